@@ -24,10 +24,10 @@ namespace kulisso {
 class UebertitelStimme {
 public:
     struct Aenderung {
-        std::optional<QString> rolle;
-        std::optional<int64_t> farbe;  // not given keeps the old colour; none cannot be set here
-        std::optional<QStringList> zeilen;
-        std::optional<QStringList> zeilen2;
+        std::optional<QString> rolle = std::nullopt;
+        std::optional<int64_t> farbe = std::nullopt;  // not given keeps the old colour; none cannot be set
+        std::optional<QStringList> zeilen = std::nullopt;
+        std::optional<QStringList> zeilen2 = std::nullopt;
     };
 
     UebertitelStimme() = default;
@@ -40,7 +40,8 @@ public:
     const QStringList& zeilen() const { return m_zeilen; }   // first language
     const QStringList& zeilen2() const { return m_zeilen2; } // second language
 
-    UebertitelStimme mit(const Aenderung& a = {}) const;
+    UebertitelStimme mit() const { return *this; }
+    UebertitelStimme mit(const Aenderung& a) const;
     // True when every line of both languages is blank once the colour mark-up is removed.
     bool leer() const;
 
@@ -60,10 +61,10 @@ private:
 class UebertitelTitel {
 public:
     struct Aenderung {
-        std::optional<QString> nummer;
-        std::optional<QString> stelle;
-        std::optional<QString> hinweis;
-        std::optional<QList<UebertitelStimme>> stimmen;
+        std::optional<QString> nummer = std::nullopt;
+        std::optional<QString> stelle = std::nullopt;
+        std::optional<QString> hinweis = std::nullopt;
+        std::optional<QList<UebertitelStimme>> stimmen = std::nullopt;
     };
 
     UebertitelTitel() : m_id(neueId()) {}
@@ -80,7 +81,8 @@ public:
     const QList<UebertitelStimme>& stimmen() const { return m_stimmen; }
 
     // Same id and page, the given fields replaced.
-    UebertitelTitel mit(const Aenderung& a = {}) const;
+    UebertitelTitel mit() const { return *this; }
+    UebertitelTitel mit(const Aenderung& a) const;
     UebertitelTitel kopieMitNeuerKennung(const QString& id) const;
     // True when every voice is empty (also without voices).
     bool leer() const;
@@ -106,8 +108,8 @@ public:
     static constexpr int64_t vorgabeFarbe = 0xFFBDBDBD;
 
     struct Aenderung {
-        std::optional<QString> name;
-        std::optional<int64_t> farbe;
+        std::optional<QString> name = std::nullopt;
+        std::optional<int64_t> farbe = std::nullopt;
     };
 
     UebertitelRolle() : m_id(neueId()) {}
@@ -118,7 +120,8 @@ public:
     const QString& name() const { return m_name; }
     int64_t farbe() const { return m_farbe; }
 
-    UebertitelRolle mit(const Aenderung& a = {}) const;
+    UebertitelRolle mit() const { return *this; }
+    UebertitelRolle mit(const Aenderung& a) const;
 
     // None when the value is not an object or its "id" or "name" is not a text.
     static std::optional<UebertitelRolle> fromJson(const Json& j);

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <chrono>
+
 namespace kulisso {
 
 namespace {
@@ -41,8 +43,8 @@ private:
 }  // namespace
 
 Zeitpunkt Zeitpunkt::jetzt() {
-    // Milliseconds are all the clock gives through Qt; that is enough for a timestamp.
-    return {QDateTime::currentMSecsSinceEpoch() * 1000, false};
+    const auto seit = std::chrono::system_clock::now().time_since_epoch();
+    return {std::chrono::duration_cast<std::chrono::microseconds>(seit).count(), false};
 }
 
 std::optional<Zeitpunkt> isoZeitLesen(const QString& text) {
