@@ -126,7 +126,10 @@ bool setzeWerkzeugTexte(const QString& sprache) {
         delete t;
         return false;
     }
-    QCoreApplication::installTranslator(t);
+    if (!QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
     werkzeug = t;
     return true;
 }

@@ -160,8 +160,8 @@ inline const AppLocalizations& aktuelleSprache() { return texte(); }
 inline QString tr2(const QString& de, const QString& en) { return texte().waehle(de, en); }
 
 // Loads the toolkit's own texts of its standard controls (dialog buttons, text-field
-// menus) for a view language; English needs none. Returns whether a German
-// translation was found when one was asked for.
+// menus) for a view language; English needs none. Needs the application object.
+// Returns whether a German translation was installed when one was asked for.
 bool setzeWerkzeugTexte(const QString& sprache);
 
 }  // namespace kulisso

@@ -35,7 +35,13 @@ QString einzeilig(const QString& text, int hoechstens) {
     }
 
     const qsizetype grenze = hoechstens < 0 ? 0 : hoechstens;
-    if (zeile.size() > grenze) return ohneEndLeerraum(zeile.left(grenze));
+    if (zeile.size() > grenze) {
+        qsizetype schnitt = grenze;
+        // A cut between the two halves of a surrogate pair would leave half a
+        // character (an emoji in a badge, say) that no device can show.
+        if (schnitt > 0 && zeile.at(schnitt - 1).isHighSurrogate()) --schnitt;
+        return ohneEndLeerraum(zeile.left(schnitt));
+    }
     return zeile;
 }
 

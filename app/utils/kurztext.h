@@ -10,7 +10,8 @@ namespace kulisso {
 // U+001F and U+007F, tabs and line breaks included) become blanks, the ends are
 // trimmed, every run of two or more white-space characters becomes one blank (a
 // single non-blank white space such as a no-break space stays), and a longer result
-// is cut and trimmed at its end again. Never fails; a negative limit counts as 0.
+// is cut and trimmed at its end again; a cut never splits a surrogate pair (the
+// result is then one unit shorter). Never fails; a negative limit counts as 0.
 QString einzeilig(const QString& text, int hoechstens = 200);
 
 }  // namespace kulisso

@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -113,4 +114,15 @@ TEST(Sprachtabellen, ProzessweiteSpracheUndAnsichtsbaum) {
     setzeAnsichtsSprache(&wurzel, "de");
     EXPECT_FALSE(AppLocalizations::of(enkel).istEnglisch());
     setzeSprache(vorher);
+}
+
+TEST(Sprachtabellen, TexteDerStandardbedienelemente) {
+    int argc = 1;
+    char name[] = "test_utils";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    ASSERT_TRUE(setzeWerkzeugTexte("de"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    ASSERT_TRUE(setzeWerkzeugTexte("en"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }

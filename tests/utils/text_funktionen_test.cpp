@@ -28,6 +28,9 @@ TEST(Einzeilig, AlsTabelle) {
         {QStringLiteral("abcdefghijklmno qrst"), 16, QStringLiteral("abcdefghijklmno")},
         {QStringLiteral("abcdefghijklmnop"), 16, QStringLiteral("abcdefghijklmnop")},
         {QStringLiteral("abc"), -1, QString()},
+        // the cut would fall inside the surrogate pair of the emoji: it goes whole
+        {QStringLiteral("Cue 12 🎭"), 8, QStringLiteral("Cue 12")},
+        {QStringLiteral("Cue 12 🎭"), 9, QStringLiteral("Cue 12 🎭")},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(einzeilig(f.text, f.hoechstens), f.erwartet) << f.text.toStdString();
