@@ -19,7 +19,7 @@ CueNummerung CueNummerung::fromJson(const Json& j) {
 }
 
 Json CueNummerung::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(2);
     if (schritt != 1) j["schritt"] = schritt;
     if (jeSzene) j["jeSzene"] = true;
     return j;
@@ -35,7 +35,7 @@ SicherheitsGruppe SicherheitsGruppe::fromJson(const Json& j) {
 }
 
 Json SicherheitsGruppe::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(3);
     j["id"] = jText(id);
     if (!wer.isEmpty()) j["wer"] = jText(wer);
     if (!massnahmen.isEmpty()) j["massnahmen"] = jText(massnahmen);
@@ -119,7 +119,7 @@ OrdMap<double> prodRealMap(const JsonLeser& l, const char* key) {
 }
 
 Json prodRealMapJson(const OrdMap<double>& m) {
-    Json o = Json::object();
+    Json o = jObjekt(size_t(m.size()));
     for (const auto& [k, v] : m) o[k.toStdString()] = jReal(v);
     return o;
 }
@@ -227,7 +227,7 @@ Production Production::fromJson(const Json& j) {
 // ---- Writing -----------------------------------------------------------------
 
 Json Production::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(57);
     j["id"] = jText(id);
     j["name"] = jText(name);
     j["scenes"] = jListe(scenes);
@@ -252,7 +252,7 @@ Json Production::toJson() const {
     j["sicherheitsGruppen"] = std::move(gruppen);
     j["zugplanBreite"] = jReal(zugplanBreite);
     if (geaendertMs > 0) j["geaendert"] = geaendertMs;
-    Json nummern = Json::object();
+    Json nummern = jObjekt(size_t(cueNummern.size()));
     for (const auto& [gewerk, n] : cueNummern) nummern[gewerk.toStdString()] = n.toJson();
     j["cueNummern"] = std::move(nummern);
     j["inputliste"] = jListe(inputliste);

@@ -194,7 +194,7 @@ FocusPoint FocusPoint::fromJson(const Json& j) {
 }
 
 Json FocusPoint::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(7);
     j["id"] = jText(id);
     j["x"] = jReal(x);
     j["y"] = jReal(y);
@@ -253,7 +253,7 @@ Cue Cue::fromJson(const Json& j) {
 }
 
 Json Cue::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(24);
     j["id"] = jText(id);
     j["num"] = jText(num);
     j["title"] = jText(title);
@@ -269,7 +269,7 @@ Json Cue::toJson() const {
     j["filterCode"] = jText(filterCode);
     j["filters"] = szeneFilterSchreiben(filters);
     j["focusPoints"] = jListe(focusPoints);
-    Json tv = Json::object();
+    Json tv = jObjekt(size_t(tagValues.size()));
     for (const auto& [sektion, labels] : tagValues) tv[sektion.toStdString()] = jTexte(labels);
     j["tagValues"] = std::move(tv);
     if (!linkedCueIds.isEmpty()) j["linkedCueIds"] = jTexte(linkedCueIds);
@@ -306,7 +306,7 @@ Scene Scene::fromJson(const Json& j) {
 }
 
 Json Scene::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(7);
     j["id"] = jText(id);
     j["title"] = jText(title);
     j["notes"] = jText(notes);
@@ -330,7 +330,7 @@ TagDef TagDef::fromJson(const Json& j) {
 }
 
 Json TagDef::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(3);
     j["label"] = jText(label);
     j["color"] = color;
     if (wirkungen) j["wirkungen"] = jTexte(*wirkungen);
@@ -351,7 +351,7 @@ Section Section::fromJson(const Json& j) {
 }
 
 Json Section::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(7);
     j["id"] = jText(id);
     j["label"] = jText(label);
     j["builtin"] = builtin;

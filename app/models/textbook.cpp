@@ -39,7 +39,7 @@ TextbookMarker TextbookMarker::fromJson(const Json& j) {
 }
 
 Json TextbookMarker::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(14);
     j["id"] = jText(id);
     j["type"] = jText(type);
     j["page"] = page;
@@ -75,7 +75,7 @@ TextbookNote TextbookNote::fromJson(const Json& j) {
 }
 
 Json TextbookNote::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(7);
     j["id"] = jText(id);
     j["page"] = page;
     j["y"] = jReal(y);
@@ -103,7 +103,7 @@ TextbookHighlight TextbookHighlight::fromJson(const Json& j) {
 }
 
 Json TextbookHighlight::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(7);
     j["id"] = jText(id);
     j["page"] = page;
     j["x"] = jReal(x);
@@ -132,7 +132,7 @@ TextbookStrike TextbookStrike::fromJson(const Json& j) {
 }
 
 Json TextbookStrike::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(8);
     j["id"] = jText(id);
     j["page"] = page;
     j["x1"] = jReal(x1);
@@ -169,7 +169,7 @@ TextbookZeichnung TextbookZeichnung::fromJson(const Json& j) {
 }
 
 Json TextbookZeichnung::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(5);
     j["id"] = jText(id);
     j["page"] = page;
     Json p = Json::array();
@@ -211,7 +211,7 @@ Role Role::fromJson(const Json& j) {
 }
 
 Json Role::toJson() const {
-    Json j = Json::object();
+    Json j = jObjekt(9);
     j["id"] = jText(id);
     j["name"] = jText(name);
     j["actor"] = jText(actor);
@@ -221,7 +221,7 @@ Json Role::toJson() const {
     if (gruppe) j["gruppe"] = true;
     if (staerke > 0) j["staerke"] = staerke;
     if (!buehne.isEmpty()) {
-        Json b = Json::object();
+        Json b = jObjekt(size_t(buehne.size()));
         for (const auto& [szene, an] : buehne) b[szene.toStdString()] = an;
         j["buehne"] = std::move(b);
     }
