@@ -67,30 +67,27 @@ Production grosseProduktion() {
         p.textbookMarkers.append(mark);
     }
     for (int n = 0; n < 300; ++n) {
-        Json note = Json::object();
-        note["id"] = neueId().toStdString();
-        note["timestamp"] = "01:02:03";
-        note["elapsedMs"] = 3723000 + n;
-        note["text"] = "Scheinwerfer 12 flackert im zweiten Bild, bitte prüfen";
-        note["cueId"] = p.scenes[n % 200].cues[0].id.toStdString();
-        note["sceneId"] = p.scenes[n % 200].id.toStdString();
-        note["category"] = "licht";
-        p.rehearsalNotes.append(RohEintrag{note});
+        RehearsalNote note;
+        note.timestamp = "01:02:03";
+        note.elapsedMs = 3723000 + n;
+        note.text = "Scheinwerfer 12 flackert im zweiten Bild, bitte prüfen";
+        note.cueId = p.scenes[n % 200].cues[0].id;
+        note.sceneId = p.scenes[n % 200].id;
+        note.category = n % 2 ? "licht" : "regie";
+        note.roleIds = {p.roles[n % 24].id};
+        p.rehearsalNotes.append(note);
     }
-    Json fotos = Json::array();
+    CustomModule fotos("requisiten", "photos");
+    fotos.title = "Fotos";
     for (int f = 0; f < 30; ++f) {
         QByteArray bild(75 * 1024, Qt::Uninitialized);
         zufall.fillRange(reinterpret_cast<quint32*>(bild.data()), bild.size() / 4);
-        fotos.push_back({{"data", ("data:image/jpeg;base64," + bild.toBase64()).toStdString()},
-                         {"caption", "Foto " + std::to_string(f + 1)}});
+        CustomPhoto foto;
+        foto.data = QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bild.toBase64());
+        foto.caption = QStringLiteral("Foto %1").arg(f + 1);
+        fotos.photos.append(foto);
     }
-    Json modul = Json::object();
-    modul["id"] = "fotos";
-    modul["gewerk"] = "requisiten";
-    modul["type"] = "photos";
-    modul["title"] = "Fotos";
-    modul["photos"] = std::move(fotos);
-    p.customModules.append(RohEintrag{modul});
+    p.customModules.append(fotos);
     return p;
 }
 
