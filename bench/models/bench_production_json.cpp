@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace kulisso;
 
 namespace {
@@ -102,6 +104,7 @@ const std::string& text() {
 }
 
 void BM_ToJsonUndDump(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
     for (auto _ : state) {
         std::string s = produktion().toJson().dump();
         benchmark::DoNotOptimize(s);
@@ -119,6 +122,7 @@ void BM_NurDump(benchmark::State& state) {
 }
 
 void BM_ParseUndFromJson(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
     for (auto _ : state) {
         Production p = Production::fromJson(Json::parse(text()));
         benchmark::DoNotOptimize(p);
@@ -127,6 +131,7 @@ void BM_ParseUndFromJson(benchmark::State& state) {
 }
 
 void BM_NurParse(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
     for (auto _ : state) {
         Json j = Json::parse(text());
         benchmark::DoNotOptimize(j);
@@ -141,4 +146,17 @@ BENCHMARK(BM_NurDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Keep freed memory in the process. Otherwise glibc hands large blocks back to the
+    // kernel and takes them again, and on virtual machines where page faults are dear
+    // the figures measure the kernel (up to ten times slower, varying from run to run)
+    // rather than the JSON code. The floors run under the same setting.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
