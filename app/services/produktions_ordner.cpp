@@ -116,13 +116,18 @@ QString ProduktionsOrdner::freierOrdner(const QString& name, const QSet<QString>
     const QString getrimmt = name.trimmed();
     const QString basisName = erlaubterDateiname(getrimmt.isEmpty() ? QStringLiteral("Produktion") : getrimmt);
     const QString ausserSauber = ausser.isEmpty() ? QString() : QDir::cleanPath(ausser);
+    const QDir dir(m_z->basis);
+    // Entries of the root ignoring case too: the root may be copied to a volume that
+    // does not tell Show from show.
+    QSet<QString> vorhanden;
+    for (const QString& n : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        vorhanden.insert(n.toLower());
     auto frei = [&](const QString& k) {
         if (!ausserSauber.isEmpty() && k.compare(ausserSauber, Qt::CaseInsensitive) == 0) return true;
         for (const QString& b : belegt)
             if (QDir::cleanPath(b).compare(k, Qt::CaseInsensitive) == 0) return false;
-        return !lstatVon(k).da;
+        return !vorhanden.contains(QFileInfo(k).fileName().toLower()) && !lstatVon(k).da;
     };
-    const QDir dir(m_z->basis);
     QString kandidat = dir.filePath(basisName);
     for (int n = 2; !frei(kandidat); ++n) kandidat = dir.filePath(basisName + QStringLiteral(" (%1)").arg(n));
     return kandidat;

@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
+
 namespace kulisso::test {
 
 inline void schreibe(const QString& pfad, const QByteArray& inhalt) {
