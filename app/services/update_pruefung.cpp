@@ -264,7 +264,8 @@ void kopiereBaum(const QString& von, const QString& nach) {
     struct stat st {};
     if (::lstat(QFile::encodeName(von).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw DateiFehler(von + QStringLiteral(": kein Ordner"));
-    if (::mkdir(QFile::encodeName(nach).constData(), st.st_mode & 07777) != 0)
+    // Writable while it is filled; its own permission bits come last.
+    if (::mkdir(QFile::encodeName(nach).constData(), 0700) != 0)
         throw DateiFehler(nach + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
     for (const QString& n : QDir(von).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QString q = QDir(von).filePath(n), z = QDir(nach).filePath(n);
@@ -284,6 +285,8 @@ void kopiereBaum(const QString& von, const QString& nach) {
             throw DateiFehler(q + QStringLiteral(": weder Ordner noch Datei noch Verknüpfung"));
         }
     }
+    if (::chmod(QFile::encodeName(nach).constData(), st.st_mode & 07777) != 0)
+        throw DateiFehler(nach + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 UpdateSchritt tauscheProgrammOrdner(const QString& neu, const QString& zielRoh, const QString& erwartet,
