@@ -1,6 +1,7 @@
 #include "hilfen.h"
 
 #include "services/produktions_ordner.h"
+#include "utils/dateiname.h"
 
 #include <QTemporaryDir>
 
@@ -50,6 +51,17 @@ protected:
     QString q(const QString& rel) const { return tmp.filePath("quelle/" + rel); }
     QTemporaryDir tmp;
 };
+
+TEST(Dateiname, ErlaubterDateiname) {
+    const std::vector<std::pair<QString, QString>> faelle = {
+        {"a:b/c?d", "a_b_c_d"},       {"<>\"\\|*", "______"},   {QString("x\ty") + QChar(0x1f), "x_y_"},
+        {"Show. . ", "Show"},         {"...", "_"},               {"", "_"},
+        {"con", "_con"},              {"CON.txt", "_CON.txt"},    {"com1", "_com1"},
+        {"lpt9.pdf", "_lpt9.pdf"},    {"com0", "com0"},           {"Konzert", "Konzert"},
+        {" Über Bühne", " Über Bühne"},
+    };
+    for (const auto& [ein, aus] : faelle) EXPECT_EQ(erlaubterDateiname(ein), aus) << ein.toStdString();
+}
 
 TEST_F(Ordner, FreierOrdnerFolgtDemNamenUndWeichtAus) {
     struct Fall {
