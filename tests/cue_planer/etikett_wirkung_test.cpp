@@ -1,4 +1,6 @@
+#include "l10n/app_localizations.h"
 #include "utils/etikett_wirkung.h"
+#include "utils/wirkende_etiketten.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +74,18 @@ TEST(EtikettWirkung, Waehlbar) {
     EXPECT_EQ(wirkungenWaehlbar("technik").mid(0, 3),
               (QStringList{"zugfahrt", "fahrt", "sicher:brandmelder"}));
     EXPECT_EQ(wirkungenWaehlbar("licht").last(), "sicher:allgemein");
+}
+
+TEST(EtikettWirkung, NamenUndSaetze) {
+    const auto dePtr = lookupAppLocalizations("de");
+    const auto enPtr = lookupAppLocalizations("en");
+    const AppLocalizations& de = *dePtr;
+    const AppLocalizations& en = *enPtr;
+    EXPECT_EQ(wirkungName(de, "fahrt"), "Fahrt im Umbauplan");
+    EXPECT_EQ(wirkungName(en, "sicher:laser"), "Laser");
+    EXPECT_EQ(wirkungName(en, "gibtsnicht"), "gibtsnicht");
+    EXPECT_EQ(wirkungSatz(en, "gibtsnicht"), std::nullopt);
+    EXPECT_EQ(wirkungSatz(de, "mikro_auf"), wirkungSatz(de, "mikro_zu"));
+    EXPECT_EQ(wirkungSatz(de, "sicher:wasser"),
+              QString("Steht in der Sicherheitsliste der Übersicht (Wasser und Konfetti)."));
 }
