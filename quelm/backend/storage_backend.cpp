@@ -45,8 +45,8 @@ void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& ke
     qint64 recoveryOffset = -1;
     while (true) {
         const qint64 at = reader.offset();
+        if (at == fileLength) break;  // ended on a frame boundary
         const qsizetype available = reader.loadBytes(4);
-        if (available == 0) break;  // ended on a frame boundary
         if (available < 4) {
             recoveryOffset = at;
             break;
