@@ -112,7 +112,7 @@ void StorageBackendVm::encodeFrames(const QList<FramePtr>& frames) {
 void StorageBackendVm::appendEncoded(const QList<FramePtr>& frames) {
     if (!m_file) throw QuelmError(QStringLiteral("Box has already been closed."));
     try {
-        m_file->writeAt(m_writeOffset, m_writer->view());
+        m_file->writeAt(m_writeOffset, m_writer->pieces());
     } catch (...) {
         // A write that failed half-way must leave no stray bytes behind the last frame.
         try {

@@ -26,6 +26,7 @@ public:
         if (n > 0) std::memcpy(into, m_inode->data.constData() + position, n);
         return n;
     }
+    using FileHandle::writeAt;
     void writeAt(qint64 position, QByteArrayView bytes) override {
         check();
         m_fs->step();
