@@ -69,6 +69,25 @@ TEST(BackendTest, WhatAnInterruptedCompactionLeftIsSettledAtOpen) {
     }
 }
 
+TEST(BackendTest, ARefusedOpenLeavesTheHoldersCompactionFileAlone) {
+    auto fs = std::make_shared<FakeFileSystem>();
+    QuietStore holder(fs), other(fs);
+    holder.root.init("/daten");
+    other.root.init("/daten");
+    auto box = holder.root.openBox("k");
+    box->put("a", 1);
+    // As if the holder were in the middle of a compaction.
+    fs->setContents("/daten/k.quelmc", fs->contents("/daten/k.quelm"));
+    try {
+        other.root.openBox("k");
+        ADD_FAILURE() << "opened a box another holds";
+    } catch (const QuelmFileError& e) {
+        EXPECT_EQ(e.errorNumber(), EWOULDBLOCK);
+    }
+    EXPECT_TRUE(fs->fileExists("/daten/k.quelmc"));
+    EXPECT_TRUE(fs->fileExists("/daten/k.lock"));
+}
+
 TEST(BackendTest, ADamagedTailIsCopiedAsideThenCutAndTheNextWriteGoesThere) {
     const QByteArray first = frameBytes(Frame::put("erster", 1));
     const QByteArray second = frameBytes(Frame::put("zweiter", 2));

@@ -63,6 +63,17 @@ TEST_F(BoxTest, WritesAreVisibleAtOnceAndSurviveReopening) {
     EXPECT_EQ(box->get("a"), QuelmValue(true));
 }
 
+TEST_F(BoxTest, AKeyTheFileCannotHoldIsRefusedBeforeAnythingChanges) {
+    auto box = store.root.openBox("b");
+    box->put("k", 1);
+    const qint64 before = fileSize("b");
+    EXPECT_EQ(box->putAll({{"k", 2}, {qint64(1) << 32, 0}}).errorText(),
+              "QuelmError: Integer keys must lie between 0 and 4294967295.");
+    EXPECT_EQ(box->get("k"), QuelmValue(1));
+    EXPECT_EQ(fileSize("b"), before);
+    EXPECT_EQ(reopen(box)->keys(), QList<QuelmKey>{"k"});
+}
+
 TEST_F(BoxTest, OneWriteIsOneAppendOfItsFrames) {
     auto box = store.root.openBox("b");
     box->put("x", 0);

@@ -27,7 +27,9 @@ std::vector<Op> workload() {
     std::mt19937 random(1234);
     std::vector<Op> ops;
     auto value = [&](int i) {
-        const int size = random() % 10 == 0 ? 3000 : int(random() % 200);
+        // Now and then a value large enough to be appended without a copy.
+        const int r = random() % 100;
+        const int size = r == 0 ? 70000 : r < 10 ? 3000 : int(random() % 200);
         return QStringLiteral("%1:").arg(i) + QString(size, QLatin1Char('a' + i % 26));
     };
     auto key = [&] { return QStringLiteral("k%1").arg(random() % 12); };
