@@ -44,7 +44,7 @@ private:
 };
 
 // QString <-> JSON text without surprises (UTF-8 both ways).
-inline Json jText(const QString& s) { return Json(s.toStdString()); }
+Json jText(const QString& s);
 inline QString qText(const Json& j) { return QString::fromStdString(j.get_ref<const std::string&>()); }
 
 QString jsonTypName(const Json& j);
@@ -141,7 +141,9 @@ public:
     // The record's "id" (or another key): a new UUID v4 when missing or null.
     QString id(const char* key = "id") const;
 
-    // Lists of texts and integers: strict (rule 8) or filtered (wrong elements skipped).
+    // Lists of texts and integers: strict (rule 8: a non-list or a wrong element is an
+    // error) or filtered (wrong elements skipped; a value that is no list reads as empty —
+    // records whose non-list must fail check `arrayOderNull` first).
     QStringList texte(const char* key) const;
     QStringList texteGefiltert(const char* key) const;
     std::optional<QStringList> texteOderNull(const char* key) const;
@@ -174,7 +176,8 @@ public:
         return r;
     }
     // Filtered: elements that are not objects, or for which `lesen` yields nothing or
-    // throws a JsonTypFehler, are skipped.
+    // throws a JsonTypFehler, are skipped. A value that is no list is an error. Where an
+    // unreadable object must fail the whole read, use `listeMit` with a skip of your own.
     template <class T, class F>
     QList<T> listeGefiltert(const char* key, F&& lesen) const {
         QList<T> r;
@@ -222,12 +225,17 @@ int64_t jsonTruncated(double v);
 int64_t jsonRounded(double v);
 
 // Writing helpers.
+// A new object with room for `schluessel` keys. An object keeps its entries in one
+// vector of pairs with a const key, so each time it grows every value written so far
+// is copied, deeply; a record that reserves its key count up front never grows it.
+Json jObjekt(size_t schluessel);
 Json jTexte(const QStringList& l);
 Json jGanzzahlen(const QList<int64_t>& l);
 Json jTextMap(const OrdMap<QString>& m);
 template <class T>
 Json jListe(const QList<T>& l) {
     Json a = Json::array();
+    a.get_ref<Json::array_t&>().reserve(size_t(l.size()));
     for (const T& e : l) a.push_back(e.toJson());
     return a;
 }
