@@ -273,14 +273,17 @@ OrdMap<QString> JsonLeser::textMap(const char* key) const {
 
 Json jText(const QString& s) {
     // Most texts are ASCII: narrow them in one pass straight into the JSON string
-    // (toStdString would go through a QByteArray and copy twice).
-    const qsizetype n = s.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
-    std::string r(size_t(n), '\0');
-    char16_t oder = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        oder |= u[i];
-        r[size_t(i)] = char(u[i]);
+    // (toStdString would go through a QByteArray and copy twice). The loop has no
+    // early exit so the compiler can vectorise it; a text with any other character
+    // takes the UTF-8 path.
+    const size_t n = size_t(s.size());
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
+    std::string r(n, '\0');
+    char* out = r.data();
+    unsigned oder = 0;
+    for (size_t i = 0; i < n; ++i) {
+        oder |= in[i];
+        out[i] = char(in[i]);
     }
     if (oder >= 0x80) return Json(s.toStdString());
     return Json(std::move(r));

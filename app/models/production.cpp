@@ -1,6 +1,7 @@
 #include "models/production.h"
 
 #include "l10n/app_localizations.h"
+#include "models/json_filter.h"
 
 #include <QHash>
 
@@ -124,11 +125,6 @@ Json prodRealMapJson(const OrdMap<double>& m) {
     return o;
 }
 
-// Filtered list of records whose type is not known here yet: non-objects are skipped.
-QList<RohEintrag> prodRohGefiltert(const JsonLeser& l, const char* key) {
-    return l.listeGefiltert<RohEintrag>(key, [](const Json& e) { return std::optional(RohEintrag{e}); });
-}
-
 }  // namespace
 
 Production Production::fromJson(const Json& j) {
@@ -166,7 +162,7 @@ Production Production::fromJson(const Json& j) {
         .scenes = l.liste<Scene>("scenes"),
         .sections = l.hat("sections") ? l.liste<Section>("sections") : _deutscheVorgabeSektionen(),
         .customSections = l.liste<Section>("customSections"),
-        .grundbuehnen = l.liste<RohEintrag>("grundbuehnen"),
+        .grundbuehnen = l.liste<Grundbuehne>("grundbuehnen"),
         .textbook = l.text("textbook"),
         .textbookPdfFile = l.text("textbookPdfFile"),
         .textbookMarkers = l.liste<TextbookMarker>("textbookMarkers"),
@@ -176,16 +172,16 @@ Production Production::fromJson(const Json& j) {
         .roles = l.liste<Role>("roles"),
         .textbookNotes = l.liste<TextbookNote>("textbookNotes"),
         .focusColors = l.hat("focusColors") ? l.ganzzahlen("focusColors") : alteFokusFarben(),
-        .fixtures = l.liste<RohEintrag>("fixtures"),
-        .verfolgerplan = l.liste<RohEintrag>("verfolgerplan"),
-        .zuege = l.liste<RohEintrag>("zuege"),
+        .fixtures = l.liste<Fixture>("fixtures"),
+        .verfolgerplan = l.liste<VerfolgerEinsatz>("verfolgerplan"),
+        .zuege = l.liste<Zug>("zuege"),
         .sicherheitsGruppen = std::move(gruppen),
-        .inputliste = l.liste<RohEintrag>("inputliste"),
-        .ausgaenge = l.liste<RohEintrag>("ausgaenge"),
-        .stageboxen = l.liste<RohEintrag>("stageboxen"),
-        .stageplot = l.liste<RohEintrag>("stageplot"),
-        .umbauten = l.liste<RohEintrag>("umbauten"),
-        .umzuege = l.liste<RohEintrag>("umzuege"),
+        .inputliste = l.liste<TonEingang>("inputliste"),
+        .ausgaenge = l.liste<TonAusgang>("ausgaenge"),
+        .stageboxen = l.liste<Stagebox>("stageboxen"),
+        .stageplot = l.liste<StageplotPlatz>("stageplot"),
+        .umbauten = l.liste<Umbau>("umbauten"),
+        .umzuege = l.liste<Umzug>("umzuege"),
         .zugplanBreite = std::clamp(l.real("zugplanBreite", 24.0), 0.5, 24.0),
         .geaendertMs = l.truncated("geaendert"),
         .letzterAbdruck = std::nullopt,
@@ -194,33 +190,34 @@ Production Production::fromJson(const Json& j) {
         .buehnenplanGb = l.text("buehnenplanGb"),
         .buehnenplanWeitere = l.texte("buehnenplanWeitere"),
         .fixtureCsvHeaders = l.texte("fixtureCsvHeaders"),
-        .eosCues = l.liste<RohEintrag>("eosCues"),
+        .eosCues = l.liste<EosCue>("eosCues"),
         .eosChannelNames = l.texte("eosChannelNames"),
-        .rehearsalNotes = l.liste<RohEintrag>("rehearsalNotes"),
-        .checklists = l.liste<RohEintrag>("checklists"),
-        .showReports = l.liste<RohEintrag>("showReports"),
-        .timePlan = l.liste<RohEintrag>("timePlan"),
-        .timeMarkers = l.liste<RohEintrag>("timeMarkers"),
-        .micPlan = l.liste<RohEintrag>("micPlan"),
-        .rigPlan = l.liste<RohEintrag>("rigPlan"),
-        .propPlan = l.liste<RohEintrag>("propPlan"),
-        .videoOutputs = l.liste<RohEintrag>("videoOutputs"),
-        .videoClips = l.liste<RohEintrag>("videoClips"),
-        .contacts = l.liste<RohEintrag>("contacts"),
-        .schedule = l.liste<RohEintrag>("schedule"),
-        .customModules = l.liste<RohEintrag>("customModules"),
-        .tafel = prodRohGefiltert(l, "tafel"),
+        .rehearsalNotes = l.liste<RehearsalNote>("rehearsalNotes"),
+        .checklists = l.liste<Checklist>("checklists"),
+        .showReports = l.liste<ShowReport>("showReports"),
+        .timePlan = l.liste<TimelineEntry>("timePlan"),
+        .timeMarkers = l.liste<TimeMarker>("timeMarkers"),
+        .micPlan = l.liste<MicChannel>("micPlan"),
+        .rigPlan = l.liste<RigItem>("rigPlan"),
+        .propPlan = l.liste<PropItem>("propPlan"),
+        .videoOutputs = l.liste<VideoOutput>("videoOutputs"),
+        .videoClips = l.liste<VideoClip>("videoClips"),
+        .contacts = l.liste<Contact>("contacts"),
+        .schedule = l.liste<ScheduleEntry>("schedule"),
+        .customModules = l.liste<CustomModule>("customModules"),
+        .tafel = objekteGefiltert<TafelElement>(l, "tafel"),
         .tafelBudget = prodRealMap(l, "tafelBudget"),
         .tafelMassstab = prodRealMap(l, "tafelMassstab"),
-        .uebertitel = prodRohGefiltert(l, "uebertitel"),
-        .uebertitelRollen = prodRohGefiltert(l, "uebertitelRollen"),
+        .uebertitel = l.listeGefiltert<UebertitelTitel>("uebertitel", &UebertitelTitel::fromJson),
+        .uebertitelRollen = l.listeGefiltert<UebertitelRolle>("uebertitelRollen", &UebertitelRolle::fromJson),
         .uebertitelMaxZeichen = std::clamp<int64_t>(l.rounded("uebertitelMaxZeichen", 40), 10, 200),
         .uebertitelMaxZeilen = std::clamp<int64_t>(l.rounded("uebertitelMaxZeilen", 2), 1, 12),
-        .scheduleTypes = l.liste<RohEintrag>("scheduleTypes"),
+        .scheduleTypes = l.liste<ScheduleTypeDef>("scheduleTypes"),
         .timelineOrderMode = l.text("timelineOrderMode", QStringLiteral("textbuch")),
     };
     p.verknuepfungenHeilen();
     p._sicherheitVomCueHolen(j);
+    p.kostenrechnungenUmziehen();
     return p;
 }
 
@@ -408,6 +405,44 @@ void Production::_sicherheitVomCueHolen(const Json& gelesen) {
                 }
             }
         }
+    }
+}
+
+}  // namespace kulisso
+
+// ---- Repair: cost sheets once kept as whiteboard cards -----------------------
+
+namespace kulisso {
+
+void Production::kostenrechnungenUmziehen() {
+    for (TafelElement& karte : tafel) {
+        if (karte.art != QLatin1String("kosten")) continue;
+        const QString modulId = QStringLiteral("kosten-") + karte.id;
+        const QString titel = karte.text.trimmed().isEmpty() ? QStringLiteral("Kostenrechnung") : karte.text;
+        const auto vorhanden = std::find_if(customModules.begin(), customModules.end(),
+                                            [&modulId](const CustomModule& m) { return m.id == modulId; });
+        if (vorhanden != customModules.end()) {
+            vorhanden->type = QStringLiteral("budget");
+            vorhanden->gewerk = karte.gewerk;
+            vorhanden->title = titel;
+            vorhanden->posten = karte.posten;
+            vorhanden->mitSteuer = karte.mitSteuer;
+        } else {
+            CustomModule modul(karte.gewerk, QStringLiteral("budget"));
+            modul.id = modulId;
+            modul.title = titel;
+            modul.posten = karte.posten;
+            modul.mitSteuer = karte.mitSteuer;
+            customModules.append(std::move(modul));
+        }
+        // Now a card of the module: it needs the room of a budget card.
+        karte.art = QStringLiteral("modul");
+        karte.bezug = modulId;
+        karte.text.clear();
+        karte.posten.clear();
+        karte.mitSteuer = false;
+        karte.b = std::max(karte.b, 660.0);
+        karte.h += 130.0;
     }
 }
 

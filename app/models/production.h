@@ -11,9 +11,19 @@
 // The production owns every record in its lists; the state operations change them
 // in place.
 
+#include "models/checkliste.h"
+#include "models/custom_module.h"
+#include "models/grundbuehne.h"
 #include "models/json_lesen.h"
+#include "models/licht_technik.h"
+#include "models/probe.h"
 #include "models/scene.h"
+#include "models/show_report.h"
+#include "models/tafel.h"
+#include "models/termine.h"
 #include "models/textbook.h"
+#include "models/ton_video_requisite.h"
+#include "models/uebertitel_titel.h"
 
 #include <QList>
 #include <QString>
@@ -63,21 +73,13 @@ QList<Section> _deutscheVorgabeSektionen();
 QList<int64_t> vorgabeFokusFarben();
 QList<int64_t> alteFokusFarben();
 
-// A record whose type this build does not know yet: kept as the object read and
-// written back unchanged.
-struct RohEintrag {
-    Json j;
-    static RohEintrag fromJson(const Json& o) { return RohEintrag{o}; }
-    Json toJson() const { return j; }
-};
-
 struct Production {
     QString id = neueId();
     QString name = QStringLiteral("Neue Produktion");
     QList<Scene> scenes;
     QList<Section> sections = _deutscheVorgabeSektionen();
     QList<Section> customSections;
-    QList<RohEintrag> grundbuehnen;
+    QList<Grundbuehne> grundbuehnen;
     QString textbook;
     QString textbookPdfFile;  // file in the prompt-book folder; empty = none
     QList<TextbookMarker> textbookMarkers;
@@ -87,16 +89,16 @@ struct Production {
     QList<Role> roles;
     QList<TextbookNote> textbookNotes;
     QList<int64_t> focusColors = vorgabeFokusFarben();
-    QList<RohEintrag> fixtures;
-    QList<RohEintrag> verfolgerplan;
-    QList<RohEintrag> zuege;
+    QList<Fixture> fixtures;
+    QList<VerfolgerEinsatz> verfolgerplan;
+    QList<Zug> zuege;
     QList<SicherheitsGruppe> sicherheitsGruppen;
-    QList<RohEintrag> inputliste;
-    QList<RohEintrag> ausgaenge;
-    QList<RohEintrag> stageboxen;
-    QList<RohEintrag> stageplot;
-    QList<RohEintrag> umbauten;
-    QList<RohEintrag> umzuege;
+    QList<TonEingang> inputliste;
+    QList<TonAusgang> ausgaenge;
+    QList<Stagebox> stageboxen;
+    QList<StageplotPlatz> stageplot;
+    QList<Umbau> umbauten;
+    QList<Umzug> umzuege;
     double zugplanBreite = 24.0;  // metres, 0.5 to 24
     int64_t geaendertMs = 0;      // last change, ms since 1970 UTC; 0 = not set
     // The last fingerprint the show-state check computed; memory only, never written.
@@ -106,29 +108,29 @@ struct Production {
     QString buehnenplanGb;
     QStringList buehnenplanWeitere;
     QStringList fixtureCsvHeaders;
-    QList<RohEintrag> eosCues;
+    QList<EosCue> eosCues;
     QStringList eosChannelNames;
-    QList<RohEintrag> rehearsalNotes;
-    QList<RohEintrag> checklists;
-    QList<RohEintrag> showReports;
-    QList<RohEintrag> timePlan;
-    QList<RohEintrag> timeMarkers;
-    QList<RohEintrag> micPlan;
-    QList<RohEintrag> rigPlan;
-    QList<RohEintrag> propPlan;
-    QList<RohEintrag> videoOutputs;
-    QList<RohEintrag> videoClips;
-    QList<RohEintrag> contacts;
-    QList<RohEintrag> schedule;
-    QList<RohEintrag> customModules;
-    QList<RohEintrag> tafel;
+    QList<RehearsalNote> rehearsalNotes;
+    QList<Checklist> checklists;
+    QList<ShowReport> showReports;
+    QList<TimelineEntry> timePlan;
+    QList<TimeMarker> timeMarkers;
+    QList<MicChannel> micPlan;
+    QList<RigItem> rigPlan;
+    QList<PropItem> propPlan;
+    QList<VideoOutput> videoOutputs;
+    QList<VideoClip> videoClips;
+    QList<Contact> contacts;
+    QList<ScheduleEntry> schedule;
+    QList<CustomModule> customModules;
+    QList<TafelElement> tafel;
     OrdMap<double> tafelBudget;    // department code -> budget in euros
     OrdMap<double> tafelMassstab;  // department code -> metres per board unit
-    QList<RohEintrag> uebertitel;
-    QList<RohEintrag> uebertitelRollen;
+    QList<UebertitelTitel> uebertitel;
+    QList<UebertitelRolle> uebertitelRollen;
     int64_t uebertitelMaxZeichen = 40;  // 10 to 200
     int64_t uebertitelMaxZeilen = 2;    // 1 to 12
-    QList<RohEintrag> scheduleTypes;
+    QList<ScheduleTypeDef> scheduleTypes;
     QString timelineOrderMode = QStringLiteral("textbuch");
 
     static Production fromJson(const Json& j);
@@ -140,6 +142,10 @@ struct Production {
     // Takes the safety data older documents kept on each cue ("sicherheit") from the
     // object the production was read from into `sicherheitsGruppen`.
     void _sicherheitVomCueHolen(const Json& gelesen);
+    // Turns the cost-sheet cards older documents kept on the whiteboard into budget
+    // modules ("kosten-" + card id) and the cards into module cards pointing at them.
+    // Also run by the whiteboard operations after cards were added.
+    void kostenrechnungenUmziehen();
 };
 
 }  // namespace kulisso

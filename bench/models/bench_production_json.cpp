@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace kulisso;
 
 namespace {
@@ -67,30 +69,27 @@ Production grosseProduktion() {
         p.textbookMarkers.append(mark);
     }
     for (int n = 0; n < 300; ++n) {
-        Json note = Json::object();
-        note["id"] = neueId().toStdString();
-        note["timestamp"] = "01:02:03";
-        note["elapsedMs"] = 3723000 + n;
-        note["text"] = "Scheinwerfer 12 flackert im zweiten Bild, bitte prüfen";
-        note["cueId"] = p.scenes[n % 200].cues[0].id.toStdString();
-        note["sceneId"] = p.scenes[n % 200].id.toStdString();
-        note["category"] = "licht";
-        p.rehearsalNotes.append(RohEintrag{note});
+        RehearsalNote note;
+        note.timestamp = "01:02:03";
+        note.elapsedMs = 3723000 + n;
+        note.text = "Scheinwerfer 12 flackert im zweiten Bild, bitte prüfen";
+        note.cueId = p.scenes[n % 200].cues[0].id;
+        note.sceneId = p.scenes[n % 200].id;
+        note.category = n % 2 ? "licht" : "regie";
+        note.roleIds = {p.roles[n % 24].id};
+        p.rehearsalNotes.append(note);
     }
-    Json fotos = Json::array();
+    CustomModule fotos("requisiten", "photos");
+    fotos.title = "Fotos";
     for (int f = 0; f < 30; ++f) {
         QByteArray bild(75 * 1024, Qt::Uninitialized);
         zufall.fillRange(reinterpret_cast<quint32*>(bild.data()), bild.size() / 4);
-        fotos.push_back({{"data", ("data:image/jpeg;base64," + bild.toBase64()).toStdString()},
-                         {"caption", "Foto " + std::to_string(f + 1)}});
+        CustomPhoto foto;
+        foto.data = QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bild.toBase64());
+        foto.caption = QStringLiteral("Foto %1").arg(f + 1);
+        fotos.photos.append(foto);
     }
-    Json modul = Json::object();
-    modul["id"] = "fotos";
-    modul["gewerk"] = "requisiten";
-    modul["type"] = "photos";
-    modul["title"] = "Fotos";
-    modul["photos"] = std::move(fotos);
-    p.customModules.append(RohEintrag{modul});
+    p.customModules.append(fotos);
     return p;
 }
 
@@ -105,6 +104,7 @@ const std::string& text() {
 }
 
 void BM_ToJsonUndDump(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
     for (auto _ : state) {
         std::string s = produktion().toJson().dump();
         benchmark::DoNotOptimize(s);
@@ -122,6 +122,7 @@ void BM_NurDump(benchmark::State& state) {
 }
 
 void BM_ParseUndFromJson(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
     for (auto _ : state) {
         Production p = Production::fromJson(Json::parse(text()));
         benchmark::DoNotOptimize(p);
@@ -130,6 +131,7 @@ void BM_ParseUndFromJson(benchmark::State& state) {
 }
 
 void BM_NurParse(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
     for (auto _ : state) {
         Json j = Json::parse(text());
         benchmark::DoNotOptimize(j);
@@ -144,4 +146,17 @@ BENCHMARK(BM_NurDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Keep freed memory in the process. Otherwise glibc hands large blocks back to the
+    // kernel and takes them again, and on virtual machines where page faults are dear
+    // the figures measure the kernel (up to ten times slower, varying from run to run)
+    // rather than the JSON code. The floors run under the same setting.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

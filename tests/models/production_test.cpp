@@ -107,8 +107,46 @@ TEST(Produktion, VolleProduktionRundreiseUndBedingteSchluessel) {
     p.uebertitelMaxZeichen = 60;
     p.uebertitelMaxZeilen = 3;
     p.timelineOrderMode = "zeit";
+    // One record in every list of the other departments, so every key is read and written.
+    p.grundbuehnen = {Grundbuehne{}};
+    p.fixtures = {Fixture{}};
+    p.verfolgerplan = {VerfolgerEinsatz{}};
+    p.zuege = {Zug{}};
+    p.inputliste = {TonEingang{}};
+    p.ausgaenge = {TonAusgang{}};
+    p.stageboxen = {Stagebox{}};
+    p.stageplot = {StageplotPlatz{}};
+    p.umbauten = {Umbau{}};
+    p.umzuege = {Umzug{}};
+    p.eosCues = {EosCue{}};
+    p.rehearsalNotes = {RehearsalNote{}};
+    p.checklists = {Checklist("Vor der Show")};
+    p.showReports = {ShowReport("2025-03-07", {}, {})};
+    p.timePlan = {TimelineEntry{}};
+    p.timeMarkers = {TimeMarker{}};
+    p.micPlan = {MicChannel{}};
+    p.rigPlan = {RigItem{}};
+    p.propPlan = {PropItem{}};
+    p.videoOutputs = {VideoOutput{}};
+    p.videoClips = {VideoClip{}};
+    p.contacts = {Contact{}};
+    p.schedule = {ScheduleEntry{}};
+    p.customModules = {CustomModule("audio", "note")};
+    p.tafel = {TafelElement("audio", "notiz")};
+    p.uebertitel = {UebertitelTitel{}};
+    p.uebertitelRollen = {UebertitelRolle("ur1", "Chor")};
+    p.scheduleTypes = {ScheduleTypeDef(0xFF00AA00, "Probe")};
 
     const Json a = p.toJson();
+    for (const char* key : {"showReports", "contacts", "schedule", "scheduleTypes", "geaendert"}) {
+        EXPECT_TRUE(a.contains(key)) << key;
+    }
+    for (const auto& [key, wert] : a.items()) {
+        if (wert.is_array() && key != "buehnenplanWeitere" && key != "fixtureCsvHeaders" &&
+            key != "eosChannelNames" && key != "focusColors") {
+            EXPECT_FALSE(wert.empty()) << key;
+        }
+    }
     EXPECT_EQ(Production::fromJson(a).toJson().dump(), a.dump());
     EXPECT_EQ(a["geaendert"], 1700000000000);
     // The blank group is not written; step 1 without per-scene numbering is an empty object.
@@ -205,10 +243,16 @@ TEST(Produktion, UnlesbareDokumenteNennenSchluessel) {
 TEST(Produktion, UnlesbaresElementStrengeGegenGefilterteListe) {
     // The same unreadable element: a strict list fails the whole read, a filtered one drops it.
     EXPECT_THROW(Production::fromJson(Json::parse(R"({"customSections":[{"id":"a"},7]})")), JsonTypFehler);
-    const Production p =
-        Production::fromJson(Json::parse(R"({"tafel":[7,{"id":"t1"}],"uebertitel":["x",{"id":"u1"}]})"));
-    EXPECT_EQ(p.tafel.size(), 1);
-    EXPECT_EQ(p.uebertitel.size(), 1);
+    const Production p = Production::fromJson(Json::parse(
+        R"({"tafel":[7,{"id":"t1"}],"uebertitel":["x",{"id":"u1"},{"id":5},{"nummer":"2"}],)"
+        R"("uebertitelRollen":[{"id":"r1","name":"Chor"},{"id":"r2"}]})"));
+    ASSERT_EQ(p.tafel.size(), 1);
+    EXPECT_EQ(p.tafel[0].id, "t1");
+    ASSERT_EQ(p.uebertitel.size(), 1);
+    EXPECT_EQ(p.uebertitel[0].toJson()["id"], "u1");
+    EXPECT_EQ(p.uebertitelRollen.size(), 1);
+    // Only non-objects are skipped from the whiteboard: an object that cannot be read fails.
+    EXPECT_THROW(Production::fromJson(Json::parse(R"({"tafel":[{"id":"t1","text":5}]})")), JsonTypFehler);
 }
 
 TEST(Produktion, VerknuepfteCueGruppenWerdenGeheilt) {
@@ -243,6 +287,29 @@ TEST(Produktion, AlteSicherheitsdatenVomCue) {
                                     "laser=Stage management/", QString::fromUtf8("trockeneis=Technik/Lüften")}));
     // The cues themselves no longer carry the old key.
     EXPECT_FALSE(p.toJson()["scenes"][0]["cues"][0].contains("sicherheit"));
+}
+
+TEST(Produktion, AlteKostenkartenWerdenBudgetmodule) {
+    Production p = Production::fromJson(prodFixture("alte_kostenkarte.json"));
+    const Json j = p.toJson();
+    EXPECT_EQ(j["customModules"].dump(),
+              Json::parse(R"([
+        {"id":"kosten-k2","gewerk":"technik","type":"budget","title":" Stoffe ","columns":["A"],
+         "posten":[{"id":"p1","text":"Molton","menge":12.0,"einheit":"m","preis":9.5,"status":"bestellt"}],
+         "mitSteuer":true},
+        {"id":"kosten-k1","gewerk":"requisiten","type":"budget","title":"Kostenrechnung"}])")
+                  .dump());
+    EXPECT_EQ(j["tafel"].dump(), Json::parse(R"([
+        {"id":"k1","gewerk":"requisiten","art":"modul","x":10.0,"y":20.0,"b":660.0,"h":430.0,"farbe":4294104171,
+         "bezug":"kosten-k1"},
+        {"id":"k2","gewerk":"technik","art":"modul","x":0.0,"y":0.0,"b":800.0,"h":330.0,"farbe":4294104171,
+         "bezug":"kosten-k2"},
+        {"id":"m1","gewerk":"audio","art":"modul","x":0.0,"y":0.0,"b":300.0,"h":200.0,"farbe":4294104171,
+         "bezug":"irgendwas"}])")
+                                     .dump());
+    // A turned card is not touched again.
+    p.kostenrechnungenUmziehen();
+    EXPECT_EQ(p.toJson().dump(), j.dump());
 }
 
 TEST(Produktion, CueNummerungMit) {
