@@ -10,6 +10,15 @@ namespace kulisso {
 
 namespace {
 
+// Appends with doubling capacity: plain appends of many pieces would copy the
+// growing buffer again and again.
+void anhaengen(QByteArray& aus, const char* daten, qint64 n) {
+    const qsizetype alt = aus.size();
+    if (alt + n > aus.capacity()) aus.reserve(std::max<qsizetype>(2 * aus.capacity(), alt + n));
+    aus.resize(alt + n);
+    std::memcpy(aus.data() + alt, daten, size_t(n));
+}
+
 QString zuGross(qint64 grenze) {
     return QStringLiteral("Der entpackte Inhalt ist größer als %1 MiB.").arg(grenze / (1024 * 1024));
 }
@@ -47,7 +56,7 @@ QByteArray gunzip(QByteArrayView bytes, qint64 grenze) {
                 throw UnlesbarFehler(QStringLiteral("gzip: %1").arg(QString::fromUtf8(z.msg ? z.msg : "Daten beschädigt.")));
             const qint64 neu = qint64(sizeof puffer - z.avail_out);
             if (aus.size() + neu > grenze) throw UnlesbarFehler(QStringLiteral("gzip: ") + zuGross(grenze));
-            aus.append(puffer, neu);
+            anhaengen(aus, puffer, neu);
         } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
         const qint64 verbraucht = stueck - qint64(z.avail_in);
         pos += verbraucht;
@@ -108,7 +117,7 @@ std::optional<QByteArray> ZipLeser::eintrag(const QString& name, qint64 grenze) 
             throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, QString::fromUtf8(zip_file_strerror(f))));
         if (n2 == 0) break;
         if (aus.size() + n2 > grenze) throw UnlesbarFehler(QStringLiteral("Zip: „%1“: ").arg(name) + zuGross(grenze));
-        aus.append(puffer, qsizetype(n2));
+        anhaengen(aus, puffer, n2);
     }
     return aus;
 }
