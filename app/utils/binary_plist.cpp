@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kulisso {
 
@@ -45,8 +46,11 @@ public:
     }
     // Checks that `anzahl` items of `groesse` bytes each are left, without overflow.
     void pruefeMenge(qint64 anzahl, qint64 groesse) const {
-        if (anzahl < 0 || (groesse > 0 && anzahl > (m_d.size() - m_pos) / groesse))
-            throw BereichsFehler(m_pos, anzahl < 0 ? anzahl : anzahl * groesse, m_d.size());
+        if (anzahl < 0 || (groesse > 0 && anzahl > (m_d.size() - m_pos) / groesse)) {
+            const qint64 grenze = std::numeric_limits<qint64>::max() / std::max<qint64>(groesse, 1);
+            throw BereichsFehler(m_pos, anzahl > grenze ? std::numeric_limits<qint64>::max() : anzahl * groesse,
+                                 m_d.size());
+        }
     }
     qint64 pos() const { return m_pos; }
 

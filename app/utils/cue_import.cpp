@@ -46,7 +46,10 @@ bool eineZeileBeginntMit(const QString& text, bool cue) {
     const qsizetype n = text.size();
     for (qsizetype start = 0; start < n;) {
         qsizetype i = start;
-        while (i < n && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r') && text[i].isSpace()) ++i;
+        // White space as trimming sees it, the byte-order mark included.
+        while (i < n && text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r') &&
+               (text[i].isSpace() || text[i] == QChar(0xFEFF)))
+            ++i;
         const QStringView rest = QStringView(text).sliced(i);
         if (!cue) {
             if (rest.startsWith(QLatin1String("Ident"))) return true;

@@ -39,6 +39,7 @@ TEST(CueImportDetection, ByNameAndContentInRuleOrder) {
         {"seq.dat", "<MA a=1>", S::unknown},
         {"seq.dat", "<MA a,1>", S::csv},
         {"show.asc", "  Ident 3:0\n", S::eosAscii},
+        {"show.asc", "\xEF\xBB\xBFIdent 3:0\r\nManufacturer ETC, Inc\r\n", S::eosAscii},
         {"show.asc", "ident 3:0\n", S::unknown},
         {"show.asc", "x\n\t$$cue 1\n", S::eosAscii},
         {"show.asc", "CUE\n", S::eosAscii},
