@@ -67,8 +67,18 @@ int main(int argc, char** argv) {
     const QList<TabellenZeile> zeilen = {{QStringLiteral("Cue"), QStringLiteral("Titel"), QStringLiteral("Fade In")},
                                          {QStringLiteral("Q1"), QStringLiteral("Anfang"), 3.0},
                                          {QStringLiteral("A2"), QStringLiteral("Donner"), 0.5}};
-    schreibe(o + "/xlsx", "export.xlsx", xlsxAusZeilen(zeilen));
-    schreibe(o + "/xlsx", "geteilt.xlsx", mappeMitGeteilten());
+    schreibe(o + "/xlsx", "export.xlsx", QByteArray(1, '\1') + xlsxAusZeilen(zeilen));
+    schreibe(o + "/xlsx", "geteilt.xlsx", QByteArray(1, '\1') + mappeMitGeteilten());
+    schreibe(o + "/xlsx", "teile",
+             QByteArray(1, '\0') +
+                 QByteArray("<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets></workbook>") +
+                 QByteArray(2, '\0') +
+                 "<Relationships><Relationship Id=\"rId1\" Target=\"/xl/worksheets/sheet1.xml\"/></Relationships>" +
+                 QByteArray(2, '\0') + "<sst><si><t>Cue</t></si><si><r><t>A</t></r><r><t>1</t></r></si></sst>" +
+                 QByteArray(2, '\0') +
+                 "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"AB1\" t=\"s\"><v>1</v></c>"
+                 "</row><row><c t=\"b\"><v>1</v></c><c><v>2.0</v></c><c t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                 "</sheetData></worksheet>");
     const QByteArray namen[] = {QByteArray(1, '\0'), QByteArray(1, '\1'), QByteArray(1, '\3'), QByteArray(1, '\4')};
     schreibe(o + "/cue_datei", "usitt", namen[0] + QByteArray("Ident 3:0\nCue 1 1\nText A\nUp 1:30\nDown 3\nGroup 1\nText G\n"));
     schreibe(o + "/cue_datei", "tabelle", namen[1] + QByteArray("Nr.;Titel;Fade In;Notiz\n\"1\";\"a \"\"b\"\"\";2,5;x\nA2;b;;\n"));

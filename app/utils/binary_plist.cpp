@@ -47,9 +47,12 @@ public:
     // Checks that `anzahl` items of `groesse` bytes each are left, without overflow.
     void pruefeMenge(qint64 anzahl, qint64 groesse) const {
         if (anzahl < 0 || (groesse > 0 && anzahl > (m_d.size() - m_pos) / groesse)) {
+            // The bytes asked for, for the message only; saturated instead of overflowing.
             const qint64 grenze = std::numeric_limits<qint64>::max() / std::max<qint64>(groesse, 1);
-            throw BereichsFehler(m_pos, anzahl > grenze ? std::numeric_limits<qint64>::max() : anzahl * groesse,
-                                 m_d.size());
+            const qint64 verlangt = anzahl < 0 ? anzahl
+                                  : anzahl > grenze ? std::numeric_limits<qint64>::max()
+                                                    : anzahl * groesse;
+            throw BereichsFehler(m_pos, verlangt, m_d.size());
         }
     }
     qint64 pos() const { return m_pos; }
