@@ -6,7 +6,15 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QTimer>
-#include <QUdpSocket>
+#include <QCoreApplication>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace kulisso {
 
@@ -14,17 +22,35 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// The datagram socket binds on any IPv4 address unless the peer is IPv6 only.
+// One datagram from a socket of its own, on a port the system chooses (the socket is
+// bound by its first send). A plain socket: a GO pays for three system calls, not for
+// a socket object with its notifiers and proxy look-up.
 SendeErgebnis datagrammSenden(const QHostAddress& ziel, quint16 port, const QByteArray& daten) {
-    auto* sock = new QUdpSocket;
-    // Closed a moment later, whatever happens, so the system can still deliver.
-    QTimer::singleShot(kScUdpSchliessenMs, sock, &QObject::deleteLater);
-    const bool v4 = ziel.protocol() == QAbstractSocket::IPv4Protocol;
-    if (!sock->bind(v4 ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::AnyIPv6), 0))
-        return sock->errorString();
-    const qint64 n = sock->writeDatagram(daten, ziel, port);
+    sockaddr_storage adresse{};
+    socklen_t laenge = 0;
+    if (ziel.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto* a4 = reinterpret_cast<sockaddr_in*>(&adresse);
+        a4->sin_family = AF_INET;
+        a4->sin_port = htons(port);
+        a4->sin_addr.s_addr = htonl(ziel.toIPv4Address());
+        laenge = sizeof(sockaddr_in);
+    } else {
+        auto* a6 = reinterpret_cast<sockaddr_in6*>(&adresse);
+        a6->sin6_family = AF_INET6;
+        a6->sin6_port = htons(port);
+        const Q_IPV6ADDR roh = ziel.toIPv6Address();
+        std::memcpy(&a6->sin6_addr, &roh, sizeof roh);
+        a6->sin6_scope_id = ziel.scopeId().toUInt();
+        laenge = sizeof(sockaddr_in6);
+    }
+    const int fd = ::socket(adresse.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    const ssize_t n = ::sendto(fd, daten.constData(), size_t(daten.size()), 0, reinterpret_cast<sockaddr*>(&adresse), laenge);
+    const int fehler = errno;
+    // Closed a moment later, whatever happened, so the system can still deliver.
+    QTimer::singleShot(kScUdpSchliessenMs, QCoreApplication::instance(), [fd] { ::close(fd); });
     if (n == daten.size()) return std::nullopt;
-    if (n < 0 && sock->error() != QAbstractSocket::TemporaryError) return sock->errorString();
+    if (n < 0 && fehler != EAGAIN && fehler != EWOULDBLOCK) return QString::fromLocal8Bit(std::strerror(fehler));
     return u"Nichts gesendet (Socket nicht bereit)"_s;
 }
 
