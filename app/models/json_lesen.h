@@ -141,7 +141,9 @@ public:
     // The record's "id" (or another key): a new UUID v4 when missing or null.
     QString id(const char* key = "id") const;
 
-    // Lists of texts and integers: strict (rule 8) or filtered (wrong elements skipped).
+    // Lists of texts and integers: strict (rule 8: a non-list or a wrong element is an
+    // error) or filtered (wrong elements skipped; a value that is no list reads as empty —
+    // records whose non-list must fail check `arrayOderNull` first).
     QStringList texte(const char* key) const;
     QStringList texteGefiltert(const char* key) const;
     std::optional<QStringList> texteOderNull(const char* key) const;
@@ -174,7 +176,8 @@ public:
         return r;
     }
     // Filtered: elements that are not objects, or for which `lesen` yields nothing or
-    // throws a JsonTypFehler, are skipped.
+    // throws a JsonTypFehler, are skipped. A value that is no list is an error. Where an
+    // unreadable object must fail the whole read, use `listeMit` with a skip of your own.
     template <class T, class F>
     QList<T> listeGefiltert(const char* key, F&& lesen) const {
         QList<T> r;

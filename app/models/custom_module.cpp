@@ -1,0 +1,178 @@
+#include "models/custom_module.h"
+
+#include "models/json_filter.h"
+
+#include <QRegularExpression>
+
+namespace kulisso {
+
+// ---------------------------------------------------------------------------
+// Day texts of the module records: written "YYYY-MM-DD"; read from any ISO 8601 date
+// or date-time text as that text's own year, month and day (an offset does not move
+// the day). Any other value, of any type, is no day and no error.
+
+static Json modulTagText(const QDate& d) {
+    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()).toStdString();
+}
+
+static std::optional<QDate> modulTagLesen(const Json* v) {
+    if (!v || !v->is_string()) return std::nullopt;
+    static const QRegularExpression iso(QStringLiteral(
+        "^([+-]?\\d{4,6})-?(\\d{2})-?(\\d{2})"                    // date, extended or basic
+        "(?:[Tt ]\\d{2}(?::?\\d{2}(?::?\\d{2}(?:[.,]\\d+)?)?)?"  // time of day
+        "(?:[Zz]|[+-]\\d{2}(?::?\\d{2})?)?)?$"));                  // zone
+    const QRegularExpressionMatch m = iso.match(qText(*v));
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+// A cell of "columns" or "rows" as text: texts stay, every other value is its JSON
+// text (2 -> "2", 1.5 -> "1.5", true -> "true", null -> "null", lists and objects
+// their compact JSON).
+static QString modulZelle(const Json& v) {
+    if (v.is_string()) return qText(v);
+    return QString::fromStdString(v.dump());
+}
+
+// ---------------------------------------------------------------------------
+
+CustomPhoto CustomPhoto::fromJson(const Json& j) {
+    const JsonLeser l(j, "CustomPhoto");
+    CustomPhoto p;
+    p.data = l.text("data");
+    p.caption = l.text("caption");
+    return p;
+}
+
+Json CustomPhoto::toJson() const {
+    Json o = Json::object();
+    o["data"] = jText(data);
+    if (!caption.isEmpty()) o["caption"] = jText(caption);
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+
+bool CustomCheckItem::ueberfaellig(const QDateTime& jetzt) const {
+    return !done && bis && *bis < jetzt.date();
+}
+
+CustomCheckItem CustomCheckItem::fromJson(const Json& j) {
+    const JsonLeser l(j, "CustomCheckItem");
+    CustomCheckItem c;
+    c.text = l.text("text");
+    c.done = l.boolean("done");
+    c.wer = l.text("wer");
+    c.bis = modulTagLesen(l.wert("bis"));
+    return c;
+}
+
+Json CustomCheckItem::toJson() const {
+    Json o = Json::object();
+    o["text"] = jText(text);
+    o["done"] = done;
+    if (!wer.isEmpty()) o["wer"] = jText(wer);
+    if (bis) o["bis"] = modulTagText(*bis);
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+
+bool LeihEintrag::rueckgabeFaellig(const QDateTime& jetzt) const {
+    return !zurueckgegeben && zurueck && *zurueck <= jetzt.date();
+}
+
+LeihEintrag LeihEintrag::fromJson(const Json& j) {
+    const JsonLeser l(j, "LeihEintrag");
+    LeihEintrag e;
+    e.id = l.id();
+    e.was = l.text("was");
+    e.von = l.text("von");
+    e.abholen = modulTagLesen(l.wert("abholen"));
+    e.zurueck = modulTagLesen(l.wert("zurueck"));
+    e.kosten = l.real("kosten", 0);
+    e.zurueckgegeben = l.istTrue("zurueckgegeben");
+    return e;
+}
+
+Json LeihEintrag::toJson() const {
+    Json o = Json::object();
+    o["id"] = jText(id);
+    o["was"] = jText(was);
+    if (!von.isEmpty()) o["von"] = jText(von);
+    if (abholen) o["abholen"] = modulTagText(*abholen);
+    if (zurueck) o["zurueck"] = modulTagText(*zurueck);
+    if (kosten != 0) o["kosten"] = jReal(kosten);
+    if (zurueckgegeben) o["zurueckgegeben"] = true;
+    return o;
+}
+
+// ---------------------------------------------------------------------------
+
+CustomModule CustomModule::fromJson(const Json& j) {
+    const JsonLeser l(j, "CustomModule");
+    CustomModule m(l.text("gewerk", QStringLiteral("licht")), l.text("type", QStringLiteral("table")));
+    m.id = l.id();
+    m.title = l.text("title");
+    if (const Json* a = l.arrayOderNull("columns"))
+        for (const Json& v : *a) m.columns.append(modulZelle(v));
+    if (const Json* a = l.arrayOderNull("rows")) {
+        for (size_t i = 0; i < a->size(); ++i) {
+            const Json& zeile = (*a)[i];
+            if (!zeile.is_array())
+                l.fehler("rows", "Element " + std::to_string(i) + ": Liste erwartet, " +
+                                     jsonTypName(zeile).toStdString() + " gefunden");
+            QStringList zellen;
+            for (const Json& v : zeile) zellen.append(modulZelle(v));
+            m.rows.append(zellen);
+        }
+    }
+    m.items = l.liste<CustomCheckItem>("items");
+    m.text = l.text("text");
+    m.photos = l.liste<CustomPhoto>("photos");
+    m.inChecklists = l.boolean("inChecklists");
+    if (const Json* a = l.arrayOderNull("rowDone"))
+        for (const Json& v : *a) m.rowDone.append(v.is_boolean() && v.get<bool>());
+    m.posten = objekteGefiltert<KostenPosten>(l, "posten");
+    m.mitSteuer = l.istTrue("mitSteuer");
+    m.leihe = objekteGefiltert<LeihEintrag>(l, "leihe");
+    return m;
+}
+
+Json CustomModule::toJson() const {
+    Json o = Json::object();
+    o["id"] = jText(id);
+    o["gewerk"] = jText(gewerk);
+    o["type"] = jText(type);
+    o["title"] = jText(title);
+    if (!columns.isEmpty()) o["columns"] = jTexte(columns);
+    if (!rows.isEmpty()) {
+        Json a = Json::array();
+        for (const QStringList& zeile : rows) a.push_back(jTexte(zeile));
+        o["rows"] = std::move(a);
+    }
+    if (!items.isEmpty()) o["items"] = jListe(items);
+    if (!text.isEmpty()) o["text"] = jText(text);
+    if (!photos.isEmpty()) o["photos"] = jListe(photos);
+    if (inChecklists) o["inChecklists"] = true;
+    if (rowDone.contains(true)) {
+        Json a = Json::array();
+        for (bool b : rowDone) a.push_back(b);
+        o["rowDone"] = std::move(a);
+    }
+    if (!posten.isEmpty()) o["posten"] = jListe(posten);
+    if (mitSteuer) o["mitSteuer"] = true;
+    if (!leihe.isEmpty()) o["leihe"] = jListe(leihe);
+    return o;
+}
+
+CustomModule CustomModule::cloneFresh(const QString& zielGewerk) const {
+    Json j = toJson();
+    j.erase("id");
+    j["gewerk"] = jText(zielGewerk);
+    return fromJson(j);
+}
+
+}  // namespace kulisso
