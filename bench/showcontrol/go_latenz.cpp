@@ -63,7 +63,7 @@ const AppLocalizationsDe de;
 void BM_GoOscUdp(benchmark::State& state) {
     Empfaenger empfaenger;
     ScLog log;
-    ScZiel ziel;
+    ScTarget ziel;
     ziel.enabled = true;
     ziel.protocol = QStringLiteral("qlab");
     ziel.port = empfaenger.port();

@@ -18,13 +18,13 @@ ScCue lichtCue(const char* trigger = "", const char* extTarget = "") {
     return {S("12"), S("licht"), S(trigger), S(extTarget), S("Q12")};
 }
 
-ScZiel an(ScZiel z) {
+ScTarget an(ScTarget z) {
     z.enabled = true;
     return z;
 }
 
-ScZiel ziel(const char* protocol, const char* host = "10.0.0.5", qint64 port = 8000) {
-    ScZiel z;
+ScTarget ziel(const char* protocol, const char* host = "10.0.0.5", qint64 port = 8000) {
+    ScTarget z;
     z.enabled = true;
     z.protocol = S(protocol);
     z.host = S(host);
@@ -61,7 +61,7 @@ TEST(ScTrigger, WirksamerTrigger) {
 
 TEST(ScGo, VerweigerungenInIhrerReihenfolge) {
     // With everything off the master switch is the reason logged.
-    auto v = verweigert(scGoPlan(lichtCue(), ScZiel{}, ScSchalter{.scEnabled = false, .scLive = false}, de));
+    auto v = verweigert(scGoPlan(lichtCue(), ScTarget{}, ScSchalter{.scEnabled = false, .scLive = false}, de));
     EXPECT_EQ(v.grund, "Showcontrol ist in den Einstellungen aus.");
     EXPECT_EQ(v.gegenstelle, "Licht · Cue Q12");
 
@@ -75,7 +75,7 @@ TEST(ScGo, VerweigerungenInIhrerReihenfolge) {
     EXPECT_EQ(v.grund, "The cue has no show control trigger.");
 
     // A key without a stored target gets the default one, which is off.
-    const ScZiel neu = defaultScTarget(S("buehne2"));
+    const ScTarget neu = defaultScTarget(S("buehne2"));
     EXPECT_EQ(neu.protocol, "osc");
     EXPECT_EQ(neu.host, "127.0.0.1");
     EXPECT_EQ(neu.port, 53000);
@@ -88,7 +88,7 @@ TEST(ScGo, UmgeleiteterCueNenntBeimAbweisenDasZiel) {
     // A light cue routed to "video": the refusal names the target that is off.
     const ScCue cue = lichtCue("", "video");
     EXPECT_EQ(scRoutingKey(cue), "video");
-    ScZiel video = defaultScTarget(S("video"));
+    ScTarget video = defaultScTarget(S("video"));
     auto v = verweigert(scGoPlan(cue, video, scharf, de));
     EXPECT_EQ(v.grund, "Ziel „Video“ ist ausgeschaltet.");
     EXPECT_EQ(v.gegenstelle, "Licht · Cue Q12");
@@ -128,7 +128,7 @@ TEST(ScGo, FuenfzehnProtokolleAlsTabelle) {
         {"midi", "cc:7:100", ScSendung::Weg::Midi, "MIDI", "cc:7:100"},
     };
     for (const Fall& f : faelle) {
-        ScZiel z = ziel(f.protocol);
+        ScTarget z = ziel(f.protocol);
         z.midiPort = S("Pult");
         const ScSendung s = sendung(scGoPlan(lichtCue(f.trigger), z, scharf, de));
         EXPECT_EQ(s.weg, f.weg) << f.protocol;
@@ -142,7 +142,7 @@ TEST(ScGo, FuenfzehnProtokolleAlsTabelle) {
 }
 
 TEST(ScGo, WegeUndFehlerDerSendung) {
-    ScZiel eos = ziel("eos");
+    ScTarget eos = ziel("eos");
     eos.useTcp = true;
     eos.eosList = S("3");
     ScSendung s = sendung(scGoPlan(lichtCue("5"), eos, scharf, de));
@@ -151,13 +151,13 @@ TEST(ScGo, WegeUndFehlerDerSendung) {
     EXPECT_EQ(s.gegenstelle, "Licht → 10.0.0.5:8000 (TCP)");
     EXPECT_EQ(s.osc.adresse, "/eos/cue/3/5/fire");
 
-    ScZiel qlab = ziel("qlab", "10.0.0.9", 53000);
+    ScTarget qlab = ziel("qlab", "10.0.0.9", 53000);
     qlab.useTcp = true;
     s = sendung(scGoPlan(lichtCue("5"), qlab, scharf, de));
     EXPECT_EQ(s.weg, ScSendung::Weg::OscTcp);
     EXPECT_EQ(s.rahmung, OscTcpRahmung::Slip);
 
-    ScZiel ma3 = ziel("ma3");
+    ScTarget ma3 = ziel("ma3");
     ma3.useTcp = true;
     ma3.oscPrefix = S("gma3");
     ma3.maSeq = S("2");
@@ -166,7 +166,7 @@ TEST(ScGo, WegeUndFehlerDerSendung) {
     EXPECT_EQ(s.gegenstelle, "Licht → 10.0.0.5:8000");
     EXPECT_EQ(s.argsText, "\"Goto Cue 5 Sequence 2\"");
 
-    ScZiel msc = ziel("msc");
+    ScTarget msc = ziel("msc");
     msc.mscDevice = 127;
     msc.mscFormat = 1;
     s = sendung(scGoPlan(lichtCue("1"), msc, scharf, en));
@@ -189,7 +189,7 @@ TEST(ScStopp, EosNurWaehrendEinerGemeldetenUeberblendung) {
     ScStoppRegel regel;
     const qint64 jetzt = 100'000'000;
     EosFadeStand stand{.prozent = 40, .prozentSeitUs = jetzt - 3'000'000, .prozentWechsel = 7};
-    const ScZiel eos = ziel("eos");
+    const ScTarget eos = ziel("eos");
 
     ScStopPlan p = scStopPlanFuerCue(lichtCue(), eos, scharf, regel, stand, jetzt, de);
     ASSERT_TRUE(std::holds_alternative<ScSendung>(p));
@@ -211,14 +211,14 @@ TEST(ScStopp, EosNurWaehrendEinerGemeldetenUeberblendung) {
 
 TEST(ScStopp, ProProtokoll) {
     ScStoppRegel regel;
-    const auto stopp = [&](ScZiel z) { return scStopPlanFuerZiel(S("audio"), z, regel, std::nullopt, 0, en); };
+    const auto stopp = [&](ScTarget z) { return scStopPlanFuerZiel(S("audio"), z, regel, std::nullopt, 0, en); };
 
     ScStopPlan p = stopp(ziel("ma3"));
     ASSERT_TRUE(std::holds_alternative<ScVerweigert>(p));
     EXPECT_EQ(std::get<ScVerweigert>(p).grund, "No stop: the grandMA does not report whether a fade is running.");
     EXPECT_EQ(std::get<ScVerweigert>(p).gegenstelle, "Audio → 10.0.0.5:8000");
 
-    ScZiel qlab = ziel("qlab");
+    ScTarget qlab = ziel("qlab");
     qlab.useTcp = true;
     p = stopp(qlab);
     ASSERT_TRUE(std::holds_alternative<ScSendung>(p));
@@ -226,7 +226,7 @@ TEST(ScStopp, ProProtokoll) {
     EXPECT_EQ(std::get<ScSendung>(p).weg, ScSendung::Weg::OscTcp);
     EXPECT_EQ(std::get<ScSendung>(p).gegenstelle, "Audio → 10.0.0.5:8000 (TCP)");
 
-    ScZiel msc = ziel("msc");
+    ScTarget msc = ziel("msc");
     msc.mscFormat = 127;
     p = stopp(msc);
     EXPECT_EQ(hexText(std::get<ScSendung>(p).midiBytes), "F0 7F 00 02 7F 02 F7");
@@ -237,7 +237,7 @@ TEST(ScStopp, ProProtokoll) {
     for (const char* ohne : {"yamaha", "watchout", "pjlink", "x32", "digico"})
         EXPECT_TRUE(std::holds_alternative<std::monostate>(stopp(ziel(ohne)))) << ohne;
 
-    ScZiel aus = ziel("qlab");
+    ScTarget aus = ziel("qlab");
     aus.enabled = false;
     EXPECT_TRUE(std::holds_alternative<std::monostate>(stopp(aus)));
 
@@ -263,7 +263,7 @@ TEST(ScTest, TestnachrichtProProtokoll) {
         {"msc", "MSC GO", false},              {"midi", "MIDI", false},
     };
     for (const Fall& f : faelle) {
-        ScZiel z = ziel(f.protocol);
+        ScTarget z = ziel(f.protocol);
         z.enabled = false;  // the test goes out whatever the switch says
         const ScSendung s = scTestSendung(S("licht"), z, de);
         EXPECT_EQ(s.loggen, f.loggen) << f.protocol;
@@ -278,7 +278,7 @@ TEST(ScTest, TestnachrichtProProtokoll) {
     EXPECT_EQ(scTestSendung(S("licht"), ziel("yamaha"), de).befehl, "devinfo productname");
     EXPECT_EQ(scTestSendung(S("licht"), ziel("watchout"), de).befehl, "ping");
     EXPECT_EQ(hexText(scTestSendung(S("licht"), ziel("midi"), de).midiBytes), "90 3C 64");
-    ScZiel eos = ziel("eos");
+    ScTarget eos = ziel("eos");
     eos.useTcp = true;
     EXPECT_EQ(scTestSendung(S("licht"), eos, de).gegenstelle, "Licht → 10.0.0.5:8000 (TCP)");
 }

@@ -29,8 +29,8 @@ struct Empfaenger {
             }
         });
     }
-    ScZiel ziel(const char* protocol) const {
-        ScZiel z;
+    ScTarget ziel(const char* protocol) const {
+        ScTarget z;
         z.enabled = true;
         z.protocol = S(protocol);
         z.port = sock.localPort();
@@ -70,7 +70,7 @@ TEST(ScVersand, VerweigerungUngueltigUndFehlschlag) {
 
     // Refused: one "nicht gesendet" line with the reason, nothing for the caller.
     Ergebnis aus;
-    ScZiel z = ziel.ziel("eos");
+    ScTarget z = ziel.ziel("eos");
     z.enabled = false;
     scGo(&log, scGoPlan(cue("licht", "3"), z, scharf, de), de, aus.fangen());
     ASSERT_TRUE(aus.abwarten());
@@ -106,17 +106,17 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
     ScStoppRegel regel;
     const qint64 jetzt = 50'000'000;
     const EosFadeStand stand{.prozent = 40, .prozentSeitUs = jetzt - 1'000'000, .prozentWechsel = 1};
-    ScZiel ma = drei.ziel("ma3");
-    ScZiel aus = drei.ziel("qlab");
+    ScTarget ma = drei.ziel("ma3");
+    ScTarget aus = drei.ziel("qlab");
     aus.enabled = false;
-    QList<std::pair<QString, ScZiel>> ziele = {{S("licht"), eins.ziel("eos")},
+    QList<std::pair<QString, ScTarget>> ziele = {{S("licht"), eins.ziel("eos")},
                                                 {S("video"), zwei.ziel("eos")},
                                                 {S("technik"), ma},
                                                 {S("audio"), aus},
                                                 {S("sonstige"), drei.ziel("qlab")}};
     bool fertig = false;
     scStopAlle(&log, ziele,
-               [&](const QString& key, const ScZiel& z) {
+               [&](const QString& key, const ScTarget& z) {
                    return scStopPlanFuerZiel(key, z, regel, stand, jetzt, de);
                },
                de, [&] { fertig = true; });
@@ -140,7 +140,7 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
 TEST(ScVersand, TestnachrichtWirdNurFuerOscProtokolliert) {
     Empfaenger eos;
     ScLog log;
-    ScZiel z = eos.ziel("eos");
+    ScTarget z = eos.ziel("eos");
     z.enabled = false;  // a test goes out anyway
     Ergebnis e;
     scGesendet(&log, scTestSendung(S("licht"), z, de), e.fangen());

@@ -67,8 +67,8 @@ namespace {
 
 struct StopKette : std::enable_shared_from_this<StopKette> {
     QPointer<ScLog> log;
-    QList<std::pair<QString, ScZiel>> ziele;
-    std::function<ScStopPlan(const QString&, const ScZiel&)> planen;
+    QList<std::pair<QString, ScTarget>> ziele;
+    std::function<ScStopPlan(const QString&, const ScTarget&)> planen;
     std::unique_ptr<AppLocalizations> sprache;  // the language at the start of the stop
     std::function<void()> fertig;
     qsizetype naechster = 0;
@@ -85,8 +85,8 @@ struct StopKette : std::enable_shared_from_this<StopKette> {
 
 }  // namespace
 
-void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScZiel>> ziele,
-                std::function<ScStopPlan(const QString&, const ScZiel&)> planen, const AppLocalizations& tr,
+void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScTarget>> ziele,
+                std::function<ScStopPlan(const QString&, const ScTarget&)> planen, const AppLocalizations& tr,
                 std::function<void()> fertig) {
     auto k = std::make_shared<StopKette>();
     k->log = log;

@@ -36,8 +36,8 @@ void scStop(QPointer<ScLog> log, const ScStopPlan& plan, const AppLocalizations&
 // send awaited before the next; a failed or refused target does not stop the
 // others. `planen` is asked at each target's turn (so it sees the console status of
 // that moment). Completes once all are handled.
-void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScZiel>> ziele,
-                std::function<ScStopPlan(const QString& key, const ScZiel& ziel)> planen, const AppLocalizations& tr,
+void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScTarget>> ziele,
+                std::function<ScStopPlan(const QString& key, const ScTarget& ziel)> planen, const AppLocalizations& tr,
                 std::function<void()> fertig);
 
 }  // namespace kulisso

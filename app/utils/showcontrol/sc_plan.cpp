@@ -10,7 +10,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-ScSendung oscSendung(const ScZiel& ziel, const QString& gegenstelle, const OscNachricht& n) {
+ScSendung oscSendung(const ScTarget& ziel, const QString& gegenstelle, const OscNachricht& n) {
     ScSendung s;
     const bool tcp = ziel.useTcp && supportsTcpOsc(ziel.protocol);
     s.weg = tcp ? ScSendung::Weg::OscTcp : ScSendung::Weg::OscUdp;
@@ -24,7 +24,7 @@ ScSendung oscSendung(const ScZiel& ziel, const QString& gegenstelle, const OscNa
     return s;
 }
 
-ScSendung midiSendung(const ScZiel& ziel, const QString& gegenstelle, QByteArray bytes, const QString& adresse,
+ScSendung midiSendung(const ScTarget& ziel, const QString& gegenstelle, QByteArray bytes, const QString& adresse,
                       const QString& args) {
     ScSendung s;
     s.weg = ScSendung::Weg::Midi;
@@ -36,7 +36,7 @@ ScSendung midiSendung(const ScZiel& ziel, const QString& gegenstelle, QByteArray
     return s;
 }
 
-ScSendung textSendung(ScSendung::Weg weg, const ScZiel& ziel, const QString& gegenstelle, const QString& befehl,
+ScSendung textSendung(ScSendung::Weg weg, const ScTarget& ziel, const QString& gegenstelle, const QString& befehl,
                       const QString& adresse) {
     ScSendung s;
     s.weg = weg;
@@ -76,8 +76,8 @@ std::optional<QString> effectiveScTrigger(const ScCue& cue, bool scDefaultTrigge
     return std::nullopt;
 }
 
-ScZiel defaultScTarget(const QString& key) {
-    ScZiel z;  // off, 127.0.0.1, channel 1, device 0, format 127, list "1", UDP
+ScTarget defaultScTarget(const QString& key) {
+    ScTarget z;  // off, 127.0.0.1, channel 1, device 0, format 127, list "1", UDP
     if (key == u"licht") {
         z.protocol = u"eos"_s;
         z.port = 8000;
@@ -94,7 +94,7 @@ ScZiel defaultScTarget(const QString& key) {
     return z;
 }
 
-QString scGegenstelle(const QString& key, const ScZiel& ziel, const AppLocalizations& tr) {
+QString scGegenstelle(const QString& key, const ScTarget& ziel, const AppLocalizations& tr) {
     QString r = scGewerkLabel(key) + u" → "_s;
     if (isMidiProtocol(ziel.protocol))
         r += ziel.midiPort.isEmpty() ? tr.waehle(u"kein Gerät"_s, u"no device"_s) : ziel.midiPort;
@@ -103,7 +103,7 @@ QString scGegenstelle(const QString& key, const ScZiel& ziel, const AppLocalizat
     return r;
 }
 
-ScGoPlan scGoPlan(const ScCue& cue, const ScZiel& ziel, const ScSchalter& schalter, const AppLocalizations& tr) {
+ScGoPlan scGoPlan(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter, const AppLocalizations& tr) {
     const auto verweigert = [&](const QString& grund) {
         return ScVerweigert{scGewerkLabel(cue.gewerk) + u" · Cue "_s + cue.displayNum, grund};
     };
@@ -178,7 +178,7 @@ std::optional<QString> ScStoppRegel::pruefen(const QString& protocol, const std:
     return std::nullopt;
 }
 
-ScStopPlan scStopPlan(const QString& gegenstelle, const ScZiel& ziel, const std::optional<QString>& verweigerung) {
+ScStopPlan scStopPlan(const QString& gegenstelle, const ScTarget& ziel, const std::optional<QString>& verweigerung) {
     if (verweigerung) return ScVerweigert{gegenstelle, *verweigerung};
     const QString& p = ziel.protocol;
     if (p == u"msc")
@@ -189,14 +189,14 @@ ScStopPlan scStopPlan(const QString& gegenstelle, const ScZiel& ziel, const std:
     return oscSendung(ziel, gegenstelle, stopPayloadFor(p));
 }
 
-ScStopPlan scStopPlanFuerCue(const ScCue& cue, const ScZiel& ziel, const ScSchalter& schalter,
+ScStopPlan scStopPlanFuerCue(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter,
                              ScStoppRegel& regel, const std::optional<EosFadeStand>& eos, qint64 jetztUs,
                              const AppLocalizations& tr) {
     if (!schalter.scEnabled || !ziel.enabled) return std::monostate{};
     return scStopPlan(scGegenstelle(cue.gewerk, ziel, tr), ziel, regel.pruefen(ziel.protocol, eos, jetztUs, tr));
 }
 
-ScStopPlan scStopPlanFuerZiel(const QString& key, const ScZiel& ziel, ScStoppRegel& regel,
+ScStopPlan scStopPlanFuerZiel(const QString& key, const ScTarget& ziel, ScStoppRegel& regel,
                               const std::optional<EosFadeStand>& eos, qint64 jetztUs, const AppLocalizations& tr) {
     if (!ziel.enabled) return std::monostate{};
     return scStopPlan(scGegenstelle(key, ziel, tr), ziel, regel.pruefen(ziel.protocol, eos, jetztUs, tr));
@@ -204,7 +204,7 @@ ScStopPlan scStopPlanFuerZiel(const QString& key, const ScZiel& ziel, ScStoppReg
 
 // ---- Connection test ---------------------------------------------------------------------
 
-ScSendung scTestSendung(const QString& key, const ScZiel& ziel, const AppLocalizations& tr) {
+ScSendung scTestSendung(const QString& key, const ScTarget& ziel, const AppLocalizations& tr) {
     const QString gegenstelle = scGegenstelle(key, ziel, tr);
     const QString& p = ziel.protocol;
     ScSendung s;

@@ -6,6 +6,7 @@
 // services/showcontrol/sc_versand.h; this file opens no socket.
 
 #include "l10n/app_localizations.h"
+#include "models/ausserhalb.h"
 #include "utils/showcontrol/osc.h"
 
 #include <QByteArray>
@@ -17,23 +18,6 @@
 namespace kulisso {
 
 // ---- Inputs ------------------------------------------------------------------------
-
-// The target of one routing key (a department key or a cue's own `extTarget`): where
-// and how its GO is sent.
-struct ScZiel {
-    bool enabled = false;
-    QString protocol = QStringLiteral("osc");
-    QString host = QStringLiteral("127.0.0.1");
-    qint64 port = 53000;
-    QString midiPort;       // MIDI output name; empty = none chosen
-    qint64 midiChannel = 1; // 1 to 16
-    qint64 mscDevice = 0;
-    qint64 mscFormat = 127; // 127 = all formats
-    QString eosList = QStringLiteral("1");
-    QString oscPrefix;      // grandMA OSC prefix
-    QString maSeq;          // grandMA sequence
-    bool useTcp = false;    // OSC over TCP where the protocol allows it
-};
 
 // The fields of a cue that show control reads.
 struct ScCue {
@@ -103,17 +87,17 @@ std::optional<QString> effectiveScTrigger(const ScCue& cue, bool scDefaultTrigge
 
 // The new target of a key that has none: switched off, on this computer, generic OSC
 // on 53000 except light (Eos, 8000), audio (QLab, 53000) and video (OSC, 7000).
-ScZiel defaultScTarget(const QString& key);
+ScTarget defaultScTarget(const QString& key);
 
 // The endpoint of a log line: the key's label, " → ", then the MIDI device (or "kein
 // Gerät") or host:port.
-QString scGegenstelle(const QString& key, const ScZiel& ziel, const AppLocalizations& tr);
+QString scGegenstelle(const QString& key, const ScTarget& ziel, const AppLocalizations& tr);
 
 // ---- GO -------------------------------------------------------------------------------
 
 // The GO of a cue to its target (the caller looks the target up by `scRoutingKey`).
 // Preconditions in this order: master switch, console armed, a trigger, target on.
-ScGoPlan scGoPlan(const ScCue& cue, const ScZiel& ziel, const ScSchalter& schalter, const AppLocalizations& tr);
+ScGoPlan scGoPlan(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter, const AppLocalizations& tr);
 
 // ---- Stop ----------------------------------------------------------------------------
 
@@ -147,23 +131,23 @@ private:
 
 // The stop of one target whose refusal (if any) is already known. Nothing for the
 // text protocols, the X32 and the DiGiCo.
-ScStopPlan scStopPlan(const QString& gegenstelle, const ScZiel& ziel, const std::optional<QString>& verweigerung);
+ScStopPlan scStopPlan(const QString& gegenstelle, const ScTarget& ziel, const std::optional<QString>& verweigerung);
 
 // The stop of a cue: nothing with the master switch off (console arming is not asked)
 // or the target off; else the stop under the rule, named by the cue's department.
-ScStopPlan scStopPlanFuerCue(const ScCue& cue, const ScZiel& ziel, const ScSchalter& schalter,
+ScStopPlan scStopPlanFuerCue(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter,
                              ScStoppRegel& regel, const std::optional<EosFadeStand>& eos, qint64 jetztUs,
                              const AppLocalizations& tr);
 
 // The stop of one target of the emergency stop: switches are not asked; nothing when
 // the target is off; named by the routing key.
-ScStopPlan scStopPlanFuerZiel(const QString& key, const ScZiel& ziel, ScStoppRegel& regel,
+ScStopPlan scStopPlanFuerZiel(const QString& key, const ScTarget& ziel, ScStoppRegel& regel,
                               const std::optional<EosFadeStand>& eos, qint64 jetztUs, const AppLocalizations& tr);
 
 // ---- Connection test ----------------------------------------------------------------
 
 // The one test message of a target, whatever its switches say. Only the OSC tests
 // are logged (with "Test" as their arguments).
-ScSendung scTestSendung(const QString& key, const ScZiel& ziel, const AppLocalizations& tr);
+ScSendung scTestSendung(const QString& key, const ScTarget& ziel, const AppLocalizations& tr);
 
 }  // namespace kulisso
