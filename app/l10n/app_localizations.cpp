@@ -1,34 +1,137 @@
 #include "l10n/app_localizations.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QObject>
+#include <QTranslator>
+#include <QVariant>
 
 #include <stdexcept>
 
 namespace kulisso {
 
-std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& locale) {
-    QString code = locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).toLower();
-    if (code == QLatin1String("de")) return std::make_unique<AppLocalizationsDe>();
-    if (code == QLatin1String("en")) return std::make_unique<AppLocalizationsEn>();
-    throw std::invalid_argument("AppLocalizations.delegate failed to load unsupported locale");
+namespace {
+
+const AppLocalizationsDe deutscheTabelle;
+const AppLocalizationsEn englischeTabelle;
+
+// Written only by the application state (at start and when the setting changes), read
+// by code without a view; all on the user-interface thread.
+QString g_prozessSprache;
+
+// The dynamic property by which the widget tree carries its view language.
+constexpr const char* kSpracheEigenschaft = "kulissoAnsichtsSprache";
+
+const AppLocalizations& tabelleFuerCode(const QString& code) {
+    return code == QLatin1String("en") ? static_cast<const AppLocalizations&>(englischeTabelle)
+                                       : static_cast<const AppLocalizations&>(deutscheTabelle);
 }
 
-namespace {
-const AppLocalizationsDe deutsch;
-const AppLocalizationsEn englisch;
-const AppLocalizations* aktuell = nullptr;
 }  // namespace
 
-void setzeSprache(const QString& locale) {
-    QString code = locale.isEmpty() ? QLocale::system().name() : locale;
-    // German is the first language: anything that is not English reads German.
-    aktuell = code.startsWith(QLatin1String("en")) ? static_cast<const AppLocalizations*>(&englisch)
-                                                   : static_cast<const AppLocalizations*>(&deutsch);
+bool AppLocalizations::istEnglisch() const { return dynamic_cast<const AppLocalizationsEn*>(this) != nullptr; }
+
+QList<std::pair<QString, QString>> AppLocalizations::alleTexte() const {
+    QList<std::pair<QString, QString>> liste;
+#define KULISSO_EINTRAG(name) liste.append({QStringLiteral(#name), name()});
+    KULISSO_TEXTSCHLUESSEL(KULISSO_EINTRAG)
+#undef KULISSO_EINTRAG
+    return liste;
 }
 
-const AppLocalizations& aktuelleSprache() {
-    if (!aktuell) setzeSprache(QString());
-    return *aktuell;
+QString sprachcode(const QString& locale) {
+    return locale.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).trimmed().toLower();
+}
+
+std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& locale) {
+    const QString code = sprachcode(locale);
+    if (code == QLatin1String("de")) return std::make_unique<AppLocalizationsDe>();
+    if (code == QLatin1String("en")) return std::make_unique<AppLocalizationsEn>();
+    throw std::invalid_argument(
+        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". The application "
+                       "supports only the languages de and en.")
+            .arg(locale)
+            .toStdString());
+}
+
+bool AppLocalizations::unterstuetzt(const QString& locale) {
+    const QString code = sprachcode(locale);
+    return code == QLatin1String("de") || code == QLatin1String("en");
+}
+
+QStringList AppLocalizations::unterstuetzteSprachen() { return {QStringLiteral("de"), QStringLiteral("en")}; }
+
+QString ansichtsSprache(const QString& appSprache, const QStringList& systemSprachen) {
+    if (!appSprache.isEmpty()) {
+        // A stored value other than "de"/"en" is never written by the program; the
+        // view tree has no table for it and falls back to German.
+        return sprachcode(appSprache) == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("de");
+    }
+    for (const QString& s : systemSprachen) {
+        if (AppLocalizations::unterstuetzt(s)) return sprachcode(s);
+    }
+    return QStringLiteral("de");
+}
+
+QString ansichtsSprache(const QString& appSprache) {
+    return ansichtsSprache(appSprache, QLocale::system().uiLanguages());
+}
+
+void setzeAnsichtsSprache(QObject* wurzel, const QString& appSprache) {
+    if (wurzel) wurzel->setProperty(kSpracheEigenschaft, ansichtsSprache(appSprache));
+}
+
+const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
+    for (const QObject* o = kontext; o; o = o->parent()) {
+        const QVariant v = o->property(kSpracheEigenschaft);
+        if (v.isValid()) return tabelleFuerCode(v.toString());
+    }
+    return tabelleFuerCode(ansichtsSprache(g_prozessSprache));
+}
+
+const AppLocalizations& texteFuer(const QString& prozessSprache, const QString& ersteSystemSprache) {
+    const QString locale = prozessSprache.isEmpty() ? ersteSystemSprache : prozessSprache;
+    try {
+        const QString code = sprachcode(locale);
+        lookupAppLocalizations(code);  // throws for any language without a table
+        return tabelleFuerCode(code);
+    } catch (...) {
+        return englischeTabelle;
+    }
+}
+
+QString setzeSprache(const QString& locale) {
+    g_prozessSprache = locale;
+    return locale;
+}
+
+QString prozessSprache() { return g_prozessSprache; }
+
+const AppLocalizations& texte() {
+    const QStringList system = QLocale::system().uiLanguages();
+    return texteFuer(g_prozessSprache, system.isEmpty() ? QLocale::system().name() : system.first());
+}
+
+bool setzeWerkzeugTexte(const QString& sprache) {
+    static QTranslator* werkzeug = nullptr;
+    if (werkzeug) {
+        QCoreApplication::removeTranslator(werkzeug);
+        delete werkzeug;
+        werkzeug = nullptr;
+    }
+    if (sprachcode(sprache) != QLatin1String("de")) return true;  // the toolkit speaks English by itself
+    auto* t = new QTranslator;
+    if (!t->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    if (!QCoreApplication::installTranslator(t)) {
+        delete t;
+        return false;
+    }
+    werkzeug = t;
+    return true;
 }
 
 }  // namespace kulisso

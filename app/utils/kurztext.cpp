@@ -2,44 +2,47 @@
 
 namespace kulisso {
 
-bool istLeerzeichen(QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; }
+namespace {
+bool istSteuerzeichen(QChar c) { return c.unicode() <= 0x1F || c.unicode() == 0x7F; }
 
-QString trimmen(QStringView text) {
-    qsizetype a = 0, e = text.size();
-    while (a < e && istLeerzeichen(text[a])) ++a;
-    while (e > a && istLeerzeichen(text[e - 1])) --e;
-    return text.mid(a, e - a).toString();
+QString ohneEndLeerraum(QString s) {
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    s.truncate(n);
+    return s;
 }
+}  // namespace
 
-QString einzeilig(QStringView text, int hoechstens) {
-    QString ohneSteuer;
-    ohneSteuer.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        ohneSteuer.append((u < 0x20 || u == 0x7F) ? QChar(u' ') : c);
+QString einzeilig(const QString& text, int hoechstens) {
+    QString ohneSteuer = text;
+    for (QChar& c : ohneSteuer) {
+        if (istSteuerzeichen(c)) c = QLatin1Char(' ');
     }
-    const QString getrimmt = trimmen(ohneSteuer);
+    const QString getrimmt = ohneSteuer.trimmed();
 
-    QString r;
-    r.reserve(getrimmt.size());
+    QString zeile;
+    zeile.reserve(getrimmt.size());
     for (qsizetype i = 0; i < getrimmt.size();) {
-        if (istLeerzeichen(getrimmt[i])) {
-            qsizetype j = i;
-            while (j < getrimmt.size() && istLeerzeichen(getrimmt[j])) ++j;
-            // A single white-space character stays as it is; a run becomes one blank.
-            r.append(j - i >= 2 ? QChar(u' ') : getrimmt[i]);
-            i = j;
-        } else {
-            r.append(getrimmt[i++]);
+        if (!getrimmt.at(i).isSpace()) {
+            zeile.append(getrimmt.at(i++));
+            continue;
         }
+        qsizetype ende = i;
+        while (ende < getrimmt.size() && getrimmt.at(ende).isSpace()) ++ende;
+        // A lone white-space character is kept as it is; a run becomes one blank.
+        zeile.append(ende - i >= 2 ? QChar(QLatin1Char(' ')) : getrimmt.at(i));
+        i = ende;
     }
-    if (r.size() > hoechstens) {
-        qsizetype n = hoechstens;
-        // Never keep half of a surrogate pair.
-        if (n > 0 && r[n - 1].isHighSurrogate()) --n;
-        r = trimmen(QStringView(r).left(n));
+
+    const qsizetype grenze = hoechstens < 0 ? 0 : hoechstens;
+    if (zeile.size() > grenze) {
+        qsizetype schnitt = grenze;
+        // A cut between the two halves of a surrogate pair would leave half a
+        // character (an emoji in a badge, say) that no device can show.
+        if (schnitt > 0 && zeile.at(schnitt - 1).isHighSurrogate()) --schnitt;
+        return ohneEndLeerraum(zeile.left(schnitt));
     }
-    return r;
+    return zeile;
 }
 
 }  // namespace kulisso

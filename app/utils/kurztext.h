@@ -1,20 +1,17 @@
 #pragma once
-// Small text rules shared by every subsystem that takes a line of user text.
+// Turning user text into one clean line before it goes into a short field or out to
+// a device (OSC payloads and console commands must not carry line breaks).
 
 #include <QString>
-#include <QStringView>
 
 namespace kulisso {
 
-// Removes Unicode white space and the byte-order mark U+FEFF at both ends.
-QString trimmen(QStringView text);
-
-// True for the characters `trimmen` removes (Unicode white space and U+FEFF).
-bool istLeerzeichen(QChar c);
-
-// One line of at most `hoechstens` characters: control characters (U+0000 to U+001F,
-// U+007F) become blanks, the ends are trimmed, every run of two or more white-space
-// characters becomes one blank; a longer result is cut and trimmed again.
-QString einzeilig(QStringView text, int hoechstens = 200);
+// One line of at most `hoechstens` UTF-16 code units: control characters (U+0000 to
+// U+001F and U+007F, tabs and line breaks included) become blanks, the ends are
+// trimmed, every run of two or more white-space characters becomes one blank (a
+// single non-blank white space such as a no-break space stays), and a longer result
+// is cut and trimmed at its end again; a cut never splits a surrogate pair (the
+// result is then one unit shorter). Never fails; a negative limit counts as 0.
+QString einzeilig(const QString& text, int hoechstens = 200);
 
 }  // namespace kulisso

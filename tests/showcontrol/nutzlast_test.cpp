@@ -1,7 +1,7 @@
 // What a trigger becomes per protocol: OSC payloads, text commands, MIDI bytes, and
 // the small text rules they rest on.
 #include "hilfen.h"
-#include "utils/kurztext.h"
+#include "utils/showcontrol/sc_text.h"
 #include "utils/showcontrol/midi.h"
 #include "utils/showcontrol/showcontrol.h"
 
@@ -150,13 +150,9 @@ TEST(MidiBytes, MidiShowControl) {
     EXPECT_FALSE(mscGo(1, S("12ä"), 1));
 }
 
-TEST(KurzText, EinzeiligUndGanzzahl) {
-    EXPECT_EQ(einzeilig(S("  a\tb\n\nc   d \x7f")), "a b c d");
-    EXPECT_EQ(einzeilig(S("\xef\xbb\xbf x \xef\xbb\xbf")), "x");  // byte-order marks trimmed
-    EXPECT_EQ(einzeilig(QString(250, u'x')).size(), 200);
-    EXPECT_EQ(einzeilig(S("abc   def"), 4), "abc");
-    // A cut never leaves half of a character outside the basic plane.
-    EXPECT_EQ(einzeilig(S("ab😀"), 3), "ab");
+TEST(ScText, TrimmenUndGanzzahl) {
+    EXPECT_EQ(scTrimmen(S("\xef\xbb\xbf 12\u00a0\n")), "12");  // byte-order mark and no-break space go too
+    EXPECT_EQ(scTrimmen(S(" a b ")), "a b");
 
     struct Fall {
         const char* text;

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/showcontrol/tcp_kurz.h"
-#include "utils/kurztext.h"
+#include "utils/showcontrol/sc_text.h"
 
 #include <RtMidi.h>
 
@@ -270,7 +270,7 @@ MidiOut& MidiOut::instance() {
 }
 
 void MidiOut::send(const QString& name, const QByteArray& bytes, SendeFertig fertig) {
-    if (trimmen(name).isEmpty()) {
+    if (scTrimmen(name).isEmpty()) {
         scSpaeterMelden(std::move(fertig), tr2(u"Kein MIDI-Gerät gewählt"_s, u"No MIDI device selected"_s));
         return;
     }

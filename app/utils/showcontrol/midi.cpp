@@ -1,6 +1,6 @@
 #include "utils/showcontrol/midi.h"
 
-#include "utils/kurztext.h"
+#include "utils/showcontrol/sc_text.h"
 #include "utils/showcontrol/showcontrol.h"
 
 #include <QStringList>
@@ -30,7 +30,7 @@ QByteArray midiCC(qint64 kanal, qint64 controller, qint64 wert) { return dreiByt
 QByteArray midiAllNotesOff(qint64 kanal) { return midiCC(kanal, 123, 0); }
 
 std::optional<QByteArray> midiTriggerBytes(qint64 kanal, const QString& triggerRoh) {
-    const QString t = trimmen(triggerRoh).toLower();
+    const QString t = scTrimmen(triggerRoh).toLower();
     const bool cc = t.startsWith(u"cc:");
     const bool note = t.startsWith(u"note:");
     if (cc || note) {
@@ -50,7 +50,7 @@ std::optional<QByteArray> midiTriggerBytes(qint64 kanal, const QString& triggerR
 }
 
 std::optional<QByteArray> mscGo(qint64 geraet, const QString& cueRoh, qint64 format) {
-    const QString cue = trimmen(cueRoh);
+    const QString cue = scTrimmen(cueRoh);
     QByteArray r;
     r.reserve(cue.size() + 7);
     r.append(char(0xF0)).append(char(0x7F)).append(daten(geraet)).append(char(0x02)).append(daten(format));

@@ -1,6 +1,6 @@
 #include "utils/showcontrol/sc_plan.h"
 
-#include "utils/kurztext.h"
+#include "utils/showcontrol/sc_text.h"
 #include "utils/showcontrol/midi.h"
 #include "utils/showcontrol/showcontrol.h"
 
@@ -69,7 +69,7 @@ QString scGewerkLabel(const QString& key) {
 QString scRoutingKey(const ScCue& cue) { return cue.extTarget.isEmpty() ? cue.gewerk : cue.extTarget; }
 
 std::optional<QString> effectiveScTrigger(const ScCue& cue, bool scDefaultTriggerToCue) {
-    const QString t = trimmen(cue.extTrigger);
+    const QString t = scTrimmen(cue.extTrigger);
     if (t == u"-" || t.compare(u"off", Qt::CaseInsensitive) == 0) return std::nullopt;
     if (!t.isEmpty()) return t;
     if (scDefaultTriggerToCue) return cue.num;

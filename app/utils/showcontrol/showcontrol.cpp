@@ -1,6 +1,7 @@
 #include "utils/showcontrol/showcontrol.h"
 
 #include "utils/kurztext.h"
+#include "utils/showcontrol/sc_text.h"
 
 #include <QStringList>
 
@@ -18,7 +19,7 @@ QStringList stuecke(const QString& text, bool auchKomma) {
     QStringList r;
     QString aktuell;
     for (QChar c : text) {
-        if (istLeerzeichen(c) || (auchKomma && c == u',')) {
+        if (scLeerzeichen(c) || (auchKomma && c == u',')) {
             if (!aktuell.isEmpty()) r << aktuell;
             aktuell.clear();
         } else {
@@ -44,7 +45,7 @@ OscTcpRahmung oscTcpRahmungFuer(QStringView p) {
 }
 
 std::optional<qint64> ganzzahlLesen(QStringView roh) {
-    const QString text = trimmen(roh);
+    const QString text = scTrimmen(roh);
     QStringView t(text);
     bool negativ = false;
     if (!t.isEmpty() && (t[0] == u'+' || t[0] == u'-')) {
@@ -84,17 +85,17 @@ OscNachricht oscPayloadFor(const QString& protocol, const QString& triggerRoh, c
 
     if (protocol == u"qlab") return ohneArgs(u"/cue/"_s + trigger + u"/start"_s);
     if (protocol == u"eos") {
-        QString liste = trimmen(angaben.eosList.value_or(QString()));
+        QString liste = scTrimmen(angaben.eosList.value_or(QString()));
         if (liste.isEmpty()) liste = u"1"_s;
         return ohneArgs(u"/eos/cue/"_s + liste + u'/' + trigger + u"/fire"_s);
     }
     if (protocol == u"ma3" || protocol == u"ma2") {
-        QString prefix = trimmen(angaben.oscPrefix.value_or(QString()));
+        QString prefix = scTrimmen(angaben.oscPrefix.value_or(QString()));
         while (prefix.startsWith(u'/')) prefix.remove(0, 1);
         while (prefix.endsWith(u'/')) prefix.chop(1);
         const QString adresse = prefix.isEmpty() ? u"/cmd"_s : u'/' + prefix + u"/cmd"_s;
         QString befehl = u"Goto Cue "_s + trigger;
-        const QString seq = trimmen(angaben.maSeq.value_or(QString()));
+        const QString seq = scTrimmen(angaben.maSeq.value_or(QString()));
         if (!seq.isEmpty()) befehl += u" Sequence "_s + seq;
         return {adresse, {befehl}};
     }
@@ -149,7 +150,7 @@ OscNachricht milluminPayload(const QString& trigger) {
 
     const QStringList p = stuecke(trigger, false);
     if (p.size() >= 2 && p[0].toLower() == u"name") return {u"/action/launchColumn"_s, {p.mid(1).join(u' ')}};
-    const QString getrimmt = trimmen(trigger);
+    const QString getrimmt = scTrimmen(trigger);
     if (auto n = ganzzahlLesen(getrimmt)) return {u"/action/launchColumn"_s, {*n}};
     return {u"/action/launchColumn"_s, {getrimmt}};
 }

@@ -1,0 +1,28 @@
+#pragma once
+// What a fatal-signal handler may write, prepared ahead of time.
+//
+// A handler for SIGSEGV and its kind may only call async-signal-safe functions: no
+// allocation, no locks, no Qt. So the crash log keeps, beside its own state, a plain
+// copy of everything an entry needs (file descriptor, state line, trail with the
+// steps' times) in fixed buffers; the handler formats times and ages with integer
+// arithmetic and writes with write(2). Two copies alternate behind an atomic index,
+// so a handler never reads a copy while it is being filled.
+
+#include <QByteArray>
+#include <QList>
+
+#include <utility>
+
+namespace kulisso::absturz_intern {
+
+// The log file the handler appends to; empty closes it.
+void setzeDatei(const QByteArray& pfad);
+// The state line ("" for none) and the trail: (milliseconds since the epoch, text).
+void setzeZustandUndSpur(const QByteArray& zustand, const QList<std::pair<qint64, QByteArray>>& spur);
+// Installs the handlers for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (once).
+void installiereSignale();
+// Marks that the end of this process is already recorded (std::terminate, a fatal Qt
+// message): the SIGABRT that follows writes no second entry.
+void endeVermerkt();
+
+}  // namespace kulisso::absturz_intern

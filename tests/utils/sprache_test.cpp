@@ -1,0 +1,128 @@
+#include "l10n/app_localizations.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace kulisso;
+
+TEST(Sprachtabellen, JederSchluesselHatBeideTexte) {
+    const auto de = AppLocalizationsDe().alleTexte();
+    const auto en = AppLocalizationsEn().alleTexte();
+    ASSERT_EQ(de.size(), 163);  // plus the two text functions: 165 keys
+    ASSERT_EQ(en.size(), de.size());
+    std::set<QString> schluessel;
+    std::set<QString> gleich;
+    for (qsizetype i = 0; i < de.size(); ++i) {
+        ASSERT_EQ(de[i].first, en[i].first);
+        EXPECT_TRUE(schluessel.insert(de[i].first).second) << "doppelt: " << de[i].first.toStdString();
+        EXPECT_FALSE(de[i].second.trimmed().isEmpty()) << de[i].first.toStdString();
+        EXPECT_FALSE(en[i].second.trimmed().isEmpty()) << en[i].first.toStdString();
+        if (de[i].second == en[i].second) gleich.insert(de[i].first);
+    }
+    EXPECT_EQ(gleich, (std::set<QString>{"navZeitplaner", "twWhiteboard", "skUmschaltTaste"}));
+}
+
+TEST(Sprachtabellen, TexteDerTabelle) {
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
+    EXPECT_EQ(de.navPlaner(), "Cue Planer");
+    EXPECT_EQ(en.navPlaner(), "Cue Planner");
+    EXPECT_EQ(de.setScDialogs(), "Dialoge (überall)");
+    EXPECT_EQ(en.scUtGo(), "Output and Drive: GO, the next title. → and Page Down always work too, for a presenter");
+    EXPECT_EQ(de.skAltDrag(), "Rechte Maustaste, mittlere Taste, Alt oder Leertaste + Ziehen");
+    EXPECT_EQ(en.zpFertig(), "Done");
+}
+
+TEST(Sprachtabellen, PluralUndAuswahlformen) {
+    struct Fall {
+        int szenen, cues;
+        const char* de;
+        const char* en;
+    };
+    const std::vector<Fall> faelle = {
+        {1, 1, "1 Szene · 1 Cue", "1 scene · 1 cue"},
+        {0, 12, "0 Szenen · 12 Cues", "0 scenes · 12 cues"},
+        {2, 0, "2 Szenen · 0 Cues", "2 scenes · 0 cues"},
+        {21, 1, "21 Szenen · 1 Cue", "21 scenes · 1 cue"},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(AppLocalizationsDe().siInhalt(f.szenen, f.cues), QString::fromUtf8(f.de));
+        EXPECT_EQ(AppLocalizationsEn().siInhalt(f.szenen, f.cues), QString::fromUtf8(f.en));
+    }
+    EXPECT_EQ(AppLocalizationsDe().ilFunkMikro("7"), "Funk 7");
+    EXPECT_EQ(AppLocalizationsEn().ilFunkMikro("7"), "Wireless 7");
+}
+
+TEST(Sprachtabellen, NachschlagenNurDeutschUndEnglisch) {
+    EXPECT_FALSE(lookupAppLocalizations("de-AT")->istEnglisch());
+    EXPECT_TRUE(lookupAppLocalizations("en_GB")->istEnglisch());
+    EXPECT_EQ(lookupAppLocalizations("en-GB")->localeName(), "en");
+    try {
+        lookupAppLocalizations("fr_FR");
+        FAIL() << "fr must not load";
+    } catch (const std::invalid_argument& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("AppLocalizations.delegate failed to load unsupported locale", 0), 0u) << text;
+        EXPECT_NE(text.find("\"fr_FR\""), std::string::npos) << text;
+    }
+}
+
+// Views fall back to German, code without a view to English, when the system speaks
+// neither.
+TEST(Sprachtabellen, SystemsprachenUndRueckfall) {
+    struct Fall {
+        QString app;
+        QStringList system;
+        const char* ansicht;
+        bool ohneAnsichtEnglisch;
+    };
+    const std::vector<Fall> faelle = {
+        {"", {"fr-FR", "en-US"}, "en", true},
+        {"", {"fr-FR", "de-DE"}, "de", true},
+        {"", {"fr-FR"}, "de", true},
+        {"", {"de-CH"}, "de", false},
+        {"", {"en-GB", "de-DE"}, "en", true},
+        {"en", {"de-DE"}, "en", true},
+        {"de", {"en-US"}, "de", false},
+        {"xx", {"de-DE"}, "de", true},  // never written by the program
+    };
+    for (const Fall& f : faelle) {
+        const std::string name = (f.app + "|" + f.system.join(",")).toStdString();
+        EXPECT_EQ(ansichtsSprache(f.app, f.system), QString::fromLatin1(f.ansicht)) << name;
+        EXPECT_EQ(texteFuer(f.app, f.system.first()).istEnglisch(), f.ohneAnsichtEnglisch) << name;
+    }
+}
+
+TEST(Sprachtabellen, ProzessweiteSpracheUndAnsichtsbaum) {
+    const QString vorher = prozessSprache();
+    EXPECT_EQ(setzeSprache("en"), "en");
+    EXPECT_TRUE(texte().istEnglisch());
+    EXPECT_EQ(tr2("Ja", "Yes"), "Yes");
+    setzeSprache("de");
+    EXPECT_FALSE(aktuelleSprache().istEnglisch());
+    EXPECT_EQ(tr2("Ja", "Yes"), "Ja");
+
+    QObject wurzel;
+    auto* kind = new QObject(&wurzel);
+    auto* enkel = new QObject(kind);
+    setzeAnsichtsSprache(&wurzel, "en");
+    EXPECT_TRUE(AppLocalizations::of(enkel).istEnglisch());
+    setzeAnsichtsSprache(&wurzel, "de");
+    EXPECT_FALSE(AppLocalizations::of(enkel).istEnglisch());
+    setzeSprache(vorher);
+}
+
+TEST(Sprachtabellen, TexteDerStandardbedienelemente) {
+    int argc = 1;
+    char name[] = "test_utils";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    ASSERT_TRUE(setzeWerkzeugTexte("de"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    ASSERT_TRUE(setzeWerkzeugTexte("en"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+}
