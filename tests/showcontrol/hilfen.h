@@ -78,6 +78,15 @@ public:
     bool warteAufZeilen(qsizetype n, int ms = 3000) {
         return QTest::qWaitFor([&] { return zeilen().size() >= n; }, ms);
     }
+    // The lines without the probes ("/bereit") sent while waiting for the start.
+    QStringList nutzZeilen() {
+        QStringList r = zeilen();
+        r.removeAll(QStringLiteral("/bereit"));
+        return r;
+    }
+    bool warteAufNutzZeilen(qsizetype n, int ms = 3000) {
+        return QTest::qWaitFor([&] { return nutzZeilen().size() >= n; }, ms);
+    }
 
 private:
     QProcess m_proc;

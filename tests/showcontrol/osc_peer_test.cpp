@@ -17,25 +17,25 @@ namespace {
 
 const QString S(const char* t) { return QString::fromUtf8(t); }
 
-// Waits until oscdump answers, then returns how many lines it has shown so far.
-qsizetype bereitMachen(OscDump& d, bool tcp) {
-    if (!d.laeuft()) return -1;
+// Waits until oscdump answers a probe. Probes still in flight may show up later;
+// the tests read the lines without them.
+bool bereitMachen(OscDump& d, bool tcp) {
+    if (!d.laeuft()) return false;
     for (int versuch = 0; versuch < 30; ++versuch) {
         Ergebnis e;
         if (tcp) sendOscTcp(S("127.0.0.1"), d.port(), S("/bereit"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
         else sendOsc(S("127.0.0.1"), d.port(), S("/bereit"), {}, e.fangen());
         e.abwarten();
-        if (d.warteAufZeilen(1, 100)) return d.zeilen().size();
+        if (d.warteAufZeilen(1, 100)) return true;
     }
-    return -1;
+    return false;
 }
 
 }  // namespace
 
 TEST(OscUdp, OscdumpLiestWasGoSendet) {
     OscDump dump(false);
-    const qsizetype vorher = bereitMachen(dump, false);
-    ASSERT_GE(vorher, 1) << "oscdump did not start";
+    ASSERT_TRUE(bereitMachen(dump, false)) << "oscdump did not start";
 
     const std::vector<std::pair<OscNachricht, QString>> faelle = {
         {oscPayloadFor(S("qlab"), S("12")), S("/cue/12/start")},
@@ -54,38 +54,35 @@ TEST(OscUdp, OscdumpLiestWasGoSendet) {
         EXPECT_EQ(e.aufrufe, 1);
         erwartet << zeile;
     }
-    ASSERT_TRUE(dump.warteAufZeilen(vorher + qsizetype(faelle.size())));
-    QStringList empfangen = dump.zeilen().mid(vorher);
-    EXPECT_EQ(empfangen, erwartet);
+    ASSERT_TRUE(dump.warteAufNutzZeilen(qsizetype(faelle.size())));
+    EXPECT_EQ(dump.nutzZeilen(), erwartet);
 }
 
 TEST(OscUdp, HostnameWirdAufgeloest) {
     OscDump dump(false);
-    const qsizetype vorher = bereitMachen(dump, false);
-    ASSERT_GE(vorher, 1);
+    ASSERT_TRUE(bereitMachen(dump, false));
     Ergebnis e;
     sendOsc(S("localhost"), dump.port(), S("/eos/cue/1/3/fire"), {}, e.fangen());
     ASSERT_TRUE(e.abwarten());
     EXPECT_EQ(e.wert, std::nullopt);
-    ASSERT_TRUE(dump.warteAufZeilen(vorher + 1));
-    EXPECT_EQ(dump.zeilen().last(), "/eos/cue/1/3/fire");
+    ASSERT_TRUE(dump.warteAufNutzZeilen(1));
+    EXPECT_EQ(dump.nutzZeilen(), QStringList{"/eos/cue/1/3/fire"});
 }
 
 TEST(OscTcp, OscdumpLiestBeideRahmungen) {
     OscDump dump(true);
-    const qsizetype vorher = bereitMachen(dump, true);
-    ASSERT_GE(vorher, 1) << "oscdump (TCP) did not start";
+    ASSERT_TRUE(bereitMachen(dump, true)) << "oscdump (TCP) did not start";
 
     Ergebnis eos, qlab;
     sendOscTcp(S("127.0.0.1"), dump.port(), S("/eos/cue/2/17/fire"), {}, oscTcpRahmungFuer(u"eos"), eos.fangen());
     ASSERT_TRUE(eos.abwarten());
     EXPECT_EQ(eos.wert, std::nullopt);
-    ASSERT_TRUE(dump.warteAufZeilen(vorher + 1));
+    ASSERT_TRUE(dump.warteAufNutzZeilen(1));
     sendOscTcp(S("127.0.0.1"), dump.port(), S("/cue/4/start"), {S("x")}, oscTcpRahmungFuer(u"qlab"), qlab.fangen());
     ASSERT_TRUE(qlab.abwarten());
     EXPECT_EQ(qlab.wert, std::nullopt);
-    ASSERT_TRUE(dump.warteAufZeilen(vorher + 2));
-    EXPECT_EQ(dump.zeilen().mid(vorher), (QStringList{S("/eos/cue/2/17/fire"), S("/cue/4/start s \"x\"")}));
+    ASSERT_TRUE(dump.warteAufNutzZeilen(2));
+    EXPECT_EQ(dump.nutzZeilen(), (QStringList{S("/eos/cue/2/17/fire"), S("/cue/4/start s \"x\"")}));
 }
 
 TEST(OscTcp, GerahmteBytesAmServer) {

@@ -7,6 +7,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -65,9 +66,16 @@ TEST(TcpText, PjlinkMitPasswortWirdNichtBeschrieben) {
 TEST(TcpText, StummerProjektorNachZweiSekunden) {
     setzeSprache(S("en"));
     Gegenstelle stumm;  // accepts, never greets
+    // The event loop keeps running while the send waits.
+    int takte = 0;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, [&] { ++takte; });
+    takt.start(20);
     Ergebnis e;
     sendPjlink(S("127.0.0.1"), stumm.port(), S("%1POWR 1"), e.fangen());
+    EXPECT_EQ(e.aufrufe, 0);
     ASSERT_TRUE(e.abwarten(5000));
+    EXPECT_GT(takte, 10);
     EXPECT_EQ(e.wert, S("The projector did not answer within 2 s"));
     EXPECT_EQ(e.aufrufe, 1);
     EXPECT_TRUE(stumm.empfangen.isEmpty());

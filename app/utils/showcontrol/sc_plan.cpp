@@ -94,6 +94,8 @@ ScTarget defaultScTarget(const QString& key) {
     return z;
 }
 
+OscZielAngaben oscAngabenVon(const ScTarget& ziel) { return {ziel.eosList, ziel.oscPrefix, ziel.maSeq}; }
+
 QString scGegenstelle(const QString& key, const ScTarget& ziel, const AppLocalizations& tr) {
     QString r = scGewerkLabel(key) + u" → "_s;
     if (isMidiProtocol(ziel.protocol))
@@ -147,7 +149,7 @@ ScGoPlan scGoPlan(const ScCue& cue, const ScTarget& ziel, const ScSchalter& scha
         return textSendung(ScSendung::Weg::Watchout, ziel, gegenstelle, watchoutCommandFor(t), u"Watchout"_s);
     if (p == u"pjlink") return textSendung(ScSendung::Weg::Pjlink, ziel, gegenstelle, pjlinkCommandFor(t), u"PJLink"_s);
 
-    const OscNachricht n = oscPayloadFor(p, t, {ziel.eosList, ziel.oscPrefix, ziel.maSeq});
+    const OscNachricht n = oscPayloadFor(p, t, oscAngabenVon(ziel));
     return oscSendung(ziel, gegenstelle, n);
 }
 

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "models/ausserhalb.h"
 #include "utils/showcontrol/osc.h"
+#include "utils/showcontrol/showcontrol.h"
 
 #include <QByteArray>
 #include <QString>
@@ -88,6 +89,10 @@ std::optional<QString> effectiveScTrigger(const ScCue& cue, bool scDefaultTrigge
 // The new target of a key that has none: switched off, on this computer, generic OSC
 // on 53000 except light (Eos, 8000), audio (QLab, 53000) and video (OSC, 7000).
 ScTarget defaultScTarget(const QString& key);
+
+// The console settings of a target that shape its OSC address. Everything that shows
+// what a GO will send takes them from here, so it shows exactly what GO sends.
+OscZielAngaben oscAngabenVon(const ScTarget& ziel);
 
 // The endpoint of a log line: the key's label, " → ", then the MIDI device (or "kein
 // Gerät") or host:port.
