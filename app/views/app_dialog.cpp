@@ -129,6 +129,7 @@ AppDialog::AppDialog(QWidget* parent, const QString& titel, const QString& unter
     hl->setContentsMargins(18, 14, 18, 16);
     if (inhalt_) hl->addWidget(inhalt_);
     koerper_->setWidget(huelle);
+    huelle->setAutoFillBackground(false);  // setWidget turned it on
     aussen->addWidget(koerper_, 1);
 
     // Footer, only with actions
@@ -274,7 +275,11 @@ protected:
 private:
     void texteSetzen() {
         abbrechen_->setText(AppLocalizations::of(this).waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
-        loeschen_->setText(deleteLabel_.value_or(tr2(QStringLiteral("Löschen"), QStringLiteral("Delete"))));
+        // Both buttons speak the language of the view: with a system language other
+        // than German or English the text table of code without a view would be English
+        // while the view's is German, and the question would mix the two.
+        loeschen_->setText(deleteLabel_.value_or(
+            AppLocalizations::of(this).waehle(QStringLiteral("Löschen"), QStringLiteral("Delete"))));
     }
     void farbenSetzen() {
         const Theme& t = AppTheme::aktuell();

@@ -90,7 +90,8 @@ private:
 // Asks before a deletion. Shows the dialog and returns at once (the dialog deletes
 // itself when closed). "Abbrechen"/"Cancel" and Escape close it and call nothing;
 // the confirm button, focused from the start so Enter confirms, closes it and then
-// calls `bestaetigen`. Its label is `deleteLabel` or "Löschen"/"Delete".
+// calls `bestaetigen`. Its label is `deleteLabel` or "Löschen"/"Delete", in the
+// language of the view like "Abbrechen"/"Cancel" beside it.
 QDialog* showConfirmDeleteDialog(QWidget* kontext, Icon icon, const QString& nachricht,
                                  std::function<void()> bestaetigen, const QString& titel,
                                  const std::optional<QString>& deleteLabel = std::nullopt);

@@ -101,6 +101,7 @@ EmptyState::EmptyState(Icon icon, const QString& titel, const QString& text, QWi
     }
     l->addStretch(1);
     setWidget(flaeche);
+    flaeche->setAutoFillBackground(false);  // setWidget turned it on
     farbenSetzen();
 }
 
@@ -218,6 +219,7 @@ ScrollendeLeiste::ScrollendeLeiste(QWidget* zeile, QWidget* parent) : QScrollAre
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(zeile_);
     setWidget(halter);
+    halter->setAutoFillBackground(false);  // setWidget turned it on
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

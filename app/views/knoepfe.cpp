@@ -159,7 +159,11 @@ DeleteButton::DeleteButton(std::function<void()> aktion, const QString& tooltip,
 }
 
 void DeleteButton::tooltipSetzen() {
-    setToolTip(eigenerTooltip_.isEmpty() ? tr2(QStringLiteral("Löschen"), QStringLiteral("Delete")) : eigenerTooltip_);
+    // The view's language, like every other text beside it (not the table of code
+    // without a view, which differs from it on systems in neither language).
+    setToolTip(eigenerTooltip_.isEmpty()
+                   ? AppLocalizations::of(this).waehle(QStringLiteral("Löschen"), QStringLiteral("Delete"))
+                   : eigenerTooltip_);
 }
 
 void DeleteButton::changeEvent(QEvent* e) {

@@ -6,6 +6,7 @@
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
 #include "views/kulisso_app.h"
+#include "views/theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +71,8 @@ TEST(AppDialog, ZeigtKopfInhaltUndFussUndSchliesstMitDemKnopf) {
 
     const QImage bild = bildSpeichern(d, "app_dialog");
     EXPECT_EQ(bild.width(), d->width());
+    const QPoint koerper = d->koerper()->mapTo(d, QPoint(d->koerper()->width() - 4, 4));
+    EXPECT_EQ(bild.pixelColor(koerper), AppTheme::light().dialog) << "the body lies on the dialog's colour";
 
     // The language changes while the dialog is open.
     w.sprache("en");
@@ -120,16 +123,21 @@ TEST(LoeschFrage, EnterBestaetigtEscapeUndAbbrechenTunNichts) {
         std::optional<QString> deleteLabel;
         QString knopf;
         QString abbrechen;
+        QString prozess;  // the table of code without a view, when it differs
     };
     const std::vector<Fall> faelle = {
-        {"de", std::nullopt, "Löschen", "Abbrechen"},
-        {"en", std::nullopt, "Delete", "Cancel"},
-        {"de", QString("Überschreiben"), "Überschreiben", "Abbrechen"},
-        {"en", QString("Unlink"), "Unlink", "Cancel"},
+        {"de", std::nullopt, "Löschen", "Abbrechen", {}},
+        {"en", std::nullopt, "Delete", "Cancel", {}},
+        {"de", QString("Überschreiben"), "Überschreiben", "Abbrechen", {}},
+        {"en", QString("Unlink"), "Unlink", "Cancel", {}},
+        // A system in neither language: views German, code without a view English.
+        // One question speaks one language.
+        {"de", std::nullopt, "Löschen", "Abbrechen", "en"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.knopf.toStdString());
         Wurzel w(f.sprache);
+        if (!f.prozess.isEmpty()) setzeSprache(f.prozess);
         auto* zeile = new QWidget(w.app.startseite());
         int aufgerufen = 0;
         bool warZu = false;
@@ -149,7 +157,7 @@ TEST(LoeschFrage, EnterBestaetigtEscapeUndAbbrechenTunNichts) {
         EXPECT_EQ(abbrechen->text(), f.abbrechen);
         EXPECT_EQ(frage->findChild<QLabel*>("loesch-titel")->text(), "Cue löschen");
         EXPECT_EQ(QApplication::focusWidget(), loeschen);
-        if (f.sprache == "de" && !f.deleteLabel) bildSpeichern(frage, "loesch_frage");
+        if (f.sprache == "de" && !f.deleteLabel && f.prozess.isEmpty()) bildSpeichern(frage, "loesch_frage");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(aufgerufen, 1);
         EXPECT_TRUE(warZu);

@@ -110,10 +110,14 @@ TEST(Knoepfe, IoButtonUndDeleteButton) {
     EXPECT_EQ(standard.toolTip(), "Delete");
     EXPECT_EQ(eigen.toolTip(), "Remove note");
     EXPECT_EQ(eigen.sizeHint(), QSize(28, 28));
-    setzeSprache("de");
+    // Inside a view tree the tree's language counts.
+    QWidget deutsch;
+    setzeAnsichtsSprache(&deutsch, "de");
+    standard.setParent(&deutsch);
     QEvent wechsel(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&standard, &wechsel);
     EXPECT_EQ(standard.toolTip(), "Löschen");
+    standard.setParent(nullptr);
     standard.show();
     QTest::mouseClick(&standard, Qt::LeftButton);
     EXPECT_EQ(geloescht, 1);
