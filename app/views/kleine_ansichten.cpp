@@ -32,12 +32,12 @@ const GewerkEintrag* gewerkEintrag(const QString& gewerk) {
 
 }  // namespace
 
-QColor gewerkFarbe(const QString& gewerk) {
+QColor tokenGewerkFarbe(const QString& gewerk) {
     const GewerkEintrag* e = gewerkEintrag(gewerk);
     return e ? QColor(e->farbe) : farben::akzent;
 }
 
-QString gewerkBuchstabe(const QString& gewerk) {
+QString tokenGewerkBuchstabe(const QString& gewerk) {
     const GewerkEintrag* e = gewerkEintrag(gewerk);
     return e ? QString::fromLatin1(e->buchstabe) : QStringLiteral("?");
 }
@@ -240,7 +240,7 @@ GlyphToken::GlyphToken(const QString& text, std::optional<Icon> icon, const QCol
 }
 
 GlyphToken* GlyphToken::gewerk(const QString& gewerk, int groesse, bool active, QWidget* parent) {
-    return new GlyphToken(gewerkBuchstabe(gewerk), std::nullopt, gewerkFarbe(gewerk), active, groesse, parent);
+    return new GlyphToken(tokenGewerkBuchstabe(gewerk), std::nullopt, tokenGewerkFarbe(gewerk), active, groesse, parent);
 }
 
 QString GlyphToken::glyph() const {

@@ -18,9 +18,9 @@ class QLabel;
 namespace kulisso {
 
 // The department colour of a department key; the accent for any other key.
-QColor gewerkFarbe(const QString& gewerk);
+QColor tokenGewerkFarbe(const QString& gewerk);
 // The department letter (Q, A, V, T, R, S); "?" for any other key.
-QString gewerkBuchstabe(const QString& gewerk);
+QString tokenGewerkBuchstabe(const QString& gewerk);
 
 // An icon centred on a rounded square filled with a colour.
 class IconKachel : public QWidget {
