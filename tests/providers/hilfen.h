@@ -67,7 +67,10 @@ protected:
         CrashLog::neuerLauf();
         CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), m_ordner.filePath(QStringLiteral("log")));
     }
-    void TearDown() override { CrashLog::neuerLauf(); }
+    void TearDown() override {
+        CrashLog::neuerLauf();
+        setzeSprache(QString());
+    }
 
     QString ordner() const { return m_ordner.filePath(QStringLiteral("daten")); }
 
@@ -77,7 +80,10 @@ protected:
         auto s = std::make_unique<AppState>(wo.isEmpty() ? ordner() : wo, m_fs);
         s->init();
         // The texts the tests compare are the German ones unless a test chose a language.
-        if (s->appLocale.isEmpty()) s->appLocale = QStringLiteral("de");
+        if (s->appLocale.isEmpty()) {
+            s->appLocale = QStringLiteral("de");
+            setzeSprache(s->appLocale);
+        }
         return s;
     }
 
