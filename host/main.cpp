@@ -1,18 +1,51 @@
-// The kulisso executable: starts Qt and opens the main window.
+// The kulisso executable: one instance per user, the main window with the host's native
+// services, then the application library's entry point.
+
+#include "app_delegate.h"
+#include "datei_oeffner.h"
+#include "instanz_wache.h"
+#include "kulisso_main.h"
+#include "l10n/app_localizations.h"
+#include "main_window.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+
+#include <cstdio>
+
+using namespace kulisso;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kulisso"));
     QApplication::setOrganizationName(QStringLiteral("Kulisso"));
     QApplication::setApplicationVersion(QStringLiteral(KULISSO_VERSION));
+    // Ties the window to the installed desktop entry (icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("kulisso"));
+    const QStringList argumente = QApplication::arguments().mid(1);
 
-    QMainWindow fenster;
-    fenster.setWindowTitle(QStringLiteral("Kulisso"));
-    fenster.setMinimumSize(1000, 680);
-    fenster.resize(1280, 800);
+    // Another instance running: it opens our files and shows its window; we are done.
+    InstanzWache wache;
+    switch (wache.beanspruchen(InstanzWache::alsUrls(argumente, QDir::currentPath()))) {
+    case InstanzWache::Ergebnis::Uebergeben:
+        return 0;
+    case InstanzWache::Ergebnis::KeineAntwort:
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(tr2(QStringLiteral("Kulisso läuft bereits, antwortet aber nicht."),
+                                    QStringLiteral("Kulisso is already running but does not answer."))));
+        return 1;
+    case InstanzWache::Ergebnis::Erste:
+        break;
+    }
+
+    AppDelegate delegat(DateiOeffner::shared());
+    QObject::connect(&wache, &InstanzWache::urlsErhalten, &delegat, &AppDelegate::oeffneUrls);
+
+    MainWindow fenster(DateiOeffner::shared());
     fenster.show();
-    return app.exec();
+
+    // The files named on our own command line are the application's to queue.
+    KulissoHost host{argumente, fenster.appBote(), fenster.ansicht()};
+    kulissoMain(host);
+    return qapp.exec();
 }

@@ -44,7 +44,7 @@ private:
 };
 
 // QString <-> JSON text without surprises (UTF-8 both ways).
-inline Json jText(const QString& s) { return Json(s.toStdString()); }
+Json jText(const QString& s);
 inline QString qText(const Json& j) { return QString::fromStdString(j.get_ref<const std::string&>()); }
 
 QString jsonTypName(const Json& j);
@@ -225,12 +225,17 @@ int64_t jsonTruncated(double v);
 int64_t jsonRounded(double v);
 
 // Writing helpers.
+// A new object with room for `schluessel` keys. An object keeps its entries in one
+// vector of pairs with a const key, so each time it grows every value written so far
+// is copied, deeply; a record that reserves its key count up front never grows it.
+Json jObjekt(size_t schluessel);
 Json jTexte(const QStringList& l);
 Json jGanzzahlen(const QList<int64_t>& l);
 Json jTextMap(const OrdMap<QString>& m);
 template <class T>
 Json jListe(const QList<T>& l) {
     Json a = Json::array();
+    a.get_ref<Json::array_t&>().reserve(size_t(l.size()));
     for (const T& e : l) a.push_back(e.toJson());
     return a;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// File names that every file system accepts.
+
+#include <QString>
+
+namespace kulisso {
+
+// `name` made usable as a file or folder name on any system the show may travel to:
+// the nine characters < > : " / \ | ? * and control characters become "_", trailing
+// dots and blanks go, an empty result is "_", and a reserved device name (CON, PRN,
+// AUX, NUL, COM1-9, LPT1-9, with or without extension) gets a leading "_".
+QString erlaubterDateiname(const QString& name);
+
+}  // namespace kulisso

@@ -1,0 +1,108 @@
+#pragma once
+// Show packages (".kulissozip"): a production's JSON together with its media files.
+//
+// The packing replaces every media path of the production JSON (the non-empty texts
+// under "filePath", "photoPath" and "file", at any depth) by a name that is unique in
+// the package, and lists the files to carry; unpacking points those names at the
+// copies written on this computer. The production folders reuse the packing for the
+// media folder beside each show file.
+//
+// The zip functions are synchronous and run on the caller's thread; the only state
+// they touch is on disk. They never throw: a failure comes back as a text in the
+// language of the user interface, with the raw cause for the crash log beside it.
+
+#include "models/json_lesen.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace kulisso {
+
+// ---- Packing -------------------------------------------------------------------
+
+// The last component of a path, split at "/" and "\".
+QString _dateiname(const QString& pfad);
+
+// One file to carry: its entry name below "medien/" and its path on disk.
+struct PaketMedium {
+    QString nameImPaket;
+    QString quelle;
+    bool operator==(const PaketMedium&) const = default;
+};
+
+// The result of one packing. `json` is a new tree; the input is not changed.
+struct ShowPaket {
+    Json json;
+    QList<PaketMedium> medien;  // one per source path, in the order first met
+    QStringList fehlend;        // source paths whose file is not there, each once
+};
+
+// Gives each source path a name, unique ignoring case among the names given: the file
+// name, or for the second and later file of that name the name with "-2", "-3", ...
+// before the extension (foto-2.jpg, archiv.tar-2.gz, .hintergrund-2, Notiz-2).
+// The same path always gets the same name.
+class Namensvergabe {
+public:
+    QString fuer(const QString& quelle);
+    // The k-th candidate for a base name (k >= 2), by the rule above.
+    static QString mitZaehler(const QString& basis, int k);
+
+private:
+    QHash<QString, QString> m_vonQuelle;
+    QSet<QString> m_klein;  // names given, in lower case
+};
+
+// Packs a production JSON. `vorhanden` tells whether a media path names a file that
+// can be carried; a path for which it fails is listed in `fehlend` and its value
+// becomes its bare file name.
+ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QString&)>& vorhanden);
+
+// The reverse: every media value that is one of `namen` becomes `pfad(ordner, value)`.
+Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,
+                       const QSet<QString>& namen, const QString& ordner);
+
+// ---- Writing and reading a package file ---------------------------------------------
+
+// (done, total) entries.
+using PaketFortschritt = std::function<void(int, int)>;
+
+struct PaketSchreibErgebnis {
+    QStringList fehlend;            // media (and a prompt-book name) not carried
+    std::optional<QString> fehler;  // nothing on success
+    QString ursache;                // raw cause for the crash log; empty when there is nothing to log
+};
+
+// Writes the show package for the production JSON text `jsonText` to `ziel`. Media
+// are carried when their path leads to a regular file; the prompt-book PDF named by
+// "textbookPdfFile" is taken from `textbookOrdner`. The archive is built beside the
+// target and renamed over it only when complete, so a failure leaves `ziel` as it was.
+// A text that is not a production (not an object, or an empty one) is refused.
+PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonText, const QString& textbookOrdner,
+                                       const PaketFortschritt& fortschritt = {});
+
+struct PaketLeseErgebnis {
+    std::optional<QString> fehler;  // nothing on success
+    Json json = Json::object();     // the unpacked production on success
+    QString ursache;                // raw cause for the crash log; empty when there is nothing to log
+    QStringList neueDateien;        // files this call created; a caller whose own later step fails removes them
+};
+
+// Reads the show package at `pfad`. Before anything is written, every entry name is
+// checked (no absolute path, no ".." component), "produktion.json" must be strict
+// UTF-8 holding a JSON object, and `pruefen` (when given) must accept it (it throws to
+// refuse, e.g. the production reader). Media then go into `medienOrdner`, the
+// prompt-book PDF into `textbookOrdner`; a file that is already there is never
+// replaced: a file with the same bytes is used as it is, otherwise the copy takes the
+// next free name by the naming rule above and the JSON is rewritten to point at it.
+// On failure every file this call created is removed again.
+PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner, const QString& textbookOrdner,
+                                const PaketFortschritt& fortschritt = {},
+                                const std::function<void(const Json&)>& pruefen = {});
+
+}  // namespace kulisso

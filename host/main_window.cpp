@@ -1,0 +1,29 @@
+#include "main_window.h"
+
+#include "datei_oeffner.h"
+
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Kulisso"));
+    resize(1280, 800);
+
+    ansicht_ = new QWidget(this);
+    ansicht_->setObjectName(QStringLiteral("kulissoAnsicht"));
+    auto* layout = new QVBoxLayout(ansicht_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(ansicht_);
+
+    // The screens are laid out for no less.
+    setMinimumSize(1000, 680);
+
+    // Qt offers dialogs, clipboard, preferences, MIDI and the rest directly; only the
+    // native services need binding, and before the application's first call. The
+    // surtitle outputs and the PDF text reader join here.
+    dateien.einrichten(leitung_.hostSeite);
+}
+
+}  // namespace kulisso

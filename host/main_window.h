@@ -1,0 +1,29 @@
+#pragma once
+// The main window: holds the content area the application fills and the host's end of
+// the named channels, and binds the host's native services to it before the
+// application runs.
+
+#include "utils/kanal.h"
+
+#include <QMainWindow>
+
+namespace kulisso {
+
+class DateiOeffner;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(DateiOeffner& dateien, QWidget* parent = nullptr);
+
+    Bote& hostBote() { return leitung_.hostSeite; }
+    Bote& appBote() { return leitung_.appSeite; }
+    // The content area; its layout is empty until the application adds its root view.
+    QWidget& ansicht() { return *ansicht_; }
+
+private:
+    KanalLeitung leitung_;
+    QWidget* ansicht_ = nullptr;
+};
+
+}  // namespace kulisso

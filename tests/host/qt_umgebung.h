@@ -1,0 +1,35 @@
+#pragma once
+// Helpers shared by the host tests: one QApplication for the test binary, and waiting
+// for a channel answer on the event loop.
+
+#include "utils/kanal.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace kulisso::test {
+
+inline void qtStarten() {
+    static int argc = 1;
+    static char name[] = "test_host";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+// Calls and runs the loop until the answer is there (at most five seconds).
+inline std::optional<KanalAntwort> rufeUndWarte(Bote& bote, const QString& kanal,
+                                                const QString& methode,
+                                                const QVariant& argumente = {}) {
+    QObject kontext;  // drops a late answer once this function has returned
+    std::optional<KanalAntwort> antwort;
+    bote.rufe(kanal, methode, argumente, &kontext,
+              [&antwort](const KanalAntwort& a) { antwort = a; });
+    (void)QTest::qWaitFor([&] { return antwort.has_value(); }, 5000);
+    return antwort;
+}
+
+}  // namespace kulisso::test

@@ -1,0 +1,264 @@
+#include "hilfen.h"
+
+#include "l10n/app_localizations.h"
+#include "services/update_pruefung.h"
+
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace kulisso {
+namespace {
+
+using test::dateienUnter;
+using test::lies;
+using test::schreibe;
+
+TEST(Update, CompareVersions) {
+    struct Fall {
+        const char* a;
+        const char* b;
+        int vorzeichen;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"1.2", "1.2.0", 0},
+             {"1.10", "1.9", 1},
+             {"1.9", "1.10", -1},
+             {"1.2.3+45", "1.2.3", 0},
+             {"2.0.0-beta", "2.0.0", 0},
+             {"1.0.0rc2", "1.0.2", 0},
+             {"", "0.0", 0},
+             {"0.1.0", "1.0.0", -1},
+             {"1.0.01", "1.0.1", 0},
+             {"99999999999999999999.1", "99999999999999999998.9", 1},
+         }) {
+        const int r = compareVersions(f.a, f.b);
+        EXPECT_EQ((r > 0) - (r < 0), f.vorzeichen) << f.a << " vs " << f.b;
+    }
+}
+
+TEST(Update, HinweisUndDateiArt) {
+    EXPECT_TRUE(hinweisFaellig(true, false, "1.4.0", "1.3.0"));
+    EXPECT_FALSE(hinweisFaellig(false, false, "1.4.0", "1.3.0"));
+    EXPECT_FALSE(hinweisFaellig(true, true, "1.4.0", "1.3.0"));
+    EXPECT_FALSE(hinweisFaellig(true, false, "  ", ""));
+    EXPECT_FALSE(hinweisFaellig(true, false, " 1.4.0 ", "1.4.0  "));
+
+    QTemporaryDir t;
+    QDir().mkpath(t.filePath("Kulisso/bin"));
+    QDir().mkpath(t.filePath("Kulisso/lib"));
+    QDir().mkpath(t.filePath("nurbin/bin"));
+    struct Fall {
+        QString name;
+        bool windows;
+        UpdateDatei art;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"kulisso_1.4.0_amd64.deb", false, UpdateDatei::installationsprogramm},
+             {"Update.DEB", false, UpdateDatei::installationsprogramm},
+             {t.filePath("Kulisso"), false, UpdateDatei::programmpaket},
+             {t.filePath("nurbin"), false, UpdateDatei::falsch},
+             {"update.zip", false, UpdateDatei::falsch},
+             {"Setup.EXE", true, UpdateDatei::installationsprogramm},
+             {"setup.msi", true, UpdateDatei::installationsprogramm},
+             {"kulisso.deb", true, UpdateDatei::falsch},
+         })
+        EXPECT_EQ(updateDateiArt(f.name, f.windows), f.art) << f.name.toStdString();
+
+    EXPECT_FALSE(ausDemStore(""));
+    EXPECT_TRUE(ausDemStore("C:\\Program Files\\WindowsApps\\Kulisso\\kulisso.exe"));
+    EXPECT_EQ(currentAppBundlePath(t.filePath("Kulisso/bin/kulisso")), std::optional<QString>(t.filePath("Kulisso")));
+    EXPECT_EQ(currentAppBundlePath(t.filePath("nurbin/bin/kulisso")), std::nullopt);
+}
+
+// A manifest server on the loopback address, with one route per test case.
+class UpdateServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::testApp(); }
+    void SetUp() override {
+        const auto antwort = [](const QByteArray& body) {
+            return [body] { return QHttpServerResponse("application/json", body); };
+        };
+        server.route("/versionen", antwort(R"({"versionen": [
+            {"version": "1.3.0", "notes": "alt zuerst", "url": "https://x/1.3", "datum": "2024-01-02", "sha256": "ab"},
+            7, {"notes": "ohne Version"}, {"version": ""},
+            {"version": 2, "url": "https://x/2"},
+            {"version": "1.10.0", "sha256": "cd"}]})"));
+        server.route("/flach", antwort(R"({"version": "1.5.0", "notes": "flach", "url": "https://x/flach", "sha256": "ee"})"));
+        server.route("/kaputt", antwort(R"({"versionen": [{"notes": "ohne"}, 3]})"));
+        server.route("/leer", antwort("{}"));
+        server.route("/keinjson", antwort("<html>"));
+        server.route("/liste", antwort("[1]"));
+        port = server.listen(QHostAddress::LocalHost);
+        ASSERT_NE(port, 0);
+    }
+    UpdateResult pruefe(const QString& laufend, const QString& weg) {
+        QFuture<UpdateResult> f = checkForUpdate(laufend, QString("http://127.0.0.1:%1%2").arg(port).arg(weg));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 10000));
+        return f.result();
+    }
+    QHttpServer server;
+    quint16 port = 0;
+};
+
+TEST_F(UpdateServer, ManifestMitVersionenListe) {
+    const UpdateResult r = pruefe("1.2.0", "/versionen");
+    ASSERT_TRUE(std::holds_alternative<UpdateAvailable>(r));
+    const auto& v = std::get<UpdateAvailable>(r);
+    EXPECT_EQ(v.angeboten, (UpdateInfo{"1.3.0", "alt zuerst", "https://x/1.3", "2024-01-02", "ab"}));
+    QStringList reihe;
+    for (const UpdateInfo& i : v.versionen) reihe << i.version;
+    EXPECT_EQ(reihe, (QStringList{"2", "1.10.0", "1.3.0"}));
+
+    EXPECT_TRUE(std::holds_alternative<UpdateUpToDate>(pruefe("1.3.0", "/versionen")));
+    EXPECT_EQ(std::get<UpdateUpToDate>(pruefe("1.4", "/versionen")).versionen.size(), 3);
+}
+
+TEST_F(UpdateServer, FlachesManifest) {
+    const UpdateResult r = pruefe("  ", "/flach");  // blank counts as 1.0.0
+    ASSERT_TRUE(std::holds_alternative<UpdateAvailable>(r));
+    EXPECT_EQ(std::get<UpdateAvailable>(r).angeboten, (UpdateInfo{"1.5.0", "flach", "https://x/flach", "", ""}));
+    EXPECT_TRUE(std::get<UpdateAvailable>(r).versionen.isEmpty());
+}
+
+TEST_F(UpdateServer, FehlerFaelle) {
+    struct Fall {
+        const char* weg;
+        QString meldung;  // whole text, or empty when any text will do
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"/gibtesnicht", "Server antwortete mit 404"},
+             {"/kaputt", "Manifest ohne Version"},
+             {"/leer", "Manifest ohne Version"},
+             {"/keinjson", {}},
+             {"/liste", {}},
+         }) {
+        const UpdateResult r = pruefe("1.0.0", f.weg);
+        ASSERT_TRUE(std::holds_alternative<UpdateError>(r)) << f.weg;
+        const QString m = std::get<UpdateError>(r).meldung;
+        if (f.meldung.isEmpty()) EXPECT_FALSE(m.isEmpty()) << f.weg;
+        else EXPECT_EQ(m, f.meldung) << f.weg;
+    }
+}
+
+TEST(Update, AdresseLeerOderNichtHttps) {
+    test::testApp();
+    EXPECT_TRUE(std::holds_alternative<UpdateNotConfigured>(checkForUpdate("1.0.0", "  ").result()));
+    for (const char* a : {"http://example.org/manifest.json", "ftp://127.0.0.1/m", "kein url"}) {
+        const UpdateResult r = checkForUpdate("1.0.0", a).result();  // refused before any request
+        ASSERT_TRUE(std::holds_alternative<UpdateError>(r)) << a;
+    }
+}
+
+class UpdateDateien : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        setzeSprache("de");
+    }
+    // A program folder with an executable, a library, a link and an empty folder.
+    QString programm(const QString& rel, const QByteArray& version) {
+        const QString o = tmp.filePath(rel);
+        schreibe(o + "/bin/kulisso", "#!programm " + version);
+        ::chmod(QFile::encodeName(o + "/bin/kulisso").constData(), 0755);
+        schreibe(o + "/lib/libkulisso_app.so.1", "bibliothek " + version);
+        QFile::link("libkulisso_app.so.1", o + "/lib/libkulisso_app.so");
+        QDir().mkpath(o + "/share/leer");
+        return o;
+    }
+    QTemporaryDir tmp;
+};
+
+TEST_F(UpdateDateien, InstallerNurMitPassenderPruefsumme) {
+    schreibe(tmp.filePath("kulisso.deb"), "paket");
+    const QString richtig = QString::fromLatin1(QCryptographicHash::hash("paket", QCryptographicHash::Sha256).toHex());
+    QList<QUrl> geoeffnet;
+    const Oeffner merken = [&](const QUrl& u) {
+        geoeffnet << u;
+        return true;
+    };
+    for (const QString& erwartet : {QString(), QString("  "), QString(64, u'0'), richtig.left(63)}) {
+        const UpdateSchritt s = openInstaller(tmp.filePath("kulisso.deb"), erwartet, merken);
+        EXPECT_FALSE(s.ok);
+        EXPECT_EQ(s.meldung, digestAbgelehntText());
+    }
+    EXPECT_FALSE(openInstaller(tmp.filePath("fehlt.deb"), richtig, merken).ok);
+    EXPECT_TRUE(geoeffnet.isEmpty());
+    EXPECT_TRUE(openInstaller(tmp.filePath("kulisso.deb"), richtig.toUpper(), merken).ok);
+    EXPECT_EQ(geoeffnet, QList<QUrl>{QUrl::fromLocalFile(tmp.filePath("kulisso.deb"))});
+}
+
+TEST_F(UpdateDateien, OrdnerPruefsummeErfasstInhaltRechteUndVerweise) {
+    const QString a = programm("a", "1");
+    const QString basis = sha256Von(a);
+    EXPECT_EQ(basis.size(), 64);
+    kopiereBaum(a, tmp.filePath("kopie"));
+    EXPECT_EQ(sha256Von(tmp.filePath("kopie")), basis);
+    EXPECT_TRUE(QFileInfo(tmp.filePath("kopie/lib/libkulisso_app.so")).isSymLink());
+
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> aenderungen = {
+        {"Inhalt", [](const QString& o) { schreibe(o + "/lib/libkulisso_app.so.1", "bibliothek 2"); }},
+        {"Rechte", [](const QString& o) { ::chmod(QFile::encodeName(o + "/bin/kulisso").constData(), 0644); }},
+        {"Verweis", [](const QString& o) {
+             QFile::remove(o + "/lib/libkulisso_app.so");
+             QFile::link("anders.so", o + "/lib/libkulisso_app.so");
+         }},
+        {"Ordner", [](const QString& o) { QDir().mkpath(o + "/share/neu"); }},
+    };
+    int n = 0;
+    for (const auto& [name, aendern] : aenderungen) {
+        const QString o = programm(QString("v%1").arg(n++), "1");
+        ASSERT_EQ(sha256Von(o), basis);
+        aendern(o);
+        EXPECT_NE(sha256Von(o), basis) << name;
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(a + "/share/fifo").constData(), 0644), 0);
+    EXPECT_THROW(sha256Von(a), std::exception);
+    EXPECT_FALSE(digestPasst(a, basis));
+}
+
+TEST_F(UpdateDateien, TauschBehaeltDenAltenOrdnerWennEtwasScheitert) {
+    const QString neu = programm("download/Kulisso", "2");
+    const QString erwartet = sha256Von(neu);
+    const QString ziel = programm("opt/Kulisso", "1");
+    const QString altPruef = sha256Von(ziel);
+
+    const std::vector<std::pair<const char*, BaumKopierer>> kopierer = {
+        {"Kopie bricht ab", [](const QString& von, const QString& nach) {
+             kopiereBaum(von + "/bin", nach);  // the first part arrives, then the disk is full
+             throw std::runtime_error("Kein Platz auf dem Gerät");
+         }},
+        {"Kopie weicht ab", [](const QString& von, const QString& nach) {
+             kopiereBaum(von, nach);
+             schreibe(nach + "/lib/libkulisso_app.so.1", "verdorben");
+         }},
+        {"Kopie ohne lib", [](const QString& von, const QString& nach) {
+             kopiereBaum(von, nach);
+             QDir(nach + "/lib").removeRecursively();
+         }},
+    };
+    for (const auto& [name, k] : kopierer) {
+        SCOPED_TRACE(name);
+        const UpdateSchritt s = tauscheProgrammOrdner(neu, ziel, erwartet, k);
+        EXPECT_FALSE(s.ok);
+        EXPECT_FALSE(s.meldung.isEmpty());
+        EXPECT_EQ(sha256Von(ziel), altPruef);
+        EXPECT_EQ(QDir(tmp.filePath("opt")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Kulisso"});
+    }
+    EXPECT_FALSE(tauscheProgrammOrdner(neu, ziel, QString(64, u'a')).ok);
+    EXPECT_EQ(sha256Von(ziel), altPruef);
+
+    const UpdateSchritt s = tauscheProgrammOrdner(neu, ziel, erwartet.toUpper());
+    EXPECT_TRUE(s.ok) << s.meldung.toStdString();
+    EXPECT_EQ(sha256Von(ziel), erwartet);
+    EXPECT_EQ(lies(ziel + "/bin/kulisso"), "#!programm 2");
+    EXPECT_EQ(QDir(tmp.filePath("opt")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"Kulisso"});
+}
+
+}  // namespace
+}  // namespace kulisso
