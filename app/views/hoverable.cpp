@@ -39,11 +39,7 @@ private:
     qreal skala_ = 1.0;
 };
 
-Hoverable::Hoverable(QWidget* parent) : QWidget(parent) {
-    setMouseTracking(false);
-    setAttribute(Qt::WA_Hover, false);
-    zeigerSetzen();
-}
+Hoverable::Hoverable(QWidget* parent) : QWidget(parent) { zeigerSetzen(); }
 
 Hoverable::~Hoverable() = default;
 

@@ -1,5 +1,6 @@
 #include "views/kleine_ansichten.h"
 
+#include "models/scene.h"
 #include "views/theme.h"
 
 #include <QEvent>
@@ -10,37 +11,7 @@
 
 namespace kulisso {
 
-namespace {
-
-struct GewerkEintrag {
-    const char* key;
-    const char* buchstabe;
-    QRgb farbe;
-};
-
-constexpr GewerkEintrag kGewerke[] = {
-    {"licht", "Q", 0xFFC107},      {"audio", "A", 0x4CAF50},      {"video", "V", 0x2196F3},
-    {"technik", "T", 0x7C4DFF},    {"requisiten", "R", 0xFF7043}, {"sonstige", "S", 0x90A4AE},
-};
-
-const GewerkEintrag* gewerkEintrag(const QString& gewerk) {
-    for (const auto& e : kGewerke) {
-        if (gewerk == QLatin1String(e.key)) return &e;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-QColor tokenGewerkFarbe(const QString& gewerk) {
-    const GewerkEintrag* e = gewerkEintrag(gewerk);
-    return e ? QColor(e->farbe) : farben::akzent;
-}
-
-QString tokenGewerkBuchstabe(const QString& gewerk) {
-    const GewerkEintrag* e = gewerkEintrag(gewerk);
-    return e ? QString::fromLatin1(e->buchstabe) : QStringLiteral("?");
-}
+QColor gewerkQFarbe(const QString& gewerk) { return QColor::fromRgba(QRgb(gewerkFarbe(gewerk))); }
 
 // ---------------------------------------------------------------- IconKachel
 
@@ -240,7 +211,9 @@ GlyphToken::GlyphToken(const QString& text, std::optional<Icon> icon, const QCol
 }
 
 GlyphToken* GlyphToken::gewerk(const QString& gewerk, int groesse, bool active, QWidget* parent) {
-    return new GlyphToken(tokenGewerkBuchstabe(gewerk), std::nullopt, tokenGewerkFarbe(gewerk), active, groesse, parent);
+    // A key outside the six shows "?" here (cue numbers use "Q" for it).
+    const QString buchstabe = gewerkCodes().contains(gewerk) ? gewerkBuchstabe(gewerk) : QStringLiteral("?");
+    return new GlyphToken(buchstabe, std::nullopt, gewerkQFarbe(gewerk), active, groesse, parent);
 }
 
 QString GlyphToken::glyph() const {

@@ -17,10 +17,8 @@ class QLabel;
 
 namespace kulisso {
 
-// The department colour of a department key; the accent for any other key.
-QColor tokenGewerkFarbe(const QString& gewerk);
-// The department letter (Q, A, V, T, R, S); "?" for any other key.
-QString tokenGewerkBuchstabe(const QString& gewerk);
+// The department colour of a department key as a colour; the accent for any other key.
+QColor gewerkQFarbe(const QString& gewerk);
 
 // An icon centred on a rounded square filled with a colour.
 class IconKachel : public QWidget {

@@ -140,7 +140,7 @@ TEST(GlyphToken, GewerkeUndLeereZeichen) {
         EXPECT_EQ(t->glyph(), f.buchstabe) << f.gewerk.toStdString();
         EXPECT_EQ(t->farbe(), f.farbe) << f.gewerk.toStdString();
         EXPECT_FALSE(t->aktiv());
-        EXPECT_EQ(tokenGewerkFarbe(f.gewerk), f.farbe);
+        EXPECT_EQ(gewerkQFarbe(f.gewerk), f.farbe);
     }
     EXPECT_EQ(GlyphToken({}, std::nullopt, Qt::red, true, 20).glyph(), "•");
     EXPECT_EQ(GlyphToken("X", ic::check, Qt::red, true, 20).glyph(), iconText(ic::check));
