@@ -67,7 +67,7 @@ void BM_GoOscUdp(benchmark::State& state) {
     ziel.enabled = true;
     ziel.protocol = QStringLiteral("qlab");
     ziel.port = empfaenger.port();
-    const ScCue cue{QStringLiteral("12"), QStringLiteral("audio"), {}, {}, QStringLiteral("A12")};
+    const Cue cue{.num = QStringLiteral("12"), .gewerk = QStringLiteral("audio")};
     const ScSchalter schalter{.scEnabled = true, .scLive = true, .scDefaultTriggerToCue = true};
     std::vector<double> us;
     for (auto _ : state) {

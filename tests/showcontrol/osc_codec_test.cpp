@@ -12,7 +12,7 @@ using namespace kulisso::test;
 
 namespace {
 
-// The two messages of the OSC 1.0 specification's examples.
+// The two example messages published with OSC 1.0.
 const char* const kFrequenz = "2f 6f 73 63 69 6c 6c 61 74 6f 72 2f 34 2f 66 72 65 71 75 65 6e 63 79 00 2c 66 00 00 43 dc 00 00";
 const char* const kFoo =
     "2f 66 6f 6f 00 00 00 00 2c 69 69 73 66 66 00 00 00 00 03 e8 ff ff ff ff 68 65 6c 6c 6f 00 00 00 3f 9d f3 b6 40 b5 b2 2d";
@@ -40,7 +40,7 @@ TEST(OscKodierung, BytesAlsTabelle) {
     for (const Fall& f : faelle) EXPECT_EQ(hexText(oscMessage(f.adresse, f.args)), hexText(hex(f.bytes))) << f.name;
 }
 
-TEST(OscDekodierung, BeispieleDerOscSpezifikation) {
+TEST(OscDekodierung, BeispieleAusOsc10) {
     const QByteArray frequenz = hex(kFrequenz);
     ASSERT_EQ(frequenz.size(), 32);
     auto n = parseOsc(frequenz);

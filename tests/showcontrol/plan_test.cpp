@@ -14,8 +14,8 @@ const AppLocalizationsDe de;
 const AppLocalizationsEn en;
 const QString S(const char* t) { return QString::fromUtf8(t); }
 
-ScCue lichtCue(const char* trigger = "", const char* extTarget = "") {
-    return {S("12"), S("licht"), S(trigger), S(extTarget), S("Q12")};
+Cue lichtCue(const char* trigger = "", const char* extTarget = "") {
+    return Cue{.num = S("12"), .gewerk = S("licht"), .extTrigger = S(trigger), .extTarget = S(extTarget)};
 }
 
 ScTarget an(ScTarget z) {
@@ -86,7 +86,7 @@ TEST(ScGo, VerweigerungenInIhrerReihenfolge) {
 
 TEST(ScGo, UmgeleiteterCueNenntBeimAbweisenDasZiel) {
     // A light cue routed to "video": the refusal names the target that is off.
-    const ScCue cue = lichtCue("", "video");
+    const Cue cue = lichtCue("", "video");
     EXPECT_EQ(scRoutingKey(cue), "video");
     ScTarget video = defaultScTarget(S("video"));
     auto v = verweigert(scGoPlan(cue, video, scharf, de));

@@ -40,8 +40,8 @@ struct Empfaenger {
 };
 
 const ScSchalter scharf{.scEnabled = true, .scLive = true, .scDefaultTriggerToCue = true};
-ScCue cue(const char* gewerk, const char* num, const char* trigger = "") {
-    return {S(num), S(gewerk), S(trigger), {}, S(gewerk) == "audio" ? S("A") + S(num) : S("Q") + S(num)};
+Cue cue(const char* gewerk, const char* num, const char* trigger = "") {
+    return Cue{.num = S(num), .gewerk = S(gewerk), .extTrigger = S(trigger)};
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The stored target map: a bad entry costs only itself; departments get defaults.
+#include "models/scene.h"
 #include "utils/showcontrol/sc_ziele.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ TEST(ScZiele, UnlesbarerEintragKostetNurSichSelbst) {
 TEST(ScZiele, KeinObjektWirdGanzIgnoriert) {
     for (const char* text : {"", "[1,2]", "{kaputt", "\"text\""}) {
         const OrdMap<ScTarget> ziele = scTargetsLesen(QString::fromUtf8(text));
-        EXPECT_EQ(ziele.keys(), scGewerkKeys()) << text;
+        EXPECT_EQ(ziele.keys(), gewerkCodes()) << text;
         EXPECT_FALSE(ziele.find("licht")->enabled);
         EXPECT_EQ(ziele.find("video")->port, 7000);
     }

@@ -66,9 +66,9 @@ QString scGewerkLabel(const QString& key) {
     return key;
 }
 
-QString scRoutingKey(const ScCue& cue) { return cue.extTarget.isEmpty() ? cue.gewerk : cue.extTarget; }
+QString scRoutingKey(const Cue& cue) { return cue.extTarget.isEmpty() ? cue.gewerk : cue.extTarget; }
 
-std::optional<QString> effectiveScTrigger(const ScCue& cue, bool scDefaultTriggerToCue) {
+std::optional<QString> effectiveScTrigger(const Cue& cue, bool scDefaultTriggerToCue) {
     const QString t = scTrimmen(cue.extTrigger);
     if (t == u"-" || t.compare(u"off", Qt::CaseInsensitive) == 0) return std::nullopt;
     if (!t.isEmpty()) return t;
@@ -105,9 +105,9 @@ QString scGegenstelle(const QString& key, const ScTarget& ziel, const AppLocaliz
     return r;
 }
 
-ScGoPlan scGoPlan(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter, const AppLocalizations& tr) {
+ScGoPlan scGoPlan(const Cue& cue, const ScTarget& ziel, const ScSchalter& schalter, const AppLocalizations& tr) {
     const auto verweigert = [&](const QString& grund) {
-        return ScVerweigert{scGewerkLabel(cue.gewerk) + u" · Cue "_s + cue.displayNum, grund};
+        return ScVerweigert{scGewerkLabel(cue.gewerk) + u" · Cue "_s + cue.displayNum(), grund};
     };
     if (!schalter.scEnabled)
         return verweigert(tr.waehle(u"Showcontrol ist in den Einstellungen aus."_s,
@@ -191,7 +191,7 @@ ScStopPlan scStopPlan(const QString& gegenstelle, const ScTarget& ziel, const st
     return oscSendung(ziel, gegenstelle, stopPayloadFor(p));
 }
 
-ScStopPlan scStopPlanFuerCue(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter,
+ScStopPlan scStopPlanFuerCue(const Cue& cue, const ScTarget& ziel, const ScSchalter& schalter,
                              ScStoppRegel& regel, const std::optional<EosFadeStand>& eos, qint64 jetztUs,
                              const AppLocalizations& tr) {
     if (!schalter.scEnabled || !ziel.enabled) return std::monostate{};

@@ -7,6 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/ausserhalb.h"
+#include "models/scene.h"
 #include "utils/showcontrol/osc.h"
 #include "utils/showcontrol/showcontrol.h"
 
@@ -19,15 +20,6 @@
 namespace kulisso {
 
 // ---- Inputs ------------------------------------------------------------------------
-
-// The fields of a cue that show control reads.
-struct ScCue {
-    QString num;
-    QString gewerk;
-    QString extTrigger;  // "-" or "off" = send nothing; empty = the default
-    QString extTarget;   // routing key instead of the department; empty = none
-    QString displayNum;  // department letter and number, names the cue in refusals
-};
 
 // The switches of show control.
 struct ScSchalter {
@@ -80,11 +72,11 @@ using ScStopPlan = std::variant<std::monostate, ScSendung, ScVerweigert>;
 QString scGewerkLabel(const QString& key);
 
 // `extTarget` when it is not empty, else the cue's department.
-QString scRoutingKey(const ScCue& cue);
+QString scRoutingKey(const Cue& cue);
 
 // The trigger to send: `extTrigger` trimmed; nothing for "-" or "off" (any case); the
 // cue number when it is empty and the default switch is on; else nothing.
-std::optional<QString> effectiveScTrigger(const ScCue& cue, bool scDefaultTriggerToCue);
+std::optional<QString> effectiveScTrigger(const Cue& cue, bool scDefaultTriggerToCue);
 
 // The new target of a key that has none: switched off, on this computer, generic OSC
 // on 53000 except light (Eos, 8000), audio (QLab, 53000) and video (OSC, 7000).
@@ -102,7 +94,7 @@ QString scGegenstelle(const QString& key, const ScTarget& ziel, const AppLocaliz
 
 // The GO of a cue to its target (the caller looks the target up by `scRoutingKey`).
 // Preconditions in this order: master switch, console armed, a trigger, target on.
-ScGoPlan scGoPlan(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter, const AppLocalizations& tr);
+ScGoPlan scGoPlan(const Cue& cue, const ScTarget& ziel, const ScSchalter& schalter, const AppLocalizations& tr);
 
 // ---- Stop ----------------------------------------------------------------------------
 
@@ -140,7 +132,7 @@ ScStopPlan scStopPlan(const QString& gegenstelle, const ScTarget& ziel, const st
 
 // The stop of a cue: nothing with the master switch off (console arming is not asked)
 // or the target off; else the stop under the rule, named by the cue's department.
-ScStopPlan scStopPlanFuerCue(const ScCue& cue, const ScTarget& ziel, const ScSchalter& schalter,
+ScStopPlan scStopPlanFuerCue(const Cue& cue, const ScTarget& ziel, const ScSchalter& schalter,
                              ScStoppRegel& regel, const std::optional<EosFadeStand>& eos, qint64 jetztUs,
                              const AppLocalizations& tr);
 

@@ -1,5 +1,6 @@
 #include "utils/showcontrol/sc_ziele.h"
 
+#include "models/scene.h"
 #include "utils/showcontrol/sc_plan.h"
 
 #include <QLoggingCategory>
@@ -8,12 +9,6 @@ namespace kulisso {
 
 namespace {
 Q_LOGGING_CATEGORY(scZieleLog, "kulisso.showcontrol")
-}
-
-const QStringList& scGewerkKeys() {
-    static const QStringList keys = {QStringLiteral("licht"),   QStringLiteral("audio"),      QStringLiteral("video"),
-                                     QStringLiteral("technik"), QStringLiteral("requisiten"), QStringLiteral("sonstige")};
-    return keys;
 }
 
 OrdMap<ScTarget> scTargetsLesen(const QString& text, QStringList* uebersprungen) {
@@ -33,7 +28,7 @@ OrdMap<ScTarget> scTargetsLesen(const QString& text, QStringList* uebersprungen)
             }
         }
     }
-    for (const QString& g : scGewerkKeys())
+    for (const QString& g : gewerkCodes())
         if (!ziele.contains(g)) ziele.insert(g, defaultScTarget(g));
     return ziele;
 }

@@ -10,9 +10,6 @@
 
 namespace kulisso {
 
-// The six department keys in their fixed order; each always has a target.
-const QStringList& scGewerkKeys();
-
 // Reads the stored text. A text that is not a JSON object is ignored whole. An entry
 // that cannot be read is skipped and named in `uebersprungen` (key and error), and
 // every other entry is kept, so the next save does not lose the targets after a bad
