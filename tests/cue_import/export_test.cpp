@@ -1,6 +1,8 @@
 // The spreadsheet export, read back by a real spreadsheet reader (openpyxl) and by
 // the program's own table reader.
 
+#include "l10n/app_localizations.h"
+#include "models/production.h"
 #include "utils/cues_tabelle.h"
 #include "utils/entpacken.h"
 #include "utils/tabelle_lesen.h"
@@ -140,4 +142,48 @@ TEST(CueExport, ColumnLetters) {
     EXPECT_EQ(spaltenBuchstaben(702), QStringLiteral("ZZ"));
     EXPECT_EQ(spaltenBuchstaben(703), QStringLiteral("AAA"));
     EXPECT_EQ(spaltenBuchstaben(16384), QStringLiteral("XFD"));
+}
+
+TEST(CueExport, TheCueListOfAProduction) {
+    Production p;
+    Scene eins{.title = QStringLiteral("Prolog")};
+    eins.cues = {Cue{.num = QStringLiteral("1.10"), .gewerk = QStringLiteral("audio"), .title = QStringLiteral("Donner"),
+                     .notes = QStringLiteral("laut"), .fadeIn = 3.0, .fadeOut = 0.5, .fadeDelay = 1.25},
+                 Cue{.num = QStringLiteral("2"), .gewerk = QStringLiteral("licht")}};
+    Scene zwei{.title = QStringLiteral("Akt 1")};
+    zwei.cues = {Cue{.num = QStringLiteral("7"), .gewerk = QStringLiteral("technik")},
+                 Cue{.num = QStringLiteral("8"), .gewerk = QStringLiteral("xyz")}};
+    p.scenes = {eins, Scene{.title = QStringLiteral("leer")}, zwei};
+
+    const QString vorher = prozessSprache();
+    setzeSprache(QStringLiteral("en"));
+    const QList<TabellenZeile> englisch = cuesTabelle(p);
+    setzeSprache(QStringLiteral("de"));
+    const QJsonObject o = mitOpenpyxl(cuesAlsXlsx(p));
+    setzeSprache(vorher);
+
+    ASSERT_EQ(englisch.size(), 5);
+    EXPECT_EQ(englisch[0], (TabellenZeile{QStringLiteral("Scene"), QStringLiteral("Cue"), QStringLiteral("Department"),
+                                          QStringLiteral("Title"), QStringLiteral("Fade In"), QStringLiteral("Fade Out"),
+                                          QStringLiteral("Delay"), QStringLiteral("Notes")}));
+    EXPECT_EQ(englisch[3][2], TabellenWert(QStringLiteral("Stage")));
+
+    const QStringList kopf = {"Szene", "Cue", "Gewerk", "Titel", "Fade In", "Fade Out", "Delay", "Notiz"};
+    for (int i = 0; i < kopf.size(); ++i) EXPECT_EQ(zelle(o, spaltenBuchstaben(i + 1) + "1"), kopf[i]);
+    const QStringList zeile2 = {"Prolog", "A1.10", "Audio", "Donner", "3", "0.5", "1.25", "laut"};
+    for (int i = 0; i < zeile2.size(); ++i) EXPECT_EQ(zelle(o, spaltenBuchstaben(i + 1) + "2"), zeile2[i]);
+    EXPECT_EQ(zelle(o, "B3"), QStringLiteral("Q2"));
+    EXPECT_EQ(zelle(o, "C3"), QStringLiteral("Licht"));
+    EXPECT_EQ(zelle(o, "E3"), QStringLiteral("<keine>"));
+    EXPECT_EQ(zelle(o, "A4"), QStringLiteral("Akt 1"));
+    EXPECT_EQ(zelle(o, "C4"), QStringLiteral("Technik"));
+    // A department outside the six: letter Q, its key as its name.
+    EXPECT_EQ(zelle(o, "B5"), QStringLiteral("Q8"));
+    EXPECT_EQ(zelle(o, "C5"), QStringLiteral("xyz"));
+    EXPECT_EQ(zelle(o, "A6"), QStringLiteral("<keine>"));
+
+    // Without scenes: the header row only.
+    const Tabelle leer = tabelleAusXlsx(cuesAlsXlsx(Production{}));
+    ASSERT_EQ(leer.size(), 1);
+    EXPECT_EQ(leer[0].size(), 8);
 }
