@@ -189,20 +189,19 @@ TEST_F(Beispiel, ErneutesLadenErsetztNurDasBeispiel) {
 
 TEST_F(Beispiel, OhneSchreibbarenOrdnerOhneDateien) {
     AppState& st = starte("de");
-    // A file where the media folders would go.
-    QDir(st.supportDir).removeRecursively();
-    QDir().mkpath(QFileInfo(st.supportDir).path());
-    QFile sperre(st.supportDir);
+    // A file where the folder of the prompt books and the sound would go.
+    const QString kulisso = st.supportDir + "/kulisso";
+    QDir(kulisso).removeRecursively();
+    QFile sperre(kulisso);
     ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
     sperre.close();
-    const QString alt = st.supportDir;
     st.loadExampleProduction();
     const Production& p = prod();
     EXPECT_EQ(p.name, "Beispiel: Hamlet");
     EXPECT_TRUE(p.timePlan[0].filePath.isEmpty());
     EXPECT_TRUE(p.textbookPdfFile.isEmpty());
     EXPECT_EQ(p.scenes.size(), 3);
-    QFile::remove(alt);
+    EXPECT_EQ(st.globalProps.size(), 1);
 }
 
 TEST_F(Beispiel, TermineZaehlenVomLadetag) {
@@ -231,7 +230,7 @@ TEST(BeispielPdf, VierSeitenA4) {
         EXPECT_NEAR(g.width(), 595.28, 1.0);
         EXPECT_NEAR(g.height(), 841.89, 1.0);
     }
-    EXPECT_TRUE(doc.getAllText(0).text().contains("HAMLET"));
+    EXPECT_TRUE(doc.getAllText(0).text().contains(QString::fromUtf8("Prinz von Dänemark")));
     EXPECT_TRUE(doc.getAllText(1).text().contains("BERNARDO"));
     EXPECT_TRUE(doc.getAllText(1).text().contains("Ich bin's. Steh und gib dich zu erkennen."));
     EXPECT_TRUE(doc.getAllText(2).text().contains("GEIST"));
@@ -272,7 +271,7 @@ TEST(BeispielWav, KopfUndHuellkurve) {
     EXPECT_LT(spitze(4), spitze(9));
     EXPECT_LT(spitze(299), spitze(295));
     EXPECT_LT(spitze(295), spitze(290));
-    EXPECT_GT(spitze(150), 4000);
+    EXPECT_GT(spitze(21), 4000);
     EXPECT_LT(spitze(299), 1500);
 }
 

@@ -247,28 +247,28 @@ TEST_F(Haus, EbenenUndScheinwerfer) {
     Grundbuehne g;
     g.elems = {StageElem{.layerId = "l1"}, StageElem{.layerId = "l2"}, StageElem{.layerId = "l2"}};
     prod().grundbuehnen = {g};
-    Grundbuehne& plan = prod().grundbuehnen[0];
+    const auto plan = [&]() -> const Grundbuehne& { return prod().grundbuehnen.at(0); };
 
     st.addLayer(g.id, "Licht");
-    ASSERT_EQ(plan.layers.size(), 4);
-    EXPECT_EQ(plan.layers[3].id.size(), 9);
-    EXPECT_TRUE(QRegularExpression("^l[0-9a-f]{8}$").match(plan.layers[3].id).hasMatch());
-    EXPECT_EQ(plan.layers[3].name, "Licht");
+    ASSERT_EQ(plan().layers.size(), 4);
+    EXPECT_EQ(plan().layers[3].id.size(), 9);
+    EXPECT_TRUE(QRegularExpression("^l[0-9a-f]{8}$").match(plan().layers[3].id).hasMatch());
+    EXPECT_EQ(plan().layers[3].name, "Licht");
 
     st.toggleLayer(g.id, "l2");
-    EXPECT_FALSE(plan.layers[1].visible);
+    EXPECT_FALSE(plan().layers[1].visible);
     st.deleteLayer(g.id, "l2");
-    EXPECT_EQ(plan.layers.size(), 3);
-    ASSERT_EQ(plan.elems.size(), 1);
-    EXPECT_EQ(plan.elems[0].layerId, "l1");
+    EXPECT_EQ(plan().layers.size(), 3);
+    ASSERT_EQ(plan().elems.size(), 1);
+    EXPECT_EQ(plan().elems[0].layerId, "l1");
 
     // Unknown plan or layer: nothing changes, but the save step runs.
     gespeichert();
     st.toggleLayer(g.id, "fehlt");
     st.deleteLayer("fehlt", "l1");
     st.addLayer("fehlt", "x");
-    EXPECT_EQ(plan.layers.size(), 3);
-    EXPECT_EQ(plan.elems.size(), 1);
+    EXPECT_EQ(plan().layers.size(), 3);
+    EXPECT_EQ(plan().elems.size(), 1);
     EXPECT_TRUE(gespeichert());
 
     st.addFixture();

@@ -129,33 +129,33 @@ TEST_F(ProbeNotizen, RolleUmschaltenUndErledigt) {
     RehearsalNote n = notiz("x");
     n.roleIds = {"a", "b", "c"};
     prod().rehearsalNotes = {n};
-    RehearsalNote& gespeichertN = prod().rehearsalNotes[0];
+    const auto jetzt = [&]() -> const RehearsalNote& { return prod().rehearsalNotes.at(0); };
 
     // A role the note has, twice: it moves to the end.
     st.toggleRehearsalNoteRole(n.id, "a");
     st.toggleRehearsalNoteRole(n.id, "a");
-    EXPECT_EQ(gespeichertN.roleIds, QStringList({"b", "c", "a"}));
+    EXPECT_EQ(jetzt().roleIds, QStringList({"b", "c", "a"}));
     // A role it lacks, twice: as before.
     st.toggleRehearsalNoteRole(n.id, "z");
     st.toggleRehearsalNoteRole(n.id, "z");
-    EXPECT_EQ(gespeichertN.roleIds, QStringList({"b", "c", "a"}));
+    EXPECT_EQ(jetzt().roleIds, QStringList({"b", "c", "a"}));
 
     // Done without an assignee, then undone; a blank assignee is none.
     st.setRehearsalNoteAssignee(n.id, QStringLiteral("   "));
-    EXPECT_FALSE(gespeichertN.assignee.has_value());
+    EXPECT_FALSE(jetzt().assignee.has_value());
     st.toggleRehearsalNoteDone(n.id);
-    EXPECT_TRUE(gespeichertN.done);
-    EXPECT_TRUE(gespeichertN.doneAt.has_value());
-    EXPECT_FALSE(gespeichertN.doneBy.has_value());
+    EXPECT_TRUE(jetzt().done);
+    EXPECT_TRUE(jetzt().doneAt.has_value());
+    EXPECT_FALSE(jetzt().doneBy.has_value());
     st.toggleRehearsalNoteDone(n.id);
-    EXPECT_FALSE(gespeichertN.done);
-    EXPECT_FALSE(gespeichertN.doneAt.has_value());
-    EXPECT_FALSE(gespeichertN.doneBy.has_value());
+    EXPECT_FALSE(jetzt().done);
+    EXPECT_FALSE(jetzt().doneAt.has_value());
+    EXPECT_FALSE(jetzt().doneBy.has_value());
 
     // With an assignee, that person ticked it.
     st.setRehearsalNoteAssignee(n.id, QStringLiteral("Rosa"));
     st.toggleRehearsalNoteDone(n.id);
-    EXPECT_EQ(gespeichertN.doneBy, QStringLiteral("Rosa"));
+    EXPECT_EQ(jetzt().doneBy, QStringLiteral("Rosa"));
 }
 
 TEST(ProbeNotizText, ErledigtAmMitFuehrendenNullen) {
