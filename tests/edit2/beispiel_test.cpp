@@ -29,12 +29,6 @@ QList<const Production*> beispiele(const AppState& s) {
     return r;
 }
 
-const Cue* cueIn(const Scene& s, const char* gewerk) {
-    for (const Cue& c : s.cues)
-        if (c.gewerk == QLatin1String(gewerk)) return &c;
-    return nullptr;
-}
-
 TEST_F(Beispiel, DeutschJederBildschirmHatDaten) {
     AppState& st = starte("de");
     st.loadExampleProduction();

@@ -4,6 +4,7 @@
 #include "providers/beispiel/demo_verse.h"
 
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -19,9 +20,19 @@ constexpr double kHoehe = 841.89;
 
 QColor grau(double g) { return QColor::fromRgbF(float(g), float(g), float(g)); }
 
-// The standard PDF face; fontconfig gives a metric twin where the real one is missing.
+// The standard PDF face, or the first free face with its metrics that is installed;
+// the toolkit's own fallback would pick a wider face and change the line breaks.
+QString helveticaFamilie() {
+    static const QString familie = [] {
+        for (const char* f : {"Helvetica", "Nimbus Sans", "Liberation Sans", "Arimo"})
+            if (QFontDatabase::hasFamily(QLatin1String(f))) return QString::fromLatin1(f);
+        return QStringLiteral("Helvetica");
+    }();
+    return familie;
+}
+
 QFont helvetica(double pt, bool fett = false, bool schraeg = false) {
-    QFont f(QStringLiteral("Helvetica"));
+    QFont f(helveticaFamilie());
     f.setStyleHint(QFont::Helvetica);
     f.setPointSizeF(pt);
     f.setBold(fett);
