@@ -244,6 +244,67 @@ public:
     bool importProductionJson(const QString& text);
     QString _paketMedienDir() const;
 
+    // ---- Rehearsal notes (app_state_rehearsal.cpp) -------------------------------
+
+    // Operations on the notes of the current production. Those that change a single
+    // field report the note's id through `onRehearsalNoteChanged` before they save.
+    void addRehearsalNote(const RehearsalNote& note);
+    // Replaces the note with the same id in its place, or appends it; does not report
+    // (it is how a change from the live session comes in).
+    void editRehearsalNote(const RehearsalNote& note);
+    void deleteRehearsalNote(const QString& id);
+    void updateRehearsalNote(const QString& id, int64_t elapsedMs, const QString& text, const QString& timestamp);
+    void setRehearsalNotePhoto(const QString& id, const std::optional<QString>& photoPath);
+    void setRehearsalNoteAssignee(const QString& id, const std::optional<QString>& assignee);
+    void toggleRehearsalNoteRole(const QString& id, const QString& roleId);
+    void rehearsalNoteZuweisungLoeschen(const QString& id);
+    void setRehearsalNoteCue(const QString& id, const std::optional<QString>& sceneId,
+                             const std::optional<QString>& cueId);
+    void toggleRehearsalNoteDone(const QString& id);
+    // The "done at" text of a note ticked at `zeit` (local time): "05.03. 14:07".
+    static QString _erledigtAmText(const QDateTime& zeit);
+
+    // ---- House, templates and shared stock (app_state_house.cpp) ------------------
+
+    // The house, template, stock and location operations write their own box key at
+    // once and notify; they bypass the save step, so they are neither undoable nor
+    // sent to a live session. The production operations among them end in the save
+    // step like every edit.
+    void saveHouse(bool notify = true);
+    void saveGlobalProp(const Cue& cue);
+    void saveGlobalPropItem(const PropItem& item);
+    void insertGlobalProp(const OrdMap<QString>& entry);
+    void deleteGlobalProp(int index);
+    QStringList templateNames(const QString& kind) const;
+    int templateItemCount(const QString& kind, const QString& name) const;
+    void saveTemplate(const QString& kind, const QString& name);
+    void insertTemplate(const QString& kind, const QString& name);
+    void deleteTemplate(const QString& kind, const QString& name);
+    // Builds a checklist from the template's items, adds it to the current production
+    // and returns it (dropped without a production).
+    Checklist createChecklistFromTemplate(const QString& kind, const QString& name);
+    void addStandardLocation(const QString& text);
+    void removeStandardLocation(const QString& text);
+    // Adds a role for every ensemble member not yet cast; returns how many.
+    int adoptHouseEnsemble();
+    void addLayer(const QString& gbId, const QString& name);
+    void toggleLayer(const QString& gbId, const QString& layerId);
+    void deleteLayer(const QString& gbId, const QString& layerId);
+    void addFixture();
+    void deleteFixture(const QString& id);
+    void _persistTemplates(const QString& kind);
+    QList<Json> _currentItems(const QString& kind) const;
+    static Json _vorlagenZuege(const Production& p);
+    static void _vorlagenZuegeEinfuegen(Production& p, const Json& liste);
+
+    // ---- Example production (app_state_beispiel.cpp) ------------------------------
+
+    // Builds the example production in the interface language, puts it in place of any
+    // earlier example (which goes to the trash), makes it current and seeds the house
+    // templates, the props stock and the standard locations. Never fails towards the
+    // caller; a media file that cannot be made is left out.
+    void loadExampleProduction();
+
     // ---- Seams filled by later subsystems ------------------------------------------
 
     // Live session: re-arms the 800 ms send of the current production to the session.
@@ -363,6 +424,10 @@ public:
     OrdMap<QList<Json>> templates;  // kind -> template objects
     QList<OrdMap<QString>> globalProps;
     QStringList standardLocations;
+
+    // Rehearsal notes: installed by the rehearsal screen, which sends the note with
+    // this id to a live session. Only called here.
+    std::function<void(const QString&)> onRehearsalNoteChanged;
 
     // One-shot requests to the main shell: set before notifying, taken and cleared by
     // the shell in its next build.
