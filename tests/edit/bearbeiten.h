@@ -69,7 +69,12 @@ protected:
         s->_flushPendingUndo();
         return ja;
     }
-    QString json() const { return QString::fromStdString(s->currentProduction()->toJson().dump()); }
+    // The production's JSON without the change stamp that each store write renews.
+    QString json() const {
+        Json j = s->currentProduction()->toJson();
+        j.erase("geaendert");
+        return QString::fromStdString(j.dump());
+    }
 
     std::unique_ptr<AppState> s;
     QTemporaryDir m_ordner;
