@@ -683,6 +683,9 @@ void AppState::_aufVorgabenSetzen() {
     tourGbEditor.reset();
     tourUebertitelAnsicht.reset();
     nurAnsehenAbgelehnt = false;
+    planerFokusCueId.reset();
+    deniedGewerk.reset();
+    fremdesGewerkHinweis.reset();
     speicherFehler.reset();
     m_nachzuholen.clear();
     m_persistFehlgeschlagen = false;

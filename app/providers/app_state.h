@@ -29,12 +29,14 @@
 
 #include "models/ausserhalb.h"
 #include "models/production.h"
+#include "utils/cue_import.h"
 #include "quelm/quelm.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -64,8 +66,48 @@ struct CueOrt {
     Scene* scene = nullptr;
 };
 
-// The computed rows of the Audio Mark timeline; defined by the timeline operations.
-struct TimelineRows;
+// One row of the running order computed from the prompt book (`buildTimeline`): a
+// scene, or a cue of a scene. Pointers into the current production, valid until the
+// next notification.
+struct TimelineRow {
+    QString type;  // "scene" or "cue"
+    Scene* scene = nullptr;
+    Cue* cue = nullptr;      // cue rows only
+    int64_t page = -1;       // the page of the row's mark (-1 without)
+    double y = 0.0;
+    bool placed = false;     // whether the row has a mark of its own
+    std::optional<int64_t> timeMs;  // cue rows: earliest cue time marker
+    double sortKey = 0.0;    // page x 10000 + y x 100
+};
+
+// The computed rows of the timeline, held by `AppState::timelineCache`.
+struct TimelineRows {
+    QList<TimelineRow> rows;
+};
+
+// The shared-file link of a production: the role under which this computer is listed
+// ("licht", "audio+", "readonly", ...) and the shared file's path.
+struct SharedLink {
+    QString role;
+    QString path;
+};
+
+// The fields a cue edit sets; a field left empty is not touched.
+struct CueAenderung {
+    std::optional<QString> cueNum, title, status, notes, gbId;
+    std::optional<double> fadeIn, fadeOut, fadeDelay;
+    std::optional<bool> fadeLinked;
+    std::optional<int64_t> lengthMs;
+    std::optional<QString> extTrigger, extTarget, position, schild;
+    std::optional<OrdMap<QString>> props;  // an empty value removes its key
+};
+
+// The notice after a cue was made outside this computer's department.
+struct FremdesGewerkHinweis {
+    QString cueId;
+    QString sceneId;
+    QString text;
+};
 
 // One file of the backups folder.
 struct BackupEintrag {
@@ -305,6 +347,111 @@ public:
     // caller; a media file that cannot be made is left out.
     void loadExampleProduction();
 
+    // ---- Scenes and cues (app_state_cues.cpp, app_state_szenen.cpp) -----------------
+    //
+    // The cue operations that may change another department's cues ask the write
+    // check first; a refusal changes nothing and leaves the notice in `deniedGewerk`.
+
+    void updateCue(const QString& sceneId, const QString& cueId, const CueAenderung& a);
+    QString addCue(const QString& sceneId, const std::optional<QString>& gewerk = std::nullopt,
+                   const std::optional<QString>& title = std::nullopt,
+                   const std::optional<QString>& cueNum = std::nullopt);
+    bool canEditGewerk() const;
+    // A number already used by the department is replaced by the next free one.
+    QString copyCueToScene(const QString& sourceSceneId, const QString& cueId, const QString& targetSceneId,
+                           const QString& num);
+    void deleteCue(const QString& sceneId, const QString& cueId);
+    std::optional<CueOrt> findCue(const QString& cueId);
+    // The scene's cues of the active department in number order.
+    QList<Cue*> gewerkCues(Scene& scene) const;
+    void openCue(const QString& cueId);
+    void toggleCue(const QString& cueId);
+    QString addScene(const std::optional<QString>& title = std::nullopt);
+    void updateScene(const QString& sceneId, const std::optional<QString>& title,
+                     const std::optional<QString>& notes = std::nullopt);
+    void deleteScene(const QString& sceneId);
+    void selectScene(const QString& sceneId);
+    void openSceneFirstCue(const QString& sceneId);
+    int setStatusForScene(const QString& sceneId, const QString& status);
+    Scene* currentScene();
+    void addCustomSection(const QString& label);
+    void deleteCustomSection(const QString& sectionId);
+    void toggleSection(const QString& sectionId);
+    QList<Section> activeSections() const;
+    void setActiveGewerk(const QString& gewerk);
+
+    // The write check: whether the current production may be written by this computer.
+    bool _darfSchreiben() const;
+    // The shared-file link of a production (box key "sharedLinks"); none without one.
+    std::optional<SharedLink> sharedLinkFor(const QString& productionId) const;
+    // The department's label in the refusal and foreign-department notices.
+    static QString gewerkHinweisLabel(const QString& gewerk);
+    // The refusal notice the main shell shows for `deniedGewerk`.
+    QString verweigertText(const QString& label) const;
+    bool _denyGewerk(const QString& gewerk);
+    Cue _freshCue(const Production& production, const Scene& scene,
+                  const std::optional<QString>& gewerk = std::nullopt) const;
+    void _pruefeFremdesGewerk(const QString& gewerk, const QString& sceneId, const QString& cueId);
+    void _verweiseAufCuesLoesen(const QSet<QString>& ids);
+    void _totVerknuepfungenLoesen();
+    const QHash<QString, CueOrt>& _cueIndex();
+    // The current production; throws when there is none.
+    Production& _produktionNoetig();
+
+    // ---- Tags, cue filters and tag effects (app_state_tags.cpp) ------------------
+
+    QList<TagDef> visibleTags(const QString& sectionId) const;
+    void updateTagColor(const QString& sectionId, const QString& label, int64_t color);
+    void toggleTag(const QString& sceneId, const QString& cueId, const QString& sectionId, const QString& label);
+    void addCustomTag(const QString& sectionId, const QString& label);
+    void removeTag(const QString& sectionId, const QString& label);
+    void etikettWirkungSetzen(const QString& sectionId, const QString& label,
+                              const std::optional<QStringList>& wirkungen);
+    void addCueFilter(const QString& sceneId, const QString& cueId, const QString& brand, const QString& code);
+    void removeCueFilter(const QString& sceneId, const QString& cueId, int index);
+
+    // ---- Numbers, bulk creation, import and a cue's roles (app_state_cue_anlage.cpp) --
+    //         (numbering settings: AppStateNummern)
+
+    bool isCueNumTaken(const QString& gewerk, const QString& num, const QString& ignoreCueId = {}) const;
+    int nextCueNumForGewerk(const QString& gewerk) const;
+    // Numbers the department already uses are skipped, keeping the step.
+    void addCuesBulk(int count, const QString& sceneId, std::optional<double> first = std::nullopt);
+    int importCues(const QList<ImportedCue>& cues, const QString& gewerk, const QString& sceneTitle,
+                   const std::optional<QString>& sceneId);
+    std::optional<QString> cueRolleNeu(const QString& sceneId, const QString& cueId, const QString& name);
+    void cueRolleUmschalten(const QString& sceneId, const QString& cueId, const QString& roleId);
+    void cueRollenZuruecksetzen(const QString& sceneId, const QString& cueId);
+
+    // ---- Links, marks, time markers and the timeline (app_state_verknuepfung.cpp) -
+
+    void linkCues(const QString& a, const QString& b);
+    void detachCueLinks(const QString& cueId);
+    void linkMarkerToCue(const QString& markId, const QString& target);
+    void unlinkMarker(const QString& markId);
+    TextbookMarker* markerForCue(const QString& cueId, std::optional<int64_t> page = std::nullopt);
+    QList<TimeMarker*> markersAttachedToCue(const QString& cueId);
+    bool schildMitAnker(const QString& cueId);
+    QString effectiveGbId(const Scene& scene, const QString& cueId) const;
+    bool isCueAnchored(const QString& cueId);
+    const TimelineEntry* anchoredEntryForCue(const QString& cueId);
+    const QHash<QString, const TimelineEntry*>& _anchorIndex();
+    bool isCueInTextbook(const QString& cueId) const;
+    bool isCueInAudioMark(const QString& cueId);
+    bool nurAufDerMusik(const QString& cueId);
+    bool addTimeMarker(TimeMarker m);
+    void zeitMarkenSetzen(const QList<std::pair<QString, int64_t>>& times, bool mitVorzeilen = true);
+    void zeitMarkeSetzen(const QString& markerId, int64_t ms);
+    void removeTimeMarker(const QString& markerId);
+    void linkTimeMarkerToCue(const QString& markerId, const QString& cueId);
+    void unlinkTimeMarker(const QString& markerId);
+    // The rows are computed once per notification; copy them to keep them longer.
+    QList<TimelineRow> buildTimeline();
+    void addFocusPoint(const QString& sceneId, const QString& cueId, int64_t colorIndex, double x, double y);
+    void moveFocusPoint(const QString& sceneId, const QString& cueId, const QString& pointId, double x, double y);
+    void deleteFocusPoint(const QString& sceneId, const QString& cueId, const QString& pointId);
+    void clearFocusPoints(const QString& sceneId, const QString& cueId);
+
     // ---- Seams filled by later subsystems ------------------------------------------
 
     // Live session: re-arms the 800 ms send of the current production to the session.
@@ -436,6 +583,13 @@ public:
     std::optional<QString> tourGbEditor;
     std::optional<QString> tourUebertitelAnsicht;
     bool nurAnsehenAbgelehnt = false;
+    // A cue the cue planner is to bring into view; cleared by the planner.
+    std::optional<QString> planerFokusCueId;
+    // Label of the department whose cue edit was refused.
+    std::optional<QString> deniedGewerk;
+    std::optional<FremdesGewerkHinweis> fremdesGewerkHinweis;
+    // Departments already warned about in this run; never cleared while it lasts.
+    QSet<QString> fremdeGewerkeGewarnt;
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;
