@@ -1,0 +1,688 @@
+#include "providers/app_state.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state_fixture_ops.h"
+#include "providers/app_state_papierkorb.h"
+#include "providers/app_state_schedule_ops.h"
+#include "providers/box_werte.h"
+#include "utils/crash_log.h"
+#include "utils/zugplan_vorgabe.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace kulisso {
+
+UndoSnapshot UndoSnapshot::von(const QString& id, std::string json) {
+    // UTF-16 length from UTF-8: one unit per sequence start, two for four-byte ones.
+    qint64 einheiten = 0;
+    for (unsigned char c : json) {
+        if ((c & 0xC0) != 0x80) ++einheiten;
+        if (c >= 0xF0) ++einheiten;
+    }
+    return UndoSnapshot{id, std::move(json), 2 * einheiten};
+}
+
+const QStringList& AppState::tabLabels() {
+    static const QStringList l{
+        QStringLiteral("Übersicht"),   QStringLiteral("Grundbühnen"), QStringLiteral("Gewerk"),
+        QStringLiteral("Termine"),     QStringLiteral("Cue Planer"),  QStringLiteral("Audio Mark"),
+        QStringLiteral("Regiebuch"),   QStringLiteral("Probe"),       QStringLiteral("Checklisten"),
+        QStringLiteral("Vorstellung"), QStringLiteral("Übertitel"),   QStringLiteral("Einstellungen")};
+    return l;
+}
+
+AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisystem, QObject* parent)
+    : QObject(parent), m_supportVorgabe(std::move(supportOrdner)), m_dateisystem(std::move(dateisystem)) {
+    persistTimer.setSingleShot(true);
+    persistTimer.setInterval(kPersistMs);
+    connect(&persistTimer, &QTimer::timeout, this, &AppState::_persistNow);
+    undoTimer.setSingleShot(true);
+    undoTimer.setInterval(kUndoMs);
+    connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoNow);
+    connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
+}
+
+AppState::~AppState() { dispose(); }
+
+// ---- Start-up -------------------------------------------------------------------
+
+void AppState::init() {
+    // 1. The support folder.
+    QString ordner = m_supportVorgabe;
+    if (ordner.isEmpty()) ordner = qEnvironmentVariable("KULISSO_DATEN");
+    if (ordner.isEmpty()) ordner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(ordner);
+    supportDir = QDir(ordner).absolutePath();
+
+    // 2. First start with this folder: take over what an older installation left.
+    if (!QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _uebernahmeAlterDaten();
+
+    // 3. A copy of the box file before the store opens it.
+    _makeBackup();
+
+    _starten();
+}
+
+void AppState::_starten() {
+    // 4. The box.
+    m_store = std::make_unique<QuelmImpl>(m_dateisystem ? m_dateisystem : FileSystem::platform());
+    m_store->init(supportDir);
+    _box = m_store->openBox(QStringLiteral("kulisso"));
+    boxReady = true;
+
+    // 5. The crash log asks this object for its state line.
+    CrashLog::setzeZustandsquelle([this] { return _zustandFuerProtokoll(); });
+
+    // 6.
+    _load();
+    _loadGlobals();
+
+    // 7. Production folders.
+    AppStatePapierkorb::_ordnerEinrichten(*this);
+
+    // 8. Look.
+    darkMode = boxBool(*_box, "darkMode", true);
+    _appThemeSetzen(darkMode);
+
+    // 9. Language: code without a view follows the same choice.
+    appLocale = boxText(*_box, "appLocale", {});
+    setzeSprache(appLocale);
+
+    // 10. Shared production file.
+    sharedAutoSync = boxBool(*_box, "sharedAutoSync", true);
+    _startSharedPoll();
+
+    // 11.
+    standPruefen();
+    // 12.
+    notifyListeners();
+}
+
+namespace {
+
+// Recreates every entry below `von` at the same relative path below `nach`; the first
+// error ends the copy quietly.
+void ordnerNachbilden(const QString& von, const QString& nach) {
+    if (!QDir().mkpath(nach)) return;
+    QDirIterator it(von, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+    const QDir basis(von);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString ziel = nach + QLatin1Char('/') + basis.relativeFilePath(pfad);
+        if (info.isDir()) {
+            if (!QDir().mkpath(ziel)) return;
+        } else {
+            if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) return;
+            if (!QFile::copy(pfad, ziel) && !QFileInfo::exists(ziel)) return;
+        }
+    }
+}
+
+}  // namespace
+
+void AppState::_uebernahmeAlterDaten() {
+    const QString home = qEnvironmentVariable("HOME");
+    const QString alterOrdner = home + QStringLiteral("/Library/Application Support/com.example.kulisso");
+
+    // 1. The box file: the first candidate that exists; a failed copy is not retried
+    //    with the later ones.
+    const QStringList kandidaten{
+        alterOrdner + QStringLiteral("/kulisso.quelm"),
+        home + QStringLiteral("/Library/Containers/com.example.kulisso/Data/Documents/kulisso.quelm"),
+        home + QStringLiteral("/Documents/kulisso.quelm"),
+    };
+    for (const QString& k : kandidaten) {
+        if (QFileInfo::exists(k)) {
+            QFile::copy(k, supportDir + QStringLiteral("/kulisso.quelm"));
+            break;
+        }
+    }
+
+    // 2. The folders of the older support folder.
+    if (QFileInfo(alterOrdner).isDir() && QDir(alterOrdner).absolutePath() != supportDir) {
+        for (const QString& name : {QStringLiteral("backups"), QStringLiteral("kulisso")}) {
+            const QString von = alterOrdner + QLatin1Char('/') + name;
+            const QString nach = supportDir + QLatin1Char('/') + name;
+            if (QFileInfo(von).isDir() && !QFileInfo::exists(nach)) ordnerNachbilden(von, nach);
+        }
+    }
+
+    // 3. Prompt-book files, the files directly in the first folder that exists.
+    const QString textbooks = supportDir + QStringLiteral("/kulisso/textbooks");
+    if (!QFileInfo::exists(textbooks)) {
+        const QStringList quellen{
+            home + QStringLiteral("/Library/Containers/com.example.kulisso/Data/Documents/kulisso/textbooks"),
+            home + QStringLiteral("/Documents/kulisso/textbooks"),
+        };
+        for (const QString& q : quellen) {
+            if (!QFileInfo(q).isDir()) continue;
+            if (!QDir().mkpath(textbooks)) break;
+            const QFileInfoList dateien = QDir(q).entryInfoList(QDir::Files | QDir::Hidden);
+            for (const QFileInfo& f : dateien)
+                if (!QFile::copy(f.absoluteFilePath(), textbooks + QLatin1Char('/') + f.fileName()) &&
+                    !QFileInfo::exists(textbooks + QLatin1Char('/') + f.fileName()))
+                    break;
+            break;
+        }
+    }
+}
+
+// ---- Loading --------------------------------------------------------------------
+
+void AppState::_load() {
+    BoxImpl& b = *_box;
+
+    // 1. Productions; an element that cannot be read is kept as it was.
+    const QuelmValue gespeichert = b.get("productions");
+    if (!gespeichert.isNull()) {
+        Json liste = Json::array();
+        try {
+            const QuelmText* t = gespeichert.getIf<QuelmText>();
+            if (!t) throw std::runtime_error("\"productions\" ist kein Text: " + quelmTypeName(gespeichert).toStdString());
+            liste = Json::parse(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
+            if (!liste.is_array()) throw std::runtime_error("\"productions\" ist keine Liste");
+        } catch (const std::exception& e) {
+            CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
+            _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()),
+                 gespeichert);
+            liste = Json::array();
+        }
+        for (Json& element : liste) {
+            try {
+                if (!element.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(element).toStdString() + " gefunden");
+                productions.append(Production::fromJson(element));
+            } catch (const std::exception& e) {
+                CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
+                unreadableProductions.append(std::move(element));
+            }
+        }
+    }
+
+    // 2. Never without a production.
+    if (productions.isEmpty()) {
+        Production p;
+        p.sections = defaultSections(tr());
+        productions.append(std::move(p));
+    }
+
+    // 3. Trash and production folders.
+    AppStatePapierkorb::_papierkorbLaden(*this);
+    AppStatePapierkorb::_ordnerLaden(*this);
+
+    // 4. Schema.
+    const int64_t version = boxGanz(b, "schemaVersion", 0);
+    if (version < kSchemaVersion) {
+        _migrateSchema(int(version));
+        _put(QStringLiteral("schemaVersion"), kSchemaVersion);
+    }
+
+    // 5.
+    activeGewerk = boxText(b, "activeGewerk", QStringLiteral("licht"));
+    if (!gewerkCodes().contains(activeGewerk)) activeGewerk = QStringLiteral("licht");
+
+    // 6. House profile; unreadable keeps the default house.
+    const QString haus = boxText(b, "houseProfile", {});
+    if (!haus.isEmpty()) {
+        try {
+            houseProfile = HouseProfile::fromJson(Json::parse(haus.toStdString()));
+        } catch (const std::exception&) {
+        }
+    }
+
+    // 7. Appointment types into the house, once.
+    if (!boxBool(b, "termintypenImHaus", false)) {
+        AppStateScheduleOps::termintypenInsHausUebernehmen(*this);
+        _put(QStringLiteral("termintypenImHaus"), true);
+    }
+
+    // 8. Settings.
+    tbMarkerScale = std::clamp(boxReal(b, "tbMarkerScale", 1.0), 0.1, 2.0);
+    tbNoteFontSize = std::clamp(boxReal(b, "tbNoteFontSize", 12.0), 10.0, 22.0);
+    defaultCueStatus = boxText(b, "defaultCueStatus", QStringLiteral("idee"));
+    defaultFadeIn = boxReal(b, "defaultFadeIn", 3.0);
+    defaultFadeOut = boxReal(b, "defaultFadeOut", 3.0);
+    defaultFadeDelay = boxReal(b, "defaultFadeDelay", 0.0);
+    scEnabled = boxBool(b, "scEnabled", false);
+    scLive = boxBool(b, "scLive", true);
+    scDefaultTriggerToCue = boxBool(b, "scDefaultTriggerToCue", true);
+    autoWarning = boxBool(b, "autoWarning", true);
+    updateHinweis = boxBool(b, "updateHinweis", true);
+    updateHinweisFassung = boxText(b, "updateHinweisFassung", {});
+    autoWarningLeadSec = boxGanz(b, "autoWarningLeadSec", 5);
+    followRemoteCue = boxBool(b, "followRemoteCue", false);
+    backupFolder = boxText(b, "backupFolder", {});
+    autoBackupMinutes = boxGanz(b, "autoBackupMinutes", 0);
+    _restartAutoBackupTimer();
+
+    // 9. Show-control targets. An entry that cannot be read is skipped (and logged), so
+    //    the entries after it survive the next write of the map.
+    scTargets.clear();
+    const QString ziele = boxText(b, "scTargets", {});
+    if (!ziele.isEmpty()) {
+        Json objekt;
+        try {
+            objekt = Json::parse(ziele.toStdString());
+        } catch (const std::exception&) {
+        }
+        if (objekt.is_object()) {
+            for (auto it = objekt.begin(); it != objekt.end(); ++it) {
+                try {
+                    scTargets.insert(QString::fromStdString(it.key()), ScTarget::fromJson(it.value()));
+                } catch (const std::exception& e) {
+                    CrashLog::record(QStringLiteral("Show-Control-Ziel \"%1\" nicht lesbar: %2")
+                                         .arg(QString::fromStdString(it.key()), QString::fromUtf8(e.what())),
+                                     std::nullopt, QStringLiteral("laden"));
+                }
+            }
+        }
+    }
+    for (const QString& g : gewerkCodes())
+        if (!scTargets.contains(g)) scTargets.insert(g, _defaultScTarget(g));
+    scReceive = boxBool(b, "scReceive", false);
+    scReceivePort = boxGanz(b, "scReceivePort", 8001);
+    _applyScReceiver();
+
+    // 10. MIDI remote.
+    midiCtrlEnabled = boxBool(b, "midiCtrlEnabled", false);
+    midiCtrlPort = boxText(b, "midiCtrlPort", {});
+    const QString midiMap = boxText(b, "midiCtrlMap", {});
+    if (!midiMap.isEmpty()) {
+        midiCtrlMap.clear();
+        if (auto m = textMapAusJson(midiMap)) midiCtrlMap = std::move(*m);
+    }
+    _syncMidiCtrl();
+
+    // 11. Key maps: a map that can be read replaces the defaults whole.
+    for (auto [schluessel, karte] : {std::pair{"editorKeys", &editorKeys}, std::pair{"showKeys", &showKeys},
+                                     std::pair{"ubKeys", &ubKeys}}) {
+        const QuelmValue v = b.get(schluessel);
+        if (const QuelmText* t = v.getIf<QuelmText>())
+            if (auto m = textMapAusJson(t->toQString())) *karte = std::move(*m);
+    }
+
+    // 12. Prompt-book layout, performance view, empty fly bars, work role.
+    const bool randModus = boxBool(b, "tbMarginMode", true);
+    tbCueLayout = boxText(b, "tbCueLayout", randModus ? QStringLiteral("aussen") : QStringLiteral("frei"));
+    if (tbCueLayout == u"rand") tbCueLayout = QStringLiteral("aussen");
+    vsSchlank = boxBool(b, "vsSchlank", false);
+    leereZuegeAus = boxBool(b, "leereZuegeAus", false);
+    arbeitsRolle = boxText(b, "arbeitsRolle", {});
+
+    // 13. Current production.
+    currentProd = boxText(b, "currentProd", productions.first().id);
+    if (!productionById(currentProd)) currentProd = productions.first().id;
+
+    // 14. Selection: the first scene and its last cue.
+    const Production* cur = currentProduction();
+    if (cur && !cur->scenes.isEmpty()) {
+        currentSceneId = cur->scenes.first().id;
+        if (!cur->scenes.first().cues.isEmpty()) currentCueId = cur->scenes.first().cues.last().id;
+    }
+
+    // 15. Tag effects.
+    bool geaendert = false;
+    for (Production& p : productions)
+        if (AppStateFixtureOps::etikettFolgenIn(*this, p)) geaendert = true;
+    if (geaendert) _save();
+
+    // 16.
+    _undoAusgangsstand();
+}
+
+void AppState::_loadGlobals() {
+    BoxImpl& b = *_box;
+    static const std::pair<const char*, const char*> arten[] = {
+        {"technik", "global_rig"}, {"audio", "global_mic"}, {"licht", "global_fixtures"},
+        {"video", "global_outputs"}, {"requisiten", nullptr}};
+    templates.clear();
+    for (const auto& [art, alt] : arten) {
+        QList<Json> liste = objektListeAus(b.get(QStringLiteral("tpl_") + QLatin1String(art)));
+        if (liste.isEmpty() && alt) {
+            const QList<Json> alteListe = objektListeAus(b.get(alt));
+            if (!alteListe.isEmpty()) {
+                Json items = Json::array();
+                for (const Json& o : alteListe) items.push_back(o);
+                Json vorlage = Json::object();
+                vorlage["name"] = "Standard";
+                vorlage["items"] = std::move(items);
+                liste = {std::move(vorlage)};
+            }
+        }
+        templates.insert(QLatin1String(art), std::move(liste));
+    }
+
+    globalProps.clear();
+    try {
+        const QList<Json> props = objektListeAus(b.get("global_props"));
+        for (const Json& o : props) {
+            OrdMap<QString> m;
+            for (auto it = o.begin(); it != o.end(); ++it)
+                m.insert(QString::fromStdString(it.key()), jsonAlsText(it.value()));
+            globalProps.append(std::move(m));
+        }
+    } catch (const std::exception&) {
+        globalProps.clear();
+    }
+
+    standardLocations.clear();
+    try {
+        const QString orte = boxText(b, "standard_locations", {});
+        if (!orte.isEmpty()) {
+            const Json a = Json::parse(orte.toStdString());
+            if (!a.is_array()) throw std::runtime_error("keine Liste");
+            for (const Json& e : a) standardLocations.append(jsonAlsText(e));
+        }
+    } catch (const std::exception&) {
+        standardLocations.clear();
+    }
+}
+
+void AppState::_migrateSchema(int v) {
+    if (v < 2) {
+        const AppLocalizationsDe deutsch;
+        const QList<Section> gewerkSektionen = gewerkDefaultSections(deutsch);
+        for (Production& p : productions)
+            for (const Section& s : gewerkSektionen) {
+                const bool da = std::any_of(p.sections.begin(), p.sections.end(),
+                                            [&](const Section& x) { return x.id == s.id; });
+                if (!da) p.sections.append(s);
+            }
+    }
+    if (v < 3)
+        for (Production& p : productions)
+            for (Grundbuehne& g : p.grundbuehnen) g.stageRotation = 0;
+    if (v < 4)
+        for (Production& p : productions) zugplanAlteVorgabeAnheben(p);
+}
+
+// ---- Saving -------------------------------------------------------------------------
+
+void AppState::_save(bool skipUndo) {
+    if (_nurAnsehenZuruecknehmen()) return;
+    if (!skipUndo) _pushUndo();
+    _scheduleSessionSync();
+    AppStatePapierkorb::_ordnerVormerken(*this, currentProd);
+    if (boxReady) {
+        persistTimer.start();
+        _scheduleSharedAutoSave();
+    }
+}
+
+std::string AppState::_produktionenAlsText() const {
+    Json liste = Json::array();
+    liste.get_ref<Json::array_t&>().reserve(size_t(productions.size() + unreadableProductions.size()));
+    for (const Production& p : productions) liste.push_back(p.toJson());
+    for (const Json& roh : unreadableProductions) liste.push_back(roh);
+    return liste.dump();
+}
+
+void AppState::_persistNow() {
+    persistTimer.stop();
+    if (!boxReady) return;
+    standPruefen();
+
+    // Writes that failed before go first; the productions and the selection after them,
+    // so a key given twice keeps the newer value.
+    QList<std::pair<QuelmKey, QuelmValue>> eintraege;
+    for (const auto& [k, v] : m_nachzuholen) eintraege.append({QuelmKey(k), v});
+    try {
+        std::string text = _produktionenAlsText();
+        eintraege.append({QuelmKey("productions"),
+                          QuelmValue(QuelmText::fromUtf8(QByteArray(text.data(), qsizetype(text.size()))))});
+    } catch (const std::exception& e) {
+        m_persistFehlgeschlagen = true;
+        _speicherFehlerMelden(QStringLiteral("productions"), QString::fromUtf8(e.what()));
+        return;
+    }
+    eintraege.append({QuelmKey("currentProd"), QuelmValue(currentProd)});
+    eintraege.append({QuelmKey("schemaVersion"), QuelmValue(kSchemaVersion)});
+
+    QuelmResult r;
+    try {
+        r = _box->putAll(eintraege);
+    } catch (...) {
+        r = QuelmResult::failed(std::current_exception());
+    }
+    if (r.ok()) {
+        m_nachzuholen.clear();
+        m_persistFehlgeschlagen = false;
+        m_speicherFehlerGemeldet = false;
+        return;
+    }
+    m_persistFehlgeschlagen = true;
+    _speicherFehlerMelden(QStringLiteral("productions"), r.errorText());
+}
+
+bool AppState::_put(const QString& key, const QuelmValue& value) {
+    if (!boxReady || !_box) return false;
+    QuelmResult r;
+    try {
+        r = _box->put(key, value);
+    } catch (...) {
+        r = QuelmResult::failed(std::current_exception());
+    }
+    m_nachzuholen.removeIf([&](const auto& e) { return e.first == key; });
+    if (r.ok()) return true;
+    // The store has put the old value back; the new one is written with the next save.
+    m_nachzuholen.append({key, value});
+    _speicherFehlerMelden(key, r.errorText());
+    return false;
+}
+
+void AppState::_speicherFehlerMelden(const QString& was, const QString& fehlerText) {
+    CrashLog::record(QStringLiteral("Schreiben von \"%1\" fehlgeschlagen: %2").arg(was, fehlerText), std::nullopt,
+                     QStringLiteral("persist"));
+    if (m_speicherFehlerGemeldet) return;
+    m_speicherFehlerGemeldet = true;
+    speicherFehler = waehle(
+        QStringLiteral("Speichern fehlgeschlagen – die letzte Änderung ist noch nicht auf der Festplatte. "
+                       "Kulisso versucht es beim nächsten Speichern erneut. Ist der Datenträger voll?"),
+        QStringLiteral("Saving failed – the last change is not on disk yet. Kulisso will try again with the "
+                       "next save. Is the disk full?"));
+    notifyListeners();
+}
+
+void AppState::flushPendingSave() {
+    if (persistTimer.isActive() || m_persistFehlgeschlagen || !m_nachzuholen.isEmpty()) _persistNow();
+}
+
+bool AppState::vorDemBeenden() {
+    _flushPendingUndo();
+    flushPendingSave();
+    _ordnerSchreibenSofort();
+    if (!boxReady || !_box) return true;
+    QuelmResult r;
+    try {
+        r = _box->flush();
+    } catch (...) {
+        r = QuelmResult::failed(std::current_exception());
+    }
+    if (!r.ok()) CrashLog::record(r.errorText(), std::nullopt, QStringLiteral("persist"));
+    return r.ok() && !m_persistFehlgeschlagen && m_nachzuholen.isEmpty();
+}
+
+void AppState::notifyListeners() {
+    timelineCache.reset();
+    anchorIndexCache.reset();
+    cueIndexCache.reset();
+    markerGroupCache.clear();
+    emit changed();
+}
+
+void AppState::persistAndNotify() {
+    _save();
+    notifyListeners();
+}
+
+// ---- Selection and lookups -------------------------------------------------------
+
+Production* AppState::currentProduction() {
+    if (productions.isEmpty()) return nullptr;
+    for (Production& p : productions)
+        if (p.id == currentProd) return &p;
+    return &productions.first();
+}
+
+const Production* AppState::currentProduction() const {
+    return const_cast<AppState*>(this)->currentProduction();
+}
+
+Production* AppState::productionById(const QString& id) {
+    for (Production& p : productions)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const AppLocalizations& AppState::tr() const {
+    const QStringList system = QLocale::system().uiLanguages();
+    return texteFuer(appLocale, system.isEmpty() ? QString() : system.first());
+}
+
+QString AppState::waehle(const QString& de, const QString& en) const { return tr().waehle(de, en); }
+
+void AppState::setCurrentTab(int index) {
+    const bool warEingefroren = sharedSyncFrozen();
+    currentTab = index;
+    if (index >= 0 && index < tabLabels().size()) CrashLog::spur(QStringLiteral("Ansicht: ") + tabLabels()[index]);
+    if (warEingefroren && !sharedSyncFrozen()) _sharedSaveNachholen();
+    _sperrStandMerken();
+    notifyListeners();
+}
+
+void AppState::jumpToVorstellungCue(const QString& cueId) {
+    const Production* p = currentProduction();
+    if (!p) return;
+    for (const TextbookMarker& m : p->textbookMarkers) {
+        if (m.cueId == cueId) {
+            vorstellungSprungSeite = m.page;
+            notifyListeners();
+            return;
+        }
+    }
+}
+
+QString AppState::_zustandFuerProtokoll() const {
+    QStringList teile;
+    try {
+        teile << (currentTab >= 0 && currentTab < tabLabels().size()
+                      ? QStringLiteral("Ansicht=") + tabLabels()[currentTab]
+                      : QStringLiteral("Ansicht=Tab ") + QString::number(currentTab));
+    } catch (...) {
+    }
+    try {
+        if (const Production* p = currentProduction()) {
+            qsizetype cues = 0;
+            for (const Scene& s : p->scenes) cues += s.cues.size();
+            teile << QStringLiteral("Produktion=\"%1\" (%2 Szenen, %3 Cues)")
+                         .arg(p->name)
+                         .arg(p->scenes.size())
+                         .arg(cues);
+        } else {
+            teile << QStringLiteral("keine Produktion offen");
+        }
+    } catch (...) {
+    }
+    try {
+        teile << (isCurrentShared() ? QStringLiteral("geteilt=") + sharedSyncStatus() : QStringLiteral("geteilt=nein"));
+    } catch (...) {
+    }
+    try {
+        if (productions.size() > 1) teile << QString::number(productions.size()) + QStringLiteral(" Produktionen");
+    } catch (...) {
+    }
+    return teile.join(QStringLiteral(" · "));
+}
+
+// ---- Ending -------------------------------------------------------------------------
+
+void AppState::_zeitgeberAnhalten() {
+    persistTimer.stop();
+    undoTimer.stop();
+    autoBackupTimer.stop();
+    _spaetereZeitgeberAnhalten();
+}
+
+void AppState::dispose() {
+    _zeitgeberAnhalten();
+    if (boxReady) CrashLog::setzeZustandsquelle({});
+    boxReady = false;
+    if (_box) {
+        _box->close();
+        _box.reset();
+    }
+    m_store.reset();
+}
+
+void AppState::_aufVorgabenSetzen() {
+    productions.clear();
+    unreadableProductions.clear();
+    currentProd.clear();
+    currentSceneId.reset();
+    currentCueId.reset();
+    activeGewerk = QStringLiteral("licht");
+    vorstellungSprungSeite.reset();
+    cueIndexCache.reset();
+    anchorIndexCache.reset();
+    timelineCache.reset();
+    markerGroupCache.clear();
+    undoStack.clear();
+    redoStack.clear();
+
+    tbMarkerScale = 1.0;
+    tbNoteFontSize = 12.0;
+    defaultCueStatus = QStringLiteral("idee");
+    defaultFadeIn = 3.0;
+    defaultFadeOut = 3.0;
+    defaultFadeDelay = 0.0;
+    scEnabled = false;
+    scLive = true;
+    scDefaultTriggerToCue = true;
+    autoWarning = true;
+    updateHinweis = true;
+    updateHinweisFassung.clear();
+    autoWarningLeadSec = 5;
+    followRemoteCue = false;
+    backupFolder.clear();
+    autoBackupMinutes = 0;
+    scTargets.clear();
+    scReceive = false;
+    scReceivePort = 8001;
+    midiCtrlEnabled = false;
+    midiCtrlPort.clear();
+    midiCtrlMap.clear();
+    editorKeys = defaultEditorKeys();
+    showKeys = defaultShowKeys();
+    ubKeys = defaultUbKeys();
+    tbCueLayout = QStringLiteral("aussen");
+    vsSchlank = false;
+    leereZuegeAus = false;
+    arbeitsRolle.clear();
+    darkMode = true;
+    appLocale.clear();
+    sharedAutoSync = true;
+
+    houseProfile = HouseProfile();
+    templates.clear();
+    globalProps.clear();
+    standardLocations.clear();
+
+    tourStarten = false;
+    tourAusfuehrlichStarten = false;
+    tourGbEditor.reset();
+    tourUebertitelAnsicht.reset();
+    nurAnsehenAbgelehnt = false;
+    speicherFehler.reset();
+    m_nachzuholen.clear();
+    m_persistFehlgeschlagen = false;
+    m_speicherFehlerGemeldet = false;
+    _spaetereFelderZuruecksetzen();
+}
+
+}  // namespace kulisso

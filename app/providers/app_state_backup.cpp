@@ -1,0 +1,318 @@
+// Backups of the box file and the move of the whole data set to another computer.
+//
+// Backups are byte copies of "kulisso.quelm" in the folder "backups" of the support
+// folder: one at every start (before the store opens the file), one at each tick of the
+// automatic backup, one before a move is imported; the newest five are kept. The move
+// file is a zip of the box file and the folder "kulisso" with every file of the
+// application (prompt books, page images, media copies ...).
+//
+// All of it is synchronous file work on the GUI thread. Every file replaced here is
+// written beside its target and renamed over it after an fsync.
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "utils/crash_log.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kulisso {
+
+namespace {
+
+class Fehlschlag : public std::runtime_error {
+public:
+    explicit Fehlschlag(const QString& t) : std::runtime_error(t.toStdString()) {}
+};
+
+// Copies a file through a temporary sibling that is fsynced and then renamed over
+// `nach`, so an older file of that name is replaced whole or not at all.
+void sicherKopieren(const QString& von, const QString& nach) {
+    QFile quelle(von);
+    if (!quelle.open(QIODevice::ReadOnly)) throw Fehlschlag(von + QStringLiteral(": ") + quelle.errorString());
+    QSaveFile ziel(nach);
+    if (!ziel.open(QIODevice::WriteOnly)) throw Fehlschlag(nach + QStringLiteral(": ") + ziel.errorString());
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = quelle.read(puffer.data(), puffer.size());
+        if (n < 0) throw Fehlschlag(von + QStringLiteral(": ") + quelle.errorString());
+        if (n == 0) break;
+        if (ziel.write(puffer.constData(), n) != n) throw Fehlschlag(nach + QStringLiteral(": ") + ziel.errorString());
+    }
+    if (!ziel.commit()) throw Fehlschlag(nach + QStringLiteral(": ") + ziel.errorString());
+}
+
+// "2026-03-05T09-07-41": local time, sortable, no characters file systems refuse.
+QString stempelJetzt() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+}
+
+QStringList backupDateien(const QString& ordner) {
+    QStringList r;
+    const QFileInfoList l = QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : l)
+        if (f.absoluteFilePath().endsWith(QStringLiteral(".quelm"))) r << f.absoluteFilePath();
+    std::sort(r.begin(), r.end(), std::greater<>());
+    return r;
+}
+
+struct ZipZu {
+    zip_t* za = nullptr;
+    ~ZipZu() {
+        if (za) zip_discard(za);
+    }
+};
+
+QString zipFehler(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString t = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return t;
+}
+
+// Streams one zip entry into `ziel` through a temporary sibling and a rename.
+void eintragSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel) {
+    zip_file_t* f = zip_fopen_index(za, index, 0);
+    if (!f) throw Fehlschlag(QString::fromUtf8(zip_strerror(za)));
+    struct Zu {
+        zip_file_t* f;
+        ~Zu() { zip_fclose(f); }
+    } zu{f};
+    if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
+    QSaveFile aus(ziel);
+    if (!aus.open(QIODevice::WriteOnly)) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
+    QByteArray puffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, puffer.data(), zip_uint64_t(puffer.size()));
+        if (n < 0) throw Fehlschlag(QString::fromUtf8(zip_file_strerror(f)));
+        if (n == 0) break;
+        if (aus.write(puffer.constData(), n) != n) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
+    }
+    if (!aus.commit()) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
+}
+
+}  // namespace
+
+// ---- Backups ------------------------------------------------------------------------
+
+void AppState::_makeBackup() {
+    if (supportDir.isEmpty()) return;
+    try {
+        const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
+        if (!QFileInfo::exists(boxDatei)) return;
+        const QString stempel = stempelJetzt();
+        const QString ordner = supportDir + QStringLiteral("/backups");
+        if (!QDir().mkpath(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
+        sicherKopieren(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
+
+        const QStringList alle = backupDateien(ordner);
+        for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+
+        if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
+            sicherKopieren(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
+    }
+}
+
+QList<BackupEintrag> AppState::listBackups() const {
+    QList<BackupEintrag> r;
+    if (supportDir.isEmpty()) return r;
+    for (const QString& pfad : backupDateien(supportDir + QStringLiteral("/backups")))
+        r.append({pfad, QFileInfo(pfad).lastModified()});
+    return r;
+}
+
+void AppState::setBackupFolder(const QString& ordner) {
+    backupFolder = ordner;
+    _put(QStringLiteral("backupFolder"), ordner);
+    notifyListeners();
+}
+
+void AppState::setAutoBackupMinutes(int64_t minuten) {
+    autoBackupMinutes = minuten;
+    _put(QStringLiteral("autoBackupMinutes"), minuten);
+    _restartAutoBackupTimer();
+    notifyListeners();
+}
+
+void AppState::_restartAutoBackupTimer() {
+    autoBackupTimer.stop();
+    if (autoBackupMinutes <= 0) return;
+    // The timer counts in int milliseconds; a longer period than it can hold waits as
+    // long as it can.
+    const int64_t ms = std::min<int64_t>(autoBackupMinutes, std::numeric_limits<int>::max() / 60'000) * 60'000;
+    autoBackupTimer.start(int(ms));
+}
+
+// ---- Move to another computer ------------------------------------------------------
+
+std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
+    if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
+    QString tmp;
+    try {
+        // The box file on disk must hold every change, also one still waiting.
+        flushPendingSave();
+        _flushPendingUndo();
+        if (_box) _box->flush().get();
+        if (m_persistFehlgeschlagen) throw Fehlschlag(QStringLiteral("Die letzten Änderungen ließen sich nicht speichern."));
+
+        QStringList eintraege;  // relative paths, "/"-joined
+        if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) eintraege << QStringLiteral("kulisso.quelm");
+        QStringList dateien;
+        if (QFileInfo(supportDir + QStringLiteral("/kulisso")).isDir()) {
+            QDirIterator it(supportDir + QStringLiteral("/kulisso"), QDir::Files | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            const QDir basis(supportDir);
+            while (it.hasNext()) {
+                const QString pfad = it.next();
+                if (it.fileInfo().isSymLink() || !it.fileInfo().isFile()) continue;
+                dateien << basis.relativeFilePath(pfad);
+            }
+            std::sort(dateien.begin(), dateien.end());
+        }
+        eintraege << dateien;
+        if (eintraege.isEmpty())
+            return waehle(QStringLiteral("Keine Daten zum Sichern gefunden."), QStringLiteral("No data found to back up."));
+
+        // The archive is built beside the target and renamed over it when complete.
+        tmp = targetPath + QStringLiteral(".tmp-") + QString::number(QDateTime::currentMSecsSinceEpoch());
+        int code = 0;
+        ZipZu a{zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code)};
+        if (!a.za) throw Fehlschlag(tmp + QStringLiteral(": ") + zipFehler(code));
+        for (const QString& name : eintraege) {
+            const QString quelle = supportDir + QLatin1Char('/') + name;
+            zip_source_t* src = zip_source_file(a.za, QFile::encodeName(quelle).constData(), 0, -1);
+            if (!src) throw Fehlschlag(quelle + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
+            const zip_int64_t idx = zip_file_add(a.za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (idx < 0) {
+                zip_source_free(src);
+                throw Fehlschlag(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
+            }
+            zip_set_file_compression(a.za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 0);
+        }
+        if (zip_close(a.za) != 0) {
+            const QString ursache = QString::fromUtf8(zip_strerror(a.za));
+            CrashLog::record(ursache, std::nullopt, QStringLiteral("umzug-export"));
+            QFile::remove(tmp);
+            return waehle(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
+        }
+        a.za = nullptr;
+        QFile fertig(tmp);
+        if (!fertig.open(QIODevice::ReadWrite) || ::fsync(fertig.handle()) != 0)
+            throw Fehlschlag(tmp + QStringLiteral(": ") + fertig.errorString());
+        fertig.close();
+        if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(targetPath).constData()) != 0)
+            throw Fehlschlag(targetPath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        if (!tmp.isEmpty()) QFile::remove(tmp);
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-export"));
+        return waehle(QStringLiteral("Sichern fehlgeschlagen: "), QStringLiteral("Backup failed: ")) + QString::fromUtf8(e.what());
+    }
+}
+
+std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
+    if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
+    const QString fehlgeschlagen = waehle(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: "));
+    if (!QFileInfo(sourcePath).isFile()) return waehle(QStringLiteral("Datei nicht gefunden."), QStringLiteral("File not found."));
+
+    bool angehalten = false;
+    std::optional<QString> ergebnis;
+    try {
+        int code = 0;
+        ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
+        if (!a.za) throw Fehlschlag(zipFehler(code));
+        const zip_int64_t anzahl = zip_get_num_entries(a.za, 0);
+        std::optional<zip_uint64_t> boxEintrag;
+        QList<std::pair<zip_uint64_t, QString>> dateien;  // index, target
+        const QDir basis(supportDir);
+        for (zip_int64_t i = 0; i < anzahl; ++i) {
+            const char* roh = zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+            if (!roh) throw Fehlschlag(QString::fromUtf8(zip_strerror(a.za)));
+            const QString name = QString::fromUtf8(roh);
+            if (name == u"kulisso.quelm" && !boxEintrag) {
+                boxEintrag = zip_uint64_t(i);
+                continue;
+            }
+            if (name.endsWith(QLatin1Char('/'))) continue;  // a folder
+            QStringList teile;
+            for (const QString& t : name.split(QLatin1Char('/')))
+                if (!t.isEmpty() && t != u"..") teile << t;
+            if (teile.isEmpty()) continue;
+            const QString ziel = basis.absoluteFilePath(teile.join(QLatin1Char('/')));
+            // The store's own files come only from the entry that is the box file.
+            if (teile.size() == 1 && (teile[0] == u"kulisso.quelm" || teile[0] == u"kulisso.lock" ||
+                                      teile[0] == u"kulisso.quelmc"))
+                continue;
+            dateien.append({zip_uint64_t(i), ziel});
+        }
+        if (!boxEintrag)
+            return waehle(QStringLiteral("Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt)."),
+                          QStringLiteral("This is not a Kulisso transfer file (database missing)."));
+
+        // The new box file is unpacked and opened once on its own before anything of
+        // this computer changes, so a broken one is refused here.
+        QTemporaryDir probe(supportDir + QStringLiteral("/.umzug-XXXXXX"));
+        if (!probe.isValid()) throw Fehlschlag(probe.errorString());
+        eintragSchreiben(a.za, *boxEintrag, probe.path() + QStringLiteral("/kulisso.quelm"));
+        {
+            QuelmImpl pruefer(FileSystem::platform(), [](const QString&) {});
+            pruefer.init(probe.path());
+            pruefer.openBox(QStringLiteral("kulisso"))->close();
+        }
+        // Whatever the probe cut off a damaged tail must not travel further.
+        QFile::remove(probe.path() + QStringLiteral("/kulisso.lock"));
+
+        // What is on disk now goes into the backup, pending changes included.
+        flushPendingSave();
+        if (_box) _box->flush();
+        _makeBackup();
+
+        // From here no write of the old state may reach the new files: every timer
+        // stops and the box closes before the first file is replaced.
+        _zeitgeberAnhalten();
+        boxReady = false;
+        angehalten = true;
+        if (_box) {
+            _box->close();
+            _box.reset();
+        }
+        m_store.reset();
+
+        if (::rename(QFile::encodeName(probe.path() + QStringLiteral("/kulisso.quelm")).constData(),
+                     QFile::encodeName(supportDir + QStringLiteral("/kulisso.quelm")).constData()) != 0)
+            throw Fehlschlag(QStringLiteral("kulisso.quelm: ") + QString::fromLocal8Bit(strerror(errno)));
+        for (const auto& [index, ziel] : dateien) eintragSchreiben(a.za, index, ziel);
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+        ergebnis = fehlgeschlagen + QString::fromUtf8(e.what());
+    }
+    if (!angehalten) return ergebnis;
+
+    // Start afresh from what is on disk now: the imported data, or after a failure the
+    // files as far as they were written (the backup holds the box file from before).
+    try {
+        _aufVorgabenSetzen();
+        _starten();
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+        if (!ergebnis) ergebnis = fehlgeschlagen + QString::fromUtf8(e.what());
+    }
+    return ergebnis;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,99 @@
+// Members of AppState whose work belongs to subsystems that arrive later: the live
+// session, the shared production file, the production folders, show control and the
+// look of the views. Each says what replaces it; until then each does nothing (or
+// answers as a state without that feature would).
+
+#include "providers/app_state.h"
+
+namespace kulisso {
+
+// Live session: cancels and re-arms the 800 ms timer that sends the current
+// production to the session while one is active.
+void AppState::_scheduleSessionSync() {}
+
+// Shared production file: cancels and re-arms the 2 s timer that merges and saves the
+// current production into its linked shared file (only marks it due while the
+// performance tab shows).
+void AppState::_scheduleSharedAutoSave() {}
+
+// Shared production file: (re)starts the periodic 4 s check for changes by others.
+void AppState::_startSharedPoll() {}
+
+// Shared production file: arms the save that was deferred while the performance tab
+// showed.
+void AppState::_sharedSaveNachholen() {}
+
+// View-only mode: puts the locked snapshot back when the current production is
+// view-only and was changed; true then. Without shared files nothing is ever locked.
+bool AppState::_nurAnsehenZuruecknehmen() { return false; }
+
+// View-only mode: remembers the locked snapshot while the current production is
+// edit-locked.
+void AppState::_sperrStandMerken() {}
+
+// Shared production file: the current production's file is linked but out of reach.
+bool AppState::sharedEditLocked() const { return false; }
+bool AppState::isCurrentShared() const { return false; }
+QString AppState::sharedSyncStatus() const { return QStringLiteral("off"); }
+
+// Show control: starts or stops the console-status receivers and the playback-program
+// status poll by the receive setting.
+void AppState::_applyScReceiver() {}
+
+// Show control: listens on the MIDI remote input, or stops listening, by the settings.
+void AppState::_syncMidiCtrl() {}
+
+// The look: the views read the process-wide dark-mode flag that this sets
+// (AppTheme::setMode).
+void AppState::_appThemeSetzen(bool) {}
+
+// Production folders: writes the folders marked for writing at once.
+void AppState::_ordnerSchreibenSofort() {}
+
+// Stops the timers that the later subsystems keep on this object.
+void AppState::_spaetereZeitgeberAnhalten() {}
+
+// Puts the fields of the later subsystems back to their start values.
+void AppState::_spaetereFelderZuruecksetzen() {}
+
+// ---- Small parts of collaboration and show control that this object answers itself --
+
+bool AppState::sharedSyncFrozen() const { return currentTab == 9; }
+
+bool AppState::nurAnsehen() const { return sharedEditLocked() && currentTab != 9 && currentTab != 10; }
+
+void AppState::_nurAnsehenMelden() {
+    nurAnsehenAbgelehnt = true;
+    notifyListeners();
+}
+
+ScTarget AppState::_defaultScTarget(const QString& gewerk) {
+    ScTarget t;
+    t.enabled = false;
+    t.host = QStringLiteral("127.0.0.1");
+    if (gewerk == u"licht") {
+        t.protocol = QStringLiteral("eos");
+        t.port = 8000;
+    } else if (gewerk == u"audio") {
+        t.protocol = QStringLiteral("qlab");
+        t.port = 53000;
+    } else if (gewerk == u"video") {
+        t.protocol = QStringLiteral("osc");
+        t.port = 7000;
+    } else {
+        t.protocol = QStringLiteral("osc");
+        t.port = 53000;
+    }
+    t.midiPort.clear();
+    t.midiChannel = 1;
+    t.mscDevice = 0;
+    t.mscFormat = 127;
+    t.eosList = QStringLiteral("1");
+    t.oscPrefix.clear();
+    t.maSeq.clear();
+    t.useTcp = false;
+    t.abfragen = false;
+    return t;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,72 @@
+#pragma once
+// The key index of an open box: every live key with its newest frame, in key order.
+//
+// Reads of a box are answered from here alone. A write changes the index at once and stays
+// recorded as a KeyTransaction until its frames are in the file; a write whose append
+// failed is cancelled, and the index then holds what it would hold had that write never
+// been made, even while later writes are still pending. The index also counts the frames
+// in the file that no longer count (replaced or deleted), which drives compaction.
+//
+// Single-threaded: every call comes from the thread that owns the box.
+
+#include "quelm/binary/frame.h"
+#include "quelm/box/change_notifier.h"
+#include "quelm/util/indexable_skip_list.h"
+
+#include <QList>
+
+#include <deque>
+
+namespace kulisso {
+
+struct KeyComparator {
+    int operator()(const QuelmKey& a, const QuelmKey& b) const { return defaultKeyComparator(a, b); }
+};
+
+// One write: the keys it put, in frame order, and the frames it replaced or removed.
+struct KeyTransaction {
+    QList<QuelmKey> added;
+    QList<std::pair<QuelmKey, FramePtr>> deleted;
+
+    bool hasAdded(const QuelmKey& key) const { return added.contains(key); }
+    FramePtr* findDeleted(const QuelmKey& key);
+    void removeDeleted(const QuelmKey& key);
+};
+
+class Keystore {
+public:
+    using SkipList = IndexableSkipList<QuelmKey, FramePtr, KeyComparator>;
+
+    int length() const { return m_store.length(); }
+    // The live frames in key order.
+    QList<FramePtr> frames() const;
+    QList<QuelmKey> keys() const;
+    // The frame of the key, or null.
+    FramePtr get(const QuelmKey& key) const;
+
+    // Applies one frame; returns the frame it replaced or removed.
+    FramePtr insert(const FramePtr& frame, bool notify = true);
+    // Applies the frames of one write; true when something changed and a transaction was
+    // queued.
+    bool beginTransaction(const QList<FramePtr>& frames);
+    // The oldest pending transaction reached the file.
+    void commitTransaction();
+    // The oldest pending transaction failed: undo it.
+    void cancelTransaction();
+
+    int deletedEntries() const { return m_deletedEntries; }
+    void resetDeletedEntries() { m_deletedEntries = 0; }
+    int pendingTransactions() const { return static_cast<int>(m_transactions.size()); }
+
+    ChangeNotifier& notifier() { return m_notifier; }
+    const SkipList& store() const { return m_store; }
+    void close() { m_notifier.close(); }
+
+private:
+    ChangeNotifier m_notifier;
+    SkipList m_store;
+    std::deque<KeyTransaction> m_transactions;  // oldest first
+    int m_deletedEntries = 0;
+};
+
+}  // namespace kulisso

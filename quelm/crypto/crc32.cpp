@@ -1,0 +1,13 @@
+#include "quelm/crypto/crc32.h"
+
+#include <zlib.h>
+
+namespace kulisso {
+
+quint32 Crc32::compute(QByteArrayView buffer, qsizetype offset, qsizetype length) {
+    Q_ASSERT(offset >= 0 && length >= 0 && offset + length <= buffer.size());
+    const auto* data = reinterpret_cast<const Bytef*>(buffer.data() + offset);
+    return static_cast<quint32>(crc32_z(0L, data, static_cast<z_size_t>(length)));
+}
+
+}  // namespace kulisso

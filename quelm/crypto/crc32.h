@@ -1,0 +1,16 @@
+#pragma once
+// The checksum of a frame: CRC-32 as Ethernet and zlib compute it (reflected polynomial
+// 0xEDB88320, register preset to all ones, result inverted).
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+namespace kulisso {
+
+struct Crc32 {
+    // Over `length` bytes of `buffer` from `offset`.
+    static quint32 compute(QByteArrayView buffer, qsizetype offset, qsizetype length);
+    static quint32 compute(QByteArrayView bytes) { return compute(bytes, 0, bytes.size()); }
+};
+
+}  // namespace kulisso

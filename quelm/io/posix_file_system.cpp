@@ -1,0 +1,206 @@
+// The real file system, through POSIX calls.
+
+#include "quelm/io/file_system.h"
+#include "quelm/util/quelm_error.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kulisso {
+namespace {
+
+QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
+
+[[noreturn]] void fail(const char* operation, const QString& path, int error = errno) {
+    throw QuelmFileError(QString::fromLatin1(operation), path, error);
+}
+
+int openRetrying(const QByteArray& path, int flags, mode_t mode = 0644) {
+    int fd;
+    do {
+        fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void syncDescriptor(int fd, const QString& path) {
+#ifdef __APPLE__
+    // fsync only reaches the drive's cache on macOS; F_FULLFSYNC reaches the medium.
+    if (::fcntl(fd, F_FULLFSYNC) == 0) return;
+#endif
+    if (::fsync(fd) != 0) fail("sync", path);
+}
+
+class PosixFileHandle : public FileHandle {
+public:
+    PosixFileHandle(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    ~PosixFileHandle() override {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    qint64 length() override {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0) fail("stat", m_path);
+        return st.st_size;
+    }
+
+    qint64 readAt(qint64 position, char* into, qint64 count) override {
+        qint64 done = 0;
+        while (done < count) {
+            const ssize_t n = ::pread(m_fd, into + done, static_cast<size_t>(count - done), position + done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail("read", m_path);
+            }
+            if (n == 0) break;
+            done += n;
+        }
+        return done;
+    }
+
+    void writeAt(qint64 position, QByteArrayView bytes) override {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(m_fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done),
+                                       position + done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail("write", m_path);
+            }
+            done += n;
+        }
+    }
+
+    void truncate(qint64 length) override {
+        int rc;
+        do {
+            rc = ::ftruncate(m_fd, length);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) fail("truncate", m_path);
+    }
+
+    void sync() override { syncDescriptor(m_fd, m_path); }
+
+    void close() override {
+        if (m_fd < 0) return;
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && errno != EINTR) fail("close", m_path);
+    }
+
+private:
+    int m_fd;
+    QString m_path;
+};
+
+class PosixFileLock : public FileLock {
+public:
+    PosixFileLock(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    ~PosixFileLock() override { release(false); }
+
+    void release(bool removeFile) override {
+        if (m_fd < 0) return;
+        if (removeFile) ::unlink(nativePath(m_path).constData());
+        ::close(m_fd);  // releases the lock
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+    QString m_path;
+};
+
+class PosixFileSystem : public FileSystem {
+public:
+    bool fileExists(const QString& path) override {
+        struct stat st;
+        return ::stat(nativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+
+    bool folderExists(const QString& path) override {
+        struct stat st;
+        return ::stat(nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    void createFolder(const QString& path) override {
+        if (path.isEmpty() || folderExists(path)) return;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash > 0) createFolder(path.left(slash));
+        if (::mkdir(nativePath(path).constData(), 0755) != 0 && errno != EEXIST) fail("create folder", path);
+    }
+
+    void removeFile(const QString& path) override {
+        if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT) fail("delete", path);
+    }
+
+    void renameFile(const QString& from, const QString& to) override {
+        if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0) fail("rename", from);
+    }
+
+    void syncFolder(const QString& path) override {
+        const int fd = openRetrying(nativePath(path), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) fail("open folder", path);
+        try {
+            syncDescriptor(fd, path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        ::close(fd);
+    }
+
+    std::unique_ptr<FileHandle> open(const QString& path, OpenMode mode) override {
+        int flags = O_RDONLY;
+        if (mode == OpenMode::ReadWrite) flags = O_RDWR | O_CREAT;
+        if (mode == OpenMode::Truncate) flags = O_RDWR | O_CREAT | O_TRUNC;
+        const int fd = openRetrying(nativePath(path), flags);
+        if (fd < 0) fail("open", path);
+        return std::make_unique<PosixFileHandle>(fd, path);
+    }
+
+    std::unique_ptr<FileLock> lockExclusive(const QString& path) override {
+        const QByteArray native = nativePath(path);
+        // The holder deletes the lock file before it lets go. Whoever opened the old file
+        // just before that would lock a file nobody else can find; such a lock is worth
+        // nothing, so check that the locked file is still the one at the path, else retry.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const int fd = openRetrying(native, O_WRONLY | O_CREAT);
+            if (fd < 0) fail("open", path);
+            int rc;
+            do {
+                rc = ::flock(fd, LOCK_EX | LOCK_NB);
+            } while (rc != 0 && errno == EINTR);
+            if (rc != 0) {
+                const int error = errno;
+                ::close(fd);
+                fail("lock", path, error);
+            }
+            struct stat held, named;
+            if (::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+                held.st_ino == named.st_ino) {
+                if (::ftruncate(fd, 0) != 0) {
+                    const int error = errno;
+                    ::close(fd);
+                    fail("truncate", path, error);
+                }
+                return std::make_unique<PosixFileLock>(fd, path);
+            }
+            ::close(fd);
+        }
+        fail("lock", path, EAGAIN);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<FileSystem> FileSystem::platform() {
+    static const std::shared_ptr<FileSystem> instance = std::make_shared<PosixFileSystem>();
+    return instance;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,120 @@
+#pragma once
+// An ordered map kept as a skip list: logarithmic look-up, insertion and deletion on
+// average, iteration in key order along level 0.
+//
+// Node heights are drawn from an unseeded generator, so the shape repeats from run to run;
+// a node has at most 12 levels and the list grows by at most one level per insertion.
+
+#include <array>
+#include <optional>
+#include <random>
+#include <utility>
+
+namespace kulisso {
+
+template <class K, class V, class Compare>
+class IndexableSkipList {
+public:
+    static constexpr int maxHeight = 12;
+
+    struct Node;
+    struct Links {
+        std::array<Node*, maxHeight> next{};
+    };
+    struct Node : Links {
+        Node(const K& k, V v, int l) : key(k), value(std::move(v)), levels(l) {}
+        K key;
+        V value;
+        int levels;
+    };
+
+    explicit IndexableSkipList(Compare compare = Compare()) : m_compare(compare) {}
+    ~IndexableSkipList() { clear(); }
+    IndexableSkipList(const IndexableSkipList&) = delete;
+    IndexableSkipList& operator=(const IndexableSkipList&) = delete;
+
+    int length() const { return m_length; }
+    int height() const { return m_height; }
+
+    // The node of the key, or none.
+    Node* _getNode(const K& key) const {
+        const Links* n = &m_head;
+        for (int level = m_height - 1; level >= 0; --level) {
+            while (n->next[level] && m_compare(n->next[level]->key, key) < 0) n = n->next[level];
+        }
+        Node* candidate = n->next[0];
+        return candidate && m_compare(candidate->key, key) == 0 ? candidate : nullptr;
+    }
+
+    // Returns the value it replaced, or none for a new key.
+    std::optional<V> insert(const K& key, V value) {
+        if (Node* existing = _getNode(key)) {
+            std::optional<V> old = std::move(existing->value);
+            existing->value = std::move(value);
+            return old;
+        }
+        int level = 0;
+        while (m_coin(m_random) == 0 && level < maxHeight - 1) ++level;
+        if (level >= m_height) {
+            level = m_height;
+            ++m_height;
+        }
+        Node* node = new Node(key, std::move(value), level + 1);
+        Links* n = &m_head;
+        for (int l = m_height - 1; l >= 0; --l) {
+            while (n->next[l] && m_compare(n->next[l]->key, key) < 0) n = n->next[l];
+            if (l <= level) {
+                node->next[l] = n->next[l];
+                n->next[l] = node;
+            }
+        }
+        ++m_length;
+        return std::nullopt;
+    }
+
+    // Returns the value it removed, or none when the key was absent.
+    std::optional<V> remove(const K& key) {
+        std::array<Links*, maxHeight> before{};
+        Links* n = &m_head;
+        for (int l = m_height - 1; l >= 0; --l) {
+            while (n->next[l] && m_compare(n->next[l]->key, key) < 0) n = n->next[l];
+            before[l] = n;
+        }
+        Node* target = n->next[0];
+        if (!target || m_compare(target->key, key) != 0) return std::nullopt;
+        for (int l = 0; l < target->levels; ++l) before[l]->next[l] = target->next[l];
+        --m_length;
+        if (target->levels == m_height && m_height > 1 && !m_head.next[m_height - 1]) --m_height;
+        std::optional<V> old = std::move(target->value);
+        delete target;
+        return old;
+    }
+
+    // Calls f(key, value) in key order.
+    template <class F>
+    void forEach(F f) const {
+        for (const Node* n = m_head.next[0]; n; n = n->next[0]) f(n->key, n->value);
+    }
+
+    void clear() {
+        Node* n = m_head.next[0];
+        while (n) {
+            Node* next = n->next[0];
+            delete n;
+            n = next;
+        }
+        m_head.next.fill(nullptr);
+        m_height = 1;
+        m_length = 0;
+    }
+
+private:
+    Compare m_compare;
+    Links m_head;  // carries no entry
+    int m_height = 1;
+    int m_length = 0;
+    std::mt19937 m_random;
+    std::uniform_int_distribution<int> m_coin{0, 1};
+};
+
+}  // namespace kulisso
