@@ -31,7 +31,9 @@
 #include "quelm/quelm.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -46,6 +48,17 @@
 namespace kulisso {
 
 class AppLocalizations;
+class ProduktionsOrdner;
+
+// While media are copied into a production folder: which production of the batch and
+// how far.
+struct OrdnerFortschritt {
+    QString name;
+    int position = 0;  // from 1
+    int anzahl = 0;    // productions in the batch
+    qint64 fertig = 0;
+    qint64 gesamt = 0;
+};
 
 // One undo entry: the production it belongs to and its compact JSON text.
 struct UndoSnapshot {
@@ -373,6 +386,29 @@ public:
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;
+
+    // Production folders and trash (app_state_papierkorb.cpp)
+    QString _prodOrdnerBasis;
+    bool _prodOrdnerAn = true;
+    bool _ordnerBereit = false;
+    std::shared_ptr<ProduktionsOrdner> _ordnerDienst;
+    QMap<QString, QString> _ordnerVon;  // production id -> folder
+    QStringList _ordnerVorgemerkt;      // in marking order, no duplicates
+    // Productions whose last write left media uncopied; written again with the next batch.
+    QStringList _ordnerNachholen;
+    QTimer _ordnerTimer;
+    QList<std::function<QFuture<void>()>> _ordnerWarteschlange;
+    bool _ordnerLaeuft = false;
+    int _ordnerOffen = 0;
+    bool ordnerSchreibtGerade = false;
+    std::optional<QString> ordnerFehler;
+    QStringList ordnerNichtKopiert;  // media of the last failed write that did not reach the folder
+    std::optional<QDateTime> ordnerZuletzt;
+    std::optional<OrdnerFortschritt> ordnerFortschritt;
+    QList<PapierkorbEintrag> papierkorb;
+
+    // Whether the last store write of the productions reached the file.
+    bool _letzteSpeicherungOk() const { return !m_persistFehlgeschlagen; }
 
 signals:
     void changed();
