@@ -408,11 +408,8 @@ void Production::_sicherheitVomCueHolen(const Json& gelesen) {
     }
 }
 
-}  // namespace kulisso
 
 // ---- Repair: cost sheets once kept as whiteboard cards -----------------------
-
-namespace kulisso {
 
 void Production::kostenrechnungenUmziehen() {
     for (TafelElement& karte : tafel) {

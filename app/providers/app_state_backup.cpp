@@ -12,6 +12,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/crash_log.h"
+#include "utils/datei_sicher.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,23 +37,6 @@ class Fehlschlag : public std::runtime_error {
 public:
     explicit Fehlschlag(const QString& t) : std::runtime_error(t.toStdString()) {}
 };
-
-// Copies a file through a temporary sibling that is fsynced and then renamed over
-// `nach`, so an older file of that name is replaced whole or not at all.
-void sicherKopieren(const QString& von, const QString& nach) {
-    QFile quelle(von);
-    if (!quelle.open(QIODevice::ReadOnly)) throw Fehlschlag(von + QStringLiteral(": ") + quelle.errorString());
-    QSaveFile ziel(nach);
-    if (!ziel.open(QIODevice::WriteOnly)) throw Fehlschlag(nach + QStringLiteral(": ") + ziel.errorString());
-    QByteArray puffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = quelle.read(puffer.data(), puffer.size());
-        if (n < 0) throw Fehlschlag(von + QStringLiteral(": ") + quelle.errorString());
-        if (n == 0) break;
-        if (ziel.write(puffer.constData(), n) != n) throw Fehlschlag(nach + QStringLiteral(": ") + ziel.errorString());
-    }
-    if (!ziel.commit()) throw Fehlschlag(nach + QStringLiteral(": ") + ziel.errorString());
-}
 
 // "2026-03-05T09-07-41": local time, sortable, no characters file systems refuse.
 QString stempelJetzt() {
@@ -116,13 +100,13 @@ void AppState::_makeBackup() {
         const QString stempel = stempelJetzt();
         const QString ordner = supportDir + QStringLiteral("/backups");
         if (!QDir().mkpath(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
-        sicherKopieren(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
+        kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
 
         const QStringList alle = backupDateien(ordner);
         for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
 
         if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
-            sicherKopieren(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+            kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
     }

@@ -38,34 +38,27 @@ void StorageBackendVm::open() {
     m_writeOffset = m_file->length();
 }
 
-void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore) {
-    m_writer.emplace(registry);
-    const qint64 fileLength = m_file->length();
-    BufferedFileReader reader(*m_file, 0, openReadBuffer);
-    qint64 recoveryOffset = -1;
+qint64 FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry) {
+    const qint64 fileLength = file.length();
+    BufferedFileReader reader(file, 0, openReadBuffer);
     while (true) {
         const qint64 at = reader.offset();
-        const qsizetype available = reader.loadBytes(4);
-        if (available == 0) break;  // ended on a frame boundary
-        if (available < 4) {
-            recoveryOffset = at;
-            break;
-        }
+        if (at == fileLength) return -1;  // ended on a frame boundary
+        if (reader.loadBytes(4) < 4) return at;
         const quint32 length = qFromLittleEndian<quint32>(reader.peekBytes(4).data());
         // Checked before loading, so a wild length never makes a wild buffer.
-        if (length < 8 || at + length > fileLength || reader.loadBytes(length) < length) {
-            recoveryOffset = at;
-            break;
-        }
+        if (length < 8 || at + length > fileLength || reader.loadBytes(length) < length) return at;
         BinaryReaderImpl frameReader(reader.peekBytes(length), registry);
         std::optional<Frame> frame = frameReader.readFrame(at);
-        if (!frame) {
-            recoveryOffset = at;
-            break;
-        }
+        if (!frame) return at;
         reader.viewBytes(length);
         keystore.insert(std::make_shared<Frame>(std::move(*frame)), false);
     }
+}
+
+void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore) {
+    m_writer.emplace(registry);
+    const qint64 recoveryOffset = FrameIoHelper::framesFromFile(*m_file, keystore, registry);
     if (recoveryOffset < 0) return;
 
     // Everything from the first unsound frame on goes, sound frames behind it too; keep a
@@ -112,7 +105,7 @@ void StorageBackendVm::encodeFrames(const QList<FramePtr>& frames) {
 void StorageBackendVm::appendEncoded(const QList<FramePtr>& frames) {
     if (!m_file) throw QuelmError(QStringLiteral("Box has already been closed."));
     try {
-        m_file->writeAt(m_writeOffset, m_writer->view());
+        m_file->writeAt(m_writeOffset, m_writer->pieces());
     } catch (...) {
         // A write that failed half-way must leave no stray bytes behind the last frame.
         try {

@@ -84,6 +84,14 @@ private:
     bool m_folderSyncPending = false;
 };
 
+struct FrameIoHelper {
+    // Reads the whole file from its start and puts every sound frame into the key index
+    // (no change events). Returns −1 when the file ended on a frame boundary, else the
+    // offset of the first frame that is not sound; everything from there on is left out.
+    // A sound frame whose contents cannot be decoded throws.
+    static qint64 framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry);
+};
+
 class BackendManager {
 public:
     BackendManager(std::shared_ptr<FileSystem> fs, QuelmLog log) : m_fs(std::move(fs)), m_log(std::move(log)) {}

@@ -134,7 +134,7 @@ QuelmList BinaryReaderImpl::readQuelmList() {
     const qsizetype n = readWord();
     const qsizetype nameLength = readByte();
     const QByteArrayView name = viewBytes(nameLength);
-    require(n * 5);  // an integer key takes 5 bytes, a text key at least 2
+    require(n * 2);  // every key takes 2 bytes at least
     QList<QuelmKey> keys;
     keys.reserve(n);
     for (qsizetype i = 0; i < n; ++i) keys.append(readKey());

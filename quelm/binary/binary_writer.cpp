@@ -18,6 +18,8 @@ BinaryWriterImpl::BinaryWriterImpl(const TypeRegistryImpl& registry) : m_registr
 
 void BinaryWriterImpl::clear(qsizetype keepCapacity) {
     m_used = 0;
+    m_references.clear();
+    m_referencedBytes = 0;
     if (m_buffer.size() > keepCapacity) {
         m_buffer = QByteArray();
         m_buffer.resize(initialCapacity);
@@ -61,7 +63,21 @@ void BinaryWriterImpl::writeBytes(QByteArrayView bytes) {
     if (!bytes.isEmpty()) std::memcpy(at(bytes.size()), bytes.data(), bytes.size());
 }
 
+void BinaryWriterImpl::writeBytes(const QByteArray& bytes) {
+    if (bytes.size() < referenceThreshold) {
+        writeBytes(QByteArrayView(bytes));
+        return;
+    }
+    m_references.append({m_used, bytes});
+    m_referencedBytes += bytes.size();
+}
+
 void BinaryWriterImpl::writeString(QByteArrayView utf8, bool writeByteCount) {
+    if (writeByteCount) writeCount(utf8.size());
+    writeBytes(utf8);
+}
+
+void BinaryWriterImpl::writeString(const QByteArray& utf8, bool writeByteCount) {
     if (writeByteCount) writeCount(utf8.size());
     writeBytes(utf8);
 }
@@ -69,6 +85,31 @@ void BinaryWriterImpl::writeString(QByteArrayView utf8, bool writeByteCount) {
 void BinaryWriterImpl::writeByteList(QByteArrayView bytes, bool writeLength) {
     if (writeLength) writeCount(bytes.size());
     writeBytes(bytes);
+}
+
+void BinaryWriterImpl::writeByteList(const QByteArray& bytes, bool writeLength) {
+    if (writeLength) writeCount(bytes.size());
+    writeBytes(bytes);
+}
+
+QList<QByteArrayView> BinaryWriterImpl::piecesFrom(qsizetype start) const {
+    QList<QByteArrayView> out;
+    qsizetype from = start;
+    for (const Reference& r : m_references) {
+        if (r.at < start) continue;
+        if (r.at > from) out.append(QByteArrayView(m_buffer.constData() + from, r.at - from));
+        out.append(QByteArrayView(r.bytes));
+        from = r.at;
+    }
+    if (m_used > from) out.append(QByteArrayView(m_buffer.constData() + from, m_used - from));
+    return out;
+}
+
+QByteArray BinaryWriterImpl::toBytes() const {
+    QByteArray out;
+    out.reserve(length());
+    for (QByteArrayView piece : pieces()) out.append(piece);
+    return out;
 }
 
 void BinaryWriterImpl::writeIntList(const QList<qint64>& list) {
@@ -174,21 +215,29 @@ void BinaryWriterImpl::write(const QuelmValue& value) {
 
 quint32 BinaryWriterImpl::writeFrame(const Frame& frame) {
     const qsizetype start = m_used;
+    const qsizetype referencedBefore = m_referencedBytes;
+    // Leaves no half frame behind.
+    auto rollBack = [&] {
+        m_used = start;
+        while (!m_references.isEmpty() && m_references.last().at >= start) m_references.removeLast();
+        m_referencedBytes = referencedBefore;
+    };
     at(4);  // the length, filled in below
     try {
         writeKey(frame.key);
         if (!frame.deleted) write(frame.value ? *frame.value : QuelmValue());
     } catch (...) {
-        m_used = start;  // leave no half frame behind
+        rollBack();
         throw;
     }
-    const qsizetype length = m_used - start + 4;
+    const qsizetype length = (m_used - start) + (m_referencedBytes - referencedBefore) + 4;
     if (length > 0xFFFFFFFFLL) {
-        m_used = start;
+        rollBack();
         throw QuelmError(QStringLiteral("A frame must not be larger than 4294967295 bytes."));
     }
     qToLittleEndian(static_cast<quint32>(length), m_buffer.data() + start);
-    const quint32 crc = Crc32::compute(QByteArrayView(m_buffer.constData(), m_used), start, length - 4);
+    quint32 crc = 0;
+    for (QByteArrayView piece : piecesFrom(start)) crc = Crc32::update(crc, piece);
     writeWord(crc);
     return static_cast<quint32>(length);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Encodes frames, keys and values into one growable buffer (little-endian throughout).
 //
+// Large texts and byte arrays are not copied: the writer keeps a reference to them (they
+// are implicitly shared and immutable) and hands its content out as pieces, so a put of
+// a value of several megabytes costs no copy and no fresh buffer.
+//
 // Everything the file could not hold faithfully is refused with a QuelmError before it
 // reaches the buffer's caller: integer keys outside 0 … 2^32 − 1, text keys over 255 UTF-8
 // bytes, big integers over 255 digits, object-list box names over 255 characters or
@@ -31,7 +35,9 @@ public:
     void writeDouble(double value);
     void writeBool(bool value);
     void writeString(QByteArrayView utf8, bool writeByteCount = true);
+    void writeString(const QByteArray& utf8, bool writeByteCount = true);
     void writeByteList(QByteArrayView bytes, bool writeLength = true);
+    void writeByteList(const QByteArray& bytes, bool writeLength = true);
     void writeIntList(const QList<qint64>& list);
     void writeDoubleList(const QList<double>& list);
     void writeBoolList(const QList<bool>& list);
@@ -39,17 +45,27 @@ public:
     void writeList(const QList<QuelmValue>& list);
     void writeMap(const QuelmMap& map);
     void writeQuelmList(const QuelmList& list);
-    // Raw bytes, no count.
+    // Raw bytes, no count; a large QByteArray is referenced, not copied.
     void writeBytes(QByteArrayView bytes);
+    void writeBytes(const QByteArray& bytes);
 
-    // The used part of the buffer; valid until the next write or clear.
-    QByteArrayView view() const { return QByteArrayView(m_buffer.constData(), m_used); }
-    QByteArray toBytes() const { return m_buffer.left(m_used); }
-    qsizetype length() const { return m_used; }
+    // Everything written, in order; valid until the next write or clear.
+    QList<QByteArrayView> pieces() const { return piecesFrom(0); }
+    QByteArray toBytes() const;
+    qsizetype length() const { return m_used + m_referencedBytes; }
+
+    // Runs at least this long are referenced instead of copied.
+    static constexpr qsizetype referenceThreshold = 64 * 1024;
     // Empties the writer; keeps its buffer up to `keepCapacity` bytes.
     void clear(qsizetype keepCapacity);
 
 private:
+    // A run of bytes kept by reference, standing after the first `at` bytes of m_buffer.
+    struct Reference {
+        qsizetype at;
+        QByteArray bytes;
+    };
+    QList<QByteArrayView> piecesFrom(qsizetype start) const;
     void reserve(qsizetype needed);
     void writeCount(qsizetype count);
     char* at(qsizetype n);
@@ -57,6 +73,8 @@ private:
     const TypeRegistryImpl& m_registry;
     QByteArray m_buffer;
     qsizetype m_used = 0;
+    QList<Reference> m_references;
+    qsizetype m_referencedBytes = 0;
 };
 
 }  // namespace kulisso

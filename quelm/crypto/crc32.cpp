@@ -10,4 +10,9 @@ quint32 Crc32::compute(QByteArrayView buffer, qsizetype offset, qsizetype length
     return static_cast<quint32>(crc32_z(0L, data, static_cast<z_size_t>(length)));
 }
 
+quint32 Crc32::update(quint32 crc, QByteArrayView bytes) {
+    const auto* data = reinterpret_cast<const Bytef*>(bytes.data());
+    return static_cast<quint32>(crc32_z(crc, data, static_cast<z_size_t>(bytes.size())));
+}
+
 }  // namespace kulisso

@@ -11,6 +11,8 @@ struct Crc32 {
     // Over `length` bytes of `buffer` from `offset`.
     static quint32 compute(QByteArrayView buffer, qsizetype offset, qsizetype length);
     static quint32 compute(QByteArrayView bytes) { return compute(bytes, 0, bytes.size()); }
+    // Continues a checksum over further bytes: update(compute(a), b) == compute(a + b).
+    static quint32 update(quint32 crc, QByteArrayView bytes);
 };
 
 }  // namespace kulisso

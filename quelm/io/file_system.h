@@ -6,6 +6,7 @@
 // real one (POSIX calls). Every failure is a QuelmFileError carrying errno.
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,9 @@ public:
     virtual qint64 readAt(qint64 position, char* into, qint64 count) = 0;
     // Writes all bytes at `position`, or throws.
     virtual void writeAt(qint64 position, QByteArrayView bytes) = 0;
+    // Writes the pieces one after the other from `position`, in one call where the
+    // platform allows (by default joined into one buffer).
+    virtual void writeAt(qint64 position, const QList<QByteArrayView>& pieces);
     virtual void truncate(qint64 length) = 0;
     // Returns once the file's contents are on the storage device.
     virtual void sync() = 0;

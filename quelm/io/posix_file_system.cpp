@@ -5,10 +5,14 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace kulisso {
@@ -73,6 +77,30 @@ public:
                 fail("write", m_path);
             }
             done += n;
+        }
+    }
+
+    void writeAt(qint64 position, const QList<QByteArrayView>& pieces) override {
+        // One pwritev for all pieces; a short write continues where it stopped.
+        std::vector<iovec> vec;
+        vec.reserve(pieces.size());
+        for (QByteArrayView p : pieces)
+            if (!p.isEmpty()) vec.push_back({const_cast<char*>(p.data()), static_cast<size_t>(p.size())});
+        size_t first = 0;
+        while (first < vec.size()) {
+            const int count = static_cast<int>(std::min<size_t>(vec.size() - first, IOV_MAX));
+            const ssize_t n = ::pwritev(m_fd, vec.data() + first, count, position);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                fail("write", m_path);
+            }
+            position += n;
+            size_t left = static_cast<size_t>(n);
+            while (first < vec.size() && left >= vec[first].iov_len) left -= vec[first++].iov_len;
+            if (left > 0) {
+                vec[first].iov_base = static_cast<char*>(vec[first].iov_base) + left;
+                vec[first].iov_len -= left;
+            }
         }
     }
 

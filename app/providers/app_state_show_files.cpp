@@ -1,0 +1,175 @@
+// Show files (".kulisso", a production's JSON text) and show packages (".kulissozip",
+// the JSON with its media and prompt-book PDF) as the state writes and reads them. The
+// packing and the zip work are in utils/show_paket; this file adds the state's part:
+// which production, the folders, the crash log and taking the read production in.
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "providers/app_state_textbook_ops.h"
+#include "utils/crash_log.h"
+#include "utils/datei_sicher.h"
+#include "utils/show_paket.h"
+
+#include <QDir>
+
+namespace kulisso {
+
+namespace {
+
+const OrdMap<QStringList>& filterSchluessel() {
+    static const OrdMap<QStringList> m = [] {
+        OrdMap<QStringList> t;
+        t.insert("licht", {"fixtures", "fixtureCsvHeaders", "eosCues", "eosChannelNames", "zugplanBreite",
+                           "buehnenplanGb", "buehnenplanWeitere"});
+        t.insert("audio", {"micPlan", "inputliste", "ausgaenge", "stageboxen", "stageplot", "stageplotGb"});
+        t.insert("video", {"videoOutputs", "videoClips"});
+        t.insert("technik", {"rigPlan", "umbauten"});
+        t.insert("requisiten", {"propPlan"});
+        t.insert("sonstige", {"umzuege"});
+        return t;
+    }();
+    return m;
+}
+
+const Production* finde(const QList<Production>& l, const QString& id) {
+    for (const Production& p : l)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+// A production that cannot be read is refused before the package writes anything.
+struct Unlesbar : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+std::optional<QString> AppState::exportProductionJson(const QString& id) const {
+    const Production* p = finde(productions, id);
+    if (!p) return std::nullopt;
+    try {
+        return QString::fromStdString(p->toJson().dump());
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("show-paket-export"));
+        return std::nullopt;
+    }
+}
+
+QString AppState::exportProductionGefiltert(const QString& id, bool contacts, const QStringList& gewerke, bool pages,
+                                            bool groundPlans, bool cast, bool schedule) const {
+    const Production* p = finde(productions, id);
+    if (!p) return QString();
+    const Json voll = p->toJson();
+    const auto wert = [&](const char* k) -> Json {
+        const auto it = voll.find(k);
+        return it == voll.end() ? Json() : *it;
+    };
+
+    Json r = Json::object();
+    r["id"] = wert("id");
+    r["name"] = wert("name");
+    Json szenen = Json::array();
+    if (const auto it = voll.find("scenes"); it != voll.end() && it->is_array()) {
+        for (const Json& s : *it) {
+            if (!s.is_object()) continue;
+            Json kopie = s;
+            Json cues = Json::array();
+            if (!gewerke.isEmpty()) {
+                if (const auto c = s.find("cues"); c != s.end() && c->is_array())
+                    for (const Json& cue : *c) {
+                        if (!cue.is_object()) continue;
+                        const auto g = cue.find("gewerk");
+                        const QString gewerk = g == cue.end() || g->is_null() ? QStringLiteral("licht")
+                                               : g->is_string()                ? qText(*g)
+                                                                               : QString();
+                        if (gewerke.contains(gewerk)) cues.push_back(cue);
+                    }
+            }
+            kopie["cues"] = std::move(cues);
+            szenen.push_back(std::move(kopie));
+        }
+    }
+    r["scenes"] = std::move(szenen);
+    if (groundPlans) r["grundbuehnen"] = wert("grundbuehnen");
+    if (cast) r["roles"] = wert("roles");
+    if (schedule) r["schedule"] = wert("schedule");
+    if (contacts) r["contacts"] = wert("contacts");
+    if (pages)
+        for (const QString& g : gewerke)
+            if (const QStringList* schluessel = filterSchluessel().find(g))
+                for (const QString& k : *schluessel)
+                    if (const auto it = voll.find(k.toStdString()); it != voll.end()) r[k.toStdString()] = *it;
+    return QString::fromStdString(r.dump(2));
+}
+
+QString AppState::_paketMedienDir() const {
+    const QString pfad = supportDir + QStringLiteral("/kulisso/paket_medien");
+    QDir().mkpath(pfad);
+    return pfad;
+}
+
+PaketExport AppState::exportProductionZip(const QString& path, const Fortschritt& fortschritt, const QString& text) {
+    flushPendingSave();
+    const PaketSchreibErgebnis r = schreibeShowPaket(path, text, AppStateTextbookOps::_textbookDir(*this), fortschritt);
+    if (!r.ursache.isEmpty()) CrashLog::record(r.ursache, std::nullopt, QStringLiteral("show-paket-export"));
+    return PaketExport{r.fehlend, r.fehler};
+}
+
+PaketGelesen AppState::leseShowPaket(const QString& path, const Fortschritt& fortschritt) {
+    const PaketLeseErgebnis r =
+        kulisso::leseShowPaket(path, _paketMedienDir(), AppStateTextbookOps::_textbookDir(*this), fortschritt);
+    if (!r.ursache.isEmpty()) CrashLog::record(r.ursache, std::nullopt, QStringLiteral("show-paket-import"));
+    return PaketGelesen{r.fehler, r.json, r.neueDateien};
+}
+
+std::optional<QString> AppState::importProductionZip(const QString& path, const Fortschritt& fortschritt) {
+    const QString nichtLesbar = waehle(QStringLiteral("Die Produktion im Paket ist nicht lesbar."),
+                                       QStringLiteral("The production in the package cannot be read."));
+    // The production is read before the package writes a single media file, so a
+    // package whose production cannot be read leaves nothing behind.
+    bool unlesbar = false;
+    const PaketLeseErgebnis r = kulisso::leseShowPaket(
+        path, _paketMedienDir(), AppStateTextbookOps::_textbookDir(*this), fortschritt, [&](const Json& j) {
+            try {
+                (void)Production::fromJson(j);
+            } catch (const std::exception& e) {
+                unlesbar = true;
+                throw Unlesbar(e.what());
+            }
+        });
+    if (!r.ursache.isEmpty()) CrashLog::record(r.ursache, std::nullopt, QStringLiteral("show-paket-import"));
+    if (unlesbar) return nichtLesbar;
+    if (r.fehler) return r.fehler;
+    if (!importProductionJson(QString::fromStdString(r.json.dump()))) {
+        for (const QString& d : r.neueDateien) entferneDateiStill(d);
+        return nichtLesbar;
+    }
+    return std::nullopt;
+}
+
+bool AppState::importProductionJson(const QString& text) {
+    try {
+        const Json j = Json::parse(text.toStdString());
+        if (!j.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(j).toStdString() + " gefunden");
+        Production p = Production::fromJson(j);
+        // A snapshot still waiting belongs to the production shown until now.
+        _flushPendingUndo();
+        if (productionById(p.id)) {
+            p.id = neueId();
+            p.name += QStringLiteral(" (Import)");
+        }
+        currentProd = p.id;
+        currentSceneId = p.scenes.isEmpty() ? std::nullopt : std::optional<QString>(p.scenes.first().id);
+        currentCueId.reset();
+        productions.append(std::move(p));
+        _undoAusgangsstand();
+        _save();
+        notifyListeners();
+        return true;
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("import-json"));
+        return false;
+    }
+}
+
+}  // namespace kulisso

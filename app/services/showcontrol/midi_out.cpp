@@ -1,0 +1,305 @@
+#include "services/showcontrol/midi_out.h"
+
+#include "l10n/app_localizations.h"
+#include "services/showcontrol/tcp_kurz.h"
+#include "utils/showcontrol/sc_text.h"
+
+#include <RtMidi.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kulisso {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const char* const kClientName = "Kulisso";
+const char* const kPortName = "Kulisso GO";
+
+// ---- The MIDI thread ---------------------------------------------------------------
+
+// Every RtMidi object is made, used and destroyed on the MIDI thread.
+class MidiArbeiter {
+public:
+    ~MidiArbeiter() {
+        for (auto& [id, out] : m_offen) {
+            try {
+                out->closePort();
+            } catch (...) {
+            }
+        }
+    }
+
+    // The outputs of every interface that opens; `ok` is false when none does.
+    QList<MidiGeraet> lesen(bool& ok) {
+        einrichten();
+        ok = !m_schnitt.empty();
+        QList<MidiGeraet> r;
+        for (Schnittstelle& s : m_schnitt) {
+            try {
+                const unsigned n = s.liste->getPortCount();
+                for (unsigned i = 0; i < n; ++i) {
+                    const QString name = QString::fromStdString(s.liste->getPortName(i));
+                    if (!name.isEmpty()) r.append({name, s.praefix + name});
+                }
+            } catch (const RtMidiError&) {
+                // An interface that fails to list offers no devices this time.
+            }
+        }
+        return r;
+    }
+
+    SendeErgebnis senden(const MidiGeraet& g, const QByteArray& bytes) {
+        auto it = m_offen.find(g.id);
+        if (it == m_offen.end()) {
+            std::unique_ptr<RtMidiOut> out;
+            auto fehler = verbinden(g, out);
+            if (fehler) return fehler;
+            it = m_offen.emplace(g.id, std::move(out)).first;
+        }
+        m_fehler.clear();
+        try {
+            it->second->sendMessage(reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+        } catch (const RtMidiError& e) {
+            return QString::fromStdString(e.getMessage());
+        }
+        if (!m_fehler.empty()) return QString::fromStdString(m_fehler);
+        return std::nullopt;
+    }
+
+private:
+    struct Schnittstelle {
+        RtMidi::Api api;
+        QString praefix;
+        std::unique_ptr<RtMidiOut> liste;
+    };
+
+    static void fehlerRuf(RtMidiError::Type, const std::string& text, void* selbst) {
+        static_cast<MidiArbeiter*>(selbst)->m_fehler = text;
+    }
+
+    std::unique_ptr<RtMidiOut> neuerAusgang(RtMidi::Api api) {
+        auto out = std::make_unique<RtMidiOut>(api, kClientName);
+        // With a callback RtMidi reports instead of throwing or printing.
+        out->setErrorCallback(&MidiArbeiter::fehlerRuf, this);
+        return out;
+    }
+
+    void einrichten() {
+        if (m_eingerichtet) return;
+        m_eingerichtet = true;
+        std::vector<RtMidi::Api> apis;
+        RtMidi::getCompiledApi(apis);
+        for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+            if (std::find(apis.begin(), apis.end(), api) == apis.end()) continue;
+            try {
+                m_schnitt.push_back({api, QString::fromStdString(RtMidi::getApiName(api)) + u':', neuerAusgang(api)});
+            } catch (const RtMidiError&) {
+                // No ALSA sequencer (or no JACK library) on this machine: skip it.
+            }
+        }
+    }
+
+    SendeErgebnis verbinden(const MidiGeraet& g, std::unique_ptr<RtMidiOut>& out) {
+        einrichten();
+        const QString nichtGefunden = tr2(u"MIDI-Gerät „"_s + g.name + u"“ nicht gefunden"_s,
+                                          u"MIDI device “"_s + g.name + u"” not found"_s);
+        for (Schnittstelle& s : m_schnitt) {
+            if (!g.id.startsWith(s.praefix)) continue;
+            m_fehler.clear();
+            try {
+                out = neuerAusgang(s.api);
+                const unsigned n = out->getPortCount();
+                for (unsigned i = 0; i < n; ++i) {
+                    if (QString::fromStdString(out->getPortName(i)) != g.name) continue;
+                    out->openPort(i, kPortName);
+                    // openPort returns once the subscription or connection is made;
+                    // a port that is not open gets no bytes.
+                    if (out->isPortOpen()) return std::nullopt;
+                    break;
+                }
+            } catch (const RtMidiError& e) {
+                m_fehler = e.getMessage();
+            }
+            out.reset();
+            if (m_fehler.empty()) return nichtGefunden;
+            return tr2(u"MIDI-Gerät „"_s + g.name + u"“ ließ sich nicht verbinden: "_s,
+                       u"MIDI device “"_s + g.name + u"” could not be connected: "_s) +
+                   QString::fromStdString(m_fehler);
+        }
+        return nichtGefunden;
+    }
+
+    std::vector<Schnittstelle> m_schnitt;
+    bool m_eingerichtet = false;
+    std::map<QString, std::unique_ptr<RtMidiOut>> m_offen;  // device id -> connected output
+    std::string m_fehler;                                    // last report of RtMidi
+};
+
+// The thread and its worker. Made on first use; stopped when the application object
+// goes away, so no RtMidi client outlives the event loop.
+class MidiFaden {
+public:
+    static MidiFaden& get() {
+        if (!s_faden) {
+            s_faden = new MidiFaden;
+            qAddPostRoutine(&MidiFaden::beenden);
+        }
+        return *s_faden;
+    }
+
+    // Runs `f` with the worker on the MIDI thread, after every earlier request.
+    void auftrag(std::function<void(MidiArbeiter&)> f) {
+        QMetaObject::invokeMethod(m_ort, [this, f = std::move(f)] { f(*m_arbeiter); }, Qt::QueuedConnection);
+    }
+
+private:
+    MidiFaden() {
+        m_thread.setObjectName(u"MIDI"_s);
+        m_ort = new QObject;
+        m_ort->moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    static void beenden() {
+        MidiFaden* f = std::exchange(s_faden, nullptr);
+        if (!f) return;
+        QMetaObject::invokeMethod(
+            f->m_ort, [f] { f->m_arbeiter.reset(); delete f->m_ort; }, Qt::BlockingQueuedConnection);
+        f->m_thread.quit();
+        f->m_thread.wait();
+        delete f;
+    }
+
+    static inline MidiFaden* s_faden = nullptr;
+    QThread m_thread;
+    QObject* m_ort = nullptr;  // lives on the MIDI thread; requests are queued to it
+    std::unique_ptr<MidiArbeiter> m_arbeiter = std::make_unique<MidiArbeiter>();
+};
+
+// Runs `f` on the main event loop.
+void aufHauptschleife(std::function<void()> f) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
+}
+
+// ---- Device list cache (main loop only) -------------------------------------------------
+
+struct GeraeteCache {
+    std::optional<QList<MidiGeraet>> liste;
+    std::vector<std::function<void(QList<MidiGeraet>)>> wartende;
+    bool laedt = false;
+    quint64 generation = 0;
+};
+
+GeraeteCache& cache() {
+    static GeraeteCache c;
+    return c;
+}
+
+void laden() {
+    GeraeteCache& c = cache();
+    c.laedt = true;
+    const quint64 gen = ++c.generation;
+    MidiFaden::get().auftrag([gen](MidiArbeiter& a) {
+        bool ok = false;
+        QList<MidiGeraet> l = a.lesen(ok);
+        aufHauptschleife([gen, l, ok] {
+            GeraeteCache& c = cache();
+            if (gen != c.generation) return;  // a newer reading answers the waiting ones
+            c.laedt = false;
+            if (ok) c.liste = l;
+            else c.liste.reset();
+            auto wartende = std::move(c.wartende);
+            c.wartende.clear();
+            for (auto& w : wartende) w(ok ? l : QList<MidiGeraet>());
+        });
+    });
+}
+
+void melden(const std::shared_ptr<std::optional<SendeFertig>>& offen, SendeErgebnis e) {
+    if (!offen->has_value()) return;
+    SendeFertig f = std::move(**offen);
+    offen->reset();
+    f(std::move(e));
+}
+
+std::optional<MidiGeraet> suchen(const QList<MidiGeraet>& l, const QString& name) {
+    for (const MidiGeraet& g : l)
+        if (g.name == name) return g;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void MidiGeraete::liste(std::function<void(QList<MidiGeraet>)> antwort) {
+    GeraeteCache& c = cache();
+    if (c.liste) {
+        aufHauptschleife([l = *c.liste, antwort = std::move(antwort)] { antwort(l); });
+        return;
+    }
+    c.wartende.push_back(std::move(antwort));
+    if (!c.laedt) laden();
+}
+
+void MidiGeraete::namen(std::function<void(QStringList)> antwort) {
+    liste([antwort = std::move(antwort)](const QList<MidiGeraet>& l) {
+        QStringList n;
+        for (const MidiGeraet& g : l) n << g.name;
+        antwort(n);
+    });
+}
+
+void MidiGeraete::neuLaden(std::function<void(QList<MidiGeraet>)> antwort) {
+    GeraeteCache& c = cache();
+    c.liste.reset();
+    c.wartende.push_back(std::move(antwort));
+    laden();
+}
+
+MidiOut& MidiOut::instance() {
+    static MidiOut out;
+    MidiFaden::get();
+    return out;
+}
+
+void MidiOut::send(const QString& name, const QByteArray& bytes, SendeFertig fertig) {
+    if (scTrimmen(name).isEmpty()) {
+        scSpaeterMelden(std::move(fertig), tr2(u"Kein MIDI-Gerät gewählt"_s, u"No MIDI device selected"_s));
+        return;
+    }
+    auto offen = std::make_shared<std::optional<SendeFertig>>(std::move(fertig));
+    QTimer::singleShot(kScVerbindungsFristMs, QCoreApplication::instance(), [offen] {
+        melden(offen, tr2(u"Die MIDI-Schnittstelle hat nicht innerhalb von 2 s geantwortet"_s,
+                          u"The MIDI interface did not answer within 2 s"_s));
+    });
+    MidiGeraete::liste([this, name, bytes, offen](const QList<MidiGeraet>& l) {
+        if (std::optional<MidiGeraet> g = suchen(l, name)) {
+            senden(*g, bytes, offen);
+            return;
+        }
+        MidiGeraete::neuLaden([this, name, bytes, offen](const QList<MidiGeraet>& neu) {
+            if (std::optional<MidiGeraet> g = suchen(neu, name)) senden(*g, bytes, offen);
+            else
+                melden(offen, tr2(u"MIDI-Gerät „"_s + name + u"“ nicht gefunden"_s,
+                                  u"MIDI device “"_s + name + u"” not found"_s));
+        });
+    });
+}
+
+void MidiOut::senden(const MidiGeraet& g, const QByteArray& bytes,
+                     const std::shared_ptr<std::optional<SendeFertig>>& offen) {
+    if (!offen->has_value()) return;  // already reported (deadline passed)
+    MidiFaden::get().auftrag([g, bytes, offen](MidiArbeiter& a) {
+        SendeErgebnis r = a.senden(g, bytes);
+        aufHauptschleife([offen, r] { melden(offen, r); });
+    });
+}
+
+}  // namespace kulisso

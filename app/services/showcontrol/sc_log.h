@@ -1,0 +1,60 @@
+#pragma once
+// The show-control log: every message sent, every GO or stop refused and every
+// message received, newest first, at most 300 lines, in memory only (it starts empty
+// at every start). Owned by the application state; main loop only.
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <optional>
+
+namespace kulisso {
+
+// One line; never changed once made.
+struct ScLogEintrag {
+    QDateTime zeit;        // when it was made (for a send: when the send completed)
+    bool ausgehend = true; // a send or a refusal; false for a received message
+    QString adresse;       // OSC address or message label, "nicht gesendet" for a refusal
+    QString gegenstelle;   // endpoint ("Licht → 10.0.0.5:8000") or the sender
+    QString args;          // readable arguments, may be empty
+    bool verstanden = true;        // incoming: matched to a department and a meaning
+    std::optional<QString> fehler; // outgoing: error or reason of the refusal
+
+    // A line made now.
+    static ScLogEintrag neu(const QString& adresse, const QString& gegenstelle, bool ausgehend,
+                            const QString& args = {}, const std::optional<QString>& fehler = {},
+                            bool verstanden = true);
+
+    // The line as one text, the form copied to the clipboard:
+    // "HH:mm:ss.zzz → <gegenstelle>  <adresse> <args>  FEHLER: <fehler>".
+    QString zeile() const;
+};
+
+class ScLog : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kHoechstens = 300;
+    static constexpr int kMeldeAbstandMs = 300;
+
+    explicit ScLog(QObject* parent = nullptr);
+
+    // Puts the line in front, drops what is beyond 300 lines, and asks for a change
+    // notice: at most one per 300 ms, 300 ms after the first line of a burst.
+    void eintragen(ScLogEintrag eintrag);
+    // Empties the log and tells the listeners at once.
+    void leeren();
+
+    const QList<ScLogEintrag>& eintraege() const { return m_eintraege; }
+
+signals:
+    void geaendert();
+
+private:
+    QList<ScLogEintrag> m_eintraege;
+    QTimer m_melder;
+};
+
+}  // namespace kulisso

@@ -1,0 +1,88 @@
+#pragma once
+// The hover-and-press wrapper that the shared buttons are built on.
+//
+// A `Hoverable` keeps two flags, hovered and pressed, and a scale that shrinks the
+// content toward the press scale while the pointer is down. Its content is either
+// painted by a subclass (`malen`, already scaled about the centre) or a child widget
+// given with `setInhalt`, which is then scaled through a graphics effect while the
+// scale is not 1. The shaper given with `setGestalter` is called on every change of
+// a flag so that child content can restyle itself.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QVariantAnimation;
+class QTimer;
+
+namespace kulisso {
+
+class Hoverable : public QWidget {
+    Q_OBJECT
+public:
+    // Where a press counts: `Inhalt` lets the content decide (a press on a spot of a
+    // child-content Hoverable that no child covers goes to the parent), `Flaeche` takes
+    // every press inside the box.
+    enum class Treffer { Inhalt, Flaeche };
+    using Gestalter = std::function<void(bool hovered, bool pressed)>;
+
+    static constexpr int kZuDruckMs = 80;
+    static constexpr int kZurueckMs = 120;
+    static constexpr int kLangerDruckMs = 500;
+
+    explicit Hoverable(QWidget* parent = nullptr);
+    ~Hoverable() override;
+
+    void setInhalt(QWidget* inhalt);
+    QWidget* inhalt() const { return inhalt_; }
+    void setGestalter(Gestalter gestalter);
+    // The tap action; with one the cursor is the given one, without one the arrow.
+    void setTap(std::function<void()> tap);
+    void setLangerDruck(std::function<void()> langerDruck);
+    void setDruckSkala(qreal skala);
+    void setZeiger(Qt::CursorShape zeiger);
+    void setTreffer(Treffer treffer) { treffer_ = treffer; }
+
+    bool istHovered() const { return hovered_; }
+    bool istPressed() const { return pressed_; }
+    qreal skala() const { return skala_; }
+    qreal druckSkala() const { return druckSkala_; }
+    bool hatTap() const { return bool(tap_); }
+
+signals:
+    void zustandGeaendert(bool hovered, bool pressed);
+
+protected:
+    // Subclasses paint here; the painter is already scaled about the centre.
+    virtual void malen(QPainter& p) { Q_UNUSED(p); }
+
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void setzeFlags(bool hovered, bool pressed);
+    void skalaNach(qreal ziel, int ms);
+    void zeigerSetzen();
+
+    QWidget* inhalt_ = nullptr;
+    Gestalter gestalter_;
+    std::function<void()> tap_;
+    std::function<void()> langerDruck_;
+    qreal druckSkala_ = 0.97;
+    Qt::CursorShape zeiger_ = Qt::PointingHandCursor;
+    Treffer treffer_ = Treffer::Inhalt;
+    bool hovered_ = false;
+    bool pressed_ = false;
+    bool langGedrueckt_ = false;
+    qreal skala_ = 1.0;
+    QVariantAnimation* animation_ = nullptr;  // made on the first press
+    QTimer* langerDruckUhr_ = nullptr;
+    class SkalierEffekt* effekt_ = nullptr;
+};
+
+}  // namespace kulisso

@@ -1,0 +1,62 @@
+#include "views/icons.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace kulisso {
+
+QList<Icon> alleIcons() {
+    using namespace ic;
+    return {add,         check,         close,          delete_outline, undo,          search,
+            help_outline, expand_more,  expand_less,    info_outline,   error_outline, lock_outline,
+            inbox,        file_download, file_upload,   picture_as_pdf, table_chart,   layers,
+            grid_view,    event_note,   lightbulb_outline, audiotrack,  menu_book,     edit_note,
+            checklist,    theater_comedy, subtitles,    settings};
+}
+
+QString iconFamilie() {
+    static const QString familie = QStringLiteral("Material Icons");
+    return familie;
+}
+
+QFont iconSchrift(qreal px) {
+    QFont f(iconFamilie());
+    f.setPixelSize(qMax(1, qRound(px)));
+    // Icons are glyphs: no hinting or kerning changes their shape between sizes.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+QString iconText(Icon icon) {
+    if (!icon.gueltig()) return {};
+    const char32_t code = icon.code;
+    return QString::fromUcs4(&code, 1);
+}
+
+void zeichneIcon(QPainter& p, const QRectF& rahmen, Icon icon, const QColor& farbe, qreal px) {
+    if (!icon.gueltig()) return;
+    p.save();
+    p.setFont(iconSchrift(px));
+    p.setPen(farbe);
+    p.drawText(rahmen, Qt::AlignCenter, iconText(icon));
+    p.restore();
+}
+
+QIcon alsQIcon(Icon icon, const QColor& farbe, int px) {
+    QIcon ergebnis;
+    for (const qreal dpr : {1.0, 2.0}) {
+        QPixmap bild(QSize(px, px) * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        zeichneIcon(p, QRectF(0, 0, px, px), icon, farbe, px);
+        p.end();
+        ergebnis.addPixmap(bild);
+    }
+    return ergebnis;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,73 @@
+#pragma once
+// Icons are glyphs of the "Material Icons" font (Debian package
+// fonts-material-design-icons-iconfont). An `Icon` is one code point of that font;
+// drawing it means drawing that character with the icon font. Add a constant here
+// when a screen needs another icon; the test of the theme checks that every constant
+// listed in `alleIcons` exists in the installed font.
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace kulisso {
+
+struct Icon {
+    char32_t code = 0;
+    constexpr bool gueltig() const { return code != 0; }
+    constexpr bool operator==(const Icon&) const = default;
+};
+
+namespace ic {
+// General actions
+inline constexpr Icon add{0xe145};
+inline constexpr Icon check{0xe5ca};
+inline constexpr Icon close{0xe5cd};
+inline constexpr Icon delete_outline{0xe92e};
+inline constexpr Icon undo{0xe166};
+inline constexpr Icon search{0xe8b6};
+inline constexpr Icon help_outline{0xe8fd};
+inline constexpr Icon expand_more{0xe5cf};
+inline constexpr Icon expand_less{0xe5ce};
+inline constexpr Icon info_outline{0xe88f};
+inline constexpr Icon error_outline{0xe001};
+inline constexpr Icon lock_outline{0xe899};
+inline constexpr Icon inbox{0xe156};
+// Import and export
+inline constexpr Icon file_download{0xe2c4};
+inline constexpr Icon file_upload{0xe2c6};
+inline constexpr Icon picture_as_pdf{0xe415};
+// Tabs of the main window
+inline constexpr Icon table_chart{0xe265};
+inline constexpr Icon layers{0xe53b};
+inline constexpr Icon grid_view{0xe9b0};
+inline constexpr Icon event_note{0xe616};
+inline constexpr Icon lightbulb_outline{0xe90f};
+inline constexpr Icon audiotrack{0xe3a1};
+inline constexpr Icon menu_book{0xea19};
+inline constexpr Icon edit_note{0xe745};
+inline constexpr Icon checklist{0xe6b1};
+inline constexpr Icon theater_comedy{0xea66};
+inline constexpr Icon subtitles{0xe048};
+inline constexpr Icon settings{0xe8b8};
+}  // namespace ic
+
+// Every constant of `ic`, for the check against the installed font.
+QList<Icon> alleIcons();
+
+// The family name of the icon font.
+QString iconFamilie();
+// The icon font at a size in logical pixels.
+QFont iconSchrift(qreal px);
+// The icon as text (one character of the icon font).
+QString iconText(Icon icon);
+// Draws the icon centred in `rahmen` at `px` logical pixels in `farbe`.
+void zeichneIcon(QPainter& p, const QRectF& rahmen, Icon icon, const QColor& farbe, qreal px);
+// The icon as a QIcon for the toolkit's own controls (tool buttons, menus).
+QIcon alsQIcon(Icon icon, const QColor& farbe, int px);
+
+}  // namespace kulisso

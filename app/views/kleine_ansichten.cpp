@@ -1,0 +1,275 @@
+#include "views/kleine_ansichten.h"
+
+#include "models/scene.h"
+#include "views/theme.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+QColor gewerkQFarbe(const QString& gewerk) { return QColor::fromRgba(QRgb(gewerkFarbe(gewerk))); }
+
+// ---------------------------------------------------------------- IconKachel
+
+IconKachel::IconKachel(Icon icon, int kante, int radius, int iconPx, QWidget* parent)
+    : QWidget(parent), icon_(icon), kante_(kante), radius_(radius), iconPx_(iconPx), farbe_(farben::akzent) {
+    setFixedSize(kante, kante);
+}
+
+void IconKachel::setFarbe(const QColor& farbe, qreal fuellAnteil) {
+    farbe_ = farbe;
+    fuellAnteil_ = fuellAnteil;
+    update();
+}
+
+void IconKachel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mitDeckkraft(farbe_, fuellAnteil_));
+    p.drawRoundedRect(rect(), radius_, radius_);
+    zeichneIcon(p, rect(), icon_, farbe_, iconPx_);
+}
+
+// ---------------------------------------------------------------- EmptyState
+
+EmptyState::EmptyState(Icon icon, const QString& titel, const QString& text, QWidget* aktion, QWidget* parent)
+    : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+
+    auto* flaeche = new QWidget;
+    flaeche->setAutoFillBackground(false);
+    auto* l = new QVBoxLayout(flaeche);
+    l->setContentsMargins(32, 32, 32, 32);
+    l->setSpacing(0);
+    l->addStretch(1);
+    kachel_ = new IconKachel(icon, 56, 16, 28, flaeche);
+    l->addWidget(kachel_, 0, Qt::AlignHCenter);
+    l->addSpacing(14);
+    titel_ = new QLabel(titel, flaeche);
+    titel_->setFont(schrift(14, QFont::DemiBold));
+    titel_->setAlignment(Qt::AlignHCenter);
+    titel_->setWordWrap(true);
+    l->addWidget(titel_);
+    if (!text.isEmpty()) {
+        l->addSpacing(6);
+        text_ = new QLabel(text, flaeche);
+        text_->setFont(schrift(12));
+        text_->setAlignment(Qt::AlignHCenter);
+        text_->setWordWrap(true);
+        l->addWidget(text_);
+    }
+    if (aktion) {
+        l->addSpacing(16);
+        l->addWidget(aktion, 0, Qt::AlignHCenter);
+    }
+    l->addStretch(1);
+    setWidget(flaeche);
+    flaeche->setAutoFillBackground(false);  // setWidget turned it on
+    farbenSetzen();
+}
+
+void EmptyState::farbenSetzen() {
+    const Theme& t = AppTheme::aktuell();
+    kachel_->setFarbe(t.akzent, 0.14);
+    titel_->setStyleSheet(QStringLiteral("color: %1;").arg(t.text.name()));
+    if (text_) text_->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
+}
+
+void EmptyState::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) farbenSetzen();
+    QScrollArea::changeEvent(e);
+}
+
+// ---------------------------------------------------------------- SectionLabel
+
+namespace {
+constexpr int kMarkeIcon = 13;
+constexpr int kMarkeQuadrat = 7;
+constexpr int kMarkeLuecke = 6;
+constexpr int kNachlaufLuecke = 8;
+
+QFont sectionSchrift() {
+    QFont f = schrift(11, QFont::Bold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    return f;
+}
+}  // namespace
+
+SectionLabel::SectionLabel(const QString& text, std::optional<Icon> icon, std::optional<QColor> farbe,
+                           QWidget* nachlauf, QMargins innen, QWidget* parent)
+    : QWidget(parent), text_(text), icon_(icon), farbe_(farbe), nachlauf_(nachlauf), innen_(innen) {
+    if (nachlauf_) nachlauf_->setParent(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QColor SectionLabel::labelFarbe() const { return farbe_.value_or(AppTheme::aktuell().textLeise); }
+
+QSize SectionLabel::sizeHint() const {
+    const QFontMetrics fm(sectionSchrift());
+    const int marke = icon_ ? kMarkeIcon : kMarkeQuadrat;
+    int b = innen_.left() + marke + kMarkeLuecke + fm.horizontalAdvance(text_.toUpper()) + innen_.right();
+    int h = qMax(fm.height(), kMarkeIcon);
+    if (nachlauf_) {
+        b += kNachlaufLuecke + nachlauf_->sizeHint().width();
+        h = qMax(h, nachlauf_->sizeHint().height());
+    }
+    return {b, h + innen_.top() + innen_.bottom()};
+}
+
+QSize SectionLabel::minimumSizeHint() const {
+    const QFontMetrics fm(sectionSchrift());
+    const int marke = icon_ ? kMarkeIcon : kMarkeQuadrat;
+    int b = innen_.left() + marke + kMarkeLuecke + fm.horizontalAdvance(QStringLiteral("…")) + innen_.right();
+    if (nachlauf_) b += kNachlaufLuecke + nachlauf_->sizeHint().width();
+    return {b, sizeHint().height()};
+}
+
+QRect SectionLabel::textRahmen() const {
+    const QRect innen = rect().marginsRemoved(innen_);
+    const int marke = icon_ ? kMarkeIcon : kMarkeQuadrat;
+    int rechts = innen.right();
+    if (nachlauf_) rechts -= nachlauf_->sizeHint().width() + kNachlaufLuecke;
+    return QRect(QPoint(innen.left() + marke + kMarkeLuecke, innen.top()), QPoint(rechts, innen.bottom()));
+}
+
+QString SectionLabel::gezeigterText() const {
+    const QFontMetrics fm(sectionSchrift());
+    return fm.elidedText(text_.toUpper(), Qt::ElideRight, qMax(0, textRahmen().width()));
+}
+
+void SectionLabel::resizeEvent(QResizeEvent*) {
+    if (!nachlauf_) return;
+    const QRect innen = rect().marginsRemoved(innen_);
+    const QSize s = nachlauf_->sizeHint();
+    nachlauf_->setGeometry(innen.right() - s.width() + 1, innen.center().y() - s.height() / 2, s.width(), s.height());
+}
+
+void SectionLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRect innen = rect().marginsRemoved(innen_);
+    const QColor farbe = labelFarbe();
+    if (icon_) {
+        zeichneIcon(p, QRectF(innen.left(), innen.center().y() - kMarkeIcon / 2.0 + 0.5, kMarkeIcon, kMarkeIcon), *icon_,
+                    farbe, kMarkeIcon);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe_.value_or(AppTheme::aktuell().akzent));
+        p.drawRoundedRect(QRectF(innen.left(), innen.center().y() - kMarkeQuadrat / 2.0 + 0.5, kMarkeQuadrat,
+                                 kMarkeQuadrat),
+                          2.5, 2.5);
+    }
+    p.setFont(sectionSchrift());
+    p.setPen(farbe);
+    p.drawText(textRahmen(), Qt::AlignLeft | Qt::AlignVCenter, gezeigterText());
+}
+
+// ---------------------------------------------------------------- ScrollendeLeiste
+
+ScrollendeLeiste::ScrollendeLeiste(QWidget* zeile, QWidget* parent) : QScrollArea(parent), zeile_(zeile) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    // The holder may not shrink below its natural width (no shrink flag in its policy),
+    // and grows with the space; the scroll area then scrolls whatever does not fit.
+    auto* halter = new QWidget;
+    halter->setAutoFillBackground(false);
+    halter->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    auto* l = new QHBoxLayout(halter);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(zeile_);
+    setWidget(halter);
+    halter->setAutoFillBackground(false);  // setWidget turned it on
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize ScrollendeLeiste::sizeHint() const {
+    const QSize z = widget()->sizeHint();
+    const bool zuBreit = z.width() > viewport()->width();
+    return {z.width(), z.height() + (zuBreit ? horizontalScrollBar()->sizeHint().height() : 0)};
+}
+
+QSize ScrollendeLeiste::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+// ---------------------------------------------------------------- GlyphToken
+
+GlyphToken::GlyphToken(const QString& text, std::optional<Icon> icon, const QColor& farbe, bool active, int groesse,
+                       QWidget* parent)
+    : QWidget(parent), text_(text), icon_(icon), farbe_(farbe), active_(active), groesse_(qMax(4, groesse)) {
+    setFixedSize(groesse_, groesse_);
+}
+
+GlyphToken* GlyphToken::gewerk(const QString& gewerk, int groesse, bool active, QWidget* parent) {
+    // A key outside the six shows "?" here (cue numbers use "Q" for it).
+    const QString buchstabe = gewerkCodes().contains(gewerk) ? gewerkBuchstabe(gewerk) : QStringLiteral("?");
+    return new GlyphToken(buchstabe, std::nullopt, gewerkQFarbe(gewerk), active, groesse, parent);
+}
+
+QString GlyphToken::glyph() const {
+    if (icon_ && icon_->gueltig()) return iconText(*icon_);
+    return text_.isEmpty() ? QStringLiteral("•") : text_;
+}
+
+void GlyphToken::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = 0.26 * groesse_;
+    if (active_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe_);
+    } else {
+        p.setPen(QPen(mitDeckkraft(farbe_, 0.30), 1));
+        p.setBrush(mitDeckkraft(farbe_, 0.14));
+    }
+    p.drawRoundedRect(r, radius, radius);
+    const QColor vorn = active_ ? QColor(Qt::white) : farbe_;
+    if (icon_ && icon_->gueltig()) {
+        zeichneIcon(p, rect(), *icon_, vorn, 0.5 * groesse_);
+    } else {
+        p.setFont(schrift(0.42 * groesse_, QFont::Bold));
+        p.setPen(vorn);
+        p.drawText(rect(), Qt::AlignCenter, glyph());
+    }
+}
+
+// ---------------------------------------------------------------- CueDot
+
+CueDot::CueDot(const QColor& farbe, QWidget* parent) : QWidget(parent), farbe_(farbe) { setFixedSize(9, 9); }
+
+void CueDot::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe_);
+    p.drawEllipse(QRectF(0, 0, 9, 9));
+}
+
+// ---------------------------------------------------------------- NurAnsehenErlaubt
+
+NurAnsehenErlaubt::NurAnsehenErlaubt(QWidget* kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(kind_);
+}
+
+bool NurAnsehenErlaubt::umfasst(const QWidget* w) {
+    for (const QWidget* o = w; o; o = o->parentWidget()) {
+        if (qobject_cast<const NurAnsehenErlaubt*>(o)) return true;
+    }
+    return false;
+}
+
+}  // namespace kulisso

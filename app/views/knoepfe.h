@@ -1,0 +1,105 @@
+#pragma once
+// The shared buttons: `PillButton`, `AppDialogPrimaryButton`, `IoButton`,
+// `DeleteButton`. Each paints itself from the current theme and is given what it
+// shows and the action it calls; none holds data of a production.
+
+#include "views/hoverable.h"
+#include "views/icons.h"
+
+#include <QString>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace kulisso {
+
+// Icon and label side by side in a rounded box. A disabled pill shows at 40 %
+// opacity, has no hover highlight and ignores taps (the press shrink still shows).
+class PillButton : public Hoverable {
+    Q_OBJECT
+public:
+    PillButton(Icon icon, const QString& label, std::function<void()> tap, bool enabled = true,
+               QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    QString label() const { return label_; }
+    Icon icon() const { return icon_; }
+    void setAktiviert(bool enabled);
+    bool aktiviert() const { return aktiviert_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    Icon icon_;
+    QString label_;
+    std::function<void()> aktion_;
+    bool aktiviert_ = true;
+};
+
+// The primary action in the footer of an `AppDialog`: an always enabled pill.
+class AppDialogPrimaryButton : public PillButton {
+    Q_OBJECT
+public:
+    AppDialogPrimaryButton(const QString& label, Icon icon, std::function<void()> aktion, QWidget* parent = nullptr);
+};
+
+// A button for importing (accent) or exporting (export colour). With a label it
+// shows icon and label; without one it is a square icon button.
+class IoButton : public Hoverable {
+    Q_OBJECT
+public:
+    IoButton(Icon icon, const QString& label, const QString& tooltip, bool isExport, std::function<void()> tap,
+             QWidget* parent = nullptr);
+
+    static constexpr int kUebergangMs = 150;
+
+    void setLabel(const QString& label);
+    QString label() const { return label_; }
+    bool istExport() const { return export_; }
+    // The colour of the direction: export colour or accent.
+    QColor richtungsFarbe() const;
+    // 0 at rest, 1 fully hovered; animates between the two.
+    qreal hoverAnteil() const { return hoverAnteil_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    Icon icon_;
+    QString label_;
+    bool export_ = false;
+    qreal hoverAnteil_ = 0;
+    QVariantAnimation* uebergang_ = nullptr;
+};
+
+// A small outlined trash icon; the action runs at once (callers that want a question
+// show `showConfirmDeleteDialog` from it).
+class DeleteButton : public Hoverable {
+    Q_OBJECT
+public:
+    // An empty tooltip means the default "Löschen" / "Delete".
+    DeleteButton(std::function<void()> aktion, const QString& tooltip = {}, int iconGroesse = 16,
+                 QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void malen(QPainter& p) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void tooltipSetzen();
+    QString eigenerTooltip_;
+    int iconGroesse_ = 16;
+};
+
+}  // namespace kulisso

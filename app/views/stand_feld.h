@@ -1,0 +1,45 @@
+#pragma once
+// Text fields that show a value of the state. While the user types in one (it is the
+// window's focus widget), a rebuild does not overwrite the text being typed; when the
+// typing ends (the focus goes elsewhere in the window) the field shows the state's
+// value again, so an edit that the state refused or changed does not linger.
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace kulisso {
+
+class StandFeld : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit StandFeld(QWidget* parent = nullptr);
+    // The state's value: shown at once unless the user is typing here.
+    void setStand(const QString& wert);
+    QString stand() const { return stand_; }
+    // Whether the user is typing here: the field is its window's focus widget (also
+    // while the window is in the background or a popup is open).
+    bool wirdBearbeitet() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QString stand_;
+};
+
+class StandTextFeld : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit StandTextFeld(QWidget* parent = nullptr);
+    void setStand(const QString& wert);
+    QString stand() const { return stand_; }
+    bool wirdBearbeitet() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    QString stand_;
+};
+
+}  // namespace kulisso

@@ -1,0 +1,118 @@
+// The box store against the plain system calls it is built on:
+//  - a put of a 5 MB text with flush, against write(2) + fsync(2) of the same frame bytes;
+//  - the open of a 50 MB box of 10,000 frames, against reading the file into memory.
+
+#include "quelm/binary/binary_writer.h"
+#include "quelm/quelm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kulisso;
+
+namespace {
+
+const QString bigText = QString(5 * 1000 * 1000, QLatin1Char('x'));
+
+QByteArray frameOf(const QuelmKey& key, const QuelmValue& value) {
+    TypeRegistryImpl registry;
+    BinaryWriterImpl writer(registry);
+    writer.writeFrame(Frame::put(key, value));
+    return writer.toBytes();
+}
+
+void BM_PutFlush5MB(benchmark::State& state) {
+    QTemporaryDir dir;
+    QuelmImpl root(FileSystem::platform(), [](const QString&) {});
+    root.init(dir.path());
+    auto box = root.openBox("bench");
+    const QuelmValue value(bigText);
+    for (auto _ : state) {
+        if (!box->put("gross", value).ok() || !box->flush().ok()) state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * frameOf("gross", value).size());
+}
+
+void BM_PutFlush5MB_WriteFsyncFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray frame = frameOf("gross", QuelmValue(bigText));
+    const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
+    off_t at = 0;
+    for (auto _ : state) {
+        if (::pwrite(fd, frame.constData(), frame.size(), at) != frame.size() || ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        at += frame.size();
+    }
+    ::close(fd);
+    state.SetBytesProcessed(state.iterations() * frame.size());
+}
+
+// 10,000 frames of about 5 KB of text each: 50 MB.
+QString makeBigBox(const QTemporaryDir& dir) {
+    QuelmImpl root(FileSystem::platform(), [](const QString&) {});
+    root.init(dir.path());
+    auto box = root.openBox("gross");
+    const QString filler(5000, QLatin1Char('t'));
+    for (int i = 0; i < 10000; ++i) box->put(QStringLiteral("schluessel-%1").arg(i), QString::number(i) + filler);
+    box->flush();
+    const QString path = box->path();
+    box->close();
+    return path;
+}
+
+void BM_Open50MB(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = makeBigBox(dir);
+    for (auto _ : state) {
+        QuelmImpl root(FileSystem::platform(), [](const QString&) {});
+        root.init(dir.path());
+        auto box = root.openBox("gross");
+        if (box->length() != 10000) state.SkipWithError("wrong length");
+        state.PauseTiming();
+        box->close();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_Open50MB_ReadFileFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(makeBigBox(dir));
+    qint64 size = 0;
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        struct stat st;
+        ::fstat(fd, &st);
+        QByteArray bytes;
+        bytes.resize(st.st_size);
+        qint64 done = 0;
+        while (done < st.st_size) {
+            const ssize_t n = ::read(fd, bytes.data() + done, st.st_size - done);
+            if (n <= 0) break;
+            done += n;
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes.constData());
+        size = done;
+        state.PauseTiming();
+        bytes = QByteArray();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PutFlush5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PutFlush5MB_WriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open50MB_ReadFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// Backups of the box file: at start, on the timer, pruned to the newest five.
+
+#include "hilfen.h"
+
+#include <QFile>
+
+namespace kulisso::test {
+namespace {
+
+using Backup = StateTest;
+
+void leereDatei(const QString& pfad) {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+QStringList namen(const QString& ordner) {
+    return QDir(ordner).entryList(QDir::Files, QDir::Name);
+}
+
+TEST_F(Backup, JederStartSichertUndBehaeltDieFuenfNeuesten) {
+    {
+        auto s = starte();  // no box file yet: nothing to back up
+        s->persistAndNotify();
+        s->vorDemBeenden();
+        s->dispose();
+    }
+    const QString backups = ordner() + QStringLiteral("/backups");
+    EXPECT_FALSE(QFileInfo::exists(backups));
+
+    // Older files, by the order of their paths; "a.quelm" is the oldest of all.
+    QDir().mkpath(backups);
+    for (const char* n : {"a.quelm", "kulisso_2020-01-01T00-00-00.quelm", "kulisso_2020-01-02T00-00-00.quelm",
+                          "kulisso_2020-01-03T00-00-00.quelm", "kulisso_2020-01-04T00-00-00.quelm", "notiz.txt"})
+        leereDatei(backups + QLatin1Char('/') + QLatin1String(n));
+
+    auto s = starte();
+    const QStringList jetzt = namen(backups);
+    EXPECT_EQ(jetzt.size(), 6);  // five backups and the text file
+    EXPECT_FALSE(jetzt.contains(QStringLiteral("a.quelm")));
+    EXPECT_TRUE(jetzt.contains(QStringLiteral("notiz.txt")));
+    EXPECT_TRUE(jetzt.contains(QStringLiteral("kulisso_2020-01-01T00-00-00.quelm")));
+
+    const QList<BackupEintrag> liste = s->listBackups();
+    ASSERT_EQ(liste.size(), 5);
+    EXPECT_TRUE(liste[0].path.contains(QString::number(QDate::currentDate().year())));
+    EXPECT_TRUE(liste[4].path.endsWith(QStringLiteral("kulisso_2020-01-01T00-00-00.quelm")));
+    QFile kopie(liste[0].path), box(ordner() + QStringLiteral("/kulisso.quelm"));
+    ASSERT_TRUE(kopie.open(QIODevice::ReadOnly));
+    EXPECT_GT(kopie.size(), 0);
+
+    // One more backup pushes out the oldest of the five.
+    s->_makeBackup();
+    QTest::qWait(1100);
+    s->_makeBackup();
+    EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/kulisso_2020-01-01T00-00-00.quelm")));
+    EXPECT_EQ(s->listBackups().size(), 5);
+}
+
+TEST_F(Backup, ZusaetzlicherOrdnerNurBeiZeitgesteuertenSicherungen) {
+    QTemporaryDir extra;
+    {
+        auto s = starte();
+        s->setBackupFolder(extra.path());
+        s->persistAndNotify();
+        s->vorDemBeenden();
+        s->dispose();
+    }
+    auto s = starte();  // the start backup: the folder is not read yet
+    EXPECT_TRUE(namen(extra.path()).isEmpty());
+    EXPECT_EQ(s->listBackups().size(), 1);
+
+    s->_makeBackup();  // what the timer runs
+    const QStringList kopien = namen(extra.path());
+    ASSERT_EQ(kopien.size(), 1);
+    EXPECT_TRUE(kopien[0].startsWith(QStringLiteral("Kulisso_")));
+
+    // A folder that has gone: backups go on without it, and without an error.
+    s->setBackupFolder(extra.path() + QStringLiteral("/weg"));
+    s->_makeBackup();
+    EXPECT_FALSE(protokoll().contains(QStringLiteral("(backup)")));
+}
+
+TEST_F(Backup, ZeitgeberFolgtDerEinstellung) {
+    auto s = starte();
+    EXPECT_FALSE(s->autoBackupTimer.isActive());
+    s->setAutoBackupMinutes(15);
+    EXPECT_TRUE(s->autoBackupTimer.isActive());
+    EXPECT_EQ(s->autoBackupTimer.interval(), 15 * 60'000);
+    EXPECT_FALSE(s->autoBackupTimer.isSingleShot());
+    s->setAutoBackupMinutes(0);
+    EXPECT_FALSE(s->autoBackupTimer.isActive());
+}
+
+}  // namespace
+}  // namespace kulisso::test

@@ -1,0 +1,203 @@
+// The files of a box: where they are, what an interrupted compaction or a damaged tail
+// leaves, and what a failing disk does to a write.
+
+#include "fake_file_system.h"
+#include "test_helpers.h"
+
+#include "quelm/binary/binary_writer.h"
+#include "quelm/crypto/crc32.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+QByteArray frameBytes(const Frame& f) {
+    BinaryWriterImpl w(builtInRegistry());
+    w.writeFrame(f);
+    return w.toBytes();
+}
+
+}  // namespace
+
+TEST(BackendTest, AMissingFolderIsCreatedAndATrailingSlashDoesNotMatter) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("a/b/c/");
+    QuietStore store;
+    store.root.init(folder);
+    auto box = store.root.openBox("neu");
+    EXPECT_EQ(box->path(), dir.filePath("a/b/c/neu.quelm"));
+    EXPECT_EQ(filesIn(dir.filePath("a/b/c")), (QStringList{"neu.lock", "neu.quelm"}));
+    EXPECT_EQ(box->length(), 0);
+    EXPECT_EQ(QFileInfo(box->path()).size(), 0);
+    box->close();
+    EXPECT_EQ(filesIn(dir.filePath("a/b/c")), (QStringList{"neu.quelm"}));
+}
+
+TEST(BackendTest, WhatAnInterruptedCompactionLeftIsSettledAtOpen) {
+    const QByteArray boxFrames = frameBytes(Frame::put("von", "box"));
+    const QByteArray compactedFrames = frameBytes(Frame::put("von", "quelmc"));
+    const struct {
+        const char* name;
+        bool box, compaction;
+        const char* value;
+        QStringList lines;
+    } cases[] = {
+        {"both: the compaction file goes", true, true, "box", {}},
+        {"box file alone", true, false, "box", {}},
+        {"compaction file alone becomes the box file", false, true, "quelmc", {"Restoring compacted file."}},
+        {"neither: an empty box", false, false, "absent", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (c.box) writeWholeFile(dir.filePath("k.quelm"), boxFrames);
+        if (c.compaction) writeWholeFile(dir.filePath("k.quelmc"), compactedFrames);
+        QuietStore store;
+        store.root.init(dir.path());
+        auto box = store.root.openBox("k");
+        EXPECT_EQ(box->get("von", "absent").toString(), c.value);
+        EXPECT_EQ(store.lines, c.lines);
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{"k.lock", "k.quelm"}));
+    }
+}
+
+TEST(BackendTest, ARefusedOpenLeavesTheHoldersCompactionFileAlone) {
+    auto fs = std::make_shared<FakeFileSystem>();
+    QuietStore holder(fs), other(fs);
+    holder.root.init("/daten");
+    other.root.init("/daten");
+    auto box = holder.root.openBox("k");
+    box->put("a", 1);
+    // As if the holder were in the middle of a compaction.
+    fs->setContents("/daten/k.quelmc", fs->contents("/daten/k.quelm"));
+    try {
+        other.root.openBox("k");
+        ADD_FAILURE() << "opened a box another holds";
+    } catch (const QuelmFileError& e) {
+        EXPECT_EQ(e.errorNumber(), EWOULDBLOCK);
+    }
+    EXPECT_TRUE(fs->fileExists("/daten/k.quelmc"));
+    EXPECT_TRUE(fs->fileExists("/daten/k.lock"));
+}
+
+TEST(BackendTest, ADamagedTailIsCopiedAsideThenCutAndTheNextWriteGoesThere) {
+    const QByteArray first = frameBytes(Frame::put("erster", 1));
+    const QByteArray second = frameBytes(Frame::put("zweiter", 2));
+    QByteArray badCrc = second;
+    badCrc[10] ^= 0x40;
+    QByteArray seven = second;
+    seven[0] = 7;
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"length 7", first + seven + second},
+        {"length past the end", first + second.left(second.size() - 1)},
+        {"checksum mismatch", first + badCrc + second},
+        {"three stray bytes", first + second.left(3)},
+        {"zeros where the frame should be", first + QByteArray(40, '\0') + second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeWholeFile(dir.filePath("k.quelm"), c.file);
+        QuietStore store;
+        store.root.init(dir.path());
+        auto box = store.root.openBox("k");
+        EXPECT_EQ(store.lines, QStringList{"Recovering corrupted box."});
+        EXPECT_EQ(box->keys(), QList<QuelmKey>{"erster"});
+        EXPECT_EQ(readWholeFile(box->path()), first);
+
+        const QStringList copies = QDir(dir.path()).entryList({"k.quelm.beschaedigt-*"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(readWholeFile(dir.filePath(copies[0])), c.file);
+
+        box->put("dritter", 3);
+        EXPECT_EQ(readWholeFile(box->path()), first + frameBytes(Frame::put("dritter", 3)));
+    }
+}
+
+TEST(BackendTest, ASoundFrameThatCannotBeDecodedFailsTheOpenAndChangesNothing) {
+    QTemporaryDir dir;
+    QByteArray bad = QByteArray::fromHex("0c000000 01 01 61 0d");
+    QByteArray crc(4, '\0');
+    qToLittleEndian<quint32>(Crc32::compute(bad), crc.data());
+    const QByteArray file = frameBytes(Frame::put("gut", 1)) + bad + crc;
+    writeWholeFile(dir.filePath("k.quelm"), file);
+
+    QuietStore store;
+    store.root.init(dir.path());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            store.root.openBox("k");
+            ADD_FAILURE() << "opened";
+        } catch (const QuelmError& e) {
+            EXPECT_EQ(e.toString(), "QuelmError: Cannot read, unknown typeId: 13. Did you forget to register an adapter?");
+        }
+        EXPECT_FALSE(store.root.isBoxOpen("k"));
+    }
+    EXPECT_EQ(readWholeFile(dir.filePath("k.quelm")), file);
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"k.quelm"});
+}
+
+TEST(BackendTest, AFailedAppendIsUndoneInMemoryAndOnDisk) {
+    auto fs = std::make_shared<FakeFileSystem>();
+    QuietStore store(fs);
+    store.root.init("/daten");
+    auto box = store.root.openBox("k");
+    box->put("a", 1);
+    const QByteArray before = fs->contents("/daten/k.quelm");
+
+    fs->failWrites([](const QString& path) { return path.endsWith(".quelm"); }, ENOSPC, 9);
+    const QuelmResult failed = box->putAll({{"a", 2}, {"b", 3}});
+    ASSERT_FALSE(failed.ok());
+    try {
+        failed.get();
+    } catch (const QuelmFileError& e) {
+        EXPECT_EQ(e.errorNumber(), ENOSPC);
+    }
+    EXPECT_EQ(box->get("a"), QuelmValue(1));
+    EXPECT_FALSE(box->containsKey("b"));
+    EXPECT_EQ(fs->contents("/daten/k.quelm"), before);  // no stray bytes
+
+    fs->stopFailing();
+    EXPECT_TRUE(box->put("c", 4).ok());
+    box->close();
+    box = store.root.openBox("k");
+    EXPECT_EQ(box->keys(), (QList<QuelmKey>{"a", "c"}));
+    EXPECT_TRUE(store.lines.isEmpty());
+}
+
+TEST(BackendTest, AFailedCompactionFailsItsWriteButKeepsItAndIsNotTriedAgain) {
+    auto fs = std::make_shared<FakeFileSystem>();
+    QuietStore store(fs);
+    store.root.init("/daten");
+    auto box = store.root.openBox("k");
+    for (int i = 0; i < 61; ++i) ASSERT_TRUE(box->put("k", i).ok());
+
+    fs->failWrites([](const QString& path) { return path.endsWith(".quelmc"); }, EIO);
+    const QuelmResult result = box->put("k", 61);  // the 62nd put of one key: 61 dead frames
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(box->get("k"), QuelmValue(61));
+    fs->stopFailing();
+    const qint64 size = fs->contents("/daten/k.quelm").size();
+    EXPECT_TRUE(box->put("k", 62).ok());
+    EXPECT_GT(fs->contents("/daten/k.quelm").size(), size);  // appended, not compacted
+    EXPECT_TRUE(fs->fileExists("/daten/k.quelmc"));
+
+    box->close();
+    box = store.root.openBox("k");
+    EXPECT_EQ(box->get("k"), QuelmValue(62));
+    EXPECT_FALSE(fs->fileExists("/daten/k.quelmc"));
+    EXPECT_TRUE(box->compact().ok());
+    EXPECT_EQ(box->keystore().deletedEntries(), 0);
+    EXPECT_EQ(fs->contents("/daten/k.quelm").size(), box->keystore().get("k")->length);
+}

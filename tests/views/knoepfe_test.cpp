@@ -1,0 +1,260 @@
+// Hover and press, the shared buttons and the small shared views.
+
+#include "ansicht_hilfe.h"
+#include "l10n/app_localizations.h"
+#include "views/hoverable.h"
+#include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+QColor pixelInDerMitte(QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 2); }
+}  // namespace
+
+TEST(Hoverable, DrueckenSchrumpftLoslassenTipptUndOhneTapBleibtDerPfeil) {
+    QWidget f;
+    auto* h = new Hoverable(&f);
+    h->setInhalt(new QLabel("Inhalt"));
+    h->setDruckSkala(0.9);
+    h->resize(120, 40);
+    f.show();
+    int getippt = 0;
+    int lang = 0;
+    EXPECT_EQ(h->cursor().shape(), Qt::ArrowCursor);
+    h->setTap([&] { ++getippt; });
+    EXPECT_EQ(h->cursor().shape(), Qt::PointingHandCursor);
+
+    hineinZeigen(h);
+    EXPECT_TRUE(h->istHovered());
+    QTest::mousePress(h, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_TRUE(h->istPressed());
+    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(h->skala(), 0.9); }, 1000));
+    QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_FALSE(h->istPressed());
+    EXPECT_EQ(getippt, 1);
+    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(h->skala(), 1.0); }, 1000));
+    hinausZeigen(h);
+    EXPECT_FALSE(h->istHovered());
+
+    // Without a tap action: the arrow, and the long press is still called.
+    h->setTap({});
+    h->setLangerDruck([&] { ++lang; });
+    EXPECT_EQ(h->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(h, Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(warteBis([&] { return lang == 1; }, 2000));
+    QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(60, 20));
+    EXPECT_EQ(getippt, 1);
+}
+
+TEST(PillButton, AusgeschaltetTutNichtsZeigtKeinHervorhebenUndSchrumpftDoch) {
+    AppTheme::setMode(false);
+    QWidget f;
+    auto* l = new QHBoxLayout(&f);
+    int an = 0;
+    int aus = 0;
+    auto* ein = new PillButton(ic::add, "Szene", [&] { ++an; }, true);
+    auto* gesperrt = new PillButton(ic::add, "Szene", [&] { ++aus; }, false);
+    l->addWidget(ein);
+    l->addWidget(gesperrt);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QColor ruhe = pixelInDerMitte(ein);
+
+    hineinZeigen(ein);
+    hineinZeigen(gesperrt);
+    EXPECT_NE(pixelInDerMitte(ein), ruhe) << "hover tints the enabled pill";
+    const QImage gesperrtBild = gesperrt->grab().toImage();
+    hinausZeigen(gesperrt);
+    EXPECT_EQ(gesperrt->grab().toImage(), gesperrtBild) << "no hover highlight when disabled";
+    EXPECT_EQ(gesperrt->cursor().shape(), Qt::ArrowCursor);
+
+    QTest::mouseClick(ein, Qt::LeftButton);
+    QTest::mousePress(gesperrt, Qt::LeftButton);
+    EXPECT_TRUE(gesperrt->istPressed()) << "the press shrink still shows";
+    QTest::mouseRelease(gesperrt, Qt::LeftButton);
+    EXPECT_EQ(an, 1);
+    EXPECT_EQ(aus, 0);
+    EXPECT_GE(ein->sizeHint().width(), QFontMetrics(schrift(13, QFont::DemiBold)).horizontalAdvance("Szene") + 16);
+}
+
+TEST(Knoepfe, IoButtonUndDeleteButton) {
+    setzeSprache("en");
+    bool exportiert = false;
+    IoButton mitLabel(ic::picture_as_pdf, "Export as PDF", "Export as PDF", true, [&] { exportiert = true; });
+    IoButton nackt(ic::file_download, {}, {}, false, [] {});
+    EXPECT_EQ(mitLabel.richtungsFarbe(), QColor("#E24B4A"));
+    EXPECT_EQ(nackt.richtungsFarbe(), QColor("#185FA5"));
+    EXPECT_EQ(nackt.sizeHint(), QSize(32, 32)) << "a bare square icon button";
+    EXPECT_TRUE(nackt.toolTip().isEmpty());
+    EXPECT_GT(mitLabel.sizeHint().width(), 32);
+    mitLabel.show();
+    hineinZeigen(&mitLabel);
+    ASSERT_TRUE(warteBis([&] { return qFuzzyCompare(mitLabel.hoverAnteil(), 1.0); }, 1000));
+    QTest::mouseClick(&mitLabel, Qt::LeftButton);
+    EXPECT_TRUE(exportiert);
+
+    int geloescht = 0;
+    DeleteButton standard([&] { ++geloescht; });
+    DeleteButton eigen([] {}, "Remove note", 20);
+    EXPECT_EQ(standard.toolTip(), "Delete");
+    EXPECT_EQ(eigen.toolTip(), "Remove note");
+    EXPECT_EQ(eigen.sizeHint(), QSize(28, 28));
+    // Inside a view tree the tree's language counts.
+    QWidget deutsch;
+    setzeAnsichtsSprache(&deutsch, "de");
+    standard.setParent(&deutsch);
+    QEvent wechsel(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&standard, &wechsel);
+    EXPECT_EQ(standard.toolTip(), "Löschen");
+    standard.setParent(nullptr);
+    standard.show();
+    QTest::mouseClick(&standard, Qt::LeftButton);
+    EXPECT_EQ(geloescht, 1);
+}
+
+TEST(GlyphToken, GewerkeUndLeereZeichen) {
+    struct Fall {
+        QString gewerk;
+        QString buchstabe;
+        QColor farbe;
+    };
+    const std::vector<Fall> faelle = {
+        {"licht", "Q", QColor("#FFC107")},      {"audio", "A", QColor("#4CAF50")},
+        {"video", "V", QColor("#2196F3")},      {"technik", "T", QColor("#7C4DFF")},
+        {"requisiten", "R", QColor("#FF7043")}, {"sonstige", "S", QColor("#90A4AE")},
+        {"kostuem", "?", QColor("#185FA5")},    {"", "?", QColor("#185FA5")},
+    };
+    for (const Fall& f : faelle) {
+        std::unique_ptr<GlyphToken> t(GlyphToken::gewerk(f.gewerk, 24));
+        EXPECT_EQ(t->glyph(), f.buchstabe) << f.gewerk.toStdString();
+        EXPECT_EQ(t->farbe(), f.farbe) << f.gewerk.toStdString();
+        EXPECT_FALSE(t->aktiv());
+        EXPECT_EQ(gewerkQFarbe(f.gewerk), f.farbe);
+    }
+    EXPECT_EQ(GlyphToken({}, std::nullopt, Qt::red, true, 20).glyph(), "•");
+    EXPECT_EQ(GlyphToken("X", ic::check, Qt::red, true, 20).glyph(), iconText(ic::check));
+
+    // Active: the colour fills the token; inactive: only a tint of it.
+    GlyphToken aktiv("A", std::nullopt, QColor("#4CAF50"), true, 30);
+    GlyphToken ruhig("A", std::nullopt, QColor("#4CAF50"), false, 30);
+    EXPECT_EQ(aktiv.grab().toImage().pixelColor(15, 3), QColor("#4CAF50"));
+    EXPECT_NE(ruhig.grab().toImage().pixelColor(15, 3), QColor("#4CAF50"));
+}
+
+TEST(SectionLabel, LangerTextEndetMitAuslassungDerNachlaufBleibtSichtbar) {
+    QWidget f;
+    auto* l = new QVBoxLayout(&f);
+    auto* pfeil = new QLabel("v");
+    auto* kurz = new SectionLabel("Szenen", ic::layers);
+    auto* lang = new SectionLabel(QString("Requisiten der zweiten Szene mit sehr langem Namen ").repeated(3),
+                                  std::nullopt, QColor("#FF7043"), pfeil);
+    l->addWidget(kurz);
+    l->addWidget(lang);
+    f.resize(220, 80);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(kurz->gezeigterText(), "SZENEN");
+    EXPECT_TRUE(lang->gezeigterText().endsWith("…"));
+    EXPECT_TRUE(lang->gezeigterText().startsWith("REQUISITEN"));
+    EXPECT_TRUE(pfeil->isVisible());
+    EXPECT_LE(pfeil->geometry().right(), lang->width());
+    EXPECT_EQ(lang->labelFarbe(), QColor("#FF7043"));
+}
+
+TEST(ScrollendeLeiste, SchmaleZeileFuelltBreiteZeileRollt) {
+    for (const int knoepfe : {2, 30}) {
+        QWidget f;
+        auto* l = new QVBoxLayout(&f);
+        auto* zeile = new QWidget;
+        auto* zl = new QHBoxLayout(zeile);
+        for (int i = 0; i < knoepfe; ++i) zl->addWidget(new PillButton(ic::add, QString("Knopf %1").arg(i), [] {}));
+        zl->addStretch(1);
+        auto* rechts = new QLabel("rechts");
+        zl->addWidget(rechts);
+        auto* leiste = new ScrollendeLeiste(zeile);
+        l->addWidget(leiste);
+        l->addStretch(1);
+        f.resize(600, 120);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QCoreApplication::processEvents();
+        if (knoepfe == 2) {
+            EXPECT_EQ(leiste->widget()->width(), leiste->viewport()->width()) << "the row fills the width";
+            EXPECT_EQ(leiste->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(rechts->mapTo(leiste->viewport(), QPoint(rechts->width(), 0)).x(),
+                      leiste->viewport()->width() - zl->contentsMargins().right());
+        } else {
+            EXPECT_GE(leiste->widget()->width(), zeile->sizeHint().width()) << "nothing is squeezed";
+            EXPECT_GT(leiste->horizontalScrollBar()->maximum(), 0) << "the row scrolls";
+        }
+    }
+}
+
+TEST(KleineAnsichten, EmptyStateCueDotUndNurAnsehenErlaubt) {
+    auto* knopf = new PillButton(ic::add, "Übertitel importieren", [] {});
+    EmptyState leer(ic::subtitles, "Noch keine Übertitel", "Importiere eine Textdatei.", knopf);
+    leer.resize(400, 300);
+    leer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&leer));
+    EXPECT_EQ(leer.titelLabel()->text(), "Noch keine Übertitel");
+    EXPECT_EQ(leer.textLabel()->text(), "Importiere eine Textdatei.");
+    EXPECT_TRUE(knopf->isVisible());
+    const QRect titel = leer.titelLabel()->geometry();
+    EXPECT_NEAR(titel.center().x(), leer.viewport()->width() / 2, 2) << "centred";
+    EXPECT_EQ(EmptyState(ic::inbox, "Keine Cues").textLabel(), nullptr);
+
+    CueDot punkt(QColor("#2196F3"));
+    EXPECT_EQ(punkt.sizeHint(), QSize(9, 9));
+    EXPECT_EQ(punkt.grab().toImage().pixelColor(4, 4), QColor("#2196F3"));
+
+    auto* feld = new QLineEdit;
+    NurAnsehenErlaubt marke(feld);
+    QLineEdit ohne;
+    EXPECT_TRUE(NurAnsehenErlaubt::umfasst(feld));
+    EXPECT_FALSE(NurAnsehenErlaubt::umfasst(&ohne));
+    EXPECT_EQ(marke.kind(), feld);
+}
+
+TEST(Bilder, GeteilteAnsichtenInBeidenThemes) {
+    for (const bool dunkel : {false, true}) {
+        AppTheme::anwenden(dunkel ? AppTheme::dark() : AppTheme::light());
+        QWidget f;
+        f.setAutoFillBackground(true);
+        auto* l = new QVBoxLayout(&f);
+        auto* reihe = new QHBoxLayout;
+        reihe->addWidget(new PillButton(ic::add, "Szene", [] {}));
+        reihe->addWidget(new PillButton(ic::add, "Gesperrt", [] {}, false));
+        reihe->addWidget(new IoButton(ic::picture_as_pdf, "Als PDF exportieren", {}, true, [] {}));
+        reihe->addWidget(new IoButton(ic::file_download, "CSV importieren", {}, false, [] {}));
+        reihe->addWidget(new DeleteButton([] {}));
+        reihe->addStretch(1);
+        l->addLayout(reihe);
+        auto* tokens = new QHBoxLayout;
+        for (const char* g : {"licht", "audio", "video", "technik", "requisiten", "sonstige", "x"}) {
+            tokens->addWidget(GlyphToken::gewerk(g, 28, QString(g) == "audio"));
+        }
+        tokens->addWidget(new CueDot(QColor("#FFC107")));
+        tokens->addStretch(1);
+        l->addLayout(tokens);
+        l->addWidget(new SectionLabel("Szenen und Cues", ic::layers));
+        l->addWidget(new SectionLabel("Ohne Symbol"));
+        l->addWidget(new EmptyState(ic::inbox, "Keine Cues", "Lege mit „Cue“ den ersten an."));
+        f.resize(640, 360);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        const QImage bild = bildSpeichern(&f, dunkel ? "geteilte_ansichten_dunkel" : "geteilte_ansichten_hell");
+        EXPECT_EQ(bild.size(), QSize(640, 360));
+        EXPECT_EQ(bild.pixelColor(630, 350), dunkel ? QColor("#1A1A1A") : QColor("#F7F6F3"));
+    }
+}

@@ -1,0 +1,151 @@
+// The root view: themes, fonts, language and window title.
+
+#include "ansicht_hilfe.h"
+#include "l10n/app_localizations.h"
+#include "views/ansicht_kopf.h"
+#include "views/app_dialog.h"
+#include "views/hinweise.h"
+#include "views/icons.h"
+#include "views/kulisso_app.h"
+#include "views/theme.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+TEST(Theme, TabellenDerBeidenThemes) {
+    struct Fall {
+        const Theme& t;
+        bool dunkel;
+        QColor hintergrund, karte, linie, text, leise, eingabe, fehler;
+        int eingabeRadius, knopfHoehe;
+    };
+    const std::vector<Fall> faelle = {
+        {AppTheme::light(), false, QColor("#F7F6F3"), QColor("#FFFFFF"), QColor("#D8D5CF"), QColor("#1C1B18"),
+         QColor("#5C5B56"), QColor("#EFEDE8"), QColor("#B00020"), 8, 34},
+        {AppTheme::dark(), true, QColor("#1A1A1A"), QColor("#242424"), QColor("#3A3A38"), QColor("#E8E6E1"),
+         QColor("#888780"), QColor("#2C2C2A"), QColor("#CF6679"), 6, 32},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_EQ(f.t.dunkel, f.dunkel);
+        EXPECT_EQ(f.t.akzent, QColor("#185FA5"));
+        EXPECT_EQ(f.t.hintergrund, f.hintergrund);
+        EXPECT_EQ(f.t.karte, f.karte);
+        EXPECT_EQ(f.t.linie, f.linie);
+        EXPECT_EQ(f.t.text, f.text);
+        EXPECT_EQ(f.t.textLeise, f.leise);
+        EXPECT_EQ(f.t.eingabe, f.eingabe);
+        EXPECT_EQ(f.t.fehler, f.fehler);
+        EXPECT_EQ(f.t.eingabeRadius, f.eingabeRadius);
+        EXPECT_EQ(f.t.knopfHoehe, f.knopfHoehe);
+        EXPECT_EQ(f.t.palette().color(QPalette::Window), f.hintergrund);
+        EXPECT_EQ(f.t.palette().color(QPalette::Highlight), QColor("#185FA5"));
+        EXPECT_TRUE(f.t.stilblatt().contains("padding: 8px 10px"));
+        EXPECT_TRUE(f.t.stilblatt().contains("rgba(24,95,165,0.550)")) << "the focused border";
+    }
+    EXPECT_EQ(AppTheme::light().gefahr, QColor("#C62828"));
+    EXPECT_EQ(AppTheme::dark().gefahr, QColor("#A32D2D"));
+    EXPECT_EQ(AppTheme::light().tooltip, QColor("#2C2C2A"));
+    EXPECT_EQ(AppTheme::light().schalterSpurAn, QColor("#B5D4F4"));
+}
+
+TEST(Theme, InterUndDieSymbolschriftSindDaMitJedemSymbol) {
+    ASSERT_TRUE(AppTheme::schriftenLaden());
+    EXPECT_EQ(QFontInfo(schrift(14)).family(), "Inter");
+    const QFontMetrics symbole(iconSchrift(24));
+    EXPECT_EQ(QFontInfo(iconSchrift(24)).family(), iconFamilie());
+    for (const Icon i : alleIcons()) {
+        EXPECT_TRUE(symbole.inFontUcs4(i.code)) << std::hex << uint32_t(i.code);
+    }
+}
+
+namespace {
+struct Wurzel {
+    Darstellung darstellung;
+    KulissoApp app;
+    QLineEdit* feld;
+    AnsichtKopf* kopf;
+    Wurzel() {
+        app.setDarstellungsQuelle([this] { return darstellung; });
+        auto* seite = new QWidget;
+        auto* l = new QVBoxLayout(seite);
+        kopf = new AnsichtKopf("Erklärung", {"Eins", "Zwei"}, QColor("#FFC107"), {});
+        l->addWidget(kopf);
+        feld = new QLineEdit("Probe am Dienstag");
+        l->addWidget(feld);
+        l->addWidget(new QLabel("Kulisso"));
+        l->addStretch(1);
+        app.setStartseite(seite);
+        app.resize(1000, 680);
+    }
+};
+}  // namespace
+
+TEST(KulissoApp, ErsterStartDunkelUndSystemspracheMitDeutschAlsRueckfall) {
+    Wurzel w;
+    w.app.aufbauen();  // no stored settings: the defaults
+    EXPECT_TRUE(AppTheme::dunkel);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#1A1A1A"));
+    EXPECT_EQ(w.app.ansichtsSprache(), ansichtsSprache(""));
+    EXPECT_EQ(ansichtsSprache("", {"fr-FR", "it"}), "de");
+    EXPECT_EQ(w.app.windowTitle(), "Kulisso");
+    EXPECT_EQ(QApplication::font().family(), "Inter");
+}
+
+TEST(KulissoApp, ThemeWechselBlendetUeberUndSetztDenDunkelSchalterImSelbenSchritt) {
+    Wurzel w;
+    w.darstellung = {false, "de"};
+    w.app.aufbauen();
+    w.app.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.app));
+    EXPECT_FALSE(AppTheme::dunkel);
+    const QImage hell = bildSpeichern(&w.app, "wurzel_hell");
+    EXPECT_EQ(hell.size(), QSize(1000, 680));
+    EXPECT_EQ(hell.pixelColor(990, 670), QColor("#F7F6F3"));
+
+    w.darstellung.dunkel = true;
+    w.app.aufbauen();
+    EXPECT_TRUE(AppTheme::dunkel);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#1A1A1A"));
+    auto* blende = w.app.findChild<QLabel*>("theme-blende");
+    ASSERT_NE(blende, nullptr) << "the old look fades out";
+    EXPECT_EQ(blende->geometry(), w.app.rect());
+    ASSERT_TRUE(warteBis([&] { return w.app.findChild<QLabel*>("theme-blende") == nullptr; }, 1000));
+    const QImage dunkel = bildSpeichern(&w.app, "wurzel_dunkel");
+    EXPECT_EQ(dunkel.pixelColor(990, 670), QColor("#1A1A1A"));
+
+    // Another build without a change of theme does not fade.
+    w.app.aufbauen();
+    EXPECT_EQ(w.app.findChild<QLabel*>("theme-blende"), nullptr);
+}
+
+TEST(KulissoApp, SprachwechselErreichtJedeAnsichtOhneNeustart) {
+    Wurzel w;
+    w.darstellung = {true, "de"};
+    w.app.aufbauen();
+    w.app.show();
+    auto* dialog = new AppDialog(&w.app, "Titel", {}, ic::info_outline, std::nullopt, new QLabel("x"), {});
+    EXPECT_EQ(w.kopf->knopf()->text(), "So geht es");
+    EXPECT_EQ(dialog->schliessenKnopf()->toolTip(), "Schließen");
+    EXPECT_EQ(QLocale().language(), QLocale::German);
+
+    w.darstellung.sprache = "en";
+    w.app.aufbauen();
+    EXPECT_EQ(w.app.ansichtsSprache(), "en");
+    EXPECT_EQ(w.kopf->knopf()->text(), "How it works");
+    EXPECT_EQ(dialog->schliessenKnopf()->toolTip(), "Close");
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+    EXPECT_EQ(AppLocalizations::of(w.feld).localeName(), "en");
+
+    // Notices of every view below appear over the root.
+    EXPECT_EQ(HinweisHost::von(w.feld), w.app.hinweise());
+}
