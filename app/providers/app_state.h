@@ -302,6 +302,9 @@ public:
 
     // The open box; null before `init` and after `dispose`.
     BoxImpl* box() const { return _box.get(); }
+    // The running store (it holds the box "kulisso"); null before `init` and after
+    // `dispose`. Other boxes opened in it live in the support folder too.
+    QuelmImpl* store() const { return m_store.get(); }
     // Puts one value when the box is ready. A failed write is recorded ("persist"),
     // reported once through `speicherFehler`, and repeated at the next store write.
     // Returns whether the write reached the file.
@@ -395,15 +398,16 @@ public:
     std::shared_ptr<ProduktionsOrdner> _ordnerDienst;
     QMap<QString, QString> _ordnerVon;  // production id -> folder
     QStringList _ordnerVorgemerkt;      // in marking order, no duplicates
-    // Productions whose last write left media uncopied; written again with the next batch.
-    QStringList _ordnerNachholen;
+    // Production id -> media its last folder write could not copy; those productions are
+    // written again with the next batch.
+    QMap<QString, QStringList> _ordnerNachholen;
     QTimer _ordnerTimer;
     QList<std::function<QFuture<void>()>> _ordnerWarteschlange;
     bool _ordnerLaeuft = false;
     int _ordnerOffen = 0;
     bool ordnerSchreibtGerade = false;
     std::optional<QString> ordnerFehler;
-    QStringList ordnerNichtKopiert;  // media of the last failed write that did not reach the folder
+    QStringList ordnerNichtKopiert;  // media that did not reach their production's folder, all productions
     std::optional<QDateTime> ordnerZuletzt;
     std::optional<OrdnerFortschritt> ordnerFortschritt;
     QList<PapierkorbEintrag> papierkorb;

@@ -1,10 +1,12 @@
 #include "providers/app_state_papierkorb.h"
 
+#include "l10n/app_localizations.h"
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
 #include "providers/box_werte.h"
 #include "services/produktions_ordner.h"
 #include "utils/crash_log.h"
+#include "utils/groesse_lesbar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +17,8 @@ namespace kulisso::AppStatePapierkorb {
 
 namespace {
 
-// The performance tab: folder writes wait while it shows, so copying never competes
-// with the running show.
-constexpr int kVorstellungTab = 9;
+// Folder writes wait while the performance tab shows, so copying never competes with
+// the running show.
 constexpr int kVorstellungWarteMs = 30000;
 
 QFuture<void> fertig() { return QtFuture::makeReadyFuture(); }
@@ -30,11 +31,21 @@ bool liegtInnen(const QString& pfad, const QString& basis) {
 
 void naechsteAufgabe(AppState& s);
 
+// The media that did not reach their folders, as the error the settings pages show. It
+// stays until the write of that production copies them, whatever other jobs run.
+std::optional<QString> nichtKopiertFehler(AppState& s) {
+    s.ordnerNichtKopiert.clear();
+    for (const QStringList& l : std::as_const(s._ordnerNachholen)) s.ordnerNichtKopiert.append(l);
+    if (s.ordnerNichtKopiert.isEmpty()) return std::nullopt;
+    return s.waehle(QStringLiteral("Nicht in den Produktionsordner kopiert: "),
+                    QStringLiteral("Not copied into the production folder: ")) +
+           s.ordnerNichtKopiert.join(QStringLiteral(", "));
+}
+
 void aufgabeBeendet(AppState& s, QFuture<void> f) {
     try {
         f.waitForFinished();  // rethrows the job's error
-        s.ordnerFehler.reset();
-        s.ordnerNichtKopiert.clear();
+        s.ordnerFehler = nichtKopiertFehler(s);
     } catch (const std::exception& e) {
         const auto* of = dynamic_cast<const OrdnerFehler*>(&e);
         s.ordnerFehler = of ? of->text() : QString::fromUtf8(e.what());
@@ -140,9 +151,8 @@ void ordnerJetztSchreiben(AppState& s) {
     QStringList ids = s._ordnerVorgemerkt;
     s._ordnerVorgemerkt.clear();
     // Media that could not be copied last time are tried again with this batch.
-    for (const QString& id : std::as_const(s._ordnerNachholen))
+    for (const QString& id : s._ordnerNachholen.keys())
         if (!ids.contains(id)) ids.append(id);
-    s._ordnerNachholen.clear();
     AppState* sp = &s;
     for (int i = 0; i < ids.size(); ++i) {
         const QString id = ids[i];
@@ -161,7 +171,7 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
     ProduktionsOrdner* d = _dienst(s);
     const Production* p = s.productionById(produktionId);
     if (!d || !p) return fertig();
-    if (s.currentTab == kVorstellungTab) {
+    if (s.sharedSyncFrozen()) {
         _ordnerVormerken(s, produktionId, kVorstellungWarteMs);
         return fertig();
     }
@@ -193,13 +203,17 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
             QStringList fehlgeschlagen;
             for (const QString& pfad : nicht)
                 if (kopieFehlgeschlagen(pfad)) fehlgeschlagen.append(pfad);
-            if (fehlgeschlagen.isEmpty()) return;
-            // The show file is written, but the folder is not whole: say which files
-            // are missing and try them again at the next write.
-            sp->ordnerNichtKopiert = fehlgeschlagen;
-            if (!sp->_ordnerNachholen.contains(produktionId)) sp->_ordnerNachholen.append(produktionId);
-            throw OrdnerFehler(sp->waehle(QStringLiteral("Nicht kopiert: "), QStringLiteral("Not copied: ")) +
-                               fehlgeschlagen.join(QStringLiteral(", ")));
+            if (fehlgeschlagen.isEmpty()) {
+                sp->_ordnerNachholen.remove(produktionId);
+                return;
+            }
+            // The show file is written, but the folder is not whole: the files stay
+            // listed (and the error set) until a later write of this production copies
+            // them; the next batch tries again.
+            if (sp->_ordnerNachholen.value(produktionId) != fehlgeschlagen)
+                CrashLog::record(QStringLiteral("Nicht kopiert: ") + fehlgeschlagen.join(QStringLiteral(", ")),
+                                 std::nullopt, QStringLiteral("produktionsordner"));
+            sp->_ordnerNachholen.insert(produktionId, fehlgeschlagen);
         });
 }
 
@@ -305,7 +319,7 @@ void _inPapierkorbLegen(AppState& s, const Production& p) {
     const std::optional<QString> ordner = ordnerVon(s, p.id);
     s._ordnerVon.remove(p.id);
     s._ordnerVorgemerkt.removeAll(p.id);
-    s._ordnerNachholen.removeAll(p.id);
+    s._ordnerNachholen.remove(p.id);
     _ordnerVonSpeichern(s);
     if (!ordner) return;
 
@@ -404,6 +418,51 @@ void endgueltigLoeschen(AppState& s, const QString& id) {
 void papierkorbLeeren(AppState& s) {
     const QList<PapierkorbEintrag> alle = s.papierkorb;
     for (const PapierkorbEintrag& e : alle) endgueltigLoeschen(s, e.id);
+}
+
+// ---- Texts ----
+
+QString fortschrittTitel(const AppState& s) {
+    return s.waehle(QStringLiteral("Medien werden in die Produktionsordner kopiert"),
+                    QStringLiteral("Copying media into the production folders"));
+}
+
+QString fortschrittHinweis(const AppState& s) {
+    return s.waehle(QStringLiteral("Kulisso bleibt dabei bedienbar."), QStringLiteral("You can keep working in Kulisso meanwhile."));
+}
+
+QString fortschrittZeile(const AppState& s, const OrdnerFortschritt& f) {
+    return f.name + QStringLiteral(" · ") + QString::number(f.position) + s.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) +
+           QString::number(f.anzahl);
+}
+
+QString fortschrittBytes(const AppState& s, const OrdnerFortschritt& f) {
+    const QString sprache = s.tr().localeName();
+    return groesseLesbar(f.fertig, sprache) + s.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) +
+           groesseLesbar(f.gesamt, sprache);
+}
+
+QString zurueckText(const AppState& s, const QString& name) {
+    return s.waehle(QStringLiteral("„") + name + QStringLiteral("“ ist wieder da."),
+                    QStringLiteral("“") + name + QStringLiteral("” is back."));
+}
+
+QString loeschenFrage(const AppState& s, const QString& name) {
+    return s.waehle(QStringLiteral("„") + name +
+                        QStringLiteral("“ wird endgültig gelöscht, samt ihrem Ordner im Papierkorb. Das lässt sich nicht "
+                                       "rückgängig machen."),
+                    QStringLiteral("“") + name +
+                        QStringLiteral("” will be deleted permanently, including its folder in the trash. This cannot be "
+                                       "undone."));
+}
+
+QString leerenFrage(const AppState& s, int anzahl) {
+    return s.waehle((anzahl == 1 ? QStringLiteral("Eine Produktion wird") : QString::number(anzahl) + QStringLiteral(" Produktionen werden")) +
+                        QStringLiteral(" endgültig gelöscht, samt ihren Ordnern im Papierkorb. Das lässt sich nicht "
+                                       "rückgängig machen."),
+                    (anzahl == 1 ? QStringLiteral("One production will be") : QString::number(anzahl) + QStringLiteral(" productions will be")) +
+                        QStringLiteral(" deleted permanently, including their folders in the trash. This cannot be "
+                                       "undone."));
 }
 
 }  // namespace kulisso::AppStatePapierkorb

@@ -21,6 +21,7 @@ namespace kulisso {
 
 class AppState;
 class ProduktionsOrdner;
+struct OrdnerFortschritt;
 struct Production;
 
 namespace AppStatePapierkorb {
@@ -69,6 +70,23 @@ void ausPapierkorbHolen(AppState& s, const QString& id);
 // Deletes an entry and its trash folder for good.
 void endgueltigLoeschen(AppState& s, const QString& id);
 void papierkorbLeeren(AppState& s);
+
+// ---- Texts of the progress card and the trash, in the state's language ----
+
+// "Medien werden in die Produktionsordner kopiert"
+QString fortschrittTitel(const AppState& s);
+// "Kulisso bleibt dabei bedienbar."
+QString fortschrittHinweis(const AppState& s);
+// "Faust · 2 von 5"
+QString fortschrittZeile(const AppState& s, const OrdnerFortschritt& f);
+// "12 MB von 40 MB"
+QString fortschrittBytes(const AppState& s, const OrdnerFortschritt& f);
+// The message after restoring: "„Faust“ ist wieder da."
+QString zurueckText(const AppState& s, const QString& name);
+// The question before deleting one entry for good.
+QString loeschenFrage(const AppState& s, const QString& name);
+// The question before emptying a trash of `anzahl` entries.
+QString leerenFrage(const AppState& s, int anzahl);
 
 }  // namespace AppStatePapierkorb
 }  // namespace kulisso
