@@ -33,7 +33,9 @@
 #include "quelm/quelm.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -49,6 +51,17 @@
 namespace kulisso {
 
 class AppLocalizations;
+class ProduktionsOrdner;
+
+// While media are copied into a production folder: which production of the batch and
+// how far.
+struct OrdnerFortschritt {
+    QString name;
+    int position = 0;  // from 1
+    int anzahl = 0;    // productions in the batch
+    qint64 fertig = 0;
+    qint64 gesamt = 0;
+};
 
 // One undo entry: the production it belongs to and its compact JSON text.
 struct UndoSnapshot {
@@ -497,6 +510,9 @@ public:
 
     // The open box; null before `init` and after `dispose`.
     BoxImpl* box() const { return _box.get(); }
+    // The running store (it holds the box "kulisso"); null before `init` and after
+    // `dispose`. Other boxes opened in it live in the support folder too.
+    QuelmImpl* store() const { return m_store.get(); }
     // Puts one value when the box is ready. A failed write is recorded ("persist"),
     // reported once through `speicherFehler`, and repeated at the next store write.
     // Returns whether the write reached the file.
@@ -593,6 +609,30 @@ public:
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;
+
+    // Production folders and trash (app_state_papierkorb.cpp)
+    QString _prodOrdnerBasis;
+    bool _prodOrdnerAn = true;
+    bool _ordnerBereit = false;
+    std::shared_ptr<ProduktionsOrdner> _ordnerDienst;
+    QMap<QString, QString> _ordnerVon;  // production id -> folder
+    QStringList _ordnerVorgemerkt;      // in marking order, no duplicates
+    // Production id -> media its last folder write could not copy; those productions are
+    // written again with the next batch.
+    QMap<QString, QStringList> _ordnerNachholen;
+    QTimer _ordnerTimer;
+    QList<std::function<QFuture<void>()>> _ordnerWarteschlange;
+    bool _ordnerLaeuft = false;
+    int _ordnerOffen = 0;
+    bool ordnerSchreibtGerade = false;
+    std::optional<QString> ordnerFehler;
+    QStringList ordnerNichtKopiert;  // media that did not reach their production's folder, all productions
+    std::optional<QDateTime> ordnerZuletzt;
+    std::optional<OrdnerFortschritt> ordnerFortschritt;
+    QList<PapierkorbEintrag> papierkorb;
+
+    // Whether the last store write of the productions reached the file.
+    bool _letzteSpeicherungOk() const { return !m_persistFehlgeschlagen; }
 
 signals:
     void changed();
