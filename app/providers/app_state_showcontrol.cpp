@@ -70,9 +70,10 @@ void AppState::_scGesendet(const ScSendung& sendung, SendeFertig fertig) {
 void AppState::fireCueExternal(const Cue& cue, SendeFertig fertig) {
     ohneAusnahme(fertig, [&] {
         const ScTarget ziel = scTargetForCue(cue);
+        const AppLocalizations& sprache = tr();  // the language at the moment of the attempt
         // A message leaves inside scGo (an IP address needs no look-up): nothing waits
         // for an earlier send to this or another target.
-        scGo(&_scLog(), scGoPlan(cue, ziel, _scSchalter(), tr()), tr(), fertig);
+        scGo(&_scLog(), scGoPlan(cue, ziel, _scSchalter(), sprache), sprache, fertig);
     });
 }
 
