@@ -31,6 +31,10 @@
 #include "models/production.h"
 #include "utils/cue_import.h"
 #include "quelm/quelm.h"
+#include "services/showcontrol/sc_log.h"
+#include "services/showcontrol/sende_ergebnis.h"
+#include "utils/showcontrol/sc_einstellungen.h"
+#include "utils/showcontrol/sc_plan.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -142,6 +146,21 @@ struct PaketGelesen {
 };
 
 using Fortschritt = std::function<void(int, int)>;  // (done, total)
+
+// A console that reports from another address than the one show control sends to:
+// that address, and the host to take over.
+struct ScAdressHinweis {
+    QString absender;
+    QString vorschlag;
+};
+
+// The show clock the performance screen publishes: the position when it was last set,
+// that moment (ms since the epoch) and whether it runs. Not stored.
+struct VorstellungUhr {
+    qint64 ms = 0;
+    qint64 gesetztAmMs = 0;
+    bool laeuft = false;
+};
 
 class AppState : public QObject {
     Q_OBJECT
@@ -506,6 +525,71 @@ public:
     // The default show-control target of a department code.
     static ScTarget _defaultScTarget(const QString& gewerk);
 
+    // ---- Show control (app_state_showcontrol.cpp) ----------------------------------
+    //
+    // Sending never blocks and never throws: each operation returns at once and
+    // reports later, on this thread's event loop, exactly once, with nothing or with
+    // the error text. Every GO, stop and OSC test is written to the show-control log
+    // when it has completed; refusals are logged and report nothing.
+
+    // The GO of a fired cue to the target of its routing key, by the target's protocol.
+    void fireCueExternal(const Cue& cue, SendeFertig fertig = {});
+    // The stop of what a cue started (nothing with the master switch off or the target
+    // off; Eos only while it reports a fade, grandMA never).
+    void stopCueExternal(const Cue& cue, SendeFertig fertig = {});
+    // The emergency stop: every switched-on target in map order, one after another,
+    // whatever the switches say. `fertig` runs once all are handled.
+    void stopAllExternal(std::function<void()> fertig = {});
+
+    // The trigger to send for a cue, or nothing.
+    std::optional<QString> effectiveScTrigger(const Cue& cue) const;
+    // The target under the cue's routing key (`extTarget`, else its department).
+    ScTarget scTargetForCue(const Cue& cue);
+    // The target under a routing key; a key without one gets its default target, kept
+    // in memory (stored with the next `setScTarget`).
+    ScTarget scTargetFor(const QString& key);
+    // The endpoint text of a log line for a department and a target.
+    QString _scGegenstelle(const QString& gewerk, const ScTarget& ziel) const;
+    // Sends a planned message, logs it once it completed, then reports.
+    void _scGesendet(const ScSendung& sendung, SendeFertig fertig);
+    // Whether a stop may go to the target; a refusal is logged under `gegenstelle`.
+    bool _stoppErlaubt(const QString& gegenstelle, const ScTarget& ziel);
+    // The switches as the planning reads them.
+    ScSchalter _scSchalter() const;
+
+    // The log: newest first, at most 300 lines; listeners hear of new lines at most
+    // once per 300 ms, of clearing at once.
+    void scLogEintragen(ScLogEintrag eintrag);
+    void scLogLeeren();
+    const QList<ScLogEintrag>& scLogZeilen() const;
+    // The log object (made on first use, owned by this object).
+    ScLog& _scLog();
+
+    // Settings: each stores its box key when the box is open, then notifies.
+    void setScMaster(bool an);
+    void setScLive(bool scharf);
+    void setScDefaultTriggerToCue(bool an);
+    void setScReceive(std::optional<bool> enabled, std::optional<int64_t> port);
+    void setScTarget(const QString& key, const ScTargetWerte& werte);
+    // Records the confirmed safety notice (box open only) and notifies.
+    void bestaetigeScHinweis(const QString& version);
+    // Read from the box each time; false while it is not open.
+    bool scHinweisBestaetigt() const;
+    // One test message to the key's target, whatever its switches say.
+    void testScTarget(const QString& key, SendeFertig fertig);
+    // The names of the MIDI outputs offered for a target.
+    void midiOutputs(std::function<void(QStringList)> antwort);
+
+    // The show clock.
+    void setVorstellungUhr(qint64 ms, bool laeuft);
+    qint64 vorstellungUhrMs() const;
+
+    // Seams of the console-status receiving, which a later subsystem brings
+    // (app_state_nahtstellen.cpp): the address hint of a routing key, and the time base
+    // of the Eos fade reports.
+    std::optional<ScAdressHinweis> scAdressHinweis(const QString& key) const;
+    static qint64 _scJetztUs();
+
     // ---- Box access --------------------------------------------------------------
 
     // The open box; null before `init` and after `dispose`.
@@ -567,6 +651,14 @@ public:
     OrdMap<ScTarget> scTargets;
     bool scReceive = false;
     int64_t scReceivePort = 8001;
+
+    // Show control, not stored: the show clock; the fade of the Eos console as the
+    // console-status receiving reports it (filled by that receiving side, which a
+    // later subsystem brings; none until then, so every Eos stop is refused); the one
+    // report that allowed the last Eos stop.
+    VorstellungUhr vorstellungUhr;
+    std::optional<EosFadeStand> scEosStatus;
+    ScStoppRegel _scStoppRegel;
     bool midiCtrlEnabled = false;
     QString midiCtrlPort;
     OrdMap<QString> midiCtrlMap;
@@ -655,6 +747,7 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
+    ScLog* m_scLog = nullptr;  // child of this object, made on first use
 };
 
 }  // namespace kulisso
