@@ -156,13 +156,18 @@ TEST_F(Shell, UnlesbareShowsWerdenGemeldet) {
 }
 
 TEST_F(Shell, BildDesHauptfensters) {
-    fenster_->resize(1400, 800);
-    ASSERT_TRUE(warteBis([&] { return shell()->width() >= 1390; }));
+    // The tab bar gets what the sidebar (240 and its 5-wide handle) leaves: 1,455 here,
+    // wide enough for labels.
+    fenster_->resize(1700, 800);
+    ASSERT_TRUE(warteBis([&] { return shell()->width() >= 1690; }));
     const QImage bild = bildSpeichern(fenster_.get(), "hauptfenster");
-    EXPECT_EQ(bild.width(), 1400 * int(fenster_->devicePixelRatio()));
-    // Labels show at this width; the sidebar starts at 240 plus its handle.
-    EXPECT_FALSE(shell()->tabLeiste()->kompakt());
+    EXPECT_EQ(bild.width(), 1700 * int(fenster_->devicePixelRatio()));
     EXPECT_EQ(shell()->sidebar()->width(), 245);
+    EXPECT_EQ(shell()->tabLeiste()->width(), 1700 - 245);
+    EXPECT_FALSE(shell()->tabLeiste()->kompakt());
+    // Narrower, only icons.
+    fenster_->resize(1280, 800);
+    ASSERT_TRUE(warteBis([&] { return shell()->tabLeiste()->kompakt(); }));
     EXPECT_EQ(shell()->tabLeiste()->tab(0)->label(), "Übersicht");
     // No shared file: no view-only banner.
     EXPECT_FALSE(shell()->sperrBanner()->isVisible());

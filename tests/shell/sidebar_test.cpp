@@ -8,6 +8,7 @@
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "views/hinweise.h"
+#include "views/knoepfe.h"
 
 #include <QDialog>
 #include <QLabel>
