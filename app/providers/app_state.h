@@ -698,6 +698,9 @@ public:
     std::optional<FremdesGewerkHinweis> fremdesGewerkHinweis;
     // Departments already warned about in this run; never cleared while it lasts.
     QSet<QString> fremdeGewerkeGewarnt;
+    // The tab the main shell is to show next (jumps of other screens, the update
+    // notice's action); it switches there unless that tab is already requested.
+    std::optional<int> requestedTab;
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;
