@@ -1,15 +1,127 @@
 #include "kulisso_main.h"
 
+#include "providers/app_state.h"
+#include "screens/main_shell.h"
+#include "screens/start_fehler_seite.h"
+#include "utils/absturz_wache.h"
+#include "utils/crash_log.h"
+#include "utils/dateien_oeffnen.h"
+#include "utils/fehler_haken.h"
+#include "utils/mpv_pfad.h"
+#include "views/fehlerbild.h"
+#include "views/kulisso_app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLayout>
-#include <QWidget>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QStandardPaths>
 
 namespace kulisso {
 
+namespace {
+
+// The application-support folder, found the way the application state finds it:
+// the crash log must start before the state does and write into the same folder.
+QString supportOrdner() {
+    QString ordner = qEnvironmentVariable("KULISSO_DATEN");
+    if (ordner.isEmpty()) ordner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(ordner);
+    return QDir(ordner).absolutePath();
+}
+
+// Everything the start-up makes for the whole run. Owned by the window's content
+// area, so it ends with the window (and a test's window).
+class KulissoLauf : public QObject {
+public:
+    KulissoLauf(KulissoHost& host) : QObject(&host.ansicht), bote_(&host.bote), ansicht_(&host.ansicht) {
+        setObjectName(QStringLiteral("kulisso-lauf"));
+    }
+    // The views read the state until they go: they go first.
+    ~KulissoLauf() override { delete wurzel_.data(); }
+
+    // The application state and then the root view with the shell; the error page
+    // instead when the state cannot start.
+    void zustandStarten() {
+        auto* state = new AppState({}, {}, this);
+        std::exception_ptr fehler;
+        try {
+            state->init();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        if (!wurzel_) wurzelBauen();
+        if (fehler) {
+            CrashLog::record(fehler, std::nullopt, CrashLog::tagZone());
+            const QString ordner = state->supportDir.isEmpty() ? supportOrdner() : state->supportDir;
+            delete state;
+            wurzel_->setDarstellungsQuelle({});
+            wurzel_->aufbauen();
+            wurzel_->setStartseite(new StartFehlerSeite(fehler, ordner, [this] {
+                // After a restored backup: the whole start of the state once more.
+                QMetaObject::invokeMethod(this, [this] { zustandStarten(); }, Qt::QueuedConnection);
+            }));
+            return;
+        }
+        state_ = state;
+
+        // The live-session service, the timecode service and the surtitle output
+        // service join here, each created once and wired to the state; a remembered
+        // live session is resumed only after exactly one crash in a row.
+
+        wurzel_->setDarstellungsQuelle([state] { return Darstellung{state->darkMode, state->appLocale}; });
+        connect(state, &AppState::changed, wurzel_.data(), &KulissoApp::aufbauen);
+        wurzel_->aufbauen();
+        auto* shell = new MainShell(*state);
+        shell->setDateiKanal(Kanal(QStringLiteral("kulisso/dateien"), *bote_));
+        wurzel_->setStartseite(shell);
+    }
+
+private:
+    void wurzelBauen() {
+        wurzel_ = new KulissoApp(ansicht_);
+        ansicht_->layout()->addWidget(wurzel_);
+    }
+
+    QPointer<Bote> bote_;
+    QWidget* ansicht_;
+    QPointer<KulissoApp> wurzel_;
+    QPointer<AppState> state_;
+};
+
+void lauf(KulissoHost& host) {
+    // Show files named on the command line wait until the shell stands.
+    QStringList shows;
+    for (const QString& arg : host.argumente)
+        if (istShowDatei(arg)) shows.append(QFileInfo(arg).absoluteFilePath());
+    DateienOeffnen::vormerken(shows);
+
+    // Decoded images: 400 MiB at most.
+    QPixmapCache::setCacheLimit(400 * 1024);
+
+    QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty()) version = QStringLiteral("?");
+    // Builds from source carry no build number.
+    const QString build = QStringLiteral("?");
+    CrashLog::init(version, build, supportOrdner());
+
+    installiereFehlerHaken();
+    installiereFehlerbild();
+
+    AbsturzWache::laufBeginnt();
+    mpvPfadFestlegen();
+
+    auto* lauf = new KulissoLauf(host);
+    lauf->zustandStarten();
+}
+
+}  // namespace
+
 void kulissoMain(KulissoHost& host) {
-    // Until the start-up sequence and the main shell stand, the window stays empty.
-    auto* wurzel = new QWidget(&host.ansicht);
-    wurzel->setObjectName(QStringLiteral("kulissoWurzel"));
-    host.ansicht.layout()->addWidget(wurzel);
+    // The guarded zone: whatever escapes the start-up is recorded, never thrown at the host.
+    geschuetzt([&host] { lauf(host); }, CrashLog::tagZone());
 }
 
 }  // namespace kulisso

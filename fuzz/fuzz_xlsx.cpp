@@ -8,6 +8,37 @@
 #include "utils/entpacken.h"
 #include "utils/tabelle_lesen.h"
 
+#include <zip.h>
+
+namespace {
+
+// Packs the parts stored, not deflated: deflating four entries per input took most of
+// each run, and the reader sees the same archive structure either way.
+QByteArray gespeichertPacken(const QList<std::pair<QString, QByteArray>>& eintraege) {
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t* ziel = zip_source_buffer_create(nullptr, 0, 0, &fehler);
+    zip_source_keep(ziel);
+    zip_t* za = zip_open_from_source(ziel, ZIP_TRUNCATE, &fehler);
+    for (const auto& [name, inhalt] : eintraege) {
+        zip_source_t* s = zip_source_buffer(za, inhalt.constData(), zip_uint64_t(inhalt.size()), 0);
+        const zip_int64_t idx = zip_file_add(za, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+    }
+    zip_close(za);
+    zip_stat_t st;
+    zip_source_stat(ziel, &st);
+    zip_source_open(ziel);
+    QByteArray aus(qsizetype(st.size), Qt::Uninitialized);
+    zip_source_read(ziel, aus.data(), st.size);
+    zip_source_close(ziel);
+    zip_source_free(ziel);
+    zip_error_fini(&fehler);
+    return aus;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
@@ -23,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             eintraege.append({QString::fromLatin1(kTeile[n]), bytes.mid(pos, ende - pos)});
             pos = std::min(bytes.size(), ende + 2);
         }
-        bytes = kulisso::zipPacken(eintraege);
+        bytes = gespeichertPacken(eintraege);
     }
     try {
         (void)kulisso::parseZeilen(kulisso::tabelleAusXlsx(bytes));

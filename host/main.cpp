@@ -4,6 +4,7 @@
 #include "app_delegate.h"
 #include "datei_oeffner.h"
 #include "instanz_wache.h"
+#include "kulisso_anwendung.h"
 #include "kulisso_main.h"
 #include "l10n/app_localizations.h"
 #include "main_window.h"
@@ -16,7 +17,7 @@
 using namespace kulisso;
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
+    KulissoAnwendung qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kulisso"));
     QApplication::setOrganizationName(QStringLiteral("Kulisso"));
     QApplication::setApplicationVersion(QStringLiteral(KULISSO_VERSION));

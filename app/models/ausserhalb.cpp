@@ -1,5 +1,7 @@
 #include "models/ausserhalb.h"
 
+#include "models/json_filter.h"
+
 namespace kulisso {
 
 // ---- House profile -------------------------------------------------------------
@@ -43,12 +45,11 @@ HouseProfile HouseProfile::fromJson(const Json& j) {
     HouseProfile h;
     h.name = l.text("name");
     h.stages = l.liste<HouseStage>("stages");
-    h.contacts = l.listeMit<Json>("contacts", [](const Json& e) { return e; });
+    h.contacts = l.liste<Contact>("contacts");
     h.ensemble = l.liste<HousePerson>("ensemble");
-    // Filtered: elements that are not objects are skipped.
-    if (const Json* a = l.arrayOderNull("terminTypen"))
-        for (const Json& e : *a)
-            if (e.is_object()) h.terminTypen.append(e);
+    // Elements that are not objects are skipped; an object that cannot be read fails the
+    // whole profile like any other list, so no appointment type vanishes on the next save.
+    h.terminTypen = objekteGefiltert<ScheduleTypeDef>(l, "terminTypen");
     return h;
 }
 
@@ -56,14 +57,9 @@ Json HouseProfile::toJson() const {
     Json o = Json::object();
     o["name"] = jText(name);
     o["stages"] = jListe(stages);
-    o["contacts"] = Json::array();
-    for (const Json& c : contacts) o["contacts"].push_back(c);
+    o["contacts"] = jListe(contacts);
     o["ensemble"] = jListe(ensemble);
-    if (!terminTypen.isEmpty()) {
-        Json a = Json::array();
-        for (const Json& t : terminTypen) a.push_back(t);
-        o["terminTypen"] = std::move(a);
-    }
+    if (!terminTypen.isEmpty()) o["terminTypen"] = jListe(terminTypen);
     return o;
 }
 

@@ -4,6 +4,7 @@
 // None of them belongs to a production document.
 
 #include "models/json_lesen.h"
+#include "models/termine.h"
 #include "utils/iso_zeit.h"
 
 #include <QList>
@@ -38,11 +39,10 @@ struct HousePerson {
 struct HouseProfile {
     QString name;
     QList<HouseStage> stages;
-    // Contacts and appointment types are the schedule's records; held here as the JSON
-    // objects read (each checked to be an object) and written back unchanged.
-    QList<Json> contacts;
+    QList<Contact> contacts;
     QList<HousePerson> ensemble;
-    QList<Json> terminTypen;
+    // The house's appointment types; written only when there is at least one.
+    QList<ScheduleTypeDef> terminTypen;
 
     static HouseProfile fromJson(const Json& j);
     Json toJson() const;

@@ -8,6 +8,7 @@
 #include "utils/crash_log.h"
 #include "utils/zugplan_vorgabe.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -45,6 +46,10 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     undoTimer.setInterval(kUndoMs);
     connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoNow);
     connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
+    // Whoever ends the event loop, nothing that waits for a timer may be lost: the
+    // pending store write, undo snapshot and any write that failed go out first.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { vorDemBeenden(); });
 }
 
 AppState::~AppState() { dispose(); }
@@ -678,6 +683,9 @@ void AppState::_aufVorgabenSetzen() {
     tourGbEditor.reset();
     tourUebertitelAnsicht.reset();
     nurAnsehenAbgelehnt = false;
+    planerFokusCueId.reset();
+    deniedGewerk.reset();
+    fremdesGewerkHinweis.reset();
     speicherFehler.reset();
     m_nachzuholen.clear();
     m_persistFehlgeschlagen = false;

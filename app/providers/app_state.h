@@ -29,12 +29,20 @@
 
 #include "models/ausserhalb.h"
 #include "models/production.h"
+#include "utils/cue_import.h"
 #include "quelm/quelm.h"
+#include "services/showcontrol/sc_log.h"
+#include "services/showcontrol/sende_ergebnis.h"
+#include "utils/showcontrol/sc_einstellungen.h"
+#include "utils/showcontrol/sc_plan.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
+#include <QMap>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -47,6 +55,17 @@
 namespace kulisso {
 
 class AppLocalizations;
+class ProduktionsOrdner;
+
+// While media are copied into a production folder: which production of the batch and
+// how far.
+struct OrdnerFortschritt {
+    QString name;
+    int position = 0;  // from 1
+    int anzahl = 0;    // productions in the batch
+    qint64 fertig = 0;
+    qint64 gesamt = 0;
+};
 
 // One undo entry: the production it belongs to and its compact JSON text.
 struct UndoSnapshot {
@@ -64,8 +83,48 @@ struct CueOrt {
     Scene* scene = nullptr;
 };
 
-// The computed rows of the Audio Mark timeline; defined by the timeline operations.
-struct TimelineRows;
+// One row of the running order computed from the prompt book (`buildTimeline`): a
+// scene, or a cue of a scene. Pointers into the current production, valid until the
+// next notification.
+struct TimelineRow {
+    QString type;  // "scene" or "cue"
+    Scene* scene = nullptr;
+    Cue* cue = nullptr;      // cue rows only
+    int64_t page = -1;       // the page of the row's mark (-1 without)
+    double y = 0.0;
+    bool placed = false;     // whether the row has a mark of its own
+    std::optional<int64_t> timeMs;  // cue rows: earliest cue time marker
+    double sortKey = 0.0;    // page x 10000 + y x 100
+};
+
+// The computed rows of the timeline, held by `AppState::timelineCache`.
+struct TimelineRows {
+    QList<TimelineRow> rows;
+};
+
+// The shared-file link of a production: the role under which this computer is listed
+// ("licht", "audio+", "readonly", ...) and the shared file's path.
+struct SharedLink {
+    QString role;
+    QString path;
+};
+
+// The fields a cue edit sets; a field left empty is not touched.
+struct CueAenderung {
+    std::optional<QString> cueNum, title, status, notes, gbId;
+    std::optional<double> fadeIn, fadeOut, fadeDelay;
+    std::optional<bool> fadeLinked;
+    std::optional<int64_t> lengthMs;
+    std::optional<QString> extTrigger, extTarget, position, schild;
+    std::optional<OrdMap<QString>> props;  // an empty value removes its key
+};
+
+// The notice after a cue was made outside this computer's department.
+struct FremdesGewerkHinweis {
+    QString cueId;
+    QString sceneId;
+    QString text;
+};
 
 // One file of the backups folder.
 struct BackupEintrag {
@@ -87,6 +146,21 @@ struct PaketGelesen {
 };
 
 using Fortschritt = std::function<void(int, int)>;  // (done, total)
+
+// A console that reports from another address than the one show control sends to:
+// that address, and the host to take over.
+struct ScAdressHinweis {
+    QString absender;
+    QString vorschlag;
+};
+
+// The show clock the performance screen publishes: the position when it was last set,
+// that moment (ms since the epoch) and whether it runs. Not stored.
+struct VorstellungUhr {
+    qint64 ms = 0;
+    qint64 gesetztAmMs = 0;
+    bool laeuft = false;
+};
 
 class AppState : public QObject {
     Q_OBJECT
@@ -305,6 +379,111 @@ public:
     // caller; a media file that cannot be made is left out.
     void loadExampleProduction();
 
+    // ---- Scenes and cues (app_state_cues.cpp, app_state_szenen.cpp) -----------------
+    //
+    // The cue operations that may change another department's cues ask the write
+    // check first; a refusal changes nothing and leaves the notice in `deniedGewerk`.
+
+    void updateCue(const QString& sceneId, const QString& cueId, const CueAenderung& a);
+    QString addCue(const QString& sceneId, const std::optional<QString>& gewerk = std::nullopt,
+                   const std::optional<QString>& title = std::nullopt,
+                   const std::optional<QString>& cueNum = std::nullopt);
+    bool canEditGewerk() const;
+    // A number already used by the department is replaced by the next free one.
+    QString copyCueToScene(const QString& sourceSceneId, const QString& cueId, const QString& targetSceneId,
+                           const QString& num);
+    void deleteCue(const QString& sceneId, const QString& cueId);
+    std::optional<CueOrt> findCue(const QString& cueId);
+    // The scene's cues of the active department in number order.
+    QList<Cue*> gewerkCues(Scene& scene) const;
+    void openCue(const QString& cueId);
+    void toggleCue(const QString& cueId);
+    QString addScene(const std::optional<QString>& title = std::nullopt);
+    void updateScene(const QString& sceneId, const std::optional<QString>& title,
+                     const std::optional<QString>& notes = std::nullopt);
+    void deleteScene(const QString& sceneId);
+    void selectScene(const QString& sceneId);
+    void openSceneFirstCue(const QString& sceneId);
+    int setStatusForScene(const QString& sceneId, const QString& status);
+    Scene* currentScene();
+    void addCustomSection(const QString& label);
+    void deleteCustomSection(const QString& sectionId);
+    void toggleSection(const QString& sectionId);
+    QList<Section> activeSections() const;
+    void setActiveGewerk(const QString& gewerk);
+
+    // The write check: whether the current production may be written by this computer.
+    bool _darfSchreiben() const;
+    // The shared-file link of a production (box key "sharedLinks"); none without one.
+    std::optional<SharedLink> sharedLinkFor(const QString& productionId) const;
+    // The department's label in the refusal and foreign-department notices.
+    static QString gewerkHinweisLabel(const QString& gewerk);
+    // The refusal notice the main shell shows for `deniedGewerk`.
+    QString verweigertText(const QString& label) const;
+    bool _denyGewerk(const QString& gewerk);
+    Cue _freshCue(const Production& production, const Scene& scene,
+                  const std::optional<QString>& gewerk = std::nullopt) const;
+    void _pruefeFremdesGewerk(const QString& gewerk, const QString& sceneId, const QString& cueId);
+    void _verweiseAufCuesLoesen(const QSet<QString>& ids);
+    void _totVerknuepfungenLoesen();
+    const QHash<QString, CueOrt>& _cueIndex();
+    // The current production; throws when there is none.
+    Production& _produktionNoetig();
+
+    // ---- Tags, cue filters and tag effects (app_state_tags.cpp) ------------------
+
+    QList<TagDef> visibleTags(const QString& sectionId) const;
+    void updateTagColor(const QString& sectionId, const QString& label, int64_t color);
+    void toggleTag(const QString& sceneId, const QString& cueId, const QString& sectionId, const QString& label);
+    void addCustomTag(const QString& sectionId, const QString& label);
+    void removeTag(const QString& sectionId, const QString& label);
+    void etikettWirkungSetzen(const QString& sectionId, const QString& label,
+                              const std::optional<QStringList>& wirkungen);
+    void addCueFilter(const QString& sceneId, const QString& cueId, const QString& brand, const QString& code);
+    void removeCueFilter(const QString& sceneId, const QString& cueId, int index);
+
+    // ---- Numbers, bulk creation, import and a cue's roles (app_state_cue_anlage.cpp) --
+    //         (numbering settings: AppStateNummern)
+
+    bool isCueNumTaken(const QString& gewerk, const QString& num, const QString& ignoreCueId = {}) const;
+    int nextCueNumForGewerk(const QString& gewerk) const;
+    // Numbers the department already uses are skipped, keeping the step.
+    void addCuesBulk(int count, const QString& sceneId, std::optional<double> first = std::nullopt);
+    int importCues(const QList<ImportedCue>& cues, const QString& gewerk, const QString& sceneTitle,
+                   const std::optional<QString>& sceneId);
+    std::optional<QString> cueRolleNeu(const QString& sceneId, const QString& cueId, const QString& name);
+    void cueRolleUmschalten(const QString& sceneId, const QString& cueId, const QString& roleId);
+    void cueRollenZuruecksetzen(const QString& sceneId, const QString& cueId);
+
+    // ---- Links, marks, time markers and the timeline (app_state_verknuepfung.cpp) -
+
+    void linkCues(const QString& a, const QString& b);
+    void detachCueLinks(const QString& cueId);
+    void linkMarkerToCue(const QString& markId, const QString& target);
+    void unlinkMarker(const QString& markId);
+    TextbookMarker* markerForCue(const QString& cueId, std::optional<int64_t> page = std::nullopt);
+    QList<TimeMarker*> markersAttachedToCue(const QString& cueId);
+    bool schildMitAnker(const QString& cueId);
+    QString effectiveGbId(const Scene& scene, const QString& cueId) const;
+    bool isCueAnchored(const QString& cueId);
+    const TimelineEntry* anchoredEntryForCue(const QString& cueId);
+    const QHash<QString, const TimelineEntry*>& _anchorIndex();
+    bool isCueInTextbook(const QString& cueId) const;
+    bool isCueInAudioMark(const QString& cueId);
+    bool nurAufDerMusik(const QString& cueId);
+    bool addTimeMarker(TimeMarker m);
+    void zeitMarkenSetzen(const QList<std::pair<QString, int64_t>>& times, bool mitVorzeilen = true);
+    void zeitMarkeSetzen(const QString& markerId, int64_t ms);
+    void removeTimeMarker(const QString& markerId);
+    void linkTimeMarkerToCue(const QString& markerId, const QString& cueId);
+    void unlinkTimeMarker(const QString& markerId);
+    // The rows are computed once per notification; copy them to keep them longer.
+    QList<TimelineRow> buildTimeline();
+    void addFocusPoint(const QString& sceneId, const QString& cueId, int64_t colorIndex, double x, double y);
+    void moveFocusPoint(const QString& sceneId, const QString& cueId, const QString& pointId, double x, double y);
+    void deleteFocusPoint(const QString& sceneId, const QString& cueId, const QString& pointId);
+    void clearFocusPoints(const QString& sceneId, const QString& cueId);
+
     // ---- Seams filled by later subsystems ------------------------------------------
 
     // Live session: re-arms the 800 ms send of the current production to the session.
@@ -346,10 +525,78 @@ public:
     // The default show-control target of a department code.
     static ScTarget _defaultScTarget(const QString& gewerk);
 
+    // ---- Show control (app_state_showcontrol.cpp) ----------------------------------
+    //
+    // Sending never blocks and never throws: each operation returns at once and
+    // reports later, on this thread's event loop, exactly once, with nothing or with
+    // the error text. Every GO, stop and OSC test is written to the show-control log
+    // when it has completed; refusals are logged and report nothing.
+
+    // The GO of a fired cue to the target of its routing key, by the target's protocol.
+    void fireCueExternal(const Cue& cue, SendeFertig fertig = {});
+    // The stop of what a cue started (nothing with the master switch off or the target
+    // off; Eos only while it reports a fade, grandMA never).
+    void stopCueExternal(const Cue& cue, SendeFertig fertig = {});
+    // The emergency stop: every switched-on target in map order, one after another,
+    // whatever the switches say. `fertig` runs once all are handled.
+    void stopAllExternal(std::function<void()> fertig = {});
+
+    // The trigger to send for a cue, or nothing.
+    std::optional<QString> effectiveScTrigger(const Cue& cue) const;
+    // The target under the cue's routing key (`extTarget`, else its department).
+    ScTarget scTargetForCue(const Cue& cue);
+    // The target under a routing key; a key without one gets its default target, kept
+    // in memory (stored with the next `setScTarget`).
+    ScTarget scTargetFor(const QString& key);
+    // The endpoint text of a log line for a department and a target.
+    QString _scGegenstelle(const QString& gewerk, const ScTarget& ziel) const;
+    // Sends a planned message, logs it once it completed, then reports.
+    void _scGesendet(const ScSendung& sendung, SendeFertig fertig);
+    // Whether a stop may go to the target; a refusal is logged under `gegenstelle`.
+    bool _stoppErlaubt(const QString& gegenstelle, const ScTarget& ziel);
+    // The switches as the planning reads them.
+    ScSchalter _scSchalter() const;
+
+    // The log: newest first, at most 300 lines; listeners hear of new lines at most
+    // once per 300 ms, of clearing at once.
+    void scLogEintragen(ScLogEintrag eintrag);
+    void scLogLeeren();
+    const QList<ScLogEintrag>& scLogZeilen() const;
+    // The log object (made on first use, owned by this object).
+    ScLog& _scLog();
+
+    // Settings: each stores its box key when the box is open, then notifies.
+    void setScMaster(bool an);
+    void setScLive(bool scharf);
+    void setScDefaultTriggerToCue(bool an);
+    void setScReceive(std::optional<bool> enabled, std::optional<int64_t> port);
+    void setScTarget(const QString& key, const ScTargetWerte& werte);
+    // Records the confirmed safety notice (box open only) and notifies.
+    void bestaetigeScHinweis(const QString& version);
+    // Read from the box each time; false while it is not open.
+    bool scHinweisBestaetigt() const;
+    // One test message to the key's target, whatever its switches say.
+    void testScTarget(const QString& key, SendeFertig fertig);
+    // The names of the MIDI outputs offered for a target.
+    void midiOutputs(std::function<void(QStringList)> antwort);
+
+    // The show clock.
+    void setVorstellungUhr(qint64 ms, bool laeuft);
+    qint64 vorstellungUhrMs() const;
+
+    // Seams of the console-status receiving, which a later subsystem brings
+    // (app_state_nahtstellen.cpp): the address hint of a routing key, and the time base
+    // of the Eos fade reports.
+    std::optional<ScAdressHinweis> scAdressHinweis(const QString& key) const;
+    static qint64 _scJetztUs();
+
     // ---- Box access --------------------------------------------------------------
 
     // The open box; null before `init` and after `dispose`.
     BoxImpl* box() const { return _box.get(); }
+    // The running store (it holds the box "kulisso"); null before `init` and after
+    // `dispose`. Other boxes opened in it live in the support folder too.
+    QuelmImpl* store() const { return m_store.get(); }
     // Puts one value when the box is ready. A failed write is recorded ("persist"),
     // reported once through `speicherFehler`, and repeated at the next store write.
     // Returns whether the write reached the file.
@@ -404,6 +651,14 @@ public:
     OrdMap<ScTarget> scTargets;
     bool scReceive = false;
     int64_t scReceivePort = 8001;
+
+    // Show control, not stored: the show clock; the fade of the Eos console as the
+    // console-status receiving reports it (filled by that receiving side, which a
+    // later subsystem brings; none until then, so every Eos stop is refused); the one
+    // report that allowed the last Eos stop.
+    VorstellungUhr vorstellungUhr;
+    std::optional<EosFadeStand> scEosStatus;
+    ScStoppRegel _scStoppRegel;
     bool midiCtrlEnabled = false;
     QString midiCtrlPort;
     OrdMap<QString> midiCtrlMap;
@@ -436,9 +691,43 @@ public:
     std::optional<QString> tourGbEditor;
     std::optional<QString> tourUebertitelAnsicht;
     bool nurAnsehenAbgelehnt = false;
+    // A cue the cue planner is to bring into view; cleared by the planner.
+    std::optional<QString> planerFokusCueId;
+    // Label of the department whose cue edit was refused.
+    std::optional<QString> deniedGewerk;
+    std::optional<FremdesGewerkHinweis> fremdesGewerkHinweis;
+    // Departments already warned about in this run; never cleared while it lasts.
+    QSet<QString> fremdeGewerkeGewarnt;
+    // The tab the main shell is to show next (jumps of other screens, the update
+    // notice's action); it switches there unless that tab is already requested.
+    std::optional<int> requestedTab;
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;
+
+    // Production folders and trash (app_state_papierkorb.cpp)
+    QString _prodOrdnerBasis;
+    bool _prodOrdnerAn = true;
+    bool _ordnerBereit = false;
+    std::shared_ptr<ProduktionsOrdner> _ordnerDienst;
+    QMap<QString, QString> _ordnerVon;  // production id -> folder
+    QStringList _ordnerVorgemerkt;      // in marking order, no duplicates
+    // Production id -> media its last folder write could not copy; those productions are
+    // written again with the next batch.
+    QMap<QString, QStringList> _ordnerNachholen;
+    QTimer _ordnerTimer;
+    QList<std::function<QFuture<void>()>> _ordnerWarteschlange;
+    bool _ordnerLaeuft = false;
+    int _ordnerOffen = 0;
+    bool ordnerSchreibtGerade = false;
+    std::optional<QString> ordnerFehler;
+    QStringList ordnerNichtKopiert;  // media that did not reach their production's folder, all productions
+    std::optional<QDateTime> ordnerZuletzt;
+    std::optional<OrdnerFortschritt> ordnerFortschritt;
+    QList<PapierkorbEintrag> papierkorb;
+
+    // Whether the last store write of the productions reached the file.
+    bool _letzteSpeicherungOk() const { return !m_persistFehlgeschlagen; }
 
 signals:
     void changed();
@@ -461,6 +750,7 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
+    ScLog* m_scLog = nullptr;  // child of this object, made on first use
 };
 
 }  // namespace kulisso

@@ -1,10 +1,264 @@
 #include "providers/app_state_fixture_ops.h"
 
 #include "providers/app_state.h"
+#include "utils/cue_rollen.h"
+#include "utils/etikett_wirkung.h"
+#include "utils/video_ausgabe.h"
+#include "utils/zuege.h"
+
+#include <QSet>
 
 namespace kulisso::AppStateFixtureOps {
 
-// The tag effects on the department lists replace this body.
-bool etikettFolgenIn(AppState&, Production&) { return false; }
+namespace {
+
+const QString kTag = QStringLiteral("tag-");
+
+struct Ort {
+    const Cue* cue = nullptr;
+    const Scene* scene = nullptr;
+};
+
+QHash<QString, Ort> cueIndex(const Production& p) {
+    QHash<QString, Ort> index;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues)
+            if (!index.contains(c.id)) index.insert(c.id, Ort{&c, &s});
+    return index;
+}
+
+bool unberuehrt(const VerfolgerEinsatz& v) {
+    return v.person.isEmpty() && v.bis.isEmpty() && v.wo.isEmpty() && v.folie.isEmpty() && v.kante == u"scharf" &&
+           v.groesse == u"mittel";
+}
+
+bool unberuehrt(const Umzug& u) {
+    return u.kostuem.isEmpty() && u.ort.isEmpty() && u.helfer.isEmpty() && u.von.isEmpty() && !u.noetig && !u.zeit;
+}
+
+bool unberuehrt(const PropItem& r) {
+    return r.photo.isEmpty() && r.bereitstellung.isEmpty() && r.abgang.isEmpty() && r.verantwortlich.isEmpty() &&
+           r.status == u"offen";
+}
+
+}  // namespace
+
+std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue) {
+    if (cue.gewerk != u"technik" || !hatWirkung(&p, cue, Wirkung::zugfahrt)) return std::nullopt;
+    QSet<QString> werte;
+    for (const auto& [key, liste] : cue.tagValues)
+        for (const QString& w : liste) werte.insert(w.trimmed().toLower());
+    const bool ab = werte.contains(QStringLiteral("ab"));
+    const bool auf = werte.contains(QStringLiteral("auf"));
+    if (ab == auf) return std::nullopt;
+    return ab ? QStringLiteral("ab") : QStringLiteral("auf");
+}
+
+int _umbauAbgleichen(Production&) { return 0; }
+
+int _verfolgerAnlegen(Production& p) {
+    QSet<QString> vorhanden;
+    for (const VerfolgerEinsatz& v : p.verfolgerplan)
+        if (!v.cueId.isEmpty()) vorhanden.insert(v.cueId);
+    const QString verfolger = p.verfolgerplan.isEmpty() ? QStringLiteral("V1") : p.verfolgerplan.last().verfolger;
+    int n = 0;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) {
+            if (c.gewerk != u"licht" || vorhanden.contains(c.id) || !hatWirkung(&p, c, Wirkung::verfolger)) continue;
+            const QStringList rollen = cueRollen(p, c);
+            VerfolgerEinsatz v;
+            v.id = kTag + c.id;
+            v.verfolger = verfolger;
+            v.rolleId = rollen.isEmpty() ? QString() : rollen.first();
+            v.von = c.displayNum();
+            v.kante = QStringLiteral("scharf");
+            v.groesse = QStringLiteral("mittel");
+            v.notiz = c.title.trimmed();
+            v.cueId = c.id;
+            p.verfolgerplan.append(std::move(v));
+            vorhanden.insert(c.id);
+            ++n;
+        }
+    return n;
+}
+
+int _umzuegeAnlegen(Production& p) {
+    int n = 0;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) {
+            if (!hatWirkung(&p, c, Wirkung::umzug)) continue;
+            for (const QString& rolle : cueRollen(p, c)) {
+                const bool da = std::any_of(p.umzuege.begin(), p.umzuege.end(),
+                                            [&](const Umzug& u) { return u.rolle == rolle && u.cueId == c.id; });
+                if (da) continue;
+                Umzug u;
+                u.id = kTag + c.id + u'-' + rolle;
+                u.rolle = rolle;
+                u.vorSzene = s.id;
+                u.notiz = c.title.trimmed();
+                u.cueId = c.id;
+                p.umzuege.append(std::move(u));
+                ++n;
+            }
+        }
+    return n;
+}
+
+int _zugbuchStaendeAnlegen(Production& p) {
+    int n = 0;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) {
+            const std::optional<QString> r = _zugbuchRichtung(p, c);
+            if (!r) continue;
+            Zug* z = zugImTitel(p, c.title);
+            if (!z) continue;
+            const bool da = std::any_of(z->staende.begin(), z->staende.end(),
+                                        [&](const ZugStand& st) { return st.cue == c.id; });
+            if (da) continue;
+            z->staende.append(ZugStand{.cue = c.id, .h = std::nullopt, .r = *r, .tag = true});
+            ++n;
+        }
+    return n;
+}
+
+int _requisitenAnlegen(Production& p) {
+    int n = 0;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) {
+            if (!hatWirkung(&p, c, Wirkung::requisit)) continue;
+            const bool da = std::any_of(p.propPlan.begin(), p.propPlan.end(),
+                                        [&](const PropItem& r) { return r.cueId == c.id; });
+            if (da) continue;
+            PropItem r;
+            r.id = kTag + c.id;
+            r.name = c.title.trimmed().isEmpty() ? c.displayNum() : c.title.trimmed();
+            r.szene = s.id;
+            r.cueId = c.id;
+            r.rollen = cueRollen(p, c);
+            r.status = QStringLiteral("offen");
+            p.propPlan.append(std::move(r));
+            ++n;
+        }
+    return n;
+}
+
+bool etikettFolgenIn(AppState&, Production& p) {
+    bool geaendert = false;
+    const QHash<QString, Ort> index = cueIndex(p);
+    auto cueVon = [&](const QString& id) -> const Cue* { return index.value(id).cue; };
+
+    // Follow-spot entries.
+    for (const VerfolgerEinsatz& kopie : QList<VerfolgerEinsatz>(p.verfolgerplan)) {
+        if (!kopie.id.startsWith(kTag) || kopie.cueId.isEmpty()) continue;
+        const Cue* c = cueVon(kopie.cueId);
+        const bool gilt = c && c->gewerk == u"licht" && hatWirkung(&p, *c, Wirkung::verfolger);
+        if (!unberuehrt(kopie)) continue;
+        if (!gilt) {
+            p.verfolgerplan.removeIf([&](const VerfolgerEinsatz& v) { return v.id == kopie.id; });
+            geaendert = true;
+            continue;
+        }
+        for (VerfolgerEinsatz& v : p.verfolgerplan) {
+            if (v.id != kopie.id) continue;
+            const QStringList rollen = cueRollen(p, *c);
+            if (!rollen.isEmpty() && !rollen.contains(v.rolleId)) {
+                v.rolleId = rollen.first();
+                geaendert = true;
+            } else if (rollen.isEmpty() && !v.rolleId.isEmpty()) {
+                v.rolleId.clear();
+                geaendert = true;
+            }
+            if (v.von != c->displayNum()) {
+                v.von = c->displayNum();
+                geaendert = true;
+            }
+            if (v.notiz != c->title.trimmed()) {
+                v.notiz = c->title.trimmed();
+                geaendert = true;
+            }
+            break;
+        }
+    }
+
+    // Set changes.
+    if (_umbauAbgleichen(p) > 0) geaendert = true;
+
+    // Quick changes.
+    const QList<Umzug> umzuege = p.umzuege;
+    for (const Umzug& u : umzuege) {
+        if (!u.id.startsWith(kTag)) continue;
+        const Cue* c = cueVon(u.cueId);
+        const bool gewollt = c && hatWirkung(&p, *c, Wirkung::umzug) && cueRollen(p, *c).contains(u.rolle);
+        if (!gewollt && unberuehrt(u)) {
+            p.umzuege.removeIf([&](const Umzug& x) { return x.id == u.id; });
+            geaendert = true;
+        }
+    }
+
+    // Fly-plot stands made from tags.
+    for (Zug& z : p.zuege) {
+        const qsizetype vorher = z.staende.size();
+        const QString zugId = z.id;
+        z.staende.removeIf([&](const ZugStand& st) {
+            if (!st.tag || st.h) return false;
+            const Cue* c = cueVon(st.cue);
+            if (!c) return true;
+            const std::optional<QString> r = _zugbuchRichtung(p, *c);
+            if (!r || *r != st.r) return true;
+            const Zug* imTitel = zugImTitel(p, c->title);
+            return !imTitel || imTitel->id != zugId;
+        });
+        if (z.staende.size() != vorher) geaendert = true;
+    }
+
+    // Props.
+    for (const PropItem& kopie : QList<PropItem>(p.propPlan)) {
+        if (!kopie.id.startsWith(kTag) || !unberuehrt(kopie)) continue;
+        const Cue* c = cueVon(kopie.cueId);
+        if (!c || !hatWirkung(&p, *c, Wirkung::requisit)) {
+            p.propPlan.removeIf([&](const PropItem& r) { return r.id == kopie.id; });
+            geaendert = true;
+            continue;
+        }
+        const QStringList rollen = cueRollen(p, *c);
+        if (kopie.rollen.join(u',') != rollen.join(u','))
+            for (PropItem& r : p.propPlan)
+                if (r.id == kopie.id) {
+                    r.rollen = rollen;
+                    geaendert = true;
+                    break;
+                }
+    }
+
+    // Video-device tag values to the labels of the outputs.
+    const QString geraet = QStringLiteral("vi_geraet");
+    for (Scene& s : p.scenes)
+        for (Cue& c : s.cues) {
+            QStringList* werte = c.tagValues.find(geraet);
+            if (!werte || werte->isEmpty()) continue;
+            QSet<QString> labels;
+            for (const VideoOutput& o : p.videoOutputs) labels.insert(videoAusgabeEtikett(o, p.videoOutputs));
+            QStringList neu;
+            for (const QString& w : *werte) {
+                QString ziel = w;
+                if (!labels.contains(w)) {
+                    const QList<const VideoOutput*> treffer = videoAusgabenFuer(w, p.videoOutputs);
+                    if (treffer.size() == 1) ziel = videoAusgabeEtikett(*treffer.first(), p.videoOutputs);
+                }
+                if (!neu.contains(ziel)) neu.append(ziel);
+            }
+            if (neu != *werte) {
+                *werte = neu;
+                geaendert = true;
+            }
+        }
+
+    const int gemacht = _verfolgerAnlegen(p) + _umzuegeAnlegen(p) + _zugbuchStaendeAnlegen(p) + _requisitenAnlegen(p);
+    return geaendert || gemacht > 0;
+}
+
+void etikettFolgenAbgleichen(AppState& s) {
+    if (Production* p = s.currentProduction()) etikettFolgenIn(s, *p);
+}
 
 }  // namespace kulisso::AppStateFixtureOps

@@ -4,6 +4,7 @@
 // answers as a state without that feature would).
 
 #include "providers/app_state.h"
+#include "providers/app_state_papierkorb.h"
 
 namespace kulisso {
 
@@ -48,13 +49,39 @@ void AppState::_syncMidiCtrl() {}
 void AppState::_appThemeSetzen(bool) {}
 
 // Production folders: writes the folders marked for writing at once.
-void AppState::_ordnerSchreibenSofort() {}
+void AppState::_ordnerSchreibenSofort() { AppStatePapierkorb::ordnerJetztSchreiben(*this); }
 
-// Stops the timers that the later subsystems keep on this object.
-void AppState::_spaetereZeitgeberAnhalten() {}
+// Stops the timers that the later subsystems keep on this object (the folder writer
+// and the pending change notice of the show-control log).
+void AppState::_spaetereZeitgeberAnhalten() {
+    _ordnerTimer.stop();
+    if (m_scLog) m_scLog->anhalten();
+}
 
-// Puts the fields of the later subsystems back to their start values.
-void AppState::_spaetereFelderZuruecksetzen() {}
+// Puts the fields of the later subsystems back to their start values. Folder jobs
+// already queued run on; they find their productions by id. The show-control log is a
+// record of this run and stays.
+void AppState::_spaetereFelderZuruecksetzen() {
+    _prodOrdnerBasis.clear();
+    _prodOrdnerAn = true;
+    _ordnerBereit = false;
+    _ordnerDienst.reset();
+    _ordnerVon.clear();
+    _ordnerVorgemerkt.clear();
+    _ordnerNachholen.clear();
+    ordnerFehler.reset();
+    ordnerNichtKopiert.clear();
+    ordnerZuletzt.reset();
+    papierkorb.clear();
+    vorstellungUhr = {};
+    scEosStatus.reset();
+    _scStoppRegel = {};
+}
+
+// Show control, console-status receiving: the hint that a console of the key reports
+// from another address than the target's host. Receiving fills it in; without it there
+// is no report and so no hint.
+std::optional<ScAdressHinweis> AppState::scAdressHinweis(const QString&) const { return std::nullopt; }
 
 // ---- Small parts of collaboration and show control that this object answers itself --
 

@@ -8,15 +8,14 @@ int termintypenInsHausUebernehmen(AppState& s) {
     int neu = 0;
     for (const Production& p : s.productions) {
         for (const ScheduleTypeDef& typ : p.scheduleTypes) {
-            const QString label = typ.label.trimmed();
+            const QString label = typ.label.trimmed().toLower();
             const bool da = std::any_of(s.houseProfile.terminTypen.begin(), s.houseProfile.terminTypen.end(),
-                                        [&](const Json& h) {
-                                            const QString id = h.contains("id") && h["id"].is_string() ? qText(h["id"]) : QString();
-                                            const QString l = h.contains("label") && h["label"].is_string() ? qText(h["label"]) : QString();
-                                            return id == typ.id || l.trimmed().toLower() == label.toLower();
+                                        [&](const ScheduleTypeDef& h) {
+                                            // The same id twice would make a date's type ambiguous.
+                                            return h.id == typ.id || h.label.trimmed().toLower() == label;
                                         });
             if (da) continue;
-            s.houseProfile.terminTypen.append(ScheduleTypeDef(typ.color, label, typ.id).toJson());
+            s.houseProfile.terminTypen.append(typ);
             ++neu;
         }
     }

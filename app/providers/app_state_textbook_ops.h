@@ -14,5 +14,14 @@ namespace AppStateTextbookOps {
 // parents when missing. Prompt-book PDFs lie there under their bare file names.
 QString _textbookDir(const AppState& s);
 
+// Removes every prompt-book mark with the id. The marks that hung on it (for a cue
+// mark also those hanging on its cue) are hung together on one new target first, so
+// a chain is not torn apart. Saves and notifies; nothing without a production.
+void removeTextbookMarker(AppState& s, const QString& markerId);
+
+// Appends a role with the next palette colour; saves and notifies. The new role's
+// id, "" without a current production.
+QString addRole(AppState& s, const QString& name = {}, bool gruppe = false);
+
 }  // namespace AppStateTextbookOps
 }  // namespace kulisso

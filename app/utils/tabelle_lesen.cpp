@@ -270,7 +270,8 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes) {
         } else if (token == QXmlStreamReader::EndElement) {
             if (!offen.isEmpty() && offen.last().tiefe == tiefe) {
                 const OffeneZeile z = offen.takeLast();
-                zellenGesamt += z.hoechste + 1;
+                // An empty row counts as one cell, so a sheet of bare rows is bounded too.
+                zellenGesamt += std::max(1, z.hoechste + 1);
                 if (zellenGesamt > kMaxZellen)
                     throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zellen.").arg(kMaxZellen));
                 QStringList zeile;

@@ -17,4 +17,8 @@ const Zug* zugZumOrt(const Production& p, const QString& name);
 QList<Zug*> technikZuege(Production& p);
 QList<const Zug*> technikZuege(const Production& p);
 
+// The bar whose name occurs in the title as a whole word (case ignored); of several the
+// one with the longest name; none when no name occurs.
+Zug* zugImTitel(Production& production, const QString& title);
+
 }  // namespace kulisso

@@ -11,7 +11,10 @@ QList<Icon> alleIcons() {
             help_outline, expand_more,  expand_less,    info_outline,   error_outline, lock_outline,
             inbox,        file_download, file_upload,   picture_as_pdf, table_chart,   layers,
             grid_view,    event_note,   lightbulb_outline, audiotrack,  menu_book,     edit_note,
-            checklist,    theater_comedy, subtitles,    settings};
+            checklist,    theater_comedy, subtitles,    settings,       warning,       share,
+            table_view,   chevron_right, music_note,    videocam,      build,         chair,
+            more_horiz,   play_arrow,   anchor,         cleaning_services, restore,   note,
+            power_settings_new};
 }
 
 QString iconFamilie() {

@@ -54,6 +54,22 @@ inline constexpr Icon checklist{0xe6b1};
 inline constexpr Icon theater_comedy{0xea66};
 inline constexpr Icon subtitles{0xe048};
 inline constexpr Icon settings{0xe8b8};
+// Shell, sidebar and start-up
+inline constexpr Icon warning{0xe002};
+inline constexpr Icon share{0xe80d};
+inline constexpr Icon table_view{0xf1be};
+inline constexpr Icon chevron_right{0xe5cc};
+inline constexpr Icon music_note{0xe405};
+inline constexpr Icon videocam{0xe04b};
+inline constexpr Icon build{0xe869};
+inline constexpr Icon chair{0xefed};
+inline constexpr Icon more_horiz{0xe5d3};
+inline constexpr Icon play_arrow{0xe037};
+inline constexpr Icon anchor{0xf1cd};
+inline constexpr Icon cleaning_services{0xf0ff};
+inline constexpr Icon restore{0xe8b3};
+inline constexpr Icon note{0xe06f};
+inline constexpr Icon power_settings_new{0xe8ac};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

@@ -4,7 +4,22 @@
 
 namespace kulisso {
 
+namespace {
+StandAnsicht::FehlerbildBauer& fehlerbildBauer() {
+    static StandAnsicht::FehlerbildBauer bauer;
+    return bauer;
+}
+StandAnsicht::AufbauGelungen& aufbauGelungen() {
+    static StandAnsicht::AufbauGelungen gelungen;
+    return gelungen;
+}
+}  // namespace
+
 StandAnsicht::StandAnsicht(QWidget* parent) : QWidget(parent) {}
+
+void StandAnsicht::setzeFehlerbildBauer(FehlerbildBauer bauer) { fehlerbildBauer() = std::move(bauer); }
+
+void StandAnsicht::setzeAufbauGelungen(AufbauGelungen gelungen) { aufbauGelungen() = std::move(gelungen); }
 
 void StandAnsicht::neuAufbauen() {
     if (isVisible()) {
@@ -24,10 +39,22 @@ void StandAnsicht::sofortAufbauen() {
     for (int runde = 0; runde < 4; ++runde) {
         nochmal_ = false;
         veraltet_ = false;
-        aufbauen();
+        if (fehlerbildBauer()) {
+            try {
+                aufbauen();
+            } catch (...) {
+                // The rest of the window goes on; this screen shows its error view.
+                baut_ = false;
+                fehlerbildBauer()(this, std::current_exception());
+                return;
+            }
+        } else {
+            aufbauen();
+        }
         ++aufbauten_;
         if (!nochmal_) break;
     }
+    if (aufbauGelungen()) aufbauGelungen()(this);
     if (nochmal_) veraltet_ = true;
     baut_ = false;
 }

@@ -7,6 +7,9 @@
 
 #include <QWidget>
 
+#include <exception>
+#include <functional>
+
 namespace kulisso {
 
 class StandAnsicht : public QWidget {
@@ -26,6 +29,15 @@ public:
     void sofortAufbauen();
     bool veraltet() const { return veraltet_; }
     int aufbauten() const { return aufbauten_; }
+
+    // What replaces a screen whose build failed (installed once at start, see
+    // views/fehlerbild.h). Called with the screen and the error; without one the error
+    // leaves the build as it came.
+    using FehlerbildBauer = std::function<void(StandAnsicht* ansicht, std::exception_ptr fehler)>;
+    static void setzeFehlerbildBauer(FehlerbildBauer bauer);
+    // Called after every build that succeeded (takes a failure's error view away).
+    using AufbauGelungen = std::function<void(StandAnsicht* ansicht)>;
+    static void setzeAufbauGelungen(AufbauGelungen gelungen);
 
 protected:
     // Reads the state and brings the widgets up to date (reconciling lists by id).

@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 using namespace kulisso;
@@ -181,6 +182,12 @@ BENCHMARK(BM_Boden_DumpWriteSync)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_UndoSchnappschuss)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
+    // Keep freed memory in the process, as the model benchmark does, so that the figures
+    // measure the encoding and the writing rather than the kernel handing pages back and
+    // forth; the floors run under the same setting.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

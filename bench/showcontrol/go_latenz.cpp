@@ -1,9 +1,9 @@
-// Time from a GO of an OSC/UDP target to the datagram read by a loopback receiver,
-// against a raw sendto of the same bytes to the same receiver (the floor).
-// Reports p50 and p99 in microseconds over 1,000 GOs each.
-#include "services/showcontrol/sc_versand.h"
+// Time from the application state's GO (`fireCueExternal`) of an OSC/UDP target to
+// the datagram read by a loopback receiver, against a raw sendto of the same bytes to
+// the same receiver (the floor). Reports p50 and p99 in microseconds over 1,000 GOs
+// each.
+#include "providers/app_state.h"
 #include "utils/showcontrol/osc.h"
-#include "utils/showcontrol/sc_plan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,22 +58,22 @@ void auswerten(benchmark::State& state, std::vector<double>& us) {
     state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
-const AppLocalizationsDe de;
-
 void BM_GoOscUdp(benchmark::State& state) {
     Empfaenger empfaenger;
-    ScLog log;
+    // A state that was never started: no box, the settings in memory only.
+    AppState s;
+    s.scEnabled = true;
+    s.scLive = true;
     ScTarget ziel;
     ziel.enabled = true;
     ziel.protocol = QStringLiteral("qlab");
     ziel.port = empfaenger.port();
+    s.scTargets.insert(QStringLiteral("audio"), ziel);
     const Cue cue{.num = QStringLiteral("12"), .gewerk = QStringLiteral("audio")};
-    const ScSchalter schalter{.scEnabled = true, .scLive = true, .scDefaultTriggerToCue = true};
     std::vector<double> us;
     for (auto _ : state) {
         const auto t0 = Uhr::now();
-        // What the application state's GO does: plan, then send and log.
-        scGo(&log, scGoPlan(cue, ziel, schalter, de), de, [](SendeErgebnis) {});
+        s.fireCueExternal(cue, [](SendeErgebnis) {});
         empfaenger.lesen();
         const std::chrono::duration<double> d = Uhr::now() - t0;
         state.SetIterationTime(d.count());

@@ -240,6 +240,10 @@ TEST(TabelleLesen, DamagedWorkbooksAreRefused) {
     QString weit;
     for (int i = 0; i < 300; ++i) weit += QStringLiteral("<row><c r=\"XFD1\"><v>1</v></c></row>");
     EXPECT_TRUE(fehler(mappe(sheet(weit))).contains(QStringLiteral("mehr als 4000000 Zellen")));
+    // An entry that unpacks beyond the bound is refused, whatever size it declares.
+    const ZipLeser gross(zipPacken({{QStringLiteral("a.xml"), QByteArray(5000, 'x')}}));
+    EXPECT_THROW(gross.eintrag(QStringLiteral("a.xml"), 4096), UnlesbarFehler);
+    EXPECT_EQ(gross.eintrag(QStringLiteral("a.xml"), 5000)->size(), 5000);
     // A truncated archive.
     const QByteArray gut = mappe(sheet("<row><c><v>1</v></c></row>"));
     EXPECT_NE(fehler(gut.left(gut.size() - 30)), QStringLiteral("kein Fehler"));

@@ -21,9 +21,9 @@ TEST(Haus, Rundreise) {
     HouseProfile h;
     h.name = QStringLiteral("Stadttheater");
     h.stages = {HouseStage{neueId(), QStringLiteral("Großes Haus"), QStringLiteral("ca. 600")}};
-    h.contacts = {Json::parse(R"({"id":"c","gewerk":"licht","role":"Meister","name":"N","phone":"1","note":""})")};
+    h.contacts = {Contact::fromJson(Json::parse(R"({"id":"c","gewerk":"licht","role":"Meister","name":"N","phone":"1","note":""})"))};
     h.ensemble = {HousePerson{neueId(), QStringLiteral("Ana"), QStringLiteral("Sopran")}};
-    h.terminTypen = {Json::parse(R"({"id":"t","label":"Probe","color":4286091420})")};
+    h.terminTypen = {ScheduleTypeDef(4286091420, QStringLiteral("Probe"), QStringLiteral("t"))};
     EXPECT_EQ(schluessel(h.toJson()),
               (std::vector<std::string>{"name", "stages", "contacts", "ensemble", "terminTypen"}));
     pruefeRundreise(h);
@@ -31,9 +31,33 @@ TEST(Haus, Rundreise) {
     EXPECT_EQ(schluessel(h.ensemble[0].toJson()), (std::vector<std::string>{"id", "name", "funktion"}));
 }
 
+TEST(Haus, KontakteUndTermintypenAlsRecords) {
+    // A stored profile as the program writes it comes back byte for byte.
+    const std::string text =
+        R"({"name":"Stadttheater","stages":[],"contacts":[{"id":"c","gewerk":"licht","role":"Meister","name":"N",)"
+        R"("phone":"1","note":""}],"ensemble":[],"terminTypen":[{"id":"t","label":"Probe","color":4286091420}]})";
+    const HouseProfile h = HouseProfile::fromJson(Json::parse(text));
+    ASSERT_EQ(h.contacts.size(), 1);
+    EXPECT_EQ(h.contacts[0].role, u"Meister");
+    ASSERT_EQ(h.terminTypen.size(), 1);
+    EXPECT_EQ(h.terminTypen[0].color, 4286091420);
+    EXPECT_EQ(h.toJson().dump(), text);
+
+    // The records' own reading rules: defaults for what is missing, a real colour cut.
+    const HouseProfile d = HouseProfile::fromJson(
+        Json::parse(R"({"contacts":[{"name":"Ana"}],"terminTypen":[{"label":"Bauprobe","color":4286091420.9}]})"));
+    EXPECT_EQ(d.contacts[0].id.size(), 36);
+    EXPECT_EQ(schluessel(d.contacts[0].toJson()),
+              (std::vector<std::string>{"id", "gewerk", "role", "name", "phone", "note"}));
+    EXPECT_EQ(d.terminTypen[0].color, 4286091420);
+    EXPECT_EQ(HouseProfile::fromJson(Json::parse(R"({"terminTypen":[{}]})")).terminTypen[0].color, 0xFF78909C);
+}
+
 TEST(Haus, StrengeUndGefilterteListen) {
+    // Only elements that are not objects are passed over.
     const HouseProfile h = HouseProfile::fromJson(Json::parse(R"({"terminTypen":[{"label":"A"},3,"x",null]})"));
-    EXPECT_EQ(h.terminTypen.size(), 1);
+    ASSERT_EQ(h.terminTypen.size(), 1);
+    EXPECT_EQ(h.terminTypen[0].label, u"A");
     struct Fall {
         const char* json;
         const char* pfad;
@@ -42,6 +66,9 @@ TEST(Haus, StrengeUndGefilterteListen) {
                                            {R"({"contacts":["x"]})", "HouseProfile.contacts"},
                                            {R"({"ensemble":[{"name":1}]})", "HouseProfile.ensemble[0].name"},
                                            {R"({"terminTypen":{}})", "HouseProfile.terminTypen"},
+                                           {R"({"contacts":[{"phone":5}]})", "HouseProfile.contacts[0].phone"},
+                                           // an unreadable type is not dropped quietly
+                                           {R"({"terminTypen":[7,{"label":[]}]})", "HouseProfile.terminTypen[1].label"},
                                            {R"({"name":[]})", "HouseProfile.name"}}) {
         SCOPED_TRACE(f.json);
         const Json j = Json::parse(f.json);

@@ -2,7 +2,9 @@
 
 #include "hilfen.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace kulisso::test {
 namespace {
@@ -260,6 +262,55 @@ TEST_F(Lebenslauf, UebernimmtDieDatenEinerAelterenInstallation) {
     EXPECT_EQ(s->productions[0].name, u"Von früher");
     EXPECT_TRUE(QFileInfo::exists(ordner() + QStringLiteral("/kulisso/textbooks/buch.pdf")));
     EXPECT_FALSE(QFileInfo::exists(ordner() + QStringLiteral("/kulisso/textbooks/unter")));
+}
+
+TEST_F(Lebenslauf, BeendenSchreibtWasNochAufSeinenZeitgeberWartet) {
+    {
+        auto s = starte();
+        s->currentProduction()->name = QStringLiteral("Beim Beenden");
+        s->persistAndNotify();
+        const qsizetype undoVorher = s->undoStack.size();
+        ASSERT_TRUE(s->persistTimer.isActive());
+        ASSERT_TRUE(s->undoTimer.isActive());
+        // The event loop ends before either timer fires.
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        QCoreApplication::exec();
+        EXPECT_FALSE(s->persistTimer.isActive());
+        EXPECT_EQ(s->undoStack.size(), undoVorher + 1);
+        // Straight from the file, without the store's memory.
+        s->dispose();
+    }
+    auto s = starte();
+    EXPECT_EQ(s->currentProduction()->name, u"Beim Beenden");
+}
+
+TEST_F(Lebenslauf, TermintypenDerProduktionenKommenEinmalInsHaus) {
+    Production a, b;
+    a.scheduleTypes = {ScheduleTypeDef(0xFF112233, QStringLiteral("Bauprobe"), QStringLiteral("t1")),
+                       ScheduleTypeDef(0xFF445566, QStringLiteral("Maske"), QStringLiteral("t2"))};
+    // The same label again, written differently: the first one wins.
+    b.scheduleTypes = {ScheduleTypeDef(0xFF778899, QStringLiteral(" bauprobe "), QStringLiteral("t3"))};
+    HouseProfile haus;
+    haus.terminTypen = {ScheduleTypeDef(0xFF000000, QStringLiteral("Maske"), QStringLiteral("h1"))};
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({a, b})},
+                   {QStringLiteral("houseProfile"), QString::fromStdString(haus.toJson().dump())}});
+    {
+        auto s = starte();
+        ASSERT_EQ(s->houseProfile.terminTypen.size(), 2);
+        EXPECT_EQ(s->houseProfile.terminTypen[1].id, u"t1");
+        EXPECT_EQ(s->houseProfile.terminTypen[1].color, 0xFF112233);
+        EXPECT_TRUE(s->box()->get("termintypenImHaus").toBool());
+        // Stored at once, as the typed records write themselves.
+        const HouseProfile gespeichert =
+            HouseProfile::fromJson(Json::parse(s->box()->get("houseProfile").toString().toStdString()));
+        EXPECT_EQ(gespeichert.toJson(), s->houseProfile.toJson());
+        // A type removed from the house later does not come back at the next start.
+        s->houseProfile.terminTypen.removeLast();
+        s->_put(QStringLiteral("houseProfile"), QString::fromStdString(s->houseProfile.toJson().dump()));
+        s->dispose();
+    }
+    auto s = starte();
+    EXPECT_EQ(s->houseProfile.terminTypen.size(), 1);
 }
 
 }  // namespace

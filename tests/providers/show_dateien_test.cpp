@@ -136,6 +136,39 @@ TEST_F(ShowDateien, ZweiPaketeMitGleichemMediennamenBehaltenIhreDateien) {
     EXPECT_EQ(QDir(paketMedien()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(ShowDateien, RegiebuchImPaketUeberschreibtKeinGleichnamigesBuch) {
+    const QString paket = m_ordner.filePath(QStringLiteral("buch.kulissozip"));
+    const QString ohnePdf = m_ordner.filePath(QStringLiteral("ohne.kulissozip"));
+    {
+        auto s = starte(m_ordner.filePath(QStringLiteral("hin")));
+        schreibe(s->supportDir + QStringLiteral("/kulisso/textbooks/faust.pdf"), "%PDF-mitgebracht");
+        s->currentProduction()->textbookPdfFile = QStringLiteral("faust.pdf");
+        const PaketExport r = s->exportProductionZip(paket, {}, *s->exportProductionJson(s->currentProd));
+        ASSERT_FALSE(r.fehler.has_value());
+        EXPECT_TRUE(r.fehlend.isEmpty());
+        // A named book that is not in the folder travels as a missing name.
+        s->currentProduction()->textbookPdfFile = QStringLiteral("woyzeck.pdf");
+        const PaketExport o = s->exportProductionZip(ohnePdf, {}, *s->exportProductionJson(s->currentProd));
+        ASSERT_FALSE(o.fehler.has_value());
+        EXPECT_EQ(o.fehlend, QStringList({QStringLiteral("woyzeck.pdf")}));
+    }
+
+    // Here a production of this computer already uses a faust.pdf of its own.
+    auto s = starte();
+    const QString eigenes = s->supportDir + QStringLiteral("/kulisso/textbooks/faust.pdf");
+    schreibe(eigenes, "%PDF-hiesig");
+    s->currentProduction()->textbookPdfFile = QStringLiteral("faust.pdf");
+    ASSERT_EQ(s->importProductionZip(paket), std::nullopt);
+    EXPECT_EQ(lies(eigenes), "%PDF-hiesig");
+    EXPECT_EQ(s->productions[0].textbookPdfFile, u"faust.pdf");
+    const QString neu = s->productions[1].textbookPdfFile;
+    EXPECT_EQ(neu, u"faust-2.pdf");
+    EXPECT_EQ(lies(s->supportDir + QStringLiteral("/kulisso/textbooks/") + neu), "%PDF-mitgebracht");
+
+    ASSERT_EQ(s->importProductionZip(ohnePdf), std::nullopt);
+    EXPECT_EQ(s->productions[2].textbookPdfFile, u"woyzeck.pdf");
+}
+
 TEST_F(ShowDateien, UngueltigeEingabenAendernNichts) {
     Production gut;
     const QByteArray json = QByteArray::fromStdString(gut.toJson().dump());

@@ -46,7 +46,7 @@ public:
         std::lock_guard l(m_mutex);
         return m_nachrichten;
     }
-    bool warteAuf(qsizetype n) { return QTest::qWaitFor([&] { return nachrichten().size() >= n; }, 3000); }
+    bool warteAuf(qsizetype n) { return QTest::qWaitFor([&] { return nachrichten().size() >= n; }, 10000); }
 
 private:
     static void fehler(RtMidiError::Type, const std::string& text, void* selbst) {

@@ -48,6 +48,8 @@ public:
     void leeren();
 
     const QList<ScLogEintrag>& eintraege() const { return m_eintraege; }
+    // Drops a pending change notice (when the owner shuts down).
+    void anhalten() { m_melder.stop(); }
 
 signals:
     void geaendert();

@@ -1,0 +1,340 @@
+// Cue editing on the current production: the write check and its refusal, making,
+// changing, copying and deleting cues, and cleaning every reference to deleted cues.
+
+#include "providers/app_state.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state_fixture_ops.h"
+#include "providers/app_state_textbook_ops.h"
+#include "providers/box_werte.h"
+#include "utils/cue_nummern.h"
+#include "utils/kurztext.h"
+#include "utils/reihenfolge.h"
+
+#include <stdexcept>
+
+namespace kulisso {
+
+namespace {
+
+Scene* szeneMitId(Production* p, const QString& id) {
+    if (!p) return nullptr;
+    for (Scene& s : p->scenes)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+Cue* cueMitId(Scene* s, const QString& id) {
+    if (!s) return nullptr;
+    for (Cue& c : s->cues)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+bool istGewerkRolle(const QString& rolle) {
+    QString basis = rolle;
+    if (basis.endsWith(u'+')) basis.chop(1);
+    return gewerkCodes().contains(basis);
+}
+
+QString basisGewerk(const QString& rolle) { return rolle.endsWith(u'+') ? rolle.left(rolle.size() - 1) : rolle; }
+
+}  // namespace
+
+// ---- Write check ---------------------------------------------------------------------
+
+Production& AppState::_produktionNoetig() {
+    Production* p = currentProduction();
+    if (!p) throw std::logic_error("Keine Produktion geöffnet");
+    return *p;
+}
+
+std::optional<SharedLink> AppState::sharedLinkFor(const QString& productionId) const {
+    if (!_box) return std::nullopt;
+    const QString text = boxText(*_box, "sharedLinks", {});
+    if (text.isEmpty()) return std::nullopt;
+    try {
+        const Json alle = Json::parse(text.toStdString());
+        if (!alle.is_object()) return std::nullopt;
+        const auto it = alle.find(productionId.toStdString());
+        if (it == alle.end() || !it->is_object()) return std::nullopt;
+        const auto pfad = it->find("path");
+        if (pfad == it->end() || !pfad->is_string() || pfad->get<std::string>().empty()) return std::nullopt;
+        SharedLink link;
+        link.path = QString::fromStdString(pfad->get<std::string>());
+        const auto rolle = it->find("gewerk");
+        link.role = rolle != it->end() && rolle->is_string() ? QString::fromStdString(rolle->get<std::string>())
+                                                             : QStringLiteral("sonstige");
+        return link;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool AppState::_darfSchreiben() const {
+    const Production* p = currentProduction();
+    if (!p) return true;
+    if (sharedEditLocked()) return false;
+    const std::optional<SharedLink> link = sharedLinkFor(p->id);
+    if (!link) return true;
+    return link->role != u"readonly";
+}
+
+bool AppState::canEditGewerk() const { return _darfSchreiben(); }
+
+QString AppState::gewerkHinweisLabel(const QString& gewerk) {
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("licht"), QStringLiteral("Licht")},         {QStringLiteral("audio"), QStringLiteral("Audio")},
+        {QStringLiteral("video"), QStringLiteral("Video")},         {QStringLiteral("technik"), QStringLiteral("Technik")},
+        {QStringLiteral("requisiten"), QStringLiteral("Requisiten")}, {QStringLiteral("sonstige"), QStringLiteral("Sonstige")}};
+    return labels.value(gewerk, gewerk);
+}
+
+QString AppState::verweigertText(const QString& label) const {
+    return waehle(QStringLiteral("Diese Produktion ist als „Nur lesen“ verknüpft, ") + label +
+                      QStringLiteral("-Cues lassen sich damit nicht ändern. Rolle in den Einstellungen wechseln, "
+                                     "dann geht es."),
+                  QStringLiteral("This production is linked as “read only”, ") + label +
+                      QStringLiteral(" cues cannot be changed. Switch the role in the settings and it will work."));
+}
+
+bool AppState::_denyGewerk(const QString& gewerk) {
+    if (sharedEditLocked()) {
+        _nurAnsehenMelden();
+        return false;
+    }
+    deniedGewerk = gewerkHinweisLabel(gewerk);
+    notifyListeners();
+    return false;
+}
+
+void AppState::_pruefeFremdesGewerk(const QString& gewerk, const QString& sceneId, const QString& cueId) {
+    if (cueId.isEmpty()) return;
+    const Production* p = currentProduction();
+    if (!p) return;
+    const std::optional<SharedLink> link = sharedLinkFor(p->id);
+    if (!link) return;
+    if (!istGewerkRolle(link->role) || basisGewerk(link->role) == gewerk) return;
+    if (fremdeGewerkeGewarnt.contains(gewerk)) return;
+    fremdeGewerkeGewarnt.insert(gewerk);
+    const QString label = gewerkHinweisLabel(gewerk);
+    const QString rolle = gewerkHinweisLabel(basisGewerk(link->role));
+    const QString text = tr().istEnglisch()
+                             ? label + QStringLiteral(" cue created. You are listed as ") + rolle + u'.'
+                             : label + QStringLiteral("-Cue angelegt. Du bist als ") + rolle +
+                                   QStringLiteral(" eingetragen.");
+    fremdesGewerkHinweis = FremdesGewerkHinweis{cueId, sceneId, text};
+    notifyListeners();
+}
+
+// ---- Cue index -------------------------------------------------------------------------
+
+const QHash<QString, CueOrt>& AppState::_cueIndex() {
+    if (!cueIndexCache) {
+        QHash<QString, CueOrt> index;
+        if (Production* p = currentProduction())
+            for (Scene& s : p->scenes)
+                for (Cue& c : s.cues)
+                    if (!index.contains(c.id)) index.insert(c.id, CueOrt{&c, &s});
+        cueIndexCache = std::move(index);
+    }
+    return *cueIndexCache;
+}
+
+std::optional<CueOrt> AppState::findCue(const QString& cueId) {
+    if (cueId.isEmpty()) return std::nullopt;
+    const auto& index = _cueIndex();
+    const auto it = index.constFind(cueId);
+    if (it == index.constEnd()) return std::nullopt;
+    return *it;
+}
+
+QList<Cue*> AppState::gewerkCues(Scene& scene) const {
+    QList<Cue*> eigene;
+    for (Cue& c : scene.cues)
+        if (c.gewerk == activeGewerk) eigene.append(&c);
+    return nachNummer(eigene, [](const Cue* c) { return c->num; });
+}
+
+// ---- Making and changing cues ----------------------------------------------------------
+
+Cue AppState::_freshCue(const Production& production, const Scene& scene,
+                        const std::optional<QString>& gewerk) const {
+    Cue c;
+    c.gewerk = gewerk.value_or(activeGewerk);
+    c.num = naechsteCueNummer(production, c.gewerk, scene.id);
+    c.status = defaultCueStatus;
+    if (c.gewerk == u"licht" || c.gewerk == u"audio" || c.gewerk == u"video") {
+        c.fadeIn = defaultFadeIn;
+        c.fadeOut = defaultFadeOut;
+        c.fadeDelay = defaultFadeDelay;
+    }
+    for (const Section& s : production.sections)
+        if (s.gewerk == c.gewerk && !s.hidden) c.tagValues.insert(s.id, {});
+    for (const Section& s : production.customSections)
+        if (s.gewerk == c.gewerk) c.tagValues.insert(s.id, {});
+    return c;
+}
+
+void AppState::updateCue(const QString& sceneId, const QString& cueId, const CueAenderung& a) {
+    Cue* c = cueMitId(szeneMitId(currentProduction(), sceneId), cueId);
+    if (c) {
+        if (!_darfSchreiben()) {
+            _denyGewerk(c->gewerk);
+            return;
+        }
+        if (a.cueNum) c->num = *a.cueNum;
+        if (a.title) c->title = *a.title;
+        if (a.status) c->status = *a.status;
+        if (a.notes) c->notes = *a.notes;
+        if (a.gbId) c->gbId = *a.gbId;
+        if (a.fadeIn) c->fadeIn = *a.fadeIn;
+        if (a.fadeOut) c->fadeOut = *a.fadeOut;
+        if (a.fadeDelay) c->fadeDelay = *a.fadeDelay;
+        if (a.fadeLinked) c->fadeLinked = *a.fadeLinked;
+        if (a.lengthMs) c->lengthMs = *a.lengthMs;
+        if (a.extTrigger) c->extTrigger = *a.extTrigger;
+        if (a.extTarget) c->extTarget = *a.extTarget;
+        if (a.position) c->position = einzeilig(*a.position, 60);
+        if (a.schild) c->schild = einzeilig(*a.schild, 16);
+        if (a.props)
+            for (const auto& [k, v] : *a.props) {
+                if (v.isEmpty()) c->props.remove(k);
+                else c->props.insert(k, v);
+            }
+    }
+    if (a.cueNum || a.title || a.notes) AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    _save();
+    notifyListeners();
+}
+
+QString AppState::addCue(const QString& sceneId, const std::optional<QString>& gewerk,
+                         const std::optional<QString>& title, const std::optional<QString>& cueNum) {
+    Production& p = _produktionNoetig();
+    const QString g = gewerk.value_or(activeGewerk);
+    if (!_darfSchreiben()) {
+        _denyGewerk(g);
+        return {};
+    }
+    Scene* s = szeneMitId(&p, sceneId);
+    if (!s) return {};
+    QList<FocusPoint> punkte;
+    for (qsizetype i = s->cues.size() - 1; i >= 0; --i)
+        if (s->cues[i].gewerk == g) {
+            punkte = s->cues[i].focusPoints;
+            break;
+        }
+    Cue c = _freshCue(p, *s, g);
+    if (title) c.title = *title;
+    if (cueNum) c.num = *cueNum;
+    c.focusPoints += punkte;
+    const QString id = c.id;
+    s->cues.append(std::move(c));
+    currentCueId = id;
+    _save();
+    notifyListeners();
+    _pruefeFremdesGewerk(g, sceneId, id);
+    return id;
+}
+
+QString AppState::copyCueToScene(const QString& sourceSceneId, const QString& cueId, const QString& targetSceneId,
+                                 const QString& num) {
+    Production& p = _produktionNoetig();
+    Scene* quelle = szeneMitId(&p, sourceSceneId);
+    Scene* ziel = szeneMitId(&p, targetSceneId);
+    const Cue* c = cueMitId(quelle, cueId);
+    if (!quelle || !ziel || !c) return {};
+    // A copy is a new cue of the department: a reader without the write right must not
+    // create it, like any other new cue.
+    if (!_darfSchreiben()) {
+        _denyGewerk(c->gewerk);
+        return {};
+    }
+    Json j = c->toJson();
+    j["id"] = neueId().toStdString();
+    Cue kopie = Cue::fromJson(j);
+    // Two cues of a department with one number would both answer the same GO.
+    kopie.num = isCueNumTaken(kopie.gewerk, num)
+                    ? naechsteFreieCueNummer(p, kopie.gewerk, num, double(cueNummerungVon(p, kopie.gewerk).schritt))
+                    : num;
+    const QString id = kopie.id;
+    ziel->cues.append(std::move(kopie));
+    _save();
+    notifyListeners();
+    return id;
+}
+
+void AppState::deleteCue(const QString& sceneId, const QString& cueId) {
+    Production* p = currentProduction();
+    Scene* s = szeneMitId(p, sceneId);
+    Cue* c = cueMitId(s, cueId);
+    if (c) {
+        if (!_darfSchreiben()) {
+            _denyGewerk(c->gewerk);
+            return;
+        }
+        QStringList marken;
+        for (const TextbookMarker& m : p->textbookMarkers)
+            if (m.cueId == cueId) marken.append(m.id);
+        for (const QString& id : marken) AppStateTextbookOps::removeTextbookMarker(*this, id);
+        // The removals above may have replaced the production's lists; look the scene up again.
+        p = currentProduction();
+        s = szeneMitId(p, sceneId);
+        _verweiseAufCuesLoesen({cueId});
+        if (s) s->cues.removeIf([&](const Cue& x) { return x.id == cueId; });
+    }
+    _totVerknuepfungenLoesen();
+    AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    _save();
+    notifyListeners();
+}
+
+void AppState::openCue(const QString& cueId) {
+    currentCueId = cueId;
+    notifyListeners();
+}
+
+void AppState::toggleCue(const QString& cueId) {
+    if (currentCueId == cueId) currentCueId.reset();
+    else currentCueId = cueId;
+    notifyListeners();
+}
+
+// ---- Clean-up after deletions ----------------------------------------------------------
+
+void AppState::_verweiseAufCuesLoesen(const QSet<QString>& ids) {
+    Production* p = currentProduction();
+    if (!p || ids.isEmpty()) return;
+    for (Scene& s : p->scenes)
+        for (Cue& c : s.cues) {
+            if (ids.contains(c.id)) c.linkedCueIds.clear();
+            else c.linkedCueIds.removeIf([&](const QString& id) { return ids.contains(id); });
+        }
+    for (TextbookMarker& m : p->textbookMarkers)
+        if (ids.contains(m.linkCueId)) m.linkCueId.clear();
+    for (TimelineEntry& e : p->timePlan)
+        if (e.cueId && ids.contains(*e.cueId)) e.cueId.reset();
+    p->timeMarkers.removeIf([&](const TimeMarker& m) {
+        return (m.type == u"cue" || m.type == u"warning") && m.cueId && ids.contains(*m.cueId);
+    });
+    for (TimeMarker& m : p->timeMarkers) {
+        if (m.cueId && ids.contains(*m.cueId)) m.cueId.reset();
+        if (ids.contains(m.linkCueId)) m.linkCueId.clear();
+    }
+    for (RehearsalNote& n : p->rehearsalNotes)
+        if (n.cueId && ids.contains(*n.cueId)) n.cueId.reset();
+    if (currentCueId && ids.contains(*currentCueId)) currentCueId.reset();
+}
+
+void AppState::_totVerknuepfungenLoesen() {
+    Production* p = currentProduction();
+    if (!p) return;
+    QSet<QString> bekannt;
+    for (const TextbookMarker& m : p->textbookMarkers) bekannt.insert(m.id);
+    for (const Scene& s : p->scenes)
+        for (const Cue& c : s.cues) bekannt.insert(c.id);
+    for (TextbookMarker& m : p->textbookMarkers)
+        if (!m.linkCueId.isEmpty() && !bekannt.contains(m.linkCueId)) m.linkCueId.clear();
+}
+
+}  // namespace kulisso

@@ -1,0 +1,200 @@
+#include "providers/app_state_sicherung.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "utils/crash_log.h"
+#include "utils/datei_sicher.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace kulisso::AppStateSicherung {
+
+namespace {
+
+const QString kBoxName = QStringLiteral("sicherung_lesen");
+
+QString imSupport(const AppState& s, const QString& datei) { return QDir(s.supportDir).filePath(datei); }
+
+// The copy, its lock file and a compaction file of the box: none may outlive a read.
+// A compaction file left by some earlier run would otherwise be taken at the next
+// opening in place of the copy of another backup.
+void spurenEntfernen(const AppState& s) {
+    for (const char* endung : {".quelm", ".lock", ".quelmc"}) entferneDateiStill(imSupport(s, kBoxName + QLatin1String(endung)));
+}
+
+int cueZahl(const Production& p) {
+    int n = 0;
+    for (const Scene& sz : p.scenes) n += int(sz.cues.size());
+    return n;
+}
+
+}  // namespace
+
+std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad) {
+    std::optional<Json> ergebnis;
+    if (!istRegulaereDatei(pfad) || !s.store() || s.supportDir.isEmpty()) return ergebnis;
+    QuelmValue wert;
+    bool gelesen = false;
+    try {
+        spurenEntfernen(s);
+        kopiereRegulaereDatei(pfad, imSupport(s, kBoxName + QStringLiteral(".quelm")));
+        std::shared_ptr<BoxImpl> box = s.store()->openBox(kBoxName);
+        try {
+            wert = box->get(QStringLiteral("productions"));
+        } catch (...) {
+            box->close();
+            throw;
+        }
+        box->close();
+        gelesen = true;
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("sicherung-lesen"));
+    }
+    if (gelesen) {
+        if (const QuelmText* t = wert.getIf<QuelmText>()) {
+            try {
+                Json j = Json::parse(t->utf8().constBegin(), t->utf8().constEnd());
+                if (!j.is_array()) throw JsonTypFehler("productions", "Liste erwartet");
+                ergebnis = std::move(j);
+            } catch (const std::exception& e) {
+                CrashLog::record(e, std::nullopt, QStringLiteral("sicherung-lesen"));
+            }
+        }
+    }
+    spurenEntfernen(s);
+    return ergebnis;
+}
+
+QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id) {
+    std::optional<QString> jetzt;
+    if (Production* p = s.productionById(id)) jetzt = QString::fromStdString(p->toJson().dump());
+
+    QList<SicherungsStand> r;
+    for (const BackupEintrag& b : s.listBackups()) {
+        const std::optional<Json> liste = _sicherungLesen(s, b.path);
+        if (!liste) continue;
+        const auto el = std::find_if(liste->begin(), liste->end(), [&](const Json& e) {
+            if (!e.is_object()) return false;
+            const auto it = e.find("id");
+            return it != e.end() && it->is_string() && qText(*it) == id;
+        });
+        if (el == liste->end()) continue;
+        Production p;
+        try {
+            p = Production::fromJson(*el);
+        } catch (const std::exception&) {
+            continue;
+        }
+        const QString text = QString::fromStdString(p.toJson().dump());
+        if (!r.isEmpty() && r.last().json == text) continue;
+        r.append({cueZahl(p), text, p.name, b.path, int(p.scenes.size()), jetzt && *jetzt == text, b.time});
+    }
+    return r;
+}
+
+bool showAusSicherungHolen(AppState& s, const QString& id, const QString& json) {
+    const auto stelle = std::find_if(s.productions.begin(), s.productions.end(), [&](const Production& p) { return p.id == id; });
+    if (stelle == s.productions.end()) return false;
+    const Production* aktuell = s.currentProduction();
+    const bool istAktuell = aktuell && aktuell->id == id;
+    if (istAktuell && s.nurAnsehen()) {
+        s._nurAnsehenMelden();
+        return false;
+    }
+    Production neu;
+    try {
+        const QByteArray utf8 = json.toUtf8();
+        const Json j = Json::parse(utf8.constBegin(), utf8.constEnd());
+        if (!j.is_object()) throw JsonTypFehler("Production", "Objekt erwartet");
+        neu = Production::fromJson(j);
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("sicherung-zurueckholen"));
+        return false;
+    }
+    if (neu.id != id) return false;
+
+    CrashLog::spur(QStringLiteral("Show aus einer Sicherung zurückgeholt"));
+    if (istAktuell) {
+        // One undo step leads back to the state before the restore.
+        s._flushPendingUndo();
+        s._pushUndoNow();
+    }
+    *stelle = std::move(neu);
+    if (istAktuell) {
+        const Production& p = *stelle;
+        const bool szeneDa = s.currentSceneId && std::any_of(p.scenes.begin(), p.scenes.end(), [&](const Scene& sz) {
+                                 return sz.id == *s.currentSceneId;
+                             });
+        if (!szeneDa) s.currentSceneId = p.scenes.isEmpty() ? std::nullopt : std::optional<QString>(p.scenes.first().id);
+        bool cueDa = false;
+        if (s.currentCueId)
+            for (const Scene& sz : p.scenes)
+                for (const Cue& c : sz.cues)
+                    if (c.id == *s.currentCueId) cueDa = true;
+        if (!cueDa) s.currentCueId.reset();
+    }
+    s._save();
+    s.notifyListeners();
+    return true;
+}
+
+// ---- Texts ----
+
+QString titel(const AppState& s, const QString& name) {
+    return s.waehle(QStringLiteral("Sicherung zurückholen: "), QStringLiteral("Restore backup: ")) + name;
+}
+
+QString liestText(const AppState& s) {
+    return s.waehle(QStringLiteral("Sicherungen werden gelesen …"), QStringLiteral("Reading backups …"));
+}
+
+QString keineText(const AppState& s) {
+    return s.waehle(QStringLiteral("In den Sicherungen gibt es diese Show noch nicht. Kulisso sichert beim Start und im "
+                                   "eingestellten Abstand."),
+                    QStringLiteral("This show is not in any backup yet. Kulisso backs up on every start and at the chosen "
+                                   "interval."));
+}
+
+QString hinweisText(const AppState& s) {
+    return s.waehle(QStringLiteral("Nur diese Show wird zurückgeholt, alle anderen bleiben, wie sie sind. Mit Cmd+Z geht "
+                                   "es wieder zurück."),
+                    QStringLiteral("Only this show is restored, all others stay as they are. Cmd+Z undoes it."));
+}
+
+QString serverOrdnerText(const AppState& s) {
+    return s.waehle(QStringLiteral("Die Show ist mit einem Server-Ordner verknüpft: Der zurückgeholte Stand geht auch an "
+                                   "die Kollegen."),
+                    QStringLiteral("This show is linked to a server folder: the restored state also goes to your "
+                                   "colleagues."));
+}
+
+QString zeitText(const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy  HH:mm")); }
+
+QString untertitel(const AppState& s, const SicherungsStand& st, const QString& jetzigerName) {
+    QString r = s.tr().siInhalt(st.szenen, st.cues);
+    if (st.name != jetzigerName)
+        r += QStringLiteral(" · ") + s.waehle(QStringLiteral("hieß damals „") + st.name + QStringLiteral("“"),
+                                             QStringLiteral("was called “") + st.name + QStringLiteral("” then"));
+    return r;
+}
+
+QString wieJetztText(const AppState& s) { return s.waehle(QStringLiteral("wie jetzt"), QStringLiteral("same as now")); }
+
+QString schliessenText(const AppState& s) { return s.waehle(QStringLiteral("Schließen"), QStringLiteral("Close")); }
+
+QString erfolgText(const AppState& s, const QString& name, const QString& zeit) {
+    return s.waehle(QStringLiteral("„") + name + QStringLiteral("“ ist wieder auf dem Stand vom ") + zeit +
+                        QStringLiteral(". Cmd+Z nimmt es zurück."),
+                    QStringLiteral("“") + name + QStringLiteral("” is back to the state of ") + zeit +
+                        QStringLiteral(". Cmd+Z undoes it."));
+}
+
+QString fehlschlagText(const AppState& s) {
+    return s.waehle(QStringLiteral("Das Zurückholen hat nicht geklappt, die Show ist unverändert."),
+                    QStringLiteral("Restoring did not work, the show is unchanged."));
+}
+
+}  // namespace kulisso::AppStateSicherung

@@ -1,0 +1,68 @@
+#pragma once
+// AppStateSicherung: taking one production back from one of the rotating backups of
+// the box file, leaving every other production as it is.
+//
+// A backup is read by copying it to "sicherung_lesen.quelm" in the support folder and
+// opening that copy as the second box "sicherung_lesen" of the running store; the copy
+// and its lock file are removed after every read, whatever happened. The backup itself
+// is never opened, so a read can neither lock nor repair (and so change) it.
+//
+// Like every named extension of AppState, a namespace of free functions taking the
+// state first. Everything runs on the GUI thread, one backup after the other.
+
+#include "models/json_lesen.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kulisso {
+
+class AppState;
+
+// One distinct state of a production in the backups.
+struct SicherungsStand {
+    int cues = 0;      // over all scenes
+    QString json;      // the production read and encoded again
+    QString name;      // its name in that backup
+    QString pfad;      // the backup file
+    int szenen = 0;
+    bool wieJetzt = false;  // equals the production as it is now
+    QDateTime zeit;         // the backup file's modification time
+};
+
+namespace AppStateSicherung {
+
+// The productions list ("productions") of one backup; nothing when the backup is gone
+// or unreadable (logged "sicherung-lesen").
+std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad);
+
+// The distinct states of production `id` in the backups, newest first; a run of
+// backups in which it did not change shows once, as the newest of the run.
+QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id);
+
+// Puts the production `id` back to `json` (a state's text), with one undo step back
+// when it is the current production. False, and nothing changed, when the production
+// is gone, view-only, or the text does not read as that production.
+bool showAusSicherungHolen(AppState& s, const QString& id, const QString& json);
+
+// ---- Texts of the backup dialog, in the state's language ----
+
+QString titel(const AppState& s, const QString& name);
+QString liestText(const AppState& s);
+QString keineText(const AppState& s);
+QString hinweisText(const AppState& s);
+QString serverOrdnerText(const AppState& s);
+// "05.03.2026  09:07"
+QString zeitText(const QDateTime& t);
+// Scene and cue counts, and the name the production had then when it differs.
+QString untertitel(const AppState& s, const SicherungsStand& st, const QString& jetzigerName);
+QString wieJetztText(const AppState& s);
+QString schliessenText(const AppState& s);
+QString erfolgText(const AppState& s, const QString& name, const QString& zeit);
+QString fehlschlagText(const AppState& s);
+
+}  // namespace AppStateSicherung
+}  // namespace kulisso

@@ -1,0 +1,531 @@
+#include "screens/sidebar/sidebar.h"
+#include "screens/sidebar/szenen_ops.h"
+
+#include "l10n/app_localizations.h"
+#include "models/scene.h"
+#include "providers/app_state.h"
+#include "screens/sidebar/sidebar_zeilen.h"
+#include "utils/in_sicht.h"
+#include "utils/reihenfolge.h"
+#include "views/id_liste.h"
+#include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+#include "views/tour_anker.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+namespace {
+
+// The width handle on the right edge: 5 wide, a short grip line, the resize cursor.
+class BreitenGriff : public QWidget {
+public:
+    explicit BreitenGriff(Sidebar* sidebar) : QWidget(sidebar), sidebar_(sidebar) {
+        setObjectName(QStringLiteral("breiten-griff"));
+        setFixedWidth(5);
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const Theme& t = AppTheme::aktuell();
+        p.fillRect(QRect(0, 0, 1, height()), t.linie);
+        p.fillRect(QRect(2, height() / 2 - 12, 1, 24), t.textLeise);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        startX_ = e->globalPosition().x();
+        startBreite_ = sidebar_->breite();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (e->buttons() & Qt::LeftButton) sidebar_->setBreite(startBreite_ + e->globalPosition().x() - startX_);
+    }
+
+private:
+    Sidebar* sidebar_;
+    qreal startX_ = 0;
+    double startBreite_ = 0;
+};
+
+// A view tab: bold with an accent line below while selected.
+class AnsichtTab : public QToolButton {
+public:
+    AnsichtTab(QWidget* parent) : QToolButton(parent) {
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(30);
+    }
+    bool gewaehlt = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const Theme& t = AppTheme::aktuell();
+        p.setFont(schrift(12, gewaehlt ? QFont::Bold : QFont::Normal));
+        p.setPen(gewaehlt ? t.text : t.textLeise);
+        p.drawText(rect(), Qt::AlignCenter, text());
+        if (gewaehlt) p.fillRect(QRect(8, height() - 2, width() - 16, 2), t.akzent);
+    }
+};
+
+QScrollArea* listenFlaeche(QWidget* parent, const QString& name) {
+    auto* s = new QScrollArea(parent);
+    s->setObjectName(name);
+    s->setWidgetResizable(true);
+    s->setFrameShape(QFrame::NoFrame);
+    s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* innen = new QWidget(s);
+    innen->setObjectName(name + QStringLiteral("-inhalt"));
+    auto* l = new QVBoxLayout(innen);
+    l->setContentsMargins(6, 4, 6, 4);
+    l->setSpacing(1);
+    l->addStretch(1);
+    s->setWidget(innen);
+    return s;
+}
+
+QVBoxLayout* listenLayout(QScrollArea* s) { return static_cast<QVBoxLayout*>(s->widget()->layout()); }
+
+}  // namespace
+
+Sidebar::Sidebar(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
+    setObjectName(QStringLiteral("sidebar"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    rahmenBauen();
+    setBreite(kBreiteStart);
+    folgen(&state_, &AppState::changed);
+    sofortAufbauen();
+}
+
+Sidebar::~Sidebar() = default;
+
+void Sidebar::setBreite(double breite) {
+    breite_ = std::clamp(breite, kBreiteMin, kBreiteMax);
+    streifen_->setFixedWidth(int(breite_));
+}
+
+void Sidebar::setViewTab(int tab) {
+    _viewTab = tab == 1 ? 1 : 0;
+    neuAufbauen();
+}
+
+void Sidebar::setProduktionsDialog(std::function<void()> oeffnen) {
+    produktionsDialog_ = std::move(oeffnen);
+    neuAufbauen();
+}
+
+void Sidebar::setNeueProduktion(std::function<void()> fragen) {
+    neueProduktion_ = std::move(fragen);
+    neuAufbauen();
+}
+
+void Sidebar::setCueImport(std::function<void()> oeffnen) {
+    cueImport_ = std::move(oeffnen);
+    neuAufbauen();
+}
+
+QWidget* Sidebar::importKnopf() const { return importKnopf_; }
+QWidget* Sidebar::exportKnopf() const { return exportKnopf_; }
+
+GewerkKnopf* Sidebar::gewerkKnopf(const QString& gewerk) const {
+    for (GewerkKnopf* k : gewerkKnoepfe_)
+        if (k->gewerk() == gewerk) return k;
+    return nullptr;
+}
+
+SzenenBlock* Sidebar::szenenBlock(const QString& sceneId) const { return szenen_->zeile(sceneId); }
+
+CueZeile* Sidebar::cueZeile(const QString& cueId) const {
+    for (const QString& id : szenen_->ids())
+        if (CueZeile* z = szenen_->zeile(id)->cueZeile(cueId)) return z;
+    return nullptr;
+}
+
+AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const { return alleCues_->zeile(cueId); }
+
+// ---- Frame
+
+void Sidebar::rahmenBauen() {
+    auto* aussen = new QHBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->setSpacing(0);
+    streifen_ = new QWidget(this);
+    streifen_->setObjectName(QStringLiteral("sidebar-streifen"));
+    streifen_->setAutoFillBackground(true);
+    aussen->addWidget(streifen_);
+    aussen->addWidget(new BreitenGriff(this));
+
+    auto* l = new QVBoxLayout(streifen_);
+    l->setContentsMargins(0, 8, 0, 8);
+    l->setSpacing(6);
+
+    // 1. Header: production button, sync dot, plus.
+    auto* kopf = new QHBoxLayout;
+    kopf->setContentsMargins(8, 0, 8, 0);
+    auto* prod = new Hoverable(streifen_);
+    prod->setObjectName(QStringLiteral("produktion-knopf"));
+    prod->setTreffer(Hoverable::Treffer::Flaeche);
+    auto* prodL = new QHBoxLayout(prod);
+    prodL->setContentsMargins(8, 4, 8, 4);
+    produktionsName_ = new QLabel(prod);
+    produktionsName_->setObjectName(QStringLiteral("produktion-name"));
+    produktionsName_->setFont(schrift(15, QFont::Bold));
+    produktionsName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    prodL->addWidget(produktionsName_);
+    prod->setInhalt(nullptr);
+    prod->setTap([this] {
+        if (produktionsDialog_) produktionsDialog_();
+    });
+    produktionsKnopf_ = prod;
+    kopf->addWidget(prod, 1);
+    auto* plus = new QToolButton(streifen_);
+    plus->setObjectName(QStringLiteral("neue-produktion"));
+    plus->setAutoRaise(true);
+    plus->setIcon(alsQIcon(ic::add, AppTheme::aktuell().textLeise, 16));
+    connect(plus, &QToolButton::clicked, this, [this] {
+        if (neueProduktion_) neueProduktion_();
+    });
+    plusKnopf_ = plus;
+    kopf->addWidget(plus);
+    l->addLayout(kopf);
+
+    // 2. Department switcher.
+    auto* gewerke = new QHBoxLayout;
+    gewerke->setContentsMargins(8, 0, 8, 0);
+    gewerke->setSpacing(4);
+    for (const QString& g : gewerkCodes()) {
+        auto* k = new GewerkKnopf(g, [this, g] { szenenOps::setActiveGewerk(state_, g); }, streifen_);
+        gewerkKnoepfe_.append(k);
+        gewerke->addWidget(k);
+    }
+    l->addLayout(gewerke);
+
+    // 3. View tabs.
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(8, 0, 8, 0);
+    tabs->setSpacing(0);
+    for (int i = 0; i < 2; ++i) {
+        auto* t = new AnsichtTab(streifen_);
+        t->setObjectName(i == 0 ? QStringLiteral("ansicht-szenen") : QStringLiteral("ansicht-alle-cues"));
+        connect(t, &QToolButton::clicked, this, [this, i] { setViewTab(i); });
+        ansichtTabs_.append(t);
+        tabs->addWidget(t);
+    }
+    l->addLayout(tabs);
+
+    // 4. The lists.
+    listen_ = new QStackedWidget(streifen_);
+    _sceneScroll = listenFlaeche(listen_, QStringLiteral("szenen-liste"));
+    szenen_ = std::make_unique<IdListe<SzenenBlock>>(
+        listenLayout(_sceneScroll), [this](const QString& id) { return new SzenenBlock(this, id); },
+        [this](SzenenBlock* b, const QString& id) {
+            const Production* p = state_.currentProduction();
+            int index = 0;
+            if (p)
+                for (int i = 0; i < p->scenes.size(); ++i)
+                    if (p->scenes[i].id == id) index = i;
+            b->auffrischen(index);
+        });
+    listen_->addWidget(_sceneScroll);
+
+    auto* alle = new QWidget(listen_);
+    auto* alleL = new QVBoxLayout(alle);
+    alleL->setContentsMargins(0, 0, 0, 0);
+    alleL->setSpacing(4);
+    suchZeile_ = new QWidget(alle);
+    auto* such = new QHBoxLayout(suchZeile_);
+    such->setContentsMargins(8, 0, 8, 0);
+    auto* lupe = new QLabel(iconText(ic::search), suchZeile_);
+    lupe->setFont(iconSchrift(16));
+    such->addWidget(lupe);
+    _searchCtrl = new QLineEdit(suchZeile_);
+    _searchCtrl->setObjectName(QStringLiteral("cue-suche"));
+    such->addWidget(_searchCtrl, 1);
+    suchZaehler_ = new QLabel(suchZeile_);
+    suchZaehler_->setObjectName(QStringLiteral("cue-suche-zaehler"));
+    suchZaehler_->setCursor(Qt::PointingHandCursor);
+    suchZaehler_->installEventFilter(this);
+    such->addWidget(suchZaehler_);
+    connect(_searchCtrl, &QLineEdit::textEdited, this, [this](const QString& t) {
+        _cueQuery = t;
+        neuAufbauen();
+    });
+    alleL->addWidget(suchZeile_);
+    leerText_ = new QLabel(alle);
+    leerText_->setObjectName(QStringLiteral("alle-cues-leer"));
+    leerText_->setAlignment(Qt::AlignCenter);
+    leerText_->setWordWrap(true);
+    alleL->addWidget(leerText_, 1);
+    _allCuesScroll = listenFlaeche(alle, QStringLiteral("alle-cues-liste"));
+    alleCues_ = std::make_unique<IdListe<AlleCueZeile>>(
+        listenLayout(_allCuesScroll), [this](const QString& id) { return new AlleCueZeile(this, id); },
+        [this](AlleCueZeile* z, const QString& id) {
+            const auto ort = szenenOps::findCue(state_, id);
+            z->auffrischen(ort ? ort->scene->id : QString());
+        });
+    alleL->addWidget(_allCuesScroll, 1);
+    listen_->addWidget(alle);
+    l->addWidget(listen_, 1);
+
+    // 5. Multi-select bar.
+    auswahlLeiste_ = new QWidget(streifen_);
+    auswahlLeiste_->setObjectName(QStringLiteral("auswahl-leiste"));
+    auto* al = new QHBoxLayout(auswahlLeiste_);
+    al->setContentsMargins(8, 2, 8, 2);
+    auswahlText_ = new QLabel(auswahlLeiste_);
+    auswahlText_->setFont(schrift(12, QFont::DemiBold));
+    al->addWidget(auswahlText_, 1);
+    auto* abwaehlen = new QToolButton(auswahlLeiste_);
+    abwaehlen->setObjectName(QStringLiteral("abwaehlen"));
+    abwaehlen->setAutoRaise(true);
+    connect(abwaehlen, &QToolButton::clicked, this, [this] {
+        _selectedCues.clear();
+        neuAufbauen();
+    });
+    al->addWidget(abwaehlen);
+    auto* loeschen = new QToolButton(auswahlLeiste_);
+    loeschen->setObjectName(QStringLiteral("auswahl-loeschen"));
+    loeschen->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    loeschen->setAutoRaise(true);
+    connect(loeschen, &QToolButton::clicked, this, [this] { _confirmBulkDelete(); });
+    al->addWidget(loeschen);
+    l->addWidget(auswahlLeiste_);
+
+    // 6. Footer.
+    auto* fuss = new QVBoxLayout;
+    fuss->setContentsMargins(8, 0, 8, 0);
+    fuss->setSpacing(6);
+    szeneKnopf_ = new PillButton(ic::add, QString(), [this] {
+        if (state_.currentProduction()) szenenOps::addScene(state_);
+    }, true, streifen_);
+    szeneKnopf_->setObjectName(QStringLiteral("szene-neu"));
+    szeneKnopf_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tourAnchor(QStringLiteral("addScene"))->anheften(szeneKnopf_);
+    fuss->addWidget(szeneKnopf_);
+    importKnopf_ = new FussKnopf(ic::file_download, AppTheme::aktuell().textLeise, farben::akzent, streifen_);
+    importKnopf_->setObjectName(QStringLiteral("cue-import"));
+    importKnopf_->setTap([this] {
+        if (cueImport_) cueImport_();
+    });
+    fuss->addWidget(importKnopf_);
+    exportKnopf_ = new FussKnopf(ic::share, AppTheme::aktuell().textLeise, farben::export_, streifen_);
+    exportKnopf_->setObjectName(QStringLiteral("export"));
+    exportKnopf_->setTap([this] { exportMenueZeigen(); });
+    fuss->addWidget(exportKnopf_);
+    l->addLayout(fuss);
+}
+
+// ---- Building
+
+void Sidebar::aufbauen() {
+    _folgen();
+    const Theme& t = AppTheme::aktuell();
+    QPalette pal = streifen_->palette();
+    pal.setColor(QPalette::Window, t.karte);
+    streifen_->setPalette(pal);
+    kopfAufbauen();
+    gewerkeAufbauen();
+    tabsAufbauen();
+    listen_->setCurrentIndex(_viewTab);
+    if (_viewTab == 0)
+        szenenAufbauen();
+    else
+        alleCuesAufbauen();
+    auswahlAufbauen();
+
+    const AppLocalizations& l = AppLocalizations::of(this);
+    szeneKnopf_->setLabel(l.waehle(QStringLiteral("Szene"), QStringLiteral("Scene")));
+    importKnopf_->setLabel(l.waehle(QStringLiteral("Cues aus Pult/Tabelle"), QStringLiteral("Import cues")));
+    importKnopf_->setToolTip(l.waehle(
+        QStringLiteral("Cue-Liste aus dem Lichtpult (ETC EOS / .asc, grandMA3 / .xml), aus einer Tabelle (Excel .xlsx, "
+                       ".csv, .tsv; „Q5“ oder nur „5“ je Zeile genügt), aus einem Ableton-Projekt (.als) oder aus einem "
+                       "QLab-Workspace (.qlab5) einlesen.\nEine ganze Kulisso-Show übernimmst du dagegen über „Aus "
+                       "anderer Show importieren“."),
+        QStringLiteral("Import a cue list from the lighting console (ETC Eos / .asc, grandMA3 / .xml), from a spreadsheet "
+                       "(Excel .xlsx, .csv, .tsv; “Q5” or just “5” per row is enough), from an Ableton project (.als) "
+                       "or from a QLab workspace (.qlab5).\nTo take over a whole Kulisso show, use “Import from another "
+                       "show” instead.")));
+    importKnopf_->setEnabled(bool(cueImport_));
+    exportKnopf_->setLabel(l.waehle(QStringLiteral("Exportieren"), QStringLiteral("Export")));
+    exportKnopf_->setToolTip(l.waehle(QStringLiteral("Exportieren"), QStringLiteral("Export")));
+}
+
+void Sidebar::kopfAufbauen() {
+    const Production* p = state_.currentProduction();
+    const QString name = p ? p->name : QStringLiteral("Produktion");  // the same word in both languages
+    produktionsName_->setProperty("volltext", name);
+    produktionsName_->setText(
+        QFontMetrics(produktionsName_->font()).elidedText(name, Qt::ElideRight, std::max(40, produktionsName_->width())));
+    produktionsName_->setToolTip(name);
+    plusKnopf_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Neue Produktion"), QStringLiteral("New production")));
+}
+
+void Sidebar::gewerkeAufbauen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const Production* p = state_.currentProduction();
+    for (GewerkKnopf* k : gewerkKnoepfe_) {
+        int n = 0;
+        if (p)
+            for (const Scene& s : p->scenes)
+                for (const Cue& c : s.cues)
+                    if (c.gewerk == k->gewerk()) ++n;
+        k->setAktiv(k->gewerk() == state_.activeGewerk);
+        k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
+                      l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
+    }
+}
+
+void Sidebar::tabsAufbauen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    for (int i = 0; i < ansichtTabs_.size(); ++i) {
+        auto* t = static_cast<AnsichtTab*>(ansichtTabs_[i]);
+        t->setText(i == 0 ? l.waehle(QStringLiteral("Szenen"), QStringLiteral("Scenes"))
+                          : l.waehle(QStringLiteral("Alle Cues"), QStringLiteral("All cues")));
+        t->gewaehlt = i == _viewTab;
+        t->update();
+    }
+}
+
+void Sidebar::szenenAufbauen() {
+    QStringList ids;
+    if (const Production* p = state_.currentProduction())
+        for (const Scene& s : p->scenes) ids.append(s.id);
+    szenen_->abgleichen(ids);
+}
+
+void Sidebar::alleCuesAufbauen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    Production* p = state_.currentProduction();
+    struct Paar {
+        const Cue* cue;
+        const Scene* scene;
+    };
+    QList<Paar> paare;
+    if (p)
+        for (const Scene& s : p->scenes)
+            for (const Cue& c : s.cues)
+                if (c.gewerk == state_.activeGewerk) paare.append({&c, &s});
+    paare = nachNummer(paare, [](const Paar& x) { return x.cue->num; });
+    const int gesamt = int(paare.size());
+    const QString frage = _cueQuery.trimmed().toLower();
+    if (!frage.isEmpty()) {
+        QList<Paar> treffer;
+        for (const Paar& x : paare)
+            if (x.cue->displayNum().toLower().contains(frage) || x.cue->title.toLower().contains(frage) ||
+                x.scene->title.toLower().contains(frage) || x.cue->notes.toLower().contains(frage))
+                treffer.append(x);
+        paare = treffer;
+    }
+
+    suchZeile_->setVisible(p && gesamt > 0);
+    if (!_searchCtrl->hasFocus() && _searchCtrl->text() != _cueQuery) _searchCtrl->setText(_cueQuery);
+    _searchCtrl->setPlaceholderText(l.waehle(QStringLiteral("Cue suchen ("), QStringLiteral("Search cues (")) +
+                                    QString::number(gesamt) + QStringLiteral(")…"));
+    suchZaehler_->setVisible(!_cueQuery.isEmpty());
+    suchZaehler_->setText(QString::number(paare.size()) + QLatin1Char('/') + QString::number(gesamt) +
+                          QStringLiteral("  ✕"));
+
+    QString leer;
+    if (p && gesamt == 0)
+        leer = l.waehle(QStringLiteral("Noch keine Cues"), QStringLiteral("No cues yet"));
+    else if (p && paare.isEmpty())
+        leer = l.waehle(QStringLiteral("Kein Cue passt zu „"), QStringLiteral("No cue matches “")) + _cueQuery +
+               l.waehle(QStringLiteral("“."), QStringLiteral("”."));
+    leerText_->setText(leer);
+    leerText_->setVisible(!leer.isEmpty());
+    _allCuesScroll->setVisible(leer.isEmpty());
+
+    _allCueIds.clear();
+    for (const Paar& x : paare) _allCueIds.append(x.cue->id);
+    alleCues_->abgleichen(_allCueIds);
+}
+
+void Sidebar::auswahlAufbauen() {
+    auswahlLeiste_->setVisible(!_selectedCues.isEmpty());
+    if (_selectedCues.isEmpty()) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    auswahlText_->setText(QString::number(_selectedCues.size()) +
+                          l.waehle(QStringLiteral(" ausgewählt"), QStringLiteral(" selected")));
+    auto* abwaehlen = auswahlLeiste_->findChild<QToolButton*>(QStringLiteral("abwaehlen"));
+    abwaehlen->setText(l.waehle(QStringLiteral("Abwählen"), QStringLiteral("Deselect")));
+    auto* loeschen = auswahlLeiste_->findChild<QToolButton*>(QStringLiteral("auswahl-loeschen"));
+    loeschen->setText(l.waehle(QStringLiteral("Löschen"), QStringLiteral("Delete")));
+    loeschen->setIcon(alsQIcon(ic::delete_outline, AppTheme::aktuell().gefahr, 14));
+    loeschen->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(AppTheme::aktuell().gefahr.name()));
+}
+
+// ---- Following the current cue
+
+void Sidebar::_folgen() {
+    const std::optional<QString> cueId = state_.currentCueId;
+    if (cueId == _lastFollowedCueId) return;
+    _lastFollowedCueId = cueId;
+    if (!cueId || cueId->isEmpty()) return;
+    const auto ort = szenenOps::findCue(state_, *cueId);
+    if (!ort || ort->cue->gewerk != state_.activeGewerk) return;
+    const QString sceneId = ort->scene->id;
+    _expandedScenes.insert(sceneId);
+    const QString gesucht = *cueId;
+    QTimer::singleShot(0, this, [this, gesucht, sceneId] {
+        if (!isVisible() || state_.currentCueId != gesucht) return;
+        if (_viewTab == 1) {
+            inSichtRollen(
+                [this, gesucht] {
+                    return richtungZu(_allCueIds, gesucht, [this](const QString& id) { return alleCues_->zeile(id) != nullptr; });
+                },
+                _allCuesScroll, [this, gesucht]() -> QWidget* { return alleCues_->zeile(gesucht); });
+        } else {
+            QStringList szenen;
+            if (const Production* p = state_.currentProduction())
+                for (const Scene& s : p->scenes) szenen.append(s.id);
+            inSichtRollen(
+                [this, szenen, sceneId] {
+                    return richtungZu(szenen, sceneId, [this](const QString& id) { return szenen_->zeile(id) != nullptr; });
+                },
+                _sceneScroll, [this, gesucht]() -> QWidget* { return cueZeile(gesucht); });
+        }
+    });
+}
+
+bool Sidebar::eventFilter(QObject* o, QEvent* e) {
+    // An entry of the status menu was clicked (its chip row is a widget, not an action).
+    if (e->type() == QEvent::MouseButtonRelease) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->property("status").isValid()) {
+            const QString status = w->property("status").toString();
+            const QString szene = w->property("szene").toString();
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* menu = qobject_cast<QMenu*>(p)) {
+                    menu->close();
+                    break;
+                }
+            statusFuerSzene(szene, status);
+            return true;
+        }
+    }
+    if (o == suchZaehler_ && e->type() == QEvent::MouseButtonRelease) {
+        _cueQuery.clear();
+        _searchCtrl->clear();
+        neuAufbauen();
+        return true;
+    }
+    return StandAnsicht::eventFilter(o, e);
+}
+
+}  // namespace kulisso

@@ -1,0 +1,167 @@
+#pragma once
+// The sidebar: the left navigator of the main window. From top to bottom: the header
+// with the current production, the department switcher, the two view tabs ("Szenen",
+// "Alle Cues"), the list area (the scene list or the all-cues list), the multi-select
+// bar while cues are selected, and the footer (new scene, import, export). A handle on
+// its right edge sets its width.
+//
+// It reads everything from the one `AppState` and builds again on its change signal;
+// it keeps no copies of model objects (rows hold ids) and changes the state only
+// through its operations. Its own view state (open scenes, selection, search text,
+// width, scroll positions) lives as long as the program and is never stored.
+
+#include "views/stand_ansicht.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class QHBoxLayout;
+class QMenu;
+
+namespace kulisso {
+
+class AppState;
+class SzenenBlock;
+class CueZeile;
+class AlleCueZeile;
+class GewerkKnopf;
+class FussKnopf;
+class PillButton;
+template <class W>
+class IdListe;
+
+class Sidebar : public StandAnsicht {
+    Q_OBJECT
+public:
+    static constexpr double kBreiteStart = 240;
+    static constexpr double kBreiteMin = 180;
+    static constexpr double kBreiteMax = 400;
+
+    explicit Sidebar(AppState& state, QWidget* parent = nullptr);
+    ~Sidebar() override;
+
+    AppState& state() const { return state_; }
+
+    // ---- View state
+    int _viewTab = 0;                 // 0 the scene list, 1 all cues
+    QSet<QString> _expandedScenes;
+    QStringList _selectedCues;        // in the order of selection
+    QString _cueQuery;
+    std::optional<QString> _lastFollowedCueId;
+    QStringList _allCueIds;
+
+    double breite() const { return breite_; }
+    // Clamped to 180 … 400.
+    void setBreite(double breite);
+    void setViewTab(int tab);
+
+    // ---- Seams of later subsystems: the productions dialog, the new-production
+    // question and the cue import. Without them their controls are inert.
+    void setProduktionsDialog(std::function<void()> oeffnen);
+    void setNeueProduktion(std::function<void()> fragen);
+    void setCueImport(std::function<void()> oeffnen);
+
+    // ---- Actions of the rows (the rows call these)
+    void szeneKlick(const QString& sceneId);
+    void chevronKlick(const QString& sceneId);
+    void cueKlick(const QString& sceneId, const QString& cueId, bool strg);
+    void alleCueKlick(const QString& sceneId, const QString& cueId);
+    void _confirmDeleteScene(const QString& sceneId, const QString& title);
+    void _confirmDeleteCue(const QString& sceneId, const QString& cueId, const QString& displayNum);
+    void _confirmBulkDelete();
+    // The status menu of a scene at a global position.
+    void _sammelStatusMenue(const QString& sceneId, int anzahl, const QPoint& position);
+    // Sets the status after the menu's choice and reports how many changed.
+    void statusFuerSzene(const QString& sceneId, const QString& status);
+    // A cue drag starts: outside the Audio Mark and the performance, the prompt book
+    // comes up so that the cue can be dropped on a page.
+    void cueZiehenBeginnt();
+
+    // ---- Parts, for the tours and the tests
+    SzenenBlock* szenenBlock(const QString& sceneId) const;
+    CueZeile* cueZeile(const QString& cueId) const;
+    AlleCueZeile* alleCueZeile(const QString& cueId) const;
+    QLineEdit* suchFeld() const { return _searchCtrl; }
+    QScrollArea* szenenListe() const { return _sceneScroll; }
+    QScrollArea* alleCuesListe() const { return _allCuesScroll; }
+    QWidget* auswahlLeiste() const { return auswahlLeiste_; }
+    QLabel* auswahlText() const { return auswahlText_; }
+    QWidget* produktionsKnopf() const { return produktionsKnopf_; }
+    GewerkKnopf* gewerkKnopf(const QString& gewerk) const;
+    PillButton* szeneKnopf() const { return szeneKnopf_; }
+    QWidget* importKnopf() const;
+    QWidget* exportKnopf() const;
+    QLabel* leerText() const { return leerText_; }
+    // The export menu, built for the current state (its entries: see sidebar_export.cpp).
+    QMenu* _buildExportMenu();
+
+protected:
+    void aufbauen() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void rahmenBauen();
+    void kopfAufbauen();
+    void gewerkeAufbauen();
+    void tabsAufbauen();
+    void szenenAufbauen();
+    void alleCuesAufbauen();
+    void auswahlAufbauen();
+    void _folgen();
+    void exportMenueZeigen();
+    void _exportTabelle();
+
+    AppState& state_;
+    double breite_ = kBreiteStart;
+
+    QWidget* streifen_ = nullptr;
+    // header
+    QWidget* produktionsKnopf_ = nullptr;
+    QLabel* produktionsName_ = nullptr;
+    QWidget* plusKnopf_ = nullptr;
+    // department switcher
+    QList<GewerkKnopf*> gewerkKnoepfe_;
+    // view tabs
+    QList<QWidget*> ansichtTabs_;
+    // list area
+    QStackedWidget* listen_ = nullptr;
+    QScrollArea* _sceneScroll = nullptr;
+    QScrollArea* _allCuesScroll = nullptr;
+    std::unique_ptr<IdListe<SzenenBlock>> szenen_;
+    QWidget* suchZeile_ = nullptr;
+    QLineEdit* _searchCtrl = nullptr;
+    QLabel* suchZaehler_ = nullptr;
+    QLabel* leerText_ = nullptr;
+    std::unique_ptr<IdListe<AlleCueZeile>> alleCues_;
+    // multi-select bar
+    QWidget* auswahlLeiste_ = nullptr;
+    QLabel* auswahlText_ = nullptr;
+    // footer
+    PillButton* szeneKnopf_ = nullptr;
+    FussKnopf* importKnopf_ = nullptr;
+    FussKnopf* exportKnopf_ = nullptr;
+
+    std::function<void()> produktionsDialog_;
+    std::function<void()> neueProduktion_;
+    std::function<void()> cueImport_;
+};
+
+// Opens a show file handed over by the desktop: refused while the performance runs;
+// a show file of a production already mirrored in the production folders makes that
+// production current; anything else is imported.
+void showDateiOeffnen(QWidget* kontext, AppState& state, const QString& pfad);
+// Imports one show file or show package and reports the outcome in a notice.
+void _dateiImportieren(QWidget* kontext, AppState& state, const QString& pfad);
+
+}  // namespace kulisso

@@ -1,0 +1,405 @@
+// What the sidebar's rows, menus and buttons do: clicks on scenes and cues, the
+// deletions with their questions and undo notices, the status menu, the export menu,
+// and show files handed over by the desktop.
+
+#include "l10n/app_localizations.h"
+#include "models/scene.h"
+#include "providers/app_state.h"
+#include "screens/sidebar/loeschen_rueckweg.h"
+#include "screens/sidebar/sidebar.h"
+#include "screens/sidebar/szenen_ops.h"
+#include "screens/sidebar/sidebar_zeilen.h"
+#include "screens/tab_tabelle.h"
+#include "utils/crash_log.h"
+#include "utils/cues_tabelle.h"
+#include "utils/dateiname.h"
+#include "views/app_dialog.h"
+#include "views/hinweise.h"
+#include "views/theme.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWidgetAction>
+
+namespace kulisso {
+
+namespace {
+
+Scene* szeneVon(AppState& s, const QString& id) { return szenenOps::szene(s, id); }
+
+// To the cue planner with this scene and cue (and the cue's department).
+void zumPlanerCue(AppState& s, const QString& sceneId, const QString& cueId) {
+    const auto ort = cueId.isEmpty() ? std::nullopt : szenenOps::findCue(s, cueId);
+    QString szene = sceneId;
+    if ((sceneId.isEmpty() || !szeneVon(s, sceneId)) && ort) szene = ort->scene->id;
+    const QString gewerk = ort ? ort->cue->gewerk : QString();
+    szenenOps::selectScene(s, szene);
+    if (!cueId.isEmpty()) {
+        s.currentCueId = cueId;
+        if (!gewerk.isEmpty() && gewerk != s.activeGewerk) {
+            s.activeGewerk = gewerk;
+            if (s.boxReady) s._put(QStringLiteral("activeGewerk"), QuelmValue(gewerk));
+        }
+    }
+    s.requestedTab = tabs::planer;
+    s.notifyListeners();
+}
+
+void hinweisZeigen(QWidget* kontext, const QString& text, int dauerMs = HinweisHost::kStandardDauerMs) {
+    HinweisHost* host = HinweisHost::von(kontext);
+    if (!host) return;
+    Hinweis h;
+    h.text = text;
+    h.dauerMs = dauerMs;
+    host->zeigen(h);
+}
+
+// An entry of the export menu: icon, text and a grey second line; a click triggers
+// its action.
+class MenueEintrag : public QWidget {
+public:
+    MenueEintrag(QWidgetAction* aktion, Icon icon, const QColor& iconFarbe, const QString& text, const QString& zweite)
+        : aktion_(aktion) {
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(12, 6, 16, 6);
+        l->setSpacing(10);
+        auto* i = new QLabel(iconText(icon), this);
+        i->setFont(iconSchrift(18));
+        i->setStyleSheet(QStringLiteral("color: %1;").arg(iconFarbe.name()));
+        l->addWidget(i);
+        auto* t = new QLabel(this);
+        t->setObjectName(QStringLiteral("eintrag-text"));
+        t->setTextFormat(Qt::RichText);
+        QString html = text.toHtmlEscaped();
+        if (!zweite.isEmpty())
+            html += QStringLiteral("<br><span style=\"color:%1; font-size:11px;\">%2</span>")
+                        .arg(AppTheme::aktuell().textLeise.name(), zweite.toHtmlEscaped());
+        t->setText(html);
+        l->addWidget(t, 1);
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (!isEnabled() || !rect().contains(e->position().toPoint())) return;
+        if (auto* menu = qobject_cast<QMenu*>(aktion_->parent())) menu->close();
+        aktion_->trigger();
+    }
+
+private:
+    QWidgetAction* aktion_;
+};
+
+}  // namespace
+
+// ---- Clicks
+
+void Sidebar::szeneKlick(const QString& sceneId) {
+    // The cue the click makes current counts as followed already: no scrolling.
+    std::optional<QString> neu = state_.currentCueId;
+    if (Scene* sz = szeneVon(state_, sceneId)) {
+        const QList<Cue*> cues = szenenOps::gewerkCues(state_, *sz);
+        if (!cues.isEmpty()) neu = cues.last()->id;
+    }
+    _lastFollowedCueId = neu;
+    _expandedScenes.insert(sceneId);
+    szenenOps::selectScene(state_, sceneId);
+    neuAufbauen();
+}
+
+void Sidebar::chevronKlick(const QString& sceneId) {
+    if (_expandedScenes.remove(sceneId)) {
+        neuAufbauen();
+        return;
+    }
+    _expandedScenes.insert(sceneId);
+    szenenOps::openSceneFirstCue(state_, sceneId);
+    neuAufbauen();
+}
+
+void Sidebar::cueKlick(const QString& sceneId, const QString& cueId, bool strg) {
+    if (strg) {
+        if (!_selectedCues.removeOne(cueId)) _selectedCues.append(cueId);
+        neuAufbauen();
+        return;
+    }
+    _selectedCues.clear();
+    const int tab = state_.currentTab;
+    if (tab == tabs::vorstellung) {
+        szenenOps::selectScene(state_, sceneId);
+        state_.jumpToVorstellungCue(cueId);
+    } else if (tab != tabs::textbuch && tab != tabs::planer) {
+        zumPlanerCue(state_, sceneId, cueId);
+    } else if (state_.currentCueId == cueId) {
+        // A second click on the open cue closes it.
+        szenenOps::selectScene(state_, sceneId);
+        szenenOps::closeCue(state_);
+    } else {
+        szenenOps::selectScene(state_, sceneId);
+        szenenOps::openCue(state_, cueId);
+    }
+    neuAufbauen();
+}
+
+void Sidebar::alleCueKlick(const QString& sceneId, const QString& cueId) {
+    szenenOps::selectScene(state_, sceneId);
+    if (state_.currentCueId == cueId) {
+        szenenOps::closeCue(state_);
+    } else {
+        szenenOps::openCue(state_, cueId);
+    }
+}
+
+void Sidebar::cueZiehenBeginnt() {
+    if (state_.currentTab == tabs::zeitplaner || state_.currentTab == tabs::vorstellung) return;
+    // The prompt book without a mark to show, so that the cue can be dropped on a page.
+    state_.requestedTab = tabs::textbuch;
+    state_.notifyListeners();
+}
+
+// ---- Deletions
+
+void Sidebar::_confirmDeleteScene(const QString& sceneId, const QString& title) {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    QPointer<Sidebar> selbst(this);
+    showConfirmDeleteDialog(
+        this, ic::theater_comedy,
+        l.waehle(QStringLiteral("„") + title + QStringLiteral("“ und alle zugehörigen Cues werden unwiderruflich gelöscht."),
+                 QStringLiteral("“") + title + QStringLiteral("” and all associated cues will be permanently deleted.")),
+        [selbst, sceneId, title] {
+            if (!selbst) return;
+            const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteScene(selbst->state_, sceneId); });
+            if (ziel) showUndoSnack(selbst, QStringLiteral("Szene „") + title + QStringLiteral("“"), *ziel);
+        },
+        l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
+}
+
+void Sidebar::_confirmDeleteCue(const QString& sceneId, const QString& cueId, const QString& displayNum) {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    QPointer<Sidebar> selbst(this);
+    showConfirmDeleteDialog(
+        this, ic::play_arrow,
+        displayNum + l.waehle(QStringLiteral(" wird unwiderruflich gelöscht."), QStringLiteral(" will be permanently deleted.")),
+        [selbst, sceneId, cueId, displayNum] {
+            if (!selbst) return;
+            const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteCue(selbst->state_, sceneId, cueId); });
+            if (ziel) showUndoSnack(selbst, QStringLiteral("Cue ") + displayNum, *ziel);
+        },
+        l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+}
+
+void Sidebar::_confirmBulkDelete() {
+    const int n = int(_selectedCues.size());
+    if (n == 0) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QString titel = n == 1 ? l.waehle(QStringLiteral("1 Cue löschen"), QStringLiteral("Delete 1 cue"))
+                                 : l.waehle(QString::number(n) + QStringLiteral(" Cues löschen"),
+                                            QStringLiteral("Delete ") + QString::number(n) + QStringLiteral(" cues"));
+    const QString text =
+        n == 1 ? l.waehle(QStringLiteral("1 ausgewählter Cue wird unwiderruflich gelöscht."),
+                          QStringLiteral("1 selected cue will be permanently deleted."))
+               : QString::number(n) + l.waehle(QStringLiteral(" ausgewählte Cues werden unwiderruflich gelöscht."),
+                                               QStringLiteral(" selected cues will be permanently deleted."));
+    QPointer<Sidebar> selbst(this);
+    showConfirmDeleteDialog(
+        this, ic::cleaning_services, text,
+        [selbst, n] {
+            if (!selbst) return;
+            AppState& s = selbst->state_;
+            if (!s.currentProduction()) return;
+            // Pairs first: every deletion changes the lists it would walk.
+            QList<std::pair<QString, QString>> paare;
+            for (const Scene& sz : s.currentProduction()->scenes)
+                for (const QString& id : selbst->_selectedCues)
+                    for (const Cue& c : sz.cues)
+                        if (c.id == id) {
+                            paare.append({sz.id, id});
+                            break;
+                        }
+            const auto ziel = loeschenMitRueckweg(s, [&] {
+                for (const auto& [szene, cue] : paare) szenenOps::deleteCue(s, szene, cue);
+            });
+            selbst->_selectedCues.clear();
+            selbst->neuAufbauen();
+            if (ziel)
+                showUndoSnack(selbst, n == 1 ? QStringLiteral("Cue") : QString::number(n) + QStringLiteral(" Cues"), *ziel);
+        },
+        titel);
+}
+
+// ---- Status of a whole scene
+
+void Sidebar::_sammelStatusMenue(const QString& sceneId, int anzahl, const QPoint& position) {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QString label = gewerkLabel(l, state_.activeGewerk);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("status-menue"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* kopf = menu->addAction(l.waehle(QStringLiteral("Alle ") + QString::number(anzahl) + QLatin1Char(' ') + label +
+                                                 QStringLiteral("-Cues dieser Szene auf:"),
+                                             QStringLiteral("All ") + QString::number(anzahl) + QLatin1Char(' ') + label +
+                                                 QStringLiteral(" cues in this scene to:")));
+    kopf->setEnabled(false);
+    menu->addSeparator();
+    for (const QString& status : cueStatusWerte()) {
+        auto* eintrag = new QWidgetAction(menu);
+        auto* zeile = new QWidget;
+        auto* zl = new QHBoxLayout(zeile);
+        zl->setContentsMargins(12, 4, 12, 4);
+        auto* chip = new StatusChip(zeile);
+        chip->setStatus(status);
+        zl->addWidget(chip);
+        zl->addStretch(1);
+        eintrag->setDefaultWidget(zeile);
+        eintrag->setData(status);
+        eintrag->setObjectName(QStringLiteral("status-") + status);
+        menu->addAction(eintrag);
+        zeile->installEventFilter(this);
+        zeile->setProperty("status", status);
+        zeile->setProperty("szene", sceneId);
+    }
+    connect(menu, &QMenu::triggered, this, [this, sceneId](QAction* a) {
+        if (a->data().isValid()) statusFuerSzene(sceneId, a->data().toString());
+    });
+    menu->popup(position);
+}
+
+void Sidebar::statusFuerSzene(const QString& sceneId, const QString& status) {
+    const int c = szenenOps::setStatusForScene(state_, sceneId, status);
+    const AppLocalizations& l = AppLocalizations::of(this);
+    hinweisZeigen(this, c >= 1 ? QString::number(c) + l.waehle(QStringLiteral(" Cues auf „") + status + QStringLiteral("“ gesetzt"),
+                                                               QStringLiteral(" cues set to “") + status + QStringLiteral("”"))
+                               : l.waehle(QStringLiteral("Nichts geändert"), QStringLiteral("Nothing changed")),
+                  2500);
+}
+
+// ---- Export menu
+
+QMenu* Sidebar::_buildExportMenu() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("export-menue"));
+    menu->setToolTipsVisible(true);
+    const QString spaeter = l.waehle(QStringLiteral("Kommt mit einer späteren Fassung von Kulisso."),
+                                     QStringLiteral("Comes with a later version of Kulisso."));
+    struct Def {
+        QString wert;
+        Icon icon;
+        QColor farbe;
+        QString text;
+        QString zweite;
+        bool da;
+    };
+    const QList<Def> defs{
+        {QStringLiteral("pdf"), ic::picture_as_pdf, farben::export_,
+         l.waehle(QStringLiteral("Cue-Sheet als PDF"), QStringLiteral("Cue sheet as PDF")),
+         l.waehle(QStringLiteral("alle Gewerke"), QStringLiteral("all departments")), false},
+        {QStringLiteral("full"), ic::menu_book, AppTheme::aktuell().text,
+         l.waehle(QStringLiteral("Produktionsmappe (PDF)"), QStringLiteral("Production folder (PDF)")),
+         l.waehle(QStringLiteral("Cue-Sheet, Termine, Besetzung, Checklisten"),
+                  QStringLiteral("Cue sheet, schedule, cast, checklists")),
+         false},
+        {QStringLiteral("kulisso"), ic::share, AppTheme::aktuell().text,
+         l.waehle(QStringLiteral("Show teilen / sichern (.kulisso)"), QStringLiteral("Share / back up show (.kulisso)")),
+         QString(), false},
+        {QStringLiteral("tabelle"), ic::table_view, QColor(0x4C, 0xAF, 0x50),
+         l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
+         l.waehle(QStringLiteral("alle Cues, lässt sich wieder einlesen"), QStringLiteral("all cues, can be imported again")),
+         true},
+    };
+    for (const Def& d : defs) {
+        auto* a = new QWidgetAction(menu);
+        a->setData(d.wert);
+        a->setText(d.text);
+        a->setObjectName(QStringLiteral("export-") + (d.wert == u"tabelle" ? QStringLiteral("tabelle") : d.wert));
+        auto* w = new MenueEintrag(a, d.icon, d.farbe, d.text, d.zweite);
+        w->setEnabled(d.da);
+        if (!d.da) w->setToolTip(spaeter);
+        a->setDefaultWidget(w);
+        a->setEnabled(d.da);
+        if (!d.da) a->setToolTip(spaeter);
+        menu->addAction(a);
+        connect(a, &QAction::triggered, this, [this, wert = d.wert] {
+            if (!state_.currentProduction()) return;
+            if (wert == u"tabelle") _exportTabelle();
+        });
+    }
+    return menu;
+}
+
+void Sidebar::exportMenueZeigen() {
+    QMenu* menu = _buildExportMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(exportKnopf_->mapToGlobal(QPoint(0, exportKnopf_->height())));
+}
+
+void Sidebar::_exportTabelle() {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    QPointer<Sidebar> selbst(this);
+    try {
+        const QByteArray daten = cuesAlsXlsx(*p);
+        const QString vorschlag = erlaubterDateiname(p->name) + QStringLiteral(" Cues.xlsx");
+        QString pfad = QFileDialog::getSaveFileName(this, l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
+                                                    vorschlag, QStringLiteral("Excel (*.xlsx)"));
+        if (!selbst || pfad.isEmpty()) return;
+        if (!pfad.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) pfad += QStringLiteral(".xlsx");
+        QFile f(pfad);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(daten) != daten.size() || !f.flush())
+            throw std::runtime_error(f.errorString().toStdString());
+        f.close();
+        HinweisHost* host = HinweisHost::von(this);
+        if (!host) return;
+        Hinweis h;
+        h.text = l.waehle(QStringLiteral("Tabelle gespeichert: "), QStringLiteral("Table saved: ")) + pfad;
+        h.icon = ic::check;
+        host->zeigen(h);
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("export"));
+        if (selbst)
+            hinweisZeigen(this, l.waehle(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")) +
+                                    QString::fromStdString(e.what()));
+    }
+}
+
+// ---- Show files from the desktop
+
+void showDateiOeffnen(QWidget* kontext, AppState& state, const QString& pfad) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    if (state.currentTab == tabs::vorstellung) {
+        hinweisZeigen(kontext, l.waehle(QStringLiteral("Während der Vorstellung öffnet Kulisso keine andere Show. Bitte danach noch einmal."),
+                                        QStringLiteral("Kulisso does not open another show during a performance. Please try again afterwards.")));
+        return;
+    }
+    _dateiImportieren(kontext, state, pfad);
+}
+
+void _dateiImportieren(QWidget* kontext, AppState& state, const QString& pfad) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    try {
+        if (pfad.toLower().endsWith(QStringLiteral(".kulissozip"))) {
+            const std::optional<QString> fehler = state.importProductionZip(pfad);
+            hinweisZeigen(kontext, fehler ? *fehler
+                                          : l.waehle(QStringLiteral("Show-Paket eingespielt: Medien liegen jetzt auf diesem Rechner."),
+                                                     QStringLiteral("Show package restored, the media are now on this computer.")));
+            return;
+        }
+        QFile f(pfad);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
+        const QString text = QString::fromUtf8(f.readAll());
+        const bool ok = state.importProductionJson(text);
+        hinweisZeigen(kontext, ok ? l.waehle(QStringLiteral("Produktion importiert"), QStringLiteral("Production imported"))
+                                  : l.waehle(QStringLiteral("Import fehlgeschlagen, ungültige Datei"),
+                                             QStringLiteral("Import failed, invalid file")));
+    } catch (const std::exception& e) {
+        hinweisZeigen(kontext, l.waehle(QStringLiteral("Import fehlgeschlagen: "), QStringLiteral("Import failed: ")) +
+                                   QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace kulisso

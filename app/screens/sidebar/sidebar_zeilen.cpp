@@ -1,0 +1,579 @@
+#include "screens/sidebar/sidebar_zeilen.h"
+
+#include "l10n/app_localizations.h"
+#include "models/scene.h"
+#include "providers/app_state.h"
+#include "screens/sidebar/sidebar.h"
+#include "screens/sidebar/szenen_ops.h"
+#include "screens/sidebar/ziehdaten.h"
+#include "views/id_liste.h"
+#include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+namespace {
+
+const QColor kSzenenOrange{0xEF, 0x8A, 0x3A};
+
+Icon gewerkIcon(const QString& gewerk) {
+    if (gewerk == u"audio") return ic::music_note;
+    if (gewerk == u"video") return ic::videocam;
+    if (gewerk == u"technik") return ic::build;
+    if (gewerk == u"requisiten") return ic::chair;
+    if (gewerk == u"sonstige") return ic::more_horiz;
+    return ic::lightbulb_outline;
+}
+
+Scene* szeneMitId(AppState& s, const QString& id) {
+    Production* p = s.currentProduction();
+    if (!p) return nullptr;
+    for (Scene& sz : p->scenes)
+        if (sz.id == id) return &sz;
+    return nullptr;
+}
+
+QLabel* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
+    auto* l = new QLabel(parent);
+    l->setFont(schrift(px, gewicht));
+    l->setTextFormat(Qt::PlainText);
+    l->setMinimumWidth(10);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+
+// One line cut with an ellipsis to the label's width.
+void einzeiligSetzen(QLabel* l, const QString& text) {
+    l->setProperty("volltext", text);
+    l->setToolTip(text);
+    l->setText(QFontMetrics(l->font()).elidedText(text, Qt::ElideRight, std::max(10, l->width())));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- status
+
+StatusFarben statusFarben(const QString& status) {
+    if (status == u"draft") return {QColor(0xB5, 0xD4, 0xF4), QColor(0x0C, 0x44, 0x7C)};
+    if (status == u"fix") return {QColor(0xC0, 0xDD, 0x97), QColor(0x27, 0x50, 0x0A)};
+    if (status == u"final") return {QColor(0x9F, 0xE1, 0xCB), QColor(0x08, 0x50, 0x41)};
+    return {QColor(0xFA, 0xC7, 0x75), QColor(0x63, 0x38, 0x06)};
+}
+
+StatusChip::StatusChip(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("status-chip"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void StatusChip::setStatus(const QString& status) {
+    if (status_ == status) return;
+    status_ = status;
+    updateGeometry();
+    update();
+}
+
+QSize StatusChip::sizeHint() const {
+    return {QFontMetrics(schrift(10, QFont::DemiBold)).horizontalAdvance(status_) + 12, 16};
+}
+
+void StatusChip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const StatusFarben f = statusFarben(status_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(f.hintergrund);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    p.setPen(f.text);
+    p.setFont(schrift(10, QFont::DemiBold));
+    p.drawText(rect(), Qt::AlignCenter, status_);
+}
+
+QToolButton* zeilenSymbol(Icon icon, QWidget* parent) {
+    auto* k = new QToolButton(parent);
+    k->setAutoRaise(true);
+    k->setCursor(Qt::PointingHandCursor);
+    k->setFocusPolicy(Qt::NoFocus);
+    k->setFixedSize(20, 20);
+    k->setIconSize(QSize(14, 14));
+    symbolFaerben(k, icon, AppTheme::aktuell().textLeise);
+    return k;
+}
+
+void symbolFaerben(QToolButton* knopf, Icon icon, const QColor& farbe, int px) {
+    knopf->setIcon(alsQIcon(icon, farbe, px));
+}
+
+// ---------------------------------------------------------------- SidebarZeile
+
+SidebarZeile::SidebarZeile(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_Hover); }
+
+void SidebarZeile::setZustand(bool aktuell, bool ausgewaehlt) {
+    if (aktuell_ == aktuell && ausgewaehlt_ == ausgewaehlt) return;
+    aktuell_ = aktuell;
+    ausgewaehlt_ = ausgewaehlt;
+    update();
+}
+
+void SidebarZeile::setZiehen(std::function<QMap<QString, QString>()> daten, Icon chipIcon, QColor chipFarbe,
+                             std::function<void()> beginnt) {
+    ziehDaten_ = std::move(daten);
+    chipIcon_ = chipIcon;
+    chipFarbe_ = chipFarbe;
+    ziehBeginnt_ = std::move(beginnt);
+}
+
+void SidebarZeile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Theme& t = AppTheme::aktuell();
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QColor fuellung = Qt::transparent;
+    QColor rand = Qt::transparent;
+    if (aktuell_) {
+        fuellung = mitDeckkraft(t.akzent, 0.18);
+        rand = t.akzent;
+    } else if (ausgewaehlt_) {
+        fuellung = mitDeckkraft(QColor(0x42, 0x8B, 0xD8), 0.14);
+        rand = t.akzent;
+    } else if (hovered_) {
+        fuellung = mitDeckkraft(t.akzent, 0.07);
+    }
+    p.setPen(rand.alpha() ? QPen(rand, aktuell_ ? 1.5 : 1) : Qt::NoPen);
+    p.setBrush(fuellung);
+    p.drawRoundedRect(r, 6, 6);
+}
+
+void SidebarZeile::enterEvent(QEnterEvent* e) {
+    hovered_ = true;
+    update();
+    QWidget::enterEvent(e);
+}
+
+void SidebarZeile::leaveEvent(QEvent* e) {
+    hovered_ = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void SidebarZeile::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    gedrueckt_ = true;
+    druckPunkt_ = e->position().toPoint();
+    e->accept();
+}
+
+void SidebarZeile::mouseMoveEvent(QMouseEvent* e) {
+    if (!gedrueckt_ || !ziehDaten_) return;
+    if ((e->position().toPoint() - druckPunkt_).manhattanLength() < QApplication::startDragDistance()) return;
+    gedrueckt_ = false;
+    ziehen();
+}
+
+void SidebarZeile::mouseReleaseEvent(QMouseEvent* e) {
+    if (!gedrueckt_ || e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
+    gedrueckt_ = false;
+    if (rect().contains(e->position().toPoint()) && klick_) klick_(e->modifiers() & Qt::ControlModifier);
+}
+
+void SidebarZeile::ziehen() {
+    const QMap<QString, QString> daten = ziehDaten_();
+    if (daten.isEmpty()) return;
+    if (ziehBeginnt_) ziehBeginnt_();
+    // The chip under the pointer: icon and number (or title) on the colour.
+    const QString text = daten.value(QStringLiteral("cueNum"), daten.value(QStringLiteral("title")));
+    const QFont f = schrift(12, QFont::DemiBold);
+    const int breite = std::min(220, QFontMetrics(f).horizontalAdvance(text) + 38);
+    const qreal dpr = devicePixelRatioF();
+    QPixmap bild(QSize(breite, 26) * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    {
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(chipFarbe_);
+        p.drawRoundedRect(QRectF(0, 0, breite, 26), 13, 13);
+        zeichneIcon(p, QRectF(6, 4, 18, 18), chipIcon_, Qt::white, 16);
+        p.setPen(Qt::white);
+        p.setFont(f);
+        p.drawText(QRectF(28, 0, breite - 34, 26), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(text, Qt::ElideRight, breite - 34));
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(alsMimeDaten(daten));
+    drag->setPixmap(bild);
+    drag->setHotSpot(QPoint(12, 13));
+    // The row stays in place, faded, while it is dragged.
+    auto* blass = new QGraphicsOpacityEffect(this);
+    blass->setOpacity(0.3);
+    setGraphicsEffect(blass);
+    QPointer<SidebarZeile> selbst(this);
+    drag->exec(Qt::CopyAction);
+    if (selbst) setGraphicsEffect(nullptr);
+}
+
+// ---------------------------------------------------------------- CueZeile
+
+CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
+    : SidebarZeile(parent), sidebar_(sidebar), cueId_(cueId) {
+    setObjectName(cueId);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(6, 3, 4, 3);
+    l->setSpacing(5);
+    nummer_ = zeilenText(this, 11, QFont::Bold);
+    nummer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    nummer_->setObjectName(QStringLiteral("cue-nummer"));
+    titel_ = zeilenText(this, 12);
+    titel_->setObjectName(QStringLiteral("cue-titel"));
+    chip_ = new StatusChip(this);
+    tb_ = zeilenSymbol(ic::menu_book, this);
+    zeit_ = zeilenSymbol(ic::note, this);
+    anker_ = zeilenSymbol(ic::anchor, this);
+    loeschen_ = new DeleteButton([this] {
+        const auto ort = szenenOps::findCue(sidebar_->state(), cueId_);
+        if (ort) sidebar_->_confirmDeleteCue(sceneId_, cueId_, ort->cue->displayNum());
+    }, {}, 14, this);
+    l->addWidget(nummer_);
+    l->addWidget(titel_, 1);
+    l->addWidget(chip_);
+    l->addWidget(tb_);
+    l->addWidget(zeit_);
+    l->addWidget(anker_);
+    l->addWidget(loeschen_);
+    setKlick([this](bool strg) { sidebar_->cueKlick(sceneId_, cueId_, strg); });
+    setZiehen(
+        [this] {
+            const auto ort = szenenOps::findCue(sidebar_->state(), cueId_);
+            return ort ? cueZiehDaten(*ort->scene, *ort->cue) : QMap<QString, QString>{};
+        },
+        ic::play_arrow, farben::akzent, [this] { sidebar_->cueZiehenBeginnt(); });
+    connect(tb_, &QToolButton::clicked, this, [this] {
+        sidebar_->state().requestedTab = 6;  // the prompt book, at the cue's mark
+        sidebar_->state().notifyListeners();
+    });
+    auto zurZeitmarke = [this] {
+        sidebar_->state().requestedTab = 5;  // Audio Mark
+        sidebar_->state().notifyListeners();
+    };
+    connect(zeit_, &QToolButton::clicked, this, zurZeitmarke);
+    connect(anker_, &QToolButton::clicked, this, zurZeitmarke);
+}
+
+QString CueZeile::nummer() const { return nummer_->text(); }
+QString CueZeile::titel() const { return titel_->property("volltext").toString(); }
+
+void CueZeile::auffrischen(const QString& sceneId) {
+    sceneId_ = sceneId;
+    AppState& s = sidebar_->state();
+    const auto ort = szenenOps::findCue(s, cueId_);
+    if (!ort) return;
+    const Cue& c = *ort->cue;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const bool aktuell = s.currentCueId && *s.currentCueId == cueId_;
+    setZustand(aktuell, sidebar_->_selectedCues.contains(cueId_));
+    nummer_->setText(c.displayNum());
+    nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(
+        aktuell ? AppTheme::aktuell().akzent.lighter(150).name() : AppTheme::aktuell().akzent.name()));
+    einzeiligSetzen(titel_, c.title.isEmpty() ? QStringLiteral("—") : c.title);
+    chip_->setStatus(c.status);
+    tb_->setVisible(hatTextbuchMarke(s, cueId_));
+    zeit_->setVisible(hatZeitMarke(s, cueId_));
+    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
+    zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
+    anker_->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, cueId_));
+    anker_->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
+                                QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
+    loeschen_->setToolTip(l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+}
+
+// ---------------------------------------------------------------- SzenenKopf
+
+SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent)
+    : SidebarZeile(parent), sidebar_(sidebar), sceneId_(sceneId) {
+    setObjectName(QStringLiteral("szenen-kopf"));
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(2, 4, 4, 4);
+    l->setSpacing(5);
+    chevron_ = zeilenSymbol(ic::chevron_right, this);
+    nummer_ = zeilenText(this, 10, QFont::Bold);
+    nummer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    nummer_->setAlignment(Qt::AlignCenter);
+    nummer_->setMinimumWidth(20);
+    titel_ = zeilenText(this, 13);
+    status_ = new QToolButton(this);
+    status_->setObjectName(QStringLiteral("status-marke"));
+    status_->setAutoRaise(true);
+    status_->setFocusPolicy(Qt::NoFocus);
+    status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    status_->setIconSize(QSize(12, 12));
+    tb_ = zeilenSymbol(ic::menu_book, this);
+    loeschen_ = new DeleteButton([this] { sidebar_->_confirmDeleteScene(sceneId_, titel()); }, {}, 14, this);
+    l->addWidget(chevron_);
+    l->addWidget(nummer_);
+    l->addWidget(titel_, 1);
+    l->addWidget(status_);
+    l->addWidget(tb_);
+    l->addWidget(loeschen_);
+    connect(chevron_, &QToolButton::clicked, this, [this] { sidebar_->chevronKlick(sceneId_); });
+    connect(status_, &QToolButton::clicked, this, [this] {
+        if (anzahl_ > 0) sidebar_->_sammelStatusMenue(sceneId_, anzahl_, QCursor::pos());
+    });
+    connect(tb_, &QToolButton::clicked, this, [this] {
+        sidebar_->state().requestedTab = 6;  // the prompt book, at the scene's mark
+        sidebar_->state().notifyListeners();
+    });
+    setKlick([this](bool) { sidebar_->szeneKlick(sceneId_); });
+    setZiehen(
+        [this] {
+            const Scene* s = szeneMitId(sidebar_->state(), sceneId_);
+            return s ? szenenZiehDaten(*s) : QMap<QString, QString>{};
+        },
+        ic::theater_comedy, kSzenenOrange);
+}
+
+QString SzenenKopf::titel() const { return titel_->property("volltext").toString(); }
+
+void SzenenKopf::auffrischen(int index, bool offen) {
+    AppState& s = sidebar_->state();
+    Scene* sz = szeneMitId(s, sceneId_);
+    if (!sz) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const Theme& t = AppTheme::aktuell();
+    const bool aktuell = s.currentSceneId && *s.currentSceneId == sceneId_;
+    setZustand(aktuell, false);
+    symbolFaerben(chevron_, offen ? ic::expand_more : ic::chevron_right, t.textLeise, 16);
+    nummer_->setText(QString::number(index + 1));
+    nummer_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 3px;")
+                               .arg(aktuell ? QStringLiteral("white") : t.textLeise.name(),
+                                    aktuell ? t.akzent.name() : mitDeckkraft(t.textLeise, 0.15).name(QColor::HexArgb)));
+    titel_->setFont(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
+    einzeiligSetzen(titel_, sz->title);
+
+    anzahl_ = int(szenenOps::gewerkCues(s, *sz).size());
+    const QString gewerk = s.activeGewerk;
+    const QString label = gewerkLabel(l, gewerk);
+    const QColor farbe = anzahl_ > 0 ? gewerkQFarbe(gewerk) : t.textLeise;
+    status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
+    status_->setText(QString::number(anzahl_));
+    status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    status_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
+                               .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb)));
+    QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
+                   l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
+    if (anzahl_ > 0)
+        tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
+    status_->setToolTip(tipp);
+    tb_->setVisible(hatTextbuchSzenenMarke(s, sceneId_));
+    loeschen_->setToolTip(l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
+}
+
+// ---------------------------------------------------------------- SzenenBlock
+
+SzenenBlock::SzenenBlock(Sidebar* sidebar, const QString& sceneId, QWidget* parent)
+    : QWidget(parent), sidebar_(sidebar), sceneId_(sceneId) {
+    setObjectName(QStringLiteral("szene-") + sceneId);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 2);
+    l->setSpacing(1);
+    kopf_ = new SzenenKopf(sidebar, sceneId, this);
+    l->addWidget(kopf_);
+    cues_ = new QWidget(this);
+    auto* cl = new QVBoxLayout(cues_);
+    cl->setContentsMargins(16, 0, 0, 2);
+    cl->setSpacing(1);
+    auto* neu = new QToolButton(cues_);
+    neu->setObjectName(QStringLiteral("cue-neu"));
+    neu->setText(QStringLiteral("Cue"));  // the same word in both languages
+    neu->setIcon(alsQIcon(ic::add, farben::akzent, 14));
+    neu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    neu->setAutoRaise(true);
+    neu->setCursor(Qt::PointingHandCursor);
+    connect(neu, &QToolButton::clicked, this, [this] { szenenOps::addCue(sidebar_->state(), sceneId_); });
+    cl->addWidget(neu, 0, Qt::AlignLeft);
+    zeilen_ = std::make_unique<IdListe<CueZeile>>(
+        cl, [this](const QString& id) { return new CueZeile(sidebar_, id); },
+        [this](CueZeile* z, const QString&) { z->auffrischen(sceneId_); });
+    l->addWidget(cues_);
+}
+
+SzenenBlock::~SzenenBlock() = default;
+
+CueZeile* SzenenBlock::cueZeile(const QString& cueId) const { return zeilen_->zeile(cueId); }
+QStringList SzenenBlock::cueIds() const { return zeilen_->ids(); }
+
+void SzenenBlock::auffrischen(int index) {
+    const bool offen = sidebar_->_expandedScenes.contains(sceneId_);
+    kopf_->auffrischen(index, offen);
+    cues_->setVisible(offen);
+    QStringList ids;
+    if (offen) {
+        if (Scene* sz = szeneMitId(sidebar_->state(), sceneId_))
+            for (const Cue* c : szenenOps::gewerkCues(sidebar_->state(), *sz)) ids.append(c->id);
+    }
+    zeilen_->abgleichen(ids);
+}
+
+// ---------------------------------------------------------------- AlleCueZeile
+
+AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
+    : SidebarZeile(parent), sidebar_(sidebar), cueId_(cueId) {
+    setObjectName(QStringLiteral("alle-cue-") + cueId);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(6, 3, 4, 3);
+    l->setSpacing(5);
+    nummer_ = zeilenText(this, 11, QFont::Bold);
+    nummer_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    titel_ = zeilenText(this, 12);
+    chip_ = new StatusChip(this);
+    zeit_ = zeilenSymbol(ic::note, this);
+    anker_ = zeilenSymbol(ic::anchor, this);
+    tb_ = zeilenSymbol(ic::menu_book, this);
+    l->addWidget(nummer_);
+    l->addWidget(titel_, 1);
+    l->addWidget(chip_);
+    l->addWidget(zeit_);
+    l->addWidget(anker_);
+    l->addWidget(tb_);
+    setKlick([this](bool) { sidebar_->alleCueKlick(sceneId_, cueId_); });
+    auto zurZeitmarke = [this] {
+        sidebar_->state().requestedTab = 5;
+        sidebar_->state().notifyListeners();
+    };
+    connect(zeit_, &QToolButton::clicked, this, zurZeitmarke);
+    connect(anker_, &QToolButton::clicked, this, zurZeitmarke);
+    connect(tb_, &QToolButton::clicked, this, [this] {
+        sidebar_->state().requestedTab = 6;
+        sidebar_->state().notifyListeners();
+    });
+}
+
+QString AlleCueZeile::nummer() const { return nummer_->text(); }
+QString AlleCueZeile::titel() const { return titel_->property("volltext").toString(); }
+
+void AlleCueZeile::auffrischen(const QString& sceneId) {
+    sceneId_ = sceneId;
+    AppState& s = sidebar_->state();
+    const auto ort = szenenOps::findCue(s, cueId_);
+    if (!ort) return;
+    const Cue& c = *ort->cue;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    setZustand(s.currentCueId && *s.currentCueId == cueId_, false);
+    nummer_->setText(c.displayNum());
+    nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().akzent.name()));
+    einzeiligSetzen(titel_, c.title.isEmpty() ? ort->scene->title : c.title);
+    chip_->setStatus(c.status);
+    zeit_->setVisible(hatZeitMarke(s, cueId_));
+    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
+    zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
+    anker_->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, cueId_));
+    anker_->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
+                                QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
+    tb_->setVisible(hatTextbuchMarke(s, cueId_));
+}
+
+// ---------------------------------------------------------------- GewerkKnopf
+
+GewerkKnopf::GewerkKnopf(const QString& gewerk, std::function<void()> tap, QWidget* parent)
+    : Hoverable(parent), gewerk_(gewerk) {
+    setObjectName(QStringLiteral("gewerk-") + gewerk);
+    setTap(std::move(tap));
+    setDruckSkala(0.94);
+    setTreffer(Treffer::Flaeche);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void GewerkKnopf::setAktiv(bool aktiv) {
+    if (aktiv_ == aktiv) return;
+    aktiv_ = aktiv;
+    update();
+}
+
+void GewerkKnopf::malen(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const Theme& t = AppTheme::aktuell();
+    const QColor farbe = gewerkQFarbe(gewerk_);
+    const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    QColor fuellung = Qt::transparent, rand = mitDeckkraft(t.linie, 0.6), vorne = t.textLeise;
+    if (aktiv_) {
+        fuellung = mitDeckkraft(farbe, 0.22);
+        rand = farbe;
+        vorne = farbe;
+    } else if (istHovered()) {
+        fuellung = mitDeckkraft(farbe, 0.10);
+        vorne = farbe;
+    }
+    p.setPen(QPen(rand, aktiv_ ? 1.5 : 1));
+    p.setBrush(fuellung);
+    p.drawRoundedRect(r, 6, 6);
+    zeichneIcon(p, QRectF(r.center().x() - 8, r.top() + 4, 16, 16), gewerkIcon(gewerk_), vorne, 15);
+    p.setPen(vorne);
+    p.setFont(schrift(10, QFont::Bold));
+    p.drawText(QRectF(r.left(), r.top() + 21, r.width(), 14), Qt::AlignCenter, gewerkBuchstabe(gewerk_));
+}
+
+// ---------------------------------------------------------------- FussKnopf
+
+FussKnopf::FussKnopf(Icon icon, const QColor& farbe, const QColor& hoverFarbe, QWidget* parent)
+    : Hoverable(parent), icon_(icon), farbe_(farbe), hoverFarbe_(hoverFarbe) {
+    setDruckSkala(0.97);
+    setTreffer(Treffer::Flaeche);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void FussKnopf::setLabel(const QString& label) {
+    label_ = label;
+    update();
+}
+
+void FussKnopf::malen(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const Theme& t = AppTheme::aktuell();
+    const QColor vorne = istHovered() ? hoverFarbe_ : farbe_;
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(istHovered() ? mitDeckkraft(t.akzent, 0.5) : mitDeckkraft(farbe_, 0.25), 1));
+    p.setBrush(istHovered() ? mitDeckkraft(t.akzent, 0.10) : mitDeckkraft(farbe_, 0.06));
+    p.drawRoundedRect(r, 7, 7);
+    zeichneIcon(p, QRectF(10, r.center().y() - 8, 16, 16), icon_, vorne, 15);
+    const QFont f = schrift(12, QFont::DemiBold);
+    p.setFont(f);
+    p.setPen(vorne);
+    p.drawText(QRectF(32, r.top(), r.width() - 40, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(f).elidedText(label_, Qt::ElideRight, int(r.width()) - 40));
+}
+
+// ---------------------------------------------------------------- marks
+
+bool hatTextbuchMarke(const AppState& state, const QString& cueId) {
+    const Production* p = state.currentProduction();
+    if (!p || cueId.isEmpty()) return false;
+    return std::any_of(p->textbookMarkers.begin(), p->textbookMarkers.end(),
+                       [&](const TextbookMarker& m) { return m.cueId == cueId; });
+}
+
+bool hatTextbuchSzenenMarke(const AppState& state, const QString& sceneId) {
+    const Production* p = state.currentProduction();
+    if (!p || sceneId.isEmpty()) return false;
+    return std::any_of(p->textbookMarkers.begin(), p->textbookMarkers.end(),
+                       [&](const TextbookMarker& m) { return m.sceneId == sceneId; });
+}
+
+bool hatZeitMarke(const AppState& state, const QString& cueId) {
+    const Production* p = state.currentProduction();
+    if (!p || cueId.isEmpty()) return false;
+    return std::any_of(p->timeMarkers.begin(), p->timeMarkers.end(),
+                       [&](const TimeMarker& m) { return m.cueId && *m.cueId == cueId; });
+}
+
+}  // namespace kulisso

@@ -1,0 +1,233 @@
+#pragma once
+// The rows of the sidebar's lists and its small controls. Every row holds ids only
+// and reads its scene or cue from the state when it is refreshed.
+
+#include "views/hoverable.h"
+#include "views/icons.h"
+
+#include <QColor>
+#include <QMap>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QHBoxLayout;
+class QVBoxLayout;
+class QToolButton;
+
+namespace kulisso {
+
+class AppState;
+class Sidebar;
+class DeleteButton;
+template <class W>
+class IdListe;
+
+// Background and text colour of a cue status ("idee" for any other word).
+struct StatusFarben {
+    QColor hintergrund;
+    QColor text;
+};
+StatusFarben statusFarben(const QString& status);
+
+// The status word as stored, on its colours.
+class StatusChip : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusChip(QWidget* parent = nullptr);
+    void setStatus(const QString& status);
+    QString status() const { return status_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString status_;
+};
+
+// A small icon button of a row (flags, the chevron, the status badge).
+QToolButton* zeilenSymbol(Icon icon, QWidget* parent);
+void symbolFaerben(QToolButton* knopf, Icon icon, const QColor& farbe, int px = 14);
+
+// A row: paints its background by its flags, reports a click (with the Control key
+// held or not) and, when it has drag data, starts a drag after a move.
+class SidebarZeile : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidebarZeile(QWidget* parent = nullptr);
+    void setZustand(bool aktuell, bool ausgewaehlt);
+    bool aktuell() const { return aktuell_; }
+    bool ausgewaehlt() const { return ausgewaehlt_; }
+    void setKlick(std::function<void(bool strg)> klick) { klick_ = std::move(klick); }
+    // The drag data and the chip shown under the pointer; none: no drag.
+    void setZiehen(std::function<QMap<QString, QString>()> daten, Icon chipIcon, QColor chipFarbe,
+                   std::function<void()> beginnt = {});
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void ziehen();
+    bool aktuell_ = false;
+    bool ausgewaehlt_ = false;
+    bool hovered_ = false;
+    bool gedrueckt_ = false;
+    QPoint druckPunkt_;
+    std::function<void(bool)> klick_;
+    std::function<QMap<QString, QString>()> ziehDaten_;
+    std::function<void()> ziehBeginnt_;
+    Icon chipIcon_;
+    QColor chipFarbe_;
+};
+
+// One cue row of the scene list.
+class CueZeile : public SidebarZeile {
+    Q_OBJECT
+public:
+    CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
+    void auffrischen(const QString& sceneId);
+    QString cueId() const { return cueId_; }
+    QString nummer() const;
+    QString titel() const;
+    StatusChip* chip() const { return chip_; }
+    QToolButton* textbuchFlagge() const { return tb_; }
+    QToolButton* zeitFlagge() const { return zeit_; }
+    QToolButton* ankerFlagge() const { return anker_; }
+    DeleteButton* loeschen() const { return loeschen_; }
+
+private:
+    Sidebar* sidebar_;
+    QString cueId_;
+    QString sceneId_;
+    QLabel* nummer_;
+    QLabel* titel_;
+    StatusChip* chip_;
+    QToolButton* tb_;
+    QToolButton* zeit_;
+    QToolButton* anker_;
+    DeleteButton* loeschen_;
+};
+
+// The header of a scene.
+class SzenenKopf : public SidebarZeile {
+    Q_OBJECT
+public:
+    SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    void auffrischen(int index, bool offen);
+    QToolButton* chevron() const { return chevron_; }
+    QToolButton* statusMarke() const { return status_; }
+    QToolButton* textbuchFlagge() const { return tb_; }
+    DeleteButton* loeschen() const { return loeschen_; }
+    QString titel() const;
+    int anzahl() const { return anzahl_; }
+
+private:
+    Sidebar* sidebar_;
+    QString sceneId_;
+    QToolButton* chevron_;
+    QLabel* nummer_;
+    QLabel* titel_;
+    QToolButton* status_;
+    QToolButton* tb_;
+    DeleteButton* loeschen_;
+    int anzahl_ = 0;
+};
+
+// A scene block: the header and, while the scene is open, its cue rows and the "Cue"
+// button.
+class SzenenBlock : public QWidget {
+    Q_OBJECT
+public:
+    SzenenBlock(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    ~SzenenBlock() override;
+    void auffrischen(int index);
+    SzenenKopf* kopf() const { return kopf_; }
+    CueZeile* cueZeile(const QString& cueId) const;
+    QWidget* cueBereich() const { return cues_; }
+    QStringList cueIds() const;
+
+private:
+    Sidebar* sidebar_;
+    QString sceneId_;
+    SzenenKopf* kopf_;
+    QWidget* cues_;
+    std::unique_ptr<IdListe<CueZeile>> zeilen_;
+};
+
+// A row of the all-cues list.
+class AlleCueZeile : public SidebarZeile {
+    Q_OBJECT
+public:
+    AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
+    void auffrischen(const QString& sceneId);
+    QString nummer() const;
+    QString titel() const;
+
+private:
+    Sidebar* sidebar_;
+    QString cueId_;
+    QString sceneId_;
+    QLabel* nummer_;
+    QLabel* titel_;
+    StatusChip* chip_;
+    QToolButton* zeit_;
+    QToolButton* anker_;
+    QToolButton* tb_;
+};
+
+// A button of the department switcher: icon above letter.
+class GewerkKnopf : public Hoverable {
+    Q_OBJECT
+public:
+    GewerkKnopf(const QString& gewerk, std::function<void()> tap, QWidget* parent = nullptr);
+    QString gewerk() const { return gewerk_; }
+    void setAktiv(bool aktiv);
+    bool aktiv() const { return aktiv_; }
+    QSize sizeHint() const override { return {32, 40}; }
+    QSize minimumSizeHint() const override { return {24, 40}; }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    QString gewerk_;
+    bool aktiv_ = false;
+};
+
+// A full-width footer button (`_HoverFooterButton`): icon and label in the rest colour
+// over a faint tint of it; hovered in the hover colour.
+class FussKnopf : public Hoverable {
+    Q_OBJECT
+public:
+    FussKnopf(Icon icon, const QColor& farbe, const QColor& hoverFarbe, QWidget* parent = nullptr);
+    void setLabel(const QString& label);
+    QString label() const { return label_; }
+    QSize sizeHint() const override { return {120, 30}; }
+    QSize minimumSizeHint() const override { return {40, 30}; }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    Icon icon_;
+    QColor farbe_;
+    QColor hoverFarbe_;
+    QString label_;
+};
+
+// Read-only questions of the lists about a production's marks.
+bool hatTextbuchMarke(const AppState& state, const QString& cueId);
+bool hatTextbuchSzenenMarke(const AppState& state, const QString& sceneId);
+bool hatZeitMarke(const AppState& state, const QString& cueId);
+
+}  // namespace kulisso

@@ -1,0 +1,24 @@
+#pragma once
+// Questions about the time markers of the Audio Mark timeline and the entrance marks of
+// the prompt book. Pure lookups over a production.
+
+#include "models/production.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kulisso {
+
+// A GO: a marker of type "cue" with a cue id, or of type "auftritt".
+bool istGo(const TimeMarker& m);
+// The warning and standby markers whose GO is `go`, in list order.
+QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMarker>& markers);
+// The scene the timeline shows at `ms`: the latest scene marker at or before it, else
+// the scene of the timeline entry playing then; none when neither names one.
+std::optional<QString> szeneImAudioMark(const Production& production, int64_t ms);
+// Whether the prompt book holds an entrance mark of the role in the scene.
+bool auftrittImBuch(const Production& production, const QString& roleId, const QString& sceneId);
+
+}  // namespace kulisso

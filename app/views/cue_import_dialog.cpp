@@ -1,0 +1,508 @@
+#include "views/cue_import_dialog.h"
+
+#include "l10n/app_localizations.h"
+#include "models/production.h"
+#include "models/scene.h"
+#include "providers/app_state.h"
+#include "utils/entpacken.h"
+#include "views/fliess_layout.h"
+#include "views/hinweise.h"
+#include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kulisso {
+
+// ---- Small views of the dialog ----------------------------------------------------
+
+// A department to choose: a dot in its colour and its name. The chosen chip is tinted
+// with the colour, the others neutral.
+class GewerkChip : public QWidget {
+public:
+    GewerkChip(const QString& gewerk, const QString& name, std::function<void()> tap, QWidget* parent)
+        : QWidget(parent), gewerk_(gewerk), name_(name), tap_(std::move(tap)) {
+        setObjectName(QStringLiteral("cue-import-gewerk-") + gewerk);
+        setCursor(Qt::PointingHandCursor);
+        setFont(schrift(13, QFont::Medium));
+    }
+    void setGewaehlt(bool gewaehlt) {
+        if (gewaehlt_ == gewaehlt) return;
+        gewaehlt_ = gewaehlt;
+        setProperty("gewaehlt", gewaehlt);  // for tests and tours, which see only QWidget
+        update();
+    }
+    bool gewaehlt() const { return gewaehlt_; }
+    QString gewerk() const { return gewerk_; }
+    QString name() const { return name_; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(name_) + 12 + 8 + 6 + 12, 30}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Theme& t = AppTheme::aktuell();
+        const QColor farbe = gewerkQFarbe(gewerk_);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(gewaehlt_ ? QPen(mitDeckkraft(farbe, 0.6), 1) : QPen(t.linie, 1));
+        p.setBrush(gewaehlt_ ? mitDeckkraft(farbe, 0.16) : t.neutralFuellung);
+        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        p.drawEllipse(QPointF(12 + 4, height() / 2.0), 4, 4);
+        p.setPen(gewaehlt_ ? farbe : t.textLeise);
+        p.setFont(font());
+        p.drawText(QRect(12 + 8 + 6, 0, width() - 26, height()), Qt::AlignVCenter | Qt::AlignLeft, name_);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tap_) tap_();
+    }
+
+private:
+    QString gewerk_;
+    QString name_;
+    std::function<void()> tap_;
+    bool gewaehlt_ = false;
+};
+
+// A choice of two: a radio symbol (filled in the accent when chosen, an empty grey
+// ring otherwise) and the text. A tap chooses it.
+class RadioZeile : public QWidget {
+public:
+    RadioZeile(const QString& text, std::function<void()> tap, QWidget* parent)
+        : QWidget(parent), text_(text), tap_(std::move(tap)) {
+        setCursor(Qt::PointingHandCursor);
+        setFont(schrift(13.5));
+    }
+    void setGewaehlt(bool gewaehlt) {
+        if (gewaehlt_ == gewaehlt) return;
+        gewaehlt_ = gewaehlt;
+        update();
+    }
+    bool gewaehlt() const { return gewaehlt_; }
+    QString text() const { return text_; }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text_) + 30, 30}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const Theme& t = AppTheme::aktuell();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF mitte(10, height() / 2.0);
+        const QColor ring = gewaehlt_ ? farben::akzent : t.textLeise;
+        p.setPen(QPen(ring, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(mitte, 8, 8);
+        if (gewaehlt_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(farben::akzent);
+            p.drawEllipse(mitte, 4.5, 4.5);
+        }
+        p.setPen(t.text);
+        p.setFont(font());
+        p.drawText(QRect(28, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tap_) tap_();
+    }
+
+private:
+    QString text_;
+    std::function<void()> tap_;
+    bool gewaehlt_ = false;
+};
+
+namespace {
+
+// A one-line label that cuts its text with an ellipsis to the space it has;
+// `text()` keeps the whole text.
+class EinzeilerLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(foregroundRole()));
+        p.setFont(font());
+        p.drawText(contentsRect(), int(alignment()) | Qt::AlignVCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+const QStringList& gewerkReihe() {
+    static const QStringList k = {QStringLiteral("licht"),   QStringLiteral("audio"),      QStringLiteral("video"),
+                                  QStringLiteral("technik"), QStringLiteral("requisiten"), QStringLiteral("sonstige")};
+    return k;
+}
+
+// Whole numbers without decimals, others in their shortest form.
+QString zahlKurz(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 9.0e15) return QString::number(qint64(v));
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QLabel* zelle(const QString& text, QWidget* parent, int breite = 0) {
+    auto* l = breite > 0 ? new QLabel(text, parent) : new EinzeilerLabel(text, parent);
+    l->setFont(schrift(12.5));
+    if (breite > 0) l->setFixedWidth(breite);
+    return l;
+}
+
+QString hilfeText() {
+    return tr2(QStringLiteral(
+                   "Lesbar sind: Cue-Listen aus dem Lichtpult (ETC EOS / USITT-ASCII, .asc), grandMA3-Sequences (.xml, "
+                   "auf dem Pult „Export Sequence“), Tabellen aus Excel und Co. (.xlsx, .csv oder .tsv mit Komma, "
+                   "Semikolon oder Tabulator; „Q5“, „Cue 5“ und „5“ gelten als Nummer; ältere .xls und Numbers bitte "
+                   "als .xlsx oder .csv speichern), Ableton-Live-Projekte (.als: Locators aus dem Arrangement, sonst "
+                   "die Szenen der Session-Ansicht) und QLab-5-Workspaces (.qlab5, die Datei selbst, kein Export "
+                   "nötig)."),
+               QStringLiteral(
+                   "Readable are: cue lists from the lighting console (ETC EOS / USITT ASCII, .asc), grandMA3 "
+                   "sequences (.xml, “Export Sequence” on the console), tables from Excel and others (.xlsx, .csv or "
+                   ".tsv with comma, semicolon or tab; “Q5”, “Cue 5” and “5” count as a number; please save older .xls "
+                   "and Numbers files as .xlsx or .csv), Ableton Live projects (.als: locators from the arrangement, "
+                   "otherwise the scenes of the session view) and QLab 5 workspaces (.qlab5, the file itself, no "
+                   "export needed)."));
+}
+
+// The two actions of the footer. They exist before the dialog's own members, so they
+// reach the dialog through the pointer it will have; they run only once it is shown.
+QList<QWidget*> aktionen(CueImportDialog* dialog, const QWidget* parent, qsizetype anzahl) {
+    const AppLocalizations& l = AppLocalizations::of(parent);
+    auto* abbrechen = new PillButton(ic::close, l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")),
+                                     [dialog] { dialog->reject(); });
+    abbrechen->setObjectName(QStringLiteral("cue-import-abbrechen"));
+    const QString n = QString::number(anzahl);
+    auto* importieren = new AppDialogPrimaryButton(
+        l.waehle(n + QStringLiteral(" Cues importieren"), QStringLiteral("Import ") + n + QStringLiteral(" cues")),
+        ic::check, [dialog] { dialog->_import(); });
+    importieren->setObjectName(QStringLiteral("cue-import-importieren"));
+    return {abbrechen, importieren};
+}
+
+void hinweisZeigen(QWidget* kontext, const QString& text, int dauerMs, const QString& schluessel) {
+    if (HinweisHost* host = HinweisHost::von(kontext))
+        host->zeigen(Hinweis{.text = text, .dauerMs = dauerMs, .schluessel = schluessel});
+}
+
+}  // namespace
+
+// ---- Texts ------------------------------------------------------------------------
+
+QString _wasUebernommenWird(ImportSource source, const QObject* kontext) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    switch (source) {
+    case ImportSource::qlab:
+        return l.waehle(QStringLiteral("übernommen werden Nummer, Cue-Name (bei unbenannten Cues der Dateiname), "
+                                       "Gruppen und Vorlaufzeit, keine Audiodateien"),
+                        QStringLiteral("takes over number, cue name (the file name for unnamed cues), groups and "
+                                       "pre-wait, no audio files"));
+    case ImportSource::ableton:
+        return l.waehle(QStringLiteral("übernommen werden Nummer, Name und Position, keine Audiodateien"),
+                        QStringLiteral("takes over number, name and position, no audio files"));
+    case ImportSource::grandma3:
+        return l.waehle(QStringLiteral("übernommen werden Cue-Nummer, Name und Zeiten, ohne die automatischen Cues "
+                                       "OffCue und CueZero"),
+                        QStringLiteral("takes over cue number, name and times, without the automatic cues OffCue "
+                                       "and CueZero"));
+    default:
+        return l.waehle(QStringLiteral("übernommen werden Nummer, Titel und Fadezeiten"),
+                        QStringLiteral("takes over number, title and fade times"));
+    }
+}
+
+QString _fade(const ImportedCue& cue) {
+    if (!cue.up && !cue.down) return QString();
+    const auto wert = [](const std::optional<double>& v) { return v ? zahlKurz(*v) : QStringLiteral("–"); };
+    return QStringLiteral("↑") + wert(cue.up) + QStringLiteral(" ↓") + wert(cue.down);
+}
+
+QString vorgeschlagenerSzenenTitel(const QString& dateiName) {
+    QString basis = dateiName;
+    const qsizetype punkt = basis.lastIndexOf(QLatin1Char('.'));
+    // A name that only begins with a point ("‌.cues") has no extension to drop.
+    if (punkt > 0 && punkt + 1 < basis.size()) basis.truncate(punkt);
+    return QStringLiteral("Import: ") + basis;
+}
+
+// ---- The dialog -------------------------------------------------------------------
+
+CueImportDialog::CueImportDialog(QWidget* parent, AppState& appState, const QString& dateiName,
+                                 const CueImportResult& result, CuesEinfuegen einfuegen)
+    : AppDialog(parent,
+                AppLocalizations::of(parent).waehle(QStringLiteral("Cues aus Pult/Tabelle"),
+                                                    QStringLiteral("Import cues")),
+                label(result.source) + QStringLiteral("  ·  ") + QString::number(result.cues.size()) +
+                    AppLocalizations::of(parent).waehle(QStringLiteral(" Cues erkannt"), QStringLiteral(" cues found")) +
+                    QStringLiteral("  ·  ") + _wasUebernommenWird(result.source, parent),
+                ic::file_download,
+                gewerkQFarbe((result.source == ImportSource::ableton || result.source == ImportSource::qlab)
+                                 ? QStringLiteral("audio")
+                                 : QStringLiteral("licht")),
+                new QWidget, aktionen(this, parent, result.cues.size()), kBreite),
+      appState_(appState),
+      result_(result),
+      einfuegen_(std::move(einfuegen)),
+      kontext_(parent) {
+    setObjectName(QStringLiteral("cue-import-dialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const AppLocalizations& l = AppLocalizations::of(parent);
+    const auto w = [&l](const char* de, const char* en) { return l.waehle(QString::fromUtf8(de), QString::fromUtf8(en)); };
+
+    _gewerk = (result.source == ImportSource::ableton || result.source == ImportSource::qlab) ? QStringLiteral("audio")
+                                                                                               : QStringLiteral("licht");
+    const Production* prod = appState_.currentProduction();
+    if (prod) {
+        const auto hat = [prod](const QString& id) {
+            return std::any_of(prod->scenes.begin(), prod->scenes.end(), [&](const Scene& s) { return s.id == id; });
+        };
+        if (appState_.currentSceneId && hat(*appState_.currentSceneId)) _sceneId = appState_.currentSceneId;
+        else if (!prod->scenes.isEmpty()) _sceneId = prod->scenes.first().id;
+    }
+
+    QWidget* body = inhalt();
+    auto* spalte = new QVBoxLayout(body);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(8);
+
+    // Department
+    spalte->addWidget(new SectionLabel(w("Als Gewerk", "As a department"), std::nullopt, std::nullopt, nullptr,
+                                       QMargins(), body));
+    const bool eigeneGewerke =
+        std::any_of(result_.cues.begin(), result_.cues.end(), [](const ImportedCue& c) { return c.gewerk.has_value(); });
+    if (eigeneGewerke) {
+        auto* hinweis = new QLabel(
+            w("Jeder Cue kommt in das Gewerk seines Kürzels (A Audio, V Video, T Technik, R Requisite, S Sonstige, "
+              "bei gemischten Listen Q Licht), alle übrigen in dieses:",
+              "Each cue goes to the department of its prefix (A Audio, V Video, T Stage, R Props, S Other, in mixed "
+              "lists Q Lighting), all others go here:"),
+            body);
+        hinweis->setObjectName(QStringLiteral("cue-import-gewerk-hinweis"));
+        hinweis->setWordWrap(true);
+        hinweis->setFont(schrift(12));
+        spalte->addWidget(hinweis);
+    }
+    auto* chipFlaeche = new QWidget(body);
+    auto* chipLayout = new FliessLayout(chipFlaeche, 8, 8);
+    for (const QString& g : gewerkReihe()) {
+        auto* chip = new GewerkChip(g, gewerkLabel(l, g), [this, g] { setGewerk(g); }, chipFlaeche);
+        chipLayout->addWidget(chip);
+        chips_.append(chip);
+    }
+    spalte->addWidget(chipFlaeche);
+
+    // Target
+    spalte->addSpacing(6);
+    spalte->addWidget(new SectionLabel(w("Ziel", "Target"), std::nullopt, std::nullopt, nullptr, QMargins(), body));
+    radioNeu_ = new RadioZeile(w("Neue Szene anlegen", "Create new scene"), [this] { setNeueSzene(true); }, body);
+    radioNeu_->setObjectName(QStringLiteral("cue-import-neue-szene"));
+    spalte->addWidget(radioNeu_);
+    _sceneName = new QLineEdit(vorgeschlagenerSzenenTitel(dateiName), body);
+    _sceneName->setObjectName(QStringLiteral("cue-import-szenentitel"));
+    _sceneName->setPlaceholderText(w("Szenentitel", "Scene title"));
+    spalte->addWidget(_sceneName);
+    radioBestehend_ =
+        new RadioZeile(w("In bestehende Szene", "Into existing scene"), [this] { setNeueSzene(false); }, body);
+    radioBestehend_->setObjectName(QStringLiteral("cue-import-bestehende-szene"));
+    spalte->addWidget(radioBestehend_);
+    szenen_ = new QComboBox(body);
+    szenen_->setObjectName(QStringLiteral("cue-import-szenen"));
+    if (prod)
+        for (const Scene& s : prod->scenes)
+            szenen_->addItem(s.title.isEmpty() ? w("(Szene)", "(Scene)") : s.title, s.id);
+    connect(szenen_, &QComboBox::activated, this, [this](int i) {
+        _sceneId = szenen_->itemData(i).toString();
+        aktualisieren();
+    });
+    spalte->addWidget(szenen_);
+
+    // Preview
+    spalte->addSpacing(6);
+    spalte->addWidget(new SectionLabel(w("Vorschau", "Preview"), std::nullopt, std::nullopt, nullptr, QMargins(), body));
+    auto* rahmen = new QFrame(body);
+    rahmen->setObjectName(QStringLiteral("cue-import-vorschau"));
+    rahmen->setFrameShape(QFrame::StyledPanel);
+    vorschau_ = rahmen;
+    vorschauLayout_ = new QVBoxLayout(rahmen);
+    vorschauLayout_->setContentsMargins(0, 0, 0, 0);
+    vorschauLayout_->setSpacing(0);
+    spalte->addWidget(rahmen);
+
+    importKnopf_ = fuss()->findChild<AppDialogPrimaryButton*>(QStringLiteral("cue-import-importieren"));
+
+    aktualisieren();
+}
+
+void CueImportDialog::setGewerk(const QString& gewerk) {
+    _gewerk = gewerk;
+    aktualisieren();
+}
+
+void CueImportDialog::setNeueSzene(bool neu) {
+    _newScene = neu;
+    aktualisieren();
+}
+
+std::optional<QString> CueImportDialog::gezeigteSzene() const {
+    const Production* prod = appState_.currentProduction();
+    if (!prod || prod->scenes.isEmpty()) return std::nullopt;
+    if (_sceneId)
+        for (const Scene& s : prod->scenes)
+            if (s.id == *_sceneId) return s.id;
+    return prod->scenes.first().id;
+}
+
+void CueImportDialog::aktualisieren() {
+    const QColor farbe = gewerkQFarbe(_gewerk);
+    // The header tile takes the accent of the chosen department.
+    if (auto* kachel = findChild<IconKachel*>()) kachel->setFarbe(farbe, 0.15);
+    for (GewerkChip* c : chips_) c->setGewaehlt(c->gewerk() == _gewerk);
+    radioNeu_->setGewaehlt(_newScene);
+    radioBestehend_->setGewaehlt(!_newScene);
+    _sceneName->setVisible(_newScene);
+    szenen_->setVisible(!_newScene);
+    if (const auto id = gezeigteSzene()) szenen_->setCurrentIndex(szenen_->findData(*id));
+    vorschauBauen();
+}
+
+void CueImportDialog::vorschauBauen() {
+    while (QLayoutItem* item = vorschauLayout_->takeAt(0)) {
+        delete item->widget();  // the rows hold no focus and send no events
+        delete item;
+    }
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const Theme& t = AppTheme::aktuell();
+    const QColor farbe = gewerkQFarbe(_gewerk);
+    const auto& cues = result_.cues;
+    const bool fadeSpalte = std::any_of(cues.begin(), cues.end(), [](const ImportedCue& c) { return c.up || c.down; });
+    const bool zeitSpalte = std::any_of(cues.begin(), cues.end(), [](const ImportedCue& c) { return c.timeMs.has_value(); });
+
+    const auto zeile = [&](const QStringList& texte, const QString& name) {
+        auto* z = new QWidget(vorschau_);
+        z->setObjectName(name);
+        auto* hl = new QHBoxLayout(z);
+        hl->setContentsMargins(10, 6, 10, 6);
+        hl->setSpacing(10);
+        hl->addWidget(zelle(texte.value(0), z, 64));
+        hl->addWidget(zelle(texte.value(1), z), 1);
+        int i = 2;
+        if (fadeSpalte) hl->addWidget(zelle(texte.value(i++), z, 90));
+        if (zeitSpalte) hl->addWidget(zelle(texte.value(i++), z, 70));
+        return z;
+    };
+
+    QStringList kopfTexte{l.waehle(QStringLiteral("Nr."), QStringLiteral("No.")),
+                          l.waehle(QStringLiteral("Titel"), QStringLiteral("Title"))};
+    if (fadeSpalte) kopfTexte << QStringLiteral("Fade");
+    if (zeitSpalte) kopfTexte << l.waehle(QStringLiteral("Zeit"), QStringLiteral("Time"));
+    QWidget* kopf = zeile(kopfTexte, QStringLiteral("cue-import-vorschau-kopf"));
+    kopf->setAutoFillBackground(true);
+    QPalette pal = kopf->palette();
+    pal.setColor(QPalette::Window, zwischen(t.dialog, farbe, 0.10));
+    kopf->setPalette(pal);
+    for (QLabel* c : kopf->findChildren<QLabel*>()) c->setFont(schrift(12, QFont::DemiBold));
+    vorschauLayout_->addWidget(kopf);
+
+    for (qsizetype i = 0; i < std::min<qsizetype>(cues.size(), kVorschauZeilen); ++i) {
+        const ImportedCue& c = cues[i];
+        auto* linie = new QFrame(vorschau_);
+        linie->setFixedHeight(1);
+        linie->setAutoFillBackground(true);
+        QPalette lp = linie->palette();
+        lp.setColor(QPalette::Window, t.linie);
+        linie->setPalette(lp);
+        vorschauLayout_->addWidget(linie);
+        QStringList texte{gewerkBuchstabe(c.gewerk.value_or(_gewerk)) + c.number,
+                          c.label.isEmpty() ? QStringLiteral("—") : c.label};
+        if (fadeSpalte) texte << _fade(c);
+        if (zeitSpalte) texte << c.timecode();
+        vorschauLayout_->addWidget(zeile(texte, QStringLiteral("cue-import-vorschau-zeile")));
+    }
+    if (cues.size() > kVorschauZeilen) {
+        const QString rest = QString::number(cues.size() - kVorschauZeilen);
+        auto* mehr = new QLabel(l.waehle(QStringLiteral("… und ") + rest + QStringLiteral(" weitere"),
+                                         QStringLiteral("… and ") + rest + QStringLiteral(" more")),
+                                vorschau_);
+        mehr->setObjectName(QStringLiteral("cue-import-vorschau-mehr"));
+        mehr->setFont(schrift(12));
+        mehr->setContentsMargins(10, 6, 10, 6);
+        mehr->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
+        vorschauLayout_->addWidget(mehr);
+    }
+}
+
+void CueImportDialog::_import() {
+    const std::optional<QString> ziel = _newScene ? std::nullopt : gezeigteSzene();
+    const int anzahl = einfuegen_ ? einfuegen_(result_.cues, _gewerk, _sceneName->text().trimmed(), ziel) : 0;
+    const QPointer<QWidget> kontext = kontext_;
+    accept();
+    if (!kontext) return;
+    hinweisZeigen(kontext, anzahl < 1 ? tr2(QStringLiteral("Nichts eingelesen."), QStringLiteral("Nothing imported."))
+                                      : QString::number(anzahl) +
+                                            tr2(QStringLiteral(" Cues eingelesen."), QStringLiteral(" cues imported.")),
+                  HinweisHost::kStandardDauerMs, QStringLiteral("cue-import-ergebnis"));
+}
+
+// ---- The entry --------------------------------------------------------------------
+
+CueImportDialog* cueDateiZeigen(QWidget* kontext, AppState& appState, const QString& dateiName,
+                                const QByteArray& bytes, CuesEinfuegen einfuegen) {
+    if (!appState.currentProduction() || !kontext) return nullptr;
+    const CueImportResult r = parseCueFile(dateiName, bytes);
+    if (r.ok()) {
+        auto* d = new CueImportDialog(kontext, appState, dateiName, r, std::move(einfuegen));
+        d->open();
+        return d;
+    }
+    const QString grund =
+        r.message.value_or(tr2(QStringLiteral("In „") + dateiName + QStringLiteral("“ wurden keine Cues gefunden."),
+                               QStringLiteral("No cues were found in “") + dateiName + QStringLiteral("”.")));
+    hinweisZeigen(kontext, grund + QStringLiteral("\n\n") + hilfeText(), 8000, QStringLiteral("cue-import-fehler"));
+    return nullptr;
+}
+
+void showCueImportDialog(QWidget* kontext, AppState& appState, CuesEinfuegen einfuegen) {
+    if (!appState.currentProduction() || !kontext) return;
+    const QPointer<QWidget> wache(kontext);
+    const QString pfad = QFileDialog::getOpenFileName(
+        kontext, tr2(QStringLiteral("Cues aus Pult/Tabelle"), QStringLiteral("Import cues")), QString(),
+        QStringLiteral("Cues (*.asc *.csv *.tsv *.txt *.xlsx *.als *.qlab5 *.xml)"));
+    if (pfad.isEmpty()) return;
+    QFile f(pfad);
+    // The calling view may have gone while the file dialog was open.
+    if (!wache) return;
+    // No cue list comes near this size; reading a larger file whole would only strain
+    // the machine before the reader refuses it.
+    if (f.size() > kMaxEntpackt) {
+        hinweisZeigen(wache,
+                      QStringLiteral("Fehler beim Lesen: ") +
+                          QStringLiteral("Die Datei ist größer als %1 MiB.").arg(kMaxEntpackt / (1024 * 1024)) +
+                          QStringLiteral("\n\n") + hilfeText(),
+                      8000, QStringLiteral("cue-import-fehler"));
+        return;
+    }
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    cueDateiZeigen(wache, appState, QFileInfo(pfad).fileName(), bytes, std::move(einfuegen));
+}
+
+}  // namespace kulisso

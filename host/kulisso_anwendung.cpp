@@ -1,0 +1,16 @@
+#include "kulisso_anwendung.h"
+
+#include "utils/crash_log.h"
+
+namespace kulisso {
+
+bool KulissoAnwendung::notify(QObject* empfaenger, QEvent* ereignis) {
+    try {
+        return QApplication::notify(empfaenger, ereignis);
+    } catch (...) {
+        CrashLog::record(std::current_exception(), std::nullopt, CrashLog::tagUnbehandelt());
+        return false;
+    }
+}
+
+}  // namespace kulisso

@@ -1,0 +1,178 @@
+// The main shell: tabs by shortcut with their pages kept alive, the fade, the tab
+// requests of the state, the view-only notice, languages, and a picture of it.
+
+#include "shell_hilfe.h"
+
+#include "screens/platzhalter_seite.h"
+#include "screens/tab_leiste.h"
+#include "screens/tab_tabelle.h"
+#include "views/hinweise.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class Shell : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        starten();
+        ASSERT_NE(shell(), nullptr);
+        QApplication::setActiveWindow(fenster_.get());
+        ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == fenster_.get(); }));
+    }
+
+    void taste(int tab) {
+        const Qt::Key key = tab == 9 ? Qt::Key_0 : Qt::Key(Qt::Key_1 + tab);
+        QTest::keyClick(fenster_.get(), key, Qt::ControlModifier);
+    }
+
+    bool zeigt(int tab) {
+        return warteBis([&] { return shell()->sichtbarerTab() == tab && shell()->seitenBereich()->blende() == 0; });
+    }
+};
+
+}  // namespace
+
+TEST_F(Shell, JederReiterPerKuerzelUndJedeSeiteBleibtAmLeben) {
+    // Each page gets a field with typed text; switching must keep page and text.
+    QList<QWidget*> seiten;
+    for (int i = 0; i < tabs::anzahl; ++i) {
+        seiten.append(shell()->seite(i));
+        auto* feld = new QLineEdit(shell()->seite(i));
+        feld->setObjectName("merk");
+        feld->setText(QStringLiteral("Seite %1").arg(i));
+    }
+    for (int i : {4, 0, 1, 2, 3, 5, 6, 7, 8, 9}) {
+        taste(i);
+        ASSERT_TRUE(zeigt(i)) << "Reiter " << i;
+        EXPECT_EQ(state()->currentTab, i);
+        EXPECT_EQ(shell()->seitenBereich()->stapel()->currentWidget(), seiten[i]);
+        EXPECT_TRUE(shell()->tabLeiste()->tab(i)->ausgewaehlt());
+    }
+    // The last two have no shortcut; their buttons switch.
+    for (int i : {10, 11}) {
+        QTest::mouseClick(shell()->tabLeiste()->tab(i), Qt::LeftButton);
+        ASSERT_TRUE(zeigt(i));
+    }
+    for (int i = 0; i < tabs::anzahl; ++i) {
+        EXPECT_EQ(shell()->seite(i), seiten[i]);
+        EXPECT_EQ(shell()->seite(i)->findChild<QLineEdit*>("merk")->text(), QStringLiteral("Seite %1").arg(i));
+    }
+}
+
+TEST_F(Shell, SchnellerWechselEndetBeimLetztenReiter) {
+    CrashLog::neuerLauf();
+    taste(2);
+    QTest::qWait(40);
+    taste(4);
+    ASSERT_TRUE(zeigt(4));
+    EXPECT_EQ(state()->currentTab, 4);
+    EXPECT_EQ(shell()->angefragterTab(), 4);
+    const QString spur = CrashLog::spurText();
+    EXPECT_TRUE(spur.contains("Ansicht: Gewerk")) << spur.toStdString();
+    EXPECT_TRUE(spur.contains("Ansicht: Cue Planer")) << spur.toStdString();
+    // The tab already requested does nothing.
+    shell()->_switchTab(4);
+    EXPECT_EQ(shell()->seitenBereich()->blende(), 0);
+}
+
+TEST_F(Shell, ReiterAnfrageDesZustandsWirdAufgenommenUndGeloescht) {
+    state()->requestedTab = tabs::einstellungen;
+    state()->notifyListeners();
+    EXPECT_FALSE(state()->requestedTab.has_value());
+    ASSERT_TRUE(zeigt(tabs::einstellungen));
+    // A request for the tab already requested is only cleared.
+    state()->requestedTab = tabs::einstellungen;
+    state()->notifyListeners();
+    EXPECT_FALSE(state()->requestedTab.has_value());
+    EXPECT_EQ(shell()->angefragterTab(), tabs::einstellungen);
+}
+
+TEST_F(Shell, NurAnsehenHinweisHoechstensEinmalInVierSekunden) {
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_NE(host, nullptr);
+    QSignalSpy gezeigt(host, &HinweisHost::gezeigt);
+    for (int i = 0; i < 3; ++i) state()->_nurAnsehenMelden();
+    ASSERT_TRUE(warteBis([&] { return gezeigt.count() >= 1; }));
+    QTest::qWait(100);
+    EXPECT_EQ(gezeigt.count(), 1);
+    EXPECT_EQ(host->karte()->objectName(), "nur-ansehen-hinweis");
+    EXPECT_FALSE(state()->nurAnsehenAbgelehnt);
+}
+
+TEST_F(Shell, SchmaleLeisteZeigtNurSymbole) {
+    EXPECT_FALSE(TabLeiste::kompaktBei(1400));
+    EXPECT_TRUE(TabLeiste::kompaktBei(1340));
+    EXPECT_EQ(_shortcutFor(0), "⌘1");
+    EXPECT_EQ(_shortcutFor(8), "⌘9");
+    EXPECT_EQ(_shortcutFor(9), "⌘0");
+    EXPECT_EQ(_shortcutFor(10), "");
+    EXPECT_EQ(_phaseColorForTab(5), QColor(0xEF, 0x9F, 0x27));
+    EXPECT_FALSE(_phaseColorForTab(11).has_value());
+    EXPECT_EQ(_navLabel("gibtsnicht", shell()), "gibtsnicht");
+    EXPECT_EQ(tabIndex("vorstellung"), 9);
+}
+
+TEST_F(Shell, SpracheWechseltDieSichtbarenTexte) {
+    auto* seite = qobject_cast<PlatzhalterSeite*>(shell()->seite(0));
+    ASSERT_NE(seite, nullptr);
+    state()->setAppLocale("de");
+    EXPECT_EQ(seite->titel(), "Übersicht");
+    EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Grundbühnen");
+    EXPECT_TRUE(shell()->tabLeiste()->tab(0)->toolTip().endsWith("⌘1"));
+
+    state()->setAppLocale("en");
+    EXPECT_EQ(seite->titel(), "Overview");
+    EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Stage Layouts");
+    EXPECT_EQ(shell()->tabLeiste()->tab(0)->toolTip(), "Overview  ⌘1");
+    EXPECT_EQ(shell()->sidebar()->findChild<QWidget*>("ansicht-szenen")->property("text").toString(), "Scenes");
+    state()->setAppLocale("de");
+    EXPECT_EQ(shell()->sidebar()->findChild<QWidget*>("ansicht-szenen")->property("text").toString(), "Szenen");
+}
+
+TEST_F(Shell, UnlesbareShowsWerdenGemeldet) {
+    fenster_.reset();
+    // A stored element that is no production.
+    {
+        AppState vorher(ordner_.path());
+        vorher.init();
+        vorher.unreadableProductions.clear();
+        vorher._put("productions", QuelmValue(QStringLiteral("[{\"name\": 5}, 7]")));
+        vorher.dispose();
+    }
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    ASSERT_GE(state()->unreadableProductions.size(), 1);
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->objectName() == "unlesbare-shows"; }));
+    EXPECT_EQ(host->anzeigeDauer(), 12000);
+}
+
+TEST_F(Shell, BildDesHauptfensters) {
+    // The tab bar gets what the sidebar (240 and its 5-wide handle) leaves: 1,455 here,
+    // wide enough for labels.
+    fenster_->resize(1700, 800);
+    ASSERT_TRUE(warteBis([&] { return shell()->width() >= 1690; }));
+    const QImage bild = bildSpeichern(fenster_.get(), "hauptfenster");
+    EXPECT_EQ(bild.width(), 1700 * int(fenster_->devicePixelRatio()));
+    EXPECT_EQ(shell()->sidebar()->width(), 245);
+    EXPECT_EQ(shell()->tabLeiste()->width(), 1700 - 245);
+    EXPECT_FALSE(shell()->tabLeiste()->kompakt());
+    // Narrower, only icons.
+    fenster_->resize(1280, 800);
+    ASSERT_TRUE(warteBis([&] { return shell()->tabLeiste()->kompakt(); }));
+    EXPECT_EQ(shell()->tabLeiste()->tab(0)->label(), "Übersicht");
+    // No shared file: no view-only banner.
+    EXPECT_FALSE(shell()->sperrBanner()->isVisible());
+    auto* titel = shell()->seite(0)->findChild<QLabel*>("seiten-titel");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_TRUE(titel->isVisible());
+    EXPECT_EQ(titel->text(), "Übersicht");
+}
