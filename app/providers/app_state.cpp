@@ -420,13 +420,38 @@ void AppState::_save(bool skipUndo) {
     }
 }
 
-std::string AppState::_produktionenAlsText() const {
+namespace {
+
+// Lets the JSON serializer write straight into the bytes the store keeps: no growing
+// std::string copied over at every doubling and then once more into the value.
+class ByteArrayAusgabe final : public nlohmann::detail::output_adapter_protocol<char> {
+public:
+    explicit ByteArrayAusgabe(QByteArray& ziel) : m_ziel(ziel) {}
+    void write_character(char c) override { m_ziel.append(c); }
+    void write_characters(const char* s, std::size_t n) override { m_ziel.append(s, qsizetype(n)); }
+
+private:
+    QByteArray& m_ziel;
+};
+
+// The stored form of the production list: one compact JSON text, UTF-8. The readable
+// productions in their order, then the unreadable entries exactly as they were read.
+QByteArray produktionenAlsText(const QList<Production>& productions, const QList<Json>& unlesbar) {
     Json liste = Json::array();
-    liste.get_ref<Json::array_t&>().reserve(size_t(productions.size() + unreadableProductions.size()));
+    liste.get_ref<Json::array_t&>().reserve(size_t(productions.size() + unlesbar.size()));
     for (const Production& p : productions) liste.push_back(p.toJson());
-    for (const Json& roh : unreadableProductions) liste.push_back(roh);
-    return liste.dump();
+    for (const Json& roh : unlesbar) liste.push_back(roh);
+    // The list rarely changes much between two writes: room for the last size and a bit.
+    static qsizetype letzteGroesse = 0;
+    QByteArray text;
+    text.reserve(letzteGroesse + letzteGroesse / 8 + 4096);
+    nlohmann::detail::serializer<Json> s(std::make_shared<ByteArrayAusgabe>(text), ' ');
+    s.dump(liste, false, false, 0);
+    letzteGroesse = text.size();
+    return text;
 }
+
+}  // namespace
 
 void AppState::_persistNow() {
     persistTimer.stop();
@@ -438,9 +463,7 @@ void AppState::_persistNow() {
     QList<std::pair<QuelmKey, QuelmValue>> eintraege;
     for (const auto& [k, v] : m_nachzuholen) eintraege.append({QuelmKey(k), v});
     try {
-        std::string text = _produktionenAlsText();
-        eintraege.append({QuelmKey("productions"),
-                          QuelmValue(QuelmText::fromUtf8(QByteArray(text.data(), qsizetype(text.size()))))});
+        eintraege.append({QuelmKey("productions"), QuelmValue(QuelmText::fromUtf8(produktionenAlsText(productions, unreadableProductions)))});
     } catch (const std::exception& e) {
         m_persistFehlgeschlagen = true;
         _speicherFehlerMelden(QStringLiteral("productions"), QString::fromUtf8(e.what()));
