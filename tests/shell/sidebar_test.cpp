@@ -251,6 +251,7 @@ TEST_F(SidebarTest, ExportMenueMitSpaeterenEintraegenGesperrt) {
 TEST_F(SidebarTest, BildDerSeitenleiste) {
     sb()->chevronKlick("s1");
     szenenOps::openCue(*state(), "c2");
+    QCoreApplication::processEvents();  // the layout of the rows, as the event loop does
     const QImage bild = bildSpeichern(sb(), "seitenleiste");
     EXPECT_EQ(bild.width(), 245 * int(sb()->devicePixelRatio()));
     EXPECT_GE(bild.height(), 600);

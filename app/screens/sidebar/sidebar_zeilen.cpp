@@ -45,8 +45,33 @@ Scene* szeneMitId(AppState& s, const QString& id) {
     return nullptr;
 }
 
+// One line that follows its width: the full text cut with an ellipsis to the space
+// the layout gives it, again at every resize.
+class EinzeilLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setVoll(const QString& text) {
+        voll_ = text;
+        elidiert_ = true;
+        setProperty("volltext", text);
+        setToolTip(text);
+        kuerzen();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        if (elidiert_) kuerzen();
+    }
+
+private:
+    void kuerzen() { setText(fontMetrics().elidedText(voll_, Qt::ElideRight, std::max(10, width()))); }
+    QString voll_;
+    bool elidiert_ = false;
+};
+
 QLabel* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
-    auto* l = new QLabel(parent);
+    auto* l = new EinzeilLabel(parent);
     l->setFont(schrift(px, gewicht));
     l->setTextFormat(Qt::PlainText);
     l->setMinimumWidth(10);
@@ -55,11 +80,7 @@ QLabel* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Nor
 }
 
 // One line cut with an ellipsis to the label's width.
-void einzeiligSetzen(QLabel* l, const QString& text) {
-    l->setProperty("volltext", text);
-    l->setToolTip(text);
-    l->setText(QFontMetrics(l->font()).elidedText(text, Qt::ElideRight, std::max(10, l->width())));
-}
+void einzeiligSetzen(QLabel* l, const QString& text) { static_cast<EinzeilLabel*>(l)->setVoll(text); }
 
 }  // namespace
 
