@@ -67,10 +67,13 @@ void AppState::init() {
     // 2. First start with this folder: take over what an older installation left.
     if (!QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _uebernahmeAlterDaten();
 
-    // 3. A copy of the box file before the store opens it.
-    _makeBackup();
+    // 3. A copy of the box file before the store opens it. The old copies are sorted
+    // out only once the data has loaded: starts that fail on damaged data must not push
+    // the last good copies out.
+    _backupAnlegen(false);
 
     _starten();
+    _backupsAussortieren();
 }
 
 void AppState::_starten() {

@@ -280,6 +280,9 @@ public:
     // ---- Backups and move (app_state_backup.cpp) --------------------------------
 
     void _makeBackup();
+    // Copies the box file into "backups"; keeps only the newest five when `aussortieren`.
+    void _backupAnlegen(bool aussortieren);
+    void _backupsAussortieren();
     QList<BackupEintrag> listBackups() const;
     void setBackupFolder(const QString& ordner);
     void setAutoBackupMinutes(int64_t minuten);

@@ -92,7 +92,9 @@ void eintragSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel) {
 
 // ---- Backups ------------------------------------------------------------------------
 
-void AppState::_makeBackup() {
+void AppState::_makeBackup() { _backupAnlegen(true); }
+
+void AppState::_backupAnlegen(bool aussortieren) {
     if (supportDir.isEmpty()) return;
     try {
         const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
@@ -102,14 +104,19 @@ void AppState::_makeBackup() {
         if (!QDir().mkpath(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
         kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
 
-        const QStringList alle = backupDateien(ordner);
-        for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+        if (aussortieren) _backupsAussortieren();
 
         if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
             kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
     }
+}
+
+void AppState::_backupsAussortieren() {
+    if (supportDir.isEmpty()) return;
+    const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"));
+    for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
 }
 
 QList<BackupEintrag> AppState::listBackups() const {

@@ -8,6 +8,7 @@
 #include "services/update_pruefung.h"
 #include "utils/absturz_wache.h"
 #include "utils/dateien_oeffnen.h"
+#include "views/cue_import_dialog.h"
 #include "views/fokus_im_programm.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
@@ -148,6 +149,13 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(0);
     sidebar_ = new Sidebar(state_, inhalt);
+    sidebar_->setCueImport([this] {
+        showCueImportDialog(this, state_,
+                            [this](const QList<ImportedCue>& cues, const QString& gewerk, const QString& szenenTitel,
+                                   const std::optional<QString>& szeneId) {
+                                return state_.importCues(cues, gewerk, szenenTitel, szeneId);
+                            });
+    });
     zeile->addWidget(sidebar_);
 
     auto* rechts = new QWidget(inhalt);

@@ -57,6 +57,33 @@ TEST_F(Backup, JederStartSichertUndBehaeltDieFuenfNeuesten) {
     EXPECT_EQ(s->listBackups().size(), 5);
 }
 
+TEST_F(Backup, EinFehlgeschlagenerStartDraengtKeineAlteSicherungHinaus) {
+    auto laeuft = starte();  // holds the box: every further start fails
+    laeuft->persistAndNotify();
+    laeuft->vorDemBeenden();
+    const QString backups = ordner() + QStringLiteral("/backups");
+    QDir().mkpath(backups);
+    for (const char* n : {"kulisso_2020-01-01T00-00-00.quelm", "kulisso_2020-01-02T00-00-00.quelm",
+                          "kulisso_2020-01-03T00-00-00.quelm", "kulisso_2020-01-04T00-00-00.quelm",
+                          "kulisso_2020-01-05T00-00-00.quelm"})
+        leereDatei(backups + QLatin1Char('/') + QLatin1String(n));
+
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        AppState zweiter(ordner(), std::make_shared<ZaehlendesDateisystem>());
+        EXPECT_ANY_THROW(zweiter.init());
+        QTest::qWait(1100);  // backups are named by the second
+    }
+    const QStringList jetzt = namen(backups);
+    EXPECT_EQ(jetzt.size(), 7);
+    EXPECT_TRUE(jetzt.contains(QStringLiteral("kulisso_2020-01-01T00-00-00.quelm")));
+
+    // The next start that loads sorts out down to five again.
+    laeuft->dispose();
+    laeuft.reset();
+    auto s = starte();
+    EXPECT_EQ(s->listBackups().size(), 5);
+}
+
 TEST_F(Backup, ZusaetzlicherOrdnerNurBeiZeitgesteuertenSicherungen) {
     QTemporaryDir extra;
     {

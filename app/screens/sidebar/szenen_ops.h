@@ -1,9 +1,7 @@
 #pragma once
-// The scene and cue operations the sidebar calls, in one place. Each does what the
-// application state's operation of the same name does for the sidebar's uses (the
-// state gains these operations with the editing subsystem; then each of these
-// forwards to it in one line). They change the objects of the state in place and end
-// in the state's save step and notification, like every edit.
+// The scene and cue operations the sidebar calls, in one place: each forwards to the
+// application state's operation of the same name, so the write check, the clean-up of
+// references and the save step are the state's own.
 
 #include "providers/app_state.h"
 
@@ -26,6 +24,6 @@ QString addCue(AppState& s, const QString& sceneId);
 void deleteScene(AppState& s, const QString& sceneId);
 void deleteCue(AppState& s, const QString& sceneId, const QString& cueId);
 int setStatusForScene(AppState& s, const QString& sceneId, const QString& status);
-bool isCueAnchored(const AppState& s, const QString& cueId);
+bool isCueAnchored(AppState& s, const QString& cueId);
 
 }  // namespace kulisso::szenenOps
