@@ -174,6 +174,10 @@ TEST_F(Beispiel, ErneutesLadenErsetztNurDasBeispiel) {
     EXPECT_EQ(st.templateNames("audio"), QStringList{"Demo-Funkstrecken"});
     EXPECT_EQ(st.globalProps.size(), 1);
     EXPECT_EQ(st.standardLocations.size(), 3);
+    // The two examples it replaced went to the trash (newest first), not for good.
+    ASSERT_EQ(st.papierkorb.size(), 2);
+    EXPECT_EQ(st.papierkorb[0].name, "Example: Hamlet");
+    EXPECT_EQ(st.papierkorb[1].name, "Beispiel: Hamlet");
 
     // What was loaded is stored.
     starte("de");
