@@ -744,7 +744,6 @@ private:
     void _zeitgeberAnhalten();
     void _uebernahmeAlterDaten();
     void _speicherFehlerMelden(const QString& was, const QString& fehlerText);
-    std::string _produktionenAlsText() const;
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
