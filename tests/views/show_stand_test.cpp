@@ -16,7 +16,7 @@ TEST(ShowStand, OhneStempelNichtsSonstDatumUndTooltipInDerSprache) {
     Production ohne;
     ohne.geaendertMs = 0;
     ShowStand leer(ohne, 11, std::nullopt, QStringLiteral(" · "));
-    EXPECT_EQ(leer.sizeHint(), QSize(0, 0));
+    EXPECT_EQ(leer.maximumSize(), QSize(0, 0));
     EXPECT_EQ(leer.size(), QSize(0, 0));
     EXPECT_TRUE(leer.text().isEmpty());
     EXPECT_TRUE(leer.toolTip().isEmpty());
