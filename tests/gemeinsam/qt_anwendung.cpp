@@ -1,4 +1,5 @@
-// One application object for all tests of the show-control views.
+// One application object for all tests of a binary that shows widgets, made before the
+// first test runs. Test groups add this file to their sources.
 
 #include "views/theme.h"
 
@@ -12,7 +13,7 @@ class QtUmgebung : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "test_showcontrol_ansichten";
+        static char name[] = "kulisso-test";
         static char* argv[] = {name, nullptr};
         app_ = new QApplication(argc, argv);
         kulisso::AppTheme::schriftenLaden();
