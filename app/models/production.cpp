@@ -1,5 +1,7 @@
 #include "models/production.h"
 
+#include "models/gewerk_plaene.h"
+
 #include "l10n/app_localizations.h"
 #include "models/json_filter.h"
 
@@ -441,6 +443,21 @@ void Production::kostenrechnungenUmziehen() {
         karte.b = std::max(karte.b, 660.0);
         karte.h += 130.0;
     }
+}
+
+const OrdMap<QStringList>& gewerkPlanSchluessel() {
+    static const OrdMap<QStringList> m = [] {
+        OrdMap<QStringList> t;
+        t.insert("licht", {"fixtures", "fixtureCsvHeaders", "eosCues", "eosChannelNames", "zugplanBreite",
+                           "buehnenplanGb", "buehnenplanWeitere"});
+        t.insert("audio", {"micPlan", "inputliste", "ausgaenge", "stageboxen", "stageplot", "stageplotGb"});
+        t.insert("video", {"videoOutputs", "videoClips"});
+        t.insert("technik", {"rigPlan", "umbauten"});
+        t.insert("requisiten", {"propPlan"});
+        t.insert("sonstige", {"umzuege"});
+        return t;
+    }();
+    return m;
 }
 
 }  // namespace kulisso

@@ -4,6 +4,8 @@
 // notification; the ones that replace the current production seed the undo list.
 
 #include "l10n/app_localizations.h"
+
+#include "models/gewerk_plaene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
 #include "utils/crash_log.h"
@@ -26,21 +28,6 @@ template <class T>
 void uebernehmen(QList<T>& ziel, const QList<T>& quelle, bool ersetzen) {
     if (ersetzen) ziel.clear();
     for (const T& r : quelle) ziel.append(mitNeuerId(r));
-}
-
-const OrdMap<QStringList>& seitenSchluessel() {
-    static const OrdMap<QStringList> m = [] {
-        OrdMap<QStringList> t;
-        t.insert("licht", {"fixtures", "fixtureCsvHeaders", "eosCues", "eosChannelNames", "zugplanBreite",
-                           "buehnenplanGb", "buehnenplanWeitere"});
-        t.insert("audio", {"micPlan", "inputliste", "ausgaenge", "stageboxen", "stageplot", "stageplotGb"});
-        t.insert("video", {"videoOutputs", "videoClips"});
-        t.insert("technik", {"rigPlan", "umbauten"});
-        t.insert("requisiten", {"propPlan"});
-        t.insert("sonstige", {"umzuege"});
-        return t;
-    }();
-    return m;
 }
 
 std::optional<QString> ersteSzene(const Production* p) {
@@ -192,9 +179,9 @@ QString AppState::importFromProduction(const QString& sourceId, bool contacts, b
         const Json qj = quelle.toJson();
         Json zj = ziel->toJson();
         qsizetype anzahl = 0;
-        const QStringList abteilungen = gewerke.isEmpty() ? seitenSchluessel().keys() : gewerke;
+        const QStringList abteilungen = gewerke.isEmpty() ? gewerkPlanSchluessel().keys() : gewerke;
         for (const QString& g : abteilungen) {
-            const QStringList* schluessel = seitenSchluessel().find(g);
+            const QStringList* schluessel = gewerkPlanSchluessel().find(g);
             if (!schluessel) continue;
             for (const QString& k : *schluessel) {
                 const auto it = qj.find(k.toStdString());

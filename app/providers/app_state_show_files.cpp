@@ -4,6 +4,8 @@
 // which production, the folders, the crash log and taking the read production in.
 
 #include "l10n/app_localizations.h"
+
+#include "models/gewerk_plaene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
 #include "utils/crash_log.h"
@@ -15,21 +17,6 @@
 namespace kulisso {
 
 namespace {
-
-const OrdMap<QStringList>& filterSchluessel() {
-    static const OrdMap<QStringList> m = [] {
-        OrdMap<QStringList> t;
-        t.insert("licht", {"fixtures", "fixtureCsvHeaders", "eosCues", "eosChannelNames", "zugplanBreite",
-                           "buehnenplanGb", "buehnenplanWeitere"});
-        t.insert("audio", {"micPlan", "inputliste", "ausgaenge", "stageboxen", "stageplot", "stageplotGb"});
-        t.insert("video", {"videoOutputs", "videoClips"});
-        t.insert("technik", {"rigPlan", "umbauten"});
-        t.insert("requisiten", {"propPlan"});
-        t.insert("sonstige", {"umzuege"});
-        return t;
-    }();
-    return m;
-}
 
 const Production* finde(const QList<Production>& l, const QString& id) {
     for (const Production& p : l)
@@ -96,7 +83,7 @@ QString AppState::exportProductionGefiltert(const QString& id, bool contacts, co
     if (contacts) r["contacts"] = wert("contacts");
     if (pages)
         for (const QString& g : gewerke)
-            if (const QStringList* schluessel = filterSchluessel().find(g))
+            if (const QStringList* schluessel = gewerkPlanSchluessel().find(g))
                 for (const QString& k : *schluessel)
                     if (const auto it = voll.find(k.toStdString()); it != voll.end()) r[k.toStdString()] = *it;
     return QString::fromStdString(r.dump(2));
