@@ -2,6 +2,7 @@
 // Shared by the shell tests: the application object, a support folder and platform
 // preferences of their own for every test, and a started program in a window.
 
+#include "../gemeinsam/warten.h"
 #include "kulisso_main.h"
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -26,19 +27,6 @@
 #include <memory>
 
 namespace kulisso::test {
-
-// Runs the event loop until `bedingung` holds or `ms` passed; deferred deletes too.
-template <class F>
-bool warteBis(F bedingung, int ms = 3000) {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung()) {
-        if (uhr.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
 
 inline QString bildOrdner() {
     const QString ordner = QCoreApplication::applicationDirPath() + QStringLiteral("/bilder");

@@ -2,6 +2,7 @@
 // Shared by the view tests: the application object, pictures of views, and events
 // that the offscreen platform does not make by itself.
 
+#include "../gemeinsam/warten.h"
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
@@ -33,20 +34,6 @@ inline void hineinZeigen(QWidget* w) {
 inline void hinausZeigen(QWidget* w) {
     QEvent e(QEvent::Leave);
     QCoreApplication::sendEvent(w, &e);
-}
-
-// Runs the event loop until `bedingung` holds or `ms` passed.
-template <class F>
-bool warteBis(F bedingung, int ms = 2000) {
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!bedingung()) {
-        if (uhr.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        // Rows and cards are removed with deleteLater, which processEvents leaves alone.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
 }
 
 // Waits until the application takes `w` as its active window (the platform window

@@ -82,6 +82,14 @@ QLabel* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Nor
 // One line cut with an ellipsis to the label's width.
 void einzeiligSetzen(QLabel* l, const QString& text) { static_cast<EinzeilLabel*>(l)->setVoll(text); }
 
+// The anchor flag of a cue row: shown for a sound or video cue anchored in the running
+// order, the same in both lists.
+void ankerAuffrischen(QToolButton* anker, AppState& s, const Cue& c, const AppLocalizations& l) {
+    anker->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, c.id));
+    anker->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
+                               QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- status
@@ -313,9 +321,7 @@ void CueZeile::auffrischen(const QString& sceneId) {
     zeit_->setVisible(hatZeitMarke(s, cueId_));
     symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
     zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
-    anker_->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, cueId_));
-    anker_->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
-                                QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
+    ankerAuffrischen(anker_, s, c, l);
     loeschen_->setToolTip(l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
 }
 
@@ -498,9 +504,7 @@ void AlleCueZeile::auffrischen(const QString& sceneId) {
     zeit_->setVisible(hatZeitMarke(s, cueId_));
     symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
     zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
-    anker_->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, cueId_));
-    anker_->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
-                                QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
+    ankerAuffrischen(anker_, s, c, l);
     tb_->setVisible(hatTextbuchMarke(s, cueId_));
 }
 
