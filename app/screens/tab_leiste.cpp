@@ -43,18 +43,7 @@ NavTab::NavTab(int index, std::function<void()> tap, QWidget* parent) : Hoverabl
     setDruckSkala(0.97);
     setTreffer(Treffer::Flaeche);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    uebergang_ = new QVariantAnimation(this);
-    uebergang_->setDuration(kUebergangMs);
-    connect(uebergang_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        hoverAnteil_ = v.toReal();
-        update();
-    });
-    connect(this, &Hoverable::zustandGeaendert, this, [this](bool hovered, bool) {
-        uebergang_->stop();
-        uebergang_->setStartValue(hoverAnteil_);
-        uebergang_->setEndValue(hovered ? 1.0 : 0.0);
-        uebergang_->start();
-    });
+    setHoverUebergang(kUebergangMs);
     tooltipSetzen();
 }
 
@@ -91,7 +80,7 @@ void NavTab::changeEvent(QEvent* e) {
 void NavTab::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
     const QRectF r = rect();
-    const qreal h = ausgewaehlt_ ? 0 : hoverAnteil_;
+    const qreal h = ausgewaehlt_ ? 0 : hoverAnteil();
     QColor farbe = ausgewaehlt_ ? t.akzent : zwischen(t.textLeise, t.text, h);
     if (h > 0) {
         p.fillRect(r, mitDeckkraft(t.akzent, 0.06 * h));

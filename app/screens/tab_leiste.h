@@ -43,8 +43,6 @@ private:
     int index_;
     bool ausgewaehlt_ = false;
     bool kompakt_ = false;
-    qreal hoverAnteil_ = 0;
-    QVariantAnimation* uebergang_ = nullptr;
 };
 
 // What the live-session service reports for the pill; nothing while no session runs.

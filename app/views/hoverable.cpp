@@ -41,6 +41,17 @@ private:
 
 Hoverable::Hoverable(QWidget* parent) : QWidget(parent) { zeigerSetzen(); }
 
+void Hoverable::setHoverUebergang(int ms) {
+    if (!hoverUebergang_) {
+        hoverUebergang_ = new QVariantAnimation(this);
+        connect(hoverUebergang_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            hoverAnteil_ = v.toReal();
+            update();
+        });
+    }
+    hoverUebergang_->setDuration(ms);
+}
+
 Hoverable::~Hoverable() = default;
 
 void Hoverable::setInhalt(QWidget* inhalt) {
@@ -85,6 +96,14 @@ void Hoverable::setzeFlags(bool hovered, bool pressed) {
     hovered_ = hovered;
     pressed_ = pressed;
     if (gestalter_) gestalter_(hovered_, pressed_);
+    if (hoverUebergang_) {
+        hoverUebergang_->stop();
+        hoverUebergang_->setStartValue(hoverAnteil_);
+        hoverUebergang_->setEndValue(hovered_ ? 1.0 : 0.0);
+        hoverUebergang_->start();
+    } else {
+        hoverAnteil_ = hovered_ ? 1.0 : 0.0;
+    }
     update();
     emit zustandGeaendert(hovered_, pressed_);
 }

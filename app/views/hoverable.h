@@ -43,12 +43,17 @@ public:
     void setDruckSkala(qreal skala);
     void setZeiger(Qt::CursorShape zeiger);
     void setTreffer(Treffer treffer) { treffer_ = treffer; }
+    // Lets `hoverAnteil` fade between 0 and 1 over `ms` when the pointer comes or goes;
+    // without it the share jumps.
+    void setHoverUebergang(int ms);
 
     bool istHovered() const { return hovered_; }
     bool istPressed() const { return pressed_; }
     qreal skala() const { return skala_; }
     qreal druckSkala() const { return druckSkala_; }
     bool hatTap() const { return bool(tap_); }
+    // 0 at rest, 1 fully hovered; fades between the two after `setHoverUebergang`.
+    qreal hoverAnteil() const { return hoverAnteil_; }
 
 signals:
     void zustandGeaendert(bool hovered, bool pressed);
@@ -81,6 +86,8 @@ private:
     bool langGedrueckt_ = false;
     qreal skala_ = 1.0;
     QVariantAnimation* animation_ = nullptr;  // made on the first press
+    qreal hoverAnteil_ = 0;
+    QVariantAnimation* hoverUebergang_ = nullptr;
     QTimer* langerDruckUhr_ = nullptr;
     class SkalierEffekt* effekt_ = nullptr;
 };

@@ -105,18 +105,7 @@ IoButton::IoButton(Icon icon, const QString& label, const QString& tooltip, bool
     setTap(std::move(tap));
     if (!tooltip.isEmpty()) setToolTip(tooltip);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    uebergang_ = new QVariantAnimation(this);
-    uebergang_->setDuration(kUebergangMs);
-    connect(uebergang_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        hoverAnteil_ = v.toReal();
-        update();
-    });
-    connect(this, &Hoverable::zustandGeaendert, this, [this](bool hovered, bool) {
-        uebergang_->stop();
-        uebergang_->setStartValue(hoverAnteil_);
-        uebergang_->setEndValue(hovered ? 1.0 : 0.0);
-        uebergang_->start();
-    });
+    setHoverUebergang(kUebergangMs);
 }
 
 void IoButton::setLabel(const QString& label) {
@@ -135,7 +124,7 @@ QSize IoButton::sizeHint() const {
 void IoButton::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
     const QColor richtung = richtungsFarbe();
-    const qreal a = hoverAnteil_;
+    const qreal a = hoverAnteil();
     const QColor fuellung = zwischen(Qt::transparent, mitDeckkraft(richtung, 0.08), a);
     const QColor rand = zwischen(t.linie, mitDeckkraft(richtung, 0.55), a);
     const QColor vorn = zwischen(t.textLeise, richtung, a);

@@ -63,8 +63,6 @@ public:
     bool istExport() const { return export_; }
     // The colour of the direction: export colour or accent.
     QColor richtungsFarbe() const;
-    // 0 at rest, 1 fully hovered; animates between the two.
-    qreal hoverAnteil() const { return hoverAnteil_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -76,8 +74,6 @@ private:
     Icon icon_;
     QString label_;
     bool export_ = false;
-    qreal hoverAnteil_ = 0;
-    QVariantAnimation* uebergang_ = nullptr;
 };
 
 // A small outlined trash icon; the action runs at once (callers that want a question
