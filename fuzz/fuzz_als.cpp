@@ -1,5 +1,5 @@
 // Ableton Live sets: any bytes (gzip or not) must end in cues or an error.
-#include "utils/cue_import.h"
+#include "utils/austausch/cue_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,6 +1,6 @@
 // The entry of the cue import: the first byte picks the file name, the rest is the
 // file. Never raises, never crashes.
-#include "utils/cue_import.h"
+#include "utils/austausch/cue_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -1,7 +1,7 @@
 // Keyed archives and the QLab reader on top of them: any bytes must end in cues or an
 // error, whatever the references point at.
-#include "utils/binary_plist.h"
-#include "utils/cue_import.h"
+#include "utils/austausch/binary_plist.h"
+#include "utils/austausch/cue_import.h"
 
 using namespace kulisso;
 

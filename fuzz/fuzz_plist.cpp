@@ -1,5 +1,5 @@
 // Binary property lists: any bytes must end in an object table or an error.
-#include "utils/binary_plist.h"
+#include "utils/austausch/binary_plist.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -4,9 +4,9 @@
 // is cut at two zero bytes into the workbook, its relationships, the shared strings
 // and a worksheet, which are packed here: mutations of packed data rarely get past the
 // checksums, so this way the fuzzer reaches the XML readers.
-#include "utils/cue_import.h"
-#include "utils/entpacken.h"
-#include "utils/tabelle_lesen.h"
+#include "utils/austausch/cue_import.h"
+#include "utils/dateien/entpacken.h"
+#include "utils/austausch/tabelle_lesen.h"
 
 #include <zip.h>
 

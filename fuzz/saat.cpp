@@ -2,8 +2,8 @@
 // from which the fuzzer mutates. Usage: fuzz_saat <folder>; makes one subfolder per
 // target.
 #include "plist_bauer.h"
-#include "utils/cues_tabelle.h"
-#include "utils/entpacken.h"
+#include "utils/austausch/cues_tabelle.h"
+#include "utils/dateien/entpacken.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 // each batch goes out at once as one "oeffnen" with the list of paths. The change happens
 // once per run. All on the main thread.
 
-#include "utils/kanal.h"
+#include "utils/host/kanal.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "kulisso_anwendung.h"
 
-#include "utils/crash_log.h"
+#include "utils/absturz/crash_log.h"
 
 namespace kulisso {
 

@@ -3,7 +3,7 @@
 // the named channels, and binds the host's native services to it before the
 // application runs.
 
-#include "utils/kanal.h"
+#include "utils/host/kanal.h"
 
 #include <QMainWindow>
 

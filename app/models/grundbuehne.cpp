@@ -43,8 +43,6 @@ constexpr std::array<const char*, 10> elemTypNamen = {"rect",  "circle",   "line
                                                       "image", "triangle", "star", "arrow", "arc"};
 
 Json realOderNull(const std::optional<double>& v) { return v ? Json(*v) : Json(); }
-Json textOderNull(const std::optional<QString>& v) { return v ? jText(*v) : Json(); }
-
 std::optional<QList<StagePunkt>> punkteLesen(const JsonLeser& l) {
     const Json* a = l.arrayOderNull("pts");
     if (!a) return std::nullopt;
@@ -148,9 +146,9 @@ Json StageElem::toJson() const {
     o["x2"] = realOderNull(x2);
     o["y2"] = realOderNull(y2);
     o["pts"] = pts ? punkteJson(*pts) : Json();
-    o["text"] = textOderNull(text);
+    o["text"] = jTextOderNull(text);
     o["fontSize"] = realOderNull(fontSize);
-    o["imageDataUrl"] = textOderNull(imageDataUrl);
+    o["imageDataUrl"] = jTextOderNull(imageDataUrl);
     if (fontFamily) o["fontFamily"] = jText(*fontFamily);
     if (preset) o["preset"] = jText(*preset);
     return o;

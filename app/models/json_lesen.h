@@ -45,6 +45,8 @@ private:
 
 // QString <-> JSON text without surprises (UTF-8 both ways).
 Json jText(const QString& s);
+// An optional text as JSON: the text, or null where there is none.
+inline Json jTextOderNull(const std::optional<QString>& t) { return t ? jText(*t) : Json(); }
 inline QString qText(const Json& j) { return QString::fromStdString(j.get_ref<const std::string&>()); }
 
 QString jsonTypName(const Json& j);

@@ -4,8 +4,6 @@ namespace kulisso {
 
 namespace {
 
-Json textOderNull(const std::optional<QString>& t) { return t ? jText(*t) : Json(); }
-
 // The text form of any JSON value: a text as it is, anything else as compact JSON.
 QString alsText(const Json& v) {
     return v.is_string() ? qText(v) : QString::fromStdString(v.dump());
@@ -47,8 +45,8 @@ Json RehearsalNote::toJson() const {
     o["timestamp"] = jText(timestamp);
     o["elapsedMs"] = elapsedMs;
     o["text"] = jText(text);
-    o["cueId"] = textOderNull(cueId);
-    o["sceneId"] = textOderNull(sceneId);
+    o["cueId"] = jTextOderNull(cueId);
+    o["sceneId"] = jTextOderNull(sceneId);
     o["category"] = jText(category);
     if (done) o["done"] = true;
     if (fromShow) o["fromShow"] = true;

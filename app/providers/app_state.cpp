@@ -5,8 +5,8 @@
 #include "providers/app_state_papierkorb.h"
 #include "providers/app_state_schedule_ops.h"
 #include "providers/box_werte.h"
-#include "utils/crash_log.h"
-#include "utils/zugplan_vorgabe.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/produktion/zugplan_vorgabe.h"
 
 #include <QCoreApplication>
 #include <QDir>

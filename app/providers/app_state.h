@@ -29,7 +29,7 @@
 
 #include "models/ausserhalb.h"
 #include "models/production.h"
-#include "utils/cue_import.h"
+#include "utils/austausch/cue_import.h"
 #include "quelm/quelm.h"
 #include "services/showcontrol/sc_log.h"
 #include "services/showcontrol/sende_ergebnis.h"

@@ -11,8 +11,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "utils/crash_log.h"
-#include "utils/datei_sicher.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QDir>
 #include <QDirIterator>

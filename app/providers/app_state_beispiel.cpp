@@ -11,8 +11,8 @@
 #include "providers/beispiel/demo_produktion.h"
 #include "providers/beispiel/demo_texte.h"
 #include "providers/beispiel/demo_textbook_pdf.h"
-#include "utils/crash_log.h"
-#include "utils/datei_sicher.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -2,12 +2,13 @@
 // roles a cue concerns.
 
 #include "providers/app_state.h"
+#include "providers/produktion_suche.h"
 
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_textbook_ops.h"
-#include "utils/cue_nummern.h"
-#include "utils/cue_rollen.h"
-#include "utils/reihenfolge.h"
+#include "utils/cues/cue_nummern.h"
+#include "utils/rollen/cue_rollen.h"
+#include "utils/cues/reihenfolge.h"
 
 #include <QRegularExpression>
 
@@ -15,19 +16,7 @@ namespace kulisso {
 
 namespace {
 
-Scene* szeneMitId(Production* p, const QString& id) {
-    if (!p) return nullptr;
-    for (Scene& s : p->scenes)
-        if (s.id == id) return &s;
-    return nullptr;
-}
 
-Cue* cueIn(Production* p, const QString& sceneId, const QString& cueId) {
-    if (Scene* s = szeneMitId(p, sceneId))
-        for (Cue& c : s->cues)
-            if (c.id == cueId) return &c;
-    return nullptr;
-}
 
 // A number in plain decimal notation: sign, digits, point, exponent; no letters and no
 // decimal comma.

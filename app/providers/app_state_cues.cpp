@@ -2,14 +2,15 @@
 // changing, copying and deleting cues, and cleaning every reference to deleted cues.
 
 #include "providers/app_state.h"
+#include "providers/produktion_suche.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/box_werte.h"
-#include "utils/cue_nummern.h"
-#include "utils/kurztext.h"
-#include "utils/reihenfolge.h"
+#include "utils/cues/cue_nummern.h"
+#include "utils/text/kurztext.h"
+#include "utils/cues/reihenfolge.h"
 
 #include <stdexcept>
 
@@ -17,19 +18,7 @@ namespace kulisso {
 
 namespace {
 
-Scene* szeneMitId(Production* p, const QString& id) {
-    if (!p) return nullptr;
-    for (Scene& s : p->scenes)
-        if (s.id == id) return &s;
-    return nullptr;
-}
 
-Cue* cueMitId(Scene* s, const QString& id) {
-    if (!s) return nullptr;
-    for (Cue& c : s->cues)
-        if (c.id == id) return &c;
-    return nullptr;
-}
 
 bool istGewerkRolle(const QString& rolle) {
     QString basis = rolle;

@@ -1,10 +1,10 @@
 #include "providers/app_state_fixture_ops.h"
 
 #include "providers/app_state.h"
-#include "utils/cue_rollen.h"
-#include "utils/etikett_wirkung.h"
-#include "utils/video_ausgabe.h"
-#include "utils/zuege.h"
+#include "utils/rollen/cue_rollen.h"
+#include "utils/cues/etikett_wirkung.h"
+#include "utils/produktion/video_ausgabe.h"
+#include "utils/produktion/zuege.h"
 
 #include <QSet>
 

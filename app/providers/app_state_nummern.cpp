@@ -1,7 +1,7 @@
 #include "providers/app_state_nummern.h"
 
 #include "providers/app_state.h"
-#include "utils/cue_nummern.h"
+#include "utils/cues/cue_nummern.h"
 
 namespace kulisso::AppStateNummern {
 

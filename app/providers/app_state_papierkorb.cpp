@@ -5,8 +5,8 @@
 #include "providers/app_state.h"
 #include "providers/box_werte.h"
 #include "services/produktions_ordner.h"
-#include "utils/crash_log.h"
-#include "utils/groesse_lesbar.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/dateien/groesse_lesbar.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "models/gewerk_plaene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
-#include "utils/crash_log.h"
+#include "utils/absturz/crash_log.h"
 
 #include <QDateTime>
 

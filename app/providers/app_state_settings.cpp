@@ -4,8 +4,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "utils/arbeitsrollen.h"
-#include "utils/crash_log.h"
+#include "utils/rollen/arbeitsrollen.h"
+#include "utils/absturz/crash_log.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "models/gewerk_plaene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
-#include "utils/crash_log.h"
-#include "utils/datei_sicher.h"
-#include "utils/show_paket.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/show_paket.h"
 
 #include <QDir>
 

@@ -12,8 +12,8 @@
 #include "services/showcontrol/midi_out.h"
 #include "services/showcontrol/sc_versand.h"
 #include "services/showcontrol/tcp_kurz.h"
-#include "utils/crash_log.h"
-#include "utils/iso_zeit.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/text/iso_zeit.h"
 #include "utils/showcontrol/sc_ziele.h"
 
 #include <QDateTime>

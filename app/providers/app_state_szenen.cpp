@@ -1,22 +1,13 @@
 // Scenes, the selection of scene, cue and department, and the cue planner's sections.
 
 #include "providers/app_state.h"
+#include "providers/produktion_suche.h"
 
 #include "providers/app_state_textbook_ops.h"
-#include "utils/cue_nummern.h"
+#include "utils/cues/cue_nummern.h"
 
 namespace kulisso {
 
-namespace {
-
-Scene* szeneMitId(Production* p, const QString& id) {
-    if (!p) return nullptr;
-    for (Scene& s : p->scenes)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
-}  // namespace
 
 QString AppState::addScene(const std::optional<QString>& title) {
     Production& p = _produktionNoetig();

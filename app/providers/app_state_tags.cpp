@@ -2,10 +2,11 @@
 // set by hand on a tag.
 
 #include "providers/app_state.h"
+#include "providers/produktion_suche.h"
 
 #include "providers/app_state_fixture_ops.h"
-#include "utils/eingebaute_tags.h"
-#include "utils/video_ausgabe.h"
+#include "utils/cues/eingebaute_tags.h"
+#include "utils/produktion/video_ausgabe.h"
 
 namespace kulisso {
 
@@ -27,16 +28,6 @@ TagDef* gespeichert(Section& s, const QString& label) {
     return nullptr;
 }
 
-Cue* cueIn(Production* p, const QString& sceneId, const QString& cueId) {
-    if (!p) return nullptr;
-    for (Scene& s : p->scenes)
-        if (s.id == sceneId) {
-            for (Cue& c : s.cues)
-                if (c.id == cueId) return &c;
-            return nullptr;
-        }
-    return nullptr;
-}
 
 const QString kVideoGeraet = QStringLiteral("vi_geraet");
 

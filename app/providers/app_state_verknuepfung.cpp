@@ -2,8 +2,9 @@
 // focus points, and the running order computed from the prompt book.
 
 #include "providers/app_state.h"
+#include "providers/produktion_suche.h"
 
-#include "utils/zeitmarken.h"
+#include "utils/produktion/zeitmarken.h"
 
 #include <QSet>
 
@@ -13,16 +14,6 @@ namespace kulisso {
 
 namespace {
 
-Cue* cueIn(Production* p, const QString& sceneId, const QString& cueId) {
-    if (!p) return nullptr;
-    for (Scene& s : p->scenes)
-        if (s.id == sceneId) {
-            for (Cue& c : s.cues)
-                if (c.id == cueId) return &c;
-            return nullptr;
-        }
-    return nullptr;
-}
 
 TextbookMarker* markeMitId(Production* p, const QString& id) {
     if (!p) return nullptr;

@@ -14,7 +14,7 @@
 // Screens never call the shell: they set a target in the state and notify.
 
 #include "screens/tab_leiste.h"
-#include "utils/kanal.h"
+#include "utils/host/kanal.h"
 #include "views/stand_ansicht.h"
 
 #include <QDateTime>

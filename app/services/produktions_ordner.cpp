@@ -1,8 +1,8 @@
 #include "services/produktions_ordner.h"
 
-#include "utils/dateiname.h"
-#include "utils/datei_sicher.h"
-#include "utils/show_paket.h"
+#include "utils/dateien/dateiname.h"
+#include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/show_paket.h"
 
 #include <QDir>
 #include <QFileInfo>

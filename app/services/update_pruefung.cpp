@@ -1,7 +1,7 @@
 #include "services/update_pruefung.h"
 
 #include "l10n/app_localizations.h"
-#include "utils/datei_sicher.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

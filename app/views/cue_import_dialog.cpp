@@ -4,7 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
-#include "utils/entpacken.h"
+#include "utils/dateien/entpacken.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"

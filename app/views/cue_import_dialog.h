@@ -8,7 +8,7 @@
 // on the user-interface thread; a picked file is read whole into memory before the
 // reader runs.
 
-#include "utils/cue_import.h"
+#include "utils/austausch/cue_import.h"
 #include "views/app_dialog.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "views/fehlerbild.h"
 
-#include "utils/crash_log.h"
-#include "utils/fehler_haken.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/absturz/fehler_haken.h"
 #include "views/icons.h"
 #include "views/stand_ansicht.h"
 #include "views/theme.h"
@@ -19,7 +19,7 @@ namespace {
 const QString kZeile1 = QStringLiteral("Dieser Teil konnte nicht angezeigt werden.");
 const QString kZeile2 = QStringLiteral("Alles andere läuft weiter. Einstellungen → Diagnose-Protokoll.");
 const QColor kDunkelrot{0x5A, 0x16, 0x16};
-const QColor kRand{0xA3, 0x2D, 0x2D};
+const QColor kRandFarbe{0xA3, 0x2D, 0x2D};
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void Fehlerbild::paintEvent(QPaintEvent*) {
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p.fillPath(box, kDunkelrot);
-    p.setPen(QPen(kRand, 1));
+    p.setPen(QPen(kRandFarbe, 1));
     p.drawPath(box);
     zeichneIcon(p, QRectF(8, 8, 24, 24), ic::warning, QColor(0xFF, 0xB4, 0xA9), 20);
 

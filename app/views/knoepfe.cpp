@@ -17,7 +17,7 @@ constexpr int kPillIcon = 16;
 constexpr qreal kPillText = 13;
 constexpr int kPillHoehe = 32;
 constexpr int kPillRand = 12;  // inner margin left and right
-constexpr int kLuecke = 6;     // between icon and label
+constexpr int kIconLuecke = 6;     // between icon and label
 
 void rundesRechteck(QPainter& p, const QRectF& r, qreal radius, const QColor& fuellung, const QColor& rand) {
     const QRectF innen = r.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -29,7 +29,7 @@ void rundesRechteck(QPainter& p, const QRectF& r, qreal radius, const QColor& fu
 // Width of icon + gap + label, or of whichever of the two is present.
 int inhaltsBreite(Icon icon, int iconPx, const QString& label, const QFont& f) {
     int b = icon.gueltig() ? iconPx : 0;
-    if (!label.isEmpty()) b += (b ? kLuecke : 0) + QFontMetrics(f).horizontalAdvance(label);
+    if (!label.isEmpty()) b += (b ? kIconLuecke : 0) + QFontMetrics(f).horizontalAdvance(label);
     return b;
 }
 
@@ -40,7 +40,7 @@ void iconUndLabel(QPainter& p, const QRectF& r, Icon icon, int iconPx, const QSt
     qreal x = r.center().x() - breite / 2.0;
     if (icon.gueltig()) {
         zeichneIcon(p, QRectF(x, r.center().y() - iconPx / 2.0, iconPx, iconPx), icon, farbe, iconPx);
-        x += iconPx + kLuecke;
+        x += iconPx + kIconLuecke;
     }
     if (!label.isEmpty()) {
         p.setFont(f);

@@ -2,7 +2,7 @@
 // Helpers shared by the host tests: one QApplication for the test binary, and waiting
 // for a channel answer on the event loop.
 
-#include "utils/kanal.h"
+#include "utils/host/kanal.h"
 
 #include <QApplication>
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "utils/crash_log.h"
+#include "utils/absturz/crash_log.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,16 +17,6 @@
 using namespace kulisso;
 using namespace kulisso::test;
 
-namespace {
-
-QByteArray frameBytes(const Frame& f) {
-    BinaryWriterImpl w(builtInRegistry());
-    w.writeFrame(f);
-    return w.toBytes();
-}
-
-}  // namespace
-
 TEST(BackendTest, AMissingFolderIsCreatedAndATrailingSlashDoesNotMatter) {
     QTemporaryDir dir;
     const QString folder = dir.filePath("a/b/c/");

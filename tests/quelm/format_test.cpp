@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
 #include <cmath>
 #include <optional>
 
@@ -27,12 +29,6 @@ QuelmValue decode(const QByteArray& bytes) {
     QuelmValue v = r.read();
     EXPECT_EQ(r.availableBytes(), 0) << "bytes left over";
     return v;
-}
-
-QByteArray frameBytes(const Frame& f) {
-    BinaryWriterImpl w(builtInRegistry());
-    w.writeFrame(f);
-    return w.toBytes();
 }
 
 // A frame around a raw body (key and value bytes) with a correct length and checksum.

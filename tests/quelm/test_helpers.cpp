@@ -1,5 +1,7 @@
 #include "test_helpers.h"
 
+#include "quelm/binary/binary_writer.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -16,6 +18,12 @@ const TypeRegistryImpl& builtInRegistry() {
         return r;
     }();
     return registry;
+}
+
+QByteArray frameBytes(const Frame& f) {
+    BinaryWriterImpl w(builtInRegistry());
+    w.writeFrame(f);
+    return w.toBytes();
 }
 
 QuietStore::QuietStore(std::shared_ptr<FileSystem> fs)

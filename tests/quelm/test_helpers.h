@@ -17,6 +17,9 @@ QString hexText(const QByteArray& bytes);
 // A registry with the store's three adapters.
 const TypeRegistryImpl& builtInRegistry();
 
+// The bytes of one frame as the store writes it.
+QByteArray frameBytes(const Frame& f);
+
 // A root that keeps its console lines instead of printing them.
 struct QuietStore {
     explicit QuietStore(std::shared_ptr<FileSystem> fs = FileSystem::platform());

@@ -1,4 +1,4 @@
-#include "utils/absturz_wache.h"
+#include "utils/absturz/absturz_wache.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "utils/crash_log.h"
-#include "utils/fehler_haken.h"
+#include "utils/absturz/crash_log.h"
+#include "utils/absturz/fehler_haken.h"
 
 #include <QDir>
 #include <QFile>

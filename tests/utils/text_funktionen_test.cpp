@@ -1,7 +1,7 @@
-#include "utils/arbeitsrollen.h"
-#include "utils/kurztext.h"
-#include "utils/masse.h"
-#include "utils/notiz_spalte.h"
+#include "utils/rollen/arbeitsrollen.h"
+#include "utils/text/kurztext.h"
+#include "utils/ansicht/masse.h"
+#include "utils/ansicht/notiz_spalte.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Shared by the view tests: the application object, pictures of views, and events
 // that the offscreen platform does not make by itself.
 
-#include "../gemeinsam/warten.h"
+#include "gemeinsam/warten.h"
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>

@@ -2,7 +2,7 @@
 
 #include "ansicht_hilfe.h"
 #include "l10n/app_localizations.h"
-#include "utils/in_sicht.h"
+#include "utils/ansicht/in_sicht.h"
 #include "views/ansicht_kopf.h"
 #include "views/app_dialog.h"
 #include "views/fokus_im_programm.h"

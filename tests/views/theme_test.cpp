@@ -69,12 +69,12 @@ TEST(Theme, InterUndDieSymbolschriftSindDaMitJedemSymbol) {
 }
 
 namespace {
-struct Wurzel {
+struct KopfWurzel {
     Darstellung darstellung;
     KulissoApp app;
     QLineEdit* feld;
     AnsichtKopf* kopf;
-    Wurzel() {
+    KopfWurzel() {
         app.setDarstellungsQuelle([this] { return darstellung; });
         auto* seite = new QWidget;
         auto* l = new QVBoxLayout(seite);
@@ -91,7 +91,7 @@ struct Wurzel {
 }  // namespace
 
 TEST(KulissoApp, ErsterStartDunkelUndSystemspracheMitDeutschAlsRueckfall) {
-    Wurzel w;
+    KopfWurzel w;
     w.app.aufbauen();  // no stored settings: the defaults
     EXPECT_TRUE(AppTheme::dunkel);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#1A1A1A"));
@@ -102,7 +102,7 @@ TEST(KulissoApp, ErsterStartDunkelUndSystemspracheMitDeutschAlsRueckfall) {
 }
 
 TEST(KulissoApp, ThemeWechselBlendetUeberUndSetztDenDunkelSchalterImSelbenSchritt) {
-    Wurzel w;
+    KopfWurzel w;
     w.darstellung = {false, "de"};
     w.app.aufbauen();
     w.app.show();
@@ -129,7 +129,7 @@ TEST(KulissoApp, ThemeWechselBlendetUeberUndSetztDenDunkelSchalterImSelbenSchrit
 }
 
 TEST(KulissoApp, SprachwechselErreichtJedeAnsichtOhneNeustart) {
-    Wurzel w;
+    KopfWurzel w;
     w.darstellung = {true, "de"};
     w.app.aufbauen();
     w.app.show();

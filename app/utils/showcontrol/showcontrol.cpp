@@ -1,6 +1,6 @@
 #include "utils/showcontrol/showcontrol.h"
 
-#include "utils/kurztext.h"
+#include "utils/text/kurztext.h"
 #include "utils/showcontrol/sc_text.h"
 
 #include <QStringList>

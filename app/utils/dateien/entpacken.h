@@ -1,0 +1,55 @@
+#pragma once
+// gzip and zip for the readers and writers of foreign files.
+//
+// Decompression is bounded: a file whose content unpacks to more than
+// `kMaxEntpackt` bytes is refused with `UnlesbarFehler`, so a small crafted archive
+// cannot exhaust memory. All routines work on bytes in memory; none touches a file.
+
+#include "utils/austausch/lese_fehler.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace kulisso {
+
+// Far above any set, workbook or sheet a theatre produces, far below what would
+// strain the machine.
+inline constexpr qint64 kMaxEntpackt = 256ll * 1024 * 1024;
+
+// True when the data begin with the gzip signature 0x1F 0x8B.
+bool istGzip(QByteArrayView bytes);
+
+// The content of gzip data (several members are read one after another). Raises
+// UnlesbarFehler for data that are not gzip, are damaged or end early, and for
+// content above `grenze` bytes.
+QByteArray gunzip(QByteArrayView bytes, qint64 grenze = kMaxEntpackt);
+
+// A zip archive held in memory, read entry by entry. Raises UnlesbarFehler when the
+// bytes are not a zip archive.
+class ZipLeser {
+public:
+    explicit ZipLeser(const QByteArray& bytes);
+    ~ZipLeser();
+    ZipLeser(const ZipLeser&) = delete;
+    ZipLeser& operator=(const ZipLeser&) = delete;
+
+    // The content of the entry of exactly this name, or nothing when there is none.
+    // Raises UnlesbarFehler for a damaged entry or one above `grenze` bytes.
+    std::optional<QByteArray> eintrag(const QString& name, qint64 grenze = kMaxEntpackt) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Packs named entries into a zip archive, in the given order (deflated). Raises
+// std::runtime_error when the zip library fails.
+QByteArray zipPacken(const QList<std::pair<QString, QByteArray>>& eintraege);
+
+}  // namespace kulisso

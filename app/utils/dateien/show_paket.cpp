@@ -1,0 +1,380 @@
+#include "utils/dateien/show_paket.h"
+
+#include "l10n/app_localizations.h"
+#include "utils/dateien/datei_sicher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <zip.h>
+
+#include <unistd.h>
+
+namespace kulisso {
+namespace {
+
+bool istMedienSchluessel(const std::string& k) { return k == "filePath" || k == "photoPath" || k == "file"; }
+
+// Walks maps and lists into a new tree; `medium` gives the new value of a non-empty
+// text under a media key. Texts directly inside lists are never media.
+template <class F>
+Json walkeWert(const Json& v, F& medium);
+
+template <class F>
+Json walkeMap(const Json& map, F& medium) {
+    Json r = Json::object();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const Json& w = it.value();
+        if (istMedienSchluessel(it.key()) && w.is_string() && !w.get_ref<const std::string&>().empty())
+            r[it.key()] = medium(qText(w));
+        else
+            r[it.key()] = walkeWert(w, medium);
+    }
+    return r;
+}
+
+template <class F>
+Json walkeWert(const Json& v, F& medium) {
+    if (v.is_object()) return walkeMap(v, medium);
+    if (v.is_array()) {
+        Json r = Json::array();
+        for (const Json& e : v) r.push_back(e.is_object() || e.is_array() ? walkeWert(e, medium) : e);
+        return r;
+    }
+    return v;
+}
+
+QString exportFehler() { return tr2(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")); }
+QString importFehler() { return tr2(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: ")); }
+
+QString zipFehlerText(int code) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString t = QString::fromUtf8(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return t;
+}
+
+// Owns an open archive; discards it (writing nothing) unless it was closed.
+struct ZipArchiv {
+    zip_t* za = nullptr;
+    ~ZipArchiv() {
+        if (za) zip_discard(za);
+    }
+};
+
+struct ZipDatei {
+    zip_file_t* f = nullptr;
+    ~ZipDatei() {
+        if (f) zip_fclose(f);
+    }
+};
+
+// ---- Reading helpers ----
+
+// An entry name that could reach outside the folder it is unpacked into.
+bool unsichererName(const QString& n) {
+    if (n.startsWith(u'/') || n.startsWith(u'\\')) return true;
+    if (n.size() >= 2 && n[1] == u':' && n[0].isLetter()) return true;
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i <= n.size(); ++i) {
+        if (i == n.size() || n[i] == u'/' || n[i] == u'\\') {
+            if (QStringView(n).mid(anfang, i - anfang) == u"..") return true;
+            anfang = i + 1;
+        }
+    }
+    return false;
+}
+
+template <class Senke>
+void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, Senke&& senke) {
+    ZipDatei d{zip_fopen_index(za, i, 0)};
+    if (!d.f) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+    QByteArray puffer(1 << 18, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t n = zip_fread(d.f, puffer.data(), zip_uint64_t(puffer.size()));
+        if (n < 0) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(d.f)));
+        if (n == 0) break;
+        senke(puffer.constData(), qsizetype(n));
+    }
+}
+
+// Unpacks entry i into a new file `tmp` (which must not exist) and fsyncs it.
+void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, const QString& tmp) {
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
+    leseEintrag(za, i, name, [&](const char* p, qsizetype n) {
+        if (f.write(p, n) != n) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
+    });
+    if (!f.flush() || ::fsync(f.handle()) != 0) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
+}
+
+// Gives the unpacked file `tmp` its place in `ordner`: under `name` when that is free,
+// else the existing file when it holds the same bytes, else the next free name.
+// Returns the name used; a file this created is added to `neue`.
+QString legeAb(const QString& tmp, const QString& ordner, const QString& name, QStringList& neue) {
+    const QDir dir(ordner);
+    for (int k = 1; k < 100000; ++k) {
+        const QString kandidat = k == 1 ? name : Namensvergabe::mitZaehler(name, k);
+        const QString ziel = dir.filePath(kandidat);
+        if (benenneOhneUeberschreiben(tmp, ziel)) {
+            neue.append(ziel);
+            return kandidat;
+        }
+        if (gleicherInhalt(tmp, ziel)) {
+            entferneDateiStill(tmp);
+            return kandidat;
+        }
+    }
+    throw DateiFehler(dir.filePath(name) + QStringLiteral(": kein freier Name"));
+}
+
+}  // namespace
+
+// ---- Packing ----
+
+QString _dateiname(const QString& pfad) {
+    const qsizetype i = std::max(pfad.lastIndexOf(u'/'), pfad.lastIndexOf(u'\\'));
+    return pfad.mid(i + 1);
+}
+
+QString Namensvergabe::mitZaehler(const QString& basis, int k) {
+    const qsizetype d = basis.lastIndexOf(u'.');
+    const QString z = QStringLiteral("-") + QString::number(k);
+    return d <= 0 ? basis + z : basis.left(d) + z + basis.mid(d);
+}
+
+QString Namensvergabe::fuer(const QString& quelle) {
+    if (const auto it = m_vonQuelle.constFind(quelle); it != m_vonQuelle.cend()) return *it;
+    const QString basis = _dateiname(quelle);
+    QString kandidat = basis;
+    for (int k = 2; m_klein.contains(kandidat.toLower()); ++k) kandidat = mitZaehler(basis, k);
+    m_klein.insert(kandidat.toLower());
+    m_vonQuelle.insert(quelle, kandidat);
+    return kandidat;
+}
+
+ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QString&)>& vorhanden) {
+    ShowPaket p;
+    Namensvergabe namen;
+    QSet<QString> getragen, fehlend;
+    auto medium = [&](const QString& wert) -> Json {
+        if (vorhanden(wert)) {
+            const QString name = namen.fuer(wert);
+            if (!getragen.contains(wert)) {
+                getragen.insert(wert);
+                p.medien.append({name, wert});
+            }
+            return jText(name);
+        }
+        if (!fehlend.contains(wert)) {
+            fehlend.insert(wert);
+            p.fehlend.append(wert);
+        }
+        return jText(_dateiname(wert));
+    };
+    p.json = walkeWert(json, medium);
+    return p;
+}
+
+Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,
+                       const QSet<QString>& namen, const QString& ordner) {
+    auto medium = [&](const QString& wert) -> Json { return namen.contains(wert) ? jText(pfad(ordner, wert)) : jText(wert); };
+    return walkeWert(json, medium);
+}
+
+// ---- Writing ----
+
+PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonText, const QString& textbookOrdner,
+                                       const PaketFortschritt& fortschritt) {
+    PaketSchreibErgebnis r;
+    const QString tmp = ziel + QStringLiteral(".tmp-") + QString::number(jetztMikros());
+    try {
+        const Json json = Json::parse(jsonText.toStdString());
+        // "{}" is what a lookup of an unknown production gives; it must never pass as a show.
+        if (!json.is_object() || json.empty())
+            throw DateiFehler(tr2(QStringLiteral("keine Produktion zum Exportieren"), QStringLiteral("no production to export")));
+
+        ShowPaket paket = schnuereShowPaket(json, fuehrtZuRegulaererDatei);
+        r.fehlend = paket.fehlend;
+
+        QString pdf;
+        if (const auto it = json.find("textbookPdfFile"); it != json.end() && it->is_string()) {
+            const QString name = qText(*it);
+            // Only a bare file name in the prompt-book folder; anything else is not ours to carry.
+            const bool bloss = name != u"." && name != u".." && _dateiname(name) == name;
+            if (!name.isEmpty()) {
+                const QString p = QDir(textbookOrdner).filePath(name);
+                if (bloss && fuehrtZuRegulaererDatei(p)) pdf = name;
+                else r.fehlend.append(name);
+            }
+        }
+
+        const int gesamt = 1 + int(paket.medien.size()) + (pdf.isEmpty() ? 0 : 1);
+        int fertig = 0;
+        auto weiter = [&] {
+            ++fertig;
+            if (fortschritt) fortschritt(fertig, gesamt);
+        };
+
+        QDir().mkpath(QFileInfo(ziel).absolutePath());
+        int code = 0;
+        ZipArchiv a{zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_EXCL, &code)};
+        if (!a.za) {
+            r.fehler = tr2(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
+            r.ursache = tmp + QStringLiteral(": ") + zipFehlerText(code);
+            return r;
+        }
+        auto fuegeHinzu = [&](const QString& name, zip_source_t* src, bool speichern) {
+            if (!src) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
+            const zip_int64_t idx = zip_file_add(a.za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+            if (idx < 0) {
+                zip_source_free(src);
+                throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
+            }
+            // Media are mostly compressed already; storing them keeps large videos fast.
+            if (speichern) zip_set_file_compression(a.za, zip_uint64_t(idx), ZIP_CM_STORE, 0);
+        };
+
+        // libzip reads the buffer at close time; it lives until then.
+        const std::string jsonBytes = paket.json.dump();
+        fuegeHinzu(QStringLiteral("produktion.json"), zip_source_buffer(a.za, jsonBytes.data(), jsonBytes.size(), 0), false);
+        weiter();
+
+        auto traegeDatei = [&](const QString& name, const QString& quelle) {
+            QFile probe(quelle);
+            if (!probe.open(QIODevice::ReadOnly)) return false;
+            fuegeHinzu(QStringLiteral("medien/") + name,
+                       zip_source_file(a.za, QFile::encodeName(quelle).constData(), 0, 0), true);
+            return true;
+        };
+        for (const PaketMedium& m : paket.medien) {
+            if (!traegeDatei(m.nameImPaket, m.quelle)) r.fehlend.append(m.quelle);
+            weiter();
+        }
+        if (!pdf.isEmpty()) {
+            if (!traegeDatei(pdf, QDir(textbookOrdner).filePath(pdf))) r.fehlend.append(pdf);
+            weiter();
+        }
+
+        if (zip_close(a.za) != 0) {
+            r.ursache = QString::fromUtf8(zip_strerror(a.za));
+            entferneDateiStill(tmp);
+            r.fehler = tr2(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
+            return r;
+        }
+        a.za = nullptr;
+        synchronisiere(tmp);
+        verschiebe(tmp, ziel);
+        try {
+            synchronisiere(QFileInfo(ziel).absolutePath());
+        } catch (const DateiFehler&) {
+        }
+        return r;
+    } catch (const std::exception& e) {
+        entferneDateiStill(tmp);
+        r.ursache = QString::fromUtf8(e.what());
+        return PaketSchreibErgebnis{{}, exportFehler() + r.ursache, r.ursache};
+    }
+}
+
+// ---- Reading ----
+
+PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner, const QString& textbookOrdner,
+                                const PaketFortschritt& fortschritt, const std::function<void(const Json&)>& pruefen) {
+    PaketLeseErgebnis r;
+    if (!fuehrtZuRegulaererDatei(pfad)) {
+        r.fehler = tr2(QStringLiteral("Datei nicht gefunden."), QStringLiteral("File not found."));
+        return r;
+    }
+    QString tmp;
+    try {
+        int code = 0;
+        ZipArchiv a{zip_open(QFile::encodeName(pfad).constData(), ZIP_RDONLY, &code)};
+        if (!a.za) throw DateiFehler(zipFehlerText(code));
+
+        struct Eintrag {
+            zip_uint64_t index;
+            QString name;
+        };
+        std::optional<zip_uint64_t> produktion;
+        QList<Eintrag> medien;
+        const zip_int64_t anzahl = zip_get_num_entries(a.za, 0);
+        for (zip_int64_t i = 0; i < anzahl; ++i) {
+            const char* roh = zip_get_name(a.za, zip_uint64_t(i), 0);
+            if (!roh) throw DateiFehler(QString::fromUtf8(zip_strerror(a.za)));
+            const QString name = QString::fromUtf8(roh);
+            if (unsichererName(name))
+                throw DateiFehler(tr2(QStringLiteral("unzulässiger Eintrag im Paket: "), QStringLiteral("unsafe entry in the package: ")) + name);
+            if (name.endsWith(u'/')) continue;  // folder entries do not count
+            if (name == u"produktion.json" && !produktion) produktion = zip_uint64_t(i);
+            else if (name.startsWith(u"medien/")) medien.append({zip_uint64_t(i), name.mid(7)});
+        }
+        if (!produktion) {
+            r.fehler = tr2(QStringLiteral("Das ist kein Show-Paket (produktion.json fehlt)."),
+                           QStringLiteral("This is not a show package (produktion.json is missing)."));
+            return r;
+        }
+
+        QByteArray bytes;
+        leseEintrag(a.za, *produktion, QStringLiteral("produktion.json"), [&](const char* p, qsizetype n) { bytes.append(p, n); });
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        (void)QString(utf8.decode(bytes));
+        if (utf8.hasError())
+            throw DateiFehler(tr2(QStringLiteral("produktion.json ist kein gültiges UTF-8"), QStringLiteral("produktion.json is not valid UTF-8")));
+        Json json = Json::parse(bytes.constBegin(), bytes.constEnd());
+        if (!json.is_object())
+            throw DateiFehler(tr2(QStringLiteral("produktion.json enthält kein JSON-Objekt"), QStringLiteral("produktion.json holds no JSON object")));
+        if (pruefen) pruefen(json);
+
+        // Everything is checked: from here on files are written.
+        QString textbookName;
+        if (const auto it = json.find("textbookPdfFile"); it != json.end() && it->is_string()) textbookName = qText(*it);
+        QHash<QString, QString> abgelegt;  // name in the package -> file name used
+        std::optional<QString> textbookAbgelegt;
+        const int gesamt = int(medien.size()) + 1;
+        int k = 0;
+        for (const Eintrag& e : medien) {
+            const QString& name = e.name;
+            if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..") continue;
+            const bool istTextbook = !textbookName.isEmpty() && name == textbookName;
+            if (istTextbook ? textbookAbgelegt.has_value() : abgelegt.contains(name)) continue;  // a repeated entry
+            const QString ordner = istTextbook ? textbookOrdner : medienOrdner;
+            if (!QDir().mkpath(ordner)) throw DateiFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
+            tmp = QDir(ordner).filePath(name) + QStringLiteral(".teil-") + QString::number(jetztMikros());
+            entpackeNach(a.za, e.index, name, tmp);
+            const QString ablage = legeAb(tmp, ordner, name, r.neueDateien);
+            tmp.clear();
+            if (istTextbook) textbookAbgelegt = ablage;
+            else abgelegt.insert(name, ablage);
+            ++k;
+            if (fortschritt) fortschritt(k, gesamt);
+        }
+        for (const QString& ordner : {medienOrdner, textbookOrdner}) {
+            try {
+                if (QFileInfo(ordner).isDir()) synchronisiere(ordner);
+            } catch (const DateiFehler&) {
+            }
+        }
+
+        const QSet<QString> namen(abgelegt.keyBegin(), abgelegt.keyEnd());
+        r.json = loeseShowPaketAuf(
+            json, [&](const QString& ordner, const QString& name) { return QDir(ordner).filePath(abgelegt.value(name, name)); },
+            namen, medienOrdner);
+        if (textbookAbgelegt && *textbookAbgelegt != textbookName) r.json["textbookPdfFile"] = jText(*textbookAbgelegt);
+        if (fortschritt) fortschritt(k + 1, gesamt);
+        return r;
+    } catch (const std::exception& e) {
+        if (!tmp.isEmpty()) entferneDateiStill(tmp);
+        for (const QString& d : r.neueDateien) entferneDateiStill(d);
+        r.neueDateien.clear();
+        r.json = Json::object();
+        r.ursache = QString::fromUtf8(e.what());
+        r.fehler = importFehler() + r.ursache;
+        return r;
+    }
+}
+
+}  // namespace kulisso

@@ -1,0 +1,221 @@
+// The start-up: a window with the real shell and a loaded state, the crash log's
+// header, the error page when the box is locked or unreadable, and show files given
+// to the program.
+
+#include "shell_hilfe.h"
+
+#include "screens/start_fehler_seite.h"
+#include "utils/absturz/absturz_wache.h"
+#include "utils/dateien/datei_sicher.h"
+#include "utils/host/mpv_pfad.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStackedWidget>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+QString lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void schreiben(const QString& pfad, const QByteArray& daten) {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(daten);
+}
+
+QByteArray showDatei(const QString& name) {
+    Production p;
+    p.name = name;
+    Scene s;
+    s.title = QStringLiteral("Prolog");
+    p.scenes.append(s);
+    return QByteArray::fromStdString(p.toJson().dump());
+}
+
+class Start : public ShellTest {};
+
+}  // namespace
+
+TEST_F(Start, FensterStehtMitGeladenemZustandUndProtokollkopf) {
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    ASSERT_NE(state(), nullptr);
+    EXPECT_TRUE(state()->boxReady);
+    EXPECT_EQ(state()->supportDir, QDir(ordner_.path()).absolutePath());
+    EXPECT_FALSE(state()->productions.isEmpty());
+    EXPECT_TRUE(QFile::exists(ordner_.path() + "/kulisso.quelm"));
+    EXPECT_EQ(AbsturzWache::absturzZaehler(), 0);
+
+    const QString protokoll = lesen(ordner_.path() + "/crash_log.txt");
+    EXPECT_TRUE(protokoll.contains("Start")) << protokoll.toStdString();
+    EXPECT_TRUE(protokoll.contains(" · Kulisso ")) << protokoll.toStdString();
+
+    // The shell fills the window and shows the twelve tabs and the sidebar.
+    ASSERT_TRUE(warteBis([&] { return shell()->isVisible() && shell()->width() >= 1000; }));
+    EXPECT_TRUE(shell()->sidebar()->isVisible());
+    EXPECT_EQ(shell()->seitenBereich()->stapel()->count(), 12);
+}
+
+TEST_F(Start, ZweiterStartNachAbsturzZaehltEins) {
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    // The run above never ended cleanly: the next start counts one crash.
+    fenster_.reset();
+    starten();
+    EXPECT_EQ(AbsturzWache::absturzZaehler(), 1);
+    AbsturzWache::laufEndetSauber();
+    EXPECT_EQ(AbsturzWache::absturzZaehler(), 0);
+}
+
+TEST_F(Start, GesperrteBoxZeigtDieFehlerseite) {
+    // Another Kulisso holds the box.
+    AppState anderer(ordner_.path());
+    anderer.init();
+
+    starten();
+    EXPECT_EQ(shell(), nullptr);
+    auto* seite = fenster_->findChild<StartFehlerSeite*>();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(seite->art(), StartFehlerArt::Gesperrt);
+    EXPECT_EQ(seite->titel(), "Kulisso läuft bereits");
+    EXPECT_TRUE(seite->erklaerung().contains("Ein anderes Kulisso")) << seite->erklaerung().toStdString();
+    EXPECT_NE(seite->findChild<QWidget*>("start-fehler-beenden"), nullptr);
+    EXPECT_TRUE(seite->sicherungen().isEmpty());
+    EXPECT_TRUE(lesen(ordner_.path() + "/crash_log.txt").contains("(Zone)"));
+
+    const QImage bild = bildSpeichern(fenster_.get(), "start_fehler");
+    EXPECT_GE(bild.width(), 1000);
+    EXPECT_TRUE(seite->findChild<QLabel*>("start-fehler-titel")->isVisible());
+}
+
+TEST_F(Start, FehlerArtenNachUrsache) {
+    auto art = [](auto fehler) { return startFehlerArt(std::make_exception_ptr(fehler)); };
+    EXPECT_EQ(art(QuelmFileError("lock", "/x/kulisso.lock", 11)), StartFehlerArt::Gesperrt);
+    EXPECT_EQ(art(QuelmFileError("open", "/x/kulisso.quelm", 13)), StartFehlerArt::Sonstiges);
+    EXPECT_EQ(art(QuelmError("Malformed UTF-8 in a key.")), StartFehlerArt::Beschaedigt);
+    EXPECT_EQ(art(JsonTypFehler("Production", "Objekt erwartet")), StartFehlerArt::Beschaedigt);
+    EXPECT_EQ(art(std::runtime_error("anders")), StartFehlerArt::Sonstiges);
+}
+
+TEST_F(Start, BeschaedigteDatenBietenSicherungenAnUndSpielenSieEin) {
+    const QString box = ordner_.path() + "/kulisso.quelm";
+    const QString sicherungen = ordner_.path() + "/backups";
+    QDir().mkpath(sicherungen);
+    schreiben(box, "kaputt");
+    schreiben(sicherungen + "/kulisso_2026-01-01T10-00-00.quelm", "gut, alt");
+    schreiben(sicherungen + "/kulisso_2026-01-02T10-00-00.quelm", "gut, neu");
+    // The copy the failed start made of the damaged box is no way back.
+    schreiben(sicherungen + "/kulisso_2026-01-03T10-00-00.quelm", "kaputt");
+
+    int neuGestartet = 0;
+    StartFehlerSeite seite(std::make_exception_ptr(QuelmError("Unsupported key type.")), ordner_.path(),
+                           [&] { ++neuGestartet; });
+    EXPECT_EQ(seite.art(), StartFehlerArt::Beschaedigt);
+    ASSERT_EQ(seite.sicherungen(), (QStringList{sicherungen + "/kulisso_2026-01-02T10-00-00.quelm",
+                                                sicherungen + "/kulisso_2026-01-01T10-00-00.quelm"}));
+    EXPECT_TRUE(seite.erklaerung().contains("Sicherung")) << seite.erklaerung().toStdString();
+
+    seite.wiederherstellen(seite.sicherungen().first());
+    EXPECT_EQ(neuGestartet, 1);
+    EXPECT_EQ(lesen(box), "gut, neu");
+    // The damaged box is kept beside it.
+    const QStringList beschaedigt = QDir(ordner_.path()).entryList({"kulisso.quelm.beschaedigt-*"});
+    ASSERT_EQ(beschaedigt.size(), 1);
+    EXPECT_EQ(lesen(ordner_.path() + "/" + beschaedigt.first()), "kaputt");
+}
+
+TEST_F(Start, ShowDateiDerBefehlszeileWirdGeoeffnet) {
+    const QString datei = ordner_.path() + "/Faust.KULISSO";
+    schreiben(datei, showDatei("Faust"));
+    starten({datei, ordner_.path() + "/fehlt.kulissozip", "--option"});
+    ASSERT_NE(state(), nullptr);
+    ASSERT_TRUE(warteBis([&] {
+        return std::any_of(state()->productions.begin(), state()->productions.end(),
+                           [](const Production& p) { return p.name == "Faust"; });
+    }));
+    EXPECT_EQ(state()->currentProduction()->name, "Faust");
+    EXPECT_TRUE(DateienOeffnen::wartend().isEmpty());
+}
+
+TEST_F(Start, DateienDesHostsVorDenenDerBefehlszeile) {
+    QStringList reihenfolge;
+    DateienOeffnen::vormerken({"C"});
+    // The host's end: it had queued A and B.
+    Kanal(QStringLiteral("kulisso/dateien"), leitung_.hostSeite)
+        .setzeBehandler([](const KanalAufruf& a, KanalErgebnis e) {
+            if (a.methode == "abholen") e.wert(QVariantList{"A", "B"});
+            else e.wert();
+        });
+    DateienOeffnen::einrichten(Kanal(QStringLiteral("kulisso/dateien"), leitung_.appSeite),
+                               [&](const QString& p) { reihenfolge.append(p); });
+    ASSERT_TRUE(warteBis([&] { return reihenfolge.size() == 3; }));
+    EXPECT_EQ(reihenfolge, (QStringList{"A", "B", "C"}));
+    // Later files from the desktop go straight to the handler.
+    QObject kontext;
+    leitung_.hostSeite.rufe("kulisso/dateien", "oeffnen", QVariantList{"D", 5, "E"}, &kontext);
+    ASSERT_TRUE(warteBis([&] { return reihenfolge.size() == 5; }));
+    EXPECT_EQ(reihenfolge.mid(3), (QStringList{"D", "E"}));
+}
+
+TEST_F(Start, ShowDateiErkennung) {
+    const QString da = ordner_.path() + "/a.Kulisso";
+    schreiben(da, "{}");
+    EXPECT_TRUE(istShowDatei(da));
+    EXPECT_FALSE(istShowDatei(ordner_.path() + "/nicht.kulissozip"));
+    EXPECT_FALSE(istShowDatei("--hilfe"));
+    EXPECT_FALSE(istShowDatei(".kulis"));
+    EXPECT_FALSE(istShowDatei(ordner_.path()));  // a folder
+    // Outside a bundle there is no bundled media library; the environment stays.
+    qunsetenv("LIBMPV_LIBRARY_PATH");
+    EXPECT_FALSE(mpvPfad().has_value());
+    mpvPfadFestlegen();
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LIBMPV_LIBRARY_PATH"));
+}
+
+// Two real programs: the first opens the show named on its command line, a second
+// start hands its show to the first and ends.
+TEST_F(Start, ZweiterProzessGibtSeineShowDemErstenProgramm) {
+    QTemporaryDir laufzeit;
+    QFile::setPermissions(laufzeit.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("XDG_RUNTIME_DIR", laufzeit.path());
+    umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+    umgebung.insert("KULISSO_DATEN", ordner_.path());
+    umgebung.insert("XDG_CONFIG_HOME", einstellungen_.path());
+    const QString eins = ordner_.path() + "/eins.kulisso";
+    const QString zwei = ordner_.path() + "/zwei.kulisso";
+    schreiben(eins, showDatei("Erste Show"));
+    schreiben(zwei, showDatei("Zweite Show"));
+
+    QProcess erster;
+    erster.setProcessEnvironment(umgebung);
+    erster.start(KULISSO_PROGRAMM, {eins});
+    ASSERT_TRUE(erster.waitForStarted(5000));
+    // The first instance stands once its crash log has its header.
+    ASSERT_TRUE(warteBis([&] { return lesen(ordner_.path() + "/crash_log.txt").contains("Start"); }, 15000));
+    QTest::qWait(500);
+
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(umgebung);
+    zweiter.start(KULISSO_PROGRAMM, {zwei});
+    ASSERT_TRUE(zweiter.waitForFinished(15000));
+    EXPECT_EQ(zweiter.exitCode(), 0) << zweiter.readAllStandardError().toStdString();
+
+    // Both shows end up in the first program's box (written 300 ms after each import).
+    QTest::qWait(1500);
+    erster.terminate();
+    ASSERT_TRUE(erster.waitForFinished(10000));
+    AppState nachher(ordner_.path());
+    nachher.init();
+    QStringList namen;
+    for (const Production& p : nachher.productions) namen.append(p.name);
+    EXPECT_TRUE(namen.contains("Erste Show")) << namen.join(", ").toStdString();
+    EXPECT_TRUE(namen.contains("Zweite Show")) << namen.join(", ").toStdString();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Small helpers of the show-control tests: catching a send's result, hex bytes,
+// and liblo's oscdump as a real OSC receiver.
+
+#include "gemeinsam/utf8.h"
+#include "l10n/app_localizations.h"
+#include "models/scene.h"
+#include "services/showcontrol/sende_ergebnis.h"
+#include "utils/showcontrol/sc_plan.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+#include <QTcpSocket>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace kulisso::test {
+
+// The German texts, which the expected refusals and log lines use.
+inline const AppLocalizationsDe de;
+
+// Show control switched on, live, and a cue without its own trigger sends.
+inline const ScSchalter scharf{.scEnabled = true, .scLive = true, .scDefaultTriggerToCue = true};
+
+// A cue of a department with a number and, where given, its trigger and target.
+inline Cue cue(const char* gewerk, const char* num, const char* trigger = "", const char* extTarget = "") {
+    return Cue{.num = S(num), .gewerk = S(gewerk), .extTrigger = S(trigger), .extTarget = S(extTarget)};
+}
+
+// "F0 7F 00" -> bytes
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+inline QString hexText(const QByteArray& b) { return QString::fromLatin1(b.toHex(' ').toUpper()); }
+
+// The result of a send, filled in when it completes, with the number of completions.
+struct Ergebnis {
+    int aufrufe = 0;
+    SendeErgebnis wert;
+    qint64 nachMs = -1;
+    QElapsedTimer uhr;
+
+    SendeFertig fangen() {
+        uhr.start();
+        return [this](SendeErgebnis e) {
+            ++aufrufe;
+            wert = std::move(e);
+            nachMs = uhr.elapsed();
+        };
+    }
+    bool abwarten(int ms = 5000) { return QTest::qWaitFor([this] { return aufrufe > 0; }, ms); }
+};
+
+// A port nobody listens on at the moment.
+inline quint16 freierPort() {
+    QUdpSocket s;
+    s.bind(QHostAddress::LocalHost, 0);
+    return s.localPort();
+}
+
+// liblo's oscdump on a local port, its lines read as they come.
+class OscDump {
+public:
+    // `url` e.g. "osc.udp://:%1" or "osc.tcp://:%1" with the port filled in.
+    explicit OscDump(bool tcp) : m_port(freierPort()) {
+        m_proc.setProgram(QStringLiteral("oscdump"));
+        m_proc.setArguments({QStringLiteral("-L"),
+                             (tcp ? QStringLiteral("osc.tcp://:%1") : QStringLiteral("osc.udp://:%1")).arg(m_port)});
+        m_proc.start();
+    }
+    ~OscDump() {
+        m_proc.kill();
+        m_proc.waitForFinished(2000);
+    }
+    bool laeuft() { return m_proc.waitForStarted(3000); }
+    quint16 port() const { return m_port; }
+
+    // The lines received so far, each without the leading time stamp.
+    QStringList zeilen() {
+        m_puffer += m_proc.readAllStandardOutput();
+        QStringList r;
+        const qsizetype ende = m_puffer.lastIndexOf('\n');
+        if (ende < 0) return r;
+        for (const QByteArray& z : m_puffer.left(ende).split('\n')) {
+            const qsizetype blank = z.indexOf(' ');
+            if (blank > 0) r << QString::fromUtf8(z.mid(blank + 1)).trimmed();
+        }
+        return r;
+    }
+    bool warteAufZeilen(qsizetype n, int ms = 3000) {
+        return QTest::qWaitFor([&] { return zeilen().size() >= n; }, ms);
+    }
+    // The lines without the probes ("/bereit") sent while waiting for the start.
+    QStringList nutzZeilen() {
+        QStringList r = zeilen();
+        r.removeAll(QStringLiteral("/bereit"));
+        return r;
+    }
+    bool warteAufNutzZeilen(qsizetype n, int ms = 3000) {
+        return QTest::qWaitFor([&] { return nutzZeilen().size() >= n; }, ms);
+    }
+
+private:
+    QProcess m_proc;
+    quint16 m_port;
+    QByteArray m_puffer;
+};
+
+}  // namespace kulisso::test
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kulisso::test {
+
+// A TCP port on 127.0.0.1 that never completes a connection: listening with the
+// smallest accept queue, which a few connections that are never accepted fill.
+struct VollerHoerer {
+    int fd = -1;
+    quint16 port = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> fueller;
+
+    VollerHoerer() {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), l) != 0 || ::listen(fd, 0) != 0 ||
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l) != 0)
+            return;
+        port = ntohs(a.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            fueller.push_back(std::make_unique<QTcpSocket>());
+            fueller.back()->connectToHost(QHostAddress::LocalHost, port);
+        }
+        QTest::qWait(300);
+    }
+    ~VollerHoerer() {
+        fueller.clear();
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace kulisso::test

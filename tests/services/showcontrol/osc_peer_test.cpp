@@ -1,0 +1,145 @@
+// OSC to a real receiver: liblo's oscdump must decode what GO sends, over UDP and
+// over TCP in both framings; a loopback server checks the framed bytes; failures
+// complete quickly with their text.
+#include "hilfen.h"
+#include "services/showcontrol/osc_senden.h"
+#include "utils/showcontrol/showcontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+
+// Waits until oscdump answers a probe. Probes still in flight may show up later;
+// the tests read the lines without them.
+bool bereitMachen(OscDump& d, bool tcp) {
+    if (!d.laeuft()) return false;
+    for (int versuch = 0; versuch < 30; ++versuch) {
+        Ergebnis e;
+        if (tcp) sendOscTcp(S("127.0.0.1"), d.port(), S("/bereit"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
+        else sendOsc(S("127.0.0.1"), d.port(), S("/bereit"), {}, e.fangen());
+        e.abwarten();
+        if (d.warteAufZeilen(1, 100)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(OscUdp, OscdumpLiestWasGoSendet) {
+    OscDump dump(false);
+    ASSERT_TRUE(bereitMachen(dump, false)) << "oscdump did not start";
+
+    const std::vector<std::pair<OscNachricht, QString>> faelle = {
+        {oscPayloadFor(S("qlab"), S("12")), S("/cue/12/start")},
+        {oscPayloadFor(S("ma3"), S("5"), {.oscPrefix = S("gma3"), .maSeq = S("3")}),
+         S("/gma3/cmd s \"Goto Cue 5 Sequence 3\"")},
+        {oscPayloadFor(S("x32"), S("12")), S("/-action/goscene i 12")},
+        {oscPayloadFor(S("ableton"), S("clip 2 3")), S("/live/clip_slot/fire ii 1 2")},
+        {{S("/a"), {qint64(-1), S("Grüße")}}, S("/a is -1 \"Grüße\"")},
+    };
+    QStringList erwartet;
+    for (const auto& [n, zeile] : faelle) {
+        Ergebnis e;
+        sendOsc(S("127.0.0.1"), dump.port(), n.adresse, n.args, e.fangen());
+        ASSERT_TRUE(e.abwarten());
+        EXPECT_EQ(e.wert, std::nullopt);
+        EXPECT_EQ(e.aufrufe, 1);
+        erwartet << zeile;
+    }
+    ASSERT_TRUE(dump.warteAufNutzZeilen(qsizetype(faelle.size())));
+    EXPECT_EQ(dump.nutzZeilen(), erwartet);
+}
+
+TEST(OscUdp, HostnameWirdAufgeloest) {
+    OscDump dump(false);
+    ASSERT_TRUE(bereitMachen(dump, false));
+    Ergebnis e;
+    sendOsc(S("localhost"), dump.port(), S("/eos/cue/1/3/fire"), {}, e.fangen());
+    ASSERT_TRUE(e.abwarten());
+    EXPECT_EQ(e.wert, std::nullopt);
+    ASSERT_TRUE(dump.warteAufNutzZeilen(1));
+    EXPECT_EQ(dump.nutzZeilen(), QStringList{"/eos/cue/1/3/fire"});
+}
+
+TEST(OscTcp, OscdumpLiestBeideRahmungen) {
+    OscDump dump(true);
+    ASSERT_TRUE(bereitMachen(dump, true)) << "oscdump (TCP) did not start";
+
+    Ergebnis eos, qlab;
+    sendOscTcp(S("127.0.0.1"), dump.port(), S("/eos/cue/2/17/fire"), {}, oscTcpRahmungFuer(u"eos"), eos.fangen());
+    ASSERT_TRUE(eos.abwarten());
+    EXPECT_EQ(eos.wert, std::nullopt);
+    ASSERT_TRUE(dump.warteAufNutzZeilen(1));
+    sendOscTcp(S("127.0.0.1"), dump.port(), S("/cue/4/start"), {S("x")}, oscTcpRahmungFuer(u"qlab"), qlab.fangen());
+    ASSERT_TRUE(qlab.abwarten());
+    EXPECT_EQ(qlab.wert, std::nullopt);
+    ASSERT_TRUE(dump.warteAufNutzZeilen(2));
+    EXPECT_EQ(dump.nutzZeilen(), (QStringList{S("/eos/cue/2/17/fire"), S("/cue/4/start s \"x\"")}));
+}
+
+TEST(OscTcp, GerahmteBytesAmServer) {
+    for (const OscTcpRahmung rahmung : {OscTcpRahmung::Laengenpraefix, OscTcpRahmung::Slip}) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        QByteArray empfangen;
+        bool geschlossen = false;
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket* s = server.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, [&, s] { empfangen += s->readAll(); });
+            QObject::connect(s, &QTcpSocket::disconnected, [&] { geschlossen = true; });
+        });
+        Ergebnis e;
+        sendOscTcp(S("127.0.0.1"), server.serverPort(), S("/cue/12/start"), {}, rahmung, e.fangen());
+        ASSERT_TRUE(e.abwarten());
+        EXPECT_EQ(e.wert, std::nullopt);
+        // One message per connection; the sender closes it by itself shortly after.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return geschlossen; }, 3000));
+        EXPECT_EQ(hexText(empfangen), hexText(oscGerahmt(oscMessage(S("/cue/12/start")), rahmung)));
+    }
+}
+
+TEST(OscFehler, AbgewiesenUnbekanntUngueltigKommenSchnellMitText) {
+    // Refused: nobody listens on the port.
+    Ergebnis abgewiesen;
+    sendOscTcp(S("127.0.0.1"), freierPort(), S("/x"), {}, OscTcpRahmung::Laengenpraefix, abgewiesen.fangen());
+    ASSERT_TRUE(abgewiesen.abwarten(3000));
+    ASSERT_TRUE(abgewiesen.wert);
+    EXPECT_TRUE(abgewiesen.wert->contains("refused", Qt::CaseInsensitive)) << abgewiesen.wert->toStdString();
+
+    // A name that does not exist, over UDP and TCP.
+    Ergebnis udp, tcp;
+    sendOsc(S("kulisso-gibt-es-nicht.invalid"), 8000, S("/x"), {}, udp.fangen());
+    sendOscTcp(S("kulisso-gibt-es-nicht.invalid"), 8000, S("/x"), {}, OscTcpRahmung::Laengenpraefix, tcp.fangen());
+    ASSERT_TRUE(udp.abwarten(3000));
+    ASSERT_TRUE(tcp.abwarten(3000));
+    EXPECT_TRUE(udp.wert && !udp.wert->isEmpty());
+    EXPECT_TRUE(tcp.wert && !tcp.wert->isEmpty());
+
+    // A port no socket can use is refused before anything is opened.
+    Ergebnis port;
+    setzeSprache(S("de"));
+    sendOsc(S("127.0.0.1"), 70000, S("/x"), {}, port.fangen());
+    ASSERT_TRUE(port.abwarten());
+    EXPECT_EQ(port.wert, S("Ungültiger Port: 70000"));
+    EXPECT_EQ(port.aufrufe, 1);
+}
+
+TEST(OscFehler, KeineVerbindungInnerhalbVonZweiSekunden) {
+    // A listening socket whose accept queue is full answers no further SYN, so the
+    // connection neither completes nor is refused.
+    VollerHoerer voll;
+    ASSERT_TRUE(voll.port) << "could not listen";
+    Ergebnis e;
+    sendOscTcp(S("127.0.0.1"), voll.port, S("/x"), {}, OscTcpRahmung::Laengenpraefix, e.fangen());
+    ASSERT_TRUE(e.abwarten(5000));
+    ASSERT_TRUE(e.wert);
+    EXPECT_EQ(e.aufrufe, 1);
+    EXPECT_LT(e.nachMs, 4000);
+}

@@ -1,0 +1,267 @@
+// Cue tables (delimited text and workbooks) and the table reader under them.
+
+#include "utils/austausch/cue_import.h"
+#include "utils/dateien/entpacken.h"
+#include "utils/austausch/tabelle_lesen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+
+namespace {
+
+struct Kurz {
+    QString nummer;
+    QString label;
+    std::optional<QString> gewerk = std::nullopt;
+};
+
+QList<Kurz> kurz(const QList<ImportedCue>& cues) {
+    QList<Kurz> k;
+    for (const ImportedCue& c : cues) k.append({c.number, c.label, c.gewerk});
+    return k;
+}
+
+bool operator==(const Kurz& a, const Kurz& b) { return a.nummer == b.nummer && a.label == b.label && a.gewerk == b.gewerk; }
+void PrintTo(const Kurz& k, std::ostream* os) {
+    *os << "{" << k.nummer.toStdString() << ", " << k.label.toStdString() << ", " << k.gewerk.value_or("-").toStdString() << "}";
+}
+
+const char* kWorkbookRels =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId7\" Type=\"x/styles\" Target=\"styles.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"x/worksheet\" Target=\"worksheets/blatt_a.xml\"/></Relationships>";
+const char* kWorkbook =
+    "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"Cues\" sheetId=\"1\" r:id=\"rId3\"/><sheet name=\"B\" sheetId=\"2\" r:id=\"rId4\"/></sheets></workbook>";
+
+QByteArray sheet(const QString& zeilen) {
+    return (QStringLiteral("<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                           "<sheetData>") + zeilen + QStringLiteral("</sheetData></worksheet>")).toUtf8();
+}
+
+QByteArray mappe(const QByteArray& blatt, const QString& name = QStringLiteral("xl/worksheets/blatt_a.xml"),
+                 bool mitRels = true, const QByteArray& geteilt = {}) {
+    QList<std::pair<QString, QByteArray>> e;
+    if (mitRels) {
+        e.append({QStringLiteral("xl/workbook.xml"), kWorkbook});
+        e.append({QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels});
+    }
+    if (!geteilt.isEmpty()) e.append({QStringLiteral("xl/sharedStrings.xml"), geteilt});
+    e.append({name, blatt});
+    return zipPacken(e);
+}
+
+}  // namespace
+
+// ---- Cue tables -------------------------------------------------------------------
+
+TEST(CueTabelle, DelimitersAndRows) {
+    EXPECT_EQ(_sniffDelimiter(QStringLiteral("a\tb,c")), QLatin1Char('\t'));
+    EXPECT_EQ(_sniffDelimiter(QStringLiteral("a;b;c,d")), QLatin1Char(';'));
+    EXPECT_EQ(_sniffDelimiter(QStringLiteral("abc")), QLatin1Char(','));
+
+    QStringList zeilen{QStringLiteral("Titel der Liste")};
+    for (int i = 0; i < 19; ++i) zeilen << (i < 10 ? QStringLiteral("1;a") : QStringLiteral("x"));
+    EXPECT_EQ(_trennzeichen(zeilen), QLatin1Char(';'));
+    zeilen[10] = QStringLiteral("y");
+    EXPECT_EQ(_trennzeichen(zeilen), std::nullopt);
+
+    EXPECT_EQ(_splitRow(QStringLiteral("1,\"Er sagt \"\"ja\"\", laut\",3"), QLatin1Char(',')),
+              (QStringList{"1", "Er sagt \"ja\", laut", "3"}));
+    EXPECT_EQ(_splitRow(QStringLiteral("a,b\"c,d\"e,"), QLatin1Char(',')), (QStringList{"a", "bc,de", ""}));
+    EXPECT_EQ(_splitRow(QString(), QLatin1Char(';')), QStringList{QString()});
+}
+
+TEST(CueTabelle, HeaderMatching) {
+    const QMap<QString, int> m = _matchHeader(
+        {QStringLiteral("\uFEFFNr."), QStringLiteral("Beschreibung"), QStringLiteral("Einblendzeit"),
+         QStringLiteral("Ausblendzeit"), QStringLiteral("Bemerkung")});
+    EXPECT_EQ(m.value("number"), 0);
+    EXPECT_EQ(m.value("label"), 1);
+    EXPECT_EQ(m.value("up"), 2);
+    EXPECT_EQ(m.value("down"), 3);
+    EXPECT_EQ(m.value("delay"), -1);
+    EXPECT_EQ(m.value("notes"), 4);
+
+    const QMap<QString, int> n = _matchHeader({"Cue_Nr", "Fade", "Fade  In", "\"Follow\"", "Cue Name", "Name"});
+    EXPECT_EQ(n.value("number"), 0);
+    EXPECT_EQ(n.value("up"), 2);
+    EXPECT_EQ(n.value("down"), -1);
+    EXPECT_EQ(n.value("delay"), 3);
+    EXPECT_EQ(n.value("label"), 4);
+}
+
+TEST(CueTabelle, NumbersWithDepartmentPrefixes) {
+    struct Fall {
+        const char* text;
+        const char* nummer;
+        const char* gewerk;
+    } faelle[] = {
+        {"Q5", "5", "licht"},      {"Cue 12,5", "12.5", nullptr}, {"LX 7", "7", "licht"},   {"12a", "12a", nullptr},
+        {" sq 3 ", "3", "audio"},  {"A1.10", "1.10", "audio"},    {"#4", "4", nullptr},      {"Nr.9", "9", nullptr},
+        {"vq2", "2", "video"},     {"T1", "1", "technik"},        {"r1", "1", "requisiten"}, {"S1", "1", "sonstige"},
+        {"xy 3", "3", nullptr},    {"abc3", "abc3", nullptr},     {"", "", nullptr},         {"7", "7", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        const auto [nummer, gewerk] = cueNummerAusText(QString::fromUtf8(f.text));
+        EXPECT_EQ(nummer, QString::fromUtf8(f.nummer)) << f.text;
+        EXPECT_EQ(gewerk, f.gewerk ? std::optional<QString>(QString::fromUtf8(f.gewerk)) : std::nullopt) << f.text;
+    }
+}
+
+TEST(CueTabelle, DelimitedFiles) {
+    struct Fall {
+        const char* name;
+        const char* text;
+        QList<Kurz> erwartet;
+    } faelle[] = {
+        {"semicolons with a German header",
+         "\xEF\xBB\xBFNr.;Beschreibung;Einblendzeit;Ausblendzeit;Bemerkung\r\n1;Einlass;3;2,5;Saal\r\n;;;;\r\n"
+         "\"1.10\";\"Er sagt \"\"ja\"\"\";1:30;;\r\n",
+         {{"1", "Einlass"}, {"1.10", "Er sagt \"ja\""}}},
+        {"no header: number and title only", "Q1,Opening,3,2\nQ2,Close,1,1\n", {{"1", "Opening"}, {"2", "Close"}}},
+        {"mixed prefixes", "Cue,Title\nQ1,a\nA1,b\n3,c\n", {{"1", "a", "licht"}, {"1", "b", "audio"}, {"3", "c"}}},
+        {"A and a bare number", "Cue\tTitle\nA1\ta\n2\tb\n", {{"1", "a", "audio"}, {"2", "b"}}},
+        {"Q and bare numbers stay undecided", "Q1;a\nQ2;b\n3;c\n", {{"1", "a"}, {"2", "b"}, {"3", "c"}}},
+        {"title without number stays", "Cue;Titel\n;nur Titel\n12a;x\n", {{"", "nur Titel"}, {"12a", "x"}}},
+        {"one word per line", "eins\nzwei\n", {{"eins", ""}, {"zwei", ""}}},
+        {"nothing", " \n\r\n", {}},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(kurz(parseDelimited(QString::fromUtf8(f.text))), f.erwartet) << f.name;
+
+    const QList<ImportedCue> zeiten =
+        parseDelimited(QStringLiteral("Nr.;Beschreibung;Einblendzeit;Ausblendzeit;Wait;Bemerkung\n1;a;3;2,5;1:30;Saal\n2;b;;x;;\n"));
+    ASSERT_EQ(zeiten.size(), 2);
+    EXPECT_EQ(zeiten[0].up, 3.0);
+    EXPECT_EQ(zeiten[0].down, 2.5);
+    EXPECT_EQ(zeiten[0].delay, 90.0);
+    EXPECT_EQ(zeiten[0].notes, QStringLiteral("Saal"));
+    EXPECT_FALSE(zeiten[1].up || zeiten[1].down || zeiten[1].delay);
+    // Without a known column the times are not read.
+    EXPECT_FALSE(parseDelimited(QStringLiteral("Q1,Opening,3,2")).first().up);
+}
+
+// ---- Table reader -----------------------------------------------------------------
+
+TEST(TabelleLesen, DelimitedText) {
+    struct Fall {
+        const char* name;
+        const char* text;
+        Tabelle erwartet;
+    } faelle[] = {
+        {"semicolons win", "a;b;c,d\n", {{"a", "b", "c,d"}}},
+        {"tab wins a tie", "a\tb;c\n", {{"a", "b;c"}}},
+        {"no delimiter: comma", "abc\n", {{"abc"}}},
+        {"quoted comma", "a,\"b,c\",d", {{"a", "b,c", "d"}}},
+        {"quote after a blank is plain", "a, \"b,c\",d", {{"a", "\"b", "c\"", "d"}}},
+        {"doubled quote", "\"x\"\"y\"", {{"x\"y"}}},
+        {"line break in quotes; text after the closing quote", "\"a\nb\"c,d\r\ne", {{"a\nbc", "d"}, {"e"}}},
+        {"empty line, final break", "a\n\nb\n", {{"a"}, {""}, {"b"}}},
+        {"byte-order mark; blanks inside quotes are trimmed", "\xEF\xBB\xBF x ;\" y \" ", {{"x", "y"}}},
+    };
+    for (const Fall& f : faelle) EXPECT_EQ(tabelleAusText(QString::fromUtf8(f.text)), f.erwartet) << f.name;
+}
+
+TEST(TabelleLesen, FilesByExtensionAndEncoding) {
+    QTemporaryDir dir;
+    const auto schreibe = [&](const char* name, const QByteArray& inhalt) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return f.fileName();
+    };
+    EXPECT_EQ(tabelleLesen(schreibe("latin.csv", "Gr\xF6\xDF" "e;T\xFCr\n")), (Tabelle{{"Größe", "Tür"}}));
+    EXPECT_EQ(tabelleLesen(schreibe("utf8.TXT", "Gr\xC3\xB6\xC3\x9F" "e\tx\n")), (Tabelle{{"Größe", "x"}}));
+    EXPECT_EQ(tabelleLesen(schreibe("liste.ods", "a;b")), std::nullopt);
+    EXPECT_EQ(tabelleLesen(schreibe("kaputt.xlsx", "PK nicht wirklich")), std::nullopt);
+    EXPECT_EQ(tabelleLesen(dir.filePath(QStringLiteral("fehlt.csv"))), std::nullopt);
+    EXPECT_EQ(tabelleLesen(schreibe("gut.xlsx", mappe(sheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>")))),
+              (Tabelle{{"a"}}));
+}
+
+TEST(TabelleLesen, WorkbookCellsAndSheets) {
+    const QByteArray geteilt =
+        "<sst xmlns=\"x\"><si><t>Erster</t></si><si><r><t>Zwei</t></r><r><rPr/><t xml:space=\"preserve\">teilig </t></r></si></sst>";
+    const QByteArray blatt = sheet(
+        "<row r=\"1\"><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"D1\" t=\"s\"><v>1</v></c></row>"
+        "<row r=\"5\"><c r=\"A5\"><v>12.0</v></c><c><v>12.50</v></c><c t=\"b\"><v>1</v></c><c t=\"b\"><v>0</v></c>"
+        "<c t=\"s\"><v>9</v></c><c t=\"s\"><v>x</v></c><c t=\"inlineStr\"><is><t> in</t><t>line </t></is></c>"
+        "<c r=\"a5\"><v>ersetzt</v></c></row>"
+        "<row r=\"6\"/>"
+        "<row r=\"7\"><c r=\"7\"><v>ohne Buchstaben</v></c><c r=\"XFD7\"><v>letzte</v></c></row>");
+    const Tabelle t = tabelleAusXlsx(mappe(blatt, QStringLiteral("xl/worksheets/blatt_a.xml"), true, geteilt));
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0], (QStringList{"", "Erster", "", "Zweiteilig"}));
+    EXPECT_EQ(t[1], (QStringList{"ersetzt", "12.50", "ja", "", "", "", "inline"}));
+    EXPECT_EQ(t[2], QStringList());
+    ASSERT_EQ(t[3].size(), kMaxSpalten);
+    EXPECT_EQ(t[3].first(), QStringLiteral("ohne Buchstaben"));
+    EXPECT_EQ(t[3].last(), QStringLiteral("letzte"));
+
+    // Without relationships the first sheet is "sheet1.xml"; a target with "/" is absolute.
+    const QByteArray einfach = sheet("<row><c><v>1</v></c></row>");
+    EXPECT_EQ(tabelleAusXlsx(mappe(einfach, QStringLiteral("xl/worksheets/sheet1.xml"), false)), (Tabelle{{"1"}}));
+    QByteArray absolut = zipPacken({{QStringLiteral("xl/workbook.xml"), kWorkbook},
+                                    {QStringLiteral("xl/_rels/workbook.xml.rels"),
+                                     QByteArray(kWorkbookRels).replace("worksheets/blatt_a.xml", "/xl/anders.xml")},
+                                    {QStringLiteral("xl/anders.xml"), einfach}});
+    EXPECT_EQ(tabelleAusXlsx(absolut), (Tabelle{{"1"}}));
+    // A named sheet that is missing falls back to sheet1.xml, then to an empty table.
+    EXPECT_EQ(tabelleAusXlsx(mappe(einfach, QStringLiteral("xl/worksheets/sheet1.xml"))), (Tabelle{{"1"}}));
+    EXPECT_EQ(tabelleAusXlsx(mappe(einfach, QStringLiteral("xl/worksheets/sonstwo.xml"))), Tabelle());
+    // Prefixed elements are not found.
+    EXPECT_EQ(tabelleAusXlsx(mappe(sheet("<x:row xmlns:x=\"y\"><c><v>1</v></c></x:row>"))), (Tabelle{}));
+}
+
+TEST(TabelleLesen, DamagedWorkbooksAreRefused) {
+    const auto fehler = [](const QByteArray& bytes) -> QString {
+        try {
+            tabelleAusXlsx(bytes);
+        } catch (const UnlesbarFehler& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QStringLiteral("kein Fehler");
+    };
+    EXPECT_TRUE(fehler("kein zip").startsWith(QStringLiteral("Zip: ")));
+    EXPECT_TRUE(fehler(mappe("<worksheet><sheetData><row>")).contains(QStringLiteral("blatt_a.xml")));
+    EXPECT_TRUE(fehler(mappe("<worksheet>\xFF</worksheet>")).contains(QStringLiteral("kein gültiges UTF-8")));
+    // A column beyond XFD, however many letters it has, is not read into memory.
+    EXPECT_TRUE(fehler(mappe(sheet("<row><c r=\"XFE1\"><v>1</v></c></row>"))).contains(QStringLiteral("XFD")));
+    EXPECT_TRUE(fehler(mappe(sheet("<row><c r=\"ZZZZZZZZZZZZZZZZZZZZ1\"><v>1</v></c></row>"))).contains(QStringLiteral("XFD")));
+    QString weiter = QStringLiteral("<row><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>");
+    EXPECT_TRUE(fehler(mappe(sheet(weiter))).contains(QStringLiteral("XFD")));
+    // Many rows each reaching to the last column would fill memory with empty cells.
+    QString weit;
+    for (int i = 0; i < 300; ++i) weit += QStringLiteral("<row><c r=\"XFD1\"><v>1</v></c></row>");
+    EXPECT_TRUE(fehler(mappe(sheet(weit))).contains(QStringLiteral("mehr als 4000000 Zellen")));
+    // An entry that unpacks beyond the bound is refused, whatever size it declares.
+    const ZipLeser gross(zipPacken({{QStringLiteral("a.xml"), QByteArray(5000, 'x')}}));
+    EXPECT_THROW(gross.eintrag(QStringLiteral("a.xml"), 4096), UnlesbarFehler);
+    EXPECT_EQ(gross.eintrag(QStringLiteral("a.xml"), 5000)->size(), 5000);
+    // A truncated archive.
+    const QByteArray gut = mappe(sheet("<row><c><v>1</v></c></row>"));
+    EXPECT_NE(fehler(gut.left(gut.size() - 30)), QStringLiteral("kein Fehler"));
+}
+
+TEST(TabelleLesen, WorkbooksThroughTheCueImport) {
+    const QByteArray b = mappe(sheet(
+        "<row><c t=\"inlineStr\"><is><t>Cue</t></is></c><c t=\"inlineStr\"><is><t>Titel</t></is></c>"
+        "<c t=\"inlineStr\"><is><t>Fade In</t></is></c></row>"
+        "<row><c t=\"inlineStr\"><is><t>A1.10</t></is></c><c t=\"inlineStr\"><is><t>Donner</t></is></c><c><v>2.5</v></c></row>"));
+    const CueImportResult r = parseCueFile(QStringLiteral("Liste.XLSX"), b);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.source, ImportSource::csv);
+    EXPECT_EQ(r.cues[0].number, QStringLiteral("1.10"));
+    EXPECT_EQ(r.cues[0].gewerk, QStringLiteral("audio"));
+    EXPECT_EQ(r.cues[0].up, 2.5);
+
+    const CueImportResult kaputt = parseCueFile(QStringLiteral("Liste.xlsx"), "PK\x03\x04");
+    ASSERT_TRUE(kaputt.message);
+    EXPECT_TRUE(kaputt.message->startsWith(QStringLiteral("Fehler beim Lesen: Zip: ")));
+}

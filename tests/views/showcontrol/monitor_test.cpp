@@ -1,0 +1,137 @@
+// The show-control monitor: counts, filters, copying and clearing, the receive banner.
+
+#include "gemeinsam/utf8.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "views/einzeilig_label.h"
+#include "views/showcontrol_monitor.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+
+using kulisso::test::S;
+
+namespace {
+
+
+ScLogEintrag aus(const char* adresse, std::optional<QString> fehler = {}) {
+    return ScLogEintrag::neu(S(adresse), S("Licht → 10.0.0.5:8000"), true, {}, fehler);
+}
+ScLogEintrag ein(const char* adresse, bool verstanden) {
+    return ScLogEintrag::neu(S(adresse), S("10.0.0.5:8001"), false, {}, {}, verstanden);
+}
+
+struct Monitor {
+    QWidget fenster;
+    AppState s;
+    QDialog* d = nullptr;
+    Monitor() {
+        setzeSprache(S("de"));
+        s.appLocale = S("de");
+        fenster.resize(1000, 800);
+        fenster.show();
+    }
+    ~Monitor() {
+        if (d) delete d;
+    }
+    void oeffnen() { d = showShowControlMonitor(&fenster, s); }
+    template <class T>
+    T* kind(const char* name) {
+        return d->findChild<T*>(S(name));
+    }
+    QStringList zeilenAdressen() {
+        QStringList r;
+        for (auto* l : d->findChildren<EinzeiligLabel*>(S("sc-zeile-adresse"))) r << l->text();
+        return r;
+    }
+    // The log notifies 300 ms after a burst; wait for the rebuild.
+    void warten() { QTest::qWait(400); }
+};
+
+}  // namespace
+
+TEST(ScMonitor, FilterAlsTabelle) {
+    const QList<ScLogEintrag> log = {aus("/a"), ein("/b", true), ein("/c", false), aus("/d", S("weg"))};
+    const std::pair<const char*, QStringList> faelle[] = {
+        {"Alles", {"/a", "/b", "/c", "/d"}},
+        {"Gesendet", {"/a", "/d"}},
+        {"Empfangen", {"/b", "/c"}},
+        {"Nicht zugeordnet", {"/c"}},
+    };
+    for (const auto& [filter, erwartet] : faelle) {
+        QStringList r;
+        for (const ScLogEintrag& e : scMonitorSichtbar(log, S(filter))) r << e.adresse;
+        EXPECT_EQ(r, erwartet) << filter;
+    }
+    EXPECT_EQ(scMonitorFilter(), (QStringList{"Alles", "Gesendet", "Empfangen", "Nicht zugeordnet"}));
+}
+
+TEST(ScMonitor, VerweigerterGoIstRotUndGezaehlt) {
+    Monitor m;
+    m.s.scEnabled = false;
+    bool fertig = false;
+    m.s.fireCueExternal(Cue{.num = S("5"), .gewerk = S("licht")}, [&](SendeErgebnis) { fertig = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }));
+    m.s.scLogEintragen(ein("/eos/out/x", false));
+    m.oeffnen();
+    EXPECT_EQ(m.kind<QLabel>("sc-nicht-gesendet")->text(), u"1 nicht gesendet");
+    EXPECT_EQ(m.kind<QLabel>("sc-nicht-zugeordnet")->text(), u"1 nicht zugeordnet");
+    EXPECT_EQ(m.zeilenAdressen(), (QStringList{"/eos/out/x", "nicht gesendet"}));
+    const auto fehler = m.d->findChildren<QLabel*>(S("sc-zeile-fehler"));
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_EQ(fehler[0]->text(), u"Showcontrol ist in den Einstellungen aus.");
+    EXPECT_EQ(m.d->findChildren<EinzeiligLabel*>(S("sc-zeile-adresse")).last()->farbe(), QColor(0xA3, 0x2D, 0x2D));
+
+    // Nothing unmatched but something else: empty state, copy off, clear on.
+    m.s.scLogLeeren();
+    m.s.scLogEintragen(aus("/a"));
+    m.warten();
+    m.kind<QPushButton>("sc-filter-Nicht zugeordnet")->click();
+    EXPECT_NE(m.kind<QWidget>("sc-leer"), nullptr);
+    EXPECT_FALSE(m.kind<QToolButton>("sc-kopieren")->isEnabled());
+    EXPECT_TRUE(m.kind<QToolButton>("sc-leeren")->isEnabled());
+    EXPECT_FALSE(m.kind<QLabel>("sc-nicht-gesendet")->isVisible());
+}
+
+TEST(ScMonitor, KopiertAeltesteZuerstUndLeert) {
+    Monitor m;
+    for (const char* a : {"/eins", "/zwei", "/drei"}) m.s.scLogEintragen(aus(a));
+    m.oeffnen();
+    m.kind<QToolButton>("sc-kopieren")->click();
+    const QStringList kopiert = QGuiApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(kopiert.size(), 3);
+    EXPECT_TRUE(kopiert[0].endsWith(u"Licht → 10.0.0.5:8000  /eins"));
+    EXPECT_TRUE(kopiert[2].endsWith(u"/drei"));
+    EXPECT_EQ(m.kind<QWidget>("sc-monitor")->property("letzteMeldung").toString(), u"3 Zeilen kopiert.");
+
+    m.kind<QToolButton>("sc-leeren")->click();  // without asking, notified at once
+    EXPECT_TRUE(m.s.scLogZeilen().isEmpty());
+    EXPECT_NE(m.kind<QWidget>("sc-leer"), nullptr);
+    EXPECT_FALSE(m.kind<QToolButton>("sc-leeren")->isEnabled());
+}
+
+TEST(ScMonitor, EmpfangsbannerSchaltetEin) {
+    Monitor m;
+    m.oeffnen();
+    auto* ein = m.kind<QPushButton>("sc-empfang-ein");
+    ASSERT_NE(ein, nullptr);
+    EXPECT_EQ(ein->text(), u"Einschalten");
+    ein->click();
+    EXPECT_TRUE(m.s.scReceive);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(m.kind<QPushButton>("sc-empfang-ein"), nullptr);
+    bool gefunden = false;
+    for (auto* l : m.kind<QWidget>("sc-empfang")->findChildren<QLabel*>())
+        gefunden |= l->text() == u"Empfang läuft auf UDP-Port 8001";
+    EXPECT_TRUE(gefunden);
+}
