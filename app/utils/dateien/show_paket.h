@@ -60,7 +60,8 @@ private:
 
 // Packs a production JSON. `vorhanden` tells whether a media path names a file that
 // can be carried; a path for which it fails is listed in `fehlend` and its value
-// becomes its bare file name.
+// becomes its bare file name. This walk and the others here throw `JsonZuTiefFehler`
+// for a tree nested deeper than outside JSON may be read.
 ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QString&)>& vorhanden);
 
 // The reverse: every media value that is one of `namen` becomes `pfad(ordner, value)`.
