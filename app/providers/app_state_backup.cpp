@@ -102,6 +102,8 @@ void AppState::_backupAnlegen(bool aussortieren) {
         const QString stempel = stempelJetzt();
         const QString ordner = supportDir + QStringLiteral("/backups");
         if (!legePrivatenOrdnerAn(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
+        // A copy takes its source's mode: the box first, in case the store made it anew.
+        machePrivat(boxDatei);
         kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
 
         if (aussortieren) _backupsAussortieren();
