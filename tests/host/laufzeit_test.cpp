@@ -80,10 +80,14 @@ TEST(Laufzeitordner, NurEinEigenerPrivaterOrdnerNieEinFesterNameImGeteiltenOrdne
 
         // The guard in that folder (or none): never a socket in the shared folder itself.
         const QStringList tempVorher = QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        // A bare name would land in the process's temporary folder.
+        const QString fest = QDir::temp().filePath("kulisso-instanz");
+        const bool festVorher = QFileInfo::exists(fest);
         InstanzWache wache(ordner);
         EXPECT_EQ(wache.beanspruchen({}), InstanzWache::Ergebnis::Erste);
         EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), tempVorher);
-        EXPECT_FALSE(QFileInfo::exists(QDir::temp().filePath("kulisso-instanz")));
+        EXPECT_EQ(QFileInfo::exists(fest), festVorher);
+        if (!ordner.isEmpty()) EXPECT_TRUE(QFileInfo::exists(wache.adresse()));
     }
 }
 
