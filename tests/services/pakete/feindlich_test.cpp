@@ -226,10 +226,9 @@ TEST_F(Feindlich, KopienSindNieWeiterAlsIhreQuelle) {
     j["id"] = "p";
     j["name"] = "Show";
     j["notes"] = Json::array({{{"photoPath", pfad("quelle/privat.jpg").toStdString()}}});
-    test::testApp();
     ProduktionsOrdner ordner(pfad("wurzel"));
     const QString show = pfad("wurzel/Show");
-    ordner.schreiben(show, j).waitForFinished();
+    ordner.schreibenJetzt(show, j);
     EXPECT_EQ(modus(show + "/Show.kulisso.medien/privat.jpg"), 0600u);
     EXPECT_EQ(modus(show), 0755u);
     EXPECT_EQ(modus(show + "/Show.kulisso"), 0644u);
