@@ -10,6 +10,7 @@
 #include "utils/host/mpv_pfad.h"
 #include "views/fehlerbild.h"
 #include "views/kulisso_app.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ namespace {
 QString supportOrdner() {
     QString ordner = qEnvironmentVariable("KULISSO_DATEN");
     if (ordner.isEmpty()) ordner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(ordner);
+    legePrivatenOrdnerAn(ordner);
     return QDir(ordner).absolutePath();
 }
 

@@ -1,6 +1,8 @@
 #include "instanz_wache.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +12,10 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kulisso {
 
@@ -30,7 +36,38 @@ InstanzWache::InstanzWache(QString ordner, QObject* parent)
 }
 
 QString InstanzWache::standardOrdner() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return laufzeitOrdner(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(),
+                          QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+}
+
+bool InstanzWache::istEigenerPrivaterOrdner(const QString& ordner, bool anlegen) {
+    if (ordner.isEmpty() || !QDir::isAbsolutePath(ordner)) return false;
+    const QByteArray pfad = QFile::encodeName(ordner);
+    if (anlegen) {
+        const QString eltern = QFileInfo(ordner).absolutePath();
+        if (!QDir().mkpath(eltern)) return false;
+        if (::mkdir(pfad.constData(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    // lstat: a link planted under our name must not lead the socket elsewhere.
+    struct stat st {};
+    if (::lstat(pfad.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(pfad.constData(), 0700) != 0) return false;
+    return true;
+}
+
+QString InstanzWache::laufzeitOrdner(const QString& xdgLaufzeit, const QString& temp, const QString& ausweich) {
+    if (istEigenerPrivaterOrdner(xdgLaufzeit, false)) return xdgLaufzeit;
+    const QString eigenerName = QStringLiteral("kulisso-") + QString::number(::geteuid());
+    if (!temp.isEmpty()) {
+        const QString ordner = QDir(temp).filePath(eigenerName);
+        if (istEigenerPrivaterOrdner(ordner, true)) return ordner;
+    }
+    // Someone else holds our name in the shared folder: the home folder is ours alone.
+    if (!ausweich.isEmpty()) {
+        const QString ordner = QDir(ausweich).filePath(eigenerName);
+        if (istEigenerPrivaterOrdner(ordner, true)) return ordner;
+    }
+    return QString();
 }
 
 QString InstanzWache::adresse() const { return QDir(ordner_).filePath(QStringLiteral("kulisso-instanz")); }
@@ -50,6 +87,11 @@ QList<QUrl> InstanzWache::alsUrls(const QStringList& argumente, const QString& a
 }
 
 InstanzWache::Ergebnis InstanzWache::beanspruchen(const QList<QUrl>& urls) {
+    // No safe folder: rather two instances than a socket where others may listen first.
+    if (ordner_.isEmpty()) {
+        qWarning("Kulisso: kein eigener Laufzeitordner, ohne Schutz vor einem zweiten Start");
+        return Ergebnis::Erste;
+    }
     QDir().mkpath(ordner_);
     // Without the lock (a start that hangs inside it) the check below still mostly
     // holds, so go on either way.

@@ -30,8 +30,17 @@ public:
     // `ordner`: the folder of the socket and the lock file.
     explicit InstanzWache(QString ordner = standardOrdner(), QObject* parent = nullptr);
 
-    // The user's runtime folder ($XDG_RUNTIME_DIR, else Qt's private fallback).
+    // The folder of the socket: the user's runtime folder ($XDG_RUNTIME_DIR), else a
+    // folder "kulisso-<uid>" in the temporary folder, else one in the user's cache
+    // folder. Each is used only when it is a real folder (no link) that belongs to this
+    // user and that no one else may enter; a folder this creates gets mode 0700. Empty
+    // when none qualifies: then there is no guard, but never a socket under a fixed
+    // name in a folder that others share.
     static QString standardOrdner();
+    static QString laufzeitOrdner(const QString& xdgLaufzeit, const QString& temp, const QString& ausweich);
+    // Whether `ordner` (created with 0700 when `anlegen` and missing) is a folder of
+    // this user's own that group and others cannot enter.
+    static bool istEigenerPrivaterOrdner(const QString& ordner, bool anlegen);
     QString adresse() const;
 
     // Command-line arguments as URLs: addresses with a scheme stay what they are, every

@@ -2,6 +2,7 @@
 // services, then the application library's entry point.
 
 #include "app_delegate.h"
+#include "beenden_signale.h"
 #include "datei_oeffner.h"
 #include "instanz_wache.h"
 #include "kulisso_anwendung.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     case InstanzWache::Ergebnis::Erste:
         break;
     }
+
+    // From here on a SIGTERM (logout, kill) takes the same way out as closing the window.
+    beendenBeiSignalen();
 
     AppDelegate delegat(DateiOeffner::shared());
     QObject::connect(&wache, &InstanzWache::urlsErhalten, &delegat, &AppDelegate::oeffneUrls);

@@ -17,6 +17,17 @@ JsonTypFehler JsonTypFehler::davor(const std::string& aussen) const {
     return JsonTypFehler(aussen + innen, m_was);
 }
 
+Json liesJsonBegrenzt(const char* anfang, const char* ende) {
+    // `tiefe` counts the maps and lists around the one that opens.
+    const Json::parser_callback_t pruefe = [](int tiefe, Json::parse_event_t ereignis, Json&) {
+        if ((ereignis == Json::parse_event_t::object_start || ereignis == Json::parse_event_t::array_start) &&
+            tiefe >= kMaxJsonTiefe)
+            throw JsonZuTiefFehler();
+        return true;
+    };
+    return Json::parse(anfang, ende, pruefe);
+}
+
 QString jsonTypName(const Json& j) {
     switch (j.type()) {
     case Json::value_t::null: return QStringLiteral("null");

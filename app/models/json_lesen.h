@@ -43,6 +43,24 @@ private:
     std::string m_was;
 };
 
+// How deep maps and lists may nest in JSON that comes from outside (show files,
+// packages, dragged data, answers from the network). Every walk over such a tree may
+// then recurse without fear for the stack.
+inline constexpr int kMaxJsonTiefe = 512;
+
+// JSON text nested deeper than `kMaxJsonTiefe`, refused while it was being read.
+class JsonZuTiefFehler : public std::runtime_error {
+public:
+    JsonZuTiefFehler() : std::runtime_error("JSON tiefer als 512 Ebenen verschachtelt / nested deeper than 512 levels") {}
+};
+
+// Parses JSON from outside. The parser itself keeps no stack of its own calls; the
+// depth is checked as each map or list opens, so a deep text is refused before its
+// tree is built. Throws nlohmann's parse errors for malformed text (including
+// malformed UTF-8) and `JsonZuTiefFehler`.
+Json liesJsonBegrenzt(const char* anfang, const char* ende);
+inline Json liesJsonBegrenzt(const std::string& text) { return liesJsonBegrenzt(text.data(), text.data() + text.size()); }
+
 // QString <-> JSON text without surprises (UTF-8 both ways).
 Json jText(const QString& s);
 // An optional text as JSON: the text, or null where there is none.

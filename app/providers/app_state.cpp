@@ -7,6 +7,7 @@
 #include "providers/box_werte.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/produktion/zugplan_vorgabe.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +62,7 @@ void AppState::init() {
     QString ordner = m_supportVorgabe;
     if (ordner.isEmpty()) ordner = qEnvironmentVariable("KULISSO_DATEN");
     if (ordner.isEmpty()) ordner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(ordner);
+    legePrivatenOrdnerAn(ordner);
     supportDir = QDir(ordner).absolutePath();
 
     // 2. First start with this folder: take over what an older installation left.
@@ -70,9 +71,13 @@ void AppState::init() {
     // 3. A copy of the box file before the store opens it. The old copies are sorted
     // out only once the data has loaded: starts that fail on damaged data must not push
     // the last good copies out.
+    // The box before it is copied, so the copy is private as well.
+    machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
     _backupAnlegen(false);
 
     _starten();
+    // A box the store has just created.
+    machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
     _backupsAussortieren();
 }
 

@@ -318,7 +318,10 @@ public:
     PaketExport exportProductionZip(const QString& path, const Fortschritt& fortschritt, const QString& text);
     PaketGelesen leseShowPaket(const QString& path, const Fortschritt& fortschritt = {});
     std::optional<QString> importProductionZip(const QString& path, const Fortschritt& fortschritt = {});
-    bool importProductionJson(const QString& text);
+    // A show file's text. It comes from outside: its media paths are reduced to file
+    // names and looked up in `medienOrte` (the media folder beside the file the user
+    // chose), then in the package media folder, nowhere else.
+    bool importProductionJson(const QString& text, const QStringList& medienOrte = {});
     QString _paketMedienDir() const;
 
     // ---- Rehearsal notes (app_state_rehearsal.cpp) -------------------------------

@@ -101,7 +101,9 @@ void AppState::_backupAnlegen(bool aussortieren) {
         if (!QFileInfo::exists(boxDatei)) return;
         const QString stempel = stempelJetzt();
         const QString ordner = supportDir + QStringLiteral("/backups");
-        if (!QDir().mkpath(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
+        if (!legePrivatenOrdnerAn(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
+        // A copy takes its source's mode: the box first, in case the store made it anew.
+        machePrivat(boxDatei);
         kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
 
         if (aussortieren) _backupsAussortieren();

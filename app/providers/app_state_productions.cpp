@@ -112,7 +112,7 @@ void AppState::deleteProduction(const QString& id) {
 
 std::optional<Production> AppState::leseProduktionAusDatei(const QString& text) const {
     try {
-        const Json j = Json::parse(text.toStdString());
+        const Json j = liesJsonBegrenzt(text.toStdString());
         if (!j.is_object()) return std::nullopt;
         return leseProduktionAusMap(j);
     } catch (const std::exception&) {

@@ -110,8 +110,9 @@ PaketGelesen AppState::leseShowPaket(const QString& path, const Fortschritt& for
 }
 
 std::optional<QString> AppState::importProductionZip(const QString& path, const Fortschritt& fortschritt) {
-    const QString nichtLesbar = waehle(QStringLiteral("Die Produktion im Paket ist nicht lesbar."),
-                                       QStringLiteral("The production in the package cannot be read."));
+    // In the window's language, like the package's own notices.
+    const QString nichtLesbar = AppLocalizations::of(nullptr).waehle(QStringLiteral("Die Produktion im Paket ist nicht lesbar."),
+                                                                     QStringLiteral("The production in the package cannot be read."));
     // The production is read before the package writes a single media file, so a
     // package whose production cannot be read leaves nothing behind.
     bool unlesbar = false;
@@ -134,10 +135,11 @@ std::optional<QString> AppState::importProductionZip(const QString& path, const 
     return std::nullopt;
 }
 
-bool AppState::importProductionJson(const QString& text) {
+bool AppState::importProductionJson(const QString& text, const QStringList& medienOrte) {
     try {
-        const Json j = Json::parse(text.toStdString());
-        if (!j.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(j).toStdString() + " gefunden");
+        const Json roh = liesJsonBegrenzt(text.toStdString());
+        if (!roh.is_object()) throw JsonTypFehler("Production", "Objekt erwartet, " + jsonTypName(roh).toStdString() + " gefunden");
+        const Json j = medienAufEigeneOrte(roh, QStringList(medienOrte) << _paketMedienDir());
         Production p = Production::fromJson(j);
         // A snapshot still waiting belongs to the production shown until now.
         _flushPendingUndo();

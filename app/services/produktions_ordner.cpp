@@ -37,7 +37,10 @@ QThreadPool* ordnerArbeiter() {
     return pool;
 }
 
-void medienPfadeSammeln(const Json& v, QSet<QString>& r) {
+// Recurses once per level; deeper than outside JSON may nest is refused.
+void medienPfadeSammeln(const Json& v, QSet<QString>& r, int tiefe) {
+    if (!v.is_object() && !v.is_array()) return;
+    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
     if (v.is_object()) {
         for (auto it = v.begin(); it != v.end(); ++it) {
             const Json& w = it.value();
@@ -45,11 +48,11 @@ void medienPfadeSammeln(const Json& v, QSet<QString>& r) {
             if ((k == "filePath" || k == "photoPath" || k == "file") && w.is_string()) {
                 if (!w.get_ref<const std::string&>().empty()) r.insert(qText(w));
             } else {
-                medienPfadeSammeln(w, r);
+                medienPfadeSammeln(w, r, tiefe + 1);
             }
         }
-    } else if (v.is_array()) {
-        for (const Json& e : v) medienPfadeSammeln(e, r);
+    } else {
+        for (const Json& e : v) medienPfadeSammeln(e, r, tiefe + 1);
     }
 }
 
@@ -120,7 +123,7 @@ QString ProduktionsOrdner::dateiIn(const QString& ordner) {
 
 QSet<QString> ProduktionsOrdner::medienPfade(const Json& wert) {
     QSet<QString> r;
-    medienPfadeSammeln(wert, r);
+    medienPfadeSammeln(wert, r, 0);
     return r;
 }
 

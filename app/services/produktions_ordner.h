@@ -68,7 +68,8 @@ public:
 
     // The show file of a folder: the folder's last segment + ".kulisso" inside it.
     static QString dateiIn(const QString& ordner);
-    // Every non-empty text under "filePath", "photoPath" or "file", at any depth.
+    // Every non-empty text under "filePath", "photoPath" or "file", at any depth up to
+    // the bound of outside JSON (deeper: `JsonZuTiefFehler`).
     static QSet<QString> medienPfade(const Json& wert);
     // A free folder under the root for a production named `name` (trimmed, "Produktion"
     // when blank, made safe as a file name; " (2)", " (3)", ... on a clash). A path is

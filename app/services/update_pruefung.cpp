@@ -41,7 +41,7 @@ bool istLoopback(const QString& host) {
 UpdateResult werteManifestAus(const QByteArray& body, const QString& laufend) {
     Json j;
     try {
-        j = Json::parse(body.constBegin(), body.constEnd());  // also refuses malformed UTF-8
+        j = liesJsonBegrenzt(body.constBegin(), body.constEnd());  // also refuses malformed UTF-8
     } catch (const std::exception& e) {
         return UpdateError{QString::fromUtf8(e.what())};
     }

@@ -1,5 +1,6 @@
 // Writing and reading a large production, beside the bare JSON library on the same
-// text (the floor): toJson + dump against dump, parse + fromJson against parse.
+// text (the floor): toJson + dump against dump, parse + fromJson against parse, and the
+// depth-bounded parse of outside JSON against the plain parse.
 
 #include "models/models.h"
 
@@ -139,12 +140,24 @@ void BM_NurParse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
 }
 
+// The reading of show files and packages: the same parse with the depth checked as each
+// map or list opens.
+void BM_ParseBegrenzt(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
+    for (auto _ : state) {
+        Json j = liesJsonBegrenzt(text());
+        benchmark::DoNotOptimize(j);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ToJsonUndDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseBegrenzt)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Keep freed memory in the process. Otherwise glibc hands large blocks back to the

@@ -13,12 +13,15 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/austausch/cues_tabelle.h"
 #include "utils/dateien/dateiname.h"
+#include "utils/dateien/groesse_lesbar.h"
+#include "utils/dateien/show_paket.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/theme.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -391,8 +394,20 @@ void _dateiImportieren(QWidget* kontext, AppState& state, const QString& pfad) {
         }
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
+        // The same bound as for the production inside a package: the text is parsed in memory.
+        if (f.size() > PaketGrenzen{}.json) {
+            hinweisZeigen(kontext, l.waehle(QStringLiteral("Import fehlgeschlagen: Die Datei ist zu groß (%1, höchstens %2)."),
+                                            QStringLiteral("Import failed: the file is too large (%1, at most %2)."))
+                                       .arg(groesseLesbar(f.size(), l.localeName()), groesseLesbar(PaketGrenzen{}.json, l.localeName())));
+            return;
+        }
         const QString text = QString::fromUtf8(f.readAll());
-        const bool ok = state.importProductionJson(text);
+        // Media may lie beside the file in its own media folder (a production folder
+        // handed on); a link there is not followed.
+        QStringList orte;
+        const QString medien = pfad + QStringLiteral(".medien");
+        if (QFileInfo(medien).isDir() && !QFileInfo(medien).isSymLink()) orte << medien;
+        const bool ok = state.importProductionJson(text, orte);
         hinweisZeigen(kontext, ok ? l.waehle(QStringLiteral("Produktion importiert"), QStringLiteral("Production imported"))
                                   : l.waehle(QStringLiteral("Import fehlgeschlagen, ungültige Datei"),
                                              QStringLiteral("Import failed, invalid file")));

@@ -37,7 +37,13 @@ QMap<QString, QString> ziehDatenLesen(const QMimeData* mime) {
     QMap<QString, QString> daten;
     if (!mime || !mime->hasFormat(QString::fromLatin1(kZiehTyp))) return daten;
     const QByteArray roh = mime->data(QString::fromLatin1(kZiehTyp));
-    const Json j = Json::parse(roh.constData(), roh.constData() + roh.size(), nullptr, false);
+    Json j;
+    try {
+        // Dragged data may come from another program.
+        j = liesJsonBegrenzt(roh.constData(), roh.constData() + roh.size());
+    } catch (const std::exception&) {
+        return daten;
+    }
     if (!j.is_object()) return daten;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.value().is_string())

@@ -2,6 +2,7 @@
 #include "utils/text/kurztext.h"
 
 #include "utils/absturz/absturz_signal.h"
+#include "utils/dateien/datei_sicher.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,7 +280,7 @@ void CrashLog::init(const QString& version, const QString& build, const QString&
     s.pfad.reset();
     absturz_intern::setzeDatei(QByteArray());
     try {
-        if (!QDir().mkpath(ordner)) return;
+        if (!legePrivatenOrdnerAn(ordner)) return;
         const QString pfad = QDir(ordner).filePath(QStringLiteral("crash_log.txt"));
         QFileInfo info(pfad);
         if (info.exists() && info.size() > kGrenzeBeimStart) {
@@ -290,6 +291,7 @@ void CrashLog::init(const QString& version, const QString& build, const QString&
                               QStringLiteral(" · Kulisso ") + version + QStringLiteral(" (") + build +
                               QStringLiteral(") ────────\n");
         if (!anhaengen(pfad, start)) return;
+        machePrivat(pfad);
         s.pfad = pfad;
         absturz_intern::setzeDatei(QFile::encodeName(pfad));
         signalVorbereiten();

@@ -115,7 +115,8 @@ void kopiereRegulaereDatei(const QString& quelle, const QString& ziel) {
     legeElternAn(ziel);
     const QString tmp = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
     try {
-        Fd z{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+        // Never wider than the source: a private file stays private in its copy.
+        Fd z{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(0644 & st.st_mode))};
         if (z.fd < 0) wirfSystemFehler(tmp, errno);
         QByteArray puffer(1 << 18, Qt::Uninitialized);
         for (;;) {
@@ -165,6 +166,25 @@ bool gleicherInhalt(const QString& a, const QString& b) {
         if (x != y || x.isEmpty()) return false;
     }
     return fb.atEnd();
+}
+
+bool legePrivatenOrdnerAn(const QString& ordner) {
+    if (ordner.isEmpty()) return false;
+    const QString sauber = QDir::cleanPath(QDir(ordner).absolutePath());
+    const QString eltern = QFileInfo(sauber).absolutePath();
+    if (eltern != sauber && !QDir().mkpath(eltern)) return false;
+    if (::mkdir(nativ(sauber).constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    if (::lstat(nativ(sauber).constData(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(nativ(sauber).constData(), st.st_mode & 0700);
+    return QFileInfo(sauber).isDir();
+}
+
+void machePrivat(const QString& datei) {
+    struct stat st {};
+    if (::lstat(nativ(datei).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+    if ((st.st_mode & 077) != 0) ::chmod(nativ(datei).constData(), st.st_mode & 0700);
 }
 
 void entferneDateiStill(const QString& pfad) { ::unlink(nativ(pfad).constData()); }

@@ -35,7 +35,8 @@ void schreibeAtomar(const QString& ziel, const QByteArray& daten);
 // Copies `quelle` to `ziel` through `ziel` + ".teil-" + micros and a rename. The source
 // is opened without following a symbolic link and must be a regular file, so a link, a
 // device or a fifo is refused rather than read. The copy is fsynced before it replaces
-// an older copy; a failure removes the ".teil-" file and leaves the older copy.
+// an older copy; a failure removes the ".teil-" file and leaves the older copy. The copy's
+// mode is the source's, narrowed to 0644 and the umask, never wider.
 void kopiereRegulaereDatei(const QString& quelle, const QString& ziel);
 
 // rename(2): within one volume, replacing a file at `nach`; throws on failure.
@@ -50,6 +51,15 @@ void synchronisiere(const QString& pfad);
 
 // Both regular files with the same bytes.
 bool gleicherInhalt(const QString& a, const QString& b);
+
+// The data folder and what Kulisso keeps in it (box, backups, crash log) hold the
+// ensemble's contacts: private to the user. A folder is created with mode 0700 (its
+// missing parents as usual); an existing one that belongs to this user loses every
+// permission of group and others. False when the folder is not there afterwards.
+bool legePrivatenOrdnerAn(const QString& ordner);
+// A file of this user loses every permission of group and others; anything else (no
+// file, a link, another owner) is left alone.
+void machePrivat(const QString& datei);
 
 // Removes a file; no error when it is already gone.
 void entferneDateiStill(const QString& pfad);

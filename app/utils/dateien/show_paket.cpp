@@ -2,13 +2,18 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/groesse_lesbar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringDecoder>
 
 #include <zip.h>
+
+#include <algorithm>
+#include <limits>
 
 #include <unistd.h>
 
@@ -18,36 +23,42 @@ namespace {
 bool istMedienSchluessel(const std::string& k) { return k == "filePath" || k == "photoPath" || k == "file"; }
 
 // Walks maps and lists into a new tree; `medium` gives the new value of a non-empty
-// text under a media key. Texts directly inside lists are never media.
+// text under a media key. Texts directly inside lists are never media. The walk
+// recurses once per level and so is bounded like the reading of outside JSON: a tree
+// that came in some other way and nests deeper is refused, never a stack overflow.
 template <class F>
-Json walkeWert(const Json& v, F& medium);
+Json walkeWert(const Json& v, F& medium, int tiefe);
 
 template <class F>
-Json walkeMap(const Json& map, F& medium) {
+Json walkeMap(const Json& map, F& medium, int tiefe) {
     Json r = Json::object();
     for (auto it = map.begin(); it != map.end(); ++it) {
         const Json& w = it.value();
         if (istMedienSchluessel(it.key()) && w.is_string() && !w.get_ref<const std::string&>().empty())
             r[it.key()] = medium(qText(w));
         else
-            r[it.key()] = walkeWert(w, medium);
+            r[it.key()] = walkeWert(w, medium, tiefe + 1);
     }
     return r;
 }
 
 template <class F>
-Json walkeWert(const Json& v, F& medium) {
-    if (v.is_object()) return walkeMap(v, medium);
-    if (v.is_array()) {
-        Json r = Json::array();
-        for (const Json& e : v) r.push_back(e.is_object() || e.is_array() ? walkeWert(e, medium) : e);
-        return r;
-    }
-    return v;
+Json walkeWert(const Json& v, F& medium, int tiefe) {
+    if (!v.is_object() && !v.is_array()) return v;
+    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+    if (v.is_object()) return walkeMap(v, medium, tiefe);
+    Json r = Json::array();
+    for (const Json& e : v) r.push_back(e.is_object() || e.is_array() ? walkeWert(e, medium, tiefe + 1) : e);
+    return r;
 }
 
-QString exportFehler() { return tr2(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")); }
-QString importFehler() { return tr2(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: ")); }
+// Package notices speak the language the window speaks, like the notices of show files
+// shown beside them (with the system's language, code without a view would otherwise
+// fall back to English while the window falls back to German).
+QString waehleText(const QString& de, const QString& en) { return AppLocalizations::of(nullptr).waehle(de, en); }
+
+QString exportFehler() { return waehleText(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")); }
+QString importFehler() { return waehleText(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: ")); }
 
 QString zipFehlerText(int code) {
     zip_error_t e;
@@ -88,24 +99,43 @@ bool unsichererName(const QString& n) {
     return false;
 }
 
+QString sprachCode() { return AppLocalizations::of(nullptr).localeName(); }
+
+// Reads entry i into `senke`, never more than `hoechstens` bytes: the size an entry
+// states is what was checked against the room on the disk, and inflating must not
+// go beyond it, whatever the compressed data hold.
 template <class Senke>
-void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, Senke&& senke) {
+void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, qint64 hoechstens, Senke&& senke) {
     ZipDatei d{zip_fopen_index(za, i, 0)};
     if (!d.f) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
     QByteArray puffer(1 << 18, Qt::Uninitialized);
+    qint64 gelesen = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(d.f, puffer.data(), zip_uint64_t(puffer.size()));
         if (n < 0) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(d.f)));
         if (n == 0) break;
+        gelesen += n;
+        if (gelesen > hoechstens)
+            throw DateiFehler(waehleText(QStringLiteral("Eintrag größer als angegeben: "),
+                                         QStringLiteral("entry larger than stated: ")) + name);
         senke(puffer.constData(), qsizetype(n));
     }
 }
 
+// The size an entry states for its content.
+qint64 angegebeneGroesse(zip_t* za, zip_uint64_t i, const QString& name) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(st.size);
+}
+
 // Unpacks entry i into a new file `tmp` (which must not exist) and fsyncs it.
-void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, const QString& tmp) {
+void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, qint64 groesse, const QString& tmp) {
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
-    leseEintrag(za, i, name, [&](const char* p, qsizetype n) {
+    leseEintrag(za, i, name, groesse, [&](const char* p, qsizetype n) {
         if (f.write(p, n) != n) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
     });
     if (!f.flush() || ::fsync(f.handle()) != 0) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
@@ -175,14 +205,32 @@ ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QSt
         }
         return jText(_dateiname(wert));
     };
-    p.json = walkeWert(json, medium);
+    p.json = walkeWert(json, medium, 0);
     return p;
 }
 
 Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,
                        const QSet<QString>& namen, const QString& ordner) {
     auto medium = [&](const QString& wert) -> Json { return namen.contains(wert) ? jText(pfad(ordner, wert)) : jText(wert); };
-    return walkeWert(json, medium);
+    return walkeWert(json, medium, 0);
+}
+
+Json medienAufEigeneOrte(const Json& json, const QStringList& orte) {
+    auto medium = [&](const QString& wert) -> Json {
+        const QString name = _dateiname(wert);
+        if (name.isEmpty() || name == u"." || name == u"..") return jText(QString());
+        for (const QString& ort : orte) {
+            const QString p = QDir(ort).filePath(name);
+            if (istRegulaereDatei(p)) return jText(p);
+        }
+        return jText(name);
+    };
+    Json r = walkeWert(json, medium, 0);
+    if (const auto it = r.find("textbookPdfFile"); it != r.end() && it->is_string()) {
+        const QString name = _dateiname(qText(*it));
+        *it = jText(name == u"." || name == u".." ? QString() : name);
+    }
+    return r;
 }
 
 // ---- Writing ----
@@ -192,10 +240,10 @@ PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonT
     PaketSchreibErgebnis r;
     const QString tmp = ziel + QStringLiteral(".tmp-") + QString::number(jetztMikros());
     try {
-        const Json json = Json::parse(jsonText.toStdString());
+        const Json json = liesJsonBegrenzt(jsonText.toStdString());
         // "{}" is what a lookup of an unknown production gives; it must never pass as a show.
         if (!json.is_object() || json.empty())
-            throw DateiFehler(tr2(QStringLiteral("keine Produktion zum Exportieren"), QStringLiteral("no production to export")));
+            throw DateiFehler(waehleText(QStringLiteral("keine Produktion zum Exportieren"), QStringLiteral("no production to export")));
 
         ShowPaket paket = schnuereShowPaket(json, fuehrtZuRegulaererDatei);
         r.fehlend = paket.fehlend;
@@ -223,7 +271,7 @@ PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonT
         int code = 0;
         ZipArchiv a{zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_EXCL, &code)};
         if (!a.za) {
-            r.fehler = tr2(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
+            r.fehler = waehleText(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
             r.ursache = tmp + QStringLiteral(": ") + zipFehlerText(code);
             return r;
         }
@@ -262,7 +310,7 @@ PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonT
         if (zip_close(a.za) != 0) {
             r.ursache = QString::fromUtf8(zip_strerror(a.za));
             entferneDateiStill(tmp);
-            r.fehler = tr2(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
+            r.fehler = waehleText(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
             return r;
         }
         a.za = nullptr;
@@ -283,10 +331,11 @@ PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonT
 // ---- Reading ----
 
 PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner, const QString& textbookOrdner,
-                                const PaketFortschritt& fortschritt, const std::function<void(const Json&)>& pruefen) {
+                                const PaketFortschritt& fortschritt, const std::function<void(const Json&)>& pruefen,
+                                const PaketGrenzen& grenzen) {
     PaketLeseErgebnis r;
     if (!fuehrtZuRegulaererDatei(pfad)) {
-        r.fehler = tr2(QStringLiteral("Datei nicht gefunden."), QStringLiteral("File not found."));
+        r.fehler = waehleText(QStringLiteral("Datei nicht gefunden."), QStringLiteral("File not found."));
         return r;
     }
     QString tmp;
@@ -298,6 +347,10 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
         struct Eintrag {
             zip_uint64_t index;
             QString name;
+            qint64 groesse = 0;
+        };
+        const auto wirdGeschrieben = [](const QString& name) {
+            return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u"..";
         };
         std::optional<zip_uint64_t> produktion;
         QList<Eintrag> medien;
@@ -307,44 +360,84 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
             if (!roh) throw DateiFehler(QString::fromUtf8(zip_strerror(a.za)));
             const QString name = QString::fromUtf8(roh);
             if (unsichererName(name))
-                throw DateiFehler(tr2(QStringLiteral("unzulässiger Eintrag im Paket: "), QStringLiteral("unsafe entry in the package: ")) + name);
+                throw DateiFehler(waehleText(QStringLiteral("unzulässiger Eintrag im Paket: "), QStringLiteral("unsafe entry in the package: ")) + name);
             if (name.endsWith(u'/')) continue;  // folder entries do not count
             if (name == u"produktion.json" && !produktion) produktion = zip_uint64_t(i);
             else if (name.startsWith(u"medien/")) medien.append({zip_uint64_t(i), name.mid(7)});
         }
         if (!produktion) {
-            r.fehler = tr2(QStringLiteral("Das ist kein Show-Paket (produktion.json fehlt)."),
+            r.fehler = waehleText(QStringLiteral("Das ist kein Show-Paket (produktion.json fehlt)."),
                            QStringLiteral("This is not a show package (produktion.json is missing)."));
             return r;
         }
 
+        // The production is read whole into memory and parsed: above the bound it is
+        // refused by its stated size before a byte is read, and by its real size while
+        // it is read.
+        const qint64 jsonGroesse = angegebeneGroesse(a.za, *produktion, QStringLiteral("produktion.json"));
+        const auto zuGross = [&](qint64 g) {
+            return DateiFehler(waehleText(QStringLiteral("produktion.json ist zu groß (%1, höchstens %2)"),
+                                          QStringLiteral("produktion.json is too large (%1, at most %2)"))
+                                   .arg(groesseLesbar(g, sprachCode()), groesseLesbar(grenzen.json, sprachCode())));
+        };
+        if (jsonGroesse > grenzen.json) throw zuGross(jsonGroesse);
         QByteArray bytes;
-        leseEintrag(a.za, *produktion, QStringLiteral("produktion.json"), [&](const char* p, qsizetype n) { bytes.append(p, n); });
+        leseEintrag(a.za, *produktion, QStringLiteral("produktion.json"), jsonGroesse,
+                    [&](const char* p, qsizetype n) { bytes.append(p, n); });
         QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         (void)QString(utf8.decode(bytes));
         if (utf8.hasError())
-            throw DateiFehler(tr2(QStringLiteral("produktion.json ist kein gültiges UTF-8"), QStringLiteral("produktion.json is not valid UTF-8")));
-        Json json = Json::parse(bytes.constBegin(), bytes.constEnd());
+            throw DateiFehler(waehleText(QStringLiteral("produktion.json ist kein gültiges UTF-8"), QStringLiteral("produktion.json is not valid UTF-8")));
+        Json json;
+        try {
+            json = liesJsonBegrenzt(bytes.constBegin(), bytes.constEnd());
+        } catch (const JsonZuTiefFehler&) {
+            throw DateiFehler(waehleText(QStringLiteral("produktion.json ist tiefer als %1 Ebenen verschachtelt"),
+                                         QStringLiteral("produktion.json is nested deeper than %1 levels"))
+                                  .arg(kMaxJsonTiefe));
+        }
         if (!json.is_object())
-            throw DateiFehler(tr2(QStringLiteral("produktion.json enthält kein JSON-Objekt"), QStringLiteral("produktion.json holds no JSON object")));
+            throw DateiFehler(waehleText(QStringLiteral("produktion.json enthält kein JSON-Objekt"), QStringLiteral("produktion.json holds no JSON object")));
         if (pruefen) pruefen(json);
 
-        // Everything is checked: from here on files are written.
         QString textbookName;
         if (const auto it = json.find("textbookPdfFile"); it != json.end() && it->is_string()) textbookName = qText(*it);
+
+        // Room: the stated sizes of everything that will be written, against a fixed
+        // ceiling and against the free space (less a margin) of the media folder.
+        qint64 summe = 0;
+        for (Eintrag& e : medien) {
+            if (!wirdGeschrieben(e.name)) continue;
+            e.groesse = angegebeneGroesse(a.za, e.index, e.name);
+            summe = e.groesse > std::numeric_limits<qint64>::max() - summe ? std::numeric_limits<qint64>::max() : summe + e.groesse;
+        }
+        if (summe > grenzen.gesamt)
+            throw DateiFehler(waehleText(QStringLiteral("Das Paket würde %1 entpacken, mehr als die Grenze von %2"),
+                                         QStringLiteral("the package would unpack %1, more than the limit of %2"))
+                                  .arg(groesseLesbar(summe, sprachCode()), groesseLesbar(grenzen.gesamt, sprachCode())));
+        if (summe > 0) {
+            QDir().mkpath(medienOrdner);
+            const qint64 frei = grenzen.frei ? grenzen.frei(medienOrdner) : QStorageInfo(medienOrdner).bytesAvailable();
+            if (frei >= 0 && summe > frei - grenzen.reserve)
+                throw DateiFehler(waehleText(QStringLiteral("Das Paket würde %1 entpacken, frei sind nur %2"),
+                                             QStringLiteral("the package would unpack %1, only %2 are free"))
+                                      .arg(groesseLesbar(summe, sprachCode()), groesseLesbar(std::max<qint64>(frei, 0), sprachCode())));
+        }
+
+        // Everything is checked: from here on files are written.
         QHash<QString, QString> abgelegt;  // name in the package -> file name used
         std::optional<QString> textbookAbgelegt;
         const int gesamt = int(medien.size()) + 1;
         int k = 0;
         for (const Eintrag& e : medien) {
             const QString& name = e.name;
-            if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == u"." || name == u"..") continue;
+            if (!wirdGeschrieben(name)) continue;
             const bool istTextbook = !textbookName.isEmpty() && name == textbookName;
             if (istTextbook ? textbookAbgelegt.has_value() : abgelegt.contains(name)) continue;  // a repeated entry
             const QString ordner = istTextbook ? textbookOrdner : medienOrdner;
             if (!QDir().mkpath(ordner)) throw DateiFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
             tmp = QDir(ordner).filePath(name) + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeNach(a.za, e.index, name, tmp);
+            entpackeNach(a.za, e.index, name, e.groesse, tmp);
             const QString ablage = legeAb(tmp, ordner, name, r.neueDateien);
             tmp.clear();
             if (istTextbook) textbookAbgelegt = ablage;
@@ -363,6 +456,9 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
         r.json = loeseShowPaketAuf(
             json, [&](const QString& ordner, const QString& name) { return QDir(ordner).filePath(abgelegt.value(name, name)); },
             namen, medienOrdner);
+        // What names no entry of the package may still be a path that the package's
+        // author chose (someone else's computer, or a private file on this one).
+        r.json = medienAufEigeneOrte(r.json, {medienOrdner});
         if (textbookAbgelegt && *textbookAbgelegt != textbookName) r.json["textbookPdfFile"] = jText(*textbookAbgelegt);
         if (fortschritt) fortschritt(k + 1, gesamt);
         return r;

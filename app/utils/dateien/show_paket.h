@@ -60,12 +60,21 @@ private:
 
 // Packs a production JSON. `vorhanden` tells whether a media path names a file that
 // can be carried; a path for which it fails is listed in `fehlend` and its value
-// becomes its bare file name.
+// becomes its bare file name. This walk and the others here throw `JsonZuTiefFehler`
+// for a tree nested deeper than outside JSON may be read.
 ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QString&)>& vorhanden);
 
 // The reverse: every media value that is one of `namen` becomes `pfad(ordner, value)`.
 Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,
                        const QSet<QString>& namen, const QString& ordner);
+
+// A production that comes from outside this installation (a show file, a package)
+// names media by paths on someone else's computer, or by paths chosen to reach private
+// files on this one. Every media value becomes its bare file name; when one of `orte`
+// (Kulisso's own media places, in order) holds a regular file of that name, the value
+// points there, else it stays the bare name. "textbookPdfFile" is reduced to its bare
+// name too (it is looked up in the prompt-book folder only). Nothing is read.
+Json medienAufEigeneOrte(const Json& json, const QStringList& orte);
 
 // ---- Writing and reading a package file ---------------------------------------------
 
@@ -101,8 +110,33 @@ struct PaketLeseErgebnis {
 // replaced: a file with the same bytes is used as it is, otherwise the copy takes the
 // next free name by the naming rule above and the JSON is rewritten to point at it.
 // On failure every file this call created is removed again.
+// Bounds of one package read.
+struct PaketGrenzen {
+    // "produktion.json" is parsed in memory; far above any real production.
+    qint64 json = 128ll * 1024 * 1024;
+    // All media and the prompt book together, stated sizes; a whole season's video fits.
+    qint64 gesamt = 64ll * 1024 * 1024 * 1024;
+    // Left free on the media folder's disk, so the box and the backups can still be written.
+    qint64 reserve = 512ll * 1024 * 1024;
+    // Free bytes on the disk of a folder; the real file system when not set.
+    std::function<qint64(const QString&)> frei;
+};
+
+// Reads the show package at `pfad`. Before anything is written, every entry name is
+// checked (no absolute path, no ".." component), "produktion.json" must be within the
+// size bound, strict UTF-8 holding a JSON object nested no deeper than outside JSON may,
+// `pruefen` (when given) must accept it (it throws to refuse, e.g. the production
+// reader), and the stated sizes of the entries to write must fit the ceiling and the
+// free space; inflating stops at each entry's stated size. Media then go into
+// `medienOrdner`, the prompt-book PDF into `textbookOrdner`; a file that is already
+// there is never replaced: a file with the same bytes is used as it is, otherwise the
+// copy takes the next free name by the naming rule above and the JSON is rewritten to
+// point at it. Media values that name no entry of the package are reduced to file
+// names and looked up in `medienOrdner` only (see `medienAufEigeneOrte`).
+// On failure every file this call created is removed again.
 PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner, const QString& textbookOrdner,
                                 const PaketFortschritt& fortschritt = {},
-                                const std::function<void(const Json&)>& pruefen = {});
+                                const std::function<void(const Json&)>& pruefen = {},
+                                const PaketGrenzen& grenzen = {});
 
 }  // namespace kulisso

@@ -1,0 +1,220 @@
+// Show files and packages from other people, through the way the desktop opens them
+// (the started program, `showDateiOeffnen`): each is refused with its notice or imported
+// with media names only; the program stays alive, nothing private is copied, nothing is
+// written outside the program's folders and the productions already held stay as they were.
+
+#include "shell_hilfe.h"
+
+#include "providers/app_state_papierkorb.h"
+#include "services/produktions_ordner.h"
+#include "utils/dateien/show_paket.h"
+#include "views/hinweise.h"
+
+#include <QDirIterator>
+
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+const QByteArray kGeheim = "GEHEIM-4711-nur-fuer-den-besitzer";
+
+QByteArray tiefeListen(int tiefe) { return QByteArray(tiefe, '[') + QByteArray(tiefe, ']'); }
+
+void legeDateiAn(const QString& pfad, const QByteArray& inhalt) {
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+}
+
+void legeZipAn(const QString& pfad, const QList<std::pair<QString, QByteArray>>& eintraege) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, inhalt] : eintraege)
+        ASSERT_GE(zip_file_add(za, name.toUtf8().constData(), zip_source_buffer(za, inhalt.constData(), zip_uint64_t(inhalt.size()), 0),
+                               ZIP_FL_ENC_UTF_8),
+                  0);
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// Path -> bytes of every file below a folder.
+QMap<QString, QByteArray> stand(const QString& ordner) {
+    QMap<QString, QByteArray> r;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        r.insert(p, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+    }
+    return r;
+}
+
+// The notice a call shows, with every earlier one out of the way.
+template <class F>
+QString hinweisVon(HinweisHost* host, F aufruf) {
+    while (host->karte() || host->wartend() > 0) host->verbergen();
+    aufruf();
+    return host->karte() ? host->karte()->text() : QString();
+}
+
+class FeindlicheEingaben : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(zuhause_.isValid() && draussen_.isValid());
+        // The production folders go below HOME; here that is the test's own.
+        altesHome_ = qgetenv("HOME");
+        qputenv("HOME", zuhause_.path().toUtf8());
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        qputenv("HOME", altesHome_);
+    }
+
+    QString draussen(const QString& rel) const { return draussen_.filePath(rel); }
+
+    QTemporaryDir zuhause_;
+    QTemporaryDir draussen_;  // where the files from other people lie
+    QByteArray altesHome_;
+};
+
+TEST_F(FeindlicheEingaben, JedeEingabeAbgelehntOderNurMitNamen) {
+    // A file of the user that only its owner may read, beside what came from outside.
+    const QString privat = zuhause_.filePath("privat/kontakte.txt");
+    legeDateiAn(privat, kGeheim);
+    ::chmod(QFile::encodeName(privat).constData(), 0600);
+    legeDateiAn(draussen("Show/Show.kulisso.medien/buehne.jpg"), "BUEHNE");
+
+    auto show = [](const QString& medien, const QString& weiter = {}) {
+        return QByteArray(R"({"id":"fremd-)" + QByteArray::number(qHash(medien + weiter)) + R"(","name":"Fremd","scenes":[],)" +
+                          R"("rehearsalNotes":[{"id":"n1","photoPath":")" + medien.toUtf8() + R"("}])" + weiter.toUtf8() + "}");
+    };
+    const QByteArray tief = R"({"id":"t","name":"Tief","plan":)" + tiefeListen(100000) + "}";
+    legeDateiAn(draussen("tief.kulisso"), tief);
+    legeDateiAn(draussen("shadow.kulisso"), show("/etc/shadow"));
+    legeDateiAn(draussen("privat.kulisso"), show(privat));
+    legeDateiAn(draussen("environ.kulisso"), show("/proc/self/environ"));
+    legeDateiAn(draussen("buch.kulisso"), show("x.jpg", R"(,"textbookPdfFile":"../../../../etc/shadow")"));
+    legeDateiAn(draussen("Show/Show.kulisso"), show("/Users/jemand/Desktop/buehne.jpg"));
+    legeDateiAn(draussen("kaputt.kulisso"), "{\"id\": ");
+    {
+        QFile gross(draussen("riesig.kulisso"));  // sparse: its size alone is refused
+        ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(gross.resize(PaketGrenzen{}.json + 1));
+    }
+    legeZipAn(draussen("tief.kulissozip"), {{"produktion.json", tief}});
+    legeZipAn(draussen("ausbruch.kulissozip"), {{"produktion.json", show("a.jpg")}, {"medien/../../ausbruch.txt", "X"}});
+    legeZipAn(draussen("pfade.kulissozip"), {{"produktion.json", show(privat)}, {"medien/a.jpg", "A"}});
+    legeZipAn(draussen("grossjson.kulissozip"), {{"produktion.json", show("a.jpg") + QByteArray(PaketGrenzen{}.json, ' ')}});
+
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    AppState& s = *state();
+    AppStatePapierkorb::setProduktionsOrdner(s, zuhause_.filePath("Produktionen"));
+    const Json vorher = s.productions.first().toJson();
+    const qsizetype anzahlVorher = s.productions.size();
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    const QString paketMedien = s.supportDir + "/kulisso/paket_medien";
+    const auto draussenVorher = stand(draussen_.path());
+
+    struct Fall {
+        const char* datei;
+        QString meldung;          // the notice, or its beginning
+        QString grund;            // part of the notice after the beginning; empty: the whole text
+        QStringList medien = {};  // the new production's media values; nothing imported when empty
+    };
+    const QString importiert = l.waehle("Produktion importiert", "Production imported");
+    const QString ungueltig = l.waehle("Import fehlgeschlagen, ungültige Datei", "Import failed, invalid file");
+    const QString einspielen = l.waehle("Einspielen fehlgeschlagen: ", "Import failed: ");
+    const QString paketOk = l.waehle("Show-Paket eingespielt: Medien liegen jetzt auf diesem Rechner.",
+                                     "Show package restored, the media are now on this computer.");
+    const std::vector<Fall> faelle = {
+        {"tief.kulisso", ungueltig, {}},
+        {"kaputt.kulisso", ungueltig, {}},
+        {"riesig.kulisso", l.waehle("Import fehlgeschlagen: Die Datei ist zu groß", "Import failed: the file is too large"), "128 MB"},
+        {"shadow.kulisso", importiert, {}, {"shadow"}},
+        {"privat.kulisso", importiert, {}, {"kontakte.txt"}},
+        {"environ.kulisso", importiert, {}, {"environ"}},
+        {"buch.kulisso", importiert, {}, {"x.jpg"}},
+        {"Show/Show.kulisso", importiert, {}, {draussen("Show/Show.kulisso.medien/buehne.jpg")}},
+        {"tief.kulissozip", einspielen, l.waehle("tiefer als 512 Ebenen", "deeper than 512 levels")},
+        {"ausbruch.kulissozip", einspielen, "medien/../../ausbruch.txt"},
+        {"grossjson.kulissozip", einspielen, l.waehle("zu groß", "too large")},
+        {"pfade.kulissozip", paketOk, {}, {"kontakte.txt"}},
+    };
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_NE(host, nullptr);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.datei);
+        const qsizetype anzahl = s.productions.size();
+        const QString text = hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen(f.datei)); });
+        if (f.grund.isEmpty()) EXPECT_EQ(text, f.meldung);
+        else EXPECT_TRUE(text.startsWith(f.meldung) && text.contains(f.grund)) << text.toStdString();
+        if (f.medien.isEmpty()) {
+            EXPECT_EQ(s.productions.size(), anzahl);
+            continue;
+        }
+        ASSERT_EQ(s.productions.size(), anzahl + 1);
+        const QSet<QString> werte = ProduktionsOrdner::medienPfade(s.productions.last().toJson());
+        EXPECT_EQ(werte, QSet<QString>(f.medien.begin(), f.medien.end()));
+        EXPECT_FALSE(s.productions.last().textbookPdfFile.contains(u'/'));
+    }
+
+    // The mirror of every production: nothing from the private file, /etc or /proc.
+    AppStatePapierkorb::ordnerJetztSchreiben(s);
+    ASSERT_TRUE(warteBis([&] { return s._ordnerOffen == 0 && s.ordnerZuletzt.has_value(); }, 15000));
+    const auto gespiegelt = stand(zuhause_.filePath("Produktionen"));
+    ASSERT_FALSE(gespiegelt.isEmpty());
+    // What the user's own production folder carried beside its show file is mirrored.
+    bool buehne = false;
+    for (const auto& [pfad, inhalt] : gespiegelt.asKeyValueRange()) buehne |= pfad.endsWith("/buehne.jpg") && inhalt == "BUEHNE";
+    EXPECT_TRUE(buehne) << QStringList(gespiegelt.keys()).join("\n").toStdString();
+    for (const auto& [pfad, inhalt] : gespiegelt.asKeyValueRange()) {
+        EXPECT_FALSE(inhalt.contains(kGeheim)) << pfad.toStdString();
+        EXPECT_FALSE(pfad.endsWith("/shadow") || pfad.endsWith("/environ") || pfad.endsWith("/kontakte.txt")) << pfad.toStdString();
+    }
+    for (const auto& [pfad, inhalt] : stand(s.supportDir).asKeyValueRange()) EXPECT_FALSE(inhalt.contains(kGeheim)) << pfad.toStdString();
+    // Nothing changed where the files came from; only the package's own media were written.
+    EXPECT_EQ(stand(draussen_.path()), draussenVorher);
+    EXPECT_EQ(QDir(paketMedien).entryList(QDir::Files), QStringList{"a.jpg"});
+    EXPECT_FALSE(QFileInfo::exists(s.supportDir + "/kulisso/ausbruch.txt"));
+    EXPECT_FALSE(QFileInfo::exists(s.supportDir + "/ausbruch.txt"));
+
+    // The program is alive and what it held before is as it was, also after a restart.
+    EXPECT_EQ(s.productions.first().toJson(), vorher);
+    EXPECT_EQ(s.productions.size(), anzahlVorher + 6);
+    fenster_.reset();
+    AppState danach(ordner_.path());
+    danach.init();
+    ASSERT_EQ(danach.productions.size(), anzahlVorher + 6);
+    EXPECT_EQ(danach.productions.first().toJson(), vorher);
+    danach.dispose();
+}
+
+TEST_F(FeindlicheEingaben, PaketUndShowDateiSprechenDieSpracheDesFensters) {
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    AppState& s = *state();
+    // With the system's language (whatever it is here) both follow the window.
+    s.appLocale.clear();
+    setzeSprache(QString());
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisHost* host = HinweisHost::von(shell());
+    legeDateiAn(draussen("kaputt.kulisso"), "nein");
+    EXPECT_EQ(hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("kaputt.kulisso")); }), l.waehle("Import fehlgeschlagen, ungültige Datei", "Import failed, invalid file"));
+    EXPECT_EQ(hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("fehlt.kulissozip")); }), l.waehle("Datei nicht gefunden.", "File not found."));
+    legeZipAn(draussen("leer.kulissozip"), {{"medien/a.jpg", "A"}});
+    EXPECT_EQ(hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("leer.kulissozip")); }), l.waehle("Das ist kein Show-Paket (produktion.json fehlt).",
+                                              "This is not a show package (produktion.json is missing)."));
+    legeZipAn(draussen("unlesbar.kulissozip"), {{"produktion.json", R"({"id":"u","scenes":7})"}});
+    EXPECT_EQ(hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("unlesbar.kulissozip")); }), l.waehle("Die Produktion im Paket ist nicht lesbar.", "The production in the package cannot be read."));
+}
+
+}  // namespace
