@@ -1,0 +1,113 @@
+#pragma once
+// MIDI ports of a test on the JACK server that scripts/test starts (`jackd -d
+// dummy`): a source that sends to the program's inputs, and a sink that keeps what the
+// program sends. Both select RtMidi's JACK API explicitly.
+
+#include <RtMidi.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace kulisso::test {
+
+inline std::string jackClientName(const std::string& port) {
+    return "kt-" + std::to_string(QCoreApplication::applicationPid()) + "-" + port;
+}
+
+// A JACK output port of the test (a controller, a keyboard, a time-code source).
+class JackQuelle {
+public:
+    explicit JackQuelle(const std::string& port) {
+        const std::string client = jackClientName(port);
+        try {
+            m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client);
+        } catch (const RtMidiError&) {
+            return;
+        }
+        m_out->setErrorCallback(&JackQuelle::fehler, this);
+        m_out->getPortCount();  // connects to the server, or reports that none runs
+        if (m_serverFehlt) return;
+        m_out->openVirtualPort(port);
+        m_name = QString::fromStdString(client + ":" + port);
+    }
+    bool bereit() const { return m_out && !m_serverFehlt && !m_name.isEmpty(); }
+    QString name() const { return m_name; }
+    void senden(const QByteArray& b) {
+        m_out->sendMessage(reinterpret_cast<const unsigned char*>(b.constData()), size_t(b.size()));
+    }
+
+private:
+    static void fehler(RtMidiError::Type, const std::string& text, void* selbst) {
+        if (text.find("not running") != std::string::npos || text.find("JACK server") != std::string::npos)
+            static_cast<JackQuelle*>(selbst)->m_serverFehlt = true;
+    }
+    std::unique_ptr<RtMidiOut> m_out;
+    bool m_serverFehlt = false;
+    QString m_name;
+};
+
+// A JACK input port of the test that keeps every message with its arrival time.
+class JackSenke {
+public:
+    struct Nachricht {
+        QByteArray bytes;
+        std::chrono::steady_clock::time_point an;
+    };
+    explicit JackSenke(const std::string& port) {
+        const std::string client = jackClientName(port);
+        try {
+            m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client);
+        } catch (const RtMidiError&) {
+            return;
+        }
+        m_in->setErrorCallback(&JackSenke::fehler, this);
+        m_in->getPortCount();
+        if (m_serverFehlt) return;
+        m_in->ignoreTypes(false, false, true);  // system exclusive and time code are wanted
+        m_in->setCallback(&JackSenke::empfangen, this);
+        m_in->openVirtualPort(port);
+        m_name = QString::fromStdString(client + ":" + port);
+    }
+    bool bereit() const { return m_in && !m_serverFehlt && !m_name.isEmpty(); }
+    QString name() const { return m_name; }
+    QList<Nachricht> nachrichten() {
+        std::lock_guard l(m_mutex);
+        return m_nachrichten;
+    }
+    void leeren() {
+        std::lock_guard l(m_mutex);
+        m_nachrichten.clear();
+    }
+    template <class F>
+    bool warteBis(F bedingung, int ms = 10000) {
+        return QTest::qWaitFor([&] { return bedingung(nachrichten()); }, ms);
+    }
+
+private:
+    static void fehler(RtMidiError::Type, const std::string& text, void* selbst) {
+        if (text.find("not running") != std::string::npos || text.find("JACK server") != std::string::npos)
+            static_cast<JackSenke*>(selbst)->m_serverFehlt = true;
+    }
+    // Runs on JACK's thread.
+    static void empfangen(double, std::vector<unsigned char>* m, void* selbst) {
+        auto* s = static_cast<JackSenke*>(selbst);
+        const auto jetzt = std::chrono::steady_clock::now();
+        std::lock_guard l(s->m_mutex);
+        s->m_nachrichten.append({QByteArray(reinterpret_cast<const char*>(m->data()), qsizetype(m->size())), jetzt});
+    }
+    std::unique_ptr<RtMidiIn> m_in;
+    bool m_serverFehlt = false;
+    QString m_name;
+    std::mutex m_mutex;
+    QList<Nachricht> m_nachrichten;
+};
+
+}  // namespace kulisso::test
