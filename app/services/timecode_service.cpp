@@ -54,7 +54,8 @@ public:
     void starten(qint64 startFrame, SmpteRate rate, std::function<void(bool)> bereit, std::function<void()> neueZeit) {
         {
             std::lock_guard l(m_mutex);
-            m_takt.starten(m_uhr(), startFrame, rate);
+            m_startFrame = startFrame;
+            m_startRate = rate;
             m_zeit = SmpteTime::fromTotalFrames(startFrame, rate);
         }
         m_thread = std::thread([this, bereit = std::move(bereit), neueZeit = std::move(neueZeit)] {
@@ -72,8 +73,14 @@ public:
     void neuAnsetzen(std::optional<qint64> frame, SmpteRate rate) {
         {
             std::lock_guard l(m_mutex);
-            const qint64 jetzt = m_uhr();
-            m_takt.starten(jetzt, frame.value_or(m_takt.frameBei(jetzt)), rate);
+            if (!m_taktLaeuft) {
+                // The port is still opening: the clock starts from these once it is open.
+                if (frame) m_startFrame = *frame;
+                m_startRate = rate;
+            } else {
+                const qint64 jetzt = m_uhr();
+                m_takt.starten(jetzt, frame.value_or(m_takt.frameBei(jetzt)), rate);
+            }
         }
         m_wecker.notify_all();
     }
@@ -103,6 +110,10 @@ private:
         }
         bereit(true);
         std::unique_lock l(m_mutex);
+        // The clock starts once the port is open, so the first full frame carries the
+        // start time however long the connection took.
+        m_takt.starten(m_uhr(), m_startFrame, m_startRate);
+        m_taktLaeuft = true;
         while (!m_halt) {
             MtcTakt::Faellig f = m_takt.bis(m_uhr());
             if (f.zeit) m_zeit = *f.zeit;
@@ -133,6 +144,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wecker;
     MtcTakt m_takt;
+    bool m_taktLaeuft = false;
+    qint64 m_startFrame = 0;
+    SmpteRate m_startRate = SmpteRate::fps25;
     SmpteTime m_zeit;
     bool m_halt = false;
     std::thread m_thread;
@@ -229,7 +243,7 @@ void TimecodeService::startMaster() {
     const qint64 frame = time.totalFrames();
     const QString name = outDevice;
     QPointer<TimecodeService> selbst(this);
-    MidiGeraete::liste([selbst, stand, frame, name](const QList<MidiGeraet>& l) {
+    auto mitListe = [selbst, stand, frame, name](const QList<MidiGeraet>& l) {
         if (!selbst || selbst->m_startStand != stand) return;
         const MidiGeraet* g = nullptr;
         for (const MidiGeraet& x : l)
@@ -269,6 +283,11 @@ void TimecodeService::startMaster() {
                     },
                     Qt::QueuedConnection);
             });
+    };
+    // The kept list first; a device plugged in since is found in a fresh one.
+    MidiGeraete::liste([mitListe, name](const QList<MidiGeraet>& l) {
+        if (std::any_of(l.begin(), l.end(), [&](const MidiGeraet& g) { return g.name == name; })) return mitListe(l);
+        MidiGeraete::neuLaden(mitListe);
     });
 }
 

@@ -138,7 +138,7 @@ TEST(ScMonitor, EmpfangsbannerSchaltetEin) {
     EXPECT_EQ(m.kind<QPushButton>("sc-empfang-ein"), nullptr);
     bool gefunden = false;
     for (auto* l : m.kind<QWidget>("sc-empfang")->findChildren<QLabel*>())
-        gefunden |= l->text() == u"Empfang läuft auf UDP-Port " + QString::number(m.s.scReceivePort);
+        gefunden |= l->text() == S("Empfang läuft auf UDP-Port ") + QString::number(m.s.scReceivePort);
     EXPECT_TRUE(gefunden);
     m.s.setScReceive(false, std::nullopt);
 }
@@ -154,7 +154,7 @@ TEST(ScMonitor, EmpfangsbannerNenntDenBelegtenPort) {
         for (auto* l : m.kind<QWidget>("sc-empfang")->findChildren<QLabel*>()) r << l->text();
         return r.join(u'|');
     };
-    const QString erwartet = u"UDP-Port " + QString::number(halter.localPort()) + u" konnte nicht geöffnet werden: ";
+    const QString erwartet = S("UDP-Port ") + QString::number(halter.localPort()) + S(" konnte nicht geöffnet werden: ");
     EXPECT_TRUE(texte().startsWith(erwartet)) << texte().toStdString();
     EXPECT_FALSE(texte().contains(u"Empfang läuft")) << texte().toStdString();
     // The failed bind is a red line of the log with its reason.
