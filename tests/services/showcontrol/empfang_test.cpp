@@ -342,3 +342,37 @@ TEST(ScEmpfang, GewerkNachZielUndErsatz) {
     EXPECT_EQ(e.status("eos")->gewerk, S("video"));
     EXPECT_EQ(e.status("eos")->label, S("Video (ETC EOS)"));
 }
+
+TEST(ScEmpfang, EosStoppNurWaehrendGemeldeterUeberblendung) {
+    OscDump pult(false);
+    ASSERT_TRUE(dumpBereit(pult));
+    Empfang e;
+    e.s.scEnabled = true;
+    ScTarget eos = zielAuf("eos", pult.port(), false);
+    eos.enabled = true;
+    e.s.scTargets.insert(S("licht"), eos);
+    const Cue c = cue("licht", "5");
+    auto stoppen = [&] {
+        Ergebnis r;
+        e.s.stopCueExternal(c, r.fangen());
+        EXPECT_TRUE(r.abwarten());
+        return r.wert;
+    };
+    // Without a report no stop: the console's Stop/Back would go back one cue.
+    EXPECT_EQ(stoppen(), std::nullopt);
+    EXPECT_EQ(e.letzte().adresse, S("nicht gesendet"));
+    e.melden(S("/eos/out/active/cue/text"), S("s"), {S("1/5 Nacht 3.0 40%")});
+    EXPECT_EQ(stoppen(), std::nullopt);
+    ASSERT_TRUE(pult.warteAufNutzZeilen(1));
+    EXPECT_EQ(pult.nutzZeilen(), QStringList{S("/eos/key/stop")});
+    // The same report allows one stop only; a new percentage allows the next.
+    stoppen();
+    EXPECT_EQ(e.letzte().adresse, S("nicht gesendet"));
+    e.melden(S("/eos/out/active/cue/text"), S("s"), {S("1/5 Nacht 3.0 60%")});
+    stoppen();
+    ASSERT_TRUE(pult.warteAufNutzZeilen(2));
+    // A finished fade refuses.
+    e.melden(S("/eos/out/active/cue/text"), S("s"), {S("1/5 Nacht 3.0 100%")});
+    stoppen();
+    EXPECT_EQ(e.letzte().adresse, S("nicht gesendet"));
+}
