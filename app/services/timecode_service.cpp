@@ -273,15 +273,15 @@ void TimecodeService::startMaster() {
                 });
             },
             [selbst, schwach] {
-                QMetaObject::invokeMethod(
-                    selbst.data(),
-                    [selbst, schwach] {
-                        if (auto s = schwach.lock()) {
-                            s->meldungOffen = false;
-                            if (selbst && selbst->m_sender == s) selbst->_masterZeit();
-                        }
-                    },
-                    Qt::QueuedConnection);
+                // Posted to the application object, which outlives the service: the
+                // thread of a stopped master may still finish a run after the service
+                // has gone.
+                midiAufHauptschleife([selbst, schwach] {
+                    if (auto s = schwach.lock()) {
+                        s->meldungOffen = false;
+                        if (selbst && selbst->m_sender == s) selbst->_masterZeit();
+                    }
+                });
             });
     };
     // The kept list first; a device plugged in since is found in a fresh one.

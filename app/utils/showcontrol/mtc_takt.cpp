@@ -50,7 +50,8 @@ MtcTakt::Faellig MtcTakt::bis(qint64 jetzt) {
         const SmpteTime t = zeitBei(jetzt);
         f.nachrichten << Mtc::fullFrame(t);
         f.zeit = t;
-        if (q > 0) m_naechstes = (q / 8 + 1) * 8;
+        // Begun more than a run late: the pieces start with the next run.
+        if (q >= 8) m_naechstes = (q / 8 + 1) * 8;
     }
     if (q < m_naechstes) return f;
     if (q - m_naechstes + 1 > 8) {

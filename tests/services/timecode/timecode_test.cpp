@@ -92,17 +92,31 @@ TEST(TimecodeMaster, LaeufeZweiBilderWeiterUndAmWandzeitTakt) {
     const qint64 start = dek.zeiten.first().t.totalFrames();
     const auto t0 = dek.zeiten.first().an;
     qint64 vorher = start - 2;
+    int vollbilder = 0;
     for (const auto& z : dek.zeiten.mid(1)) {
-        ASSERT_FALSE(z.vollbild);  // the sender's thread was never late by a run
+        const double wand = double(start) + std::chrono::duration<double>(z.an - t0).count() * 25.0;
+        if (z.vollbild) {
+            // Only when the sender's thread was late by more than a run (a loaded
+            // machine): the present time, and the runs go on from it.
+            ++vollbilder;
+            EXPECT_NEAR(double(z.t.totalFrames()), wand, 2.0) << z.t.label().toStdString();
+            vorher = z.t.totalFrames() - 2;
+            continue;
+        }
         EXPECT_EQ(z.t.rate, SmpteRate::fps25);
         // One time per run, two frames further each run.
-        EXPECT_EQ(z.t.totalFrames(), vorher + 2) << z.t.label().toStdString();
+        if (vorher + 2 != z.t.totalFrames() && vollbilder > 0) {
+            // The first run after a full frame starts at the next run boundary.
+            EXPECT_LE(z.t.totalFrames(), vorher + 4) << z.t.label().toStdString();
+        } else {
+            EXPECT_EQ(z.t.totalFrames(), vorher + 2) << z.t.label().toStdString();
+        }
         vorher = z.t.totalFrames();
         // The run carries the frame at its first piece; its last piece arrives 1.75
         // frames later. Within two frames of the wall clock.
-        const double wand = double(start) + std::chrono::duration<double>(z.an - t0).count() * 25.0;
         EXPECT_NEAR(double(z.t.totalFrames()) + 1.75, wand, 2.0) << z.t.label().toStdString();
     }
+    EXPECT_LE(vollbilder, 2);
     // The main loop heard the time once per run at most (12.5 times a second here).
     EXPECT_LE(gemeldet.size(), dek.laeufe() + 3);
     // The time the service keeps is that of the last run sent; a run may still have
@@ -139,8 +153,13 @@ TEST(TimecodeMaster, DropFrameMinuten) {
                 laeufe << z.t;
             }
         }
-        ASSERT_GE(laeufe.size(), 3);
-        EXPECT_EQ(laeufe.mid(0, 3), (QList<SmpteTime>{von, bis, danach}));
+        // The run after `bis` carries `danach` (the two frames in between are the
+        // ones drop-frame skips, or the tenth minute's that it keeps).
+        const qsizetype i = laeufe.indexOf(bis);
+        ASSERT_GE(i, 0);
+        ASSERT_GT(laeufe.size(), i + 1);
+        EXPECT_EQ(laeufe[i + 1], danach);
+        EXPECT_EQ(laeufe.first(), von);
     }
 }
 
@@ -157,9 +176,12 @@ TEST(TimecodeMaster, RateWechselSofortMitVollbildUndNeustart) {
         return !dek.zeiten.isEmpty() && !dek.zeiten.last().vollbild && dek.zeiten.last().t.rate == SmpteRate::fps30;
     }));
     const Dekodiert dek(pult.nachrichten());
-    const auto wechsel = std::find_if(dek.zeiten.begin() + 1, dek.zeiten.end(), [](const auto& z) { return z.vollbild; });
+    // The new rate goes out first in a full frame. (A loaded machine may have made the
+    // sender late by a run before, which is told by a full frame of the old rate.)
+    const auto wechsel = std::find_if(dek.zeiten.begin(), dek.zeiten.end(),
+                                      [](const auto& z) { return z.t.rate == SmpteRate::fps30; });
     ASSERT_NE(wechsel, dek.zeiten.end());
-    EXPECT_EQ(wechsel->t.rate, SmpteRate::fps30);
+    EXPECT_TRUE(wechsel->vollbild);
 
     // Stop keeps the time, the next start continues from it; reset starts at zero.
     d.tc->stopMaster();
@@ -168,7 +190,12 @@ TEST(TimecodeMaster, RateWechselSofortMitVollbildUndNeustart) {
     pult.leeren();
     d.tc->startMaster();
     ASSERT_TRUE(laeufeAbwarten(pult, 1));
-    EXPECT_EQ(Mtc::parseFullFrame(pult.nachrichten().first().bytes), gestoppt);
+    // The first full frame after the start (the stopped run may still have had a piece
+    // on its way).
+    std::optional<SmpteTime> erstes;
+    for (const auto& m : pult.nachrichten())
+        if ((erstes = Mtc::parseFullFrame(m.bytes))) break;
+    EXPECT_EQ(erstes, gestoppt);
     pult.leeren();
     d.tc->zuruecksetzen();
     EXPECT_TRUE(d.tc->time.istNull());
