@@ -40,8 +40,12 @@ std::unique_ptr<QSettings> tcEinstellungen(const QString& datei) {
 // ---- The master's thread ----------------------------------------------------------------
 
 // Owns the output port and the pacing thread. The thread opens the port, reports
-// whether that worked, then sends what the pacing says is due until it is told to
-// stop; the port is closed on the same thread.
+// whether that worked, then sends what the pacing says is due while the master runs.
+// A stopped master keeps its port and its thread, idle: the next start on the same
+// device goes on through the same port, so nothing of the stopped run can arrive
+// between the messages of the new one. Every send happens under the lock, so once
+// `pausieren` or `anhalten` returns nothing more leaves. The port is closed on the
+// thread when it ends.
 class TimecodeService::Sender {
 public:
     Sender(TimecodeService::Uhr uhr, RtMidi::Api api, QString name) : m_uhr(std::move(uhr)), m_api(api), m_name(std::move(name)) {}
@@ -50,36 +54,53 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
+    const QString& geraet() const { return m_name; }
+    bool offen() const { return m_offen; }
+
     // `bereit(ok)` and `neueZeit()` are called on the thread; they post to the main loop.
     void starten(qint64 startFrame, SmpteRate rate, std::function<void(bool)> bereit, std::function<void()> neueZeit) {
+        fortsetzen(startFrame, rate);
+        m_thread = std::thread([this, bereit = std::move(bereit), neueZeit = std::move(neueZeit)] {
+            laufen(bereit, neueZeit);
+        });
+    }
+    // Runs from a frame at a rate: a full frame goes out at once (or as soon as the
+    // port is open).
+    void fortsetzen(qint64 startFrame, SmpteRate rate) {
         {
             std::lock_guard l(m_mutex);
             m_startFrame = startFrame;
             m_startRate = rate;
             m_zeit = SmpteTime::fromTotalFrames(startFrame, rate);
+            m_aktiv = true;
+            m_taktLaeuft = false;
         }
-        m_thread = std::thread([this, bereit = std::move(bereit), neueZeit = std::move(neueZeit)] {
-            laufen(bereit, neueZeit);
-        });
+        m_wecker.notify_all();
+    }
+    void pausieren() {
+        std::lock_guard l(m_mutex);
+        m_aktiv = false;
+        m_taktLaeuft = false;
     }
     void anhalten() {
         {
             std::lock_guard l(m_mutex);
             m_halt = true;
+            m_aktiv = false;
         }
         m_wecker.notify_all();
     }
-    // Restarts the pacing now from a frame at a rate: a full frame goes out at once.
+    // Restarts the pacing now, keeping the frame when none is given.
     void neuAnsetzen(std::optional<qint64> frame, SmpteRate rate) {
         {
             std::lock_guard l(m_mutex);
-            if (!m_taktLaeuft) {
-                // The port is still opening: the clock starts from these once it is open.
-                if (frame) m_startFrame = *frame;
-                m_startRate = rate;
-            } else {
+            if (m_taktLaeuft) {
                 const qint64 jetzt = m_uhr();
                 m_takt.starten(jetzt, frame.value_or(m_takt.frameBei(jetzt)), rate);
+            } else {
+                // Not running yet: the clock starts from these.
+                if (frame) m_startFrame = *frame;
+                m_startRate = rate;
             }
         }
         m_wecker.notify_all();
@@ -108,16 +129,22 @@ private:
             bereit(false);
             return;
         }
+        m_offen = true;
         bereit(true);
         std::unique_lock l(m_mutex);
-        // The clock starts once the port is open, so the first full frame carries the
-        // start time however long the connection took.
-        m_takt.starten(m_uhr(), m_startFrame, m_startRate);
-        m_taktLaeuft = true;
         while (!m_halt) {
-            MtcTakt::Faellig f = m_takt.bis(m_uhr());
+            if (!m_aktiv) {
+                m_wecker.wait(l);
+                continue;
+            }
+            if (!m_taktLaeuft) {
+                // The clock starts once the port is open, so the first full frame
+                // carries the start time however long the connection took.
+                m_takt.starten(m_uhr(), m_startFrame, m_startRate);
+                m_taktLaeuft = true;
+            }
+            const MtcTakt::Faellig f = m_takt.bis(m_uhr());
             if (f.zeit) m_zeit = *f.zeit;
-            l.unlock();
             for (const QByteArray& b : f.nachrichten) {
                 try {
                     out->sendMessage(reinterpret_cast<const unsigned char*>(b.constData()), size_t(b.size()));
@@ -126,8 +153,6 @@ private:
                 }
             }
             if (f.zeit && !meldungOffen.exchange(true)) neueZeit();
-            l.lock();
-            if (m_halt) break;
             const qint64 warten = std::clamp<qint64>(m_takt.naechsteNs() - m_uhr(), 0, 20'000'000);
             if (warten > 0) m_wecker.wait_for(l, std::chrono::nanoseconds(warten));
         }
@@ -141,9 +166,11 @@ private:
     TimecodeService::Uhr m_uhr;
     RtMidi::Api m_api;
     QString m_name;
+    std::atomic<bool> m_offen{false};
     mutable std::mutex m_mutex;
     std::condition_variable m_wecker;
     MtcTakt m_takt;
+    bool m_aktiv = false;
     bool m_taktLaeuft = false;
     qint64 m_startFrame = 0;
     SmpteRate m_startRate = SmpteRate::fps25;
@@ -237,10 +264,17 @@ void TimecodeService::_senderAbgeben() {
 
 void TimecodeService::startMaster() {
     if (outDevice.isEmpty()) return;
-    // A start replaces a master that runs or is starting.
-    _senderAbgeben();
     const quint64 stand = ++m_startStand;
     const qint64 frame = time.totalFrames();
+    // The port of the last run, when it is still this device's: on at once.
+    if (m_sender && m_sender->offen() && m_sender->geraet() == outDevice) {
+        m_sender->fortsetzen(frame, rate);
+        running = true;
+        emit changed();
+        return;
+    }
+    // A start replaces a master on another device or one still starting.
+    _senderAbgeben();
     const QString name = outDevice;
     QPointer<TimecodeService> selbst(this);
     auto mitListe = [selbst, stand, frame, name](const QList<MidiGeraet>& l) {
@@ -292,7 +326,7 @@ void TimecodeService::startMaster() {
 }
 
 void TimecodeService::_masterZeit() {
-    if (!m_sender) return;
+    if (!m_sender || !running) return;
     time = m_sender->zeit();
     emit changed();
 }
@@ -300,8 +334,10 @@ void TimecodeService::_masterZeit() {
 void TimecodeService::stopMaster() {
     ++m_startStand;
     if (m_sender) {
+        // Nothing more leaves once this returns; the port stays for the next start.
+        m_sender->pausieren();
         time = m_sender->zeit();
-        _senderAbgeben();
+        if (!m_sender->offen()) _senderAbgeben();  // stopped while it was still starting
     }
     if (running) {
         running = false;
@@ -312,6 +348,7 @@ void TimecodeService::stopMaster() {
 void TimecodeService::zuruecksetzen() {
     time = SmpteTime{0, 0, 0, 0, rate};
     if (m_sender && running) m_sender->neuAnsetzen(qint64(0), rate);
+    else if (m_sender) m_sender->pausieren();
     emit changed();
 }
 
@@ -367,6 +404,7 @@ void TimecodeService::_onChaseTime(const SmpteTime& t) {
 
 void TimecodeService::dispose() {
     stopMaster();
+    _senderAbgeben();
     stopChase();
 }
 

@@ -15,9 +15,6 @@ using namespace kulisso::test;
 
 namespace {
 
-#define JACK_ODER_UEBERSPRINGEN(q) \
-    if (!(q).bereit()) GTEST_SKIP() << "no JACK server runs (scripts/test starts one)"
-
 // A state that was never started, with the remote on the given device.
 struct Fern {
     AppState s;

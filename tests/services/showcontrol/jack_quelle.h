@@ -1,13 +1,15 @@
 #pragma once
-// MIDI ports of a test on the JACK server that scripts/test starts (`jackd -d
-// dummy`): a source that sends to the program's inputs, and a sink that keeps what the
-// program sends. Both select RtMidi's JACK API explicitly.
+// MIDI ports of a test on a dummy JACK server of the test process's own: a source
+// that sends to the program's inputs, and a sink that keeps what the program sends.
+// Both select RtMidi's JACK API explicitly.
 
 #include <RtMidi.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QTest>
 
@@ -18,6 +20,58 @@
 
 namespace kulisso::test {
 
+// A dummy JACK server for this process alone, started on first use and ended with the
+// process. Its name goes into JACK_DEFAULT_SERVER before any JACK client is made, so
+// the receiver here and the program's MIDI output both talk to it.
+class EigenerJackServer {
+public:
+    static bool vorhanden() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
+    static bool laeuft() {
+        static EigenerJackServer server;
+        return server.m_bereit;
+    }
+
+private:
+    EigenerJackServer() {
+        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (jackd.isEmpty()) return;
+        const QString name = QStringLiteral("kulisso-test-%1").arg(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        // No realtime scheduling (a test machine may refuse it) and a long client timeout:
+        // on a loaded machine the server then waits for a slow client instead of
+        // dropping it together with its MIDI bytes.
+        m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                                QStringLiteral("-r"), QStringLiteral("48000")});
+        if (!m_prozess.waitForStarted(10000)) return;
+        m_bereit = QTest::qWaitFor([] { return nimmtClientsAn(); }, 20000);
+    }
+    ~EigenerJackServer() {
+        m_prozess.terminate();
+        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
+    }
+    static bool nimmtClientsAn() {
+        bool fehlt = false;
+        try {
+            RtMidiIn probe(RtMidi::UNIX_JACK, "kulisso-probe");
+            probe.setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
+                                   &fehlt);
+            probe.getPortCount();
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        return !fehlt;
+    }
+
+    QProcess m_prozess;
+    bool m_bereit = false;
+};
+
+// Skips the test when jackd is not installed; fails it when the server did not start.
+#define JACK_ODER_UEBERSPRINGEN(port)                                                         \
+    if (!::kulisso::test::EigenerJackServer::vorhanden()) GTEST_SKIP() << "jackd is not installed"; \
+    ASSERT_TRUE((port).bereit()) << "the dummy JACK server did not start"
+
 inline std::string jackClientName(const std::string& port) {
     return "kt-" + std::to_string(QCoreApplication::applicationPid()) + "-" + port;
 }
@@ -27,6 +81,7 @@ class JackQuelle {
 public:
     explicit JackQuelle(const std::string& port) {
         const std::string client = jackClientName(port);
+        if (!EigenerJackServer::laeuft()) return;
         try {
             m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client);
         } catch (const RtMidiError&) {
@@ -63,6 +118,7 @@ public:
     };
     explicit JackSenke(const std::string& port) {
         const std::string client = jackClientName(port);
+        if (!EigenerJackServer::laeuft()) return;
         try {
             m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client);
         } catch (const RtMidiError&) {

@@ -22,9 +22,6 @@ using namespace kulisso::test;
 
 namespace {
 
-#define JACK_ODER_UEBERSPRINGEN(q) \
-    if (!(q).bereit()) GTEST_SKIP() << "no JACK server runs (scripts/test starts one)"
-
 SmpteTime zeit(int h, int m, int s, int f, SmpteRate r = SmpteRate::fps25) { return {h, m, s, f, r}; }
 
 struct Dienst {
@@ -159,7 +156,11 @@ TEST(TimecodeMaster, DropFrameMinuten) {
         ASSERT_GE(i, 0);
         ASSERT_GT(laeufe.size(), i + 1);
         EXPECT_EQ(laeufe[i + 1], danach);
-        EXPECT_EQ(laeufe.first(), von);
+        EXPECT_EQ(laeufe.first(), von) << [&] {
+            QStringList roh;
+            for (const auto& m : pult.nachrichten()) roh << hexText(m.bytes);
+            return roh.join(u'|').toStdString();
+        }();
     }
 }
 
