@@ -505,7 +505,9 @@ public:
     bool sharedEditLocked() const;
     bool isCurrentShared() const;
     QString sharedSyncStatus() const;
-    // Show control: receivers and MIDI remote input.
+    // Show control: brings the receivers, the QLab poll and the Ableton Live
+    // subscriptions in line with the receive settings (app_state_sc_empfang.cpp), and
+    // the MIDI remote's listening with its settings (app_state_fernbedienung.cpp).
     void _applyScReceiver();
     void _syncMidiCtrl();
     // The look: sets the process-wide dark-mode flag of the views.
@@ -699,9 +701,8 @@ public:
     int64_t scReceivePort = 8001;
 
     // Show control, not stored: the show clock; the fade of the Eos console as the
-    // console-status receiving reports it (filled by that receiving side, which a
-    // later subsystem brings; none until then, so every Eos stop is refused); the one
-    // report that allowed the last Eos stop.
+    // console-status receiving reports it (none while nothing was received, so every
+    // Eos stop is refused); the one report that allowed the last Eos stop.
     VorstellungUhr vorstellungUhr;
     std::optional<EosFadeStand> scEosStatus;
     ScStoppRegel _scStoppRegel;

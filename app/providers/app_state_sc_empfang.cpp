@@ -13,6 +13,7 @@
 #include "utils/showcontrol/sc_plan.h"
 #include "utils/showcontrol/sc_text.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QPointer>

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

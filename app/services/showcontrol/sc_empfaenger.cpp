@@ -1,5 +1,7 @@
 #include "services/showcontrol/sc_empfaenger.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
@@ -11,7 +13,9 @@ ShowControlReceiver::~ShowControlReceiver() { stop(); }
 
 std::optional<QString> ShowControlReceiver::start(qint64 port, Rueckruf rueckruf) {
     stop();
-    if (port < 1 || port > 65535) return QStringLiteral("port %1 out of range").arg(port);
+    if (port < 1 || port > 65535)
+        return tr2(QStringLiteral("Port %1 liegt außerhalb von 1 bis 65535"), QStringLiteral("Port %1 is outside 1 to 65535"))
+            .arg(port);
     auto* s = new QUdpSocket(this);
     // Address reuse lets a restart bind again at once; port reuse stays off, so two
     // programs never share the console's reports unnoticed.
