@@ -160,8 +160,9 @@ TEST(ScEmpfang, BuendelUndKaputteDatagrammeFallenStillWeg) {
     // Several datagrams pending at one notice are all read.
     for (int i = 0; i < 20; ++i)
         s.writeDatagram(oscMessage(S("/kulisso/active"), {OscWert(QString::number(i))}), QHostAddress::LocalHost, e.port);
-    ASSERT_TRUE(e.warteAufZeilen(20));
-    QTest::qWait(50);
+    // One socket delivers in order: once the last line is there, the damaged
+    // datagrams before it have been read and dropped.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.status("generic") && e.status("generic")->aktiv == u"19"; }, 5000));
     EXPECT_EQ(e.zeilen(), 20);
     EXPECT_EQ(e.status("eos"), nullptr);
     EXPECT_EQ(e.status("generic")->aktiv, S("19"));
@@ -217,8 +218,9 @@ TEST(ScEmpfang, QlabOhneAbfrageBekommtNichts) {
     e.s.scTargets.insert(S("audio"), zielAuf("qlab", qlab.port(), false));
     e.s.scReceive = true;
     e.s._applyScReceiver();
-    // A probe of our own shows that oscdump listens; nothing else arrives.
-    QTest::qWait(1300);
+    // No target asks to be polled: no poll runs, and nothing but a probe of our own
+    // (which shows that oscdump listens) arrives.
+    EXPECT_EQ(e.s.qlabAbfrage, nullptr);
     oscsend(qlab.port(), S("/probe"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return qlab.nutzZeilen().contains(S("/probe")); }, 3000));
     EXPECT_EQ(qlab.nutzZeilen(), QStringList{S("/probe")});

@@ -76,7 +76,8 @@ TEST(TimecodeMaster, LaeufeZweiBilderWeiterUndAmWandzeitTakt) {
     ASSERT_TRUE(laeufeAbwarten(pult, 6));
     // The main loop is blocked twice for 300 ms: the time code must not fall behind.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    QTest::qWait(200);
+    const qsizetype meldungen = gemeldet.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gemeldet.size() > meldungen; }, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const qsizetype bisher = Dekodiert(pult.nachrichten()).laeufe();
     ASSERT_TRUE(laeufeAbwarten(pult, bisher + 6));
@@ -242,11 +243,13 @@ TEST(TimecodeMaster, OhneGeraetKeinStart) {
     d.tc->setOutDevice(S("gibt es nicht"));
     QSignalSpy gemeldet(d.tc.get(), &TimecodeService::changed);
     d.tc->startMaster();
-    // The device list answers on the loop; the master stays stopped.
+    // The start asks the kept device list, then a fresh one. A fresh reading asked
+    // for after the first answer answers after the start's own: by then it has looked.
     bool gelesen = false;
-    MidiGeraete::liste([&](const QList<MidiGeraet>&) { gelesen = true; });
+    MidiGeraete::liste([&](const QList<MidiGeraet>&) {
+        MidiGeraete::neuLaden([&](const QList<MidiGeraet>&) { gelesen = true; });
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return gelesen; }, 10000));
-    QTest::qWait(50);
     EXPECT_FALSE(d.tc->running);
     EXPECT_EQ(gemeldet.size(), 0);
 }
@@ -258,7 +261,6 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
     Dienst d;
     d.tc->setInDevice(quelle.name());
     d.tc->setMode(TcMode::chase);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->receiving || d.tc->chaseFehler; }, 300) || true);
     const SmpteTime t = zeit(10, 20, 30, 15);
     // The input opens in the background: send the full frame until it is heard.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -279,14 +281,21 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
     for (int i = 0; i < 8; ++i) quelle.senden(Mtc::quarterFrame(u, i));
     ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->time == u; }, 10000));
 
-    // Another device's time code is not read.
-    if (fremd.bereit()) {
-        fremd.senden(Mtc::fullFrame(zeit(5, 5, 5, 5)));
-        quelle.senden(Mtc::fullFrame(zeit(2, 0, 0, 0)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->time == zeit(2, 0, 0, 0); }, 10000));
-        QTest::qWait(100);
-        EXPECT_EQ(d.tc->time, zeit(2, 0, 0, 0));
-    }
+    // Another device's time code is not read: a reader of the test's own sees it
+    // arrive, the chase does not.
+    ASSERT_TRUE(fremd.bereit());
+    MidiEingang zeuge(MidiEingang::Arten{.sysex = true});
+    QList<QByteArray> gesehen;
+    QObject::connect(&zeuge, &MidiEingang::nachricht, [&](const QByteArray& b) { gesehen << b; });
+    Ergebnis offen;
+    zeuge.oeffnen(fremd.name(), offen.fangen());
+    ASSERT_TRUE(offen.abwarten(10000));
+    ASSERT_EQ(offen.wert, std::nullopt);
+    fremd.senden(Mtc::fullFrame(zeit(5, 5, 5, 5)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gesehen.isEmpty(); }, 10000));
+    quelle.senden(Mtc::fullFrame(zeit(2, 0, 0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.tc->time == zeit(2, 0, 0, 0); }, 10000));
+    EXPECT_EQ(d.tc->time, zeit(2, 0, 0, 0));
 
     // A source that stops shows as not receiving after 1200 ms; the time stays.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.tc->receiving; }, 5000));
@@ -299,13 +308,17 @@ TEST(TimecodeChase, OhneGeraetHoertNiemand) {
     JACK_ODER_UEBERSPRINGEN(quelle);
     Dienst d;
     d.tc->setMode(TcMode::chase);
-    // Without its device the chase reads no other input.
-    quelle.senden(Mtc::fullFrame(zeit(3, 0, 0, 0)));
-    MidiIn zeuge;
+    // Without its device the chase reads no input: a reader of the test's own sees
+    // the full frame arrive, the chase does not.
+    MidiEingang zeuge(MidiEingang::Arten{.sysex = true});
+    QList<QByteArray> gesehen;
+    QObject::connect(&zeuge, &MidiEingang::nachricht, [&](const QByteArray& b) { gesehen << b; });
     Ergebnis offen;
-    zeuge.listen(quelle.name(), offen.fangen());
+    zeuge.oeffnen(quelle.name(), offen.fangen());
     ASSERT_TRUE(offen.abwarten(10000));
-    QTest::qWait(100);
+    ASSERT_EQ(offen.wert, std::nullopt);
+    quelle.senden(Mtc::fullFrame(zeit(3, 0, 0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gesehen.isEmpty(); }, 10000));
     EXPECT_FALSE(d.tc->receiving);
     EXPECT_TRUE(d.tc->time.istNull());
     // A device that does not exist is said, not silently dropped.
