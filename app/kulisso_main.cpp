@@ -53,6 +53,16 @@ public:
         } catch (...) {
             fehler = std::current_exception();
         }
+        // The live-session service joins before the time code, the surtitle output
+        // service after it, each created once and wired to the state; a remembered live
+        // session is resumed only after exactly one crash in a row.
+
+        // Time code: made once for the whole run and loaded before the root view, which
+        // may resume chasing; every screen finds it on the root view.
+        if (!fehler && !timecode_) {
+            timecode_ = new TimecodeService(this);
+            timecode_->load();
+        }
         if (!wurzel_) wurzelBauen();
         if (fehler) {
             CrashLog::record(fehler, std::nullopt, CrashLog::tagZone());
@@ -68,16 +78,6 @@ public:
         }
         state_ = state;
 
-        // The live-session service and the surtitle output service join here, each
-        // created once and wired to the state; a remembered live session is resumed only
-        // after exactly one crash in a row.
-
-        // Time code: made once for the whole run and loaded before the root view, which
-        // may resume chasing; every screen finds it on the root view.
-        if (!timecode_) {
-            timecode_ = new TimecodeService(this);
-            timecode_->load();
-        }
         timecode_->anmeldenBei(wurzel_.data());
 
         wurzel_->setDarstellungsQuelle([state] { return Darstellung{state->darkMode, state->appLocale}; });
