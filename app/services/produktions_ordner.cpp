@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
 
 #include <sys/stat.h>
 
@@ -70,17 +70,29 @@ bool istEchterOrdner(const QString& p) {
 QString letzterTeil(const QString& ordner) { return QFileInfo(QDir::cleanPath(ordner)).fileName(); }
 
 // Runs `arbeit` on the folder worker; any failure reaches the future as OrdnerFehler.
+// The future comes from a promise, not from QtConcurrent::run: a thread that waits on a
+// future of QtConcurrent may take its job out of the queue and run it itself, beside
+// the job the worker is running, and the order of the jobs is lost.
 template <class F>
 auto einreihen(F arbeit) -> QFuture<decltype(arbeit())> {
-    return QtConcurrent::run(ordnerArbeiter(), [arbeit = std::move(arbeit)]() mutable {
+    using T = decltype(arbeit());
+    auto versprechen = std::make_shared<QPromise<T>>();
+    QFuture<T> zukunft = versprechen->future();
+    versprechen->start();
+    ordnerArbeiter()->start([versprechen, arbeit = std::move(arbeit)]() mutable {
         try {
-            return arbeit();
-        } catch (const OrdnerFehler&) {
-            throw;
+            if constexpr (std::is_void_v<T>)
+                arbeit();
+            else
+                versprechen->addResult(arbeit());
+        } catch (const OrdnerFehler& e) {
+            versprechen->setException(e);
         } catch (const std::exception& e) {
-            throw OrdnerFehler(QString::fromUtf8(e.what()));
+            versprechen->setException(OrdnerFehler(QString::fromUtf8(e.what())));
         }
+        versprechen->finish();
     });
+    return zukunft;
 }
 
 void verschiebeOrdner(const QString& von, const QString& nach) {

@@ -235,6 +235,21 @@ TEST_F(Ordner, AuftraegeLaufenNacheinanderUndFehlerBleibenBeimAuftrag) {
     EXPECT_EQ(danach.result(), QStringList{});
 }
 
+TEST_F(Ordner, WartenAufEinenAuftragZiehtIhnNichtVor) {
+    ProduktionsOrdner o(basis());
+    // While the worker writes the large show, the main thread waits for the job queued
+    // after it: that job must still run after the write, on the worker, not at once.
+    for (int runde = 0; runde < 5; ++runde) {
+        const QString name = QStringLiteral("Gross%1").arg(runde);
+        auto geschrieben = o.schreiben(b(name), grosseProduktion(runde));
+        auto umbenannt = o.umbenennen(b(name), name + QStringLiteral("neu"), {});
+        EXPECT_EQ(umbenannt.result(), b(name + QStringLiteral("neu")));
+        EXPECT_TRUE(geschrieben.isFinished());
+        EXPECT_EQ(lies(ProduktionsOrdner::dateiIn(b(name + QStringLiteral("neu")))),
+                  QByteArray::fromStdString(grosseProduktion(runde).dump(2)));
+    }
+}
+
 TEST_F(Ordner, UnterbrochenesSchreibenLaesstDieAlteShowDatei) {
     ProduktionsOrdner o(basis());
     const Json klein = {{"id", "gross"}, {"name", "Gross"}};
