@@ -1,6 +1,7 @@
 #include "services/showcontrol/midi_faden.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QObject>
 #include <QThread>
 
@@ -71,8 +72,13 @@ std::vector<RtMidi::Api> midiSchnittstellen() {
     std::vector<RtMidi::Api> apis;
     RtMidi::getCompiledApi(apis);
     std::vector<RtMidi::Api> r;
-    for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK})
-        if (std::find(apis.begin(), apis.end(), api) != apis.end()) r.push_back(api);
+    for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+        if (std::find(apis.begin(), apis.end(), api) == apis.end()) continue;
+        // Without the sequencer device (a machine without sound hardware) an ALSA
+        // client cannot open and only complains on the console.
+        if (api == RtMidi::LINUX_ALSA && !QFileInfo::exists(QStringLiteral("/dev/snd/seq"))) continue;
+        r.push_back(api);
+    }
     return r;
 }
 

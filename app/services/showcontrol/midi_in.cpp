@@ -11,7 +11,6 @@
 #include <QPointer>
 
 #include <map>
-#include <mutex>
 
 namespace kulisso {
 
