@@ -3,6 +3,7 @@
 #include "providers/app_state.h"
 #include "screens/main_shell.h"
 #include "screens/start_fehler_seite.h"
+#include "services/timecode_service.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -53,6 +54,16 @@ public:
         } catch (...) {
             fehler = std::current_exception();
         }
+        // The live-session service joins before the time code, the surtitle output
+        // service after it, each created once and wired to the state; a remembered live
+        // session is resumed only after exactly one crash in a row.
+
+        // Time code: made once for the whole run and loaded before the root view, which
+        // may resume chasing; every screen finds it on the root view.
+        if (!fehler && !timecode_) {
+            timecode_ = new TimecodeService(this);
+            timecode_->load();
+        }
         if (!wurzel_) wurzelBauen();
         if (fehler) {
             CrashLog::record(fehler, std::nullopt, CrashLog::tagZone());
@@ -68,9 +79,7 @@ public:
         }
         state_ = state;
 
-        // The live-session service, the timecode service and the surtitle output
-        // service join here, each created once and wired to the state; a remembered
-        // live session is resumed only after exactly one crash in a row.
+        timecode_->anmeldenBei(wurzel_.data());
 
         wurzel_->setDarstellungsQuelle([state] { return Darstellung{state->darkMode, state->appLocale}; });
         connect(state, &AppState::changed, wurzel_.data(), &KulissoApp::aufbauen);
@@ -90,6 +99,7 @@ private:
     QWidget* ansicht_;
     QPointer<KulissoApp> wurzel_;
     QPointer<AppState> state_;
+    QPointer<TimecodeService> timecode_;
 };
 
 void lauf(KulissoHost& host) {

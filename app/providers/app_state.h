@@ -33,6 +33,7 @@
 #include "quelm/quelm.h"
 #include "services/showcontrol/sc_log.h"
 #include "services/showcontrol/sende_ergebnis.h"
+#include "utils/showcontrol/konsolen_status.h"
 #include "utils/showcontrol/sc_einstellungen.h"
 #include "utils/showcontrol/sc_plan.h"
 
@@ -55,7 +56,10 @@
 namespace kulisso {
 
 class AppLocalizations;
+class MidiIn;
+struct MidiInEvent;
 class ProduktionsOrdner;
+class ShowControlReceiver;
 
 // While media are copied into a production folder: which production of the batch and
 // how far.
@@ -504,7 +508,9 @@ public:
     bool sharedEditLocked() const;
     bool isCurrentShared() const;
     QString sharedSyncStatus() const;
-    // Show control: receivers and MIDI remote input.
+    // Show control: brings the receivers, the QLab poll and the Ableton Live
+    // subscriptions in line with the receive settings (app_state_sc_empfang.cpp), and
+    // the MIDI remote's listening with its settings (app_state_fernbedienung.cpp).
     void _applyScReceiver();
     void _syncMidiCtrl();
     // The look: sets the process-wide dark-mode flag of the views.
@@ -590,11 +596,50 @@ public:
     void setVorstellungUhr(qint64 ms, bool laeuft);
     qint64 vorstellungUhrMs() const;
 
-    // Seams of the console-status receiving, which a later subsystem brings
-    // (app_state_nahtstellen.cpp): the address hint of a routing key, and the time base
-    // of the Eos fade reports.
-    std::optional<ScAdressHinweis> scAdressHinweis(const QString& key) const;
+    // The time base of the Eos fade reports that the stop rule reads (µs).
     static qint64 _scJetztUs();
+
+    // ---- Console status receiving (app_state_sc_empfang.cpp) ------------------------
+    //
+    // While receiving is on, two receivers (the receive port and 11001 for Ableton
+    // Live) feed `_onConsoleOsc`; QLab is polled every second and Ableton Live
+    // subscribed to. Everything on the main loop; nothing waits for a socket.
+
+    // The address hint of a routing key: a console reports from another address than
+    // the target's host.
+    std::optional<ScAdressHinweis> scAdressHinweis(const QString& key);
+    void _onConsoleOsc(const QString& adresse, const QList<OscWert>& args, const QString& absender);
+    bool _qlabAntwort(const QString& adresse, const QList<OscWert>& args);
+    ConsoleStatus& _statusFuer(const ScQuelle& quelle);
+    std::optional<QString> _scGewerkMit(const QStringList& protokolle) const;
+    QString _abletonText() const;
+    QString _qlabPlayhead() const;
+    std::optional<ScTarget> _qlabZiel() const;
+    std::optional<ScTarget> _abletonZiel() const;
+    void _qlabAbfrageStarten();
+    void _qlabAbfrageStoppen();
+    void _abletonAbosSetzen(bool an);
+    void _eigeneAdressenHolen();
+    // Arms the deferred change notice (at most one per 300 ms).
+    void _scMelden();
+    // Stops receivers, poll and remote without sending anything (shutdown, reload).
+    void _empfangAnhalten();
+
+    // ---- MIDI remote and performance keys (app_state_fernbedienung.cpp) ------------
+
+    void setMidiCtrlEnabled(bool an);
+    void setMidiCtrlPort(const QString& name);
+    // An empty key removes the action's binding.
+    void setMidiCtrlMapping(const QString& action, const QString& key);
+    void _onMidiCtrlEvent(const MidiInEvent& e);
+    // The names of the MIDI inputs offered for the remote and the chase.
+    void midiInputs(std::function<void(QStringList)> antwort);
+
+    // The token bound to a performance action, or "" when no key triggers it.
+    QString showKeyFor(const QString& action) const;
+    void setShowKey(const QString& action, const QString& token);
+    void resetShowKeys();
+    std::optional<QString> showActionForToken(const QString& token) const;
 
     // ---- Box access --------------------------------------------------------------
 
@@ -659,15 +704,34 @@ public:
     int64_t scReceivePort = 8001;
 
     // Show control, not stored: the show clock; the fade of the Eos console as the
-    // console-status receiving reports it (filled by that receiving side, which a
-    // later subsystem brings; none until then, so every Eos stop is refused); the one
-    // report that allowed the last Eos stop.
+    // console-status receiving reports it (none while nothing was received, so every
+    // Eos stop is refused); the one report that allowed the last Eos stop.
     VorstellungUhr vorstellungUhr;
     std::optional<EosFadeStand> scEosStatus;
     ScStoppRegel _scStoppRegel;
     bool midiCtrlEnabled = false;
     QString midiCtrlPort;
     OrdMap<QString> midiCtrlMap;
+    // Why the remote does not listen although it is on (device missing, connection
+    // failed); nothing while it listens or is off.
+    std::optional<QString> midiCtrlFehler;
+
+    // Console status receiving, not stored: the sources in the order of their first
+    // report, this computer's addresses, the Ableton Live and QLab playhead state, and
+    // why a receive port could not be opened (nothing once it listens).
+    OrdMap<ConsoleStatus> scStatus;
+    ShowControlReceiver* scReceiver = nullptr;         // child of this object
+    ShowControlReceiver* scReceiverAbleton = nullptr;  // child of this object
+    QSet<QString> lokaleAdressen;
+    std::optional<QDateTime> lokaleAdressenAm;
+    std::optional<bool> abletonLaeuft;
+    std::optional<qint64> abletonSzene;
+    QString qlabPlayheadNummer;
+    QString qlabPlayheadName;
+    QTimer* qlabAbfrage = nullptr;  // child of this object while the poll runs
+    std::optional<QString> scEmpfangsFehler;
+    std::optional<QString> scAbletonEmpfangsFehler;
+    MidiIn* midiIn = nullptr;  // child of this object, made on first use
     OrdMap<QString> editorKeys = defaultEditorKeys();
     OrdMap<QString> showKeys = defaultShowKeys();
     OrdMap<QString> ubKeys = defaultUbKeys();
@@ -737,6 +801,10 @@ public:
 
 signals:
     void changed();
+    // The MIDI remote: each mapped action, and the key of every event (for learning).
+    // Only listeners present at that moment hear them; nothing is buffered.
+    void midiActionStream(const QString& action);
+    void midiLearnStream(const QString& key);
 
 private:
     // Start-up steps after the support folder and the backup: box, loading, look.

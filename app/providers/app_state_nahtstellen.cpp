@@ -37,13 +37,6 @@ bool AppState::sharedEditLocked() const { return false; }
 bool AppState::isCurrentShared() const { return false; }
 QString AppState::sharedSyncStatus() const { return QStringLiteral("off"); }
 
-// Show control: starts or stops the console-status receivers and the playback-program
-// status poll by the receive setting.
-void AppState::_applyScReceiver() {}
-
-// Show control: listens on the MIDI remote input, or stops listening, by the settings.
-void AppState::_syncMidiCtrl() {}
-
 // The look: the views read the process-wide dark-mode flag that this sets
 // (AppTheme::setMode).
 void AppState::_appThemeSetzen(bool) {}
@@ -56,6 +49,7 @@ void AppState::_ordnerSchreibenSofort() { AppStatePapierkorb::ordnerJetztSchreib
 void AppState::_spaetereZeitgeberAnhalten() {
     _ordnerTimer.stop();
     if (m_scLog) m_scLog->anhalten();
+    _empfangAnhalten();
 }
 
 // Puts the fields of the later subsystems back to their start values. Folder jobs
@@ -76,12 +70,17 @@ void AppState::_spaetereFelderZuruecksetzen() {
     vorstellungUhr = {};
     scEosStatus.reset();
     _scStoppRegel = {};
+    scStatus.clear();
+    lokaleAdressen.clear();
+    lokaleAdressenAm.reset();
+    abletonLaeuft.reset();
+    abletonSzene.reset();
+    qlabPlayheadNummer.clear();
+    qlabPlayheadName.clear();
+    scEmpfangsFehler.reset();
+    scAbletonEmpfangsFehler.reset();
+    midiCtrlFehler.reset();
 }
-
-// Show control, console-status receiving: the hint that a console of the key reports
-// from another address than the target's host. Receiving fills it in; without it there
-// is no report and so no hint.
-std::optional<ScAdressHinweis> AppState::scAdressHinweis(const QString&) const { return std::nullopt; }
 
 // ---- Small parts of collaboration and show control that this object answers itself --
 

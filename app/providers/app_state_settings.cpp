@@ -19,11 +19,7 @@ OrdMap<QString> karte(std::initializer_list<std::pair<const char*, const char*>>
     return m;
 }
 
-QString kartenText(const OrdMap<QString>& m) {
-    Json o = Json::object();
-    for (const auto& [k, v] : m) o[k.toStdString()] = jText(v);
-    return QString::fromStdString(o.dump());
-}
+QString kartenText(const OrdMap<QString>& m) { return textMapAlsJson(m); }
 
 // One key never serves two actions: every other action with this key is unbound, then
 // the action takes it (in its place, or at the end when new).

@@ -53,3 +53,13 @@ QList<Json> objektListeAus(const QuelmValue& v) {
 }
 
 }  // namespace kulisso
+
+namespace kulisso {
+
+QString textMapAlsJson(const OrdMap<QString>& m) {
+    Json o = Json::object();
+    for (const auto& [k, v] : m) o[k.toStdString()] = jText(v);
+    return QString::fromStdString(o.dump());
+}
+
+}  // namespace kulisso

@@ -25,6 +25,8 @@ QString jsonAlsText(const Json& v);
 // A JSON object held in a text as a map of texts (keys and values made texts); nothing
 // when the text is not JSON or not an object.
 std::optional<OrdMap<QString>> textMapAusJson(const QString& text);
+// A map of texts as the text of a JSON object, in the map's order.
+QString textMapAlsJson(const OrdMap<QString>& m);
 // A JSON array of objects held in a text value; the empty list when the value is no
 // text, not JSON, not an array, or any element is not an object.
 QList<Json> objektListeAus(const QuelmValue& v);

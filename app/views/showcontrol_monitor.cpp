@@ -42,6 +42,8 @@ QColor monRot() { return AppTheme::dunkel ? farben::gefahrDunkel : farben::gefah
 
 bool monFehlgeschlagen(const ScLogEintrag& e) { return e.ausgehend && e.fehler.has_value(); }
 bool monUnzugeordnet(const ScLogEintrag& e) { return !e.ausgehend && !e.verstanden; }
+// A receiver or the MIDI remote that could not start: an incoming line with its error.
+bool monEmpfangsFehler(const ScLogEintrag& e) { return !e.ausgehend && e.fehler.has_value(); }
 
 QFont monFest(qreal px) {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -59,7 +61,7 @@ QLabel* monIcon(Icon icon, const QColor& farbe, int px, QWidget* parent) {
 // One line of the log.
 QWidget* monZeile(const ScLogEintrag& e, const AppLocalizations& tr) {
     const Theme& t = AppTheme::aktuell();
-    const QColor status = monFehlgeschlagen(e)  ? monRot()
+    const QColor status = monFehlgeschlagen(e) || monEmpfangsFehler(e) ? monRot()
                           : monUnzugeordnet(e) ? kMonBernstein
                           : e.ausgehend        ? kMonBlau
                                                : kMonGruen;
@@ -82,7 +84,7 @@ QWidget* monZeile(const ScLogEintrag& e, const AppLocalizations& tr) {
     kopf->setObjectName(u"sc-zeile-adresse"_s);
     spalte->addWidget(kopf);
     spalte->addWidget(new EinzeiligLabel(e.gegenstelle, schrift(11.5), t.textLeise, w));
-    if (monFehlgeschlagen(e)) {
+    if (monFehlgeschlagen(e) || monEmpfangsFehler(e)) {
         auto* f = new QLabel(*e.fehler, w);
         f->setObjectName(u"sc-zeile-fehler"_s);
         f->setWordWrap(true);
@@ -235,6 +237,22 @@ private:
         text->setWordWrap(true);
         text->setFont(schrift(12));
         l->addWidget(text, 1);
+        if (s_.scReceive && (s_.scEmpfangsFehler || s_.scAbletonEmpfangsFehler)) {
+            // A port that could not be opened: said until a later bind succeeds.
+            QStringList teile;
+            auto fehlerText = [&](qint64 port, const QString& grund) {
+                teile << tr.waehle(u"UDP-Port %1 konnte nicht geöffnet werden: %2"_s,
+                                   u"UDP port %1 could not be opened: %2"_s)
+                             .arg(port)
+                             .arg(grund);
+            };
+            if (s_.scEmpfangsFehler) fehlerText(s_.scReceivePort, *s_.scEmpfangsFehler);
+            if (s_.scAbletonEmpfangsFehler) fehlerText(11001, *s_.scAbletonEmpfangsFehler);
+            w->setStyleSheet(u"background: %1; border-radius: 8px;"_s.arg(mitDeckkraft(monRot(), 0.15).name(QColor::HexArgb)));
+            text->setText(teile.join(u'\n'));
+            text->setStyleSheet(u"color: %1; background: transparent;"_s.arg(monRot().name()));
+            return w;
+        }
         if (s_.scReceive) {
             text->setText(tr.waehle(u"Empfang läuft auf UDP-Port "_s, u"Listening on UDP port "_s) +
                           QString::number(s_.scReceivePort));

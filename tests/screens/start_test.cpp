@@ -3,6 +3,7 @@
 // to the program.
 
 #include "shell_hilfe.h"
+#include "services/timecode_service.h"
 
 #include "screens/start_fehler_seite.h"
 #include "utils/absturz/absturz_wache.h"
@@ -61,6 +62,24 @@ TEST_F(Start, FensterStehtMitGeladenemZustandUndProtokollkopf) {
     ASSERT_TRUE(warteBis([&] { return shell()->isVisible() && shell()->width() >= 1000; }));
     EXPECT_TRUE(shell()->sidebar()->isVisible());
     EXPECT_EQ(shell()->seitenBereich()->stapel()->count(), 12);
+}
+
+TEST_F(Start, ZeitcodeDienstGeladenUndFuerJedeAnsichtDa) {
+    {
+        QSettings s;
+        s.setValue("tcMode", 1);
+        s.setValue("tcRate", 3);
+        s.setValue("tcOut", "Pult");
+    }
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    TimecodeService* tc = TimecodeService::von(shell());
+    ASSERT_NE(tc, nullptr);
+    EXPECT_EQ(tc->mode, TcMode::master);
+    EXPECT_EQ(tc->rate, SmpteRate::fps30);
+    EXPECT_EQ(tc->outDevice, "Pult");
+    EXPECT_FALSE(tc->running);  // the master never starts by itself
+    EXPECT_EQ(TimecodeService::von(shell()->sidebar()), tc);
 }
 
 TEST_F(Start, ZweiterStartNachAbsturzZaehltEins) {

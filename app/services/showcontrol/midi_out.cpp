@@ -1,6 +1,7 @@
 #include "services/showcontrol/midi_out.h"
 
 #include "l10n/app_localizations.h"
+#include "services/showcontrol/midi_faden.h"
 #include "services/showcontrol/tcp_kurz.h"
 #include "utils/showcontrol/sc_text.h"
 
@@ -95,12 +96,9 @@ private:
     void einrichten() {
         if (m_eingerichtet) return;
         m_eingerichtet = true;
-        std::vector<RtMidi::Api> apis;
-        RtMidi::getCompiledApi(apis);
-        for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
-            if (std::find(apis.begin(), apis.end(), api) == apis.end()) continue;
+        for (RtMidi::Api api : midiSchnittstellen()) {
             try {
-                m_schnitt.push_back({api, QString::fromStdString(RtMidi::getApiName(api)) + u':', neuerAusgang(api)});
+                m_schnitt.push_back({api, midiIdPraefix(api), neuerAusgang(api)});
             } catch (const RtMidiError&) {
                 // No ALSA sequencer (or no JACK library) on this machine: skip it.
             }
@@ -143,51 +141,23 @@ private:
     std::string m_fehler;                                    // last report of RtMidi
 };
 
-// The thread and its worker. Made on first use; stopped when the application object
-// goes away, so no RtMidi client outlives the event loop.
-class MidiFaden {
-public:
-    static MidiFaden& get() {
-        if (!s_faden) {
-            s_faden = new MidiFaden;
-            qAddPostRoutine(&MidiFaden::beenden);
-        }
-        return *s_faden;
+// The worker of the MIDI thread, made there on first use and destroyed there when
+// the thread ends.
+MidiArbeiter& arbeiter() {
+    static MidiArbeiter* a = nullptr;
+    if (!a) {
+        a = new MidiArbeiter;
+        midiBeimEnde([] { delete std::exchange(a, nullptr); });
     }
-
-    // Runs `f` with the worker on the MIDI thread, after every earlier request.
-    void auftrag(std::function<void(MidiArbeiter&)> f) {
-        QMetaObject::invokeMethod(m_ort, [this, f = std::move(f)] { f(*m_arbeiter); }, Qt::QueuedConnection);
-    }
-
-private:
-    MidiFaden() {
-        m_thread.setObjectName(u"MIDI"_s);
-        m_ort = new QObject;
-        m_ort->moveToThread(&m_thread);
-        m_thread.start();
-    }
-
-    static void beenden() {
-        MidiFaden* f = std::exchange(s_faden, nullptr);
-        if (!f) return;
-        QMetaObject::invokeMethod(
-            f->m_ort, [f] { f->m_arbeiter.reset(); delete f->m_ort; }, Qt::BlockingQueuedConnection);
-        f->m_thread.quit();
-        f->m_thread.wait();
-        delete f;
-    }
-
-    static inline MidiFaden* s_faden = nullptr;
-    QThread m_thread;
-    QObject* m_ort = nullptr;  // lives on the MIDI thread; requests are queued to it
-    std::unique_ptr<MidiArbeiter> m_arbeiter = std::make_unique<MidiArbeiter>();
-};
-
-// Runs `f` on the main event loop.
-void aufHauptschleife(std::function<void()> f) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
+    return *a;
 }
+
+// Runs `f` with the worker on the MIDI thread, after every earlier request.
+void auftragAnArbeiter(std::function<void(MidiArbeiter&)> f) {
+    midiAuftrag([f = std::move(f)] { f(arbeiter()); });
+}
+
+void aufHauptschleife(std::function<void()> f) { midiAufHauptschleife(std::move(f)); }
 
 // ---- Device list cache (main loop only) -------------------------------------------------
 
@@ -207,7 +177,7 @@ void laden() {
     GeraeteCache& c = cache();
     c.laedt = true;
     const quint64 gen = ++c.generation;
-    MidiFaden::get().auftrag([gen](MidiArbeiter& a) {
+    auftragAnArbeiter([gen](MidiArbeiter& a) {
         bool ok = false;
         QList<MidiGeraet> l = a.lesen(ok);
         aufHauptschleife([gen, l, ok] {
@@ -265,7 +235,6 @@ void MidiGeraete::neuLaden(std::function<void(QList<MidiGeraet>)> antwort) {
 
 MidiOut& MidiOut::instance() {
     static MidiOut out;
-    MidiFaden::get();
     return out;
 }
 
@@ -296,7 +265,7 @@ void MidiOut::send(const QString& name, const QByteArray& bytes, SendeFertig fer
 void MidiOut::senden(const MidiGeraet& g, const QByteArray& bytes,
                      const std::shared_ptr<std::optional<SendeFertig>>& offen) {
     if (!offen->has_value()) return;  // already reported (deadline passed)
-    MidiFaden::get().auftrag([g, bytes, offen](MidiArbeiter& a) {
+    auftragAnArbeiter([g, bytes, offen](MidiArbeiter& a) {
         SendeErgebnis r = a.senden(g, bytes);
         aufHauptschleife([offen, r] { melden(offen, r); });
     });

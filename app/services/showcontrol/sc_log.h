@@ -48,6 +48,11 @@ public:
     void leeren();
 
     const QList<ScLogEintrag>& eintraege() const { return m_eintraege; }
+    // Asks for a change notice without a new line (a status that changed): the same
+    // 300 ms coalescing as the lines.
+    void meldenVormerken() {
+        if (!m_melder.isActive()) m_melder.start();
+    }
     // Drops a pending change notice (when the owner shuts down).
     void anhalten() { m_melder.stop(); }
 

@@ -3,6 +3,7 @@
 // process runs a dummy JACK server of its own, so that tests running side by side
 // never share (and never overload) one server.
 #include "hilfen.h"
+#include "jack_quelle.h"
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/midi.h"
 
@@ -20,53 +21,6 @@ using namespace kulisso;
 using namespace kulisso::test;
 
 namespace {
-
-// A dummy JACK server for this process alone, started on first use and ended with the
-// process. Its name goes into JACK_DEFAULT_SERVER before any JACK client is made, so
-// the receiver here and the program's MIDI output both talk to it.
-class EigenerJackServer {
-public:
-    static bool vorhanden() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
-    static bool laeuft() {
-        static EigenerJackServer server;
-        return server.m_bereit;
-    }
-
-private:
-    EigenerJackServer() {
-        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-        if (jackd.isEmpty()) return;
-        const QString name = QStringLiteral("kulisso-test-%1").arg(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-        // No realtime scheduling (a test machine may refuse it) and a long client timeout:
-        // on a loaded machine the server then waits for a slow client instead of
-        // dropping it together with its MIDI bytes.
-        m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
-                                QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                                QStringLiteral("-r"), QStringLiteral("48000")});
-        if (!m_prozess.waitForStarted(10000)) return;
-        m_bereit = QTest::qWaitFor([] { return nimmtClientsAn(); }, 20000);
-    }
-    ~EigenerJackServer() {
-        m_prozess.terminate();
-        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
-    }
-    static bool nimmtClientsAn() {
-        bool fehlt = false;
-        try {
-            RtMidiIn probe(RtMidi::UNIX_JACK, "kulisso-probe");
-            probe.setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
-                                   &fehlt);
-            probe.getPortCount();
-        } catch (const RtMidiError&) {
-            return false;
-        }
-        return !fehlt;
-    }
-
-    QProcess m_prozess;
-    bool m_bereit = false;
-};
 
 // An input port on JACK that keeps every message it receives.
 class JackEingang {

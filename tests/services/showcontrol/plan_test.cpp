@@ -1,6 +1,7 @@
 // Routing, triggers, refusals and the switch over the protocol kinds, for GO, stop
 // and the connection test.
 #include "hilfen.h"
+#include "utils/showcontrol/konsolen_status.h"
 #include "utils/showcontrol/sc_plan.h"
 
 #include <gtest/gtest.h>
@@ -278,4 +279,44 @@ TEST(ScTest, TestnachrichtProProtokoll) {
     ScTarget eos = ziel("eos");
     eos.useTcp = true;
     EXPECT_EQ(scTestSendung(S("licht"), eos, de).gegenstelle, "Licht → 10.0.0.5:8000 (TCP)");
+}
+
+// ---- Console status rules ----------------------------------------------------------
+
+
+TEST(KonsolenStatus, AdressVorschlagTabelle) {
+    const QSet<QString> eigene{S("192.168.1.5"), S("fe80::1")};
+    const struct {
+        const char* gemeldet;
+        const char* host;
+        std::optional<QString> vorschlag;
+    } faelle[] = {
+        {"192.168.1.20", "127.0.0.1", S("192.168.1.20")},  // Eos elsewhere, target here
+        {"::ffff:192.168.1.20", "127.0.0.1", S("192.168.1.20")},
+        {"192.168.1.20", "192.168.1.20", std::nullopt},
+        {" 192.168.1.20 ", "192.168.1.20", std::nullopt},
+        {"192.168.1.20", "pult.local", std::nullopt},      // a name cannot be compared
+        {"127.0.0.1", "192.168.1.30", S("127.0.0.1")},      // Eos here, target elsewhere
+        {"192.168.1.5", "192.168.1.30", S("127.0.0.1")},
+        {"192.168.1.5", "localhost", std::nullopt},         // both this computer
+        {"::1", "127.0.0.1", std::nullopt},
+        {"", "127.0.0.1", std::nullopt},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(adressVorschlag(S(f.gemeldet), eigene, S(f.host)), f.vorschlag) << f.gemeldet << " " << f.host;
+}
+
+TEST(KonsolenStatus, ProzentMaTextUndAbsender) {
+    const std::pair<const char*, std::optional<int>> prozente[] = {
+        {"1/2 Tanz 50%", 50}, {"100 %", 100}, {"x 7%  ", 7}, {"1000%", 0}, {"50% Tanz", std::nullopt}, {"", std::nullopt}};
+    for (const auto& [t, p] : prozente) EXPECT_EQ(eosProzent(S(t)), p) << t;
+    EXPECT_EQ(eosProzent(S("1000%")), 0);  // the last three digits
+    const std::pair<const char*, const char*> ma[] = {
+        {"Cue 2.5 Finale", "2.5 Finale"}, {"2,5 Finale", "2,5 Finale"}, {"Go", "Go"}, {"Seq 1 Cue 3", "1 Cue 3"}};
+    for (const auto& [t, r] : ma) EXPECT_EQ(maCueText(S(t)), S(r)) << t;
+    EXPECT_EQ(scAbsenderHost(S("192.168.1.20:6004")), S("192.168.1.20"));
+    EXPECT_EQ(scAbsenderHost(S(":6004")), S(":6004"));
+    EXPECT_EQ(scAbsenderHost(S("pult")), S("pult"));
+    for (const char* p : {"eos", "ma3", "ma2", "qlab", "ableton"}) EXPECT_TRUE(scMeldetStatus(S(p)));
+    for (const char* p : {"osc", "x32", "msc", "midi", "pjlink"}) EXPECT_FALSE(scMeldetStatus(S(p)));
 }

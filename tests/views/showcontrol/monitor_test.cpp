@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,11 @@ TEST(ScMonitor, KopiertAeltesteZuerstUndLeert) {
 
 TEST(ScMonitor, EmpfangsbannerSchaltetEin) {
     Monitor m;
+    // Turning on binds the port for real: one nobody else holds.
+    QUdpSocket frei;
+    frei.bind(QHostAddress::LocalHost, 0);
+    m.s.scReceivePort = frei.localPort();
+    frei.close();
     m.oeffnen();
     auto* ein = m.kind<QPushButton>("sc-empfang-ein");
     ASSERT_NE(ein, nullptr);
@@ -132,6 +138,32 @@ TEST(ScMonitor, EmpfangsbannerSchaltetEin) {
     EXPECT_EQ(m.kind<QPushButton>("sc-empfang-ein"), nullptr);
     bool gefunden = false;
     for (auto* l : m.kind<QWidget>("sc-empfang")->findChildren<QLabel*>())
-        gefunden |= l->text() == u"Empfang läuft auf UDP-Port 8001";
+        gefunden |= l->text() == S("Empfang läuft auf UDP-Port ") + QString::number(m.s.scReceivePort);
     EXPECT_TRUE(gefunden);
+    m.s.setScReceive(false, std::nullopt);
+}
+
+TEST(ScMonitor, EmpfangsbannerNenntDenBelegtenPort) {
+    Monitor m;
+    QUdpSocket halter;
+    ASSERT_TRUE(halter.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+    m.s.setScReceive(true, halter.localPort());
+    m.oeffnen();
+    auto texte = [&] {
+        QStringList r;
+        for (auto* l : m.kind<QWidget>("sc-empfang")->findChildren<QLabel*>()) r << l->text();
+        return r.join(u'|');
+    };
+    const QString erwartet = S("UDP-Port ") + QString::number(halter.localPort()) + S(" konnte nicht geöffnet werden: ");
+    EXPECT_TRUE(texte().startsWith(erwartet)) << texte().toStdString();
+    EXPECT_FALSE(texte().contains(u"Empfang läuft")) << texte().toStdString();
+    // The failed bind is a red line of the log with its reason.
+    ASSERT_FALSE(m.s.scLogZeilen().isEmpty());
+    EXPECT_TRUE(m.s.scLogZeilen().first().fehler.has_value());
+    // Once the port is free and the receiver is applied again the banner says it listens.
+    halter.close();
+    m.s.setScReceive(true, std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(texte().startsWith(u"Empfang läuft auf UDP-Port ")) << texte().toStdString();
+    m.s.setScReceive(false, std::nullopt);
 }

@@ -1,0 +1,87 @@
+#include "services/showcontrol/midi_faden.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QObject>
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
+
+namespace kulisso {
+
+namespace {
+
+// The thread and its queue. Made on first use; stopped when the application object
+// goes away.
+class MidiFaden {
+public:
+    static MidiFaden& get() {
+        if (!s_faden) {
+            s_faden = new MidiFaden;
+            qAddPostRoutine(&MidiFaden::beenden);
+        }
+        return *s_faden;
+    }
+
+    void auftrag(std::function<void()> f) { QMetaObject::invokeMethod(m_ort, std::move(f), Qt::QueuedConnection); }
+    void beimEnde(std::function<void()> f) { m_ende.push_back(std::move(f)); }
+
+private:
+    MidiFaden() {
+        m_thread.setObjectName(QStringLiteral("MIDI"));
+        m_ort = new QObject;
+        m_ort->moveToThread(&m_thread);
+        m_thread.start();
+    }
+
+    static void beenden() {
+        MidiFaden* f = std::exchange(s_faden, nullptr);
+        if (!f) return;
+        QMetaObject::invokeMethod(
+            f->m_ort,
+            [f] {
+                // Latest first: what was opened last may use what was opened before.
+                for (auto it = f->m_ende.rbegin(); it != f->m_ende.rend(); ++it) (*it)();
+                f->m_ende.clear();
+                delete f->m_ort;
+            },
+            Qt::BlockingQueuedConnection);
+        f->m_thread.quit();
+        f->m_thread.wait();
+        delete f;
+    }
+
+    static inline MidiFaden* s_faden = nullptr;
+    QThread m_thread;
+    QObject* m_ort = nullptr;  // lives on the MIDI thread; requests are queued to it
+    std::vector<std::function<void()>> m_ende;  // touched on the MIDI thread only
+};
+
+}  // namespace
+
+void midiAuftrag(std::function<void()> f) { MidiFaden::get().auftrag(std::move(f)); }
+
+void midiBeimEnde(std::function<void()> f) { MidiFaden::get().beimEnde(std::move(f)); }
+
+void midiAufHauptschleife(std::function<void()> f) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);
+}
+
+std::vector<RtMidi::Api> midiSchnittstellen() {
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    std::vector<RtMidi::Api> r;
+    for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+        if (std::find(apis.begin(), apis.end(), api) == apis.end()) continue;
+        // Without the sequencer device (a machine without sound hardware) an ALSA
+        // client cannot open and only complains on the console.
+        if (api == RtMidi::LINUX_ALSA && !QFileInfo::exists(QStringLiteral("/dev/snd/seq"))) continue;
+        r.push_back(api);
+    }
+    return r;
+}
+
+QString midiIdPraefix(RtMidi::Api api) { return QString::fromStdString(RtMidi::getApiName(api)) + u':'; }
+
+}  // namespace kulisso

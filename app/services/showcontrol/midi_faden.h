@@ -1,0 +1,29 @@
+#pragma once
+// The MIDI thread: every RtMidi object of show control that lists, connects or opens
+// ports is made, used and destroyed here, because those platform calls can block.
+// Requests run in the order given. The thread ends when the application object goes
+// away; what is registered with `midiBeimEnde` runs on it first, so no RtMidi client
+// outlives the event loop.
+
+#include <RtMidi.h>
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace kulisso {
+
+// Runs `f` on the MIDI thread after every earlier request.
+void midiAuftrag(std::function<void()> f);
+// Registers `f` to run on the MIDI thread when it ends (call on the MIDI thread).
+void midiBeimEnde(std::function<void()> f);
+// Runs `f` on the main event loop.
+void midiAufHauptschleife(std::function<void()> f);
+
+// The interfaces compiled into RtMidi that show control uses: ALSA, then JACK.
+std::vector<RtMidi::Api> midiSchnittstellen();
+// The prefix of a device id of an interface ("alsa:", "jack:").
+QString midiIdPraefix(RtMidi::Api api);
+
+}  // namespace kulisso
