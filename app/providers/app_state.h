@@ -626,7 +626,9 @@ public:
     std::optional<QHash<QString, CueOrt>> cueIndexCache;
     std::optional<QHash<QString, const TimelineEntry*>> anchorIndexCache;
     std::shared_ptr<const TimelineRows> timelineCache;
-    QHash<QString, QList<QList<TextbookMarker>>> markerGroupCache;
+    // Link groups of prompt-book marks by the joined ids of the marks grouped; the
+    // same object is handed out until the next notification.
+    QHash<QString, std::shared_ptr<const QList<QList<TextbookMarker>>>> markerGroupCache;
 
     // Save and undo
     QTimer persistTimer;
