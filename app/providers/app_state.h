@@ -56,6 +56,7 @@ namespace kulisso {
 
 class AppLocalizations;
 class ProduktionsOrdner;
+struct PaketLeseErgebnis;
 
 // While media are copied into a production folder: which production of the batch and
 // how far.
@@ -320,6 +321,14 @@ public:
     std::optional<QString> importProductionZip(const QString& path, const Fortschritt& fortschritt = {});
     bool importProductionJson(const QString& text);
     QString _paketMedienDir() const;
+    // The two halves of `importProductionZip`, so that the unpacking can run off the
+    // GUI thread. The reading touches only the disk and is safe on any thread; it checks
+    // the production before a single media file is written (`unlesbar` then true). The
+    // taking-in runs on the GUI thread: it logs, imports, or removes what the reading
+    // wrote when the import fails; nothing on success, else the message.
+    static PaketLeseErgebnis _paketLesen(const QString& path, const QString& medienDir, const QString& textbookDir,
+                                         const Fortschritt& fortschritt, bool* unlesbar);
+    std::optional<QString> _paketUebernehmen(const PaketLeseErgebnis& gelesen, bool unlesbar);
 
     // ---- Rehearsal notes (app_state_rehearsal.cpp) -------------------------------
 
