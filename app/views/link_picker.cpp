@@ -465,7 +465,10 @@ void LinkPickerDialog::chipsBauen() {
     const QList<std::pair<QString, QColor>> chips = linkPickerChips(targets_);
     QLayout* l = chips_->layout();
     while (QLayoutItem* it = l->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        if (QWidget* alt = it->widget()) {
+            alt->hide();
+            alt->deleteLater();
+        }
         delete it;
     }
     chips_->setVisible(chips.size() >= 2);

@@ -177,7 +177,7 @@ AppDialog* zeigePapierkorb(QWidget* kontext, AppState& state) {
     leeren->setStyleSheet(QStringLiteral("color: %1;").arg(papierkorbRot().name()));
     auto* schliessen = new QPushButton(state.waehle(QStringLiteral("Schließen"), QStringLiteral("Close")));
     schliessen->setObjectName(QStringLiteral("papierkorb-schliessen"));
-    auto* d = new AppDialog(kontext ? kontext->window() : nullptr, state.waehle(QStringLiteral("Papierkorb"), QStringLiteral("Trash")),
+    auto* d = new AppDialog(kontext, state.waehle(QStringLiteral("Papierkorb"), QStringLiteral("Trash")),
                             QString(), ic::delete_outline, papierkorbRot(), inhalt, {leeren, schliessen}, PapierkorbDialog::kBreite + 48);
     d->setObjectName(QStringLiteral("papierkorb-dialog"));
     inhalt->setLeerenKnopf(leeren);

@@ -55,6 +55,7 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (isEnabled() && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) d_->zeileWaehlen(index_);
     }
@@ -105,7 +106,10 @@ void SicherungDialog::lesen(std::function<void()> fertig) {
 
 void SicherungDialog::zeigen() {
     while (QLayoutItem* it = spalte_->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
+        if (QWidget* alt = it->widget()) {
+            alt->hide();
+            alt->deleteLater();
+        }
         delete it;
     }
     zeilen_.clear();
@@ -193,7 +197,7 @@ AppDialog* zeigeSicherungDerShow(QWidget* kontext, AppState& state) {
     auto* inhalt = new SicherungDialog(state, p->id);
     auto* schliessen = new QPushButton(AppStateSicherung::schliessenText(state));
     schliessen->setObjectName(QStringLiteral("sicherung-schliessen"));
-    auto* d = new AppDialog(kontext ? kontext->window() : nullptr, AppStateSicherung::titel(state, p->name), QString(), ic::restore,
+    auto* d = new AppDialog(kontext, AppStateSicherung::titel(state, p->name), QString(), ic::restore,
                             std::nullopt, inhalt, {schliessen}, SicherungDialog::kBreite + 48);
     d->setObjectName(QStringLiteral("sicherung-dialog"));
     QObject::connect(schliessen, &QPushButton::clicked, d, &QDialog::reject);

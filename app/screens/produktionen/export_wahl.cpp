@@ -171,7 +171,7 @@ void _ExportWahlDialog::aktualisieren() {
 }
 
 std::optional<_ExportWahl> _ExportWahlDialog::fragen(QWidget* kontext, AppState& state, const QString& produktionId) {
-    QPointer<_ExportWahlDialog> d = new _ExportWahlDialog(kontext ? kontext->window() : nullptr, state, produktionId);
+    QPointer<_ExportWahlDialog> d = new _ExportWahlDialog(kontext, state, produktionId);
     d->setAttribute(Qt::WA_DeleteOnClose, false);
     d->exec();
     if (!d) return std::nullopt;

@@ -100,7 +100,7 @@ public:
 
 QDialog* _mitFortschritt(QWidget* kontext, const QString& text,
                          std::function<std::function<void()>(const Fortschritt&)> arbeit) {
-    auto* dialog = new FortschrittDialog(kontext ? kontext->window() : nullptr, text);
+    auto* dialog = new FortschrittDialog(kontext, text);
     QPointer<FortschrittDialog> d(dialog);
     // Receives the progress from the worker; lives until the work is done, so a
     // queued call never meets a deleted receiver.
@@ -154,7 +154,7 @@ QDialog* _zeigeFehlliste(QWidget* kontext, const QStringList& pfade, std::functi
                                               if (*halter) (*halter)->accept();
                                           });
     ok->setObjectName(QStringLiteral("fehlliste-ok"));
-    auto* dialog = new AppDialog(kontext ? kontext->window() : nullptr,
+    auto* dialog = new AppDialog(kontext,
                                  QString::number(pfade.size()) +
                                      l.waehle(QStringLiteral(" Dateien fehlen im Paket"), QStringLiteral(" files are missing from the package")),
                                  QString(), ic::warning, std::nullopt, inhalt, {ok}, 460);

@@ -72,7 +72,7 @@ _ImportFromShowDialog::_ImportFromShowDialog(QWidget* parent, AppState& state)
 }
 
 _ImportFromShowDialog* _ImportFromShowDialog::zeigen(QWidget* kontext, AppState& state) {
-    auto* d = new _ImportFromShowDialog(kontext ? kontext->window() : nullptr, state);
+    auto* d = new _ImportFromShowDialog(kontext, state);
     d->setModal(true);
     d->show();
     return d;

@@ -69,7 +69,7 @@ QDialog* textFrage(QWidget* kontext, Icon icon, const QString& titel, const QStr
     };
     auto* knopf = new AppDialogPrimaryButton(okText, ic::check, bestaetigen);
     knopf->setObjectName(schluessel + QStringLiteral("-ok"));
-    auto* d = new AppDialog(kontext ? kontext->window() : nullptr, titel, QString(), icon, std::nullopt, inhalt,
+    auto* d = new AppDialog(kontext, titel, QString(), icon, std::nullopt, inhalt,
                             {abbrechen, knopf}, 380);
     *halter = d;
     d->setObjectName(schluessel);
@@ -87,9 +87,12 @@ QDialog* textFrage(QWidget* kontext, Icon icon, const QString& titel, const QStr
 
 class ProdZeile : public QFrame {
 public:
+    static constexpr int kHoehe = 52;
     ProdZeile(ProdListe* liste, AppState& state, const QString& id) : QFrame(liste), state_(state), id_(id) {
         setObjectName(QStringLiteral("prod-") + id);
         setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(kHoehe);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(0, 4, 6, 4);
         l->setSpacing(8);
@@ -103,7 +106,10 @@ public:
         const bool aktuell = state_.currentProduction() && state_.currentProduction()->id == id_;
         auto* lay = static_cast<QHBoxLayout*>(layout());
         while (QLayoutItem* it = lay->takeAt(0)) {
-            if (it->widget()) it->widget()->deleteLater();
+            if (QWidget* alt = it->widget()) {
+            alt->hide();
+            alt->deleteLater();
+        }
             delete it;
         }
         const QColor akzent = QColor::fromRgba(0xFF185FA5);
@@ -197,6 +203,7 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
         state_.switchProduction(id_);
@@ -280,7 +287,7 @@ ProdListe::ProdListe(AppState& state, QWidget* parent) : StandAnsicht(parent), s
 
 ProdListe::~ProdListe() = default;
 
-ProdZeile* ProdListe::zeile(const QString& id) const { return zeilen_->zeile(id); }
+QWidget* ProdListe::zeile(const QString& id) const { return zeilen_->zeile(id); }
 
 void ProdListe::aufbauen() {
     QStringList ids;
@@ -291,10 +298,8 @@ void ProdListe::aufbauen() {
                           QString::number(state_.papierkorb.size()) + QLatin1Char(')'));
     // As tall as the rows, up to 380; the rest scrolls.
     if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("prod-scroll"))) {
-        int h = 0;
-        for (const QString& id : ids)
-            if (ProdZeile* z = zeilen_->zeile(id)) h += std::max(z->sizeHint().height(), 48) + 4;
-        scroll->setFixedHeight(std::clamp(h, 52, 380));
+        const int h = int(ids.size()) * (ProdZeile::kHoehe + liste_->spacing());
+        scroll->setFixedHeight(std::clamp(h, ProdZeile::kHoehe, 380));
     }
 }
 
@@ -312,7 +317,7 @@ _ProdDialog::_ProdDialog(QWidget* parent, AppState& state)
 }
 
 _ProdDialog* _ProdDialog::zeigen(QWidget* kontext, AppState& state) {
-    auto* d = new _ProdDialog(kontext ? kontext->window() : nullptr, state);
+    auto* d = new _ProdDialog(kontext, state);
     d->setModal(true);
     d->show();
     return d;
@@ -556,7 +561,7 @@ std::optional<QString> _ProdDialog::_rollenDialog(QWidget* kontext, AppState& st
         if (*halter) (*halter)->accept();
     });
     oeffnen->setObjectName(QStringLiteral("rolle-oeffnen"));
-    QPointer<AppDialog> d = new AppDialog(kontext ? kontext->window() : nullptr, l.waehle(QStringLiteral("Meine Rolle"), QStringLiteral("My role")),
+    QPointer<AppDialog> d = new AppDialog(kontext, l.waehle(QStringLiteral("Meine Rolle"), QStringLiteral("My role")),
                                           QString(), ic::hub, std::nullopt, inhalt, {abbrechen, oeffnen}, 420);
     *halter = d.data();
     d->setObjectName(QStringLiteral("rollen-dialog"));

@@ -35,7 +35,7 @@ class ProdListe : public StandAnsicht {
 public:
     ProdListe(AppState& state, QWidget* parent = nullptr);
     ~ProdListe() override;
-    ProdZeile* zeile(const QString& id) const;
+    QWidget* zeile(const QString& id) const;
     PillButton* papierkorbKnopf() const { return papierkorb_; }
     PillButton* serverKnopf() const { return server_; }
 
