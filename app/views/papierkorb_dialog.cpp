@@ -103,6 +103,7 @@ PapierkorbDialog::PapierkorbDialog(AppState& state, QWidget* parent) : StandAnsi
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* innen = new QWidget;
     liste_ = new QVBoxLayout(innen);
     liste_->setContentsMargins(0, 0, 0, 0);
@@ -128,8 +129,9 @@ void PapierkorbDialog::aufbauen() {
     zeilen_->abgleichen(ids);
     leer_->setVisible(ids.isEmpty());
     listeBereich_->setVisible(!ids.isEmpty());
-    listeBereich_->setFixedHeight(std::min(int(ids.size()) * 52 + 4, 360));
+    listeBereich_->setFixedHeight(std::min(int(ids.size()) * 56 + 4, 360));
     if (leeren_) leeren_->setVisible(!ids.isEmpty());
+    if (auto* d = qobject_cast<AppDialog*>(window())) d->inhaltGeaendert();
 }
 
 void PapierkorbDialog::zurueckholen(const QString& id) {

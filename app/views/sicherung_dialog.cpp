@@ -95,6 +95,7 @@ void SicherungDialog::lesen(std::function<void()> fertig) {
         staende_ = staende;
         liest_ = false;
         zeigen();
+        if (auto* d = qobject_cast<AppDialog*>(window())) d->inhaltGeaendert();
         if (fertig) fertig();
     });
     wache->setFuture(QtConcurrent::run([lesung] {
@@ -150,6 +151,7 @@ void SicherungDialog::zeigen() {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* innen = new QWidget;
     auto* liste = new QVBoxLayout(innen);
     liste->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +169,7 @@ void SicherungDialog::zeigen() {
     }
     liste->addStretch(1);
     scroll->setWidget(innen);
-    scroll->setFixedHeight(std::min(int(staende_.size()) * 50 + 4, 360));
+    scroll->setFixedHeight(std::min(int(staende_.size()) * 56 + 4, 360));
     spalte_->addWidget(scroll);
     Q_UNUSED(th);
 }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,6 +441,8 @@ TEST_F(ProduktionenTest, ImportAusAndererShow) {
     ASSERT_TRUE(d->dateiProduktion.has_value());
     EXPECT_EQ(d->dateiName, QStringLiteral("lenz.kulisso"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(d->findChild<QCheckBox*>("import-szenen"), nullptr);
+    EXPECT_EQ(d->findChild<QCheckBox*>("import-szenen")->text(), QStringLiteral("Szenen && Cues  ·  1"));
     auto* gb = d->findChild<QCheckBox*>("import-grundbuehnen");
     ASSERT_NE(gb, nullptr);
     EXPECT_EQ(gb->text(), QStringLiteral("Grundbühnen  ·  0"));
@@ -455,7 +458,10 @@ TEST_F(ProduktionenTest, ImportAusAndererShow) {
     ASSERT_TRUE(warteBis([&] { return fertig; }));
     EXPECT_EQ(d->fehler, QStringLiteral("Das ist keine lesbare Kulisso-Show."));
     EXPECT_TRUE(d->dateiProduktion.has_value());
-    bildSpeichern(d, "import_aus_show");
+    // The dialog grows with its content.
+    EXPECT_TRUE(warteBis([&] { return d->height() > 400; }));
+    const QImage bild = bildSpeichern(d, "import_aus_show");
+    EXPECT_EQ(bild.width(), 380 * int(bild.devicePixelRatio()));
     // As its own show.
     QTest::mouseClick(d->findChild<QRadioButton*>("import-ziel-neu"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return d->eigeneShow; }));
@@ -515,6 +521,7 @@ TEST_F(ProduktionenTest, SicherungDialog) {
     EXPECT_FALSE(inhalt->zeile(0)->isEnabled());
     EXPECT_EQ(inhalt->staende()[1].name, QStringLiteral("Woyzeck"));
     EXPECT_TRUE(d->findChild<QLabel*>("sicherung-hinweis")->text().contains(QStringLiteral("Strg+Z")));
+    EXPECT_TRUE(warteBis([&] { return inhalt->zeile(1)->isVisible() && d->height() > 250; }));
     bildSpeichern(d, "sicherungen");
     QTest::mouseClick(inhalt->zeile(1), Qt::LeftButton);
     EXPECT_EQ(state()->currentProduction()->name, QStringLiteral("Woyzeck"));
@@ -584,4 +591,23 @@ TEST_F(ProduktionenTest, GrueneUndRoteHinweise) {
     const QImage bild = karte->grab().toImage();
     const QColor mitte = bild.pixelColor(4, bild.height() / 2);
     EXPECT_EQ(mitte.rgb(), hinweisGruen().rgb());
+}
+
+// The "kulisso" entry of the sidebar's export menu asks what the package holds.
+TEST_F(ProduktionenTest, ExportMenueEintragKulisso) {
+    std::unique_ptr<QMenu> menu(shell()->sidebar()->_buildExportMenu());
+    QAction* kulisso = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toString() == u"kulisso") kulisso = a;
+    ASSERT_NE(kulisso, nullptr);
+    ASSERT_TRUE(kulisso->isEnabled());
+    bool gefragt = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = offenerDialog<_ExportWahlDialog>();
+        ASSERT_NE(d, nullptr);
+        gefragt = true;
+        d->reject();
+    });
+    kulisso->trigger();
+    EXPECT_TRUE(gefragt);
 }

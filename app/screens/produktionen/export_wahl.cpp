@@ -28,7 +28,7 @@ QFrame* trennlinieWahl() {
 }  // namespace
 
 QCheckBox* haken(const QString& label, bool wert, std::function<void(bool)> onChanged, bool enabled, QWidget* parent) {
-    auto* c = new QCheckBox(label, parent);
+    auto* c = new QCheckBox(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     QFont f = c->font();
     f.setPixelSize(13);
     c->setFont(f);

@@ -50,7 +50,9 @@ QString letzterPfadTeil(const QString& pfad) {
 }  // namespace
 
 QCheckBox* check(const QString& label, int count, bool value, std::function<void(bool)> onChanged, QWidget* parent) {
-    auto* c = new QCheckBox(label + QStringLiteral("  ·  ") + QString::number(count), parent);
+    // "&" would be taken as a shortcut mark ("Szenen & Cues").
+    QString text = label + QStringLiteral("  ·  ") + QString::number(count);
+    auto* c = new QCheckBox(text.replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     c->setChecked(value && count > 0);
     c->setEnabled(count > 0);
     if (count <= 0) c->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().textLeise.name()));
@@ -269,7 +271,7 @@ void _ImportFromShowDialog::aufbauen() {
     knoepfe->addWidget(imp);
     s->addSpacing(6);
     s->addLayout(knoepfe);
-    adjustSize();
+    inhaltGeaendert();
 }
 
 void _ImportFromShowDialog::_dateiWaehlen(std::function<void()> fertig) {

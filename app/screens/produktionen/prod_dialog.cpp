@@ -301,6 +301,7 @@ void ProdListe::aufbauen() {
         const int h = int(ids.size()) * (ProdZeile::kHoehe + liste_->spacing());
         scroll->setFixedHeight(std::clamp(h, ProdZeile::kHoehe, 380));
     }
+    if (auto* d = qobject_cast<AppDialog*>(window())) d->inhaltGeaendert();
 }
 
 // ---------------------------------------------------------------- the dialog
