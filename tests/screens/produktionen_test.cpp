@@ -611,3 +611,37 @@ TEST_F(ProduktionenTest, ExportMenueEintragKulisso) {
     kulisso->trigger();
     EXPECT_TRUE(gefragt);
 }
+
+// Emptying a trash of three asks once, with the count, and empties it.
+TEST_F(ProduktionenTest, PapierkorbLeerenFragtEinmal) {
+    for (const char* n : {"Eins", "Zwei", "Drei"}) {
+        state()->newProduction(QString::fromLatin1(n));
+        state()->deleteProduction(state()->currentProduction()->id);
+    }
+    ASSERT_EQ(state()->papierkorb.size(), 3);
+    auto* d = zeigePapierkorb(shell(), *state());
+    QTest::mouseClick(d->findChild<QPushButton*>("papierkorb-leeren"), Qt::LeftButton);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* q = qobject_cast<QDialog*>(w); q && q->isVisible() && q != d && q->findChild<QPushButton*>("loeschen")) frage = q;
+        return frage != nullptr;
+    }));
+    bool mitZahl = false;
+    for (QLabel* l : frage->findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("3 Produktionen werden endgültig gelöscht"))) mitZahl = true;
+    EXPECT_TRUE(mitZahl);
+    EXPECT_EQ(frage->findChild<QPushButton*>("loeschen")->text(), QStringLiteral("Papierkorb leeren"));
+    QTest::mouseClick(frage->findChild<QPushButton*>("loeschen"), Qt::LeftButton);
+    EXPECT_TRUE(warteBis([&] { return state()->papierkorb.isEmpty(); }));
+    EXPECT_TRUE(warteBis([&] { return d->findChild<QLabel*>("papierkorb-leer")->isVisible(); }));
+    EXPECT_FALSE(d->findChild<QPushButton*>("papierkorb-leeren")->isVisible());
+}
+
+// A work that throws still closes its progress dialog.
+TEST_F(ProduktionenTest, FortschrittSchliesstAuchNachEinemFehler) {
+    QPointer<QDialog> f = _mitFortschritt(shell(), QStringLiteral("…"), [](const Fortschritt&) -> std::function<void()> {
+        throw std::runtime_error("kaputt");
+    });
+    EXPECT_TRUE(warteBis([&] { return f.isNull() || !f->isVisible(); }, 10'000));
+}

@@ -114,7 +114,12 @@ QDialog* _mitFortschritt(QWidget* kontext, const QString& text,
     };
     dialog->show();
     imHintergrund(kontext, [arbeit = std::move(arbeit), melden, empfaenger, d]() -> std::function<void()> {
-        std::function<void()> danach = arbeit(melden);
+        std::function<void()> danach;
+        try {
+            danach = arbeit(melden);
+        } catch (...) {
+            // Whatever the work did, its dialog must close and its receiver go.
+        }
         return [danach = std::move(danach), empfaenger, d] {
             // Progress calls still queued go first; then this dialog, and only this one,
             // closes before what comes after the work.
