@@ -645,3 +645,45 @@ TEST_F(ProduktionenTest, FortschrittSchliesstAuchNachEinemFehler) {
     });
     EXPECT_TRUE(warteBis([&] { return f.isNull() || !f->isVisible(); }, 10'000));
 }
+
+// A copy that ends within 800 ms shows nothing.
+TEST_F(ProduktionenTest, KurzeKopieZeigtKeineKarte) {
+    auto* karte = shell()->findChild<OrdnerFortschrittAnzeige*>();
+    ASSERT_NE(karte, nullptr);
+    state()->ordnerFortschritt = OrdnerFortschritt{QStringLiteral("Woyzeck"), 1, 1, 0, 0};
+    state()->notifyListeners();
+    EXPECT_TRUE(karte->uhrLaeuft());
+    state()->ordnerFortschritt.reset();
+    state()->notifyListeners();
+    // The timer that would have shown it is gone with the copy.
+    EXPECT_FALSE(karte->uhrLaeuft());
+    EXPECT_FALSE(karte->gezeigt());
+    EXPECT_FALSE(karte->isVisible());
+}
+
+// A production chosen in the list drops a loaded file; a loaded file clears the choice.
+TEST_F(ProduktionenTest, QuelleWechseltZwischenDateiUndListe) {
+    state()->newProduction(QStringLiteral("Zweite"));
+    auto* d = _ImportFromShowDialog::zeigen(shell(), *state());
+    ASSERT_TRUE(d->quelleId.has_value());
+    Production q;
+    q.name = QStringLiteral("Aus Datei");
+    const QString datei = ablage.filePath(QStringLiteral("q.json"));
+    schreibeAtomar(datei, QByteArray::fromStdString(q.toJson().dump()));
+    bool fertig = false;
+    d->dateiLesen(datei, [&] { fertig = true; });
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
+    EXPECT_FALSE(d->quelleId.has_value());
+    EXPECT_EQ(d->quelle()->name, QStringLiteral("Aus Datei"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* liste = d->findChild<QComboBox*>("import-quelle");
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->currentIndex(), -1);
+    EXPECT_EQ(liste->placeholderText(), QStringLiteral("q.json"));
+    liste->setCurrentIndex(0);
+    emit liste->activated(0);
+    EXPECT_FALSE(d->dateiProduktion.has_value());
+    ASSERT_TRUE(d->quelleId.has_value());
+    EXPECT_EQ(d->quelle()->name, QStringLiteral("Woyzeck"));
+    d->reject();
+}

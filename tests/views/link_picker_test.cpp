@@ -264,5 +264,10 @@ TEST_F(LinkTest, PickerDialog) {
     EXPECT_FALSE(d2->chipLeiste()->isVisible());
     QTest::mouseClick(d2->findChild<QPushButton*>("link-picker-abbrechen"), Qt::LeftButton);
     EXPECT_EQ(aufrufe, 1);
+    // Escape closes without a pick too.
+    QPointer<LinkPickerDialog> d3 = LinkPickerDialog::zeigen(&fenster, "y", allCueTargets(*state), [&](const QString&) { ++aufrufe; });
+    QTest::keyClick(d3->suchFeld(), Qt::Key_Escape);
+    EXPECT_TRUE(test::warteBis([&] { return d3.isNull() || !d3->isVisible(); }));
+    EXPECT_EQ(aufrufe, 1);
     setzeSprache(vorher);
 }
