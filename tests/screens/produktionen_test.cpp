@@ -687,3 +687,34 @@ TEST_F(ProduktionenTest, QuelleWechseltZwischenDateiUndListe) {
     EXPECT_EQ(d->quelle()->name, QStringLiteral("Woyzeck"));
     d->reject();
 }
+
+// A show package chosen in the import dialog is read (and its media placed) off the
+// GUI thread; the package's production becomes the source.
+TEST_F(ProduktionenTest, PaketAlsQuelleDesImports) {
+    const Production& p = *state()->currentProduction();
+    const QString medium = ablage.filePath(QStringLiteral("donner.wav"));
+    schreibeAtomar(medium, QByteArray(2048, 'd'));
+    TimelineEntry e;
+    e.type = "audio";
+    e.filePath = medium;
+    state()->currentProduction()->timePlan = {e};
+    state()->_save();
+    speicherAntwort = ablage.filePath(QStringLiteral("quelle.kulissozip"));
+    exportWahlBeantworten(false);
+    bool fertig = false;
+    _ProdDialog::_exportKulisso(shell(), *state(), p.id, p.name, [&] { fertig = true; });
+    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    auto* d = _ImportFromShowDialog::zeigen(shell(), *state());
+    fertig = false;
+    d->dateiLesen(*speicherAntwort, [&] { fertig = true; });
+    ASSERT_TRUE(warteBis([&] { return fertig; }, 20'000));
+    ASSERT_TRUE(d->dateiProduktion.has_value());
+    EXPECT_EQ(d->dateiProduktion->name, QStringLiteral("Woyzeck"));
+    ASSERT_EQ(d->dateiProduktion->timePlan.size(), 1);
+    // The medium now lies in the package media folder of this computer, not where it came from.
+    const QString neu = d->dateiProduktion->timePlan.first().filePath;
+    EXPECT_NE(neu, medium);
+    EXPECT_TRUE(neu.startsWith(state()->_paketMedienDir()));
+    EXPECT_EQ(QFileInfo(neu).size(), 2048);
+    d->reject();
+}
