@@ -59,6 +59,7 @@ class AppLocalizations;
 class MidiIn;
 struct MidiInEvent;
 class ProduktionsOrdner;
+struct PaketLeseErgebnis;
 class ShowControlReceiver;
 
 // While media are copied into a production folder: which production of the batch and
@@ -327,6 +328,14 @@ public:
     // chose), then in the package media folder, nowhere else.
     bool importProductionJson(const QString& text, const QStringList& medienOrte = {});
     QString _paketMedienDir() const;
+    // The two halves of `importProductionZip`, so that the unpacking can run off the
+    // GUI thread. The reading touches only the disk and is safe on any thread; it checks
+    // the production before a single media file is written (`unlesbar` then true). The
+    // taking-in runs on the GUI thread: it logs, imports, or removes what the reading
+    // wrote when the import fails; nothing on success, else the message.
+    static PaketLeseErgebnis _paketLesen(const QString& path, const QString& medienDir, const QString& textbookDir,
+                                         const Fortschritt& fortschritt, bool* unlesbar);
+    std::optional<QString> _paketUebernehmen(const PaketLeseErgebnis& gelesen, bool unlesbar);
 
     // ---- Rehearsal notes (app_state_rehearsal.cpp) -------------------------------
 
@@ -674,7 +683,9 @@ public:
     std::optional<QHash<QString, CueOrt>> cueIndexCache;
     std::optional<QHash<QString, const TimelineEntry*>> anchorIndexCache;
     std::shared_ptr<const TimelineRows> timelineCache;
-    QHash<QString, QList<QList<TextbookMarker>>> markerGroupCache;
+    // Link groups of prompt-book marks by the joined ids of the marks grouped; the
+    // same object is handed out until the next notification.
+    QHash<QString, std::shared_ptr<const QList<QList<TextbookMarker>>>> markerGroupCache;
 
     // Save and undo
     QTimer persistTimer;

@@ -109,22 +109,27 @@ PaketGelesen AppState::leseShowPaket(const QString& path, const Fortschritt& for
     return PaketGelesen{r.fehler, r.json, r.neueDateien};
 }
 
-std::optional<QString> AppState::importProductionZip(const QString& path, const Fortschritt& fortschritt) {
+PaketLeseErgebnis AppState::_paketLesen(const QString& path, const QString& medienDir, const QString& textbookDir,
+                                        const Fortschritt& fortschritt, bool* unlesbar) {
+    // The production is read before the package writes a single media file, so a
+    // package whose production cannot be read leaves nothing behind.
+    bool nichtLesbar = false;
+    PaketLeseErgebnis r = kulisso::leseShowPaket(path, medienDir, textbookDir, fortschritt, [&](const Json& j) {
+        try {
+            (void)Production::fromJson(j);
+        } catch (const std::exception& e) {
+            nichtLesbar = true;
+            throw Unlesbar(e.what());
+        }
+    });
+    if (unlesbar) *unlesbar = nichtLesbar;
+    return r;
+}
+
+std::optional<QString> AppState::_paketUebernehmen(const PaketLeseErgebnis& r, bool unlesbar) {
     // In the window's language, like the package's own notices.
     const QString nichtLesbar = AppLocalizations::of(nullptr).waehle(QStringLiteral("Die Produktion im Paket ist nicht lesbar."),
                                                                      QStringLiteral("The production in the package cannot be read."));
-    // The production is read before the package writes a single media file, so a
-    // package whose production cannot be read leaves nothing behind.
-    bool unlesbar = false;
-    const PaketLeseErgebnis r = kulisso::leseShowPaket(
-        path, _paketMedienDir(), AppStateTextbookOps::_textbookDir(*this), fortschritt, [&](const Json& j) {
-            try {
-                (void)Production::fromJson(j);
-            } catch (const std::exception& e) {
-                unlesbar = true;
-                throw Unlesbar(e.what());
-            }
-        });
     if (!r.ursache.isEmpty()) CrashLog::record(r.ursache, std::nullopt, QStringLiteral("show-paket-import"));
     if (unlesbar) return nichtLesbar;
     if (r.fehler) return r.fehler;
@@ -133,6 +138,13 @@ std::optional<QString> AppState::importProductionZip(const QString& path, const 
         return nichtLesbar;
     }
     return std::nullopt;
+}
+
+std::optional<QString> AppState::importProductionZip(const QString& path, const Fortschritt& fortschritt) {
+    bool unlesbar = false;
+    const PaketLeseErgebnis r =
+        _paketLesen(path, _paketMedienDir(), AppStateTextbookOps::_textbookDir(*this), fortschritt, &unlesbar);
+    return _paketUebernehmen(r, unlesbar);
 }
 
 bool AppState::importProductionJson(const QString& text, const QStringList& medienOrte) {

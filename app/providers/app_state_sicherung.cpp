@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace kulisso::AppStateSicherung {
 
@@ -16,14 +17,10 @@ namespace {
 
 const QString kBoxName = QStringLiteral("sicherung_lesen");
 
-QString imSupport(const AppState& s, const QString& datei) { return QDir(s.supportDir).filePath(datei); }
 
 // The copy, its lock file and a compaction file of the box: none may outlive a read.
 // A compaction file left by some earlier run would otherwise be taken at the next
 // opening in place of the copy of another backup.
-void spurenEntfernen(const AppState& s) {
-    for (const char* endung : {".quelm", ".lock", ".quelmc"}) entferneDateiStill(imSupport(s, kBoxName + QLatin1String(endung)));
-}
 
 int cueZahl(const Production& p) {
     int n = 0;
@@ -33,15 +30,23 @@ int cueZahl(const Production& p) {
 
 }  // namespace
 
-std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad) {
+namespace {
+
+// Reads one backup through `store` (whose folder is `ordner`): copy, open, read, close,
+// remove. The texts of errors go to `fehler`. Touches nothing but the disk and `store`.
+std::optional<Json> lesenMit(QuelmImpl& store, const QString& ordner, const QString& pfad, QStringList& fehler) {
     std::optional<Json> ergebnis;
-    if (!istRegulaereDatei(pfad) || !s.store() || s.supportDir.isEmpty()) return ergebnis;
+    if (!istRegulaereDatei(pfad) || ordner.isEmpty()) return ergebnis;
+    const auto spuren = [&] {
+        for (const char* endung : {".quelm", ".lock", ".quelmc"})
+            entferneDateiStill(QDir(ordner).filePath(kBoxName + QLatin1String(endung)));
+    };
     QuelmValue wert;
     bool gelesen = false;
     try {
-        spurenEntfernen(s);
-        kopiereRegulaereDatei(pfad, imSupport(s, kBoxName + QStringLiteral(".quelm")));
-        std::shared_ptr<BoxImpl> box = s.store()->openBox(kBoxName);
+        spuren();
+        kopiereRegulaereDatei(pfad, QDir(ordner).filePath(kBoxName + QStringLiteral(".quelm")));
+        std::shared_ptr<BoxImpl> box = store.openBox(kBoxName);
         try {
             wert = box->get(QStringLiteral("productions"));
         } catch (...) {
@@ -51,7 +56,7 @@ std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad) {
         box->close();
         gelesen = true;
     } catch (const std::exception& e) {
-        CrashLog::record(e, std::nullopt, QStringLiteral("sicherung-lesen"));
+        fehler.append(QString::fromUtf8(e.what()));
     }
     if (gelesen) {
         if (const QuelmText* t = wert.getIf<QuelmText>()) {
@@ -60,21 +65,19 @@ std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad) {
                 if (!j.is_array()) throw JsonTypFehler("productions", "Liste erwartet");
                 ergebnis = std::move(j);
             } catch (const std::exception& e) {
-                CrashLog::record(e, std::nullopt, QStringLiteral("sicherung-lesen"));
+                fehler.append(QString::fromUtf8(e.what()));
             }
         }
     }
-    spurenEntfernen(s);
+    spuren();
     return ergebnis;
 }
 
-QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id) {
-    std::optional<QString> jetzt;
-    if (Production* p = s.productionById(id)) jetzt = QString::fromStdString(p->toJson().dump());
-
+QList<SicherungsStand> staendeAus(const QList<BackupEintrag>& backups, const QString& id, const std::optional<QString>& jetzt,
+                                  const std::function<std::optional<Json>(const QString&)>& lesen) {
     QList<SicherungsStand> r;
-    for (const BackupEintrag& b : s.listBackups()) {
-        const std::optional<Json> liste = _sicherungLesen(s, b.path);
+    for (const BackupEintrag& b : backups) {
+        const std::optional<Json> liste = lesen(b.path);
         if (!liste) continue;
         const auto el = std::find_if(liste->begin(), liste->end(), [&](const Json& e) {
             if (!e.is_object()) return false;
@@ -92,6 +95,47 @@ QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id) {
         if (!r.isEmpty() && r.last().json == text) continue;
         r.append({cueZahl(p), text, p.name, b.path, int(p.scenes.size()), jetzt && *jetzt == text, b.time});
     }
+    return r;
+}
+
+}  // namespace
+
+std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad) {
+    if (!s.store()) return std::nullopt;
+    QStringList fehler;
+    std::optional<Json> r = lesenMit(*s.store(), s.supportDir, pfad, fehler);
+    for (const QString& f : fehler) CrashLog::record(f, std::nullopt, QStringLiteral("sicherung-lesen"));
+    return r;
+}
+
+QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id) {
+    std::optional<QString> jetzt;
+    if (Production* p = s.productionById(id)) jetzt = QString::fromStdString(p->toJson().dump());
+    return staendeAus(s.listBackups(), id, jetzt, [&](const QString& pfad) { return _sicherungLesen(s, pfad); });
+}
+
+SicherungsLesung sicherungenVorbereiten(AppState& s, const QString& id) {
+    SicherungsLesung l;
+    l.ordner = s.supportDir;
+    l.backups = s.listBackups();
+    l.id = id;
+    if (Production* p = s.productionById(id)) l.jetzt = QString::fromStdString(p->toJson().dump());
+    return l;
+}
+
+QList<SicherungsStand> sicherungenLesen(const SicherungsLesung& l, QStringList* fehler) {
+    QStringList f;
+    QList<SicherungsStand> r;
+    try {
+        // A store of this thread's own over the support folder: it never sees the box of
+        // the running state, and the running store never sees this one.
+        QuelmImpl store(FileSystem::platform());
+        store.init(l.ordner);
+        r = staendeAus(l.backups, l.id, l.jetzt, [&](const QString& pfad) { return lesenMit(store, l.ordner, pfad, f); });
+    } catch (const std::exception& e) {
+        f.append(QString::fromUtf8(e.what()));
+    }
+    if (fehler) *fehler = f;
     return r;
 }
 
@@ -159,9 +203,9 @@ QString keineText(const AppState& s) {
 }
 
 QString hinweisText(const AppState& s) {
-    return s.waehle(QStringLiteral("Nur diese Show wird zurückgeholt, alle anderen bleiben, wie sie sind. Mit Cmd+Z geht "
+    return s.waehle(QStringLiteral("Nur diese Show wird zurückgeholt, alle anderen bleiben, wie sie sind. Mit Strg+Z geht "
                                    "es wieder zurück."),
-                    QStringLiteral("Only this show is restored, all others stay as they are. Cmd+Z undoes it."));
+                    QStringLiteral("Only this show is restored, all others stay as they are. Ctrl+Z undoes it."));
 }
 
 QString serverOrdnerText(const AppState& s) {
@@ -187,9 +231,9 @@ QString schliessenText(const AppState& s) { return s.waehle(QStringLiteral("Schl
 
 QString erfolgText(const AppState& s, const QString& name, const QString& zeit) {
     return s.waehle(QStringLiteral("„") + name + QStringLiteral("“ ist wieder auf dem Stand vom ") + zeit +
-                        QStringLiteral(". Cmd+Z nimmt es zurück."),
+                        QStringLiteral(". Strg+Z nimmt es zurück."),
                     QStringLiteral("“") + name + QStringLiteral("” is back to the state of ") + zeit +
-                        QStringLiteral(". Cmd+Z undoes it."));
+                        QStringLiteral(". Ctrl+Z undoes it."));
 }
 
 QString fehlschlagText(const AppState& s) {

@@ -11,6 +11,7 @@
 // state first. Everything runs on the GUI thread, one backup after the other.
 
 #include "models/json_lesen.h"
+#include "providers/app_state.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,6 +34,16 @@ struct SicherungsStand {
     QDateTime zeit;         // the backup file's modification time
 };
 
+struct BackupEintrag;
+
+// What reading the backups off the GUI thread needs, taken on the GUI thread.
+struct SicherungsLesung {
+    QString ordner;  // the support folder
+    QList<BackupEintrag> backups;
+    QString id;
+    std::optional<QString> jetzt;  // the production's present JSON text
+};
+
 namespace AppStateSicherung {
 
 // The productions list ("productions") of one backup; nothing when the backup is gone
@@ -42,6 +53,12 @@ std::optional<Json> _sicherungLesen(AppState& s, const QString& pfad);
 // The distinct states of production `id` in the backups, newest first; a run of
 // backups in which it did not change shows once, as the newest of the run.
 QList<SicherungsStand> sicherungenDerShow(AppState& s, const QString& id);
+
+// The same listing in two halves: the state's part on the GUI thread, then the reading
+// on any thread through a store of its own (the texts of errors, to be logged
+// "sicherung-lesen" on the GUI thread, come back in `fehler`).
+SicherungsLesung sicherungenVorbereiten(AppState& s, const QString& id);
+QList<SicherungsStand> sicherungenLesen(const SicherungsLesung& lesung, QStringList* fehler);
 
 // Puts the production `id` back to `json` (a state's text), with one undo step back
 // when it is the current production. False, and nothing changed, when the production

@@ -77,4 +77,12 @@ QString addRole(AppState& s, const QString& name, bool gruppe) {
     return id;
 }
 
+const Role* roleById(const AppState& s, const QString& id) {
+    const Production* p = s.currentProduction();
+    if (!p) return nullptr;
+    for (const Role& r : p->roles)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
 }  // namespace kulisso::AppStateTextbookOps

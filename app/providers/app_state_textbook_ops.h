@@ -7,6 +7,7 @@
 namespace kulisso {
 
 class AppState;
+struct Role;
 
 namespace AppStateTextbookOps {
 
@@ -22,6 +23,10 @@ void removeTextbookMarker(AppState& s, const QString& markerId);
 // Appends a role with the next palette colour; saves and notifies. The new role's
 // id, "" without a current production.
 QString addRole(AppState& s, const QString& name = {}, bool gruppe = false);
+
+// The first role of the current production with this id; null without a production
+// or such a role. Valid until the next change of the roles.
+const Role* roleById(const AppState& s, const QString& id);
 
 }  // namespace AppStateTextbookOps
 }  // namespace kulisso

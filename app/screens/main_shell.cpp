@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/platzhalter_seite.h"
+#include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
 #include "services/update_pruefung.h"
@@ -13,6 +14,7 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/ordner_fortschritt.h"
 #include "views/theme.h"
 
 #include <QAbstractSpinBox>
@@ -156,6 +158,8 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
                                 return state_.importCues(cues, gewerk, szenenTitel, szeneId);
                             });
     });
+    sidebar_->setProduktionsDialog([this] { _ProdDialog::zeigen(this, state_); });
+    sidebar_->setNeueProduktion([this] { _ProdDialog::_promptNewProduction(this, state_); });
     zeile->addWidget(sidebar_);
 
     auto* rechts = new QWidget(inhalt);
@@ -190,6 +194,9 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         if (sitzungsUebersicht_) sitzungsUebersicht_([this] { _switchTab(tabs::einstellungen); });
     });
     tastenkuerzel();
+    auto* karte = new OrdnerFortschrittAnzeige(state_);
+    ueberlagern(karte, Ort::UntenRechts);
+    karte->sofortAufbauen();  // hidden until a copy has lasted its 800 ms
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) { fokusGeaendert(jetzt); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainShell::lebenszyklus);

@@ -201,6 +201,12 @@ void AppDialog::groesseAnpassen() {
     }
 }
 
+void AppDialog::inhaltGeaendert() {
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) groesseAnpassen();
+    });
+}
+
 void AppDialog::showEvent(QShowEvent* e) {
     groesseAnpassen();
     RahmenDialog::showEvent(e);

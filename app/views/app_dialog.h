@@ -63,6 +63,9 @@ public:
 
     void reject() override;
     QSize sizeHint() const override;
+    // The content changed its size: fits the dialog to it again once its layout has
+    // settled (on the next turn of the event loop).
+    void inhaltGeaendert();
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -20,7 +20,7 @@ constexpr int kUndoDauerMs = 5000;
 
 // ---------------------------------------------------------------- HinweisKarte
 
-HinweisKarte::HinweisKarte(const Hinweis& hinweis, QWidget* parent) : QWidget(parent), icon_(hinweis.icon) {
+HinweisKarte::HinweisKarte(const Hinweis& hinweis, QWidget* parent) : QWidget(parent), icon_(hinweis.icon), farbe_(hinweis.farbe) {
     setObjectName(hinweis.schluessel.isEmpty() ? QStringLiteral("hinweis") : hinweis.schluessel);
     setAttribute(Qt::WA_TranslucentBackground);
     auto* l = new QHBoxLayout(this);
@@ -66,8 +66,9 @@ void HinweisKarte::farbenSetzen() {
     const Theme& t = AppTheme::aktuell();
     // The card is dark in the light theme; its accent is lightened to stay readable.
     const QColor akzent = t.dunkel ? QColor(0x6F, 0xA8, 0xE0) : QColor(0x8C, 0xC0, 0xF0);
-    text_->setStyleSheet(QStringLiteral("color: %1;").arg(t.hinweisText.name()));
-    if (iconLabel_) iconLabel_->setPixmap(alsQIcon(*icon_, mitDeckkraft(t.hinweisText, 0.8), 18).pixmap(18, 18));
+    const QColor textFarbe = farbe_ ? QColor(Qt::white) : t.hinweisText;
+    text_->setStyleSheet(QStringLiteral("color: %1;").arg(textFarbe.name()));
+    if (iconLabel_) iconLabel_->setPixmap(alsQIcon(*icon_, mitDeckkraft(textFarbe, 0.8), 18).pixmap(18, 18));
     if (aktion_) {
         aktion_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
                                               " font-weight: 700; padding: 0px 8px; min-height: 28px; }"
@@ -87,9 +88,12 @@ void HinweisKarte::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(AppTheme::aktuell().hinweis);
+    p.setBrush(farbe_ ? *farbe_ : AppTheme::aktuell().hinweis);
     p.drawRoundedRect(QRectF(rect()), 8, 8);
 }
+
+QColor hinweisGruen() { return QColor::fromRgba(0xFF4CAF50); }
+QColor hinweisRot() { return AppTheme::dunkel ? QColor::fromRgba(0xFFA32D2D) : QColor::fromRgba(0xFFC62828); }
 
 // ---------------------------------------------------------------- HinweisHost
 

@@ -7,6 +7,7 @@
 
 #include "views/icons.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -37,7 +38,13 @@ struct Hinweis {
     std::optional<HinweisAktion> aktion;  // the action hides the notice, then runs
     bool schliessenKnopf = false;         // a × that only hides the notice
     int breite = 0;                        // 0: up to 560, as the window allows
+    // A fill of its own (green for success, red for failure); text then in white.
+    std::optional<QColor> farbe;
 };
+
+// The fills of success and failure notices (failure: darker in the dark theme).
+QColor hinweisGruen();
+QColor hinweisRot();
 
 // One notice card; built by the host.
 class HinweisKarte : public QWidget {
@@ -61,6 +68,7 @@ private:
     void farbenSetzen();
     std::optional<Icon> icon_;
     std::optional<Icon> aktionIcon_;
+    std::optional<QColor> farbe_;
     QLabel* iconLabel_ = nullptr;
     QLabel* text_ = nullptr;
     QPushButton* aktion_ = nullptr;

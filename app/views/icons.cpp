@@ -14,7 +14,8 @@ QList<Icon> alleIcons() {
             checklist,    theater_comedy, subtitles,    settings,       warning,       share,
             table_view,   chevron_right, music_note,    videocam,      build,         chair,
             more_horiz,   play_arrow,   anchor,         cleaning_services, restore,   note,
-            power_settings_new};
+            power_settings_new, notifications_active, pan_tool, directions_walk, add_link, link, history,
+            delete_sweep, folder, folder_open, hub, edit, check_circle, dns};
 }
 
 QString iconFamilie() {

@@ -70,6 +70,20 @@ inline constexpr Icon cleaning_services{0xf0ff};
 inline constexpr Icon restore{0xe8b3};
 inline constexpr Icon note{0xe06f};
 inline constexpr Icon power_settings_new{0xe8ac};
+// Links, productions and files
+inline constexpr Icon notifications_active{0xe7f7};
+inline constexpr Icon pan_tool{0xe925};
+inline constexpr Icon directions_walk{0xe536};
+inline constexpr Icon add_link{0xe178};
+inline constexpr Icon link{0xe157};
+inline constexpr Icon history{0xe889};
+inline constexpr Icon delete_sweep{0xe16c};
+inline constexpr Icon folder{0xe2c7};
+inline constexpr Icon folder_open{0xe2c8};
+inline constexpr Icon hub{0xe9f4};
+inline constexpr Icon edit{0xe3c9};
+inline constexpr Icon check_circle{0xe86c};
+inline constexpr Icon dns{0xe875};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

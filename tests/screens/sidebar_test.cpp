@@ -243,7 +243,7 @@ TEST_F(SidebarTest, ExportMenueMitSpaeterenEintraegenGesperrt) {
     }
     EXPECT_EQ(texte, (QStringList{"Cue-Sheet als PDF", "Produktionsmappe (PDF)", "Show teilen / sichern (.kulisso)",
                                   "Als Tabelle (Excel)"}));
-    EXPECT_EQ(an, (QStringList{"tabelle"}));
+    EXPECT_EQ(an, (QStringList{"kulisso", "tabelle"}));
     EXPECT_FALSE(menu->actions().first()->toolTip().isEmpty());
     EXPECT_NE(menu->findChild<QAction*>("export-tabelle"), nullptr);
 }

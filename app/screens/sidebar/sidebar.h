@@ -158,10 +158,9 @@ private:
 };
 
 // Opens a show file handed over by the desktop: refused while the performance runs;
-// a show file of a production already mirrored in the production folders makes that
-// production current; anything else is imported.
+// a show file of a production already mirrored in the production folders (or linked
+// as its shared file) makes that production current; anything else is imported by the
+// productions dialog's import, which reads on a worker thread and reports its outcome.
 void showDateiOeffnen(QWidget* kontext, AppState& state, const QString& pfad);
-// Imports one show file or show package and reports the outcome in a notice.
-void _dateiImportieren(QWidget* kontext, AppState& state, const QString& pfad);
 
 }  // namespace kulisso

@@ -5,6 +5,8 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "providers/app_state_papierkorb.h"
+#include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/szenen_ops.h"
@@ -13,8 +15,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/austausch/cues_tabelle.h"
 #include "utils/dateien/dateiname.h"
-#include "utils/dateien/groesse_lesbar.h"
-#include "utils/dateien/show_paket.h"
+#include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/theme.h"
@@ -52,12 +53,14 @@ void zumPlanerCue(AppState& s, const QString& sceneId, const QString& cueId) {
     s.notifyListeners();
 }
 
-void hinweisZeigen(QWidget* kontext, const QString& text, int dauerMs = HinweisHost::kStandardDauerMs) {
+void hinweisZeigen(QWidget* kontext, const QString& text, int dauerMs = HinweisHost::kStandardDauerMs,
+                   std::optional<QColor> farbe = std::nullopt) {
     HinweisHost* host = HinweisHost::von(kontext);
     if (!host) return;
     Hinweis h;
     h.text = text;
     h.dauerMs = dauerMs;
+    h.farbe = farbe;
     host->zeigen(h);
 }
 
@@ -308,7 +311,7 @@ QMenu* Sidebar::_buildExportMenu() {
          false},
         {QStringLiteral("kulisso"), ic::share, AppTheme::aktuell().text,
          l.waehle(QStringLiteral("Show teilen / sichern (.kulisso)"), QStringLiteral("Share / back up show (.kulisso)")),
-         QString(), false},
+         QString(), true},
         {QStringLiteral("tabelle"), ic::table_view, QColor(0x4C, 0xAF, 0x50),
          l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
          l.waehle(QStringLiteral("alle Cues, lässt sich wieder einlesen"), QStringLiteral("all cues, can be imported again")),
@@ -327,8 +330,10 @@ QMenu* Sidebar::_buildExportMenu() {
         if (!d.da) a->setToolTip(spaeter);
         menu->addAction(a);
         connect(a, &QAction::triggered, this, [this, wert = d.wert] {
-            if (!state_.currentProduction()) return;
+            const Production* p = state_.currentProduction();
+            if (!p) return;
             if (wert == u"tabelle") _exportTabelle();
+            if (wert == u"kulisso") _ProdDialog::_exportKulisso(this, state_, p->id, p->name);
         });
     }
     return menu;
@@ -348,25 +353,23 @@ void Sidebar::_exportTabelle() {
     try {
         const QByteArray daten = cuesAlsXlsx(*p);
         const QString vorschlag = erlaubterDateiname(p->name) + QStringLiteral(" Cues.xlsx");
-        QString pfad = QFileDialog::getSaveFileName(this, l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
-                                                    vorschlag, QStringLiteral("Excel (*.xlsx)"));
-        if (!selbst || pfad.isEmpty()) return;
-        if (!pfad.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) pfad += QStringLiteral(".xlsx");
-        QFile f(pfad);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(daten) != daten.size() || !f.flush())
-            throw std::runtime_error(f.errorString().toStdString());
-        f.close();
+        const std::optional<QString> pfad =
+            dateiSpeichern(this, vorschlag, daten, l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
+                           QStringLiteral(".xlsx"), QStringLiteral("Excel"), {QStringLiteral("xlsx")});
+        if (!selbst || !pfad) return;
         HinweisHost* host = HinweisHost::von(this);
         if (!host) return;
         Hinweis h;
-        h.text = l.waehle(QStringLiteral("Tabelle gespeichert: "), QStringLiteral("Table saved: ")) + pfad;
+        h.text = l.waehle(QStringLiteral("Tabelle gespeichert: "), QStringLiteral("Table saved: ")) + *pfad;
         h.icon = ic::check;
+        h.farbe = hinweisGruen();
         host->zeigen(h);
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("export"));
         if (selbst)
             hinweisZeigen(this, l.waehle(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")) +
-                                    QString::fromStdString(e.what()));
+                                    QString::fromStdString(e.what()),
+                          HinweisHost::kStandardDauerMs, hinweisRot());
     }
 }
 
@@ -379,42 +382,12 @@ void showDateiOeffnen(QWidget* kontext, AppState& state, const QString& pfad) {
                                         QStringLiteral("Kulisso does not open another show during a performance. Please try again afterwards.")));
         return;
     }
-    _dateiImportieren(kontext, state, pfad);
-}
-
-void _dateiImportieren(QWidget* kontext, AppState& state, const QString& pfad) {
-    const AppLocalizations& l = AppLocalizations::of(kontext);
-    try {
-        if (pfad.toLower().endsWith(QStringLiteral(".kulissozip"))) {
-            const std::optional<QString> fehler = state.importProductionZip(pfad);
-            hinweisZeigen(kontext, fehler ? *fehler
-                                          : l.waehle(QStringLiteral("Show-Paket eingespielt: Medien liegen jetzt auf diesem Rechner."),
-                                                     QStringLiteral("Show package restored, the media are now on this computer.")));
+    if (pfad.toLower().endsWith(QStringLiteral(".kulisso")))
+        if (const std::optional<QString> id = AppStatePapierkorb::produktionMitDatei(state, pfad)) {
+            state.switchProduction(*id);
             return;
         }
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
-        // The same bound as for the production inside a package: the text is parsed in memory.
-        if (f.size() > PaketGrenzen{}.json) {
-            hinweisZeigen(kontext, l.waehle(QStringLiteral("Import fehlgeschlagen: Die Datei ist zu groß (%1, höchstens %2)."),
-                                            QStringLiteral("Import failed: the file is too large (%1, at most %2)."))
-                                       .arg(groesseLesbar(f.size(), l.localeName()), groesseLesbar(PaketGrenzen{}.json, l.localeName())));
-            return;
-        }
-        const QString text = QString::fromUtf8(f.readAll());
-        // Media may lie beside the file in its own media folder (a production folder
-        // handed on); a link there is not followed.
-        QStringList orte;
-        const QString medien = pfad + QStringLiteral(".medien");
-        if (QFileInfo(medien).isDir() && !QFileInfo(medien).isSymLink()) orte << medien;
-        const bool ok = state.importProductionJson(text, orte);
-        hinweisZeigen(kontext, ok ? l.waehle(QStringLiteral("Produktion importiert"), QStringLiteral("Production imported"))
-                                  : l.waehle(QStringLiteral("Import fehlgeschlagen, ungültige Datei"),
-                                             QStringLiteral("Import failed, invalid file")));
-    } catch (const std::exception& e) {
-        hinweisZeigen(kontext, l.waehle(QStringLiteral("Import fehlgeschlagen: "), QStringLiteral("Import failed: ")) +
-                                   QString::fromStdString(e.what()));
-    }
+    _ProdDialog::_dateiImportieren(kontext, state, pfad);
 }
 
 }  // namespace kulisso

@@ -1,0 +1,163 @@
+#include "utils/pdf/pdf_stil.h"
+
+#include "l10n/app_localizations.h"
+
+#include <QHash>
+
+namespace kulisso {
+
+namespace {
+
+const QHash<char32_t, QString>& ersatzTafel() {
+    static const QHash<char32_t, QString> t = [] {
+        QHash<char32_t, QString> h;
+        for (char32_t c : {0x2014u, 0x2013u, 0x2012u, 0x2015u, 0x2212u}) h.insert(c, QStringLiteral("-"));
+        for (char32_t c : {0x2018u, 0x2019u, 0x201Bu, 0x2032u}) h.insert(c, QStringLiteral("'"));
+        h.insert(0x201A, QStringLiteral(","));
+        for (char32_t c : {0x201Cu, 0x201Du, 0x201Eu, 0x201Fu, 0x2033u, 0x02DDu, 0x00ABu, 0x00BBu})
+            h.insert(c, QStringLiteral("\""));
+        h.insert(0x2039, QStringLiteral("<"));
+        h.insert(0x203A, QStringLiteral(">"));
+        h.insert(0x2026, QStringLiteral("..."));
+        h.insert(0x2022, QString(QChar(0x00B7)));
+        h.insert(0x2192, QStringLiteral("->"));
+        h.insert(0x2190, QStringLiteral("<-"));
+        h.insert(0x2194, QStringLiteral("<->"));
+        h.insert(0x21D2, QStringLiteral("=>"));
+        for (char32_t c : {0x00A0u, 0x2007u, 0x2009u, 0x200Au, 0x202Fu}) h.insert(c, QStringLiteral(" "));
+        h.insert(0x200B, QString());
+        return h;
+    }();
+    return t;
+}
+
+QColor argb(quint32 v) { return QColor::fromRgba(v); }
+
+}  // namespace
+
+QString pdfSafe(const QString& text) {
+    if (text.isEmpty()) return text;
+    const QHash<char32_t, QString>& tafel = ersatzTafel();
+    QString r;
+    r.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        char32_t cp = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(c, text[i + 1]);
+            ++i;
+        }
+        if (const auto it = tafel.constFind(cp); it != tafel.constEnd()) {
+            r += *it;
+        } else if (cp <= 0xFF) {
+            r += QChar(char16_t(cp));
+        } else {
+            r += QLatin1Char('?');
+        }
+    }
+    return r;
+}
+
+PdfStil PdfStil::fuer(const QString& gewerk) {
+    PdfStil s;
+    double faktor = 0.07;
+    if (gewerk == u"licht") {
+        s.kopfFarbe = argb(0xFFF5B800);
+        s.kopfText = argb(0xFF3B2C00);
+        s.akzent = argb(0xFF8A6500);
+        faktor = 0.12;
+    } else if (gewerk == u"audio") {
+        s.kopfFarbe = s.akzent = argb(0xFF2E7D32);
+        s.kopfText = Qt::white;
+    } else if (gewerk == u"video") {
+        s.kopfFarbe = s.akzent = argb(0xFF1565C0);
+        s.kopfText = Qt::white;
+    } else if (gewerk == u"technik") {
+        s.kopfFarbe = s.akzent = argb(0xFF5E35B1);
+        s.kopfText = Qt::white;
+    } else if (gewerk == u"requisiten") {
+        s.kopfFarbe = s.akzent = argb(0xFFBF360C);
+        s.kopfText = Qt::white;
+    } else {
+        s.kopfFarbe = argb(0xFF546E7A);
+        s.kopfText = Qt::white;
+        s.akzent = argb(0xFF455A64);
+    }
+    s.band = aufhellen(s.kopfFarbe, faktor);
+    return s;
+}
+
+QColor PdfStil::aufhellen(const QColor& farbe, double faktor) {
+    const auto kanal = [faktor](float c) { return float(1.0 - (1.0 - double(c)) * faktor); };
+    return QColor::fromRgbF(kanal(farbe.redF()), kanal(farbe.greenF()), kanal(farbe.blueF()), 1.0f);
+}
+
+pdf::BoxStil PdfStil::kopfFlaeche() const {
+    pdf::BoxStil b;
+    b.fuellung = kopfFarbe;
+    return b;
+}
+
+std::optional<QColor> PdfStil::zeile(int index) const {
+    if (index % 2 == 1) return band;
+    return std::nullopt;
+}
+
+pdf::BlockPtr PdfStil::kopf(const QString& titel, const QString& untertitel, const QString& notiz) const {
+    QList<pdf::BlockPtr> links{pdf::text(pdfSafe(titel), pdf::TextStil{.groesse = 13, .fett = true, .farbe = kopfText})};
+    if (!untertitel.isEmpty()) links.append(pdf::text(pdfSafe(untertitel), pdf::TextStil{.groesse = 8.5, .farbe = kopfText}));
+    QList<pdf::BlockPtr> reihe{pdf::spalte(links), pdf::luecke(0, 0, 1)};
+    if (!notiz.isEmpty())
+        reihe.append(pdf::text(pdfSafe(notiz), pdf::TextStil{.groesse = 7.5, .farbe = kopfText, .umbrechen = false}));
+    pdf::BoxStil b = kopfFlaeche();
+    b.radius = 4;
+    b.innen = QMarginsF(12, 5, 12, 5);
+    b.aussen = QMarginsF(0, 0, 0, 6);
+    return pdf::box(pdf::zeile(reihe, 0, pdf::Senkrecht::Unten), b);
+}
+
+pdf::BlockPtr PdfStil::abschnitt(const QString& titel, const QString& neben, qreal oben) const {
+    QList<pdf::BlockPtr> reihe{pdf::text(pdfSafe(titel), pdf::TextStil{.groesse = 11, .fett = true, .farbe = akzent, .umbrechen = false})};
+    if (!neben.isEmpty()) {
+        reihe.append(pdf::luecke(0, 8));
+        reihe.append(pdf::mitFlex(pdf::text(pdfSafe(neben), pdf::TextStil{.groesse = 7.5, .farbe = kGrau}), 1));
+    }
+    pdf::BoxStil b;
+    b.innen = QMarginsF(0, oben, 0, 4);
+    return pdf::box(pdf::zeile(reihe, 0, pdf::Senkrecht::Unten), b);
+}
+
+pdf::TabellenZeile PdfStil::kopfZeile(const QStringList& zellen) const {
+    pdf::TabellenZeile z;
+    z.kopf = true;
+    z.fuellung = kopfFarbe;
+    z.innen = QMarginsF(4, 4, 4, 4);
+    for (const QString& t : zellen)
+        z.zellen.append(pdf::text(pdfSafe(t), pdf::TextStil{.groesse = 7, .fett = true, .farbe = kopfText, .sperrung = 0.4,
+                                                            .maxZeilen = 3}));
+    return z;
+}
+
+pdf::BlockPtr PdfStil::fuss(const pdf::SeitenKontext& k, const QString& erstes, const QString& zweites,
+                            const QString& links) const {
+    QString l = links;
+    if (l.isEmpty()) {
+        QStringList teile;
+        if (!erstes.isEmpty()) teile << erstes;
+        if (!zweites.isEmpty()) teile << zweites;
+        l = teile.join(QStringLiteral(" · "));
+    }
+    const AppLocalizations& t = texte();
+    const QString rechts = t.waehle(QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(k.seite) +
+                           t.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + QString::number(k.seitenZahl) +
+                           QStringLiteral(" · Kulisso");
+    const pdf::TextStil grau{.groesse = 6.5, .farbe = kGrau, .umbrechen = false};
+    pdf::BoxStil b;
+    b.innen = QMarginsF(0, 6, 0, 0);
+    return pdf::box(pdf::zeile({pdf::mitFlex(pdf::text(pdfSafe(l), grau), 1), pdf::text(pdfSafe(rechts), grau)}, 8,
+                               pdf::Senkrecht::Mitte),
+                    b);
+}
+
+}  // namespace kulisso

@@ -1,0 +1,354 @@
+// Media lengths, the save dialog with its guaranteed ending, writing an export, and
+// handing files and addresses to the system through a recording "xdg-open".
+
+#include "gemeinsam/warten.h"
+#include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/extern_oeffnen.h"
+#include "utils/dateien/laenge.h"
+#include "utils/dateien/speichern.h"
+
+#include <QDir>
+#include <QFile>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
+
+using namespace kulisso;
+
+namespace {
+
+QByteArray lesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString& pfad, const QByteArray& b) {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+// The save dialog answers with `antwort`; the replace question with `ersetzen`, counted.
+struct DialogAntworten {
+    std::optional<QString> antwort;
+    bool ersetzen = false;
+    int gefragt = 0;
+    SpeicherAnfrage letzte;
+    DialogAntworten() {
+        setDateiDialoge(DateiDialoge{
+            [this](const SpeicherAnfrage& a) {
+                letzte = a;
+                return antwort;
+            },
+            {},
+            [this](QWidget*, const QString&) {
+                ++gefragt;
+                return ersetzen;
+            }});
+    }
+    ~DialogAntworten() { dateiDialogeZuruecksetzen(); }
+};
+
+}  // namespace
+
+TEST(Laenge, FormatAlsTabelle) {
+    const std::vector<std::pair<int64_t, QString>> faelle = {
+        {0, QString()},          {-5, QString()},       {1, QStringLiteral("0:00")},
+        {499, QStringLiteral("0:00")}, {500, QStringLiteral("0:01")}, {61'500, QStringLiteral("1:02")},
+        {59'499, QStringLiteral("0:59")}, {59'500, QStringLiteral("1:00")}, {3'600'000, QStringLiteral("60:00")},
+        {INT64_MAX, QString::number(INT64_MAX / 1000 / 60) + QStringLiteral(":") +
+                        QStringLiteral("%1").arg((INT64_MAX / 1000 + 1) % 60, 2, 10, QLatin1Char('0'))},
+    };
+    for (const auto& [ms, text] : faelle) EXPECT_EQ(formatLength(ms), text) << ms;
+}
+
+TEST(Laenge, ParseAlsTabelle) {
+    const std::vector<std::pair<QString, int64_t>> faelle = {
+        {QStringLiteral("1:30"), 90'000},   {QStringLiteral("2:"), 120'000},     {QStringLiteral("12,5"), 12'500},
+        {QStringLiteral("12.5"), 12'500},   {QStringLiteral("abc"), 0},          {QString(), 0},
+        {QStringLiteral("   "), 0},         {QStringLiteral("1:30.5"), 60'000},  {QStringLiteral(" 3 : 07 "), 187'000},
+        {QStringLiteral("x:07"), 7'000},    {QStringLiteral("1:2:3"), 62'000},   {QStringLiteral("0,0005"), 1},
+        {QStringLiteral("-1,5"), -1'500},   {QStringLiteral("0,0004"), 0},
+        // 64-bit: a length beyond 32 bits survives.
+        {QStringLiteral("5000000:00"), int64_t(5'000'000) * 60'000},
+        {QStringLiteral("1e30"), INT64_MAX},
+    };
+    for (const auto& [text, ms] : faelle) EXPECT_EQ(parseLength(text), ms) << text.toStdString();
+    // The round trip of a formatted length.
+    for (int64_t ms : {1'000, 61'000, 3'599'000}) EXPECT_EQ(parseLength(formatLength(ms)), ms);
+}
+
+TEST(Speichern, EndungWirdAngehaengtUndGrossschreibungBleibt) {
+    QTemporaryDir dir;
+    DialogAntworten d;
+    struct Fall {
+        QString gewaehlt, endung, erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {dir.filePath(QStringLiteral("plan")), QStringLiteral(".pdf"), dir.filePath(QStringLiteral("plan.pdf"))},
+        {dir.filePath(QStringLiteral("plan.PDF")), QStringLiteral(".pdf"), dir.filePath(QStringLiteral("plan.PDF"))},
+        {dir.filePath(QStringLiteral("plan")), QStringLiteral(".XLSX"), dir.filePath(QStringLiteral("plan.xlsx"))},
+        {dir.filePath(QStringLiteral("plan")), QString(), dir.filePath(QStringLiteral("plan"))},
+    };
+    for (const Fall& f : faelle) {
+        d.antwort = f.gewaehlt;
+        EXPECT_EQ(speicherOrtWaehlen(nullptr, QStringLiteral("T"), f.endung, QStringLiteral("v.pdf")), f.erwartet);
+    }
+    EXPECT_EQ(d.letzte.titel, QStringLiteral("T"));
+    EXPECT_EQ(d.letzte.vorschlag, QStringLiteral("v.pdf"));
+    EXPECT_EQ(d.gefragt, 0);
+    d.antwort = std::nullopt;
+    EXPECT_EQ(speicherOrtWaehlen(nullptr, QStringLiteral("T"), QStringLiteral(".pdf"), QStringLiteral("v")), std::nullopt);
+}
+
+// The dialog confirmed "plan"; "plan.pdf" exists and was never asked about.
+TEST(Speichern, AngehaengteEndungFragtVorDemErsetzen) {
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath(QStringLiteral("plan.pdf"));
+    schreiben(ziel, "frueher");
+    DialogAntworten d;
+    d.antwort = dir.filePath(QStringLiteral("plan"));
+    d.ersetzen = false;
+    EXPECT_EQ(dateiSpeichern(nullptr, QStringLiteral("plan.pdf"), "neu", QStringLiteral("T"), QStringLiteral(".pdf")),
+              std::nullopt);
+    EXPECT_EQ(d.gefragt, 1);
+    EXPECT_EQ(lesen(ziel), QByteArray("frueher"));
+    d.ersetzen = true;
+    EXPECT_EQ(dateiSpeichern(nullptr, QStringLiteral("plan.pdf"), "neu", QStringLiteral("T"), QStringLiteral(".pdf")), ziel);
+    EXPECT_EQ(d.gefragt, 2);
+    EXPECT_EQ(lesen(ziel), QByteArray("neu"));
+    // A path confirmed as it is is not asked about again.
+    d.antwort = ziel;
+    EXPECT_EQ(dateiSpeichern(nullptr, QStringLiteral("plan.pdf"), "dritte", QStringLiteral("T"), QStringLiteral(".pdf")), ziel);
+    EXPECT_EQ(d.gefragt, 2);
+    EXPECT_EQ(lesen(ziel), QByteArray("dritte"));
+}
+
+// A write that fails half way (the file-size limit of a child process) leaves the
+// earlier export byte for byte.
+TEST(Speichern, FehlgeschlagenesSchreibenLaesstDieFruehereDatei) {
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath(QStringLiteral("mappe.pdf"));
+    QByteArray frueher(3000, 'a');
+    for (int i = 0; i < frueher.size(); ++i) frueher[i] = char('a' + i % 26);
+    schreiben(ziel, frueher);
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing
+        rlimit grenze{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &grenze);
+        DialogAntworten d;
+        d.antwort = ziel;
+        int code = 3;
+        try {
+            dateiSpeichern(nullptr, QStringLiteral("mappe.pdf"), QByteArray(100'000, 'x'), QStringLiteral("T"),
+                           QStringLiteral(".pdf"));
+            code = 0;
+        } catch (const DateiFehler&) {
+            code = 7;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);  // the failure came back as an error
+    EXPECT_EQ(lesen(ziel), frueher);
+    // Nothing half written is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mappe.pdf")});
+}
+
+// The toolkit's own save dialog, answered by typing a name without the ending.
+TEST(Speichern, EchterDialog) {
+    QTemporaryDir dir;
+    dateiDialogeZuruecksetzen();
+    QTimer::singleShot(0, [&] {
+        // The non-native dialog is an ordinary widget; find it and accept a name.
+        test::warteBis([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->setDirectory(dir.path());
+        dlg->selectFile(QStringLiteral("echt"));
+        static_cast<QDialog*>(dlg)->accept();
+    });
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    const auto pfad = dateiSpeichern(nullptr, QStringLiteral("vorschlag.pdf"), "inhalt", QStringLiteral("Speichern"),
+                                     QStringLiteral(".pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+    ASSERT_TRUE(pfad.has_value());
+    EXPECT_EQ(QFileInfo(*pfad).fileName(), QStringLiteral("echt.pdf"));
+    EXPECT_EQ(lesen(*pfad), QByteArray("inhalt"));
+}
+
+// ---- Handing over to the system
+
+namespace {
+
+// A recording "xdg-open" first on PATH: each call appends its arguments, one per line
+// between markers, and ends with the exit code in the file "code".
+class OeffnerAttrappe {
+public:
+    OeffnerAttrappe() {
+        alterPfad_ = qgetenv("PATH");
+        const QString skript = dir_.filePath(QStringLiteral("xdg-open"));
+        QFile f(skript);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n"
+                "d=$(dirname \"$0\")\n"
+                "for a in \"$@\"; do printf '<%s>\\n' \"$a\" >> \"$d/aufrufe\"; done\n"
+                "printf '|\\n' >> \"$d/aufrufe\"\n"
+                "exit $(cat \"$d/code\")\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        code(0);
+        qputenv("PATH", dir_.path().toLocal8Bit() + ":" + alterPfad_);
+        setUrlOeffner([this](const QUrl& u) {
+            urls.append(u);
+            return urlAntwort;
+        });
+    }
+    ~OeffnerAttrappe() {
+        qputenv("PATH", alterPfad_);
+        setUrlOeffner({});
+    }
+    void code(int c) {
+        QFile f(dir_.filePath(QStringLiteral("code")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray::number(c));
+    }
+    // The argument lists of the calls so far.
+    QList<QStringList> aufrufe() const {
+        QList<QStringList> r;
+        QStringList jetzt;
+        for (const QString& z : QString::fromUtf8(lesen(dir_.filePath(QStringLiteral("aufrufe")))).split(QLatin1Char('\n'))) {
+            if (z == u"|") {
+                r.append(jetzt);
+                jetzt.clear();
+            } else if (z.startsWith(QLatin1Char('<')) && z.endsWith(QLatin1Char('>'))) {
+                jetzt.append(z.mid(1, z.size() - 2));
+            }
+        }
+        return r;
+    }
+    QString ordner() const { return dir_.path(); }
+
+    QList<QUrl> urls;
+    bool urlAntwort = true;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray alterPfad_;
+};
+
+std::optional<QString> oeffnenUndWarten(const QString& ziel) {
+    bool fertig = false;
+    std::optional<QString> fehler;
+    openExternal(ziel, [&](std::optional<QString> f) {
+        fehler = std::move(f);
+        fertig = true;
+    });
+    EXPECT_TRUE(test::warteBis([&] { return fertig; }, 10'000));
+    return fehler;
+}
+
+}  // namespace
+
+TEST(ExternOeffnen, EinArgumentKommtUnveraendertAn) {
+    OeffnerAttrappe o;
+    QTemporaryDir dir;
+    const QStringList namen = {QStringLiteral("mit Leer zeichen.pdf"), QStringLiteral("a\"b'c.pdf"),
+                               QStringLiteral("$(touch boese).pdf"), QStringLiteral("x; rm -rf y.pdf"),
+                               QStringLiteral("`id`&|.pdf")};
+    for (const QString& n : namen) {
+        const QString pfad = dir.filePath(n);
+        schreiben(pfad, "x");
+        EXPECT_EQ(oeffnenUndWarten(pfad), std::nullopt) << n.toStdString();
+    }
+    const QList<QStringList> aufrufe = o.aufrufe();
+    ASSERT_EQ(aufrufe.size(), namen.size());
+    for (int i = 0; i < namen.size(); ++i) EXPECT_EQ(aufrufe[i], QStringList{dir.filePath(namen[i])});
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("boese"))));
+    EXPECT_FALSE(QFile::exists(o.ordner() + QStringLiteral("/boese")));
+    EXPECT_TRUE(o.urls.isEmpty());
+}
+
+TEST(ExternOeffnen, RelativerPfadWirdAbsolut) {
+    OeffnerAttrappe o;
+    QTemporaryDir dir;
+    schreiben(dir.filePath(QStringLiteral("rel.txt")), "x");
+    const QString vorher = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    EXPECT_EQ(oeffnenUndWarten(QStringLiteral("  rel.txt ")), std::nullopt);
+    QDir::setCurrent(vorher);
+    ASSERT_EQ(o.aufrufe().size(), 1);
+    EXPECT_EQ(o.aufrufe()[0], QStringList{QFileInfo(dir.filePath(QStringLiteral("rel.txt"))).absoluteFilePath()});
+}
+
+TEST(ExternOeffnen, AdressenUndFehlertexte) {
+    OeffnerAttrappe o;
+    // A web address goes to the URL opener, not to "open".
+    EXPECT_EQ(oeffnenUndWarten(QStringLiteral("https://example.org/a b")), std::nullopt);
+    ASSERT_EQ(o.urls.size(), 1);
+    EXPECT_EQ(o.urls[0].host(), QStringLiteral("example.org"));
+    EXPECT_TRUE(o.aufrufe().isEmpty());
+
+    o.code(1);
+    // A drive path is a path; it does not exist.
+    const QString laufwerk = QStringLiteral("C:\\Shows\\plan.pdf");
+    EXPECT_FALSE(istUrlZiel(laufwerk));
+    EXPECT_TRUE(istUrlZiel(QStringLiteral("mailto:a@b.de")));
+    EXPECT_EQ(oeffnenUndWarten(laufwerk), QStringLiteral("Datei nicht gefunden: ") + laufwerk);
+
+    // An existing file that neither "open" nor the URL opener takes.
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("da.pdf"));
+    schreiben(pfad, "x");
+    o.urlAntwort = false;
+    EXPECT_EQ(oeffnenUndWarten(pfad), QStringLiteral("Konnte nicht geöffnet werden: ") + pfad);
+    ASSERT_EQ(o.urls.size(), 2);
+    EXPECT_EQ(o.urls[1], QUrl::fromLocalFile(pfad));
+    // "open", the URL opener, "open" once more.
+    EXPECT_EQ(o.aufrufe().size(), 3);
+
+    // A URL that nothing opens.
+    EXPECT_EQ(oeffnenUndWarten(QStringLiteral("https://example.org")),
+              QStringLiteral("Konnte nicht geöffnet werden: https://example.org"));
+    // Empty does nothing.
+    EXPECT_EQ(oeffnenUndWarten(QStringLiteral("   ")), std::nullopt);
+    EXPECT_EQ(o.aufrufe().size(), 4);
+}
+
+TEST(ExternOeffnen, OhneProgrammMeldetEsDenFehler) {
+    const QByteArray alterPfad = qgetenv("PATH");
+    QTemporaryDir leer;
+    qputenv("PATH", leer.path().toLocal8Bit());
+    setUrlOeffner([](const QUrl&) { return false; });
+    EXPECT_EQ(oeffnenUndWarten(QStringLiteral("/gibt/es/nicht.pdf")), QStringLiteral("Datei nicht gefunden: /gibt/es/nicht.pdf"));
+    qputenv("PATH", alterPfad);
+    setUrlOeffner({});
+}
+
+// Without a file manager on the bus the folder is opened.
+TEST(ExternOeffnen, ZeigenImDateimanagerOeffnetSonstDenOrdner) {
+    OeffnerAttrappe o;
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("zeig mich.pdf"));
+    schreiben(pfad, "x");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    revealInFileManager(pfad);
+    if (bus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    ASSERT_TRUE(test::warteBis([&] { return !o.aufrufe().isEmpty(); }, 10'000));
+    EXPECT_EQ(o.aufrufe()[0], QStringList{dir.path()});
+}
