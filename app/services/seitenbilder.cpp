@@ -149,13 +149,21 @@ private:
     struct Dokument {
         std::shared_ptr<QPdfDocument> doc;
         QTimer* timer = nullptr;
+        qint64 laenge = -1;
     };
 
     QPdfDocument* dokument(const QString& pfad, QString& fehler) {
+        const QFileInfo info(pfad);
+        const qint64 laenge = info.exists() ? info.size() : -1;
         auto it = m_dokumente.find(pfad);
-        if (it != m_dokumente.end()) {
+        if (it != m_dokumente.end() && it->laenge == laenge) {
             it->timer->stop();
             return it->doc.get();
+        }
+        // A file replaced under the same path is a new document.
+        if (it != m_dokumente.end()) {
+            delete it->timer;
+            m_dokumente.erase(it);
         }
         auto doc = std::make_shared<QPdfDocument>();
         const QPdfDocument::Error e = doc->load(pfad);
@@ -164,7 +172,7 @@ private:
             fehler = ladeFehler(e);
             return nullptr;
         }
-        Dokument d{doc, new QTimer()};
+        Dokument d{doc, new QTimer(), laenge};
         d.timer->setSingleShot(true);
         QObject::connect(d.timer, &QTimer::timeout, this, [this, pfad] {
             auto jt = m_dokumente.find(pfad);
