@@ -2,6 +2,7 @@
 
 #include "models/json_lesen.h"
 #include "utils/regiebuch/seiten_zeichnen.h"
+#include "utils/regiebuch/seitenbild.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -240,12 +241,7 @@ private:
                         p.drawImage(0, 0, roh);
                     }
                     roh = QImage();
-                    QBuffer puffer(&out);
-                    puffer.open(QIODevice::WriteOnly);
-                    QImageWriter schreiber(&puffer, "png");
-                    // Low zlib effort: the pages are encoded once and read many times.
-                    schreiber.setQuality(80);
-                    if (!schreiber.write(bild)) out.clear();
+                    out = seitenPng(bild);
                 }
             }
         }
@@ -297,7 +293,7 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
     m_thread->setObjectName(QStringLiteral("seitenbilder"));
     m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_oeffnungen, m_renderungen);
     m_raster->moveToThread(m_thread);
-    m_thread->start(QThread::LowPriority);
+    m_thread->start();
 }
 
 Seitenbilder::~Seitenbilder() {

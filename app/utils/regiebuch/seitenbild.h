@@ -15,4 +15,8 @@ int seitenBildBreite(double breite, double pixelRatio);
 // allows it, so a large page never needs its full size in memory.
 QImage seitenBild(const QByteArray& png, double breite, double pixelRatio);
 
+// A page picture as PNG, made for speed: grey when the page has no colour, rows
+// unfiltered, the lowest zlib effort. Empty for a null picture.
+QByteArray seitenPng(const QImage& bild);
+
 }  // namespace kulisso
