@@ -303,3 +303,39 @@ TEST_F(Marken, AlleCuesAufsRegiebuchBereiche) {
 
 }  // namespace
 }  // namespace kulisso::test
+
+namespace kulisso::test {
+namespace {
+
+using Gruppen = Bearbeiten;
+
+TEST_F(Gruppen, GruppenUndSchilderAusDemZustand) {
+    cue("q1")->linkedCueIds = {"q2"};
+    cue("q2")->linkedCueIds = {"q1"};
+    s->notifyListeners();
+    const auto m = [](const char* id, const char* typ, const char* cue, const char* link = "") {
+        TextbookMarker t;
+        t.id = id;
+        t.type = typ;
+        t.cueId = cue;
+        t.linkCueId = link;
+        return t;
+    };
+    const QList<TextbookMarker> marken = {m("w", "warning", "q1", "q1"), m("a", "cue", "a1"), m("c1", "cue", "q1"),
+                                          m("c2", "cue", "q2")};
+    const auto gruppen = ops::groupLinkedMarkers(*s, marken);
+    ASSERT_EQ(gruppen.size(), 2);
+    EXPECT_EQ(gruppen[0][0].id, u"c1");  // the cue mark a member links to leads
+    EXPECT_EQ(gruppen[0].size(), 3);
+    EXPECT_EQ(s->markerGroupCache.size(), 1);
+    s->notifyListeners();
+    EXPECT_TRUE(s->markerGroupCache.isEmpty());
+
+    // The cue plates of the group: one merged plate of the two light cues.
+    const auto platten = ops::schilder(*s, {gruppen[0][0], gruppen[0][2]});
+    ASSERT_EQ(platten.size(), 1);
+    EXPECT_EQ(platten[0].text, QString("Q1, 2"));
+}
+
+}  // namespace
+}  // namespace kulisso::test
