@@ -132,6 +132,8 @@ void loadTextbookPdf(AppState& s, const QString& quelle, std::function<void(std:
         AppState& st = *sp;
         Production* prod = st.productionById(prodId);
         if (fehler || !prod) {
+            // The production went away while copying: the copy goes at quit.
+            if (!fehler) abgeloestMerken(st, name);
             if (fertig) fertig(fehler);
             return;
         }

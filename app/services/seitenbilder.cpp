@@ -373,10 +373,7 @@ void Seitenbilder::freigeben(Pdf& e) {
 void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
     Pdf& e = eintrag(pfad);
     for (auto it = m_pdfs.begin(); it != m_pdfs.end(); ++it)
-        if (it.key() != pfad && !(*it)->arbeitet && !(*it)->bilder.isEmpty()) {
-            for (int s : (*it)->bilder.keys()) (*it)->ausgelagert.remove(s);
-            freigeben(**it);
-        }
+        if (it.key() != pfad && !(*it)->arbeitet && !(*it)->bilder.isEmpty()) freigeben(**it);
     if (e.masse) {
         const QList<double> m = *e.masse;
         QMetaObject::invokeMethod(this, [antwort, m] { antwort(m, {}); }, Qt::QueuedConnection);

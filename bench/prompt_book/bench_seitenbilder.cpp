@@ -7,6 +7,9 @@
 // - The same warm: the cache of a cold run, a new service. Goal: within 1.5x.
 // - Page flip with the pages pre-rendered: from `aufgeschlagen` of the next page to its
 //   picture at display width. Floor: rendering that page at that width. Goal: 1.5x.
+//
+// The "Teil" entries time the parts on their own (decoding a cached picture, measuring
+// every page's size, encoding one picture) to show where the time of a cold start goes.
 
 #include "services/seitenbilder.h"
 #include "utils/regiebuch/seitenbild.h"
