@@ -253,3 +253,59 @@ TEST_F(Skript, BadgeTexte) {
 
 }  // namespace
 }  // namespace kulisso::test
+
+namespace kulisso::test {
+namespace {
+
+TEST(RegiebuchSeite, GeometrieNachPixeln) {
+    RegiebuchPdfDaten d;
+    Scene sc;
+    sc.cues = {Cue{.id = "q1", .num = "1"}, Cue{.id = "q2", .num = "2"}};
+    sc.cues[0].linkedCueIds = {"q2"};
+    sc.cues[1].linkedCueIds = {"q1"};
+    d.produktion.scenes = {sc};
+    TextbookMarker a, b;
+    a.type = b.type = "cue";
+    a.cueId = "q1";
+    b.cueId = "q2";
+    a.x = b.x = 0.5;
+    a.y = b.y = 0.5;
+    d.produktion.textbookMarkers = {a, b};
+    TextbookHighlight h;
+    h.x = 0.1;
+    h.y = 0.1;
+    h.w = 0.2;
+    h.h = 0.05;
+    h.color = 0xFF00FF00;
+    d.produktion.textbookHighlights = {h};
+    QImage seite(400, 400, QImage::Format_RGB32);
+    seite.fill(Qt::white);
+    for (const char* layout : {"aussen", "frei"}) {
+        d.layout = layout;
+        const double o = markenSpalte(d);
+        const QImage bild = regiebuchSeite(d, 0, seite);
+        EXPECT_EQ(bild.width(), int(o) + 400 + 250) << layout;
+        EXPECT_EQ(bild.height(), 400);
+        // The mark's dot in the light colour at the mark's point.
+        EXPECT_EQ(bild.pixelColor(int(o) + 200, 200), QColor::fromRgba(0xFFFFC107)) << layout;
+        // The highlight at its place.
+        EXPECT_EQ(bild.pixelColor(int(o) + 80, 50), QColor(Qt::green)) << layout;
+        EXPECT_EQ(bild.pixelColor(int(o) + 200, 50), QColor(Qt::white)) << layout;
+        // The page number in grey at the bottom right of the page.
+        bool grau = false;
+        for (int y = 370; y < 392 && !grau; ++y)
+            for (int x = int(o) + 360; x < int(o) + 390 && !grau; ++x)
+                grau = qGray(bild.pixel(x, y)) < 230;
+        EXPECT_TRUE(grau) << layout;
+    }
+    // "aussen": one merged plate "Q1, 2" in the column, 10 pixels from the left edge.
+    d.layout = "aussen";
+    const QImage bild = regiebuchSeite(d, 0, seite);
+    const BadgeMeta platte = badgeMeta(d, a, QString("Q1, 2"));
+    const int mitteY = 200;
+    EXPECT_EQ(bild.pixelColor(10 + 4, mitteY).rgb(), platte.color.rgb());
+    EXPECT_EQ(bild.pixelColor(10 + int(platte.w) + 8, mitteY - int(platte.h)), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace kulisso::test
