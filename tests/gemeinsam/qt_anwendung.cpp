@@ -1,5 +1,5 @@
 // One application object for all tests of a binary that shows widgets, made before the
-// first test runs. Test groups add this file to their sources.
+// first test runs. Test groups link the target kulisso_test_gemeinsam.
 
 #include "views/theme.h"
 

@@ -1,6 +1,7 @@
-// MIDI out to a real receiver: a RtMidi input on a JACK server (scripts/test starts
-// `jackd -d dummy`) must receive exactly the bytes GO and stop send, the first
-// message to a new device included.
+// MIDI out to a real receiver: a RtMidi input on a JACK server must receive exactly
+// the bytes GO and stop send, the first message to a new device included. Each test
+// process runs a dummy JACK server of its own, so that tests running side by side
+// never share (and never overload) one server.
 #include "hilfen.h"
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/midi.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <mutex>
 
@@ -18,12 +21,59 @@ using namespace kulisso::test;
 
 namespace {
 
+// A dummy JACK server for this process alone, started on first use and ended with the
+// process. Its name goes into JACK_DEFAULT_SERVER before any JACK client is made, so
+// the receiver here and the program's MIDI output both talk to it.
+class EigenerJackServer {
+public:
+    static bool vorhanden() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
+    static bool laeuft() {
+        static EigenerJackServer server;
+        return server.m_bereit;
+    }
+
+private:
+    EigenerJackServer() {
+        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (jackd.isEmpty()) return;
+        const QString name = QStringLiteral("kulisso-test-%1").arg(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        // No realtime scheduling (a test machine may refuse it) and a long client timeout:
+        // on a loaded machine the server then waits for a slow client instead of
+        // dropping it together with its MIDI bytes.
+        m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                                QStringLiteral("-r"), QStringLiteral("48000")});
+        if (!m_prozess.waitForStarted(10000)) return;
+        m_bereit = QTest::qWaitFor([] { return nimmtClientsAn(); }, 20000);
+    }
+    ~EigenerJackServer() {
+        m_prozess.terminate();
+        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
+    }
+    static bool nimmtClientsAn() {
+        bool fehlt = false;
+        try {
+            RtMidiIn probe(RtMidi::UNIX_JACK, "kulisso-probe");
+            probe.setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
+                                   &fehlt);
+            probe.getPortCount();
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        return !fehlt;
+    }
+
+    QProcess m_prozess;
+    bool m_bereit = false;
+};
 
 // An input port on JACK that keeps every message it receives.
 class JackEingang {
 public:
     explicit JackEingang(const std::string& port) {
         m_client = "kulisso-test-" + std::to_string(QCoreApplication::applicationPid()) + "-" + port;
+        if (!EigenerJackServer::laeuft()) return;
         try {
             m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, m_client);
         } catch (const RtMidiError&) {
@@ -78,7 +128,8 @@ SendeErgebnis senden(const QString& geraet, const QByteArray& bytes) {
 
 TEST(MidiJack, MscGoAlsErsteNachrichtKommtAn) {
     JackEingang pult("msc");
-    if (!pult.bereit()) GTEST_SKIP() << "no JACK server runs (scripts/test starts one)";
+    if (!EigenerJackServer::vorhanden()) GTEST_SKIP() << "jackd is not installed";
+    ASSERT_TRUE(pult.bereit()) << "the dummy JACK server did not start";
 
     // The very first message to a device that is not yet connected must not be lost.
     EXPECT_EQ(senden(pult.name(), *mscGo(127, S("1"), 1)), std::nullopt);
@@ -90,7 +141,8 @@ TEST(MidiJack, MscGoAlsErsteNachrichtKommtAn) {
 
 TEST(MidiJack, NotenUndControllerInIhrerReihenfolge) {
     JackEingang zuspieler("noten");
-    if (!zuspieler.bereit()) GTEST_SKIP() << "no JACK server runs (scripts/test starts one)";
+    if (!EigenerJackServer::vorhanden()) GTEST_SKIP() << "jackd is not installed";
+    ASSERT_TRUE(zuspieler.bereit()) << "the dummy JACK server did not start";
 
     const QList<QByteArray> gesendet = {*midiTriggerBytes(1, S("60")), *midiTriggerBytes(2, S("cc:7:100")),
                                         *midiTriggerBytes(16, S("note:61:20")), midiAllNotesOff(1)};
