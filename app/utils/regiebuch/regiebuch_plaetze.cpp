@@ -1,5 +1,7 @@
 #include "utils/regiebuch/regiebuch_plaetze.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,21 @@ std::pair<int64_t, double> naechsterPlatz(int64_t letzteSeite, int64_t ersteSeit
         }
     }
     return {letzteSeite, regiebuchZeileY(4)};
+}
+
+QList<VerknuepfbarerCue> cuesZumVerknuepfen(const Production& production) {
+    QSet<QString> markiert;
+    for (const TextbookMarker& m : production.textbookMarkers)
+        if (m.type == u"cue" && !m.cueId.isEmpty()) markiert.insert(m.cueId);
+    QList<VerknuepfbarerCue> out;
+    for (const Scene& s : production.scenes)
+        for (const Cue& c : s.cues) {
+            if (!markiert.contains(c.id)) continue;
+            QString text = c.displayNum();
+            if (!c.title.isEmpty()) text += QStringLiteral(" · ") + c.title;
+            out.append({c.id, text});
+        }
+    return out;
 }
 
 }  // namespace kulisso

@@ -1,7 +1,7 @@
 #pragma once
 // Free places for cue marks laid down in one step: five fixed heights per page.
 
-#include "models/textbook.h"
+#include "models/production.h"
 
 #include <QList>
 
@@ -16,5 +16,14 @@ double regiebuchZeileY(int i);
 // by a cue, entrance or exit mark less than 0.09 from it. All taken: the last page's
 // bottom row.
 std::pair<int64_t, double> naechsterPlatz(int64_t letzteSeite, int64_t ersteSeite, const QList<TextbookMarker>& marken);
+
+// The cues a new cue mark may be linked to: every cue of the production (scenes in
+// order, cues in order) that has a cue mark in the prompt book, with its entry text
+// ("Q12 · Title", or only the number without a title).
+struct VerknuepfbarerCue {
+    QString cueId;
+    QString text;
+};
+QList<VerknuepfbarerCue> cuesZumVerknuepfen(const Production& production);
 
 }  // namespace kulisso

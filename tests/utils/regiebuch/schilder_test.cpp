@@ -127,6 +127,25 @@ TEST(RegiebuchPlaetze, ZeilenUndBelegung) {
     EXPECT_EQ(naechsterPlatz(1, 3, {}).first, 3);  // a last page before the first counts as the first
 }
 
+TEST(RegiebuchPlaetze, CuesZumVerknuepfen) {
+    Production p;
+    Scene a, b;
+    a.cues = {Cue{.id = "q1", .num = "1", .title = "Morgen"}, Cue{.id = "q2", .num = "2"}};
+    b.cues = {Cue{.id = "a5", .num = "5", .gewerk = "audio"}, Cue{.id = "x9", .num = "9", .gewerk = "pyro"}};
+    p.scenes = {a, b};
+    EXPECT_TRUE(cuesZumVerknuepfen(p).isEmpty());
+    const auto m = [](const char* typ, const char* cue) {
+        TextbookMarker t;
+        t.type = typ;
+        t.cueId = cue;
+        return t;
+    };
+    p.textbookMarkers = {m("cue", "x9"), m("warning", "q2"), m("cue", "a5"), m("cue", "q1")};
+    QStringList texte;
+    for (const auto& c : cuesZumVerknuepfen(p)) texte.append(c.text);
+    EXPECT_EQ(texte, (QStringList{"Q1 · Morgen", "A5", "Q9"}));
+}
+
 TEST(NaechsteSeite, Reihenfolge) {
     const auto folge = [](int gezeigt, int n, QSet<int> fertig) {
         QList<int> out;
