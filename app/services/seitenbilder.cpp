@@ -383,14 +383,14 @@ void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
     if (e.masseLaeuft) return;
     e.masseLaeuft = true;
     const QString ordner = e.ordner;
-    const std::weak_ptr<Pdf> schwach = m_pdfs.value(pfad);
+    const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = m_raster;
     QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner] {
         auto [m, fehler] = r->masse(pfad, ordner);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, schwach, m, fehler] {
-            auto e = schwach.lock();
+            auto e = schwach;
             if (!e) return;
             e->masseLaeuft = false;
             if (fehler.isEmpty()) {
@@ -406,9 +406,9 @@ void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
 void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort) {
     Pdf& e = eintrag(pfad);
     e.seitenZahl = std::max(e.seitenZahl, anzahl);
-    const std::weak_ptr<Pdf> schwach = m_pdfs.value(pfad);
+    const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
     auto liefern = [schwach, anzahl, antwort] {
-        auto e = schwach.lock();
+        auto e = schwach;
         QList<QByteArray> out(anzahl);
         if (e)
             for (int i = 0; i < anzahl; ++i) out[i] = e->bilder.value(i);
@@ -431,7 +431,7 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
         QHash<int, QByteArray> gelesen = r->ausPlatte(ordner, fehlend);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, schwach, gelesen, pfad] {
-            auto e = schwach.lock();
+            auto e = schwach;
             if (!e) return;
             for (auto it = gelesen.cbegin(); it != gelesen.cend(); ++it)
                 if (!e->bilder.contains(it.key())) {
@@ -505,14 +505,14 @@ void Seitenbilder::schritt(const QString& pfad) {
     }
     const int seite = *s;
     const QString ordner = e->ordner;
-    const std::weak_ptr<Pdf> schwach = e;
+    const std::shared_ptr<Pdf> schwach = e;
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = m_raster;
     QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite] {
         const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, erg] {
-            auto e = schwach.lock();
+            auto e = schwach;
             if (!e) return;
             if (const qsizetype k = e->warteschlange.indexOf(seite); k >= 0) e->warteschlange.removeAt(k);
             if (!erg.png.isEmpty()) {
@@ -521,11 +521,17 @@ void Seitenbilder::schritt(const QString& pfad) {
                 e->fehlgeschlagen.insert(seite);
             }
             for (const SeiteAntwort& a : e->wartend.take(seite)) a(erg.png);
-            if (ich && ich->m_pdfs.value(pfad) == e) {
+            if (ich->m_pdfs.value(pfad) == e) {
                 ich->schritt(pfad);
-            } else {
-                e->arbeitet = false;
+                return;
             }
+            // The file was replaced meanwhile: the pages still asked for come from the
+            // new version.
+            e->arbeitet = false;
+            const auto wartend = std::exchange(e->wartend, {});
+            e->warteschlange.clear();
+            for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
+                for (const SeiteAntwort& a : it.value()) ich->seite(pfad, it.key(), a);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace kulisso::test {
@@ -363,6 +364,21 @@ TEST_F(Bilder, OrdnerNameNeueFassungUndLeerlauf) {
     EXPECT_FALSE(seite(*d, pdf, 2).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(neu + "/seite_0002.png"));
     EXPECT_TRUE(QFileInfo::exists(alt + "/seite_0000.png"));
+}
+
+TEST_F(Bilder, ErsetzteDateiBeantwortetWartende) {
+    const QString pdf = pfad("wechsel.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 2));
+    auto d = dienst();
+    QByteArray antwort;
+    bool da = false;
+    d->seite(pdf, 1, [&](const QByteArray& b) { antwort = b, da = true; });
+    // Replaced in one step, as a copy is put in place.
+    ASSERT_TRUE(a4Pdf(pdf + ".neu", 3));
+    ASSERT_EQ(std::rename(QFile::encodeName(pdf + ".neu").constData(), QFile::encodeName(pdf).constData()), 0);
+    masse(*d, pdf);  // the new version makes a new entry
+    ASSERT_TRUE(warteBis([&] { return da; }, 30000));
+    EXPECT_FALSE(antwort.isEmpty());
 }
 
 TEST_F(Bilder, RiesigeSeiteBegrenzt) {
