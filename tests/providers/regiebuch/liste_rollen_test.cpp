@@ -5,6 +5,7 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -286,7 +287,9 @@ TEST_F(Liste, NotizFoto) {
     schreibe(quelle, "JPEGDATEN");
     auto a = ops::importNotePhoto(*s, quelle);
     a.waitForFinished();
-    QTest::qWait(2);
+    // The names carry the milliseconds: wait for the clock to move on.
+    for (const qint64 jetzt = QDateTime::currentMSecsSinceEpoch(); QDateTime::currentMSecsSinceEpoch() == jetzt;) {
+    }
     auto b = ops::importNotePhoto(*s, quelle);
     b.waitForFinished();
     EXPECT_NE(a.result(), b.result());

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QRegularExpression>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -78,7 +79,9 @@ TEST_F(Skript, LadenEntfernenRueckgaengigAufraeumen) {
     s->_flushPendingUndo();
 
     // A second PDF replaces the first; the first file stays while undo may need it.
-    QTest::qWait(2);
+    // The names carry the milliseconds: wait for the clock to move on.
+    for (const qint64 jetzt = QDateTime::currentMSecsSinceEpoch(); QDateTime::currentMSecsSinceEpoch() == jetzt;) {
+    }
     fertig = false;
     ops::loadTextbookPdf(*s, quelle, [&](std::optional<QString>) { fertig = true; });
     ASSERT_TRUE(warteBis([&] { return fertig; }, 10000));

@@ -332,7 +332,10 @@ TEST_F(Bilder, KaputteDateien) {
         const int vorher = dd->oeffnungen() + dd->renderungen();
         if (b.isEmpty()) {
             dd->nachzeichnen(pdf, 0, 1);
-            QTest::qWait(100);
+            // A job would already be queued on the raster thread: this call returns only
+            // after that thread has done everything posted before it.
+            dd->istOffen(pdf);
+            QCoreApplication::processEvents();
             EXPECT_EQ(dd->oeffnungen() + dd->renderungen(), vorher) << f.name;
             seite(*dd, pdf, 0);
             EXPECT_GT(dd->oeffnungen() + dd->renderungen(), vorher) << f.name;
