@@ -233,16 +233,8 @@ private:
                 const QSize groesse(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
                 QImage roh = doc->render(seite, groesse);
                 m_renderungen->fetch_add(1);
-                if (!roh.isNull()) {
-                    QImage bild(roh.size(), QImage::Format_RGB32);
-                    bild.fill(Qt::white);
-                    {
-                        QPainter p(&bild);
-                        p.drawImage(0, 0, roh);
-                    }
-                    roh = QImage();
-                    out = seitenPng(bild);
-                }
+                // Encoded over a white page in one pass.
+                if (!roh.isNull()) out = seitenPng(roh);
             }
         }
         spaeterSchliessen(pfad);

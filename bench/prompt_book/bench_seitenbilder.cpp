@@ -70,7 +70,7 @@ QString skript() {
 }
 
 void warte(const std::function<bool()>& fertig) {
-    while (!fertig()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!fertig()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Opens the script as the screens do and returns page 150 decoded at 800 pixels.

@@ -114,33 +114,45 @@ void pngBlock(QByteArray& out, const char* typ, const QByteArray& daten) {
 
 QByteArray seitenPng(const QImage& eingang) {
     if (eingang.isNull()) return {};
-    const QImage bild = eingang.format() == QImage::Format_RGB32 ? eingang : eingang.convertToFormat(QImage::Format_RGB32);
+    // Premultiplied pixels over white in the same pass that writes the rows.
+    const QImage bild = eingang.format() == QImage::Format_ARGB32_Premultiplied || eingang.format() == QImage::Format_RGB32
+                            ? eingang
+                            : eingang.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool mitAlpha = bild.format() == QImage::Format_ARGB32_Premultiplied;
     const int w = bild.width(), h = bild.height();
+    const auto aufWeiss = [mitAlpha](QRgb p) -> QRgb {
+        if (!mitAlpha) return p;
+        const uint rest = 255 - qAlpha(p);
+        return qRgb(int(qRed(p) + rest), int(qGreen(p) + rest), int(qBlue(p) + rest));
+    };
+    // Grey first; a pixel with colour starts the rows again in RGB.
     bool grau = true;
+    QByteArray roh((qsizetype(w) + 1) * h, Qt::Uninitialized);
     for (int y = 0; y < h && grau; ++y) {
+        char* ziel = roh.data() + (qsizetype(w) + 1) * y;
+        *ziel++ = 0;  // filter: none
         const QRgb* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            const QRgb p = zeile[x];
+            const QRgb p = aufWeiss(zeile[x]);
             if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) {
                 grau = false;
                 break;
             }
+            ziel[x] = char(qRed(p));
         }
     }
-    const int kanaele = grau ? 1 : 3;
-    const qsizetype zeilenLaenge = qsizetype(w) * kanaele + 1;
-    QByteArray roh(zeilenLaenge * h, Qt::Uninitialized);
-    for (int y = 0; y < h; ++y) {
-        char* ziel = roh.data() + zeilenLaenge * y;
-        *ziel++ = 0;  // filter: none
-        const QRgb* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
-        if (grau) {
-            for (int x = 0; x < w; ++x) ziel[x] = char(qRed(zeile[x]));
-        } else {
+    if (!grau) {
+        const qsizetype zeilenLaenge = qsizetype(w) * 3 + 1;
+        roh = QByteArray(zeilenLaenge * h, Qt::Uninitialized);
+        for (int y = 0; y < h; ++y) {
+            char* ziel = roh.data() + zeilenLaenge * y;
+            *ziel++ = 0;
+            const QRgb* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
             for (int x = 0; x < w; ++x) {
-                ziel[3 * x] = char(qRed(zeile[x]));
-                ziel[3 * x + 1] = char(qGreen(zeile[x]));
-                ziel[3 * x + 2] = char(qBlue(zeile[x]));
+                const QRgb p = aufWeiss(zeile[x]);
+                ziel[3 * x] = char(qRed(p));
+                ziel[3 * x + 1] = char(qGreen(p));
+                ziel[3 * x + 2] = char(qBlue(p));
             }
         }
     }
