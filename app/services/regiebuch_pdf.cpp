@@ -56,9 +56,9 @@ QColor mitAlpha(QColor c, double a) {
 }
 
 QString abgangText(const RegiebuchPdfDaten& d, const TextbookMarker& m) {
-    const QString rolle = d.englisch ? QStringLiteral("Role") : QStringLiteral("Rolle");
-    const QString ab = d.englisch ? QStringLiteral(" exit") : QStringLiteral(" ab");
-    if (m.alle) return d.englisch ? QStringLiteral("All exit") : QStringLiteral("Alle ab");
+    const QString& rolle = d.texte.rolle;
+    const QString& ab = d.texte.ab;
+    if (m.alle) return d.texte.alleAb;
     QStringList namen;
     for (const QString& id : m.rollen)
         if (const Role* r = exportRolle(d.produktion, id)) namen.append(r->name.isEmpty() ? rolle : r->name);
@@ -115,7 +115,10 @@ RegiebuchPdfDaten regiebuchPdfDaten(AppState& s) {
     for (const Scene& sc : d.produktion.scenes)
         for (const Cue& c : sc.cues)
             if (s.schildMitAnker(c.id)) d.mitAnker.insert(c.id);
-    d.englisch = s.waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
+    d.texte.rolle = s.waehle(QStringLiteral("Rolle"), QStringLiteral("Role"));
+    d.texte.ab = s.waehle(QStringLiteral(" ab"), QStringLiteral(" exit"));
+    d.texte.alleAb = s.waehle(QStringLiteral("Alle ab"), QStringLiteral("All exit"));
+    d.texte.titel = s.waehle(QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
     return d;
 }
 
@@ -149,8 +152,8 @@ BadgeMeta badgeMeta(const RegiebuchPdfDaten& d, const TextbookMarker& m, const s
         text = cue->schildText();
         if (m.type == u"warning") text.prepend(QStringLiteral("Achtung "));
     } else if (rolle) {
-        text = rolle->name.isEmpty() ? (d.englisch ? QStringLiteral("Role") : QStringLiteral("Rolle")) : rolle->name;
-        if (m.type == u"standby") text.prepend(d.englisch ? QStringLiteral("Ready: ") : QStringLiteral("Bereit: "));
+        text = rolle->name.isEmpty() ? d.texte.rolle : rolle->name;
+        if (m.type == u"standby") text.prepend(QStringLiteral("Bereit: "));
     } else if (m.type == u"cue" && nurZiffernUndPunkte(m.label)) {
         text = QStringLiteral("Q") + m.label;
     } else {
@@ -385,7 +388,7 @@ RegiebuchPdfErgebnis regiebuchPdfSchreiben(const RegiebuchPdfDaten& d, int seite
     }
     {
         QPdfWriter schreiber(&datei);
-        schreiber.setTitle((d.englisch ? QStringLiteral("Prompt Book") : QStringLiteral("Regiebuch")) +
+        schreiber.setTitle(d.texte.titel +
                            QStringLiteral(" · ") + d.produktion.name);
         schreiber.setCreator(QStringLiteral("Kulisso"));
         // Two pixels of the composed picture to a point: 144 dots per inch.

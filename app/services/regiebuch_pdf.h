@@ -34,7 +34,13 @@ struct RegiebuchPdfDaten {
     QString layout = QStringLiteral("aussen");  // "aussen" or "frei"
     double notizSchrift = 12.0;
     QSet<QString> mitAnker;  // cues whose plate shows the anchor
-    bool englisch = false;
+    // The texts of the export in the interface language, chosen when the copy is taken.
+    struct Texte {
+        QString rolle = QStringLiteral("Rolle");
+        QString ab = QStringLiteral(" ab");
+        QString alleAb = QStringLiteral("Alle ab");
+        QString titel = QStringLiteral("Regiebuch");
+    } texte;
 };
 RegiebuchPdfDaten regiebuchPdfDaten(AppState& s);
 

@@ -251,6 +251,11 @@ TEST_F(Skript, BadgeTexte) {
         EXPECT_GE(b.w, 24 + b.dotSpace + (f.text.isEmpty() ? 0 : 1));
     }
     EXPECT_EQ(badgeMeta(d, m("cue", "1"), QString("Q1-3")).label, u"Q1-3");
+    d.texte = {"Role", " exit", "All exit", "Prompt Book"};
+    EXPECT_EQ(badgeMeta(d, alleAb).label, u"All exit");
+    TextbookMarker ohneName = m("abgang", "");
+    ohneName.rollen = {"weg"};
+    EXPECT_EQ(badgeMeta(d, ohneName).label, u"Role exit");
     EXPECT_EQ(badgeMeta(d, m("standby", "", "", "r1")).roleDot->rgba(), 0xFF112233u);
 }
 
