@@ -1,4 +1,6 @@
 #include "providers/app_state.h"
+#include "providers/app_state_textbook_ops.h"
+#include "services/seitenbilder.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state_fixture_ops.h"
@@ -64,6 +66,7 @@ void AppState::init() {
     if (ordner.isEmpty()) ordner = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     legePrivatenOrdnerAn(ordner);
     supportDir = QDir(ordner).absolutePath();
+    Seitenbilder::setzeStandardWurzel(supportDir);
 
     // 2. First start with this folder: take over what an older installation left.
     if (!QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _uebernahmeAlterDaten();
@@ -533,6 +536,7 @@ bool AppState::vorDemBeenden() {
     _flushPendingUndo();
     flushPendingSave();
     _ordnerSchreibenSofort();
+    AppStateTextbookOps::abgeloesteTextbuecherLoeschen(*this);
     if (!boxReady || !_box) return true;
     QuelmResult r;
     try {

@@ -507,6 +507,9 @@ public:
 
     // Live session: re-arms the 800 ms send of the current production to the session.
     void _scheduleSessionSync();
+    // Shared production file: copies the current production's script PDF into the
+    // media folder beside its linked shared file.
+    void pushRegiebuch();
     // Shared production file: re-arms the 2 s merge-and-save.
     void _scheduleSharedAutoSave();
     // Shared production file: the periodic 4 s check for changes by others.
@@ -782,6 +785,14 @@ public:
     // The tab the main shell is to show next (jumps of other screens, the update
     // notice's action); it switches there unless that tab is already requested.
     std::optional<int> requestedTab;
+    // The prompt book's pending target (a cue id, or "__scene_" and a scene id) and
+    // page, and the Audio Mark screen's pending cue; taken and cleared by their screens.
+    std::optional<QString> pendingTbMarker;
+    std::optional<int64_t> pendingTbPage;
+    std::optional<QString> pendingTimeMarker;
+    // Script PDFs of this run that a newer one replaced or that were removed; deleted
+    // at quit unless a production or a trash entry names them again.
+    QStringList _abgeloesteTextbuecher;
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;

@@ -12,6 +12,10 @@ namespace kulisso {
 // production to the session while one is active.
 void AppState::_scheduleSessionSync() {}
 
+// Shared production file: copies the script PDF into the media folder beside the linked
+// shared file (as "regiebuch.pdf") when the current production is linked to one.
+void AppState::pushRegiebuch() {}
+
 // Shared production file: cancels and re-arms the 2 s timer that merges and saves the
 // current production into its linked shared file (only marks it due while the
 // performance tab shows).

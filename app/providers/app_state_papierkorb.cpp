@@ -1,4 +1,5 @@
 #include "providers/app_state_papierkorb.h"
+#include "providers/app_state_textbook_ops.h"
 
 #include "l10n/app_localizations.h"
 #include "models/json_lesen.h"
@@ -182,8 +183,9 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
         _ordnerVonSpeichern(s);
     }
     QString regiebuch;
-    if (!p->textbookPdfFile.isEmpty())
-        regiebuch = QDir(s.supportDir + QStringLiteral("/kulisso/textbooks")).filePath(p->textbookPdfFile);
+    // Only a bare name inside the prompt-book folder is copied; the name comes from
+    // show files and other computers.
+    if (const auto pfad = AppStateTextbookOps::textbookPfad(s, p->textbookPdfFile)) regiebuch = *pfad;
 
     AppState* sp = &s;
     const QString name = p->name;

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
@@ -288,14 +289,9 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
             return ort ? cueZiehDaten(*ort->scene, *ort->cue) : QMap<QString, QString>{};
         },
         ic::play_arrow, farben::akzent, [this] { sidebar_->cueZiehenBeginnt(); });
-    connect(tb_, &QToolButton::clicked, this, [this] {
-        sidebar_->state().requestedTab = 6;  // the prompt book, at the cue's mark
-        sidebar_->state().notifyListeners();
-    });
-    auto zurZeitmarke = [this] {
-        sidebar_->state().requestedTab = 5;  // Audio Mark
-        sidebar_->state().notifyListeners();
-    };
+    connect(tb_, &QToolButton::clicked, this,
+            [this] { AppStateTextbookOps::jumpToTextbookMarker(sidebar_->state(), cueId_); });
+    auto zurZeitmarke = [this] { AppStateTextbookOps::jumpToTimeMarker(sidebar_->state(), cueId_); };
     connect(zeit_, &QToolButton::clicked, this, zurZeitmarke);
     connect(anker_, &QToolButton::clicked, this, zurZeitmarke);
 }
@@ -357,10 +353,8 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
     connect(status_, &QToolButton::clicked, this, [this] {
         if (anzahl_ > 0) sidebar_->_sammelStatusMenue(sceneId_, anzahl_, QCursor::pos());
     });
-    connect(tb_, &QToolButton::clicked, this, [this] {
-        sidebar_->state().requestedTab = 6;  // the prompt book, at the scene's mark
-        sidebar_->state().notifyListeners();
-    });
+    connect(tb_, &QToolButton::clicked, this,
+            [this] { AppStateTextbookOps::jumpToTextbookSceneMarker(sidebar_->state(), sceneId_); });
     setKlick([this](bool) { sidebar_->szeneKlick(sceneId_); });
     setZiehen(
         [this] {
@@ -402,7 +396,7 @@ void SzenenKopf::auffrischen(int index, bool offen) {
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
     status_->setToolTip(tipp);
-    tb_->setVisible(hatTextbuchSzenenMarke(s, sceneId_));
+    tb_->setVisible(AppStateTextbookOps::hasTbSceneMarker(s, sceneId_));
     loeschen_->setToolTip(l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
 
@@ -474,16 +468,11 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
     l->addWidget(anker_);
     l->addWidget(tb_);
     setKlick([this](bool) { sidebar_->alleCueKlick(sceneId_, cueId_); });
-    auto zurZeitmarke = [this] {
-        sidebar_->state().requestedTab = 5;
-        sidebar_->state().notifyListeners();
-    };
+    auto zurZeitmarke = [this] { AppStateTextbookOps::jumpToTimeMarker(sidebar_->state(), cueId_); };
     connect(zeit_, &QToolButton::clicked, this, zurZeitmarke);
     connect(anker_, &QToolButton::clicked, this, zurZeitmarke);
-    connect(tb_, &QToolButton::clicked, this, [this] {
-        sidebar_->state().requestedTab = 6;
-        sidebar_->state().notifyListeners();
-    });
+    connect(tb_, &QToolButton::clicked, this,
+            [this] { AppStateTextbookOps::jumpToTextbookMarker(sidebar_->state(), cueId_); });
 }
 
 QString AlleCueZeile::nummer() const { return nummer_->text(); }

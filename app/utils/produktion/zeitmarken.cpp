@@ -1,5 +1,7 @@
 #include "utils/produktion/zeitmarken.h"
 
+#include <algorithm>
+
 namespace kulisso {
 
 namespace {
@@ -65,20 +67,44 @@ std::optional<QString> szeneImAudioMark(const Production& production, int64_t ms
     return std::nullopt;
 }
 
+QList<const TextbookMarker*> szenenImBuch(const Production& production) {
+    QList<const TextbookMarker*> out;
+    for (const TextbookMarker& m : production.textbookMarkers)
+        if (m.type == u"scene" && !m.sceneId.isEmpty()) out.append(&m);
+    std::stable_sort(out.begin(), out.end(), [](const TextbookMarker* a, const TextbookMarker* b) {
+        return a->page < b->page || (a->page == b->page && a->y < b->y);
+    });
+    return out;
+}
+
+QString szeneImBuch(const QList<const TextbookMarker*>& szenenMarken, const TextbookMarker& marke) {
+    if (!marke.sceneId.isEmpty()) return marke.sceneId;
+    QString letzte;
+    for (const TextbookMarker* s : szenenMarken) {
+        const bool davor = s->page < marke.page || (s->page == marke.page && s->y <= marke.y);
+        if (!davor) break;
+        letzte = s->sceneId;
+    }
+    return letzte;
+}
+
 bool auftrittImBuch(const Production& production, const QString& roleId, const QString& sceneId) {
-    const auto vor = [](const TextbookMarker& a, const TextbookMarker& b) {
-        return a.page < b.page || (a.page == b.page && a.y < b.y);
-    };
-    for (const TextbookMarker& m : production.textbookMarkers) {
+    const auto szenen = szenenImBuch(production);
+    for (const TextbookMarker& m : production.textbookMarkers)
+        if (m.type == u"auftritt" && m.roleId == roleId && szeneImBuch(szenen, m) == sceneId) return true;
+    return false;
+}
+
+std::optional<QString> szeneDerZeitmarke(const Production& production, const TimeMarker& marke) {
+    if (marke.sceneId && !marke.sceneId->isEmpty()) return marke.sceneId;
+    return szeneImAudioMark(production, marke.timestampMs);
+}
+
+bool auftrittImAudioMark(const Production& production, const QString& roleId, const QString& sceneId) {
+    for (const TimeMarker& m : production.timeMarkers) {
         if (m.type != u"auftritt" || m.roleId != roleId) continue;
-        QString szene = m.sceneId;
-        if (szene.isEmpty()) {
-            const TextbookMarker* letzte = nullptr;
-            for (const TextbookMarker& s : production.textbookMarkers)
-                if (s.type == u"scene" && vor(s, m) && (!letzte || !vor(s, *letzte))) letzte = &s;
-            if (letzte) szene = letzte->sceneId;
-        }
-        if (!szene.isEmpty() && szene == sceneId) return true;
+        const auto szene = szeneDerZeitmarke(production, m);
+        if (szene && *szene == sceneId) return true;
     }
     return false;
 }

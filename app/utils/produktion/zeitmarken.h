@@ -21,4 +21,14 @@ std::optional<QString> szeneImAudioMark(const Production& production, int64_t ms
 // Whether the prompt book holds an entrance mark of the role in the scene.
 bool auftrittImBuch(const Production& production, const QString& roleId, const QString& sceneId);
 
+// The prompt book's scene marks (type "scene" with a scene) by page, then height.
+QList<const TextbookMarker*> szenenImBuch(const Production& production);
+// The scene of a prompt-book mark: its own, else that of the last scene mark at or
+// before it (same page: not lower); "" when there is none.
+QString szeneImBuch(const QList<const TextbookMarker*>& szenenMarken, const TextbookMarker& marke);
+// The scene of a time marker: its own, else the scene the timeline shows at its time.
+std::optional<QString> szeneDerZeitmarke(const Production& production, const TimeMarker& marke);
+// Whether a time marker marks the role entering in the scene.
+bool auftrittImAudioMark(const Production& production, const QString& roleId, const QString& sceneId);
+
 }  // namespace kulisso

@@ -1,0 +1,130 @@
+#include "utils/regiebuch/regiebuch_liste.h"
+
+#include "utils/cues/reihenfolge.h"
+#include "utils/regiebuch/ansage_reihenfolge.h"
+#include "utils/regiebuch/marken_gruppen.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kulisso {
+
+namespace {
+
+struct CueEintrag {
+    const Cue* cue = nullptr;
+    int stelle = 0;
+    const Scene* szene = nullptr;
+};
+using CueIndexListe = QHash<QString, CueEintrag>;
+
+CueIndexListe cuesNachKennung(const Production& p) {
+    CueIndexListe index;
+    int stelle = 0;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) index.insert(c.id, CueEintrag{&c, stelle++, &s});
+    return index;
+}
+
+QList<QList<TextbookMarker>> listenGruppen(const QList<TextbookMarker>& marken, const CueIndexListe& index) {
+    const VerknuepfteCues verknuepft = [&](const QString& id) {
+        const auto it = index.constFind(id);
+        return it == index.constEnd() ? QStringList() : it->cue->linkedCueIds;
+    };
+    QList<QList<TextbookMarker>> out;
+    for (const QList<qsizetype>& satz : markenVerbinden(marken, verknuepft, false)) {
+        QList<TextbookMarker> g;
+        for (qsizetype i : satz) g.append(marken[i]);
+        out.append(std::move(g));
+    }
+    return out;
+}
+
+ListenZeile listenZeileAus(QList<TextbookMarker> gruppe, const CueIndexListe& index) {
+    QList<CueEintrag> eintraege;
+    for (const TextbookMarker& m : gruppe) eintraege.append(index.value(m.cueId));
+    std::stable_sort(eintraege.begin(), eintraege.end(),
+                     [](const CueEintrag& a, const CueEintrag& b) { return a.stelle < b.stelle; });
+    std::stable_sort(gruppe.begin(), gruppe.end(), [&](const TextbookMarker& a, const TextbookMarker& b) {
+        if (a.y != b.y) return a.y < b.y;
+        return index.value(a.cueId).stelle < index.value(b.cueId).stelle;
+    });
+    ListenZeile z;
+    z.markers = std::move(gruppe);
+    for (const CueEintrag& e : eintraege) z.cues.append(*e.cue);
+    if (!eintraege.isEmpty() && eintraege.first().szene) {
+        const Scene& s = *eintraege.first().szene;
+        z.szene.id = s.id;
+        z.szene.title = s.title;
+        z.szene.notes = s.notes;
+        z.szene.gbId = s.gbId;
+        z.szene.startNummer = s.startNummer;
+    }
+    return z;
+}
+
+}  // namespace
+
+double ListenZeile::reihe() const {
+    double r = markers.isEmpty() ? 0.0 : markers.first().y;
+    for (const TextbookMarker& m : markers) r = std::min(r, m.y);
+    return r;
+}
+
+QString ListenZeile::notiz() const {
+    QStringList teile;
+    for (const TextbookMarker& m : markers) {
+        const QString t = m.notiz.trimmed();
+        if (!t.isEmpty()) teile.append(t);
+    }
+    return teile.join(QStringLiteral(" · "));
+}
+
+bool ListenZeile::enthaelt(const QString& cueId) const {
+    return std::any_of(cues.begin(), cues.end(), [&](const Cue& c) { return c.id == cueId; });
+}
+
+bool inDerListe(const TextbookMarker& marke) { return marke.type == u"cue" && marke.page == -1; }
+
+QList<ListenZeile> regiebuchListe(const Production& production) {
+    const CueIndexListe index = cuesNachKennung(production);
+    QList<TextbookMarker> marken;
+    for (const TextbookMarker& m : production.textbookMarkers)
+        if (inDerListe(m) && index.contains(m.cueId)) marken.append(m);
+    QList<ListenZeile> zeilen;
+    for (QList<TextbookMarker>& g : listenGruppen(marken, index)) zeilen.append(listenZeileAus(std::move(g), index));
+    std::stable_sort(zeilen.begin(), zeilen.end(), [](const ListenZeile& a, const ListenZeile& b) {
+        const double ra = a.reihe(), rb = b.reihe();
+        if (ra != rb) return ra < rb;
+        return a.markers.first().id < b.markers.first().id;
+    });
+    return zeilen;
+}
+
+QList<ListenZeile> ansageZeilen(const Production& production) {
+    if (production.textbookPdfFile.isEmpty()) return regiebuchListe(production);
+    const CueIndexListe index = cuesNachKennung(production);
+    QMap<int64_t, QList<TextbookMarker>> seiten;
+    for (const TextbookMarker& m : production.textbookMarkers)
+        if (m.type == u"cue" && m.page >= 0 && index.contains(m.cueId)) seiten[m.page].append(m);
+    QList<ListenZeile> zeilen;
+    for (auto it = seiten.cbegin(); it != seiten.cend(); ++it) {
+        const QList<QList<TextbookMarker>> gruppen = listenGruppen(*it, index);
+        QHash<QString, qsizetype> gruppeVon;
+        for (qsizetype g = 0; g < gruppen.size(); ++g)
+            for (const TextbookMarker& m : gruppen[g]) gruppeVon.insert(m.id, g);
+        QSet<qsizetype> ausgegeben;
+        for (const TextbookMarker& m : ansageReihenfolge(*it, gruppen)) {
+            const qsizetype g = gruppeVon.value(m.id, -1);
+            if (g < 0 || ausgegeben.contains(g)) continue;
+            ausgegeben.insert(g);
+            zeilen.append(listenZeileAus(gruppen[g], index));
+        }
+    }
+    return zeilen;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,186 @@
+#include "utils/regiebuch/seitenbild.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kulisso {
+
+namespace {
+
+// A grey picture scaled to w x h as RGB32: first shrunk by the whole factor with box
+// averages (so text stays smooth at strong reductions), then bilinear to the exact
+// size, in fixed point.
+QImage grauVerkleinert(QImage q, int w, int h) {
+    const int k = std::max(1, std::min(q.width() / std::max(1, w), q.height() / std::max(1, h)));
+    if (k >= 2) {
+        const int bw = q.width() / k, bh = q.height() / k;
+        QImage klein(bw, bh, QImage::Format_Grayscale8);
+        std::vector<uint32_t> summe(static_cast<size_t>(bw));
+        for (int y = 0; y < bh; ++y) {
+            std::fill(summe.begin(), summe.end(), 0u);
+            for (int dy = 0; dy < k; ++dy) {
+                const uchar* z = q.constScanLine(y * k + dy);
+                for (int x = 0; x < bw; ++x) {
+                    uint32_t v = 0;
+                    for (int dx = 0; dx < k; ++dx) v += z[x * k + dx];
+                    summe[size_t(x)] += v;
+                }
+            }
+            uchar* ziel = klein.scanLine(y);
+            const uint32_t n = uint32_t(k * k);
+            for (int x = 0; x < bw; ++x) ziel[x] = uchar((summe[size_t(x)] + n / 2) / n);
+        }
+        q = std::move(klein);
+    }
+    const int sw = q.width(), sh = q.height();
+    QImage out(w, h, QImage::Format_RGB32);
+    std::vector<int> x0(static_cast<size_t>(w)), x1(static_cast<size_t>(w)), wx(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double sx = std::clamp((x + 0.5) * sw / w - 0.5, 0.0, double(sw - 1));
+        x0[size_t(x)] = int(sx);
+        x1[size_t(x)] = std::min(sw - 1, int(sx) + 1);
+        wx[size_t(x)] = int((sx - int(sx)) * 256);
+    }
+    for (int y = 0; y < h; ++y) {
+        const double sy = std::clamp((y + 0.5) * sh / h - 0.5, 0.0, double(sh - 1));
+        const uchar* a = q.constScanLine(int(sy));
+        const uchar* b = q.constScanLine(std::min(sh - 1, int(sy) + 1));
+        const int wy = int((sy - int(sy)) * 256);
+        QRgb* ziel = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int i0 = x0[size_t(x)], i1 = x1[size_t(x)], f = wx[size_t(x)];
+            const int oben = a[i0] * (256 - f) + a[i1] * f;
+            const int unten = b[i0] * (256 - f) + b[i1] * f;
+            const uint g = uint((oben * (256 - wy) + unten * wy + 32768) >> 16);
+            ziel[x] = 0xFF000000u | (g << 16) | (g << 8) | g;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int seitenBildBreite(double breite, double pixelRatio) {
+    const double px = breite * pixelRatio;
+    if (!std::isfinite(px) || px <= 64) return 64;
+    return std::max(64, int(std::ceil(px / 64.0)) * 64);
+}
+
+QImage seitenBild(const QByteArray& png, double breite, double pixelRatio) {
+    QBuffer puffer;
+    puffer.setData(png);
+    if (!puffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader leser(&puffer);
+    const QSize gross = leser.size();
+    if (!gross.isValid() || gross.width() <= 0) return {};
+    const int w = seitenBildBreite(breite, pixelRatio);
+    const int h = std::max(1, int(std::lround(double(gross.height()) * w / gross.width())));
+    QImage bild = leser.read();
+    if (bild.isNull()) return {};
+    if (bild.width() == w) return bild;
+    // Grey pages (the usual script) are scaled here on this thread: Qt's smooth scaler
+    // works in 32 bits and spreads large pictures over its thread pool, which a busy
+    // machine makes slower, not quicker.
+    if (bild.format() == QImage::Format_Grayscale8) return grauVerkleinert(std::move(bild), w, h);
+    if (bild.format() != QImage::Format_RGB32 && bild.format() != QImage::Format_ARGB32_Premultiplied)
+        bild = bild.convertToFormat(bild.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    bild = bild.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return bild;
+}
+
+namespace {
+
+void pngBlock(QByteArray& out, const char* typ, const QByteArray& daten) {
+    char laenge[4];
+    qToBigEndian<quint32>(quint32(daten.size()), laenge);
+    out.append(laenge, 4);
+    QByteArray teil(typ, 4);
+    teil.append(daten);
+    out.append(teil);
+    char pruef[4];
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(teil.constData()), uInt(teil.size()))), pruef);
+    out.append(pruef, 4);
+}
+
+}  // namespace
+
+QByteArray seitenPng(const QImage& eingang) {
+    if (eingang.isNull()) return {};
+    // Premultiplied pixels over white in the same pass that writes the rows.
+    const QImage bild = eingang.format() == QImage::Format_ARGB32_Premultiplied || eingang.format() == QImage::Format_RGB32
+                            ? eingang
+                            : eingang.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool mitAlpha = bild.format() == QImage::Format_ARGB32_Premultiplied;
+    const int w = bild.width(), h = bild.height();
+    const auto aufWeiss = [mitAlpha](QRgb p) -> QRgb {
+        if (!mitAlpha) return p;
+        const uint rest = 255 - qAlpha(p);
+        return qRgb(int(qRed(p) + rest), int(qGreen(p) + rest), int(qBlue(p) + rest));
+    };
+    // Grey first; a pixel with colour starts the rows again in RGB.
+    bool grau = true;
+    QByteArray roh((qsizetype(w) + 1) * h, Qt::Uninitialized);
+    for (int y = 0; y < h && grau; ++y) {
+        char* ziel = roh.data() + (qsizetype(w) + 1) * y;
+        *ziel++ = 0;  // filter: none
+        const QRgb* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = aufWeiss(zeile[x]);
+            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) {
+                grau = false;
+                break;
+            }
+            ziel[x] = char(qRed(p));
+        }
+    }
+    if (!grau) {
+        const qsizetype zeilenLaenge = qsizetype(w) * 3 + 1;
+        roh = QByteArray(zeilenLaenge * h, Qt::Uninitialized);
+        for (int y = 0; y < h; ++y) {
+            char* ziel = roh.data() + zeilenLaenge * y;
+            *ziel++ = 0;
+            const QRgb* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = aufWeiss(zeile[x]);
+                ziel[3 * x] = char(qRed(p));
+                ziel[3 * x + 1] = char(qGreen(p));
+                ziel[3 * x + 2] = char(qBlue(p));
+            }
+        }
+    }
+    // Run-length matching only: script pages are long runs of white, and this is many
+    // times quicker than the usual search at a small cost in size.
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
+    QByteArray gepackt(qsizetype(deflateBound(&z, uLong(roh.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(roh.data());
+    z.avail_in = uInt(roh.size());
+    z.next_out = reinterpret_cast<Bytef*>(gepackt.data());
+    z.avail_out = uInt(gepackt.size());
+    const int ergebnis = deflate(&z, Z_FINISH);
+    const qsizetype groesse = qsizetype(z.total_out);
+    deflateEnd(&z);
+    if (ergebnis != Z_STREAM_END) return {};
+    gepackt.resize(groesse);
+
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray kopf(13, 0);
+    qToBigEndian<quint32>(quint32(w), kopf.data());
+    qToBigEndian<quint32>(quint32(h), kopf.data() + 4);
+    kopf[8] = 8;                   // bits per channel
+    kopf[9] = char(grau ? 0 : 2);  // grey or RGB
+    pngBlock(out, "IHDR", kopf);
+    pngBlock(out, "IDAT", gepackt);
+    pngBlock(out, "IEND", {});
+    return out;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,22 @@
+#pragma once
+// Page pictures as the views show them: the PNG decoded at the display width.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace kulisso {
+
+// The decoding width for a display width and pixel ratio: rounded up to a multiple of
+// 64, at least 64, so small layout changes reuse the decoded picture.
+int seitenBildBreite(double breite, double pixelRatio);
+
+// The page PNG decoded at `seitenBildBreite`, the height following its proportions;
+// a null image when the bytes cannot be decoded. Decodes scaled where the format
+// allows it, so a large page never needs its full size in memory.
+QImage seitenBild(const QByteArray& png, double breite, double pixelRatio);
+
+// A page picture as PNG, made for speed: grey when the page has no colour, rows
+// unfiltered, the lowest zlib effort. Empty for a null picture.
+QByteArray seitenPng(const QImage& bild);
+
+}  // namespace kulisso

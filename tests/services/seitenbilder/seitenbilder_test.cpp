@@ -1,0 +1,399 @@
+// The page-image cache on real PDFs made here: sizes against pdfinfo, pictures against
+// pdftoppm, the render order, shared requests, the disk cache, damaged files, the idle
+// close and the bounds on picture size and memory.
+
+#include "gemeinsam/test_pdf.h"
+#include "gemeinsam/warten.h"
+#include "services/seitenbilder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace kulisso::test {
+namespace {
+
+QString ausgabe(const QString& prog, const QStringList& args) {
+    QProcess p;
+    p.start(prog, args);
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+bool gibt(const char* prog) { return !QStandardPaths::findExecutable(QString::fromUtf8(prog)).isEmpty(); }
+
+QSize pngGroesse(const QByteArray& png) {
+    QBuffer b;
+    b.setData(png);
+    b.open(QIODevice::ReadOnly);
+    return QImageReader(&b).size();
+}
+
+class Bilder : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    QString pfad(const QString& name) const { return m_dir.filePath(name); }
+    std::unique_ptr<Seitenbilder> dienst(Seitenbilder::Einstellungen e = {}) {
+        return std::make_unique<Seitenbilder>(pfad("cache"), e);
+    }
+    std::pair<QList<double>, QString> masse(Seitenbilder& d, const QString& pdf) {
+        bool da = false;
+        std::pair<QList<double>, QString> out;
+        d.masse(pdf, [&](const QList<double>& m, const QString& f) {
+            out = {m, f};
+            da = true;
+        });
+        EXPECT_TRUE(warteBis([&] { return da; }, 30000));
+        return out;
+    }
+    QList<QByteArray> vorhandene(Seitenbilder& d, const QString& pdf, int n) {
+        bool da = false;
+        QList<QByteArray> out;
+        d.vorhandene(pdf, n, [&](const QList<QByteArray>& b) {
+            out = b;
+            da = true;
+        });
+        EXPECT_TRUE(warteBis([&] { return da; }, 30000));
+        return out;
+    }
+    QByteArray seite(Seitenbilder& d, const QString& pdf, int k) {
+        bool da = false;
+        QByteArray out;
+        d.seite(pdf, k, [&](const QByteArray& b) {
+            out = b;
+            da = true;
+        });
+        EXPECT_TRUE(warteBis([&] { return da; }, 30000));
+        return out;
+    }
+    QTemporaryDir m_dir;
+};
+
+const QList<QSizeF> kGemischt = {{595, 842}, {842, 595}, {420, 595}, {612, 792}, {595, 842}};
+
+TEST_F(Bilder, MasseGegenPdfinfoUndMasseJson) {
+    const QString pdf = pfad("gemischt.pdf");
+    ASSERT_TRUE(testPdf(pdf, kGemischt));
+    auto d = dienst();
+    const auto [m, fehler] = masse(*d, pdf);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    ASSERT_EQ(m.size(), kGemischt.size());
+    if (gibt("pdfinfo")) {
+        const QString info = ausgabe("pdfinfo", {"-f", "1", "-l", "5", pdf});
+        const QRegularExpression re(QStringLiteral("Page\\s+(\\d+) size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+        int gefunden = 0;
+        for (auto it = re.globalMatch(info); it.hasNext();) {
+            const auto t = it.next();
+            const int k = t.captured(1).toInt() - 1;
+            EXPECT_NEAR(m[k], t.captured(2).toDouble() / t.captured(3).toDouble(), 1e-3) << k;
+            ++gefunden;
+        }
+        EXPECT_EQ(gefunden, 5);
+    }
+    const QString json = d->ordnerFuer(pdf) + "/masse.json";
+    ASSERT_TRUE(QFileInfo::exists(json));
+    EXPECT_TRUE(QFile(json).open(QIODevice::ReadOnly));
+    QFile f(json);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(f.readAll().startsWith("{\"version\":1,\"masse\":["));
+    EXPECT_FALSE(QFileInfo::exists(json + ".teil"));
+
+    // Again in this run: from memory, the file is not read.
+    QFile::remove(json);
+    EXPECT_EQ(masse(*d, pdf).first, m);
+    EXPECT_FALSE(QFileInfo::exists(json));
+    masse(*dienst(), pdf);  // a new run measures and writes again
+    ASSERT_TRUE(QFileInfo::exists(json));
+    // A new run reads the file and opens nothing.
+    auto neu = dienst();
+    EXPECT_EQ(masse(*neu, pdf).first, m);
+    EXPECT_EQ(neu->oeffnungen(), 0);
+}
+
+TEST_F(Bilder, MasseJsonFaelle) {
+    const QString pdf = pfad("zwei.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 2));
+    const QString json = dienst()->ordnerFuer(pdf) + "/masse.json";
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+        QList<double> erwartet;
+        bool gemessen;
+    };
+    const double a4 = 595.0 / 842.0;
+    const QList<Fall> faelle = {
+        {"leeres feld", R"({"version":1,"masse":[]})", {a4, a4}, true},
+        {"ganze zahlen", R"({"version":1,"masse":[1,2]})", {1.0, 2.0}, false},
+        {"null und unendlich lesen sich als 0.707", R"({"version":1,"masse":[0,-3]})", {0.707, 0.707}, false},
+        {"kaputt", "{nicht json", {a4, a4}, true},
+        {"ohne masse", R"({"version":1})", {a4, a4}, true},
+    };
+    for (const Fall& f : faelle) {
+        QDir().mkpath(QFileInfo(json).absolutePath());
+        QFile d(json);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        d.write(f.inhalt);
+        d.close();
+        auto dd = dienst();
+        const auto m = masse(*dd, pdf).first;
+        ASSERT_EQ(m.size(), f.erwartet.size()) << f.name;
+        for (qsizetype i = 0; i < m.size(); ++i) EXPECT_NEAR(m[i], f.erwartet[i], 1e-9) << f.name;
+        EXPECT_EQ(dd->oeffnungen() > 0, f.gemessen) << f.name;
+    }
+}
+
+TEST_F(Bilder, SeiteGegenPdftoppm) {
+    const QString pdf = pfad("gemischt.pdf");
+    ASSERT_TRUE(testPdf(pdf, kGemischt));
+    auto d = dienst();
+    QSignalSpy fertig(d.get(), &Seitenbilder::fertig);
+    const QByteArray png = seite(*d, pdf, 3);
+    ASSERT_FALSE(png.isEmpty());
+    const QString datei = d->ordnerFuer(pdf) + "/seite_0003.png";
+    EXPECT_TRUE(QFileInfo::exists(datei));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), png);
+    EXPECT_EQ(d->renderungen(), 1);
+    EXPECT_EQ(fertig.count(), 1);
+    // Page number 4 of the PDF: twice its size, with its bar.
+    const QImage bild = QImage::fromData(png);
+    EXPECT_EQ(bild.size(), QSize(1224, 1584));
+    const int balken = int(balkenHoehe(3, 5) * bild.height());
+    EXPECT_LT(qGray(bild.pixel(bild.width() / 2, balken)), 60);
+    EXPECT_GT(qGray(bild.pixel(bild.width() / 2, balken + 40)), 200);
+    if (gibt("pdftoppm")) {
+        const QString praefix = pfad("poppler");
+        ausgabe("pdftoppm", {"-r", "144", "-f", "4", "-l", "4", "-png", pdf, praefix});
+        const QStringList dateien = QDir(m_dir.path()).entryList({"poppler*.png"});
+        ASSERT_EQ(dateien.size(), 1);
+        const QSize ref = QImageReader(pfad(dateien.first())).size();
+        EXPECT_NEAR(ref.width(), bild.width(), 1);
+        EXPECT_NEAR(ref.height(), bild.height(), 1);
+    }
+    if (gibt("pdftotext")) {
+        EXPECT_TRUE(ausgabe("pdftotext", {"-f", "4", "-l", "4", pdf, "-"}).contains(u"Seite 4"));
+    }
+    // Asked again: from memory, nothing rendered, nothing announced.
+    EXPECT_EQ(seite(*d, pdf, 3), png);
+    EXPECT_EQ(d->renderungen(), 1);
+    EXPECT_EQ(fertig.count(), 1);
+    // A page beyond the document: no picture.
+    EXPECT_TRUE(seite(*d, pdf, 40).isEmpty());
+}
+
+TEST_F(Bilder, GeteilteAnfrageUndPlattentreffer) {
+    const QString pdf = pfad("a4.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 4));
+    {
+        auto d = dienst();
+        QByteArray a, b;
+        int antworten = 0;
+        d->seite(pdf, 2, [&](const QByteArray& x) { a = x, ++antworten; });
+        d->seite(pdf, 2, [&](const QByteArray& x) { b = x, ++antworten; });
+        ASSERT_TRUE(warteBis([&] { return antworten == 2; }, 30000));
+        EXPECT_EQ(a, b);
+        EXPECT_FALSE(a.isEmpty());
+        EXPECT_EQ(d->renderungen(), 1);
+        EXPECT_EQ(d->oeffnungen(), 1);
+    }
+    // The next run finds the page on disk without opening the document.
+    auto neu = dienst();
+    QSignalSpy fertig(neu.get(), &Seitenbilder::fertig);
+    EXPECT_FALSE(seite(*neu, pdf, 2).isEmpty());
+    EXPECT_EQ(neu->oeffnungen(), 0);
+    EXPECT_EQ(neu->renderungen(), 0);
+    EXPECT_EQ(fertig.count(), 1);
+    // vorhandene reads what the disk holds, once.
+    const auto v = vorhandene(*neu, pdf, 4);
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_TRUE(v[0].isEmpty());
+    EXPECT_FALSE(v[2].isEmpty());
+    EXPECT_EQ(neu->oeffnungen(), 0);
+}
+
+TEST_F(Bilder, VorabReihenfolgeUndEingeschobeneAnfrage) {
+    const QString pdf = pfad("zehn.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 10));
+    struct Fall {
+        const char* name;
+        int gezeigt;
+        std::optional<int> dazwischen;
+        QList<int> erwartet;
+    };
+    const QList<Fall> faelle = {
+        {"von 6 aus, 2 eingeschoben", 6, 2, {6, 2, 7, 8, 9, 5, 4, 3, 1, 0}},
+        {"hinter dem ende", 15, std::nullopt, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+    };
+    for (const Fall& f : faelle) {
+        QDir(pfad("cache")).removeRecursively();
+        auto d = dienst();
+        QList<int> folge;
+        QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) {
+            EXPECT_EQ(s.pfad, pdf);
+            folge.append(s.seite);
+        });
+        d->nachzeichnen(pdf, f.gezeigt, 10);
+        bool da = !f.dazwischen;
+        if (f.dazwischen) d->seite(pdf, *f.dazwischen, [&](const QByteArray&) { da = true; });
+        ASSERT_TRUE(warteBis([&] { return folge.size() == 10 && da; }, 60000)) << f.name;
+        EXPECT_EQ(folge, f.erwartet) << f.name;
+        EXPECT_EQ(d->renderungen(), 10) << f.name;
+    }
+}
+
+TEST_F(Bilder, FreigabeUndGrenze) {
+    const QString a = pfad("a.pdf"), b = pfad("b.pdf");
+    ASSERT_TRUE(a4Pdf(a, 4));
+    ASSERT_TRUE(a4Pdf(b, 2));
+    auto d = dienst();
+    masse(*d, a);
+    vorhandene(*d, a, 4);
+    QList<int> fertigA;
+    QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) {
+        if (s.pfad == a) fertigA.append(s.seite);
+    });
+    d->nachzeichnen(a, 1, 4);
+    ASSERT_TRUE(warteBis([&] { return fertigA.size() == 4; }, 60000));
+    // Opening B while A is idle empties A's pictures.
+    masse(*d, b);
+    EXPECT_FALSE(d->imSpeicher(a, 0));
+    EXPECT_EQ(d->speicherBelegt(), 0);
+    const auto v = vorhandene(*d, a, 4);
+    for (const QByteArray& x : v) EXPECT_TRUE(x.isEmpty());
+    // They come back from A's disk cache in pre-render order, announced, not rendered.
+    fertigA.clear();
+    const int gerendert = d->renderungen();
+    d->nachzeichnen(a, 2, 4);
+    ASSERT_TRUE(warteBis([&] { return fertigA.size() == 4; }, 60000));
+    EXPECT_EQ(fertigA, (QList<int>{2, 3, 1, 0}));
+    EXPECT_EQ(d->renderungen(), gerendert);
+
+    // A small budget keeps the pages near the one read and drops the far ones.
+    const QString lang = pfad("lang.pdf");
+    ASSERT_TRUE(a4Pdf(lang, 12));
+    Seitenbilder::Einstellungen e;
+    e.speicherGrenze = 60 * 1024;  // a few pages' worth
+    auto knapp = dienst(e);
+    int n = 0;
+    QObject::connect(knapp.get(), &Seitenbilder::fertig, [&](const SeiteFertig&) { ++n; });
+    knapp->nachzeichnen(lang, 0, 12);
+    ASSERT_TRUE(warteBis([&] { return n == 12; }, 60000));
+    EXPECT_TRUE(knapp->imSpeicher(lang, 0));
+    EXPECT_FALSE(knapp->imSpeicher(lang, 11));
+    // A dropped page still answers, from disk.
+    EXPECT_FALSE(seite(*knapp, lang, 11).isEmpty());
+}
+
+TEST_F(Bilder, KaputteDateien) {
+    const QString gut = pfad("gut.pdf");
+    ASSERT_TRUE(a4Pdf(gut, 6));
+    QFile g(gut);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray alles = g.readAll();
+    struct Fall {
+        const char* name;
+        QByteArray inhalt;
+    };
+    const QList<Fall> faelle = {
+        {"leer", QByteArray()},
+        {"text als pdf", QByteArray("Das ist kein PDF, nur Text.\n")},
+        {"abgeschnitten", alles.left(alles.size() / 3)},
+    };
+    for (const Fall& f : faelle) {
+        const QString pdf = pfad(QStringLiteral("%1.pdf").arg(QString::fromUtf8(f.name).replace(u' ', u'_')));
+        QFile d(pdf);
+        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+        d.write(f.inhalt);
+        d.close();
+        auto dd = dienst();
+        const auto [m, fehler] = masse(*dd, pdf);
+        // Either the sizes cannot be had (an error to show), or pages may fail one by one.
+        if (!fehler.isEmpty()) {
+            EXPECT_TRUE(m.isEmpty()) << f.name;
+        }
+        const QByteArray b = seite(*dd, pdf, 0);
+        if (!fehler.isEmpty()) EXPECT_TRUE(b.isEmpty()) << f.name;
+        // A failed page is retried on an explicit request only.
+        const int vorher = dd->oeffnungen() + dd->renderungen();
+        if (b.isEmpty()) {
+            dd->nachzeichnen(pdf, 0, 1);
+            // A job would already be queued on the raster thread: this call returns only
+            // after that thread has done everything posted before it.
+            dd->istOffen(pdf);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(dd->oeffnungen() + dd->renderungen(), vorher) << f.name;
+            seite(*dd, pdf, 0);
+            EXPECT_GT(dd->oeffnungen() + dd->renderungen(), vorher) << f.name;
+        }
+    }
+}
+
+TEST_F(Bilder, OrdnerNameNeueFassungUndLeerlauf) {
+    const QString pdf = pfad("Akt 1 (neu).pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 2));
+    EXPECT_TRUE(QFileInfo(Seitenbilder::ordnerName(pdf, 77)).fileName() == u"Akt_1__neu__77");
+    EXPECT_EQ(Seitenbilder::ordnerName(pfad("fehlt.pdf"), 0), u"fehlt_0");
+    Seitenbilder::Einstellungen e;
+    e.schliessenNachMs = 150;
+    auto d = dienst(e);
+    const QString alt = d->ordnerFuer(pdf);
+    EXPECT_TRUE(QFileInfo(alt).fileName().startsWith(u"Akt_1__neu__"));
+    ASSERT_FALSE(seite(*d, pdf, 0).isEmpty());
+    EXPECT_TRUE(d->istOffen(pdf));
+    ASSERT_TRUE(warteBis([&] { return !d->istOffen(pdf); }, 10000));
+    seite(*d, pdf, 1);
+    EXPECT_EQ(d->oeffnungen(), 2);  // closed after idling, opened again
+
+    // The file replaced by one of another length: a new folder, fresh pictures.
+    ASSERT_TRUE(a4Pdf(pdf, 3));
+    const QString neu = d->ordnerFuer(pdf);
+    ASSERT_NE(neu, alt);
+    EXPECT_EQ(masse(*d, pdf).first.size(), 3);
+    EXPECT_FALSE(seite(*d, pdf, 2).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(neu + "/seite_0002.png"));
+    EXPECT_TRUE(QFileInfo::exists(alt + "/seite_0000.png"));
+}
+
+TEST_F(Bilder, ErsetzteDateiBeantwortetWartende) {
+    const QString pdf = pfad("wechsel.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 2));
+    auto d = dienst();
+    QByteArray antwort;
+    bool da = false;
+    d->seite(pdf, 1, [&](const QByteArray& b) { antwort = b, da = true; });
+    // Replaced in one step, as a copy is put in place.
+    ASSERT_TRUE(a4Pdf(pdf + ".neu", 3));
+    ASSERT_EQ(std::rename(QFile::encodeName(pdf + ".neu").constData(), QFile::encodeName(pdf).constData()), 0);
+    masse(*d, pdf);  // the new version makes a new entry
+    ASSERT_TRUE(warteBis([&] { return da; }, 30000));
+    EXPECT_FALSE(antwort.isEmpty());
+}
+
+TEST_F(Bilder, RiesigeSeiteBegrenzt) {
+    const QString pdf = pfad("riesig.pdf");
+    ASSERT_TRUE(testPdf(pdf, {{14400, 1000}}));
+    auto d = dienst();
+    const QByteArray png = seite(*d, pdf, 0);
+    ASSERT_FALSE(png.isEmpty());
+    const QSize g = pngGroesse(png);
+    EXPECT_LE(double(g.width()) * g.height(), 40.0e6 * 1.001);
+    EXPECT_NEAR(double(g.width()) / g.height(), 14.4, 0.01);
+}
+
+}  // namespace
+}  // namespace kulisso::test
