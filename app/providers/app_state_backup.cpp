@@ -272,6 +272,7 @@ std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
         flushPendingSave();
         if (_box) _box->flush();
         _makeBackup();
+        _schreiberAbwarten();
 
         // From here no write of the old state may reach the new files: every timer
         // stops and the box closes before the first file is replaced.
