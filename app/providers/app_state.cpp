@@ -112,6 +112,9 @@ void AppState::_starten() {
 
     // 11.
     standPruefen();
+    // The start-up's own writes are settled before the first screen shows: a failure
+    // among them is told with it.
+    _schreiberAbwarten();
     // 12.
     notifyListeners();
 }
