@@ -1,14 +1,31 @@
 #include "providers/speicher_schreiber.h"
 
-#include "providers/show_stand.h"
+#include "models/json_schreiber.h"
 
 #include <QByteArray>
 
 namespace kulisso {
 
-std::string produktionsText(const Production& p) { return p.toJson().dump(); }
+std::string produktionsText(const Production& p) {
+    std::string text;
+    JsonSchreiber w(text);
+    p.schreibeJson(w);
+    return text;
+}
 
-int64_t produktionsAbdruck(const Production& p) { return showAbdruck(p.toJson()); }
+// FNV-1a over the text without the stamp: with no stamp the text has no "geaendert"
+// at all, which is the text of the tree with that key erased.
+int64_t produktionsAbdruck(const Production& p) {
+    Production ohneStempel = p;
+    ohneStempel.geaendertMs = 0;
+    const std::string text = produktionsText(ohneStempel);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return int64_t(h);
+}
 
 namespace {
 
