@@ -46,7 +46,7 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     connect(&persistTimer, &QTimer::timeout, this, &AppState::_persistNow);
     undoTimer.setSingleShot(true);
     undoTimer.setInterval(kUndoMs);
-    connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoNow);
+    connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
     connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
     m_schreiber = std::make_unique<SpeicherSchreiber>([this] {
         QMetaObject::invokeMethod(this, [this] { _schreibBerichteAbholen(); }, Qt::QueuedConnection);
@@ -437,17 +437,11 @@ void AppState::_persistNow() {
 
     // Only what changed since the last hand-over is copied anew (and encoded anew by the
     // writer); a copy shares the data of its containers, so this costs next to nothing.
-    QHash<QString, std::shared_ptr<ProduktionsStueck>> vorige;
-    for (const auto& st : m_stuecke) vorige.insert(st->produktion.id, st);
     auto liste = std::make_shared<ProduktionsListe>();
     liste->stuecke.reserve(productions.size());
     const Production* aktuell = std::as_const(*this).currentProduction();
     for (const Production& p : std::as_const(productions)) {
-        const auto it = vorige.constFind(p.id);
-        if (it != vorige.cend() && selbeDaten((*it)->produktion, p))
-            liste->stuecke.append(*it);
-        else
-            liste->stuecke.append(std::make_shared<ProduktionsStueck>(p));
+        liste->stuecke.append(_stueckFuer(p));
         if (&p == aktuell) {
             liste->aktuell = int(liste->stuecke.size() - 1);
             liste->abdruck = p.letzterAbdruck;
@@ -470,6 +464,16 @@ void AppState::_persistNow() {
     a.eintraege.append({QStringLiteral("currentProd"), QuelmValue(currentProd)});
     a.eintraege.append({QStringLiteral("schemaVersion"), QuelmValue(kSchemaVersion)});
     _auftragGeben(a);
+}
+
+std::shared_ptr<ProduktionsStueck> AppState::_stueckFuer(const Production& p) {
+    for (auto& st : m_stuecke) {
+        if (st->produktion.id != p.id) continue;
+        if (!selbeDaten(st->produktion, p)) st = std::make_shared<ProduktionsStueck>(p);
+        return st;
+    }
+    m_stuecke.append(std::make_shared<ProduktionsStueck>(p));
+    return m_stuecke.last();
 }
 
 bool AppState::_put(const QString& key, const QuelmValue& value) {
@@ -496,6 +500,19 @@ void AppState::_schreibBerichteAbholen() {
     for (SchreibBericht& b : m_schreiber->abholen()) {
         for (auto it = m_unterwegs.begin(); it != m_unterwegs.end();)
             it = it->first <= b.folge ? m_unterwegs.erase(it) : std::next(it);
+        if (b.undoText) {
+            m_undoUnterwegs = std::max(0, m_undoUnterwegs - 1);
+            UndoSnapshot s{b.undoId, std::move(*b.undoText), b.undoGroesse};
+            if (undoStack.isEmpty() || undoStack.last().id != s.id || undoStack.last().json != s.json) {
+                undoStack.append(std::move(s));
+                _undoGrenzen();
+            }
+        }
+        if (!b.ok && b.werte.isEmpty() && !b.mitProduktionen) {
+            // Only an undo snapshot was asked for, and it could not be made.
+            CrashLog::record(b.fehlerText, std::nullopt, QStringLiteral("undo"));
+            continue;
+        }
         if (b.ok) {
             if (b.mitProduktionen) {
                 m_persistFehlgeschlagen = false;
@@ -755,6 +772,7 @@ void AppState::_aufVorgabenSetzen() {
     m_unterwegs.clear();
     m_stuecke.clear();
     m_unlesbarStueck.reset();
+    m_undoUnterwegs = 0;
     m_persistFehlgeschlagen = false;
     m_speicherFehlerGemeldet = false;
     _spaetereFelderZuruecksetzen();

@@ -240,7 +240,10 @@ public:
     // ---- Undo and redo (app_state_undo.cpp) -------------------------------------
 
     void _pushUndo();
+    // Takes the undo snapshot at once, on this thread (after any still with the writer).
     void _pushUndoNow();
+    // The undo timer's step: the writer encodes the snapshot, the report adds it.
+    void _pushUndoImHintergrund();
     void _flushPendingUndo();
     void _undoAusgangsstand();
     bool canUndo() const;
@@ -779,6 +782,9 @@ private:
     QHash<QString, std::pair<uint64_t, QuelmValue>> m_unterwegs;
     QList<std::shared_ptr<ProduktionsStueck>> m_stuecke;
     std::shared_ptr<UnlesbarStueck> m_unlesbarStueck;
+    int m_undoUnterwegs = 0;  // undo snapshots with the writer
+    // The hand-over copy of a production: the last one while its data is the same.
+    std::shared_ptr<ProduktionsStueck> _stueckFuer(const Production& p);
     ScLog* m_scLog = nullptr;  // child of this object, made on first use
 };
 

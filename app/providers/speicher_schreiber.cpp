@@ -89,7 +89,7 @@ void SpeicherSchreiber::schreiben(SchreibAuftrag auftrag) {
         std::lock_guard lock(m_lock);
         // The last order still waiting takes the new one in; the one being written is
         // never touched.
-        if (!m_warteschlange.empty() && m_warteschlange.back().box == auftrag.box) {
+        if (!m_warteschlange.empty() && m_warteschlange.back().box == auftrag.box && !auftrag.undo) {
             SchreibAuftrag& alt = m_warteschlange.back();
             for (auto& neu : auftrag.eintraege) {
                 auto it = std::find_if(alt.eintraege.begin(), alt.eintraege.end(),
@@ -158,10 +158,6 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
     QList<std::pair<QuelmKey, QuelmValue>> eintraege;
     eintraege.reserve(a.eintraege.size());
     try {
-        if (m_abdruckBox != a.box.get()) {
-            m_abdruecke.clear();
-            m_abdruckBox = a.box.get();
-        }
         for (auto& [schluessel, wert] : a.eintraege) {
             if (const QuelmValue* v = std::get_if<QuelmValue>(&wert)) {
                 b.werte.append({schluessel, *v});
@@ -169,6 +165,10 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                 continue;
             }
             b.mitProduktionen = true;
+            if (m_abdruckBox != a.box.get()) {
+                m_abdruecke.clear();
+                m_abdruckBox = a.box.get();
+            }
             const ProduktionsListe& liste = *std::get<std::shared_ptr<const ProduktionsListe>>(wert);
             // The texts first, each made once; then the list joined from them, which is
             // byte for byte the compact dump of the array.
@@ -220,11 +220,26 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
             text.append(']');
             eintraege.append({QuelmKey(schluessel), QuelmValue(QuelmText::fromUtf8(std::move(text)))});
         }
-        QuelmResult r = a.box->putAll(eintraege);
-        if (r.ok() && a.aufsGeraet) r = a.box->flush();
-        if (!r.ok()) {
-            b.ok = false;
-            b.fehlerText = r.errorText();
+        if (a.undo) {
+            ProduktionsStueck& s = *a.undo;
+            if (!s.text) s.text = produktionsText(s.produktion);
+            b.undoId = s.produktion.id;
+            b.undoText = *s.text;
+            // Twice the length in UTF-16 units: one per sequence start, two for four-byte ones.
+            int64_t einheiten = 0;
+            for (unsigned char c : *b.undoText) {
+                if ((c & 0xC0) != 0x80) ++einheiten;
+                if (c >= 0xF0) ++einheiten;
+            }
+            b.undoGroesse = 2 * einheiten;
+        }
+        if (!eintraege.isEmpty()) {
+            QuelmResult r = a.box->putAll(eintraege);
+            if (r.ok() && a.aufsGeraet) r = a.box->flush();
+            if (!r.ok()) {
+                b.ok = false;
+                b.fehlerText = r.errorText();
+            }
         }
     } catch (const std::exception& e) {
         b.ok = false;

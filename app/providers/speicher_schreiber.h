@@ -69,6 +69,8 @@ struct SchreibAuftrag {
     // Keys and values in order; the production list is a value made on the writer.
     QList<std::pair<QString, std::variant<QuelmValue, std::shared_ptr<const ProduktionsListe>>>> eintraege;
     bool aufsGeraet = false;  // flush after the append
+    // An undo snapshot to encode (no box write): its text comes back in the report.
+    std::shared_ptr<ProduktionsStueck> undo;
 };
 
 struct SchreibBericht {
@@ -83,6 +85,10 @@ struct SchreibBericht {
     QString standId;
     std::optional<int64_t> standAbdruck;
     std::optional<int64_t> standStempel;
+    // The undo snapshot asked for: production, text, estimated size in bytes.
+    QString undoId;
+    std::optional<std::string> undoText;
+    int64_t undoGroesse = 0;
 };
 
 // The compact JSON text of one production, the same bytes as `toJson().dump()`.

@@ -147,6 +147,25 @@ TEST_F(Schreiber, SpeichernKehrtSofortZurueckUndLesenSiehtDenNeuenWert) {
     EXPECT_FALSE(s->box()->get("darkMode").toBool(true));
 }
 
+TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
+    auto s = starte();
+    const qsizetype vorher = s->undoStack.size();
+    s->currentProduction()->name = QStringLiteral("Vor dem Rückgängig");
+    s->_save();
+    s->_pushUndoImHintergrund();
+    // Reachable at once, although the text is still being made.
+    EXPECT_TRUE(s->canUndo());
+    QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), vorher + 1, 5000);
+    EXPECT_EQ(s->undoStack.last().json, s->currentProduction()->toJson().dump());
+    EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().json).groesse);
+    // The same state again adds nothing.
+    s->_pushUndoImHintergrund();
+    s->_flushPendingUndo();
+    EXPECT_EQ(s->undoStack.size(), vorher + 1);
+    s->undo();
+    EXPECT_EQ(s->currentProduction()->name, u"Neue Produktion");
+}
+
 // The box a build before the writer thread wrote (the two example productions, the new
 // production of a first start and an entry that could not be read) opens and reads as
 // before; what the writer puts back is byte for byte the old encoding of what was read,
