@@ -5,6 +5,10 @@
 //
 // Floors: "ToJsonDumpWriteSync" does what a store write cannot avoid (model to JSON,
 // JSON to text, bytes to disk); "DumpWriteSync" starts from a ready JSON tree.
+//
+// The store write runs on the writer thread: "PersistNow" is the whole of it, waited for;
+// "PersistNow_Hauptthread" and "UndoImHintergrund_Hauptthread" are what the GUI thread
+// spends on a save and on the timer's undo snapshot.
 
 #include "providers/app_state.h"
 
@@ -132,6 +136,45 @@ void BM_PersistNow(benchmark::State& state) {
     s.dispose();
 }
 
+// What a save costs the GUI thread: the hand-over of the changed production alone, the
+// writer's work (encoding, writing, syncing) left outside the timing (goal: under 5 ms).
+void BM_PersistNow_Hauptthread(benchmark::State& state) {
+    Ordner o;
+    AppState s(o.dir.path());
+    s.init();
+    s.productions = zwanzig();
+    s.currentProd = s.productions[0].id;
+    s._persistNow();
+    s._schreiberAbwarten();
+    int i = 0;
+    for (auto _ : state) {
+        s.currentProduction()->scenes[i % 200].cues[0].title = QStringLiteral("Stand %1").arg(++i);
+        s._persistNow();
+        state.PauseTiming();
+        s._schreiberAbwarten();
+        state.ResumeTiming();
+    }
+    s.dispose();
+}
+
+// The undo snapshot as the timer takes it: the GUI thread's part.
+void BM_UndoImHintergrund_Hauptthread(benchmark::State& state) {
+    Ordner o;
+    AppState s(o.dir.path());
+    s.init();
+    s.productions = {zwanzig()[0]};
+    s.currentProd = s.productions[0].id;
+    int i = 0;
+    for (auto _ : state) {
+        s.currentProduction()->name = QStringLiteral("Stand %1").arg(++i);
+        s._pushUndoImHintergrund();
+        state.PauseTiming();
+        s._schreiberAbwarten();
+        state.ResumeTiming();
+    }
+    s.dispose();
+}
+
 void schreibenUndSync(const QString& pfad, const std::string& text) {
     QFile f(pfad);
     f.open(QIODevice::WriteOnly | QIODevice::Append);
@@ -180,6 +223,8 @@ BENCHMARK(BM_PersistNow)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_Boden_ToJsonDumpWriteSync)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_Boden_DumpWriteSync)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_UndoSchnappschuss)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PersistNow_Hauptthread)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_UndoImHintergrund_Hauptthread)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv) {
     // Keep freed memory in the process, as the model benchmark does, so that the figures
