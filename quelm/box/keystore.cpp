@@ -1,5 +1,9 @@
 #include "quelm/box/keystore.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 namespace kulisso {
 
 FramePtr* KeyTransaction::findDeleted(const QuelmKey& key) {
@@ -36,6 +40,45 @@ FramePtr Keystore::insert(const FramePtr& frame, bool notify) {
     if (old) ++m_deletedEntries;
     if (notify && (!frame->deleted || old)) m_notifier.notify(*frame);
     return old ? *old : FramePtr();
+}
+
+namespace {
+struct KeyHash {
+    size_t operator()(const QuelmKey& k) const {
+        return k.isInt() ? std::hash<qint64>{}(k.toInt()) : size_t(qHash(*k.textIf()));
+    }
+};
+}  // namespace
+
+void Keystore::insertAllFromFile(QList<FramePtr> frames) {
+    if (m_store.length() > 0) {
+        for (const FramePtr& f : frames) insert(f, false);
+        return;
+    }
+    // The newest frame of each key, counting what the later frames replaced or removed.
+    std::unordered_map<QuelmKey, FramePtr, KeyHash> live;
+    live.reserve(size_t(frames.size()));
+    for (FramePtr& f : frames) {
+        const auto it = live.find(f->key);
+        if (f->deleted) {
+            if (it != live.end()) {
+                live.erase(it);
+                ++m_deletedEntries;
+            }
+            continue;
+        }
+        if (it != live.end()) {
+            it->second = std::move(f);
+            ++m_deletedEntries;
+        } else {
+            const QuelmKey key = f->key;
+            live.emplace(key, std::move(f));
+        }
+    }
+    std::vector<std::pair<QuelmKey, FramePtr>> sorted(live.begin(), live.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return defaultKeyComparator(a.first, b.first) < 0; });
+    m_store.fillSorted(sorted.begin(), sorted.end());
 }
 
 bool Keystore::beginTransaction(const QList<FramePtr>& frames) {

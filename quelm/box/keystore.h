@@ -46,6 +46,9 @@ public:
 
     // Applies one frame; returns the frame it replaced or removed.
     FramePtr insert(const FramePtr& frame, bool notify = true);
+    // Applies the frames read from a box file, in file order, to an empty index: the
+    // same outcome as inserting them one by one without events, built in one pass.
+    void insertAllFromFile(QList<FramePtr> frames);
     // Applies the frames of one write; true when something changed and a transaction was
     // queued.
     bool beginTransaction(const QList<FramePtr>& frames);
