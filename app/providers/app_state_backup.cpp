@@ -99,6 +99,8 @@ void AppState::_backupAnlegen(bool aussortieren) {
     try {
         const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
         if (!QFileInfo::exists(boxDatei)) return;
+        // A copy taken while the writer appends would end in half a frame.
+        _schreiberAbwarten();
         const QString stempel = stempelJetzt();
         const QString ordner = supportDir + QStringLiteral("/backups");
         if (!QDir().mkpath(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));

@@ -7,7 +7,8 @@
 // been made, even while later writes are still pending. The index also counts the frames
 // in the file that no longer count (replaced or deleted), which drives compaction.
 //
-// Single-threaded: every call comes from the thread that owns the box.
+// Not thread-safe by itself: the box holds its index lock around every call, so that a
+// read from another thread never meets a write half done.
 
 #include "quelm/binary/frame.h"
 #include "quelm/box/change_notifier.h"
