@@ -43,10 +43,15 @@ FramePtr Keystore::insert(const FramePtr& frame, bool notify) {
 }
 
 namespace {
-struct KeyHash {
-    size_t operator()(const QuelmKey& k) const {
-        return k.isInt() ? std::hash<qint64>{}(k.toInt()) : size_t(qHash(*k.textIf()));
+// The index of a file's frames by key, without copying a key: it points at the key of the
+// frame it holds.
+struct KeyRefHash {
+    size_t operator()(const QuelmKey* k) const {
+        return k->isInt() ? std::hash<qint64>{}(k->toInt()) : size_t(qHash(*k->textIf()));
     }
+};
+struct KeyRefEqual {
+    bool operator()(const QuelmKey* a, const QuelmKey* b) const { return *a == *b; }
 };
 }  // namespace
 
@@ -56,10 +61,11 @@ void Keystore::insertAllFromFile(QList<FramePtr> frames) {
         return;
     }
     // The newest frame of each key, counting what the later frames replaced or removed.
-    std::unordered_map<QuelmKey, FramePtr, KeyHash> live;
+    std::unordered_map<const QuelmKey*, qsizetype, KeyRefHash, KeyRefEqual> live;
     live.reserve(size_t(frames.size()));
-    for (FramePtr& f : frames) {
-        const auto it = live.find(f->key);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const FramePtr& f = frames[i];
+        const auto it = live.find(&f->key);
         if (f->deleted) {
             if (it != live.end()) {
                 live.erase(it);
@@ -68,16 +74,20 @@ void Keystore::insertAllFromFile(QList<FramePtr> frames) {
             continue;
         }
         if (it != live.end()) {
-            it->second = std::move(f);
+            // The key now lives in the newer frame.
+            live.erase(it);
             ++m_deletedEntries;
-        } else {
-            const QuelmKey key = f->key;
-            live.emplace(key, std::move(f));
         }
+        live.emplace(&f->key, i);
     }
-    std::vector<std::pair<QuelmKey, FramePtr>> sorted(live.begin(), live.end());
-    std::sort(sorted.begin(), sorted.end(),
-              [](const auto& a, const auto& b) { return defaultKeyComparator(a.first, b.first) < 0; });
+    std::vector<qsizetype> order;
+    order.reserve(live.size());
+    for (const auto& [key, i] : live) order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return defaultKeyComparator(frames[a]->key, frames[b]->key) < 0; });
+    std::vector<std::pair<QuelmKey, FramePtr>> sorted;
+    sorted.reserve(order.size());
+    for (qsizetype i : order) sorted.emplace_back(frames[i]->key, std::move(frames[i]));
     m_store.fillSorted(sorted.begin(), sorted.end());
 }
 
