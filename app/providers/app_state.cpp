@@ -469,11 +469,22 @@ void AppState::_persistNow() {
 std::shared_ptr<ProduktionsStueck> AppState::_stueckFuer(const Production& p) {
     for (auto& st : m_stuecke) {
         if (st->produktion.id != p.id) continue;
-        if (!selbeDaten(st->produktion, p)) st = std::make_shared<ProduktionsStueck>(p);
+        if (!selbeDaten(st->produktion, p)) st = _neuesStueck(p);
         return st;
     }
-    m_stuecke.append(std::make_shared<ProduktionsStueck>(p));
+    m_stuecke.append(_neuesStueck(p));
     return m_stuecke.last();
+}
+
+std::shared_ptr<ProduktionsStueck> AppState::_neuesStueck(const Production& p) {
+    // From here the copy shares the production's containers. A cue reached through the
+    // cue index built before would be changed in place, in the copy too, and the change
+    // would go unnoticed; the index is built anew on its next use, through paths that
+    // give the production containers of its own first.
+    cueIndexCache.reset();
+    anchorIndexCache.reset();
+    timelineCache.reset();
+    return std::make_shared<ProduktionsStueck>(p);
 }
 
 bool AppState::_put(const QString& key, const QuelmValue& value) {

@@ -84,7 +84,7 @@ struct UndoSnapshot {
 };
 
 // A cue with the scene that holds it; pointers into the current production, valid
-// until the next notification.
+// until the next notification or the next store hand-over, whichever comes first.
 struct CueOrt {
     Cue* cue = nullptr;
     Scene* scene = nullptr;
@@ -785,6 +785,7 @@ private:
     int m_undoUnterwegs = 0;  // undo snapshots with the writer
     // The hand-over copy of a production: the last one while its data is the same.
     std::shared_ptr<ProduktionsStueck> _stueckFuer(const Production& p);
+    std::shared_ptr<ProduktionsStueck> _neuesStueck(const Production& p);
     ScLog* m_scLog = nullptr;  // child of this object, made on first use
 };
 

@@ -147,6 +147,28 @@ TEST_F(Schreiber, SpeichernKehrtSofortZurueckUndLesenSiehtDenNeuenWert) {
     EXPECT_FALSE(s->box()->get("darkMode").toBool(true));
 }
 
+// A cue reached through the cue index after a save is the state's own: a change through
+// it reaches the next store write and leaves the copy handed over untouched.
+TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
+    auto s = starte();
+    Scene sz;
+    sz.cues.append(Cue{.num = QStringLiteral("1"), .title = QStringLiteral("alt")});
+    s->currentProduction()->scenes.append(sz);
+    const QString cueId = s->currentProduction()->scenes[0].cues[0].id;
+    ASSERT_TRUE(s->findCue(cueId));  // the index is built before the hand-over
+    s->_save();
+    s->flushPendingSave();
+    EXPECT_FALSE(s->cueIndexCache.has_value());
+
+    const auto ort = s->findCue(cueId);
+    ASSERT_TRUE(ort);
+    ort->cue->title = QStringLiteral("neu");
+    s->_save();
+    s->flushPendingSave();
+    const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+    EXPECT_EQ(gespeichert[0]["scenes"][0]["cues"][0]["title"], "neu");
+}
+
 TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
     auto s = starte();
     const qsizetype vorher = s->undoStack.size();
