@@ -85,11 +85,13 @@ TEST_F(SidebarTest, ListenFolgenDemZustandOhneDieAuswahlZuVerlieren) {
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(zeile->nummer(), "Q1");
     // Ordered by number, only the active department.
-    EXPECT_EQ(sb()->szenenBlock("s1")->cueIds(), (QStringList{"c1", "c2"}));
+    EXPECT_EQ(sb()->szenenCueIds("s1"), (QStringList{"c1", "c2"}));
 
+    // Opening the scene made c1 current, highlighted; a Control-click on c2 begins a
+    // selection that takes c1 in, so the count is what the list highlights.
+    ASSERT_TRUE(zeile->aktuell());
     sb()->cueKlick("s1", "c2", true);
-    sb()->cueKlick("s1", "c1", true);
-    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c2", "c1"}));
+    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c1", "c2"}));
     EXPECT_TRUE(zeile->ausgewaehlt());
     EXPECT_EQ(sb()->auswahlText()->text(), "2 ausgewählt");
 
@@ -103,14 +105,14 @@ TEST_F(SidebarTest, ListenFolgenDemZustandOhneDieAuswahlZuVerlieren) {
     state()->notifyListeners();
     EXPECT_EQ(sb()->cueZeile("c1"), zeile);
     EXPECT_EQ(zeile->titel(), "Früher Morgen");
-    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c2", "c1"}));
+    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c1", "c2"}));
     EXPECT_TRUE(zeile->ausgewaehlt());
-    ASSERT_NE(sb()->szenenBlock("s3"), nullptr);
-    EXPECT_EQ(sb()->szenenBlock("s3")->kopf()->titel(), "Stadt");
+    ASSERT_NE(sb()->szenenKopf("s3"), nullptr);
+    EXPECT_EQ(sb()->szenenKopf("s3")->titel(), "Stadt");
 
     // The department switches: the selection survives, the rows follow.
     szenenOps::setActiveGewerk(*state(), "audio");
-    EXPECT_EQ(sb()->szenenBlock("s1")->cueIds(), (QStringList{"a1"}));
+    EXPECT_EQ(sb()->szenenCueIds("s1"), (QStringList{"a1"}));
     EXPECT_EQ(sb()->_selectedCues.size(), 2);
 
     // A plain click empties the selection before it acts.
@@ -256,8 +258,8 @@ TEST_F(SidebarTest, BildDerSeitenleiste) {
     EXPECT_EQ(bild.width(), 245 * int(sb()->devicePixelRatio()));
     EXPECT_GE(bild.height(), 600);
     EXPECT_EQ(sb()->findChild<QLabel*>("produktion-name")->property("volltext").toString(), "Woyzeck");
-    EXPECT_EQ(sb()->szenenBlock("s2")->kopf()->titel(), "Freies Feld");
-    EXPECT_EQ(sb()->szenenBlock("s1")->kopf()->anzahl(), 2);
+    EXPECT_EQ(sb()->szenenKopf("s2")->titel(), "Freies Feld");
+    EXPECT_EQ(sb()->szenenKopf("s1")->anzahl(), 2);
     EXPECT_TRUE(sb()->cueZeile("c2")->aktuell());
     EXPECT_TRUE(sb()->gewerkKnopf("licht")->aktiv());
     EXPECT_EQ(sb()->gewerkKnopf("licht")->toolTip(), "Licht (4 Cues)");

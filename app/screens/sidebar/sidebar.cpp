@@ -5,9 +5,8 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "screens/sidebar/sidebar_zeilen.h"
-#include "utils/ansicht/in_sicht.h"
 #include "utils/cues/reihenfolge.h"
-#include "views/id_liste.h"
+#include "views/sicht_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -84,23 +83,17 @@ protected:
     }
 };
 
-QScrollArea* listenFlaeche(QWidget* parent, const QString& name) {
-    auto* s = new QScrollArea(parent);
-    s->setObjectName(name);
-    s->setWidgetResizable(true);
-    s->setFrameShape(QFrame::NoFrame);
-    s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* innen = new QWidget(s);
-    innen->setObjectName(name + QStringLiteral("-inhalt"));
-    auto* l = new QVBoxLayout(innen);
-    l->setContentsMargins(6, 4, 6, 4);
-    l->setSpacing(1);
-    l->addStretch(1);
-    s->setWidget(innen);
-    return s;
-}
+// The kinds of rows of the two lists, their heights and the space below them.
+enum ZeilenArt { kArtKopf = 0, kArtCue = 1, kArtNeu = 2, kArtAlle = 3 };
+constexpr int kKopfHoehe = 30;
+constexpr int kCueHoehe = 26;
+constexpr int kNeuHoehe = 24;
+constexpr int kCueEinzug = 16;
 
-QVBoxLayout* listenLayout(QScrollArea* s) { return static_cast<QVBoxLayout*>(s->widget()->layout()); }
+QString kopfSchluessel(const QString& sceneId) { return QStringLiteral("k:") + sceneId; }
+QString cueSchluessel(const QString& cueId) { return QStringLiteral("c:") + cueId; }
+QString neuSchluessel(const QString& sceneId) { return QStringLiteral("n:") + sceneId; }
+QString alleSchluessel(const QString& cueId) { return QStringLiteral("alle-cue-") + cueId; }
 
 }  // namespace
 
@@ -149,15 +142,78 @@ GewerkKnopf* Sidebar::gewerkKnopf(const QString& gewerk) const {
     return nullptr;
 }
 
-SzenenBlock* Sidebar::szenenBlock(const QString& sceneId) const { return szenen_->zeile(sceneId); }
-
-CueZeile* Sidebar::cueZeile(const QString& cueId) const {
-    for (const QString& id : szenen_->ids())
-        if (CueZeile* z = szenen_->zeile(id)->cueZeile(cueId)) return z;
-    return nullptr;
+SzenenKopf* Sidebar::szenenKopf(const QString& sceneId) const {
+    return static_cast<SzenenKopf*>(_sceneScroll->zeile(kopfSchluessel(sceneId)));
 }
 
-AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const { return alleCues_->zeile(cueId); }
+CueZeile* Sidebar::cueZeile(const QString& cueId) const {
+    return static_cast<CueZeile*>(_sceneScroll->zeile(cueSchluessel(cueId)));
+}
+
+NeuerCueZeile* Sidebar::neuerCueZeile(const QString& sceneId) const {
+    return static_cast<NeuerCueZeile*>(_sceneScroll->zeile(neuSchluessel(sceneId)));
+}
+
+AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const {
+    return static_cast<AlleCueZeile*>(_allCuesScroll->zeile(alleSchluessel(cueId)));
+}
+
+QStringList Sidebar::szenenCueIds(const QString& sceneId) const {
+    QStringList ids;
+    for (const SichtListe::Eintrag& e : _sceneScroll->eintraege())
+        if (e.art == kArtCue && e.a == sceneId) ids.append(e.b);
+    return ids;
+}
+
+std::pair<Scene*, Cue*> Sidebar::objekte(const QString& sceneId, const QString& cueId, int szenenIndex,
+                                         int cueIndex) const {
+    Production* p = state_.currentProduction();
+    if (!p) return {nullptr, nullptr};
+    Scene* sz = nullptr;
+    if (szenenIndex >= 0 && szenenIndex < p->scenes.size() && p->scenes[szenenIndex].id == sceneId)
+        sz = &p->scenes[szenenIndex];
+    else
+        sz = szenenOps::szene(state_, sceneId);
+    if (!sz || cueId.isEmpty()) return {sz, nullptr};
+    if (cueIndex >= 0 && cueIndex < sz->cues.size() && sz->cues[cueIndex].id == cueId) return {sz, &sz->cues[cueIndex]};
+    for (Cue& c : sz->cues)
+        if (c.id == cueId) return {sz, &c};
+    // The cue moved to another scene since the build.
+    const auto ort = szenenOps::findCue(state_, cueId);
+    return ort ? std::pair<Scene*, Cue*>{ort->scene, ort->cue} : std::pair<Scene*, Cue*>{sz, nullptr};
+}
+
+QWidget* Sidebar::zeileErzeugen(int art, const QString& a, const QString& b) {
+    switch (art) {
+    case kArtKopf: return new SzenenKopf(this, a);
+    case kArtCue: return new CueZeile(this, b);
+    case kArtNeu: return new NeuerCueZeile(this, a);
+    default: return new AlleCueZeile(this, b);
+    }
+}
+
+void Sidebar::zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2) {
+    const auto [sz, cue] = objekte(a, art == kArtKopf || art == kArtNeu ? QString() : b, h1, h2);
+    if (!sz) return;
+    switch (art) {
+    case kArtKopf: {
+        int index = h1;
+        const Production* p = state_.currentProduction();
+        if (index < 0 || index >= p->scenes.size() || p->scenes[index].id != a)
+            for (int i = 0; i < p->scenes.size(); ++i)
+                if (p->scenes[i].id == a) index = i;
+        static_cast<SzenenKopf*>(zeile)->auffrischen(*sz, index, _expandedScenes.contains(a), zahl);
+        break;
+    }
+    case kArtCue:
+        if (cue) static_cast<CueZeile*>(zeile)->auffrischen(*sz, *cue);
+        break;
+    case kArtAlle:
+        if (cue) static_cast<AlleCueZeile*>(zeile)->auffrischen(*sz, *cue);
+        break;
+    default: break;
+    }
+}
 
 // ---- Frame
 
@@ -231,17 +287,13 @@ void Sidebar::rahmenBauen() {
 
     // 4. The lists.
     listen_ = new QStackedWidget(streifen_);
-    _sceneScroll = listenFlaeche(listen_, QStringLiteral("szenen-liste"));
-    szenen_ = std::make_unique<IdListe<SzenenBlock>>(
-        listenLayout(_sceneScroll), [this](const QString& id) { return new SzenenBlock(this, id); },
-        [this](SzenenBlock* b, const QString& id) {
-            const Production* p = state_.currentProduction();
-            int index = 0;
-            if (p)
-                for (int i = 0; i < p->scenes.size(); ++i)
-                    if (p->scenes[i].id == id) index = i;
-            b->auffrischen(index);
-        });
+    const auto erzeugen = [this](const SichtListe::Eintrag& e) { return zeileErzeugen(e.art, e.a, e.b); };
+    const auto auffrischen = [this](QWidget* w, const SichtListe::Eintrag& e) {
+        zeileAuffrischen(w, e.art, e.a, e.b, e.zahl, e.hilfe1, e.hilfe2);
+    };
+    _sceneScroll = new SichtListe(erzeugen, auffrischen, listen_);
+    _sceneScroll->setObjectName(QStringLiteral("szenen-liste"));
+    _sceneScroll->setRaender(6, 4, 6, 4);
     listen_->addWidget(_sceneScroll);
 
     auto* alle = new QWidget(listen_);
@@ -272,13 +324,9 @@ void Sidebar::rahmenBauen() {
     leerText_->setAlignment(Qt::AlignCenter);
     leerText_->setWordWrap(true);
     alleL->addWidget(leerText_, 1);
-    _allCuesScroll = listenFlaeche(alle, QStringLiteral("alle-cues-liste"));
-    alleCues_ = std::make_unique<IdListe<AlleCueZeile>>(
-        listenLayout(_allCuesScroll), [this](const QString& id) { return new AlleCueZeile(this, id); },
-        [this](AlleCueZeile* z, const QString& id) {
-            const auto ort = szenenOps::findCue(state_, id);
-            z->auffrischen(ort ? ort->scene->id : QString());
-        });
+    _allCuesScroll = new SichtListe(erzeugen, auffrischen, alle);
+    _allCuesScroll->setObjectName(QStringLiteral("alle-cues-liste"));
+    _allCuesScroll->setRaender(6, 4, 6, 4);
     alleL->addWidget(_allCuesScroll, 1);
     listen_->addWidget(alle);
     l->addWidget(listen_, 1);
@@ -339,6 +387,7 @@ void Sidebar::aufbauen() {
     QPalette pal = streifen_->palette();
     pal.setColor(QPalette::Window, t.karte);
     streifen_->setPalette(pal);
+    markenSammeln();
     kopfAufbauen();
     gewerkeAufbauen();
     tabsAufbauen();
@@ -379,16 +428,31 @@ void Sidebar::kopfAufbauen() {
 void Sidebar::gewerkeAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
+    // One pass over the cues for all six counts.
+    QHash<QString, int> anzahl;
+    if (p)
+        for (const Scene& s : p->scenes)
+            for (const Cue& c : s.cues) ++anzahl[c.gewerk];
     for (GewerkKnopf* k : gewerkKnoepfe_) {
-        int n = 0;
-        if (p)
-            for (const Scene& s : p->scenes)
-                for (const Cue& c : s.cues)
-                    if (c.gewerk == k->gewerk()) ++n;
+        const int n = anzahl.value(k->gewerk());
         k->setAktiv(k->gewerk() == state_.activeGewerk);
         k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
                       l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
     }
+}
+
+void Sidebar::markenSammeln() {
+    tbCues_.clear();
+    tbSzenen_.clear();
+    zeitCues_.clear();
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    for (const TextbookMarker& m : p->textbookMarkers) {
+        if (!m.cueId.isEmpty()) tbCues_.insert(m.cueId);
+        if (!m.sceneId.isEmpty()) tbSzenen_.insert(m.sceneId);
+    }
+    for (const TimeMarker& m : p->timeMarkers)
+        if (m.cueId && !m.cueId->isEmpty()) zeitCues_.insert(*m.cueId);
 }
 
 void Sidebar::tabsAufbauen() {
@@ -403,10 +467,52 @@ void Sidebar::tabsAufbauen() {
 }
 
 void Sidebar::szenenAufbauen() {
-    QStringList ids;
-    if (const Production* p = state_.currentProduction())
-        for (const Scene& s : p->scenes) ids.append(s.id);
-    szenen_->abgleichen(ids);
+    // One light entry per row; widgets are made only for the rows in view.
+    QVector<SichtListe::Eintrag> eintraege;
+    if (Production* p = state_.currentProduction()) {
+        eintraege.reserve(p->scenes.size() * 2);
+        for (int i = 0; i < p->scenes.size(); ++i) {
+            Scene& sz = p->scenes[i];
+            const bool offen = _expandedScenes.contains(sz.id);
+            QList<Cue*> cues = state_.gewerkCues(sz);
+            SichtListe::Eintrag kopf;
+            kopf.schluessel = kopfSchluessel(sz.id);
+            kopf.art = kArtKopf;
+            kopf.hoehe = kKopfHoehe;
+            kopf.luecke = 1;
+            kopf.a = sz.id;
+            kopf.zahl = int(cues.size());
+            kopf.hilfe1 = i;
+            eintraege.append(kopf);
+            if (!offen) {
+                eintraege.last().luecke = 3;
+                continue;
+            }
+            for (Cue* c : cues) {
+                SichtListe::Eintrag z;
+                z.schluessel = cueSchluessel(c->id);
+                z.art = kArtCue;
+                z.hoehe = kCueHoehe;
+                z.luecke = 1;
+                z.einzug = kCueEinzug;
+                z.a = sz.id;
+                z.b = c->id;
+                z.hilfe1 = i;
+                z.hilfe2 = int(c - sz.cues.constData());
+                eintraege.append(std::move(z));
+            }
+            SichtListe::Eintrag neu;
+            neu.schluessel = neuSchluessel(sz.id);
+            neu.art = kArtNeu;
+            neu.hoehe = kNeuHoehe;
+            neu.luecke = 4;
+            neu.einzug = kCueEinzug;
+            neu.a = sz.id;
+            neu.hilfe1 = i;
+            eintraege.append(std::move(neu));
+        }
+    }
+    _sceneScroll->setEintraege(std::move(eintraege));
 }
 
 void Sidebar::alleCuesAufbauen() {
@@ -452,8 +558,23 @@ void Sidebar::alleCuesAufbauen() {
     _allCuesScroll->setVisible(leer.isEmpty());
 
     _allCueIds.clear();
-    for (const Paar& x : paare) _allCueIds.append(x.cue->id);
-    alleCues_->abgleichen(_allCueIds);
+    _allCueIds.reserve(paare.size());
+    QVector<SichtListe::Eintrag> eintraege;
+    eintraege.reserve(paare.size());
+    for (const Paar& x : paare) {
+        _allCueIds.append(x.cue->id);
+        SichtListe::Eintrag z;
+        z.schluessel = alleSchluessel(x.cue->id);
+        z.art = kArtAlle;
+        z.hoehe = kCueHoehe;
+        z.luecke = 1;
+        z.a = x.scene->id;
+        z.b = x.cue->id;
+        z.hilfe1 = int(x.scene - p->scenes.constData());
+        z.hilfe2 = int(x.cue - x.scene->cues.constData());
+        eintraege.append(std::move(z));
+    }
+    _allCuesScroll->setEintraege(std::move(eintraege));
 }
 
 void Sidebar::auswahlAufbauen() {
@@ -482,24 +603,13 @@ void Sidebar::_folgen() {
     const QString sceneId = ort->scene->id;
     _expandedScenes.insert(sceneId);
     const QString gesucht = *cueId;
-    QTimer::singleShot(0, this, [this, gesucht, sceneId] {
+    // After the frame: the list knows every row's place, so it scrolls there at once.
+    QTimer::singleShot(0, this, [this, gesucht] {
         if (!isVisible() || state_.currentCueId != gesucht) return;
-        if (_viewTab == 1) {
-            inSichtRollen(
-                [this, gesucht] {
-                    return richtungZu(_allCueIds, gesucht, [this](const QString& id) { return alleCues_->zeile(id) != nullptr; });
-                },
-                _allCuesScroll, [this, gesucht]() -> QWidget* { return alleCues_->zeile(gesucht); });
-        } else {
-            QStringList szenen;
-            if (const Production* p = state_.currentProduction())
-                for (const Scene& s : p->scenes) szenen.append(s.id);
-            inSichtRollen(
-                [this, szenen, sceneId] {
-                    return richtungZu(szenen, sceneId, [this](const QString& id) { return szenen_->zeile(id) != nullptr; });
-                },
-                _sceneScroll, [this, gesucht]() -> QWidget* { return cueZeile(gesucht); });
-        }
+        if (_viewTab == 1)
+            _allCuesScroll->inSichtBringen(alleSchluessel(gesucht));
+        else
+            _sceneScroll->inSichtBringen(cueSchluessel(gesucht));
     });
 }
 

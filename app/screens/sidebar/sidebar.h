@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -32,14 +33,16 @@ class QMenu;
 namespace kulisso {
 
 class AppState;
-class SzenenBlock;
+class SzenenKopf;
 class CueZeile;
+class NeuerCueZeile;
 class AlleCueZeile;
 class GewerkKnopf;
 class FussKnopf;
 class PillButton;
-template <class W>
-class IdListe;
+class SichtListe;
+struct Scene;
+struct Cue;
 
 class Sidebar : public StandAnsicht {
     Q_OBJECT
@@ -88,13 +91,22 @@ public:
     // comes up so that the cue can be dropped on a page.
     void cueZiehenBeginnt();
 
-    // ---- Parts, for the tours and the tests
-    SzenenBlock* szenenBlock(const QString& sceneId) const;
+    // ---- Marks of the current production, gathered once per build for the rows.
+    bool hatTbMarke(const QString& cueId) const { return tbCues_.contains(cueId); }
+    bool hatTbSzenenMarke(const QString& sceneId) const { return tbSzenen_.contains(sceneId); }
+    bool hatZeitMarke(const QString& cueId) const { return zeitCues_.contains(cueId); }
+
+    // ---- Parts, for the tours and the tests. Rows exist only while they are in view
+    // (or hold the focus); the getters of rows give null for any other.
+    SzenenKopf* szenenKopf(const QString& sceneId) const;
     CueZeile* cueZeile(const QString& cueId) const;
+    NeuerCueZeile* neuerCueZeile(const QString& sceneId) const;
     AlleCueZeile* alleCueZeile(const QString& cueId) const;
+    // The cue ids the scene list shows under a scene (built or not), in order.
+    QStringList szenenCueIds(const QString& sceneId) const;
     QLineEdit* suchFeld() const { return _searchCtrl; }
-    QScrollArea* szenenListe() const { return _sceneScroll; }
-    QScrollArea* alleCuesListe() const { return _allCuesScroll; }
+    SichtListe* szenenListe() const { return _sceneScroll; }
+    SichtListe* alleCuesListe() const { return _allCuesScroll; }
     QWidget* auswahlLeiste() const { return auswahlLeiste_; }
     QLabel* auswahlText() const { return auswahlText_; }
     QWidget* produktionsKnopf() const { return produktionsKnopf_; }
@@ -119,6 +131,12 @@ private:
     void alleCuesAufbauen();
     void auswahlAufbauen();
     void _folgen();
+    void markenSammeln();
+    // The scene and cue of a row's entry, found through the places noted at the build
+    // and checked by id (null when gone).
+    std::pair<Scene*, Cue*> objekte(const QString& sceneId, const QString& cueId, int szenenIndex, int cueIndex) const;
+    QWidget* zeileErzeugen(int art, const QString& a, const QString& b);
+    void zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2);
     void exportMenueZeigen();
     void _exportTabelle();
 
@@ -136,14 +154,13 @@ private:
     QList<QWidget*> ansichtTabs_;
     // list area
     QStackedWidget* listen_ = nullptr;
-    QScrollArea* _sceneScroll = nullptr;
-    QScrollArea* _allCuesScroll = nullptr;
-    std::unique_ptr<IdListe<SzenenBlock>> szenen_;
+    SichtListe* _sceneScroll = nullptr;
+    SichtListe* _allCuesScroll = nullptr;
     QWidget* suchZeile_ = nullptr;
     QLineEdit* _searchCtrl = nullptr;
     QLabel* suchZaehler_ = nullptr;
     QLabel* leerText_ = nullptr;
-    std::unique_ptr<IdListe<AlleCueZeile>> alleCues_;
+    QSet<QString> tbCues_, tbSzenen_, zeitCues_;
     // multi-select bar
     QWidget* auswahlLeiste_ = nullptr;
     QLabel* auswahlText_ = nullptr;

@@ -15,6 +15,7 @@
 #include "utils/dateien/dateiname.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QFile>
@@ -123,6 +124,12 @@ void Sidebar::chevronKlick(const QString& sceneId) {
 
 void Sidebar::cueKlick(const QString& sceneId, const QString& cueId, bool strg) {
     if (strg) {
+        // The open cue is highlighted in the list like a selected one; a selection
+        // begun beside it takes it in, so the count and a bulk deletion cover every
+        // row the user sees highlighted.
+        if (_selectedCues.isEmpty() && state_.currentCueId && *state_.currentCueId != cueId &&
+            _sceneScroll->zeile(QStringLiteral("c:") + *state_.currentCueId))
+            _selectedCues.append(*state_.currentCueId);
         if (!_selectedCues.removeOne(cueId)) _selectedCues.append(cueId);
         neuAufbauen();
         return;

@@ -6,7 +6,6 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
-#include "views/id_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -51,6 +50,7 @@ class EinzeilLabel : public QLabel {
 public:
     using QLabel::QLabel;
     void setVoll(const QString& text) {
+        if (elidiert_ && text == voll_) return;
         voll_ = text;
         elidiert_ = true;
         setProperty("volltext", text);
@@ -269,6 +269,7 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
     chip_ = new StatusChip(this);
     tb_ = zeilenSymbol(ic::menu_book, this);
     zeit_ = zeilenSymbol(ic::note, this);
+    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
     anker_ = zeilenSymbol(ic::anchor, this);
     loeschen_ = new DeleteButton([this] {
         const auto ort = szenenOps::findCue(sidebar_->state(), cueId_);
@@ -303,23 +304,24 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
 QString CueZeile::nummer() const { return nummer_->text(); }
 QString CueZeile::titel() const { return titel_->property("volltext").toString(); }
 
-void CueZeile::auffrischen(const QString& sceneId) {
-    sceneId_ = sceneId;
+void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
+    sceneId_ = scene.id;
     AppState& s = sidebar_->state();
-    const auto ort = szenenOps::findCue(s, cueId_);
-    if (!ort) return;
-    const Cue& c = *ort->cue;
     const AppLocalizations& l = AppLocalizations::of(this);
     const bool aktuell = s.currentCueId && *s.currentCueId == cueId_;
     setZustand(aktuell, sidebar_->_selectedCues.contains(cueId_));
     nummer_->setText(c.displayNum());
-    nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(
-        aktuell ? AppTheme::aktuell().akzent.lighter(150).name() : AppTheme::aktuell().akzent.name()));
+    // A style sheet costs a style pass of its own: set only when it changes.
+    const QString stil = QStringLiteral("color: %1;").arg(
+        aktuell ? AppTheme::aktuell().akzent.lighter(150).name() : AppTheme::aktuell().akzent.name());
+    if (stil != stil_) {
+        stil_ = stil;
+        nummer_->setStyleSheet(stil);
+    }
     einzeiligSetzen(titel_, c.title.isEmpty() ? QStringLiteral("—") : c.title);
     chip_->setStatus(c.status);
-    tb_->setVisible(hatTextbuchMarke(s, cueId_));
-    zeit_->setVisible(hatZeitMarke(s, cueId_));
-    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
+    tb_->setVisible(sidebar_->hatTbMarke(cueId_));
+    zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
     zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
     ankerAuffrischen(anker_, s, c, l);
     loeschen_->setToolTip(l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
@@ -372,84 +374,66 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
 
 QString SzenenKopf::titel() const { return titel_->property("volltext").toString(); }
 
-void SzenenKopf::auffrischen(int index, bool offen) {
+void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl) {
     AppState& s = sidebar_->state();
-    Scene* sz = szeneMitId(s, sceneId_);
-    if (!sz) return;
     const AppLocalizations& l = AppLocalizations::of(this);
     const Theme& t = AppTheme::aktuell();
     const bool aktuell = s.currentSceneId && *s.currentSceneId == sceneId_;
     setZustand(aktuell, false);
-    symbolFaerben(chevron_, offen ? ic::expand_more : ic::chevron_right, t.textLeise, 16);
+    if (offen_ != int(offen)) {
+        offen_ = int(offen);
+        symbolFaerben(chevron_, offen ? ic::expand_more : ic::chevron_right, t.textLeise, 16);
+    }
     nummer_->setText(QString::number(index + 1));
-    nummer_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 3px;")
-                               .arg(aktuell ? QStringLiteral("white") : t.textLeise.name(),
-                                    aktuell ? t.akzent.name() : mitDeckkraft(t.textLeise, 0.15).name(QColor::HexArgb)));
-    titel_->setFont(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
-    einzeiligSetzen(titel_, sz->title);
+    // Style sheets and icons cost a style pass or a drawing each: set only on a change.
+    const QString nummerStil = QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 3px;")
+                                   .arg(aktuell ? QStringLiteral("white") : t.textLeise.name(),
+                                        aktuell ? t.akzent.name() : mitDeckkraft(t.textLeise, 0.15).name(QColor::HexArgb));
+    if (nummerStil != nummerStil_) {
+        nummerStil_ = nummerStil;
+        nummer_->setStyleSheet(nummerStil);
+        titel_->setFont(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
+    }
+    einzeiligSetzen(titel_, sz.title);
 
-    anzahl_ = int(szenenOps::gewerkCues(s, *sz).size());
+    anzahl_ = anzahl;
     const QString gewerk = s.activeGewerk;
     const QString label = gewerkLabel(l, gewerk);
     const QColor farbe = anzahl_ > 0 ? gewerkQFarbe(gewerk) : t.textLeise;
-    status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
+    const QString statusStil = QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
+                                   .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb));
+    if (statusStil + gewerk != statusStil_) {
+        statusStil_ = statusStil + gewerk;
+        status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
+        status_->setStyleSheet(statusStil);
+        status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     status_->setText(QString::number(anzahl_));
-    status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    status_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
-                               .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb)));
     QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
                    l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
     status_->setToolTip(tipp);
-    tb_->setVisible(hatTextbuchSzenenMarke(s, sceneId_));
+    tb_->setVisible(sidebar_->hatTbSzenenMarke(sceneId_));
     loeschen_->setToolTip(l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
 
-// ---------------------------------------------------------------- SzenenBlock
+// ---------------------------------------------------------------- NeuerCueZeile
 
-SzenenBlock::SzenenBlock(Sidebar* sidebar, const QString& sceneId, QWidget* parent)
-    : QWidget(parent), sidebar_(sidebar), sceneId_(sceneId) {
-    setObjectName(QStringLiteral("szene-") + sceneId);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 2);
-    l->setSpacing(1);
-    kopf_ = new SzenenKopf(sidebar, sceneId, this);
-    l->addWidget(kopf_);
-    cues_ = new QWidget(this);
-    auto* cl = new QVBoxLayout(cues_);
-    cl->setContentsMargins(16, 0, 0, 2);
-    cl->setSpacing(1);
-    auto* neu = new QToolButton(cues_);
-    neu->setObjectName(QStringLiteral("cue-neu"));
-    neu->setText(QStringLiteral("Cue"));  // the same word in both languages
-    neu->setIcon(alsQIcon(ic::add, farben::akzent, 14));
-    neu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    neu->setAutoRaise(true);
-    neu->setCursor(Qt::PointingHandCursor);
-    connect(neu, &QToolButton::clicked, this, [this] { szenenOps::addCue(sidebar_->state(), sceneId_); });
-    cl->addWidget(neu, 0, Qt::AlignLeft);
-    zeilen_ = std::make_unique<IdListe<CueZeile>>(
-        cl, [this](const QString& id) { return new CueZeile(sidebar_, id); },
-        [this](CueZeile* z, const QString&) { z->auffrischen(sceneId_); });
-    l->addWidget(cues_);
-}
-
-SzenenBlock::~SzenenBlock() = default;
-
-CueZeile* SzenenBlock::cueZeile(const QString& cueId) const { return zeilen_->zeile(cueId); }
-QStringList SzenenBlock::cueIds() const { return zeilen_->ids(); }
-
-void SzenenBlock::auffrischen(int index) {
-    const bool offen = sidebar_->_expandedScenes.contains(sceneId_);
-    kopf_->auffrischen(index, offen);
-    cues_->setVisible(offen);
-    QStringList ids;
-    if (offen) {
-        if (Scene* sz = szeneMitId(sidebar_->state(), sceneId_))
-            for (const Cue* c : szenenOps::gewerkCues(sidebar_->state(), *sz)) ids.append(c->id);
-    }
-    zeilen_->abgleichen(ids);
+NeuerCueZeile::NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("cue-neu-") + sceneId);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    knopf_ = new QToolButton(this);
+    knopf_->setObjectName(QStringLiteral("cue-neu"));
+    knopf_->setText(QStringLiteral("Cue"));  // the same word in both languages
+    knopf_->setIcon(alsQIcon(ic::add, farben::akzent, 14));
+    knopf_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    knopf_->setAutoRaise(true);
+    knopf_->setCursor(Qt::PointingHandCursor);
+    connect(knopf_, &QToolButton::clicked, this, [sidebar, sceneId] { szenenOps::addCue(sidebar->state(), sceneId); });
+    l->addWidget(knopf_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    l->addStretch(1);
 }
 
 // ---------------------------------------------------------------- AlleCueZeile
@@ -489,23 +473,23 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
 QString AlleCueZeile::nummer() const { return nummer_->text(); }
 QString AlleCueZeile::titel() const { return titel_->property("volltext").toString(); }
 
-void AlleCueZeile::auffrischen(const QString& sceneId) {
-    sceneId_ = sceneId;
+void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
+    sceneId_ = scene.id;
     AppState& s = sidebar_->state();
-    const auto ort = szenenOps::findCue(s, cueId_);
-    if (!ort) return;
-    const Cue& c = *ort->cue;
     const AppLocalizations& l = AppLocalizations::of(this);
     setZustand(s.currentCueId && *s.currentCueId == cueId_, false);
     nummer_->setText(c.displayNum());
-    nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().akzent.name()));
-    einzeiligSetzen(titel_, c.title.isEmpty() ? ort->scene->title : c.title);
+    if (!gestaltet_) {
+        gestaltet_ = true;
+        nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().akzent.name()));
+        symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
+    }
+    einzeiligSetzen(titel_, c.title.isEmpty() ? scene.title : c.title);
     chip_->setStatus(c.status);
-    zeit_->setVisible(hatZeitMarke(s, cueId_));
-    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
+    zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
     zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
     ankerAuffrischen(anker_, s, c, l);
-    tb_->setVisible(hatTextbuchMarke(s, cueId_));
+    tb_->setVisible(sidebar_->hatTbMarke(cueId_));
 }
 
 // ---------------------------------------------------------------- GewerkKnopf

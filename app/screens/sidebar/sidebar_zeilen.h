@@ -24,8 +24,8 @@ namespace kulisso {
 class AppState;
 class Sidebar;
 class DeleteButton;
-template <class W>
-class IdListe;
+struct Scene;
+struct Cue;
 
 // Background and text colour of a cue status ("idee" for any other word).
 struct StatusFarben {
@@ -95,7 +95,7 @@ class CueZeile : public SidebarZeile {
     Q_OBJECT
 public:
     CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
-    void auffrischen(const QString& sceneId);
+    void auffrischen(const Scene& scene, const Cue& cue);
     QString cueId() const { return cueId_; }
     QString nummer() const;
     QString titel() const;
@@ -116,6 +116,7 @@ private:
     QToolButton* zeit_;
     QToolButton* anker_;
     DeleteButton* loeschen_;
+    QString stil_;
 };
 
 // The header of a scene.
@@ -123,7 +124,10 @@ class SzenenKopf : public SidebarZeile {
     Q_OBJECT
 public:
     SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
-    void auffrischen(int index, bool offen);
+    // `index` is the scene's place in the production, `anzahl` the number of its cues
+    // of the active department.
+    void auffrischen(const Scene& scene, int index, bool offen, int anzahl);
+    QString sceneId() const { return sceneId_; }
     QToolButton* chevron() const { return chevron_; }
     QToolButton* statusMarke() const { return status_; }
     QToolButton* textbuchFlagge() const { return tb_; }
@@ -141,27 +145,21 @@ private:
     QToolButton* tb_;
     DeleteButton* loeschen_;
     int anzahl_ = 0;
+    int offen_ = -1;
+    QString nummerStil_;
+    QString statusStil_;
 };
 
-// A scene block: the header and, while the scene is open, its cue rows and the "Cue"
-// button.
-class SzenenBlock : public QWidget {
+// The small "Cue" button below the cue rows of an open scene: a fresh cue of the
+// active department in that scene.
+class NeuerCueZeile : public QWidget {
     Q_OBJECT
 public:
-    SzenenBlock(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
-    ~SzenenBlock() override;
-    void auffrischen(int index);
-    SzenenKopf* kopf() const { return kopf_; }
-    CueZeile* cueZeile(const QString& cueId) const;
-    QWidget* cueBereich() const { return cues_; }
-    QStringList cueIds() const;
+    NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    QToolButton* knopf() const { return knopf_; }
 
 private:
-    Sidebar* sidebar_;
-    QString sceneId_;
-    SzenenKopf* kopf_;
-    QWidget* cues_;
-    std::unique_ptr<IdListe<CueZeile>> zeilen_;
+    QToolButton* knopf_;
 };
 
 // A row of the all-cues list.
@@ -169,7 +167,7 @@ class AlleCueZeile : public SidebarZeile {
     Q_OBJECT
 public:
     AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
-    void auffrischen(const QString& sceneId);
+    void auffrischen(const Scene& scene, const Cue& cue);
     QString nummer() const;
     QString titel() const;
 
@@ -183,6 +181,7 @@ private:
     QToolButton* zeit_;
     QToolButton* anker_;
     QToolButton* tb_;
+    bool gestaltet_ = false;
 };
 
 // A button of the department switcher: icon above letter.

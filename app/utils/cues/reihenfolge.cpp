@@ -97,11 +97,26 @@ int vergleicheNatuerlich(const QString& a, const QString& b) {
 bool natuerlichVor(const QString& a, const QString& b) { return vergleicheNatuerlich(a, b) < 0; }
 
 int vergleicheCueNummern(const QString& a, const QString& b) {
-    const QString x = trimmeText(a), y = trimmeText(b);
+    return vergleicheCueNummernSchluessel(cueNummernSchluessel(a), cueNummernSchluessel(b));
+}
+
+CueNummernSchluessel cueNummernSchluessel(const QString& num) {
+    CueNummernSchluessel k;
+    k.text = trimmeText(num);
+    if (!k.text.isEmpty()) k.zahl = fuehrendeZahl(k.text);
+    return k;
+}
+
+int vergleicheCueNummernSchluessel(const CueNummernSchluessel& a, const CueNummernSchluessel& b) {
+    const QString& x = a.text;
+    const QString& y = b.text;
     if (x.isEmpty() || y.isEmpty()) return x.isEmpty() == y.isEmpty() ? 0 : (x.isEmpty() ? 1 : -1);
-    const auto zx = fuehrendeZahl(x), zy = fuehrendeZahl(y);
+    const auto& zx = a.zahl;
+    const auto& zy = b.zahl;
     if (zx.has_value() != zy.has_value()) return zx ? -1 : 1;
     if (zx && *zx != *zy) return *zx < *zy ? -1 : 1;
+    // Equal texts are equal in the natural order too; most equal numbers are.
+    if (x == y) return 0;
     return vergleicheNatuerlich(x, y);
 }
 

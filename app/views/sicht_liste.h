@@ -1,0 +1,98 @@
+#pragma once
+// A scrolling list of widget rows that makes widgets only for the rows in view.
+//
+// The list holds one light entry per row (its key, its kind, its height and the ids
+// the row shows); a rebuild hands it the whole new entry list, which costs a few
+// integer additions per row. Widgets exist only for the entries that intersect the
+// viewport (plus a little more above and below), so a rebuild, a scroll step or a
+// repaint costs the same for 50 rows as for 50,000.
+//
+// Rows are kept by key: the widget of a key that is still in view after a rebuild is
+// kept and refreshed, so its keyboard focus, its hover and the text typed in it
+// survive; the scroll position stays as it was. A row that holds the keyboard focus
+// or the pointer is kept even when it scrolls out of view. Rows that leave are hidden
+// at once and deleted later, so a row may end itself from its own button.
+//
+// Everything runs on the user-interface thread. Entries keep ids, never pointers to
+// model objects: a row reads its object from the state when it is refreshed.
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+namespace kulisso {
+
+class SichtListe : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    struct Eintrag {
+        QString schluessel;  // unique within the list
+        int art = 0;         // which kind of row (the factory tells them apart)
+        int hoehe = 24;      // height of the row's widget
+        int luecke = 0;      // free space below the row
+        int einzug = 0;      // left indent of the row's widget
+        QString a;           // ids the row shows (for a cue row: its scene and its cue)
+        QString b;
+        int zahl = 0;        // a number the row shows (position, count)
+        int hilfe1 = -1;     // where the row's objects stood at the rebuild (a hint only)
+        int hilfe2 = -1;
+    };
+    // Makes the widget of an entry; the list sets its parent and place.
+    using Erzeugen = std::function<QWidget*(const Eintrag& eintrag)>;
+    // Brings a row up to date with its entry; called for new rows and, on a rebuild,
+    // for every kept row in view.
+    using Auffrischen = std::function<void(QWidget* zeile, const Eintrag& eintrag)>;
+
+    SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* parent = nullptr);
+    ~SichtListe() override;
+
+    // The rows from now on. Kept rows in view are refreshed; the scroll position stays
+    // (clamped to the new length).
+    void setEintraege(QVector<Eintrag> eintraege);
+    const QVector<Eintrag>& eintraege() const { return eintraege_; }
+
+    // The built widget of a key, or null when its row is not in view.
+    QWidget* zeile(const QString& schluessel) const;
+    // Keys of the rows that have widgets now, top to bottom.
+    QStringList gebauteSchluessel() const;
+    int gebauteAnzahl() const { return int(zeilen_.size()); }
+    // Index of a key in the entries, -1 when absent.
+    int indexVon(const QString& schluessel) const;
+    // Scrolls the least amount that brings the row of the key fully into view; false
+    // when the key is not in the list.
+    bool inSichtBringen(const QString& schluessel);
+    // Top of an entry in list coordinates, and the list's whole height.
+    int oben(int index) const { return oben_.value(index); }
+    int gesamtHoehe() const { return oben_.isEmpty() ? 0 : oben_.last(); }
+
+    // Space around the rows.
+    void setRaender(int links, int oben, int rechts, int unten);
+
+protected:
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // Makes the rows in view, places them, drops the rest; `alleAuffrischen` also
+    // refreshes the kept rows in view.
+    void auslegen(bool alleAuffrischen);
+    void leisteAnpassen();
+    int sichtHoehe() const;
+    bool festhalten(QWidget* zeile) const;
+
+    Erzeugen erzeugen_;
+    Auffrischen auffrischen_;
+    QVector<Eintrag> eintraege_;
+    QVector<int> oben_;  // top of every entry, and one more: the end of the last
+    QHash<QString, QPointer<QWidget>> zeilen_;
+    int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
+    bool imAuslegen_ = false;
+};
+
+}  // namespace kulisso
