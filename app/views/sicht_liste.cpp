@@ -10,6 +10,8 @@
 namespace kulisso {
 
 namespace {
+// Hidden rows kept for reuse, per kind.
+constexpr int kVorrat = 96;
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
 constexpr int kUeberstand = 120;
 // The height assumed before the list has been laid out on screen.
@@ -47,29 +49,29 @@ void SichtListe::setEintraege(QVector<Eintrag> eintraege) {
     auslegen(true);
 }
 
-QWidget* SichtListe::zeile(const QString& schluessel) const {
-    const QPointer<QWidget> w = zeilen_.value(schluessel);
-    return w.data();
+QWidget* SichtListe::zeile(int art, const QString& schluessel) const {
+    const auto it = zeilen_.constFind({art, schluessel});
+    return it == zeilen_.constEnd() ? nullptr : it.value().data();
 }
 
-QStringList SichtListe::gebauteSchluessel() const {
+QStringList SichtListe::gebauteSchluessel(int art) const {
     QList<std::pair<int, QString>> liste;
     for (auto it = zeilen_.begin(); it != zeilen_.end(); ++it)
-        if (it.value()) liste.append({it.value()->y(), it.key()});
+        if (it.value() && it.key().first == art) liste.append({it.value()->y(), it.key().second});
     std::sort(liste.begin(), liste.end());
     QStringList out;
     for (const auto& [y, k] : liste) out.append(k);
     return out;
 }
 
-int SichtListe::indexVon(const QString& schluessel) const {
+int SichtListe::indexVon(int art, const QString& schluessel) const {
     for (qsizetype i = 0; i < eintraege_.size(); ++i)
-        if (eintraege_[i].schluessel == schluessel) return int(i);
+        if (eintraege_[i].art == art && eintraege_[i].schluessel == schluessel) return int(i);
     return -1;
 }
 
-bool SichtListe::inSichtBringen(const QString& schluessel) {
-    const int i = indexVon(schluessel);
+bool SichtListe::inSichtBringen(int art, const QString& schluessel) {
+    const int i = indexVon(art, schluessel);
     if (i < 0) return false;
     QScrollBar* leiste = verticalScrollBar();
     const int sicht = viewport()->height();
@@ -113,21 +115,27 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     // The first entry whose bottom lies below the top of the range.
     const auto anfang = std::upper_bound(oben_.begin(), oben_.end() - 1, von);
     qsizetype i = std::max<qsizetype>(0, (anfang - oben_.begin()) - 1);
-    QSet<QString> inSicht;
+    QSet<Schluessel> inSicht;
     for (; i < eintraege_.size() && oben_[i] < bis; ++i) {
         const Eintrag& e = eintraege_[i];
-        QPointer<QWidget>& platz = zeilen_[e.schluessel];
+        const Schluessel schluessel{e.art, e.schluessel};
+        QPointer<QWidget>& platz = zeilen_[schluessel];
         const bool neu = platz.isNull();
         if (neu) {
-            QWidget* w = erzeugen_(e);
-            w->setParent(viewport());
+            QWidget* w = nullptr;
+            QList<QPointer<QWidget>>& vorrat = frei_[e.art];
+            while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
+            if (!w) {
+                w = erzeugen_(e);
+                w->setParent(viewport());
+            }
             platz = w;
         }
         QWidget* w = platz.data();
         w->setGeometry(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
         if (neu || alleAuffrischen) auffrischen_(w, e);
-        if (neu || w->isHidden()) w->show();
-        inSicht.insert(e.schluessel);
+        if (w->isHidden()) w->show();
+        inSicht.insert(schluessel);
     }
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
@@ -141,7 +149,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         }
         // Out of view: kept only while it holds the focus or the pointer and its key
         // is still in the list; it then stays at its place outside the viewport.
-        const int index = festhalten(w) ? indexVon(it.key()) : -1;
+        const int index = festhalten(w) ? indexVon(it.key().first, it.key().second) : -1;
         if (index >= 0) {
             w->move(links_ + eintraege_[index].einzug, oben_[index] - wert);
             if (alleAuffrischen) auffrischen_(w, eintraege_[index]);
@@ -149,7 +157,11 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             continue;
         }
         w->hide();
-        w->deleteLater();
+        QList<QPointer<QWidget>>& vorrat = frei_[it.key().first];
+        if (vorrat.size() < kVorrat)
+            vorrat.append(w);
+        else
+            w->deleteLater();
         it = zeilen_.erase(it);
     }
     imAuslegen_ = false;

@@ -11,7 +11,10 @@
 // kept and refreshed, so its keyboard focus, its hover and the text typed in it
 // survive; the scroll position stays as it was. A row that holds the keyboard focus
 // or the pointer is kept even when it scrolls out of view. Rows that leave are hidden
-// at once and deleted later, so a row may end itself from its own button.
+// at once and wait, up to a few screenfuls, to be given to a new key of their kind
+// (the refresh then binds them to that key's ids), so scrolling and switching make
+// hardly any widgets; the rest are deleted later, so a row may end itself from its
+// own button.
 //
 // Everything runs on the user-interface thread. Entries keep ids, never pointers to
 // model objects: a row reads its object from the state when it is refreshed.
@@ -21,9 +24,11 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
+#include <utility>
 
 namespace kulisso {
 
@@ -31,21 +36,20 @@ class SichtListe : public QAbstractScrollArea {
     Q_OBJECT
 public:
     struct Eintrag {
-        QString schluessel;  // unique within the list
+        QString schluessel;  // with the kind, unique within the list (usually an id)
         int art = 0;         // which kind of row (the factory tells them apart)
         int hoehe = 24;      // height of the row's widget
         int luecke = 0;      // free space below the row
         int einzug = 0;      // left indent of the row's widget
-        QString a;           // ids the row shows (for a cue row: its scene and its cue)
-        QString b;
+        QString a;           // a further id the row needs (for a cue row: its scene)
         int zahl = 0;        // a number the row shows (position, count)
         int hilfe1 = -1;     // where the row's objects stood at the rebuild (a hint only)
         int hilfe2 = -1;
     };
     // Makes the widget of an entry; the list sets its parent and place.
     using Erzeugen = std::function<QWidget*(const Eintrag& eintrag)>;
-    // Brings a row up to date with its entry; called for new rows and, on a rebuild,
-    // for every kept row in view.
+    // Brings a row up to date with its entry; called for new and reused rows (it then
+    // binds the row to the entry's ids) and, on a rebuild, for every kept row in view.
     using Auffrischen = std::function<void(QWidget* zeile, const Eintrag& eintrag)>;
 
     SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* parent = nullptr);
@@ -56,16 +60,16 @@ public:
     void setEintraege(QVector<Eintrag> eintraege);
     const QVector<Eintrag>& eintraege() const { return eintraege_; }
 
-    // The built widget of a key, or null when its row is not in view.
-    QWidget* zeile(const QString& schluessel) const;
-    // Keys of the rows that have widgets now, top to bottom.
-    QStringList gebauteSchluessel() const;
+    // The built widget of a row, or null when the row is not in view.
+    QWidget* zeile(int art, const QString& schluessel) const;
+    // Keys of the rows of a kind that have widgets now, top to bottom.
+    QStringList gebauteSchluessel(int art) const;
     int gebauteAnzahl() const { return int(zeilen_.size()); }
-    // Index of a key in the entries, -1 when absent.
-    int indexVon(const QString& schluessel) const;
-    // Scrolls the least amount that brings the row of the key fully into view; false
-    // when the key is not in the list.
-    bool inSichtBringen(const QString& schluessel);
+    // Index of a row in the entries, -1 when absent.
+    int indexVon(int art, const QString& schluessel) const;
+    // Scrolls the least amount that brings the row fully into view; false when the
+    // row is not in the list.
+    bool inSichtBringen(int art, const QString& schluessel);
     // Top of an entry in list coordinates, and the list's whole height.
     int oben(int index) const { return oben_.value(index); }
     int gesamtHoehe() const { return oben_.isEmpty() ? 0 : oben_.last(); }
@@ -90,7 +94,9 @@ private:
     Auffrischen auffrischen_;
     QVector<Eintrag> eintraege_;
     QVector<int> oben_;  // top of every entry, and one more: the end of the last
-    QHash<QString, QPointer<QWidget>> zeilen_;
+    using Schluessel = std::pair<int, QString>;
+    QHash<Schluessel, QPointer<QWidget>> zeilen_;
+    QHash<int, QList<QPointer<QWidget>>> frei_;  // hidden rows to reuse, by kind
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
 };

@@ -13,6 +13,7 @@
 #include "views/tour_anker.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,10 +91,6 @@ constexpr int kCueHoehe = 26;
 constexpr int kNeuHoehe = 24;
 constexpr int kCueEinzug = 16;
 
-QString kopfSchluessel(const QString& sceneId) { return QStringLiteral("k:") + sceneId; }
-QString cueSchluessel(const QString& cueId) { return QStringLiteral("c:") + cueId; }
-QString neuSchluessel(const QString& sceneId) { return QStringLiteral("n:") + sceneId; }
-QString alleSchluessel(const QString& cueId) { return QStringLiteral("alle-cue-") + cueId; }
 
 }  // namespace
 
@@ -143,25 +140,25 @@ GewerkKnopf* Sidebar::gewerkKnopf(const QString& gewerk) const {
 }
 
 SzenenKopf* Sidebar::szenenKopf(const QString& sceneId) const {
-    return static_cast<SzenenKopf*>(_sceneScroll->zeile(kopfSchluessel(sceneId)));
+    return static_cast<SzenenKopf*>(_sceneScroll->zeile(kArtKopf, sceneId));
 }
 
 CueZeile* Sidebar::cueZeile(const QString& cueId) const {
-    return static_cast<CueZeile*>(_sceneScroll->zeile(cueSchluessel(cueId)));
+    return static_cast<CueZeile*>(_sceneScroll->zeile(kArtCue, cueId));
 }
 
 NeuerCueZeile* Sidebar::neuerCueZeile(const QString& sceneId) const {
-    return static_cast<NeuerCueZeile*>(_sceneScroll->zeile(neuSchluessel(sceneId)));
+    return static_cast<NeuerCueZeile*>(_sceneScroll->zeile(kArtNeu, sceneId));
 }
 
 AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const {
-    return static_cast<AlleCueZeile*>(_allCuesScroll->zeile(alleSchluessel(cueId)));
+    return static_cast<AlleCueZeile*>(_allCuesScroll->zeile(kArtAlle, cueId));
 }
 
 QStringList Sidebar::szenenCueIds(const QString& sceneId) const {
     QStringList ids;
     for (const SichtListe::Eintrag& e : _sceneScroll->eintraege())
-        if (e.art == kArtCue && e.a == sceneId) ids.append(e.b);
+        if (e.art == kArtCue && e.a == sceneId) ids.append(e.schluessel);
     return ids;
 }
 
@@ -193,7 +190,11 @@ QWidget* Sidebar::zeileErzeugen(int art, const QString& a, const QString& b) {
 }
 
 void Sidebar::zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2) {
-    const auto [sz, cue] = objekte(a, art == kArtKopf || art == kArtNeu ? QString() : b, h1, h2);
+    if (art == kArtNeu) {
+        static_cast<NeuerCueZeile*>(zeile)->binden(a);
+        return;
+    }
+    const auto [sz, cue] = objekte(a, art == kArtKopf ? QString() : b, h1, h2);
     if (!sz) return;
     switch (art) {
     case kArtKopf: {
@@ -287,9 +288,9 @@ void Sidebar::rahmenBauen() {
 
     // 4. The lists.
     listen_ = new QStackedWidget(streifen_);
-    const auto erzeugen = [this](const SichtListe::Eintrag& e) { return zeileErzeugen(e.art, e.a, e.b); };
+    const auto erzeugen = [this](const SichtListe::Eintrag& e) { return zeileErzeugen(e.art, e.a, e.schluessel); };
     const auto auffrischen = [this](QWidget* w, const SichtListe::Eintrag& e) {
-        zeileAuffrischen(w, e.art, e.a, e.b, e.zahl, e.hilfe1, e.hilfe2);
+        zeileAuffrischen(w, e.art, e.a, e.schluessel, e.zahl, e.hilfe1, e.hilfe2);
     };
     _sceneScroll = new SichtListe(erzeugen, auffrischen, listen_);
     _sceneScroll->setObjectName(QStringLiteral("szenen-liste"));
@@ -429,12 +430,20 @@ void Sidebar::gewerkeAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
     // One pass over the cues for all six counts.
-    QHash<QString, int> anzahl;
+    QVector<int> anzahl(gewerkKnoepfe_.size(), 0);
+    QStringList codes;
+    for (GewerkKnopf* k : gewerkKnoepfe_) codes.append(k->gewerk());
     if (p)
         for (const Scene& s : p->scenes)
-            for (const Cue& c : s.cues) ++anzahl[c.gewerk];
-    for (GewerkKnopf* k : gewerkKnoepfe_) {
-        const int n = anzahl.value(k->gewerk());
+            for (const Cue& c : s.cues)
+                for (qsizetype i = 0; i < codes.size(); ++i)
+                    if (c.gewerk == codes[i]) {
+                        ++anzahl[i];
+                        break;
+                    }
+    for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) {
+        GewerkKnopf* k = gewerkKnoepfe_[i];
+        const int n = anzahl[i];
         k->setAktiv(k->gewerk() == state_.activeGewerk);
         k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
                       l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
@@ -466,43 +475,66 @@ void Sidebar::tabsAufbauen() {
     }
 }
 
+const QVector<int>& Sidebar::gewerkReihenfolge(const Scene& sz) {
+    // The cues of the active department in number order, as places in the scene's
+    // list. Reading and sorting numbers is the costly part of a build of a long show;
+    // most builds change no number, so the order of a scene is kept with a hash of
+    // what decides it (department and number of every cue, in list order) and read
+    // again only when that changes.
+    const QString& gewerk = state_.activeGewerk;
+    size_t hash = 0;
+    for (const Cue& c : sz.cues) hash = qHashMulti(hash, c.gewerk == gewerk, c.num);
+    ReihenfolgeMemo& memo = reihenfolgen_[{sz.id, gewerk}];
+    if (memo.hash == hash && memo.anzahl == sz.cues.size() && !memo.leer) return memo.plaetze;
+    memo.hash = hash;
+    memo.anzahl = sz.cues.size();
+    memo.leer = false;
+    QList<int> plaetze;
+    for (int i = 0; i < sz.cues.size(); ++i)
+        if (sz.cues[i].gewerk == gewerk) plaetze.append(i);
+    plaetze = nachNummer(plaetze, [&sz](int i) { return sz.cues[i].num; });
+    memo.plaetze = QVector<int>(plaetze.begin(), plaetze.end());
+    return memo.plaetze;
+}
+
 void Sidebar::szenenAufbauen() {
     // One light entry per row; widgets are made only for the rows in view.
     QVector<SichtListe::Eintrag> eintraege;
     if (Production* p = state_.currentProduction()) {
-        eintraege.reserve(p->scenes.size() * 2);
-        for (int i = 0; i < p->scenes.size(); ++i) {
-            Scene& sz = p->scenes[i];
+        if (reihenfolgen_.size() > 8 * p->scenes.size() + 64) reihenfolgen_.clear();  // scenes of other productions
+        qsizetype zeilen = 0;
+        for (const Scene& sz : std::as_const(p->scenes))
+            zeilen += 1 + (_expandedScenes.contains(sz.id) ? sz.cues.size() + 1 : 0);
+        eintraege.reserve(zeilen);
+        const QList<Scene>& szenen = std::as_const(p->scenes);
+        for (int i = 0; i < szenen.size(); ++i) {
+            const Scene& sz = szenen[i];
             const bool offen = _expandedScenes.contains(sz.id);
-            QList<Cue*> cues = state_.gewerkCues(sz);
+            const QVector<int>& plaetze = gewerkReihenfolge(sz);
             SichtListe::Eintrag kopf;
-            kopf.schluessel = kopfSchluessel(sz.id);
+            kopf.schluessel = sz.id;
             kopf.art = kArtKopf;
             kopf.hoehe = kKopfHoehe;
-            kopf.luecke = 1;
+            kopf.luecke = offen ? 1 : 3;
             kopf.a = sz.id;
-            kopf.zahl = int(cues.size());
+            kopf.zahl = int(plaetze.size());
             kopf.hilfe1 = i;
-            eintraege.append(kopf);
-            if (!offen) {
-                eintraege.last().luecke = 3;
-                continue;
-            }
-            for (Cue* c : cues) {
+            eintraege.append(std::move(kopf));
+            if (!offen) continue;
+            for (int platz : plaetze) {
                 SichtListe::Eintrag z;
-                z.schluessel = cueSchluessel(c->id);
+                z.schluessel = sz.cues[platz].id;
                 z.art = kArtCue;
                 z.hoehe = kCueHoehe;
                 z.luecke = 1;
                 z.einzug = kCueEinzug;
                 z.a = sz.id;
-                z.b = c->id;
                 z.hilfe1 = i;
-                z.hilfe2 = int(c - sz.cues.constData());
+                z.hilfe2 = platz;
                 eintraege.append(std::move(z));
             }
             SichtListe::Eintrag neu;
-            neu.schluessel = neuSchluessel(sz.id);
+            neu.schluessel = sz.id;
             neu.art = kArtNeu;
             neu.hoehe = kNeuHoehe;
             neu.luecke = 4;
@@ -564,12 +596,11 @@ void Sidebar::alleCuesAufbauen() {
     for (const Paar& x : paare) {
         _allCueIds.append(x.cue->id);
         SichtListe::Eintrag z;
-        z.schluessel = alleSchluessel(x.cue->id);
+        z.schluessel = x.cue->id;
         z.art = kArtAlle;
         z.hoehe = kCueHoehe;
         z.luecke = 1;
         z.a = x.scene->id;
-        z.b = x.cue->id;
         z.hilfe1 = int(x.scene - p->scenes.constData());
         z.hilfe2 = int(x.cue - x.scene->cues.constData());
         eintraege.append(std::move(z));
@@ -607,9 +638,9 @@ void Sidebar::_folgen() {
     QTimer::singleShot(0, this, [this, gesucht] {
         if (!isVisible() || state_.currentCueId != gesucht) return;
         if (_viewTab == 1)
-            _allCuesScroll->inSichtBringen(alleSchluessel(gesucht));
+            _allCuesScroll->inSichtBringen(kArtAlle, gesucht);
         else
-            _sceneScroll->inSichtBringen(cueSchluessel(gesucht));
+            _sceneScroll->inSichtBringen(kArtCue, gesucht);
     });
 }
 

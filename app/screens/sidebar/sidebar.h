@@ -12,7 +12,9 @@
 
 #include "views/stand_ansicht.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVector>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -132,6 +134,7 @@ private:
     void auswahlAufbauen();
     void _folgen();
     void markenSammeln();
+    const QVector<int>& gewerkReihenfolge(const Scene& scene);
     // The scene and cue of a row's entry, found through the places noted at the build
     // and checked by id (null when gone).
     std::pair<Scene*, Cue*> objekte(const QString& sceneId, const QString& cueId, int szenenIndex, int cueIndex) const;
@@ -161,6 +164,15 @@ private:
     QLabel* suchZaehler_ = nullptr;
     QLabel* leerText_ = nullptr;
     QSet<QString> tbCues_, tbSzenen_, zeitCues_;
+    // Per scene and department: the places of the active department's cues in number order, with a
+    // hash of what decided it.
+    struct ReihenfolgeMemo {
+        size_t hash = 0;
+        qsizetype anzahl = 0;
+        bool leer = true;
+        QVector<int> plaetze;
+    };
+    QHash<std::pair<QString, QString>, ReihenfolgeMemo> reihenfolgen_;  // by scene and department
     // multi-select bar
     QWidget* auswahlLeiste_ = nullptr;
     QLabel* auswahlText_ = nullptr;

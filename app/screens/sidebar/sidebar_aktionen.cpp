@@ -108,8 +108,10 @@ void Sidebar::szeneKlick(const QString& sceneId) {
     }
     _lastFollowedCueId = neu;
     _expandedScenes.insert(sceneId);
+    const int vorher = aufbauten();
     szenenOps::selectScene(state_, sceneId);
-    neuAufbauen();
+    // The operation's notification built already with the scene open; once is enough.
+    if (aufbauten() == vorher) neuAufbauen();
 }
 
 void Sidebar::chevronKlick(const QString& sceneId) {
@@ -118,8 +120,9 @@ void Sidebar::chevronKlick(const QString& sceneId) {
         return;
     }
     _expandedScenes.insert(sceneId);
+    const int vorher = aufbauten();
     szenenOps::openSceneFirstCue(state_, sceneId);
-    neuAufbauen();
+    if (aufbauten() == vorher) neuAufbauen();
 }
 
 void Sidebar::cueKlick(const QString& sceneId, const QString& cueId, bool strg) {
@@ -128,7 +131,7 @@ void Sidebar::cueKlick(const QString& sceneId, const QString& cueId, bool strg) 
         // begun beside it takes it in, so the count and a bulk deletion cover every
         // row the user sees highlighted.
         if (_selectedCues.isEmpty() && state_.currentCueId && *state_.currentCueId != cueId &&
-            _sceneScroll->zeile(QStringLiteral("c:") + *state_.currentCueId))
+            cueZeile(*state_.currentCueId))
             _selectedCues.append(*state_.currentCueId);
         if (!_selectedCues.removeOne(cueId)) _selectedCues.append(cueId);
         neuAufbauen();

@@ -44,43 +44,9 @@ Scene* szeneMitId(AppState& s, const QString& id) {
     return nullptr;
 }
 
-// One line that follows its width: the full text cut with an ellipsis to the space
-// the layout gives it, again at every resize.
-class EinzeilLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setVoll(const QString& text) {
-        if (elidiert_ && text == voll_) return;
-        voll_ = text;
-        elidiert_ = true;
-        setProperty("volltext", text);
-        setToolTip(text);
-        kuerzen();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        if (elidiert_) kuerzen();
-    }
-
-private:
-    void kuerzen() { setText(fontMetrics().elidedText(voll_, Qt::ElideRight, std::max(10, width()))); }
-    QString voll_;
-    bool elidiert_ = false;
-};
-
-QLabel* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
-    auto* l = new EinzeilLabel(parent);
-    l->setFont(schrift(px, gewicht));
-    l->setTextFormat(Qt::PlainText);
-    l->setMinimumWidth(10);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return l;
+MalText* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
+    return new MalText(px, gewicht, parent);
 }
-
-// One line cut with an ellipsis to the label's width.
-void einzeiligSetzen(QLabel* l, const QString& text) { static_cast<EinzeilLabel*>(l)->setVoll(text); }
 
 // The anchor flag of a cue row: shown for a sound or video cue anchored in the running
 // order, the same in both lists.
@@ -91,6 +57,74 @@ void ankerAuffrischen(QToolButton* anker, AppState& s, const Cue& c, const AppLo
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- MalText
+
+MalText::MalText(qreal px, QFont::Weight gewicht, QWidget* parent) : QWidget(parent) {
+    setFont(schrift(px, gewicht));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(10);
+    farbe_ = AppTheme::aktuell().text;
+}
+
+void MalText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    breite_ = -1;
+    gekuerztFuer_ = -1;
+    updateGeometry();
+    update();
+}
+
+void MalText::setFarbe(const QColor& farbe) {
+    if (farbe == farbe_) return;
+    farbe_ = farbe;
+    update();
+}
+
+void MalText::setHintergrund(const QColor& farbe) {
+    if (farbe == hintergrund_) return;
+    hintergrund_ = farbe;
+    update();
+}
+
+void MalText::setSchrift(const QFont& f) {
+    if (f == font()) return;
+    setFont(f);
+    breite_ = -1;
+    gekuerztFuer_ = -1;
+    updateGeometry();
+    update();
+}
+
+QSize MalText::sizeHint() const {
+    if (breite_ < 0) breite_ = fontMetrics().horizontalAdvance(text_);
+    const int rand = hintergrund_.alpha() ? 8 : 0;
+    return {breite_ + rand, fontMetrics().height()};
+}
+
+QSize MalText::minimumSizeHint() const { return {minimumWidth(), fontMetrics().height()}; }
+
+void MalText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect r = rect();
+    if (hintergrund_.alpha()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const int h = fontMetrics().height() + 2;
+        const QRectF kasten(0, (height() - h) / 2.0, width(), h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(hintergrund_);
+        p.drawRoundedRect(kasten, 4, 4);
+        r.adjust(3, 0, -3, 0);
+    }
+    if (gekuerztFuer_ != r.width()) {
+        gekuerzt_ = fontMetrics().elidedText(text_, Qt::ElideRight, std::max(10, r.width()));
+        gekuerztFuer_ = r.width();
+    }
+    p.setPen(farbe_);
+    p.setFont(font());
+    p.drawText(r, int(ausrichtung_), gekuerzt_);
+}
 
 // ---------------------------------------------------------------- status
 
@@ -109,12 +143,14 @@ StatusChip::StatusChip(QWidget* parent) : QWidget(parent) {
 void StatusChip::setStatus(const QString& status) {
     if (status_ == status) return;
     status_ = status;
+    breite_ = -1;
     updateGeometry();
     update();
 }
 
 QSize StatusChip::sizeHint() const {
-    return {QFontMetrics(schrift(10, QFont::DemiBold)).horizontalAdvance(status_) + 12, 16};
+    if (breite_ < 0) breite_ = QFontMetrics(schrift(10, QFont::DemiBold)).horizontalAdvance(status_) + 12;
+    return {breite_, 16};
 }
 
 void StatusChip::paintEvent(QPaintEvent*) {
@@ -182,6 +218,13 @@ void SidebarZeile::paintEvent(QPaintEvent*) {
     p.setPen(rand.alpha() ? QPen(rand, aktuell_ ? 1.5 : 1) : Qt::NoPen);
     p.setBrush(fuellung);
     p.drawRoundedRect(r, 6, 6);
+}
+
+void SidebarZeile::hideEvent(QHideEvent* e) {
+    // A hidden row may come back for another id: no hover or press carried over.
+    hovered_ = false;
+    gedrueckt_ = false;
+    QWidget::hideEvent(e);
 }
 
 void SidebarZeile::enterEvent(QEnterEvent* e) {
@@ -266,6 +309,7 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
     nummer_->setObjectName(QStringLiteral("cue-nummer"));
     titel_ = zeilenText(this, 12);
     titel_->setObjectName(QStringLiteral("cue-titel"));
+    titel_->setToolTip(QString());
     chip_ = new StatusChip(this);
     tb_ = zeilenSymbol(ic::menu_book, this);
     zeit_ = zeilenSymbol(ic::note, this);
@@ -302,23 +346,23 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
 }
 
 QString CueZeile::nummer() const { return nummer_->text(); }
-QString CueZeile::titel() const { return titel_->property("volltext").toString(); }
+QString CueZeile::titel() const { return titel_->text(); }
 
 void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
+    if (cueId_ != c.id) {
+        // A row taken from the list's reserve now shows another cue.
+        cueId_ = c.id;
+        setObjectName(c.id);
+    }
     sceneId_ = scene.id;
     AppState& s = sidebar_->state();
     const AppLocalizations& l = AppLocalizations::of(this);
     const bool aktuell = s.currentCueId && *s.currentCueId == cueId_;
     setZustand(aktuell, sidebar_->_selectedCues.contains(cueId_));
     nummer_->setText(c.displayNum());
-    // A style sheet costs a style pass of its own: set only when it changes.
-    const QString stil = QStringLiteral("color: %1;").arg(
-        aktuell ? AppTheme::aktuell().akzent.lighter(150).name() : AppTheme::aktuell().akzent.name());
-    if (stil != stil_) {
-        stil_ = stil;
-        nummer_->setStyleSheet(stil);
-    }
-    einzeiligSetzen(titel_, c.title.isEmpty() ? QStringLiteral("—") : c.title);
+    nummer_->setFarbe(aktuell ? AppTheme::aktuell().akzent.lighter(150) : AppTheme::aktuell().akzent);
+    titel_->setText(c.title.isEmpty() ? QStringLiteral("—") : c.title);
+    titel_->setToolTip(titel_->text());
     chip_->setStatus(c.status);
     tb_->setVisible(sidebar_->hatTbMarke(cueId_));
     zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
@@ -341,6 +385,7 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
     nummer_->setAlignment(Qt::AlignCenter);
     nummer_->setMinimumWidth(20);
     titel_ = zeilenText(this, 13);
+    titel_->setObjectName(QStringLiteral("szenen-titel"));
     status_ = new QToolButton(this);
     status_->setObjectName(QStringLiteral("status-marke"));
     status_->setAutoRaise(true);
@@ -372,9 +417,10 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
         ic::theater_comedy, kSzenenOrange);
 }
 
-QString SzenenKopf::titel() const { return titel_->property("volltext").toString(); }
+QString SzenenKopf::titel() const { return titel_->text(); }
 
 void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl) {
+    sceneId_ = sz.id;
     AppState& s = sidebar_->state();
     const AppLocalizations& l = AppLocalizations::of(this);
     const Theme& t = AppTheme::aktuell();
@@ -385,16 +431,14 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
         symbolFaerben(chevron_, offen ? ic::expand_more : ic::chevron_right, t.textLeise, 16);
     }
     nummer_->setText(QString::number(index + 1));
-    // Style sheets and icons cost a style pass or a drawing each: set only on a change.
-    const QString nummerStil = QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 3px;")
-                                   .arg(aktuell ? QStringLiteral("white") : t.textLeise.name(),
-                                        aktuell ? t.akzent.name() : mitDeckkraft(t.textLeise, 0.15).name(QColor::HexArgb));
-    if (nummerStil != nummerStil_) {
-        nummerStil_ = nummerStil;
-        nummer_->setStyleSheet(nummerStil);
-        titel_->setFont(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
+    nummer_->setFarbe(aktuell ? QColor(Qt::white) : t.textLeise);
+    nummer_->setHintergrund(aktuell ? t.akzent : mitDeckkraft(t.textLeise, 0.15));
+    if (aktuell_ != int(aktuell)) {
+        aktuell_ = int(aktuell);
+        titel_->setSchrift(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
     }
-    einzeiligSetzen(titel_, sz.title);
+    titel_->setText(sz.title);
+    titel_->setToolTip(sz.title);
 
     anzahl_ = anzahl;
     const QString gewerk = s.activeGewerk;
@@ -402,6 +446,7 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
     const QColor farbe = anzahl_ > 0 ? gewerkQFarbe(gewerk) : t.textLeise;
     const QString statusStil = QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
                                    .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb));
+    // A style sheet costs a style pass of its own, an icon a drawing: set on a change.
     if (statusStil + gewerk != statusStil_) {
         statusStil_ = statusStil + gewerk;
         status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
@@ -421,7 +466,7 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
 // ---------------------------------------------------------------- NeuerCueZeile
 
 NeuerCueZeile::NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("cue-neu-") + sceneId);
+    binden(sceneId);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     knopf_ = new QToolButton(this);
@@ -431,9 +476,15 @@ NeuerCueZeile::NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* 
     knopf_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     knopf_->setAutoRaise(true);
     knopf_->setCursor(Qt::PointingHandCursor);
-    connect(knopf_, &QToolButton::clicked, this, [sidebar, sceneId] { szenenOps::addCue(sidebar->state(), sceneId); });
+    connect(knopf_, &QToolButton::clicked, this, [this, sidebar] { szenenOps::addCue(sidebar->state(), sceneId_); });
     l->addWidget(knopf_, 0, Qt::AlignLeft | Qt::AlignVCenter);
     l->addStretch(1);
+}
+
+void NeuerCueZeile::binden(const QString& sceneId) {
+    if (sceneId_ == sceneId) return;
+    sceneId_ = sceneId;
+    setObjectName(QStringLiteral("cue-neu-") + sceneId);
 }
 
 // ---------------------------------------------------------------- AlleCueZeile
@@ -449,6 +500,7 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
     titel_ = zeilenText(this, 12);
     chip_ = new StatusChip(this);
     zeit_ = zeilenSymbol(ic::note, this);
+    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
     anker_ = zeilenSymbol(ic::anchor, this);
     tb_ = zeilenSymbol(ic::menu_book, this);
     l->addWidget(nummer_);
@@ -471,20 +523,21 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
 }
 
 QString AlleCueZeile::nummer() const { return nummer_->text(); }
-QString AlleCueZeile::titel() const { return titel_->property("volltext").toString(); }
+QString AlleCueZeile::titel() const { return titel_->text(); }
 
 void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
+    if (cueId_ != c.id) {
+        cueId_ = c.id;
+        setObjectName(QStringLiteral("alle-cue-") + c.id);
+    }
     sceneId_ = scene.id;
     AppState& s = sidebar_->state();
     const AppLocalizations& l = AppLocalizations::of(this);
     setZustand(s.currentCueId && *s.currentCueId == cueId_, false);
     nummer_->setText(c.displayNum());
-    if (!gestaltet_) {
-        gestaltet_ = true;
-        nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().akzent.name()));
-        symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
-    }
-    einzeiligSetzen(titel_, c.title.isEmpty() ? scene.title : c.title);
+    nummer_->setFarbe(AppTheme::aktuell().akzent);
+    titel_->setText(c.title.isEmpty() ? scene.title : c.title);
+    titel_->setToolTip(titel_->text());
     chip_->setStatus(c.status);
     zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
     zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));

@@ -6,6 +6,7 @@
 #include "views/icons.h"
 
 #include <QColor>
+#include <QFont>
 #include <QMap>
 #include <QPoint>
 #include <QString>
@@ -48,6 +49,37 @@ protected:
 
 private:
     QString status_;
+    mutable int breite_ = -1;
+};
+
+// One line of text that paints itself cut with an ellipsis to its width. Its size
+// hint is measured once per text, so laying out many rows does not shape their texts
+// again and again (a label measures on every layout pass).
+class MalText : public QWidget {
+    Q_OBJECT
+public:
+    MalText(qreal px, QFont::Weight gewicht, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setFarbe(const QColor& farbe);
+    // A rounded background behind the text (a badge); transparent: none.
+    void setHintergrund(const QColor& farbe);
+    void setSchrift(const QFont& schrift);
+    void setAlignment(Qt::Alignment a) { ausrichtung_ = a; update(); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString text_;
+    QColor farbe_;
+    QColor hintergrund_ = Qt::transparent;
+    Qt::Alignment ausrichtung_ = Qt::AlignLeft | Qt::AlignVCenter;
+    mutable int breite_ = -1;
+    mutable QString gekuerzt_;
+    mutable int gekuerztFuer_ = -1;
 };
 
 // A small icon button of a row (flags, the chevron, the status badge).
@@ -72,6 +104,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -109,14 +142,14 @@ private:
     Sidebar* sidebar_;
     QString cueId_;
     QString sceneId_;
-    QLabel* nummer_;
-    QLabel* titel_;
+    MalText* nummer_;
+    MalText* titel_;
     StatusChip* chip_;
     QToolButton* tb_;
     QToolButton* zeit_;
     QToolButton* anker_;
     DeleteButton* loeschen_;
-    QString stil_;
+    int aktuell_ = -1;
 };
 
 // The header of a scene.
@@ -139,14 +172,14 @@ private:
     Sidebar* sidebar_;
     QString sceneId_;
     QToolButton* chevron_;
-    QLabel* nummer_;
-    QLabel* titel_;
+    MalText* nummer_;
+    MalText* titel_;
     QToolButton* status_;
     QToolButton* tb_;
     DeleteButton* loeschen_;
     int anzahl_ = 0;
     int offen_ = -1;
-    QString nummerStil_;
+    int aktuell_ = -1;
     QString statusStil_;
 };
 
@@ -156,9 +189,12 @@ class NeuerCueZeile : public QWidget {
     Q_OBJECT
 public:
     NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    void binden(const QString& sceneId);
+    QString sceneId() const { return sceneId_; }
     QToolButton* knopf() const { return knopf_; }
 
 private:
+    QString sceneId_;
     QToolButton* knopf_;
 };
 
@@ -175,13 +211,12 @@ private:
     Sidebar* sidebar_;
     QString cueId_;
     QString sceneId_;
-    QLabel* nummer_;
-    QLabel* titel_;
+    MalText* nummer_;
+    MalText* titel_;
     StatusChip* chip_;
     QToolButton* zeit_;
     QToolButton* anker_;
     QToolButton* tb_;
-    bool gestaltet_ = false;
 };
 
 // A button of the department switcher: icon above letter.
