@@ -115,28 +115,11 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     // The first entry whose bottom lies below the top of the range.
     const auto anfang = std::upper_bound(oben_.begin(), oben_.end() - 1, von);
     qsizetype i = std::max<qsizetype>(0, (anfang - oben_.begin()) - 1);
+    qsizetype ende = i;
     QSet<Schluessel> inSicht;
-    for (; i < eintraege_.size() && oben_[i] < bis; ++i) {
-        const Eintrag& e = eintraege_[i];
-        const Schluessel schluessel{e.art, e.schluessel};
-        QPointer<QWidget>& platz = zeilen_[schluessel];
-        const bool neu = platz.isNull();
-        if (neu) {
-            QWidget* w = nullptr;
-            QList<QPointer<QWidget>>& vorrat = frei_[e.art];
-            while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
-            if (!w) {
-                w = erzeugen_(e);
-                w->setParent(viewport());
-            }
-            platz = w;
-        }
-        QWidget* w = platz.data();
-        w->setGeometry(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
-        if (neu || alleAuffrischen) auffrischen_(w, e);
-        if (w->isHidden()) w->show();
-        inSicht.insert(schluessel);
-    }
+    for (; ende < eintraege_.size() && oben_[ende] < bis; ++ende)
+        inSicht.insert({eintraege_[ende].art, eintraege_[ende].schluessel});
+    // First the rows that leave, so the new keys can take them.
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
         if (!w) {
@@ -163,6 +146,25 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         else
             w->deleteLater();
         it = zeilen_.erase(it);
+    }
+    for (; i < ende; ++i) {
+        const Eintrag& e = eintraege_[i];
+        QPointer<QWidget>& platz = zeilen_[{e.art, e.schluessel}];
+        const bool neu = platz.isNull();
+        if (neu) {
+            QWidget* w = nullptr;
+            QList<QPointer<QWidget>>& vorrat = frei_[e.art];
+            while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
+            if (!w) {
+                w = erzeugen_(e);
+                w->setParent(viewport());
+            }
+            platz = w;
+        }
+        QWidget* w = platz.data();
+        w->setGeometry(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
+        if (neu || alleAuffrischen) auffrischen_(w, e);
+        if (w->isHidden()) w->show();
     }
     imAuslegen_ = false;
 }

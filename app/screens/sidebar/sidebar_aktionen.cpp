@@ -82,6 +82,10 @@ public:
         t->setText(html);
         l->addWidget(t, 1);
         setAttribute(Qt::WA_Hover);
+        // A rich-text label takes the mouse for its links and would swallow the click;
+        // the whole entry is one target.
+        i->setAttribute(Qt::WA_TransparentForMouseEvents);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
@@ -356,7 +360,9 @@ void Sidebar::_exportTabelle() {
         const QByteArray daten = cuesAlsXlsx(*p);
         const QString vorschlag = erlaubterDateiname(p->name) + QStringLiteral(" Cues.xlsx");
         QString pfad = QFileDialog::getSaveFileName(this, l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
-                                                    vorschlag, QStringLiteral("Excel (*.xlsx)"));
+                                                    vorschlag,
+                                                    l.waehle(QStringLiteral("Excel-Tabelle (*.xlsx)"),
+                                                             QStringLiteral("Excel workbook (*.xlsx)")));
         if (!selbst || pfad.isEmpty()) return;
         if (!pfad.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) pfad += QStringLiteral(".xlsx");
         QFile f(pfad);
