@@ -187,7 +187,11 @@ void Sidebar::_confirmDeleteScene(const QString& sceneId, const QString& title) 
         [selbst, sceneId, title] {
             if (!selbst) return;
             const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteScene(selbst->state_, sceneId); });
-            if (ziel) showUndoSnack(selbst, QStringLiteral("Szene „") + title + QStringLiteral("“"), *ziel);
+            if (ziel)
+                showUndoSnack(selbst,
+                              AppLocalizations::of(selbst).waehle(QStringLiteral("Szene „") + title + QStringLiteral("“"),
+                                                                  QStringLiteral("Scene “") + title + QStringLiteral("”")),
+                              *ziel);
         },
         l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
@@ -240,7 +244,11 @@ void Sidebar::_confirmBulkDelete() {
             selbst->_selectedCues.clear();
             selbst->neuAufbauen();
             if (ziel)
-                showUndoSnack(selbst, n == 1 ? QStringLiteral("Cue") : QString::number(n) + QStringLiteral(" Cues"), *ziel);
+                showUndoSnack(selbst,
+                              n == 1 ? QStringLiteral("Cue")
+                                     : QString::number(n) +
+                                           AppLocalizations::of(selbst).waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")),
+                              *ziel);
         },
         titel);
 }
