@@ -59,6 +59,10 @@ public:
     // (clamped to the new length).
     void setEintraege(QVector<Eintrag> eintraege);
     const QVector<Eintrag>& eintraege() const { return eintraege_; }
+    // Hands the entries out to be rewritten in place and given back with
+    // `setEintraege`: fields that stay the same then cost nothing. Until then the
+    // list holds none (its rows stay).
+    QVector<Eintrag> eintraegeNehmen() { return std::exchange(eintraege_, {}); }
 
     // The built widget of a row, or null when the row is not in view.
     QWidget* zeile(int art, const QString& schluessel) const;

@@ -389,6 +389,7 @@ void Sidebar::aufbauen() {
     pal.setColor(QPalette::Window, t.karte);
     streifen_->setPalette(pal);
     markenSammeln();
+    szenenMemosAuffrischen();
     kopfAufbauen();
     gewerkeAufbauen();
     tabsAufbauen();
@@ -429,18 +430,13 @@ void Sidebar::kopfAufbauen() {
 void Sidebar::gewerkeAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
-    // One pass over the cues for all six counts.
+    // The counts of every scene's memo, summed.
     QVector<int> anzahl(gewerkKnoepfe_.size(), 0);
-    QStringList codes;
-    for (GewerkKnopf* k : gewerkKnoepfe_) codes.append(k->gewerk());
     if (p)
-        for (const Scene& s : p->scenes)
-            for (const Cue& c : s.cues)
-                for (qsizetype i = 0; i < codes.size(); ++i)
-                    if (c.gewerk == codes[i]) {
-                        ++anzahl[i];
-                        break;
-                    }
+        for (const Scene& s : p->scenes) {
+            const SzenenMemo& memo = memos_[s.id];
+            for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) anzahl[i] += memo.jeGewerk.value(gewerkKnoepfe_[i]->gewerk());
+        }
     for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) {
         GewerkKnopf* k = gewerkKnoepfe_[i];
         const int n = anzahl[i];
@@ -475,76 +471,89 @@ void Sidebar::tabsAufbauen() {
     }
 }
 
+void Sidebar::szenenMemosAuffrischen() {
+    // Reading and sorting cue numbers is the costly part of a build of a long show,
+    // and most builds change no number: what a scene's lists depend on is kept with a
+    // hash of it and worked out again only when that hash changes.
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    if (memos_.size() > 2 * p->scenes.size() + 64) memos_.clear();  // scenes of other productions
+    for (const Scene& sz : p->scenes) {
+        size_t hash = 0;
+        for (const Cue& c : sz.cues) hash = qHashMulti(hash, c.gewerk, c.num);
+        SzenenMemo& memo = memos_[sz.id];
+        if (memo.hash == hash && memo.anzahl == sz.cues.size()) continue;
+        memo.hash = hash;
+        memo.anzahl = sz.cues.size();
+        memo.plaetze.clear();
+        memo.jeGewerk.clear();
+        for (const Cue& c : sz.cues) ++memo.jeGewerk[c.gewerk];
+    }
+}
+
 const QVector<int>& Sidebar::gewerkReihenfolge(const Scene& sz) {
     // The cues of the active department in number order, as places in the scene's
-    // list. Reading and sorting numbers is the costly part of a build of a long show;
-    // most builds change no number, so the order of a scene is kept with a hash of
-    // what decides it (department and number of every cue, in list order) and read
-    // again only when that changes.
+    // list; from the memo while the scene's numbers stay as they were.
+    SzenenMemo& memo = memos_[sz.id];
     const QString& gewerk = state_.activeGewerk;
-    size_t hash = 0;
-    for (const Cue& c : sz.cues) hash = qHashMulti(hash, c.gewerk == gewerk, c.num);
-    ReihenfolgeMemo& memo = reihenfolgen_[{sz.id, gewerk}];
-    if (memo.hash == hash && memo.anzahl == sz.cues.size() && !memo.leer) return memo.plaetze;
-    memo.hash = hash;
-    memo.anzahl = sz.cues.size();
-    memo.leer = false;
+    if (const auto it = memo.plaetze.constFind(gewerk); it != memo.plaetze.constEnd()) return it.value();
     QList<int> plaetze;
     for (int i = 0; i < sz.cues.size(); ++i)
         if (sz.cues[i].gewerk == gewerk) plaetze.append(i);
     plaetze = nachNummer(plaetze, [&sz](int i) { return sz.cues[i].num; });
-    memo.plaetze = QVector<int>(plaetze.begin(), plaetze.end());
-    return memo.plaetze;
+    return memo.plaetze[gewerk] = QVector<int>(plaetze.begin(), plaetze.end());
 }
+
+namespace {
+
+// Rewrites the entry list of a rebuild in place: an id that is the same string as
+// before is not assigned again, so a long list that barely changed costs little.
+class EintragSchreiber {
+public:
+    explicit EintragSchreiber(QVector<SichtListe::Eintrag> alt) : e_(std::move(alt)) {}
+    void add(int art, const QString& schluessel, const QString& a, int hoehe, int luecke, int einzug, int zahl, int h1,
+             int h2) {
+        if (k_ == e_.size()) e_.append(SichtListe::Eintrag{});
+        SichtListe::Eintrag& z = e_[k_++];
+        if (!z.schluessel.isSharedWith(schluessel)) z.schluessel = schluessel;
+        if (!z.a.isSharedWith(a)) z.a = a;
+        z.art = art;
+        z.hoehe = hoehe;
+        z.luecke = luecke;
+        z.einzug = einzug;
+        z.zahl = zahl;
+        z.hilfe1 = h1;
+        z.hilfe2 = h2;
+    }
+    QVector<SichtListe::Eintrag> fertig() {
+        e_.resize(k_);
+        return std::move(e_);
+    }
+
+private:
+    QVector<SichtListe::Eintrag> e_;
+    qsizetype k_ = 0;
+};
+
+}  // namespace
 
 void Sidebar::szenenAufbauen() {
     // One light entry per row; widgets are made only for the rows in view.
-    QVector<SichtListe::Eintrag> eintraege;
+    EintragSchreiber eintraege(_sceneScroll->eintraegeNehmen());
     if (Production* p = state_.currentProduction()) {
-        if (reihenfolgen_.size() > 8 * p->scenes.size() + 64) reihenfolgen_.clear();  // scenes of other productions
-        qsizetype zeilen = 0;
-        for (const Scene& sz : std::as_const(p->scenes))
-            zeilen += 1 + (_expandedScenes.contains(sz.id) ? sz.cues.size() + 1 : 0);
-        eintraege.reserve(zeilen);
         const QList<Scene>& szenen = std::as_const(p->scenes);
         for (int i = 0; i < szenen.size(); ++i) {
             const Scene& sz = szenen[i];
             const bool offen = _expandedScenes.contains(sz.id);
             const QVector<int>& plaetze = gewerkReihenfolge(sz);
-            SichtListe::Eintrag kopf;
-            kopf.schluessel = sz.id;
-            kopf.art = kArtKopf;
-            kopf.hoehe = kKopfHoehe;
-            kopf.luecke = offen ? 1 : 3;
-            kopf.a = sz.id;
-            kopf.zahl = int(plaetze.size());
-            kopf.hilfe1 = i;
-            eintraege.append(std::move(kopf));
+            eintraege.add(kArtKopf, sz.id, sz.id, kKopfHoehe, offen ? 1 : 3, 0, int(plaetze.size()), i, -1);
             if (!offen) continue;
-            for (int platz : plaetze) {
-                SichtListe::Eintrag z;
-                z.schluessel = sz.cues[platz].id;
-                z.art = kArtCue;
-                z.hoehe = kCueHoehe;
-                z.luecke = 1;
-                z.einzug = kCueEinzug;
-                z.a = sz.id;
-                z.hilfe1 = i;
-                z.hilfe2 = platz;
-                eintraege.append(std::move(z));
-            }
-            SichtListe::Eintrag neu;
-            neu.schluessel = sz.id;
-            neu.art = kArtNeu;
-            neu.hoehe = kNeuHoehe;
-            neu.luecke = 4;
-            neu.einzug = kCueEinzug;
-            neu.a = sz.id;
-            neu.hilfe1 = i;
-            eintraege.append(std::move(neu));
+            for (int platz : plaetze)
+                eintraege.add(kArtCue, sz.cues[platz].id, sz.id, kCueHoehe, 1, kCueEinzug, 0, i, platz);
+            eintraege.add(kArtNeu, sz.id, sz.id, kNeuHoehe, 4, kCueEinzug, 0, i, -1);
         }
     }
-    _sceneScroll->setEintraege(std::move(eintraege));
+    _sceneScroll->setEintraege(eintraege.fertig());
 }
 
 void Sidebar::alleCuesAufbauen() {

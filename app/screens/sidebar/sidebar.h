@@ -134,6 +134,8 @@ private:
     void auswahlAufbauen();
     void _folgen();
     void markenSammeln();
+    // Brings the memo of every scene up to date (one light pass over the cues).
+    void szenenMemosAuffrischen();
     const QVector<int>& gewerkReihenfolge(const Scene& scene);
     // The scene and cue of a row's entry, found through the places noted at the build
     // and checked by id (null when gone).
@@ -164,15 +166,16 @@ private:
     QLabel* suchZaehler_ = nullptr;
     QLabel* leerText_ = nullptr;
     QSet<QString> tbCues_, tbSzenen_, zeitCues_;
-    // Per scene and department: the places of the active department's cues in number order, with a
-    // hash of what decided it.
-    struct ReihenfolgeMemo {
+    // Per scene: a hash of what decides the lists (department and number of every
+    // cue, in list order), the number of cues per department, and per department the
+    // places of its cues in number order (made when first asked for).
+    struct SzenenMemo {
         size_t hash = 0;
-        qsizetype anzahl = 0;
-        bool leer = true;
-        QVector<int> plaetze;
+        qsizetype anzahl = -1;
+        QHash<QString, int> jeGewerk;
+        QHash<QString, QVector<int>> plaetze;
     };
-    QHash<std::pair<QString, QString>, ReihenfolgeMemo> reihenfolgen_;  // by scene and department
+    QHash<QString, SzenenMemo> memos_;
     // multi-select bar
     QWidget* auswahlLeiste_ = nullptr;
     QLabel* auswahlText_ = nullptr;

@@ -98,6 +98,9 @@ void MalText::setSchrift(const QFont& f) {
 }
 
 QSize MalText::sizeHint() const {
+    // A text that takes whatever width the layout leaves needs no measuring: shaping
+    // text is the dearest part of laying out a row.
+    if (sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) return {minimumWidth(), fontMetrics().height()};
     if (breite_ < 0) breite_ = fontMetrics().horizontalAdvance(text_);
     const int rand = hintergrund_.alpha() ? 8 : 0;
     return {breite_ + rand, fontMetrics().height()};
