@@ -12,6 +12,9 @@
 #include "views/sicht_liste.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -402,4 +405,49 @@ TEST_F(SidebarTest, FuenftausendCuesJedeAktionBautNurWasSichtbarIst) {
         EXPECT_EQ(kopf->anzahl(), int(szenenOps::gewerkCues(*state(), state()->currentProduction()->scenes[0]).size()));
     }
     EXPECT_TRUE(hatCue("l0-2")) << "the undo brought the deleted cue back";
+}
+
+// The table export in both languages: the save dialog's title and file kind, and the
+// notice with the written path.
+TEST_F(SidebarTest, TabellenExportInBeidenSprachen) {
+    QTemporaryDir ziel;
+    ASSERT_TRUE(ziel.isValid());
+    const struct {
+        const char* sprache;
+        const char* titel;
+        const char* art;
+        const char* hinweis;
+    } faelle[] = {
+        {"de", "Als Tabelle (Excel)", "Excel-Tabelle (*.xlsx)", "Tabelle gespeichert: "},
+        {"en", "As a table (Excel)", "Excel workbook (*.xlsx)", "Table saved: "},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        state()->setAppLocale(f.sprache);
+        const QString pfad = ziel.path() + QStringLiteral("/liste-") + f.sprache;
+        QString titel, art;
+        // The save dialog is modal: answer it when it comes up.
+        QTimer antwort;
+        QObject::connect(&antwort, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            antwort.stop();
+            titel = d->windowTitle();
+            art = d->selectedNameFilter();
+            d->selectFile(pfad);
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        });
+        antwort.start(20);
+        std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
+        menu->findChild<QAction*>("export-tabelle")->trigger();
+        EXPECT_EQ(titel, QString::fromUtf8(f.titel));
+        EXPECT_EQ(art, QString::fromUtf8(f.art));
+        // Without an ending typed, ".xlsx" is added.
+        EXPECT_TRUE(QFile::exists(pfad + ".xlsx"));
+        HinweisHost* host = HinweisHost::von(sb());
+        ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().startsWith(QString::fromUtf8(f.hinweis)); }))
+            << (host->karte() ? host->karte()->text().toStdString() : "");
+        host->verbergen();
+    }
+    state()->setAppLocale("de");
 }
