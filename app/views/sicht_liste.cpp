@@ -66,7 +66,7 @@ QStringList SichtListe::gebauteSchluessel(int art) const {
 
 int SichtListe::indexVon(int art, const QString& schluessel) const {
     for (qsizetype i = 0; i < eintraege_.size(); ++i)
-        if (eintraege_[i].art == art && eintraege_[i].schluessel == schluessel) return int(i);
+        if (eintraege_[i].art == art && this->schluessel(eintraege_[i]) == schluessel) return int(i);
     return -1;
 }
 
@@ -117,8 +117,12 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     qsizetype i = std::max<qsizetype>(0, (anfang - oben_.begin()) - 1);
     qsizetype ende = i;
     QSet<Schluessel> inSicht;
-    for (; ende < eintraege_.size() && oben_[ende] < bis; ++ende)
-        inSicht.insert({eintraege_[ende].art, eintraege_[ende].schluessel});
+    QStringList schluesselInSicht;
+    for (; ende < eintraege_.size() && oben_[ende] < bis; ++ende) {
+        schluesselInSicht.append(schluessel(eintraege_[ende]));
+        inSicht.insert({eintraege_[ende].art, schluesselInSicht.last()});
+    }
+    const qsizetype erster = i;
     // First the rows that leave, so the new keys can take them.
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
@@ -149,7 +153,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     }
     for (; i < ende; ++i) {
         const Eintrag& e = eintraege_[i];
-        QPointer<QWidget>& platz = zeilen_[{e.art, e.schluessel}];
+        QPointer<QWidget>& platz = zeilen_[{e.art, schluesselInSicht[i - erster]}];
         const bool neu = platz.isNull();
         if (neu) {
             QWidget* w = nullptr;

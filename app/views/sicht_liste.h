@@ -36,7 +36,11 @@ class SichtListe : public QAbstractScrollArea {
     Q_OBJECT
 public:
     struct Eintrag {
-        QString schluessel;  // with the kind, unique within the list (usually an id)
+        // With the kind, unique within the list (usually an id). Left empty, the list
+        // asks the key function for it, only for the rows it builds: a long list of
+        // rows whose ids a caller can find from the places below then costs no text
+        // at all per row.
+        QString schluessel;
         int art = 0;         // which kind of row (the factory tells them apart)
         int hoehe = 24;      // height of the row's widget
         int luecke = 0;      // free space below the row
@@ -52,7 +56,14 @@ public:
     // binds the row to the entry's ids) and, on a rebuild, for every kept row in view.
     using Auffrischen = std::function<void(QWidget* zeile, const Eintrag& eintrag)>;
 
+    using SchluesselVon = std::function<QString(const Eintrag& eintrag)>;
+
     SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* parent = nullptr);
+    // The key of an entry that carries none (see `Eintrag::schluessel`).
+    void setSchluesselVon(SchluesselVon von) { schluesselVon_ = std::move(von); }
+    QString schluessel(const Eintrag& e) const {
+        return e.schluessel.isEmpty() && schluesselVon_ ? schluesselVon_(e) : e.schluessel;
+    }
     ~SichtListe() override;
 
     // The rows from now on. Kept rows in view are refreshed; the scroll position stays
@@ -96,6 +107,7 @@ private:
 
     Erzeugen erzeugen_;
     Auffrischen auffrischen_;
+    SchluesselVon schluesselVon_;
     QVector<Eintrag> eintraege_;
     QVector<int> oben_;  // top of every entry, and one more: the end of the last
     using Schluessel = std::pair<int, QString>;

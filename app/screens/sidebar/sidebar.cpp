@@ -155,10 +155,17 @@ AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const {
     return static_cast<AlleCueZeile*>(_allCuesScroll->zeile(kArtAlle, cueId));
 }
 
+QString Sidebar::szeneVonEintrag(const SichtListe::Eintrag& e) const {
+    if (!e.a.isEmpty()) return e.a;
+    const Production* p = state_.currentProduction();
+    return p && e.hilfe1 >= 0 && e.hilfe1 < p->scenes.size() ? p->scenes[e.hilfe1].id : QString();
+}
+
 QStringList Sidebar::szenenCueIds(const QString& sceneId) const {
     QStringList ids;
     for (const SichtListe::Eintrag& e : _sceneScroll->eintraege())
-        if (e.art == kArtCue && e.a == sceneId) ids.append(e.schluessel);
+        if (e.art == kArtCue && _sceneScroll->schluessel(e) != QString() && szeneVonEintrag(e) == sceneId)
+            ids.append(_sceneScroll->schluessel(e));
     return ids;
 }
 
@@ -288,11 +295,24 @@ void Sidebar::rahmenBauen() {
 
     // 4. The lists.
     listen_ = new QStackedWidget(streifen_);
-    const auto erzeugen = [this](const SichtListe::Eintrag& e) { return zeileErzeugen(e.art, e.a, e.schluessel); };
-    const auto auffrischen = [this](QWidget* w, const SichtListe::Eintrag& e) {
-        zeileAuffrischen(w, e.art, e.a, e.schluessel, e.zahl, e.hilfe1, e.hilfe2);
+    // Cue rows carry no ids in their entries, only the places of scene and cue at the
+    // build; their ids are read from there when a row is made or refreshed (a build
+    // follows every change before anything else can run).
+    const auto cueId = [this](const SichtListe::Eintrag& e) -> QString {
+        const Production* p = state_.currentProduction();
+        if (!p || e.hilfe1 < 0 || e.hilfe1 >= p->scenes.size()) return QString();
+        const Scene& sz = p->scenes[e.hilfe1];
+        return e.hilfe2 >= 0 && e.hilfe2 < sz.cues.size() ? sz.cues[e.hilfe2].id : QString();
+    };
+    const auto erzeugen = [this, cueId](const SichtListe::Eintrag& e) {
+        return zeileErzeugen(e.art, szeneVonEintrag(e), e.schluessel.isEmpty() ? cueId(e) : e.schluessel);
+    };
+    const auto auffrischen = [this, cueId](QWidget* w, const SichtListe::Eintrag& e) {
+        zeileAuffrischen(w, e.art, szeneVonEintrag(e), e.schluessel.isEmpty() ? cueId(e) : e.schluessel, e.zahl,
+                         e.hilfe1, e.hilfe2);
     };
     _sceneScroll = new SichtListe(erzeugen, auffrischen, listen_);
+    _sceneScroll->setSchluesselVon(cueId);
     _sceneScroll->setObjectName(QStringLiteral("szenen-liste"));
     _sceneScroll->setRaender(6, 4, 6, 4);
     listen_->addWidget(_sceneScroll);
@@ -326,6 +346,7 @@ void Sidebar::rahmenBauen() {
     leerText_->setWordWrap(true);
     alleL->addWidget(leerText_, 1);
     _allCuesScroll = new SichtListe(erzeugen, auffrischen, alle);
+    _allCuesScroll->setSchluesselVon(cueId);
     _allCuesScroll->setObjectName(QStringLiteral("alle-cues-liste"));
     _allCuesScroll->setRaender(6, 4, 6, 4);
     alleL->addWidget(_allCuesScroll, 1);
@@ -548,8 +569,7 @@ void Sidebar::szenenAufbauen() {
             const QVector<int>& plaetze = gewerkReihenfolge(sz);
             eintraege.add(kArtKopf, sz.id, sz.id, kKopfHoehe, offen ? 1 : 3, 0, int(plaetze.size()), i, -1);
             if (!offen) continue;
-            for (int platz : plaetze)
-                eintraege.add(kArtCue, sz.cues[platz].id, sz.id, kCueHoehe, 1, kCueEinzug, 0, i, platz);
+            for (int platz : plaetze) eintraege.add(kArtCue, QString(), QString(), kCueHoehe, 1, kCueEinzug, 0, i, platz);
             eintraege.add(kArtNeu, sz.id, sz.id, kNeuHoehe, 4, kCueEinzug, 0, i, -1);
         }
     }
@@ -605,11 +625,10 @@ void Sidebar::alleCuesAufbauen() {
     for (const Paar& x : paare) {
         _allCueIds.append(x.cue->id);
         SichtListe::Eintrag z;
-        z.schluessel = x.cue->id;
+
         z.art = kArtAlle;
         z.hoehe = kCueHoehe;
         z.luecke = 1;
-        z.a = x.scene->id;
         z.hilfe1 = int(x.scene - p->scenes.constData());
         z.hilfe2 = int(x.cue - x.scene->cues.constData());
         eintraege.append(std::move(z));

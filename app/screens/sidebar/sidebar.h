@@ -10,6 +10,7 @@
 // through its operations. Its own view state (open scenes, selection, search text,
 // width, scroll positions) lives as long as the program and is never stored.
 
+#include "views/sicht_liste.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>
@@ -42,7 +43,6 @@ class AlleCueZeile;
 class GewerkKnopf;
 class FussKnopf;
 class PillButton;
-class SichtListe;
 struct Scene;
 struct Cue;
 
@@ -141,6 +141,8 @@ private:
     // and checked by id (null when gone).
     std::pair<Scene*, Cue*> objekte(const QString& sceneId, const QString& cueId, int szenenIndex, int cueIndex) const;
     QWidget* zeileErzeugen(int art, const QString& a, const QString& b);
+    // The scene id of a row's entry: given, or from the scene's place at the build.
+    QString szeneVonEintrag(const SichtListe::Eintrag& e) const;
     void zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2);
     void exportMenueZeigen();
     void _exportTabelle();
