@@ -403,7 +403,10 @@ void Sidebar::rahmenBauen() {
 
 // ---- Building
 
+const AppLocalizations& Sidebar::sprache() const { return sprache_ ? *sprache_ : AppLocalizations::of(this); }
+
 void Sidebar::aufbauen() {
+    sprache_ = &AppLocalizations::of(this);
     _folgen();
     const Theme& t = AppTheme::aktuell();
     QPalette pal = streifen_->palette();
@@ -494,21 +497,30 @@ void Sidebar::tabsAufbauen() {
 
 void Sidebar::szenenMemosAuffrischen() {
     // Reading and sorting cue numbers is the costly part of a build of a long show,
-    // and most builds change no number: what a scene's lists depend on is kept with a
-    // hash of it and worked out again only when that hash changes.
+    // and most builds change no number: what a scene's lists depend on is kept and
+    // worked out again only when it changed.
     const Production* p = state_.currentProduction();
     if (!p) return;
     if (memos_.size() > 2 * p->scenes.size() + 64) memos_.clear();  // scenes of other productions
     for (const Scene& sz : p->scenes) {
-        size_t hash = 0;
-        for (const Cue& c : sz.cues) hash = qHashMulti(hash, c.gewerk, c.num);
         SzenenMemo& memo = memos_[sz.id];
-        if (memo.hash == hash && memo.anzahl == sz.cues.size()) continue;
-        memo.hash = hash;
-        memo.anzahl = sz.cues.size();
+        bool gleich = memo.gueltig && memo.nummern.size() == sz.cues.size();
+        for (qsizetype i = 0; gleich && i < sz.cues.size(); ++i) {
+            const Cue& c = sz.cues[i];
+            gleich = (c.num.isSharedWith(memo.nummern[i]) || c.num == memo.nummern[i]) &&
+                     (c.gewerk.isSharedWith(memo.gewerke[i]) || c.gewerk == memo.gewerke[i]);
+        }
+        if (gleich) continue;
+        memo.gueltig = true;
+        memo.nummern.clear();
+        memo.gewerke.clear();
         memo.plaetze.clear();
         memo.jeGewerk.clear();
-        for (const Cue& c : sz.cues) ++memo.jeGewerk[c.gewerk];
+        for (const Cue& c : sz.cues) {
+            memo.nummern.append(c.num);
+            memo.gewerke.append(c.gewerk);
+            ++memo.jeGewerk[c.gewerk];
+        }
     }
 }
 

@@ -36,6 +36,7 @@ class QMenu;
 namespace kulisso {
 
 class AppState;
+class AppLocalizations;
 class SzenenKopf;
 class CueZeile;
 class NeuerCueZeile;
@@ -92,6 +93,9 @@ public:
     // A cue drag starts: outside the Audio Mark and the performance, the prompt book
     // comes up so that the cue can be dropped on a page.
     void cueZiehenBeginnt();
+
+    // The language table of the sidebar, looked up once per build for all its rows.
+    const AppLocalizations& sprache() const;
 
     // ---- Marks of the current production, gathered once per build for the rows.
     bool hatTbMarke(const QString& cueId) const { return tbCues_.contains(cueId); }
@@ -168,16 +172,20 @@ private:
     QLabel* suchZaehler_ = nullptr;
     QLabel* leerText_ = nullptr;
     QSet<QString> tbCues_, tbSzenen_, zeitCues_;
-    // Per scene: a hash of what decides the lists (department and number of every
-    // cue, in list order), the number of cues per department, and per department the
+    // Per scene: what decides the lists (department and number of every cue, in list
+    // order), the number of cues per department, and per department the
     // places of its cues in number order (made when first asked for).
     struct SzenenMemo {
-        size_t hash = 0;
-        qsizetype anzahl = -1;
+        // Department and number of every cue as last seen. Held copies share the
+        // cues' texts, so an unchanged text is recognised by its address alone.
+        QStringList gewerke;
+        QStringList nummern;
+        bool gueltig = false;
         QHash<QString, int> jeGewerk;
         QHash<QString, QVector<int>> plaetze;
     };
     QHash<QString, SzenenMemo> memos_;
+    const AppLocalizations* sprache_ = nullptr;
     // multi-select bar
     QWidget* auswahlLeiste_ = nullptr;
     QLabel* auswahlText_ = nullptr;

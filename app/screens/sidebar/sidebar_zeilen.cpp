@@ -359,7 +359,7 @@ void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
     }
     sceneId_ = scene.id;
     AppState& s = sidebar_->state();
-    const AppLocalizations& l = AppLocalizations::of(this);
+    const AppLocalizations& l = sidebar_->sprache();
     const bool aktuell = s.currentCueId && *s.currentCueId == cueId_;
     setZustand(aktuell, sidebar_->_selectedCues.contains(cueId_));
     nummer_->setText(c.displayNum());
@@ -425,7 +425,7 @@ QString SzenenKopf::titel() const { return titel_->text(); }
 void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl) {
     sceneId_ = sz.id;
     AppState& s = sidebar_->state();
-    const AppLocalizations& l = AppLocalizations::of(this);
+    const AppLocalizations& l = sidebar_->sprache();
     const Theme& t = AppTheme::aktuell();
     const bool aktuell = s.currentSceneId && *s.currentSceneId == sceneId_;
     setZustand(aktuell, false);
@@ -535,7 +535,7 @@ void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
     }
     sceneId_ = scene.id;
     AppState& s = sidebar_->state();
-    const AppLocalizations& l = AppLocalizations::of(this);
+    const AppLocalizations& l = sidebar_->sprache();
     setZustand(s.currentCueId && *s.currentCueId == cueId_, false);
     nummer_->setText(c.displayNum());
     nummer_->setFarbe(AppTheme::aktuell().akzent);
