@@ -48,11 +48,16 @@ MalText* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::No
     return new MalText(px, gewicht, parent);
 }
 
+// A tooltip set only when it changes: every setting sends an event through the row.
+void tippSetzen(QWidget* w, const QString& text) {
+    if (w->toolTip() != text) w->setToolTip(text);
+}
+
 // The anchor flag of a cue row: shown for a sound or video cue anchored in the running
 // order, the same in both lists.
 void ankerAuffrischen(QToolButton* anker, AppState& s, const Cue& c, const AppLocalizations& l) {
     anker->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, c.id));
-    anker->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
+    tippSetzen(anker, l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
                                QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
 }
 
@@ -365,13 +370,13 @@ void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
     nummer_->setText(c.displayNum());
     nummer_->setFarbe(aktuell ? AppTheme::aktuell().akzent.lighter(150) : AppTheme::aktuell().akzent);
     titel_->setText(c.title.isEmpty() ? QStringLiteral("—") : c.title);
-    titel_->setToolTip(titel_->text());
+    tippSetzen(titel_, titel_->text());
     chip_->setStatus(c.status);
     tb_->setVisible(sidebar_->hatTbMarke(cueId_));
     zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
-    zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
+    tippSetzen(zeit_, l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
     ankerAuffrischen(anker_, s, c, l);
-    loeschen_->setToolTip(l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+    tippSetzen(loeschen_, l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
 }
 
 // ---------------------------------------------------------------- SzenenKopf
@@ -441,7 +446,7 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
         titel_->setSchrift(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
     }
     titel_->setText(sz.title);
-    titel_->setToolTip(sz.title);
+    tippSetzen(titel_, sz.title);
 
     anzahl_ = anzahl;
     const QString gewerk = s.activeGewerk;
@@ -461,9 +466,9 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
                    l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
-    status_->setToolTip(tipp);
+    tippSetzen(status_, tipp);
     tb_->setVisible(sidebar_->hatTbSzenenMarke(sceneId_));
-    loeschen_->setToolTip(l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
+    tippSetzen(loeschen_, l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
 
 // ---------------------------------------------------------------- NeuerCueZeile
@@ -540,10 +545,10 @@ void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
     nummer_->setText(c.displayNum());
     nummer_->setFarbe(AppTheme::aktuell().akzent);
     titel_->setText(c.title.isEmpty() ? scene.title : c.title);
-    titel_->setToolTip(titel_->text());
+    tippSetzen(titel_, titel_->text());
     chip_->setStatus(c.status);
     zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
-    zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
+    tippSetzen(zeit_, l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
     ankerAuffrischen(anker_, s, c, l);
     tb_->setVisible(sidebar_->hatTbMarke(cueId_));
 }
