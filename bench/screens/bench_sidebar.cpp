@@ -6,7 +6,8 @@
 // Floor in the same run: a QListView over a QStandardItemModel that holds the texts of
 // the same rows (scene headers, cue rows, "Cue" buttons), the model filled afresh and
 // the view painted. Goal: every action within 2× of the floor of its size, and the
-// 5,000-cue figure within 1.5× of the 50-cue figure.
+// 5,000-cue figure within 1.5× of the 50-cue figure. Also a status change while the
+// all-cues list shows (sorted by number, every build).
 //
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset).
 
@@ -139,6 +140,23 @@ void BM_CueStatus(benchmark::State& st) {
         [&] { a.fertig(); });
 }
 
+// The all-cues list: one cue's status changed while it shows.
+void BM_AlleCuesStatus(benchmark::State& st) {
+    Aufbau a(int(st.range(0)));
+    a.sidebar->setViewTab(1);
+    a.fertig();
+    int i = 0;
+    zeitMessen(
+        st,
+        [&] {
+            Cue& c = a.state->productions[0].scenes[0].cues[1];
+            c.status = cueStatusWerte()[++i % 4];
+            a.state->notifyListeners();
+        },
+        [&] { a.fertig(); });
+    st.counters["zeilen_gebaut"] = a.sidebar->alleCuesListe()->gebauteAnzahl();
+}
+
 // The floor: the same rows' texts in a QStandardItemModel, filled afresh and painted.
 void BM_Boden(benchmark::State& st) {
     const Production p = produktion(int(st.range(0)));
@@ -177,6 +195,7 @@ BENCHMARK(BM_Boden)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_GewerkWechsel)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SzeneAufZu)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CueStatus)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlleCuesStatus)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

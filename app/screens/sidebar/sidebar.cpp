@@ -511,6 +511,7 @@ void Sidebar::szenenMemosAuffrischen() {
                      (c.gewerk.isSharedWith(memo.gewerke[i]) || c.gewerk == memo.gewerke[i]);
         }
         if (gleich) continue;
+        ++memoStand_;
         memo.gueltig = true;
         memo.nummern.clear();
         memo.gewerke.clear();
@@ -591,24 +592,42 @@ void Sidebar::szenenAufbauen() {
 void Sidebar::alleCuesAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     Production* p = state_.currentProduction();
-    struct Paar {
-        const Cue* cue;
-        const Scene* scene;
-    };
-    QList<Paar> paare;
+    // The order by number of all the department's cues, as (scene place, cue place);
+    // kept while no scene's numbers, the scenes and the department are unchanged.
+    QStringList szenenIds;
     if (p)
-        for (const Scene& s : p->scenes)
-            for (const Cue& c : s.cues)
-                if (c.gewerk == state_.activeGewerk) paare.append({&c, &s});
-    paare = nachNummer(paare, [](const Paar& x) { return x.cue->num; });
+        for (const Scene& sz : std::as_const(p->scenes)) szenenIds.append(sz.id);
+    bool gleich = alleOrdnung_.stand == memoStand_ && alleOrdnung_.gewerk == state_.activeGewerk &&
+                  alleOrdnung_.szenen.size() == szenenIds.size();
+    for (qsizetype i = 0; gleich && i < szenenIds.size(); ++i)
+        gleich = szenenIds[i].isSharedWith(alleOrdnung_.szenen[i]) || szenenIds[i] == alleOrdnung_.szenen[i];
+    if (!gleich) {
+        QList<std::pair<int, int>> plaetze;
+        if (p)
+            for (int si = 0; si < p->scenes.size(); ++si)
+                for (int ci = 0; ci < p->scenes[si].cues.size(); ++ci)
+                    if (p->scenes[si].cues[ci].gewerk == state_.activeGewerk) plaetze.append({si, ci});
+        if (p) {
+            const QList<Scene>& szenen = std::as_const(p->scenes);
+            plaetze = nachNummer(plaetze, [&szenen](const std::pair<int, int>& x) { return szenen[x.first].cues[x.second].num; });
+        }
+        alleOrdnung_.plaetze = QVector<std::pair<int, int>>(plaetze.begin(), plaetze.end());
+        alleOrdnung_.stand = memoStand_;
+        alleOrdnung_.gewerk = state_.activeGewerk;
+        alleOrdnung_.szenen = szenenIds;
+    }
+    QVector<std::pair<int, int>> paare = alleOrdnung_.plaetze;
     const int gesamt = int(paare.size());
     const QString frage = _cueQuery.trimmed().toLower();
-    if (!frage.isEmpty()) {
-        QList<Paar> treffer;
-        for (const Paar& x : paare)
-            if (x.cue->displayNum().toLower().contains(frage) || x.cue->title.toLower().contains(frage) ||
-                x.scene->title.toLower().contains(frage) || x.cue->notes.toLower().contains(frage))
-                treffer.append(x);
+    if (!frage.isEmpty() && p) {
+        QVector<std::pair<int, int>> treffer;
+        for (const auto& [si, ci] : paare) {
+            const Scene& sz = p->scenes[si];
+            const Cue& c = sz.cues[ci];
+            if (c.displayNum().toLower().contains(frage) || c.title.toLower().contains(frage) ||
+                sz.title.toLower().contains(frage) || c.notes.toLower().contains(frage))
+                treffer.append({si, ci});
+        }
         paare = treffer;
     }
 
@@ -632,20 +651,12 @@ void Sidebar::alleCuesAufbauen() {
 
     _allCueIds.clear();
     _allCueIds.reserve(paare.size());
-    QVector<SichtListe::Eintrag> eintraege;
-    eintraege.reserve(paare.size());
-    for (const Paar& x : paare) {
-        _allCueIds.append(x.cue->id);
-        SichtListe::Eintrag z;
-
-        z.art = kArtAlle;
-        z.hoehe = kCueHoehe;
-        z.luecke = 1;
-        z.hilfe1 = int(x.scene - p->scenes.constData());
-        z.hilfe2 = int(x.cue - x.scene->cues.constData());
-        eintraege.append(std::move(z));
+    EintragSchreiber eintraege(_allCuesScroll->eintraegeNehmen());
+    for (const auto& [si, ci] : paare) {
+        _allCueIds.append(p->scenes[si].cues[ci].id);
+        eintraege.add(kArtAlle, QString(), QString(), kCueHoehe, 1, 0, 0, si, ci);
     }
-    _allCuesScroll->setEintraege(std::move(eintraege));
+    _allCuesScroll->setEintraege(eintraege.fertig());
 }
 
 void Sidebar::auswahlAufbauen() {

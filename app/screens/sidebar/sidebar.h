@@ -185,6 +185,15 @@ private:
         QHash<QString, QVector<int>> plaetze;
     };
     QHash<QString, SzenenMemo> memos_;
+    quint64 memoStand_ = 0;  // counts the memos worked out again
+    // The all-cues order, with what it was made from.
+    struct AlleOrdnung {
+        quint64 stand = ~quint64(0);
+        QString gewerk;
+        QStringList szenen;
+        QVector<std::pair<int, int>> plaetze;
+    };
+    AlleOrdnung alleOrdnung_;
     const AppLocalizations* sprache_ = nullptr;
     // multi-select bar
     QWidget* auswahlLeiste_ = nullptr;
