@@ -370,6 +370,7 @@ void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
     nummer_->setText(c.displayNum());
     nummer_->setFarbe(aktuell ? AppTheme::aktuell().akzent.lighter(150) : AppTheme::aktuell().akzent);
     titel_->setText(c.title.isEmpty() ? QStringLiteral("—") : c.title);
+    titel_->setFarbe(AppTheme::aktuell().text);  // the theme may have changed since the row was made
     tippSetzen(titel_, titel_->text());
     chip_->setStatus(c.status);
     tb_->setVisible(sidebar_->hatTbMarke(cueId_));
@@ -446,6 +447,7 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
         titel_->setSchrift(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
     }
     titel_->setText(sz.title);
+    titel_->setFarbe(t.text);
     tippSetzen(titel_, sz.title);
 
     anzahl_ = anzahl;
@@ -545,6 +547,7 @@ void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
     nummer_->setText(c.displayNum());
     nummer_->setFarbe(AppTheme::aktuell().akzent);
     titel_->setText(c.title.isEmpty() ? scene.title : c.title);
+    titel_->setFarbe(AppTheme::aktuell().text);
     tippSetzen(titel_, titel_->text());
     chip_->setStatus(c.status);
     zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
