@@ -262,7 +262,7 @@ TEST_F(SidebarTest, KlickAufDenTextEinesExportEintrags) {
     const struct {
         const char* name;
         bool loestAus;
-    } faelle[] = {{"export-pdf", false}, {"export-full", false}, {"export-kulisso", false}, {"export-tabelle", true}};
+    } faelle[] = {{"export-pdf", false}, {"export-full", false}, {"export-kulisso", true}, {"export-tabelle", true}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         QMenu* menu = sb()->_buildExportMenu();

@@ -191,7 +191,9 @@ TEST_F(Liste, RollenUndBesetzungen) {
     EXPECT_EQ(ops::roleById(*s, "nix"), nullptr);
 
     const QString id = p().roles[0].id;
-    Role& r = p().roles[0];
+    // Looked up anew each time: a save hands the production to the writer, and the
+    // next change gives the roles storage of their own.
+    const auto r = [&]() -> Role& { return p().roles[0]; };
     struct Fall {
         const char* name;
         QStringList zweit;
@@ -207,30 +209,30 @@ TEST_F(Liste, RollenUndBesetzungen) {
         {"n 3 nichts", {"B", "C"}, 1, 3, {"B", "C"}, 1},
     };
     for (const Fall& f : faelle) {
-        r.zweitbesetzung = f.zweit;
-        r.besetzungAktiv = f.aktiv;
+        r().zweitbesetzung = f.zweit;
+        r().besetzungAktiv = f.aktiv;
         gespeichert();
         ops::removeBesetzung(*s, id, f.weg);
-        EXPECT_EQ(r.zweitbesetzung, f.danach) << f.name;
-        EXPECT_EQ(r.besetzungAktiv, f.aktivDanach) << f.name;
+        EXPECT_EQ(r().zweitbesetzung, f.danach) << f.name;
+        EXPECT_EQ(r().besetzungAktiv, f.aktivDanach) << f.name;
         EXPECT_EQ(gespeichert(), f.danach != f.zweit) << f.name;
     }
-    r.zweitbesetzung = {"B", "C"};
+    r().zweitbesetzung = {"B", "C"};
     ops::setzeBesetzung(*s, id, 5);
-    EXPECT_EQ(r.besetzungAktiv, 0);
+    EXPECT_EQ(r().besetzungAktiv, 0);
     ops::setzeBesetzung(*s, id, 2);
-    EXPECT_EQ(r.besetzungAktiv, 2);
+    EXPECT_EQ(r().besetzungAktiv, 2);
     EXPECT_EQ(ops::besetzungenTief(*s), 3);
     EXPECT_EQ(ops::addBesetzung(*s, id), 3);
     EXPECT_EQ(ops::addBesetzung(*s, "nix"), 0);
 
     ops::updateRole(*s, id, {.staerke = -3});
-    EXPECT_EQ(r.staerke, 0);
+    EXPECT_EQ(r().staerke, 0);
     QStringList eine{"X"};
     ops::updateRole(*s, id, {.zweitbesetzung = eine});
     eine.append("Y");
-    EXPECT_EQ(r.zweitbesetzung, QStringList{"X"});
-    EXPECT_EQ(r.besetzungAktiv, 0);  // cast 2 no longer exists
+    EXPECT_EQ(r().zweitbesetzung, QStringList{"X"});
+    EXPECT_EQ(r().besetzungAktiv, 0);  // cast 2 no longer exists
 
     // For all: 0, 1 and 2 alternates, cast 2.
     p().roles.resize(3);
