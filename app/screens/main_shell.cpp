@@ -349,6 +349,10 @@ void MainShell::anfragenAufnehmen() {
         state_.tourStarten = false;
         QTimer::singleShot(0, this, [this] { _startTour(false, state_.arbeitsRolle); });
     }
+    if (state_.tourAusfuehrlichStarten && !tourLaeuft_) {
+        state_.tourAusfuehrlichStarten = false;
+        QTimer::singleShot(0, this, [this] { _startDetailedTour(); });
+    }
 }
 
 void MainShell::sitzungGeaendert() { tabLeiste_->setSitzung(sitzungsQuelle_ ? sitzungsQuelle_() : std::nullopt); }
@@ -540,14 +544,28 @@ TourOverlay* MainShell::tourOverlay() const { return tourOverlay_; }
 WelcomeDialog* MainShell::willkommen() const { return willkommen_; }
 SplashScreen* MainShell::splash() const { return splash_; }
 
-QList<TourStep> MainShell::_activeTour() const { return _rollenTour(AppLocalizations::of(this), tourRolle_); }
+QList<TourStep> MainShell::_activeTour() const {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    return tourDetailed_ ? _detailTour(l) : _rollenTour(l, tourRolle_);
+}
+
+void MainShell::_startDetailedTour() {
+    QPointer<MainShell> selbst(this);
+    state_.loadExampleProduction();
+    if (selbst) _startTour(true);
+}
 
 void MainShell::_startTour(bool detailed, const QString& rolle) {
     tourLaeuft_ = true;
     tourIndex_ = 0;
     tourDetailed_ = detailed;
     tourRolle_ = rolle;
-    if (!tourOverlay_) {
+    if (tourOverlay_) {  // a new start, perhaps of the other kind: a fresh overlay
+        tourOverlay_->hide();
+        tourOverlay_->deleteLater();
+        tourOverlay_ = nullptr;
+    }
+    {
         TourOverlay::Eingaben e;
         e.steps = [this] { return _activeTour(); };
         e.resolveKey = [this](const TourStep& s) { return _resolveTourKey(s); };

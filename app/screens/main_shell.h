@@ -120,6 +120,8 @@ public:
     // Starts a tour at its first step: the role tour of `rolle` (the basic tour for a
     // role without pages of its own).
     void _startTour(bool detailed = false, const QString& rolle = {});
+    // Loads the example production, then starts the detailed tour.
+    void _startDetailedTour();
     void _tourNext();
     void _tourPrev();
     void _finishTour();

@@ -39,5 +39,7 @@ struct TourStep {
 
 QList<TourStep> _basisTour(const AppLocalizations& l);
 QList<TourStep> _rollenTour(const AppLocalizations& l, const QString& rolle);
+// The detailed tour: 46 steps over the example production, most with a task to try.
+QList<TourStep> _detailTour(const AppLocalizations& l);
 
 }  // namespace kulisso

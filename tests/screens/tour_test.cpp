@@ -255,6 +255,25 @@ TEST_F(Touren, VerweigerteAenderungUndFremdesGewerkWerdenGemeldet) {
     EXPECT_EQ(host->karte()->text(), state()->verweigertText(QStringLiteral("Audio")));
     EXPECT_EQ(host->anzeigeDauer(), 5000);
     EXPECT_FALSE(state()->deniedGewerk.has_value());
+
+    // A cue made in a foreign department: 6 s, and "Rückgängig" deletes that cue.
+    ASSERT_NE(state()->currentProduction(), nullptr);
+    Scene sz;
+    sz.id = QStringLiteral("fremd-szene");
+    Cue c;
+    c.id = QStringLiteral("fremd-cue");
+    c.gewerk = QStringLiteral("audio");
+    sz.cues = {c};
+    state()->currentProduction()->scenes.append(sz);
+    host->verbergen();
+    state()->fremdesGewerkHinweis = FremdesGewerkHinweis{c.id, sz.id, QStringLiteral("Audio-Cue angelegt")};
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->objectName() == "fremdes-gewerk"; }));
+    EXPECT_EQ(host->anzeigeDauer(), 6000);
+    EXPECT_FALSE(state()->fremdesGewerkHinweis.has_value());
+    ASSERT_NE(host->karte()->aktionKnopf(), nullptr);
+    QTest::mouseClick(host->karte()->aktionKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !state()->findCue(QStringLiteral("fremd-cue")).has_value(); }));
 }
 
 namespace {
@@ -329,4 +348,63 @@ TEST_F(Touren, FehlgeschlagenesSpeichernEinmalGemeldet) {
     s.flushPendingSave();
     delete shellFenster;
     s.dispose();
+}
+
+TEST(TourListen, AusfuehrlicheTour) {
+    const AppLocalizationsDe de;
+    const QList<TourStep> t = _detailTour(de);
+    ASSERT_EQ(t.size(), 46);
+    EXPECT_TRUE(t[0].intro);
+    EXPECT_EQ(t[0].anchor, TourAnchor::center);
+    EXPECT_EQ(t[1].anchor, TourAnchor::sidebar);
+    EXPECT_EQ(t[2].anchor, TourAnchor::sidebar);
+    int ohneUebung = 0;
+    for (const TourStep& s : t) {
+        ohneUebung += s.practice ? 0 : 1;
+        EXPECT_FALSE(s.body.isEmpty());
+    }
+    EXPECT_EQ(ohneUebung, 3);
+    EXPECT_FALSE(t[0].practice || t[44].practice || t[45].practice);
+    EXPECT_EQ(t[5].deepLink, QStringLiteral("gbEditor"));
+    EXPECT_EQ(t[38].deepLink, QStringLiteral("uebertitelFahren"));
+    EXPECT_EQ(t[38].anchorKey, QStringLiteral("uebertitelGo"));
+    EXPECT_EQ(_detailTour(AppLocalizationsEn())[45].title, QStringLiteral("One last thing"));
+}
+
+TEST_F(Touren, AusfuehrlicheTourWartetAufDasEndeDerRollenTour) {
+    starten();
+    shell()->_startTour(false, QStringLiteral("regie"));
+    state()->startDetailedTour();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(state()->tourAusfuehrlichStarten);
+    // Load example only on the last step of the role tour.
+    TourOverlay* o = shell()->tourOverlay();
+    EXPECT_FALSE(o->blase()->beispiel()->isVisible());
+    for (int i = 0; i < 3; ++i) shell()->_tourNext();
+    EXPECT_TRUE(o->blase()->beispiel()->isVisible());
+    shell()->_finishTour();
+    ASSERT_TRUE(warteBis([&] { return shell()->tourLaeuft() && shell()->_activeTour().size() == 46; }));
+    EXPECT_FALSE(state()->tourAusfuehrlichStarten);
+    // Steps 5 → 6 ask the ground-plan editor to open, 7 → 8 to close.
+    for (int i = 0; i < 5; ++i) shell()->_tourNext();
+    EXPECT_EQ(state()->tourGbEditor, QStringLiteral("open"));
+    shell()->_tourNext();
+    EXPECT_EQ(state()->tourGbEditor, QStringLiteral("open"));
+    shell()->_tourNext();
+    EXPECT_EQ(state()->tourGbEditor, QStringLiteral("close"));
+    // Practising: the dimming goes, the card stays at the bottom right; Next on it moves on.
+    TourOverlay* d = shell()->tourOverlay();
+    ASSERT_TRUE(warteBis([&] { return d->blase()->probieren()->isVisible(); }));
+    QTest::mouseClick(d->blase()->probieren(), Qt::LeftButton);
+    EXPECT_TRUE(d->_practising());
+    EXPECT_TRUE(d->karte()->isVisible());
+    EXPECT_EQ(d->karte()->geometry().right(), d->width() - 16 - 1);
+    QTest::mouseClick(d->karte()->weiter(), Qt::LeftButton);
+    EXPECT_EQ(shell()->tourIndex(), 8);
+    EXPECT_FALSE(d->_practising());
+    // The last step of the detailed tour offers no example.
+    while (shell()->tourIndex() < 45) shell()->_tourNext();
+    EXPECT_FALSE(d->blase()->beispiel()->isVisible());
+    shell()->_tourNext();
+    EXPECT_FALSE(shell()->tourLaeuft());
 }
