@@ -6,16 +6,21 @@
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
+#include "screens/tour_overlay.h"
 #include "services/update_pruefung.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
 #include "views/cue_import_dialog.h"
 #include "views/fokus_im_programm.h"
+#include "views/global_search.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/ordner_fortschritt.h"
 #include "views/theme.h"
+#include "views/splash_screen.h"
+#include "views/tour_anker.h"
+#include "views/welcome_dialog.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,6 +30,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -193,10 +199,13 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     tabLeiste_->setSitzungsKlick([this] {
         if (sitzungsUebersicht_) sitzungsUebersicht_([this] { _switchTab(tabs::einstellungen); });
     });
+    suche_ = [this] { showGlobalSearch(this, state_); };
     tastenkuerzel();
     auto* karte = new OrdnerFortschrittAnzeige(state_);
     ueberlagern(karte, Ort::UntenRechts);
     karte->sofortAufbauen();  // hidden until a copy has lasted its 800 ms
+    splash_ = new SplashScreen([this] { splashWeg(); });
+    ueberlagern(splash_, Ort::Ganz);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) { fokusGeaendert(jetzt); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainShell::lebenszyklus);
@@ -274,6 +283,7 @@ void MainShell::aufbauen() {
     sidebar_->setVisible(!schlank);
     tabLeiste_->setVisible(!schlank);
     banner_->setVisible(_gesperrt());
+    if (tourOverlay_) tourOverlay_->setIndex(tourIndex_);
 }
 
 void MainShell::anfragenAufnehmen() {
@@ -295,11 +305,65 @@ void MainShell::anfragenAufnehmen() {
             });
         }
     }
+    // A cue edit refused for the working role's department.
+    if (state_.deniedGewerk) {
+        const QString gewerk = *state_.deniedGewerk;
+        state_.deniedGewerk.reset();
+        QTimer::singleShot(0, this, [this, gewerk] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("gewerk-verweigert");
+            h.dauerMs = 5000;
+            h.text = state_.verweigertText(gewerk);
+            host->zeigen(h);
+        });
+    }
+    // A cue made in a department other than the shared file's role: offer to take it back.
+    if (state_.fremdesGewerkHinweis) {
+        const FremdesGewerkHinweis f = *state_.fremdesGewerkHinweis;
+        state_.fremdesGewerkHinweis.reset();
+        QTimer::singleShot(0, this, [this, f] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("fremdes-gewerk");
+            h.dauerMs = 6000;
+            h.text = f.text;
+            h.aktion = HinweisAktion{AppLocalizations::of(this).waehle(QStringLiteral("Rückgängig"), QStringLiteral("Undo")),
+                                     ic::undo, [this, f] { state_.deleteCue(f.sceneId, f.cueId); }};
+            host->zeigen(h);
+        });
+    }
+    // A failed store write: told once; the state sets it again only after a good write.
+    if (state_.speicherFehler) {
+        const QString text = *state_.speicherFehler;
+        state_.speicherFehler.reset();
+        QTimer::singleShot(0, this, [this, text] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("speicher-fehler");
+            h.dauerMs = 8000;
+            h.text = text;
+            h.farbe = hinweisRot();
+            host->zeigen(h);
+        });
+    }
     // A tab request: taken and cleared; a switch only when it is not the requested tab.
     if (state_.requestedTab) {
         const int tab = *state_.requestedTab;
         state_.requestedTab.reset();
         if (tab != angefragt_ && tab >= 0 && tab < tabs::anzahl) QTimer::singleShot(0, this, [this, tab] { _switchTab(tab); });
+    }
+    // Tour requests wait while a tour shows and are taken up by the first build after it.
+    if (state_.tourStarten && !tourLaeuft_) {
+        state_.tourStarten = false;
+        QTimer::singleShot(0, this, [this] { _startTour(false, state_.arbeitsRolle); });
+    }
+    if (state_.tourAusfuehrlichStarten && !tourLaeuft_) {
+        state_.tourAusfuehrlichStarten = false;
+        QTimer::singleShot(0, this, [this] { _startDetailedTour(); });
     }
 }
 
@@ -377,6 +441,14 @@ void MainShell::ueberlagerungenLegen() {
         }
         w->raise();
     }
+    if (splash_) splash_->raise();  // only the splash lies above a tour
+}
+
+void MainShell::splashWeg() {
+    if (!splash_) return;
+    splash_->hide();
+    splash_->deleteLater();
+    splash_ = nullptr;
 }
 
 void MainShell::resizeEvent(QResizeEvent* e) {
@@ -411,6 +483,7 @@ void MainShell::showEvent(QShowEvent* e) {
 void MainShell::nachDemErstenBild() {
     if (erstesBildGelaufen_) return;
     erstesBildGelaufen_ = true;
+    _maybeShowWelcome();
     updateHinweisZeigen();
     unlesbareShowsMelden();
     if (dateiKanal_.gebunden()) {
@@ -475,6 +548,142 @@ void MainShell::unlesbareShowsMelden() {
                                          "send me the log under Settings, Help & Info, Diagnostic log."));
     }
     host->zeigen(h);
+}
+
+// ---- Guided tours
+
+TourOverlay* MainShell::tourOverlay() const { return tourOverlay_; }
+WelcomeDialog* MainShell::willkommen() const { return willkommen_; }
+SplashScreen* MainShell::splash() const { return splash_; }
+
+QList<TourStep> MainShell::_activeTour() const {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    return tourDetailed_ ? _detailTour(l) : _rollenTour(l, tourRolle_);
+}
+
+void MainShell::_startDetailedTour() {
+    QPointer<MainShell> selbst(this);
+    state_.loadExampleProduction();
+    if (selbst) _startTour(true);
+}
+
+void MainShell::_startTour(bool detailed, const QString& rolle) {
+    tourLaeuft_ = true;
+    tourIndex_ = 0;
+    tourDetailed_ = detailed;
+    tourRolle_ = rolle;
+    if (tourOverlay_) {  // a new start, perhaps of the other kind: a fresh overlay
+        tourOverlay_->hide();
+        tourOverlay_->deleteLater();
+        tourOverlay_ = nullptr;
+    }
+    {
+        TourOverlay::Eingaben e;
+        e.steps = [this] { return _activeTour(); };
+        e.resolveKey = [this](const TourStep& s) { return _resolveTourKey(s); };
+        e.onNext = [this] { _tourNext(); };
+        e.onPrev = [this] { _tourPrev(); };
+        e.onClose = [this] { _finishTour(); };
+        if (!detailed)
+            e.onLoadExample = [this] {
+                _finishTour();
+                state_.loadExampleProduction();
+            };
+        e.tabKeys = [this] {
+            QMap<int, QWidget*> m;
+            for (int i = 0; i < tabs::anzahl; ++i)
+                if (QWidget* t = tabLeiste_->tab(i)) m.insert(i, t);
+            return m;
+        };
+        e.phaseColorFor = [](int i) { return _phaseColorForTab(i); };
+        tourOverlay_ = new TourOverlay(std::move(e));
+        ueberlagern(tourOverlay_, Ort::Ganz);
+    }
+    const QList<TourStep> steps = _activeTour();
+    if (!steps.isEmpty()) _switchTab(steps.first().tab);
+    _applyTourDeepLink();
+    tourOverlay_->setIndex(tourIndex_);
+    aufbauen();  // the slim performance view is off while a tour shows
+}
+
+void MainShell::_tourNext() {
+    if (!tourLaeuft_) return;
+    const QList<TourStep> steps = _activeTour();
+    if (tourIndex_ >= steps.size() - 1) {
+        _finishTour();
+        return;
+    }
+    ++tourIndex_;
+    _switchTab(steps[tourIndex_].tab);
+    _applyTourDeepLink();
+    if (tourOverlay_) tourOverlay_->setIndex(tourIndex_);
+}
+
+void MainShell::_tourPrev() {
+    if (!tourLaeuft_ || tourIndex_ <= 0) return;
+    --tourIndex_;
+    const QList<TourStep> steps = _activeTour();
+    _switchTab(steps[tourIndex_].tab);
+    _applyTourDeepLink();
+    if (tourOverlay_) tourOverlay_->setIndex(tourIndex_);
+}
+
+void MainShell::_finishTour() {
+    state_.tourSetGbEditor(false);
+    tourLaeuft_ = false;
+    if (tourOverlay_) {
+        tourOverlay_->hide();
+        tourOverlay_->deleteLater();
+        tourOverlay_ = nullptr;
+    }
+    // A request that came while the tour showed is taken up now.
+    sofortAufbauen();
+}
+
+void MainShell::_applyTourDeepLink() {
+    const QList<TourStep> steps = _activeTour();
+    if (tourIndex_ < 0 || tourIndex_ >= steps.size()) return;
+    const std::optional<QString>& link = steps[tourIndex_].deepLink;
+    state_.tourSetGbEditor(link && *link == u"gbEditor");
+    if (link && (*link == u"uebertitelBearbeiten" || *link == u"uebertitelFahren"))
+        state_.tourSetUebertitelAnsicht(*link == u"uebertitelFahren" ? QStringLiteral("fahren") : QStringLiteral("bearbeiten"));
+}
+
+QWidget* MainShell::_resolveTourKey(const TourStep& step) const {
+    if (step.anchorKey) return tourAnchor(*step.anchorKey)->element();
+    switch (step.anchor) {
+    case TourAnchor::tab: return tabLeiste_->tab(step.tab);
+    case TourAnchor::sidebar: return sidebar_;
+    case TourAnchor::center: return nullptr;
+    }
+    return nullptr;
+}
+
+// ---- Greeting
+
+void MainShell::_maybeShowWelcome() {
+    if (QSettings().value(QStringLiteral("onboarding_seen_v1")).toBool()) return;
+    auto* d = new WelcomeDialog(this);
+    willkommen_ = d;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    QPointer<MainShell> selbst(this);
+    connect(d, &QDialog::finished, this, [selbst, d](int) {
+        const std::optional<WelcomeErgebnis> e = d->ergebnis();
+        if (!e || !selbst) return;  // closed otherwise: offered again at the next start
+        if (e->nichtMehrZeigen || e->wahl != WelcomeChoice::dismiss) QSettings().setValue(QStringLiteral("onboarding_seen_v1"), true);
+        switch (e->wahl) {
+        case WelcomeChoice::rolle: {
+            const QString rolle = e->rolle.value_or(QStringLiteral("alles"));
+            selbst->state_.setArbeitsRolle(rolle);
+            selbst->_startTour(false, rolle);
+            break;
+        }
+        case WelcomeChoice::loadExample: selbst->state_.loadExampleProduction(); break;
+        case WelcomeChoice::dismiss: break;
+        }
+    });
+    d->show();
 }
 
 }  // namespace kulisso

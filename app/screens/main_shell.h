@@ -14,6 +14,7 @@
 // Screens never call the shell: they set a target in the state and notify.
 
 #include "screens/tab_leiste.h"
+#include "screens/tour.h"
 #include "utils/host/kanal.h"
 #include "views/stand_ansicht.h"
 
@@ -34,6 +35,9 @@ namespace kulisso {
 class AppState;
 class Sidebar;
 class FokusImProgramm;
+class TourOverlay;
+class WelcomeDialog;
+class SplashScreen;
 
 // The page area: the stack of tab pages, drawn faded and shifted during a switch.
 class SeitenBereich : public QWidget {
@@ -112,6 +116,35 @@ public:
     void setDateiKanal(const Kanal& kanal) { dateiKanal_ = kanal; }
     bool ersterBildGelaufen() const { return erstesBildGelaufen_; }
 
+    // ---- Guided tours
+    // Starts a tour at its first step: the role tour of `rolle` (the basic tour for a
+    // role without pages of its own).
+    void _startTour(bool detailed = false, const QString& rolle = {});
+    // Loads the example production, then starts the detailed tour.
+    void _startDetailedTour();
+    void _tourNext();
+    void _tourPrev();
+    void _finishTour();
+    // The element a step points at: an anchor's element, a tab button, the sidebar; none
+    // for a centred step or an anchor no screen carries.
+    QWidget* _resolveTourKey(const TourStep& step) const;
+    void _applyTourDeepLink();
+    // The running tour's steps, built anew in the current language.
+    QList<TourStep> _activeTour() const;
+    bool tourLaeuft() const { return tourLaeuft_; }
+    int tourIndex() const { return tourIndex_; }
+    QString tourRolle() const { return tourRolle_; }
+    TourOverlay* tourOverlay() const;
+
+    // ---- Greeting: offered after the first frame while "onboarding_seen_v1" is not set.
+    void _maybeShowWelcome();
+    WelcomeDialog* willkommen() const;
+
+    // ---- The title card over every start, until clicked; null once it has gone.
+    SplashScreen* splash() const;
+    // Removes it at once (what its fade-out ends with).
+    void splashWeg();
+
 signals:
     void tabGewechselt(int index);
 
@@ -146,7 +179,13 @@ private:
     int sichtbar_ = 0;
     int vorher_ = 0;
     int angefragt_ = 0;
-    bool tourLaeuft_ = false;  // the guided tours set this while they run
+    bool tourLaeuft_ = false;  // a guided tour shows
+    int tourIndex_ = 0;
+    bool tourDetailed_ = false;
+    QString tourRolle_;
+    QPointer<TourOverlay> tourOverlay_;
+    QPointer<WelcomeDialog> willkommen_;
+    QPointer<SplashScreen> splash_;
     std::optional<QDateTime> letzterNurAnsehenHinweis_;
     bool erstesBildGeplant_ = false;
     bool erstesBildGelaufen_ = false;

@@ -65,7 +65,7 @@ QSize NavTab::sizeHint() const { return {60, 44}; }
 QSize NavTab::minimumSizeHint() const { return {24, 44}; }
 
 void NavTab::tooltipSetzen() {
-    const QString kurz = _shortcutFor(index_);
+    const QString kurz = _shortcutFor(index_, this);
     setToolTip(kurz.isEmpty() ? label() : label() + QStringLiteral("  ") + kurz);
 }
 

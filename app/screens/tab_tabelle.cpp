@@ -38,9 +38,11 @@ QString _navLabel(const QString& id, const QObject* kontext) {
     return AppLocalizations::of(kontext).waehle(t.labelDe, t.labelEn);
 }
 
-QString _shortcutFor(int index) {
-    if (index >= 0 && index <= 8) return QStringLiteral("⌘") + QString::number(index + 1);
-    if (index == 9) return QStringLiteral("⌘0");
+QString _shortcutFor(int index, const QObject* kontext) {
+    // Named as this platform's keyboards label the key: "Strg" on German, "Ctrl" on English ones.
+    const QString taste = AppLocalizations::of(kontext).waehle(QStringLiteral("Strg+"), QStringLiteral("Ctrl+"));
+    if (index >= 0 && index <= 8) return taste + QString::number(index + 1);
+    if (index == 9) return taste + QStringLiteral("0");
     return {};
 }
 

@@ -47,9 +47,9 @@ QString tabId(int index);
 // The label of a tab id in the language of `kontext`'s view; an id outside the table
 // reads as itself.
 QString _navLabel(const QString& id, const QObject* kontext);
-// "⌘1" … "⌘9" for the tabs 0 to 8, "⌘0" for 9, "" for the others. The symbol stands
-// for the Control key here, as on every keyboard without a command key.
-QString _shortcutFor(int index);
+// "Strg+1" … "Strg+9" ("Ctrl+1" … in English) for the tabs 0 to 8, "Strg+0" for 9,
+// "" for the others, in the language of `kontext`'s view.
+QString _shortcutFor(int index, const QObject* kontext = nullptr);
 // The phase colour of a tab (the tour overlay tints its steps with it); none for the
 // settings.
 std::optional<QColor> _phaseColorForTab(int index);

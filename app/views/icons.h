@@ -84,6 +84,21 @@ inline constexpr Icon hub{0xe9f4};
 inline constexpr Icon edit{0xe3c9};
 inline constexpr Icon check_circle{0xe86c};
 inline constexpr Icon dns{0xe875};
+inline constexpr Icon movie{0xe02c};
+inline constexpr Icon person{0xe7fd};
+inline constexpr Icon celebration{0xea65};
+inline constexpr Icon fact_check{0xf0c5};
+inline constexpr Icon record_voice_over{0xe91f};
+inline constexpr Icon movie_creation{0xe404};
+inline constexpr Icon equalizer{0xe01d};
+inline constexpr Icon handyman{0xf10b};
+inline constexpr Icon inventory_2{0xe1a1};
+inline constexpr Icon checkroom{0xf19e};
+inline constexpr Icon apps{0xe5c3};
+inline constexpr Icon waving_hand{0xe766};
+inline constexpr Icon auto_awesome{0xe65f};
+inline constexpr Icon check_box{0xe834};
+inline constexpr Icon check_box_outline_blank{0xe835};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

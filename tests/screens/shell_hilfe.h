@@ -47,6 +47,8 @@ protected:
         ASSERT_TRUE(ordner_.isValid() && einstellungen_.isValid());
         qputenv("KULISSO_DATEN", ordner_.path().toUtf8());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, einstellungen_.path());
+        // The greeting of a first start is a test of its own; elsewhere it stays away.
+        QSettings().setValue(QStringLiteral("onboarding_seen_v1"), true);
         CrashLog::neuerLauf();
         DateienOeffnen::zuruecksetzen();
         setzeSprache(QStringLiteral("de"));
@@ -73,7 +75,10 @@ protected:
         KulissoHost host{argumente, leitung_.appSeite, *ansicht_};
         kulissoMain(host);
         QCoreApplication::processEvents();
+        // The title card is a test of its own; the other tests use the window below it.
+        if (splashWeg_ && shell()) shell()->splashWeg();
     }
+    bool splashWeg_ = true;
 
     MainShell* shell() const { return fenster_ ? fenster_->findChild<MainShell*>() : nullptr; }
     AppState* state() const { return fenster_ ? fenster_->findChild<AppState*>() : nullptr; }

@@ -110,10 +110,13 @@ TEST_F(Shell, NurAnsehenHinweisHoechstensEinmalInVierSekunden) {
 TEST_F(Shell, SchmaleLeisteZeigtNurSymbole) {
     EXPECT_FALSE(TabLeiste::kompaktBei(1400));
     EXPECT_TRUE(TabLeiste::kompaktBei(1340));
-    EXPECT_EQ(_shortcutFor(0), "⌘1");
-    EXPECT_EQ(_shortcutFor(8), "⌘9");
-    EXPECT_EQ(_shortcutFor(9), "⌘0");
-    EXPECT_EQ(_shortcutFor(10), "");
+    state()->setAppLocale("de");
+    EXPECT_EQ(_shortcutFor(0, shell()), "Strg+1");
+    EXPECT_EQ(_shortcutFor(8, shell()), "Strg+9");
+    EXPECT_EQ(_shortcutFor(9, shell()), "Strg+0");
+    EXPECT_EQ(_shortcutFor(10, shell()), "");
+    state()->setAppLocale("en");
+    EXPECT_EQ(_shortcutFor(9, shell()), "Ctrl+0");
     EXPECT_EQ(_phaseColorForTab(5), QColor(0xEF, 0x9F, 0x27));
     EXPECT_FALSE(_phaseColorForTab(11).has_value());
     EXPECT_EQ(_navLabel("gibtsnicht", shell()), "gibtsnicht");
@@ -126,12 +129,12 @@ TEST_F(Shell, SpracheWechseltDieSichtbarenTexte) {
     state()->setAppLocale("de");
     EXPECT_EQ(seite->titel(), "Übersicht");
     EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Grundbühnen");
-    EXPECT_TRUE(shell()->tabLeiste()->tab(0)->toolTip().endsWith("⌘1"));
+    EXPECT_TRUE(shell()->tabLeiste()->tab(0)->toolTip().endsWith("Strg+1"));
 
     state()->setAppLocale("en");
     EXPECT_EQ(seite->titel(), "Overview");
     EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Stage Layouts");
-    EXPECT_EQ(shell()->tabLeiste()->tab(0)->toolTip(), "Overview  ⌘1");
+    EXPECT_EQ(shell()->tabLeiste()->tab(0)->toolTip(), "Overview  Ctrl+1");
     EXPECT_EQ(shell()->sidebar()->findChild<QWidget*>("ansicht-szenen")->property("text").toString(), "Scenes");
     state()->setAppLocale("de");
     EXPECT_EQ(shell()->sidebar()->findChild<QWidget*>("ansicht-szenen")->property("text").toString(), "Szenen");

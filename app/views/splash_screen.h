@@ -1,0 +1,68 @@
+#pragma once
+// The title card over the main window at every start: the logo grows in over a
+// glowing halo, name and line fade in, coloured dots drift upwards, and "Tippen, um
+// zu starten" pulses. A click anywhere fades it out; then it tells its owner to go.
+
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace kulisso {
+
+// The glow, three growing rings and a turning arc behind the logo.
+struct _HaloPainter {
+    // `mitte` the centre of the 240 square; `l` the loop value, `f` the logo's fade-in.
+    // Paints nothing while f is at most 0.01.
+    static void malen(QPainter& p, QPointF mitte, qreal l, qreal f);
+};
+
+// 46 coloured dots rising over the whole window; their layout is the same at every start.
+struct _ParticlePainter {
+    struct Teilchen {
+        qreal x0, y0, size, speed, phase;
+    };
+    static const std::vector<Teilchen>& _p();
+    // Centre of particle i at loop value l in a window of `groesse`, and its alpha.
+    static QPointF ort(int i, qreal l, QSizeF groesse);
+    static qreal deckkraft(int i, qreal l);
+    static void malen(QPainter& p, QSizeF groesse, qreal l);
+};
+
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashScreen(std::function<void()> onDone, QWidget* parent = nullptr);
+    ~SplashScreen() override;
+
+    // (v − a) / (b − a), clamped to 0..1.
+    static qreal _seg(qreal v, qreal a, qreal b);
+    // The tap: fades out over 430 ms and calls `onDone` 450 ms after it, once.
+    void _enter();
+    bool entering() const { return entering_; }
+    qreal intro() const { return t_; }
+    qreal loop() const { return l_; }
+    bool animiert() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    std::function<void()> onDone_;
+    QVariantAnimation* _intro = nullptr;
+    QVariantAnimation* _loop = nullptr;
+    QVariantAnimation* ausblende_ = nullptr;
+    bool entering_ = false;
+    qreal t_ = 0, l_ = 0, aus_ = 0;
+    QImage logo_;
+};
+
+}  // namespace kulisso
