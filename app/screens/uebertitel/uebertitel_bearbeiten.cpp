@@ -509,6 +509,15 @@ void UebertitelBearbeiten::build() {
 }
 
 void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle) {
+    // A keystroke in a line changes no number: keep the rows then.
+    QString stand = _nummerFilter ? QStringLiteral("1") + *_nummerFilter : QStringLiteral("0");
+    stand += texte().istEnglisch() ? u'e' : u'd';
+    for (const UebertitelTitel& t : alle) {
+        stand += QChar(0x1F);
+        stand += t.nummer();
+    }
+    if (stand == m_seitenStand) return;
+    m_seitenStand = stand;
     while (QLayoutItem* it = m_seitenLayout->takeAt(0)) {
         if (it->widget()) it->widget()->deleteLater();
         delete it;

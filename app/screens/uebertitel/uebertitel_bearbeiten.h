@@ -152,6 +152,7 @@ private:
 
     AppState& m_state;
     bool m_bauGeplant = false;
+    QString m_seitenStand;  // what the sidebar shows; rebuilt only when it changes
     QWidget* m_kopf = nullptr;
     QLineEdit* m_suchFeld = nullptr;
     QLabel* m_grenzen = nullptr;
