@@ -12,7 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,6 +53,24 @@ QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
     l->setTextFormat(Qt::PlainText);
     if (hoehe > 0) l->setFixedHeight(hoehe);
     return l;
+}
+
+void ubTextFarbe(QWidget* w, const QColor& farbe) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, farbe);
+    w->setPalette(pal);
+}
+
+// A filled dot for a palette button.
+QIcon ubPunkt(const QColor& farbe) {
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe);
+    p.drawEllipse(1, 1, 14, 14);
+    return QIcon(bild);
 }
 
 }  // namespace
@@ -154,7 +177,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
     auto* zk = ubLabel(oben, this, kKartenKopf);
     const bool zuLang = uebertitelZuLang(titel, ut::uebertitelMaxZeichen(m_editor.state()),
                                          ut::uebertitelMaxZeilen(m_editor.state()));
-    if (zuLang) zk->setStyleSheet(QStringLiteral("color: #E0A03A;"));
+    if (zuLang) ubTextFarbe(zk, QColor::fromRgba(0xFFE0A03A));
     rest(zk);
 
     if (titel.stimmen().isEmpty()) {
@@ -166,7 +189,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
                                                    : st.rolle(),
                               this, kRollenHoehe);
         if (st.farbe())
-            rolle->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(QRgb(*st.farbe())).name()));
+            ubTextFarbe(rolle, QColor::fromRgba(QRgb(*st.farbe())));
         rest(rolle);
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
         for (int z = 0; z < n; ++z) {
@@ -176,9 +199,15 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
     }
     for (FarbFeld* f : std::as_const(alt)) f->deleteLater();
     setFixedHeight(hoehe(titel, kopf, zweite));
-    setStyleSheet(gewaehlt ? QStringLiteral("_TitelKarte { border: 2px solid %1; }")
-                                 .arg(UebertitelTon::auswahlText(this).name())
-                           : QString());
+    // Palette rather than a style sheet: a sheet on the card would restyle every field in it.
+    setAutoFillBackground(gewaehlt);
+    if (gewaehlt) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, UebertitelTon::auswahl(parentWidget()));
+        setPalette(pal);
+    } else {
+        setPalette(QPalette());
+    }
 
     // A pending focus wish for a field of this card is served once it is built.
     if (m_editor._fokusWunsch && m_felder.contains(*m_editor._fokusWunsch)) {
@@ -333,6 +362,15 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_seitenLayout->setContentsMargins(0, 0, 0, 0);
     seitenScroll->setWidget(seitenInhalt);
     m_seite = seitenScroll;
+    m_seitenLayout->addWidget(ubLabel(tr2(QStringLiteral("NUMMERN"), QStringLiteral("NUMBERS")), seitenInhalt));
+    m_nummernListe = new QListWidget(seitenInhalt);
+    m_nummernListe->setFrameShape(QFrame::NoFrame);
+    connect(m_nummernListe, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        const QVariant v = it->data(Qt::UserRole);
+        _nummerFilter = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+        build();
+    });
+    m_seitenLayout->addWidget(m_nummernListe, 1);
 
     // List column.
     m_mitte = new QWidget(this);
@@ -374,8 +412,9 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         auto* k = new QPushButton(m_inspektor);
         // No focus: the line field keeps its selection while a colour is chosen.
         k->setFocusPolicy(Qt::NoFocus);
-        k->setFixedSize(18, 18);
-        k->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px;").arg(QColor::fromRgba(QRgb(farbe)).name()));
+        k->setFixedSize(22, 22);
+        k->setFlat(true);
+        k->setIcon(ubPunkt(QColor::fromRgba(QRgb(farbe))));
         connect(k, &QPushButton::clicked, this, [this, farbe] { _faerben(farbe); });
         palette->addWidget(k);
         m_farbKnoepfe << k;
@@ -518,28 +557,19 @@ void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle)
     }
     if (stand == m_seitenStand) return;
     m_seitenStand = stand;
-    while (QLayoutItem* it = m_seitenLayout->takeAt(0)) {
-        if (it->widget()) it->widget()->deleteLater();
-        delete it;
-    }
-    m_seitenLayout->addWidget(ubLabel(tr2(QStringLiteral("NUMMERN"), QStringLiteral("NUMBERS")), m_seite));
+    // One list widget rather than a button per number: a production may hold hundreds.
+    m_nummernListe->clear();
     QStringList nummern;
     QHash<QString, int> zahl;
     for (const UebertitelTitel& t : alle) {
         if (!zahl.contains(t.nummer())) nummern << t.nummer();
         ++zahl[t.nummer()];
     }
-    const auto zeile = [this](const QString& text, int anzahl, std::optional<QString> filter) {
-        auto* k = new QPushButton(text + QStringLiteral("  ") + QString::number(anzahl), m_seite);
-        k->setFlat(true);
-        k->setCheckable(true);
-        k->setChecked(_nummerFilter == filter);
-        k->setFixedHeight(32);
-        connect(k, &QPushButton::clicked, this, [this, filter] {
-            _nummerFilter = filter;
-            build();
-        });
-        m_seitenLayout->addWidget(k);
+    const auto zeile = [this](const QString& text, int anzahl, const std::optional<QString>& filter) {
+        auto* it = new QListWidgetItem(text + QStringLiteral("  ") + QString::number(anzahl), m_nummernListe);
+        it->setData(Qt::UserRole, filter ? QVariant(*filter) : QVariant());
+        it->setSizeHint(QSize(0, 32));
+        if (_nummerFilter == filter) m_nummernListe->setCurrentItem(it);
     };
     zeile(tr2(QStringLiteral("Alle"), QStringLiteral("All")), int(alle.size()), std::nullopt);
     for (const QString& n : nummern) {
@@ -548,7 +578,6 @@ void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle)
                           : (kurz.isEmpty() ? label : kurz + QStringLiteral("  ") + label),
               zahl.value(n), n);
     }
-    m_seitenLayout->addStretch();
 }
 
 void UebertitelBearbeiten::inspektorBauen() {

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -158,6 +159,7 @@ private:
     QLabel* m_grenzen = nullptr;
     QWidget* m_seite = nullptr;
     QVBoxLayout* m_seitenLayout = nullptr;
+    QListWidget* m_nummernListe = nullptr;
     QWidget* m_mitte = nullptr;
     _TitelListe* m_liste = nullptr;
     QWidget* m_inspektor = nullptr;
