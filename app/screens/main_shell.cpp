@@ -7,6 +7,7 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
 #include "screens/tour_overlay.h"
+#include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "services/update_pruefung.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -181,7 +182,11 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     banner_->hide();
     spalte->addWidget(banner_);
     seiten_ = new SeitenBereich(rechts);
-    for (int i = 0; i < tabs::anzahl; ++i) seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
+    for (int i = 0; i < tabs::anzahl; ++i) {
+        // The surtitle editor stands on its tab until the surtitle screen hosts it.
+        if (i == tabs::uebertitel) seiten_->stapel()->addWidget(uebertitelSeite(state_));
+        else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
+    }
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 

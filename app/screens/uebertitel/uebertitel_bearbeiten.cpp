@@ -1,0 +1,729 @@
+#include "screens/uebertitel/uebertitel_bearbeiten.h"
+
+#include "l10n/app_localizations.h"
+#include "models/textbook.h"
+#include "providers/app_state.h"
+#include "providers/app_state_uebertitel.h"
+#include "screens/uebertitel/uebertitel_grenzen.h"
+#include "uebertitel/farb_feld.h"
+#include "uebertitel/farbe.h"
+#include "uebertitel/text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+namespace ut = AppStateUebertitelOps;
+
+namespace {
+
+constexpr int kKopfHoehe = 30;
+constexpr int kKartenKopf = 22;
+constexpr int kRollenHoehe = 18;
+constexpr int kFeldHoehe = 28;
+constexpr int kRand = 8;
+constexpr int kAbstand = 8;
+constexpr int kVorrat = 300;  // built beyond the visible area, above and below
+
+QString ubSuchText(const UebertitelTitel& t) {
+    QStringList teile{t.nummer(), t.stelle(), t.hinweis()};
+    for (const UebertitelStimme& st : t.stimmen()) {
+        teile << st.rolle();
+        for (const QString& z : st.zeilen()) teile << ohneFarbe(z);
+        for (const QString& z : st.zeilen2()) teile << ohneFarbe(z);
+    }
+    return teile.join(u' ').toLower();
+}
+
+QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (hoehe > 0) l->setFixedHeight(hoehe);
+    return l;
+}
+
+void ubTextFarbe(QWidget* w, const QColor& farbe) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, farbe);
+    w->setPalette(pal);
+}
+
+// A filled dot for a palette button.
+QIcon ubPunkt(const QColor& farbe) {
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe);
+    p.drawEllipse(1, 1, 14, 14);
+    return QIcon(bild);
+}
+
+}  // namespace
+
+size_t qHash(const _Adresse& a, size_t seed) {
+    return qHashMulti(seed, a.titel, a.stimme, a.zeile, a.zweite);
+}
+
+// ---- Title card ------------------------------------------------------------------
+
+_TitelKarte::_TitelKarte(UebertitelBearbeiten& editor, QWidget* parent) : QFrame(parent), m_editor(editor) {
+    setFrameShape(QFrame::StyledPanel);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(10, kRand, 10, kRand);
+    l->setSpacing(0);
+}
+
+int _TitelKarte::hoehe(const UebertitelTitel& titel, bool kopf, bool zweite) {
+    int h = 2 * kRand + kKartenKopf + (kopf ? kKopfHoehe : 0);
+    if (titel.stimmen().isEmpty()) return h + kFeldHoehe;
+    for (const UebertitelStimme& st : titel.stimmen()) {
+        h += kRollenHoehe;
+        const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
+        h += n * kFeldHoehe * (zweite ? 2 : 1);
+    }
+    return h;
+}
+
+bool _TitelKarte::hatFokus() const {
+    for (FarbFeld* f : m_felder)
+        if (f->hasFocus()) return true;
+    return false;
+}
+
+void _TitelKarte::mousePressEvent(QMouseEvent* e) {
+    m_editor.waehle(m_id);
+    QFrame::mousePressEvent(e);
+}
+
+FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_Adresse, FarbFeld*>& alt) {
+    if (FarbFeld* f = alt.take(a)) {
+        f->setGespeichertVonAussen(text);
+        m_felder.insert(a, f);
+        return f;
+    }
+    auto* f = new FarbFeld(text, this);
+    f->setFixedHeight(kFeldHoehe);
+    m_felder.insert(a, f);
+    UebertitelBearbeiten* ed = &m_editor;
+    connect(f, &FarbFeld::fokusBekommen, this, [ed, a, f] { ed->_fokus(a, f); });
+    connect(f, &FarbFeld::bearbeitet, this, [ed, a](const QString& neu) {
+        if (a.stimme < 0) {
+            // The note field of a blank title.
+            if (auto t = ut::uebertitelMit(ed->state(), a.titel)) {
+                UebertitelTitel::Aenderung aend;
+                aend.hinweis = neu;
+                ut::uebertitelSetzen(ed->state(), a.titel, t->mit(aend));
+            }
+            return;
+        }
+        ut::uebertitelZeileSetzen(ed->state(), a.titel, a.stimme, a.zeile, neu, a.zweite);
+    });
+    connect(f, &FarbFeld::enter, this, [ed, a](Qt::KeyboardModifiers mods) {
+        if (a.zweite || a.stimme < 0) return;
+        if (mods & (Qt::ControlModifier | Qt::MetaModifier)) ed->_teilen(a.titel, a.stimme, a.zeile);
+        else ed->_enter(a.titel, a.stimme, a.zeile);
+    });
+    connect(f, &FarbFeld::leerZurueck, this, [ed, a] {
+        if (!a.zweite && a.stimme >= 0) ed->_zeileWeg(a.titel, a.stimme, a.zeile);
+    });
+    return f;
+}
+
+void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite) {
+    auto* l = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* it = l->takeAt(0)) delete it;
+    for (QWidget* w : std::as_const(m_rest)) w->deleteLater();
+    m_rest.clear();
+    if (m_id != titel.id()) {
+        for (FarbFeld* f : std::as_const(m_felder)) f->deleteLater();
+        m_felder.clear();
+    }
+    m_id = titel.id();
+    QHash<_Adresse, FarbFeld*> alt;
+    alt.swap(m_felder);
+
+    const auto rest = [&](QWidget* w) {
+        m_rest << w;
+        l->addWidget(w);
+    };
+    if (kopf) {
+        const auto [kurz, label] = _nummerTeile(titel.nummer());
+        QString text = kurz.isEmpty() ? label : QStringLiteral("NR. ") + kurz + QStringLiteral("   ") + label;
+        auto* k = ubLabel(text, this, kKopfHoehe);
+        QFont f = k->font();
+        f.setBold(true);
+        k->setFont(f);
+        rest(k);
+    }
+    QString oben = titel.nummer();
+    if (!titel.stelle().isEmpty()) oben += QStringLiteral(" · ") + titel.stelle();
+    if (titel.stimmen().isEmpty()) oben += (oben.isEmpty() ? QString() : QStringLiteral(" · ")) +
+                                           tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title"));
+    auto* zk = ubLabel(oben, this, kKartenKopf);
+    const bool zuLang = uebertitelZuLang(titel, ut::uebertitelMaxZeichen(m_editor.state()),
+                                         ut::uebertitelMaxZeilen(m_editor.state()));
+    if (zuLang) ubTextFarbe(zk, QColor::fromRgba(0xFFE0A03A));
+    rest(zk);
+
+    if (titel.stimmen().isEmpty()) {
+        l->addWidget(feldFuer(_Adresse{titel.id(), -1, 0, false}, titel.hinweis(), alt));
+    }
+    for (int v = 0; v < titel.stimmen().size(); ++v) {
+        const UebertitelStimme& st = titel.stimmen()[v];
+        auto* rolle = ubLabel(st.rolle().isEmpty() ? tr2(QStringLiteral("Ohne Rolle"), QStringLiteral("No role"))
+                                                   : st.rolle(),
+                              this, kRollenHoehe);
+        if (st.farbe())
+            ubTextFarbe(rolle, QColor::fromRgba(QRgb(*st.farbe())));
+        rest(rolle);
+        const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
+        for (int z = 0; z < n; ++z) {
+            l->addWidget(feldFuer(_Adresse{titel.id(), v, z, false}, st.zeilen().value(z), alt));
+            if (zweite) l->addWidget(feldFuer(_Adresse{titel.id(), v, z, true}, st.zeilen2().value(z), alt));
+        }
+    }
+    for (FarbFeld* f : std::as_const(alt)) f->deleteLater();
+    setFixedHeight(hoehe(titel, kopf, zweite));
+    // Palette rather than a style sheet: a sheet on the card would restyle every field in it.
+    setAutoFillBackground(gewaehlt);
+    if (gewaehlt) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, UebertitelTon::auswahl(parentWidget()));
+        setPalette(pal);
+    } else {
+        setPalette(QPalette());
+    }
+
+    // A pending focus wish for a field of this card is served once it is built.
+    if (m_editor._fokusWunsch && m_felder.contains(*m_editor._fokusWunsch)) {
+        QPointer<FarbFeld> f = m_felder.value(*m_editor._fokusWunsch);
+        m_editor._fokusWunsch.reset();
+        QTimer::singleShot(0, f, [f] {
+            if (!f) return;
+            f->setFocus(Qt::OtherFocusReason);
+            f->moveCursor(QTextCursor::End);
+        });
+    }
+}
+
+// ---- Lazy list -------------------------------------------------------------------
+
+_TitelListe::_TitelListe(UebertitelBearbeiten& editor, QWidget* parent)
+    : QAbstractScrollArea(parent), m_editor(editor) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(24);
+    m_naechster = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Nächster Titel"), QStringLiteral("Next title")),
+                                  viewport());
+    m_naechster->setFixedHeight(54);
+    m_naechster->setToolTip(tr2(
+        QStringLiteral("Legt dahinter einen neuen Titel an. Enter in der letzten Zeile eines vollen Titels macht dasselbe."),
+        QStringLiteral("Adds a new title after this one. Enter in the last line of a full title does the same.")));
+    connect(m_naechster, &QPushButton::clicked, &m_editor, &UebertitelBearbeiten::_naechsterTitel);
+    m_nichts = ubLabel(tr2(QStringLiteral("Nichts gefunden"), QStringLiteral("Nothing found")), viewport());
+    m_nichts->setAlignment(Qt::AlignCenter);
+    m_nichts->hide();
+}
+
+void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& koepfe, bool naechster) {
+    m_titel = titel;
+    m_koepfe = koepfe;
+    m_mitNaechstem = naechster;
+    m_oben.clear();
+    int y = 0;
+    for (int i = 0; i < titel.size(); ++i) {
+        m_oben << y;
+        y += _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite) + kAbstand;
+    }
+    if (naechster) y += 54;
+    m_gesamt = y + 24;
+    verticalScrollBar()->setRange(0, std::max(0, m_gesamt - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    aufbauen();
+}
+
+void _TitelListe::zeige(const QString& titelId) {
+    for (int i = 0; i < m_titel.size(); ++i) {
+        if (m_titel[i].id() != titelId) continue;
+        const int oben = m_oben[i];
+        const int unten = oben + _TitelKarte::hoehe(m_titel[i], m_koepfe[i], m_editor._zweite);
+        const int y = verticalScrollBar()->value();
+        if (oben < y) verticalScrollBar()->setValue(oben);
+        else if (unten > y + viewport()->height()) verticalScrollBar()->setValue(unten - viewport()->height());
+        aufbauen();
+        return;
+    }
+}
+
+QList<_TitelKarte*> _TitelListe::karten() const { return m_karten.values(); }
+
+void _TitelListe::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    verticalScrollBar()->setRange(0, std::max(0, m_gesamt - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    aufbauen();
+}
+
+void _TitelListe::scrollContentsBy(int, int) { aufbauen(); }
+
+void _TitelListe::aufbauen() {
+    const int y0 = verticalScrollBar()->value();
+    const int von = y0 - kVorrat;
+    const int bis = y0 + viewport()->height() + kVorrat;
+    const int breite = viewport()->width();
+    QHash<QString, _TitelKarte*> alt;
+    alt.swap(m_karten);
+    const QString gewaehlt = m_editor._gewaehlterTitel.value_or(QString());
+    for (int i = 0; i < m_titel.size(); ++i) {
+        const UebertitelTitel& t = m_titel[i];
+        const int h = _TitelKarte::hoehe(t, m_koepfe[i], m_editor._zweite);
+        _TitelKarte* k = alt.value(t.id());
+        const bool sichtbar = m_oben[i] + h >= von && m_oben[i] <= bis;
+        if (!sichtbar && !(k && k->hatFokus())) continue;
+        alt.remove(t.id());
+        if (!k) k = new _TitelKarte(m_editor, viewport());
+        k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite);
+        k->setGeometry(0, m_oben[i] - y0, breite, h);
+        k->show();
+        m_karten.insert(t.id(), k);
+    }
+    for (_TitelKarte* k : std::as_const(alt)) k->deleteLater();
+    const int letzte = m_titel.isEmpty() ? 0 : m_gesamt - 24 - 54;
+    m_naechster->setVisible(m_mitNaechstem);
+    m_naechster->setGeometry(0, letzte - y0, breite, 54);
+    m_nichts->setVisible(m_titel.isEmpty());
+    m_nichts->setGeometry(0, 0, breite, 60);
+}
+
+// ---- Editor ----------------------------------------------------------------------
+
+UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, QWidget* parent)
+    : QWidget(parent), m_state(state) {
+    _zweite = zweiteSprache;
+
+    // Header.
+    m_kopf = new QFrame(this);
+    static_cast<QFrame*>(m_kopf)->setFrameShape(QFrame::StyledPanel);
+    auto* kopf = new QHBoxLayout(m_kopf);
+    m_suchFeld = new QLineEdit(m_kopf);
+    m_suchFeld->setPlaceholderText(tr2(QStringLiteral("Suchen"), QStringLiteral("Search")));
+    m_suchFeld->setFixedHeight(34);
+    m_suchFeld->setClearButtonEnabled(true);
+    connect(m_suchFeld, &QLineEdit::textChanged, this, [this](const QString& t) {
+        _suche = t;
+        build();
+    });
+    kopf->addWidget(m_suchFeld);
+    auto* zweite = new QPushButton(tr2(QStringLiteral("Zweite Sprache"), QStringLiteral("Second language")), m_kopf);
+    zweite->setCheckable(true);
+    zweite->setChecked(_zweite);
+    connect(zweite, &QPushButton::toggled, this, [this](bool an) {
+        _zweite = an;
+        build();
+    });
+    kopf->addWidget(zweite);
+    m_grenzen = ubLabel(QString(), m_kopf);
+    kopf->addWidget(m_grenzen, 1);
+    auto* aendern = new QPushButton(tr2(QStringLiteral("Ändern"), QStringLiteral("Change")), m_kopf);
+    aendern->setFlat(true);
+    connect(aendern, &QPushButton::clicked, this, &UebertitelBearbeiten::_grenzenAendern);
+    kopf->addWidget(aendern);
+    auto* leer = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title")), m_kopf);
+    leer->setToolTip(tr2(QStringLiteral("Leertitel nach dem gewählten. Er schaltet die Leinwand dunkel."),
+                         QStringLiteral("Blank title after the selected one. It turns the screen dark.")));
+    connect(leer, &QPushButton::clicked, this, [this] { _neu(true); });
+    kopf->addWidget(leer);
+    auto* neu = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Titel"), QStringLiteral("Title")), m_kopf);
+    neu->setToolTip(tr2(QStringLiteral("Neuer Titel nach dem gewählten"), QStringLiteral("New title after the selected one")));
+    connect(neu, &QPushButton::clicked, this, [this] { _neu(false); });
+    kopf->addWidget(neu);
+
+    // Sidebar.
+    auto* seitenScroll = new QScrollArea(this);
+    seitenScroll->setWidgetResizable(true);
+    seitenScroll->setFrameShape(QFrame::NoFrame);
+    auto* seitenInhalt = new QWidget(seitenScroll);
+    m_seitenLayout = new QVBoxLayout(seitenInhalt);
+    m_seitenLayout->setContentsMargins(0, 0, 0, 0);
+    seitenScroll->setWidget(seitenInhalt);
+    m_seite = seitenScroll;
+    m_seitenLayout->addWidget(ubLabel(tr2(QStringLiteral("NUMMERN"), QStringLiteral("NUMBERS")), seitenInhalt));
+    m_nummernListe = new QListWidget(seitenInhalt);
+    m_nummernListe->setFrameShape(QFrame::NoFrame);
+    connect(m_nummernListe, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        const QVariant v = it->data(Qt::UserRole);
+        _nummerFilter = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+        build();
+    });
+    m_seitenLayout->addWidget(m_nummernListe, 1);
+
+    // List column.
+    m_mitte = new QWidget(this);
+    auto* mitte = new QVBoxLayout(m_mitte);
+    mitte->setContentsMargins(0, 0, 0, 0);
+    mitte->setSpacing(10);
+    mitte->addWidget(m_kopf);
+    m_liste = new _TitelListe(*this, m_mitte);
+    mitte->addWidget(m_liste, 1);
+
+    // Inspector.
+    m_inspektor = new QFrame(this);
+    static_cast<QFrame*>(m_inspektor)->setFrameShape(QFrame::StyledPanel);
+    m_inspektorLayout = new QVBoxLayout(m_inspektor);
+    const auto feld = [this](const QString& name, auto setzer) {
+        m_inspektorLayout->addWidget(ubLabel(name, m_inspektor));
+        auto* e = new QLineEdit(m_inspektor);
+        connect(e, &QLineEdit::textEdited, this, [this, setzer](const QString& text) {
+            if (!_gewaehlterTitel) return;
+            auto t = ut::uebertitelMit(m_state, *_gewaehlterTitel);
+            if (!t) return;
+            UebertitelTitel::Aenderung a;
+            setzer(a, text);
+            ut::uebertitelSetzen(m_state, t->id(), t->mit(a));
+        });
+        m_inspektorLayout->addWidget(e);
+        return e;
+    };
+    m_nummer = feld(tr2(QStringLiteral("Nummer"), QStringLiteral("Number")),
+                    [](UebertitelTitel::Aenderung& a, const QString& t) { a.nummer = t; });
+    m_stelle = feld(tr2(QStringLiteral("Stelle"), QStringLiteral("Place")),
+                    [](UebertitelTitel::Aenderung& a, const QString& t) { a.stelle = t; });
+    m_hinweis = feld(tr2(QStringLiteral("Hinweis"), QStringLiteral("Note")),
+                     [](UebertitelTitel::Aenderung& a, const QString& t) { a.hinweis = t; });
+    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Farbe"), QStringLiteral("Colour")), m_inspektor));
+    auto* palette = new QHBoxLayout();
+    palette->setSpacing(2);
+    for (int64_t farbe : kRollenPalette) {
+        auto* k = new QPushButton(m_inspektor);
+        // No focus: the line field keeps its selection while a colour is chosen.
+        k->setFocusPolicy(Qt::NoFocus);
+        k->setFixedSize(22, 22);
+        k->setFlat(true);
+        k->setIcon(ubPunkt(QColor::fromRgba(QRgb(farbe))));
+        connect(k, &QPushButton::clicked, this, [this, farbe] { _faerben(farbe); });
+        palette->addWidget(k);
+        m_farbKnoepfe << k;
+    }
+    auto* ohne = new QPushButton(QStringLiteral("×"), m_inspektor);
+    ohne->setFocusPolicy(Qt::NoFocus);
+    ohne->setFixedSize(18, 18);
+    ohne->setToolTip(tr2(QStringLiteral("Farbe entfernen"), QStringLiteral("Remove colour")));
+    connect(ohne, &QPushButton::clicked, this, [this] { _faerben(std::nullopt); });
+    palette->addWidget(ohne);
+    m_farbKnoepfe << ohne;
+    palette->addStretch();
+    m_inspektorLayout->addLayout(palette);
+    m_inspektorLayout->addStretch();
+
+    // Empty state.
+    m_leer = new QWidget(this);
+    auto* leerSpalte = new QVBoxLayout(m_leer);
+    leerSpalte->addStretch();
+    m_leerTitel = ubLabel(QString(), m_leer);
+    m_leerTitel->setAlignment(Qt::AlignCenter);
+    leerSpalte->addWidget(m_leerTitel);
+    auto* leerKnoepfe = new QHBoxLayout();
+    leerKnoepfe->setSpacing(8);
+    leerKnoepfe->addStretch();
+    auto* erster = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Ersten Titel anlegen"),
+                                                               QStringLiteral("Create the first title")),
+                                   m_leer);
+    connect(erster, &QPushButton::clicked, this, [this] { _neu(false); });
+    leerKnoepfe->addWidget(erster);
+    m_beispiel = new QPushButton(tr2(QStringLiteral("Beispiel übernehmen"), QStringLiteral("Use the example")), m_leer);
+    connect(m_beispiel, &QPushButton::clicked, this, [this] {
+        if (beispielTitel) ut::uebertitelBeispielUebernehmen(m_state, beispielTitel());
+    });
+    leerKnoepfe->addWidget(m_beispiel);
+    leerKnoepfe->addStretch();
+    leerSpalte->addLayout(leerKnoepfe);
+    leerSpalte->addStretch();
+
+    connect(&m_state, &AppState::changed, this, &UebertitelBearbeiten::spaeterBauen);
+    build();
+}
+
+void UebertitelBearbeiten::spaeterBauen() {
+    // An edit in a line field notifies from inside the field's own signal; the rebuild
+    // runs after it so no field is touched while it is still handling the key.
+    if (m_bauGeplant) return;
+    m_bauGeplant = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bauGeplant = false;
+        build();
+    });
+}
+
+int UebertitelBearbeiten::seitenBreite() const {
+    const int w = width();
+    if (w >= 1150) return 228;
+    if (w >= 930) return 196;
+    if (w >= 760) return 164;
+    return 0;
+}
+
+int UebertitelBearbeiten::inspektorBreite() const {
+    const int w = width();
+    if (w >= 1150) return 330;
+    if (w >= 930) return 296;
+    if (w >= 760) return 262;
+    return 250;
+}
+
+void UebertitelBearbeiten::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    spaltenSetzen();
+}
+
+void UebertitelBearbeiten::spaltenSetzen() {
+    const int w = width() - 40;
+    const int h = height() - 20;
+    const int seite = seitenBreite();
+    const int gap = width() >= 1150 ? 18 : 12;
+    const int gap2 = width() >= 1150 ? 20 : 12;
+    const int insp = inspektorBreite();
+    int x = 20;
+    m_seite->setVisible(seite > 0 && !m_leer->isVisible());
+    if (seite > 0) {
+        m_seite->setGeometry(x, 4, seite, h);
+        x += seite + gap;
+    }
+    const int liste = std::max(0, 20 + w - insp - gap2 - x);
+    m_mitte->setGeometry(x, 4, liste, h);
+    m_inspektor->setGeometry(x + liste + gap2, 4, insp, h);
+    m_leer->setGeometry(0, 0, width(), height());
+}
+
+void UebertitelBearbeiten::build() {
+    const Production* p = m_state.currentProduction();
+    const QList<UebertitelTitel> alle = ut::uebertitel(m_state);
+    const bool leer = !p || alle.isEmpty();
+    m_leer->setVisible(leer);
+    m_mitte->setVisible(!leer);
+    m_inspektor->setVisible(!leer);
+    if (leer) {
+        m_leerTitel->setText(!p ? tr2(QStringLiteral("Keine Produktion geöffnet"), QStringLiteral("No production open"))
+                                : tr2(QStringLiteral("Noch keine Übertitel"), QStringLiteral("No surtitles yet")));
+        m_beispiel->setEnabled(bool(beispielTitel));
+        spaltenSetzen();
+        return;
+    }
+    if (!_gewaehlterTitel || ut::uebertitelIndex(m_state, *_gewaehlterTitel) < 0) _gewaehlterTitel = alle.first().id();
+    if (_nummerFilter && std::none_of(alle.begin(), alle.end(),
+                                      [&](const UebertitelTitel& t) { return t.nummer() == *_nummerFilter; }))
+        _nummerFilter.reset();
+
+    const QString frage = utTrim(_suche).toLower();
+    QList<UebertitelTitel> gezeigt;
+    QList<bool> koepfe;
+    for (const UebertitelTitel& t : alle) {
+        if (_nummerFilter && t.nummer() != *_nummerFilter) continue;
+        if (!frage.isEmpty() && !ubSuchText(t).contains(frage)) continue;
+        koepfe << (!utTrim(t.nummer()).isEmpty() && (gezeigt.isEmpty() || gezeigt.last().nummer() != t.nummer()));
+        gezeigt << t;
+    }
+    m_grenzen->setText(QString::number(ut::uebertitelMaxZeichen(m_state)) +
+                       tr2(QStringLiteral(" Zeichen · "), QStringLiteral(" characters · ")) +
+                       QString::number(ut::uebertitelMaxZeilen(m_state)) +
+                       tr2(QStringLiteral(" Zeilen"), QStringLiteral(" lines")));
+    m_liste->setze(gezeigt, koepfe, frage.isEmpty());
+    seitenleisteBauen(alle);
+    inspektorBauen();
+    spaltenSetzen();
+}
+
+void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle) {
+    // A keystroke in a line changes no number: keep the rows then.
+    QString stand = _nummerFilter ? QStringLiteral("1") + *_nummerFilter : QStringLiteral("0");
+    stand += texte().istEnglisch() ? u'e' : u'd';
+    for (const UebertitelTitel& t : alle) {
+        stand += QChar(0x1F);
+        stand += t.nummer();
+    }
+    if (stand == m_seitenStand) return;
+    m_seitenStand = stand;
+    // One list widget rather than a button per number: a production may hold hundreds.
+    m_nummernListe->clear();
+    QStringList nummern;
+    QHash<QString, int> zahl;
+    for (const UebertitelTitel& t : alle) {
+        if (!zahl.contains(t.nummer())) nummern << t.nummer();
+        ++zahl[t.nummer()];
+    }
+    const auto zeile = [this](const QString& text, int anzahl, const std::optional<QString>& filter) {
+        auto* it = new QListWidgetItem(text + QStringLiteral("  ") + QString::number(anzahl), m_nummernListe);
+        it->setData(Qt::UserRole, filter ? QVariant(*filter) : QVariant());
+        it->setSizeHint(QSize(0, 32));
+        if (_nummerFilter == filter) m_nummernListe->setCurrentItem(it);
+    };
+    zeile(tr2(QStringLiteral("Alle"), QStringLiteral("All")), int(alle.size()), std::nullopt);
+    for (const QString& n : nummern) {
+        const auto [kurz, label] = _nummerTeile(n);
+        zeile(n.isEmpty() ? tr2(QStringLiteral("Ohne Nummer"), QStringLiteral("No number"))
+                          : (kurz.isEmpty() ? label : kurz + QStringLiteral("  ") + label),
+              zahl.value(n), n);
+    }
+}
+
+void UebertitelBearbeiten::inspektorBauen() {
+    const auto t = _gewaehlterTitel ? ut::uebertitelMit(m_state, *_gewaehlterTitel) : std::nullopt;
+    for (auto [feld, wert] : {std::pair{m_nummer, t ? t->nummer() : QString()},
+                              std::pair{m_stelle, t ? t->stelle() : QString()},
+                              std::pair{m_hinweis, t ? t->hinweis() : QString()}}) {
+        if (!feld->hasFocus() && feld->text() != wert) feld->setText(wert);
+    }
+    if (m_vorschau) {
+        m_vorschau->deleteLater();
+        m_vorschau = nullptr;
+    }
+    if (t && vorschauFabrik) {
+        m_vorschau = vorschauFabrik(*t, m_inspektor);
+        if (m_vorschau) m_inspektorLayout->insertWidget(0, m_vorschau);
+    }
+}
+
+void UebertitelBearbeiten::waehle(const QString& titelId) {
+    if (_gewaehlterTitel == titelId) return;
+    _gewaehlterTitel = titelId;
+    build();
+}
+
+void UebertitelBearbeiten::_fokus(const _Adresse& a, FarbFeld* feld) {
+    _fokusText = feld;
+    _fokusZeile = a;
+    if (_gewaehlterTitel != a.titel) {
+        _gewaehlterTitel = a.titel;
+        spaeterBauen();
+    }
+}
+
+void UebertitelBearbeiten::_neu(bool leer) {
+    const auto id = ut::uebertitelAnlegen(m_state, _gewaehlterTitel, _nummerFilter, leer);
+    if (!id) return;
+    _gewaehlterTitel = *id;
+    _fokusWunsch = _Adresse{*id, leer ? -1 : 0, 0, false};
+    build();
+    m_liste->zeige(*id);
+}
+
+void UebertitelBearbeiten::_enter(const QString& titelId, int stimme, int zeile) {
+    const auto t = ut::uebertitelMit(m_state, titelId);
+    if (!t || stimme < 0 || stimme >= t->stimmen().size()) return;
+    int anzahl = 0;
+    for (const UebertitelStimme& st : t->stimmen()) anzahl += int(st.zeilen().size());
+    const bool letzte = stimme == t->stimmen().size() - 1 && zeile == t->stimmen()[stimme].zeilen().size() - 1;
+    if (anzahl < ut::uebertitelMaxZeilen(m_state) || !letzte) {
+        _zeileDazu(titelId, stimme, zeile);
+        return;
+    }
+    const auto id = ut::uebertitelAnlegen(m_state, titelId, t->nummer(), false, t->stimmen()[stimme].rolle());
+    if (!id) return;
+    _gewaehlterTitel = *id;
+    _fokusWunsch = _Adresse{*id, 0, 0, false};
+    build();
+    m_liste->zeige(*id);
+}
+
+void UebertitelBearbeiten::_zeileDazu(const QString& titelId, std::optional<int> stimme, std::optional<int> nach) {
+    const auto t = ut::uebertitelMit(m_state, titelId);
+    if (!t) return;
+    int v = 0;
+    if (stimme) v = *stimme;
+    else if (_fokusZeile && _fokusZeile->titel == titelId && _fokusZeile->stimme >= 0) v = _fokusZeile->stimme;
+    if (v < 0 || v >= t->stimmen().size()) return;
+    const UebertitelStimme& st = t->stimmen()[v];
+    const int p = nach ? *nach + 1 : int(st.zeilen().size());
+    QStringList zeilen = st.zeilen();
+    zeilen.insert(std::clamp<qsizetype>(p, 0, zeilen.size()), QString());
+    QStringList zeilen2 = st.zeilen2();
+    if (zeilen2.size() >= p) zeilen2.insert(std::clamp<qsizetype>(p, 0, zeilen2.size()), QString());
+    UebertitelStimme::Aenderung sa;
+    sa.zeilen = zeilen;
+    sa.zeilen2 = zeilen2;
+    QList<UebertitelStimme> stimmen = t->stimmen();
+    stimmen[v] = st.mit(sa);
+    UebertitelTitel::Aenderung ta;
+    ta.stimmen = stimmen;
+    _fokusWunsch = _Adresse{titelId, v, p, false};
+    ut::uebertitelSetzen(m_state, titelId, t->mit(ta));
+    build();
+}
+
+void UebertitelBearbeiten::_teilen(const QString& titelId, int stimme, int zeile) {
+    Q_UNUSED(stimme);
+    // Every voice is cut at the same line index.
+    if (zeile <= 0) return;
+    const int vorher = int(ut::uebertitel(m_state).size());
+    ut::uebertitelTeilen(m_state, titelId, zeile);
+    const auto l = ut::uebertitel(m_state);
+    if (l.size() == vorher) return;
+    const int i = ut::uebertitelIndex(m_state, titelId);
+    const QString neu = l[i + 1].id();
+    _gewaehlterTitel = neu;
+    _fokusWunsch = _Adresse{neu, 0, 0, false};
+    build();
+    m_liste->zeige(neu);
+}
+
+void UebertitelBearbeiten::_zeileWeg(const QString& titelId, int stimme, int zeile) {
+    const auto t = ut::uebertitelMit(m_state, titelId);
+    if (!t || stimme >= t->stimmen().size() || t->stimmen()[stimme].zeilen().size() < 2) return;
+    _fokusWunsch = _Adresse{titelId, stimme, std::max(0, zeile - 1), false};
+    ut::uebertitelZeileEntfernen(m_state, titelId, stimme, zeile);
+    build();
+}
+
+void UebertitelBearbeiten::_naechsterTitel() {
+    const auto l = ut::uebertitel(m_state);
+    if (l.isEmpty()) return _neu(false);
+    const UebertitelTitel& letzter = l.last();
+    const QString rolle = letzter.stimmen().isEmpty() ? QString() : letzter.stimmen().last().rolle();
+    const auto id = ut::uebertitelAnlegen(m_state, letzter.id(), letzter.nummer(), false, rolle);
+    if (!id) return;
+    _gewaehlterTitel = *id;
+    _fokusWunsch = _Adresse{*id, 0, 0, false};
+    build();
+    m_liste->zeige(*id);
+}
+
+void UebertitelBearbeiten::_grenzenAendern() {
+    _GrenzenDialog d(ut::uebertitelMaxZeichen(m_state), ut::uebertitelMaxZeilen(m_state), texte().istEnglisch(), this);
+    d.exec();
+    if (const auto r = d.ergebnis()) ut::uebertitelGrenzenSetzen(m_state, r->first, r->second);
+}
+
+void UebertitelBearbeiten::_faerben(std::optional<int64_t> farbe) {
+    if (_fokusText) _fokusText->faerbeAuswahl(farbe);
+}
+
+// ---- Page of the tab -------------------------------------------------------------
+
+QWidget* uebertitelSeite(AppState& state, QWidget* parent) {
+    auto* seite = new QWidget(parent);
+    auto* spalte = new QVBoxLayout(seite);
+    spalte->setContentsMargins(0, 8, 0, 0);
+    auto* zeile = new QHBoxLayout();
+    zeile->addStretch();
+    zeile->addWidget(new UebertitelZaehler(state, seite));
+    zeile->addSpacing(20);
+    spalte->addLayout(zeile);
+    spalte->addWidget(new UebertitelBearbeiten(state, false, seite), 1);
+    return seite;
+}
+
+}  // namespace kulisso

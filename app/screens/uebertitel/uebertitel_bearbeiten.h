@@ -1,0 +1,181 @@
+#pragma once
+// The surtitle editor: numbers in a sidebar, the titles as cards under a header with
+// search and tools, and an inspector for the selected title. Every change goes through
+// the surtitle operations of the state; the editor rebuilds when the state notifies.
+//
+// The list builds only the cards in view (and a margin). A card whose field holds the
+// focus survives scrolling, and a line field keeps its editing state (text, selection,
+// its own undo) exactly while its address stays the same.
+
+#include "models/uebertitel_titel.h"
+
+#include <QAbstractScrollArea>
+#include <QFrame>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kulisso {
+
+class AppState;
+class FarbFeld;
+class UebertitelBearbeiten;
+
+// The address of one text field of a title card. Voice −1 is a blank title's note field.
+struct _Adresse {
+    QString titel;
+    int stimme = 0;
+    int zeile = 0;
+    bool zweite = false;
+    bool operator==(const _Adresse&) const = default;
+};
+size_t qHash(const _Adresse& a, size_t seed = 0);
+
+// One title: an optional section head, the number and place, its voices with a line
+// field per line (and a second-language field under each when shown).
+class _TitelKarte : public QFrame {
+    Q_OBJECT
+public:
+    _TitelKarte(UebertitelBearbeiten& editor, QWidget* parent);
+    void setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite);
+    const QString& titelId() const { return m_id; }
+    bool hatFokus() const;
+    FarbFeld* feld(const _Adresse& a) const { return m_felder.value(a); }
+    // The height a card of this title takes, known before it is built.
+    static int hoehe(const UebertitelTitel& titel, bool kopf, bool zweite);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    FarbFeld* feldFuer(const _Adresse& a, const QString& text, QHash<_Adresse, FarbFeld*>& alt);
+
+    UebertitelBearbeiten& m_editor;
+    QString m_id;
+    QHash<_Adresse, FarbFeld*> m_felder;
+    QList<QWidget*> m_rest;  // labels rebuilt with each update
+};
+
+// The lazily built list of title cards.
+class _TitelListe : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    _TitelListe(UebertitelBearbeiten& editor, QWidget* parent);
+    void setze(const QList<UebertitelTitel>& titel, const QList<bool>& koepfe, bool naechster);
+    void zeige(const QString& titelId);
+    QList<_TitelKarte*> karten() const;
+    _TitelKarte* karte(const QString& titelId) const { return m_karten.value(titelId); }
+    QPushButton* naechsterKnopf() const { return m_naechster; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void aufbauen();
+
+    UebertitelBearbeiten& m_editor;
+    QList<UebertitelTitel> m_titel;
+    QList<bool> m_koepfe;
+    QList<int> m_oben;  // top of each row
+    int m_gesamt = 0;
+    bool m_mitNaechstem = false;
+    QHash<QString, _TitelKarte*> m_karten;
+    QPushButton* m_naechster = nullptr;
+    QLabel* m_nichts = nullptr;
+};
+
+class UebertitelBearbeiten : public QWidget {
+    Q_OBJECT
+public:
+    // The preview of the inspector: the outputs' picture of one title. Set by the
+    // surtitle outputs; without it the inspector shows no preview.
+    static inline std::function<QWidget*(const UebertitelTitel&, QWidget*)> vorschauFabrik;
+    // The sample titles of the outputs, taken by "Beispiel übernehmen".
+    static inline std::function<QList<UebertitelTitel>()> beispielTitel;
+
+    explicit UebertitelBearbeiten(AppState& state, bool zweiteSprache = false, QWidget* parent = nullptr);
+
+    AppState& state() { return m_state; }
+
+    // ---- State
+    std::optional<QString> _gewaehlterTitel;
+    std::optional<QString> _nummerFilter;
+    QString _suche;
+    bool _zweite = false;
+    QPointer<FarbFeld> _fokusText;
+    std::optional<_Adresse> _fokusZeile;
+    std::optional<_Adresse> _fokusWunsch;
+
+    void build();
+    void _neu(bool leer = false);
+    void _enter(const QString& titelId, int stimme, int zeile);
+    void _zeileDazu(const QString& titelId, std::optional<int> stimme = std::nullopt,
+                    std::optional<int> nach = std::nullopt);
+    void _teilen(const QString& titelId, int stimme, int zeile);
+    void _zeileWeg(const QString& titelId, int stimme, int zeile);
+    void _naechsterTitel();
+    void _grenzenAendern();
+    // Colours the selection of the field that last had the focus.
+    void _faerben(std::optional<int64_t> farbe);
+    // A field took the focus.
+    void _fokus(const _Adresse& a, FarbFeld* feld);
+    void waehle(const QString& titelId);
+
+    // ---- Parts, for the tests
+    _TitelListe* liste() const { return m_liste; }
+    QWidget* seitenleiste() const { return m_seite; }
+    QWidget* inspektor() const { return m_inspektor; }
+    QLineEdit* suchFeld() const { return m_suchFeld; }
+    QWidget* leerAnsicht() const { return m_leer; }
+    QList<QPushButton*> farbKnoepfe() const { return m_farbKnoepfe; }
+    int seitenBreite() const;
+    int inspektorBreite() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void spaltenSetzen();
+    void seitenleisteBauen(const QList<UebertitelTitel>& alle);
+    void inspektorBauen();
+    void spaeterBauen();
+
+    AppState& m_state;
+    bool m_bauGeplant = false;
+    QString m_seitenStand;  // what the sidebar shows; rebuilt only when it changes
+    QWidget* m_kopf = nullptr;
+    QLineEdit* m_suchFeld = nullptr;
+    QLabel* m_grenzen = nullptr;
+    QWidget* m_seite = nullptr;
+    QVBoxLayout* m_seitenLayout = nullptr;
+    QListWidget* m_nummernListe = nullptr;
+    QWidget* m_mitte = nullptr;
+    _TitelListe* m_liste = nullptr;
+    QWidget* m_inspektor = nullptr;
+    QLineEdit* m_nummer = nullptr;
+    QLineEdit* m_stelle = nullptr;
+    QLineEdit* m_hinweis = nullptr;
+    QWidget* m_vorschau = nullptr;
+    QVBoxLayout* m_inspektorLayout = nullptr;
+    QList<QPushButton*> m_farbKnoepfe;
+    QWidget* m_leer = nullptr;
+    QLabel* m_leerTitel = nullptr;
+    QPushButton* m_beispiel = nullptr;
+};
+
+// The page of the surtitle tab until the surtitle screen hosts the editor: the counter
+// chips over the editor.
+QWidget* uebertitelSeite(AppState& state, QWidget* parent = nullptr);
+
+}  // namespace kulisso
