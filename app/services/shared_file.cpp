@@ -194,7 +194,7 @@ Json SharedFile::mitSperre(const QString& pfad, const std::function<Json(const S
     const QString ordner = QFileInfo(sperre).absolutePath();
     const std::string token = geteiltToken();
     const auto beginn = Uhr::now();
-    std::optional<Uhr::time_point> unveraendertSeit;
+    Uhr::time_point unveraendertSeit = beginn;
     std::optional<std::string> zuletzt;
     const QByteArray sperreNativ = QFile::encodeName(sperre);
     for (;;) {
@@ -211,11 +211,10 @@ Json SharedFile::mitSperre(const QString& pfad, const std::function<Json(const S
         if (!geteiltIstOrdner(ordner)) throw SharedFehler::unerreichbar(ordner);
         const std::string inhalt = geteiltLies(sperre).value_or(std::string());
         const auto jetzt = Uhr::now();
-        if (zuletzt && inhalt == *zuletzt && unveraendertSeit && jetzt - *unveraendertSeit > sperreVeraltetNach) {
+        if (zuletzt && inhalt == *zuletzt && jetzt - unveraendertSeit > sperreVeraltetNach) {
             // Seen unchanged for longer than a heartbeat could stay away: its holder is gone.
             if (geteiltLies(sperre).value_or(std::string()) == inhalt) geteiltEntferneStill(sperre);
             zuletzt.reset();
-            unveraendertSeit.reset();
             continue;
         }
         if (!zuletzt || inhalt != *zuletzt) unveraendertSeit = jetzt;
