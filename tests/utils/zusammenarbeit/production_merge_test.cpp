@@ -1,0 +1,235 @@
+// The three-way merge: one table of the edge cases, then the fingerprint, the roles and
+// the merge without reference.
+
+#include "utils/zusammenarbeit/production_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kulisso {
+namespace {
+
+Json J(const char* text) { return Json::parse(text); }
+
+std::vector<std::string> idsVon(const Json& liste) {
+    std::vector<std::string> r;
+    for (const Json& e : liste) r.push_back(e.value("id", std::string("?")));
+    return r;
+}
+
+const Json* cueIn(const Json& p, const std::string& szene, const std::string& cue) {
+    for (const Json& s : p["scenes"])
+        if (s.value("id", "") == szene)
+            for (const Json& c : s["cues"])
+                if (c.value("id", "") == cue) return &c;
+    return nullptr;
+}
+
+// A production with one scene "s1" holding the cues given as JSON list text.
+Json mitCues(const char* cues) {
+    Json p = J(R"({"id":"p","name":"Stueck","scenes":[{"id":"s1","title":"Eins","cues":[]}]})");
+    p["scenes"][0]["cues"] = J(cues);
+    return p;
+}
+
+struct MergeFall {
+    const char* name;
+    Json theirs, mine, base;
+    std::function<void(const Json&)> pruefe;
+};
+
+class MergeTabelle : public ::testing::TestWithParam<MergeFall> {};
+
+TEST_P(MergeTabelle, Ergebnis) {
+    const MergeFall& f = GetParam();
+    const std::string vorT = f.theirs.dump(), vorM = f.mine.dump(), vorB = f.base.dump();
+    const Json r = mergeMaster(f.theirs, f.mine, f.base);
+    f.pruefe(r);
+    EXPECT_TRUE(traegtGueltigeMarke(r));
+    // Pure: the inputs stay as they were.
+    EXPECT_EQ(f.theirs.dump(), vorT);
+    EXPECT_EQ(f.mine.dump(), vorM);
+    EXPECT_EQ(f.base.dump(), vorB);
+}
+
+const Json kCueA = J(R"([{"id":"a","title":"Licht","color":"rot"}])");
+
+std::vector<MergeFall> mergeFaelle() {
+    std::vector<MergeFall> f;
+    {
+        const Json p = J(R"({"id":"p","name":"X","scenes":[{"id":"s1","cues":[{"id":"a"}],"title":"T"}]})");
+        f.push_back({"alleGleich", p, p, p, [](const Json& r) {
+                         EXPECT_EQ(r["name"], "X");
+                         // The scene's cues now stand last among its keys.
+                         EXPECT_EQ(r["scenes"][0].dump(), R"({"id":"s1","title":"T","cues":[{"id":"a"}]})");
+                     }});
+    }
+    f.push_back({"feldweiseBeideAenderungen", mitCues(R"([{"id":"a","title":"Licht","color":"blau"}])"),
+                 mitCues(R"([{"id":"a","title":"Licht 2","color":"rot"}])"), mitCues(R"([{"id":"a","title":"Licht","color":"rot"}])"),
+                 [](const Json& r) {
+                     const Json* c = cueIn(r, "s1", "a");
+                     ASSERT_TRUE(c);
+                     EXPECT_EQ((*c)["title"], "Licht 2");
+                     EXPECT_EQ((*c)["color"], "blau");
+                 }});
+    f.push_back({"beideTitelMeinerGewinnt", mitCues(R"([{"id":"a","title":"Ihrer","color":"rot"}])"),
+                 mitCues(R"([{"id":"a","title":"Meiner","color":"rot"}])"), mitCues(kCueA.dump().c_str()),
+                 [](const Json& r) { EXPECT_EQ((*cueIn(r, "s1", "a"))["title"], "Meiner"); }});
+    f.push_back({"ichLoeschteSieAenderten", mitCues(R"([{"id":"a","title":"Neu","color":"rot"}])"), mitCues("[]"),
+                 mitCues(kCueA.dump().c_str()), [](const Json& r) { EXPECT_EQ(cueIn(r, "s1", "a"), nullptr); }});
+    f.push_back({"sieLoeschtenIchAenderte", mitCues("[]"), mitCues(R"([{"id":"a","title":"Neu","color":"rot"}])"),
+                 mitCues(kCueA.dump().c_str()), [](const Json& r) { EXPECT_EQ(cueIn(r, "s1", "a"), nullptr); }});
+    f.push_back({"beideNeuGleicheId", mitCues(R"([{"id":"n","title":"Ihr"}])"), mitCues(R"([{"id":"n","title":"Mein"}])"),
+                 mitCues("[]"), [](const Json& r) { EXPECT_EQ((*cueIn(r, "s1", "n"))["title"], "Mein"); }});
+    f.push_back({"eintragOhneIdBeiMir", mitCues(R"([{"id":"a"},{"id":"b"}])"), mitCues(R"([{"title":"ohne"},{"id":"b"},{"id":"a"}])"),
+                 mitCues(R"([{"id":"a"},{"id":"b"}])"),
+                 [](const Json& r) { EXPECT_EQ(idsVon(r["scenes"][0]["cues"]), (std::vector<std::string>{"b", "a"})); }});
+    f.push_back({"eintragOhneIdBeiIhnen", mitCues(R"([{"id":"b"},{"title":"ohne"},{"id":"a"}])"), mitCues(R"([{"id":"a"},{"id":"b"}])"),
+                 mitCues(R"([{"id":"a"},{"id":"b"}])"),
+                 [](const Json& r) { EXPECT_EQ(idsVon(r["scenes"][0]["cues"]), (std::vector<std::string>{"b", "?", "a"})); }});
+    f.push_back({"ichVerschobSzeneNachVorn",
+                 J(R"({"scenes":[{"id":"x"},{"id":"a"},{"id":"t"},{"id":"b"},{"id":"c"}]})"),
+                 J(R"({"scenes":[{"id":"c"},{"id":"a"},{"id":"b"}]})"),
+                 J(R"({"scenes":[{"id":"a"},{"id":"b"},{"id":"c"}]})"), [](const Json& r) {
+                     // Mine's order; theirs' new scenes after their predecessor in theirs.
+                     EXPECT_EQ(idsVon(r["scenes"]), (std::vector<std::string>{"x", "c", "a", "t", "b"}));
+                 }});
+    f.push_back({"sieOrdnetenUmIchBehielt", J(R"({"scenes":[{"id":"c"},{"id":"b"},{"id":"a"}]})"),
+                 J(R"({"scenes":[{"id":"a"},{"id":"n"},{"id":"b"},{"id":"c"}]})"),
+                 J(R"({"scenes":[{"id":"a"},{"id":"b"},{"id":"c"}]})"),
+                 [](const Json& r) { EXPECT_EQ(idsVon(r["scenes"]), (std::vector<std::string>{"c", "b", "a", "n"})); }});
+    f.push_back({"fixturesOhneMarkeVereinigt", J(R"({"fixtures":[{"id":"f1"},{"id":"f2"}],"rehearsalNotes":[{"id":"r1"}]})"),
+                 J(R"({"fixtures":[{"id":"f1"}],"rehearsalNotes":[]})"),
+                 J(R"({"fixtures":[{"id":"f1"},{"id":"f2"}],"rehearsalNotes":[{"id":"r1"}]})"), [](const Json& r) {
+                     EXPECT_EQ(idsVon(r["fixtures"]), (std::vector<std::string>{"f1", "f2"}));
+                     EXPECT_TRUE(r["rehearsalNotes"].empty());  // not a union key
+                 }});
+    {
+        Json t = J(R"({"fixtures":[{"id":"f1"},{"id":"f2"}]})");
+        Json m = J(R"({"fixtures":[{"id":"f1"}]})");
+        Json b = t;
+        markiereGeteilt(t);
+        markiereGeteilt(m);
+        markiereGeteilt(b);
+        f.push_back({"fixturesAlleMarkiertGeloescht", t, m, b,
+                     [](const Json& r) { EXPECT_EQ(idsVon(r["fixtures"]), (std::vector<std::string>{"f1"})); }});
+    }
+    f.push_back({"listeFehltBeiMir", J(R"({"schedule":[{"id":"e1"},{"id":"e2"}]})"), J(R"({})"),
+                 J(R"({"schedule":[{"id":"e1"}]})"),
+                 [](const Json& r) { EXPECT_EQ(idsVon(r["schedule"]), (std::vector<std::string>{"e1", "e2"})); }});
+    f.push_back({"ganzwertTextbookUndNull", J(R"({"textbook":"ihr","zugplanBreite":12})"), J(R"({"textbook":"mein"})"),
+                 J(R"({"textbook":"alt","zugplanBreite":12})"), [](const Json& r) {
+                     EXPECT_EQ(r["textbook"], "mein");
+                     ASSERT_TRUE(r.contains("zugplanBreite"));
+                     EXPECT_TRUE(r["zugplanBreite"].is_null());
+                 }});
+    f.push_back({"immerIhreWerte", J(R"({"name":"Ihr","contacts":[{"id":"k1"}],"showReports":[1]})"),
+                 J(R"({"name":"Mein","contacts":[{"id":"k2"}],"showReports":[2]})"), J(R"({"name":"Alt"})"), [](const Json& r) {
+                     EXPECT_EQ(r["name"], "Ihr");
+                     EXPECT_EQ(r["contacts"].dump(), R"([{"id":"k1"}])");
+                     EXPECT_EQ(r["showReports"].dump(), "[1]");
+                 }});
+    f.push_back({"einsIstNichtEinsKommaNull", mitCues(R"([{"id":"a","dauer":1}])"), mitCues(R"([{"id":"a","dauer":1.0}])"),
+                 mitCues(R"([{"id":"a","dauer":1}])"),
+                 [](const Json& r) { EXPECT_TRUE((*cueIn(r, "s1", "a"))["dauer"].is_number_float()); }});
+    f.push_back({"schluesselReihenfolgeZaehlt", mitCues(R"([{"id":"a","x":1,"y":2}])"), mitCues(R"([{"id":"a","y":2,"x":1}])"),
+                 mitCues(R"([{"id":"a","x":1,"y":2}])"),
+                 [](const Json& r) { EXPECT_TRUE(cueIn(r, "s1", "a")); }});
+    f.push_back({"cueNummernMitLoeschung", J(R"({"cueNummern":{"licht":1,"ton":2,"neu":3}})"), J(R"({"cueNummern":{"licht":5}})"),
+                 J(R"({"cueNummern":{"licht":1,"ton":2}})"),
+                 [](const Json& r) { EXPECT_EQ(r["cueNummern"].dump(), R"({"licht":5,"neu":3})"); }});
+    f.push_back({"checklistenEintraege",
+                 J(R"({"checklists":[{"id":"c","items":[{"id":"i1","ok":true},{"id":"i2"}]}]})"),
+                 J(R"({"checklists":[{"id":"c","items":[{"id":"i1","ok":false},{"id":"i3"}]}]})"),
+                 J(R"({"checklists":[{"id":"c","items":[{"id":"i1","ok":false},{"id":"i2"}]}]})"), [](const Json& r) {
+                     // Not all marked: a union, nothing of mine lost, theirs' tick kept, mine's new item after its predecessor in mine.
+                     const Json& items = r["checklists"][0]["items"];
+                     EXPECT_EQ(idsVon(items), (std::vector<std::string>{"i1", "i3", "i2"}));
+                     EXPECT_EQ(items[0]["ok"], true);
+                 }});
+    f.push_back({"textbookPdfFileVonMir", J(R"({"textbookPdfFile":"ihr.pdf"})"), J(R"({"textbookPdfFile":"mein.pdf"})"),
+                 J(R"({})"), [](const Json& r) { EXPECT_EQ(r["textbookPdfFile"], "mein.pdf"); }});
+    f.push_back({"neuererStandGewinnt", J(R"({"geaendert":100})"), J(R"({"geaendert":200})"), J(R"({})"),
+                 [](const Json& r) { EXPECT_EQ(r["geaendert"], 200); }});
+    f.push_back({"keinStandUnterEins", J(R"({"geaendert":0})"), J(R"({})"), J(R"({})"),
+                 [](const Json& r) { EXPECT_FALSE(r.contains("geaendert")); }});
+    f.push_back({"unfugWirdLeereListe", J(R"({"scenes":7,"fixtures":"x"})"), J(R"({"scenes":[{"id":"s"}],"fixtures":null})"),
+                 J("null"), [](const Json& r) {
+                     EXPECT_EQ(idsVon(r["scenes"]), (std::vector<std::string>{"s"}));
+                     EXPECT_TRUE(r["fixtures"].empty());
+                 }});
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, MergeTabelle, ::testing::ValuesIn(mergeFaelle()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Fingerabdruck, OhneDieFuenfzehnSchluessel) {
+    EXPECT_EQ(_fingerabdruck(J(R"({"name":"x"})")), "b5768d2c");
+    EXPECT_EQ(_fingerabdruck(J("{}")), "b5768d2c");
+    const std::string f = _fingerabdruck(J(R"({"fixtures":[{"id":"f"}]})"));
+    EXPECT_EQ(f.size(), 8u);
+    EXPECT_NE(f, "b5768d2c");
+    Json m = J(R"({"tafel":[1]})");
+    EXPECT_FALSE(traegtGueltigeMarke(m));
+    markiereGeteilt(m);
+    EXPECT_TRUE(traegtGueltigeMarke(m));
+    m["tafel"].push_back(2);
+    EXPECT_FALSE(traegtGueltigeMarke(m));
+}
+
+TEST(Rollen, Tabelle) {
+    struct R {
+        const char* rolle;
+        bool schreibt, master, gewerk;
+        const char* basis;
+    };
+    for (const R& r : {R{"master", true, true, false, "master"}, R{"licht+", true, false, true, "licht"},
+                       R{"licht", true, false, true, "licht"}, R{"readonly", false, false, false, "readonly"},
+                       R{"regie", true, false, false, "regie"}, R{"sonstige+", true, false, true, "sonstige"},
+                       R{"licht++", true, false, false, "licht+"}}) {
+        SCOPED_TRACE(r.rolle);
+        const QString rolle = QString::fromLatin1(r.rolle);
+        EXPECT_EQ(roleCanWrite(rolle), r.schreibt);
+        EXPECT_EQ(isMasterRole(rolle), r.master);
+        EXPECT_EQ(isGewerkRole(rolle), r.gewerk);
+        EXPECT_EQ(baseGewerk(rolle), QString::fromLatin1(r.basis));
+    }
+}
+
+TEST(MergeForRole, ReadonlyNimmtIhreMitMeinerPdf) {
+    const Json t = J(R"({"name":"Ihr","geaendert":5,"textbookPdfFile":"ihr.pdf"})");
+    const Json m = J(R"({"name":"Mein","geaendert":9,"textbookPdfFile":"mein.pdf"})");
+    const Json r = mergeForRole(t, m, QStringLiteral("readonly"));
+    EXPECT_EQ(r.dump(), R"({"name":"Ihr","geaendert":5,"textbookPdfFile":"mein.pdf"})");
+}
+
+TEST(MergeForRole, OhneBasisNichtsVerloren) {
+    // Without a baseline nothing local is dropped, and the file wins conflicts.
+    const Json t = J(R"({"scenes":[{"id":"s1","cues":[{"id":"a","title":"Datei"}]}],"textbook":""})");
+    const Json m = J(R"({"scenes":[{"id":"s1","cues":[{"id":"a","title":"Lokal"},{"id":"b"}]},{"id":"s2"}],
+                         "rehearsalNotes":[{"id":"n"}],"textbook":"Text","tafelBudget":{"x":1}})");
+    for (const char* rolle : {"master", "licht"}) {
+        const Json r = mergeForRole(t, m, QString::fromLatin1(rolle));
+        EXPECT_EQ(idsVon(r["scenes"]), (std::vector<std::string>{"s1", "s2"}));
+        EXPECT_EQ(idsVon(r["scenes"][0]["cues"]), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ((*cueIn(r, "s1", "a"))["title"], "Datei");
+        EXPECT_EQ(idsVon(r["rehearsalNotes"]), (std::vector<std::string>{"n"}));
+        EXPECT_EQ(r["textbook"], "Text");
+        EXPECT_EQ(r["tafelBudget"]["x"], 1);
+        EXPECT_TRUE(traegtGueltigeMarke(r));
+    }
+}
+
+TEST(MergeListById, BehalteAlleMeineUndLoeschungen) {
+    const Json t = J(R"([{"id":"a"}])"), m = J(R"([{"id":"b"}])"), b = J(R"([{"id":"a"},{"id":"b"}])");
+    EXPECT_TRUE(_mergeListById(t, m, true, &b).empty());
+    EXPECT_EQ(idsVon(_mergeListById(t, m, false, &b, true)), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(idsVon(_mergeListById(t, m, true, nullptr)), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace kulisso
