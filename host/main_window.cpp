@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "datei_oeffner.h"
+#include "pdf_text_leser.h"
 
 #include <QVBoxLayout>
 
@@ -22,8 +23,9 @@ MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(par
 
     // Qt offers dialogs, clipboard, preferences, MIDI and the rest directly; only the
     // native services need binding, and before the application's first call. The
-    // surtitle outputs and the PDF text reader join here.
+    // surtitle outputs join here.
     dateien.einrichten(leitung_.hostSeite);
+    host::PdfTextLeser::shared().einrichten(leitung_.hostSeite);
 }
 
 }  // namespace kulisso
