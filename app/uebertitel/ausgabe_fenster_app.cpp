@@ -1,6 +1,7 @@
 #include "uebertitel/ausgabe_fenster_app.h"
 
 #include "kulisso_main.h"
+#include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/farbe.h"
 
 #include <QJsonArray>
@@ -31,22 +32,25 @@ AusgabeFensterApp::AusgabeFensterApp(Bote& bote, QWidget* parent)
 }
 
 bool AusgabeFensterApp::zustandSetzen(const QString& json) {
-    QJsonParseError fehler{};
-    const QJsonDocument dok = QJsonDocument::fromJson(json.toUtf8(), &fehler);
-    if (fehler.error != QJsonParseError::NoError || !dok.isObject()) {
-        kanal_.rufe(QStringLiteral("fehler"),
-                    QVariantMap{{QStringLiteral("text"), QStringLiteral("Zustand unlesbar: ") + fehler.errorString()}});
+    const auto z = AusgabeZustand::dekodieren(json);
+    if (!z) {
+        kanal_.rufe(QStringLiteral("spur"),
+                    QVariantMap{{QStringLiteral("text"), QStringLiteral("Zustand unlesbar, Länge %1").arg(json.size())}});
+        kanal_.rufe(QStringLiteral("fehler"), QVariantMap{{QStringLiteral("text"), QStringLiteral("Zustand unlesbar")}});
         return false;
     }
-    const QJsonObject z = dok.object();
-    an_ = z.value(QLatin1String("an")).toBool();
-    bildBreite_ = std::max(1.0, z.value(QLatin1String("bildBreite")).toDouble(1920));
-    bildHoehe_ = std::max(1.0, z.value(QLatin1String("bildHoehe")).toDouble(1080));
-    spiegeln_ = z.value(QLatin1String("konfig")).toObject().value(QLatin1String("spiegelnWaagerecht")).toBool();
+    an_ = z->an;
+    bildBreite_ = z->bildGroesse.width();
+    bildHoehe_ = z->bildGroesse.height();
+    spiegeln_ = z->konfig.spiegelnWaagerecht;
     zeilen_.clear();
-    for (const QJsonValue& stimme : z.value(QLatin1String("titel")).toObject().value(QLatin1String("stimmen")).toArray())
-        for (const QJsonValue& zeile : stimme.toObject().value(QLatin1String("zeilen")).toArray())
-            zeilen_ << ohneFarbe(zeile.toString());
+    if (z->titel)
+        for (const UebertitelStimme& stimme : z->titel->stimmen()) {
+            if (z->konfig.sprache != TitelSprache::zweite)
+                for (const QString& zeile : stimme.zeilen()) zeilen_ << ohneFarbe(zeile);
+            if (z->konfig.sprache != TitelSprache::erste)
+                for (const QString& zeile : stimme.zeilen2()) zeilen_ << ohneFarbe(zeile);
+        }
     update();
     return true;
 }

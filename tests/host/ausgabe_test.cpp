@@ -4,6 +4,7 @@
 // file that is only ever appended to.
 
 #include "ausgabe_verwaltung.h"
+#include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/ausgabe_fenster_app.h"
 #include "uebertitel/spur_datei.h"
 
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -307,4 +309,87 @@ TEST(SpurDatei, HaengtNurAnEigeneRegulaereDateienAn) {
     const QByteArray fifo = QFile::encodeName(ordner.filePath("fifo.log"));
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     EXPECT_FALSE(spurAnhaengen("fremd", fifo.constData()));
+}
+
+namespace {
+
+UebertitelTitel probe(const char* id, const char* zeile) {
+    return UebertitelTitel(QString::fromLatin1(id), QStringLiteral("Nr. 1"), QString(), 1, QString(),
+                           {UebertitelStimme(QString(), std::nullopt, {QString::fromUtf8(zeile)})});
+}
+
+}  // namespace
+
+// The whole chain: the application's output service, the host's manager, a real window
+// on the second screen, and GO changing the picture.
+TEST(AusgabeKette, GoBringtDenNaechstenTitelAufDenZweitenBildschirm) {
+    ausgabeApp();
+    QMainWindow haupt;
+    haupt.resize(800, 600);
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    KanalLeitung leitung;
+    AusgabeVerwaltung verwaltung;
+    verwaltung.einrichten(leitung.hostSeite, &haupt);
+    AusgabeDienst dienst(Kanal(QStringLiteral("kulisso/ausgabe"), leitung.appSeite));
+    dienst.laden();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst.bildschirme().size() == 2; }, 5000));
+    dienst.titelQuelleSetzen([] { return QList<UebertitelTitel>{probe("t1", "IIIIIIII"), probe("t2", "II")}; });
+    const QString id = dienst.ausgaenge().first().id;
+    const AusgabeBildschirm* beamer = nullptr;
+    for (const AusgabeBildschirm& s : dienst.bildschirme())
+        if (s.id == "Beamer") beamer = &s;
+    ASSERT_NE(beamer, nullptr);
+    const AusgabeBildschirm gewaehlt = *beamer;
+    dienst.aendern(id, [&](AusgabeKonfig& k) {
+        k.bildschirmId = gewaehlt.id;
+        k.ueberblendenMs = 0;
+    });
+    dienst.oeffnen(id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst.status(id) == AusgangStatus::sichtbar; }, 5000));
+    Ausgang* ausgang = verwaltung.ausgang(id);
+    ASSERT_NE(ausgang, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ausgang->bereit; }, 10000));
+    auto* bild = ausgang->fenster()->findChild<AusgabeFensterApp*>();
+    ASSERT_NE(bild, nullptr);
+    EXPECT_EQ(ausgang->fenster()->geometry(), QRect(1280, 0, 1920, 1080));
+
+    struct Schritt {
+        std::function<void()> tun;
+        QStringList zeilen;
+    };
+    const QList<Schritt> schritte = {
+        {[&] { dienst.go(); }, {"IIIIIIII"}},
+        {[&] { dienst.go(); }, {"II"}},
+        {[&] { dienst.zurueck(); }, {"IIIIIIII"}},
+        {[&] { dienst.leerUmschalten(); }, {}},
+    };
+    QList<int> breiten;
+    for (const Schritt& s : schritte) {
+        s.tun();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bild->zeilen() == s.zeilen; }, 5000)) << s.zeilen.join("|").toStdString();
+        breiten << hellerBereich(ausgang->fenster()->grab().toImage()).width();
+    }
+    EXPECT_GT(breiten[0], breiten[1]);
+    EXPECT_EQ(breiten[0], breiten[2]);
+    EXPECT_EQ(breiten[3], 0);
+}
+
+TEST(AusgabeKette, AenderungKurzVorDemEndeWirdGespeichert) {
+    ausgabeApp();
+    KanalLeitung leitung;
+    QString id;
+    {
+        AusgabeDienst dienst(Kanal(QStringLiteral("kulisso/ausgabe"), leitung.appSeite));
+        dienst.laden();
+        id = dienst.ausgaenge().first().id;
+        dienst.aendern(id, [](AusgabeKonfig& k) { k.name = QStringLiteral("Bühne links"); });
+        // No 400 ms pass: the service ends with the save still pending.
+    }
+    AusgabeDienst wieder(Kanal(QStringLiteral("kulisso/ausgabe"), leitung.appSeite));
+    wieder.laden();
+    ASSERT_EQ(wieder.ausgaenge().size(), 1);
+    EXPECT_EQ(wieder.ausgaenge().first().id, id);
+    EXPECT_EQ(wieder.ausgaenge().first().name, "Bühne links");
+    QSettings().clear();
 }
