@@ -24,6 +24,9 @@
 #include <functional>
 #include <optional>
 
+#include <QProcess>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +37,8 @@ namespace {
 // Runs before main(): the platform must be told of the two screens before the
 // application object exists.
 const bool kZweiBildschirme = [] {
+    // The child run under a real X server keeps the platform it was given.
+    if (qEnvironmentVariableIsSet("KULISSO_X11_KIND")) return true;
     const QString pfad = QDir::tempPath() + QStringLiteral("/kulisso-ausgabe-test-%1.json").arg(::getpid());
     QFile f(pfad);
     if (f.open(QIODevice::WriteOnly))
@@ -392,4 +397,65 @@ TEST(AusgabeKette, AenderungKurzVorDemEndeWirdGespeichert) {
     EXPECT_EQ(wieder.ausgaenge().first().id, id);
     EXPECT_EQ(wieder.ausgaenge().first().name, "Bühne links");
     QSettings().clear();
+}
+
+// A real X server with two screens: this binary runs itself again on it under xcb.
+TEST(AusgabeX11, OeffnetAufDemZweitenXBildschirm) {
+    if (qEnvironmentVariableIsSet("KULISSO_X11_KIND")) GTEST_SKIP() << "im Kindlauf";
+    ausgabeApp();
+    int rohr[2];
+    ASSERT_EQ(::pipe(rohr), 0);
+    QProcess xvfb;
+    xvfb.setProgram("Xvfb");
+    xvfb.setArguments({"-displayfd", QString::number(rohr[1]), "-screen", "0", "1280x800x24", "-screen", "1",
+                       "1920x1080x24", "-nolisten", "tcp"});
+    xvfb.setChildProcessModifier([fd = rohr[1]] { ::fcntl(fd, F_SETFD, 0); });
+    xvfb.start();
+    ::close(rohr[1]);
+    ASSERT_TRUE(xvfb.waitForStarted(10000));
+    QByteArray nummer;
+    char c = 0;
+    while (::read(rohr[0], &c, 1) == 1 && c != '\n') nummer += c;
+    ::close(rohr[0]);
+    ASSERT_FALSE(nummer.isEmpty());
+    QProcess kind;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KULISSO_X11_KIND", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", ":" + QString::fromLatin1(nummer));
+    kind.setProcessEnvironment(env);
+    kind.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=AusgabeX11Kind.*"});
+    ASSERT_TRUE(kind.waitForFinished(60000));
+    const QByteArray ausgabe = kind.readAllStandardOutput() + kind.readAllStandardError();
+    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.constData();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.constData();
+    xvfb.terminate();
+    xvfb.waitForFinished(10000);
+}
+
+TEST(AusgabeX11Kind, ZweiterBildschirmHeisstDisplay2) {
+    if (!qEnvironmentVariableIsSet("KULISSO_X11_KIND")) GTEST_SKIP() << "nur unter Xvfb";
+    ausgabeApp();
+    QMainWindow haupt;
+    haupt.resize(800, 600);
+    haupt.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&haupt));
+    KanalLeitung leitung;
+    AusgabeVerwaltung verwaltung;
+    verwaltung.einrichten(leitung.hostSeite, &haupt);
+    const QVariantList liste = verwaltung.bildschirmListe();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[0].toMap().value("id").toString(), "display-1");
+    EXPECT_EQ(liste[1].toMap().value("id").toString(), "display-2");
+    EXPECT_EQ(liste[1].toMap().value("pixelBreite").toLongLong(), 1920);
+    std::optional<KanalAntwort> antwort;
+    QObject kontext;
+    leitung.appSeite.rufe("kulisso/ausgabe", "oeffnen", QVariantMap{{"ausgang", "x"}, {"bildschirm", "display-2"}},
+                          &kontext, [&](const KanalAntwort& a) { antwort = a; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
+    EXPECT_EQ(antwort->wert.toString(), "sichtbar");
+    AusgabeFenster* w = verwaltung.ausgang("x")->fenster();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+    EXPECT_EQ(w->screen(), QGuiApplication::screens().at(1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->size() == QSize(1920, 1080); }, 10000)) << w->width() << "x" << w->height();
 }
