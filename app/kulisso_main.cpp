@@ -4,6 +4,7 @@
 #include "screens/main_shell.h"
 #include "screens/start_fehler_seite.h"
 #include "services/timecode_service.h"
+#include "uebertitel/ausgabe_dienst.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -64,6 +65,12 @@ public:
             timecode_ = new TimecodeService(this);
             timecode_->load();
         }
+        // Surtitle outputs: one service for the run, loaded before the root view, so a
+        // change made just before quitting is saved by its own quit handler.
+        if (!fehler && !ausgabe_) {
+            ausgabe_ = new AusgabeDienst(Kanal(QStringLiteral("kulisso/ausgabe"), *bote_), this);
+            ausgabe_->laden();
+        }
         if (!wurzel_) wurzelBauen();
         if (fehler) {
             CrashLog::record(fehler, std::nullopt, CrashLog::tagZone());
@@ -100,6 +107,7 @@ private:
     QPointer<KulissoApp> wurzel_;
     QPointer<AppState> state_;
     QPointer<TimecodeService> timecode_;
+    QPointer<AusgabeDienst> ausgabe_;
 };
 
 void lauf(KulissoHost& host) {

@@ -33,4 +33,9 @@ struct KulissoHost {
 
 void kulissoMain(KulissoHost& host);
 
+// The second entry point: one surtitle output window's application. The host calls it
+// once per output with that output's end of "kulisso/ausgabe_fenster" and the output's
+// content area (a widget with an empty vertical layout); false when it could not start.
+bool uebertitelAusgabe(Bote& bote, QWidget& flaeche);
+
 }  // namespace kulisso

@@ -1,6 +1,8 @@
 #include "main_window.h"
 
+#include "ausgabe_verwaltung.h"
 #include "datei_oeffner.h"
+#include "pdf_text_leser.h"
 
 #include <QVBoxLayout>
 
@@ -21,9 +23,10 @@ MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(par
     setMinimumSize(1000, 680);
 
     // Qt offers dialogs, clipboard, preferences, MIDI and the rest directly; only the
-    // native services need binding, and before the application's first call. The
-    // surtitle outputs and the PDF text reader join here.
+    // native services need binding, and before the application's first call.
     dateien.einrichten(leitung_.hostSeite);
+    AusgabeVerwaltung::shared().einrichten(leitung_.hostSeite, this);
+    host::PdfTextLeser::shared().einrichten(leitung_.hostSeite);
 }
 
 }  // namespace kulisso
