@@ -388,12 +388,12 @@ QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<Textboo
         schluessel += m.cueId;
         schluessel += u'\n';
     }
-    if (const auto it = s.markerGroupCache.constFind(schluessel); it != s.markerGroupCache.constEnd()) return *it;
+    if (const auto it = s.markerGroupCache.constFind(schluessel); it != s.markerGroupCache.constEnd()) return **it;
     const auto gruppen = verknuepfteGruppen(marken, [&s](const QString& id) {
         const auto ort = s.findCue(id);
         return ort ? ort->cue->linkedCueIds : QStringList();
     });
-    s.markerGroupCache.insert(schluessel, gruppen);
+    s.markerGroupCache.insert(schluessel, std::make_shared<const QList<QList<TextbookMarker>>>(gruppen));
     return gruppen;
 }
 

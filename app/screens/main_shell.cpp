@@ -6,6 +6,7 @@
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
+#include "screens/textbook/textbook_screen.h"
 #include "services/update_pruefung.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -176,6 +177,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     spalte->addWidget(banner_);
     seiten_ = new SeitenBereich(rechts);
     for (int i = 0; i < tabs::anzahl; ++i) seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
+    setSeite(tabs::textbuch, new TextbookScreen(state_));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 
