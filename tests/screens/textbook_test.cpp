@@ -79,6 +79,17 @@ protected:
     }
 
     SeitenSpalte* spalte() { return screen()->spalte(); }
+    const TextbookMarker* marke(const QString& id) {
+        for (const TextbookMarker& m : prod().textbookMarkers)
+            if (m.id == id) return &m;
+        return nullptr;
+    }
+    QList<TextbookMarker> vomTyp(const char* typ) {
+        QList<TextbookMarker> aus;
+        for (const TextbookMarker& m : prod().textbookMarkers)
+            if (m.type == QLatin1String(typ)) aus.append(m);
+        return aus;
+    }
     QPoint auf(int seite, double x, double y) { return spalte()->punktAuf(seite, QPointF(x, y)).toPoint(); }
 
     void maus(QEvent::Type typ, QPoint pos, Qt::MouseButtons knoepfe, Qt::KeyboardModifiers mod = Qt::NoModifier) {
@@ -135,7 +146,7 @@ TEST_F(TextbookTest, DamagedPdfIsNotLoadedAgainAndAgain) {
     f.close();
     prod().textbookPdfFile = QStringLiteral("kaputt.pdf");
     state()->notifyListeners();
-    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("fehler"); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("fehler"); }, 10000)) << screen()->inhalt().toStdString();
     EXPECT_TRUE(screen()->fehlerText()->startsWith(QStringLiteral("PDF-Fehler: ")));
     const int ladungen = screen()->ladungen();
     for (int k = 0; k < 5; ++k) {
@@ -275,8 +286,9 @@ TEST_F(TextbookTest, DraggingAMarkMovesItsGroupOnlyOnRelease) {
             AppStateTextbookOps::addTextbookNote(*state(), TextbookNote{});
         }
         QCoreApplication::processEvents();
-        ASSERT_EQ(prod().textbookMarkers.size(), 1) << f.name;
-        EXPECT_NEAR(prod().textbookMarkers.first().y, f.y, 0.01) << f.name;
+        const TextbookMarker* jetzt = marke(m.id);
+        ASSERT_NE(jetzt, nullptr) << f.name;
+        EXPECT_NEAR(jetzt->y, f.y, 0.01) << f.name;
     }
 }
 
@@ -294,16 +306,17 @@ TEST_F(TextbookTest, SidebarDropsPlaceAndMoveCues) {
         QApplication::sendEvent(spalte(), &ab);
     };
     fallen(cueZiehDaten(s, s.cues[1]), auf(1, 0.3, 0.6));
-    ASSERT_EQ(prod().textbookMarkers.size(), 1);
-    EXPECT_EQ(prod().textbookMarkers.first().cueId, QStringLiteral("c2"));
-    EXPECT_EQ(prod().textbookMarkers.first().page, 1);
-    EXPECT_NEAR(prod().textbookMarkers.first().y, 0.6, 0.01);
+    ASSERT_EQ(vomTyp("cue").size(), 1);
+    EXPECT_EQ(vomTyp("cue").first().cueId, QStringLiteral("c2"));
+    EXPECT_EQ(vomTyp("cue").first().page, 1);
+    EXPECT_NEAR(vomTyp("cue").first().y, 0.6, 0.01);
     // The same cue dropped again moves its mark.
     fallen(cueZiehDaten(s, s.cues[1]), auf(0, 0.3, 0.2));
-    ASSERT_EQ(prod().textbookMarkers.size(), 1);
-    EXPECT_EQ(prod().textbookMarkers.first().page, 0);
+    ASSERT_EQ(vomTyp("cue").size(), 1);
+    EXPECT_EQ(vomTyp("cue").first().page, 0);
     fallen(szenenZiehDaten(s), auf(0, 0.1, 0.05));
-    EXPECT_EQ(prod().textbookMarkers.size(), 2);
+    ASSERT_EQ(vomTyp("scene").size(), 1);
+    EXPECT_EQ(vomTyp("scene").first().sceneId, QStringLiteral("s1"));
 }
 
 TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
@@ -311,11 +324,12 @@ TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
     maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.7), Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.7), Qt::NoButton);
     QDialog* d = nullptr;
-    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-platzieren")) && d->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-platzieren")) && d->isVisible(); }))
+        << screen()->werkzeug().toStdString() << " " << screen()->inhalt().toStdString();
     QTest::keyClick(d, Qt::Key_Return);
-    ASSERT_TRUE(warteBis([&] { return prod().textbookMarkers.size() == 1; }));
-    EXPECT_EQ(prod().textbookMarkers.first().cueId, QStringLiteral("c1"));
-    EXPECT_NEAR(prod().textbookMarkers.first().y, 0.7, 0.01);
+    ASSERT_TRUE(warteBis([&] { return vomTyp("cue").size() == 1; }));
+    EXPECT_EQ(vomTyp("cue").first().cueId, QStringLiteral("c1"));
+    EXPECT_NEAR(vomTyp("cue").first().y, 0.7, 0.01);
 }
 
 TEST_F(TextbookTest, EscapeEndsLinkMode) {

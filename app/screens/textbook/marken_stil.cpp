@@ -20,9 +20,10 @@ const Cue* tbCueVon(const AppState& s, const QString& cueId) {
     return nullptr;
 }
 
-QString tbRollenName(const Role* r) {
+QString tbRollenName(const Role* r, const QObject* kontext) {
     const QString name = r ? r->name.trimmed() : QString();
-    return name.isEmpty() ? tr2(QStringLiteral("Rolle"), QStringLiteral("Role")) : name;
+    if (!name.isEmpty()) return name;
+    return kontext ? AppLocalizations::of(kontext).waehle(QStringLiteral("Rolle"), QStringLiteral("Role")) : tr2(QStringLiteral("Rolle"), QStringLiteral("Role"));
 }
 
 QColor tbArgb(int64_t v) { return QColor::fromRgba(uint32_t(v)); }
@@ -39,7 +40,11 @@ QColor tbGewerkFarbe(const QString& gewerk, QColor sonst) {
     return sonst;
 }
 
-MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m) {
+QString tbText(const QObject* kontext, const QString& de, const QString& en) {
+    return kontext ? AppLocalizations::of(kontext).waehle(de, en) : tr2(de, en);
+}
+
+MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext) {
     MarkenStil st;
     const QColor grau(0x6B, 0x6B, 0x6B);
     if (m.type == QLatin1String("warning")) {
@@ -51,22 +56,22 @@ MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m) {
         st.farbe = grau;
         QStringList namen;
         if (m.alle) {
-            st.label = tr2(QStringLiteral("Alle ab"), QStringLiteral("All exit"));
+            st.label = tbText(kontext, QStringLiteral("Alle ab"), QStringLiteral("All exit"));
         } else {
             for (const QString& id : m.rollen)
-                if (const Role* r = AppStateTextbookOps::roleById(s, id)) namen << tbRollenName(r);
+                if (const Role* r = AppStateTextbookOps::roleById(s, id)) namen << tbRollenName(r, kontext);
             if (!m.rollen.isEmpty()) {
                 const Role* r = AppStateTextbookOps::roleById(s, m.rollen.first());
                 st.punkt = r ? tbArgb(r->color) : QColor(0x5C, 0x6B, 0xC0);
             }
-            const QString wer = namen.isEmpty() ? tr2(QStringLiteral("Rolle"), QStringLiteral("Role")) : namen.join(QStringLiteral(", "));
-            st.label = wer + tr2(QStringLiteral(" ab"), QStringLiteral(" exit"));
+            const QString wer = namen.isEmpty() ? tbText(kontext, QStringLiteral("Rolle"), QStringLiteral("Role")) : namen.join(QStringLiteral(", "));
+            st.label = wer + tbText(kontext, QStringLiteral(" ab"), QStringLiteral(" exit"));
         }
     } else if (m.type == QLatin1String("standby") || m.type == QLatin1String("auftritt")) {
         const Role* r = AppStateTextbookOps::roleById(s, m.roleId);
         st.farbe = grau;
         st.punkt = r ? tbArgb(r->color) : QColor(0x5C, 0x6B, 0xC0);
-        st.label = tbRollenName(r);
+        st.label = tbRollenName(r, kontext);
         if (m.type == QLatin1String("standby")) st.label = QStringLiteral("Bereit: ") + st.label;
     } else if (m.type == QLatin1String("scene")) {
         st.farbe = QColor(0xEF, 0x9F, 0x27);

@@ -5,6 +5,8 @@
 #include "models/textbook.h"
 
 #include <QColor>
+#include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -24,7 +26,11 @@ struct MarkenStil {
 // The colour of a department code; `sonst` for a code not in the table.
 QColor tbGewerkFarbe(const QString& gewerk, QColor sonst = QColor(0x18, 0x5F, 0xA5));
 
-MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m);
+// `kontext`: the widget whose language the texts follow (none: the process-wide one).
+MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext = nullptr);
+
+// German or English as the widget tree of `kontext` shows it.
+QString tbText(const QObject* kontext, const QString& de, const QString& en);
 
 // Whether the mark hides behind the screen's filters of types and departments.
 bool markeVerborgen(const AppState& s, const TextbookMarker& m, const QSet<QString>& typen,

@@ -183,7 +183,7 @@ void RegiebuchListeAnsicht::aufbauen() {
             }
     }
     static_cast<QLabel*>(leer_)->setText(modell_->rowCount() == 0
-        ? tr2(QStringLiteral("Noch keine Cues im Regiebuch. Cues aus der Seitenleiste hierher ziehen."),
+        ? tbText(this, QStringLiteral("Noch keine Cues im Regiebuch. Cues aus der Seitenleiste hierher ziehen."),
               QStringLiteral("No cues in the prompt book yet. Drag cues here from the sidebar."))
         : QString());
     leer_->setVisible(modell_->rowCount() == 0);
@@ -191,7 +191,7 @@ void RegiebuchListeAnsicht::aufbauen() {
     for (const ListenZeile& z : modell_->zeilen())
         if (z.markers.first().id == gewaehlt_) notiz = z.notiz();
     notiz_->setEnabled(!gewaehlt_.isEmpty());
-    notiz_->setPlaceholderText(tr2(QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")));
+    notiz_->setPlaceholderText(tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")));
     notiz_->setStand(notiz);
 }
 

@@ -217,7 +217,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     } else {
         p.setPen(QColor(0x88, 0x88, 0x88));
         p.drawText(r, Qt::AlignCenter,
-                   tr2(QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(i + 1) + QStringLiteral(" / ") +
+                   tbText(this, QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(i + 1) + QStringLiteral(" / ") +
                        QString::number(screen_.seitenZahl()));
         p.fillRect(QRectF(r.left() + r.width() * 0.3, r.center().y() + 16, r.width() * 0.4, 2), QColor(0x88, 0x88, 0x88, 90));
     }
@@ -253,7 +253,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     if (ablageSeite_ == i) {
         p.fillRect(r, QColor(0x18, 0x5F, 0xA5, 30));
         p.setPen(QColor(0x18, 0x5F, 0xA5));
-        p.drawText(r, Qt::AlignCenter, tr2(QStringLiteral("Cue hier ablegen"), QStringLiteral("Drop cue here")));
+        p.drawText(r, Qt::AlignCenter, tbText(this, QStringLiteral("Cue hier ablegen"), QStringLiteral("Drop cue here")));
     }
     // Page number in the corner.
     p.setPen(QColor(0x99, 0x99, 0x99));
@@ -265,7 +265,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     for (const Gruppe& g : gruppenDerSeite(i)) {
         QList<QColor> farben;
         for (const TextbookMarker& m : g.marken) {
-            const QColor c = tbMarkerStyle(state_, m).punktOderFarbe();
+            const QColor c = tbMarkerStyle(state_, m, this).punktOderFarbe();
             if (!farben.contains(c)) farben.append(c);
         }
         if (screen_.aussen()) {
@@ -301,7 +301,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
         font.setPixelSize(int(13 * s));
         p.setFont(font);
         for (const Schild& sch : schilder) {
-            const MarkenStil st = tbMarkerStyle(state_, sch.marken.first());
+            const MarkenStil st = tbMarkerStyle(state_, sch.marken.first(), this);
             const QRectF feld(block.left() + f, y, block.width() - 2 * f, 34 * s);
             p.setPen(Qt::NoPen);
             p.setBrush(st.farbe);
@@ -324,7 +324,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
         const QRectF feld(nx, r.top() + n.y * r.height(), nb, p.fontMetrics().height() * 3);
         p.setPen(n.text.isEmpty() ? QColor(0x99, 0x99, 0x99) : QColor(0x22, 0x22, 0x22));
         p.drawText(feld, Qt::TextWordWrap,
-                   n.text.isEmpty() ? tr2(QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")) : n.text);
+                   n.text.isEmpty() ? tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")) : n.text);
         if (n.hasArrow) {
             const double ay = r.top() + n.arrowY * r.height();
             p.setPen(QPen(QColor(0xE5, 0x39, 0x35), 1.2));
@@ -516,10 +516,10 @@ void SeitenSpalte::markeAktionen(const TextbookMarker& m, QPoint global) {
     menu->setObjectName(QStringLiteral("tb-marken-menue"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString id = m.id;
-    const QString label = tbMarkerStyle(state_, m).label;
-    menu->addAction(tr2(QStringLiteral("Verknüpfen"), QStringLiteral("Link")), this,
+    const QString label = tbMarkerStyle(state_, m, this).label;
+    menu->addAction(tbText(this, QStringLiteral("Verknüpfen"), QStringLiteral("Link")), this,
                     [this, id] { screen_.setVerknuepfQuelle(id); });
-    menu->addAction(tr2(QStringLiteral("Löschen"), QStringLiteral("Delete")), this, [this, id, label] {
+    menu->addAction(tbText(this, QStringLiteral("Löschen"), QStringLiteral("Delete")), this, [this, id, label] {
         const auto ziel = loeschenMitRueckweg(state_, [this, id] { AppStateTextbookOps::removeTextbookMarker(state_, id); });
         if (ziel) showUndoSnack(this, label, *ziel);
     });
@@ -532,7 +532,7 @@ void SeitenSpalte::platzierDialog(int seite, QPointF bruch) {
     auto* d = new QDialog(this);
     d->setObjectName(QStringLiteral("tb-platzieren"));
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowTitle(tr2(QStringLiteral("Cue setzen"), QStringLiteral("Place cue")));
+    d->setWindowTitle(tbText(this, QStringLiteral("Cue setzen"), QStringLiteral("Place cue")));
     auto* l = new QVBoxLayout(d);
     auto* liste = new QListWidget(d);
     liste->setObjectName(QStringLiteral("tb-platzieren-liste"));

@@ -165,8 +165,8 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     liste_ = new RegiebuchListeAnsicht(state_, stapel_);
     stapel_->addWidget(liste_);
 
-    leer_ = new EmptyState(ic::picture_as_pdf, tr2(QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")),
-                           tr2(QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")),
+    leer_ = new EmptyState(ic::picture_as_pdf, tbText(this, QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")),
+                           tbText(this, QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")),
                            nullptr, stapel_);
     leer_->setObjectName(QStringLiteral("tb-leer"));
     stapel_->addWidget(leer_);
@@ -176,7 +176,7 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     qApp->installEventFilter(this);
 
     pdfWahl_ = [](QWidget* eltern, std::function<void(std::optional<QString>)> fertig) {
-        auto* d = new QFileDialog(eltern, tr2(QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
+        auto* d = new QFileDialog(eltern, tbText(eltern, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
         d->setAttribute(Qt::WA_DeleteOnClose);
         d->setNameFilter(QStringLiteral("PDF (*.pdf *.PDF)"));
         d->setFileMode(QFileDialog::ExistingFile);
@@ -244,18 +244,18 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
             });
         };
         eintrag(QStringLiteral("Cues"), &verborgeneTypen_, QStringLiteral("cue"));
-        eintrag(tr2(QStringLiteral("Achtung"), QStringLiteral("Heads-up")), &verborgeneTypen_, QStringLiteral("warning"));
-        eintrag(tr2(QStringLiteral("Bereit"), QStringLiteral("Stand-by")), &verborgeneTypen_, QStringLiteral("standby"));
-        eintrag(tr2(QStringLiteral("Auftritte"), QStringLiteral("Entrances")), &verborgeneTypen_, QStringLiteral("auftritt"));
-        eintrag(tr2(QStringLiteral("Abgänge"), QStringLiteral("Exits")), &verborgeneTypen_, QStringLiteral("abgang"));
-        eintrag(tr2(QStringLiteral("Szenen"), QStringLiteral("Scenes")), &verborgeneTypen_, QStringLiteral("scene"));
+        eintrag(tbText(this, QStringLiteral("Achtung"), QStringLiteral("Heads-up")), &verborgeneTypen_, QStringLiteral("warning"));
+        eintrag(tbText(this, QStringLiteral("Bereit"), QStringLiteral("Stand-by")), &verborgeneTypen_, QStringLiteral("standby"));
+        eintrag(tbText(this, QStringLiteral("Auftritte"), QStringLiteral("Entrances")), &verborgeneTypen_, QStringLiteral("auftritt"));
+        eintrag(tbText(this, QStringLiteral("Abgänge"), QStringLiteral("Exits")), &verborgeneTypen_, QStringLiteral("abgang"));
+        eintrag(tbText(this, QStringLiteral("Szenen"), QStringLiteral("Scenes")), &verborgeneTypen_, QStringLiteral("scene"));
         menu->addSeparator();
         for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("video"),
                                  QStringLiteral("technik"), QStringLiteral("requisiten"), QStringLiteral("sonstige")})
             eintrag(g, &verborgeneGewerke_, g);
     });
     filter->setMenu(menu);
-    filter->setText(tr2(QStringLiteral("Filter"), QStringLiteral("Filter")));
+    filter->setText(tbText(this, QStringLiteral("Filter"), QStringLiteral("Filter")));
     hl->addWidget(filter);
     alleKnopf_ = tbKnopf(leiste, QStringLiteral("tb-alle-cues"), false);
     connect(alleKnopf_, &QToolButton::clicked, this, &TextbookScreen::_alleCuesLegen);
@@ -285,7 +285,7 @@ void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
         d->setInputMode(QInputDialog::IntInput);
         d->setIntRange(1, std::max(1, seitenZahl()));
         d->setIntValue(seite_ + 1);
-        d->setLabelText(tr2(QStringLiteral("Zu Seite"), QStringLiteral("Go to page")));
+        d->setLabelText(tbText(this, QStringLiteral("Zu Seite"), QStringLiteral("Go to page")));
         connect(d, &QInputDialog::intValueSelected, this, [this](int v) { _goToPage(v - 1); });
         d->open();
     });
@@ -312,21 +312,21 @@ void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
 }
 
 void TextbookScreen::texteSetzen() {
-    ladenKnopf_->setText(tr2(QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
-    entfernenKnopf_->setText(tr2(QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")));
-    werkzeugKnoepfe_.value(QStringLiteral("none"))->setText(tr2(QStringLiteral("Auswahl"), QStringLiteral("Select")));
-    werkzeugKnoepfe_.value(QStringLiteral("strike"))->setText(tr2(QStringLiteral("Streichen"), QStringLiteral("Strike")));
-    werkzeugKnoepfe_.value(QStringLiteral("stift"))->setText(tr2(QStringLiteral("Stift"), QStringLiteral("Pen")));
-    radiererKnopf_->setText(tr2(QStringLiteral("Radierer"), QStringLiteral("Eraser")));
-    markerKnopf_->setText(tr2(QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
-    alleKnopf_->setText(tr2(QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
-    besetzungKnopf_->setText(tr2(QStringLiteral("Besetzung"), QStringLiteral("Cast")));
-    ladeText_->setText(tr2(QStringLiteral("PDF wird geladen…"), QStringLiteral("Loading PDF…")));
+    ladenKnopf_->setText(tbText(this, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
+    entfernenKnopf_->setText(tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")));
+    werkzeugKnoepfe_.value(QStringLiteral("none"))->setText(tbText(this, QStringLiteral("Auswahl"), QStringLiteral("Select")));
+    werkzeugKnoepfe_.value(QStringLiteral("strike"))->setText(tbText(this, QStringLiteral("Streichen"), QStringLiteral("Strike")));
+    werkzeugKnoepfe_.value(QStringLiteral("stift"))->setText(tbText(this, QStringLiteral("Stift"), QStringLiteral("Pen")));
+    radiererKnopf_->setText(tbText(this, QStringLiteral("Radierer"), QStringLiteral("Eraser")));
+    markerKnopf_->setText(tbText(this, QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
+    alleKnopf_->setText(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
+    besetzungKnopf_->setText(tbText(this, QStringLiteral("Besetzung"), QStringLiteral("Cast")));
+    ladeText_->setText(tbText(this, QStringLiteral("PDF wird geladen…"), QStringLiteral("Loading PDF…")));
     if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-abbrechen")))
-        k->setText(tr2(QStringLiteral("Abbrechen (Esc)"), QStringLiteral("Cancel (Esc)")));
+        k->setText(tbText(this, QStringLiteral("Abbrechen (Esc)"), QStringLiteral("Cancel (Esc)")));
     if (auto* e = qobject_cast<EmptyState*>(leer_)) {
-        e->titelLabel()->setText(tr2(QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")));
-        e->textLabel()->setText(tr2(QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")));
+        e->titelLabel()->setText(tbText(this, QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")));
+        e->textLabel()->setText(tbText(this, QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")));
     }
 }
 
@@ -334,15 +334,15 @@ void TextbookScreen::leistenAuffrischen() {
     const int n = seitenZahl();
     zurueck_->setEnabled(seite_ >= 1);
     vor_->setEnabled(seite_ + 1 < n);
-    seitenKnopf_->setText(tr2(QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(std::min(seite_ + 1, std::max(n, 1))) +
+    seitenKnopf_->setText(tbText(this, QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(std::min(seite_ + 1, std::max(n, 1))) +
                           QStringLiteral(" / ") + QString::number(n));
     zoomText_->setText(QString::number(qRound(zoom_ * 100)) + QStringLiteral(" %"));
     for (auto it = werkzeugKnoepfe_.begin(); it != werkzeugKnoepfe_.end(); ++it) it.value()->setChecked(it.key() == werkzeug_);
     markerKnopf_->setChecked(textmarker_);
     radiererKnopf_->setChecked(radierer_);
     radiererKnopf_->setEnabled(werkzeug_ == QLatin1String("stift"));
-    layoutKnopf_->setText(aussen() ? tr2(QStringLiteral("Cues außen"), QStringLiteral("Cues outside"))
-                                   : tr2(QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
+    layoutKnopf_->setText(aussen() ? tbText(this, QStringLiteral("Cues außen"), QStringLiteral("Cues outside"))
+                                   : tbText(this, QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
 }
 
 // ---- Settings -------------------------------------------------------------------------
@@ -450,6 +450,12 @@ void TextbookScreen::aufbauen() {
         }
     }
 
+    // The plain text follows the production while no PDF is shown.
+    if (!geladen_ && !laedt_) {
+        const QString text = p ? p->textbook : QString();
+        if (text_->toPlainText() != text) text_->setPlainText(text);
+    }
+
     // Which content.
     int inhalt = kLeer;
     if (laedt_) inhalt = kLaden;
@@ -466,8 +472,8 @@ void TextbookScreen::aufbauen() {
         for (const TextbookMarker& m : p->textbookMarkers)
             if (inDerListe(m)) ++ohne;
     ohneSeite_->setVisible(inhalt == kPdf && ohne > 0);
-    ohneSeiteText_->setText(ohne == 1 ? tr2(QStringLiteral("1 Cue ohne Seite (nur in der Liste)"), QStringLiteral("1 cue without a page (list only)"))
-                                      : QString::number(ohne) + tr2(QStringLiteral(" Cues ohne Seite (nur in der Liste)"),
+    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue ohne Seite (nur in der Liste)"), QStringLiteral("1 cue without a page (list only)"))
+                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues ohne Seite (nur in der Liste)"),
                                                                     QStringLiteral(" cues without a page (list only)")));
 
     // Link band.
@@ -476,8 +482,8 @@ void TextbookScreen::aufbauen() {
         QString label;
         if (p)
             for (const TextbookMarker& m : p->textbookMarkers)
-                if (m.id == *verknuepfQuelle_) label = tbMarkerStyle(state_, m).label;
-        bandText_->setText(tr2(QStringLiteral("„") + label + QStringLiteral("“ verknüpfen: Klick auf ein anderes Schild"),
+                if (m.id == *verknuepfQuelle_) label = tbMarkerStyle(state_, m, this).label;
+        bandText_->setText(tbText(this, QStringLiteral("„") + label + QStringLiteral("“ verknüpfen: Klick auf ein anderes Schild"),
                                QStringLiteral("Link “") + label + QStringLiteral("”: click another label")));
     }
     texteSetzen();
@@ -519,7 +525,7 @@ void TextbookScreen::_renderPdf(const QString& pfad) {
     const QString schluessel = tbSchluessel(state_.currentProduction());
     QPointer<TextbookScreen> self(this);
     const auto fehlschlag = [self, schluessel](const QString& fehler) {
-        self->fehler_ = tr2(QStringLiteral("PDF-Fehler: "), QStringLiteral("PDF error: ")) + fehler;
+        self->fehler_ = tbText(self, QStringLiteral("PDF-Fehler: "), QStringLiteral("PDF error: ")) + fehler;
         self->laedt_ = self->geladen_ = false;
         self->fehlerSchluessel_ = schluessel;  // not tried again until the name or production changes
         self->neuAufbauen();
@@ -527,7 +533,7 @@ void TextbookScreen::_renderPdf(const QString& pfad) {
     Seitenbilder::instanz().masse(pfad, [self, gen, pfad, fehlschlag](const QList<double>& masse, const QString& fehler) {
         if (!self || gen != self->generation_) return;
         if (!fehler.isEmpty() || masse.isEmpty()) {
-            fehlschlag(fehler.isEmpty() ? tr2(QStringLiteral("keine Seiten"), QStringLiteral("no pages")) : fehler);
+            fehlschlag(fehler.isEmpty() ? tbText(self, QStringLiteral("keine Seiten"), QStringLiteral("no pages")) : fehler);
             return;
         }
         Seitenbilder::instanz().vorhandene(pfad, int(masse.size()), [self, gen, pfad, masse](const QList<QByteArray>& bilder) {
@@ -561,8 +567,8 @@ void TextbookScreen::_aufgeschlagen(int seite) {
 
 void TextbookScreen::_onScroll() {
     if (!geladen_ || seitenZahl() == 0) return;
-    const double mitte = scroll_->verticalScrollBar()->value() + scroll_->viewport()->height() / 2.0 - spalte_->y() -
-                         scroll_->widget()->pos().y() + spalte_->y();
+    // The column widget moves up as the view scrolls down.
+    const double mitte = scroll_->viewport()->height() / 2.0 - spalte_->y();
     std::optional<int> neu;
     double naechste = 1e18;
     for (int i = 0; i < seitenZahl(); ++i) {
@@ -630,7 +636,7 @@ void TextbookScreen::verknuepfenAbbrechen() { setVerknuepfQuelle(std::nullopt); 
 void TextbookScreen::_alleCuesLegen() {
     HinweisHost* host = HinweisHost::von(this);
     if (!state_.currentSceneId) {
-        if (host) host->zeigen(Hinweis{tr2(QStringLiteral("Erst eine Szene wählen"), QStringLiteral("Choose a scene first")), 4000,
+        if (host) host->zeigen(Hinweis{tbText(this, QStringLiteral("Erst eine Szene wählen"), QStringLiteral("Choose a scene first")), 4000,
                                        QStringLiteral("tb-alle-cues-hinweis")});
         return;
     }
@@ -643,13 +649,13 @@ void TextbookScreen::_alleCuesLegen() {
                     if (state_.nurAufDerMusik(c.id)) ++k;
     const std::optional<int64_t> letzte = geladen_ && seitenZahl() > 0 ? std::optional<int64_t>(seitenZahl() - 1) : std::nullopt;
     const int n = AppStateTextbookOps::alleCuesAufsRegiebuch(state_, sceneId, letzte, seite_);
-    QString text = n == 0 ? tr2(QStringLiteral("Alle Cues dieser Szene liegen schon"), QStringLiteral("Every cue of this scene is already placed"))
-                   : n == 1 ? tr2(QStringLiteral("1 Cue gelegt"), QStringLiteral("1 cue placed"))
-                            : QString::number(n) + tr2(QStringLiteral(" Cues gelegt"), QStringLiteral(" cues placed"));
+    QString text = n == 0 ? tbText(this, QStringLiteral("Alle Cues dieser Szene liegen schon"), QStringLiteral("Every cue of this scene is already placed"))
+                   : n == 1 ? tbText(this, QStringLiteral("1 Cue gelegt"), QStringLiteral("1 cue placed"))
+                            : QString::number(n) + tbText(this, QStringLiteral(" Cues gelegt"), QStringLiteral(" cues placed"));
     if (k > 0)
-        text += QStringLiteral(". ") + (k == 1 ? tr2(QStringLiteral("1 Cue liegt auf der Musik und bleibt dort."),
+        text += QStringLiteral(". ") + (k == 1 ? tbText(this, QStringLiteral("1 Cue liegt auf der Musik und bleibt dort."),
                                                       QStringLiteral("1 cue is on the music and stays there."))
-                                                : QString::number(k) + tr2(QStringLiteral(" Cues liegen auf der Musik und bleiben dort."),
+                                                : QString::number(k) + tbText(this, QStringLiteral(" Cues liegen auf der Musik und bleiben dort."),
                                                                            QStringLiteral(" cues are on the music and stay there.")));
     if (host) host->zeigen(Hinweis{text, 4000, QStringLiteral("tb-alle-cues-hinweis")});
 }
