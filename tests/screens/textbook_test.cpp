@@ -15,6 +15,7 @@
 #include "views/stand_feld.h"
 
 #include <QDialog>
+#include <QInputDialog>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -342,6 +343,37 @@ TEST_F(TextbookTest, EscapeEndsLinkMode) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen()->verknuepfQuelle().has_value());
     EXPECT_FALSE(screen()->findChild<QWidget*>("tb-verknuepfen-band")->isVisible());
+}
+
+TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
+    pdfLegen(1);
+    const QRectF r = spalte()->seitenRechteck(0);
+    const QPoint rand(int(r.right() + 30), int(r.top() + 0.3 * r.height() + 4));
+    QTest::mouseDClick(spalte(), Qt::LeftButton, Qt::NoModifier, rand);
+    ASSERT_EQ(prod().textbookNotes.size(), 1);
+    const QString id = prod().textbookNotes.first().id;
+    EXPECT_NEAR(prod().textbookNotes.first().y, 0.3, 0.01);
+    QInputDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = spalte()->findChild<QInputDialog*>("tb-notiz-dialog")) && d->isVisible(); }));
+    d->setTextValue(QStringLiteral("  Pause halten "));
+    d->accept();
+    ASSERT_EQ(prod().textbookNotes.size(), 1);
+    EXPECT_EQ(prod().textbookNotes.first().text, QStringLiteral("Pause halten"));
+    const QRectF r2 = spalte()->seitenRechteck(0);
+    EXPECT_EQ(spalte()->notizBei(QPointF(r2.right() + 30, r2.top() + 0.3 * r2.height() + 10)), id)
+        << r.left() << " " << r.top() << " " << r.width() << " / " << r2.left() << " " << r2.top() << " " << r2.width();
+
+    const QString prodId = prod().id;
+    // A note deleted meanwhile does not come back; another production is not touched.
+    AppStateTextbookOps::removeTextbookNote(*state(), id);
+    spalte()->notizSchreiben(prodId, id, QStringLiteral("zu spät"));
+    EXPECT_TRUE(prod().textbookNotes.isEmpty());
+    TextbookNote n;
+    n.id = id;
+    AppStateTextbookOps::addTextbookNote(*state(), n);
+    spalte()->notizSchreiben(QStringLiteral("andere-produktion"), id, QStringLiteral("falsch"));
+    ASSERT_EQ(prod().textbookNotes.size(), 1);
+    EXPECT_TRUE(prod().textbookNotes.first().text.isEmpty());
 }
 
 // ---- The list ---------------------------------------------------------------------------------

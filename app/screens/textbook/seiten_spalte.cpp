@@ -16,6 +16,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QInputDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -319,9 +321,11 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     QFont nf = p.font();
     nf.setPixelSize(int(state_.tbNoteFontSize));
     p.setFont(nf);
+    Q_UNUSED(nx);
+    Q_UNUSED(nb);
     for (const TextbookNote& n : prod->textbookNotes) {
         if (n.page != i) continue;
-        const QRectF feld(nx, r.top() + n.y * r.height(), nb, p.fontMetrics().height() * 3);
+        const QRectF feld = notizFeld(n);
         p.setPen(n.text.isEmpty() ? QColor(0x99, 0x99, 0x99) : QColor(0x22, 0x22, 0x22));
         p.drawText(feld, Qt::TextWordWrap,
                    n.text.isEmpty() ? tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")) : n.text);
@@ -331,6 +335,70 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
             p.drawLine(QPointF(r.left() + n.arrowX * r.width(), ay), QPointF(r.right(), ay));
         }
     }
+}
+
+// ---- Margin notes ------------------------------------------------------------------
+
+QRectF SeitenSpalte::notizFeld(const TextbookNote& n) const {
+    const QRectF r = seitenRechteck(int(n.page));
+    if (r.isEmpty()) return {};
+    QFont f = font();
+    f.setPixelSize(int(state_.tbNoteFontSize));
+    return {r.right() + 6, r.top() + n.y * r.height(), screen_.notizBreite(), QFontMetricsF(f).height() * 3};
+}
+
+std::optional<QString> SeitenSpalte::notizBei(QPointF pos) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return std::nullopt;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.page >= 0 && n.page < oben_.size() && istNah(int(n.page)) && notizFeld(n).contains(pos)) return n.id;
+    return std::nullopt;
+}
+
+void SeitenSpalte::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QPointF pos = e->position();
+    const auto zeile = zeileBei(pos.y());
+    const QRectF r = zeile ? seitenRechteck(*zeile) : QRectF();
+    if (!zeile || pos.x() < r.right() + 6) return QWidget::mouseDoubleClickEvent(e);
+    if (const auto id = notizBei(pos)) return notizBearbeiten(*id);
+    // A double click in the empty margin starts a note at that height.
+    TextbookNote n;
+    n.page = *zeile;
+    n.y = std::clamp((pos.y() - r.top()) / r.height(), 0.0, 1.0);
+    n.arrowY = n.y;
+    AppStateTextbookOps::addTextbookNote(state_, n);
+    notizBearbeiten(n.id);
+}
+
+void SeitenSpalte::notizBearbeiten(const QString& notizId) {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    QString text;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId) text = n.text;
+    auto* d = new QInputDialog(this);
+    d->setObjectName(QStringLiteral("tb-notiz-dialog"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setInputMode(QInputDialog::TextInput);
+    d->setLabelText(tbText(this, QStringLiteral("Notiz"), QStringLiteral("Note")));
+    d->setTextValue(text);
+    const QString prodId = p->id;
+    connect(d, &QInputDialog::textValueSelected, this,
+            [this, prodId, notizId](const QString& t) { notizSchreiben(prodId, notizId, t); });
+    d->open();
+}
+
+void SeitenSpalte::notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text) {
+    const Production* p = state_.currentProduction();
+    if (!p || p->id != produktionId) return;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId) {
+            if (n.text == text.trimmed()) return;
+            TextbookNote neu = n;
+            neu.text = text.trimmed();
+            AppStateTextbookOps::addTextbookNote(state_, neu);
+            return;
+        }
 }
 
 // ---- Pointer ---------------------------------------------------------------------
@@ -371,7 +439,8 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
                 if (nurPunkt_) zugGruppe_ = {g.marken.first()};
                 return;
             }
-    zug_ = Zug::Tippen;
+    // Only a tap on the page itself places something; the columns beside it do not.
+    if (seitenRechteck(i).contains(pos)) zug_ = Zug::Tippen;
 }
 
 void SeitenSpalte::ziehen(QPointF pos) {

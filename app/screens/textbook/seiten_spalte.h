@@ -52,6 +52,11 @@ public:
     int seitenGemalt() const { return gemalt_; }
     QString gezogeneMarke() const { return zugMarke_; }
     void zugAbbrechen();
+    // The margin note of a page row at a widget point (its text block), none elsewhere.
+    std::optional<QString> notizBei(QPointF pos) const;
+    // Writes a note's text: only into the note of that id in the production it was
+    // opened in; a note gone meanwhile (deleted here, elsewhere or by undo) stays gone.
+    void notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text);
     void bildErsetzt(int seite);
 
 protected:
@@ -59,6 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -87,6 +93,8 @@ private:
     void tippen(int seite, QPointF bruch, QPointF pos);
     void markeAktionen(const TextbookMarker& m, QPoint global);
     void platzierDialog(int seite, QPointF bruch);
+    void notizBearbeiten(const QString& notizId);
+    QRectF notizFeld(const TextbookNote& n) const;
 
     TextbookScreen& screen_;
     AppState& state_;
