@@ -44,11 +44,12 @@ QString tbText(const QObject* kontext, const QString& de, const QString& en) {
     return kontext ? AppLocalizations::of(kontext).waehle(de, en) : tr2(de, en);
 }
 
-MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext) {
+MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext, const QHash<QString, const Cue*>* cues) {
+    const auto cueVon = [&](const QString& id) -> const Cue* { return cues ? cues->value(id, nullptr) : tbCueVon(s, id); };
     MarkenStil st;
     const QColor grau(0x6B, 0x6B, 0x6B);
     if (m.type == QLatin1String("warning")) {
-        const Cue* c = tbCueVon(s, m.cueId);
+        const Cue* c = cueVon(m.cueId);
         st.farbe = tbGewerkFarbe(c ? c->gewerk : QStringLiteral("licht"), QColor(0xFF, 0xB3, 0x00));
         if (c) st.label = QStringLiteral("Achtung ") + c->schildText();
         else st.label = m.label.isEmpty() ? QStringLiteral("Achtung") : m.label;
@@ -77,7 +78,7 @@ MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObje
         st.farbe = QColor(0xEF, 0x9F, 0x27);
         st.label = m.label;
     } else {
-        const Cue* c = tbCueVon(s, m.cueId);
+        const Cue* c = cueVon(m.cueId);
         st.farbe = tbGewerkFarbe(c ? c->gewerk : QStringLiteral("licht"));
         st.label = c ? c->schildText() : m.label;
     }

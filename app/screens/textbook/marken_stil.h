@@ -5,6 +5,7 @@
 #include "models/textbook.h"
 
 #include <QColor>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -14,6 +15,7 @@
 namespace kulisso {
 
 class AppState;
+struct Cue;
 
 struct MarkenStil {
     QColor farbe;
@@ -27,7 +29,9 @@ struct MarkenStil {
 QColor tbGewerkFarbe(const QString& gewerk, QColor sonst = QColor(0x18, 0x5F, 0xA5));
 
 // `kontext`: the widget whose language the texts follow (none: the process-wide one).
-MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext = nullptr);
+// `cues`: the production's cues by id when the caller has them at hand (many marks).
+MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext = nullptr,
+                         const QHash<QString, const Cue*>* cues = nullptr);
 
 // German or English as the widget tree of `kontext` shows it.
 QString tbText(const QObject* kontext, const QString& de, const QString& en);

@@ -55,6 +55,7 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    connect(&state_, &AppState::changed, this, [this] { gemaltCache_.clear(); });
     // Only the preview repaints while the pen moves, and only its page.
     connect(&screen_.entwurf(), &StiftEntwurf::geaendert, this, [this] {
         const auto s = screen_.entwurf().seite;
@@ -80,6 +81,7 @@ void SeitenSpalte::auslegen(double zeilenBreite) {
         y += hoehe_[i] + kUnterKarte;
     }
     setFixedSize(int(std::ceil(zeilenBreite)), int(std::ceil(y + kObenRand)));
+    gemaltCache_.clear();
     update();
 }
 
@@ -107,16 +109,72 @@ QPointF SeitenSpalte::bruchAuf(int seite, QPointF p) const {
 
 bool SeitenSpalte::istNah(int i) const { return std::abs(i - screen_.aktuelleSeite()) <= screen_._seitenFenster(); }
 
+void SeitenSpalte::vergessen() {
+    gemaltCache_.clear();
+    update();
+}
+
 QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenDerSeite(int seite) const {
+    QList<Gruppe> aus;
+    for (const Gemalt& g : gemalt(seite)) aus.append(g.g);
+    return aus;
+}
+
+const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
+    if (auto it = gemaltCache_.constFind(seite); it != gemaltCache_.constEnd()) return *it;
+    QList<Gemalt> aus;
+    QHash<QString, const Cue*> cues;
+    if (const Production* p = state_.currentProduction())
+        for (const Scene& sc : p->scenes)
+            for (const Cue& c : sc.cues)
+                if (!cues.contains(c.id)) cues.insert(c.id, &c);
+    const double s = spMassstab(state_);
+    auto* selbst = const_cast<SeitenSpalte*>(this);
+    QFont font = this->font();
+    font.setPixelSize(int(13 * s));
+    const QFontMetrics fm(font);
+    for (const Gruppe& g : gruppenBerechnen(seite, cues)) {
+        Gemalt gm;
+        gm.g = g;
+        for (const TextbookMarker& m : g.marken) {
+            const QColor c = tbMarkerStyle(state_, m, selbst, &cues).punktOderFarbe();
+            if (!gm.farben.contains(c)) gm.farben.append(c);
+        }
+        const QList<Schild> schilder = AppStateTextbookOps::schilder(const_cast<AppState&>(state_), g.marken);
+        const double f = schilder.size() >= 2 ? 5 * s : 0;
+        gm.gerahmt = schilder.size() >= 2;
+        gm.block = g.schild;
+        if (!screen_.aussen()) {
+            const double U = schilder.size() * 34 * s + std::max<qsizetype>(0, schilder.size() - 1) * 4 * s + 2 * f;
+            gm.block = QRectF(g.griff.right() + 2, g.punkt.y() - U / 2, 150 * s, U);
+        }
+        double y = gm.block.top() + f;
+        for (const Schild& sch : schilder) {
+            const MarkenStil st = tbMarkerStyle(state_, sch.marken.first(), selbst, &cues);
+            Gemalt::Feld feld;
+            feld.rect = QRectF(gm.block.left() + f, y, gm.block.width() - 2 * f, 34 * s);
+            feld.farbe = st.farbe;
+            feld.text = fm.elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.rect.width() - 14));
+            gm.felder.append(feld);
+            y += 34 * s + 4 * s;
+        }
+        aus.append(gm);
+    }
+    return *gemaltCache_.insert(seite, aus);
+}
+
+QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const {
     QList<Gruppe> aus;
     const Production* p = state_.currentProduction();
     if (!p) return aus;
     QList<TextbookMarker> marken;
+    const bool filter = !screen_.verborgeneTypen().isEmpty() || !screen_.verborgeneGewerke().isEmpty();
     for (const TextbookMarker& m : p->textbookMarkers) {
         if (m.page != seite) continue;
-        if (markeVerborgen(state_, m, screen_.verborgeneTypen(), screen_.verborgeneGewerke())) continue;
+        if (filter && markeVerborgen(state_, m, screen_.verborgeneTypen(), screen_.verborgeneGewerke())) continue;
         marken.append(m);
     }
+    Q_UNUSED(cues);
     if (marken.isEmpty()) return aus;
     // The marks being dragged show where they are dragged to.
     if (zug_ == Zug::Marke)
@@ -262,20 +320,18 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     p.drawText(r.adjusted(0, 0, -8, -6), Qt::AlignRight | Qt::AlignBottom, QString::number(i + 1));
 
     // Marks: leader lines and dots on the page, labels in the cue column.
-    const double s = spMassstab(state_);
     const QString gezogen = zugMarke_;
-    for (const Gruppe& g : gruppenDerSeite(i)) {
-        QList<QColor> farben;
-        for (const TextbookMarker& m : g.marken) {
-            const QColor c = tbMarkerStyle(state_, m, this).punktOderFarbe();
-            if (!farben.contains(c)) farben.append(c);
-        }
+    QFont font = p.font();
+    font.setPixelSize(int(13 * spMassstab(state_)));
+    p.setFont(font);
+    for (const Gemalt& gm : gemalt(i)) {
+        const Gruppe& g = gm.g;
         if (screen_.aussen()) {
             LeaderPainter linie;
             linie.start = QPointF(r.left(), g.linieY);
             linie.ende = g.punkt;
-            linie.farbe = farben.first();
-            if (farben.size() >= 2) linie.farben = farben;
+            linie.farbe = gm.farben.first();
+            if (gm.farben.size() >= 2) linie.farben = gm.farben;
             linie.breite = g.marken.size() >= 2 ? 1.6 : 1.2;
             linie.geknickt = g.versetzt;
             linie.male(p, size());
@@ -283,35 +339,19 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
         const bool heiss = gezogen == g.marken.first().id;
         const double d = heiss ? 16 : 10;
         p.setPen(QPen(Qt::white, heiss ? 2.5 : 1.5));
-        p.setBrush(farben.first());
+        p.setBrush(gm.farben.first());
         p.drawEllipse(g.griff.center(), d / 2, d / 2);
-        // The labels: stacked in the cue column ("aussen") or beside the dot ("frei").
-        const QList<Schild> schilder = AppStateTextbookOps::schilder(state_, g.marken);
-        const double f = schilder.size() >= 2 ? 5 * s : 0;
-        QRectF block = g.schild;
-        if (!screen_.aussen()) {
-            const double U = schilder.size() * 34 * s + std::max<qsizetype>(0, schilder.size() - 1) * 4 * s + 2 * f;
-            block = QRectF(g.griff.right() + 2, g.punkt.y() - U / 2, 150 * s, U);
-        }
-        if (schilder.size() >= 2) {
+        if (gm.gerahmt) {
             p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(block, 6, 6);
+            p.drawRoundedRect(gm.block, 6, 6);
         }
-        double y = block.top() + f;
-        QFont font = p.font();
-        font.setPixelSize(int(13 * s));
-        p.setFont(font);
-        for (const Schild& sch : schilder) {
-            const MarkenStil st = tbMarkerStyle(state_, sch.marken.first(), this);
-            const QRectF feld(block.left() + f, y, block.width() - 2 * f, 34 * s);
+        for (const Gemalt::Feld& feld : gm.felder) {
             p.setPen(Qt::NoPen);
-            p.setBrush(st.farbe);
-            p.drawRoundedRect(feld, 5, 5);
-            p.setPen(st.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white);
-            p.drawText(feld.adjusted(8, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       p.fontMetrics().elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.width() - 14)));
-            y += 34 * s + 4 * s;
+            p.setBrush(feld.farbe);
+            p.drawRoundedRect(feld.rect, 5, 5);
+            p.setPen(feld.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white);
+            p.drawText(feld.rect.adjusted(8, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, feld.text);
         }
     }
 
@@ -458,6 +498,7 @@ void SeitenSpalte::ziehen(QPointF pos) {
             m.x = neu.x();
             m.y = neu.y();
         }
+        gemaltCache_.remove(zugSeite_);
         update();
         break;
     }
@@ -510,6 +551,7 @@ void SeitenSpalte::loslassen(QPointF pos) {
         const QString id = zugMarke_;
         zugMarke_.clear();
         zugGruppe_.clear();
+        gemaltCache_.remove(i);
         if (bewegt) {
             for (const TextbookMarker& m : gruppe) AppStateTextbookOps::addTextbookMarker(state_, m);
         } else if (const Production* p = state_.currentProduction()) {
@@ -536,6 +578,7 @@ void SeitenSpalte::zugAbbrechen() {
     zug_ = Zug::Keiner;
     zugMarke_.clear();
     zugGruppe_.clear();
+    gemaltCache_.clear();
     update();
 }
 

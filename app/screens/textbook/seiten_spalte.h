@@ -10,6 +10,7 @@
 // nothing in the production until it is released; a drag that ends without a release
 // (grab lost, touch cancelled, Escape) leaves the production as it was.
 
+#include "models/scene.h"
 #include "models/textbook.h"
 
 #include <QHash>
@@ -29,6 +30,30 @@ class AppState;
 class SeitenSpalte : public QWidget {
     Q_OBJECT
 public:
+    struct Gruppe {
+        QList<TextbookMarker> marken;
+        QRectF griff;     // point handle
+        QRectF schild;    // label block in the cue column (empty in "frei")
+        QPointF punkt;
+        double linieY = 0;
+        bool versetzt = false;
+    };
+    // A group with what its paint needs, computed once per page until something changes.
+    struct Gemalt {
+        Gruppe g;
+        QList<QColor> farben;
+        QRectF block;
+        bool gerahmt = false;
+        struct Feld {
+            QRectF rect;
+            QColor farbe;
+            QString text;
+        };
+        QList<Feld> felder;
+    };
+    // What the marks of a page paint (computed once until something changes).
+    const QList<Gemalt>& geometrie(int seite) const { return gemalt(seite); }
+
     explicit SeitenSpalte(TextbookScreen& screen, QWidget* parent = nullptr);
 
     // Lays the rows out for a row width; the widget takes the column's size.
@@ -58,6 +83,8 @@ public:
     // opened in; a note gone meanwhile (deleted here, elsewhere or by undo) stays gone.
     void notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text);
     void bildErsetzt(int seite);
+    // Drops the computed marks (the state, a filter or the layout changed).
+    void vergessen();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -74,15 +101,9 @@ protected:
 
 private:
     enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen };
-    struct Gruppe {
-        QList<TextbookMarker> marken;
-        QRectF griff;     // point handle
-        QRectF schild;    // label block in the cue column (empty in "frei")
-        QPointF punkt;
-        double linieY = 0;
-        bool versetzt = false;
-    };
+    const QList<Gemalt>& gemalt(int seite) const;
     QList<Gruppe> gruppenDerSeite(int seite) const;
+    QList<Gruppe> gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const;
     void seiteMalen(QPainter& p, int i, bool nah);
     const QImage* bildFuer(int i, double breite);
     bool istNah(int i) const;
@@ -106,6 +127,7 @@ private:
     QHash<int, QImage> dekodiert_;
     QHash<int, int> dekodiertBreite_;
     int gemalt_ = 0;
+    mutable QHash<int, QList<Gemalt>> gemaltCache_;
 
     Zug zug_ = Zug::Keiner;
     int zugSeite_ = 0;

@@ -240,7 +240,7 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
             connect(a, &QAction::toggled, this, [this, menge, wert](bool sichtbar) {
                 if (sichtbar) menge->remove(wert);
                 else menge->insert(wert);
-                spalte_->update();
+                spalte_->vergessen();
             });
         };
         eintrag(QStringLiteral("Cues"), &verborgeneTypen_, QStringLiteral("cue"));
