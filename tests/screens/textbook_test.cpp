@@ -293,6 +293,33 @@ TEST_F(TextbookTest, DraggingAMarkMovesItsGroupOnlyOnRelease) {
     }
 }
 
+TEST_F(TextbookTest, ShiftMovesOnlyThePointOrOnlyTheLabel) {
+    pdfLegen(1);
+    TextbookMarker m;
+    m.type = QStringLiteral("scene");
+    m.sceneId = QStringLiteral("s1");
+    m.label = QStringLiteral("Erster Akt");
+    m.page = 0;
+    m.x = 0.5;
+    m.y = 0.3;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+
+    // Shift on the point: the point moves, the label stays where it stood.
+    ziehen(spalte()->griffVon(m.id)->center().toPoint(), auf(0, 0.5, 0.5), Qt::ShiftModifier);
+    ASSERT_NE(marke(m.id), nullptr);
+    EXPECT_NEAR(marke(m.id)->y, 0.5, 0.01);
+    EXPECT_NEAR(marke(m.id)->y + marke(m.id)->schildDy, 0.3, 0.01);
+
+    // Shift on the label block: only the label moves.
+    const auto schild = spalte()->schildVon(m.id);
+    ASSERT_TRUE(schild.has_value());
+    const QPoint von = schild->center().toPoint();
+    ziehen(von, von + QPoint(0, int(0.2 * spalte()->seitenRechteck(0).height())), Qt::ShiftModifier);
+    EXPECT_NEAR(marke(m.id)->y, 0.5, 0.01);
+    EXPECT_NEAR(marke(m.id)->y + marke(m.id)->schildDy, 0.5, 0.02);
+}
+
 TEST_F(TextbookTest, SidebarDropsPlaceAndMoveCues) {
     pdfLegen(2);
     const Scene& s = prod().scenes.first();

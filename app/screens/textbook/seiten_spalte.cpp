@@ -475,8 +475,11 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
                 zug_ = Zug::Marke;
                 zugMarke_ = g.marken.first().id;
                 zugGruppe_ = g.marken;
+                // Shift: on the point handle only the point moves, on the label block
+                // only the label (its offset from the point).
                 nurPunkt_ = mod.testFlag(Qt::ShiftModifier) && g.griff.contains(pos);
-                if (nurPunkt_) zugGruppe_ = {g.marken.first()};
+                nurSchild_ = mod.testFlag(Qt::ShiftModifier) && !nurPunkt_;
+                if (nurPunkt_ || nurSchild_) zugGruppe_ = {g.marken.first()};
                 return;
             }
     // Only a tap on the page itself places something; the columns beside it do not.
@@ -492,6 +495,13 @@ void SeitenSpalte::ziehen(QPointF pos) {
     case Zug::Radieren: radierenBis(zugSeite_, zugJetzt_); break;
     case Zug::Marke: {
         const QPointF d = zugJetzt_ - alt;
+        if (nurSchild_) {
+            TextbookMarker& m = zugGruppe_.first();
+            m.schildDy = std::clamp(m.y + m.schildDy + d.y(), 0.0, 1.0) - m.y;
+            gemaltCache_.remove(zugSeite_);
+            update();
+            break;
+        }
         for (TextbookMarker& m : zugGruppe_) {
             const QPointF neu = spKlemmen(QPointF(m.x, m.y) + d);
             if (nurPunkt_) m.schildDy -= neu.y() - m.y;  // the label stays where it stood

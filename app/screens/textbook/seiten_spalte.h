@@ -135,6 +135,7 @@ private:
     QPointF zugStartPos_;
     QString zugMarke_;
     bool nurPunkt_ = false;
+    bool nurSchild_ = false;
     QList<TextbookMarker> zugGruppe_;
     std::optional<int> ablageSeite_;
 };
