@@ -6,6 +6,7 @@
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
+#include "screens/textbook/textbook_screen.h"
 #include "screens/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "services/update_pruefung.h"
@@ -187,6 +188,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         if (i == tabs::uebertitel) seiten_->stapel()->addWidget(uebertitelSeite(state_));
         else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
+    setSeite(tabs::textbuch, new TextbookScreen(state_));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 

@@ -1,0 +1,793 @@
+#include "screens/textbook/seiten_spalte.h"
+
+#include "l10n/app_localizations.h"
+#include "models/production.h"
+#include "providers/app_state.h"
+#include "providers/app_state_textbook_ops.h"
+#include "screens/sidebar/loeschen_rueckweg.h"
+#include "screens/sidebar/ziehdaten.h"
+#include "screens/textbook/marken_stil.h"
+#include "screens/textbook/textbook_screen.h"
+#include "utils/regiebuch/maler.h"
+#include "utils/regiebuch/schilder.h"
+#include "utils/regiebuch/seitenbild.h"
+#include "utils/regiebuch/stift.h"
+#include "views/hinweise.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QInputDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTabletEvent>
+#include <QTouchEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kulisso {
+
+namespace {
+
+constexpr double kObenRand = 22;
+constexpr double kUnterKarte = 26;
+
+double spMassstab(const AppState& s) { return std::clamp(s.tbMarkerScale, 0.6, 1.3); }
+
+QPointF spKlemmen(QPointF p) { return {std::clamp(p.x(), 0.0, 1.0), std::clamp(p.y(), 0.0, 1.0)}; }
+
+}  // namespace
+
+SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
+    : QWidget(parent), screen_(screen), state_(screen.state()) {
+    setObjectName(QStringLiteral("tb-seiten"));
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    connect(&state_, &AppState::changed, this, [this] { gemaltCache_.clear(); });
+    // Only the preview repaints while the pen moves, and only its page.
+    connect(&screen_.entwurf(), &StiftEntwurf::geaendert, this, [this] {
+        const auto s = screen_.entwurf().seite;
+        if (s && *s >= 0 && *s < oben_.size()) update(seitenRechteck(int(*s)).toAlignedRect().adjusted(-4, -4, 4, 4));
+    });
+}
+
+void SeitenSpalte::auslegen(double zeilenBreite) {
+    breite_ = zeilenBreite;
+    const double N = screen_.notizBreite();
+    const double C = screen_.aussen() ? screen_.cueSpalteBreite() : 0;
+    seitenBreite_ = std::max(50.0, zeilenBreite - (N + 6) - (screen_.aussen() ? 6 + C : 0));
+    seitenX_ = screen_.aussen() ? C + 6 : 0;
+    const QList<double>& masse = screen_.verhaeltnisse();
+    const int n = screen_.seitenZahl();
+    oben_.resize(n);
+    hoehe_.resize(n);
+    double y = kObenRand;
+    for (int i = 0; i < n; ++i) {
+        const double r = i < masse.size() && masse[i] > 0 ? masse[i] : 0.707;
+        oben_[i] = y;
+        hoehe_[i] = seitenBreite_ / r;
+        y += hoehe_[i] + kUnterKarte;
+    }
+    setFixedSize(int(std::ceil(zeilenBreite)), int(std::ceil(y + kObenRand)));
+    gemaltCache_.clear();
+    update();
+}
+
+QRectF SeitenSpalte::seitenRechteck(int i) const {
+    if (i < 0 || i >= oben_.size()) return {};
+    return {seitenX_, oben_[i], seitenBreite_, hoehe_[i]};
+}
+
+std::optional<int> SeitenSpalte::zeileBei(double y) const {
+    if (oben_.isEmpty()) return std::nullopt;
+    auto it = std::upper_bound(oben_.begin(), oben_.end(), y);
+    return int(std::max<qsizetype>(0, (it - oben_.begin()) - 1));
+}
+
+QPointF SeitenSpalte::punktAuf(int seite, QPointF b) const {
+    const QRectF r = seitenRechteck(seite);
+    return {r.left() + b.x() * r.width(), r.top() + b.y() * r.height()};
+}
+
+QPointF SeitenSpalte::bruchAuf(int seite, QPointF p) const {
+    const QRectF r = seitenRechteck(seite);
+    if (r.isEmpty()) return {};
+    return {(p.x() - r.left()) / r.width(), (p.y() - r.top()) / r.height()};
+}
+
+bool SeitenSpalte::istNah(int i) const { return std::abs(i - screen_.aktuelleSeite()) <= screen_._seitenFenster(); }
+
+void SeitenSpalte::vergessen() {
+    gemaltCache_.clear();
+    update();
+}
+
+QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenDerSeite(int seite) const {
+    QList<Gruppe> aus;
+    for (const Gemalt& g : gemalt(seite)) aus.append(g.g);
+    return aus;
+}
+
+const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
+    if (auto it = gemaltCache_.constFind(seite); it != gemaltCache_.constEnd()) return *it;
+    QList<Gemalt> aus;
+    QHash<QString, const Cue*> cues;
+    if (const Production* p = state_.currentProduction())
+        for (const Scene& sc : p->scenes)
+            for (const Cue& c : sc.cues)
+                if (!cues.contains(c.id)) cues.insert(c.id, &c);
+    const double s = spMassstab(state_);
+    auto* selbst = const_cast<SeitenSpalte*>(this);
+    QFont font = this->font();
+    font.setPixelSize(int(13 * s));
+    const QFontMetrics fm(font);
+    for (const Gruppe& g : gruppenBerechnen(seite, cues)) {
+        Gemalt gm;
+        gm.g = g;
+        for (const TextbookMarker& m : g.marken) {
+            const QColor c = tbMarkerStyle(state_, m, selbst, &cues).punktOderFarbe();
+            if (!gm.farben.contains(c)) gm.farben.append(c);
+        }
+        const QList<Schild> schilder = AppStateTextbookOps::schilder(const_cast<AppState&>(state_), g.marken);
+        const double f = schilder.size() >= 2 ? 5 * s : 0;
+        gm.gerahmt = schilder.size() >= 2;
+        gm.block = g.schild;
+        if (!screen_.aussen()) {
+            const double U = schilder.size() * 34 * s + std::max<qsizetype>(0, schilder.size() - 1) * 4 * s + 2 * f;
+            gm.block = QRectF(g.griff.right() + 2, g.punkt.y() - U / 2, 150 * s, U);
+        }
+        double y = gm.block.top() + f;
+        for (const Schild& sch : schilder) {
+            const MarkenStil st = tbMarkerStyle(state_, sch.marken.first(), selbst, &cues);
+            Gemalt::Feld feld;
+            feld.rect = QRectF(gm.block.left() + f, y, gm.block.width() - 2 * f, 34 * s);
+            feld.farbe = st.farbe;
+            feld.text = fm.elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.rect.width() - 14));
+            gm.felder.append(feld);
+            y += 34 * s + 4 * s;
+        }
+        aus.append(gm);
+    }
+    return *gemaltCache_.insert(seite, aus);
+}
+
+QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const {
+    QList<Gruppe> aus;
+    const Production* p = state_.currentProduction();
+    if (!p) return aus;
+    QList<TextbookMarker> marken;
+    const bool filter = !screen_.verborgeneTypen().isEmpty() || !screen_.verborgeneGewerke().isEmpty();
+    for (const TextbookMarker& m : p->textbookMarkers) {
+        if (m.page != seite) continue;
+        if (filter && markeVerborgen(state_, m, screen_.verborgeneTypen(), screen_.verborgeneGewerke())) continue;
+        marken.append(m);
+    }
+    Q_UNUSED(cues);
+    if (marken.isEmpty()) return aus;
+    // The marks being dragged show where they are dragged to.
+    if (zug_ == Zug::Marke)
+        for (TextbookMarker& m : marken)
+            for (const TextbookMarker& z : zugGruppe_)
+                if (z.id == m.id) m = z;
+    const QRectF r = seitenRechteck(seite);
+    const double W = r.width(), H = r.height();
+    const double s = spMassstab(state_);
+    const double C = screen_.cueSpalteBreite();
+    for (const QList<TextbookMarker>& g : AppStateTextbookOps::groupLinkedMarkers(const_cast<AppState&>(state_), marken)) {
+        if (g.isEmpty()) continue;
+        Gruppe gr;
+        gr.marken = g;
+        const TextbookMarker& L = g.first();
+        const double ax = std::clamp(L.x * W, 0.0, W), ay = std::clamp(L.y * H, 0.0, H);
+        gr.punkt = QPointF(r.left() + ax, r.top() + ay);
+        const int n = int(AppStateTextbookOps::schilder(const_cast<AppState&>(state_), g).size());
+        const double f = n >= 2 ? 5 * s : 0;
+        const double U = n * 34 * s + std::max(0, n - 1) * 4 * s + 2 * f;
+        gr.versetzt = L.schildDy != 0;
+        const double yc = std::clamp(std::clamp(L.y + L.schildDy, 0.0, 1.0) * H - U / 2, 0.0, std::max(H - U, 0.0)) + U / 2;
+        gr.linieY = r.top() + (gr.versetzt ? yc : ay);
+        const double gx = std::clamp(ax - 16, std::min(2.0, std::max(W - 32, 0.0)), std::max(W - 32, 0.0));
+        gr.griff = QRectF(r.left() + gx, r.top() + ay - 16, 32, 32);
+        if (screen_.aussen()) gr.schild = QRectF(r.left() - 6 - C, r.top() + yc - U / 2, C, U);
+        aus.append(gr);
+    }
+    return aus;
+}
+
+std::optional<QRectF> SeitenSpalte::griffVon(const QString& markeId) const {
+    for (int i = 0; i < oben_.size(); ++i) {
+        if (!istNah(i)) continue;
+        for (const Gruppe& g : gruppenDerSeite(i))
+            if (g.marken.first().id == markeId) return g.griff;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> SeitenSpalte::schildVon(const QString& markeId) const {
+    for (int i = 0; i < oben_.size(); ++i) {
+        if (!istNah(i)) continue;
+        for (const Gruppe& g : gruppenDerSeite(i))
+            if (g.marken.first().id == markeId && !g.schild.isEmpty()) return g.schild;
+    }
+    return std::nullopt;
+}
+
+const QImage* SeitenSpalte::bildFuer(int i, double breite) {
+    const QList<QByteArray>& bilder = screen_.bilder();
+    if (i >= bilder.size() || bilder[i].isEmpty()) return nullptr;
+    const double dpr = devicePixelRatioF();
+    const int stufe = seitenBildBreite(breite, dpr);
+    auto it = dekodiert_.find(i);
+    if (it == dekodiert_.end() || dekodiertBreite_.value(i) != stufe) {
+        QImage bild = seitenBild(bilder[i], breite, dpr);
+        if (bild.isNull()) return nullptr;
+        it = dekodiert_.insert(i, bild);
+        dekodiertBreite_.insert(i, stufe);
+    }
+    return &it.value();
+}
+
+void SeitenSpalte::bildErsetzt(int seite) {
+    dekodiert_.remove(seite);
+    dekodiertBreite_.remove(seite);
+    if (seite >= 0 && seite < oben_.size()) update(seitenRechteck(seite).toAlignedRect());
+}
+
+void SeitenSpalte::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF sicht = e->rect();
+    // Pictures of pages outside the window are let go.
+    for (auto it = dekodiert_.begin(); it != dekodiert_.end();) {
+        if (!istNah(it.key())) {
+            dekodiertBreite_.remove(it.key());
+            it = dekodiert_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (oben_.isEmpty()) return;
+    const int von = zeileBei(sicht.top()).value_or(0);
+    for (int i = von; i < oben_.size() && oben_[i] <= sicht.bottom(); ++i) {
+        ++gemalt_;
+        seiteMalen(p, i, istNah(i));
+    }
+}
+
+void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
+    const QRectF r = seitenRechteck(i);
+    p.fillRect(r.adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 40));
+    p.fillRect(r, Qt::white);
+    if (!nah) return;
+    const Production* prod = state_.currentProduction();
+    if (const QImage* bild = bildFuer(i, r.width())) {
+        p.drawImage(r, *bild);
+    } else {
+        p.setPen(QColor(0x88, 0x88, 0x88));
+        p.drawText(r, Qt::AlignCenter,
+                   tbText(this, QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(i + 1) + QStringLiteral(" / ") +
+                       QString::number(screen_.seitenZahl()));
+        p.fillRect(QRectF(r.left() + r.width() * 0.3, r.center().y() + 16, r.width() * 0.4, 2), QColor(0x88, 0x88, 0x88, 90));
+    }
+    p.save();
+    p.translate(r.topLeft());
+    const QSizeF gr = r.size();
+    if (prod) {
+        for (const TextbookHighlight& h : prod->textbookHighlights)
+            if (h.page == i)
+                p.fillRect(QRectF(h.x * gr.width(), h.y * gr.height(), h.w * gr.width(), h.h * gr.height()),
+                           QColor::fromRgba(uint32_t(h.color)));
+        for (const TextbookStrike& s : prod->textbookStrikes)
+            if (s.page == i)
+                StrikeLinePainter{s.x1, s.y1, s.x2, s.y2, s.width, gr.width(), gr.height(), QColor::fromRgba(uint32_t(s.color))}
+                    .male(p, gr);
+        StiftMaler stift;
+        for (const TextbookZeichnung& z : prod->textbookZeichnungen)
+            if (z.page == i) stift.striche.append(z);
+        if (!stift.striche.isEmpty()) stift.male(p, gr);
+    }
+    if (zug_ == Zug::Strich && zugSeite_ == i)
+        StrikeLinePainter{zugStart_.x(), zugStart_.y(), zugJetzt_.x(), zugJetzt_.y(), 4, gr.width(), gr.height(),
+                          QColor::fromRgba(kStrichVorschauFarbe)}
+            .male(p, gr);
+    if (zug_ == Zug::Marker && zugSeite_ == i) {
+        const QRectF m = QRectF(QPointF(zugStart_.x() * gr.width(), zugStart_.y() * gr.height()),
+                                QPointF(zugJetzt_.x() * gr.width(), zugJetzt_.y() * gr.height()))
+                             .normalized();
+        p.fillRect(m, QColor::fromRgba(uint32_t(kHighlightFarbe)));
+    }
+    if (screen_.entwurf().seite == i) StiftVorschauMaler{&screen_.entwurf(), i}.male(p, gr);
+    p.restore();
+    if (ablageSeite_ == i) {
+        p.fillRect(r, QColor(0x18, 0x5F, 0xA5, 30));
+        p.setPen(QColor(0x18, 0x5F, 0xA5));
+        p.drawText(r, Qt::AlignCenter, tbText(this, QStringLiteral("Cue hier ablegen"), QStringLiteral("Drop cue here")));
+    }
+    // Page number in the corner.
+    p.setPen(QColor(0x99, 0x99, 0x99));
+    p.drawText(r.adjusted(0, 0, -8, -6), Qt::AlignRight | Qt::AlignBottom, QString::number(i + 1));
+
+    // Marks: leader lines and dots on the page, labels in the cue column.
+    const QString gezogen = zugMarke_;
+    QFont font = p.font();
+    font.setPixelSize(int(13 * spMassstab(state_)));
+    p.setFont(font);
+    for (const Gemalt& gm : gemalt(i)) {
+        const Gruppe& g = gm.g;
+        if (screen_.aussen()) {
+            LeaderPainter linie;
+            linie.start = QPointF(r.left(), g.linieY);
+            linie.ende = g.punkt;
+            linie.farbe = gm.farben.first();
+            if (gm.farben.size() >= 2) linie.farben = gm.farben;
+            linie.breite = g.marken.size() >= 2 ? 1.6 : 1.2;
+            linie.geknickt = g.versetzt;
+            linie.male(p, size());
+        }
+        const bool heiss = gezogen == g.marken.first().id;
+        const double d = heiss ? 16 : 10;
+        p.setPen(QPen(Qt::white, heiss ? 2.5 : 1.5));
+        p.setBrush(gm.farben.first());
+        p.drawEllipse(g.griff.center(), d / 2, d / 2);
+        if (gm.gerahmt) {
+            p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(gm.block, 6, 6);
+        }
+        for (const Gemalt::Feld& feld : gm.felder) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(feld.farbe);
+            p.drawRoundedRect(feld.rect, 5, 5);
+            p.setPen(feld.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white);
+            p.drawText(feld.rect.adjusted(8, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, feld.text);
+        }
+    }
+
+    // The margin column: each note at its height, with its arrow into the page.
+    if (!prod) return;
+    const double nx = r.right() + 6, nb = screen_.notizBreite();
+    QFont nf = p.font();
+    nf.setPixelSize(int(state_.tbNoteFontSize));
+    p.setFont(nf);
+    Q_UNUSED(nx);
+    Q_UNUSED(nb);
+    for (const TextbookNote& n : prod->textbookNotes) {
+        if (n.page != i) continue;
+        const QRectF feld = notizFeld(n);
+        p.setPen(n.text.isEmpty() ? QColor(0x99, 0x99, 0x99) : QColor(0x22, 0x22, 0x22));
+        p.drawText(feld, Qt::TextWordWrap,
+                   n.text.isEmpty() ? tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")) : n.text);
+        if (n.hasArrow) {
+            const double ay = r.top() + n.arrowY * r.height();
+            p.setPen(QPen(QColor(0xE5, 0x39, 0x35), 1.2));
+            p.drawLine(QPointF(r.left() + n.arrowX * r.width(), ay), QPointF(r.right(), ay));
+        }
+    }
+}
+
+// ---- Margin notes ------------------------------------------------------------------
+
+QRectF SeitenSpalte::notizFeld(const TextbookNote& n) const {
+    const QRectF r = seitenRechteck(int(n.page));
+    if (r.isEmpty()) return {};
+    QFont f = font();
+    f.setPixelSize(int(state_.tbNoteFontSize));
+    return {r.right() + 6, r.top() + n.y * r.height(), screen_.notizBreite(), QFontMetricsF(f).height() * 3};
+}
+
+std::optional<QString> SeitenSpalte::notizBei(QPointF pos) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return std::nullopt;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.page >= 0 && n.page < oben_.size() && istNah(int(n.page)) && notizFeld(n).contains(pos)) return n.id;
+    return std::nullopt;
+}
+
+void SeitenSpalte::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QPointF pos = e->position();
+    const auto zeile = zeileBei(pos.y());
+    const QRectF r = zeile ? seitenRechteck(*zeile) : QRectF();
+    if (!zeile || pos.x() < r.right() + 6) return QWidget::mouseDoubleClickEvent(e);
+    if (const auto id = notizBei(pos)) return notizBearbeiten(*id);
+    // A double click in the empty margin starts a note at that height.
+    TextbookNote n;
+    n.page = *zeile;
+    n.y = std::clamp((pos.y() - r.top()) / r.height(), 0.0, 1.0);
+    n.arrowY = n.y;
+    AppStateTextbookOps::addTextbookNote(state_, n);
+    notizBearbeiten(n.id);
+}
+
+void SeitenSpalte::notizBearbeiten(const QString& notizId) {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    QString text;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId) text = n.text;
+    auto* d = new QInputDialog(this);
+    d->setObjectName(QStringLiteral("tb-notiz-dialog"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setInputMode(QInputDialog::TextInput);
+    d->setLabelText(tbText(this, QStringLiteral("Notiz"), QStringLiteral("Note")));
+    d->setTextValue(text);
+    const QString prodId = p->id;
+    connect(d, &QInputDialog::textValueSelected, this,
+            [this, prodId, notizId](const QString& t) { notizSchreiben(prodId, notizId, t); });
+    d->open();
+}
+
+void SeitenSpalte::notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text) {
+    const Production* p = state_.currentProduction();
+    if (!p || p->id != produktionId) return;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId) {
+            if (n.text == text.trimmed()) return;
+            TextbookNote neu = n;
+            neu.text = text.trimmed();
+            AppStateTextbookOps::addTextbookNote(state_, neu);
+            return;
+        }
+}
+
+// ---- Pointer ---------------------------------------------------------------------
+
+void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiererSpitze) {
+    const auto zeile = zeileBei(pos.y());
+    if (!zeile) return;
+    const int i = *zeile;
+    zugSeite_ = i;
+    zugStartPos_ = pos;
+    zugStart_ = zugJetzt_ = spKlemmen(bruchAuf(i, pos));
+    const QString w = screen_.werkzeug();
+    if (radiererSpitze || (w == QLatin1String("stift") && screen_.radierer())) {
+        zug_ = Zug::Radieren;
+        radierenBis(i, zugStart_);
+        return;
+    }
+    if (w == QLatin1String("stift")) {
+        zug_ = Zug::Stift;
+        screen_.entwurf().beginne(i, 0, zugStart_);
+        return;
+    }
+    if (w == QLatin1String("strike")) {
+        zug_ = Zug::Strich;
+        return;
+    }
+    if (screen_.textmarker()) {
+        zug_ = Zug::Marker;
+        return;
+    }
+    if (istNah(i))
+        for (const Gruppe& g : gruppenDerSeite(i))
+            if (g.griff.contains(pos) || g.schild.contains(pos)) {
+                zug_ = Zug::Marke;
+                zugMarke_ = g.marken.first().id;
+                zugGruppe_ = g.marken;
+                // Shift: on the point handle only the point moves, on the label block
+                // only the label (its offset from the point).
+                nurPunkt_ = mod.testFlag(Qt::ShiftModifier) && g.griff.contains(pos);
+                nurSchild_ = mod.testFlag(Qt::ShiftModifier) && !nurPunkt_;
+                if (nurPunkt_ || nurSchild_) zugGruppe_ = {g.marken.first()};
+                return;
+            }
+    // Only a tap on the page itself places something; the columns beside it do not.
+    if (seitenRechteck(i).contains(pos)) zug_ = Zug::Tippen;
+}
+
+void SeitenSpalte::ziehen(QPointF pos) {
+    if (zug_ == Zug::Keiner) return;
+    const QPointF alt = zugJetzt_;
+    zugJetzt_ = spKlemmen(bruchAuf(zugSeite_, pos));
+    switch (zug_) {
+    case Zug::Stift: screen_.entwurf().weiter(0, zugJetzt_); break;
+    case Zug::Radieren: radierenBis(zugSeite_, zugJetzt_); break;
+    case Zug::Marke: {
+        const QPointF d = zugJetzt_ - alt;
+        if (nurSchild_) {
+            TextbookMarker& m = zugGruppe_.first();
+            m.schildDy = std::clamp(m.y + m.schildDy + d.y(), 0.0, 1.0) - m.y;
+            gemaltCache_.remove(zugSeite_);
+            update();
+            break;
+        }
+        for (TextbookMarker& m : zugGruppe_) {
+            const QPointF neu = spKlemmen(QPointF(m.x, m.y) + d);
+            if (nurPunkt_) m.schildDy -= neu.y() - m.y;  // the label stays where it stood
+            m.x = neu.x();
+            m.y = neu.y();
+        }
+        gemaltCache_.remove(zugSeite_);
+        update();
+        break;
+    }
+    default: update(seitenRechteck(zugSeite_).toAlignedRect().adjusted(-4, -4, 4, 4));
+    }
+}
+
+void SeitenSpalte::loslassen(QPointF pos) {
+    ziehen(pos);
+    const Zug zug = zug_;
+    zug_ = Zug::Keiner;
+    const int i = zugSeite_;
+    const bool bewegt = (pos - zugStartPos_).manhattanLength() > 4;
+    switch (zug) {
+    case Zug::Stift: {
+        const QList<QPointF> punkte = screen_.entwurf().ende();
+        const QRectF r = seitenRechteck(i);
+        if (punkte.isEmpty()) break;
+        TextbookZeichnung z;
+        z.page = i;
+        z.punkte = alsPunkte(strichVereinfachen(punkte, r.width() > 0 ? r.height() / r.width() : 1));
+        AppStateTextbookOps::addTextbookZeichnung(state_, z);
+        break;
+    }
+    case Zug::Strich:
+        if (bewegt) {
+            TextbookStrike s;
+            s.page = i;
+            s.x1 = zugStart_.x();
+            s.y1 = zugStart_.y();
+            s.x2 = zugJetzt_.x();
+            s.y2 = zugJetzt_.y();
+            AppStateTextbookOps::addTextbookStrike(state_, s);
+        }
+        break;
+    case Zug::Marker:
+        if (bewegt) {
+            const QRectF m = QRectF(zugStart_, zugJetzt_).normalized();
+            TextbookHighlight h;
+            h.page = i;
+            h.x = m.x();
+            h.y = m.y();
+            h.w = m.width();
+            h.h = m.height();
+            AppStateTextbookOps::addTextbookHighlight(state_, h);
+        }
+        break;
+    case Zug::Marke: {
+        const QList<TextbookMarker> gruppe = zugGruppe_;
+        const QString id = zugMarke_;
+        zugMarke_.clear();
+        zugGruppe_.clear();
+        gemaltCache_.remove(i);
+        if (bewegt) {
+            for (const TextbookMarker& m : gruppe) AppStateTextbookOps::addTextbookMarker(state_, m);
+        } else if (const Production* p = state_.currentProduction()) {
+            for (const TextbookMarker& m : p->textbookMarkers)
+                if (m.id == id) {
+                    tippen(i, zugStart_, pos);
+                    break;
+                }
+        }
+        update();
+        break;
+    }
+    case Zug::Tippen:
+        if (!bewegt) tippen(i, zugStart_, pos);
+        break;
+    default: break;
+    }
+    update(seitenRechteck(i).toAlignedRect().adjusted(-4, -4, 4, 4));
+}
+
+void SeitenSpalte::zugAbbrechen() {
+    // Nothing was written while dragging: forgetting the drag puts everything back.
+    if (zug_ == Zug::Stift) screen_.entwurf().ende();
+    zug_ = Zug::Keiner;
+    zugMarke_.clear();
+    zugGruppe_.clear();
+    gemaltCache_.clear();
+    update();
+}
+
+void SeitenSpalte::radierenBis(int seite, QPointF bruch) {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const QRectF r = seitenRechteck(seite);
+    const double aspect = r.width() > 0 ? r.height() / r.width() : 1;
+    QStringList weg;
+    const QPointF von = zug_ == Zug::Radieren && zugJetzt_ != bruch ? zugJetzt_ : zugStart_;
+    for (const TextbookZeichnung& z : p->textbookZeichnungen)
+        if (z.page == seite && strichGetroffen(z, von, bruch, aspect, 0.01)) weg << z.id;
+    if (!weg.isEmpty()) AppStateTextbookOps::removeTextbookZeichnungen(state_, weg);
+}
+
+void SeitenSpalte::tippen(int seite, QPointF bruch, QPointF pos) {
+    const Production* p = state_.currentProduction();
+    if (!p || !istNah(seite)) return;
+    for (const Gruppe& g : gruppenDerSeite(seite))
+        if (g.griff.contains(pos) || g.schild.contains(pos)) {
+            const TextbookMarker& m = g.marken.first();
+            if (const auto quelle = screen_.verknuepfQuelle()) {
+                // Link mode: the tapped mark joins the source's block.
+                for (const TextbookMarker& q : p->textbookMarkers)
+                    if (q.id == *quelle && q.id != m.id) {
+                        if (!q.cueId.isEmpty() && !m.cueId.isEmpty() && q.type == QLatin1String("cue") &&
+                            m.type == QLatin1String("cue")) {
+                            state_.linkCues(q.cueId, m.cueId);
+                        } else {
+                            TextbookMarker neu = m;
+                            neu.linkCueId = q.cueId.isEmpty() ? q.id : q.cueId;
+                            AppStateTextbookOps::addTextbookMarker(state_, neu);
+                        }
+                        break;
+                    }
+                screen_.verknuepfenAbbrechen();
+                return;
+            }
+            markeAktionen(m, mapToGlobal(pos.toPoint()));
+            return;
+        }
+    if (screen_.werkzeug() == QLatin1String("none") && !screen_.textmarker()) platzierDialog(seite, bruch);
+}
+
+void SeitenSpalte::markeAktionen(const TextbookMarker& m, QPoint global) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("tb-marken-menue"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString id = m.id;
+    const QString label = tbMarkerStyle(state_, m, this).label;
+    menu->addAction(tbText(this, QStringLiteral("Verknüpfen"), QStringLiteral("Link")), this,
+                    [this, id] { screen_.setVerknuepfQuelle(id); });
+    menu->addAction(tbText(this, QStringLiteral("Löschen"), QStringLiteral("Delete")), this, [this, id, label] {
+        const auto ziel = loeschenMitRueckweg(state_, [this, id] { AppStateTextbookOps::removeTextbookMarker(state_, id); });
+        if (ziel) showUndoSnack(this, label, *ziel);
+    });
+    menu->popup(global);
+}
+
+void SeitenSpalte::platzierDialog(int seite, QPointF bruch) {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    auto* d = new QDialog(this);
+    d->setObjectName(QStringLiteral("tb-platzieren"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(tbText(this, QStringLiteral("Cue setzen"), QStringLiteral("Place cue")));
+    auto* l = new QVBoxLayout(d);
+    auto* liste = new QListWidget(d);
+    liste->setObjectName(QStringLiteral("tb-platzieren-liste"));
+    // The cues of the current scene (else the first), those not on a page yet.
+    const Scene* sc = nullptr;
+    for (const Scene& s : p->scenes)
+        if (state_.currentSceneId && s.id == *state_.currentSceneId) sc = &s;
+    if (!sc && !p->scenes.isEmpty()) sc = &p->scenes.first();
+    if (sc)
+        for (const Cue& c : sc->cues) {
+            if (AppStateTextbookOps::hasTbMarker(state_, c.id)) continue;
+            auto* it = new QListWidgetItem(c.displayNum() + QStringLiteral("  ") + c.title, liste);
+            it->setData(Qt::UserRole, c.id);
+        }
+    if (liste->count()) liste->setCurrentRow(0);
+    l->addWidget(liste);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
+    l->addWidget(knoepfe);
+    connect(knoepfe, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    const QString sceneId = sc ? sc->id : QString();
+    connect(knoepfe, &QDialogButtonBox::accepted, d, [this, d, liste, seite, bruch, sceneId] {
+        if (auto* it = liste->currentItem()) {
+            TextbookMarker m;
+            m.type = QStringLiteral("cue");
+            m.page = seite;
+            m.x = bruch.x();
+            m.y = bruch.y();
+            m.cueId = it->data(Qt::UserRole).toString();
+            m.sceneId = sceneId;
+            AppStateTextbookOps::addTextbookMarker(state_, m);
+        }
+        d->accept();
+    });
+    d->open();
+}
+
+void SeitenSpalte::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    druecken(e->position(), e->modifiers(), false);
+}
+void SeitenSpalte::mouseMoveEvent(QMouseEvent* e) {
+    if (e->buttons() & Qt::LeftButton) ziehen(e->position());
+}
+void SeitenSpalte::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && zug_ != Zug::Keiner) loslassen(e->position());
+}
+
+void SeitenSpalte::tabletEvent(QTabletEvent* e) {
+    const bool spitze = e->pointerType() == QPointingDevice::PointerType::Eraser;
+    switch (e->type()) {
+    case QEvent::TabletPress: druecken(e->position(), e->modifiers(), spitze); break;
+    case QEvent::TabletMove: ziehen(e->position()); break;
+    case QEvent::TabletRelease:
+        if (zug_ != Zug::Keiner) loslassen(e->position());
+        break;
+    default: break;
+    }
+    e->accept();
+}
+
+bool SeitenSpalte::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: {
+        auto* t = static_cast<QTouchEvent*>(e);
+        if (t->points().isEmpty()) return true;
+        const QPointF pos = t->points().first().position();
+        if (e->type() == QEvent::TouchBegin) druecken(pos, t->modifiers(), false);
+        else if (e->type() == QEvent::TouchUpdate) ziehen(pos);
+        else if (zug_ != Zug::Keiner) loslassen(pos);
+        e->accept();
+        return true;
+    }
+    case QEvent::TouchCancel:
+    case QEvent::UngrabMouse:
+        zugAbbrechen();
+        return true;
+    default: return QWidget::event(e);
+    }
+}
+
+void SeitenSpalte::dragEnterEvent(QDragEnterEvent* e) {
+    if (!ziehDatenLesen(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void SeitenSpalte::dragMoveEvent(QDragMoveEvent* e) {
+    const auto z = zeileBei(e->position().y());
+    if (ablageSeite_ != z) {
+        ablageSeite_ = z;
+        update();
+    }
+    e->acceptProposedAction();
+}
+
+void SeitenSpalte::dragLeaveEvent(QDragLeaveEvent*) {
+    ablageSeite_.reset();
+    update();
+}
+
+void SeitenSpalte::dropEvent(QDropEvent* e) {
+    ablageSeite_.reset();
+    update();
+    const QMap<QString, QString> d = ziehDatenLesen(e->mimeData());
+    const auto z = zeileBei(e->position().y());
+    Production* p = state_.currentProduction();
+    if (d.isEmpty() || !z || !p) return;
+    const QPointF b = spKlemmen(bruchAuf(*z, e->position()));
+    const QString typ = d.value(QStringLiteral("type"));
+    e->acceptProposedAction();
+    // A cue or scene already on the pages moves to the drop; otherwise it is placed.
+    for (const TextbookMarker& m : p->textbookMarkers) {
+        const bool gleich = typ == QLatin1String("cue")
+                                ? (m.type == QLatin1String("cue") && m.cueId == d.value(QStringLiteral("cueId")))
+                                : (m.type == QLatin1String("scene") && m.sceneId == d.value(QStringLiteral("sceneId")));
+        if (gleich) {
+            TextbookMarker neu = m;
+            neu.page = *z;
+            neu.x = b.x();
+            neu.y = b.y();
+            AppStateTextbookOps::addTextbookMarker(state_, neu);
+            return;
+        }
+    }
+    TextbookMarker m;
+    m.type = typ == QLatin1String("scene") ? QStringLiteral("scene") : QStringLiteral("cue");
+    m.page = *z;
+    m.x = b.x();
+    m.y = b.y();
+    m.sceneId = d.value(QStringLiteral("sceneId"));
+    m.cueId = d.value(QStringLiteral("cueId"));
+    m.label = typ == QLatin1String("scene") ? d.value(QStringLiteral("title")) : d.value(QStringLiteral("cueNum"));
+    AppStateTextbookOps::addTextbookMarker(state_, m);
+}
+
+}  // namespace kulisso

@@ -1,0 +1,143 @@
+#pragma once
+// The column of prompt-book pages as one painted widget: for each page row the cue
+// column, the page (picture, highlights, strikes, pen strokes, marks layer) and the
+// margin column with its notes. Paints and hit-tests only the rows that meet the
+// visible area; rows far from the current page are blank of their full height.
+//
+// Pointer input goes by the chosen tool: pen, strike and highlighter draw; without a
+// tool a mark's point handle drags its link group (Shift: the point alone), a tap on a
+// mark offers its actions, a tap on the page the placement dialog. A drag changes
+// nothing in the production until it is released; a drag that ends without a release
+// (grab lost, touch cancelled, Escape) leaves the production as it was.
+
+#include "models/scene.h"
+#include "models/textbook.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <optional>
+
+namespace kulisso {
+
+class TextbookScreen;
+class AppState;
+
+class SeitenSpalte : public QWidget {
+    Q_OBJECT
+public:
+    struct Gruppe {
+        QList<TextbookMarker> marken;
+        QRectF griff;     // point handle
+        QRectF schild;    // label block in the cue column (empty in "frei")
+        QPointF punkt;
+        double linieY = 0;
+        bool versetzt = false;
+    };
+    // A group with what its paint needs, computed once per page until something changes.
+    struct Gemalt {
+        Gruppe g;
+        QList<QColor> farben;
+        QRectF block;
+        bool gerahmt = false;
+        struct Feld {
+            QRectF rect;
+            QColor farbe;
+            QString text;
+        };
+        QList<Feld> felder;
+    };
+    // What the marks of a page paint (computed once until something changes).
+    const QList<Gemalt>& geometrie(int seite) const { return gemalt(seite); }
+
+    explicit SeitenSpalte(TextbookScreen& screen, QWidget* parent = nullptr);
+
+    // Lays the rows out for a row width; the widget takes the column's size.
+    void auslegen(double zeilenBreite);
+    double zeilenBreite() const { return breite_; }
+    double seitenBreite() const { return seitenBreite_; }
+    // The page rectangle of row i in widget coordinates.
+    QRectF seitenRechteck(int i) const;
+    // The row under a widget y (nearest row), none without pages.
+    std::optional<int> zeileBei(double y) const;
+    // The widget point of a page fraction, and back.
+    QPointF punktAuf(int seite, QPointF bruch) const;
+    QPointF bruchAuf(int seite, QPointF punkt) const;
+    // The point handle of the group led by a mark (32 × 32), for tests and hit tests.
+    std::optional<QRectF> griffVon(const QString& markeId) const;
+    // The label block of the group led by a mark in the cue column.
+    std::optional<QRectF> schildVon(const QString& markeId) const;
+    // Decoded pictures held (page → picture at one width step).
+    int bilderImSpeicher() const { return int(dekodiert_.size()); }
+    // Paints counted since start (for tests of the pen preview).
+    int seitenGemalt() const { return gemalt_; }
+    QString gezogeneMarke() const { return zugMarke_; }
+    void zugAbbrechen();
+    // The margin note of a page row at a widget point (its text block), none elsewhere.
+    std::optional<QString> notizBei(QPointF pos) const;
+    // Writes a note's text: only into the note of that id in the production it was
+    // opened in; a note gone meanwhile (deleted here, elsewhere or by undo) stays gone.
+    void notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text);
+    void bildErsetzt(int seite);
+    // Drops the computed marks (the state, a filter or the layout changed).
+    void vergessen();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void tabletEvent(QTabletEvent* e) override;
+    bool event(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen };
+    const QList<Gemalt>& gemalt(int seite) const;
+    QList<Gruppe> gruppenDerSeite(int seite) const;
+    QList<Gruppe> gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const;
+    void seiteMalen(QPainter& p, int i, bool nah);
+    const QImage* bildFuer(int i, double breite);
+    bool istNah(int i) const;
+    void druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiererSpitze);
+    void ziehen(QPointF pos);
+    void loslassen(QPointF pos);
+    void radierenBis(int seite, QPointF bruch);
+    void tippen(int seite, QPointF bruch, QPointF pos);
+    void markeAktionen(const TextbookMarker& m, QPoint global);
+    void platzierDialog(int seite, QPointF bruch);
+    void notizBearbeiten(const QString& notizId);
+    QRectF notizFeld(const TextbookNote& n) const;
+
+    TextbookScreen& screen_;
+    AppState& state_;
+    double breite_ = 0;
+    double seitenBreite_ = 50;
+    double seitenX_ = 0;
+    QList<double> oben_;   // top of each row
+    QList<double> hoehe_;  // page height of each row
+    QHash<int, QImage> dekodiert_;
+    QHash<int, int> dekodiertBreite_;
+    int gemalt_ = 0;
+    mutable QHash<int, QList<Gemalt>> gemaltCache_;
+
+    Zug zug_ = Zug::Keiner;
+    int zugSeite_ = 0;
+    QPointF zugStart_, zugJetzt_;  // page fractions
+    QPointF zugStartPos_;
+    QString zugMarke_;
+    bool nurPunkt_ = false;
+    bool nurSchild_ = false;
+    QList<TextbookMarker> zugGruppe_;
+    std::optional<int> ablageSeite_;
+};
+
+}  // namespace kulisso

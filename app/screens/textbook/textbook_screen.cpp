@@ -1,0 +1,736 @@
+#include "screens/textbook/textbook_screen.h"
+
+#include "l10n/app_localizations.h"
+#include "models/production.h"
+#include "providers/app_state.h"
+#include "providers/app_state_textbook_ops.h"
+#include "screens/textbook/marken_stil.h"
+#include "screens/textbook/regiebuch_liste_ansicht.h"
+#include "screens/textbook/seiten_spalte.h"
+#include "services/seitenbilder.h"
+#include "utils/ansicht/notiz_spalte.h"
+#include "utils/regiebuch/maler.h"
+#include "utils/regiebuch/regiebuch_liste.h"
+#include "views/hinweise.h"
+#include "views/icons.h"
+#include "views/kleine_ansichten.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kulisso {
+
+namespace {
+
+enum TbInhalt { kLaden, kFehler, kPdf, kText, kListe, kLeer };
+
+TextbookScreen::BesetzungsDialog& tbBesetzungsDialog() {
+    static TextbookScreen::BesetzungsDialog d;
+    return d;
+}
+
+QToolButton* tbKnopf(QWidget* eltern, const QString& name, bool umschalter) {
+    auto* k = new QToolButton(eltern);
+    k->setObjectName(name);
+    k->setCheckable(umschalter);
+    k->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    k->setFocusPolicy(Qt::NoFocus);
+    return k;
+}
+
+QString tbSchluessel(const Production* p) { return p ? p->id + QLatin1Char('\n') + p->textbookPdfFile : QString(); }
+
+}  // namespace
+
+void TextbookScreen::setBesetzungsDialog(BesetzungsDialog d) { tbBesetzungsDialog() = std::move(d); }
+
+TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
+    setObjectName(QStringLiteral("textbook-screen"));
+    setFocusPolicy(Qt::StrongFocus);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+
+    toolbar_ = new QWidget(this);
+    toolbar_->setObjectName(QStringLiteral("tb-toolbar"));
+    toolbarBauen(toolbar_);
+    l->addWidget(toolbar_);
+
+    band_ = new QWidget(this);
+    band_->setObjectName(QStringLiteral("tb-verknuepfen-band"));
+    {
+        auto* bl = new QHBoxLayout(band_);
+        bl->setContentsMargins(12, 4, 12, 4);
+        bandText_ = new QLabel(band_);
+        bl->addWidget(bandText_, 1);
+        auto* abbrechen = new QPushButton(band_);
+        abbrechen->setObjectName(QStringLiteral("tb-verknuepfen-abbrechen"));
+        connect(abbrechen, &QPushButton::clicked, this, &TextbookScreen::verknuepfenAbbrechen);
+        bl->addWidget(abbrechen);
+    }
+    band_->hide();
+    l->addWidget(band_);
+
+    meldung_ = new QLabel(this);
+    meldung_->setObjectName(QStringLiteral("tb-meldung"));
+    meldung_->setStyleSheet(QStringLiteral("color: #E53935; padding: 4px 12px;"));
+    meldung_->setWordWrap(true);
+    meldung_->hide();
+    l->addWidget(meldung_);
+
+    stapel_ = new QStackedWidget(this);
+    l->addWidget(stapel_, 1);
+
+    // Loading.
+    {
+        auto* w = new QWidget(stapel_);
+        auto* vl = new QVBoxLayout(w);
+        vl->addStretch();
+        auto* spinner = new QProgressBar(w);
+        spinner->setRange(0, 0);
+        spinner->setMaximumWidth(160);
+        vl->addWidget(spinner, 0, Qt::AlignHCenter);
+        ladeText_ = new QLabel(w);
+        ladeText_->setObjectName(QStringLiteral("tb-laden"));
+        vl->addWidget(ladeText_, 0, Qt::AlignHCenter);
+        vl->addStretch();
+        stapel_->addWidget(w);
+    }
+    fehlerLabel_ = new QLabel(stapel_);
+    fehlerLabel_->setObjectName(QStringLiteral("tb-fehler"));
+    fehlerLabel_->setAlignment(Qt::AlignCenter);
+    fehlerLabel_->setWordWrap(true);
+    fehlerLabel_->setStyleSheet(QStringLiteral("color: #E53935;"));
+    stapel_->addWidget(fehlerLabel_);
+
+    // The PDF viewer: band of marks without a page, page bar, the scrolling column.
+    pdfSeite_ = new QWidget(stapel_);
+    {
+        auto* vl = new QVBoxLayout(pdfSeite_);
+        vl->setContentsMargins(0, 0, 0, 0);
+        vl->setSpacing(0);
+        ohneSeite_ = new QWidget(pdfSeite_);
+        ohneSeite_->setObjectName(QStringLiteral("tb-ohne-seite"));
+        auto* ol = new QHBoxLayout(ohneSeite_);
+        ol->setContentsMargins(12, 4, 12, 4);
+        ohneSeiteText_ = new QLabel(ohneSeite_);
+        ol->addWidget(ohneSeiteText_, 1);
+        vl->addWidget(ohneSeite_);
+        auto* leiste = new QWidget(pdfSeite_);
+        leiste->setObjectName(QStringLiteral("tb-seitenleiste"));
+        leiste->setFixedHeight(34);
+        seitenLeisteBauen(leiste);
+        vl->addWidget(leiste);
+        scroll_ = new QScrollArea(pdfSeite_);
+        scroll_->setObjectName(QStringLiteral("tb-ansicht"));
+        scroll_->setWidgetResizable(false);
+        scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        scroll_->setBackgroundRole(QPalette::Mid);
+        spalte_ = new SeitenSpalte(*this);
+        scroll_->setWidget(spalte_);
+        scroll_->viewport()->installEventFilter(this);
+        connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &TextbookScreen::_onScroll);
+        vl->addWidget(scroll_, 1);
+    }
+    stapel_->addWidget(pdfSeite_);
+
+    text_ = new QPlainTextEdit(stapel_);
+    text_->setObjectName(QStringLiteral("tb-text"));
+    text_->setReadOnly(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    stapel_->addWidget(text_);
+
+    liste_ = new RegiebuchListeAnsicht(state_, stapel_);
+    stapel_->addWidget(liste_);
+
+    leer_ = new EmptyState(ic::picture_as_pdf, tbText(this, QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")),
+                           tbText(this, QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")),
+                           nullptr, stapel_);
+    leer_->setObjectName(QStringLiteral("tb-leer"));
+    stapel_->addWidget(leer_);
+
+    connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this, &TextbookScreen::_seiteFertig);
+    // A press anywhere gives the screen the keyboard (Escape, undo) unless a field has it.
+    qApp->installEventFilter(this);
+
+    pdfWahl_ = [](QWidget* eltern, std::function<void(std::optional<QString>)> fertig) {
+        auto* d = new QFileDialog(eltern, tbText(eltern, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setNameFilter(QStringLiteral("PDF (*.pdf *.PDF)"));
+        d->setFileMode(QFileDialog::ExistingFile);
+        QObject::connect(d, &QFileDialog::fileSelected, d, [fertig](const QString& f) { fertig(f); });
+        QObject::connect(d, &QFileDialog::rejected, d, [fertig] { fertig(std::nullopt); });
+        d->open();
+    };
+    folgen(&state_, &AppState::changed);
+    texteSetzen();
+}
+
+TextbookScreen::~TextbookScreen() { qApp->removeEventFilter(this); }
+
+// ---- Toolbar and page bar -----------------------------------------------------------
+
+void TextbookScreen::toolbarBauen(QWidget* leiste) {
+    auto* hl = new QHBoxLayout(leiste);
+    hl->setContentsMargins(8, 4, 8, 4);
+    ladenKnopf_ = tbKnopf(leiste, QStringLiteral("tb-pdf-laden"), false);
+    connect(ladenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_pickPdf);
+    hl->addWidget(ladenKnopf_);
+    entfernenKnopf_ = tbKnopf(leiste, QStringLiteral("tb-pdf-entfernen"), false);
+    connect(entfernenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_pdfEntfernen);
+    hl->addWidget(entfernenKnopf_);
+    hl->addSpacing(12);
+    for (const QString& w : {QStringLiteral("none"), QStringLiteral("strike"), QStringLiteral("stift")}) {
+        auto* k = tbKnopf(leiste, QStringLiteral("tb-werkzeug-") + w, true);
+        connect(k, &QToolButton::clicked, this, [this, w] { setWerkzeug(w); });
+        werkzeugKnoepfe_.insert(w, k);
+        hl->addWidget(k);
+    }
+    radiererKnopf_ = tbKnopf(leiste, QStringLiteral("stift-radierer"), true);
+    {
+        QPixmap bild(16, 16);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        RadiererBild{QColor(0x55, 0x55, 0x55)}.male(p, QSizeF(16, 16));
+        radiererKnopf_->setIcon(QIcon(bild));
+        radiererKnopf_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    connect(radiererKnopf_, &QToolButton::clicked, this, [this](bool an) { setRadierer(an); });
+    hl->addWidget(radiererKnopf_);
+    markerKnopf_ = tbKnopf(leiste, QStringLiteral("tb-textmarker"), true);
+    connect(markerKnopf_, &QToolButton::clicked, this, [this](bool an) { setTextmarker(an); });
+    hl->addWidget(markerKnopf_);
+    hl->addSpacing(12);
+    layoutKnopf_ = tbKnopf(leiste, QStringLiteral("tb-layout"), false);
+    connect(layoutKnopf_, &QToolButton::clicked, this,
+            [this] { state_.setTextbookCueLayout(aussen() ? QStringLiteral("frei") : QStringLiteral("aussen")); });
+    hl->addWidget(layoutKnopf_);
+    auto* filter = tbKnopf(leiste, QStringLiteral("tb-filter"), false);
+    filter->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(filter);
+    menu->setObjectName(QStringLiteral("tb-filter-menue"));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        menu->clear();
+        const auto eintrag = [this, menu](const QString& text, QSet<QString>* menge, const QString& wert) {
+            QAction* a = menu->addAction(text);
+            a->setCheckable(true);
+            a->setChecked(!menge->contains(wert));
+            connect(a, &QAction::toggled, this, [this, menge, wert](bool sichtbar) {
+                if (sichtbar) menge->remove(wert);
+                else menge->insert(wert);
+                spalte_->vergessen();
+            });
+        };
+        eintrag(QStringLiteral("Cues"), &verborgeneTypen_, QStringLiteral("cue"));
+        eintrag(tbText(this, QStringLiteral("Achtung"), QStringLiteral("Heads-up")), &verborgeneTypen_, QStringLiteral("warning"));
+        eintrag(tbText(this, QStringLiteral("Bereit"), QStringLiteral("Stand-by")), &verborgeneTypen_, QStringLiteral("standby"));
+        eintrag(tbText(this, QStringLiteral("Auftritte"), QStringLiteral("Entrances")), &verborgeneTypen_, QStringLiteral("auftritt"));
+        eintrag(tbText(this, QStringLiteral("Abgänge"), QStringLiteral("Exits")), &verborgeneTypen_, QStringLiteral("abgang"));
+        eintrag(tbText(this, QStringLiteral("Szenen"), QStringLiteral("Scenes")), &verborgeneTypen_, QStringLiteral("scene"));
+        menu->addSeparator();
+        for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("video"),
+                                 QStringLiteral("technik"), QStringLiteral("requisiten"), QStringLiteral("sonstige")})
+            eintrag(g, &verborgeneGewerke_, g);
+    });
+    filter->setMenu(menu);
+    filter->setText(tbText(this, QStringLiteral("Filter"), QStringLiteral("Filter")));
+    hl->addWidget(filter);
+    alleKnopf_ = tbKnopf(leiste, QStringLiteral("tb-alle-cues"), false);
+    connect(alleKnopf_, &QToolButton::clicked, this, &TextbookScreen::_alleCuesLegen);
+    hl->addWidget(alleKnopf_);
+    besetzungKnopf_ = tbKnopf(leiste, QStringLiteral("tb-besetzung"), false);
+    connect(besetzungKnopf_, &QToolButton::clicked, this, &TextbookScreen::_besetzungZeigen);
+    hl->addWidget(besetzungKnopf_);
+    hl->addStretch();
+}
+
+void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
+    auto* hl = new QHBoxLayout(leiste);
+    hl->setContentsMargins(8, 0, 8, 0);
+    zurueck_ = new QToolButton(leiste);
+    zurueck_->setObjectName(QStringLiteral("tb-seite-zurueck"));
+    zurueck_->setArrowType(Qt::LeftArrow);
+    connect(zurueck_, &QToolButton::clicked, this, [this] { _goToPage(seite_ - 1); });
+    hl->addWidget(zurueck_);
+    seitenKnopf_ = new QPushButton(leiste);
+    seitenKnopf_->setObjectName(QStringLiteral("tb-seite"));
+    seitenKnopf_->setFlat(true);
+    connect(seitenKnopf_, &QPushButton::clicked, this, [this] {
+        // Go to a page: the number counts from 1.
+        auto* d = new QInputDialog(this);
+        d->setObjectName(QStringLiteral("tb-seite-dialog"));
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setInputMode(QInputDialog::IntInput);
+        d->setIntRange(1, std::max(1, seitenZahl()));
+        d->setIntValue(seite_ + 1);
+        d->setLabelText(tbText(this, QStringLiteral("Zu Seite"), QStringLiteral("Go to page")));
+        connect(d, &QInputDialog::intValueSelected, this, [this](int v) { _goToPage(v - 1); });
+        d->open();
+    });
+    hl->addWidget(seitenKnopf_);
+    vor_ = new QToolButton(leiste);
+    vor_->setObjectName(QStringLiteral("tb-seite-vor"));
+    vor_->setArrowType(Qt::RightArrow);
+    connect(vor_, &QToolButton::clicked, this, [this] { _goToPage(seite_ + 1); });
+    hl->addWidget(vor_);
+    hl->addStretch();
+    auto* minus = new QToolButton(leiste);
+    minus->setObjectName(QStringLiteral("tb-zoom-minus"));
+    minus->setText(QStringLiteral("−"));
+    connect(minus, &QToolButton::clicked, this, [this] { setZoom(zoom_ - 0.1); });
+    hl->addWidget(minus);
+    zoomText_ = new QLabel(leiste);
+    zoomText_->setObjectName(QStringLiteral("tb-zoom"));
+    hl->addWidget(zoomText_);
+    auto* plus = new QToolButton(leiste);
+    plus->setObjectName(QStringLiteral("tb-zoom-plus"));
+    plus->setText(QStringLiteral("+"));
+    connect(plus, &QToolButton::clicked, this, [this] { setZoom(zoom_ + 0.1); });
+    hl->addWidget(plus);
+}
+
+void TextbookScreen::texteSetzen() {
+    ladenKnopf_->setText(tbText(this, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
+    entfernenKnopf_->setText(tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")));
+    werkzeugKnoepfe_.value(QStringLiteral("none"))->setText(tbText(this, QStringLiteral("Auswahl"), QStringLiteral("Select")));
+    werkzeugKnoepfe_.value(QStringLiteral("strike"))->setText(tbText(this, QStringLiteral("Streichen"), QStringLiteral("Strike")));
+    werkzeugKnoepfe_.value(QStringLiteral("stift"))->setText(tbText(this, QStringLiteral("Stift"), QStringLiteral("Pen")));
+    radiererKnopf_->setText(tbText(this, QStringLiteral("Radierer"), QStringLiteral("Eraser")));
+    markerKnopf_->setText(tbText(this, QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
+    alleKnopf_->setText(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
+    besetzungKnopf_->setText(tbText(this, QStringLiteral("Besetzung"), QStringLiteral("Cast")));
+    ladeText_->setText(tbText(this, QStringLiteral("PDF wird geladen…"), QStringLiteral("Loading PDF…")));
+    if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-abbrechen")))
+        k->setText(tbText(this, QStringLiteral("Abbrechen (Esc)"), QStringLiteral("Cancel (Esc)")));
+    if (auto* e = qobject_cast<EmptyState*>(leer_)) {
+        e->titelLabel()->setText(tbText(this, QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")));
+        e->textLabel()->setText(tbText(this, QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")));
+    }
+}
+
+void TextbookScreen::leistenAuffrischen() {
+    const int n = seitenZahl();
+    zurueck_->setEnabled(seite_ >= 1);
+    vor_->setEnabled(seite_ + 1 < n);
+    seitenKnopf_->setText(tbText(this, QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(std::min(seite_ + 1, std::max(n, 1))) +
+                          QStringLiteral(" / ") + QString::number(n));
+    zoomText_->setText(QString::number(qRound(zoom_ * 100)) + QStringLiteral(" %"));
+    for (auto it = werkzeugKnoepfe_.begin(); it != werkzeugKnoepfe_.end(); ++it) it.value()->setChecked(it.key() == werkzeug_);
+    markerKnopf_->setChecked(textmarker_);
+    radiererKnopf_->setChecked(radierer_);
+    radiererKnopf_->setEnabled(werkzeug_ == QLatin1String("stift"));
+    layoutKnopf_->setText(aussen() ? tbText(this, QStringLiteral("Cues außen"), QStringLiteral("Cues outside"))
+                                   : tbText(this, QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
+}
+
+// ---- Settings -------------------------------------------------------------------------
+
+bool TextbookScreen::aussen() const { return state_.tbCueLayout != QLatin1String("frei"); }
+double TextbookScreen::notizBreite() const { return notizSpalteBreite(state_.tbNoteFontSize); }
+double TextbookScreen::cueSpalteBreite() const { return std::clamp(state_.tbMarkerScale, 0.6, 1.3) * 80 + 210; }
+
+void TextbookScreen::setWerkzeug(const QString& w) {
+    werkzeug_ = w;
+    if (w != QLatin1String("stift")) radierer_ = false;
+    if (w != QLatin1String("none")) textmarker_ = false;
+    spalte_->zugAbbrechen();
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setTextmarker(bool an) {
+    textmarker_ = an;
+    if (an) werkzeug_ = QStringLiteral("none");
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setRadierer(bool an) {
+    radierer_ = an && werkzeug_ == QLatin1String("stift");
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setZoom(double z) {
+    z = std::clamp(std::round(z * 10) / 10, 0.5, 1.3);
+    if (z == zoom_) return;
+    zoom_ = z;
+    layoutNeu();
+    leistenAuffrischen();
+}
+
+// ---- Row width, window ---------------------------------------------------------------
+
+double TextbookScreen::_regiebuchZeilenBreite(double AW, double AH) {
+    const double N = notizBreite();
+    const double F = N + 6 + (aussen() ? cueSpalteBreite() + 6 : 0);
+    const double r = masse_.isEmpty() ? 0.707 : masse_[std::clamp<qsizetype>(seite_, 0, masse_.size() - 1)];
+    const double H = std::max(120.0, AH - 44 - 26 - 4);
+    const double R = std::min(std::max(50 + F, AW - 24), H * r * zoom_ + F);
+    hoeheSchaetzung_ = (R - F) / r;
+    return R;
+}
+
+int TextbookScreen::_seitenFenster() const {
+    const double h = scroll_ ? scroll_->viewport()->height() : 600;
+    const int k = int(std::ceil(h / std::max(hoeheSchaetzung_, 80.0)));
+    return std::max(k + 2, 3);
+}
+
+void TextbookScreen::layoutNeu() {
+    const QSize v = scroll_->viewport()->size();
+    spalte_->auslegen(_regiebuchZeilenBreite(v.width(), v.height()));
+}
+
+void TextbookScreen::resizeEvent(QResizeEvent* e) {
+    StandAnsicht::resizeEvent(e);
+    QTimer::singleShot(0, this, [this] { layoutNeu(); });
+}
+
+// ---- Build ------------------------------------------------------------------------------
+
+QString TextbookScreen::inhalt() const {
+    static const char* namen[] = {"laden", "fehler", "pdf", "text", "liste", "leer"};
+    return QString::fromLatin1(namen[stapel_->currentIndex()]);
+}
+
+void TextbookScreen::aufbauen() {
+    const Production* p = state_.currentProduction();
+    const QString prodId = p ? p->id : QString();
+    const QString pdfName = p ? p->textbookPdfFile : QString();
+    const QString schluessel = tbSchluessel(p);
+    // A load error stands for its production and PDF name; a change of either clears it.
+    if (fehlerSchluessel_ && *fehlerSchluessel_ != schluessel) fehlerSchluessel_.reset();
+    QPointer<TextbookScreen> self(this);
+    if (gemerkteProduktion_ != prodId || gemerktesPdf_ != pdfName) {
+        gemerkteProduktion_ = prodId;
+        gemerktesPdf_ = pdfName;
+        QTimer::singleShot(0, this, [this] { _initContent(); });
+    } else if (!pdfName.isEmpty() && !geladen_ && !laedt_ && !pruefungLaeuft_ && fehlerSchluessel_ != schluessel) {
+        // A PDF named whose file was missing may have arrived since.
+        pruefungLaeuft_ = true;
+        QTimer::singleShot(0, this, [this, prodId] {
+            pruefungLaeuft_ = false;
+            const Production* jetzt = state_.currentProduction();
+            if (!jetzt || jetzt->id != prodId || geladen_ || laedt_) return;
+            if (const auto pfad = AppStateTextbookOps::getTextbookPdfPath(state_)) _renderPdf(*pfad);
+        });
+    }
+
+    // Pending jumps, once a PDF with pages stands.
+    if (geladen_ && seitenZahl() > 0) {
+        if (state_.pendingTbMarker) {
+            const QString ziel = *state_.pendingTbMarker;
+            state_.pendingTbMarker.reset();
+            if (!ziel.isEmpty()) QTimer::singleShot(0, this, [this, ziel] { _scrollToMarker(ziel); });
+        }
+        if (state_.pendingTbPage) {
+            const int64_t s = *state_.pendingTbPage;
+            state_.pendingTbPage.reset();
+            if (s >= 0 && s < seitenZahl()) QTimer::singleShot(0, this, [this, s] { _goToPage(int(s)); });
+        }
+    }
+
+    // The plain text follows the production while no PDF is shown.
+    if (!geladen_ && !laedt_) {
+        const QString text = p ? p->textbook : QString();
+        if (text_->toPlainText() != text) text_->setPlainText(text);
+    }
+
+    // Which content.
+    int inhalt = kLeer;
+    if (laedt_) inhalt = kLaden;
+    else if (fehler_) inhalt = kFehler;
+    else if (geladen_) inhalt = kPdf;
+    else if (!text_->toPlainText().isEmpty()) inhalt = kText;
+    else if (pdfName.isEmpty()) inhalt = kListe;
+    stapel_->setCurrentIndex(inhalt);
+    fehlerLabel_->setText(fehler_.value_or(QString()));
+
+    // Marks only in the list while a PDF shows.
+    int ohne = 0;
+    if (p)
+        for (const TextbookMarker& m : p->textbookMarkers)
+            if (inDerListe(m)) ++ohne;
+    ohneSeite_->setVisible(inhalt == kPdf && ohne > 0);
+    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue ohne Seite (nur in der Liste)"), QStringLiteral("1 cue without a page (list only)"))
+                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues ohne Seite (nur in der Liste)"),
+                                                                    QStringLiteral(" cues without a page (list only)")));
+
+    // Link band.
+    band_->setVisible(verknuepfQuelle_.has_value());
+    if (verknuepfQuelle_) {
+        QString label;
+        if (p)
+            for (const TextbookMarker& m : p->textbookMarkers)
+                if (m.id == *verknuepfQuelle_) label = tbMarkerStyle(state_, m, this).label;
+        bandText_->setText(tbText(this, QStringLiteral("„") + label + QStringLiteral("“ verknüpfen: Klick auf ein anderes Schild"),
+                               QStringLiteral("Link “") + label + QStringLiteral("”: click another label")));
+    }
+    texteSetzen();
+    leistenAuffrischen();
+    if (inhalt == kListe) liste_->aufbauen();
+    if (inhalt == kPdf) {
+        layoutNeu();
+        spalte_->update();
+    }
+}
+
+// ---- Content ------------------------------------------------------------------------------
+
+void TextbookScreen::_initContent() {
+    const Production* p = state_.currentProduction();
+    const QString prodId = p ? p->id : QString();
+    gemerkteProduktion_ = prodId;
+    gemerktesPdf_ = p ? p->textbookPdfFile : QString();
+    const auto pfad = AppStateTextbookOps::getTextbookPdfPath(state_);
+    if (!pfad) {
+        text_->setPlainText(p ? p->textbook : QString());
+        pfad_.reset();
+        bilder_.clear();
+        masse_.clear();
+        fehler_.reset();
+        geladen_ = laedt_ = false;
+        ++generation_;  // a load still running for the old content drops its result
+        neuAufbauen();
+        return;
+    }
+    _renderPdf(*pfad);
+}
+
+void TextbookScreen::_renderPdf(const QString& pfad) {
+    const int gen = ++generation_;
+    ++ladungen_;
+    laedt_ = true;
+    fehler_.reset();
+    const QString schluessel = tbSchluessel(state_.currentProduction());
+    QPointer<TextbookScreen> self(this);
+    const auto fehlschlag = [self, schluessel](const QString& fehler) {
+        self->fehler_ = tbText(self, QStringLiteral("PDF-Fehler: "), QStringLiteral("PDF error: ")) + fehler;
+        self->laedt_ = self->geladen_ = false;
+        self->fehlerSchluessel_ = schluessel;  // not tried again until the name or production changes
+        self->neuAufbauen();
+    };
+    Seitenbilder::instanz().masse(pfad, [self, gen, pfad, fehlschlag](const QList<double>& masse, const QString& fehler) {
+        if (!self || gen != self->generation_) return;
+        if (!fehler.isEmpty() || masse.isEmpty()) {
+            fehlschlag(fehler.isEmpty() ? tbText(self, QStringLiteral("keine Seiten"), QStringLiteral("no pages")) : fehler);
+            return;
+        }
+        Seitenbilder::instanz().vorhandene(pfad, int(masse.size()), [self, gen, pfad, masse](const QList<QByteArray>& bilder) {
+            if (!self || gen != self->generation_) return;
+            TextbookScreen& s = *self;
+            s.pfad_ = pfad;
+            s.masse_ = masse;
+            s.bilder_ = bilder;
+            s.bilder_.resize(masse.size());
+            for (int i = 0; i < s.bilder_.size(); ++i) s.spalte_->bildErsetzt(i);
+            s.geladen_ = true;
+            s.laedt_ = false;
+            s.seite_ = std::clamp(s.seite_, 0, int(masse.size()) - 1);
+            Seitenbilder::instanz().nachzeichnen(pfad, s.seite_, int(masse.size()));
+            s.neuAufbauen();
+        });
+    });
+    neuAufbauen();
+}
+
+void TextbookScreen::_seiteFertig(const SeiteFertig& f) {
+    if (!pfad_ || f.pfad != *pfad_ || f.seite < 0 || f.seite >= bilder_.size()) return;
+    if (bilder_[f.seite] == f.bytes) return;
+    bilder_[f.seite] = f.bytes;
+    spalte_->bildErsetzt(f.seite);
+}
+
+void TextbookScreen::_aufgeschlagen(int seite) {
+    if (pfad_) Seitenbilder::instanz().aufgeschlagen(*pfad_, seite);
+}
+
+void TextbookScreen::_onScroll() {
+    if (!geladen_ || seitenZahl() == 0) return;
+    // The column widget moves up as the view scrolls down.
+    const double mitte = scroll_->viewport()->height() / 2.0 - spalte_->y();
+    std::optional<int> neu;
+    double naechste = 1e18;
+    for (int i = 0; i < seitenZahl(); ++i) {
+        const QRectF r = spalte_->seitenRechteck(i);
+        if (r.top() <= mitte && mitte <= r.bottom() + 26) {
+            neu = i;
+            break;
+        }
+        const double d = std::abs(r.center().y() - mitte);
+        if (d < naechste) {
+            naechste = d;
+            neu = i;
+        }
+    }
+    if (neu && *neu != seite_) {
+        seite_ = *neu;
+        spalte_->update();
+        _aufgeschlagen(seite_);
+        leistenAuffrischen();
+        emit seiteGewechselt(seite_);
+    }
+}
+
+void TextbookScreen::_goToPage(int seite) {
+    if (seite < 0 || seite >= seitenZahl()) return;
+    seite_ = seite;
+    const QSignalBlocker sperre(scroll_->verticalScrollBar());
+    scroll_->verticalScrollBar()->setValue(int(spalte_->seitenRechteck(seite).top() - 22));
+    spalte_->update();
+    _aufgeschlagen(seite);
+    leistenAuffrischen();
+    emit seiteGewechselt(seite_);
+}
+
+void TextbookScreen::_scrollToMarker(const QString& ziel) {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const bool szene = ziel.startsWith(QLatin1String("__scene_"));
+    const QString id = szene ? ziel.mid(8) : ziel;
+    for (const TextbookMarker& m : p->textbookMarkers) {
+        if ((szene ? m.sceneId : m.cueId) != id) continue;
+        if (m.page < 0 || m.page >= seitenZahl()) return;
+        const double y = spalte_->punktAuf(int(m.page), QPointF(m.x, m.y)).y() - 0.4 * scroll_->viewport()->height();
+        QScrollBar* bar = scroll_->verticalScrollBar();
+        auto* anim = new QVariantAnimation(this);
+        anim->setDuration(500);
+        anim->setEasingCurve(QEasingCurve::InOutCubic);
+        anim->setStartValue(bar->value());
+        anim->setEndValue(std::clamp(int(y), bar->minimum(), bar->maximum()));
+        connect(anim, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& v) { bar->setValue(v.toInt()); });
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+        return;
+    }
+}
+
+// ---- Link mode, actions --------------------------------------------------------------------
+
+void TextbookScreen::setVerknuepfQuelle(const std::optional<QString>& markeId) {
+    verknuepfQuelle_ = markeId;
+    neuAufbauen();
+}
+
+void TextbookScreen::verknuepfenAbbrechen() { setVerknuepfQuelle(std::nullopt); }
+
+void TextbookScreen::_alleCuesLegen() {
+    HinweisHost* host = HinweisHost::von(this);
+    if (!state_.currentSceneId) {
+        if (host) host->zeigen(Hinweis{tbText(this, QStringLiteral("Erst eine Szene wählen"), QStringLiteral("Choose a scene first")), 4000,
+                                       QStringLiteral("tb-alle-cues-hinweis")});
+        return;
+    }
+    const QString sceneId = *state_.currentSceneId;
+    int k = 0;
+    if (const Production* p = state_.currentProduction())
+        for (const Scene& s : p->scenes)
+            if (s.id == sceneId)
+                for (const Cue& c : s.cues)
+                    if (state_.nurAufDerMusik(c.id)) ++k;
+    const std::optional<int64_t> letzte = geladen_ && seitenZahl() > 0 ? std::optional<int64_t>(seitenZahl() - 1) : std::nullopt;
+    const int n = AppStateTextbookOps::alleCuesAufsRegiebuch(state_, sceneId, letzte, seite_);
+    QString text = n == 0 ? tbText(this, QStringLiteral("Alle Cues dieser Szene liegen schon"), QStringLiteral("Every cue of this scene is already placed"))
+                   : n == 1 ? tbText(this, QStringLiteral("1 Cue gelegt"), QStringLiteral("1 cue placed"))
+                            : QString::number(n) + tbText(this, QStringLiteral(" Cues gelegt"), QStringLiteral(" cues placed"));
+    if (k > 0)
+        text += QStringLiteral(". ") + (k == 1 ? tbText(this, QStringLiteral("1 Cue liegt auf der Musik und bleibt dort."),
+                                                      QStringLiteral("1 cue is on the music and stays there."))
+                                                : QString::number(k) + tbText(this, QStringLiteral(" Cues liegen auf der Musik und bleiben dort."),
+                                                                           QStringLiteral(" cues are on the music and stay there.")));
+    if (host) host->zeigen(Hinweis{text, 4000, QStringLiteral("tb-alle-cues-hinweis")});
+}
+
+void TextbookScreen::_besetzungZeigen() {
+    if (!tbBesetzungsDialog()) return;
+    QPointer<TextbookScreen> self(this);
+    tbBesetzungsDialog()(this, state_, [self](const QString& roleId) {
+        if (self) AppStateTextbookOps::jumpToTextbookRoleMarker(self->state_, roleId);
+    });
+}
+
+void TextbookScreen::_pickPdf() {
+    QPointer<TextbookScreen> self(this);
+    pdfWahl_(this, [self](std::optional<QString> pfad) {
+        if (!self || !pfad) return;
+        self->meldung_->hide();
+        AppStateTextbookOps::loadTextbookPdf(self->state_, *pfad, [self](std::optional<QString> fehler) {
+            if (!self) return;
+            if (fehler) {
+                // The copy failed: say so and keep the pages that show.
+                self->meldung_->setText(*fehler);
+                self->meldung_->show();
+                return;
+            }
+            self->fehlerSchluessel_.reset();  // a new pick is tried even under the same name
+            self->neuAufbauen();
+        });
+    });
+}
+
+void TextbookScreen::_pdfEntfernen() {
+    meldung_->hide();
+    if (const auto fehler = AppStateTextbookOps::clearTextbookPdf(state_)) {
+        meldung_->setText(*fehler);
+        meldung_->show();
+    }
+}
+
+// ---- Input -------------------------------------------------------------------------------
+
+bool TextbookScreen::eventFilter(QObject* o, QEvent* e) {
+    if (o == scroll_->viewport() && e->type() == QEvent::Wheel) {
+        auto* w = static_cast<QWheelEvent*>(e);
+        if (w->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+            // Scrolling down (away from the user) makes the pages smaller.
+            setZoom(zoom_ + (w->angleDelta().y() < 0 ? -0.1 : 0.1));
+            return true;
+        }
+    }
+    if (o == scroll_->viewport() && e->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { layoutNeu(); });
+    if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(o);
+        if (isAncestorOf(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !hasFocus() &&
+            w->focusPolicy() == Qt::NoFocus)
+            setFocus(Qt::MouseFocusReason);
+    }
+    return StandAnsicht::eventFilter(o, e);
+}
+
+void TextbookScreen::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        spalte_->zugAbbrechen();
+        if (verknuepfQuelle_) verknuepfenAbbrechen();
+        return;
+    }
+    if (e->key() == Qt::Key_Z && (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        if (e->modifiers() & Qt::ShiftModifier) {
+            if (state_.canRedo()) state_.redo();
+        } else if (state_.canUndo()) {
+            state_.undo();
+        }
+        return;
+    }
+    StandAnsicht::keyPressEvent(e);
+}
+
+}  // namespace kulisso

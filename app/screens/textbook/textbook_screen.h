@@ -1,0 +1,183 @@
+#pragma once
+// The prompt-book tab: the script as a column of PDF pages with their marks, notes,
+// strikes, highlights and pen strokes, a toolbar and a page bar above; without a PDF
+// the plain text, the prompt book as a list or an empty state.
+//
+// The tab is built once and kept; its view state (zoom, current page, tool) is never
+// stored. Page pictures come from the page-image service and never make the window
+// wait. The whole page column is one painted widget: only the pages in view are
+// painted and hit-tested, and pages far from the current one are blank placeholders
+// of their full height, so a long script with thousands of marks stays quick.
+
+#include "utils/regiebuch/stift.h"
+#include "views/stand_ansicht.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QPlainTextEdit;
+class QToolButton;
+class QPushButton;
+
+namespace kulisso {
+
+class AppState;
+class SeitenSpalte;
+class RegiebuchListeAnsicht;
+struct SeiteFertig;
+
+class TextbookScreen : public StandAnsicht {
+    Q_OBJECT
+public:
+    explicit TextbookScreen(AppState& state, QWidget* parent = nullptr);
+    ~TextbookScreen() override;
+
+    // ---- View state (read by the page column and the tests)
+    int aktuelleSeite() const { return seite_; }
+    double zoom() const { return zoom_; }
+    QString werkzeug() const { return werkzeug_; }
+    bool textmarker() const { return textmarker_; }
+    bool radierer() const { return radierer_; }
+    bool geladen() const { return geladen_; }
+    bool laedt() const { return laedt_; }
+    std::optional<QString> fehlerText() const { return fehler_; }
+    int seitenZahl() const { return int(bilder_.size()); }
+    const QList<double>& verhaeltnisse() const { return masse_; }
+    const QList<QByteArray>& bilder() const { return bilder_; }
+    std::optional<QString> pdfPfad() const { return pfad_; }
+    int ladungen() const { return ladungen_; }
+    std::optional<QString> verknuepfQuelle() const { return verknuepfQuelle_; }
+    const QSet<QString>& verborgeneTypen() const { return verborgeneTypen_; }
+    const QSet<QString>& verborgeneGewerke() const { return verborgeneGewerke_; }
+    StiftEntwurf& entwurf() { return entwurf_; }
+    // Which content shows: "laden", "fehler", "pdf", "text", "liste" or "leer".
+    QString inhalt() const;
+    SeitenSpalte* spalte() const { return spalte_; }
+    QScrollArea* ansicht() const { return scroll_; }
+    RegiebuchListeAnsicht* liste() const { return liste_; }
+
+    // ---- Actions
+    void setWerkzeug(const QString& w);
+    void setTextmarker(bool an);
+    void setRadierer(bool an);
+    void setZoom(double z);
+    void _goToPage(int seite);
+    void verknuepfenAbbrechen();
+    void setVerknuepfQuelle(const std::optional<QString>& markeId) ;
+    // The count of marks placed by "every cue of this scene", as the notice tells it.
+    void _alleCuesLegen();
+
+    // Where the picked PDF comes from; replaceable in tests (none: cancelled).
+    using PdfWahl = std::function<void(QWidget* eltern, std::function<void(std::optional<QString>)> fertig)>;
+    void setPdfWahl(PdfWahl wahl) { pdfWahl_ = std::move(wahl); }
+    void _pickPdf();
+    void _pdfEntfernen();
+
+    // The cast dialog, given the jump to a role's first entrance; installed by the cast
+    // screens. Without one the button does nothing.
+    using BesetzungsDialog = std::function<void(QWidget* eltern, AppState& state, std::function<void(const QString& roleId)> zurRolle)>;
+    static void setBesetzungsDialog(BesetzungsDialog d);
+    void _besetzungZeigen();
+
+    // Row width for an available width and height; updates the page height estimate.
+    double _regiebuchZeilenBreite(double breite, double hoehe);
+    int _seitenFenster() const;
+    double seitenHoeheSchaetzung() const { return hoeheSchaetzung_; }
+
+    // The margin-column and cue-column widths at the current settings.
+    double notizBreite() const;
+    double cueSpalteBreite() const;
+    bool aussen() const;
+
+    AppState& state() { return state_; }
+
+signals:
+    void seiteGewechselt(int seite);
+
+protected:
+    void aufbauen() override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void toolbarBauen(QWidget* leiste);
+    void seitenLeisteBauen(QWidget* leiste);
+    void _initContent();
+    void _renderPdf(const QString& pfad);
+    void _seiteFertig(const SeiteFertig& f);
+    void _onScroll();
+    void _aufgeschlagen(int seite);
+    void _scrollToMarker(const QString& ziel);
+    void layoutNeu();
+    void leistenAuffrischen();
+    void texteSetzen();
+
+    AppState& state_;
+    // View state.
+    int seite_ = 0;
+    double zoom_ = 1.0;
+    double hoeheSchaetzung_ = 600;
+    QList<QByteArray> bilder_;
+    QList<double> masse_;
+    std::optional<QString> pfad_;
+    bool geladen_ = false;
+    bool laedt_ = false;
+    std::optional<QString> fehler_;
+    // The production and PDF name whose load failed: not tried again until either
+    // changes or a new PDF is picked.
+    std::optional<QString> fehlerSchluessel_;
+    std::optional<QString> gemerkteProduktion_, gemerktesPdf_;
+    bool pruefungLaeuft_ = false;
+    int generation_ = 0;
+    int ladungen_ = 0;
+    std::optional<QString> verknuepfQuelle_;
+    bool textmarker_ = false;
+    bool radierer_ = false;
+    QString werkzeug_ = QStringLiteral("none");
+    QSet<QString> verborgeneTypen_, verborgeneGewerke_;
+    StiftEntwurf entwurf_;
+    PdfWahl pdfWahl_;
+
+    // Widgets.
+    QWidget* toolbar_ = nullptr;
+    QWidget* band_ = nullptr;
+    QLabel* bandText_ = nullptr;
+    QWidget* ohneSeite_ = nullptr;
+    QLabel* ohneSeiteText_ = nullptr;
+    QLabel* meldung_ = nullptr;
+    QStackedWidget* stapel_ = nullptr;
+    QLabel* ladeText_ = nullptr;
+    QLabel* fehlerLabel_ = nullptr;
+    QWidget* pdfSeite_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    SeitenSpalte* spalte_ = nullptr;
+    QPlainTextEdit* text_ = nullptr;
+    RegiebuchListeAnsicht* liste_ = nullptr;
+    QWidget* leer_ = nullptr;
+    QToolButton* zurueck_ = nullptr;
+    QToolButton* vor_ = nullptr;
+    QPushButton* seitenKnopf_ = nullptr;
+    QLabel* zoomText_ = nullptr;
+    QHash<QString, QToolButton*> werkzeugKnoepfe_;
+    QToolButton* markerKnopf_ = nullptr;
+    QToolButton* radiererKnopf_ = nullptr;
+    QToolButton* layoutKnopf_ = nullptr;
+    QToolButton* ladenKnopf_ = nullptr;
+    QToolButton* entfernenKnopf_ = nullptr;
+    QToolButton* alleKnopf_ = nullptr;
+    QToolButton* besetzungKnopf_ = nullptr;
+};
+
+}  // namespace kulisso
