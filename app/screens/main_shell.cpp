@@ -1,4 +1,5 @@
 #include "screens/main_shell.h"
+#include "screens/planer_screen.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -176,6 +177,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     spalte->addWidget(banner_);
     seiten_ = new SeitenBereich(rechts);
     for (int i = 0; i < tabs::anzahl; ++i) seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
+    setSeite(tabs::planer, new PlanerScreen(state_));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 

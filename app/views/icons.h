@@ -84,6 +84,15 @@ inline constexpr Icon hub{0xe9f4};
 inline constexpr Icon edit{0xe3c9};
 inline constexpr Icon check_circle{0xe86c};
 inline constexpr Icon dns{0xe875};
+// Cue planner
+inline constexpr Icon content_copy{0xe14d};
+inline constexpr Icon playlist_add{0xe03b};
+inline constexpr Icon flag{0xe153};
+inline constexpr Icon palette{0xe40a};
+inline constexpr Icon colorize{0xe3b8};
+inline constexpr Icon local_offer{0xe54c};
+inline constexpr Icon format_list_numbered{0xe242};
+inline constexpr Icon view_agenda{0xe8e9};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.
