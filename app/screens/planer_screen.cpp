@@ -170,7 +170,8 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
-    leer_ = new EmptyState(ic::view_agenda, QString(), QString(), nullptr, this);
+    // Both labels exist only when made with a text; the build sets the real ones.
+    leer_ = new EmptyState(ic::view_agenda, QStringLiteral(" "), QStringLiteral(" "), nullptr, this);
     leer_->setObjectName(QStringLiteral("planer-leer"));
     spalte->addWidget(leer_);
     nichtGefunden_ = new QLabel(this);
