@@ -12,6 +12,7 @@
 #include "views/stand_feld.h"
 #include "views/theme.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -66,6 +67,57 @@ QToolButton* kartenKnopf(Icon icon, QWidget* parent) {
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+
+// A status pill painted by itself: many cards are made while a long scene scrolls,
+// and style sheets per pill cost more than the whole rest of a card.
+class StatusPille : public QAbstractButton {
+public:
+    StatusPille(const QString& status, QWidget* parent) : QAbstractButton(parent) {
+        setText(status);
+        setFocusPolicy(Qt::NoFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+    }
+    // Filled in the status colours (the current one) or outlined.
+    void setGefuellt(bool gefuellt, const QString& status) {
+        if (gefuellt == gefuellt_ && status == fuellStatus_) return;
+        gefuellt_ = gefuellt;
+        fuellStatus_ = status;
+        update();
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + 18, 22};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const auto [fill, textFarbe] = statusFarbenKarte(gefuellt_ ? fuellStatus_ : text());
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool hover = underMouse();
+        if (gefuellt_) {
+            p.setPen(QPen(fill, 1));
+            p.setBrush(fill);
+        } else if (hover) {
+            p.setPen(QPen(fill, 1));
+            p.setBrush(mitDeckkraft(fill, 0.3));
+        } else {
+            p.setPen(QPen(mitDeckkraft(fill, 0.5), 1));
+            p.setBrush(Qt::NoBrush);
+        }
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        QFont f = font();
+        f.setWeight(gefuellt_ ? QFont::DemiBold : QFont::Normal);
+        p.setFont(f);
+        p.setPen(gefuellt_ ? textFarbe : hover ? QColor(0x33, 0x33, 0x33) : AppTheme::aktuell().textLeise);
+        p.drawText(rect(), Qt::AlignCenter, gefuellt_ ? fuellStatus_ : text());
+    }
+
+private:
+    bool gefuellt_ = false;
+    QString fuellStatus_;
+};
 
 }  // namespace
 
@@ -197,19 +249,16 @@ PlanerCueCard::PlanerCueCard(AppState& state, const QString& sceneId, const QStr
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(4);
     for (const QString& st : kartenStatusWerte()) {
-        auto* b = new QPushButton(st, pillen_);
+        auto* b = new StatusPille(st, pillen_);
         b->setObjectName(QStringLiteral("cue-status-") + st);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setCursor(Qt::PointingHandCursor);
-        connect(b, &QPushButton::clicked, this, [this, st] { statusSetzen(st); });
+        connect(b, &QAbstractButton::clicked, this, [this, st] { statusSetzen(st); });
         pl->addWidget(b);
         pillKnoepfe_.append(b);
     }
     zeile->addWidget(pillen_);
-    statusWahl_ = new QToolButton(kopf_);
+    statusWahl_ = new StatusPille(QString(), kopf_);
     statusWahl_->setObjectName(QStringLiteral("cue-status-wahl"));
-    statusWahl_->setFocusPolicy(Qt::NoFocus);
-    connect(statusWahl_, &QToolButton::clicked, this, [this] {
+    connect(statusWahl_, &QAbstractButton::clicked, this, [this] {
         const auto ort = state_.findCue(cueId_);
         if (!ort) return;
         auto* menu = new QMenu(this);
@@ -282,7 +331,11 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
                              : l.waehle(QStringLiteral("Mit %1 Cues verknüpft"), QStringLiteral("Linked with %1 cues"))
                                    .arg(n));
     titel_->gespeichert = c.title;
-    if (!titel_->bearbeitet) {
+    // Hint, font and palette are set only when title or language changed: a rebuild of
+    // a long scene must cost little per card.
+    const QString titelStand = c.title + QChar(0x1f) + l.waehle(QStringLiteral("de"), QStringLiteral("en"));
+    if (!titel_->bearbeitet && (!titel_->text().isEmpty() || titel_->property("titelStand").toString() != titelStand)) {
+        titel_->setProperty("titelStand", titelStand);
         titel_->clear();
         titel_->setPlaceholderText(c.title.isEmpty() ? l.waehle(QStringLiteral("Beschreibung…"),
                                                                QStringLiteral("Description…"))
@@ -321,23 +374,13 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
 }
 
 void PlanerCueCard::statusZeigen(const QString& status) {
-    for (QPushButton* b : pillKnoepfe_) {
-        const auto [fill, text] = statusFarbenKarte(b->text());
-        const bool aktiv = b->text() == status;
-        b->setStyleSheet(aktiv ? QStringLiteral("QPushButton{background:%1;color:%2;border:1px solid %1;border-radius:9px;"
-                                                "padding:2px 8px;font-weight:600}")
-                                     .arg(fill.name(), text.name())
-                               : QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %2;"
-                                                "border-radius:9px;padding:2px 8px}QPushButton:hover{background:%3;"
-                                                "border-color:%4;color:#333}")
-                                     .arg(AppTheme::aktuell().textLeise.name(), mitDeckkraft(fill, 0.5).name(QColor::HexArgb),
-                                          mitDeckkraft(fill, 0.3).name(QColor::HexArgb), fill.name()));
+    for (QAbstractButton* b : pillKnoepfe_) static_cast<StatusPille*>(b)->setGefuellt(b->text() == status, status);
+    if (statusWahl_->text() != status) {
+        statusWahl_->setText(status);
+        statusWahl_->setToolTip(status);
+        static_cast<StatusPille*>(statusWahl_)->setGefuellt(true, status);
+        statusWahl_->updateGeometry();
     }
-    const auto [fill, text] = statusFarbenKarte(status);
-    statusWahl_->setText(status);
-    statusWahl_->setToolTip(status);
-    statusWahl_->setStyleSheet(QStringLiteral("QToolButton{background:%1;color:%2;border-radius:9px;padding:2px 8px}")
-                                   .arg(fill.name(), text.name()));
 }
 
 void PlanerCueCard::breiteAnwenden() {

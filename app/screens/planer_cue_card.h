@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -75,7 +76,7 @@ public:
     QLineEdit* titelFeld() const;
     QLabel* zusammenfassungLabel() const { return zusammenfassung_; }
     QWidget* pillen() const { return pillen_; }
-    QToolButton* statusWahl() const { return statusWahl_; }
+    QAbstractButton* statusWahl() const { return statusWahl_; }
     QWidget* koerper() const { return koerper_; }
     QWidget* kopf() const { return kopf_; }
 
@@ -107,8 +108,8 @@ private:
     QLabel* link_ = nullptr;
     CueTitelFeld* titel_ = nullptr;
     QWidget* pillen_ = nullptr;
-    QList<QPushButton*> pillKnoepfe_;
-    QToolButton* statusWahl_ = nullptr;
+    QList<QAbstractButton*> pillKnoepfe_;
+    QAbstractButton* statusWahl_ = nullptr;
     QToolButton* kopieren_ = nullptr;
     QToolButton* loeschen_ = nullptr;
     QPointer<QWidget> koerper_;

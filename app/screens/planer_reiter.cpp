@@ -163,6 +163,18 @@ ReiterManager::ReiterManager(AppState& state, QWidget* parent) : QWidget(parent)
 
 void ReiterManager::zeigen() {
     const AppLocalizations& l = AppLocalizations::of(this);
+    const Production* pr = state_.currentProduction();
+    // The chips are made again only when the sections of the department changed.
+    QString stand = state_.activeGewerk + l.waehle(QStringLiteral("|de"), QStringLiteral("|en"));
+    if (pr)
+        for (const QList<Section>* liste : {&pr->sections, &pr->customSections})
+            for (const Section& s : *liste)
+                if (s.gewerk == state_.activeGewerk)
+                    stand += QLatin1Char('|') + s.id + QLatin1Char('/') + s.label + (s.hidden ? u'h' : u's');
+    add_->setVisible(!adding_);
+    namensZeile_->setVisible(adding_);
+    if (stand == stand_) return;
+    stand_ = stand;
     while (QLayoutItem* it = chipZeile_->takeAt(0)) {
         if (QWidget* w = it->widget()) w->deleteLater();
         delete it;

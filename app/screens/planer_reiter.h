@@ -61,6 +61,7 @@ protected:
 private:
     AppState& state_;
     bool adding_ = false;
+    QString stand_;
     QWidget* chips_ = nullptr;
     QHBoxLayout* chipZeile_ = nullptr;
     QPushButton* add_ = nullptr;

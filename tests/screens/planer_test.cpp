@@ -24,6 +24,7 @@
 #include "views/hinweise.h"
 #include "views/stand_feld.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -396,7 +397,7 @@ TEST_F(PlanerTest, StatusPillenOderMenueNachBreite) {
     PlanerCueCard* k = karte("c2");
     ASSERT_TRUE(k);
     EXPECT_TRUE(k->pillen()->isVisible());
-    QTest::mouseClick(k->findChild<QPushButton*>("cue-status-final"), Qt::LeftButton);
+    QTest::mouseClick(k->findChild<QAbstractButton*>("cue-status-final"), Qt::LeftButton);
     EXPECT_EQ(state()->findCue("c2")->cue->status, "final");
     fenster_->resize(700, 800);
     QCoreApplication::processEvents();
