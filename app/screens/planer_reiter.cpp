@@ -182,7 +182,7 @@ void ReiterManager::zeigen() {
     const Production* p = state_.currentProduction();
     const QString g = state_.activeGewerk;
     auto chip = [&](const Section& s, bool custom) {
-        auto* c = new QWidget(chips_);
+        auto* c = new QFrame(chips_);
         c->setObjectName(QStringLiteral("reiter-") + s.id);
         auto* z = new QHBoxLayout(c);
         z->setContentsMargins(8, 0, 2, 0);
@@ -213,11 +213,13 @@ void ReiterManager::zeigen() {
             connect(ende, &QPushButton::clicked, this, [this, id] { state_.toggleSection(id); });
         }
         c->setProperty("verborgen", s.hidden);
+        c->setFrameShape(QFrame::StyledPanel);
+        // A hidden built-in tab is drawn faded.
         const QColor t = AppTheme::aktuell().text;
-        c->setStyleSheet(QStringLiteral("QWidget#reiter-%1{border:1px solid %2;border-radius:12px}QPushButton{color:%3}")
-                             .arg(s.id, AppTheme::aktuell().linie.name(),
-                                  s.hidden ? mitDeckkraft(t, 0.4).name(QColor::HexArgb) : t.name()));
-        c->setAttribute(Qt::WA_StyledBackground);
+        QPalette pal = c->palette();
+        pal.setColor(QPalette::ButtonText, s.hidden ? mitDeckkraft(t, 0.4) : t);
+        pal.setColor(QPalette::WindowText, s.hidden ? mitDeckkraft(t, 0.4) : t);
+        c->setPalette(pal);
         z->addWidget(name);
         z->addWidget(farbe);
         z->addWidget(ende);

@@ -53,6 +53,16 @@ QString listenStatusPunkt(const QString& status) {
     return QStringLiteral("#FAC775");
 }
 
+// Colours through the palette: style sheets would make every child of a long list
+// pay for the style sheet machinery.
+void planerTextFarbe(QWidget* w, const QColor& farbe) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, farbe);
+    pal.setColor(QPalette::ButtonText, farbe);
+    pal.setColor(QPalette::Text, farbe);
+    w->setPalette(pal);
+}
+
 }  // namespace
 
 // ---- PlanerListe
@@ -68,15 +78,13 @@ PlanerListe::PlanerListe(QWidget* parent) : QAbstractScrollArea(parent) {
     add_->setIcon(alsQIcon(ic::add, AppTheme::aktuell().textLeise, 18));
     add_->setFocusPolicy(Qt::NoFocus);
     add_->setCursor(Qt::PointingHandCursor);
-    add_->setStyleSheet(QStringLiteral("QPushButton{color:grey;border:1px dashed %1;border-radius:8px}"
-                                       "QPushButton:hover{color:%2;background:%3;border-color:%2}")
-                            .arg(AppTheme::aktuell().linie.name(), farben::akzent.name(),
-                                 mitDeckkraft(farben::akzent, 0.06).name(QColor::HexArgb)));
+    add_->setFlat(true);
+    planerTextFarbe(add_, AppTheme::aktuell().textLeise);
     hinweis_ = new QLabel(viewport());
     hinweis_->setObjectName(QStringLiteral("planer-leer-hinweis"));
     hinweis_->setAlignment(Qt::AlignCenter);
     hinweis_->setWordWrap(true);
-    hinweis_->setStyleSheet(QStringLiteral("color:grey"));
+    planerTextFarbe(hinweis_, AppTheme::aktuell().textLeise);
 }
 
 void PlanerListe::setzen(const QStringList& ids) {
@@ -177,7 +185,7 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     nichtGefunden_ = new QLabel(this);
     nichtGefunden_->setObjectName(QStringLiteral("planer-nicht-gefunden"));
     nichtGefunden_->setAlignment(Qt::AlignCenter);
-    nichtGefunden_->setStyleSheet(QStringLiteral("color:grey"));
+    planerTextFarbe(nichtGefunden_, AppTheme::aktuell().textLeise);
     spalte->addWidget(nichtGefunden_);
     inhalt_ = new QWidget(this);
     auto* is = new QVBoxLayout(inhalt_);
@@ -190,25 +198,28 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
 
     batch_ = new QWidget(inhalt_);
     batch_->setObjectName(QStringLiteral("planer-batch"));
-    batch_->setAttribute(Qt::WA_StyledBackground);
-    batch_->setStyleSheet(QStringLiteral("QWidget#planer-batch{background:%1;border-bottom:1px solid %2}")
-                              .arg(mitDeckkraft(farben::akzent, 0.1).name(QColor::HexArgb),
-                                   mitDeckkraft(farben::akzent, 0.3).name(QColor::HexArgb)));
+    batch_->setAutoFillBackground(true);
+    {
+        QPalette pal = batch_->palette();
+        pal.setColor(QPalette::Window, zwischen(AppTheme::aktuell().hintergrund, farben::akzent, 0.1));
+        batch_->setPalette(pal);
+    }
     auto* bz = new QHBoxLayout(batch_);
     bz->setContentsMargins(14, 4, 8, 4);
     batchZahl_ = new QLabel(batch_);
     batchZahl_->setObjectName(QStringLiteral("planer-batch-zahl"));
-    batchZahl_->setStyleSheet(QStringLiteral("color:%1;font-weight:600").arg(farben::akzent.name()));
+    planerTextFarbe(batchZahl_, farben::akzent);
+    QFont zf = batchZahl_->font();
+    zf.setWeight(QFont::DemiBold);
+    batchZahl_->setFont(zf);
     bz->addWidget(batchZahl_);
     auto batchKnopf = [this](const QString& name, Icon icon, bool gefahr) {
         const QColor f = gefahr ? AppTheme::aktuell().gefahr : farben::akzent;
         auto* b = new QPushButton(alsQIcon(icon, f, 16), QString(), batch_);
         b->setObjectName(name);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:%2;border-radius:6px;padding:3px 10px}"
-                                        "QPushButton:hover{background:%3}")
-                             .arg(f.name(), mitDeckkraft(f, 0.08).name(QColor::HexArgb),
-                                  mitDeckkraft(f, 0.2).name(QColor::HexArgb)));
+        b->setFlat(true);
+        planerTextFarbe(b, f);
         return b;
     };
     batchStatus_ = batchKnopf(QStringLiteral("planer-batch-status"), ic::flag, false);
@@ -281,13 +292,22 @@ void PlanerScreen::aufbauen() {
         return;
     }
     platzhalter(2);
-    QStringList ids;
-    for (const Cue* c : state_.gewerkCues(*s)) ids << c->id;
+    // Sorting by number is the dearest step of a build on a long scene; the order is
+    // taken again only when the department's cues or their numbers changed.
+    QString stand = s->id + QLatin1Char('|') + state_.activeGewerk;
+    for (const Cue& c : s->cues)
+        if (c.gewerk == state_.activeGewerk) stand += QLatin1Char('|') + c.id + QChar(0x1f) + c.num;
+    if (stand != ordnungStand_) {
+        ordnungStand_ = stand;
+        ordnung_.clear();
+        for (const Cue* c : state_.gewerkCues(*s)) ordnung_ << c->id;
+    }
+    const QStringList ids = ordnung_;
     // A card of another scene with the same cue id cannot exist: cue ids are unique.
     shown_ = ids;
     _selectedIds.removeIf([&](const QString& id) { return !ids.contains(id); });
     _maybeCenterPendingCue(ids);
-    topBar_->zeigen(s->id);
+    topBar_->zeigen(s->id, int(ids.size()));
     reiter_->zeigen();
     const bool batchDa = _selectMode && !_selectedIds.isEmpty();
     batch_->setVisible(batchDa);

@@ -96,6 +96,8 @@ private:
     bool _selectMode = false;
     int _cursorIndex = 0;
     QStringList shown_;
+    QString ordnungStand_;
+    QStringList ordnung_;
 
     EmptyState* leer_ = nullptr;
     QLabel* nichtGefunden_ = nullptr;

@@ -47,10 +47,7 @@ QToolButton* leistenKnopf(Icon icon, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setIcon(alsQIcon(icon, AppTheme::aktuell().textLeise, 20));
     b->setFixedSize(32, 32);
-    b->setStyleSheet(QStringLiteral("QToolButton{border:1px solid %1;border-radius:6px}"
-                                    "QToolButton:hover{border-color:%2;background:%3}")
-                         .arg(AppTheme::aktuell().linie.name(), farben::akzent.name(),
-                              mitDeckkraft(farben::akzent, 0.08).name(QColor::HexArgb)));
+    b->setAutoRaise(true);
     return b;
 }
 
@@ -284,8 +281,14 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     erste->addWidget(titel_, 1);
     anzahl_ = new QLabel(this);
     anzahl_->setObjectName(QStringLiteral("szenen-anzahl"));
-    anzahl_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:8px;padding:2px 8px")
-                               .arg(mitDeckkraft(farben::akzent, 0.12).name(QColor::HexArgb), farben::akzent.name()));
+    {
+        anzahl_->setAutoFillBackground(true);
+        anzahl_->setContentsMargins(8, 2, 8, 2);
+        QPalette pal = anzahl_->palette();
+        pal.setColor(QPalette::Window, zwischen(AppTheme::aktuell().karte, farben::akzent, 0.12));
+        pal.setColor(QPalette::WindowText, farben::akzent);
+        anzahl_->setPalette(pal);
+    }
     erste->addWidget(anzahl_);
     ab_ = new SzeneAbMarke(state_, this);
     erste->addWidget(ab_);
@@ -309,15 +312,13 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     notiz_->setObjectName(QStringLiteral("szenen-notiz"));
     notiz_->setFixedHeight(32);
     notiz_->addAction(alsQIcon(ic::edit_note, AppTheme::aktuell().textLeise, 18), QLineEdit::LeadingPosition);
-    notiz_->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid %1;border-radius:8px;padding:0 6px}"
-                                         "QLineEdit:focus{border-color:%2}")
-                              .arg(AppTheme::aktuell().linie.name(), farben::akzent.name()));
+
     connect(notiz_, &QLineEdit::textEdited, this,
             [this](const QString& t) { state_.updateScene(sceneId_, std::nullopt, t); });
     spalte->addWidget(notiz_);
 }
 
-void SceneTopBar::zeigen(const QString& sceneId) {
+void SceneTopBar::zeigen(const QString& sceneId, int n) {
     const AppLocalizations& l = AppLocalizations::of(this);
     Production* p = state_.currentProduction();
     Scene* s = p ? szeneMitId(p, sceneId) : nullptr;
@@ -332,7 +333,6 @@ void SceneTopBar::zeigen(const QString& sceneId) {
     titel_->setPlaceholderText(l.waehle(QStringLiteral("Szenenname…"), QStringLiteral("Scene name…")));
     notiz_->setPlaceholderText(l.waehle(QStringLiteral("Szenennotiz…"), QStringLiteral("Scene note…")));
     const QString g = state_.activeGewerk;
-    const int n = int(state_.gewerkCues(*s).size());
     anzahl_->setText(l.waehle(QStringLiteral("%1 %2-Cues"), QStringLiteral("%1 %2 cues")).arg(n).arg(deutscherGewerkName(g)));
     ab_->zeigen(sceneId);
     const QString label = gewerkLabel(l, g);

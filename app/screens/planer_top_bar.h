@@ -66,7 +66,8 @@ class SceneTopBar : public QWidget {
 public:
     explicit SceneTopBar(AppState& state, QWidget* parent = nullptr);
     // Refills the fields only when the scene changed since the last call.
-    void zeigen(const QString& sceneId);
+    // `anzahl`: the number of the scene's cues of the active department.
+    void zeigen(const QString& sceneId, int anzahl);
     // Forgets the shown scene (the planner showed a placeholder).
     void vergessen() { sceneId_.clear(); }
 

@@ -163,6 +163,29 @@ void BM_Planer_Taste(benchmark::State& st) {
 }
 BENCHMARK(BM_Planer_Taste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Painting the planner alone, without a change.
+void BM_Planer_Malen(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    QWidget fenster;
+    fenster.resize(1280, 800);
+    auto* l = new QVBoxLayout(&fenster);
+    l->addWidget(new PlanerScreen(s, &fenster));
+    fenster.show();
+    for (auto _ : st) benchmark::DoNotOptimize(fenster.grab());
+}
+BENCHMARK(BM_Planer_Malen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the state alone spends on one title keystroke (store, save step, notification),
+// to tell it apart from the planner's own rebuild and repaint.
+void BM_Zustand_Taste(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    const QString id = umgebung().langeSzene;
+    int i = 0;
+    for (auto _ : st) s.updateScene(id, (i++ % 2) ? QStringLiteral("Die lange Szene") : QStringLiteral("Die lange Szenea"));
+    s.flushPendingSave();
+}
+BENCHMARK(BM_Zustand_Taste)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Boden_Taste(benchmark::State& st) {
     std::unique_ptr<QWidget> fenster(bodenBauen(planerZeilen > 0 ? planerZeilen : 20));
     fenster->show();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 namespace kulisso {
 
 namespace {
@@ -113,6 +115,33 @@ int vergleicheCues(const CallEintrag& a, const CallEintrag& b) {
     }
     if (int c = vergleicheNatuerlich(a.num, b.num)) return c;
     return a.index < b.index ? -1 : (a.index > b.index ? 1 : 0);
+}
+
+QList<qsizetype> nummernReihenfolge(const QStringList& numbers) {
+    // The same order as comparing with `vergleicheCueNummern`, with each text trimmed
+    // and its leading number read once instead of at every comparison.
+    struct Schluessel {
+        QString text;
+        std::optional<double> zahl;
+        qsizetype index;
+    };
+    QList<Schluessel> s;
+    s.reserve(numbers.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        QString t = trimmeText(numbers[i]);
+        auto z = t.isEmpty() ? std::nullopt : fuehrendeZahl(t);
+        s.append({std::move(t), z, i});
+    }
+    std::stable_sort(s.begin(), s.end(), [](const Schluessel& a, const Schluessel& b) {
+        if (a.text.isEmpty() || b.text.isEmpty()) return !a.text.isEmpty() && b.text.isEmpty();
+        if (a.zahl.has_value() != b.zahl.has_value()) return a.zahl.has_value();
+        if (a.zahl && *a.zahl != *b.zahl) return *a.zahl < *b.zahl;
+        return vergleicheNatuerlich(a.text, b.text) < 0;
+    });
+    QList<qsizetype> out;
+    out.reserve(s.size());
+    for (const Schluessel& k : s) out.append(k.index);
+    return out;
 }
 
 QString naechsteFreieNummer(const QStringList& numbers) {

@@ -40,17 +40,18 @@ struct CallEintrag {
 int vergleicheCues(const CallEintrag& a, const CallEintrag& b);
 
 // A new list of the items sorted by their cue numbers; equal numbers keep their order.
+// The indexes of `numbers` in the order of `vergleicheCueNummern`; equal numbers keep
+// their order.
+QList<qsizetype> nummernReihenfolge(const QStringList& numbers);
+
 template <typename T, typename F>
 QList<T> nachNummer(const QList<T>& items, F numberOf) {
-    QList<std::pair<qsizetype, QString>> paare;
-    paare.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) paare.append({i, QString(numberOf(items[i]))});
-    std::stable_sort(paare.begin(), paare.end(), [](const auto& x, const auto& y) {
-        return vergleicheCueNummern(x.second, y.second) < 0;
-    });
+    QStringList nummern;
+    nummern.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) nummern.append(QString(numberOf(items[i])));
     QList<T> out;
     out.reserve(items.size());
-    for (const auto& p : paare) out.append(items[p.first]);
+    for (const qsizetype i : nummernReihenfolge(nummern)) out.append(items[i]);
     return out;
 }
 
