@@ -291,6 +291,151 @@ Json Production::toJson() const {
     return j;
 }
 
+void Production::schreibeJson(JsonSchreiber& w) const {
+    const auto realMap = [&w](const OrdMap<double>& m) {
+        w.objektAuf();
+        for (const auto& [k, v] : m) {
+            w.schluessel(k.toStdString());
+            w.real(v);
+        }
+        w.objektZu();
+    };
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("name");
+    w.text(name);
+    w.schluessel("scenes");
+    w.liste(scenes);
+    w.schluessel("sections");
+    w.liste(sections);
+    w.schluessel("customSections");
+    w.liste(customSections);
+    w.schluessel("grundbuehnen");
+    w.liste(grundbuehnen);
+    w.schluessel("textbook");
+    w.text(textbook);
+    w.schluessel("textbookPdfFile");
+    w.text(textbookPdfFile);
+    w.schluessel("textbookMarkers");
+    w.liste(textbookMarkers);
+    w.schluessel("textbookHighlights");
+    w.liste(textbookHighlights);
+    w.schluessel("textbookStrikes");
+    w.liste(textbookStrikes);
+    w.schluessel("textbookZeichnungen");
+    w.liste(textbookZeichnungen);
+    w.schluessel("roles");
+    w.liste(roles);
+    w.schluessel("textbookNotes");
+    w.liste(textbookNotes);
+    w.schluessel("focusColors");
+    w.listeAuf();
+    for (int64_t f : focusColors) w.ganz(f);
+    w.listeZu();
+    w.schluessel("fixtures");
+    w.liste(fixtures);
+    w.schluessel("verfolgerplan");
+    w.liste(verfolgerplan);
+    w.schluessel("zuege");
+    w.liste(zuege);
+    w.schluessel("sicherheitsGruppen");
+    w.listeAuf();
+    for (const SicherheitsGruppe& g : sicherheitsGruppen)
+        if (!g.leer()) w.wert(g.toJson());
+    w.listeZu();
+    w.schluessel("zugplanBreite");
+    w.real(zugplanBreite);
+    if (geaendertMs > 0) {
+        w.schluessel("geaendert");
+        w.ganz(geaendertMs);
+    }
+    w.schluessel("cueNummern");
+    w.objektAuf();
+    for (const auto& [gewerk, n] : cueNummern) {
+        w.schluessel(gewerk.toStdString());
+        w.wert(n.toJson());
+    }
+    w.objektZu();
+    w.schluessel("inputliste");
+    w.liste(inputliste);
+    w.schluessel("ausgaenge");
+    w.liste(ausgaenge);
+    w.schluessel("stageboxen");
+    w.liste(stageboxen);
+    w.schluessel("umbauten");
+    w.liste(umbauten);
+    w.schluessel("stageplot");
+    w.liste(stageplot);
+    w.schluessel("stageplotGb");
+    w.text(stageplotGb);
+    w.schluessel("buehnenplanGb");
+    w.text(buehnenplanGb);
+    w.schluessel("buehnenplanWeitere");
+    w.texte(buehnenplanWeitere);
+    w.schluessel("umzuege");
+    w.liste(umzuege);
+    w.schluessel("fixtureCsvHeaders");
+    w.texte(fixtureCsvHeaders);
+    w.schluessel("eosCues");
+    w.liste(eosCues);
+    w.schluessel("eosChannelNames");
+    w.texte(eosChannelNames);
+    w.schluessel("rehearsalNotes");
+    w.liste(rehearsalNotes);
+    w.schluessel("checklists");
+    w.liste(checklists);
+    w.schluessel("uebertitel");
+    w.liste(uebertitel);
+    w.schluessel("uebertitelRollen");
+    w.liste(uebertitelRollen);
+    w.schluessel("uebertitelMaxZeichen");
+    w.ganz(uebertitelMaxZeichen);
+    w.schluessel("uebertitelMaxZeilen");
+    w.ganz(uebertitelMaxZeilen);
+    if (!showReports.isEmpty()) {
+        w.schluessel("showReports");
+        w.liste(showReports);
+    }
+    w.schluessel("timePlan");
+    w.liste(timePlan);
+    w.schluessel("timeMarkers");
+    w.liste(timeMarkers);
+    w.schluessel("micPlan");
+    w.liste(micPlan);
+    w.schluessel("rigPlan");
+    w.liste(rigPlan);
+    w.schluessel("propPlan");
+    w.liste(propPlan);
+    w.schluessel("videoOutputs");
+    w.liste(videoOutputs);
+    w.schluessel("videoClips");
+    w.liste(videoClips);
+    if (!contacts.isEmpty()) {
+        w.schluessel("contacts");
+        w.liste(contacts);
+    }
+    if (!schedule.isEmpty()) {
+        w.schluessel("schedule");
+        w.liste(schedule);
+    }
+    w.schluessel("customModules");
+    w.liste(customModules);
+    w.schluessel("tafel");
+    w.liste(tafel);
+    w.schluessel("tafelBudget");
+    realMap(tafelBudget);
+    w.schluessel("tafelMassstab");
+    realMap(tafelMassstab);
+    if (!scheduleTypes.isEmpty()) {
+        w.schluessel("scheduleTypes");
+        w.liste(scheduleTypes);
+    }
+    w.schluessel("timelineOrderMode");
+    w.text(timelineOrderMode);
+    w.objektZu();
+}
+
 // ---- Repair: linked cue groups -----------------------------------------------
 
 void Production::verknuepfungenHeilen() {

@@ -15,6 +15,7 @@
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
 #include "models/json_lesen.h"
+#include "models/json_schreiber.h"
 #include "models/licht_technik.h"
 #include "models/probe.h"
 #include "models/scene.h"
@@ -135,6 +136,8 @@ struct Production {
 
     static Production fromJson(const Json& j);
     Json toJson() const;
+    // The same text as `toJson().dump()`, written straight from the fields.
+    void schreibeJson(JsonSchreiber& w) const;
 
     // Makes every linked cue group complete and mutual; drops self-links and links
     // to cues that do not exist.

@@ -283,6 +283,98 @@ Json Cue::toJson() const {
     return j;
 }
 
+void Cue::schreibeJson(JsonSchreiber& w) const {
+    const auto textMap = [&w](const OrdMap<QString>& m) {
+        w.objektAuf();
+        for (const auto& [k, v] : m) {
+            w.schluessel(k.toStdString());
+            w.text(v);
+        }
+        w.objektZu();
+    };
+    const auto optReal = [&w](const std::optional<double>& v) {
+        if (v)
+            w.real(*v);
+        else
+            w.nichts();
+    };
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("num");
+    w.text(num);
+    w.schluessel("title");
+    w.text(title);
+    w.schluessel("status");
+    w.text(status);
+    if (gewerk != QLatin1String("licht")) {
+        w.schluessel("gewerk");
+        w.text(gewerk);
+    }
+    w.schluessel("notes");
+    w.text(notes);
+    w.schluessel("gbId");
+    w.text(gbId);
+    w.schluessel("fadeIn");
+    optReal(fadeIn);
+    w.schluessel("fadeOut");
+    optReal(fadeOut);
+    w.schluessel("fadeDelay");
+    optReal(fadeDelay);
+    w.schluessel("fadeLinked");
+    w.wahrheit(fadeLinked);
+    w.schluessel("filterBrand");
+    w.text(filterBrand);
+    w.schluessel("filterCode");
+    w.text(filterCode);
+    w.schluessel("filters");
+    w.listeAuf();
+    for (const auto& m : filters) textMap(m);
+    w.listeZu();
+    w.schluessel("focusPoints");
+    w.liste(focusPoints);
+    w.schluessel("tagValues");
+    w.objektAuf();
+    for (const auto& [sektion, labels] : tagValues) {
+        w.schluessel(sektion.toStdString());
+        w.texte(labels);
+    }
+    w.objektZu();
+    if (!linkedCueIds.isEmpty()) {
+        w.schluessel("linkedCueIds");
+        w.texte(linkedCueIds);
+    }
+    if (lengthMs > 0) {
+        w.schluessel("lengthMs");
+        w.ganz(lengthMs);
+    }
+    if (!props.isEmpty()) {
+        w.schluessel("props");
+        textMap(props);
+    }
+    if (!extTrigger.isEmpty()) {
+        w.schluessel("extTrigger");
+        w.text(extTrigger);
+    }
+    if (!extTarget.isEmpty()) {
+        w.schluessel("extTarget");
+        w.text(extTarget);
+    }
+    if (!position.isEmpty()) {
+        w.schluessel("position");
+        w.text(position);
+    }
+    if (!schild.isEmpty()) {
+        w.schluessel("schild");
+        w.text(schild);
+    }
+    if (rollen) {
+        w.schluessel("rollen");
+        w.texte(*rollen);
+    }
+    w.objektZu();
+}
+
 QString Cue::displayNum() const { return gewerkBuchstabe(gewerk) + num; }
 
 QString Cue::schildText() const {
@@ -315,6 +407,27 @@ Json Scene::toJson() const {
     j["cues"] = jListe(cues);
     if (startNummer) j["startNummer"] = jReal(*startNummer);
     return j;
+}
+
+void Scene::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("title");
+    w.text(title);
+    w.schluessel("notes");
+    w.text(notes);
+    w.schluessel("gbId");
+    w.text(gbId);
+    w.schluessel("filters");
+    w.wert(szeneFilterSchreiben(filters));
+    w.schluessel("cues");
+    w.liste(cues);
+    if (startNummer) {
+        w.schluessel("startNummer");
+        w.real(*startNummer);
+    }
+    w.objektZu();
 }
 
 // ---- TagDef and Section ------------------------------------------------------

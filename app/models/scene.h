@@ -7,6 +7,7 @@
 // e.g. `Cue{.gewerk = "audio", .num = "3"}`; fields left out take the defaults below.
 
 #include "models/json_lesen.h"
+#include "models/json_schreiber.h"
 
 #include <QDate>
 #include <QList>
@@ -102,6 +103,8 @@ struct Cue {
 
     static Cue fromJson(const Json& j);
     Json toJson() const;
+    // The same text as `toJson().dump()`, written straight.
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const Cue&) const = default;
 
     // Department letter followed by the number: "Q12", "A3.5".
@@ -122,6 +125,7 @@ struct Scene {
 
     static Scene fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const Scene&) const = default;
 };
 

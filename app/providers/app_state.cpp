@@ -7,6 +7,7 @@
 #include "providers/app_state_papierkorb.h"
 #include "providers/app_state_schedule_ops.h"
 #include "providers/box_werte.h"
+#include "providers/speicher_schreiber.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/produktion/zugplan_vorgabe.h"
 #include "utils/dateien/datei_sicher.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMetaObject>
 #include <QStandardPaths>
 
 namespace kulisso {
@@ -47,8 +49,11 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     connect(&persistTimer, &QTimer::timeout, this, &AppState::_persistNow);
     undoTimer.setSingleShot(true);
     undoTimer.setInterval(kUndoMs);
-    connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoNow);
+    connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
     connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
+    m_schreiber = std::make_unique<SpeicherSchreiber>([this] {
+        QMetaObject::invokeMethod(this, [this] { _schreibBerichteAbholen(); }, Qt::QueuedConnection);
+    });
     // Whoever ends the event loop, nothing that waits for a timer may be lost: the
     // pending store write, undo snapshot and any write that failed go out first.
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -115,6 +120,9 @@ void AppState::_starten() {
 
     // 11.
     standPruefen();
+    // The start-up's own writes are settled before the first screen shows: a failure
+    // among them is told with it.
+    _schreiberAbwarten();
     // 12.
     notifyListeners();
 }
@@ -431,88 +439,137 @@ void AppState::_save(bool skipUndo) {
     }
 }
 
-namespace {
-
-// Lets the JSON serializer write straight into the bytes the store keeps: no growing
-// std::string copied over at every doubling and then once more into the value.
-class ByteArrayAusgabe final : public nlohmann::detail::output_adapter_protocol<char> {
-public:
-    explicit ByteArrayAusgabe(QByteArray& ziel) : m_ziel(ziel) {}
-    void write_character(char c) override { m_ziel.append(c); }
-    void write_characters(const char* s, std::size_t n) override { m_ziel.append(s, qsizetype(n)); }
-
-private:
-    QByteArray& m_ziel;
-};
-
-// The stored form of the production list: one compact JSON text, UTF-8. The readable
-// productions in their order, then the unreadable entries exactly as they were read.
-QByteArray produktionenAlsText(const QList<Production>& productions, const QList<Json>& unlesbar) {
-    Json liste = Json::array();
-    liste.get_ref<Json::array_t&>().reserve(size_t(productions.size() + unlesbar.size()));
-    for (const Production& p : productions) liste.push_back(p.toJson());
-    for (const Json& roh : unlesbar) liste.push_back(roh);
-    // The list rarely changes much between two writes: room for the last size and a bit.
-    static qsizetype letzteGroesse = 0;
-    QByteArray text;
-    text.reserve(letzteGroesse + letzteGroesse / 8 + 4096);
-    nlohmann::detail::serializer<Json> s(std::make_shared<ByteArrayAusgabe>(text), ' ');
-    s.dump(liste, false, false, 0);
-    letzteGroesse = text.size();
-    return text;
-}
-
-}  // namespace
-
 void AppState::_persistNow() {
     persistTimer.stop();
-    if (!boxReady) return;
-    standPruefen();
+    if (!boxReady || !_box) return;
+
+    // Only what changed since the last hand-over is copied anew (and encoded anew by the
+    // writer); a copy shares the data of its containers, so this costs next to nothing.
+    auto liste = std::make_shared<ProduktionsListe>();
+    liste->stuecke.reserve(productions.size());
+    const Production* aktuell = std::as_const(*this).currentProduction();
+    for (const Production& p : std::as_const(productions)) {
+        liste->stuecke.append(_stueckFuer(p));
+        if (&p == aktuell) {
+            liste->aktuell = int(liste->stuecke.size() - 1);
+            liste->abdruck = p.letzterAbdruck;
+        }
+    }
+    m_stuecke = liste->stuecke;
+    if (!m_unlesbarStueck || m_unlesbarStueck->eintraege.constData() != unreadableProductions.constData() ||
+        m_unlesbarStueck->eintraege.size() != unreadableProductions.size())
+        m_unlesbarStueck = std::make_shared<UnlesbarStueck>(unreadableProductions);
+    liste->unlesbar = m_unlesbarStueck;
+    liste->zeitpunktMs = QDateTime::currentMSecsSinceEpoch();
 
     // Writes that failed before go first; the productions and the selection after them,
     // so a key given twice keeps the newer value.
-    QList<std::pair<QuelmKey, QuelmValue>> eintraege;
-    for (const auto& [k, v] : m_nachzuholen) eintraege.append({QuelmKey(k), v});
-    try {
-        eintraege.append({QuelmKey("productions"), QuelmValue(QuelmText::fromUtf8(produktionenAlsText(productions, unreadableProductions)))});
-    } catch (const std::exception& e) {
-        m_persistFehlgeschlagen = true;
-        _speicherFehlerMelden(QStringLiteral("productions"), QString::fromUtf8(e.what()));
-        return;
-    }
-    eintraege.append({QuelmKey("currentProd"), QuelmValue(currentProd)});
-    eintraege.append({QuelmKey("schemaVersion"), QuelmValue(kSchemaVersion)});
+    SchreibAuftrag a;
+    a.aufsGeraet = true;
+    for (const auto& [k, v] : std::as_const(m_nachzuholen)) a.eintraege.append({k, v});
+    m_nachzuholen.clear();
+    a.eintraege.append({QStringLiteral("productions"), std::shared_ptr<const ProduktionsListe>(std::move(liste))});
+    a.eintraege.append({QStringLiteral("currentProd"), QuelmValue(currentProd)});
+    a.eintraege.append({QStringLiteral("schemaVersion"), QuelmValue(kSchemaVersion)});
+    _auftragGeben(a);
+}
 
-    QuelmResult r;
-    try {
-        r = _box->putAll(eintraege);
-    } catch (...) {
-        r = QuelmResult::failed(std::current_exception());
+std::shared_ptr<ProduktionsStueck> AppState::_stueckFuer(const Production& p) {
+    for (auto& st : m_stuecke) {
+        if (st->produktion.id != p.id) continue;
+        if (!selbeDaten(st->produktion, p)) st = _neuesStueck(p);
+        return st;
     }
-    if (r.ok()) {
-        m_nachzuholen.clear();
-        m_persistFehlgeschlagen = false;
-        m_speicherFehlerGemeldet = false;
-        return;
-    }
-    m_persistFehlgeschlagen = true;
-    _speicherFehlerMelden(QStringLiteral("productions"), r.errorText());
+    m_stuecke.append(_neuesStueck(p));
+    return m_stuecke.last();
+}
+
+std::shared_ptr<ProduktionsStueck> AppState::_neuesStueck(const Production& p) {
+    // From here the copy shares the production's containers. A cue reached through the
+    // cue index built before would be changed in place, in the copy too, and the change
+    // would go unnoticed; the index is built anew on its next use, through paths that
+    // give the production containers of its own first.
+    cueIndexCache.reset();
+    anchorIndexCache.reset();
+    timelineCache.reset();
+    return std::make_shared<ProduktionsStueck>(p);
 }
 
 bool AppState::_put(const QString& key, const QuelmValue& value) {
     if (!boxReady || !_box) return false;
-    QuelmResult r;
-    try {
-        r = _box->put(key, value);
-    } catch (...) {
-        r = QuelmResult::failed(std::current_exception());
-    }
     m_nachzuholen.removeIf([&](const auto& e) { return e.first == key; });
-    if (r.ok()) return true;
-    // The store has put the old value back; the new one is written with the next save.
-    m_nachzuholen.append({key, value});
-    _speicherFehlerMelden(key, r.errorText());
-    return false;
+    SchreibAuftrag a;
+    a.eintraege.append({key, value});
+    _auftragGeben(a);
+    return true;
+}
+
+void AppState::_auftragGeben(SchreibAuftrag& a) {
+    a.folge = ++m_folge;
+    a.box = _box;
+    for (const auto& [k, v] : std::as_const(a.eintraege)) {
+        m_letzteFolge.insert(k, a.folge);
+        if (const QuelmValue* w = std::get_if<QuelmValue>(&v)) m_unterwegs.insert(k, {a.folge, *w});
+    }
+    m_schreiber->schreiben(std::move(a));
+}
+
+void AppState::_schreibBerichteAbholen() {
+    if (!m_schreiber) return;
+    for (SchreibBericht& b : m_schreiber->abholen()) {
+        for (auto it = m_unterwegs.begin(); it != m_unterwegs.end();)
+            it = it->first <= b.folge ? m_unterwegs.erase(it) : std::next(it);
+        if (b.undoText) {
+            m_undoUnterwegs = std::max(0, m_undoUnterwegs - 1);
+            UndoSnapshot s{b.undoId, std::move(*b.undoText), b.undoGroesse};
+            if (undoStack.isEmpty() || undoStack.last().id != s.id || undoStack.last().json != s.json) {
+                undoStack.append(std::move(s));
+                _undoGrenzen();
+            }
+        }
+        if (!b.ok && b.werte.isEmpty() && !b.mitProduktionen) {
+            // Only an undo snapshot was asked for, and it could not be made.
+            CrashLog::record(b.fehlerText, std::nullopt, QStringLiteral("undo"));
+            continue;
+        }
+        if (b.ok) {
+            if (b.mitProduktionen) {
+                m_persistFehlgeschlagen = false;
+                m_speicherFehlerGemeldet = false;
+            }
+            if (Production* p = b.standId.isEmpty() ? nullptr : productionById(b.standId)) {
+                p->letzterAbdruck = b.standAbdruck;
+                if (b.standStempel) p->geaendertMs = *b.standStempel;
+            }
+            continue;
+        }
+        // The box holds the old values again; each is written with the next save unless
+        // a newer value of its key was handed over since.
+        for (auto& [k, v] : b.werte) {
+            if (m_letzteFolge.value(k) > b.folge) continue;
+            m_nachzuholen.removeIf([&](const auto& e) { return e.first == k; });
+            m_nachzuholen.append({k, std::move(v)});
+        }
+        if (b.mitProduktionen) m_persistFehlgeschlagen = true;
+        _speicherFehlerMelden(b.mitProduktionen || b.werte.isEmpty() ? QStringLiteral("productions") : b.werte.first().first,
+                              b.fehlerText);
+    }
+}
+
+void AppState::_schreiberAbwarten() {
+    if (m_schreiber) m_schreiber->warteBisLeer();
+    _schreibBerichteAbholen();
+}
+
+BoxImpl* AppState::box() const {
+    if (m_schreiber) m_schreiber->warteBisLeer();
+    return _box.get();
+}
+
+QuelmValue AppState::_boxWert(const QString& key) const {
+    const auto it = m_unterwegs.constFind(key);
+    if (it != m_unterwegs.cend()) return it->second;
+    return _box ? _box->get(key) : QuelmValue();
 }
 
 void AppState::_speicherFehlerMelden(const QString& was, const QString& fehlerText) {
@@ -529,13 +586,19 @@ void AppState::_speicherFehlerMelden(const QString& was, const QString& fehlerTe
 }
 
 void AppState::flushPendingSave() {
-    if (persistTimer.isActive() || m_persistFehlgeschlagen || !m_nachzuholen.isEmpty()) _persistNow();
+    // What the writer is doing may have failed: its outcome decides whether to write again.
+    _schreiberAbwarten();
+    if (persistTimer.isActive() || m_persistFehlgeschlagen || !m_nachzuholen.isEmpty()) {
+        _persistNow();
+        _schreiberAbwarten();
+    }
 }
 
 bool AppState::vorDemBeenden() {
     _flushPendingUndo();
     flushPendingSave();
     _ordnerSchreibenSofort();
+    _schreiberAbwarten();
     AppStateTextbookOps::abgeloesteTextbuecherLoeschen(*this);
     if (!boxReady || !_box) return true;
     QuelmResult r;
@@ -651,6 +714,8 @@ void AppState::_zeitgeberAnhalten() {
 
 void AppState::dispose() {
     _zeitgeberAnhalten();
+    // The box closes only once the writer is done with it.
+    if (m_schreiber) m_schreiber->warteBisLeer();
     if (boxReady) CrashLog::setzeZustandsquelle({});
     boxReady = false;
     if (_box) {
@@ -723,6 +788,11 @@ void AppState::_aufVorgabenSetzen() {
     fremdesGewerkHinweis.reset();
     speicherFehler.reset();
     m_nachzuholen.clear();
+    m_letzteFolge.clear();
+    m_unterwegs.clear();
+    m_stuecke.clear();
+    m_unlesbarStueck.reset();
+    m_undoUnterwegs = 0;
     m_persistFehlgeschlagen = false;
     m_speicherFehlerGemeldet = false;
     _spaetereFelderZuruecksetzen();

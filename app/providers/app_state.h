@@ -14,8 +14,11 @@
 // KULISSO_DATEN names another one (tests give each run a folder of its own).
 //
 // Threading: every member is used on the GUI thread only; deferred work runs on
-// QTimers of that thread. The store's puts are synchronous, so a put's outcome is known
-// when it returns; every failed write is recorded and repeated with the next save.
+// QTimers of that thread. The box is written by a writer thread of its own
+// (SpeicherSchreiber): a save hands over copies of the changed productions and returns,
+// the writer encodes and writes them and reports back with a queued call. Whatever must
+// see the outcome (flushPendingSave, quitting, backup, move, restore) waits for the writer
+// first; every failed write is recorded and repeated with the next save.
 //
 // How the operations are laid out: the members of AppState are implemented in feature
 // files beside this one (app_state_undo.cpp, app_state_settings.cpp,
@@ -61,6 +64,10 @@ struct MidiInEvent;
 class ProduktionsOrdner;
 struct PaketLeseErgebnis;
 class ShowControlReceiver;
+class SpeicherSchreiber;
+struct ProduktionsStueck;
+struct SchreibAuftrag;
+struct UnlesbarStueck;
 
 // While media are copied into a production folder: which production of the batch and
 // how far.
@@ -82,7 +89,7 @@ struct UndoSnapshot {
 };
 
 // A cue with the scene that holds it; pointers into the current production, valid
-// until the next notification.
+// until the next notification or the next store hand-over, whichever comes first.
 struct CueOrt {
     Cue* cue = nullptr;
     Scene* scene = nullptr;
@@ -213,13 +220,18 @@ public:
     // Drops the derived caches, then emits `changed()`.
     void notifyListeners();
     void persistAndNotify();
-    // Writes a pending store write at once (also one that failed before).
+    // Writes a pending store write at once (also one that failed before) and returns once
+    // the writer has written it and its outcome is taken in.
     void flushPendingSave();
+    // Waits until the writer has done every write handed to it, then takes in the
+    // outcomes (a failure is recorded and told as with every write).
+    void _schreiberAbwarten();
     void jumpToVorstellungCue(const QString& cueId);
 
     // The save step every editing operation ends with; returns at once.
     void _save(bool skipUndo = false);
-    // The store write.
+    // The store write: hands the productions that changed since the last one (and the
+    // writes that failed before) to the writer and returns.
     void _persistNow();
     void _load();
     void _loadGlobals();
@@ -233,7 +245,10 @@ public:
     // ---- Undo and redo (app_state_undo.cpp) -------------------------------------
 
     void _pushUndo();
+    // Takes the undo snapshot at once, on this thread (after any still with the writer).
     void _pushUndoNow();
+    // The undo timer's step: the writer encodes the snapshot, the report adds it.
+    void _pushUndoImHintergrund();
     void _flushPendingUndo();
     void _undoAusgangsstand();
     bool canUndo() const;
@@ -655,14 +670,18 @@ public:
 
     // ---- Box access --------------------------------------------------------------
 
-    // The open box; null before `init` and after `dispose`.
-    BoxImpl* box() const { return _box.get(); }
+    // The open box; null before `init` and after `dispose`. Waits until the writer has
+    // done every write handed to it, so what is read from it is what was put.
+    BoxImpl* box() const;
+    // A value of the box as the state last put it, also while that write is still with
+    // the writer; does not wait.
+    QuelmValue _boxWert(const QString& key) const;
     // The running store (it holds the box "kulisso"); null before `init` and after
     // `dispose`. Other boxes opened in it live in the support folder too.
     QuelmImpl* store() const { return m_store.get(); }
-    // Puts one value when the box is ready. A failed write is recorded ("persist"),
-    // reported once through `speicherFehler`, and repeated at the next store write.
-    // Returns whether the write reached the file.
+    // Puts one value when the box is ready: hands it to the writer. A failed write is
+    // recorded ("persist"), reported once through `speicherFehler`, and repeated at the
+    // next store write. Returns whether the write was handed over.
     bool _put(const QString& key, const QuelmValue& value);
 
     // ---- Fields ------------------------------------------------------------------
@@ -837,6 +856,8 @@ private:
     void _zeitgeberAnhalten();
     void _uebernahmeAlterDaten();
     void _speicherFehlerMelden(const QString& was, const QString& fehlerText);
+    void _auftragGeben(SchreibAuftrag& auftrag);
+    void _schreibBerichteAbholen();
 
     QString m_supportVorgabe;
     std::shared_ptr<FileSystem> m_dateisystem;
@@ -845,6 +866,19 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
+    // The writer and what the state knows of the writes it handed over: the newest order
+    // of each key, the plain values not yet reported, and the productions as handed over
+    // last with their texts (reused while a production does not change).
+    std::unique_ptr<SpeicherSchreiber> m_schreiber;
+    uint64_t m_folge = 0;
+    QHash<QString, uint64_t> m_letzteFolge;
+    QHash<QString, std::pair<uint64_t, QuelmValue>> m_unterwegs;
+    QList<std::shared_ptr<ProduktionsStueck>> m_stuecke;
+    std::shared_ptr<UnlesbarStueck> m_unlesbarStueck;
+    int m_undoUnterwegs = 0;  // undo snapshots with the writer
+    // The hand-over copy of a production: the last one while its data is the same.
+    std::shared_ptr<ProduktionsStueck> _stueckFuer(const Production& p);
+    std::shared_ptr<ProduktionsStueck> _neuesStueck(const Production& p);
     ScLog* m_scLog = nullptr;  // child of this object, made on first use
 };
 

@@ -99,6 +99,8 @@ void AppState::_backupAnlegen(bool aussortieren) {
     try {
         const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
         if (!QFileInfo::exists(boxDatei)) return;
+        // A copy taken while the writer appends would end in half a frame.
+        _schreiberAbwarten();
         const QString stempel = stempelJetzt();
         const QString ordner = supportDir + QStringLiteral("/backups");
         if (!legePrivatenOrdnerAn(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
@@ -274,6 +276,7 @@ std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
         flushPendingSave();
         if (_box) _box->flush();
         _makeBackup();
+        _schreiberAbwarten();
 
         // From here no write of the old state may reach the new files: every timer
         // stops and the box closes before the first file is replaced.

@@ -7,25 +7,13 @@
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "utils/cues/cue_nummern.h"
+#include "utils/cues/import_nummern.h"
 #include "utils/rollen/cue_rollen.h"
 #include "utils/cues/reihenfolge.h"
 
 #include <QRegularExpression>
 
 namespace kulisso {
-
-namespace {
-
-
-
-// A number in plain decimal notation: sign, digits, point, exponent; no letters and no
-// decimal comma.
-bool istDezimalzahl(const QString& t) {
-    static const QRegularExpression muster(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return muster.match(t).hasMatch();
-}
-
-}  // namespace
 
 bool AppState::isCueNumTaken(const QString& gewerk, const QString& num, const QString& ignoreCueId) const {
     const QString gesucht = trimmeText(num);
@@ -96,31 +84,13 @@ int AppState::importCues(const QList<ImportedCue>& cues, const QString& gewerk, 
         ziel = szeneMitId(p, *sceneId);
         if (!ziel) return 0;
     }
-    QHash<QString, QSet<QString>> belegt;
-    QHash<QString, int> zaehler;
-    auto belegtVon = [&](const QString& g) -> QSet<QString>& {
-        if (!belegt.contains(g)) {
-            QSet<QString> menge;
-            for (const Scene& s : p->scenes)
-                for (const Cue& c : s.cues)
-                    if (c.gewerk == g) menge.insert(c.num);
-            belegt.insert(g, std::move(menge));
-        }
-        return belegt[g];
-    };
+    // The numbering rule lives in one place, which the import dialog asks too.
+    const QList<ImportNummer> plan = importNummernPlanen(*p, cues, gewerk);
     int hinzu = 0;
-    for (const ImportedCue& ic : cues) {
-        const QString g = ic.gewerk.value_or(gewerk);
-        QSet<QString>& inGebrauch = belegtVon(g);
-        QString num = ic.number.trimmed();
-        if (num.isEmpty() || !istDezimalzahl(num) || inGebrauch.contains(num)) {
-            if (!zaehler.contains(g)) zaehler.insert(g, nextCueNumForGewerk(g));
-            int& z = zaehler[g];
-            while (inGebrauch.contains(QString::number(z))) ++z;
-            num = QString::number(z);
-            ++z;
-        }
-        inGebrauch.insert(num);
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        const ImportedCue& ic = cues[i];
+        const QString& g = plan[i].gewerk;
+        const QString& num = plan[i].nummer;
         QStringList teile;
         if (!ic.notes.trimmed().isEmpty()) teile << ic.notes.trimmed();
         if (ic.timeMs) teile << QStringLiteral("@ ") + ic.timecode();

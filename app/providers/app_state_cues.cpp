@@ -40,7 +40,9 @@ Production& AppState::_produktionNoetig() {
 
 std::optional<SharedLink> AppState::sharedLinkFor(const QString& productionId) const {
     if (!_box) return std::nullopt;
-    const QString text = boxText(*_box, "sharedLinks", {});
+    const QuelmValue wert = _boxWert(QStringLiteral("sharedLinks"));
+    const QuelmText* t = wert.getIf<QuelmText>();
+    const QString text = t ? t->toQString() : QString();
     if (text.isEmpty()) return std::nullopt;
     try {
         const Json alle = Json::parse(text.toStdString());

@@ -376,6 +376,7 @@ void ausPapierkorbHolen(AppState& s, const QString& id) {
     // The productions reach the file first; only then does the entry leave the stored
     // trash. A crash in between leaves the production in both places, never in neither.
     s._persistNow();
+    s._schreiberAbwarten();
     if (s._letzteSpeicherungOk()) _papierkorbSpeichern(s);
     s._save();
     s.notifyListeners();

@@ -190,7 +190,7 @@ void AppState::bestaetigeScHinweis(const QString& version) {
 
 bool AppState::scHinweisBestaetigt() const {
     if (!boxReady || !_box) return false;
-    return boxBool(*_box, "scHinweisBestaetigt", false);
+    return _boxWert(u"scHinweisBestaetigt"_s).toBool(false);
 }
 
 void AppState::testScTarget(const QString& key, SendeFertig fertig) {

@@ -1,4 +1,5 @@
 #include "providers/app_state.h"
+#include "providers/speicher_schreiber.h"
 #include "providers/show_stand.h"
 
 #include <QDateTime>
@@ -78,10 +79,8 @@ QString standUhrzeit(int64_t ms) {
 void AppState::standPruefen() {
     Production* p = currentProduction();
     if (!p) return;
-    // The JSON is our own copy, so "geaendert" can go from it without copying it again.
-    Json j = p->toJson();
-    j.erase("geaendert");
-    const int64_t f = fnv1a(j.dump());
+    // The same fingerprint the writer compares with at each store write.
+    const int64_t f = produktionsAbdruck(*p);
     if (p->letzterAbdruck && *p->letzterAbdruck != f) p->geaendertMs = QDateTime::currentMSecsSinceEpoch();
     p->letzterAbdruck = f;
 }

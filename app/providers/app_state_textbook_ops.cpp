@@ -378,7 +378,7 @@ bool hasTimeMarker(const AppState& s, const QString& cueId) {
                             [&](const TimeMarker& m) { return m.cueId && *m.cueId == cueId; });
 }
 
-QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<TextbookMarker>& marken) {
+std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, const QList<TextbookMarker>& marken) {
     QString schluessel;
     for (const TextbookMarker& m : marken) {
         schluessel += m.id;
@@ -393,8 +393,13 @@ QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<Textboo
         const auto ort = s.findCue(id);
         return ort ? ort->cue->linkedCueIds : QStringList();
     });
-    s.markerGroupCache.insert(schluessel, gruppen);
-    return gruppen;
+    auto geteilt = std::make_shared<const QList<QList<TextbookMarker>>>(gruppen);
+    s.markerGroupCache.insert(schluessel, geteilt);
+    return geteilt;
+}
+
+QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<TextbookMarker>& marken) {
+    return *linkGruppen(s, marken);
 }
 
 QList<Schild> schilder(AppState& s, const QList<TextbookMarker>& gruppe) {

@@ -15,6 +15,8 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+
+#include <memory>
 #include <QStringList>
 
 #include <functional>
@@ -81,7 +83,9 @@ bool hasTbMarker(const AppState& s, const QString& cueId);
 bool hasTbSceneMarker(const AppState& s, const QString& sceneId);
 bool hasTimeMarker(const AppState& s, const QString& cueId);
 
-// The link groups of the marks (head first), cached until the state notifies.
+// The link groups of the marks (head first), cached until the state notifies; the
+// shared object stays the same until then.
+std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, const QList<TextbookMarker>& marken);
 QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<TextbookMarker>& marken);
 // The label plates of a group with the production's cues and anchor test.
 QList<Schild> schilder(AppState& s, const QList<TextbookMarker>& gruppe);

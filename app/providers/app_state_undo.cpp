@@ -4,6 +4,7 @@
 // production at the end of a list can be reached.
 
 #include "providers/app_state.h"
+#include "providers/speicher_schreiber.h"
 
 namespace kulisso {
 
@@ -16,7 +17,7 @@ int eintraegeAmEnde(const QList<UndoSnapshot>& liste, const QString& id) {
     return n;
 }
 
-UndoSnapshot schnappschuss(const Production& p) { return UndoSnapshot::von(p.id, p.toJson().dump()); }
+UndoSnapshot schnappschuss(const Production& p) { return UndoSnapshot::von(p.id, produktionsText(p)); }
 
 }  // namespace
 
@@ -27,12 +28,26 @@ void AppState::_pushUndo() {
 
 void AppState::_pushUndoNow() {
     undoTimer.stop();
+    // Snapshots still with the writer come first, in their order.
+    if (m_undoUnterwegs > 0) _schreiberAbwarten();
     const Production* p = currentProduction();
     if (!p) return;
     UndoSnapshot s = schnappschuss(*p);
     if (!undoStack.isEmpty() && undoStack.last().id == s.id && undoStack.last().json == s.json) return;
     undoStack.append(std::move(s));
     _undoGrenzen();
+}
+
+void AppState::_pushUndoImHintergrund() {
+    undoTimer.stop();
+    const Production* p = currentProduction();
+    if (!p) return;
+    // The same copy the store write hands over: an unchanged production is encoded once
+    // for both.
+    SchreibAuftrag a;
+    a.undo = _stueckFuer(*p);
+    ++m_undoUnterwegs;
+    _auftragGeben(a);
 }
 
 void AppState::_undoGrenzen() {
@@ -46,6 +61,7 @@ void AppState::_undoGrenzen() {
 }
 
 void AppState::_flushPendingUndo() {
+    if (m_undoUnterwegs > 0) _schreiberAbwarten();
     if (undoTimer.isActive()) _pushUndoNow();
 }
 
@@ -59,7 +75,7 @@ bool AppState::canUndo() const {
     const Production* p = currentProduction();
     if (!p) return false;
     const int n = eintraegeAmEnde(undoStack, p->id);
-    return undoTimer.isActive() ? n >= 1 : n >= 2;
+    return undoTimer.isActive() || m_undoUnterwegs > 0 ? n >= 1 : n >= 2;
 }
 
 bool AppState::canRedo() const {

@@ -243,8 +243,20 @@ void MainShell::tastenkuerzel() {
         k->setAutoRepeat(true);
         connect(k, &QShortcut::activated, this, std::move(aktion));
     };
-    kuerzel(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { state_.undo(); });
-    kuerzel(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { state_.redo(); });
+    // Undo, redo and quit: the platform's own keys and the ones named for the command
+    // key, each once (two shortcuts on one sequence would block each other).
+    auto mitPlattform = [&kuerzel](QKeySequence::StandardKey standard, QList<QKeySequence> folgen,
+                                   std::function<void()> aktion) {
+        for (const QKeySequence& f : QKeySequence::keyBindings(standard))
+            if (!f.isEmpty() && !folgen.contains(f)) folgen.append(f);
+        for (const QKeySequence& f : folgen) kuerzel(f, aktion);
+    };
+    mitPlattform(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { state_.undo(); });
+    mitPlattform(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] { state_.redo(); });
+    // Closing the main window ends the program the ordinary way (the last window).
+    mitPlattform(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] {
+        if (QWidget* w = window()) w->close();
+    });
     for (int i = 0; i <= 8; ++i)
         kuerzel(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), [this, i] { _switchTab(i); });
     kuerzel(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { _switchTab(tabs::vorstellung); });

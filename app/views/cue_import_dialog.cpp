@@ -4,6 +4,7 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "utils/cues/import_nummern.h"
 #include "utils/dateien/entpacken.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
@@ -167,8 +168,8 @@ QLabel* zelle(const QString& text, QWidget* parent, int breite = 0) {
     return l;
 }
 
-QString hilfeText() {
-    return tr2(QStringLiteral(
+QString hilfeText(const AppLocalizations& l) {
+    return l.waehle(QStringLiteral(
                    "Lesbar sind: Cue-Listen aus dem Lichtpult (ETC EOS / USITT-ASCII, .asc), grandMA3-Sequences (.xml, "
                    "auf dem Pult „Export Sequence“), Tabellen aus Excel und Co. (.xlsx, .csv oder .tsv mit Komma, "
                    "Semikolon oder Tabulator; „Q5“, „Cue 5“ und „5“ gelten als Nummer; ältere .xls und Numbers bitte "
@@ -207,6 +208,23 @@ void hinweisZeigen(QWidget* kontext, const QString& text, int dauerMs, const QSt
 }  // namespace
 
 // ---- Texts ------------------------------------------------------------------------
+
+QString quellenLabel(ImportSource source, const QString& dateiName, const AppLocalizations& l) {
+    const QString n = dateiName.toLower();
+    switch (source) {
+    case ImportSource::csv:
+        // The kind of table the user picked, not every kind the reader knows.
+        if (n.endsWith(QLatin1String(".xlsx"))) return l.waehle(QStringLiteral("Excel-Tabelle (.xlsx)"), QStringLiteral("Excel workbook (.xlsx)"));
+        if (n.endsWith(QLatin1String(".tsv"))) return l.waehle(QStringLiteral("TSV-Tabelle"), QStringLiteral("TSV table"));
+        if (n.endsWith(QLatin1String(".txt"))) return l.waehle(QStringLiteral("Text-Tabelle"), QStringLiteral("Text table"));
+        return l.waehle(QStringLiteral("CSV-Tabelle"), QStringLiteral("CSV table"));
+    case ImportSource::ableton:
+        return l.waehle(QStringLiteral("Ableton Live (Locators / Session-Szenen)"),
+                        QStringLiteral("Ableton Live (locators / session scenes)"));
+    case ImportSource::unknown: return l.waehle(QStringLiteral("Unbekannt"), QStringLiteral("Unknown"));
+    default: return label(source);
+    }
+}
 
 QString _wasUebernommenWird(ImportSource source, const QObject* kontext) {
     const AppLocalizations& l = AppLocalizations::of(kontext);
@@ -251,7 +269,8 @@ CueImportDialog::CueImportDialog(QWidget* parent, AppState& appState, const QStr
     : AppDialog(parent,
                 AppLocalizations::of(parent).waehle(QStringLiteral("Cues aus Pult/Tabelle"),
                                                     QStringLiteral("Import cues")),
-                label(result.source) + QStringLiteral("  ·  ") + QString::number(result.cues.size()) +
+                quellenLabel(result.source, dateiName, AppLocalizations::of(parent)) + QStringLiteral("  ·  ") +
+                    QString::number(result.cues.size()) +
                     AppLocalizations::of(parent).waehle(QStringLiteral(" Cues erkannt"), QStringLiteral(" cues found")) +
                     QStringLiteral("  ·  ") + _wasUebernommenWird(result.source, parent),
                 ic::file_download,
@@ -346,6 +365,11 @@ CueImportDialog::CueImportDialog(QWidget* parent, AppState& appState, const QStr
     vorschauLayout_->setContentsMargins(0, 0, 0, 0);
     vorschauLayout_->setSpacing(0);
     spalte->addWidget(rahmen);
+    nummernHinweis_ = new QLabel(body);
+    nummernHinweis_->setObjectName(QStringLiteral("cue-import-nummern-hinweis"));
+    nummernHinweis_->setWordWrap(true);
+    nummernHinweis_->setFont(schrift(12));
+    spalte->addWidget(nummernHinweis_);
 
     importKnopf_ = fuss()->findChild<AppDialogPrimaryButton*>(QStringLiteral("cue-import-importieren"));
 
@@ -396,13 +420,19 @@ void CueImportDialog::vorschauBauen() {
     const bool fadeSpalte = std::any_of(cues.begin(), cues.end(), [](const ImportedCue& c) { return c.up || c.down; });
     const bool zeitSpalte = std::any_of(cues.begin(), cues.end(), [](const ImportedCue& c) { return c.timeMs.has_value(); });
 
+    // The numbers the cues will really get: the import's own rule on the production
+    // as it is now (a number already in use is replaced by a free one).
+    const Production* prod = appState_.currentProduction();
+    plan_ = prod ? importNummernPlanen(*prod, cues, _gewerk) : QList<ImportNummer>{};
+    const bool mitPfeil = std::any_of(plan_.begin(), plan_.end(), [](const ImportNummer& n) { return n.neu; });
+
     const auto zeile = [&](const QStringList& texte, const QString& name) {
         auto* z = new QWidget(vorschau_);
         z->setObjectName(name);
         auto* hl = new QHBoxLayout(z);
         hl->setContentsMargins(10, 6, 10, 6);
         hl->setSpacing(10);
-        hl->addWidget(zelle(texte.value(0), z, 64));
+        hl->addWidget(zelle(texte.value(0), z, mitPfeil ? 124 : 64));
         hl->addWidget(zelle(texte.value(1), z), 1);
         int i = 2;
         if (fadeSpalte) hl->addWidget(zelle(texte.value(i++), z, 90));
@@ -431,8 +461,14 @@ void CueImportDialog::vorschauBauen() {
         lp.setColor(QPalette::Window, t.linie);
         linie->setPalette(lp);
         vorschauLayout_->addWidget(linie);
-        QStringList texte{gewerkBuchstabe(c.gewerk.value_or(_gewerk)) + c.number,
-                          c.label.isEmpty() ? QStringLiteral("—") : c.label};
+        const QString buchstabe = gewerkBuchstabe(c.gewerk.value_or(_gewerk));
+        QString nummer = buchstabe + c.number;
+        if (i < plan_.size() && plan_[i].neu) {
+            const QString ausDatei = c.number.trimmed();
+            nummer = (ausDatei.isEmpty() ? QStringLiteral("–") : buchstabe + ausDatei) + QStringLiteral(" → ") +
+                     gewerkBuchstabe(plan_[i].gewerk) + plan_[i].nummer;
+        }
+        QStringList texte{nummer, c.label.isEmpty() ? QStringLiteral("—") : c.label};
         if (fadeSpalte) texte << _fade(c);
         if (zeitSpalte) texte << c.timecode();
         vorschauLayout_->addWidget(zeile(texte, QStringLiteral("cue-import-vorschau-zeile")));
@@ -448,18 +484,57 @@ void CueImportDialog::vorschauBauen() {
         mehr->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
         vorschauLayout_->addWidget(mehr);
     }
+    const QString hinweis = nummernHinweisText(l, plan_, false);
+    nummernHinweis_->setText(hinweis);
+    nummernHinweis_->setVisible(!hinweis.isEmpty());
 }
 
 void CueImportDialog::_import() {
     const std::optional<QString> ziel = _newScene ? std::nullopt : gezeigteSzene();
+    // The numbers as the import will give them, read from the state of this moment.
+    const Production* prod = appState_.currentProduction();
+    const QList<ImportNummer> plan = prod ? importNummernPlanen(*prod, result_.cues, _gewerk) : QList<ImportNummer>{};
     const int anzahl = einfuegen_ ? einfuegen_(result_.cues, _gewerk, _sceneName->text().trimmed(), ziel) : 0;
     const QPointer<QWidget> kontext = kontext_;
+    // The language of the window the notice appears in, read before the dialog goes.
+    const AppLocalizations& l = AppLocalizations::of(kontext ? static_cast<QObject*>(kontext.data()) : this);
+    QString text;
+    bool mitNummern = false;  // a longer notice stays longer
+    if (anzahl < 1) {
+        text = l.waehle(QStringLiteral("Nichts eingelesen."), QStringLiteral("Nothing imported."));
+    } else {
+        text = QString::number(anzahl) + l.waehle(QStringLiteral(" Cues eingelesen."), QStringLiteral(" cues imported."));
+        if (anzahl == plan.size()) {
+            const QString mehr = nummernHinweisText(l, plan, true);
+            if (!mehr.isEmpty()) text += QLatin1Char(' ') + mehr;
+            mitNummern = !mehr.isEmpty();
+        }
+    }
     accept();
     if (!kontext) return;
-    hinweisZeigen(kontext, anzahl < 1 ? tr2(QStringLiteral("Nichts eingelesen."), QStringLiteral("Nothing imported."))
-                                      : QString::number(anzahl) +
-                                            tr2(QStringLiteral(" Cues eingelesen."), QStringLiteral(" cues imported.")),
-                  HinweisHost::kStandardDauerMs, QStringLiteral("cue-import-ergebnis"));
+    hinweisZeigen(kontext, text, mitNummern ? 8000 : HinweisHost::kStandardDauerMs,
+                  QStringLiteral("cue-import-ergebnis"));
+}
+
+QString nummernHinweisText(const AppLocalizations& l, const QList<ImportNummer>& plan, bool danach) {
+    const qsizetype neu = std::count_if(plan.begin(), plan.end(), [](const ImportNummer& n) { return n.neu; });
+    const qsizetype schonDa = std::count_if(plan.begin(), plan.end(), [](const ImportNummer& n) { return n.schonDa; });
+    QStringList saetze;
+    if (neu > 0) {
+        const QString n = QString::number(neu);
+        saetze << (danach ? l.waehle(n + QStringLiteral(" davon mit neuer Nummer, weil ihre vergeben war oder fehlte."),
+                                     n + QStringLiteral(" of them got a new number because theirs was taken or missing."))
+                          : l.waehle(n + QStringLiteral(" Cues bekommen eine neue Nummer, weil ihre vergeben ist oder fehlt."),
+                                     n + QStringLiteral(" cues get a new number because theirs is taken or missing.")));
+    }
+    if (schonDa > 0) {
+        const QString n = QString::number(schonDa);
+        saetze << (danach ? l.waehle(n + QStringLiteral(" gab es schon mit gleicher Nummer und gleichem Titel."),
+                                     n + QStringLiteral(" already existed with the same number and title."))
+                          : l.waehle(n + QStringLiteral(" gibt es schon mit gleicher Nummer und gleichem Titel."),
+                                     n + QStringLiteral(" already exist with the same number and title.")));
+    }
+    return saetze.join(QLatin1Char(' '));
 }
 
 // ---- The entry --------------------------------------------------------------------
@@ -473,18 +548,21 @@ CueImportDialog* cueDateiZeigen(QWidget* kontext, AppState& appState, const QStr
         d->open();
         return d;
     }
+    const AppLocalizations& l = AppLocalizations::of(kontext);
     const QString grund =
-        r.message.value_or(tr2(QStringLiteral("In „") + dateiName + QStringLiteral("“ wurden keine Cues gefunden."),
-                               QStringLiteral("No cues were found in “") + dateiName + QStringLiteral("”.")));
-    hinweisZeigen(kontext, grund + QStringLiteral("\n\n") + hilfeText(), 8000, QStringLiteral("cue-import-fehler"));
+        r.message ? l.waehle(*r.message, r.messageEn.value_or(*r.message))
+                  : l.waehle(QStringLiteral("In „") + dateiName + QStringLiteral("“ wurden keine Cues gefunden."),
+                             QStringLiteral("No cues were found in “") + dateiName + QStringLiteral("”."));
+    hinweisZeigen(kontext, grund + QStringLiteral("\n\n") + hilfeText(l), 8000, QStringLiteral("cue-import-fehler"));
     return nullptr;
 }
 
 void showCueImportDialog(QWidget* kontext, AppState& appState, CuesEinfuegen einfuegen) {
     if (!appState.currentProduction() || !kontext) return;
     const QPointer<QWidget> wache(kontext);
+    const AppLocalizations& l = AppLocalizations::of(kontext);
     const QString pfad = QFileDialog::getOpenFileName(
-        kontext, tr2(QStringLiteral("Cues aus Pult/Tabelle"), QStringLiteral("Import cues")), QString(),
+        kontext, l.waehle(QStringLiteral("Cues aus Pult/Tabelle"), QStringLiteral("Import cues")), QString(),
         QStringLiteral("Cues (*.asc *.csv *.tsv *.txt *.xlsx *.als *.qlab5 *.xml)"));
     if (pfad.isEmpty()) return;
     QFile f(pfad);
@@ -493,10 +571,11 @@ void showCueImportDialog(QWidget* kontext, AppState& appState, CuesEinfuegen ein
     // No cue list comes near this size; reading a larger file whole would only strain
     // the machine before the reader refuses it.
     if (f.size() > kMaxEntpackt) {
+        const QString mib = QString::number(kMaxEntpackt / (1024 * 1024));
         hinweisZeigen(wache,
-                      QStringLiteral("Fehler beim Lesen: ") +
-                          QStringLiteral("Die Datei ist größer als %1 MiB.").arg(kMaxEntpackt / (1024 * 1024)) +
-                          QStringLiteral("\n\n") + hilfeText(),
+                      l.waehle(QStringLiteral("Fehler beim Lesen: Die Datei ist größer als ") + mib + QStringLiteral(" MiB."),
+                               QStringLiteral("Error while reading: the file is larger than ") + mib + QStringLiteral(" MiB.")) +
+                          QStringLiteral("\n\n") + hilfeText(l),
                       8000, QStringLiteral("cue-import-fehler"));
         return;
     }

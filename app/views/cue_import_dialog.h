@@ -9,6 +9,7 @@
 // reader runs.
 
 #include "utils/austausch/cue_import.h"
+#include "utils/cues/import_nummern.h"
 #include "views/app_dialog.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ class QVBoxLayout;
 namespace kulisso {
 
 class AppState;
+class AppLocalizations;
 class AppDialogPrimaryButton;
 class GewerkChip;
 class RadioZeile;
@@ -62,6 +64,9 @@ public:
     std::optional<QString> gezeigteSzene() const;
     AppDialogPrimaryButton* importKnopf() const { return importKnopf_; }
     QWidget* vorschau() const { return vorschau_; }
+    // The numbers the cues get when imported now, as the preview shows them.
+    const QList<ImportNummer>& nummernPlan() const { return plan_; }
+    QLabel* nummernHinweis() const { return nummernHinweis_; }
 
 private:
     // Brings every view that depends on the choices up to date.
@@ -84,8 +89,18 @@ private:
     QComboBox* szenen_ = nullptr;
     QWidget* vorschau_ = nullptr;
     QVBoxLayout* vorschauLayout_ = nullptr;
+    QLabel* nummernHinweis_ = nullptr;
     AppDialogPrimaryButton* importKnopf_ = nullptr;
+    QList<ImportNummer> plan_;
 };
+
+// What the numbering does to the cues of a plan: how many get another number than
+// the file's, how many were there already with the same number and title; empty when
+// neither. `danach`: said after the import, else before it.
+QString nummernHinweisText(const AppLocalizations& l, const QList<ImportNummer>& plan, bool danach);
+// The name of the picked file's format in the language of `l` (the table kinds by
+// the file's ending).
+QString quellenLabel(ImportSource source, const QString& dateiName, const AppLocalizations& l);
 
 // What the import takes over of a format, in the language of `kontext`.
 QString _wasUebernommenWird(ImportSource source, const QObject* kontext);

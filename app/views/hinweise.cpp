@@ -1,5 +1,6 @@
 #include "views/hinweise.h"
 
+#include "l10n/app_localizations.h"
 #include "views/theme.h"
 
 #include <QEvent>
@@ -183,14 +184,15 @@ bool showUndoSnack(QWidget* kontext, const QString& label, UndoZiel ziel) {
     HinweisHost* host = HinweisHost::von(kontext);
     if (!host) return false;
     Hinweis h;
-    // " gelöscht" and "Rückgängig" read the same in both languages.
-    h.text = label + QStringLiteral(" gelöscht");
+    // In the language of the window, like the label the caller gives.
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    h.text = label + l.waehle(QStringLiteral(" gelöscht"), QStringLiteral(" deleted"));
     h.dauerMs = kUndoDauerMs;
     h.schluessel = QStringLiteral("undo-hinweis");
     h.icon = ic::delete_outline;
     h.schliessenKnopf = true;
     h.breite = kUndoBreite;
-    h.aktion = HinweisAktion{QStringLiteral("Rückgängig"), ic::undo, [ziel = std::move(ziel)] {
+    h.aktion = HinweisAktion{l.waehle(QStringLiteral("Rückgängig"), QStringLiteral("Undo")), ic::undo, [ziel = std::move(ziel)] {
                                  if (!ziel.zuruecknehmen) return;
                                  if (ziel.moeglich && !ziel.moeglich()) return;
                                  ziel.zuruecknehmen();

@@ -1,7 +1,10 @@
 #include "views/icons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
+
+#include <utility>
 
 namespace kulisso {
 
@@ -49,6 +52,13 @@ void zeichneIcon(QPainter& p, const QRectF& rahmen, Icon icon, const QColor& far
 }
 
 QIcon alsQIcon(Icon icon, const QColor& farbe, int px) {
+    // Drawing a glyph shapes text twice; rows of long lists ask for the same few icons
+    // over and over. Pixmaps live on the user-interface thread only, so one cache
+    // there is enough; it is emptied when it grows past what any screen uses.
+    static QHash<std::pair<quint64, int>, QIcon> fertige;
+    const std::pair<quint64, int> schluessel{(quint64(icon.code) << 32) | farbe.rgba(), px};
+    if (const auto it = fertige.constFind(schluessel); it != fertige.constEnd()) return it.value();
+    if (fertige.size() > 1024) fertige.clear();
     QIcon ergebnis;
     for (const qreal dpr : {1.0, 2.0}) {
         QPixmap bild(QSize(px, px) * dpr);
@@ -61,6 +71,7 @@ QIcon alsQIcon(Icon icon, const QColor& farbe, int px) {
         p.end();
         ergebnis.addPixmap(bild);
     }
+    fertige.insert(schluessel, ergebnis);
     return ergebnis;
 }
 

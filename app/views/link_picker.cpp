@@ -48,28 +48,6 @@ bool istLinkMarke(const QString& typ) {
     return typ == u"warning" || typ == u"standby" || typ == u"auftritt";
 }
 
-// Union-find over mark ids, with path halving.
-class Vereinigung {
-public:
-    void neu(const QString& id) { eltern_.insert(id, id); }
-    QString wurzel(QString id) {
-        for (;;) {
-            const QString e = eltern_.value(id, id);
-            if (e == id) return id;
-            const QString g = eltern_.value(e, e);
-            eltern_[id] = g;  // halve the path: point at the grandparent
-            id = g;
-        }
-    }
-    void verbinden(const QString& a, const QString& b) {
-        const QString ra = wurzel(a), rb = wurzel(b);
-        if (ra != rb) eltern_[ra] = rb;
-    }
-
-private:
-    QHash<QString, QString> eltern_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- targets
@@ -157,78 +135,7 @@ bool isMarkerLinkTarget(const AppState& state, const QString& id) {
 // ---------------------------------------------------------------- link groups
 
 std::shared_ptr<const LinkGruppen> groupLinkedMarkers(AppState& state, const QList<TextbookMarker>& marks) {
-    QStringList ids;
-    ids.reserve(marks.size());
-    for (const TextbookMarker& m : marks) ids.append(m.id);
-    const QString schluessel = ids.join(QLatin1Char('|'));
-    if (const auto it = state.markerGroupCache.constFind(schluessel); it != state.markerGroupCache.constEnd()) return *it;
-
-    QHash<QString, int> nachId;
-    QHash<QString, int> nachCue;  // cue marks by their cue id; the last one wins
-    for (int i = 0; i < marks.size(); ++i) {
-        nachId.insert(marks[i].id, i);
-        if (marks[i].type == u"cue" && !marks[i].cueId.isEmpty()) nachCue.insert(marks[i].cueId, i);
-    }
-    Vereinigung uf;
-    for (const TextbookMarker& m : marks) uf.neu(m.id);
-    const QHash<QString, CueOrt>& index = state._cueIndex();
-    for (const TextbookMarker& m : marks) {
-        if (!m.linkCueId.isEmpty()) {
-            if (const auto c = nachCue.constFind(m.linkCueId); c != nachCue.constEnd())
-                uf.verbinden(m.id, marks[*c].id);
-            else if (nachId.contains(m.linkCueId))
-                uf.verbinden(m.id, m.linkCueId);
-        }
-        if (m.type == u"cue" && !m.cueId.isEmpty()) {
-            const auto it = index.constFind(m.cueId);
-            if (it != index.constEnd() && it->cue)
-                for (const QString& anderer : it->cue->linkedCueIds)
-                    if (const auto c = nachCue.constFind(anderer); c != nachCue.constEnd()) uf.verbinden(m.id, marks[*c].id);
-        }
-    }
-    // Groups at the place of their first mark, marks in the given order.
-    QHash<QString, int> gruppeVon;
-    QList<QList<int>> gruppen;
-    for (int i = 0; i < marks.size(); ++i) {
-        const QString w = uf.wurzel(marks[i].id);
-        auto it = gruppeVon.find(w);
-        if (it == gruppeVon.end()) {
-            it = gruppeVon.insert(w, int(gruppen.size()));
-            gruppen.append(QList<int>());
-        }
-        gruppen[*it].append(i);
-    }
-    auto ergebnis = std::make_shared<LinkGruppen>();
-    ergebnis->reserve(gruppen.size());
-    for (const QList<int>& g : gruppen) {
-        int fuehrer = -1;
-        if (g.size() > 1) {
-            QSet<QString> ziele;
-            for (int i : g)
-                if (!marks[i].linkCueId.isEmpty()) ziele.insert(marks[i].linkCueId);
-            for (int i : g)
-                if (marks[i].type == u"cue" && marks[i].linkCueId.isEmpty() && ziele.contains(marks[i].cueId)) {
-                    fuehrer = i;
-                    break;
-                }
-            if (fuehrer < 0)
-                for (int i : g)
-                    if (marks[i].linkCueId.isEmpty()) {
-                        fuehrer = i;
-                        break;
-                    }
-        }
-        if (fuehrer < 0) fuehrer = g.first();
-        QList<TextbookMarker> liste;
-        liste.reserve(g.size());
-        liste.append(marks[fuehrer]);
-        for (int i : g)
-            if (i != fuehrer) liste.append(marks[i]);
-        ergebnis->append(std::move(liste));
-    }
-    std::shared_ptr<const LinkGruppen> fertig = ergebnis;
-    state.markerGroupCache.insert(schluessel, fertig);
-    return fertig;
+    return AppStateTextbookOps::linkGruppen(state, marks);
 }
 
 // ---------------------------------------------------------------- picker rows

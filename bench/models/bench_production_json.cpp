@@ -2,6 +2,7 @@
 // text (the floor): toJson + dump against dump, parse + fromJson against parse, and the
 // depth-bounded parse of outside JSON against the plain parse.
 
+#include "models/json_schreiber.h"
 #include "models/models.h"
 
 #include <QByteArray>
@@ -113,6 +114,19 @@ void BM_ToJsonUndDump(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
 }
 
+// The direct writer: the same text straight from the model objects (goal: within 1.2x of
+// the plain dump below).
+void BM_DirektSchreiben(benchmark::State& state) {
+    text();  // the production and its text are made outside the timing
+    for (auto _ : state) {
+        std::string s;
+        JsonSchreiber w(s);
+        produktion().schreibeJson(w);
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
+}
+
 void BM_NurDump(benchmark::State& state) {
     const Json j = Json::parse(text());
     for (auto _ : state) {
@@ -154,6 +168,7 @@ void BM_ParseBegrenzt(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ToJsonUndDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirektSchreiben)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);

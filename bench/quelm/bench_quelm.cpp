@@ -1,6 +1,7 @@
 // The box store against the plain system calls it is built on:
 //  - a put of a 5 MB text with flush, against write(2) + fsync(2) of the same frame bytes;
-//  - the open of a 50 MB box of 10,000 frames, against reading the file into memory.
+//  - the open of a 50 MB box of 10,000 frames, against reading the file into memory, and
+//    against reading it and computing each frame's checksum.
 
 #include "quelm/binary/binary_writer.h"
 #include "quelm/quelm.h"
@@ -8,8 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,11 +114,47 @@ void BM_Open50MB_ReadFileFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The floor of an open: read the file in large blocks and compute zlib's crc32 over each
+// frame's bytes, as the open must at the least (goal: the open within 1.5x of this).
+void BM_Open50MB_ReadCrcFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(makeBigBox(dir));
+    qint64 size = 0;
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        struct stat st;
+        ::fstat(fd, &st);
+        QByteArray bytes;
+        bytes.resize(st.st_size);
+        qint64 done = 0;
+        while (done < st.st_size) {
+            const ssize_t n = ::read(fd, bytes.data() + done, std::min<qint64>(st.st_size - done, 4 << 20));
+            if (n <= 0) break;
+            done += n;
+        }
+        ::close(fd);
+        quint32 summe = 0;
+        for (qint64 at = 0; at + 4 <= done;) {
+            const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + at);
+            if (length < 8 || at + length > done) break;
+            summe ^= quint32(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData() + at), length - 4));
+            at += length;
+        }
+        benchmark::DoNotOptimize(summe);
+        size = done;
+        state.PauseTiming();
+        bytes = QByteArray();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PutFlush5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PutFlush5MB_WriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_ReadFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open50MB_ReadCrcFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -12,7 +12,7 @@
 namespace kulisso {
 
 // Reading at open goes through a larger buffer than compaction: fewer calls for big files.
-static constexpr qsizetype openReadBuffer = 1 << 20;
+static constexpr qsizetype openReadBuffer = 4 << 20;
 // The encoding buffer is kept between writes up to this size.
 static constexpr qsizetype keptWriterCapacity = 8 << 20;
 
@@ -41,18 +41,25 @@ void StorageBackendVm::open() {
 qint64 FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry) {
     const qint64 fileLength = file.length();
     BufferedFileReader reader(file, 0, openReadBuffer);
+    // The frames go into the index together at the end, sorted once rather than each
+    // searched for on its own.
+    QList<FramePtr> frames;
+    const auto ende = [&](qint64 at) {
+        keystore.insertAllFromFile(std::move(frames));
+        return at;
+    };
     while (true) {
         const qint64 at = reader.offset();
-        if (at == fileLength) return -1;  // ended on a frame boundary
-        if (reader.loadBytes(4) < 4) return at;
+        if (at == fileLength) return ende(-1);  // ended on a frame boundary
+        if (reader.loadBytes(4) < 4) return ende(at);
         const quint32 length = qFromLittleEndian<quint32>(reader.peekBytes(4).data());
         // Checked before loading, so a wild length never makes a wild buffer.
-        if (length < 8 || at + length > fileLength || reader.loadBytes(length) < length) return at;
+        if (length < 8 || at + length > fileLength || reader.loadBytes(length) < length) return ende(at);
         BinaryReaderImpl frameReader(reader.peekBytes(length), registry);
         std::optional<Frame> frame = frameReader.readFrame(at);
-        if (!frame) return at;
+        if (!frame) return ende(at);
         reader.viewBytes(length);
-        keystore.insert(std::make_shared<Frame>(std::move(*frame)), false);
+        frames.append(std::make_shared<Frame>(std::move(*frame)));
     }
 }
 

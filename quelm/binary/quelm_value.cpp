@@ -21,7 +21,7 @@ int defaultKeyComparator(const QuelmKey& a, const QuelmKey& b) {
     }
     if (b.isInt()) return 1;
     // QString compares UTF-16 code units, which is the order the keys must have.
-    const int c = QString::compare(a.toString(), b.toString(), Qt::CaseSensitive);
+    const int c = QString::compare(*a.textIf(), *b.textIf(), Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 

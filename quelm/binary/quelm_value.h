@@ -46,6 +46,8 @@ public:
     bool isString() const { return m_key.index() == 1; }
     qint64 toInt() const { return isInt() ? std::get<0>(m_key) : 0; }
     QString toString() const { return isString() ? std::get<1>(m_key) : QString(); }
+    // The text of a text key without a copy; null for an integer key.
+    const QString* textIf() const { return std::get_if<1>(&m_key); }
     // Text form: the integer in decimal or the text itself.
     QString describe() const;
 

@@ -48,7 +48,10 @@ QuelmResult BoxBaseImpl::put(const QuelmKey& key, const QuelmValue& value) {
 QuelmResult BoxBaseImpl::deleteKey(const QuelmKey& key) {
     try {
         checkOpen();
-        if (!m_keystore.get(key)) return {};
+        {
+            std::lock_guard lock(m_indexLock);
+            if (!m_keystore.get(key)) return {};
+        }
         return writeFrames({std::make_shared<Frame>(Frame::deletion(key))});
     } catch (...) {
         return currentFailure();
@@ -59,14 +62,21 @@ QuelmResult BoxBaseImpl::writeFrames(const QList<FramePtr>& frames) {
     // Encoding first: a value or key the file cannot hold is refused before the index or
     // the file changes.
     m_backend->encodeFrames(frames);
-    if (!m_keystore.beginTransaction(frames)) return {};
+    {
+        std::lock_guard lock(m_indexLock);
+        if (!m_keystore.beginTransaction(frames)) return {};
+    }
     try {
         m_backend->appendEncoded(frames);
     } catch (...) {
+        std::lock_guard lock(m_indexLock);
         m_keystore.cancelTransaction();
         throw;
     }
-    m_keystore.commitTransaction();
+    {
+        std::lock_guard lock(m_indexLock);
+        m_keystore.commitTransaction();
+    }
     // A failed compaction fails this result although the write itself is in the file.
     performCompactionIfNeeded();
     return {};
@@ -79,7 +89,14 @@ void BoxBaseImpl::performCompactionIfNeeded() {
 void BoxBaseImpl::compactNow() {
     if (m_keystore.deletedEntries() == 0) return;
     if (m_backend->compactionScheduled()) return;  // an earlier one failed; not again
-    m_backend->compact(m_keystore.frames());
+    QList<FramePtr> live;
+    {
+        std::lock_guard lock(m_indexLock);
+        live = m_keystore.frames();
+    }
+    // Compaction moves only the frames' offsets, which no read looks at.
+    m_backend->compact(live);
+    std::lock_guard lock(m_indexLock);
     m_keystore.resetDeletedEntries();
 }
 
@@ -96,7 +113,10 @@ QuelmResult BoxBaseImpl::compact() {
 QuelmResult BoxBaseImpl::close() {
     if (!m_open) return {};
     m_open = false;
-    m_keystore.close();
+    {
+        std::lock_guard lock(m_indexLock);
+        m_keystore.close();
+    }
     if (m_root) m_root->unregisterBox(m_name);
     try {
         m_backend->close();
@@ -110,22 +130,30 @@ QuelmResult BoxBaseImpl::close() {
 
 QuelmValue BoxImpl::get(const QuelmKey& key, const QuelmValue& defaultValue) const {
     checkOpen();
-    const FramePtr frame = m_keystore.get(key);
+    FramePtr frame;
+    {
+        std::lock_guard lock(m_indexLock);
+        frame = m_keystore.get(key);
+    }
+    // A frame's value never changes once the frame is in the index.
     return frame ? *frame->value : defaultValue;
 }
 
 bool BoxImpl::containsKey(const QuelmKey& key) const {
     checkOpen();
+    std::lock_guard lock(m_indexLock);
     return static_cast<bool>(m_keystore.get(key));
 }
 
 QList<QuelmKey> BoxImpl::keys() const {
     checkOpen();
+    std::lock_guard lock(m_indexLock);
     return m_keystore.keys();
 }
 
 int BoxImpl::length() const {
     checkOpen();
+    std::lock_guard lock(m_indexLock);
     return m_keystore.length();
 }
 
@@ -155,7 +183,7 @@ QuelmResult BoxImpl::deleteAll(const QList<QuelmKey>& keys) {
         QList<FramePtr> frames;
         std::set<QuelmKey, KeyLess> seen;
         for (const QuelmKey& key : keys) {
-            if (!m_keystore.get(key) || !seen.insert(key).second) continue;
+            if (!containsKey(key) || !seen.insert(key).second) continue;
             frames.append(std::make_shared<Frame>(Frame::deletion(key)));
         }
         if (frames.isEmpty()) return {};

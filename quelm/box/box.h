@@ -2,10 +2,13 @@
 // An open box: reads come from its key index in memory, every change is appended to its
 // box file, and the file is compacted when enough of it is dead.
 //
-// Calling model: all calls come from one thread (the GUI thread). A value put is visible
-// to `get` as soon as `put` returns. Writes reach the file in the order they were issued,
-// each in one append, and the returned QuelmResult says whether that append succeeded; when
-// it failed, the index is back to what it held without that write. `flush` returns once
+// Calling model: the writes (put, delete, flush, compact, close) come from one thread at a
+// time, the one that writes; reads (get, containsKey, keys, length) may come from another
+// thread meanwhile, so the key index is guarded by a lock that a write holds only while it
+// changes the index, never while its bytes go to the file. A value put is visible to `get`
+// as soon as `put` returns. Writes reach the file in the order they were issued, each in
+// one append, and the returned QuelmResult says whether that append succeeded; when it
+// failed, the index is back to what it held without that write. `flush` returns once
 // everything before it is on the storage device.
 
 #include "quelm/backend/storage_backend.h"
@@ -15,6 +18,7 @@
 #include <QList>
 
 #include <memory>
+#include <mutex>
 
 namespace kulisso {
 
@@ -61,6 +65,8 @@ protected:
     bool (*m_compactionStrategy)(int, int) = defaultCompactionStrategy;
     std::unique_ptr<StorageBackendVm> m_backend;
     Keystore m_keystore;
+    // Held while the key index changes or is read; see the calling model above.
+    mutable std::mutex m_indexLock;
     bool m_open = true;
 
     friend class QuelmImpl;

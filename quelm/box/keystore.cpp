@@ -1,5 +1,9 @@
 #include "quelm/box/keystore.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 namespace kulisso {
 
 FramePtr* KeyTransaction::findDeleted(const QuelmKey& key) {
@@ -36,6 +40,55 @@ FramePtr Keystore::insert(const FramePtr& frame, bool notify) {
     if (old) ++m_deletedEntries;
     if (notify && (!frame->deleted || old)) m_notifier.notify(*frame);
     return old ? *old : FramePtr();
+}
+
+namespace {
+// The index of a file's frames by key, without copying a key: it points at the key of the
+// frame it holds.
+struct KeyRefHash {
+    size_t operator()(const QuelmKey* k) const {
+        return k->isInt() ? std::hash<qint64>{}(k->toInt()) : size_t(qHash(*k->textIf()));
+    }
+};
+struct KeyRefEqual {
+    bool operator()(const QuelmKey* a, const QuelmKey* b) const { return *a == *b; }
+};
+}  // namespace
+
+void Keystore::insertAllFromFile(QList<FramePtr> frames) {
+    if (m_store.length() > 0) {
+        for (const FramePtr& f : frames) insert(f, false);
+        return;
+    }
+    // The newest frame of each key, counting what the later frames replaced or removed.
+    std::unordered_map<const QuelmKey*, qsizetype, KeyRefHash, KeyRefEqual> live;
+    live.reserve(size_t(frames.size()));
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const FramePtr& f = frames[i];
+        const auto it = live.find(&f->key);
+        if (f->deleted) {
+            if (it != live.end()) {
+                live.erase(it);
+                ++m_deletedEntries;
+            }
+            continue;
+        }
+        if (it != live.end()) {
+            // The key now lives in the newer frame.
+            live.erase(it);
+            ++m_deletedEntries;
+        }
+        live.emplace(&f->key, i);
+    }
+    std::vector<qsizetype> order;
+    order.reserve(live.size());
+    for (const auto& [key, i] : live) order.push_back(i);
+    std::sort(order.begin(), order.end(),
+              [&](qsizetype a, qsizetype b) { return defaultKeyComparator(frames[a]->key, frames[b]->key) < 0; });
+    std::vector<std::pair<QuelmKey, FramePtr>> sorted;
+    sorted.reserve(order.size());
+    for (qsizetype i : order) sorted.emplace_back(frames[i]->key, std::move(frames[i]));
+    m_store.fillSorted(sorted.begin(), sorted.end());
 }
 
 bool Keystore::beginTransaction(const QList<FramePtr>& frames) {

@@ -7,7 +7,8 @@
 // been made, even while later writes are still pending. The index also counts the frames
 // in the file that no longer count (replaced or deleted), which drives compaction.
 //
-// Single-threaded: every call comes from the thread that owns the box.
+// Not thread-safe by itself: the box holds its index lock around every call, so that a
+// read from another thread never meets a write half done.
 
 #include "quelm/binary/frame.h"
 #include "quelm/box/change_notifier.h"
@@ -46,6 +47,9 @@ public:
 
     // Applies one frame; returns the frame it replaced or removed.
     FramePtr insert(const FramePtr& frame, bool notify = true);
+    // Applies the frames read from a box file, in file order, to an empty index: the
+    // same outcome as inserting them one by one without events, built in one pass.
+    void insertAllFromFile(QList<FramePtr> frames);
     // Applies the frames of one write; true when something changed and a transaction was
     // queued.
     bool beginTransaction(const QList<FramePtr>& frames);

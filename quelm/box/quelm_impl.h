@@ -4,7 +4,8 @@
 //
 // Box names are case-insensitive: "Kulisso" and "kulisso" are the same box, in the file
 // "kulisso.quelm". A box stays open until its `close`; opening an open name returns the
-// same box. Single-threaded like the boxes.
+// same box. Opening and closing boxes happen on one thread; a box may then be written
+// from another (see box.h).
 
 #include "quelm/box/box.h"
 #include "quelm/io/file_system.h"

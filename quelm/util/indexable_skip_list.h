@@ -5,6 +5,7 @@
 // Node heights are drawn from an unseeded generator, so the shape repeats from run to run;
 // a node has at most 12 levels and the list grows by at most one level per insertion.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <random>
@@ -48,28 +49,47 @@ public:
 
     // Returns the value it replaced, or none for a new key.
     std::optional<V> insert(const K& key, V value) {
-        if (Node* existing = _getNode(key)) {
+        // One search finds both the node of the key and where a new one would go.
+        std::array<Links*, maxHeight> before{};
+        Links* n = &m_head;
+        for (int l = m_height - 1; l >= 0; --l) {
+            while (n->next[l] && m_compare(n->next[l]->key, key) < 0) n = n->next[l];
+            before[l] = n;
+        }
+        if (Node* existing = n->next[0]; existing && m_compare(existing->key, key) == 0) {
             std::optional<V> old = std::move(existing->value);
             existing->value = std::move(value);
             return old;
         }
-        int level = 0;
-        while (m_coin(m_random) == 0 && level < maxHeight - 1) ++level;
-        if (level >= m_height) {
-            level = m_height;
+        const int level = neueHoehe();
+        if (level == m_height) {
+            before[level] = &m_head;
             ++m_height;
         }
         Node* node = new Node(key, std::move(value), level + 1);
-        Links* n = &m_head;
-        for (int l = m_height - 1; l >= 0; --l) {
-            while (n->next[l] && m_compare(n->next[l]->key, key) < 0) n = n->next[l];
-            if (l <= level) {
-                node->next[l] = n->next[l];
-                n->next[l] = node;
-            }
+        for (int l = 0; l <= level; ++l) {
+            node->next[l] = before[l]->next[l];
+            before[l]->next[l] = node;
         }
         ++m_length;
         return std::nullopt;
+    }
+
+    // Fills an empty list from entries in strictly rising key order, without searching.
+    template <class It>
+    void fillSorted(It first, It last) {
+        std::array<Links*, maxHeight> tail;
+        tail.fill(&m_head);
+        for (; first != last; ++first) {
+            const int level = neueHoehe();
+            if (level == m_height) ++m_height;
+            Node* node = new Node(first->first, std::move(first->second), level + 1);
+            for (int l = 0; l <= level; ++l) {
+                tail[l]->next[l] = node;
+                tail[l] = node;
+            }
+            ++m_length;
+        }
     }
 
     // Returns the value it removed, or none when the key was absent.
@@ -109,6 +129,14 @@ public:
     }
 
 private:
+    // A new node's top level: each further level with probability one half, and at most
+    // one above the list's height.
+    int neueHoehe() {
+        int level = 0;
+        while (m_coin(m_random) == 0 && level < maxHeight - 1) ++level;
+        return std::min(level, m_height);
+    }
+
     Compare m_compare;
     Links m_head;  // carries no entry
     int m_height = 1;

@@ -16,6 +16,7 @@
 
 #include <zip.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
 
@@ -47,11 +48,11 @@ inline void zipMit(const QString& pfad, const QList<std::pair<QString, QByteArra
 }
 
 // The platform's file system with the writes counted and, while `voll` holds, failed
-// with ENOSPC.
+// with ENOSPC. The state's writer thread writes through it while the test sets it.
 class ZaehlendesDateisystem : public FileSystem {
 public:
-    int schreibvorgaenge = 0;
-    bool voll = false;
+    std::atomic<int> schreibvorgaenge = 0;
+    std::atomic<bool> voll = false;
 
     bool fileExists(const QString& p) override { return m_echt->fileExists(p); }
     bool folderExists(const QString& p) override { return m_echt->folderExists(p); }

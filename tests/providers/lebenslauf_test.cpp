@@ -72,7 +72,8 @@ TEST_F(Lebenslauf, ZehnAenderungenSchreibenEinmalUndGebenEinenUndoEintrag) {
     EXPECT_EQ(m_fs->schreibvorgaenge, vorher);
     QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), undoVorher + 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!s->persistTimer.isActive(), 5000);
-    EXPECT_EQ(m_fs->schreibvorgaenge, vorher + 1);
+    // The write itself happens on the writer thread, just after the timer.
+    QTRY_COMPARE_WITH_TIMEOUT(m_fs->schreibvorgaenge.load(), vorher + 1, 5000);
     QTest::qWait(50);
     EXPECT_EQ(m_fs->schreibvorgaenge, vorher + 1);
 }

@@ -150,3 +150,34 @@ TEST(KeystoreTest, TheSkipListStaysOrderedAndItsHeightBounded) {
     });
     for (const auto& [k, v] : model) ASSERT_TRUE(list._getNode(k));
 }
+
+// Reading a file puts all its frames into the index at once; the outcome must be that of
+// inserting them one by one: the same keys in order, the same newest frames, the same count
+// of dead frames. Also later inserts and removals keep the order.
+TEST(KeystoreTest, AllFramesOfAFileAtOnceAsOneByOne) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 20; ++round) {
+        QList<FramePtr> frames;
+        const int n = int(random() % 400);
+        for (int i = 0; i < n; ++i) {
+            const QuelmKey key = random() % 3 == 0 ? QuelmKey(int(random() % 30))
+                                                   : QuelmKey(QStringLiteral("k%1").arg(random() % 40));
+            frames.append(random() % 5 == 0 ? del(key) : put(key, QuelmValue(qint64(i))));
+        }
+        Keystore einzeln;
+        for (const FramePtr& f : frames) einzeln.insert(f, false);
+        Keystore zusammen;
+        zusammen.insertAllFromFile(frames);
+        ASSERT_EQ(keyTexts(zusammen), keyTexts(einzeln)) << "round " << round;
+        EXPECT_EQ(zusammen.deletedEntries(), einzeln.deletedEntries());
+        EXPECT_EQ(zusammen.length(), einzeln.length());
+        for (const QuelmKey& k : einzeln.keys()) EXPECT_EQ(zusammen.get(k), einzeln.get(k));
+        zusammen.insert(put("zz", 1), false);
+        zusammen.insert(put(-1, 1), false);
+        zusammen.insert(del("k3"), false);
+        einzeln.insert(put("zz", 1), false);
+        einzeln.insert(put(-1, 1), false);
+        einzeln.insert(del("k3"), false);
+        EXPECT_EQ(keyTexts(zusammen), keyTexts(einzeln));
+    }
+}

@@ -56,11 +56,13 @@ QMap<QString, QByteArray> stand(const QString& ordner) {
     return r;
 }
 
-// The notice a call shows, with every earlier one out of the way.
+// The notice a call shows, with every earlier one out of the way. Files are read and
+// packages unpacked off the window's thread: the notice comes when that is done.
 template <class F>
 QString hinweisVon(HinweisHost* host, F aufruf) {
     while (host->karte() || host->wartend() > 0) host->verbergen();
     aufruf();
+    warteBis([&] { return host->karte() != nullptr; }, 15000);
     return host->karte() ? host->karte()->text() : QString();
 }
 

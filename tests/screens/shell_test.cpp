@@ -176,3 +176,23 @@ TEST_F(Shell, BildDesHauptfensters) {
     EXPECT_TRUE(titel->isVisible());
     EXPECT_EQ(titel->text(), "Übersicht");
 }
+
+// Quit, undo and redo answer the platform's keys (on this system Ctrl+Q, Ctrl+Z and
+// Ctrl+Shift+Z), besides the ones named for the command key.
+TEST_F(Shell, BeendenRueckgaengigUndWiederholenMitDenTastenDerPlattform) {
+    const int szenen = int(state()->currentProduction()->scenes.size());
+    state()->addScene();
+    ASSERT_EQ(state()->currentProduction()->scenes.size(), szenen + 1);
+    const QKeySequence undo = QKeySequence::keyBindings(QKeySequence::Undo).value(0, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QTest::keySequence(fenster_.get(), undo);
+    ASSERT_TRUE(warteBis([&] { return state()->currentProduction()->scenes.size() == szenen; }));
+    QTest::keyClick(fenster_.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(warteBis([&] { return state()->currentProduction()->scenes.size() == szenen + 1; }));
+
+    // Closing the last window ends the program; here only the window closes.
+    const bool vorher = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTest::keyClick(fenster_.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(warteBis([&] { return !fenster_->isVisible(); }));
+    QApplication::setQuitOnLastWindowClosed(vorher);
+}

@@ -9,13 +9,18 @@
 #include "screens/sidebar/ziehdaten.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
+#include "views/sicht_liste.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QWidgetAction>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -85,11 +90,13 @@ TEST_F(SidebarTest, ListenFolgenDemZustandOhneDieAuswahlZuVerlieren) {
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(zeile->nummer(), "Q1");
     // Ordered by number, only the active department.
-    EXPECT_EQ(sb()->szenenBlock("s1")->cueIds(), (QStringList{"c1", "c2"}));
+    EXPECT_EQ(sb()->szenenCueIds("s1"), (QStringList{"c1", "c2"}));
 
+    // Opening the scene made c1 current, highlighted; a Control-click on c2 begins a
+    // selection that takes c1 in, so the count is what the list highlights.
+    ASSERT_TRUE(zeile->aktuell());
     sb()->cueKlick("s1", "c2", true);
-    sb()->cueKlick("s1", "c1", true);
-    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c2", "c1"}));
+    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c1", "c2"}));
     EXPECT_TRUE(zeile->ausgewaehlt());
     EXPECT_EQ(sb()->auswahlText()->text(), "2 ausgewählt");
 
@@ -103,14 +110,14 @@ TEST_F(SidebarTest, ListenFolgenDemZustandOhneDieAuswahlZuVerlieren) {
     state()->notifyListeners();
     EXPECT_EQ(sb()->cueZeile("c1"), zeile);
     EXPECT_EQ(zeile->titel(), "Früher Morgen");
-    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c2", "c1"}));
+    EXPECT_EQ(sb()->_selectedCues, (QStringList{"c1", "c2"}));
     EXPECT_TRUE(zeile->ausgewaehlt());
-    ASSERT_NE(sb()->szenenBlock("s3"), nullptr);
-    EXPECT_EQ(sb()->szenenBlock("s3")->kopf()->titel(), "Stadt");
+    ASSERT_NE(sb()->szenenKopf("s3"), nullptr);
+    EXPECT_EQ(sb()->szenenKopf("s3")->titel(), "Stadt");
 
     // The department switches: the selection survives, the rows follow.
     szenenOps::setActiveGewerk(*state(), "audio");
-    EXPECT_EQ(sb()->szenenBlock("s1")->cueIds(), (QStringList{"a1"}));
+    EXPECT_EQ(sb()->szenenCueIds("s1"), (QStringList{"a1"}));
     EXPECT_EQ(sb()->_selectedCues.size(), 2);
 
     // A plain click empties the selection before it acts.
@@ -248,6 +255,58 @@ TEST_F(SidebarTest, ExportMenueMitSpaeterenEintraegenGesperrt) {
     EXPECT_NE(menu->findChild<QAction*>("export-tabelle"), nullptr);
 }
 
+// A click on the text of an export entry (not only its icon or edge) chooses it; the
+// entries still to come take no click.
+TEST_F(SidebarTest, KlickAufDenTextEinesExportEintrags) {
+    QApplication::setActiveWindow(sb()->window());
+    const struct {
+        const char* name;
+        bool loestAus;
+    } faelle[] = {{"export-pdf", false}, {"export-full", false}, {"export-kulisso", false}, {"export-tabelle", true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QMenu* menu = sb()->_buildExportMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMenu> offen(menu);
+        auto* aktion = menu->findChild<QAction*>(QString::fromLatin1(f.name));
+        ASSERT_NE(aktion, nullptr);
+        int ausgeloest = 0;
+        // The action itself would open the save dialog; here it only counts.
+        aktion->disconnect(sb());
+        QObject::connect(aktion, &QAction::triggered, [&ausgeloest] { ++ausgeloest; });
+        menu->popup(sb()->exportKnopf()->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        auto* eintrag = static_cast<QWidgetAction*>(aktion)->defaultWidget();
+        ASSERT_NE(eintrag, nullptr);
+        QWidget* text = eintrag->findChild<QLabel*>(QStringLiteral("eintrag-text"));
+        ASSERT_NE(text, nullptr);
+        // A click in the middle of the text's first line.
+        const QPoint ziel = text->mapTo(menu, QPoint(text->width() / 3, text->height() / 4));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, ziel);
+        EXPECT_EQ(ausgeloest, f.loestAus ? 1 : 0);
+        if (f.loestAus) EXPECT_TRUE(warteBis([&] { return offen.isNull() || !offen->isVisible(); }));
+        if (offen) offen->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The export's texts in both languages.
+TEST_F(SidebarTest, ExportMenueInBeidenSprachen) {
+    const QStringList de{"Cue-Sheet als PDF", "Produktionsmappe (PDF)", "Show teilen / sichern (.kulisso)",
+                         "Als Tabelle (Excel)"};
+    const QStringList en{"Cue sheet as PDF", "Production folder (PDF)", "Share / back up show (.kulisso)",
+                         "As a table (Excel)"};
+    for (const QString& sprache : {QStringLiteral("de"), QStringLiteral("en")}) {
+        state()->setAppLocale(sprache);
+        std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
+        QStringList texte;
+        for (QAction* a : menu->actions()) texte.append(a->text());
+        EXPECT_EQ(texte, sprache == u"de" ? de : en);
+        EXPECT_EQ(static_cast<FussKnopf*>(sb()->exportKnopf())->label(), sprache == u"de" ? "Exportieren" : "Export");
+    }
+    state()->setAppLocale("de");
+}
+
 TEST_F(SidebarTest, BildDerSeitenleiste) {
     sb()->chevronKlick("s1");
     szenenOps::openCue(*state(), "c2");
@@ -256,10 +315,139 @@ TEST_F(SidebarTest, BildDerSeitenleiste) {
     EXPECT_EQ(bild.width(), 245 * int(sb()->devicePixelRatio()));
     EXPECT_GE(bild.height(), 600);
     EXPECT_EQ(sb()->findChild<QLabel*>("produktion-name")->property("volltext").toString(), "Woyzeck");
-    EXPECT_EQ(sb()->szenenBlock("s2")->kopf()->titel(), "Freies Feld");
-    EXPECT_EQ(sb()->szenenBlock("s1")->kopf()->anzahl(), 2);
+    EXPECT_EQ(sb()->szenenKopf("s2")->titel(), "Freies Feld");
+    EXPECT_EQ(sb()->szenenKopf("s1")->anzahl(), 2);
     EXPECT_TRUE(sb()->cueZeile("c2")->aktuell());
     EXPECT_TRUE(sb()->gewerkKnopf("licht")->aktiv());
     EXPECT_EQ(sb()->gewerkKnopf("licht")->toolTip(), "Licht (4 Cues)");
     EXPECT_EQ(sb()->szeneKnopf()->label(), "Szene");
+}
+
+// A show of 100 scenes × 50 light cues (and 5 sound cues each), all scenes open: every
+// action leaves the rows that stay in view as they were (a field typed into in the
+// first scene's header keeps its focus and its text), builds only what the view
+// shows, and shows what the state holds.
+TEST_F(SidebarTest, FuenftausendCuesJedeAktionBautNurWasSichtbarIst) {
+    Production& p = *state()->currentProduction();
+    p.scenes.clear();
+    for (int s = 0; s < 100; ++s) {
+        Scene sz;
+        sz.id = QStringLiteral("g%1").arg(s);
+        sz.title = QStringLiteral("Szene %1").arg(s + 1);
+        for (int c = 0; c < 50; ++c)
+            sz.cues.append(cue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht",
+                               QStringLiteral("Stimmung %1").arg(c)));
+        for (int c = 0; c < 5; ++c)
+            sz.cues.append(cue(QStringLiteral("a%1-%2").arg(s).arg(c), QString::number(s * 5 + c + 1), "audio"));
+        p.scenes.append(sz);
+        sb()->_expandedScenes.insert(sz.id);
+    }
+    state()->_save();
+    state()->_undoAusgangsstand();
+    state()->notifyListeners();
+    QApplication::setActiveWindow(sb()->window());
+    ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == sb()->window(); }));
+
+    QPointer<SzenenKopf> kopf = sb()->szenenKopf("g0");
+    ASSERT_NE(kopf, nullptr);
+    auto* feld = new QLineEdit(kopf);
+    feld->setGeometry(40, 2, 60, 20);
+    feld->show();
+    feld->setFocus();
+    QTest::keyClicks(feld, "Notiz");
+    ASSERT_TRUE(feld->hasFocus());
+
+    const auto bearbeiten = [this] {
+        Cue& c = state()->currentProduction()->scenes[0].cues[1];
+        c.status = "fix";
+        c.title = "Geändert";
+        state()->_save();
+        state()->notifyListeners();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> aktion;
+    } aktionen[] = {
+        {"Gewerk Ton", [this] { szenenOps::setActiveGewerk(*state(), "audio"); }},
+        {"Gewerk Licht", [this] { szenenOps::setActiveGewerk(*state(), "licht"); }},
+        {"Szene schließen", [this] { sb()->chevronKlick("g0"); }},
+        {"Szene öffnen", [this] { sb()->chevronKlick("g0"); }},
+        {"Cue bearbeiten", bearbeiten},
+        {"Cue löschen", [this] { szenenOps::deleteCue(*state(), "g0", "l0-2"); }},
+        {"Rückgängig", [this] { state()->undo(); }},
+    };
+    for (const auto& a : aktionen) {
+        SCOPED_TRACE(a.name);
+        a.aktion();
+        QCoreApplication::processEvents();
+        // The kept row: the same widget, focus and typed text as they were.
+        ASSERT_FALSE(kopf.isNull());
+        EXPECT_EQ(sb()->szenenKopf("g0"), kopf.data());
+        EXPECT_TRUE(feld->hasFocus());
+        EXPECT_EQ(feld->text(), "Notiz");
+        // Only a view's worth of rows exists.
+        EXPECT_LE(sb()->szenenListe()->gebauteAnzahl(), 60);
+        // Every built cue row shows a cue of the active department of its scene, in
+        // the order of the state.
+        const QStringList gebaut = sb()->szenenListe()->gebauteSchluessel(1);
+        EXPECT_FALSE(gebaut.isEmpty());
+        for (const QString& id : gebaut) {
+            const auto ort = szenenOps::findCue(*state(), id);
+            ASSERT_TRUE(ort.has_value()) << id.toStdString();
+            EXPECT_EQ(ort->cue->gewerk, state()->activeGewerk);
+            EXPECT_EQ(sb()->cueZeile(id)->nummer(), ort->cue->displayNum());
+            EXPECT_EQ(sb()->cueZeile(id)->titel(), ort->cue->title.isEmpty() ? "—" : ort->cue->title);
+        }
+        QStringList erwartet;
+        if (sb()->_expandedScenes.contains("g0"))
+            for (const Cue* c : szenenOps::gewerkCues(*state(), state()->currentProduction()->scenes[0])) erwartet << c->id;
+        EXPECT_EQ(sb()->szenenCueIds("g0"), erwartet);
+        EXPECT_EQ(kopf->anzahl(), int(szenenOps::gewerkCues(*state(), state()->currentProduction()->scenes[0]).size()));
+    }
+    EXPECT_TRUE(hatCue("l0-2")) << "the undo brought the deleted cue back";
+}
+
+// The table export in both languages: the save dialog's title and file kind, and the
+// notice with the written path.
+TEST_F(SidebarTest, TabellenExportInBeidenSprachen) {
+    QTemporaryDir ziel;
+    ASSERT_TRUE(ziel.isValid());
+    const struct {
+        const char* sprache;
+        const char* titel;
+        const char* art;
+        const char* hinweis;
+    } faelle[] = {
+        {"de", "Als Tabelle (Excel)", "Excel-Tabelle (*.xlsx)", "Tabelle gespeichert: "},
+        {"en", "As a table (Excel)", "Excel workbook (*.xlsx)", "Table saved: "},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        state()->setAppLocale(f.sprache);
+        const QString pfad = ziel.path() + QStringLiteral("/liste-") + f.sprache;
+        QString titel, art;
+        // The save dialog is modal: answer it when it comes up.
+        QTimer antwort;
+        QObject::connect(&antwort, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            antwort.stop();
+            titel = d->windowTitle();
+            art = d->selectedNameFilter();
+            d->selectFile(pfad);
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        });
+        antwort.start(20);
+        std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
+        menu->findChild<QAction*>("export-tabelle")->trigger();
+        EXPECT_EQ(titel, QString::fromUtf8(f.titel));
+        EXPECT_EQ(art, QString::fromUtf8(f.art));
+        // Without an ending typed, ".xlsx" is added.
+        EXPECT_TRUE(QFile::exists(pfad + ".xlsx"));
+        HinweisHost* host = HinweisHost::von(sb());
+        ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().startsWith(QString::fromUtf8(f.hinweis)); }))
+            << (host->karte() ? host->karte()->text().toStdString() : "");
+        host->verbergen();
+    }
+    state()->setAppLocale("de");
 }

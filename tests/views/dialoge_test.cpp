@@ -252,9 +252,9 @@ TEST(Hinweise, UndoHinweisVerdraengtDenGezeigtenUndNimmtNurSeineAenderungZurueck
         EXPECT_TRUE(anderer.isNull() || !anderer->isVisible()) << "the other notice goes at once";
         HinweisKarte* k = host->karte();
         ASSERT_NE(k, nullptr);
-        // " gelöscht" and "Rückgängig" read the same in both languages.
-        EXPECT_EQ(k->text(), f.sprache == "de" ? "Notiz gelöscht" : "Note gelöscht");
-        EXPECT_EQ(k->aktionKnopf()->text(), "Rückgängig");
+        // One language at a time: the label and the words around it.
+        EXPECT_EQ(k->text(), f.sprache == "de" ? "Notiz gelöscht" : "Note deleted");
+        EXPECT_EQ(k->aktionKnopf()->text(), f.sprache == "de" ? "Rückgängig" : "Undo");
         EXPECT_EQ(k->width(), 340);
         EXPECT_EQ(host->anzeigeDauer(), 5000);
         ASSERT_NE(k->schliessenKnopf(), nullptr);

@@ -5,15 +5,15 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "screens/sidebar/sidebar_zeilen.h"
-#include "utils/ansicht/in_sicht.h"
 #include "utils/cues/reihenfolge.h"
-#include "views/id_liste.h"
+#include "views/sicht_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,23 +84,13 @@ protected:
     }
 };
 
-QScrollArea* listenFlaeche(QWidget* parent, const QString& name) {
-    auto* s = new QScrollArea(parent);
-    s->setObjectName(name);
-    s->setWidgetResizable(true);
-    s->setFrameShape(QFrame::NoFrame);
-    s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* innen = new QWidget(s);
-    innen->setObjectName(name + QStringLiteral("-inhalt"));
-    auto* l = new QVBoxLayout(innen);
-    l->setContentsMargins(6, 4, 6, 4);
-    l->setSpacing(1);
-    l->addStretch(1);
-    s->setWidget(innen);
-    return s;
-}
+// The kinds of rows of the two lists, their heights and the space below them.
+enum ZeilenArt { kArtKopf = 0, kArtCue = 1, kArtNeu = 2, kArtAlle = 3 };
+constexpr int kKopfHoehe = 30;
+constexpr int kCueHoehe = 26;
+constexpr int kNeuHoehe = 24;
+constexpr int kCueEinzug = 16;
 
-QVBoxLayout* listenLayout(QScrollArea* s) { return static_cast<QVBoxLayout*>(s->widget()->layout()); }
 
 }  // namespace
 
@@ -149,15 +139,89 @@ GewerkKnopf* Sidebar::gewerkKnopf(const QString& gewerk) const {
     return nullptr;
 }
 
-SzenenBlock* Sidebar::szenenBlock(const QString& sceneId) const { return szenen_->zeile(sceneId); }
-
-CueZeile* Sidebar::cueZeile(const QString& cueId) const {
-    for (const QString& id : szenen_->ids())
-        if (CueZeile* z = szenen_->zeile(id)->cueZeile(cueId)) return z;
-    return nullptr;
+SzenenKopf* Sidebar::szenenKopf(const QString& sceneId) const {
+    return static_cast<SzenenKopf*>(_sceneScroll->zeile(kArtKopf, sceneId));
 }
 
-AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const { return alleCues_->zeile(cueId); }
+CueZeile* Sidebar::cueZeile(const QString& cueId) const {
+    return static_cast<CueZeile*>(_sceneScroll->zeile(kArtCue, cueId));
+}
+
+NeuerCueZeile* Sidebar::neuerCueZeile(const QString& sceneId) const {
+    return static_cast<NeuerCueZeile*>(_sceneScroll->zeile(kArtNeu, sceneId));
+}
+
+AlleCueZeile* Sidebar::alleCueZeile(const QString& cueId) const {
+    return static_cast<AlleCueZeile*>(_allCuesScroll->zeile(kArtAlle, cueId));
+}
+
+QString Sidebar::szeneVonEintrag(const SichtListe::Eintrag& e) const {
+    if (!e.a.isEmpty()) return e.a;
+    const Production* p = state_.currentProduction();
+    return p && e.hilfe1 >= 0 && e.hilfe1 < p->scenes.size() ? p->scenes[e.hilfe1].id : QString();
+}
+
+QStringList Sidebar::szenenCueIds(const QString& sceneId) const {
+    QStringList ids;
+    for (const SichtListe::Eintrag& e : _sceneScroll->eintraege())
+        if (e.art == kArtCue && _sceneScroll->schluessel(e) != QString() && szeneVonEintrag(e) == sceneId)
+            ids.append(_sceneScroll->schluessel(e));
+    return ids;
+}
+
+std::pair<Scene*, Cue*> Sidebar::objekte(const QString& sceneId, const QString& cueId, int szenenIndex,
+                                         int cueIndex) const {
+    Production* p = state_.currentProduction();
+    if (!p) return {nullptr, nullptr};
+    Scene* sz = nullptr;
+    if (szenenIndex >= 0 && szenenIndex < p->scenes.size() && p->scenes[szenenIndex].id == sceneId)
+        sz = &p->scenes[szenenIndex];
+    else
+        sz = szenenOps::szene(state_, sceneId);
+    if (!sz || cueId.isEmpty()) return {sz, nullptr};
+    if (cueIndex >= 0 && cueIndex < sz->cues.size() && sz->cues[cueIndex].id == cueId) return {sz, &sz->cues[cueIndex]};
+    for (Cue& c : sz->cues)
+        if (c.id == cueId) return {sz, &c};
+    // The cue moved to another scene since the build.
+    const auto ort = szenenOps::findCue(state_, cueId);
+    return ort ? std::pair<Scene*, Cue*>{ort->scene, ort->cue} : std::pair<Scene*, Cue*>{sz, nullptr};
+}
+
+QWidget* Sidebar::zeileErzeugen(int art, const QString& a, const QString& b) {
+    switch (art) {
+    case kArtKopf: return new SzenenKopf(this, a);
+    case kArtCue: return new CueZeile(this, b);
+    case kArtNeu: return new NeuerCueZeile(this, a);
+    default: return new AlleCueZeile(this, b);
+    }
+}
+
+void Sidebar::zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2) {
+    if (art == kArtNeu) {
+        static_cast<NeuerCueZeile*>(zeile)->binden(a);
+        return;
+    }
+    const auto [sz, cue] = objekte(a, art == kArtKopf ? QString() : b, h1, h2);
+    if (!sz) return;
+    switch (art) {
+    case kArtKopf: {
+        int index = h1;
+        const Production* p = state_.currentProduction();
+        if (index < 0 || index >= p->scenes.size() || p->scenes[index].id != a)
+            for (int i = 0; i < p->scenes.size(); ++i)
+                if (p->scenes[i].id == a) index = i;
+        static_cast<SzenenKopf*>(zeile)->auffrischen(*sz, index, _expandedScenes.contains(a), zahl);
+        break;
+    }
+    case kArtCue:
+        if (cue) static_cast<CueZeile*>(zeile)->auffrischen(*sz, *cue);
+        break;
+    case kArtAlle:
+        if (cue) static_cast<AlleCueZeile*>(zeile)->auffrischen(*sz, *cue);
+        break;
+    default: break;
+    }
+}
 
 // ---- Frame
 
@@ -231,17 +295,26 @@ void Sidebar::rahmenBauen() {
 
     // 4. The lists.
     listen_ = new QStackedWidget(streifen_);
-    _sceneScroll = listenFlaeche(listen_, QStringLiteral("szenen-liste"));
-    szenen_ = std::make_unique<IdListe<SzenenBlock>>(
-        listenLayout(_sceneScroll), [this](const QString& id) { return new SzenenBlock(this, id); },
-        [this](SzenenBlock* b, const QString& id) {
-            const Production* p = state_.currentProduction();
-            int index = 0;
-            if (p)
-                for (int i = 0; i < p->scenes.size(); ++i)
-                    if (p->scenes[i].id == id) index = i;
-            b->auffrischen(index);
-        });
+    // Cue rows carry no ids in their entries, only the places of scene and cue at the
+    // build; their ids are read from there when a row is made or refreshed (a build
+    // follows every change before anything else can run).
+    const auto cueId = [this](const SichtListe::Eintrag& e) -> QString {
+        const Production* p = state_.currentProduction();
+        if (!p || e.hilfe1 < 0 || e.hilfe1 >= p->scenes.size()) return QString();
+        const Scene& sz = p->scenes[e.hilfe1];
+        return e.hilfe2 >= 0 && e.hilfe2 < sz.cues.size() ? sz.cues[e.hilfe2].id : QString();
+    };
+    const auto erzeugen = [this, cueId](const SichtListe::Eintrag& e) {
+        return zeileErzeugen(e.art, szeneVonEintrag(e), e.schluessel.isEmpty() ? cueId(e) : e.schluessel);
+    };
+    const auto auffrischen = [this, cueId](QWidget* w, const SichtListe::Eintrag& e) {
+        zeileAuffrischen(w, e.art, szeneVonEintrag(e), e.schluessel.isEmpty() ? cueId(e) : e.schluessel, e.zahl,
+                         e.hilfe1, e.hilfe2);
+    };
+    _sceneScroll = new SichtListe(erzeugen, auffrischen, listen_);
+    _sceneScroll->setSchluesselVon(cueId);
+    _sceneScroll->setObjectName(QStringLiteral("szenen-liste"));
+    _sceneScroll->setRaender(6, 4, 6, 4);
     listen_->addWidget(_sceneScroll);
 
     auto* alle = new QWidget(listen_);
@@ -272,13 +345,10 @@ void Sidebar::rahmenBauen() {
     leerText_->setAlignment(Qt::AlignCenter);
     leerText_->setWordWrap(true);
     alleL->addWidget(leerText_, 1);
-    _allCuesScroll = listenFlaeche(alle, QStringLiteral("alle-cues-liste"));
-    alleCues_ = std::make_unique<IdListe<AlleCueZeile>>(
-        listenLayout(_allCuesScroll), [this](const QString& id) { return new AlleCueZeile(this, id); },
-        [this](AlleCueZeile* z, const QString& id) {
-            const auto ort = szenenOps::findCue(state_, id);
-            z->auffrischen(ort ? ort->scene->id : QString());
-        });
+    _allCuesScroll = new SichtListe(erzeugen, auffrischen, alle);
+    _allCuesScroll->setSchluesselVon(cueId);
+    _allCuesScroll->setObjectName(QStringLiteral("alle-cues-liste"));
+    _allCuesScroll->setRaender(6, 4, 6, 4);
     alleL->addWidget(_allCuesScroll, 1);
     listen_->addWidget(alle);
     l->addWidget(listen_, 1);
@@ -333,12 +403,17 @@ void Sidebar::rahmenBauen() {
 
 // ---- Building
 
+const AppLocalizations& Sidebar::sprache() const { return sprache_ ? *sprache_ : AppLocalizations::of(this); }
+
 void Sidebar::aufbauen() {
+    sprache_ = &AppLocalizations::of(this);
     _folgen();
     const Theme& t = AppTheme::aktuell();
     QPalette pal = streifen_->palette();
     pal.setColor(QPalette::Window, t.karte);
     streifen_->setPalette(pal);
+    markenSammeln();
+    szenenMemosAuffrischen();
     kopfAufbauen();
     gewerkeAufbauen();
     tabsAufbauen();
@@ -379,16 +454,35 @@ void Sidebar::kopfAufbauen() {
 void Sidebar::gewerkeAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
-    for (GewerkKnopf* k : gewerkKnoepfe_) {
-        int n = 0;
-        if (p)
-            for (const Scene& s : p->scenes)
-                for (const Cue& c : s.cues)
-                    if (c.gewerk == k->gewerk()) ++n;
+    // The counts of every scene's memo, summed.
+    QVector<int> anzahl(gewerkKnoepfe_.size(), 0);
+    if (p)
+        for (const Scene& s : p->scenes) {
+            const SzenenMemo& memo = memos_[s.id];
+            for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) anzahl[i] += memo.jeGewerk.value(gewerkKnoepfe_[i]->gewerk());
+        }
+    for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) {
+        GewerkKnopf* k = gewerkKnoepfe_[i];
+        const int n = anzahl[i];
         k->setAktiv(k->gewerk() == state_.activeGewerk);
         k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
                       l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
     }
+}
+
+void Sidebar::markenSammeln() {
+    tbCues_.clear();
+    tbSzenen_.clear();
+    zeitCues_.clear();
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    for (const TextbookMarker& m : p->textbookMarkers) {
+        if (!m.cueId.isEmpty()) tbCues_.insert(m.cueId);
+        // Only a scene's own mark in the prompt book gives its row the jump there.
+        if (m.type == u"scene" && !m.sceneId.isEmpty()) tbSzenen_.insert(m.sceneId);
+    }
+    for (const TimeMarker& m : p->timeMarkers)
+        if (m.cueId && !m.cueId->isEmpty()) zeitCues_.insert(*m.cueId);
 }
 
 void Sidebar::tabsAufbauen() {
@@ -402,34 +496,139 @@ void Sidebar::tabsAufbauen() {
     }
 }
 
+void Sidebar::szenenMemosAuffrischen() {
+    // Reading and sorting cue numbers is the costly part of a build of a long show,
+    // and most builds change no number: what a scene's lists depend on is kept and
+    // worked out again only when it changed.
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    if (memos_.size() > 2 * p->scenes.size() + 64) memos_.clear();  // scenes of other productions
+    for (const Scene& sz : p->scenes) {
+        SzenenMemo& memo = memos_[sz.id];
+        bool gleich = memo.gueltig && memo.nummern.size() == sz.cues.size();
+        for (qsizetype i = 0; gleich && i < sz.cues.size(); ++i) {
+            const Cue& c = sz.cues[i];
+            gleich = (c.num.isSharedWith(memo.nummern[i]) || c.num == memo.nummern[i]) &&
+                     (c.gewerk.isSharedWith(memo.gewerke[i]) || c.gewerk == memo.gewerke[i]);
+        }
+        if (gleich) continue;
+        ++memoStand_;
+        memo.gueltig = true;
+        memo.nummern.clear();
+        memo.gewerke.clear();
+        memo.plaetze.clear();
+        memo.jeGewerk.clear();
+        for (const Cue& c : sz.cues) {
+            memo.nummern.append(c.num);
+            memo.gewerke.append(c.gewerk);
+            ++memo.jeGewerk[c.gewerk];
+        }
+    }
+}
+
+const QVector<int>& Sidebar::gewerkReihenfolge(const Scene& sz) {
+    // The cues of the active department in number order, as places in the scene's
+    // list; from the memo while the scene's numbers stay as they were.
+    SzenenMemo& memo = memos_[sz.id];
+    const QString& gewerk = state_.activeGewerk;
+    if (const auto it = memo.plaetze.constFind(gewerk); it != memo.plaetze.constEnd()) return it.value();
+    QList<int> plaetze;
+    for (int i = 0; i < sz.cues.size(); ++i)
+        if (sz.cues[i].gewerk == gewerk) plaetze.append(i);
+    plaetze = nachNummer(plaetze, [&sz](int i) { return sz.cues[i].num; });
+    return memo.plaetze[gewerk] = QVector<int>(plaetze.begin(), plaetze.end());
+}
+
+namespace {
+
+// Rewrites the entry list of a rebuild in place: an id that is the same string as
+// before is not assigned again, so a long list that barely changed costs little.
+class EintragSchreiber {
+public:
+    explicit EintragSchreiber(QVector<SichtListe::Eintrag> alt) : e_(std::move(alt)) {}
+    void add(int art, const QString& schluessel, const QString& a, int hoehe, int luecke, int einzug, int zahl, int h1,
+             int h2) {
+        if (k_ == e_.size()) e_.append(SichtListe::Eintrag{});
+        SichtListe::Eintrag& z = e_[k_++];
+        if (!z.schluessel.isSharedWith(schluessel)) z.schluessel = schluessel;
+        if (!z.a.isSharedWith(a)) z.a = a;
+        z.art = art;
+        z.hoehe = hoehe;
+        z.luecke = luecke;
+        z.einzug = einzug;
+        z.zahl = zahl;
+        z.hilfe1 = h1;
+        z.hilfe2 = h2;
+    }
+    QVector<SichtListe::Eintrag> fertig() {
+        e_.resize(k_);
+        return std::move(e_);
+    }
+
+private:
+    QVector<SichtListe::Eintrag> e_;
+    qsizetype k_ = 0;
+};
+
+}  // namespace
+
 void Sidebar::szenenAufbauen() {
-    QStringList ids;
-    if (const Production* p = state_.currentProduction())
-        for (const Scene& s : p->scenes) ids.append(s.id);
-    szenen_->abgleichen(ids);
+    // One light entry per row; widgets are made only for the rows in view.
+    EintragSchreiber eintraege(_sceneScroll->eintraegeNehmen());
+    if (Production* p = state_.currentProduction()) {
+        const QList<Scene>& szenen = std::as_const(p->scenes);
+        for (int i = 0; i < szenen.size(); ++i) {
+            const Scene& sz = szenen[i];
+            const bool offen = _expandedScenes.contains(sz.id);
+            const QVector<int>& plaetze = gewerkReihenfolge(sz);
+            eintraege.add(kArtKopf, sz.id, sz.id, kKopfHoehe, offen ? 1 : 3, 0, int(plaetze.size()), i, -1);
+            if (!offen) continue;
+            for (int platz : plaetze) eintraege.add(kArtCue, QString(), QString(), kCueHoehe, 1, kCueEinzug, 0, i, platz);
+            eintraege.add(kArtNeu, sz.id, sz.id, kNeuHoehe, 4, kCueEinzug, 0, i, -1);
+        }
+    }
+    _sceneScroll->setEintraege(eintraege.fertig());
 }
 
 void Sidebar::alleCuesAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     Production* p = state_.currentProduction();
-    struct Paar {
-        const Cue* cue;
-        const Scene* scene;
-    };
-    QList<Paar> paare;
+    // The order by number of all the department's cues, as (scene place, cue place);
+    // kept while no scene's numbers, the scenes and the department are unchanged.
+    QStringList szenenIds;
     if (p)
-        for (const Scene& s : p->scenes)
-            for (const Cue& c : s.cues)
-                if (c.gewerk == state_.activeGewerk) paare.append({&c, &s});
-    paare = nachNummer(paare, [](const Paar& x) { return x.cue->num; });
+        for (const Scene& sz : std::as_const(p->scenes)) szenenIds.append(sz.id);
+    bool gleich = alleOrdnung_.stand == memoStand_ && alleOrdnung_.gewerk == state_.activeGewerk &&
+                  alleOrdnung_.szenen.size() == szenenIds.size();
+    for (qsizetype i = 0; gleich && i < szenenIds.size(); ++i)
+        gleich = szenenIds[i].isSharedWith(alleOrdnung_.szenen[i]) || szenenIds[i] == alleOrdnung_.szenen[i];
+    if (!gleich) {
+        QList<std::pair<int, int>> plaetze;
+        if (p)
+            for (int si = 0; si < p->scenes.size(); ++si)
+                for (int ci = 0; ci < p->scenes[si].cues.size(); ++ci)
+                    if (p->scenes[si].cues[ci].gewerk == state_.activeGewerk) plaetze.append({si, ci});
+        if (p) {
+            const QList<Scene>& szenen = std::as_const(p->scenes);
+            plaetze = nachNummer(plaetze, [&szenen](const std::pair<int, int>& x) { return szenen[x.first].cues[x.second].num; });
+        }
+        alleOrdnung_.plaetze = QVector<std::pair<int, int>>(plaetze.begin(), plaetze.end());
+        alleOrdnung_.stand = memoStand_;
+        alleOrdnung_.gewerk = state_.activeGewerk;
+        alleOrdnung_.szenen = szenenIds;
+    }
+    QVector<std::pair<int, int>> paare = alleOrdnung_.plaetze;
     const int gesamt = int(paare.size());
     const QString frage = _cueQuery.trimmed().toLower();
-    if (!frage.isEmpty()) {
-        QList<Paar> treffer;
-        for (const Paar& x : paare)
-            if (x.cue->displayNum().toLower().contains(frage) || x.cue->title.toLower().contains(frage) ||
-                x.scene->title.toLower().contains(frage) || x.cue->notes.toLower().contains(frage))
-                treffer.append(x);
+    if (!frage.isEmpty() && p) {
+        QVector<std::pair<int, int>> treffer;
+        for (const auto& [si, ci] : paare) {
+            const Scene& sz = p->scenes[si];
+            const Cue& c = sz.cues[ci];
+            if (c.displayNum().toLower().contains(frage) || c.title.toLower().contains(frage) ||
+                sz.title.toLower().contains(frage) || c.notes.toLower().contains(frage))
+                treffer.append({si, ci});
+        }
         paare = treffer;
     }
 
@@ -452,8 +651,13 @@ void Sidebar::alleCuesAufbauen() {
     _allCuesScroll->setVisible(leer.isEmpty());
 
     _allCueIds.clear();
-    for (const Paar& x : paare) _allCueIds.append(x.cue->id);
-    alleCues_->abgleichen(_allCueIds);
+    _allCueIds.reserve(paare.size());
+    EintragSchreiber eintraege(_allCuesScroll->eintraegeNehmen());
+    for (const auto& [si, ci] : paare) {
+        _allCueIds.append(p->scenes[si].cues[ci].id);
+        eintraege.add(kArtAlle, QString(), QString(), kCueHoehe, 1, 0, 0, si, ci);
+    }
+    _allCuesScroll->setEintraege(eintraege.fertig());
 }
 
 void Sidebar::auswahlAufbauen() {
@@ -482,24 +686,13 @@ void Sidebar::_folgen() {
     const QString sceneId = ort->scene->id;
     _expandedScenes.insert(sceneId);
     const QString gesucht = *cueId;
-    QTimer::singleShot(0, this, [this, gesucht, sceneId] {
+    // After the frame: the list knows every row's place, so it scrolls there at once.
+    QTimer::singleShot(0, this, [this, gesucht] {
         if (!isVisible() || state_.currentCueId != gesucht) return;
-        if (_viewTab == 1) {
-            inSichtRollen(
-                [this, gesucht] {
-                    return richtungZu(_allCueIds, gesucht, [this](const QString& id) { return alleCues_->zeile(id) != nullptr; });
-                },
-                _allCuesScroll, [this, gesucht]() -> QWidget* { return alleCues_->zeile(gesucht); });
-        } else {
-            QStringList szenen;
-            if (const Production* p = state_.currentProduction())
-                for (const Scene& s : p->scenes) szenen.append(s.id);
-            inSichtRollen(
-                [this, szenen, sceneId] {
-                    return richtungZu(szenen, sceneId, [this](const QString& id) { return szenen_->zeile(id) != nullptr; });
-                },
-                _sceneScroll, [this, gesucht]() -> QWidget* { return cueZeile(gesucht); });
-        }
+        if (_viewTab == 1)
+            _allCuesScroll->inSichtBringen(kArtAlle, gesucht);
+        else
+            _sceneScroll->inSichtBringen(kArtCue, gesucht);
     });
 }
 

@@ -10,9 +10,12 @@
 // through its operations. Its own view state (open scenes, selection, search text,
 // width, scroll positions) lives as long as the program and is never stored.
 
+#include "views/sicht_liste.h"
 #include "views/stand_ansicht.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QVector>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -32,14 +36,16 @@ class QMenu;
 namespace kulisso {
 
 class AppState;
-class SzenenBlock;
+class AppLocalizations;
+class SzenenKopf;
 class CueZeile;
+class NeuerCueZeile;
 class AlleCueZeile;
 class GewerkKnopf;
 class FussKnopf;
 class PillButton;
-template <class W>
-class IdListe;
+struct Scene;
+struct Cue;
 
 class Sidebar : public StandAnsicht {
     Q_OBJECT
@@ -88,13 +94,25 @@ public:
     // comes up so that the cue can be dropped on a page.
     void cueZiehenBeginnt();
 
-    // ---- Parts, for the tours and the tests
-    SzenenBlock* szenenBlock(const QString& sceneId) const;
+    // The language table of the sidebar, looked up once per build for all its rows.
+    const AppLocalizations& sprache() const;
+
+    // ---- Marks of the current production, gathered once per build for the rows.
+    bool hatTbMarke(const QString& cueId) const { return tbCues_.contains(cueId); }
+    bool hatTbSzenenMarke(const QString& sceneId) const { return tbSzenen_.contains(sceneId); }
+    bool hatZeitMarke(const QString& cueId) const { return zeitCues_.contains(cueId); }
+
+    // ---- Parts, for the tours and the tests. Rows exist only while they are in view
+    // (or hold the focus); the getters of rows give null for any other.
+    SzenenKopf* szenenKopf(const QString& sceneId) const;
     CueZeile* cueZeile(const QString& cueId) const;
+    NeuerCueZeile* neuerCueZeile(const QString& sceneId) const;
     AlleCueZeile* alleCueZeile(const QString& cueId) const;
+    // The cue ids the scene list shows under a scene (built or not), in order.
+    QStringList szenenCueIds(const QString& sceneId) const;
     QLineEdit* suchFeld() const { return _searchCtrl; }
-    QScrollArea* szenenListe() const { return _sceneScroll; }
-    QScrollArea* alleCuesListe() const { return _allCuesScroll; }
+    SichtListe* szenenListe() const { return _sceneScroll; }
+    SichtListe* alleCuesListe() const { return _allCuesScroll; }
     QWidget* auswahlLeiste() const { return auswahlLeiste_; }
     QLabel* auswahlText() const { return auswahlText_; }
     QWidget* produktionsKnopf() const { return produktionsKnopf_; }
@@ -119,6 +137,17 @@ private:
     void alleCuesAufbauen();
     void auswahlAufbauen();
     void _folgen();
+    void markenSammeln();
+    // Brings the memo of every scene up to date (one light pass over the cues).
+    void szenenMemosAuffrischen();
+    const QVector<int>& gewerkReihenfolge(const Scene& scene);
+    // The scene and cue of a row's entry, found through the places noted at the build
+    // and checked by id (null when gone).
+    std::pair<Scene*, Cue*> objekte(const QString& sceneId, const QString& cueId, int szenenIndex, int cueIndex) const;
+    QWidget* zeileErzeugen(int art, const QString& a, const QString& b);
+    // The scene id of a row's entry: given, or from the scene's place at the build.
+    QString szeneVonEintrag(const SichtListe::Eintrag& e) const;
+    void zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2);
     void exportMenueZeigen();
     void _exportTabelle();
 
@@ -136,14 +165,36 @@ private:
     QList<QWidget*> ansichtTabs_;
     // list area
     QStackedWidget* listen_ = nullptr;
-    QScrollArea* _sceneScroll = nullptr;
-    QScrollArea* _allCuesScroll = nullptr;
-    std::unique_ptr<IdListe<SzenenBlock>> szenen_;
+    SichtListe* _sceneScroll = nullptr;
+    SichtListe* _allCuesScroll = nullptr;
     QWidget* suchZeile_ = nullptr;
     QLineEdit* _searchCtrl = nullptr;
     QLabel* suchZaehler_ = nullptr;
     QLabel* leerText_ = nullptr;
-    std::unique_ptr<IdListe<AlleCueZeile>> alleCues_;
+    QSet<QString> tbCues_, tbSzenen_, zeitCues_;
+    // Per scene: what decides the lists (department and number of every cue, in list
+    // order), the number of cues per department, and per department the
+    // places of its cues in number order (made when first asked for).
+    struct SzenenMemo {
+        // Department and number of every cue as last seen. Held copies share the
+        // cues' texts, so an unchanged text is recognised by its address alone.
+        QStringList gewerke;
+        QStringList nummern;
+        bool gueltig = false;
+        QHash<QString, int> jeGewerk;
+        QHash<QString, QVector<int>> plaetze;
+    };
+    QHash<QString, SzenenMemo> memos_;
+    quint64 memoStand_ = 0;  // counts the memos worked out again
+    // The all-cues order, with what it was made from.
+    struct AlleOrdnung {
+        quint64 stand = ~quint64(0);
+        QString gewerk;
+        QStringList szenen;
+        QVector<std::pair<int, int>> plaetze;
+    };
+    AlleOrdnung alleOrdnung_;
+    const AppLocalizations* sprache_ = nullptr;
     // multi-select bar
     QWidget* auswahlLeiste_ = nullptr;
     QLabel* auswahlText_ = nullptr;

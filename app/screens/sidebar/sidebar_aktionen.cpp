@@ -18,6 +18,7 @@
 #include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QFile>
@@ -89,6 +90,10 @@ public:
         t->setText(html);
         l->addWidget(t, 1);
         setAttribute(Qt::WA_Hover);
+        // A rich-text label takes the mouse for its links and would swallow the click;
+        // the whole entry is one target.
+        i->setAttribute(Qt::WA_TransparentForMouseEvents);
+        t->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
@@ -115,8 +120,10 @@ void Sidebar::szeneKlick(const QString& sceneId) {
     }
     _lastFollowedCueId = neu;
     _expandedScenes.insert(sceneId);
+    const int vorher = aufbauten();
     szenenOps::selectScene(state_, sceneId);
-    neuAufbauen();
+    // The operation's notification built already with the scene open; once is enough.
+    if (aufbauten() == vorher) neuAufbauen();
 }
 
 void Sidebar::chevronKlick(const QString& sceneId) {
@@ -125,12 +132,19 @@ void Sidebar::chevronKlick(const QString& sceneId) {
         return;
     }
     _expandedScenes.insert(sceneId);
+    const int vorher = aufbauten();
     szenenOps::openSceneFirstCue(state_, sceneId);
-    neuAufbauen();
+    if (aufbauten() == vorher) neuAufbauen();
 }
 
 void Sidebar::cueKlick(const QString& sceneId, const QString& cueId, bool strg) {
     if (strg) {
+        // The open cue is highlighted in the list like a selected one; a selection
+        // begun beside it takes it in, so the count and a bulk deletion cover every
+        // row the user sees highlighted.
+        if (_selectedCues.isEmpty() && state_.currentCueId && *state_.currentCueId != cueId &&
+            cueZeile(*state_.currentCueId))
+            _selectedCues.append(*state_.currentCueId);
         if (!_selectedCues.removeOne(cueId)) _selectedCues.append(cueId);
         neuAufbauen();
         return;
@@ -182,7 +196,11 @@ void Sidebar::_confirmDeleteScene(const QString& sceneId, const QString& title) 
         [selbst, sceneId, title] {
             if (!selbst) return;
             const auto ziel = loeschenMitRueckweg(selbst->state_, [&] { szenenOps::deleteScene(selbst->state_, sceneId); });
-            if (ziel) showUndoSnack(selbst, QStringLiteral("Szene „") + title + QStringLiteral("“"), *ziel);
+            if (ziel)
+                showUndoSnack(selbst,
+                              AppLocalizations::of(selbst).waehle(QStringLiteral("Szene „") + title + QStringLiteral("“"),
+                                                                  QStringLiteral("Scene “") + title + QStringLiteral("”")),
+                              *ziel);
         },
         l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
@@ -235,7 +253,11 @@ void Sidebar::_confirmBulkDelete() {
             selbst->_selectedCues.clear();
             selbst->neuAufbauen();
             if (ziel)
-                showUndoSnack(selbst, n == 1 ? QStringLiteral("Cue") : QString::number(n) + QStringLiteral(" Cues"), *ziel);
+                showUndoSnack(selbst,
+                              n == 1 ? QStringLiteral("Cue")
+                                     : QString::number(n) +
+                                           AppLocalizations::of(selbst).waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")),
+                              *ziel);
         },
         titel);
 }
@@ -358,7 +380,8 @@ void Sidebar::_exportTabelle() {
         const QString vorschlag = erlaubterDateiname(p->name) + QStringLiteral(" Cues.xlsx");
         const std::optional<QString> pfad =
             dateiSpeichern(this, vorschlag, daten, l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
-                           QStringLiteral(".xlsx"), QStringLiteral("Excel"), {QStringLiteral("xlsx")});
+                           QStringLiteral(".xlsx"), l.waehle(QStringLiteral("Excel-Tabelle"), QStringLiteral("Excel workbook")),
+                           {QStringLiteral("xlsx")});
         if (!selbst || !pfad) return;
         HinweisHost* host = HinweisHost::von(this);
         if (!host) return;

@@ -7,7 +7,6 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
-#include "views/id_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -46,52 +45,95 @@ Scene* szeneMitId(AppState& s, const QString& id) {
     return nullptr;
 }
 
-// One line that follows its width: the full text cut with an ellipsis to the space
-// the layout gives it, again at every resize.
-class EinzeilLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void setVoll(const QString& text) {
-        voll_ = text;
-        elidiert_ = true;
-        setProperty("volltext", text);
-        setToolTip(text);
-        kuerzen();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override {
-        QLabel::resizeEvent(e);
-        if (elidiert_) kuerzen();
-    }
-
-private:
-    void kuerzen() { setText(fontMetrics().elidedText(voll_, Qt::ElideRight, std::max(10, width()))); }
-    QString voll_;
-    bool elidiert_ = false;
-};
-
-QLabel* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
-    auto* l = new EinzeilLabel(parent);
-    l->setFont(schrift(px, gewicht));
-    l->setTextFormat(Qt::PlainText);
-    l->setMinimumWidth(10);
-    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return l;
+MalText* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::Normal) {
+    return new MalText(px, gewicht, parent);
 }
 
-// One line cut with an ellipsis to the label's width.
-void einzeiligSetzen(QLabel* l, const QString& text) { static_cast<EinzeilLabel*>(l)->setVoll(text); }
+// A tooltip set only when it changes: every setting sends an event through the row.
+void tippSetzen(QWidget* w, const QString& text) {
+    if (w->toolTip() != text) w->setToolTip(text);
+}
 
 // The anchor flag of a cue row: shown for a sound or video cue anchored in the running
 // order, the same in both lists.
 void ankerAuffrischen(QToolButton* anker, AppState& s, const Cue& c, const AppLocalizations& l) {
     anker->setVisible((c.gewerk == u"audio" || c.gewerk == u"video") && szenenOps::isCueAnchored(s, c.id));
-    anker->setToolTip(l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
+    tippSetzen(anker, l.waehle(QStringLiteral("Verankert, klicken, um im Audio Mark zur Stelle zu springen"),
                                QStringLiteral("Anchored, click to jump to the spot in Audio Mark")));
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- MalText
+
+MalText::MalText(qreal px, QFont::Weight gewicht, QWidget* parent) : QWidget(parent) {
+    setFont(schrift(px, gewicht));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(10);
+    farbe_ = AppTheme::aktuell().text;
+}
+
+void MalText::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    breite_ = -1;
+    gekuerztFuer_ = -1;
+    updateGeometry();
+    update();
+}
+
+void MalText::setFarbe(const QColor& farbe) {
+    if (farbe == farbe_) return;
+    farbe_ = farbe;
+    update();
+}
+
+void MalText::setHintergrund(const QColor& farbe) {
+    if (farbe == hintergrund_) return;
+    hintergrund_ = farbe;
+    update();
+}
+
+void MalText::setSchrift(const QFont& f) {
+    if (f == font()) return;
+    setFont(f);
+    breite_ = -1;
+    gekuerztFuer_ = -1;
+    updateGeometry();
+    update();
+}
+
+QSize MalText::sizeHint() const {
+    // A text that takes whatever width the layout leaves needs no measuring: shaping
+    // text is the dearest part of laying out a row.
+    if (sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) return {minimumWidth(), fontMetrics().height()};
+    if (breite_ < 0) breite_ = fontMetrics().horizontalAdvance(text_);
+    const int rand = hintergrund_.alpha() ? 8 : 0;
+    return {breite_ + rand, fontMetrics().height()};
+}
+
+QSize MalText::minimumSizeHint() const { return {minimumWidth(), fontMetrics().height()}; }
+
+void MalText::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QRect r = rect();
+    if (hintergrund_.alpha()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const int h = fontMetrics().height() + 2;
+        const QRectF kasten(0, (height() - h) / 2.0, width(), h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(hintergrund_);
+        p.drawRoundedRect(kasten, 4, 4);
+        r.adjust(3, 0, -3, 0);
+    }
+    if (gekuerztFuer_ != r.width()) {
+        gekuerzt_ = fontMetrics().elidedText(text_, Qt::ElideRight, std::max(10, r.width()));
+        gekuerztFuer_ = r.width();
+    }
+    p.setPen(farbe_);
+    p.setFont(font());
+    p.drawText(r, int(ausrichtung_), gekuerzt_);
+}
 
 // ---------------------------------------------------------------- status
 
@@ -110,12 +152,14 @@ StatusChip::StatusChip(QWidget* parent) : QWidget(parent) {
 void StatusChip::setStatus(const QString& status) {
     if (status_ == status) return;
     status_ = status;
+    breite_ = -1;
     updateGeometry();
     update();
 }
 
 QSize StatusChip::sizeHint() const {
-    return {QFontMetrics(schrift(10, QFont::DemiBold)).horizontalAdvance(status_) + 12, 16};
+    if (breite_ < 0) breite_ = QFontMetrics(schrift(10, QFont::DemiBold)).horizontalAdvance(status_) + 12;
+    return {breite_, 16};
 }
 
 void StatusChip::paintEvent(QPaintEvent*) {
@@ -183,6 +227,13 @@ void SidebarZeile::paintEvent(QPaintEvent*) {
     p.setPen(rand.alpha() ? QPen(rand, aktuell_ ? 1.5 : 1) : Qt::NoPen);
     p.setBrush(fuellung);
     p.drawRoundedRect(r, 6, 6);
+}
+
+void SidebarZeile::hideEvent(QHideEvent* e) {
+    // A hidden row may come back for another id: no hover or press carried over.
+    hovered_ = false;
+    gedrueckt_ = false;
+    QWidget::hideEvent(e);
 }
 
 void SidebarZeile::enterEvent(QEnterEvent* e) {
@@ -267,9 +318,11 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
     nummer_->setObjectName(QStringLiteral("cue-nummer"));
     titel_ = zeilenText(this, 12);
     titel_->setObjectName(QStringLiteral("cue-titel"));
+    titel_->setToolTip(QString());
     chip_ = new StatusChip(this);
     tb_ = zeilenSymbol(ic::menu_book, this);
     zeit_ = zeilenSymbol(ic::note, this);
+    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
     anker_ = zeilenSymbol(ic::anchor, this);
     loeschen_ = new DeleteButton([this] {
         const auto ort = szenenOps::findCue(sidebar_->state(), cueId_);
@@ -297,28 +350,30 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
 }
 
 QString CueZeile::nummer() const { return nummer_->text(); }
-QString CueZeile::titel() const { return titel_->property("volltext").toString(); }
+QString CueZeile::titel() const { return titel_->text(); }
 
-void CueZeile::auffrischen(const QString& sceneId) {
-    sceneId_ = sceneId;
+void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
+    if (cueId_ != c.id) {
+        // A row taken from the list's reserve now shows another cue.
+        cueId_ = c.id;
+        setObjectName(c.id);
+    }
+    sceneId_ = scene.id;
     AppState& s = sidebar_->state();
-    const auto ort = szenenOps::findCue(s, cueId_);
-    if (!ort) return;
-    const Cue& c = *ort->cue;
-    const AppLocalizations& l = AppLocalizations::of(this);
+    const AppLocalizations& l = sidebar_->sprache();
     const bool aktuell = s.currentCueId && *s.currentCueId == cueId_;
     setZustand(aktuell, sidebar_->_selectedCues.contains(cueId_));
     nummer_->setText(c.displayNum());
-    nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(
-        aktuell ? AppTheme::aktuell().akzent.lighter(150).name() : AppTheme::aktuell().akzent.name()));
-    einzeiligSetzen(titel_, c.title.isEmpty() ? QStringLiteral("—") : c.title);
+    nummer_->setFarbe(aktuell ? AppTheme::aktuell().akzent.lighter(150) : AppTheme::aktuell().akzent);
+    titel_->setText(c.title.isEmpty() ? QStringLiteral("—") : c.title);
+    titel_->setFarbe(AppTheme::aktuell().text);  // the theme may have changed since the row was made
+    tippSetzen(titel_, titel_->text());
     chip_->setStatus(c.status);
-    tb_->setVisible(hatTextbuchMarke(s, cueId_));
-    zeit_->setVisible(hatZeitMarke(s, cueId_));
-    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
-    zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
+    tb_->setVisible(sidebar_->hatTbMarke(cueId_));
+    zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
+    tippSetzen(zeit_, l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
     ankerAuffrischen(anker_, s, c, l);
-    loeschen_->setToolTip(l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+    tippSetzen(loeschen_, l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
 }
 
 // ---------------------------------------------------------------- SzenenKopf
@@ -335,6 +390,7 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
     nummer_->setAlignment(Qt::AlignCenter);
     nummer_->setMinimumWidth(20);
     titel_ = zeilenText(this, 13);
+    titel_->setObjectName(QStringLiteral("szenen-titel"));
     status_ = new QToolButton(this);
     status_->setObjectName(QStringLiteral("status-marke"));
     status_->setAutoRaise(true);
@@ -364,86 +420,75 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
         ic::theater_comedy, kSzenenOrange);
 }
 
-QString SzenenKopf::titel() const { return titel_->property("volltext").toString(); }
+QString SzenenKopf::titel() const { return titel_->text(); }
 
-void SzenenKopf::auffrischen(int index, bool offen) {
+void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl) {
+    sceneId_ = sz.id;
     AppState& s = sidebar_->state();
-    Scene* sz = szeneMitId(s, sceneId_);
-    if (!sz) return;
-    const AppLocalizations& l = AppLocalizations::of(this);
+    const AppLocalizations& l = sidebar_->sprache();
     const Theme& t = AppTheme::aktuell();
     const bool aktuell = s.currentSceneId && *s.currentSceneId == sceneId_;
     setZustand(aktuell, false);
-    symbolFaerben(chevron_, offen ? ic::expand_more : ic::chevron_right, t.textLeise, 16);
+    if (offen_ != int(offen)) {
+        offen_ = int(offen);
+        symbolFaerben(chevron_, offen ? ic::expand_more : ic::chevron_right, t.textLeise, 16);
+    }
     nummer_->setText(QString::number(index + 1));
-    nummer_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 3px;")
-                               .arg(aktuell ? QStringLiteral("white") : t.textLeise.name(),
-                                    aktuell ? t.akzent.name() : mitDeckkraft(t.textLeise, 0.15).name(QColor::HexArgb)));
-    titel_->setFont(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
-    einzeiligSetzen(titel_, sz->title);
+    nummer_->setFarbe(aktuell ? QColor(Qt::white) : t.textLeise);
+    nummer_->setHintergrund(aktuell ? t.akzent : mitDeckkraft(t.textLeise, 0.15));
+    if (aktuell_ != int(aktuell)) {
+        aktuell_ = int(aktuell);
+        titel_->setSchrift(schrift(13, aktuell ? QFont::Bold : QFont::Normal));
+    }
+    titel_->setText(sz.title);
+    titel_->setFarbe(t.text);
+    tippSetzen(titel_, sz.title);
 
-    anzahl_ = int(szenenOps::gewerkCues(s, *sz).size());
+    anzahl_ = anzahl;
     const QString gewerk = s.activeGewerk;
     const QString label = gewerkLabel(l, gewerk);
     const QColor farbe = anzahl_ > 0 ? gewerkQFarbe(gewerk) : t.textLeise;
-    status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
+    const QString statusStil = QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
+                                   .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb));
+    // A style sheet costs a style pass of its own, an icon a drawing: set on a change.
+    if (statusStil + gewerk != statusStil_) {
+        statusStil_ = statusStil + gewerk;
+        status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
+        status_->setStyleSheet(statusStil);
+        status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
     status_->setText(QString::number(anzahl_));
-    status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    status_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
-                               .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb)));
     QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
                    l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
-    status_->setToolTip(tipp);
-    tb_->setVisible(AppStateTextbookOps::hasTbSceneMarker(s, sceneId_));
-    loeschen_->setToolTip(l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
+    tippSetzen(status_, tipp);
+    tb_->setVisible(sidebar_->hatTbSzenenMarke(sceneId_));
+    tippSetzen(loeschen_, l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
 
-// ---------------------------------------------------------------- SzenenBlock
+// ---------------------------------------------------------------- NeuerCueZeile
 
-SzenenBlock::SzenenBlock(Sidebar* sidebar, const QString& sceneId, QWidget* parent)
-    : QWidget(parent), sidebar_(sidebar), sceneId_(sceneId) {
-    setObjectName(QStringLiteral("szene-") + sceneId);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 2);
-    l->setSpacing(1);
-    kopf_ = new SzenenKopf(sidebar, sceneId, this);
-    l->addWidget(kopf_);
-    cues_ = new QWidget(this);
-    auto* cl = new QVBoxLayout(cues_);
-    cl->setContentsMargins(16, 0, 0, 2);
-    cl->setSpacing(1);
-    auto* neu = new QToolButton(cues_);
-    neu->setObjectName(QStringLiteral("cue-neu"));
-    neu->setText(QStringLiteral("Cue"));  // the same word in both languages
-    neu->setIcon(alsQIcon(ic::add, farben::akzent, 14));
-    neu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    neu->setAutoRaise(true);
-    neu->setCursor(Qt::PointingHandCursor);
-    connect(neu, &QToolButton::clicked, this, [this] { szenenOps::addCue(sidebar_->state(), sceneId_); });
-    cl->addWidget(neu, 0, Qt::AlignLeft);
-    zeilen_ = std::make_unique<IdListe<CueZeile>>(
-        cl, [this](const QString& id) { return new CueZeile(sidebar_, id); },
-        [this](CueZeile* z, const QString&) { z->auffrischen(sceneId_); });
-    l->addWidget(cues_);
+NeuerCueZeile::NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent) : QWidget(parent) {
+    binden(sceneId);
+    auto* l = new QHBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    knopf_ = new QToolButton(this);
+    knopf_->setObjectName(QStringLiteral("cue-neu"));
+    knopf_->setText(QStringLiteral("Cue"));  // the same word in both languages
+    knopf_->setIcon(alsQIcon(ic::add, farben::akzent, 14));
+    knopf_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    knopf_->setAutoRaise(true);
+    knopf_->setCursor(Qt::PointingHandCursor);
+    connect(knopf_, &QToolButton::clicked, this, [this, sidebar] { szenenOps::addCue(sidebar->state(), sceneId_); });
+    l->addWidget(knopf_, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    l->addStretch(1);
 }
 
-SzenenBlock::~SzenenBlock() = default;
-
-CueZeile* SzenenBlock::cueZeile(const QString& cueId) const { return zeilen_->zeile(cueId); }
-QStringList SzenenBlock::cueIds() const { return zeilen_->ids(); }
-
-void SzenenBlock::auffrischen(int index) {
-    const bool offen = sidebar_->_expandedScenes.contains(sceneId_);
-    kopf_->auffrischen(index, offen);
-    cues_->setVisible(offen);
-    QStringList ids;
-    if (offen) {
-        if (Scene* sz = szeneMitId(sidebar_->state(), sceneId_))
-            for (const Cue* c : szenenOps::gewerkCues(sidebar_->state(), *sz)) ids.append(c->id);
-    }
-    zeilen_->abgleichen(ids);
+void NeuerCueZeile::binden(const QString& sceneId) {
+    if (sceneId_ == sceneId) return;
+    sceneId_ = sceneId;
+    setObjectName(QStringLiteral("cue-neu-") + sceneId);
 }
 
 // ---------------------------------------------------------------- AlleCueZeile
@@ -459,6 +504,7 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
     titel_ = zeilenText(this, 12);
     chip_ = new StatusChip(this);
     zeit_ = zeilenSymbol(ic::note, this);
+    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
     anker_ = zeilenSymbol(ic::anchor, this);
     tb_ = zeilenSymbol(ic::menu_book, this);
     l->addWidget(nummer_);
@@ -476,25 +522,27 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
 }
 
 QString AlleCueZeile::nummer() const { return nummer_->text(); }
-QString AlleCueZeile::titel() const { return titel_->property("volltext").toString(); }
+QString AlleCueZeile::titel() const { return titel_->text(); }
 
-void AlleCueZeile::auffrischen(const QString& sceneId) {
-    sceneId_ = sceneId;
+void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
+    if (cueId_ != c.id) {
+        cueId_ = c.id;
+        setObjectName(QStringLiteral("alle-cue-") + c.id);
+    }
+    sceneId_ = scene.id;
     AppState& s = sidebar_->state();
-    const auto ort = szenenOps::findCue(s, cueId_);
-    if (!ort) return;
-    const Cue& c = *ort->cue;
-    const AppLocalizations& l = AppLocalizations::of(this);
+    const AppLocalizations& l = sidebar_->sprache();
     setZustand(s.currentCueId && *s.currentCueId == cueId_, false);
     nummer_->setText(c.displayNum());
-    nummer_->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().akzent.name()));
-    einzeiligSetzen(titel_, c.title.isEmpty() ? ort->scene->title : c.title);
+    nummer_->setFarbe(AppTheme::aktuell().akzent);
+    titel_->setText(c.title.isEmpty() ? scene.title : c.title);
+    titel_->setFarbe(AppTheme::aktuell().text);
+    tippSetzen(titel_, titel_->text());
     chip_->setStatus(c.status);
-    zeit_->setVisible(hatZeitMarke(s, cueId_));
-    symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
-    zeit_->setToolTip(l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
+    zeit_->setVisible(sidebar_->hatZeitMarke(cueId_));
+    tippSetzen(zeit_, l.waehle(QStringLiteral("Zur Zeitmarkierung"), QStringLiteral("To the time mark")));
     ankerAuffrischen(anker_, s, c, l);
-    tb_->setVisible(hatTextbuchMarke(s, cueId_));
+    tb_->setVisible(sidebar_->hatTbMarke(cueId_));
 }
 
 // ---------------------------------------------------------------- GewerkKnopf

@@ -6,6 +6,7 @@
 #include "views/icons.h"
 
 #include <QColor>
+#include <QFont>
 #include <QMap>
 #include <QPoint>
 #include <QString>
@@ -24,8 +25,8 @@ namespace kulisso {
 class AppState;
 class Sidebar;
 class DeleteButton;
-template <class W>
-class IdListe;
+struct Scene;
+struct Cue;
 
 // Background and text colour of a cue status ("idee" for any other word).
 struct StatusFarben {
@@ -48,6 +49,37 @@ protected:
 
 private:
     QString status_;
+    mutable int breite_ = -1;
+};
+
+// One line of text that paints itself cut with an ellipsis to its width. Its size
+// hint is measured once per text, so laying out many rows does not shape their texts
+// again and again (a label measures on every layout pass).
+class MalText : public QWidget {
+    Q_OBJECT
+public:
+    MalText(qreal px, QFont::Weight gewicht, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setFarbe(const QColor& farbe);
+    // A rounded background behind the text (a badge); transparent: none.
+    void setHintergrund(const QColor& farbe);
+    void setSchrift(const QFont& schrift);
+    void setAlignment(Qt::Alignment a) { ausrichtung_ = a; update(); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString text_;
+    QColor farbe_;
+    QColor hintergrund_ = Qt::transparent;
+    Qt::Alignment ausrichtung_ = Qt::AlignLeft | Qt::AlignVCenter;
+    mutable int breite_ = -1;
+    mutable QString gekuerzt_;
+    mutable int gekuerztFuer_ = -1;
 };
 
 // A small icon button of a row (flags, the chevron, the status badge).
@@ -72,6 +104,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -95,7 +128,7 @@ class CueZeile : public SidebarZeile {
     Q_OBJECT
 public:
     CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
-    void auffrischen(const QString& sceneId);
+    void auffrischen(const Scene& scene, const Cue& cue);
     QString cueId() const { return cueId_; }
     QString nummer() const;
     QString titel() const;
@@ -109,13 +142,14 @@ private:
     Sidebar* sidebar_;
     QString cueId_;
     QString sceneId_;
-    QLabel* nummer_;
-    QLabel* titel_;
+    MalText* nummer_;
+    MalText* titel_;
     StatusChip* chip_;
     QToolButton* tb_;
     QToolButton* zeit_;
     QToolButton* anker_;
     DeleteButton* loeschen_;
+    int aktuell_ = -1;
 };
 
 // The header of a scene.
@@ -123,7 +157,10 @@ class SzenenKopf : public SidebarZeile {
     Q_OBJECT
 public:
     SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
-    void auffrischen(int index, bool offen);
+    // `index` is the scene's place in the production, `anzahl` the number of its cues
+    // of the active department.
+    void auffrischen(const Scene& scene, int index, bool offen, int anzahl);
+    QString sceneId() const { return sceneId_; }
     QToolButton* chevron() const { return chevron_; }
     QToolButton* statusMarke() const { return status_; }
     QToolButton* textbuchFlagge() const { return tb_; }
@@ -135,33 +172,30 @@ private:
     Sidebar* sidebar_;
     QString sceneId_;
     QToolButton* chevron_;
-    QLabel* nummer_;
-    QLabel* titel_;
+    MalText* nummer_;
+    MalText* titel_;
     QToolButton* status_;
     QToolButton* tb_;
     DeleteButton* loeschen_;
     int anzahl_ = 0;
+    int offen_ = -1;
+    int aktuell_ = -1;
+    QString statusStil_;
 };
 
-// A scene block: the header and, while the scene is open, its cue rows and the "Cue"
-// button.
-class SzenenBlock : public QWidget {
+// The small "Cue" button below the cue rows of an open scene: a fresh cue of the
+// active department in that scene.
+class NeuerCueZeile : public QWidget {
     Q_OBJECT
 public:
-    SzenenBlock(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
-    ~SzenenBlock() override;
-    void auffrischen(int index);
-    SzenenKopf* kopf() const { return kopf_; }
-    CueZeile* cueZeile(const QString& cueId) const;
-    QWidget* cueBereich() const { return cues_; }
-    QStringList cueIds() const;
+    NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    void binden(const QString& sceneId);
+    QString sceneId() const { return sceneId_; }
+    QToolButton* knopf() const { return knopf_; }
 
 private:
-    Sidebar* sidebar_;
     QString sceneId_;
-    SzenenKopf* kopf_;
-    QWidget* cues_;
-    std::unique_ptr<IdListe<CueZeile>> zeilen_;
+    QToolButton* knopf_;
 };
 
 // A row of the all-cues list.
@@ -169,7 +203,7 @@ class AlleCueZeile : public SidebarZeile {
     Q_OBJECT
 public:
     AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
-    void auffrischen(const QString& sceneId);
+    void auffrischen(const Scene& scene, const Cue& cue);
     QString nummer() const;
     QString titel() const;
 
@@ -177,8 +211,8 @@ private:
     Sidebar* sidebar_;
     QString cueId_;
     QString sceneId_;
-    QLabel* nummer_;
-    QLabel* titel_;
+    MalText* nummer_;
+    MalText* titel_;
     StatusChip* chip_;
     QToolButton* zeit_;
     QToolButton* anker_;

@@ -120,17 +120,23 @@ CueImportResult parseCueFile(const QString& name, const QByteArray& bytes) {
             } else {
                 r.message = QStringLiteral(
                     "Das sieht nach einem grandMA2-Export aus. Kulisso liest bisher den Sequence-Export aus grandMA3.");
+                r.messageEn = QStringLiteral(
+                    "This looks like a grandMA2 export. Kulisso so far reads the sequence export of grandMA3.");
             }
             break;
         }
         case ImportSource::unknown:
             r.message = QStringLiteral("Format nicht erkannt.");
+            r.messageEn = QStringLiteral("Format not recognised.");
             break;
         }
     } catch (const std::exception& e) {
-        r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: ") + QString::fromUtf8(e.what())};
+        const QString detail = QString::fromUtf8(e.what());
+        r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: ") + detail,
+                            QStringLiteral("Error while reading: ") + detail};
     } catch (...) {
-        r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: unbekannter Fehler")};
+        r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: unbekannter Fehler"),
+                            QStringLiteral("Error while reading: unknown error")};
     }
     return r;
 }

@@ -50,7 +50,8 @@ QString label(ImportSource source);
 struct CueImportResult {
     ImportSource source = ImportSource::unknown;
     QList<ImportedCue> cues;
-    std::optional<QString> message;  // why nothing could be read; absent on success
+    std::optional<QString> message;    // why nothing could be read; absent on success
+    std::optional<QString> messageEn;  // the same in English (the reader's detail as it gave it)
 
     bool ok() const { return !message && !cues.isEmpty(); }
 };
@@ -61,7 +62,8 @@ struct CueImportResult {
 ImportSource detectSource(const QString& name, const QByteArray& bytes);
 
 // Reads a file with the reader of its detected format. Never raises: a reading
-// error gives source `unknown`, no cues and "Fehler beim Lesen: " + the error's text.
+// error gives source `unknown`, no cues and "Fehler beim Lesen: " + the error's text
+// (in English "Error while reading: " + the same text).
 CueImportResult parseCueFile(const QString& name, const QByteArray& bytes);
 
 // ---- Text routines shared by the readers ------------------------------------------

@@ -70,12 +70,27 @@ std::optional<double> fuehrendeZahl(const QString& text) {
     if (i == text.size()) return std::nullopt;
     qsizetype j = i;
     while (j < text.size() && istZiffer(text[j])) ++j;
-    QString zahl = text.mid(i, j - i);
+    qsizetype bruchVon = j, bruchBis = j;
     if (j + 1 < text.size() && (text[j] == u'.' || text[j] == u',') && istZiffer(text[j + 1])) {
-        qsizetype k = j + 1;
-        while (k < text.size() && istZiffer(text[k])) ++k;
-        zahl += u'.' + text.mid(j + 1, k - j - 1);
+        bruchVon = j + 1;
+        bruchBis = bruchVon;
+        while (bruchBis < text.size() && istZiffer(text[bruchBis])) ++bruchBis;
     }
+    // Up to 15 digits and 22 decimals: the digits as one whole number divided by a
+    // power of ten, both exact in a double, so the one rounding of the division gives
+    // the same value as reading the text. Sorting long lists reads many numbers; this
+    // spares the text conversion.
+    static constexpr double kZehner[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype stellen = (j - i) + (bruchBis - bruchVon);
+    if (stellen <= 15 && bruchBis - bruchVon <= 22) {
+        qint64 ganz = 0;
+        for (qsizetype k = i; k < j; ++k) ganz = ganz * 10 + (text[k].unicode() - u'0');
+        for (qsizetype k = bruchVon; k < bruchBis; ++k) ganz = ganz * 10 + (text[k].unicode() - u'0');
+        return double(ganz) / kZehner[bruchBis - bruchVon];
+    }
+    QString zahl = text.mid(i, j - i);
+    if (bruchBis > bruchVon) zahl += u'.' + text.mid(bruchVon, bruchBis - bruchVon);
     return zahl.toDouble();
 }
 
@@ -99,11 +114,26 @@ int vergleicheNatuerlich(const QString& a, const QString& b) {
 bool natuerlichVor(const QString& a, const QString& b) { return vergleicheNatuerlich(a, b) < 0; }
 
 int vergleicheCueNummern(const QString& a, const QString& b) {
-    const QString x = trimmeText(a), y = trimmeText(b);
+    return vergleicheCueNummernSchluessel(cueNummernSchluessel(a), cueNummernSchluessel(b));
+}
+
+CueNummernSchluessel cueNummernSchluessel(const QString& num) {
+    CueNummernSchluessel k;
+    k.text = trimmeText(num);
+    if (!k.text.isEmpty()) k.zahl = fuehrendeZahl(k.text);
+    return k;
+}
+
+int vergleicheCueNummernSchluessel(const CueNummernSchluessel& a, const CueNummernSchluessel& b) {
+    const QString& x = a.text;
+    const QString& y = b.text;
     if (x.isEmpty() || y.isEmpty()) return x.isEmpty() == y.isEmpty() ? 0 : (x.isEmpty() ? 1 : -1);
-    const auto zx = fuehrendeZahl(x), zy = fuehrendeZahl(y);
+    const auto& zx = a.zahl;
+    const auto& zy = b.zahl;
     if (zx.has_value() != zy.has_value()) return zx ? -1 : 1;
     if (zx && *zx != *zy) return *zx < *zy ? -1 : 1;
+    // Equal texts are equal in the natural order too; most equal numbers are.
+    if (x == y) return 0;
     return vergleicheNatuerlich(x, y);
 }
 
@@ -115,33 +145,6 @@ int vergleicheCues(const CallEintrag& a, const CallEintrag& b) {
     }
     if (int c = vergleicheNatuerlich(a.num, b.num)) return c;
     return a.index < b.index ? -1 : (a.index > b.index ? 1 : 0);
-}
-
-QList<qsizetype> nummernReihenfolge(const QStringList& numbers) {
-    // The same order as comparing with `vergleicheCueNummern`, with each text trimmed
-    // and its leading number read once instead of at every comparison.
-    struct Schluessel {
-        QString text;
-        std::optional<double> zahl;
-        qsizetype index;
-    };
-    QList<Schluessel> s;
-    s.reserve(numbers.size());
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        QString t = trimmeText(numbers[i]);
-        auto z = t.isEmpty() ? std::nullopt : fuehrendeZahl(t);
-        s.append({std::move(t), z, i});
-    }
-    std::stable_sort(s.begin(), s.end(), [](const Schluessel& a, const Schluessel& b) {
-        if (a.text.isEmpty() || b.text.isEmpty()) return !a.text.isEmpty() && b.text.isEmpty();
-        if (a.zahl.has_value() != b.zahl.has_value()) return a.zahl.has_value();
-        if (a.zahl && *a.zahl != *b.zahl) return *a.zahl < *b.zahl;
-        return vergleicheNatuerlich(a.text, b.text) < 0;
-    });
-    QList<qsizetype> out;
-    out.reserve(s.size());
-    for (const Schluessel& k : s) out.append(k.index);
-    return out;
 }
 
 QString naechsteFreieNummer(const QStringList& numbers) {

@@ -30,6 +30,16 @@ bool natuerlichVor(const QString& a, const QString& b);
 // first, then the natural order of the trimmed texts.
 int vergleicheCueNummern(const QString& a, const QString& b);
 
+// What the cue-number order needs of one number, read once: sorting compares these
+// instead of reading both texts again at every comparison.
+struct CueNummernSchluessel {
+    QString text;                 // trimmed
+    std::optional<double> zahl;   // the leading number
+};
+CueNummernSchluessel cueNummernSchluessel(const QString& num);
+// The same order as `vergleicheCueNummern` of the two texts.
+int vergleicheCueNummernSchluessel(const CueNummernSchluessel& a, const CueNummernSchluessel& b);
+
 // One line of a call list: the cue number, its index in the input and the cue's
 // place in the piece.
 struct CallEintrag {
@@ -40,18 +50,17 @@ struct CallEintrag {
 int vergleicheCues(const CallEintrag& a, const CallEintrag& b);
 
 // A new list of the items sorted by their cue numbers; equal numbers keep their order.
-// The indexes of `numbers` in the order of `vergleicheCueNummern`; equal numbers keep
-// their order.
-QList<qsizetype> nummernReihenfolge(const QStringList& numbers);
-
 template <typename T, typename F>
 QList<T> nachNummer(const QList<T>& items, F numberOf) {
-    QStringList nummern;
-    nummern.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) nummern.append(QString(numberOf(items[i])));
+    QList<std::pair<qsizetype, CueNummernSchluessel>> paare;
+    paare.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) paare.append({i, cueNummernSchluessel(QString(numberOf(items[i])))});
+    std::stable_sort(paare.begin(), paare.end(), [](const auto& x, const auto& y) {
+        return vergleicheCueNummernSchluessel(x.second, y.second) < 0;
+    });
     QList<T> out;
     out.reserve(items.size());
-    for (const qsizetype i : nummernReihenfolge(nummern)) out.append(items[i]);
+    for (const auto& p : paare) out.append(items[p.first]);
     return out;
 }
 

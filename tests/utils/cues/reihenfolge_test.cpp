@@ -1,5 +1,7 @@
 #include "utils/cues/reihenfolge.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace kulisso;
@@ -59,4 +61,24 @@ TEST(Reihenfolge, NaechsteFreieNummer) {
     EXPECT_EQ(naechsteFreieNummer({}), "1");
     EXPECT_EQ(naechsteFreieNummer({"x"}), "1");
     EXPECT_EQ(naechsteFreieNummer({"3", "7.5", "x"}), "8");
+}
+
+// The leading number is read without converting text; it must be the very double
+// that reading the digits as text gives, long numbers and many decimals included.
+TEST(Reihenfolge, FuehrendeZahlGleichDerTextumwandlung) {
+    const char* faelle[] = {"0.1",  "1.10", "2.675", "0.3", "123456789012345", "1234567890123456", "99.999999999999999",
+                            "0.0000000000000000000001", "0.00000000000000000000001", "7,25", "Q 1.05", "3.14159265358979"};
+    for (const char* f : faelle) {
+        const QString text = QString::fromLatin1(f);
+        const QRegularExpression ziffern(QStringLiteral("(\\d+)(?:[.,](\\d+))?"));
+        const auto m = ziffern.match(text);
+        ASSERT_TRUE(m.hasMatch()) << f;
+        const QString als = m.captured(1) + (m.captured(2).isEmpty() ? QString() : QLatin1Char('.') + m.captured(2));
+        EXPECT_EQ(fuehrendeZahl(text), als.toDouble()) << f;
+    }
+    // Sorting by keys read once keeps the order of comparing the texts.
+    const QStringList nummern{"10", "2", "", "2.5", "A", "1.10", "1.1", "x3", "3", "03", " 2 "};
+    const auto sortiert = nachNummer(nummern, [](const QString& n) { return n; });
+    for (qsizetype i = 1; i < sortiert.size(); ++i)
+        EXPECT_LE(vergleicheCueNummern(sortiert[i - 1], sortiert[i]), 0) << sortiert[i - 1].toStdString();
 }

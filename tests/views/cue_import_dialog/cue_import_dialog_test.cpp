@@ -290,3 +290,163 @@ TEST(CueImportDialog, ProposedSceneTitleAndFadeText) {
     EXPECT_EQ(_fade(cue(std::nullopt, 4.0)), QStringLiteral("↑– ↓4"));
     EXPECT_EQ(_fade(cue(std::nullopt, std::nullopt)), QString());
 }
+
+namespace {
+
+// The light cues of a production, as "number|title" in list order.
+QStringList lichtCues(const Production& p) {
+    QStringList aus;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues)
+            if (c.gewerk == u"licht") aus << c.num + QLatin1Char('|') + c.title;
+    return aus;
+}
+
+Cue lichtCue(const QString& num, const QString& titel) {
+    Cue c;
+    c.gewerk = QStringLiteral("licht");
+    c.num = num;
+    c.title = titel;
+    return c;
+}
+
+}  // namespace
+
+// What the preview shows is what the import creates: the dialog runs the import's own
+// numbering on the production before the user confirms, and the notice afterwards
+// says how many numbers changed and how many cues were there already.
+TEST(CueImportDialog, PreviewShowsTheNumbersTheImportCreates) {
+    struct Fall {
+        const char* name;
+        QList<Cue> vorhanden;       // light cues of the first scene before the import
+        QByteArray tabelle;         // the file
+        int einlesen;               // how often the same file is imported
+        QStringList vorschau;       // number column of the last preview
+        QString hinweisVorher;      // the line under the preview
+        QString hinweisNachher;     // the notice after the last import
+    };
+    const QList<Fall> faelle = {
+        {"Nummern frei", {}, "Cue;Titel\n1;A\n2;B\n", 1, {"Q1", "Q2"}, QString(), "2 Cues eingelesen."},
+        {"Nummern vergeben",
+         {lichtCue("1", "x"), lichtCue("2", "y"), lichtCue("3", "z"), lichtCue("626", "w")},
+         "Cue;Titel\n1;A\n2;B\n3;C\n10;D\n",
+         1,
+         {"Q1 → Q627", "Q2 → Q628", "Q3 → Q629", "Q10"},
+         "3 Cues bekommen eine neue Nummer, weil ihre vergeben ist oder fehlt.",
+         "4 Cues eingelesen. 3 davon mit neuer Nummer, weil ihre vergeben war oder fehlte."},
+        {"Leere Nummern", {lichtCue("4", "x")}, "Cue;Titel\n;A\n7;B\n;C\n", 1, {"– → Q5", "Q7", "– → Q6"},
+         "2 Cues bekommen eine neue Nummer, weil ihre vergeben ist oder fehlt.",
+         "3 Cues eingelesen. 2 davon mit neuer Nummer, weil ihre vergeben war oder fehlte."},
+        // "5.0" is another number than "5" for the rule; "6.0" is taken as written.
+        {"Punkt null", {lichtCue("5", "x"), lichtCue("6.0", "y")}, "Cue;Titel\n5.0;A\n6.0;B\n", 1,
+         {"Q5.0", "Q6.0 → Q7"}, "1 Cues bekommen eine neue Nummer, weil ihre vergeben ist oder fehlt.",
+         "2 Cues eingelesen. 1 davon mit neuer Nummer, weil ihre vergeben war oder fehlte."},
+        {"Zweimal dieselbe Datei", {}, "Cue;Titel\n1;A\n2;B\n", 2, {"Q1 → Q3", "Q2 → Q4"},
+         "2 Cues bekommen eine neue Nummer, weil ihre vergeben ist oder fehlt. 2 gibt es schon mit gleicher Nummer "
+         "und gleichem Titel.",
+         "2 Cues eingelesen. 2 davon mit neuer Nummer, weil ihre vergeben war oder fehlte. 2 gab es schon mit "
+         "gleicher Nummer und gleichem Titel."},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Umgebung u;
+        u.state.currentProduction()->scenes[0].cues = f.vorhanden;
+        CuesEinfuegen echt = [&u](const QList<ImportedCue>& cues, const QString& g, const QString& t,
+                                  const std::optional<QString>& s) { return u.state.importCues(cues, g, t, s); };
+        for (int mal = 0; mal < f.einlesen; ++mal) {
+            CueImportDialog* d = cueDateiZeigen(&u.fenster, u.state, QStringLiteral("liste.csv"), f.tabelle, echt);
+            ASSERT_NE(d, nullptr);
+            const QList<ImportNummer> plan = d->nummernPlan();
+            const QStringList vorher = lichtCues(u.prod());
+            if (mal + 1 == f.einlesen) {
+                QStringList spalte;
+                for (const QStringList& z : zeilen(d)) spalte << z.value(0);
+                EXPECT_EQ(spalte, f.vorschau);
+                EXPECT_EQ(d->nummernHinweis()->text(), f.hinweisVorher);
+                EXPECT_EQ(d->nummernHinweis()->isVisibleTo(d), !f.hinweisVorher.isEmpty());
+            }
+            u.host->verbergen();  // the notice of an earlier round
+            d->_import();
+            // The numbers created, in the new scene, are the numbers of the plan.
+            const QStringList nachher = lichtCues(u.prod()).mid(vorher.size());
+            ASSERT_EQ(nachher.size(), plan.size());
+            for (qsizetype i = 0; i < plan.size(); ++i)
+                EXPECT_EQ(nachher[i].section(QLatin1Char('|'), 0, 0), plan[i].nummer) << i;
+        }
+        EXPECT_EQ(u.hinweis(), f.hinweisNachher);
+    }
+}
+
+// Every notice of the import and every text of its dialog comes in the language of
+// the window it belongs to, also when the process-wide language is another.
+TEST(CueImportDialog, NoticesInTheLanguageOfTheWindow) {
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+        QString de;
+        QString en;
+    };
+    const QList<Fall> fehler = {
+        {"show.xml", "<?xml version=\"1.0\"?><MA xmlns=\"http://schemas.malighting.de/grandma2/xml/MA\">",
+         QStringLiteral("Das sieht nach einem grandMA2-Export aus."), QStringLiteral("This looks like a grandMA2 export.")},
+        {"leer.csv", "Cue;Titel\n", QStringLiteral("In „leer.csv“ wurden keine Cues gefunden."),
+         QStringLiteral("No cues were found in “leer.csv”.")},
+        {"kaputt.qlab5", "bplist00 zu kurz", QStringLiteral("Fehler beim Lesen: "), QStringLiteral("Error while reading: ")},
+        {"bild.png", "\x89PNG", QStringLiteral("Format nicht erkannt."), QStringLiteral("Format not recognised.")},
+    };
+    for (const QString& sprache : {QStringLiteral("de"), QStringLiteral("en")}) {
+        const bool de = sprache == u"de";
+        for (const Fall& f : fehler) {
+            // The process speaks the other language; the window decides.
+            Umgebung u(de ? QStringLiteral("en") : QStringLiteral("de"));
+            setzeAnsichtsSprache(&u.fenster, sprache);
+            EXPECT_EQ(u.zeigen(QString::fromLatin1(f.name), f.bytes), nullptr);
+            EXPECT_TRUE(u.hinweis().startsWith(de ? f.de : f.en)) << f.name << " " << u.hinweis().toStdString();
+            EXPECT_TRUE(u.hinweis().contains(de ? QStringLiteral("\n\nLesbar sind: ") : QStringLiteral("\n\nReadable are: ")))
+                << f.name;
+        }
+        struct Ergebnis {
+            int anzahl;
+            QString de;
+            QString en;
+        };
+        for (const Ergebnis& e : {Ergebnis{2, "2 Cues eingelesen.", "2 cues imported."},
+                                  Ergebnis{0, "Nichts eingelesen.", "Nothing imported."}}) {
+            Umgebung u(de ? QStringLiteral("en") : QStringLiteral("de"));
+            setzeAnsichtsSprache(&u.fenster, sprache);
+            u.ergebnis = e.anzahl;
+            CueImportDialog* d = u.zeigen(QStringLiteral("x.csv"), "1;A\n2;B\n");
+            ASSERT_NE(d, nullptr);
+            const QString untertitel = d->findChild<QLabel*>(QStringLiteral("dialog-untertitel"))->text();
+            EXPECT_TRUE(untertitel.contains(de ? QStringLiteral(" Cues erkannt") : QStringLiteral(" cues found")))
+                << untertitel.toStdString();
+            EXPECT_TRUE(untertitel.startsWith(de ? QStringLiteral("CSV-Tabelle") : QStringLiteral("CSV table")))
+                << untertitel.toStdString();
+            d->_import();
+            EXPECT_EQ(u.hinweis(), de ? e.de : e.en);
+        }
+    }
+    setzeSprache(QStringLiteral("de"));
+}
+
+// The format's name follows the file the user picked and the language.
+TEST(CueImportDialog, FormatNameNamesTheTableKind) {
+    const auto de = lookupAppLocalizations(QStringLiteral("de"));
+    const auto enTab = lookupAppLocalizations(QStringLiteral("en"));
+    const struct {
+        ImportSource quelle;
+        const char* datei;
+        const char* de;
+        const char* en;
+    } faelle[] = {
+        {ImportSource::csv, "Liste.XLSX", "Excel-Tabelle (.xlsx)", "Excel workbook (.xlsx)"},
+        {ImportSource::csv, "liste.csv", "CSV-Tabelle", "CSV table"},
+        {ImportSource::csv, "liste.tsv", "TSV-Tabelle", "TSV table"},
+        {ImportSource::ableton, "set.als", "Ableton Live (Locators / Session-Szenen)", "Ableton Live (locators / session scenes)"},
+        {ImportSource::eosAscii, "a.asc", "ETC EOS / USITT-ASCII", "ETC EOS / USITT-ASCII"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(quellenLabel(f.quelle, QString::fromLatin1(f.datei), *de), QString::fromUtf8(f.de));
+        EXPECT_EQ(quellenLabel(f.quelle, QString::fromLatin1(f.datei), *enTab), QString::fromUtf8(f.en));
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Writes compact JSON text straight from the model objects, without building the tree
+// first: the same bytes as `toJson().dump()`, at about the cost of the dump alone. Used
+// for the store write and the undo snapshot of whole productions; `toJson` stays for
+// whoever needs a tree.
+//
+// The records write their keys in the order of their `toJson`; a record without a
+// writer of its own goes through its `toJson` and is dumped in place, which gives the
+// same bytes.
+
+#include "models/json_lesen.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kulisso {
+
+class JsonSchreiber {
+public:
+    explicit JsonSchreiber(std::string& ziel);
+    ~JsonSchreiber();
+    JsonSchreiber(const JsonSchreiber&) = delete;
+    JsonSchreiber& operator=(const JsonSchreiber&) = delete;
+
+    void objektAuf();
+    void objektZu();
+    void listeAuf();
+    void listeZu();
+    // The key of the next member of the open object.
+    void schluessel(std::string_view name);
+
+    // Values: as a member after `schluessel`, or as the next element of an open list.
+    void text(const QString& s);
+    void ganz(int64_t v);
+    void real(double v);
+    void wahrheit(bool v);
+    void nichts();
+    // A tree, dumped as it is.
+    void wert(const Json& j);
+    void texte(const QStringList& l);
+
+    // A list of records: each with its own writer when it has one, else by its tree.
+    template <class T>
+    void liste(const QList<T>& l) {
+        listeAuf();
+        for (const T& e : l) {
+            if constexpr (requires { e.schreibeJson(*this); })
+                e.schreibeJson(*this);
+            else
+                wert(e.toJson());
+        }
+        listeZu();
+    }
+
+private:
+    // A comma before every element of a list and every member after the first.
+    void trenner();
+    void escaped(std::string_view utf8);
+
+    std::string& m_ziel;
+    std::vector<bool> m_erstes;  // per open container: nothing written in it yet
+    bool m_nachSchluessel = false;
+    struct Dumper;
+    std::unique_ptr<Dumper> m_dumper;
+};
+
+}  // namespace kulisso

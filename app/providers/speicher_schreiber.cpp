@@ -1,0 +1,261 @@
+#include "providers/speicher_schreiber.h"
+
+#include "models/json_schreiber.h"
+
+#include <QByteArray>
+
+namespace kulisso {
+
+std::string produktionsText(const Production& p) {
+    std::string text;
+    JsonSchreiber w(text);
+    p.schreibeJson(w);
+    return text;
+}
+
+// FNV-1a over the text without the stamp: with no stamp the text has no "geaendert"
+// at all, which is the text of the tree with that key erased.
+int64_t produktionsAbdruck(const Production& p) {
+    Production ohneStempel = p;
+    ohneStempel.geaendertMs = 0;
+    const std::string text = produktionsText(ohneStempel);
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return int64_t(h);
+}
+
+namespace {
+
+// The same data, not merely equal data: a container changed since the copy was made no
+// longer shares it, and its data lies elsewhere while the copy keeps the old alive.
+template <class T>
+bool selbeListe(const QList<T>& a, const QList<T>& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+bool selbeListe(const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); }
+
+}  // namespace
+
+// Every field that reaches the stored text is compared here; the size check below makes
+// a new field of Production fail the build until it is added.
+bool selbeDaten(const Production& a, const Production& b) {
+    static_assert(sizeof(Production) == 1296, "Production changed: compare its new field in selbeDaten");
+    return selbeListe(a.id, b.id) && selbeListe(a.name, b.name) && selbeListe(a.scenes, b.scenes) &&
+           selbeListe(a.sections, b.sections) && selbeListe(a.customSections, b.customSections) &&
+           selbeListe(a.grundbuehnen, b.grundbuehnen) && selbeListe(a.textbook, b.textbook) &&
+           selbeListe(a.textbookPdfFile, b.textbookPdfFile) && selbeListe(a.textbookMarkers, b.textbookMarkers) &&
+           selbeListe(a.textbookHighlights, b.textbookHighlights) && selbeListe(a.textbookStrikes, b.textbookStrikes) &&
+           selbeListe(a.textbookZeichnungen, b.textbookZeichnungen) && selbeListe(a.roles, b.roles) &&
+           selbeListe(a.textbookNotes, b.textbookNotes) && selbeListe(a.focusColors, b.focusColors) &&
+           selbeListe(a.fixtures, b.fixtures) && selbeListe(a.verfolgerplan, b.verfolgerplan) &&
+           selbeListe(a.zuege, b.zuege) && selbeListe(a.sicherheitsGruppen, b.sicherheitsGruppen) &&
+           selbeListe(a.inputliste, b.inputliste) && selbeListe(a.ausgaenge, b.ausgaenge) &&
+           selbeListe(a.stageboxen, b.stageboxen) && selbeListe(a.stageplot, b.stageplot) &&
+           selbeListe(a.umbauten, b.umbauten) && selbeListe(a.umzuege, b.umzuege) &&
+           a.zugplanBreite == b.zugplanBreite && a.geaendertMs == b.geaendertMs && a.cueNummern == b.cueNummern &&
+           selbeListe(a.stageplotGb, b.stageplotGb) && selbeListe(a.buehnenplanGb, b.buehnenplanGb) &&
+           selbeListe(a.buehnenplanWeitere, b.buehnenplanWeitere) &&
+           selbeListe(a.fixtureCsvHeaders, b.fixtureCsvHeaders) && selbeListe(a.eosCues, b.eosCues) &&
+           selbeListe(a.eosChannelNames, b.eosChannelNames) && selbeListe(a.rehearsalNotes, b.rehearsalNotes) &&
+           selbeListe(a.checklists, b.checklists) && selbeListe(a.showReports, b.showReports) &&
+           selbeListe(a.timePlan, b.timePlan) && selbeListe(a.timeMarkers, b.timeMarkers) &&
+           selbeListe(a.micPlan, b.micPlan) && selbeListe(a.rigPlan, b.rigPlan) && selbeListe(a.propPlan, b.propPlan) &&
+           selbeListe(a.videoOutputs, b.videoOutputs) && selbeListe(a.videoClips, b.videoClips) &&
+           selbeListe(a.contacts, b.contacts) && selbeListe(a.schedule, b.schedule) &&
+           selbeListe(a.customModules, b.customModules) && selbeListe(a.tafel, b.tafel) &&
+           a.tafelBudget == b.tafelBudget && a.tafelMassstab == b.tafelMassstab &&
+           selbeListe(a.uebertitel, b.uebertitel) && selbeListe(a.uebertitelRollen, b.uebertitelRollen) &&
+           a.uebertitelMaxZeichen == b.uebertitelMaxZeichen && a.uebertitelMaxZeilen == b.uebertitelMaxZeilen &&
+           selbeListe(a.scheduleTypes, b.scheduleTypes) && selbeListe(a.timelineOrderMode, b.timelineOrderMode);
+}
+
+SpeicherSchreiber::SpeicherSchreiber(std::function<void()> wecken)
+    : m_wecken(std::move(wecken)), m_thread([this] { lauf(); }) {}
+
+SpeicherSchreiber::~SpeicherSchreiber() {
+    {
+        std::lock_guard lock(m_lock);
+        m_ende = true;
+    }
+    m_arbeit.notify_all();
+    m_thread.join();
+}
+
+void SpeicherSchreiber::schreiben(SchreibAuftrag auftrag) {
+    {
+        std::lock_guard lock(m_lock);
+        // The last order still waiting takes the new one in; the one being written is
+        // never touched.
+        if (!m_warteschlange.empty() && m_warteschlange.back().box == auftrag.box && !auftrag.undo) {
+            SchreibAuftrag& alt = m_warteschlange.back();
+            for (auto& neu : auftrag.eintraege) {
+                auto it = std::find_if(alt.eintraege.begin(), alt.eintraege.end(),
+                                       [&](const auto& e) { return e.first == neu.first; });
+                if (it != alt.eintraege.end())
+                    it->second = std::move(neu.second);
+                else
+                    alt.eintraege.append(std::move(neu));
+            }
+            alt.folge = auftrag.folge;
+            alt.aufsGeraet = alt.aufsGeraet || auftrag.aufsGeraet;
+        } else {
+            m_warteschlange.push_back(std::move(auftrag));
+        }
+    }
+    m_arbeit.notify_one();
+}
+
+void SpeicherSchreiber::warteBisLeer() {
+    std::unique_lock lock(m_lock);
+    m_fertig.wait(lock, [this] { return m_warteschlange.empty() && !m_schreibtGerade; });
+}
+
+bool SpeicherSchreiber::leer() const {
+    std::lock_guard lock(m_lock);
+    return m_warteschlange.empty() && !m_schreibtGerade;
+}
+
+QList<SchreibBericht> SpeicherSchreiber::abholen() {
+    std::lock_guard lock(m_lock);
+    return std::exchange(m_berichte, {});
+}
+
+void SpeicherSchreiber::lauf() {
+    while (true) {
+        SchreibAuftrag a;
+        {
+            std::unique_lock lock(m_lock);
+            m_arbeit.wait(lock, [this] { return m_ende || !m_warteschlange.empty(); });
+            if (m_warteschlange.empty()) return;  // ending, nothing left
+            a = std::move(m_warteschlange.front());
+            m_warteschlange.pop_front();
+            m_schreibtGerade = true;
+        }
+        SchreibBericht b = ausfuehren(a);
+        a = SchreibAuftrag();  // the copies go here, not on the GUI thread
+        {
+            std::lock_guard lock(m_lock);
+            m_berichte.append(std::move(b));
+            m_schreibtGerade = false;
+        }
+        m_fertig.notify_all();
+        if (m_wecken) m_wecken();
+    }
+}
+
+namespace {
+
+void textDazu(QByteArray& ziel, const std::string& t) { ziel.append(t.data(), qsizetype(t.size())); }
+
+}  // namespace
+
+SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
+    SchreibBericht b;
+    b.folge = a.folge;
+    QList<std::pair<QuelmKey, QuelmValue>> eintraege;
+    eintraege.reserve(a.eintraege.size());
+    try {
+        for (auto& [schluessel, wert] : a.eintraege) {
+            if (const QuelmValue* v = std::get_if<QuelmValue>(&wert)) {
+                b.werte.append({schluessel, *v});
+                eintraege.append({QuelmKey(schluessel), *v});
+                continue;
+            }
+            b.mitProduktionen = true;
+            if (m_abdruckBox != a.box.get()) {
+                m_abdruecke.clear();
+                m_abdruckBox = a.box.get();
+            }
+            const ProduktionsListe& liste = *std::get<std::shared_ptr<const ProduktionsListe>>(wert);
+            // The texts first, each made once; then the list joined from them, which is
+            // byte for byte the compact dump of the array.
+            qsizetype groesse = 2;
+            std::optional<std::string> gestempelt;
+            for (int i = 0; i < liste.stuecke.size(); ++i) {
+                ProduktionsStueck& s = *liste.stuecke[i];
+                if (i == liste.aktuell) {
+                    const Production& p = s.produktion;
+                    const int64_t f = produktionsAbdruck(p);
+                    const auto alt = m_abdruecke.find(p.id);
+                    const std::optional<int64_t> vorher =
+                        alt != m_abdruecke.end() ? std::optional<int64_t>(alt->second) : liste.abdruck;
+                    m_abdruecke[p.id] = f;
+                    b.standId = p.id;
+                    b.standAbdruck = f;
+                    if (vorher && *vorher != f) {
+                        Production q = p;
+                        q.geaendertMs = liste.zeitpunktMs;
+                        gestempelt = produktionsText(q);
+                        b.standStempel = liste.zeitpunktMs;
+                    }
+                }
+                if (!(i == liste.aktuell && gestempelt) && !s.text) s.text = produktionsText(s.produktion);
+                groesse += qsizetype(i == liste.aktuell && gestempelt ? gestempelt->size() : s.text->size()) + 1;
+            }
+            if (liste.unlesbar && !liste.unlesbar->text) {
+                std::string t;
+                for (const Json& j : liste.unlesbar->eintraege) {
+                    if (!t.empty()) t += ',';
+                    t += j.dump();
+                }
+                liste.unlesbar->text = std::move(t);
+            }
+            if (liste.unlesbar) groesse += qsizetype(liste.unlesbar->text->size()) + 1;
+            QByteArray text;
+            text.reserve(groesse);
+            text.append('[');
+            bool erstes = true;
+            for (int i = 0; i < liste.stuecke.size(); ++i) {
+                if (!erstes) text.append(',');
+                erstes = false;
+                textDazu(text, i == liste.aktuell && gestempelt ? *gestempelt : *liste.stuecke[i]->text);
+            }
+            if (liste.unlesbar && !liste.unlesbar->eintraege.isEmpty()) {
+                if (!erstes) text.append(',');
+                textDazu(text, *liste.unlesbar->text);
+            }
+            text.append(']');
+            eintraege.append({QuelmKey(schluessel), QuelmValue(QuelmText::fromUtf8(std::move(text)))});
+        }
+        if (a.undo) {
+            ProduktionsStueck& s = *a.undo;
+            if (!s.text) s.text = produktionsText(s.produktion);
+            b.undoId = s.produktion.id;
+            b.undoText = *s.text;
+            // Twice the length in UTF-16 units: one per sequence start, two for four-byte ones.
+            int64_t einheiten = 0;
+            for (unsigned char c : *b.undoText) {
+                if ((c & 0xC0) != 0x80) ++einheiten;
+                if (c >= 0xF0) ++einheiten;
+            }
+            b.undoGroesse = 2 * einheiten;
+        }
+        if (!eintraege.isEmpty()) {
+            QuelmResult r = a.box->putAll(eintraege);
+            if (r.ok() && a.aufsGeraet) r = a.box->flush();
+            if (!r.ok()) {
+                b.ok = false;
+                b.fehlerText = r.errorText();
+            }
+        }
+    } catch (const std::exception& e) {
+        b.ok = false;
+        b.fehlerText = QString::fromUtf8(e.what());
+    } catch (...) {
+        b.ok = false;
+        b.fehlerText = QStringLiteral("unbekannter Fehler");
+    }
+    // A failed write leaves no fingerprint behind: the next one compares with the last
+    // that reached the file.
+    if (!b.ok && !b.standId.isEmpty()) {
+        m_abdruecke.erase(b.standId);
+        b.standAbdruck.reset();
+        b.standStempel.reset();
+    }
+    return b;
+}
+
+}  // namespace kulisso

@@ -1,0 +1,138 @@
+#pragma once
+// The writer of the state's box: one thread that does every write of the box "kulisso",
+// so that a save costs the GUI thread no more than handing its data over.
+//
+// The GUI thread hands over orders (`SchreibAuftrag`): keys with their values in the
+// order they are to reach the file, the production list as copies of the productions
+// (Qt containers share their data, so a copy costs next to nothing and never changes
+// afterwards). The writer encodes what was not encoded before, puts all keys of an
+// order in one append, brings them onto the device when asked, and leaves a report
+// (`SchreibBericht`) for the GUI thread, which it wakes with a queued call.
+//
+// Orders are written in the order they came. An order still waiting takes a newer one
+// into itself: a key of the newer order replaces the waiting value in its place, a new
+// key goes behind; so a newer value of a key may overtake an older one, never the other
+// way round.
+
+#include "models/production.h"
+#include "quelm/quelm.h"
+
+#include <QList>
+#include <QString>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+
+namespace kulisso {
+
+// One production as handed over for writing. The copy never changes; its text is made
+// once, on the writer thread, and serves every later write as long as the production
+// has not changed.
+struct ProduktionsStueck {
+    explicit ProduktionsStueck(Production p) : produktion(std::move(p)) {}
+    const Production produktion;
+    // Writer thread only.
+    std::optional<std::string> text;
+};
+
+// The entries that could not be read, kept as read, and their text.
+struct UnlesbarStueck {
+    explicit UnlesbarStueck(QList<Json> l) : eintraege(std::move(l)) {}
+    const QList<Json> eintraege;
+    std::optional<std::string> text;  // writer thread only
+};
+
+// The stored production list: the productions in their order, then the unreadable
+// entries; written as one compact JSON array.
+struct ProduktionsListe {
+    QList<std::shared_ptr<ProduktionsStueck>> stuecke;
+    std::shared_ptr<UnlesbarStueck> unlesbar;
+    // The show-state check of the current production: its index in `stuecke` (−1 none),
+    // the fingerprint last recorded for it, and the time to stamp when its content differs.
+    int aktuell = -1;
+    std::optional<int64_t> abdruck;
+    int64_t zeitpunktMs = 0;
+};
+
+struct SchreibAuftrag {
+    uint64_t folge = 0;  // rising with each order of the state
+    std::shared_ptr<BoxImpl> box;
+    // Keys and values in order; the production list is a value made on the writer.
+    QList<std::pair<QString, std::variant<QuelmValue, std::shared_ptr<const ProduktionsListe>>>> eintraege;
+    bool aufsGeraet = false;  // flush after the append
+    // An undo snapshot to encode (no box write): its text comes back in the report.
+    std::shared_ptr<ProduktionsStueck> undo;
+};
+
+struct SchreibBericht {
+    uint64_t folge = 0;  // the newest order this report covers
+    bool ok = true;
+    QString fehlerText;
+    // The plain values of the orders (to be written again when they failed).
+    QList<std::pair<QString, QuelmValue>> werte;
+    bool mitProduktionen = false;
+    // Outcome of the show-state check: the production, its fingerprint and, when its
+    // content changed, the stamp it was written with.
+    QString standId;
+    std::optional<int64_t> standAbdruck;
+    std::optional<int64_t> standStempel;
+    // The undo snapshot asked for: production, text, estimated size in bytes.
+    QString undoId;
+    std::optional<std::string> undoText;
+    int64_t undoGroesse = 0;
+};
+
+// The compact JSON text of one production, the same bytes as `toJson().dump()`.
+std::string produktionsText(const Production& p);
+// The fingerprint of a production's content, its change stamp left out.
+int64_t produktionsAbdruck(const Production& p);
+// Whether `b` still holds exactly the data of the copy `a` it was copied to, judged by
+// the shared data of its containers: a change through any container detaches it, since
+// the copy shares it. A false "changed" only costs one encoding.
+bool selbeDaten(const Production& a, const Production& b);
+
+class SpeicherSchreiber {
+public:
+    // `wecken` is called on the writer thread after each report; it is to queue a call
+    // of `abholen` on the GUI thread.
+    explicit SpeicherSchreiber(std::function<void()> wecken);
+    ~SpeicherSchreiber();
+    SpeicherSchreiber(const SpeicherSchreiber&) = delete;
+    SpeicherSchreiber& operator=(const SpeicherSchreiber&) = delete;
+
+    void schreiben(SchreibAuftrag auftrag);
+    // Returns once every order handed over is written and reported.
+    void warteBisLeer();
+    bool leer() const;
+    // The reports not yet taken, oldest first.
+    QList<SchreibBericht> abholen();
+
+private:
+    void lauf();
+    SchreibBericht ausfuehren(SchreibAuftrag& a);
+
+    std::function<void()> m_wecken;
+    mutable std::mutex m_lock;
+    std::condition_variable m_arbeit;
+    std::condition_variable m_fertig;
+    std::deque<SchreibAuftrag> m_warteschlange;
+    bool m_schreibtGerade = false;
+    bool m_ende = false;
+    QList<SchreibBericht> m_berichte;
+    // The fingerprints the show-state check last saw, by production, for the box they
+    // belong to. Writer thread only.
+    const BoxImpl* m_abdruckBox = nullptr;
+    std::map<QString, int64_t> m_abdruecke;
+    std::thread m_thread;
+};
+
+}  // namespace kulisso

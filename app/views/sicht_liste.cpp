@@ -1,0 +1,190 @@
+#include "views/sicht_liste.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSet>
+
+#include <algorithm>
+
+namespace kulisso {
+
+namespace {
+// Hidden rows kept for reuse, per kind.
+constexpr int kVorrat = 96;
+// Rows made beyond the viewport's edges, so a small scroll step shows built rows.
+constexpr int kUeberstand = 120;
+// The height assumed before the list has been laid out on screen.
+constexpr int kAnnahmeHoehe = 800;
+}  // namespace
+
+SichtListe::SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* parent)
+    : QAbstractScrollArea(parent), erzeugen_(std::move(erzeugen)), auffrischen_(std::move(auffrischen)) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(24);
+    oben_ = {0};
+}
+
+SichtListe::~SichtListe() = default;
+
+void SichtListe::setRaender(int links, int oben, int rechts, int unten) {
+    links_ = links;
+    obenRand_ = oben;
+    rechts_ = rechts;
+    untenRand_ = unten;
+    setEintraege(std::move(eintraege_));
+}
+
+void SichtListe::setEintraege(QVector<Eintrag> eintraege) {
+    eintraege_ = std::move(eintraege);
+    oben_.resize(eintraege_.size() + 1);
+    int y = obenRand_;
+    for (qsizetype i = 0; i < eintraege_.size(); ++i) {
+        oben_[i] = y;
+        y += eintraege_[i].hoehe + eintraege_[i].luecke;
+    }
+    oben_[eintraege_.size()] = y + untenRand_;
+    leisteAnpassen();
+    auslegen(true);
+}
+
+QWidget* SichtListe::zeile(int art, const QString& schluessel) const {
+    const auto it = zeilen_.constFind({art, schluessel});
+    return it == zeilen_.constEnd() ? nullptr : it.value().data();
+}
+
+QStringList SichtListe::gebauteSchluessel(int art) const {
+    QList<std::pair<int, QString>> liste;
+    for (auto it = zeilen_.begin(); it != zeilen_.end(); ++it)
+        if (it.value() && it.key().first == art) liste.append({it.value()->y(), it.key().second});
+    std::sort(liste.begin(), liste.end());
+    QStringList out;
+    for (const auto& [y, k] : liste) out.append(k);
+    return out;
+}
+
+int SichtListe::indexVon(int art, const QString& schluessel) const {
+    for (qsizetype i = 0; i < eintraege_.size(); ++i)
+        if (eintraege_[i].art == art && this->schluessel(eintraege_[i]) == schluessel) return int(i);
+    return -1;
+}
+
+bool SichtListe::inSichtBringen(int art, const QString& schluessel) {
+    const int i = indexVon(art, schluessel);
+    if (i < 0) return false;
+    QScrollBar* leiste = verticalScrollBar();
+    const int sicht = viewport()->height();
+    const int top = oben_[i];
+    const int unten = top + eintraege_[i].hoehe;
+    int wert = leiste->value();
+    if (unten > wert + sicht) wert = unten - sicht;
+    if (top < wert) wert = top;
+    leiste->setValue(std::clamp(wert, leiste->minimum(), leiste->maximum()));
+    auslegen(false);
+    return true;
+}
+
+int SichtListe::sichtHoehe() const {
+    // A list that has not been shown yet has no height of its own; it builds a
+    // screenful, so its rows are there when it comes up.
+    return isVisible() ? viewport()->height() : std::max(viewport()->height(), kAnnahmeHoehe);
+}
+
+void SichtListe::leisteAnpassen() {
+    QScrollBar* leiste = verticalScrollBar();
+    const int sicht = viewport()->height();
+    leiste->setPageStep(std::max(1, sicht));
+    leiste->setRange(0, std::max(0, gesamtHoehe() - sicht));
+}
+
+bool SichtListe::festhalten(QWidget* zeile) const {
+    if (zeile->underMouse()) return true;
+    QWidget* fokus = QApplication::focusWidget();
+    return fokus && (fokus == zeile || zeile->isAncestorOf(fokus));
+}
+
+void SichtListe::auslegen(bool alleAuffrischen) {
+    if (imAuslegen_) return;
+    imAuslegen_ = true;
+    const int wert = verticalScrollBar()->value();
+    const int von = wert - kUeberstand;
+    const int bis = wert + sichtHoehe() + kUeberstand;
+    const int breite = std::max(0, viewport()->width() - links_ - rechts_);
+
+    // The first entry whose bottom lies below the top of the range.
+    const auto anfang = std::upper_bound(oben_.begin(), oben_.end() - 1, von);
+    qsizetype i = std::max<qsizetype>(0, (anfang - oben_.begin()) - 1);
+    qsizetype ende = i;
+    QSet<Schluessel> inSicht;
+    QStringList schluesselInSicht;
+    for (; ende < eintraege_.size() && oben_[ende] < bis; ++ende) {
+        schluesselInSicht.append(schluessel(eintraege_[ende]));
+        inSicht.insert({eintraege_[ende].art, schluesselInSicht.last()});
+    }
+    const qsizetype erster = i;
+    // First the rows that leave, so the new keys can take them.
+    for (auto it = zeilen_.begin(); it != zeilen_.end();) {
+        QWidget* w = it.value().data();
+        if (!w) {
+            it = zeilen_.erase(it);
+            continue;
+        }
+        if (inSicht.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // Out of view: kept only while it holds the focus or the pointer and its key
+        // is still in the list; it then stays at its place outside the viewport.
+        const int index = festhalten(w) ? indexVon(it.key().first, it.key().second) : -1;
+        if (index >= 0) {
+            w->move(links_ + eintraege_[index].einzug, oben_[index] - wert);
+            if (alleAuffrischen) auffrischen_(w, eintraege_[index]);
+            ++it;
+            continue;
+        }
+        w->hide();
+        QList<QPointer<QWidget>>& vorrat = frei_[it.key().first];
+        if (vorrat.size() < kVorrat)
+            vorrat.append(w);
+        else
+            w->deleteLater();
+        it = zeilen_.erase(it);
+    }
+    for (; i < ende; ++i) {
+        const Eintrag& e = eintraege_[i];
+        QPointer<QWidget>& platz = zeilen_[{e.art, schluesselInSicht[i - erster]}];
+        const bool neu = platz.isNull();
+        if (neu) {
+            QWidget* w = nullptr;
+            QList<QPointer<QWidget>>& vorrat = frei_[e.art];
+            while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
+            if (!w) {
+                w = erzeugen_(e);
+                w->setParent(viewport());
+            }
+            platz = w;
+        }
+        QWidget* w = platz.data();
+        w->setGeometry(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
+        if (neu || alleAuffrischen) auffrischen_(w, e);
+        if (w->isHidden()) w->show();
+    }
+    imAuslegen_ = false;
+}
+
+void SichtListe::scrollContentsBy(int, int) { auslegen(false); }
+
+void SichtListe::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    leisteAnpassen();
+    auslegen(false);
+}
+
+void SichtListe::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    leisteAnpassen();
+    auslegen(false);
+}
+
+}  // namespace kulisso

@@ -1,0 +1,188 @@
+// GO while the store writes: 20 large productions in the box, an edit of the current
+// production every 100 ms and a store write every 300 ms, while 1,000 GOs of an OSC/UDP
+// target are posted to the main loop from another thread as a key press would arrive.
+// Measured: from posting a GO to its datagram at a loopback receiver. The floor is the
+// same GOs in the same state with no edits and no writes.
+//
+// The save timer starts anew with every edit, so with an edit every 100 ms it would
+// never run out; a timer of its own stands in for it and calls the store write every
+// 300 ms, as a run of edits spread wider would.
+//
+// Goal: p99 with saves within 1.5 x the floor's p99 + 1 ms.
+
+#include "grosse_produktion.h"
+#include "providers/app_state.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <malloc.h>
+#include <random>
+#include <thread>
+#include <vector>
+
+using namespace kulisso;
+
+namespace {
+
+using Uhr = std::chrono::steady_clock;
+constexpr int kGos = 1000;
+
+// A UDP receiver on 127.0.0.1 that notes when the datagram of GO i ("/cue/i/start") came.
+struct Empfaenger {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in adresse{};
+    std::vector<Uhr::time_point> an = std::vector<Uhr::time_point>(kGos);
+    std::atomic<int> angekommen = 0;
+    std::thread faden;
+
+    Empfaenger() {
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof adresse;
+        ::bind(fd, reinterpret_cast<sockaddr*>(&adresse), l);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &l);
+        timeval warte{0, 200'000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &warte, sizeof warte);
+        faden = std::thread([this] {
+            char puffer[2048];
+            while (angekommen < kGos) {
+                const ssize_t n = ::recv(fd, puffer, sizeof puffer - 1, 0);
+                if (n <= 0) continue;
+                const auto jetzt = Uhr::now();
+                puffer[n] = 0;
+                if (std::strncmp(puffer, "/cue/", 5) != 0) continue;
+                const int i = std::atoi(puffer + 5);
+                if (i < 0 || i >= kGos) continue;
+                an[size_t(i)] = jetzt;
+                ++angekommen;
+            }
+        });
+    }
+    ~Empfaenger() {
+        angekommen = kGos;
+        faden.join();
+        ::close(fd);
+    }
+    quint16 port() const { return ntohs(adresse.sin_port); }
+};
+
+const QList<Production>& zwanzig() {
+    static const QList<Production> l = [] {
+        QList<Production> r;
+        for (int i = 0; i < 20; ++i) r.append(grosseProduktion(i));
+        return r;
+    }();
+    return l;
+}
+
+void lauf(benchmark::State& state, bool mitSpeichern) {
+    zwanzig();  // made outside the timing
+    QTemporaryDir ordner;
+    Empfaenger empfaenger;
+    AppState s(ordner.path());
+    s.init();
+    s.productions = zwanzig();
+    s.currentProd = s.productions[0].id;
+    s.flushPendingSave();
+    s.scEnabled = true;
+    s.scLive = true;
+    ScTarget ziel;
+    ziel.enabled = true;
+    ziel.protocol = QStringLiteral("qlab");
+    ziel.port = empfaenger.port();
+    s.scTargets.insert(QStringLiteral("audio"), ziel);
+
+    QTimer bearbeiten;
+    QTimer speichern;
+    int n = 0;
+    if (mitSpeichern) {
+        QObject::connect(&bearbeiten, &QTimer::timeout, [&] {
+            ++n;
+            s.currentProduction()->scenes[n % 200].cues[n % 25].title = QStringLiteral("Stand %1").arg(n);
+            s._save();
+        });
+        QObject::connect(&speichern, &QTimer::timeout, [&] { s._persistNow(); });
+        bearbeiten.start(100);
+        speichern.start(300);
+    }
+
+    std::vector<Uhr::time_point> gepostet(kGos);
+    for (auto _ : state) {
+        // The GOs come from another thread, every 5 to 9 ms, and wait in the main loop's
+        // queue like the key event of a GO key.
+        std::thread poster([&] {
+            std::mt19937 zufall(3);
+            for (int i = 0; i < kGos; ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(5000 + zufall() % 4000));
+                gepostet[size_t(i)] = Uhr::now();
+                QMetaObject::invokeMethod(
+                    &s,
+                    [&s, i] {
+                        const Cue cue{.num = QString::number(i), .gewerk = QStringLiteral("audio")};
+                        s.fireCueExternal(cue, [](SendeErgebnis) {});
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+        QEventLoop schleife;
+        QTimer pruefen;
+        QObject::connect(&pruefen, &QTimer::timeout, [&] {
+            if (empfaenger.angekommen >= kGos) schleife.quit();
+        });
+        pruefen.start(20);
+        QTimer::singleShot(60'000, &schleife, &QEventLoop::quit);
+        schleife.exec();
+        poster.join();
+    }
+    bearbeiten.stop();
+    speichern.stop();
+    s.flushPendingSave();
+
+    std::vector<double> us;
+    for (int i = 0; i < kGos; ++i)
+        if (empfaenger.an[size_t(i)] > gepostet[size_t(i)])
+            us.push_back(std::chrono::duration<double, std::micro>(empfaenger.an[size_t(i)] - gepostet[size_t(i)]).count());
+    if (us.size() < size_t(kGos)) state.SkipWithError("not every GO arrived");
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        state.counters["p50_us"] = us[us.size() / 2];
+        state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+        state.counters["max_us"] = us.back();
+    }
+    state.counters["bearbeitungen"] = n;
+    s.dispose();
+}
+
+void BM_GoBeimSpeichern(benchmark::State& state) { lauf(state, true); }
+void BM_GoBoden(benchmark::State& state) { lauf(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_GoBeimSpeichern)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoBoden)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // As the other store benchmarks: freed memory stays in the process.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

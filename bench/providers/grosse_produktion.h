@@ -1,0 +1,89 @@
+#pragma once
+// The large production the store benchmarks write: made the same way for each number.
+
+#include "models/models.h"
+
+#include <QRandomGenerator>
+
+namespace kulisso {
+
+// 200 scenes, 5,000 cues, 2,000 prompt-book marks, 300 rehearsal notes and 30
+// photos of about 100 KB as data URLs.
+inline Production grosseProduktion(int nummer) {
+    QRandomGenerator zufall(42 + nummer);
+    Production p;
+    p.name = QStringLiteral("Benchmark %1").arg(nummer);
+    for (int r = 0; r < 24; ++r) {
+        Role rolle;
+        rolle.name = QStringLiteral("Rolle %1").arg(r);
+        rolle.actor = QStringLiteral("Darstellerin %1").arg(r);
+        rolle.color = rollenFarbe(r);
+        p.roles.append(rolle);
+    }
+    for (int s = 0; s < 200; ++s) {
+        Scene szene;
+        szene.title = QStringLiteral("Szene %1").arg(s + 1);
+        szene.notes = "Auftritt von links, Licht kommt langsam";
+        szene.startNummer = (s + 1) * 100.0;
+        for (int c = 0; c < 25; ++c) {
+            Cue cue;
+            cue.gewerk = gewerkCodes()[(s + c) % 6];
+            cue.num = QString::number((s + 1) * 100 + c);
+            cue.title = QStringLiteral("Übergang nach Stimmung %1").arg(c);
+            cue.status = cueStatusWerte()[c % 4];
+            cue.notes = "Auf das Wort \"Morgen\", langsam";
+            cue.fadeIn = 3.5;
+            cue.fadeOut = 2.0;
+            cue.tagValues.insert("moods", {"warm", "Nacht"});
+            if (c % 5 == 0) {
+                FocusPoint f;
+                f.x = zufall.generateDouble();
+                f.y = zufall.generateDouble();
+                f.color = 0xFFE24B4A;
+                cue.focusPoints.append(f);
+            }
+            if (c % 3 == 0) cue.props.insert("dauer", "4");
+            cue.rollen = QStringList{p.roles[c % 24].id};
+            szene.cues.append(cue);
+        }
+        p.scenes.append(szene);
+    }
+    for (int m = 0; m < 2000; ++m) {
+        const Scene& s = p.scenes[m % 200];
+        const Cue& c = s.cues[m % 25];
+        TextbookMarker mark;
+        mark.type = m % 10 == 0 ? "scene" : "cue";
+        mark.page = m / 10;
+        mark.x = 0.1;
+        mark.y = zufall.generateDouble();
+        mark.label = c.displayNum();
+        mark.cueId = c.id;
+        mark.sceneId = s.id;
+        p.textbookMarkers.append(mark);
+    }
+    for (int n = 0; n < 300; ++n) {
+        RehearsalNote note;
+        note.timestamp = "01:02:03";
+        note.elapsedMs = 3723000 + n;
+        note.text = "Scheinwerfer 12 flackert im zweiten Bild, bitte prüfen";
+        note.cueId = p.scenes[n % 200].cues[0].id;
+        note.sceneId = p.scenes[n % 200].id;
+        note.category = n % 2 ? "licht" : "regie";
+        note.roleIds = {p.roles[n % 24].id};
+        p.rehearsalNotes.append(note);
+    }
+    CustomModule fotos("requisiten", "photos");
+    fotos.title = "Fotos";
+    for (int f = 0; f < 30; ++f) {
+        QByteArray bild(75 * 1024, Qt::Uninitialized);
+        zufall.fillRange(reinterpret_cast<quint32*>(bild.data()), bild.size() / 4);
+        CustomPhoto foto;
+        foto.data = QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bild.toBase64());
+        foto.caption = QStringLiteral("Foto %1").arg(f + 1);
+        fotos.photos.append(foto);
+    }
+    p.customModules.append(fotos);
+    return p;
+}
+
+}  // namespace kulisso

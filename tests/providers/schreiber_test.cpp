@@ -1,0 +1,401 @@
+// The box writer thread: what the state hands over, what the file holds afterwards, the
+// box written before the writer existed, a full disk, and a process killed with SIGKILL
+// while it saves.
+
+#include "hilfen.h"
+#include "providers/speicher_schreiber.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kulisso::test {
+namespace {
+
+using Schreiber = StateTest;
+
+// ---- Which productions count as changed -------------------------------------------
+
+TEST(SelbeDaten, JedeAenderungZaehltEineUnberuehrteKopieNicht) {
+    Production basis;
+    basis.name = QStringLiteral("Faust");
+    Scene sz;
+    sz.title = QStringLiteral("Eins");
+    sz.cues.append(Cue());
+    basis.scenes.append(sz);
+    basis.roles.append(Role());
+    basis.cueNummern.insert(QStringLiteral("licht"), CueNummerung());
+
+    const Production kopie = basis;
+    EXPECT_TRUE(selbeDaten(kopie, basis));
+    // Reading through a const path detaches nothing.
+    EXPECT_EQ(std::as_const(basis).scenes.first().cues.size(), 1);
+    EXPECT_TRUE(selbeDaten(kopie, basis));
+
+    const std::pair<const char*, std::function<void(Production&)>> aenderungen[] = {
+        {"name", [](Production& p) { p.name = QStringLiteral("Woyzeck"); }},
+        {"Cue in einer Szene", [](Production& p) { p.scenes[0].cues[0].title = QStringLiteral("neu"); }},
+        {"Szene angehängt", [](Production& p) { p.scenes.append(Scene()); }},
+        {"Rolle", [](Production& p) { p.roles[0].name = QStringLiteral("Gretchen"); }},
+        {"Zugplanbreite", [](Production& p) { p.zugplanBreite = 12; }},
+        {"Stempel", [](Production& p) { p.geaendertMs = 5; }},
+        {"Nummerung", [](Production& p) { p.cueNummern.insert(QStringLiteral("ton"), CueNummerung()); }},
+        {"Budget", [](Production& p) { p.tafelBudget.insert(QStringLiteral("licht"), 100.0); }},
+        {"Übertitel-Zeilen", [](Production& p) { p.uebertitelMaxZeilen = 3; }},
+        {"Zeitplan-Ordnung", [](Production& p) { p.timelineOrderMode = QStringLiteral("frei"); }},
+        {"Textbuch", [](Production& p) { p.textbook += QStringLiteral("x"); }},
+        {"Kontakte geleert und neu", [](Production& p) { p.contacts = {}; p.contacts.append(Contact()); }},
+    };
+    for (const auto& [was, aendern] : aenderungen) {
+        SCOPED_TRACE(was);
+        Production p = basis;
+        const Production vorher = p;
+        aendern(p);
+        EXPECT_FALSE(selbeDaten(vorher, p));
+    }
+    // A memory-only field does not count.
+    Production p = basis;
+    const Production vorher = p;
+    p.letzterAbdruck = 17;
+    EXPECT_TRUE(selbeDaten(vorher, p));
+}
+
+// ---- The writer itself --------------------------------------------------------------
+
+TEST(SpeicherSchreiberTest, ReihenfolgeBleibtUndNeuereWerteUeberholen) {
+    QTemporaryDir ordner;
+    QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+    store.init(ordner.path());
+    auto box = store.openBox(QStringLiteral("folge"));
+    std::mutex lock;
+    QList<qint64> gesehen;  // the values of "k" in the order they reached the box
+    box->keystore().notifier().subscribe([&](const BoxEvent& e) {
+        if (e.key == QuelmKey("k") && e.value) {
+            std::lock_guard l(lock);
+            gesehen.append(e.value->toInt());
+        }
+    });
+    std::atomic<int> geweckt = 0;
+    SpeicherSchreiber schreiber([&] { ++geweckt; });
+    for (qint64 i = 1; i <= 2000; ++i) {
+        SchreibAuftrag a;
+        a.folge = uint64_t(i);
+        a.box = box;
+        a.eintraege.append({QStringLiteral("k"), QuelmValue(i)});
+        if (i % 7 == 0) a.eintraege.append({QStringLiteral("sieben"), QuelmValue(i)});
+        schreiber.schreiben(std::move(a));
+    }
+    schreiber.warteBisLeer();
+    EXPECT_TRUE(schreiber.leer());
+    const QList<SchreibBericht> berichte = schreiber.abholen();
+    ASSERT_FALSE(berichte.isEmpty());
+    EXPECT_EQ(berichte.last().folge, 2000u);
+    EXPECT_EQ(geweckt.load(), berichte.size());
+    uint64_t vorige = 0;
+    for (const SchreibBericht& b : berichte) {
+        EXPECT_TRUE(b.ok) << b.fehlerText.toStdString();
+        EXPECT_GT(b.folge, vorige);
+        vorige = b.folge;
+    }
+    EXPECT_EQ(box->get("k").toInt(), 2000);
+    EXPECT_EQ(box->get("sieben").toInt(), 1995);
+    // Waiting orders were merged, never reordered: the values only rise.
+    std::lock_guard l(lock);
+    ASSERT_FALSE(gesehen.isEmpty());
+    EXPECT_EQ(gesehen.last(), 2000);
+    EXPECT_TRUE(std::is_sorted(gesehen.begin(), gesehen.end()));
+    EXPECT_TRUE(std::adjacent_find(gesehen.begin(), gesehen.end()) == gesehen.end());
+}
+
+// ---- Through the state ----------------------------------------------------------------
+
+TEST_F(Schreiber, NurGeaenderteProduktionenWerdenNeuKopiert) {
+    auto s = starte();
+    s->newProduction(QStringLiteral("Zwei"));
+    s->newProduction(QStringLiteral("Drei"));
+    s->flushPendingSave();
+    const Production* zwei = s->productionById(s->productions[1].id);
+    const QString zweiterText = QString::fromStdString(produktionsText(*zwei));
+
+    s->productions[2].name = QStringLiteral("Drei, geändert");
+    s->_save();
+    s->flushPendingSave();
+    const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+    ASSERT_EQ(gespeichert.size(), 3u);
+    EXPECT_EQ(gespeichert[2]["name"], "Drei, geändert");
+    EXPECT_EQ(QString::fromStdString(gespeichert[1].dump()), zweiterText);
+    // What the box holds is the list as the model encodes it.
+    EXPECT_EQ(s->box()->get("productions").toString(), produktionenText(s->productions));
+}
+
+TEST_F(Schreiber, SpeichernKehrtSofortZurueckUndLesenSiehtDenNeuenWert) {
+    auto s = starte();
+    s->toggleTheme();  // dark mode off
+    // Read without waiting for the writer: the value as put.
+    EXPECT_FALSE(s->_boxWert(QStringLiteral("darkMode")).toBool(true));
+    EXPECT_FALSE(s->box()->get("darkMode").toBool(true));
+}
+
+// A cue reached through the cue index after a save is the state's own: a change through
+// it reaches the next store write and leaves the copy handed over untouched.
+TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
+    auto s = starte();
+    Scene sz;
+    sz.cues.append(Cue{.num = QStringLiteral("1"), .title = QStringLiteral("alt")});
+    s->currentProduction()->scenes.append(sz);
+    const QString cueId = s->currentProduction()->scenes[0].cues[0].id;
+    ASSERT_TRUE(s->findCue(cueId));  // the index is built before the hand-over
+    s->_save();
+    s->flushPendingSave();
+    EXPECT_FALSE(s->cueIndexCache.has_value());
+
+    const auto ort = s->findCue(cueId);
+    ASSERT_TRUE(ort);
+    ort->cue->title = QStringLiteral("neu");
+    s->_save();
+    s->flushPendingSave();
+    const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+    EXPECT_EQ(gespeichert[0]["scenes"][0]["cues"][0]["title"], "neu");
+}
+
+TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
+    auto s = starte();
+    const qsizetype vorher = s->undoStack.size();
+    s->currentProduction()->name = QStringLiteral("Vor dem Rückgängig");
+    s->_save();
+    s->_pushUndoImHintergrund();
+    // Reachable at once, although the text is still being made.
+    EXPECT_TRUE(s->canUndo());
+    QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), vorher + 1, 5000);
+    EXPECT_EQ(s->undoStack.last().json, s->currentProduction()->toJson().dump());
+    EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().json).groesse);
+    // The same state again adds nothing.
+    s->_pushUndoImHintergrund();
+    s->_flushPendingUndo();
+    EXPECT_EQ(s->undoStack.size(), vorher + 1);
+    s->undo();
+    EXPECT_EQ(s->currentProduction()->name, u"Neue Produktion");
+}
+
+// The box a build before the writer thread wrote (the two example productions, the new
+// production of a first start and an entry that could not be read) opens and reads as
+// before; what the writer puts back is byte for byte the old encoding of what was read,
+// and the file it leaves opens and reads the same again.
+TEST_F(Schreiber, BoxVorDemSchreiberBleibtLesbarUndGleich) {
+    const QString fixture = QStringLiteral(KULISSO_FIXTURES "/boxen/kulisso_vor_dem_schreiber.quelm");
+    QDir().mkpath(ordner());
+    ASSERT_TRUE(QFile::copy(fixture, ordner() + QStringLiteral("/kulisso.quelm")));
+    Json alt;
+    {
+        QTemporaryDir kopie;
+        QFile::copy(fixture, kopie.filePath(QStringLiteral("kulisso.quelm")));
+        QuelmImpl leser(FileSystem::platform(), [](const QString&) {});
+        leser.init(kopie.path());
+        auto box = leser.openBox(QStringLiteral("kulisso"));
+        alt = Json::parse(box->get("productions").getIf<QuelmText>()->utf8().toStdString());
+        box->close();
+    }
+    ASSERT_EQ(alt.size(), 4u);
+
+    QByteArray geschrieben;
+    QList<Production> gelesen;
+    {
+        auto s = starte();
+        ASSERT_EQ(s->productions.size(), 3);
+        EXPECT_EQ(s->productions[1].id, u"beispiel-de");
+        EXPECT_EQ(s->productions[2].id, u"beispiel-en");
+        ASSERT_EQ(s->unreadableProductions.size(), 1);
+        EXPECT_EQ(s->unreadableProductions[0], alt[3]);
+        EXPECT_EQ(s->currentProd, u"beispiel-de");
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(s->productions[i].name, qText(alt[size_t(i)]["name"]));
+        EXPECT_EQ(s->productions[0].toJson(), alt[0]);
+
+        s->_save();
+        s->flushPendingSave();
+        ASSERT_TRUE(s->_letzteSpeicherungOk());
+        geschrieben = s->box()->get("productions").getIf<QuelmText>()->utf8();
+        Json erwartet = Json::array();
+        for (const Production& p : s->productions) erwartet.push_back(p.toJson());
+        erwartet.push_back(s->unreadableProductions[0]);
+        EXPECT_EQ(geschrieben.toStdString(), erwartet.dump());
+        gelesen = s->productions;
+        s->dispose();
+    }
+    auto s = starte();
+    ASSERT_EQ(s->productions.size(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s->productions[i].toJson(), gelesen[i].toJson());
+    s->_save();
+    s->flushPendingSave();
+    EXPECT_TRUE(s->box()->get("productions").getIf<QuelmText>()->utf8() == geschrieben);
+}
+
+TEST_F(Schreiber, VollePlatteWirdImGuiThreadEinmalGemeldetUndNachgeholt) {
+    {
+        auto s = starte();
+        s->flushPendingSave();
+        QList<QThread*> gemeldetIn;
+        QObject::connect(s.get(), &AppState::changed, [&] {
+            if (s->speicherFehler) gemeldetIn.append(QThread::currentThread());
+        });
+        m_fs->voll = true;
+        s->currentProduction()->name = QStringLiteral("Auf der Platte");
+        s->_persistNow();
+        // No waiting call: the report comes by the event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(s->speicherFehler.has_value(), 5000);
+        ASSERT_EQ(gemeldetIn.size(), 1);
+        EXPECT_EQ(gemeldetIn[0], QThread::currentThread());
+        EXPECT_FALSE(s->_letzteSpeicherungOk());
+        const int protokolliert = int(protokoll().count(QStringLiteral("(persist)")));
+        EXPECT_GE(protokolliert, 1);
+
+        // A second failure is logged, not told again.
+        s->speicherFehler.reset();
+        s->toggleTheme();  // dark mode off
+        QTRY_VERIFY_WITH_TIMEOUT(protokoll().count(QStringLiteral("(persist)")) > protokolliert, 5000);
+        s->_schreiberAbwarten();
+        EXPECT_FALSE(s->speicherFehler.has_value());
+
+        // Room again: the next save writes both, with no new change to the production.
+        m_fs->voll = false;
+        s->_save(true);
+        QTRY_VERIFY_WITH_TIMEOUT(s->_letzteSpeicherungOk() && s->box()->get("darkMode").toBool(true) == false, 5000);
+        EXPECT_TRUE(s->vorDemBeenden());
+        s->dispose();
+    }
+    auto s = starte();
+    EXPECT_EQ(s->currentProduction()->name, u"Auf der Platte");
+    EXPECT_FALSE(s->darkMode);
+}
+
+// ---- SIGKILL while saving --------------------------------------------------------------
+
+constexpr int kSzenen = 40;
+
+// The child: a production of about 400 KB, changed and saved in a loop through the state;
+// after every third change it waits for the writer and reports the change's number once
+// the outcome says written. Only run as a child of the test below.
+TEST(SchreiberAbsturz, Kind) {
+    const QByteArray ordner = qgetenv("KULISSO_ABSTURZ_ORDNER");
+    if (ordner.isEmpty()) GTEST_SKIP() << "only the child of SchreiberAbsturz.SigkillVerliertNichtsGemeldetes";
+    const int fd = qgetenv("KULISSO_ABSTURZ_FD").toInt();
+    AppState s(QString::fromLocal8Bit(ordner));
+    s.init();
+    Production* p = s.currentProduction();
+    if (p->scenes.size() < kSzenen) {
+        for (int i = 0; i < kSzenen; ++i) {
+            Scene sz;
+            sz.title = QStringLiteral("Szene");
+            for (int c = 0; c < 20; ++c) {
+                Cue cue;
+                cue.title = QStringLiteral("Übergang %1 in Szene %2").arg(c).arg(i);
+                cue.notes = QString(200, QLatin1Char('n'));
+                sz.cues.append(cue);
+            }
+            p->scenes.append(sz);
+        }
+    }
+    qint64 i = p->name.startsWith(u"Stand ") ? p->name.mid(6).toLongLong() : 0;
+    for (;;) {
+        ++i;
+        p = s.currentProduction();
+        p->name = QStringLiteral("Stand %1").arg(i);
+        p->scenes[int(i % kSzenen)].title = QStringLiteral("Szene %1").arg(i);
+        s._persistNow();
+        if (i % 3 == 0) {
+            s.flushPendingSave();
+            if (!s._letzteSpeicherungOk()) _exit(2);
+            if (write(fd, &i, sizeof i) != sizeof i) _exit(3);
+        } else {
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
+bool naechsteMeldung(int fd, qint64& meldung, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, ms) != 1) return false;
+    return read(fd, &meldung, sizeof meldung) == sizeof meldung;
+}
+
+TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
+    QTemporaryDir ordner(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                             ? QStringLiteral("/dev/shm/kulisso-XXXXXX")
+                             : QDir::tempPath() + QStringLiteral("/kulisso-XXXXXX"));
+    ASSERT_TRUE(ordner.isValid());
+    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    std::mt19937 zufall(7);
+    constexpr int kKills = 200;
+    qint64 gemeldet = 0;  // the newest change reported as written
+    int ueberMeldung = 0;  // kills after which the box held a change newer than reported
+    for (int k = 0; k < kKills; ++k) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        // Everything the child needs is made before the fork: after it, only exec.
+        const QByteArray ordnerVar = "KULISSO_ABSTURZ_ORDNER=" + QFile::encodeName(ordner.path());
+        const QByteArray fdVar = "KULISSO_ABSTURZ_FD=" + QByteArray::number(fds[1]);
+        QList<QByteArray> umgebung{ordnerVar, fdVar, "QT_QPA_PLATFORM=offscreen"};
+        for (char** e = environ; *e; ++e)
+            if (!QByteArray(*e).startsWith("KULISSO_ABSTURZ_")) umgebung.append(QByteArray(*e));
+        std::vector<char*> envp;
+        for (QByteArray& e : umgebung) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        QByteArray filter = "--gtest_filter=SchreiberAbsturz.Kind";
+        char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            execve(argv[0], argv, envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        // Up to the first report the child starts and loads; after it, a random while.
+        qint64 m = 0;
+        bool lebt = naechsteMeldung(fds[0], m, 30000);
+        if (lebt) gemeldet = std::max(gemeldet, m);
+        for (int r = int(zufall() % 3); r > 0 && lebt; --r)
+            if ((lebt = naechsteMeldung(fds[0], m, 30000))) gemeldet = std::max(gemeldet, m);
+        std::this_thread::sleep_for(std::chrono::microseconds(zufall() % 40000));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        while (read(fds[0], &m, sizeof m) == sizeof m) gemeldet = std::max(gemeldet, m);
+        close(fds[0]);
+        ASSERT_TRUE(lebt && WIFSIGNALED(status)) << "the child ended by itself after kill " << k << " (" << status << ")";
+
+        // The box opens, its production list is whole, and it holds at least the newest
+        // change reported as written, as one consistent state.
+        QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+        store.init(ordner.path());
+        auto box = store.openBox(QStringLiteral("kulisso"));
+        const QuelmValue wert = box->get("productions");
+        const QuelmText* t = wert.getIf<QuelmText>();
+        ASSERT_NE(t, nullptr) << "after kill " << k;
+        Json liste;
+        ASSERT_NO_THROW(liste = Json::parse(t->utf8().toStdString())) << "after kill " << k;
+        const Production p = Production::fromJson(liste.at(0));
+        ASSERT_TRUE(p.name.startsWith(u"Stand ")) << "after kill " << k;
+        const qint64 stand = p.name.mid(6).toLongLong();
+        ASSERT_GE(stand, gemeldet) << "after kill " << k << " a change reported as written is missing";
+        ASSERT_EQ(p.scenes.size(), kSzenen);
+        EXPECT_EQ(p.scenes[int(stand % kSzenen)].title, QStringLiteral("Szene %1").arg(stand));
+        if (stand > gemeldet) ++ueberMeldung;
+        box->close();
+    }
+    EXPECT_GT(gemeldet, kKills) << "the child hardly got to save";
+    std::printf("[ Zahlen  ] %d kills, %lld changes reported as written, %d times the box held more than reported\n",
+                kKills, static_cast<long long>(gemeldet), ueberMeldung);
+}
+
+}  // namespace
+}  // namespace kulisso::test

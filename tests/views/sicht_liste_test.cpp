@@ -1,0 +1,119 @@
+// The list that makes widgets only for the rows in view: how many rows exist at any
+// length, which rows a scroll or a rebuild keeps, and the row with the focus.
+
+#include "ansicht_hilfe.h"
+
+#include "views/sicht_liste.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+
+namespace {
+
+// A list of `anzahl` rows of 20 px keyed "r<i>", in a window 300 px high; rows are
+// line edits, so focus and typed text can be seen.
+struct Liste {
+    QWidget fenster;
+    SichtListe* liste = nullptr;
+    int gemacht = 0;
+    int aufgefrischt = 0;
+
+    Liste() {
+        liste = new SichtListe(
+            [this](const SichtListe::Eintrag&) {
+                ++gemacht;
+                return new QLineEdit;
+            },
+            [this](QWidget* w, const SichtListe::Eintrag& e) {
+                ++aufgefrischt;
+                w->setObjectName(e.schluessel);
+            },
+            &fenster);
+        liste->setGeometry(0, 0, 200, 300);
+        fenster.resize(200, 300);
+        fenster.show();
+        fenster.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    }
+    static QVector<SichtListe::Eintrag> eintraege(int anzahl, int ab = 0) {
+        QVector<SichtListe::Eintrag> e;
+        for (int i = ab; i < ab + anzahl; ++i) {
+            SichtListe::Eintrag x;
+            x.schluessel = QStringLiteral("r%1").arg(i);
+            x.hoehe = 20;
+            e.append(x);
+        }
+        return e;
+    }
+    QLineEdit* zeile(int i) const { return static_cast<QLineEdit*>(liste->zeile(0, QStringLiteral("r%1").arg(i))); }
+};
+
+}  // namespace
+
+TEST(SichtListe, BuildsOnlyTheRowsInViewAtAnyLength) {
+    for (const int anzahl : {10, 1000, 100000}) {
+        Liste l;
+        l.liste->setEintraege(Liste::eintraege(anzahl));
+        QCoreApplication::processEvents();
+        // 300 px of view and a margin above and below: never more than a few dozen.
+        EXPECT_LE(l.liste->gebauteAnzahl(), std::min(anzahl, 30)) << anzahl;
+        EXPECT_EQ(l.liste->gesamtHoehe(), anzahl * 20);
+        EXPECT_NE(l.zeile(0), nullptr);
+        EXPECT_EQ(l.zeile(anzahl - 1) != nullptr, anzahl <= 10);
+    }
+}
+
+TEST(SichtListe, ScrollingMakesTheNewRowsAndReusesTheOld) {
+    Liste l;
+    l.liste->setEintraege(Liste::eintraege(100000));
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();  // a focused row would stay
+    l.liste->verticalScrollBar()->setValue(50000 * 20);
+    ASSERT_NE(l.zeile(50000), nullptr);
+    EXPECT_EQ(l.zeile(50000)->objectName(), QStringLiteral("r50000"));
+    EXPECT_EQ(l.zeile(5), nullptr);
+    EXPECT_EQ(l.zeile(50000)->y(), 0);
+    EXPECT_TRUE(l.liste->inSichtBringen(0, QStringLiteral("r99999")));
+    ASSERT_NE(l.zeile(99999), nullptr);
+    // The rows that left were taken for the new keys: only the view's worth was ever
+    // made (the view and its margins above and below).
+    EXPECT_LE(l.gemacht, 32);
+    EXPECT_EQ(l.zeile(99999)->geometry().bottom(), l.liste->viewport()->height() - 1);
+    EXPECT_FALSE(l.liste->inSichtBringen(0, QStringLiteral("gibt es nicht")));
+}
+
+TEST(SichtListe, RebuildKeepsRowsByKeyWithFocusTextAndScrollPosition) {
+    Liste l;
+    l.liste->setEintraege(Liste::eintraege(1000));
+    l.liste->verticalScrollBar()->setValue(200);
+    QLineEdit* zeile = l.zeile(12);
+    ASSERT_NE(zeile, nullptr);
+    zeile->setFocus();
+    QTest::keyClicks(zeile, "getippt");
+    ASSERT_TRUE(zeile->hasFocus());
+
+    // A rebuild with one row fewer above: the same widget, refreshed, focus and text kept.
+    QVector<SichtListe::Eintrag> neu = Liste::eintraege(1000);
+    neu.removeAt(3);
+    const int aufgefrischt = l.aufgefrischt;
+    l.liste->setEintraege(neu);
+    EXPECT_EQ(l.zeile(12), zeile);
+    EXPECT_TRUE(zeile->hasFocus());
+    EXPECT_EQ(zeile->text(), QStringLiteral("getippt"));
+    EXPECT_EQ(l.liste->verticalScrollBar()->value(), 200);
+    EXPECT_EQ(zeile->y(), 11 * 20 - 200);
+    EXPECT_GT(l.aufgefrischt, aufgefrischt);
+
+    // Scrolled far away, the row with the focus stays (outside the view).
+    l.liste->verticalScrollBar()->setValue(10000);
+    EXPECT_EQ(l.zeile(12), zeile);
+    EXPECT_TRUE(zeile->hasFocus());
+    EXPECT_LT(zeile->geometry().bottom(), 0);
+    // Its key gone, it goes too.
+    l.liste->setEintraege(Liste::eintraege(500, 500));
+    EXPECT_EQ(l.zeile(12), nullptr);
+}
