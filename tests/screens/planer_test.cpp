@@ -672,3 +672,28 @@ TEST_F(PlanerTest, Bild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlanerTest, SeitenleistenKlickBringtDenCueInSicht) {
+    Scene& s = state()->currentProduction()->scenes[0];
+    for (int i = 0; i < 300; ++i) s.cues.append(planCue(QStringLiteral("y%1").arg(i), QString::number(1000 + i), "licht"));
+    bauen();
+    ASSERT_FALSE(karte("y250"));
+    // From the planner tab and from another tab (the jump to the planner).
+    for (const int tab : {tabs::planer, tabs::zeitplaner}) {
+        SCOPED_TRACE(tab);
+        shell()->_switchTab(tab);
+        QCoreApplication::processEvents();
+        screen()->liste()->verticalScrollBar()->setValue(0);
+        shell()->sidebar()->cueKlick("s1", "y250", false);
+        ASSERT_TRUE(warteBis([&] {
+            return screen()->isVisible() && karte("y250") &&
+                   karte("y250")->mapTo(screen()->liste()->viewport(), QPoint()).y() == 0;
+        }));
+        EXPECT_FALSE(state()->planerFokusCueId.has_value());
+        state()->currentCueId.reset();
+    }
+}
+
+}  // namespace
