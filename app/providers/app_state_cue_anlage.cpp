@@ -46,27 +46,7 @@ void AppState::addCuesBulk(int count, const QString& sceneId, std::optional<doub
     }
     Scene* s = szeneMitId(p, sceneId);
     if (!s) return;
-    const double schritt = double(std::max<int64_t>(cueNummerungVon(*p, g).schritt, 1));
-    // Two cues of one department with the same number would both answer one GO, so a
-    // number in use is skipped: with a first number the next one on the step's grid,
-    // otherwise the next free number.
-    QStringList nummern;
-    double naechste = first.value_or(0);
-    for (int i = 0; i < count; ++i) {
-        QString n;
-        if (first) {
-            n = nummerText(naechste);
-            while (kulisso::isCueNumTaken(*p, g, n) || nummern.contains(n)) {
-                naechste += schritt;
-                n = nummerText(naechste);
-            }
-            naechste += schritt;
-        } else {
-            n = naechsteCueNummer(*p, g, s->id, nummern);
-            if (kulisso::isCueNumTaken(*p, g, n) || nummern.contains(n)) n = naechsteFreieCueNummer(*p, g, n, schritt, nummern);
-        }
-        nummern.append(n);
-    }
+    const QStringList nummern = bulkCueNummern(*p, g, s->id, count, first);
     QString letzte;
     for (const QString& n : nummern) {
         Cue c;

@@ -244,6 +244,9 @@ QString AppState::copyCueToScene(const QString& sourceSceneId, const QString& cu
     Json j = c->toJson();
     j["id"] = neueId().toStdString();
     Cue kopie = Cue::fromJson(j);
+    // The source's partners do not name the copy; carrying their ids would let a later
+    // link of the copy merge the source's group unasked.
+    kopie.linkedCueIds.clear();
     // Two cues of a department with one number would both answer the same GO.
     kopie.num = isCueNumTaken(kopie.gewerk, num)
                     ? naechsteFreieCueNummer(p, kopie.gewerk, num, double(cueNummerungVon(p, kopie.gewerk).schritt))

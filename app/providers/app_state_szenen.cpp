@@ -1,6 +1,7 @@
 // Scenes, the selection of scene, cue and department, and the cue planner's sections.
 
 #include "providers/app_state.h"
+#include "providers/app_state_fixture_ops.h"
 #include "providers/produktion_suche.h"
 
 #include "providers/app_state_textbook_ops.h"
@@ -150,6 +151,8 @@ void AppState::deleteCustomSection(const QString& sectionId) {
     p.customSections.removeIf([&](const Section& s) { return s.id == sectionId; });
     for (Scene& s : p.scenes)
         for (Cue& c : s.cues) c.tagValues.remove(sectionId);
+    // The department-list entries those tags made must go with them, as after removing a tag.
+    AppStateFixtureOps::etikettFolgenAbgleichen(*this);
     _save();
     notifyListeners();
 }

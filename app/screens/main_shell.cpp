@@ -1,4 +1,5 @@
 #include "screens/main_shell.h"
+#include "screens/planer_screen.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -188,6 +189,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         if (i == tabs::uebertitel) seiten_->stapel()->addWidget(uebertitelSeite(state_));
         else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
+    setSeite(tabs::planer, new PlanerScreen(state_));
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);

@@ -18,7 +18,8 @@ QList<Icon> alleIcons() {
             table_view,   chevron_right, music_note,    videocam,      build,         chair,
             more_horiz,   play_arrow,   anchor,         cleaning_services, restore,   note,
             power_settings_new, notifications_active, pan_tool, directions_walk, add_link, link, history,
-            delete_sweep, folder, folder_open, hub, edit, check_circle, dns};
+            delete_sweep, folder, folder_open, hub, edit, check_circle, dns,
+            content_copy, playlist_add, flag, palette, colorize, local_offer, format_list_numbered, view_agenda};
 }
 
 QString iconFamilie() {

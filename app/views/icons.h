@@ -99,6 +99,15 @@ inline constexpr Icon waving_hand{0xe766};
 inline constexpr Icon auto_awesome{0xe65f};
 inline constexpr Icon check_box{0xe834};
 inline constexpr Icon check_box_outline_blank{0xe835};
+// Cue planner
+inline constexpr Icon content_copy{0xe14d};
+inline constexpr Icon playlist_add{0xe03b};
+inline constexpr Icon flag{0xe153};
+inline constexpr Icon palette{0xe40a};
+inline constexpr Icon colorize{0xe3b8};
+inline constexpr Icon local_offer{0xe54c};
+inline constexpr Icon format_list_numbered{0xe242};
+inline constexpr Icon view_agenda{0xe8e9};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

@@ -45,6 +45,8 @@ void zumPlanerCue(AppState& s, const QString& sceneId, const QString& cueId) {
     szenenOps::selectScene(s, szene);
     if (!cueId.isEmpty()) {
         s.currentCueId = cueId;
+        // The planner brings this cue's card into view on its next build.
+        s.planerFokusCueId = cueId;
         if (!gewerk.isEmpty() && gewerk != s.activeGewerk) {
             s.activeGewerk = gewerk;
             if (s.boxReady) s._put(QStringLiteral("activeGewerk"), QuelmValue(gewerk));
@@ -160,6 +162,7 @@ void Sidebar::cueKlick(const QString& sceneId, const QString& cueId, bool strg) 
         szenenOps::closeCue(state_);
     } else {
         szenenOps::selectScene(state_, sceneId);
+        if (tab == tabs::planer) state_.planerFokusCueId = cueId;
         szenenOps::openCue(state_, cueId);
     }
     neuAufbauen();

@@ -157,3 +157,31 @@ QString naechsteFreieCueNummer(const Production& production, const QString& gewe
 }
 
 }  // namespace kulisso
+
+namespace kulisso {
+
+QStringList bulkCueNummern(const Production& production, const QString& gewerk, const QString& sceneId,
+                           int count, std::optional<double> first) {
+    const double schritt = double(std::max<int64_t>(cueNummerungVon(production, gewerk).schritt, 1));
+    QStringList nummern;
+    double naechste = first.value_or(0);
+    for (int i = 0; i < count; ++i) {
+        QString n;
+        if (first) {
+            n = nummerText(naechste);
+            while (isCueNumTaken(production, gewerk, n) || nummern.contains(n)) {
+                naechste += schritt;
+                n = nummerText(naechste);
+            }
+            naechste += schritt;
+        } else {
+            n = naechsteCueNummer(production, gewerk, sceneId, nummern);
+            if (isCueNumTaken(production, gewerk, n) || nummern.contains(n))
+                n = naechsteFreieCueNummer(production, gewerk, n, schritt, nummern);
+        }
+        nummern.append(n);
+    }
+    return nummern;
+}
+
+}  // namespace kulisso

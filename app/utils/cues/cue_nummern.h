@@ -51,3 +51,14 @@ QString naechsteFreieCueNummer(const Production& production, const QString& gewe
                                const QString& num, double step, const QStringList& dazu = {});
 
 }  // namespace kulisso
+
+namespace kulisso {
+
+// The numbers a batch of `count` new cues of `gewerk` in the scene gets, the same for
+// the preview of the batch and for its creation. Two cues of one department with the
+// same number would both answer one GO, so a number in use is skipped: from `first`
+// on the next one on the step's grid, without `first` the next free number.
+QStringList bulkCueNummern(const Production& production, const QString& gewerk, const QString& sceneId,
+                           int count, std::optional<double> first = std::nullopt);
+
+}  // namespace kulisso

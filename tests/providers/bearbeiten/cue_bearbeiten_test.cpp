@@ -138,7 +138,9 @@ TEST_F(Cues, KopieTraegtAllesUndUeberspringtBelegteNummern) {
     cue("q1")->tagValues.insert("moods", {"lyrisch"});
     const QString frei = s->copyCueToScene("s1", "q1", "s2", "8");
     EXPECT_EQ(cue(frei)->num, u"8");
-    EXPECT_EQ(cue(frei)->linkedCueIds, QStringList{"a1"});
+    // The partners do not name the copy, so the copy starts without links.
+    EXPECT_TRUE(cue(frei)->linkedCueIds.isEmpty());
+    EXPECT_EQ(cue("q1")->linkedCueIds, QStringList{"a1"});
     EXPECT_EQ(cue(frei)->tagValues.value("moods"), QStringList{"lyrisch"});
     EXPECT_NE(frei, u"q1");
     // Number 3 is taken by another light cue: the copy takes the next free one.

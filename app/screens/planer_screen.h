@@ -1,0 +1,115 @@
+#pragma once
+// The cue planner: the cue cards of the current scene and department in number order,
+// with the scene bar, the tabs bar, selection with mouse and keyboard, batch status and
+// delete, and the add row. Only the cards in and near the visible part of the list
+// exist, so a long scene opens at once; a rebuild refreshes the existing cards by id,
+// so focus and typed text survive every notification.
+
+#include "views/stand_ansicht.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace kulisso {
+
+class AppState;
+class EmptyState;
+class PlanerCueCard;
+class ReiterManager;
+class SceneTopBar;
+
+// The lazily built list of cue cards, with the add row and the hint at its end.
+class PlanerListe : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kRand = 10;
+    static constexpr int kAbstand = 6;
+
+    explicit PlanerListe(QWidget* parent = nullptr);
+
+    std::function<PlanerCueCard*(const QString& id, QWidget* parent)> erzeugen;
+    std::function<void(PlanerCueCard*)> auffrischen;
+    std::function<bool(QKeyEvent*)> taste;
+
+    // The shown ids in order; refreshes the built cards and builds the visible ones.
+    void setzen(const QStringList& ids);
+    PlanerCueCard* karte(const QString& id) const { return karten_.value(id); }
+    int gebaut() const { return int(karten_.size()); }
+    QStringList ids() const { return ids_; }
+    QPushButton* addKnopf() const { return add_; }
+    QLabel* hinweis() const { return hinweis_; }
+    void anordnen();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void scrollContentsBy(int, int) override { anordnen(); }
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    QStringList ids_;
+    QHash<QString, PlanerCueCard*> karten_;
+    QPushButton* add_ = nullptr;
+    QLabel* hinweis_ = nullptr;
+    bool ordnet_ = false;
+};
+
+class PlanerScreen : public StandAnsicht {
+    Q_OBJECT
+public:
+    explicit PlanerScreen(AppState& state, QWidget* parent = nullptr);
+
+    // Read by tests and the tours.
+    QStringList selectedIds() const { return _selectedIds; }
+    bool selectMode() const { return _selectMode; }
+    int cursorIndex() const { return _cursorIndex; }
+    PlanerListe* liste() const { return liste_; }
+    SceneTopBar* topBar() const { return topBar_; }
+    ReiterManager* reiter() const { return reiter_; }
+    QWidget* batchLeiste() const { return batch_; }
+
+    bool _onListKey(QKeyEvent* e);
+    void _toggleSelect(const QString& cueId, int index);
+    void _clearSelection();
+    void _showBatchStatusPicker();
+    void _batchSetStatus(const QString& status);
+    void _showBatchDeleteDialog();
+
+protected:
+    void aufbauen() override;
+
+private:
+    void _maybeCenterPendingCue(const QStringList& shown);
+    QString szeneId() const;
+
+    AppState& state_;
+    QStringList _selectedIds;
+    bool _selectMode = false;
+    int _cursorIndex = 0;
+    QStringList shown_;
+    QString ordnungStand_;
+    QStringList ordnung_;
+
+    EmptyState* leer_ = nullptr;
+    QLabel* nichtGefunden_ = nullptr;
+    QWidget* inhalt_ = nullptr;
+    SceneTopBar* topBar_ = nullptr;
+    ReiterManager* reiter_ = nullptr;
+    QWidget* batch_ = nullptr;
+    QLabel* batchZahl_ = nullptr;
+    QPushButton* batchStatus_ = nullptr;
+    QPushButton* batchLoeschen_ = nullptr;
+    QToolButton* batchWeg_ = nullptr;
+    PlanerListe* liste_ = nullptr;
+};
+
+}  // namespace kulisso
