@@ -1,8 +1,10 @@
 #include "screens/main_shell.h"
-#include "screens/planer_screen.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/planer_reiter.h"
+#include "screens/planer_screen.h"
+#include "screens/planer_top_bar.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/sidebar.h"
@@ -13,6 +15,7 @@
 #include "services/update_pruefung.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
+#include "views/color_mixer.h"
 #include "views/cue_import_dialog.h"
 #include "views/fokus_im_programm.h"
 #include "views/global_search.h"
@@ -20,8 +23,8 @@
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/ordner_fortschritt.h"
-#include "views/theme.h"
 #include "views/splash_screen.h"
+#include "views/theme.h"
 #include "views/tour_anker.h"
 #include "views/welcome_dialog.h"
 
@@ -190,6 +193,13 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
     setSeite(tabs::planer, new PlanerScreen(state_));
+    // The planner's search button and colour picker use the shell's search and mixer.
+    planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
+        showGlobalSearch(kontext, s, text);
+    };
+    setFarbMischerBauer([](const QColor& start, std::function<void(const QColor&)> geaendert, QWidget* parent) -> QWidget* {
+        return new ColorMixer(start, std::move(geaendert), 240, parent);
+    });
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);

@@ -15,6 +15,7 @@
 #include "views/stand_feld.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QInputDialog>
 #include <QDir>
 #include <QFile>

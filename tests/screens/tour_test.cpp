@@ -13,6 +13,7 @@
 #include "views/splash_screen.h"
 #include "views/welcome_dialog.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
