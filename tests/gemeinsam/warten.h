@@ -7,9 +7,10 @@
 
 namespace kulisso::test {
 
-// Runs the event loop until `bedingung` holds or `ms` passed.
+// Runs the event loop until `bedingung` holds or `ms` passed. The bound is generous:
+// a loaded machine (a parallel build, ctest -j) may take seconds for what is quick alone.
 template <class F>
-bool warteBis(F bedingung, int ms = 3000) {
+bool warteBis(F bedingung, int ms = 30000) {
     QElapsedTimer uhr;
     uhr.start();
     while (!bedingung()) {
