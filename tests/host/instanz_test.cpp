@@ -122,7 +122,8 @@ TEST_F(InstanzTest, DerLaufendeStelltDieDateienInDieWarteschlange) {
     ASSERT_TRUE(endet(dritter));
     EXPECT_EQ(dritter.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !geliefert.isEmpty(); }, 5000));
-    EXPECT_EQ(geliefert, (QVariantList{QVariantList{shows + "/drei.kulisso"}}));
+    // One handover carrying one list of paths (spelt with QVariant, or the braces copy the inner list).
+    EXPECT_EQ(geliefert, (QVariantList{QVariant(QVariantList{shows + "/drei.kulisso"})}));
 }
 
 TEST_F(InstanzTest, AbgestuerzterLaufBlockiertKeinenNeuenStart) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -40,11 +41,23 @@ private:
         // No realtime scheduling (a test machine may refuse it) and a long client timeout:
         // on a loaded machine the server then waits for a slow client instead of
         // dropping it together with its MIDI bytes.
-        m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
-                                QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                                QStringLiteral("-r"), QStringLiteral("48000")});
-        if (!m_prozess.waitForStarted(10000)) return;
-        m_bereit = QTest::qWaitFor([] { return nimmtClientsAn(); }, 20000);
+        // jackd1 runs at most eight servers per machine ("too many servers already
+        // active"): with many test processes at once, a server that exits before it
+        // took clients is started again once another test's server has ended.
+        QDeadlineTimer frist(120000);
+        while (!frist.hasExpired()) {
+            m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                    QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                                    QStringLiteral("-r"), QStringLiteral("48000")});
+            if (!m_prozess.waitForStarted(10000)) return;
+            m_bereit = QTest::qWaitFor(
+                [this] { return m_prozess.state() != QProcess::Running || nimmtClientsAn(); }, 60000) &&
+                       m_prozess.state() == QProcess::Running;
+            if (m_bereit) return;
+            m_prozess.kill();
+            m_prozess.waitForFinished(5000);
+            QTest::qWait(250);
+        }
     }
     ~EigenerJackServer() {
         m_prozess.terminate();

@@ -134,21 +134,31 @@ TEST(TimecodeMaster, DropFrameMinuten) {
                      zeit(0, 1, 0, 2, SmpteRate::fps2997df)},
           std::tuple{zeit(0, 9, 59, 26, SmpteRate::fps2997df), zeit(0, 9, 59, 28, SmpteRate::fps2997df),
                      zeit(0, 10, 0, 0, SmpteRate::fps2997df)}}) {
-        pult.leeren();
-        d.tc->time = von;
-        d.tc->startMaster();
-        ASSERT_TRUE(laeufeAbwarten(pult, 4));
-        d.tc->stopMaster();
-        // What the run before may still have had on its way comes before the full frame.
-        const Dekodiert dek(pult.nachrichten());
+        // Runs follow the wall clock: a sender made late by a loaded machine skips a run
+        // (tested above). This case needs the runs from `von` on without a gap, so it is
+        // tried again until one attempt sent them all; a wrong count fails every attempt.
         QList<SmpteTime> laeufe;
-        bool gestartet = false;
-        for (const auto& z : dek.zeiten) {
-            if (z.vollbild && !gestartet) {
-                gestartet = true;
-                EXPECT_EQ(z.t, von);  // the rate code of drop-frame is in it
-            } else if (gestartet && !z.vollbild) {
-                laeufe << z.t;
+        const auto lueckenlos = [&] {
+            const qsizetype i = laeufe.indexOf(bis);
+            return i >= 0 && laeufe.size() > i + 1 && laeufe[i + 1] == danach && laeufe.first() == von;
+        };
+        for (int versuch = 0; versuch < 10 && !lueckenlos(); ++versuch) {
+            pult.leeren();
+            d.tc->time = von;
+            d.tc->startMaster();
+            ASSERT_TRUE(laeufeAbwarten(pult, 4));
+            d.tc->stopMaster();
+            // What the run before may still have had on its way comes before the full frame.
+            const Dekodiert dek(pult.nachrichten());
+            laeufe.clear();
+            bool gestartet = false;
+            for (const auto& z : dek.zeiten) {
+                if (z.vollbild && !gestartet) {
+                    gestartet = true;
+                    EXPECT_EQ(z.t, von);  // the rate code of drop-frame is in it
+                } else if (gestartet && !z.vollbild) {
+                    laeufe << z.t;
+                }
             }
         }
         // The run after `bis` carries `danach` (the two frames in between are the
