@@ -63,16 +63,17 @@ bool AusgabeFensterApp::zustandSetzen(const QString& json) {
             spur(QStringLiteral("Stand nicht lesbar (%1 Zeichen)").arg(json.size()));
             return false;
         }
+        zustand_ = z;
+        // The pointer shows only over an ordinary window.
+        setCursor(z->konfig.modus == AusgabeModus::fenster ? Qt::ArrowCursor : Qt::BlankCursor);
+        // The picture first: its repaint is queued before the trace's message.
+        bild_->setzen(UebertitelBildDaten{z->konfig, z->bildGroesse, z->titel, z->an, z->testbild, true, z->konfig.name});
         spur(QStringLiteral("Stand: an=%1, Testbild=%2, Spiegeln=%3/%4, Titel=%5, Bild=%6x%7, angehängt=%8")
                  .arg(fensterWahr(z->an), fensterWahr(z->testbild), fensterWahr(z->konfig.spiegelnWaagerecht),
                       fensterWahr(z->konfig.spiegelnSenkrecht), z->titel ? z->titel->id() : QStringLiteral("keiner"))
                  .arg(std::llround(z->bildGroesse.width()))
                  .arg(std::llround(z->bildGroesse.height()))
                  .arg(fensterWahr(true)));
-        zustand_ = z;
-        // The pointer shows only over an ordinary window.
-        setCursor(z->konfig.modus == AusgabeModus::fenster ? Qt::ArrowCursor : Qt::BlankCursor);
-        bild_->setzen(UebertitelBildDaten{z->konfig, z->bildGroesse, z->titel, z->an, z->testbild, true, z->konfig.name});
         return true;
     } catch (const std::exception& e) {
         // Never onto the picture: the last good one stays, the host learns of it.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QRegion>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -574,7 +575,19 @@ void UebertitelBild::malen(QPainter& maler, const UebertitelBildDaten& d) {
 
 void UebertitelBild::paintEvent(QPaintEvent*) {
     QPainter maler(this);
-    maler.fillRect(rect(), Qt::black);
+    const UebertitelBildDaten& d = aktuell_.daten;
+    if (!weg_ && d.an && !d.testbild && qAlpha(d.konfig.hintergrund) == 255) {
+        // The region's background covers its part: black only around it, so a full
+        // screen region is filled once per frame, not twice.
+        maler.save();
+        bildTransform(maler, d, size());
+        const QRect bereich = maler.transform().mapRect(d.konfig.bereichIn(d.bildGroesse)).toAlignedRect();
+        maler.restore();
+        for (const QRect& r : QRegion(rect()).subtracted(QRegion(bereich.adjusted(1, 1, -1, -1))))
+            maler.fillRect(r, Qt::black);
+    } else {
+        maler.fillRect(rect(), Qt::black);
+    }
     maler.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const double titelAnteil = titelWeg_ ? anteil(titelStartMs_) : 1;
     if (weg_) {

@@ -12,6 +12,7 @@
 #include "pdf_text_leser.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/ausgabe_fenster_app.h"
+#include "uebertitel/uebertitel_bild.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace kulisso;
 
@@ -84,7 +88,8 @@ void BM_GoBisSichtbar(benchmark::State& state) {
     ausgang->fenster()->resize(1920, 1080);
     auto* bild = ausgang->fenster()->findChild<AusgabeFensterApp*>();
     NachDemMalen zaehler;
-    bild->installEventFilter(&zaehler);
+    // The picture itself paints; its application only holds it.
+    bild->bild()->installEventFilter(&zaehler);
     QList<double> ms;
     for (auto _ : state) {
         if (dienst.index() >= titel.size() - 2) dienst.springe(-1);
@@ -229,7 +234,11 @@ BENCHMARK(BM_BodenLeeresWidget)->Iterations(500)->UseManualTime()->Unit(benchmar
 int main(int argc, char** argv) {
     // One recognition thread for the service and the command alike: on a machine shared
     // with other work, OpenMP's spinning threads would measure the load, not the code.
-    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT")) qputenv("OMP_THREAD_LIMIT", "1");
+    // OpenMP reads the limit when it is loaded, before main: start once more with it.
+    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT")) {
+        ::setenv("OMP_THREAD_LIMIT", "1", 1);
+        ::execv("/proc/self/exe", argv);
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
