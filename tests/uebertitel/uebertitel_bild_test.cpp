@@ -155,6 +155,20 @@ TEST(UebertitelBild, RollenUndFarben) {
         // Mark-up colours show in every case.
         EXPECT_GT(bildZaehle(bild, markiert, 20), 20) << f.name;
     }
+    // Second language only: a voice without such lines drops out, and the one left
+    // follows the one-voice rule (no name, no role colour).
+    const UebertitelStimme ohneZweite = bildStimme("Papageno", 0xFF639922, {"Hm hm hm"});
+    const UebertitelStimme mitZweiter = bildStimme("Tamino", 0xFF378ADD, {"Dies ist"}, {"This {{#FFE27A:portrait}}"});
+    const QImage zweite = bildMalen(bildDaten(bildTitel("z", {mitZweiter, ohneZweite}),
+                                              [](AusgabeKonfig& k) { k.sprache = TitelSprache::zweite; }));
+    EXPECT_LE(bildZaehle(zweite, rolle, 20), 20);
+    EXPECT_GT(bildZaehle(zweite, markiert, 20), 20);
+    // In the names table a voice with only second-language lines still gets its name.
+    const UebertitelStimme nurZweite = bildStimme("Tamino", 0xFF378ADD, {}, {"Only English here"});
+    const QImage tabelle = bildMalen(bildDaten(bildTitel("n", {nurZweite, papageno}),
+                                               [](AusgabeKonfig& k) { k.sprache = TitelSprache::beide; }));
+    EXPECT_GT(bildZaehle(tabelle, rolle, 20), 20);
+
     // Names in front: the name lies left of the lines, side by side: the voices beside
     // each other; without names the voices stack.
     auto rahmen = [&](std::function<void(AusgabeKonfig&)> k) {
