@@ -1,9 +1,12 @@
 #include "uebertitel/ausgabe_dienst.h"
 
+#include "uebertitel/probetitel.h"
+#include "uebertitel/spur_datei.h"
 #include "utils/absturz/crash_log.h"
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -103,6 +106,17 @@ AusgabeDienst::~AusgabeDienst() {
     if (speicherTimer_.isActive()) speichernJetzt();
 }
 
+void AusgabeDienst::entsorgen() {
+    if (speicherTimer_.isActive()) speichernJetzt();
+    entsorgt_ = true;
+}
+
+void AusgabeDienst::melden() {
+    if (!entsorgt_) emit geaendert();
+}
+
+void AusgabeDienst::spurMitschreiben(const QString& zeile) { spurAnhaengen(QStringLiteral("Kulisso: ") + zeile); }
+
 void AusgabeDienst::laden() {
     if (geladen_) return;
     geladen_ = true;
@@ -118,12 +132,16 @@ void AusgabeDienst::laden() {
                         ids.insert(k->id);
                         gelesen << *k;
                     }
-            if (!gelesen.isEmpty()) ausgaenge_ = gelesen;
+            if (!gelesen.isEmpty()) {
+                ausgaenge_ = gelesen;
+                gewaehltId_.reset();
+            }
         }
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("Übertitel: Ausgänge laden"));
     }
     if (ausgaenge_.isEmpty()) ausgaenge_ << AusgabeKonfig::neu();
+    if (!gewaehltId_) gewaehltId_ = ausgaenge_.first().id;
     kanal_.setzeBehandler([selbst = QPointer<AusgabeDienst>(this)](const KanalAufruf& a, KanalErgebnis e) {
         if (selbst) selbst->vonNativ(a, e);
         e.wert();
@@ -139,9 +157,9 @@ void AusgabeDienst::laden() {
         }
         std::sort(namen.begin(), namen.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
         schriftarten_ = namen;
-        emit geaendert();
+        melden();
     });
-    emit geaendert();
+    melden();
 }
 
 void AusgabeDienst::speichernJetzt() {
@@ -162,6 +180,71 @@ const AusgabeKonfig* AusgabeDienst::konfig(const QString& id) const {
     for (const AusgabeKonfig& k : ausgaenge_)
         if (k.id == id) return &k;
     return nullptr;
+}
+
+const AusgabeKonfig* AusgabeDienst::gewaehlt() const {
+    if (gewaehltId_)
+        if (const AusgabeKonfig* k = konfig(*gewaehltId_)) return k;
+    return ausgaenge_.isEmpty() ? nullptr : &ausgaenge_.first();
+}
+
+void AusgabeDienst::waehlen(const QString& id) {
+    if (!konfig(id) || gewaehltId_ == id) return;
+    gewaehltId_ = id;
+    melden();
+}
+
+AusgabeKonfig AusgabeDienst::ausgangHinzufuegen() {
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const AusgabeKonfig* vorlage = gewaehlt();
+    AusgabeKonfig neu = vorlage ? vorlage->kopie(id) : AusgabeKonfig::neu();
+    neu.id = id;
+    neu.bildschirmId.reset();
+    neu.bildschirmName.reset();
+    ausgaenge_ << neu;
+    gewaehltId_ = id;
+    spaeterSpeichern();
+    melden();
+    return neu;
+}
+
+void AusgabeDienst::ausgangEntfernen(const QString& id) {
+    if (ausgaenge_.size() < 2 || !konfig(id)) return;
+    rufen(QStringLiteral("entfernen"), QVariantMap{{QStringLiteral("ausgang"), id}}, [this, id](std::optional<QVariant>) {
+        // Another removal may have finished meanwhile: the last output still stays.
+        if (ausgaenge_.size() < 2) return;
+        const auto weg = std::remove_if(ausgaenge_.begin(), ausgaenge_.end(),
+                                        [&](const AusgabeKonfig& k) { return k.id == id; });
+        if (weg == ausgaenge_.end()) return;
+        ausgaenge_.erase(weg, ausgaenge_.end());
+        status_.remove(id);
+        mitTestbild_.remove(id);
+        zuletztGesendet_.remove(id);
+        if (gewaehltId_ == id) gewaehltId_ = ausgaenge_.first().id;
+        spaeterSpeichern();
+        melden();
+    });
+}
+
+void AusgabeDienst::bildschirmWaehlen(const QString& id, const std::optional<AusgabeBildschirm>& bildschirm) {
+    aendern(id, [&](AusgabeKonfig& k) {
+        k.bildschirmId = bildschirm ? std::optional<QString>(bildschirm->id) : std::nullopt;
+        k.bildschirmName = bildschirm ? std::optional<QString>(bildschirm->name) : std::nullopt;
+        if (!bildschirm) return;
+        k.bildBreite = bildschirm->pixelBreite;
+        k.bildHoehe = bildschirm->pixelHoehe;
+        if (k.ganzesBild) {
+            k.bereichBezugBreite = bildschirm->pixelBreite;
+            k.bereichBezugHoehe = bildschirm->pixelHoehe;
+        }
+    });
+}
+
+void AusgabeDienst::bereichUmrechnen(const QString& id) {
+    const AusgabeKonfig* k = konfig(id);
+    if (!k) return;
+    const QSizeF groesse = bildGroesse(*k);
+    aendern(id, [&](AusgabeKonfig& x) { x.bereichUmrechnen(groesse); });
 }
 
 const AusgabeBildschirm* AusgabeDienst::bildschirmVon(const AusgabeKonfig& k) const {
@@ -185,14 +268,14 @@ void AusgabeDienst::rufen(const QString& methode, const QVariant& args,
     kanal_.rufe(methode, args, this, [this, methode, fertig](const KanalAntwort& a) {
         if (a.istNichtImplementiert()) {
             kanalVerfuegbar_ = false;
-            emit geaendert();
+            melden();
             fertig(std::nullopt);
             return;
         }
         if (a.istFehler()) {
             letzterFehler_ = a.nachricht.isEmpty() ? a.code : a.nachricht;
             CrashLog::record(*letzterFehler_, std::nullopt, QStringLiteral("Übertitel: ") + methode);
-            emit geaendert();
+            melden();
             fertig(std::nullopt);
             return;
         }
@@ -209,7 +292,7 @@ void AusgabeDienst::vonNativ(const KanalAufruf& aufruf, const KanalErgebnis&) {
         const QVariant id = m.value(QStringLiteral("ausgang")), s = m.value(QStringLiteral("status"));
         if (id.typeId() == QMetaType::QString && s.typeId() == QMetaType::QString && konfig(id.toString())) {
             statusSetzen(id.toString(), statusAusName(s.toString()));
-            emit geaendert();
+            melden();
         }
     } else if (aufruf.methode == QLatin1String("spur") && istMap) {
         CrashLog::spur(QStringLiteral("Übertitel: ") + m.value(QStringLiteral("ausgang")).toString() +
@@ -244,7 +327,7 @@ void AusgabeDienst::bildschirmeAktualisieren() {
             if (auto s = AusgabeBildschirm::ausNativ(v)) liste << *s;
         bildschirme_ = liste;
         allenSenden();
-        emit geaendert();
+        melden();
     });
 }
 
@@ -266,7 +349,7 @@ void AusgabeDienst::oeffnen(const QString& id) {
         if (r && r->typeId() == QMetaType::QString) s = statusAusName(r->toString());
         statusSetzen(id, s);
         if (const AusgabeKonfig* k = konfig(id)) senden(*k);
-        emit geaendert();
+        melden();
     });
 }
 
@@ -275,7 +358,7 @@ void AusgabeDienst::schliessen(const QString& id) {
         mitTestbild_.remove(id);
         zuletztGesendet_.remove(id);
         statusSetzen(id, AusgangStatus::geschlossen);
-        emit geaendert();
+        melden();
     });
 }
 
@@ -294,15 +377,30 @@ void AusgabeDienst::aendern(const QString& id, const std::function<void(AusgabeK
         else
             oeffnen(id);
     }
-    emit geaendert();
+    melden();
 }
 
-QList<UebertitelTitel> AusgabeDienst::titel() const { return titelQuelle_ ? titelQuelle_() : QList<UebertitelTitel>{}; }
+QList<UebertitelTitel> AusgabeDienst::titel() const {
+    if (titelQuelle_) {
+        QList<UebertitelTitel> t = titelQuelle_();
+        if (!t.isEmpty()) return t;
+    }
+    return probeTitel();
+}
+
+bool AusgabeDienst::beispielTitel() const { return !titelQuelle_ || titelQuelle_().isEmpty(); }
 
 std::optional<UebertitelTitel> AusgabeDienst::aktuellerTitel() const {
     if (leer_) return std::nullopt;
+    if (eigenerText_) return eigenerText_;
     const QList<UebertitelTitel> t = titel();
     if (index_ >= 0 && index_ < t.size()) return t[index_];
+    return std::nullopt;
+}
+
+std::optional<UebertitelTitel> AusgabeDienst::naechsterTitel() const {
+    const QList<UebertitelTitel> t = titel();
+    if (index_ + 1 >= 0 && index_ + 1 < t.size()) return t[index_ + 1];
     return std::nullopt;
 }
 
@@ -311,10 +409,20 @@ AusgabeZustand AusgabeDienst::zustandFuer(const AusgabeKonfig& k) const {
 }
 
 void AusgabeDienst::senden(const AusgabeKonfig& k) {
-    if (!istOffen(k.id)) return;
-    const QString text = zustandFuer(k).kodieren();
+    static const char* namen[] = {"geschlossen", "sichtbar", "fenster", "ausweich", "wartet", "fehler"};
+    if (!istOffen(k.id)) {
+        spurMitschreiben(QStringLiteral("nicht gesendet an ") + k.id + QStringLiteral(", Status ") +
+                         QLatin1String(namen[int(status(k.id))]));
+        return;
+    }
+    const AusgabeZustand z = zustandFuer(k);
+    const QString text = z.kodieren();
     if (zuletztGesendet_.value(k.id) == text && zuletztGesendet_.contains(k.id)) return;
     zuletztGesendet_.insert(k.id, text);
+    auto wahr = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    spurMitschreiben(QStringLiteral("gesendet an %1: an=%2, Titel=%3, Testbild=%4, Spiegeln=%5/%6")
+                         .arg(k.id, wahr(z.an), z.titel ? z.titel->id() : QStringLiteral("keiner"), wahr(z.testbild),
+                              wahr(k.spiegelnWaagerecht), wahr(k.spiegelnSenkrecht)));
     rufen(QStringLiteral("senden"), QVariantMap{{QStringLiteral("ausgang"), k.id}, {QStringLiteral("daten"), text}},
           [](std::optional<QVariant>) {});
 }
@@ -350,53 +458,78 @@ void AusgabeDienst::titelQuelleSetzen(std::function<QList<UebertitelTitel>()> qu
 }
 
 void AusgabeDienst::quelleGeaendert() {
+    if (entsorgt_) return;
     standAbgleichen();
+    gefahren();
+}
+
+void AusgabeDienst::gefahren() {
     allenSenden();
-    emit geaendert();
+    melden();
 }
 
 void AusgabeDienst::go() {
-    const bool warLeer = leer_;
+    const bool warBesonders = eigenerText_.has_value() || leer_;
+    eigenerText_.reset();
     leer_ = false;
     const int n = int(titel().size());
     if (index_ < n - 1) {
         ++index_;
         standMerken();
-    } else if (!warLeer) {
+    } else if (!warBesonders) {
         return;
     }
-    allenSenden();
-    emit geaendert();
+    gefahren();
 }
 
 void AusgabeDienst::zurueck() {
+    eigenerText_.reset();
     leer_ = false;
     if (index_ >= 0) --index_;
     standMerken();
-    allenSenden();
-    emit geaendert();
+    gefahren();
 }
 
 void AusgabeDienst::springe(int i) {
     if (i < -1 || i >= titel().size()) return;
     index_ = i;
     standMerken();
+    eigenerText_.reset();
     leer_ = false;
-    allenSenden();
-    emit geaendert();
+    gefahren();
 }
 
 void AusgabeDienst::leerUmschalten() {
     leer_ = !leer_;
-    allenSenden();
-    emit geaendert();
+    gefahren();
 }
 
 void AusgabeDienst::ausgabeUmschalten() {
     an_ = !an_;
     CrashLog::spur(QStringLiteral("Übertitel: Ausgabe ") + (an_ ? QStringLiteral("an") : QStringLiteral("aus")));
-    allenSenden();
-    emit geaendert();
+    gefahren();
+}
+
+void AusgabeDienst::eigenenTextZeigen(const QString& text) {
+    QStringList zeilen;
+    for (const QString& z : text.split(QLatin1Char('\n'))) {
+        if (z.trimmed().isEmpty()) continue;
+        qsizetype ende = z.size();
+        while (ende > 0 && z.at(ende - 1).isSpace()) --ende;
+        zeilen << z.left(ende);
+    }
+    if (zeilen.isEmpty()) return;
+    ++eigenZaehler_;
+    eigenerText_ = UebertitelTitel(QStringLiteral("eigen-%1").arg(eigenZaehler_), QString(), QString(), 0, QString(),
+                                   {UebertitelStimme(QString(), std::nullopt, zeilen, zeilen)});
+    leer_ = false;
+    gefahren();
+}
+
+void AusgabeDienst::testbildUmschalten(const QString& id) {
+    if (!mitTestbild_.remove(id)) mitTestbild_.insert(id);
+    if (const AusgabeKonfig* k = konfig(id)) senden(*k);
+    melden();
 }
 
 }  // namespace kulisso

@@ -55,6 +55,17 @@ public:
 
     const QList<AusgabeKonfig>& ausgaenge() const { return ausgaenge_; }
     const AusgabeKonfig* konfig(const QString& id) const;
+    const std::optional<QString>& gewaehltId() const { return gewaehltId_; }
+    // The selected output, else the first; none only with no outputs at all.
+    const AusgabeKonfig* gewaehlt() const;
+    void waehlen(const QString& id);
+    // A copy of the selected output's settings with a new id, no name and no screen;
+    // appended and selected. The host learns of it when it is opened.
+    AusgabeKonfig ausgangHinzufuegen();
+    // Removes an output once the host has forgotten its window; the last one stays.
+    void ausgangEntfernen(const QString& id);
+    void bildschirmWaehlen(const QString& id, const std::optional<AusgabeBildschirm>& bildschirm);
+    void bereichUmrechnen(const QString& id);
     const QList<AusgabeBildschirm>& bildschirme() const { return bildschirme_; }
     const QStringList& schriftarten() const { return schriftarten_; }
     bool kanalVerfuegbar() const { return kanalVerfuegbar_; }
@@ -70,19 +81,32 @@ public:
     AusgangStatus status(const QString& id) const { return status_.value(id, AusgangStatus::geschlossen); }
     bool istOffen(const QString& id) const;
 
-    // Running the titles.
+    // Running the titles. Without titles of the production's own the sample titles run.
     void titelQuelleSetzen(std::function<QList<UebertitelTitel>()> quelle);
     void quelleGeaendert();
     QList<UebertitelTitel> titel() const;
+    bool beispielTitel() const;
     std::optional<UebertitelTitel> aktuellerTitel() const;
+    // The title after the position; blank and own text do not count.
+    std::optional<UebertitelTitel> naechsterTitel() const;
     int index() const { return index_; }
     bool an() const { return an_; }
     bool leer() const { return leer_; }
+    const std::optional<UebertitelTitel>& eigenerText() const { return eigenerText_; }
+    bool testbild(const QString& id) const { return mitTestbild_.contains(id); }
     void go();
     void zurueck();
     void springe(int i);
     void leerUmschalten();
     void ausgabeUmschalten();
+    // Shows a typed text (its non-blank lines) instead of the title at the position,
+    // until the next GO, back or jump.
+    void eigenenTextZeigen(const QString& text);
+    void testbildUmschalten(const QString& id);
+
+    // Writes a pending save now and sends no more notifications.
+    void entsorgen();
+    bool entsorgt() const { return entsorgt_; }
 
     AusgabeZustand zustandFuer(const AusgabeKonfig& k) const;
     void allenSenden();
@@ -98,9 +122,13 @@ private:
     void spaeterSpeichern();
     void standMerken();
     void standAbgleichen();
+    void melden();
+    void gefahren();
+    static void spurMitschreiben(const QString& zeile);
 
     Kanal kanal_;
     QList<AusgabeKonfig> ausgaenge_;
+    std::optional<QString> gewaehltId_;
     QList<AusgabeBildschirm> bildschirme_;
     QStringList schriftarten_;
     bool kanalVerfuegbar_ = true;
@@ -109,6 +137,7 @@ private:
     QHash<QString, QString> zuletztGesendet_;
     QSet<QString> mitTestbild_;
     bool geladen_ = false;
+    bool entsorgt_ = false;
     QTimer speicherTimer_;
 
     std::function<QList<UebertitelTitel>()> titelQuelle_;
@@ -116,6 +145,8 @@ private:
     std::optional<QString> standId_;
     bool an_ = true;
     bool leer_ = false;
+    std::optional<UebertitelTitel> eigenerText_;
+    int eigenZaehler_ = 0;
 };
 
 }  // namespace kulisso

@@ -1,78 +1,99 @@
 #include "uebertitel/ausgabe_fenster_app.h"
 
 #include "kulisso_main.h"
-#include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/farbe.h"
+#include "uebertitel/spur_datei.h"
+#include "uebertitel/uebertitel_bild.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLayout>
-#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
 
-#include <algorithm>
+#include <cmath>
+#include <exception>
 
 namespace kulisso {
+
+namespace {
+
+QString fensterWahr(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+}  // namespace
 
 AusgabeFensterApp::AusgabeFensterApp(Bote& bote, QWidget* parent)
     : QWidget(parent), kanal_(QStringLiteral("kulisso/ausgabe_fenster"), bote) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setLayoutDirection(Qt::LeftToRight);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    bild_ = new UebertitelBild(this);
+    layout->addWidget(bild_);
+    // Nothing shows until the first state arrives, and no pointer over the picture.
     setCursor(Qt::BlankCursor);
-    kanal_.setzeBehandler([this](const KanalAufruf& a, KanalErgebnis e) {
-        if (a.methode == QLatin1String("daten") && a.argumente.typeId() == QMetaType::QString) {
-            zustandSetzen(a.argumente.toString());
-            e.wert();
-            return;
-        }
-        e.nichtImplementiert();
+    spur(QStringLiteral("Programm startet"));
+
+    kanal_.setzeBehandler([selbst = QPointer<AusgabeFensterApp>(this)](const KanalAufruf& a, KanalErgebnis e) {
+        if (selbst && a.methode == QLatin1String("daten") && a.argumente.typeId() == QMetaType::QString)
+            selbst->zustandSetzen(a.argumente.toString());
+        e.wert();
     });
     kanal_.rufe(QStringLiteral("bereit"), {}, this, [this](const KanalAntwort& antwort) {
+        spur(QStringLiteral("bei Kulisso gemeldet"));
         if (antwort.istWert() && antwort.wert.typeId() == QMetaType::QString) zustandSetzen(antwort.wert.toString());
     });
 }
 
-bool AusgabeFensterApp::zustandSetzen(const QString& json) {
-    const auto z = AusgabeZustand::dekodieren(json);
-    if (!z) {
-        kanal_.rufe(QStringLiteral("spur"),
-                    QVariantMap{{QStringLiteral("text"), QStringLiteral("Zustand unlesbar, Länge %1").arg(json.size())}});
-        kanal_.rufe(QStringLiteral("fehler"), QVariantMap{{QStringLiteral("text"), QStringLiteral("Zustand unlesbar")}});
-        return false;
-    }
-    an_ = z->an;
-    bildBreite_ = z->bildGroesse.width();
-    bildHoehe_ = z->bildGroesse.height();
-    spiegeln_ = z->konfig.spiegelnWaagerecht;
-    zeilen_.clear();
-    if (z->titel)
-        for (const UebertitelStimme& stimme : z->titel->stimmen()) {
-            if (z->konfig.sprache != TitelSprache::zweite)
-                for (const QString& zeile : stimme.zeilen()) zeilen_ << ohneFarbe(zeile);
-            if (z->konfig.sprache != TitelSprache::erste)
-                for (const QString& zeile : stimme.zeilen2()) zeilen_ << ohneFarbe(zeile);
-        }
-    update();
-    return true;
+void AusgabeFensterApp::spur(const QString& text) {
+    kanal_.rufe(QStringLiteral("spur"), QVariantMap{{QStringLiteral("text"), text}});
+    spurAnhaengen(QStringLiteral("Fenster: ") + text);
 }
 
-void AusgabeFensterApp::paintEvent(QPaintEvent*) {
-    QPainter maler(this);
-    maler.fillRect(rect(), Qt::black);
-    if (!an_ || zeilen_.isEmpty()) return;
-    // Picture coordinates, letterboxed into the window so the proportions hold.
-    const double massstab = std::min(width() / bildBreite_, height() / bildHoehe_);
-    maler.translate((width() - bildBreite_ * massstab) / 2, (height() - bildHoehe_ * massstab) / 2);
-    maler.scale(massstab, massstab);
-    if (spiegeln_) {
-        maler.translate(bildBreite_, 0);
-        maler.scale(-1, 1);
+void AusgabeFensterApp::meldeFehler(const QString& text) {
+    kanal_.rufe(QStringLiteral("fehler"), QVariantMap{{QStringLiteral("text"), text}});
+}
+
+bool AusgabeFensterApp::zustandSetzen(const QString& json) {
+    try {
+        const auto z = AusgabeZustand::dekodieren(json);
+        if (!z) {
+            spur(QStringLiteral("Stand nicht lesbar (%1 Zeichen)").arg(json.size()));
+            return false;
+        }
+        zustand_ = z;
+        // The pointer shows only over an ordinary window.
+        setCursor(z->konfig.modus == AusgabeModus::fenster ? Qt::ArrowCursor : Qt::BlankCursor);
+        // The picture first: its repaint is queued before the trace's message.
+        bild_->setzen(UebertitelBildDaten{z->konfig, z->bildGroesse, z->titel, z->an, z->testbild, true, z->konfig.name});
+        spur(QStringLiteral("Stand: an=%1, Testbild=%2, Spiegeln=%3/%4, Titel=%5, Bild=%6x%7, angehängt=%8")
+                 .arg(fensterWahr(z->an), fensterWahr(z->testbild), fensterWahr(z->konfig.spiegelnWaagerecht),
+                      fensterWahr(z->konfig.spiegelnSenkrecht), z->titel ? z->titel->id() : QStringLiteral("keiner"))
+                 .arg(std::llround(z->bildGroesse.width()))
+                 .arg(std::llround(z->bildGroesse.height()))
+                 .arg(fensterWahr(true)));
+        return true;
+    } catch (const std::exception& e) {
+        // Never onto the picture: the last good one stays, the host learns of it.
+        meldeFehler(QString::fromUtf8(e.what()));
+        return false;
     }
-    QFont schrift = font();
-    schrift.setPixelSize(int(bildHoehe_ / 14));
-    maler.setFont(schrift);
-    maler.setPen(Qt::white);
-    maler.drawText(QRectF(0, bildHoehe_ * 0.6, bildBreite_, bildHoehe_ * 0.4), Qt::AlignCenter,
-                   zeilen_.join(QLatin1Char('\n')));
+}
+
+QStringList AusgabeFensterApp::zeilen() const {
+    QStringList r;
+    if (!zustand_ || !zustand_->an || !zustand_->titel) return r;
+    for (const UebertitelStimme& stimme : zustand_->titel->stimmen()) {
+        if (zustand_->konfig.sprache != TitelSprache::zweite)
+            for (const QString& zeile : stimme.zeilen())
+                if (!ohneFarbe(zeile).trimmed().isEmpty()) r << ohneFarbe(zeile);
+        if (zustand_->konfig.sprache != TitelSprache::erste)
+            for (const QString& zeile : stimme.zeilen2())
+                if (!ohneFarbe(zeile).trimmed().isEmpty()) r << ohneFarbe(zeile);
+    }
+    return r;
 }
 
 bool uebertitelAusgabe(Bote& bote, QWidget& flaeche) {

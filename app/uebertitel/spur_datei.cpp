@@ -17,7 +17,7 @@ bool spurAnhaengen(const QString& zeile, const char* pfad) {
     bool geschrieben = false;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) {
         const QByteArray text =
-            (QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+            (QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
              QStringLiteral(" +0000 ") + zeile + QLatin1Char('\n'))
                 .toUtf8();
         qsizetype weg = 0;

@@ -13,7 +13,7 @@ namespace kulisso {
 
 inline constexpr const char* kUebertitelSpurDatei = "/tmp/kulisso-uebertitel-spur.log";
 
-// Appends "YYYY-MM-DD hh:mm:ss +0000 <zeile>\n" (UTC) to `pfad` when it may; true when
+// Appends "YYYY-MM-DD hh:mm:ss.zzz +0000 <zeile>\n" (UTC) to `pfad` when it may; true when
 // the line was written.
 bool spurAnhaengen(const QString& zeile, const char* pfad = kUebertitelSpurDatei);
 

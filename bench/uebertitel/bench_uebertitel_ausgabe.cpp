@@ -2,21 +2,36 @@
 // of the new title, on an output open at 1920 × 1080 without a cross-fade; beside it the
 // floor, a bare widget of that size from update() to the end of its paint.
 //
+// OCR of one A4 page: one "lesen" of an image-only page through "kulisso/pdftext",
+// beside the floor, the tesseract command on the PNG of the same render (2.5 × the page
+// in points, on white), in the same run and with the same thread settings.
+//
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "ausgabe_verwaltung.h"
+#include "pdf_text_leser.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/ausgabe_fenster_app.h"
+#include "uebertitel/uebertitel_bild.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <cstdlib>
+#include <unistd.h>
 
 using namespace kulisso;
 
@@ -73,7 +88,8 @@ void BM_GoBisSichtbar(benchmark::State& state) {
     ausgang->fenster()->resize(1920, 1080);
     auto* bild = ausgang->fenster()->findChild<AusgabeFensterApp*>();
     NachDemMalen zaehler;
-    bild->installEventFilter(&zaehler);
+    // The picture itself paints; its application only holds it.
+    bild->bild()->installEventFilter(&zaehler);
     QList<double> ms;
     for (auto _ : state) {
         if (dienst.index() >= titel.size() - 2) dienst.springe(-1);
@@ -110,12 +126,119 @@ void BM_BodenLeeresWidget(benchmark::State& state) {
     state.counters["p99_ms"] = ms[std::min<qsizetype>(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
+// An A4 page carrying its text only as a picture, as a scanner gives it: a libretto page
+// of German lines with their English translation.
+QByteArray scanSeite() {
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter schreiber(&puffer);
+    schreiber.setResolution(72);
+    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
+    schreiber.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
+    QImage bild(1785, 2526, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter b(&bild);
+        b.setPen(Qt::black);
+        QFont f(QStringLiteral("Liberation Serif"));
+        f.setPixelSize(42);
+        b.setFont(f);
+        const QStringList zeilen = {
+            QStringLiteral("Zu Hilfe! Zu Hilfe! Sonst bin ich verloren,"), QStringLiteral("Help! Help! Or I am lost,"),
+            QStringLiteral("der listigen Schlange zum Opfer erkoren."), QStringLiteral("chosen as prey by the cunning serpent."),
+            QStringLiteral("Barmherzige Götter! Schon nahet sie sich;"), QStringLiteral("Merciful gods! It is coming closer;"),
+            QStringLiteral("Ach, rettet mich! Ach, schützet mich!"), QStringLiteral("Oh, save me! Oh, protect me!"),
+        };
+        int y = 260;
+        for (int runde = 0; runde < 4; ++runde)
+            for (const QString& z : zeilen) {
+                b.drawText(180, y, z);
+                y += 66;
+            }
+    }
+    QPainter maler(&schreiber);
+    maler.drawImage(QRectF(0, 0, 595, 842), bild);
+    maler.end();
+    return bytes;
+}
+
+void BM_OcrSeiteUeberDenKanal(benchmark::State& state) {
+    KanalLeitung leitung;
+    host::PdfTextLeser leser;
+    leser.einrichten(leitung.hostSeite);
+    const QByteArray pdf = scanSeite();
+    int zeichen = 0;
+    for (auto _ : state) {
+        QObject kontext;
+        std::optional<KanalAntwort> antwort;
+        QElapsedTimer uhr;
+        uhr.start();
+        leitung.appSeite.rufe(QStringLiteral("kulisso/pdftext"), QStringLiteral("lesen"),
+                              QVariantMap{{QStringLiteral("daten"), pdf},
+                                          {QStringLiteral("id"), QStringLiteral("bench")},
+                                          {QStringLiteral("texterkennung"), true},
+                                          {QStringLiteral("sprachen"), QStringList{"de-DE", "en-US"}}},
+                              &kontext, [&](const KanalAntwort& a) { antwort = a; });
+        while (!antwort) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(uhr.nsecsElapsed() / 1e9);
+        const QVariantList seiten = antwort->wert.toMap().value(QStringLiteral("seiten")).toList();
+        zeichen = seiten.isEmpty() ? 0 : int(seiten.first().toMap().value(QStringLiteral("text")).toString().size());
+    }
+    state.counters["zeichen"] = zeichen;
+}
+
+void BM_BodenTesseractBefehl(benchmark::State& state) {
+    const QString programm = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
+    if (programm.isEmpty()) {
+        state.SkipWithError("tesseract fehlt");
+        return;
+    }
+    // The same render as the service's: 2.5 × the page in points, painted onto white.
+    const QByteArray pdf = scanSeite();
+    QBuffer puffer;
+    puffer.setData(pdf);
+    puffer.open(QIODevice::ReadOnly);
+    QPdfDocument dokument;
+    dokument.load(&puffer);
+    const QSize groesse = (dokument.pagePointSize(0) * 2.5).toSize();
+    QImage bild(groesse, QImage::Format_Grayscale8);
+    bild.fill(Qt::white);
+    {
+        QPainter maler(&bild);
+        maler.drawImage(0, 0, dokument.render(0, groesse));
+    }
+    QTemporaryDir ordner;
+    const QString png = ordner.filePath(QStringLiteral("page.png"));
+    bild.save(png);
+    int zeichen = 0;
+    for (auto _ : state) {
+        QProcess p;
+        QElapsedTimer uhr;
+        uhr.start();
+        p.start(programm, {png, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("deu+eng")});
+        p.waitForFinished(600000);
+        state.SetIterationTime(uhr.nsecsElapsed() / 1e9);
+        zeichen = int(QString::fromUtf8(p.readAllStandardOutput()).trimmed().size());
+    }
+    state.counters["zeichen"] = zeichen;
+}
+
 }  // namespace
 
+BENCHMARK(BM_OcrSeiteUeberDenKanal)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodenTesseractBefehl)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoBisSichtbar)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BodenLeeresWidget)->Iterations(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // One recognition thread for the service and the command alike: on a machine shared
+    // with other work, OpenMP's spinning threads would measure the load, not the code.
+    // OpenMP reads the limit when it is loaded, before main: start once more with it.
+    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT")) {
+        ::setenv("OMP_THREAD_LIMIT", "1", 1);
+        ::execv("/proc/self/exe", argv);
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -106,6 +106,16 @@ protected:
         for (const Meldung& m : meldungen_) a << m.methode;
         return a;
     }
+    // The host's own trace lines of starting an output and of its picture reporting in
+    // (the picture's own lines are passed on as "spur" too).
+    int startSpuren() const {
+        int n = 0;
+        for (const Meldung& m : meldungen_) {
+            const QString t = m.args.value("text").toString();
+            if (m.methode == "spur" && (t.startsWith("Engine gestartet") || t == "Fenster meldet sich")) ++n;
+        }
+        return n;
+    }
 
     KanalLeitung leitung_;
     std::optional<QMainWindow> haupt_;
@@ -113,11 +123,13 @@ protected:
     QList<Meldung> meldungen_;
 };
 
-QString zustand(bool spiegeln, bool an = true) {
+// A title in the lowest fifth of the picture (the region from y 864 down).
+QString zustand(bool spiegeln, bool an = true, bool testbild = false) {
     return QStringLiteral(
-               R"({"konfig":{"id":"a","spiegelnWaagerecht":%1},"bildBreite":1920,"bildHoehe":1080,)"
-               R"("titel":{"id":"t1","stimmen":[{"rolle":"","zeilen":["IIIIIIIIIIII"],"zeilen2":[]}]},"an":%2,"testbild":false})")
-        .arg(spiegeln ? "true" : "false", an ? "true" : "false");
+               R"({"konfig":{"id":"a","spiegelnWaagerecht":%1,"ueberblendenMs":0,"ganzesBild":false,)"
+               R"("bereichX":0,"bereichY":864,"bereichBreite":1920,"bereichHoehe":216},"bildBreite":1920,"bildHoehe":1080,)"
+               R"("titel":{"id":"t1","stimmen":[{"rolle":"","zeilen":["IIIIIIIIIIII"],"zeilen2":[]}]},"an":%2,"testbild":%3})")
+        .arg(spiegeln ? "true" : "false", an ? "true" : "false", testbild ? "true" : "false");
 }
 
 // The bounds of the bright pixels of a picture.
@@ -217,7 +229,7 @@ TEST_F(AusgabeTest, VollbildAufDemZweitenBildschirmZeigtDenTitel) {
         const QRect hell = hellerBereich(aufnahme);
         ASSERT_FALSE(hell.isEmpty()) << "spiegeln " << spiegeln;
         // Title pixels only in the lower part; black everywhere above.
-        EXPECT_GT(hell.top(), 1080 * 0.6);
+        EXPECT_GE(hell.top(), 864);
         if (!spiegeln) {
             ungespiegelt = hell;
         } else {
@@ -229,6 +241,14 @@ TEST_F(AusgabeTest, VollbildAufDemZweitenBildschirmZeigtDenTitel) {
     // The outputs off: a black picture.
     ASSERT_TRUE(rufe("senden", QVariantMap{{"ausgang", "a"}, {"daten", zustand(false, false)}}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return hellerBereich(w->grab().toImage()).isEmpty(); }, 5000));
+    // The test card even while off: grid lines at every 100 pixels, black between them.
+    ASSERT_TRUE(rufe("senden", QVariantMap{{"ausgang", "a"}, {"daten", zustand(false, false, true)}}));
+    auto* bild = w->findChild<AusgabeFensterApp*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bild->zustand() && bild->zustand()->testbild; }, 5000));
+    const QImage karte = w->grab().toImage();
+    for (int x : {100, 200, 300, 700, 1100, 1900}) EXPECT_GT(qGray(karte.pixel(x, 50)), 0x20) << x;
+    for (int x : {150, 250, 1150}) EXPECT_EQ(qGray(karte.pixel(x, 50)), 0) << x;
+    EXPECT_GT(qGray(karte.pixel(500, 50)), qGray(karte.pixel(100, 50)));
 }
 
 TEST_F(AusgabeTest, ZustandVorBereitUndModuswechselBehaeltDasBild) {
@@ -254,13 +274,19 @@ TEST_F(AusgabeTest, ZustandVorBereitUndModuswechselBehaeltDasBild) {
     EXPECT_EQ(meldungen_.last().args.value("status").toString(), "geschlossen");
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"modus", "fenster"}}), "fenster");
     EXPECT_TRUE(a->fenster()->isVisible());
-    EXPECT_EQ(meldungsArten().count("spur"), 2);  // started once, ready once
+    EXPECT_EQ(startSpuren(), 2);  // started once, ready once
 }
 
 TEST_F(AusgabeTest, HauptfensterSchliesstAlleAusgaenge) {
     ASSERT_EQ(oeffne({{"ausgang", "a"}, {"bildschirm", "Beamer"}}), "sichtbar");
     ASSERT_EQ(oeffne({{"ausgang", "b"}, {"modus", "fenster"}}), "fenster");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return meldungsArten().count("spur") == 4; }, 10000));
+    // Both hosts' lines and both pictures' "reported in" have arrived.
+    auto gemeldet = [&] {
+        int n = 0;
+        for (const Meldung& m : meldungen_) n += m.args.value("text").toString() == "bei Kulisso gemeldet";
+        return n;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return startSpuren() == 4 && gemeldet() == 2; }, 10000));
     meldungen_.clear();
     haupt_->close();
     for (const char* id : {"a", "b"}) {
