@@ -114,9 +114,9 @@ public:
 
 private:
     void laufen(const std::function<void(bool)>& bereit, const std::function<void()>& neueZeit) {
-        std::unique_ptr<RtMidiOut> out;
+        RtMidiZeiger<RtMidiOut> out;
         try {
-            out = std::make_unique<RtMidiOut>(m_api, "Kulisso MTC");
+            out = rtMidiNeu<RtMidiOut>(m_api, "Kulisso MTC");
             out->setErrorCallback([](RtMidiError::Type, const std::string&, void*) {}, nullptr);
             const unsigned n = out->getPortCount();
             for (unsigned i = 0; i < n; ++i) {

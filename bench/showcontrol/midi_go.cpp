@@ -9,6 +9,8 @@
 #include "services/showcontrol/midi_in.h"
 #include "utils/showcontrol/osc.h"
 
+#include "services/showcontrol/midi_faden.h"
+
 #include <RtMidi.h>
 
 #include <benchmark/benchmark.h>
@@ -71,11 +73,11 @@ struct Empfaenger {
 
 // The test's controller: a JACK output port.
 struct Pedal {
-    std::unique_ptr<RtMidiOut> out;
+    RtMidiZeiger<RtMidiOut> out;
     QString name;
     Pedal() {
         const std::string client = "kb-" + std::to_string(QCoreApplication::applicationPid());
-        out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client);
+        out = rtMidiNeu<RtMidiOut>(RtMidi::UNIX_JACK, client);
         out->openVirtualPort("pedal");
         name = QString::fromStdString(client + ":pedal");
     }
@@ -157,8 +159,8 @@ void BM_MidiRohesSendto(benchmark::State& state) {
         QByteArray daten;
         sockaddr_in adresse;
     } ziel{fd, daten, e.adresse};
-    RtMidiIn in(RtMidi::UNIX_JACK, "kb-boden");
-    in.setCallback(
+    const auto in = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kb-boden");
+    in->setCallback(
         [](double, std::vector<unsigned char>*, void* z) {
             auto* ziel = static_cast<Ziel*>(z);
             QMetaObject::invokeMethod(
@@ -170,14 +172,14 @@ void BM_MidiRohesSendto(benchmark::State& state) {
                 Qt::QueuedConnection);
         },
         &ziel);
-    for (unsigned i = 0; i < in.getPortCount(); ++i)
-        if (QString::fromStdString(in.getPortName(i)) == pedal.name) in.openPort(i, "boden");
-    if (!in.isPortOpen()) {
+    for (unsigned i = 0; i < in->getPortCount(); ++i)
+        if (QString::fromStdString(in->getPortName(i)) == pedal.name) in->openPort(i, "boden");
+    if (!in->isPortOpen()) {
         state.SkipWithError("the floor's port did not open");
         return;
     }
     messen(state, pedal, e);
-    in.closePort();
+    in->closePort();
     ::close(fd);
 }
 

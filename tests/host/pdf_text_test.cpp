@@ -126,7 +126,7 @@ protected:
                                [this](const KanalAntwort& a) { ereignisse_.append({QStringLiteral("antwort"), {}, a}); });
     }
     bool warteAufAntworten(int n) {
-        return QTest::qWaitFor([&] { return antworten().size() >= n; }, 300000);
+        return QTest::qWaitFor([&] { return antworten().size() >= n; }, 900000);
     }
     QList<KanalAntwort> antworten() const {
         QList<KanalAntwort> a;

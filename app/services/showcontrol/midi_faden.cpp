@@ -84,4 +84,9 @@ std::vector<RtMidi::Api> midiSchnittstellen() {
 
 QString midiIdPraefix(RtMidi::Api api) { return QString::fromStdString(RtMidi::getApiName(api)) + u':'; }
 
+std::mutex& rtMidiKlientSperre() {
+    static std::mutex sperre;
+    return sperre;
+}
+
 }  // namespace kulisso

@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace kulisso {
@@ -25,5 +28,27 @@ void midiAufHauptschleife(std::function<void()> f);
 std::vector<RtMidi::Api> midiSchnittstellen();
 // The prefix of a device id of an interface ("alsa:", "jack:").
 QString midiIdPraefix(RtMidi::Api api);
+
+// JACK 1's client library starts and stops a per-process message thread when a client
+// opens and closes, without a lock: two threads doing so at once (the MIDI thread and
+// the time-code sender) can hang for good. Every RtMidi object of the process is
+// therefore made (which opens its client) and destroyed (which closes it) under one lock.
+std::mutex& rtMidiKlientSperre();
+
+template <class T>
+struct RtMidiLoeschen {
+    void operator()(T* p) const {
+        std::lock_guard sperre(rtMidiKlientSperre());
+        delete p;
+    }
+};
+template <class T>
+using RtMidiZeiger = std::unique_ptr<T, RtMidiLoeschen<T>>;
+
+template <class T>
+RtMidiZeiger<T> rtMidiNeu(RtMidi::Api api, const std::string& client) {
+    std::lock_guard sperre(rtMidiKlientSperre());
+    return RtMidiZeiger<T>(new T(api, client));
+}
 
 }  // namespace kulisso

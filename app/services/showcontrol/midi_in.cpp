@@ -30,7 +30,7 @@ struct Zustellung {
 // ---- On the MIDI thread --------------------------------------------------------------
 
 struct OffenerEingang {
-    std::unique_ptr<RtMidiIn> in;
+    RtMidiZeiger<RtMidiIn> in;
     std::unique_ptr<Zustellung> zustellung;
 };
 
@@ -73,14 +73,14 @@ QList<MidiGeraet> eingaengeLesen(bool& ok) {
     ok = false;
     for (RtMidi::Api api : midiSchnittstellen()) {
         try {
-            RtMidiIn liste(api, kEingangsClient);
+            const auto liste = rtMidiNeu<RtMidiIn>(api, kEingangsClient);
             s_eingangsFehler.clear();
-            liste.setErrorCallback(&eingangsFehlerRuf, nullptr);
-            const unsigned n = liste.getPortCount();
+            liste->setErrorCallback(&eingangsFehlerRuf, nullptr);
+            const unsigned n = liste->getPortCount();
             if (!s_eingangsFehler.empty()) continue;  // no server of this interface
             ok = true;
             for (unsigned i = 0; i < n; ++i) {
-                const QString name = QString::fromStdString(liste.getPortName(i));
+                const QString name = QString::fromStdString(liste->getPortName(i));
                 if (!name.isEmpty()) r.append({name, midiIdPraefix(api) + name});
             }
         } catch (const RtMidiError&) {
@@ -99,7 +99,7 @@ SendeErgebnis eingangOeffnen(quint64 id, const MidiGeraet& g, MidiEingang::Arten
         if (!g.id.startsWith(midiIdPraefix(api))) continue;
         s_eingangsFehler.clear();
         try {
-            auto in = std::make_unique<RtMidiIn>(api, kEingangsClient);
+            auto in = rtMidiNeu<RtMidiIn>(api, kEingangsClient);
             in->setErrorCallback(&eingangsFehlerRuf, nullptr);
             const unsigned n = in->getPortCount();
             for (unsigned i = 0; i < n; ++i) {

@@ -60,7 +60,7 @@ public:
     SendeErgebnis senden(const MidiGeraet& g, const QByteArray& bytes) {
         auto it = m_offen.find(g.id);
         if (it == m_offen.end()) {
-            std::unique_ptr<RtMidiOut> out;
+            RtMidiZeiger<RtMidiOut> out;
             auto fehler = verbinden(g, out);
             if (fehler) return fehler;
             it = m_offen.emplace(g.id, std::move(out)).first;
@@ -79,15 +79,15 @@ private:
     struct Schnittstelle {
         RtMidi::Api api;
         QString praefix;
-        std::unique_ptr<RtMidiOut> liste;
+        RtMidiZeiger<RtMidiOut> liste;
     };
 
     static void fehlerRuf(RtMidiError::Type, const std::string& text, void* selbst) {
         static_cast<MidiArbeiter*>(selbst)->m_fehler = text;
     }
 
-    std::unique_ptr<RtMidiOut> neuerAusgang(RtMidi::Api api) {
-        auto out = std::make_unique<RtMidiOut>(api, kClientName);
+    RtMidiZeiger<RtMidiOut> neuerAusgang(RtMidi::Api api) {
+        auto out = rtMidiNeu<RtMidiOut>(api, kClientName);
         // With a callback RtMidi reports instead of throwing or printing.
         out->setErrorCallback(&MidiArbeiter::fehlerRuf, this);
         return out;
@@ -105,7 +105,7 @@ private:
         }
     }
 
-    SendeErgebnis verbinden(const MidiGeraet& g, std::unique_ptr<RtMidiOut>& out) {
+    SendeErgebnis verbinden(const MidiGeraet& g, RtMidiZeiger<RtMidiOut>& out) {
         einrichten();
         const QString nichtGefunden = tr2(u"MIDI-Gerät „"_s + g.name + u"“ nicht gefunden"_s,
                                           u"MIDI device “"_s + g.name + u"” not found"_s);
@@ -137,7 +137,7 @@ private:
 
     std::vector<Schnittstelle> m_schnitt;
     bool m_eingerichtet = false;
-    std::map<QString, std::unique_ptr<RtMidiOut>> m_offen;  // device id -> connected output
+    std::map<QString, RtMidiZeiger<RtMidiOut>> m_offen;  // device id -> connected output
     std::string m_fehler;                                    // last report of RtMidi
 };
 

@@ -3,6 +3,8 @@
 // that sends to the program's inputs, and a sink that keeps what the program sends.
 // Both select RtMidi's JACK API explicitly.
 
+#include "services/showcontrol/midi_faden.h"
+
 #include <RtMidi.h>
 
 #include <QByteArray>
@@ -66,10 +68,10 @@ private:
     static bool nimmtClientsAn() {
         bool fehlt = false;
         try {
-            RtMidiIn probe(RtMidi::UNIX_JACK, "kulisso-probe");
-            probe.setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
+            const auto probe = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kulisso-probe");
+            probe->setErrorCallback([](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; },
                                    &fehlt);
-            probe.getPortCount();
+            probe->getPortCount();
         } catch (const RtMidiError&) {
             return false;
         }
@@ -96,7 +98,7 @@ public:
         const std::string client = jackClientName(port);
         if (!EigenerJackServer::laeuft()) return;
         try {
-            m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, client);
+            m_out = rtMidiNeu<RtMidiOut>(RtMidi::UNIX_JACK, client);
         } catch (const RtMidiError&) {
             return;
         }
@@ -117,7 +119,7 @@ private:
         if (text.find("not running") != std::string::npos || text.find("JACK server") != std::string::npos)
             static_cast<JackQuelle*>(selbst)->m_serverFehlt = true;
     }
-    std::unique_ptr<RtMidiOut> m_out;
+    RtMidiZeiger<RtMidiOut> m_out;
     bool m_serverFehlt = false;
     QString m_name;
 };
@@ -133,7 +135,7 @@ public:
         const std::string client = jackClientName(port);
         if (!EigenerJackServer::laeuft()) return;
         try {
-            m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, client);
+            m_in = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, client);
         } catch (const RtMidiError&) {
             return;
         }
@@ -172,7 +174,7 @@ private:
         std::lock_guard l(s->m_mutex);
         s->m_nachrichten.append({QByteArray(reinterpret_cast<const char*>(m->data()), qsizetype(m->size())), jetzt});
     }
-    std::unique_ptr<RtMidiIn> m_in;
+    RtMidiZeiger<RtMidiIn> m_in;
     bool m_serverFehlt = false;
     QString m_name;
     std::mutex m_mutex;

@@ -7,6 +7,8 @@
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/midi.h"
 
+#include "services/showcontrol/midi_faden.h"
+
 #include <RtMidi.h>
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ public:
         m_client = "kulisso-test-" + std::to_string(QCoreApplication::applicationPid()) + "-" + port;
         if (!EigenerJackServer::laeuft()) return;
         try {
-            m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, m_client);
+            m_in = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, m_client);
         } catch (const RtMidiError&) {
             return;
         }
@@ -63,7 +65,7 @@ private:
     }
 
     std::string m_client;
-    std::unique_ptr<RtMidiIn> m_in;
+    RtMidiZeiger<RtMidiIn> m_in;
     bool m_serverFehlt = false;
     QString m_name;
     std::mutex m_mutex;
