@@ -86,7 +86,7 @@ void AppState::init() {
     _starten();
     // A box the store has just created.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
-    _backupsAussortieren();
+    _backupsAussortieren(m_boxHatteProduktionen);
 }
 
 void AppState::_starten() {
@@ -95,6 +95,10 @@ void AppState::_starten() {
     m_store->init(supportDir);
     _box = m_store->openBox(QStringLiteral("kulisso"));
     boxReady = true;
+    // Before anything is written to it: a damaged box, or one without productions while
+    // the backups hold some.
+    m_boxHatteProduktionen = _box->containsKey(QStringLiteral("productions"));
+    _boxPruefen();
 
     // 5. The crash log asks this object for its state line.
     CrashLog::setzeZustandsquelle([this] { return _zustandFuerProtokoll(); });
@@ -113,6 +117,12 @@ void AppState::_starten() {
     // 9. Language: code without a view follows the same choice.
     appLocale = boxText(*_box, "appLocale", {});
     setzeSprache(appLocale);
+
+    // The production made up for an empty box is replaced by the backup offered.
+    if (boxBefund && boxBefund->sicherung && productions.size() == 1) {
+        boxBefund->platzhalterId = productions.first().id;
+        boxBefund->platzhalterJson = productions.first().toJson().dump();
+    }
 
     // 10. Shared production file.
     sharedAutoSync = boxBool(*_box, "sharedAutoSync", true);
@@ -516,9 +526,22 @@ void AppState::_auftragGeben(SchreibAuftrag& a) {
 
 void AppState::_schreibBerichteAbholen() {
     if (!m_schreiber) return;
+    // Answered once every report is taken in: an answer may start another write.
+    QList<std::pair<std::function<void(bool)>, bool>> antworten;
     for (SchreibBericht& b : m_schreiber->abholen()) {
         for (auto it = m_unterwegs.begin(); it != m_unterwegs.end();)
             it = it->first <= b.folge ? m_unterwegs.erase(it) : std::next(it);
+        // Reports come in the order of the writes; one covers every order up to its own.
+        if (b.mitProduktionen || !b.werte.isEmpty()) {
+            for (auto it = m_speicherWarter.begin(); it != m_speicherWarter.end();) {
+                if (it->first > b.folge) {
+                    ++it;
+                    continue;
+                }
+                antworten.append({std::move(it->second), b.ok});
+                it = m_speicherWarter.erase(it);
+            }
+        }
         if (b.undoText) {
             m_undoUnterwegs = std::max(0, m_undoUnterwegs - 1);
             UndoSnapshot s{b.undoId, std::move(*b.undoText), b.undoGroesse};
@@ -554,6 +577,16 @@ void AppState::_schreibBerichteAbholen() {
         _speicherFehlerMelden(b.mitProduktionen || b.werte.isEmpty() ? QStringLiteral("productions") : b.werte.first().first,
                               b.fehlerText);
     }
+    for (auto& [antwort, gespeichert] : antworten) antwort(gespeichert);
+}
+
+void AppState::nachDemSpeichern(std::function<void(bool)> antwort) {
+    _persistNow();
+    if (!boxReady || !_box) {
+        QMetaObject::invokeMethod(this, [antwort = std::move(antwort)] { antwort(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_speicherWarter.append({m_folge, std::move(antwort)});
 }
 
 void AppState::_schreiberAbwarten() {
@@ -714,6 +747,8 @@ void AppState::_zeitgeberAnhalten() {
 
 void AppState::dispose() {
     _zeitgeberAnhalten();
+    // Nobody is left to tell the outcome to.
+    m_speicherWarter.clear();
     // The box closes only once the writer is done with it.
     if (m_schreiber) m_schreiber->warteBisLeer();
     if (boxReady) CrashLog::setzeZustandsquelle({});

@@ -14,8 +14,12 @@
 
 #include <zip.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -217,6 +221,85 @@ TEST_F(FeindlicheEingaben, PaketUndShowDateiSprechenDieSpracheDesFensters) {
                                               "This is not a show package (produktion.json is missing)."));
     legeZipAn(draussen("unlesbar.kulissozip"), {{"produktion.json", R"({"id":"u","scenes":7})"}});
     EXPECT_EQ(hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("unlesbar.kulissozip")); }), l.waehle("Die Produktion im Paket ist nicht lesbar.", "The production in the package cannot be read."));
+}
+
+// The support folder on a small file system of its own, filled to the last byte after the
+// start: an import must not be told as a success, the save failure is told, and once
+// there is room the next save writes the production. Mounting needs root, as the tests
+// run; without the right to mount the test says so and is skipped.
+class VollePlatte : public FeindlicheEingaben {
+protected:
+    void SetUp() override {
+        FeindlicheEingaben::SetUp();
+        ASSERT_TRUE(platte_.isValid());
+        if (::mount("tmpfs", QFile::encodeName(platte_.path()).constData(), "tmpfs", 0, "size=8m,mode=0700") != 0)
+            GTEST_SKIP() << "tmpfs cannot be mounted here: " << std::strerror(errno);
+        gemountet_ = true;
+        daten_ = platte_.path() + "/daten";
+        qputenv("KULISSO_DATEN", daten_.toUtf8());
+    }
+    void TearDown() override {
+        FeindlicheEingaben::TearDown();
+        if (gemountet_) ::umount2(QFile::encodeName(platte_.path()).constData(), MNT_DETACH);
+    }
+
+    // Grows one file until the file system refuses another byte.
+    void fuellen() {
+        QFile f(platte_.path() + "/fuellung");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (qint64 stueck = 1 << 20; stueck > 0; stueck /= 2) {
+            const QByteArray block(stueck, 'F');
+            while (f.write(block) == stueck) {
+            }
+        }
+        f.close();
+        QFile probe(platte_.path() + "/probe");
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        EXPECT_NE(probe.write("x", 1), 1) << "the file system still takes bytes";
+    }
+    void leeren() {
+        QFile::remove(platte_.path() + "/fuellung");
+        QFile::remove(platte_.path() + "/probe");
+    }
+
+    QTemporaryDir platte_;
+    bool gemountet_ = false;
+    QString daten_;
+};
+
+TEST_F(VollePlatte, ImportWirdNichtAlsErfolgGemeldet) {
+    legeDateiAn(draussen("voll.kulisso"), R"({"id":"auf-voller-platte","name":"Auf voller Platte","scenes":[]})");
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    AppState& s = *state();
+    ASSERT_EQ(s.supportDir, daten_);
+    s.flushPendingSave();
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_NE(host, nullptr);
+
+    fuellen();
+    const QString text = hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("voll.kulisso")); });
+    EXPECT_EQ(text, l.waehle("Importiert, aber nicht gespeichert: Der Datenträger ist voll oder nicht beschreibbar. "
+                             "Kulisso versucht es beim nächsten Speichern erneut.",
+                             "Imported but not saved: the disk is full or cannot be written. Kulisso will try again "
+                             "with the next save."));
+    // The save failure is told as well, after it.
+    ASSERT_TRUE(warteBis([&] { return host->wartend() > 0 || (host->karte() && host->karte()->text() != text); }, 15000));
+    if (host->karte() && host->karte()->text() == text) host->verbergen();
+    ASSERT_TRUE(warteBis([&] { return host->karte() != nullptr; }, 15000));
+    EXPECT_TRUE(host->karte()->text().startsWith(l.waehle("Speichern fehlgeschlagen", "Saving failed"))) << host->karte()->text().toStdString();
+
+    // Room again: the next save writes it, and a restart finds it.
+    leeren();
+    s._save();
+    s.flushPendingSave();
+    EXPECT_TRUE(s.vorDemBeenden());
+    fenster_.reset();
+    AppState danach(daten_);
+    danach.init();
+    EXPECT_NE(danach.productionById("auf-voller-platte"), nullptr);
+    danach.dispose();
 }
 
 }  // namespace
