@@ -610,7 +610,8 @@ void AppState::_speicherFehlerMelden(const QString& was, const QString& fehlerTe
                      QStringLiteral("persist"));
     if (m_speicherFehlerGemeldet) return;
     m_speicherFehlerGemeldet = true;
-    speicherFehler = waehle(
+    // Shown in the window: its language, like the notices beside it.
+    speicherFehler = AppLocalizations::of(nullptr).waehle(
         QStringLiteral("Speichern fehlgeschlagen – die letzte Änderung ist noch nicht auf der Festplatte. "
                        "Kulisso versucht es beim nächsten Speichern erneut. Ist der Datenträger voll?"),
         QStringLiteral("Saving failed – the last change is not on disk yet. Kulisso will try again with the "

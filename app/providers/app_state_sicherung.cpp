@@ -228,7 +228,9 @@ int boxAusSicherungHolen(AppState& s, const BoxBefund& befund) {
 
 // ---- Texts ----
 
-QString befundText(const AppState& s, const BoxBefund& b) {
+QString befundText(const BoxBefund& b) {
+    // Shown in the window: its language, also where the system's is neither of the two.
+    const AppLocalizations& s = AppLocalizations::of(nullptr);
     QStringList teile;
     if (b.schaden) {
         const QuelmRecovery& r = *b.schaden;
@@ -269,12 +271,16 @@ QString befundText(const AppState& s, const BoxBefund& b) {
     return teile.join(QLatin1Char(' '));
 }
 
-QString befundAktionText(const AppState& s) {
+QString befundAktionText() {
+    const AppLocalizations& s = AppLocalizations::of(nullptr);
     return s.waehle(QStringLiteral("Sicherung einspielen"), QStringLiteral("Restore backup"));
 }
 
-QString befundGeholtText(const AppState& s, int anzahl) {
-    if (anzahl <= 0) return fehlschlagText(s);
+QString befundGeholtText(int anzahl) {
+    const AppLocalizations& s = AppLocalizations::of(nullptr);
+    if (anzahl <= 0)
+        return s.waehle(QStringLiteral("Die Sicherung ließ sich nicht einspielen, es ist nichts verändert."),
+                        QStringLiteral("The backup could not be restored, nothing was changed."));
     return s.waehle(QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 productions taken from the backup."))
         .arg(anzahl);
 }

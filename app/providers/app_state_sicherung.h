@@ -71,13 +71,13 @@ bool showAusSicherungHolen(AppState& s, const QString& id, const QString& json);
 // when the backup cannot be read or the running show is view-only.
 int boxAusSicherungHolen(AppState& s, const BoxBefund& befund);
 
-// ---- Texts of what the start found, in the state's language ----
+// ---- Texts of what the start found, in the window's language ----
 
 // What a damaged box kept and lost and where its copy lies; for a box without
 // productions, the backup offered.
-QString befundText(const AppState& s, const BoxBefund& befund);
-QString befundAktionText(const AppState& s);
-QString befundGeholtText(const AppState& s, int anzahl);
+QString befundText(const BoxBefund& befund);
+QString befundAktionText();
+QString befundGeholtText(int anzahl);
 
 // ---- Texts of the backup dialog, in the state's language ----
 

@@ -383,10 +383,10 @@ void MainShell::anfragenAufnehmen() {
             h.schluessel = QStringLiteral("box-befund");
             h.dauerMs = 10 * 60 * 1000;
             h.schliessenKnopf = true;
-            h.text = AppStateSicherung::befundText(state_, befund);
+            h.text = AppStateSicherung::befundText(befund);
             h.farbe = hinweisRot();
             if (befund.sicherung)
-                h.aktion = HinweisAktion{AppStateSicherung::befundAktionText(state_), std::nullopt, [this, befund] {
+                h.aktion = HinweisAktion{AppStateSicherung::befundAktionText(), std::nullopt, [this, befund] {
                                              const int n = AppStateSicherung::boxAusSicherungHolen(state_, befund);
                                              const auto zeigen = [this](bool gut, const QString& text) {
                                                  HinweisHost* host = HinweisHost::von(this);
@@ -397,13 +397,13 @@ void MainShell::anfragenAufnehmen() {
                                                  fertig.farbe = gut ? hinweisGruen() : hinweisRot();
                                                  host->zeigen(fertig);
                                              };
-                                             if (n <= 0) return zeigen(false, AppStateSicherung::befundGeholtText(state_, n));
+                                             if (n <= 0) return zeigen(false, AppStateSicherung::befundGeholtText(n));
                                              // Success only once the productions are in the store; a
                                              // failed write is told by the save-failure notice.
                                              QPointer<MainShell> selbst(this);
                                              state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
                                                  if (selbst && gespeichert)
-                                                     zeigen(true, AppStateSicherung::befundGeholtText(selbst->state_, n));
+                                                     zeigen(true, AppStateSicherung::befundGeholtText(n));
                                              });
                                          }};
             host->zeigen(h);

@@ -1,5 +1,6 @@
 #include "views/sicherung_dialog.h"
 
+#include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
 #include "views/hinweise.h"
@@ -195,7 +196,7 @@ void SicherungDialog::zeileWaehlen(int index) {
     }
     // Success only once the restored show is in the store.
     const QString erfolg = AppStateSicherung::erfolgText(s, name, AppStateSicherung::zeitText(st.zeit));
-    const QString nichtGespeichert = s.waehle(
+    const QString nichtGespeichert = AppLocalizations::of(this).waehle(
         QStringLiteral("Zurückgeholt, aber nicht gespeichert: Der Datenträger ist voll oder nicht beschreibbar. Kulisso "
                        "versucht es beim nächsten Speichern erneut."),
         QStringLiteral("Restored but not saved: the disk is full or cannot be written. Kulisso will try again with the "

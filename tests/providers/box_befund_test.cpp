@@ -123,13 +123,13 @@ TEST_F(BoxBefundTest, BeschaedigteBoxTabelle) {
         EXPECT_EQ(lies(kopie), f.datei);
         EXPECT_EQ(s->boxBefund->kopie, kopie);
         EXPECT_FALSE(s->boxBefund->sicherung.has_value());
-        const QString text = AppStateSicherung::befundText(*s, *s->boxBefund);
+        const QString text = AppStateSicherung::befundText(*s->boxBefund);
         EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: "))) << text.toStdString();
         EXPECT_TRUE(text.contains(f.verloren)) << text.toStdString();
         EXPECT_TRUE(text.contains(kopie)) << text.toStdString();
         s->appLocale = QStringLiteral("en");
         setzeSprache(s->appLocale);
-        const QString englisch = AppStateSicherung::befundText(*s, *s->boxBefund);
+        const QString englisch = AppStateSicherung::befundText(*s->boxBefund);
         EXPECT_TRUE(englisch.startsWith(QStringLiteral("The database was damaged and has been repaired. Kept: ")))
             << englisch.toStdString();
         EXPECT_TRUE(englisch.contains(kopie));
@@ -179,7 +179,7 @@ TEST_F(BoxBefundTest, LeereBoxNebenSicherungenMitProduktionen) {
         if (start == 0) ersteKopie = s->boxBefund->kopie;
         EXPECT_EQ(s->boxBefund->kopie, ersteKopie);
         EXPECT_EQ(lies(ersteKopie), QByteArray());
-        const QString text = AppStateSicherung::befundText(*s, *s->boxBefund);
+        const QString text = AppStateSicherung::befundText(*s->boxBefund);
         EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datenbank enthält keine Produktionen, die Sicherung vom "))) << text.toStdString();
         EXPECT_TRUE(text.contains(s->boxBefund->kopie)) << text.toStdString();
         // The backup that holds productions stays beside the five newest.
