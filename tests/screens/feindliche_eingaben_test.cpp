@@ -11,6 +11,8 @@
 #include "views/hinweise.h"
 
 #include <QDirIterator>
+#include <QPushButton>
+#include <QtEndian>
 
 #include <zip.h>
 
@@ -300,6 +302,87 @@ TEST_F(VollePlatte, ImportWirdNichtAlsErfolgGemeldet) {
     danach.init();
     EXPECT_NE(danach.productionById("auf-voller-platte"), nullptr);
     danach.dispose();
+}
+
+// The card of that name, once it shows; the cards before it are put out of the way.
+HinweisKarte* karteNamens(HinweisHost* host, const QString& name) {
+    warteBis([&] {
+        if (host->karte() && host->karte()->objectName() != name) host->verbergen();
+        return host->karte() && host->karte()->objectName() == name;
+    }, 15000);
+    return host->karte() && host->karte()->objectName() == name ? host->karte() : nullptr;
+}
+
+// A support folder whose box was saved with productions, copied as a backup of an earlier
+// day; `box` then takes the box file's place.
+QStringList bereiteBoxVor(const QString& ordner, const std::function<QByteArray(const QByteArray&)>& box) {
+    QStringList namen;
+    {
+        AppState vorher(ordner);
+        vorher.init();
+        vorher.newProduction(QStringLiteral("Alpha"));
+        vorher.flushPendingSave();
+        for (const Production& p : vorher.productions) namen << p.name;
+        EXPECT_TRUE(vorher.vorDemBeenden());
+        vorher.dispose();
+    }
+    QFile f(ordner + "/kulisso.quelm");
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    QDir(ordner + "/backups").removeRecursively();
+    legeDateiAn(ordner + "/backups/kulisso_2020-01-01T00-00-00.quelm", gut);
+    legeDateiAn(ordner + "/kulisso.quelm", box(gut));
+    return namen;
+}
+
+using BoxBeimStart = FeindlicheEingaben;
+
+TEST_F(BoxBeimStart, BeschaedigteBoxWirdBeimStartGemeldet) {
+    // One flipped bit in the value of the first frame, which a later one replaces.
+    bereiteBoxVor(ordner_.path(), [](QByteArray b) {
+        const quint32 laenge = qFromLittleEndian<quint32>(b.constData());
+        b[laenge - 6] = char(b[laenge - 6] ^ 0x01);
+        return b;
+    });
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisKarte* karte = karteNamens(HinweisHost::von(shell()), "box-befund");
+    ASSERT_NE(karte, nullptr);
+    const QStringList kopien = QDir(ordner_.path()).entryList({"kulisso.quelm.beschaedigt-*"}, QDir::Files);
+    ASSERT_EQ(kopien.size(), 1);
+    EXPECT_TRUE(karte->text().startsWith(l.waehle("Die Datenbank war beschädigt und wurde repariert.",
+                                                  "The database was damaged and has been repaired.")))
+        << karte->text().toStdString();
+    EXPECT_TRUE(karte->text().contains(ordner_.filePath(kopien.first()))) << karte->text().toStdString();
+    EXPECT_EQ(karte->aktionKnopf(), nullptr);
+}
+
+TEST_F(BoxBeimStart, LeereBoxBietetDieSicherungAn) {
+    const QStringList namen = bereiteBoxVor(ordner_.path(), [](const QByteArray&) { return QByteArray(); });
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    AppState& s = *state();
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisHost* host = HinweisHost::von(shell());
+    HinweisKarte* karte = karteNamens(host, "box-befund");
+    ASSERT_NE(karte, nullptr);
+    const QString gute = ordner_.filePath("backups/kulisso_2020-01-01T00-00-00.quelm");
+    EXPECT_TRUE(karte->text().startsWith(l.waehle("Die Datenbank enthält keine Produktionen, die Sicherung vom ",
+                                                  "The database holds no productions, but the backup of ") +
+                                         QFileInfo(gute).lastModified().toString("dd.MM.yyyy  HH:mm")))
+        << karte->text().toStdString();
+    ASSERT_NE(karte->aktionKnopf(), nullptr);
+    EXPECT_EQ(karte->aktionKnopf()->text(), l.waehle("Sicherung einspielen", "Restore backup"));
+    karte->aktionKnopf()->click();
+    HinweisKarte* fertig = karteNamens(host, "box-befund-geholt");
+    ASSERT_NE(fertig, nullptr);
+    EXPECT_EQ(fertig->text(), l.waehle("%1 Produktionen aus der Sicherung geholt.", "%1 productions taken from the backup.")
+                                  .arg(namen.size()));
+    QStringList jetzt;
+    for (const Production& p : s.productions) jetzt << p.name;
+    EXPECT_EQ(jetzt, namen);
 }
 
 }  // namespace
