@@ -86,7 +86,7 @@ void AppState::init() {
     _starten();
     // A box the store has just created.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
-    _backupsAussortieren(m_boxHatteProduktionen);
+    _backupsAussortieren(m_boxHatteProduktionen && !m_produktionenUnlesbar);
 }
 
 void AppState::_starten() {
@@ -95,10 +95,11 @@ void AppState::_starten() {
     m_store->init(supportDir);
     _box = m_store->openBox(QStringLiteral("kulisso"));
     boxReady = true;
-    // Before anything is written to it: a damaged box, or one without productions while
-    // the backups hold some.
+    // A damaged box, or one without productions while the backups hold some; before
+    // anything is written to it.
     m_boxHatteProduktionen = _box->containsKey(QStringLiteral("productions"));
-    _boxPruefen();
+    m_produktionenUnlesbar = false;
+    _boxPruefen(false);
 
     // 5. The crash log asks this object for its state line.
     CrashLog::setzeZustandsquelle([this] { return _zustandFuerProtokoll(); });
@@ -106,6 +107,8 @@ void AppState::_starten() {
     // 6.
     _load();
     _loadGlobals();
+    // A production list that cannot be read, beside backups that hold productions.
+    _boxPruefen(true);
 
     // 7. Production folders.
     AppStatePapierkorb::_ordnerEinrichten(*this);
@@ -224,6 +227,7 @@ void AppState::_load() {
             if (!liste.is_array()) throw std::runtime_error("\"productions\" ist keine Liste");
         } catch (const std::exception& e) {
             CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
+            m_produktionenUnlesbar = true;
             _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()),
                  gespeichert);
             liste = Json::array();

@@ -168,6 +168,7 @@ struct BoxBefund {
     QString kopie;                         // the file as found, set aside
     std::optional<QString> sicherung;      // the backup file to offer
     QDateTime sicherungZeit;
+    bool unlesbar = false;                 // the box's production list could not be read
     // The production the start made up for the empty box, as made: the offered backup
     // replaces it while it is unchanged.
     QString platzhalterId;
@@ -327,9 +328,10 @@ public:
     void _backupsAussortieren(bool neuesteHatProduktionen);
     // The newest backup whose production list holds at least one production.
     std::optional<QString> _neuesteSicherungMitProduktionen();
-    // Looks at the box just opened: a damaged one, or one without productions while a
-    // backup holds some, is told through `boxBefund` (the latter also kept aside).
-    void _boxPruefen();
+    // Looks at the box just opened (and again once loaded): a damaged one, or one without
+    // a readable production list while a backup holds productions, is told through
+    // `boxBefund` (the latter also kept aside).
+    void _boxPruefen(bool nachDemLaden);
     QList<BackupEintrag> listBackups() const;
     void setBackupFolder(const QString& ordner);
     void setAutoBackupMinutes(int64_t minuten);
@@ -895,8 +897,10 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
-    // Whether the box held productions when it was opened.
+    // Whether the box held productions when it was opened, and whether their list could
+    // not be read.
     bool m_boxHatteProduktionen = false;
+    bool m_produktionenUnlesbar = false;
     // Who waits for the outcome of a store write: the order to wait for, and the answer.
     QList<std::pair<uint64_t, std::function<void(bool)>>> m_speicherWarter;
     // The writer and what the state knows of the writes it handed over: the newest order

@@ -155,23 +155,34 @@ std::optional<QString> AppState::_neuesteSicherungMitProduktionen() {
     return std::nullopt;
 }
 
-void AppState::_boxPruefen() {
-    boxBefund.reset();
+void AppState::_boxPruefen(bool nachDemLaden) {
     if (!_box) return;
     const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
-    BoxBefund b;
-    b.behalten = _box->length();
-    if (const std::optional<QuelmRecovery>& r = _box->recovery()) {
-        b.schaden = *r;
-        b.kopie = r->copyPath;
-        CrashLog::record(QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2")
-                             .arg(r->droppedBytes)
-                             .arg(r->copyPath),
-                         std::nullopt, QStringLiteral("laden"));
-    }
     const QString frueher = boxText(*_box, kBeiseiteKey, {});
-    if (m_boxHatteProduktionen && !frueher.isEmpty()) _put(QString::fromLatin1(kBeiseiteKey), QuelmValue());
-    if (!m_boxHatteProduktionen) {
+    BoxBefund b;
+    bool ohneProduktionen = false;
+    if (!nachDemLaden) {
+        boxBefund.reset();
+        b.behalten = _box->length();
+        if (const std::optional<QuelmRecovery>& r = _box->recovery()) {
+            b.schaden = *r;
+            b.kopie = r->copyPath;
+            CrashLog::record(QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2")
+                                 .arg(r->droppedBytes)
+                                 .arg(r->copyPath),
+                             std::nullopt, QStringLiteral("laden"));
+        }
+        // Set aside before the start writes anything to it.
+        ohneProduktionen = !m_boxHatteProduktionen;
+    } else {
+        // The production list is there but cannot be read: known only once loaded.
+        if (boxBefund) b = *boxBefund;
+        ohneProduktionen = m_produktionenUnlesbar && !b.sicherung;
+        b.unlesbar = ohneProduktionen;
+        if (m_boxHatteProduktionen && !m_produktionenUnlesbar && !frueher.isEmpty())
+            _put(QString::fromLatin1(kBeiseiteKey), QuelmValue());
+    }
+    if (ohneProduktionen) {
         if (const std::optional<QString> sicherung = _neuesteSicherungMitProduktionen()) {
             b.sicherung = sicherung;
             b.sicherungZeit = QFileInfo(*sicherung).lastModified();
@@ -183,6 +194,8 @@ void AppState::_boxPruefen() {
                 QString ziel = stem;
                 for (int n = 2; QFileInfo::exists(ziel); ++n) ziel = stem + QLatin1Char('-') + QString::number(n);
                 try {
+                    // The writer may be appending what the start put.
+                    _schreiberAbwarten();
                     kopiereRegulaereDatei(boxDatei, ziel);
                     b.kopie = ziel;
                 } catch (const std::exception& e) {

@@ -261,6 +261,12 @@ QString befundText(const BoxBefund& b) {
                                              "Sicherung einspielen?"),
                               QStringLiteral("It holds no productions any more, but the backup of %1 does. Restore the backup?"))
                          .arg(zeitText(b.sicherungZeit));
+        else if (b.unlesbar)
+            teile << s.waehle(QStringLiteral("Die Produktionsliste der Datenbank ist nicht lesbar, die Sicherung vom %1 enthält "
+                                             "Produktionen. Die Datei ist beiseitegelegt unter %2. Sicherung einspielen?"),
+                              QStringLiteral("The database's production list cannot be read, but the backup of %1 holds "
+                                             "productions. The file has been set aside at %2. Restore the backup?"))
+                         .arg(zeitText(b.sicherungZeit), QDir::toNativeSeparators(b.kopie));
         else
             teile << s.waehle(QStringLiteral("Die Datenbank enthält keine Produktionen, die Sicherung vom %1 aber schon. Die Datei "
                                              "ist beiseitegelegt unter %2. Sicherung einspielen?"),

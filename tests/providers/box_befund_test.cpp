@@ -203,6 +203,30 @@ TEST_F(BoxBefundTest, LeereBoxNebenSicherungenMitProduktionen) {
     EXPECT_EQ(namen(s->productions), alle);
 }
 
+// A production list that cannot be read is like none: the backup is offered, and the
+// unreadable text stays in the box as it was.
+TEST_F(BoxBefundTest, UnlesbareProduktionslisteBietetDieSicherungAn) {
+    QStringList alle;
+    const QByteArray voll = boxMitVierSpeicherungen([this] { return starte(); }, ordner(), &alle);
+    QDir(ordner() + QStringLiteral("/backups")).removeRecursively();
+    const QString gute = ordner() + QStringLiteral("/backups/kulisso_2020-01-01T00-00-00.quelm");
+    schreibe(gute, voll);
+    QFile::remove(ordner() + QStringLiteral("/kulisso.quelm"));
+    boxVorbelegen({{QStringLiteral("productions"), QuelmValue(QStringLiteral("[{kaputt"))}});
+
+    auto s = starte();
+    ASSERT_TRUE(s->boxBefund.has_value());
+    EXPECT_TRUE(s->boxBefund->unlesbar);
+    ASSERT_TRUE(s->boxBefund->sicherung.has_value());
+    EXPECT_EQ(*s->boxBefund->sicherung, gute);
+    const QString text = AppStateSicherung::befundText(*s->boxBefund);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Die Produktionsliste der Datenbank ist nicht lesbar, die Sicherung vom ")))
+        << text.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(s->boxBefund->kopie));
+    EXPECT_EQ(AppStateSicherung::boxAusSicherungHolen(*s, *s->boxBefund), alle.size());
+    EXPECT_EQ(namen(s->productions), alle);
+}
+
 // A production the user changed meanwhile stays; the backup's productions come after it.
 TEST_F(BoxBefundTest, GeaenderteProduktionBleibtNebenDerSicherung) {
     QStringList alle;
