@@ -86,7 +86,7 @@ void AppState::init() {
     _starten();
     // A box the store has just created.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
-    _backupsAussortieren();
+    _backupsAussortieren(m_boxHatteProduktionen && !m_produktionenUnlesbar);
 }
 
 void AppState::_starten() {
@@ -95,6 +95,11 @@ void AppState::_starten() {
     m_store->init(supportDir);
     _box = m_store->openBox(QStringLiteral("kulisso"));
     boxReady = true;
+    // A damaged box, or one without productions while the backups hold some; before
+    // anything is written to it.
+    m_boxHatteProduktionen = _box->containsKey(QStringLiteral("productions"));
+    m_produktionenUnlesbar = false;
+    _boxPruefen(false);
 
     // 5. The crash log asks this object for its state line.
     CrashLog::setzeZustandsquelle([this] { return _zustandFuerProtokoll(); });
@@ -102,6 +107,8 @@ void AppState::_starten() {
     // 6.
     _load();
     _loadGlobals();
+    // A production list that cannot be read, beside backups that hold productions.
+    _boxPruefen(true);
 
     // 7. Production folders.
     AppStatePapierkorb::_ordnerEinrichten(*this);
@@ -113,6 +120,12 @@ void AppState::_starten() {
     // 9. Language: code without a view follows the same choice.
     appLocale = boxText(*_box, "appLocale", {});
     setzeSprache(appLocale);
+
+    // The production made up for an empty box is replaced by the backup offered.
+    if (boxBefund && boxBefund->sicherung && productions.size() == 1) {
+        boxBefund->platzhalterId = productions.first().id;
+        boxBefund->platzhalterJson = productions.first().toJson().dump();
+    }
 
     // 10. Shared production file.
     sharedAutoSync = boxBool(*_box, "sharedAutoSync", true);
@@ -214,6 +227,7 @@ void AppState::_load() {
             if (!liste.is_array()) throw std::runtime_error("\"productions\" ist keine Liste");
         } catch (const std::exception& e) {
             CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
+            m_produktionenUnlesbar = true;
             _put(QStringLiteral("productionsUnlesbar_") + QString::number(QDateTime::currentMSecsSinceEpoch()),
                  gespeichert);
             liste = Json::array();
@@ -516,9 +530,22 @@ void AppState::_auftragGeben(SchreibAuftrag& a) {
 
 void AppState::_schreibBerichteAbholen() {
     if (!m_schreiber) return;
+    // Answered once every report is taken in: an answer may start another write.
+    QList<std::pair<std::function<void(bool)>, bool>> antworten;
     for (SchreibBericht& b : m_schreiber->abholen()) {
         for (auto it = m_unterwegs.begin(); it != m_unterwegs.end();)
             it = it->first <= b.folge ? m_unterwegs.erase(it) : std::next(it);
+        // Reports come in the order of the writes; one covers every order up to its own.
+        if (b.mitProduktionen || !b.werte.isEmpty()) {
+            for (auto it = m_speicherWarter.begin(); it != m_speicherWarter.end();) {
+                if (it->first > b.folge) {
+                    ++it;
+                    continue;
+                }
+                antworten.append({std::move(it->second), b.ok});
+                it = m_speicherWarter.erase(it);
+            }
+        }
         if (b.undoText) {
             m_undoUnterwegs = std::max(0, m_undoUnterwegs - 1);
             UndoSnapshot s{b.undoId, std::move(*b.undoText), b.undoGroesse};
@@ -554,6 +581,16 @@ void AppState::_schreibBerichteAbholen() {
         _speicherFehlerMelden(b.mitProduktionen || b.werte.isEmpty() ? QStringLiteral("productions") : b.werte.first().first,
                               b.fehlerText);
     }
+    for (auto& [antwort, gespeichert] : antworten) antwort(gespeichert);
+}
+
+void AppState::nachDemSpeichern(std::function<void(bool)> antwort) {
+    _persistNow();
+    if (!boxReady || !_box) {
+        QMetaObject::invokeMethod(this, [antwort = std::move(antwort)] { antwort(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_speicherWarter.append({m_folge, std::move(antwort)});
 }
 
 void AppState::_schreiberAbwarten() {
@@ -577,7 +614,8 @@ void AppState::_speicherFehlerMelden(const QString& was, const QString& fehlerTe
                      QStringLiteral("persist"));
     if (m_speicherFehlerGemeldet) return;
     m_speicherFehlerGemeldet = true;
-    speicherFehler = waehle(
+    // Shown in the window: its language, like the notices beside it.
+    speicherFehler = AppLocalizations::of(nullptr).waehle(
         QStringLiteral("Speichern fehlgeschlagen – die letzte Änderung ist noch nicht auf der Festplatte. "
                        "Kulisso versucht es beim nächsten Speichern erneut. Ist der Datenträger voll?"),
         QStringLiteral("Saving failed – the last change is not on disk yet. Kulisso will try again with the "
@@ -714,6 +752,8 @@ void AppState::_zeitgeberAnhalten() {
 
 void AppState::dispose() {
     _zeitgeberAnhalten();
+    // Nobody is left to tell the outcome to.
+    m_speicherWarter.clear();
     // The box closes only once the writer is done with it.
     if (m_schreiber) m_schreiber->warteBisLeer();
     if (boxReady) CrashLog::setzeZustandsquelle({});

@@ -159,6 +159,22 @@ struct PaketGelesen {
 
 using Fortschritt = std::function<void(int, int)>;  // (done, total)
 
+// What the start found wrong with the box, for the shell to tell once: what a damaged
+// box kept and lost and where its copy lies, or a box without productions beside
+// backups that hold some, with the newest such backup to offer.
+struct BoxBefund {
+    std::optional<QuelmRecovery> schaden;  // what the store left out of a damaged file
+    int behalten = 0;                      // entries the box holds
+    QString kopie;                         // the file as found, set aside
+    std::optional<QString> sicherung;      // the backup file to offer
+    QDateTime sicherungZeit;
+    bool unlesbar = false;                 // the box's production list could not be read
+    // The production the start made up for the empty box, as made: the offered backup
+    // replaces it while it is unchanged.
+    QString platzhalterId;
+    std::string platzhalterJson;
+};
+
 // A console that reports from another address than the one show control sends to:
 // that address, and the host to take over.
 struct ScAdressHinweis {
@@ -223,6 +239,10 @@ public:
     // Writes a pending store write at once (also one that failed before) and returns once
     // the writer has written it and its outcome is taken in.
     void flushPendingSave();
+    // Hands the pending store write to the writer at once, without waiting for it, and
+    // calls `antwort` on this thread once its outcome is taken in: whether it reached the
+    // file. For success messages, which must not be given for a write that failed.
+    void nachDemSpeichern(std::function<void(bool gespeichert)> antwort);
     // Waits until the writer has done every write handed to it, then takes in the
     // outcomes (a failure is recorded and told as with every write).
     void _schreiberAbwarten();
@@ -302,7 +322,16 @@ public:
     void _makeBackup();
     // Copies the box file into "backups"; keeps only the newest five when `aussortieren`.
     void _backupAnlegen(bool aussortieren);
-    void _backupsAussortieren();
+    // Keeps the newest backups; the newest one that holds productions stays even when
+    // it is older, as long as none of the newer ones holds any. `neuesteHatProduktionen`:
+    // whether the box the newest backup was copied from held productions.
+    void _backupsAussortieren(bool neuesteHatProduktionen);
+    // The newest backup whose production list holds at least one production.
+    std::optional<QString> _neuesteSicherungMitProduktionen();
+    // Looks at the box just opened (and again once loaded): a damaged one, or one without
+    // a readable production list while a backup holds productions, is told through
+    // `boxBefund` (the latter also kept aside).
+    void _boxPruefen(bool nachDemLaden);
     QList<BackupEintrag> listBackups() const;
     void setBackupFolder(const QString& ordner);
     void setAutoBackupMinutes(int64_t minuten);
@@ -815,6 +844,8 @@ public:
     // A store write failed: the notice to show once. Set again only after a write
     // has succeeded in between.
     std::optional<QString> speicherFehler;
+    // Set by the start when the box was damaged or empty; taken and cleared by the shell.
+    std::optional<BoxBefund> boxBefund;
 
     // Production folders and trash (app_state_papierkorb.cpp)
     QString _prodOrdnerBasis;
@@ -866,6 +897,12 @@ private:
     QList<std::pair<QString, QuelmValue>> m_nachzuholen;
     bool m_persistFehlgeschlagen = false;
     bool m_speicherFehlerGemeldet = false;
+    // Whether the box held productions when it was opened, and whether their list could
+    // not be read.
+    bool m_boxHatteProduktionen = false;
+    bool m_produktionenUnlesbar = false;
+    // Who waits for the outcome of a store write: the order to wait for, and the answer.
+    QList<std::pair<uint64_t, std::function<void(bool)>>> m_speicherWarter;
     // The writer and what the state knows of the writes it handed over: the newest order
     // of each key, the plain values not yet reported, and the productions as handed over
     // last with their texts (reused while a production does not change).

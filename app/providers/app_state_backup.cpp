@@ -2,7 +2,8 @@
 //
 // Backups are byte copies of "kulisso.quelm" in the folder "backups" of the support
 // folder: one at every start (before the store opens the file), one at each tick of the
-// automatic backup, one before a move is imported; the newest five are kept. The move
+// automatic backup, one before a move is imported; the newest five are kept, and beside
+// them the newest one that holds productions while none of the five does. The move
 // file is a zip of the box file and the folder "kulisso" with every file of the
 // application (prompt books, page images, media copies ...).
 //
@@ -11,6 +12,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_sicherung.h"
+#include "providers/box_werte.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 
@@ -88,6 +91,17 @@ void eintragSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel) {
     if (!aus.commit()) throw Fehlschlag(ziel + QStringLiteral(": ") + aus.errorString());
 }
 
+// The box key that names the copy of a box without productions set aside at an earlier
+// start: the box holds nothing but this program's own writes since, so it is set aside
+// once, not at every start until productions come back.
+constexpr const char* kBeiseiteKey = "leereBoxBeiseite";
+
+// Whether the backup's production list holds at least one production.
+bool haeltProduktionen(AppState& s, const QString& pfad) {
+    const std::optional<Json> liste = AppStateSicherung::_sicherungLesen(s, pfad);
+    return liste && liste->is_array() && !liste->empty();
+}
+
 }  // namespace
 
 // ---- Backups ------------------------------------------------------------------------
@@ -108,7 +122,7 @@ void AppState::_backupAnlegen(bool aussortieren) {
         machePrivat(boxDatei);
         kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
 
-        if (aussortieren) _backupsAussortieren();
+        if (aussortieren) _backupsAussortieren(_box && _box->containsKey(QStringLiteral("productions")));
 
         if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
             kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
@@ -117,10 +131,81 @@ void AppState::_backupAnlegen(bool aussortieren) {
     }
 }
 
-void AppState::_backupsAussortieren() {
+void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
     if (supportDir.isEmpty()) return;
     const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"));
-    for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+    if (alle.size() <= kBackupsBehalten) return;
+    // Copies of an empty box must not push out the last copy that holds productions. The
+    // files are read only when the box did not hold any, which is rare.
+    qsizetype schonen = -1;
+    if (!neuesteHatProduktionen) {
+        bool behalteneHaben = false;
+        for (qsizetype i = 1; i < kBackupsBehalten && !behalteneHaben; ++i) behalteneHaben = haeltProduktionen(*this, alle[i]);
+        for (qsizetype i = kBackupsBehalten; i < alle.size() && !behalteneHaben && schonen < 0; ++i)
+            if (haeltProduktionen(*this, alle[i])) schonen = i;
+    }
+    for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
+        if (i != schonen) QFile::remove(alle[i]);
+}
+
+std::optional<QString> AppState::_neuesteSicherungMitProduktionen() {
+    if (supportDir.isEmpty()) return std::nullopt;
+    for (const QString& pfad : backupDateien(supportDir + QStringLiteral("/backups")))
+        if (haeltProduktionen(*this, pfad)) return pfad;
+    return std::nullopt;
+}
+
+void AppState::_boxPruefen(bool nachDemLaden) {
+    if (!_box) return;
+    const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
+    const QString frueher = boxText(*_box, kBeiseiteKey, {});
+    BoxBefund b;
+    bool ohneProduktionen = false;
+    if (!nachDemLaden) {
+        boxBefund.reset();
+        b.behalten = _box->length();
+        if (const std::optional<QuelmRecovery>& r = _box->recovery()) {
+            b.schaden = *r;
+            b.kopie = r->copyPath;
+            CrashLog::record(QStringLiteral("Datenbank beschädigt: %1 Bytes ausgelassen, Kopie %2")
+                                 .arg(r->droppedBytes)
+                                 .arg(r->copyPath),
+                             std::nullopt, QStringLiteral("laden"));
+        }
+        // Set aside before the start writes anything to it.
+        ohneProduktionen = !m_boxHatteProduktionen;
+    } else {
+        // The production list is there but cannot be read: known only once loaded.
+        if (boxBefund) b = *boxBefund;
+        ohneProduktionen = m_produktionenUnlesbar && !b.sicherung;
+        b.unlesbar = ohneProduktionen;
+        if (m_boxHatteProduktionen && !m_produktionenUnlesbar && !frueher.isEmpty())
+            _put(QString::fromLatin1(kBeiseiteKey), QuelmValue());
+    }
+    if (ohneProduktionen) {
+        if (const std::optional<QString> sicherung = _neuesteSicherungMitProduktionen()) {
+            b.sicherung = sicherung;
+            b.sicherungZeit = QFileInfo(*sicherung).lastModified();
+            if (b.kopie.isEmpty() && !frueher.isEmpty() && QFileInfo::exists(frueher)) b.kopie = frueher;
+            if (b.kopie.isEmpty()) {
+                // Kept aside as it was found, beside the box like the copy of a damaged one.
+                const QString stem = boxDatei + QStringLiteral(".beschaedigt-") +
+                                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+                QString ziel = stem;
+                for (int n = 2; QFileInfo::exists(ziel); ++n) ziel = stem + QLatin1Char('-') + QString::number(n);
+                try {
+                    // The writer may be appending what the start put.
+                    _schreiberAbwarten();
+                    kopiereRegulaereDatei(boxDatei, ziel);
+                    b.kopie = ziel;
+                } catch (const std::exception& e) {
+                    CrashLog::record(e, std::nullopt, QStringLiteral("laden"));
+                }
+            }
+            if (!b.kopie.isEmpty() && b.kopie != frueher) _put(QString::fromLatin1(kBeiseiteKey), b.kopie);
+        }
+    }
+    if (b.schaden || b.sicherung) boxBefund = std::move(b);
 }
 
 QList<BackupEintrag> AppState::listBackups() const {

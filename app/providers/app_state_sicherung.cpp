@@ -40,6 +40,10 @@ std::optional<Json> lesenMit(QuelmImpl& store, const QString& ordner, const QStr
     const auto spuren = [&] {
         for (const char* endung : {".quelm", ".lock", ".quelmc"})
             entferneDateiStill(QDir(ordner).filePath(kBoxName + QLatin1String(endung)));
+        // What the store keeps of a damaged copy: the backup itself is still there.
+        const QStringList kopien =
+            QDir(ordner).entryList({kBoxName + QStringLiteral(".quelm.beschaedigt-*")}, QDir::Files | QDir::Hidden);
+        for (const QString& k : kopien) entferneDateiStill(QDir(ordner).filePath(k));
     };
     QuelmValue wert;
     bool gelesen = false;
@@ -185,7 +189,108 @@ bool showAusSicherungHolen(AppState& s, const QString& id, const QString& json) 
     return true;
 }
 
+int boxAusSicherungHolen(AppState& s, const BoxBefund& befund) {
+    if (!befund.sicherung) return 0;
+    if (s.nurAnsehen()) {
+        s._nurAnsehenMelden();
+        return 0;
+    }
+    const std::optional<Json> liste = _sicherungLesen(s, *befund.sicherung);
+    if (!liste || !liste->is_array()) return 0;
+    QList<Production> geholt;
+    for (const Json& element : *liste) {
+        try {
+            if (!element.is_object()) throw JsonTypFehler("Production", "Objekt erwartet");
+            Production p = Production::fromJson(element);
+            if (!s.productionById(p.id)) geholt.append(std::move(p));
+        } catch (const std::exception& e) {
+            CrashLog::record(e, std::nullopt, QStringLiteral("sicherung-zurueckholen"));
+        }
+    }
+    if (geholt.isEmpty()) return 0;
+
+    CrashLog::spur(QStringLiteral("Produktionen aus einer Sicherung geholt"));
+    s._flushPendingUndo();
+    s.productions.removeIf([&](const Production& p) {
+        return !befund.platzhalterId.isEmpty() && p.id == befund.platzhalterId && p.toJson().dump() == befund.platzhalterJson;
+    });
+    const int anzahl = int(geholt.size());
+    const Production& erste = geholt.first();
+    s.currentProd = erste.id;
+    s.currentSceneId = erste.scenes.isEmpty() ? std::nullopt : std::optional<QString>(erste.scenes.first().id);
+    s.currentCueId.reset();
+    s.productions.append(std::move(geholt));
+    s._undoAusgangsstand();
+    s._save();
+    s.notifyListeners();
+    return anzahl;
+}
+
 // ---- Texts ----
+
+QString befundText(const BoxBefund& b) {
+    // Shown in the window: its language, also where the system's is neither of the two.
+    const AppLocalizations& s = AppLocalizations::of(nullptr);
+    QStringList teile;
+    if (b.schaden) {
+        const QuelmRecovery& r = *b.schaden;
+        const auto namen = [](const QList<QuelmKey>& keys) {
+            QStringList n;
+            for (const QuelmKey& k : keys) n << (k.isString() ? k.toString() : QString::number(k.toInt()));
+            return n.join(QStringLiteral(", "));
+        };
+        QStringList verloren;
+        if (!r.lostKeys.isEmpty()) verloren << namen(r.lostKeys);
+        if (!r.olderKeys.isEmpty())
+            verloren << s.waehle(QStringLiteral("auf älterem Stand: "), QStringLiteral("back at an older state: ")) +
+                            namen(r.olderKeys);
+        if (r.unnamedDamage)
+            verloren << s.waehle(QStringLiteral("%1 Bytes ohne erkennbaren Eintrag"), QStringLiteral("%1 bytes with no recognisable entry"))
+                            .arg(r.droppedBytes);
+        if (verloren.isEmpty()) verloren << s.waehle(QStringLiteral("nichts"), QStringLiteral("nothing"));
+        teile << s.waehle(QStringLiteral("Die Datenbank war beschädigt und wurde repariert. Behalten: %1 Einträge. Verloren: %2. "
+                                         "Eine Kopie der beschädigten Datei liegt unter %3."),
+                          QStringLiteral("The database was damaged and has been repaired. Kept: %1 entries. Lost: %2. "
+                                         "A copy of the damaged file is at %3."))
+                     .arg(b.behalten)
+                     .arg(verloren.join(QStringLiteral("; ")), QDir::toNativeSeparators(b.kopie));
+    }
+    if (b.sicherung) {
+        if (b.schaden)
+            teile << s.waehle(QStringLiteral("Sie enthält keine Produktionen mehr, die Sicherung vom %1 aber schon. "
+                                             "Sicherung einspielen?"),
+                              QStringLiteral("It holds no productions any more, but the backup of %1 does. Restore the backup?"))
+                         .arg(zeitText(b.sicherungZeit));
+        else if (b.unlesbar)
+            teile << s.waehle(QStringLiteral("Die Produktionsliste der Datenbank ist nicht lesbar, die Sicherung vom %1 enthält "
+                                             "Produktionen. Die Datei ist beiseitegelegt unter %2. Sicherung einspielen?"),
+                              QStringLiteral("The database's production list cannot be read, but the backup of %1 holds "
+                                             "productions. The file has been set aside at %2. Restore the backup?"))
+                         .arg(zeitText(b.sicherungZeit), QDir::toNativeSeparators(b.kopie));
+        else
+            teile << s.waehle(QStringLiteral("Die Datenbank enthält keine Produktionen, die Sicherung vom %1 aber schon. Die Datei "
+                                             "ist beiseitegelegt unter %2. Sicherung einspielen?"),
+                              QStringLiteral("The database holds no productions, but the backup of %1 does. The file has been "
+                                             "set aside at %2. Restore the backup?"))
+                         .arg(zeitText(b.sicherungZeit), QDir::toNativeSeparators(b.kopie));
+    }
+    return teile.join(QLatin1Char(' '));
+}
+
+QString befundAktionText() {
+    const AppLocalizations& s = AppLocalizations::of(nullptr);
+    return s.waehle(QStringLiteral("Sicherung einspielen"), QStringLiteral("Restore backup"));
+}
+
+QString befundGeholtText(int anzahl) {
+    const AppLocalizations& s = AppLocalizations::of(nullptr);
+    if (anzahl <= 0)
+        return s.waehle(QStringLiteral("Die Sicherung ließ sich nicht einspielen, es ist nichts verändert."),
+                        QStringLiteral("The backup could not be restored, nothing was changed."));
+    return s.waehle(QStringLiteral("%1 Produktionen aus der Sicherung geholt."), QStringLiteral("%1 productions taken from the backup."))
+        .arg(anzahl);
+}
+
 
 QString titel(const AppState& s, const QString& name) {
     return s.waehle(QStringLiteral("Sicherung zurückholen: "), QStringLiteral("Restore backup: ")) + name;

@@ -65,6 +65,20 @@ QList<SicherungsStand> sicherungenLesen(const SicherungsLesung& lesung, QStringL
 // is gone, view-only, or the text does not read as that production.
 bool showAusSicherungHolen(AppState& s, const QString& id, const QString& json);
 
+// Takes the productions of the backup the start offered for a box without productions
+// (`befund.sicherung`): they replace the production the start made up, while that is
+// unchanged, and are added after the others otherwise. Returns how many were taken; 0
+// when the backup cannot be read or the running show is view-only.
+int boxAusSicherungHolen(AppState& s, const BoxBefund& befund);
+
+// ---- Texts of what the start found, in the window's language ----
+
+// What a damaged box kept and lost and where its copy lies; for a box without
+// productions, the backup offered.
+QString befundText(const BoxBefund& befund);
+QString befundAktionText();
+QString befundGeholtText(int anzahl);
+
 // ---- Texts of the backup dialog, in the state's language ----
 
 QString titel(const AppState& s, const QString& name);

@@ -1,5 +1,7 @@
 #include "screens/main_shell.h"
 
+#include "providers/app_state_sicherung.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/planer_reiter.h"
@@ -366,6 +368,44 @@ void MainShell::anfragenAufnehmen() {
             h.dauerMs = 8000;
             h.text = text;
             h.farbe = hinweisRot();
+            host->zeigen(h);
+        });
+    }
+    // What the start found wrong with the box: told once, with the backup to restore
+    // when it offers one. It stays until it is closed or acted on.
+    if (state_.boxBefund) {
+        const BoxBefund befund = *state_.boxBefund;
+        state_.boxBefund.reset();
+        QTimer::singleShot(0, this, [this, befund] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("box-befund");
+            h.dauerMs = 10 * 60 * 1000;
+            h.schliessenKnopf = true;
+            h.text = AppStateSicherung::befundText(befund);
+            h.farbe = hinweisRot();
+            if (befund.sicherung)
+                h.aktion = HinweisAktion{AppStateSicherung::befundAktionText(), std::nullopt, [this, befund] {
+                                             const int n = AppStateSicherung::boxAusSicherungHolen(state_, befund);
+                                             const auto zeigen = [this](bool gut, const QString& text) {
+                                                 HinweisHost* host = HinweisHost::von(this);
+                                                 if (!host) return;
+                                                 Hinweis fertig;
+                                                 fertig.schluessel = QStringLiteral("box-befund-geholt");
+                                                 fertig.text = text;
+                                                 fertig.farbe = gut ? hinweisGruen() : hinweisRot();
+                                                 host->zeigen(fertig);
+                                             };
+                                             if (n <= 0) return zeigen(false, AppStateSicherung::befundGeholtText(n));
+                                             // Success only once the productions are in the store; a
+                                             // failed write is told by the save-failure notice.
+                                             QPointer<MainShell> selbst(this);
+                                             state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
+                                                 if (selbst && gespeichert)
+                                                     zeigen(true, AppStateSicherung::befundGeholtText(n));
+                                             });
+                                         }};
             host->zeigen(h);
         });
     }

@@ -1,5 +1,6 @@
 #include "views/sicherung_dialog.h"
 
+#include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
 #include "views/hinweise.h"
@@ -185,12 +186,29 @@ void SicherungDialog::zeileWaehlen(int index) {
     const Production* p = s.productionById(id_);
     const QString name = p ? p->name : st.name;
     if (auto* d = qobject_cast<QDialog*>(window())) d->accept();
-    if (host) {
+    if (!host) return;
+    if (!ok) {
         Hinweis h;
-        h.text = ok ? AppStateSicherung::erfolgText(s, name, AppStateSicherung::zeitText(st.zeit)) : AppStateSicherung::fehlschlagText(s);
+        h.text = AppStateSicherung::fehlschlagText(s);
         h.dauerMs = 5000;
         host->zeigen(h);
+        return;
     }
+    // Success only once the restored show is in the store.
+    const QString erfolg = AppStateSicherung::erfolgText(s, name, AppStateSicherung::zeitText(st.zeit));
+    const QString nichtGespeichert = AppLocalizations::of(this).waehle(
+        QStringLiteral("Zurückgeholt, aber nicht gespeichert: Der Datenträger ist voll oder nicht beschreibbar. Kulisso "
+                       "versucht es beim nächsten Speichern erneut."),
+        QStringLiteral("Restored but not saved: the disk is full or cannot be written. Kulisso will try again with the "
+                       "next save."));
+    s.nachDemSpeichern([host, erfolg, nichtGespeichert](bool gespeichert) {
+        if (!host) return;
+        Hinweis h;
+        h.text = gespeichert ? erfolg : nichtGespeichert;
+        h.dauerMs = gespeichert ? 5000 : 8000;
+        if (!gespeichert) h.farbe = hinweisRot();
+        host->zeigen(h);
+    });
 }
 
 AppDialog* zeigeSicherungDerShow(QWidget* kontext, AppState& state) {

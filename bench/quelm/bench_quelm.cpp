@@ -1,7 +1,9 @@
 // The box store against the plain system calls it is built on:
 //  - a put of a 5 MB text with flush, against write(2) + fsync(2) of the same frame bytes;
 //  - the open of a 50 MB box of 10,000 frames, against reading the file into memory, and
-//    against reading it and computing each frame's checksum.
+//    against reading it and computing each frame's checksum;
+//  - the same open with one flipped byte in its oldest frame: the copy of the damaged file,
+//    the search for the next sound frame and the rewrite without the damage.
 
 #include "quelm/binary/binary_writer.h"
 #include "quelm/quelm.h"
@@ -88,6 +90,33 @@ void BM_Open50MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+void BM_Open50MBDamagedOldestFrame(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = makeBigBox(dir);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return state.SkipWithError("no box");
+    QByteArray damaged = f.readAll();
+    f.close();
+    damaged[30] = char(damaged[30] ^ 0x01);  // in the text of the first frame
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& name : QDir(dir.path()).entryList({"gross.quelm.beschaedigt-*"}, QDir::Files)) QFile::remove(dir.filePath(name));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(damaged) != damaged.size())
+            state.SkipWithError("cannot write the damaged box");
+        out.close();
+        state.ResumeTiming();
+        QuelmImpl root(FileSystem::platform(), [](const QString&) {});
+        root.init(dir.path());
+        auto box = root.openBox("gross");
+        if (box->length() != 9999 || !box->recovery()) state.SkipWithError("not recovered");
+        state.PauseTiming();
+        box->close();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * damaged.size());
+}
+
 void BM_Open50MB_ReadFileFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(makeBigBox(dir));
@@ -154,6 +183,7 @@ void BM_Open50MB_ReadCrcFloor(benchmark::State& state) {
 BENCHMARK(BM_PutFlush5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PutFlush5MB_WriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open50MBDamagedOldestFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_ReadFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_ReadCrcFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 

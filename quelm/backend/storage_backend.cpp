@@ -38,46 +38,162 @@ void StorageBackendVm::open() {
     m_writeOffset = m_file->length();
 }
 
-qint64 FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry) {
+namespace {
+
+// The keys of the frames a damaged stretch seems to hold, read from their own length
+// fields as far as these lead; a key that cannot be read leaves the rest unnamed.
+void nameDamagedKeys(FileHandle& file, qint64 start, qint64 end, const TypeRegistryImpl& registry, FrameScan& scan) {
+    qint64 at = start;
+    QByteArray bytes;
+    while (at < end) {
+        char head[4];
+        if (end - at < 6 || file.readAt(at, head, 4) < 4) {
+            scan.unnamedDamage = true;
+            return;
+        }
+        const quint32 length = qFromLittleEndian<quint32>(head);
+        if (length < 8) {
+            scan.unnamedDamage = true;
+            return;
+        }
+        // A key takes at most 1 + 1 + 255 bytes.
+        const qint64 keyBytes = std::min<qint64>({qint64(length) - 8, end - at - 4, 257});
+        bytes.resize(keyBytes);
+        if (keyBytes < 2 || file.readAt(at + 4, bytes.data(), keyBytes) < keyBytes) {
+            scan.unnamedDamage = true;
+            return;
+        }
+        try {
+            BinaryReaderImpl keyReader(bytes, registry);
+            scan.damagedKeys.append({keyReader.readKey(), start});
+        } catch (...) {
+            scan.unnamedDamage = true;
+            return;
+        }
+        if (at + length > end) return;  // the frame reaches past the stretch: the rest is its own
+        at += length;
+    }
+}
+
+}  // namespace
+
+std::optional<qint64> FrameIoHelper::nextSoundFrame(FileHandle& file, qint64 from, qint64 fileLength,
+                                                    const TypeRegistryImpl& registry) {
+    // The file is searched in windows that overlap by the few bytes a candidate's first
+    // checks need; a candidate longer than its window is read on its own.
+    constexpr qint64 window = 1 << 20;
+    constexpr qint64 smallestFrame = 10;  // length, a string key of no bytes, checksum
+    QByteArray buffer;
+    QByteArray frameBytes;
+    for (qint64 base = from; base + smallestFrame <= fileLength; base += window) {
+        const qint64 want = std::min(window + smallestFrame, fileLength - base);
+        buffer.resize(want);
+        const qint64 got = file.readAt(base, buffer.data(), want);
+        for (qint64 i = 0; i < window && i + smallestFrame <= got; ++i) {
+            const qint64 at = base + i;
+            const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + i);
+            // Cheap tests first: a plausible length and a key kind.
+            if (length < smallestFrame || at + length > fileLength) continue;
+            if (static_cast<quint8>(buffer[i + 4]) > 1) continue;
+            QByteArrayView candidate;
+            if (i + length <= got) {
+                candidate = QByteArrayView(buffer.constData() + i, length);
+            } else {
+                frameBytes.resize(length);
+                if (file.readAt(at, frameBytes.data(), length) < length) continue;
+                candidate = frameBytes;
+            }
+            try {
+                BinaryReaderImpl reader(candidate, registry);
+                if (reader.readFrame(at)) return at;
+            } catch (...) {
+                // Passes its checksum by chance or holds what this store cannot read:
+                // not a place to go on from.
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+FrameScan FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry) {
     const qint64 fileLength = file.length();
     BufferedFileReader reader(file, 0, openReadBuffer);
     // The frames go into the index together at the end, sorted once rather than each
     // searched for on its own.
     QList<FramePtr> frames;
-    const auto ende = [&](qint64 at) {
-        keystore.insertAllFromFile(std::move(frames));
-        return at;
-    };
+    FrameScan scan;
     while (true) {
         const qint64 at = reader.offset();
-        if (at == fileLength) return ende(-1);  // ended on a frame boundary
-        if (reader.loadBytes(4) < 4) return ende(at);
-        const quint32 length = qFromLittleEndian<quint32>(reader.peekBytes(4).data());
-        // Checked before loading, so a wild length never makes a wild buffer.
-        if (length < 8 || at + length > fileLength || reader.loadBytes(length) < length) return ende(at);
-        BinaryReaderImpl frameReader(reader.peekBytes(length), registry);
-        std::optional<Frame> frame = frameReader.readFrame(at);
-        if (!frame) return ende(at);
-        reader.viewBytes(length);
-        frames.append(std::make_shared<Frame>(std::move(*frame)));
+        if (at == fileLength) break;  // ended on a frame boundary
+        std::optional<Frame> frame;
+        if (reader.loadBytes(4) >= 4) {
+            const quint32 length = qFromLittleEndian<quint32>(reader.peekBytes(4).data());
+            // Checked before loading, so a wild length never makes a wild buffer.
+            if (length >= 8 && at + length <= fileLength && reader.loadBytes(length) >= length) {
+                BinaryReaderImpl frameReader(reader.peekBytes(length), registry);
+                frame = frameReader.readFrame(at);
+                if (frame) reader.viewBytes(length);
+            }
+        }
+        if (frame) {
+            frames.append(std::make_shared<Frame>(std::move(*frame)));
+            continue;
+        }
+        const std::optional<qint64> next = nextSoundFrame(file, at + 1, fileLength, registry);
+        const qint64 end = next.value_or(fileLength);
+        scan.damaged.append({at, end});
+        nameDamagedKeys(file, at, end, registry, scan);
+        if (!next) break;
+        reader.seek(*next);
     }
+    keystore.insertAllFromFile(std::move(frames));
+    return scan;
 }
 
 void StorageBackendVm::initialize(const TypeRegistryImpl& registry, Keystore& keystore) {
     m_writer.emplace(registry);
-    const qint64 recoveryOffset = FrameIoHelper::framesFromFile(*m_file, keystore, registry);
-    if (recoveryOffset < 0) return;
+    const FrameScan scan = FrameIoHelper::framesFromFile(*m_file, keystore, registry);
+    if (scan.damaged.isEmpty()) return;
 
-    // Everything from the first unsound frame on goes, sound frames behind it too; keep a
-    // copy of the whole file first. Should the copy fail, the open fails and the file stays
-    // as it is.
+    // A copy of the whole file first. Should the copy fail, the open fails and the file
+    // stays as it is.
     m_log(QStringLiteral("Recovering corrupted box."));
-    copyDamagedFile();
-    m_file->truncate(recoveryOffset);
-    m_writeOffset = recoveryOffset;
+    QuelmRecovery recovery;
+    recovery.copyPath = copyDamagedFile();
+    for (const auto& [start, end] : scan.damaged) recovery.droppedBytes += end - start;
+    recovery.unnamedDamage = scan.unnamedDamage;
+    for (const auto& [key, start] : scan.damagedKeys) {
+        // A key written again behind the damage lost nothing.
+        const FramePtr now = keystore.get(key);
+        if (now && now->offset > start) continue;
+        QList<QuelmKey>& into = now ? recovery.olderKeys : recovery.lostKeys;
+        if (!into.contains(key)) into.append(key);
+    }
+    const auto [lastStart, lastEnd] = scan.damaged.last();
+    recovery.tailOnly = scan.damaged.size() == 1 && lastEnd == m_writeOffset;
+
+    if (recovery.tailOnly) {
+        m_file->truncate(lastStart);
+        m_writeOffset = lastStart;
+    } else {
+        // Damage with sound frames behind it: the file is rewritten with the live frames,
+        // so that the next open finds it sound. Should that fail, the damaged stretches
+        // stay in the file and are stepped over again next time; a damaged tail still goes.
+        try {
+            compact(keystore.frames());
+            keystore.resetDeletedEntries();
+        } catch (const std::exception& e) {
+            m_log(QStringLiteral("Could not rewrite the recovered box: ") + QString::fromUtf8(e.what()));
+            if (lastEnd == m_writeOffset) {
+                m_file->truncate(lastStart);
+                m_writeOffset = lastStart;
+            }
+        }
+    }
+    m_recovery = std::move(recovery);
 }
 
-void StorageBackendVm::copyDamagedFile() {
+QString StorageBackendVm::copyDamagedFile() {
     const QString stem =
         m_path + QStringLiteral(".beschaedigt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString target = stem;
@@ -96,6 +212,7 @@ void StorageBackendVm::copyDamagedFile() {
     copy->sync();
     copy->close();
     m_fs->syncFolder(m_folder);
+    return target;
 }
 
 void StorageBackendVm::encodeFrames(const QList<FramePtr>& frames) {

@@ -9,8 +9,11 @@
 //  - Appends reach the operating system at once and the device at `flush`.
 //  - A compaction file is synced before it replaces the box file, and the folder after, so
 //    a power cut leaves either the whole old file or the whole new one.
-//  - A damaged tail found at open (a cut or torn last write) is copied beside the box file
-//    before it is cut off, so nothing is lost for good.
+//  - Damage found at open is copied beside the box file first, so nothing is lost for
+//    good. A damaged tail (a cut or torn last write) is cut off. Damage with sound frames
+//    behind it (a flipped byte in an old frame) costs only the damaged bytes: reading
+//    goes on at the next sound frame, as a log reader resynchronises, and the file is
+//    then rewritten with its live frames.
 //
 // One writer at a time: every call comes from the thread that owns the box, and each call
 // returns when its file work is done, so appends reach the file in the order of the calls.
@@ -28,6 +31,27 @@ namespace kulisso {
 // The store's console lines ("Recovering corrupted box." and "Restoring compacted file.").
 using QuelmLog = std::function<void(const QString&)>;
 
+// What opening a damaged box file left out, for the user to be told.
+struct QuelmRecovery {
+    QString copyPath;         // the whole file as it was, beside the box file
+    qint64 droppedBytes = 0;  // in all damaged stretches together
+    bool tailOnly = true;     // no sound frame followed the damage
+    // Keys read from the damaged bytes: absent now, or back at an older value.
+    QList<QuelmKey> lostKeys;
+    QList<QuelmKey> olderKeys;
+    // Damaged bytes whose keys could not be read.
+    bool unnamedDamage = false;
+};
+
+// One pass over a box file at open.
+struct FrameScan {
+    // Damaged stretches [start, end) in file order; the last may end at the file's end.
+    QList<std::pair<qint64, qint64>> damaged;
+    // Keys read from damaged bytes, each with the start of its stretch.
+    QList<std::pair<QuelmKey, qint64>> damagedKeys;
+    bool unnamedDamage = false;
+};
+
 class StorageBackendVm {
 public:
     StorageBackendVm(std::shared_ptr<FileSystem> fs, QString folder, QString name, QuelmLog log);
@@ -43,9 +67,11 @@ public:
     void lock();
     // Opens the box file (which must exist) and sets the write offset to its length.
     void open();
-    // Reads the whole box file into the key index (no change events) and cuts off a
-    // damaged tail. Once, after `open`.
+    // Reads the whole box file into the key index (no change events) and mends damage
+    // (see above). Once, after `open`.
     void initialize(const TypeRegistryImpl& registry, Keystore& keystore);
+    // Set when `initialize` found damage.
+    const std::optional<QuelmRecovery>& recovery() const { return m_recovery; }
 
     // Encodes the frames of one write and keeps the bytes for `appendEncoded`; sets each
     // frame's length. Throws (a QuelmError) before anything reaches the file.
@@ -65,7 +91,7 @@ public:
     void close();
 
 private:
-    void copyDamagedFile();
+    QString copyDamagedFile();
     void syncFolderNowOrLater();
 
     std::shared_ptr<FileSystem> m_fs;
@@ -82,14 +108,19 @@ private:
     bool m_compactionScheduled = false;
     // A folder sync that failed after a compaction; `flush` tries it again.
     bool m_folderSyncPending = false;
+    std::optional<QuelmRecovery> m_recovery;
 };
 
 struct FrameIoHelper {
     // Reads the whole file from its start and puts every sound frame into the key index
-    // (no change events). Returns −1 when the file ended on a frame boundary, else the
-    // offset of the first frame that is not sound; everything from there on is left out.
-    // A sound frame whose contents cannot be decoded throws.
-    static qint64 framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry);
+    // (no change events), in file order. Where a frame is not sound, reading goes on at
+    // the next offset that holds a sound frame which decodes; the bytes between are a
+    // damaged stretch. A sound frame that cannot be decoded throws, unless it is met
+    // while looking for the end of a damaged stretch.
+    static FrameScan framesFromFile(FileHandle& file, Keystore& keystore, const TypeRegistryImpl& registry);
+    // The first offset from `from` on where a sound, decodable frame begins.
+    static std::optional<qint64> nextSoundFrame(FileHandle& file, qint64 from, qint64 fileLength,
+                                                const TypeRegistryImpl& registry);
 };
 
 class BackendManager {

@@ -54,6 +54,8 @@ public:
 
     Keystore& keystore() { return m_keystore; }
     const StorageBackendVm& backend() const { return *m_backend; }
+    // What the open left out of a damaged file; nothing when the file was sound.
+    const std::optional<QuelmRecovery>& recovery() const { return m_backend->recovery(); }
 
 protected:
     QuelmResult writeFrames(const QList<FramePtr>& frames);

@@ -28,6 +28,11 @@ public:
     bool skipBytes(qsizetype n, qint64 fileLength);
     // The position in the file of the next unread byte.
     qint64 offset() const { return m_filePosition - remainingInBuffer(); }
+    // Drops what is buffered and goes on reading at `position`.
+    void seek(qint64 position) {
+        m_next = m_end = 0;
+        m_filePosition = position;
+    }
 
 private:
     FileHandle& m_file;

@@ -81,19 +81,12 @@ TEST(BackendTest, ARefusedOpenLeavesTheHoldersCompactionFileAlone) {
 TEST(BackendTest, ADamagedTailIsCopiedAsideThenCutAndTheNextWriteGoesThere) {
     const QByteArray first = frameBytes(Frame::put("erster", 1));
     const QByteArray second = frameBytes(Frame::put("zweiter", 2));
-    QByteArray badCrc = second;
-    badCrc[10] ^= 0x40;
-    QByteArray seven = second;
-    seven[0] = 7;
     const struct {
         const char* name;
         QByteArray file;
     } cases[] = {
-        {"length 7", first + seven + second},
         {"length past the end", first + second.left(second.size() - 1)},
-        {"checksum mismatch", first + badCrc + second},
         {"three stray bytes", first + second.left(3)},
-        {"zeros where the frame should be", first + QByteArray(40, '\0') + second},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,9 +102,155 @@ TEST(BackendTest, ADamagedTailIsCopiedAsideThenCutAndTheNextWriteGoesThere) {
         const QStringList copies = QDir(dir.path()).entryList({"k.quelm.beschaedigt-*"}, QDir::Files);
         ASSERT_EQ(copies.size(), 1);
         EXPECT_EQ(readWholeFile(dir.filePath(copies[0])), c.file);
+        ASSERT_TRUE(box->recovery().has_value());
+        EXPECT_TRUE(box->recovery()->tailOnly);
+        EXPECT_EQ(box->recovery()->copyPath, dir.filePath(copies[0]));
+        EXPECT_EQ(box->recovery()->droppedBytes, c.file.size() - first.size());
 
         box->put("dritter", 3);
         EXPECT_EQ(readWholeFile(box->path()), first + frameBytes(Frame::put("dritter", 3)));
+    }
+}
+
+// A damaged frame with sound frames behind it costs only its own bytes: the frames behind
+// it are kept, the file is rewritten without the damage, and the keys that lost their
+// only value are named.
+TEST(BackendTest, DamageInTheMiddleKeepsTheSoundFramesBehindIt) {
+    const QByteArray first = frameBytes(Frame::put("erster", 1));
+    const QByteArray second = frameBytes(Frame::put("zweiter", 2));
+    QByteArray badCrc = second;
+    badCrc[15] ^= 0x40;  // in the value, so the key still reads
+    QByteArray seven = second;
+    seven[0] = 7;
+    QByteArray badLength = second;
+    badLength[1] ^= 0x01;  // 256 bytes longer than it is
+    const QByteArray third = frameBytes(Frame::put("dritter", 3));
+    const struct {
+        const char* name;
+        QByteArray file;
+        QList<QuelmKey> keys;
+        QList<QuelmKey> lost;
+        bool unnamed;
+        qint64 dropped;
+    } cases[] = {
+        {"length 7", first + seven + third, {"dritter", "erster"}, {}, true, second.size()},
+        {"checksum mismatch", first + badCrc + third, {"dritter", "erster"}, {"zweiter"}, false, second.size()},
+        {"length field hit", first + badLength + third, {"dritter", "erster"}, {"zweiter"}, false, second.size()},
+        {"zeros between frames", first + QByteArray(40, '\0') + third, {"dritter", "erster"}, {}, true, 40},
+        {"oldest frame hit", badCrc + first + third, {"dritter", "erster"}, {"zweiter"}, false, second.size()},
+        {"two damaged stretches", badCrc + first + QByteArray(5, '\x7f') + third, {"dritter", "erster"}, {"zweiter"}, true,
+         second.size() + 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeWholeFile(dir.filePath("k.quelm"), c.file);
+        QuietStore store;
+        store.root.init(dir.path());
+        auto box = store.root.openBox("k");
+        EXPECT_EQ(store.lines, QStringList{"Recovering corrupted box."});
+        EXPECT_EQ(box->keys(), c.keys);
+        ASSERT_TRUE(box->recovery().has_value());
+        const QuelmRecovery& r = *box->recovery();
+        EXPECT_FALSE(r.tailOnly);
+        EXPECT_EQ(r.lostKeys, c.lost);
+        EXPECT_TRUE(r.olderKeys.isEmpty());
+        EXPECT_EQ(r.unnamedDamage, c.unnamed);
+        EXPECT_EQ(r.droppedBytes, c.dropped);
+
+        const QStringList copies = QDir(dir.path()).entryList({"k.quelm.beschaedigt-*"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(readWholeFile(dir.filePath(copies[0])), c.file);
+        EXPECT_EQ(r.copyPath, dir.filePath(copies[0]));
+
+        // Rewritten with the sound frames alone, so the next open finds nothing to mend.
+        box->put("vierter", 4);
+        box->close();
+        QuietStore again;
+        again.root.init(dir.path());
+        auto reopened = again.root.openBox("k");
+        EXPECT_TRUE(again.lines.isEmpty());
+        EXPECT_FALSE(reopened->recovery().has_value());
+        EXPECT_EQ(reopened->get("erster"), QuelmValue(1));
+        EXPECT_EQ(reopened->get("dritter"), QuelmValue(3));
+        EXPECT_EQ(reopened->get("vierter"), QuelmValue(4));
+        EXPECT_EQ(QDir(dir.path()).entryList({"k.quelm.beschaedigt-*"}, QDir::Files).size(), 1);
+    }
+}
+
+// A key whose newest value lay in the damage but which was written before keeps that
+// older value and is named as such; a key written again behind the damage is not named.
+TEST(BackendTest, AKeyWithAnOlderSoundFrameIsNamedAsOlderNotLost) {
+    const QByteArray alt = frameBytes(Frame::put("p", "alt"));
+    QByteArray neu = frameBytes(Frame::put("p", "neu"));
+    neu[neu.size() - 6] ^= 0x20;
+    QByteArray wieder = frameBytes(Frame::put("q", "eins"));
+    wieder[wieder.size() - 6] ^= 0x20;
+    const QByteArray q = frameBytes(Frame::put("q", "zwei"));
+    QTemporaryDir dir;
+    writeWholeFile(dir.filePath("k.quelm"), alt + neu + wieder + q);
+    QuietStore store;
+    store.root.init(dir.path());
+    auto box = store.root.openBox("k");
+    ASSERT_TRUE(box->recovery().has_value());
+    EXPECT_EQ(box->get("p"), QuelmValue("alt"));
+    EXPECT_EQ(box->get("q"), QuelmValue("zwei"));
+    EXPECT_EQ(box->recovery()->olderKeys, QList<QuelmKey>{"p"});
+    EXPECT_TRUE(box->recovery()->lostKeys.isEmpty());
+    EXPECT_FALSE(box->recovery()->unnamedDamage);
+}
+
+// The four kinds of damage the issue names, on a box of four productions saved one after
+// the other as the application saves them (every save writes the whole list again).
+TEST(BackendTest, BoxDamageTable) {
+    QList<QByteArray> frames;
+    QStringList liste;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        liste << QString::fromLatin1(name);
+        frames << frameBytes(Frame::put("productions", liste.join(',')));
+        frames << frameBytes(Frame::put(QString::fromLatin1("show") + name, 1));
+    }
+    const auto joined = [&](int hit, int flipAt) {
+        QByteArray file;
+        for (int i = 0; i < frames.size(); ++i) {
+            QByteArray f = frames[i];
+            if (i == hit) f[flipAt < 0 ? f.size() + flipAt : flipAt] ^= 0x10;
+            file += f;
+        }
+        return file;
+    };
+    QByteArray whole;
+    for (const QByteArray& f : frames) whole += f;
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString productions;
+        QList<QuelmKey> missing;
+        QList<QuelmKey> lost;
+        bool recovered;
+    } cases[] = {
+        {"oldest frame", joined(0, -6), "A,B,C,D", {}, {}, true},
+        {"a middle frame", joined(3, -6), "A,B,C,D", {"showB"}, {"showB"}, true},
+        {"the last frame", joined(7, -6), "A,B,C,D", {"showD"}, {"showD"}, true},
+        {"a cut last frame", whole.left(whole.size() - 3), "A,B,C,D", {"showD"}, {"showD"}, true},
+        {"zero length", QByteArray(), "", {"showA", "showB", "showC", "showD"}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        writeWholeFile(dir.filePath("k.quelm"), c.file);
+        QuietStore store;
+        store.root.init(dir.path());
+        auto box = store.root.openBox("k");
+        EXPECT_EQ(box->get("productions", "").toString(), c.productions);
+        for (const char* name : {"showA", "showB", "showC", "showD"})
+            EXPECT_EQ(box->containsKey(name), !c.missing.contains(name)) << name;
+        EXPECT_EQ(box->recovery().has_value(), c.recovered);
+        const QStringList copies = QDir(dir.path()).entryList({"k.quelm.beschaedigt-*"}, QDir::Files);
+        EXPECT_EQ(copies.size(), c.recovered ? 1 : 0);
+        if (!box->recovery()) continue;
+        EXPECT_EQ(box->recovery()->lostKeys, c.lost);
+        EXPECT_EQ(readWholeFile(box->recovery()->copyPath), c.file);
     }
 }
 

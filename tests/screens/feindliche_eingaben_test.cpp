@@ -11,11 +11,17 @@
 #include "views/hinweise.h"
 
 #include <QDirIterator>
+#include <QPushButton>
+#include <QtEndian>
 
 #include <zip.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -217,6 +223,166 @@ TEST_F(FeindlicheEingaben, PaketUndShowDateiSprechenDieSpracheDesFensters) {
                                               "This is not a show package (produktion.json is missing)."));
     legeZipAn(draussen("unlesbar.kulissozip"), {{"produktion.json", R"({"id":"u","scenes":7})"}});
     EXPECT_EQ(hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("unlesbar.kulissozip")); }), l.waehle("Die Produktion im Paket ist nicht lesbar.", "The production in the package cannot be read."));
+}
+
+// The support folder on a small file system of its own, filled to the last byte after the
+// start: an import must not be told as a success, the save failure is told, and once
+// there is room the next save writes the production. Mounting needs root, as the tests
+// run; without the right to mount the test says so and is skipped.
+class VollePlatte : public FeindlicheEingaben {
+protected:
+    void SetUp() override {
+        FeindlicheEingaben::SetUp();
+        ASSERT_TRUE(platte_.isValid());
+        if (::mount("tmpfs", QFile::encodeName(platte_.path()).constData(), "tmpfs", 0, "size=8m,mode=0700") != 0)
+            GTEST_SKIP() << "tmpfs cannot be mounted here: " << std::strerror(errno);
+        gemountet_ = true;
+        daten_ = platte_.path() + "/daten";
+        qputenv("KULISSO_DATEN", daten_.toUtf8());
+    }
+    void TearDown() override {
+        FeindlicheEingaben::TearDown();
+        if (gemountet_) ::umount2(QFile::encodeName(platte_.path()).constData(), MNT_DETACH);
+    }
+
+    // Grows one file until the file system refuses another byte.
+    void fuellen() {
+        QFile f(platte_.path() + "/fuellung");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        for (qint64 stueck = 1 << 20; stueck > 0; stueck /= 2) {
+            const QByteArray block(stueck, 'F');
+            while (f.write(block) == stueck) {
+            }
+        }
+        f.close();
+        QFile probe(platte_.path() + "/probe");
+        ASSERT_TRUE(probe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        EXPECT_NE(probe.write("x", 1), 1) << "the file system still takes bytes";
+    }
+    void leeren() {
+        QFile::remove(platte_.path() + "/fuellung");
+        QFile::remove(platte_.path() + "/probe");
+    }
+
+    QTemporaryDir platte_;
+    bool gemountet_ = false;
+    QString daten_;
+};
+
+TEST_F(VollePlatte, ImportWirdNichtAlsErfolgGemeldet) {
+    legeDateiAn(draussen("voll.kulisso"), R"({"id":"auf-voller-platte","name":"Auf voller Platte","scenes":[]})");
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    AppState& s = *state();
+    ASSERT_EQ(s.supportDir, daten_);
+    s.flushPendingSave();
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_NE(host, nullptr);
+
+    fuellen();
+    const QString text = hinweisVon(host, [&] { showDateiOeffnen(shell(), s, draussen("voll.kulisso")); });
+    EXPECT_EQ(text, l.waehle("Importiert, aber nicht gespeichert: Der Datenträger ist voll oder nicht beschreibbar. "
+                             "Kulisso versucht es beim nächsten Speichern erneut.",
+                             "Imported but not saved: the disk is full or cannot be written. Kulisso will try again "
+                             "with the next save."));
+    // The save failure is told as well, after it.
+    ASSERT_TRUE(warteBis([&] { return host->wartend() > 0 || (host->karte() && host->karte()->text() != text); }, 15000));
+    if (host->karte() && host->karte()->text() == text) host->verbergen();
+    ASSERT_TRUE(warteBis([&] { return host->karte() != nullptr; }, 15000));
+    EXPECT_TRUE(host->karte()->text().startsWith(l.waehle("Speichern fehlgeschlagen", "Saving failed"))) << host->karte()->text().toStdString();
+
+    // Room again: the next save writes it, and a restart finds it.
+    leeren();
+    s._save();
+    s.flushPendingSave();
+    EXPECT_TRUE(s.vorDemBeenden());
+    fenster_.reset();
+    AppState danach(daten_);
+    danach.init();
+    EXPECT_NE(danach.productionById("auf-voller-platte"), nullptr);
+    danach.dispose();
+}
+
+// The card of that name, once it shows; the cards before it are put out of the way.
+HinweisKarte* karteNamens(HinweisHost* host, const QString& name) {
+    warteBis([&] {
+        if (host->karte() && host->karte()->objectName() != name) host->verbergen();
+        return host->karte() && host->karte()->objectName() == name;
+    }, 15000);
+    return host->karte() && host->karte()->objectName() == name ? host->karte() : nullptr;
+}
+
+// A support folder whose box was saved with productions, copied as a backup of an earlier
+// day; `box` then takes the box file's place.
+QStringList bereiteBoxVor(const QString& ordner, const std::function<QByteArray(const QByteArray&)>& box) {
+    QStringList namen;
+    {
+        AppState vorher(ordner);
+        vorher.init();
+        vorher.newProduction(QStringLiteral("Alpha"));
+        vorher.flushPendingSave();
+        for (const Production& p : vorher.productions) namen << p.name;
+        EXPECT_TRUE(vorher.vorDemBeenden());
+        vorher.dispose();
+    }
+    QFile f(ordner + "/kulisso.quelm");
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray gut = f.readAll();
+    f.close();
+    QDir(ordner + "/backups").removeRecursively();
+    legeDateiAn(ordner + "/backups/kulisso_2020-01-01T00-00-00.quelm", gut);
+    legeDateiAn(ordner + "/kulisso.quelm", box(gut));
+    return namen;
+}
+
+using BoxBeimStart = FeindlicheEingaben;
+
+TEST_F(BoxBeimStart, BeschaedigteBoxWirdBeimStartGemeldet) {
+    // One flipped bit in the value of the first frame, which a later one replaces.
+    bereiteBoxVor(ordner_.path(), [](QByteArray b) {
+        const quint32 laenge = qFromLittleEndian<quint32>(b.constData());
+        b[laenge - 6] = char(b[laenge - 6] ^ 0x01);
+        return b;
+    });
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisKarte* karte = karteNamens(HinweisHost::von(shell()), "box-befund");
+    ASSERT_NE(karte, nullptr);
+    const QStringList kopien = QDir(ordner_.path()).entryList({"kulisso.quelm.beschaedigt-*"}, QDir::Files);
+    ASSERT_EQ(kopien.size(), 1);
+    EXPECT_TRUE(karte->text().startsWith(l.waehle("Die Datenbank war beschädigt und wurde repariert.",
+                                                  "The database was damaged and has been repaired.")))
+        << karte->text().toStdString();
+    EXPECT_TRUE(karte->text().contains(ordner_.filePath(kopien.first()))) << karte->text().toStdString();
+    EXPECT_EQ(karte->aktionKnopf(), nullptr);
+}
+
+TEST_F(BoxBeimStart, LeereBoxBietetDieSicherungAn) {
+    const QStringList namen = bereiteBoxVor(ordner_.path(), [](const QByteArray&) { return QByteArray(); });
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    AppState& s = *state();
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisHost* host = HinweisHost::von(shell());
+    HinweisKarte* karte = karteNamens(host, "box-befund");
+    ASSERT_NE(karte, nullptr);
+    const QString gute = ordner_.filePath("backups/kulisso_2020-01-01T00-00-00.quelm");
+    EXPECT_TRUE(karte->text().startsWith(l.waehle("Die Datenbank enthält keine Produktionen, die Sicherung vom ",
+                                                  "The database holds no productions, but the backup of ") +
+                                         QFileInfo(gute).lastModified().toString("dd.MM.yyyy  HH:mm")))
+        << karte->text().toStdString();
+    ASSERT_NE(karte->aktionKnopf(), nullptr);
+    EXPECT_EQ(karte->aktionKnopf()->text(), l.waehle("Sicherung einspielen", "Restore backup"));
+    karte->aktionKnopf()->click();
+    HinweisKarte* fertig = karteNamens(host, "box-befund-geholt");
+    ASSERT_NE(fertig, nullptr);
+    EXPECT_EQ(fertig->text(), l.waehle("%1 Produktionen aus der Sicherung geholt.", "%1 productions taken from the backup.")
+                                  .arg(namen.size()));
+    QStringList jetzt;
+    for (const Production& p : s.productions) jetzt << p.name;
+    EXPECT_EQ(jetzt, namen);
 }
 
 }  // namespace

@@ -19,6 +19,13 @@ namespace kulisso {
 
 Meldung::Meldung(QWidget* kontext) : host_(HinweisHost::von(kontext)) {}
 
+QString nichtGespeichertText(const AppLocalizations& l) {
+    return l.waehle(QStringLiteral("Importiert, aber nicht gespeichert: Der Datenträger ist voll oder nicht beschreibbar. "
+                                   "Kulisso versucht es beim nächsten Speichern erneut."),
+                    QStringLiteral("Imported but not saved: the disk is full or cannot be written. Kulisso will try again "
+                                   "with the next save."));
+}
+
 void Meldung::zeigen(const QString& text, int dauerMs, std::optional<QColor> farbe) const {
     if (!host_) return;
     Hinweis h;

@@ -21,6 +21,12 @@ namespace kulisso {
 
 using Fortschritt = std::function<void(int, int)>;
 
+class AppLocalizations;
+
+// An import whose production could not be written to the store: told instead of its
+// success.
+QString nichtGespeichertText(const AppLocalizations& l);
+
 // The notice area of `kontext`, taken now; later messages go there even when the view
 // that started the operation has closed meanwhile.
 class Meldung {

@@ -351,8 +351,19 @@ void _ImportFromShowDialog::importieren() {
         const QString text = q ? QString::fromStdString(q->toJson().dump()) : QString();
         const QString ok = l.waehle(QStringLiteral("Produktion importiert"), QStringLiteral("Production imported"));
         const QString nein = l.waehle(QStringLiteral("Import fehlgeschlagen, ungültige Datei"), QStringLiteral("Import failed, invalid file"));
+        const QString nichtGespeichert = nichtGespeichertText(l);
         accept();
-        meldung.zeigen(!text.isEmpty() && s.importProductionJson(text) ? ok : nein);
+        if (text.isEmpty() || !s.importProductionJson(text)) {
+            meldung.zeigen(nein);
+            return;
+        }
+        // Success only once the production is in the store.
+        s.nachDemSpeichern([meldung, ok, nichtGespeichert](bool gespeichert) {
+            if (gespeichert)
+                meldung.zeigen(ok);
+            else
+                meldung.zeigen(nichtGespeichert, HinweisHost::kStandardDauerMs * 2, hinweisRot());
+        });
         return;
     }
     // Refused because the running show is view-only: say so instead of closing silently.
@@ -368,7 +379,14 @@ void _ImportFromShowDialog::importieren() {
                                                            dateiProduktion ? &*dateiProduktion : nullptr, rollen, szenen, termine);
     const QString importiert = l.waehle(QStringLiteral("Importiert: "), QStringLiteral("Imported: "));
     accept();
-    if (!zusammenfassung.isEmpty()) meldung.zeigen(importiert + zusammenfassung, 3000);
+    if (zusammenfassung.isEmpty()) return;
+    const QString nichtGespeichert = nichtGespeichertText(l);
+    s.nachDemSpeichern([meldung, importiert, zusammenfassung, nichtGespeichert](bool gespeichert) {
+        if (gespeichert)
+            meldung.zeigen(importiert + zusammenfassung, 3000);
+        else
+            meldung.zeigen(nichtGespeichert, HinweisHost::kStandardDauerMs * 2, hinweisRot());
+    });
 }
 
 }  // namespace kulisso

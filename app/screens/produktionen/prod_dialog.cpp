@@ -471,21 +471,32 @@ void _ProdDialog::_dateiImportieren(QWidget* kontext, AppState& state, const QSt
     const auto ende = [fertig] {
         if (fertig) fertig();
     };
+    const QString nichtGespeichert = nichtGespeichertText(l);
     if (pfad.toLower().endsWith(QStringLiteral(".kulissozip"))) {
         const QString medien = state._paketMedienDir();
         const QString textbooks = AppStateTextbookOps::_textbookDir(state);
         const QString eingespielt = l.waehle(QStringLiteral("Show-Paket eingespielt: Medien liegen jetzt auf diesem Rechner."),
                                              QStringLiteral("Show package restored, the media are now on this computer."));
         _mitFortschritt(kontext, l.waehle(QStringLiteral("Show-Paket wird eingespielt …"), QStringLiteral("Restoring the show package …")),
-                        [pfad, medien, textbooks, s, schliessen, meldung, eingespielt, ende](const Fortschritt& melden) {
+                        [pfad, medien, textbooks, s, schliessen, meldung, eingespielt, nichtGespeichert, ende](const Fortschritt& melden) {
                             bool unlesbar = false;
                             auto r = std::make_shared<PaketLeseErgebnis>(AppState::_paketLesen(pfad, medien, textbooks, melden, &unlesbar));
-                            return std::function<void()>([r, unlesbar, s, schliessen, meldung, eingespielt, ende] {
+                            return std::function<void()>([r, unlesbar, s, schliessen, meldung, eingespielt, nichtGespeichert, ende] {
                                 if (!s) return ende();
                                 const std::optional<QString> fehler = s->_paketUebernehmen(*r, unlesbar);
                                 if (schliessen) schliessen();
-                                meldung.zeigen(fehler ? *fehler : eingespielt);
-                                ende();
+                                if (fehler) {
+                                    meldung.zeigen(*fehler);
+                                    return ende();
+                                }
+                                // Success only once the production is in the store.
+                                s->nachDemSpeichern([meldung, eingespielt, nichtGespeichert, ende](bool gespeichert) {
+                                    if (gespeichert)
+                                        meldung.zeigen(eingespielt);
+                                    else
+                                        meldung.zeigen(nichtGespeichert, HinweisHost::kStandardDauerMs * 2, hinweisRot());
+                                    ende();
+                                });
                             });
                         });
         return;
@@ -496,7 +507,7 @@ void _ProdDialog::_dateiImportieren(QWidget* kontext, AppState& state, const QSt
                                      QStringLiteral("Import failed: the file is too large (%1, at most %2)."));
     const QString sprache = l.localeName();
     imHintergrund(kontext, [pfad, s, schliessen, meldung, importiert, ungueltig, fehlgeschlagen, zuGross, sprache,
-                            ende]() -> std::function<void()> {
+                            nichtGespeichert, ende]() -> std::function<void()> {
         QFile f(pfad);
         if (!f.open(QIODevice::ReadOnly)) {
             const QString grund = f.errorString();
@@ -519,12 +530,22 @@ void _ProdDialog::_dateiImportieren(QWidget* kontext, AppState& state, const QSt
         QStringList orte;
         const QString medien = pfad + QStringLiteral(".medien");
         if (QFileInfo(medien).isDir() && !QFileInfo(medien).isSymLink()) orte << medien;
-        return [text, orte, s, schliessen, meldung, importiert, ungueltig, ende] {
+        return [text, orte, s, schliessen, meldung, importiert, ungueltig, nichtGespeichert, ende] {
             if (!s) return ende();
             const bool ok = s->importProductionJson(text, orte);
             if (schliessen) schliessen();
-            meldung.zeigen(ok ? importiert : ungueltig);
-            ende();
+            if (!ok) {
+                meldung.zeigen(ungueltig);
+                return ende();
+            }
+            // Success only once the production is in the store.
+            s->nachDemSpeichern([meldung, importiert, nichtGespeichert, ende](bool gespeichert) {
+                if (gespeichert)
+                    meldung.zeigen(importiert);
+                else
+                    meldung.zeigen(nichtGespeichert, HinweisHost::kStandardDauerMs * 2, hinweisRot());
+                ende();
+            });
         };
     });
 }
