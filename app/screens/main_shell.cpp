@@ -1,5 +1,7 @@
 #include "screens/main_shell.h"
 
+#include "screens/einstellungen_seite.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/planer_reiter.h"
@@ -193,6 +195,8 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
     setSeite(tabs::planer, new PlanerScreen(state_));
+    // Provisional settings page; the settings screen takes its sections over.
+    setSeite(tabs::einstellungen, einstellungenSeiteMitGeteilt(state_));
     // The planner's search button and colour picker use the shell's search and mixer.
     planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
         showGlobalSearch(kontext, s, text);
