@@ -12,6 +12,7 @@
 #include "../../gemeinsam/warten.h"
 
 #include <QImage>
+#include <QProcess>
 
 #include <atomic>
 
@@ -143,6 +144,50 @@ TEST_F(Geteilt, ZweiRechnerLaufenZusammenUndEinVerschwundenerOrdnerSperrtDasBear
     EXPECT_FALSE(hatNotiz(a->currentProduction(), verboten.id));
     EXPECT_FALSE(dateiHatNotiz(verboten.id));
     EXPECT_TRUE(hatSzene(a->currentProduction(), QStringLiteral("Von B")));
+}
+
+// A real second process runs the cycles on the same file: edits made on both sides at
+// the same time end up in the file and in both productions.
+TEST_F(Geteilt, ZweiProzesseVerschraenkteAenderungenLaufenZusammen) {
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    auto a = starte();
+    a->newProduction(QStringLiteral("Zwei"));
+    a->addScene(QStringLiteral("Start"));
+    a->linkShared(a->currentProd, pfad, QStringLiteral("master"));
+    ASSERT_EQ(speichern(*a), std::nullopt);
+
+    QProcess b;
+    b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    b.start(QStringLiteral(GETEILT_RECHNER), {ordner() + QStringLiteral("/b"), pfad, QStringLiteral("licht")});
+    ASSERT_TRUE(b.waitForStarted(30000));
+    QString zuletzt;
+    bool offen = false;
+    QObject::connect(&b, &QProcess::readyReadStandardOutput, [&] {
+        while (b.canReadLine()) {
+            const QString zeile = QString::fromUtf8(b.readLine()).trimmed();
+            if (zeile == u"offen") offen = true;
+            if (zeile.startsWith(QStringLiteral("szenen "))) zuletzt = zeile.mid(7);
+        }
+    });
+    ASSERT_TRUE(warteBis([&] { return offen; }, 60000));
+
+    const QStringList alle = {QStringLiteral("Start"), QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("A2"),
+                              QStringLiteral("B2")};
+    a->addScene(QStringLiteral("A1"));
+    b.write("szene B1\n");
+    ASSERT_TRUE(warteBis([&] { return hatSzene(a->currentProduction(), QStringLiteral("B1")); }, 60000));
+    a->addScene(QStringLiteral("A2"));
+    b.write("szene B2\n");
+    auto ueberall = [&] {
+        const QStringList beiB = zuletzt.split(QLatin1Char('|'));
+        for (const QString& t : alle)
+            if (!hatSzene(a->currentProduction(), t) || !beiB.contains(t) || !dateiHatSzene(pfad, t)) return false;
+        return true;
+    };
+    EXPECT_TRUE(warteBis(ueberall, 90000)) << zuletzt.toStdString();
+    b.write("ende\n");
+    EXPECT_TRUE(b.waitForFinished(30000));
 }
 
 TEST_F(Geteilt, MasterOhneBezugsstandVerliertNichtsLokales) {
