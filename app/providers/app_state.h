@@ -942,6 +942,7 @@ private:
     bool m_fehltGemeldet = false;          // the missing state last seen from the cycles
     bool m_imAbstimmen = false;
     QString m_abgleichProd;                // the production the cycles are linked for
+    QString m_abgleichFuer;                // the current production when they were last set
     // Puts a map in place of the current production, with its local media paths back.
     void _karteEinsetzen(const Json& map, const QHash<QString, QString>& pfade);
     void _abgleichEinrichten();

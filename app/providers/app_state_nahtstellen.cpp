@@ -52,6 +52,7 @@ void AppState::_spaetereFelderZuruecksetzen() {
         m_imAbstimmen = false;
     }
     m_abgleichProd.clear();
+    m_abgleichFuer.clear();
     m_fehltGemeldet = false;
     sharedRoleConflict.reset();
     _sperrStand.reset();

@@ -123,8 +123,9 @@ void AppState::_abgleichAbstimmen(bool erzwingen) {
     const std::optional<SharedLink> link = p ? sharedLinkFor(id) : std::nullopt;
     const QString pfad = link ? link->path : QString();
     const QString rolle = link ? link->role : QString();
-    if (!erzwingen && id == m_abgleichProd && pfad == m_abgleich->pfad() && rolle == m_abgleich->rolle()) return;
-    const bool andereProduktion = id != m_abgleichProd;
+    if (!erzwingen && id == m_abgleichFuer && pfad == m_abgleich->pfad() && rolle == m_abgleich->rolle()) return;
+    const bool andereProduktion = id != m_abgleichFuer;
+    m_abgleichFuer = id;
     m_abgleichProd = link ? id : QString();
     m_imAbstimmen = true;
     m_abgleich->verknuepfe(pfad, rolle, link ? _storedBaseline(id) : std::nullopt, link && _sharedGesehen(id),
@@ -141,7 +142,11 @@ void AppState::_abgleichAbstimmen(bool erzwingen) {
 
 void AppState::_scheduleSharedAutoSave() {
     _abgleichAbstimmen();
+    // The edit that saved notifies itself; the armed timer needs no second notice.
+    const bool vorher = m_imAbstimmen;
+    m_imAbstimmen = true;
     m_abgleich->planeSpeichern();
+    m_imAbstimmen = vorher;
 }
 
 void AppState::_startSharedPoll() {
@@ -557,7 +562,7 @@ void AppState::openSharedFile(const QString& path, const QString& role, std::fun
             s._setBaseline(neu.id, *g.karte);
             s._save();
             s.notifyListeners();
-            s.m_abgleichProd = neu.id;
+            s.m_abgleichProd = s.m_abgleichFuer = neu.id;
             s.m_abgleich->verknuepfe(path, role, *g.karte, true);
             s.m_abgleich->setzeStempel(g.stempel);
             if (fertig) fertig(std::nullopt);

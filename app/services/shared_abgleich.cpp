@@ -150,7 +150,7 @@ QString SharedAbgleich::status() const {
 }
 
 void SharedAbgleich::planeSpeichern() {
-    if (m_pfad.isEmpty()) return;
+    if (m_pfad.isEmpty() || m_uebernimmt) return;
     if (istEingefroren(m_haken)) {
         m_gehalten = true;
         return;
@@ -218,7 +218,9 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
             CrashLog::record(*a.fehler, std::nullopt, speichern ? QStringLiteral("shared-save") : QStringLiteral("shared-pull"));
         // A cycle of an earlier link: its busy flag was dropped with that link.
         if (generation != m_generation) return;
-        // Still busy while the result goes in: the save step it runs arms nothing.
+        // While the result goes in, the save step it runs arms nothing: edits made during
+        // the cycle go out through the catch-up save.
+        m_uebernimmt = true;
         if (m_haken.vorher) m_haken.vorher(a.vorher);
         if (a.merged) {
             // Edits made while the file was busy win over what the cycle brought and go
@@ -240,6 +242,7 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
         }
         if (a.merged && m_haken.nachAbgleich) m_haken.nachAbgleich(*a.merged);
         if (a.stempel) m_stempel = a.stempel;
+        m_uebernimmt = false;
         if (automatisch) m_busy = false;
         Ergebnis e;
         e.merged = a.merged;

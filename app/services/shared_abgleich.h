@@ -121,6 +121,7 @@ private:
     bool m_gehalten = false;
     bool m_offen = false;
     bool m_pruefeGerade = false;
+    bool m_uebernimmt = false;
     // Counts links, so a cycle that ends after a new link changes nothing.
     int m_generation = 0;
     QTimer m_speichern;

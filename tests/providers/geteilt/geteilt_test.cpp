@@ -190,6 +190,41 @@ TEST_F(Geteilt, ZweiProzesseVerschraenkteAenderungenLaufenZusammen) {
     EXPECT_TRUE(b.waitForFinished(30000));
 }
 
+// While view-only, a media path this computer fills in itself stays; a real edit is
+// undone and keeps that path.
+TEST_F(Geteilt, NurAnsehenBehaeltSelbstEingesetzteMedienPfade) {
+    QTemporaryDir nas, wo;
+    const QString share = nas.filePath(QStringLiteral("share"));
+    QDir().mkpath(share);
+    const QString pfad = share + QStringLiteral("/Show.kulisso");
+    auto s = starte();
+    s->newProduction(QStringLiteral("Sperre"));
+    TimelineEntry e;
+    e.type = QStringLiteral("audio");
+    e.filePath = QStringLiteral("ton.wav");
+    s->currentProduction()->timePlan = {e};
+    s->persistAndNotify();
+    s->linkShared(s->currentProd, pfad, QStringLiteral("master"));
+    ASSERT_EQ(speichern(*s), std::nullopt);
+    ASSERT_TRUE(QDir().rename(share, nas.filePath(QStringLiteral("weg"))));
+    ASSERT_TRUE(warteBis([&] { return s->sharedFileMissing(); }, 40000));
+    s->setCurrentTab(0);
+    ASSERT_TRUE(s->nurAnsehen());
+    const QString ton = wo.filePath(QStringLiteral("ton.wav"));
+    schreibe(ton, "RIFF");
+    s->nurAnsehenAbgelehnt = false;
+    s->currentProduction()->timePlan[0].filePath = ton;
+    s->_save();
+    EXPECT_EQ(s->currentProduction()->timePlan[0].filePath, ton);
+    EXPECT_FALSE(s->nurAnsehenAbgelehnt);
+    const QString name = s->currentProduction()->name;
+    s->currentProduction()->name = QStringLiteral("Umbenannt");
+    s->_save();
+    EXPECT_EQ(s->currentProduction()->name, name);
+    EXPECT_EQ(s->currentProduction()->timePlan[0].filePath, ton);
+    EXPECT_TRUE(s->nurAnsehenAbgelehnt);
+}
+
 TEST_F(Geteilt, MasterOhneBezugsstandVerliertNichtsLokales) {
     QTemporaryDir nas;
     const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
