@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -157,9 +158,16 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     syncReihe->addLayout(syncSpalte, 1);
     syncReihe->addWidget(autoSync_);
     mit->addLayout(syncReihe);
-    nurLesen_ = karteText(mitLink_, QStringLiteral("geteilt-nur-lesen"));
-    nurLesen_->setStyleSheet(QStringLiteral("color: %1;").arg(kKarteAmber.name()));
-    mit->addWidget(nurLesen_);
+    nurLesenReihe_ = new QWidget(mitLink_);
+    auto* nlr = new QHBoxLayout(nurLesenReihe_);
+    nlr->setContentsMargins(0, 0, 0, 0);
+    nurLesenIcon_ = new QLabel(iconText(ic::visibility), nurLesenReihe_);
+    nurLesenIcon_->setFont(iconSchrift(16));
+    nurLesen_ = karteText(nurLesenReihe_, QStringLiteral("geteilt-nur-lesen"));
+    for (QLabel* x : {nurLesenIcon_, nurLesen_}) x->setStyleSheet(QStringLiteral("color: %1;").arg(kKarteAmber.name()));
+    nlr->addWidget(nurLesenIcon_);
+    nlr->addWidget(nurLesen_, 1);
+    mit->addWidget(nurLesenReihe_);
     konflikt_ = karteText(mitLink_, QStringLiteral("geteilt-konflikt"));
     konflikt_->setStyleSheet(karteKasten(kKarteRot));
     mit->addWidget(konflikt_);
@@ -202,8 +210,22 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     mit->addLayout(knoepfe2);
     spalte->addWidget(mitLink_);
 
-    fuss_ = karteText(this, QStringLiteral("geteilt-meldung"));
-    spalte->addWidget(fuss_);
+    fussReihe_ = new QWidget(this);
+    auto* fr = new QHBoxLayout(fussReihe_);
+    fr->setContentsMargins(0, 0, 0, 0);
+    auto* kreis = new QProgressBar(fussReihe_);
+    kreis->setRange(0, 0);
+    kreis->setTextVisible(false);
+    kreis->setFixedSize(18, 6);
+    laeuft_ = kreis;
+    fussIcon_ = new QLabel(fussReihe_);
+    fussIcon_->setFont(iconSchrift(16));
+    fuss_ = karteText(fussReihe_, QStringLiteral("geteilt-meldung"));
+    fr->addWidget(laeuft_);
+    fr->addWidget(fussIcon_);
+    fr->addWidget(fuss_, 1);
+    spalte->addWidget(fussReihe_);
+    spalte->addStretch(1);
     folgen(&state_, &AppState::changed);
 }
 
@@ -301,7 +323,7 @@ void SharedProductionCard::aufbauen() {
                                       : l.waehle(QStringLiteral("aktiv, speichert und lädt von selbst"), QStringLiteral("on, saves and loads by itself")));
         autoSync_->setChecked(an);
         const bool darf = roleCanWrite(link->role);
-        nurLesen_->setVisible(!darf);
+        nurLesenReihe_->setVisible(!darf);
         nurLesen_->setText(l.waehle(QStringLiteral("Rolle „Nur lesen“, du siehst alles, speicherst aber nichts."),
                                     QStringLiteral("Role “read only”, you see everything but save nothing.")));
         konflikt_->setVisible(state_.sharedRoleConflict.has_value());
@@ -316,15 +338,23 @@ void SharedProductionCard::aufbauen() {
         neuAufsetzen_->setAktiviert(!arbeitet_);
     }
 
+    laeuft_->setVisible(arbeitet_);
+    fussIcon_->setVisible(!arbeitet_);
     if (arbeitet_) {
+        fussReihe_->setVisible(true);
         fuss_->setVisible(true);
         fuss_->setText(l.waehle(QStringLiteral("Arbeite…"), QStringLiteral("Working…")));
         fuss_->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
     } else if (meldung_) {
+        fussReihe_->setVisible(true);
         fuss_->setVisible(true);
         fuss_->setText(*meldung_);
-        fuss_->setStyleSheet(QStringLiteral("color: %1;").arg((meldungOk_ ? kKarteGruen : kKarteRot).name()));
+        const QString farbe = QStringLiteral("color: %1;").arg((meldungOk_ ? kKarteGruen : kKarteRot).name());
+        fuss_->setStyleSheet(farbe);
+        fussIcon_->setText(iconText(meldungOk_ ? ic::check_circle : ic::error_outline));
+        fussIcon_->setStyleSheet(farbe);
     } else {
+        fussReihe_->setVisible(false);
         fuss_->setVisible(false);
     }
     fuelltGerade_ = false;

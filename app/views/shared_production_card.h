@@ -75,6 +75,11 @@ private:
     PillButton* loesen_ = nullptr;
     PillButton* neuAufsetzen_ = nullptr;
     QLabel* fuss_ = nullptr;
+    QLabel* fussIcon_ = nullptr;
+    QLabel* nurLesenIcon_ = nullptr;
+    QWidget* nurLesenReihe_ = nullptr;
+    QWidget* fussReihe_ = nullptr;
+    QWidget* laeuft_ = nullptr;
     bool fuelltGerade_ = false;
 };
 

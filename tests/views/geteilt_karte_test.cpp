@@ -144,6 +144,7 @@ TEST_F(KarteTest, AblegenLesenRolleUndLoesen) {
     EXPECT_TRUE(sichtbar("geteilt-speichern"));
     EXPECT_EQ(teil<QLabel>("geteilt-datei")->text(), QStringLiteral("Show.kulisso"));
     EXPECT_EQ(state->sharedLinkFor(state->currentProd)->role, state->activeGewerk);
+    bildSpeichern(karte.get(), QStringLiteral("geteilt_karte"));
 
     // While a load runs every button but the switch is off, and "Arbeite…" shows.
     QTest::mouseClick(teil("geteilt-laden"), Qt::LeftButton);
