@@ -51,6 +51,7 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     undoTimer.setInterval(kUndoMs);
     connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
     connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
+    _abgleichEinrichten();
     m_schreiber = std::make_unique<SpeicherSchreiber>([this] {
         QMetaObject::invokeMethod(this, [this] { _schreibBerichteAbholen(); }, Qt::QueuedConnection);
     });
@@ -650,6 +651,8 @@ bool AppState::vorDemBeenden() {
 }
 
 void AppState::notifyListeners() {
+    // A switch of the current production, or of its link, re-links the cycles.
+    _abgleichAbstimmen();
     timelineCache.reset();
     anchorIndexCache.reset();
     cueIndexCache.reset();

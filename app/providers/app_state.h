@@ -34,6 +34,7 @@
 #include "models/production.h"
 #include "utils/austausch/cue_import.h"
 #include "quelm/quelm.h"
+#include "services/shared_medien.h"
 #include "services/showcontrol/sc_log.h"
 #include "services/showcontrol/sende_ergebnis.h"
 #include "utils/showcontrol/konsolen_status.h"
@@ -189,6 +190,8 @@ struct VorstellungUhr {
     qint64 gesetztAmMs = 0;
     bool laeuft = false;
 };
+
+class SharedAbgleich;
 
 class AppState : public QObject {
     Q_OBJECT
@@ -584,6 +587,61 @@ public:
     // state is loaded afresh.
     void _spaetereFelderZuruecksetzen();
 
+    // ---- Shared production file (app_state_shared.cpp) -----------------------------
+    //
+    // A production linked to a show file in a server folder: its link and role, this
+    // computer's identity, the baseline last agreed with the file, the view-only mode
+    // while the file is out of reach, and the cycles that keep copy and file in step
+    // (the file work itself runs on workers; everything here on the UI thread).
+    // User-triggered operations report through `fertig` on the UI thread: nothing on
+    // success, else the message in the current language.
+
+    void linkShared(const QString& productionId, const QString& path, const QString& role);
+    void unlinkShared(const QString& productionId);
+    void setSharedRole(const QString& productionId, const QString& role);
+    void resetSharedBaseline(const QString& productionId);
+    void setSharedAutoSync(bool an);
+    void openSharedFile(const QString& path, const QString& role, std::function<void(std::optional<QString>)> fertig);
+    void saveCurrentToShared(std::function<void(std::optional<QString>)> fertig);
+    void pullCurrentFromShared(std::function<void(std::optional<QString>)> fertig);
+    // Replaces the current production by one read from a production map.
+    void _applyMergedToCurrent(const Json& map);
+    bool bearbeitenGesperrt() const { return sharedEditLocked(); }
+    // The file of the current production has disappeared (editing is locked).
+    bool sharedFileMissing() const;
+    // The last error of an automatic save or poll.
+    std::optional<QString> sharedSyncError() const;
+    std::optional<QDateTime> sharedLastSync() const;
+    // The stored machine id; made (a version 4 UUID) and stored on first use.
+    QString _machineId();
+    Json _roleClaim();
+    void _checkRoleConflict(const Json& map, const QString& role);
+    void _setBaseline(const QString& productionId, const Json& map);
+    std::optional<Json> _storedBaseline(const QString& productionId);
+    // "sharedSeen_" + id: this computer has read or written the file.
+    bool _sharedGesehen(const QString& productionId) const;
+    void _sharedGesehenMerken(const QString& productionId);
+    std::optional<QString> _regiebuchStempel(const QString& productionId) const;
+    void _setRegiebuchStempel(const QString& productionId, const QString& stempel);
+    // Media places, media names and the server form.
+    static QList<MedienStelle> _dateiStellen(const Production& p);
+    static bool _setzeDateiStelle(Production& p, const QString& schluessel, const QString& pfad);
+    static QString medienName(const QString& pfad);
+    static Json& _fuerServer(Json& map);
+    static QHash<QString, QString> _medienPfadeVon(const Production& p);
+    void _stelleMedienPfadeHer(const QHash<QString, QString>& pfade);
+    // "kulisso/shared_media" in the support folder.
+    QString _sharedMediaDir() const;
+    // The one object that runs the cycles of the current production's link.
+    SharedAbgleich& _abgleich() const { return *m_abgleich; }
+    // Brings the cycles in line with the current production's link.
+    void _abgleichAbstimmen(bool erzwingen = false);
+
+    // The role claim of another computer under the same role, seen in the file.
+    std::optional<QString> sharedRoleConflict;
+    // The view-only snapshot: production id and its JSON text.
+    std::optional<std::pair<QString, std::string>> _sperrStand;
+
     // ---- Collaboration read by this object -----------------------------------------
 
     bool nurAnsehen() const;
@@ -917,6 +975,17 @@ private:
     std::shared_ptr<ProduktionsStueck> _stueckFuer(const Production& p);
     std::shared_ptr<ProduktionsStueck> _neuesStueck(const Production& p);
     ScLog* m_scLog = nullptr;  // child of this object, made on first use
+    SharedAbgleich* m_abgleich = nullptr;  // child of this object
+    bool m_fehltGemeldet = false;          // the missing state last seen from the cycles
+    bool m_imAbstimmen = false;
+    QString m_abgleichProd;                // the production the cycles are linked for
+    QString m_abgleichFuer;                // the current production when they were last set
+    // Puts a map in place of the current production, with its local media paths back.
+    void _karteEinsetzen(const Json& map, const QHash<QString, QString>& pfade);
+    void _abgleichEinrichten();
+    void _abgleichGeaendert();
+    std::optional<MedienAuftrag> _medienAuftrag();
+    void _medienAnwenden(const MedienErgebnis& e, bool speichern);
 };
 
 }  // namespace kulisso

@@ -1,45 +1,17 @@
 // Members of AppState whose work belongs to subsystems that arrive later: the live
-// session, the shared production file, the production folders, show control and the
+// session, the production folders, show control and the
 // look of the views. Each says what replaces it; until then each does nothing (or
 // answers as a state without that feature would).
 
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
+#include "services/shared_abgleich.h"
 
 namespace kulisso {
 
 // Live session: cancels and re-arms the 800 ms timer that sends the current
 // production to the session while one is active.
 void AppState::_scheduleSessionSync() {}
-
-// Shared production file: copies the script PDF into the media folder beside the linked
-// shared file (as "regiebuch.pdf") when the current production is linked to one.
-void AppState::pushRegiebuch() {}
-
-// Shared production file: cancels and re-arms the 2 s timer that merges and saves the
-// current production into its linked shared file (only marks it due while the
-// performance tab shows).
-void AppState::_scheduleSharedAutoSave() {}
-
-// Shared production file: (re)starts the periodic 4 s check for changes by others.
-void AppState::_startSharedPoll() {}
-
-// Shared production file: arms the save that was deferred while the performance tab
-// showed.
-void AppState::_sharedSaveNachholen() {}
-
-// View-only mode: puts the locked snapshot back when the current production is
-// view-only and was changed; true then. Without shared files nothing is ever locked.
-bool AppState::_nurAnsehenZuruecknehmen() { return false; }
-
-// View-only mode: remembers the locked snapshot while the current production is
-// edit-locked.
-void AppState::_sperrStandMerken() {}
-
-// Shared production file: the current production's file is linked but out of reach.
-bool AppState::sharedEditLocked() const { return false; }
-bool AppState::isCurrentShared() const { return false; }
-QString AppState::sharedSyncStatus() const { return QStringLiteral("off"); }
 
 // The look: the views read the process-wide dark-mode flag that this sets
 // (AppTheme::setMode).
@@ -52,6 +24,7 @@ void AppState::_ordnerSchreibenSofort() { AppStatePapierkorb::ordnerJetztSchreib
 // and the pending change notice of the show-control log).
 void AppState::_spaetereZeitgeberAnhalten() {
     _ordnerTimer.stop();
+    if (m_abgleich) m_abgleich->anhalten();
     if (m_scLog) m_scLog->anhalten();
     _empfangAnhalten();
 }
@@ -71,6 +44,18 @@ void AppState::_spaetereFelderZuruecksetzen() {
     ordnerNichtKopiert.clear();
     ordnerZuletzt.reset();
     papierkorb.clear();
+    if (m_abgleich) {
+        // Quietly: the state is being loaded afresh, nobody is to hear of it yet.
+        m_imAbstimmen = true;
+        m_abgleich->verknuepfe(QString(), QString(), std::nullopt, false);
+        m_abgleich->setzeAutoSync(true);
+        m_imAbstimmen = false;
+    }
+    m_abgleichProd.clear();
+    m_abgleichFuer.clear();
+    m_fehltGemeldet = false;
+    sharedRoleConflict.reset();
+    _sperrStand.reset();
     vorstellungUhr = {};
     scEosStatus.reset();
     _scStoppRegel = {};

@@ -1,6 +1,7 @@
 #include "screens/main_shell.h"
 
 #include "providers/app_state_sicherung.h"
+#include "screens/einstellungen_seite.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -195,6 +196,8 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
     setSeite(tabs::planer, new PlanerScreen(state_));
+    // Provisional settings page; the settings screen takes its sections over.
+    setSeite(tabs::einstellungen, einstellungenSeiteMitGeteilt(state_));
     // The planner's search button and colour picker use the shell's search and mixer.
     planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
         showGlobalSearch(kontext, s, text);

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/shared_file.h"
+#include "utils/absturz/crash_log.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>
@@ -19,18 +20,37 @@ struct AbgleichArbeit {
     std::optional<Json> merged, neueBasis;
     std::optional<QString> stempel, fehler;
     bool keineDatei = false;
+    bool unerreichbar = false;  // found before anything was touched: not logged
+    Json gesendet;  // the sent form, naming media the save moved to numbered names
+    MedienErgebnis vorher, nachher;
 };
+
+void abgleichMedienVereinen(MedienErgebnis& in, const MedienErgebnis& von) {
+    for (auto it = von.neuePfade.cbegin(); it != von.neuePfade.cend(); ++it) in.neuePfade.insert(it.key(), it.value());
+    in.aufgefrischt = in.aufgefrischt || von.aufgefrischt;
+    if (von.neuesTextbuch) in.neuesTextbuch = von.neuesTextbuch;
+    if (von.neuerStempel) in.neuerStempel = von.neuerStempel;
+    in.fehler += von.fehler;
+}
 
 // The save under the lock. "master" with a baseline merges three-way; without one it
 // merges without reference like every other role, so nothing local that the file lacks
 // is taken for a deletion.
 AbgleichArbeit abgleichSpeichern(const QString& pfad, const QString& rolle, const std::optional<Json>& basis,
-                                 const Json& anspruch, const Json& gesendet) {
+                                 const Json& anspruch, const Json& form, const std::optional<MedienAuftrag>& auftrag) {
     AbgleichArbeit r;
+    r.gesendet = form;
+    const Json& gesendet = r.gesendet;
     try {
         if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir()) {
             r.fehler = SharedFehler::unerreichbar(QFileInfo(pfad).absolutePath()).text();
+            r.unerreichbar = true;
             return r;
+        }
+        if (auftrag) {
+            r.vorher = regiebuchAbgleichen(pfad, *auftrag);
+            if (r.vorher.neuesTextbuch) r.gesendet["textbookPdfFile"] = r.vorher.neuesTextbuch->toStdString();
+            abgleichMedienVereinen(r.vorher, medienSchieben(pfad, *auftrag, &r.gesendet));
         }
         const Json geschrieben = isMasterRole(rolle) && basis
                                      ? SharedFile::saveMergedMaster(*basis, anspruch, gesendet, pfad)
@@ -38,6 +58,7 @@ AbgleichArbeit abgleichSpeichern(const QString& pfad, const QString& rolle, cons
         r.merged = geschrieben;
         r.neueBasis = geschrieben;
         r.stempel = SharedFile::changeStamp(pfad);
+        if (auftrag) r.nachher = medienHolen(pfad, *auftrag, geschrieben);
     } catch (const std::exception& f) {
         r.fehler = tr2(QStringLiteral("Speichern fehlgeschlagen: "), QStringLiteral("Saving failed: ")) +
                    QString::fromStdString(f.what());
@@ -46,8 +67,9 @@ AbgleichArbeit abgleichSpeichern(const QString& pfad, const QString& rolle, cons
 }
 
 AbgleichArbeit abgleichLaden(const QString& pfad, const QString& rolle, const std::optional<Json>& basis,
-                             const Json& gesendet) {
+                             const Json& gesendet, const std::optional<MedienAuftrag>& auftrag) {
     AbgleichArbeit r;
+    r.gesendet = gesendet;
     try {
         const std::optional<Json> datei = SharedFile::read(pfad);
         if (!datei) {
@@ -64,6 +86,10 @@ AbgleichArbeit abgleichLaden(const QString& pfad, const QString& rolle, const st
                                                 : mergeForRole(*datei, gesendet, rolle, basis ? &*basis : nullptr);
         r.neueBasis = *datei;
         r.stempel = SharedFile::changeStamp(pfad);
+        if (auftrag) {
+            r.nachher = regiebuchAbgleichen(pfad, *auftrag);
+            abgleichMedienVereinen(r.nachher, medienHolen(pfad, *auftrag, *r.merged));
+        }
     } catch (const std::exception& f) {
         r.fehler = tr2(QStringLiteral("Laden fehlgeschlagen: "), QStringLiteral("Loading failed: ")) +
                    QString::fromStdString(f.what());
@@ -85,15 +111,18 @@ SharedAbgleich::SharedAbgleich(Haken haken, QObject* parent) : QObject(parent), 
 
 SharedAbgleich::~SharedAbgleich() = default;
 
-void SharedAbgleich::verknuepfe(const QString& pfad, const QString& rolle, std::optional<Json> baseline, bool gesehen) {
+void SharedAbgleich::verknuepfe(const QString& pfad, const QString& rolle, std::optional<Json> baseline, bool gesehen,
+                                bool behalteFehlt) {
     ++m_generation;
     m_pfad = pfad;
     m_rolle = rolle;
     m_baseline = std::move(baseline);
     m_gesehen = gesehen;
     m_stempel.reset();
-    m_fehler.reset();
-    m_fehlt = false;
+    if (!behalteFehlt) {
+        m_fehler.reset();
+        m_fehlt = false;
+    }
     m_busy = false;
     m_pruefeGerade = false;
     m_speichern.stop();
@@ -121,7 +150,7 @@ QString SharedAbgleich::status() const {
 }
 
 void SharedAbgleich::planeSpeichern() {
-    if (m_pfad.isEmpty()) return;
+    if (m_pfad.isEmpty() || m_uebernimmt) return;
     if (istEingefroren(m_haken)) {
         m_gehalten = true;
         return;
@@ -134,6 +163,12 @@ void SharedAbgleich::planeSpeichern() {
     if (!roleCanWrite(m_rolle)) return;
     m_speichern.start();
     emit geaendert();
+}
+
+void SharedAbgleich::nachholen() {
+    if (!m_gehalten) return;
+    m_gehalten = false;
+    planeSpeichern();
 }
 
 void SharedAbgleich::abgleichNachholen() {
@@ -153,39 +188,62 @@ void SharedAbgleich::speichernFaellig() {
         return;
     }
     starteZyklus(true, [this](const Ergebnis& e) {
-        if (!e.fehler) m_fehler.reset();
-        else m_fehler = e.fehler;
+        if (!e.fehler) {
+            m_fehler.reset();
+            m_zuletzt = QDateTime::currentDateTime();
+        } else {
+            m_fehler = e.fehler;
+        }
         abgleichNachholen();
         emit geaendert();
     });
 }
 
-void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergebnis&)> danach) {
+void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergebnis&)> danach, bool automatisch) {
     const std::optional<Json> gesendet = m_haken.gesendeteForm ? m_haken.gesendeteForm() : std::nullopt;
-    if (!gesendet) return;
-    m_busy = true;
+    if (!gesendet) {
+        Ergebnis e;
+        e.fehler = tr2(QStringLiteral("Keine Produktion geöffnet."), QStringLiteral("No production is open."));
+        danach(e);
+        return;
+    }
+    const std::optional<MedienAuftrag> auftrag = m_haken.medienAuftrag ? m_haken.medienAuftrag() : std::nullopt;
+    if (automatisch) m_busy = true;
     const int generation = m_generation;
     auto* w = new QFutureWatcher<AbgleichArbeit>(this);
-    connect(w, &QFutureWatcher<AbgleichArbeit>::finished, this, [this, w, generation, gesendet, danach] {
+    connect(w, &QFutureWatcher<AbgleichArbeit>::finished, this, [this, w, generation, danach, automatisch, speichern] {
         w->deleteLater();
         const AbgleichArbeit a = w->result();
-        m_busy = false;
+        if (a.fehler && !a.keineDatei && !a.unerreichbar)
+            CrashLog::record(*a.fehler, std::nullopt, speichern ? QStringLiteral("shared-save") : QStringLiteral("shared-pull"));
+        // A cycle of an earlier link: its busy flag was dropped with that link.
         if (generation != m_generation) return;
+        // While the result goes in, the save step it runs arms nothing: edits made during
+        // the cycle go out through the catch-up save.
+        m_uebernimmt = true;
+        if (m_haken.vorher) m_haken.vorher(a.vorher);
         if (a.merged) {
             // Edits made while the file was busy win over what the cycle brought and go
             // out with one more save.
             const std::optional<Json> jetzt = m_haken.gesendeteForm ? m_haken.gesendeteForm() : std::nullopt;
-            if (!jetzt || jetzt->dump() == gesendet->dump()) {
+            if (!jetzt || jetzt->dump() == a.gesendet.dump()) {
                 m_haken.uebernehmen(*a.merged);
             } else {
-                m_haken.uebernehmen(mergeMaster(*a.merged, *jetzt, *gesendet));
+                m_haken.uebernehmen(mergeMaster(*a.merged, *jetzt, a.gesendet));
                 m_offen = true;
             }
             m_gesehen = true;
             m_fehlt = false;
         }
-        if (a.neueBasis) m_baseline = a.neueBasis;
+        if (m_haken.nachher) m_haken.nachher(a.nachher);
+        if (a.neueBasis) {
+            m_baseline = a.neueBasis;
+            if (m_haken.basisNeu) m_haken.basisNeu(*a.neueBasis);
+        }
+        if (a.merged && m_haken.nachAbgleich) m_haken.nachAbgleich(*a.merged);
         if (a.stempel) m_stempel = a.stempel;
+        m_uebernimmt = false;
+        if (automatisch) m_busy = false;
         Ergebnis e;
         e.merged = a.merged;
         e.neueBasis = a.neueBasis;
@@ -196,12 +254,39 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
     });
     const QString pfad = m_pfad, rolle = m_rolle;
     const std::optional<Json> basis = m_baseline;
-    const Json anspruch = m_haken.anspruch;
+    const Json anspruch = m_haken.anspruchGeben ? m_haken.anspruchGeben() : m_haken.anspruch;
     const Json form = *gesendet;
-    w->setFuture(QtConcurrent::run([speichern, pfad, rolle, basis, anspruch, form] {
-        return speichern ? abgleichSpeichern(pfad, rolle, basis, anspruch, form) : abgleichLaden(pfad, rolle, basis, form);
+    w->setFuture(QtConcurrent::run([speichern, pfad, rolle, basis, anspruch, form, auftrag] {
+        return speichern ? abgleichSpeichern(pfad, rolle, basis, anspruch, form, auftrag)
+                         : abgleichLaden(pfad, rolle, basis, form, auftrag);
     }));
     emit geaendert();
+}
+
+void SharedAbgleich::speichernJetzt(std::function<void(std::optional<QString>)> fertig) {
+    if (m_pfad.isEmpty()) {
+        fertig(tr2(QStringLiteral("Diese Produktion ist mit keinem Ordner verknüpft."),
+                   QStringLiteral("This production is not linked to any folder.")));
+        return;
+    }
+    starteZyklus(true, [this, fertig](const Ergebnis& e) {
+        abgleichNachholen();
+        emit geaendert();
+        fertig(e.fehler);
+    }, false);
+}
+
+void SharedAbgleich::ladenJetzt(std::function<void(std::optional<QString>)> fertig) {
+    if (m_pfad.isEmpty()) {
+        fertig(tr2(QStringLiteral("Diese Produktion ist mit keinem Ordner verknüpft."),
+                   QStringLiteral("This production is not linked to any folder.")));
+        return;
+    }
+    starteZyklus(false, [this, fertig](const Ergebnis& e) {
+        abgleichNachholen();
+        emit geaendert();
+        fertig(e.fehler);
+    }, false);
 }
 
 void SharedAbgleich::tick() {
@@ -267,7 +352,10 @@ void SharedAbgleich::nachStempel(std::optional<QString> stempel) {
         starteZyklus(false, [this](const Ergebnis& e) {
             abgleichNachholen();
             if (e.fehler && !e.keineDatei) m_fehler = e.fehler;
-            else if (!e.fehler) m_fehler.reset();
+            else if (!e.fehler) {
+                m_fehler.reset();
+                m_zuletzt = QDateTime::currentDateTime();
+            }
             emit geaendert();
         });
     };

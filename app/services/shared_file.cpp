@@ -304,10 +304,13 @@ std::optional<Json> SharedFile::read(const QString& pfad) {
     medienPfadeZuNamen(j);
     const auto pdf = j.find("textbookPdfFile");
     if (pdf != j.end()) {
+        // No PDF ("") stays as it is; anything but a bare media name becomes none, in
+        // its place, so the key order of the map does not change.
         const bool blosserName =
-            pdf->is_string() && medienNameVon(QString::fromStdString(pdf->get_ref<const std::string&>())).toStdString() ==
-                                    pdf->get_ref<const std::string&>();
-        if (!blosserName) j.erase(pdf);
+            pdf->is_string() && (pdf->get_ref<const std::string&>().empty() ||
+                                 medienNameVon(QString::fromStdString(pdf->get_ref<const std::string&>())).toStdString() ==
+                                     pdf->get_ref<const std::string&>());
+        if (!blosserName) *pdf = "";
     }
     return j;
 }

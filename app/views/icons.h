@@ -108,6 +108,14 @@ inline constexpr Icon colorize{0xe3b8};
 inline constexpr Icon local_offer{0xe54c};
 inline constexpr Icon format_list_numbered{0xe242};
 inline constexpr Icon view_agenda{0xe8e9};
+// Shared production file
+inline constexpr Icon sync{0xe627};
+inline constexpr Icon sync_disabled{0xe628};
+inline constexpr Icon visibility{0xe8f4};
+inline constexpr Icon save{0xe161};
+inline constexpr Icon cloud_download{0xe2c0};
+inline constexpr Icon link_off{0xe16f};
+inline constexpr Icon refresh{0xe5d5};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

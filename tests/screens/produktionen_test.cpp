@@ -137,7 +137,7 @@ TEST_F(ProduktionenTest, DialogAusDerSeitenleiste) {
     ASSERT_NE(liste->zeile(eins), nullptr);
     EXPECT_EQ(liste->zeile(eins)->findChild<QWidget*>("prod-loeschen"), nullptr);
     EXPECT_EQ(liste->papierkorbKnopf()->label(), QStringLiteral("Papierkorb (0)"));
-    EXPECT_FALSE(liste->serverKnopf()->aktiviert());
+    EXPECT_TRUE(liste->serverKnopf()->aktiviert());
     // A second production, blank name: "•", and both rows can be deleted.
     state()->newProduction(QStringLiteral("Zweite"));
     state()->currentProduction()->name = QStringLiteral("   ");

@@ -1,6 +1,10 @@
 // The sidebar: lists that follow the state without losing the selection, the current
 // cue followed, the search of all cues, drag data, deletions with their undo notice.
 
+#include "screens/einstellungen_seite.h"
+#include "screens/tab_tabelle.h"
+#include "views/shared_production_card.h"
+#include "views/sync_punkt.h"
 #include "shell_hilfe.h"
 
 #include "screens/sidebar/loeschen_rueckweg.h"
@@ -451,3 +455,38 @@ TEST_F(SidebarTest, TabellenExportInBeidenSprachen) {
     }
     state()->setAppLocale("de");
 }
+
+namespace kulisso::test {
+namespace {
+
+// The sync dot stands in the header only while the production is linked; the settings
+// tab holds the shared-production section with its card.
+TEST_F(SidebarTest, SyncPunktUndGeteiltAufDerEinstellungsseite) {
+    SyncPunkt* punkt = sb()->syncPunkt();
+    ASSERT_NE(punkt, nullptr);
+    EXPECT_FALSE(punkt->isVisibleTo(sb()));
+    QTemporaryDir nas;
+    state()->setSharedAutoSync(false);
+    state()->linkShared(state()->currentProd, nas.filePath(QStringLiteral("Show.kulisso")), QStringLiteral("licht"));
+    ASSERT_TRUE(warteBis([&] { return punkt->isVisibleTo(sb()); }));
+    ASSERT_TRUE(punkt->anzeige().has_value());
+    EXPECT_EQ(punkt->anzeige()->tooltip, QStringLiteral("Auto-Sync aus, manuell speichern oder laden"));
+    state()->sharedRoleConflict = QStringLiteral("Achtung");
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return punkt->anzeige() && punkt->anzeige()->ring; }));
+    state()->unlinkShared(state()->currentProd);
+    ASSERT_TRUE(warteBis([&] { return !punkt->isVisibleTo(sb()); }));
+
+    auto* seite = qobject_cast<EinstellungenSeite*>(shell()->seite(tabs::einstellungen));
+    ASSERT_NE(seite, nullptr);
+    ASSERT_NE(seite->abschnitt(QStringLiteral("geteilt")), nullptr);
+    EXPECT_NE(seite->abschnitt(QStringLiteral("geteilt"))->findChild<SharedProductionCard*>(), nullptr);
+    EXPECT_NE(seite->findChild<QWidget*>(QStringLiteral("geteilt-oeffnen")), nullptr);
+    // Another subsystem adds its own section below.
+    seite->abschnittHinzufuegen(QStringLiteral("Live-Sitzung"), QStringLiteral("Live session"), new QLabel(QStringLiteral("x")),
+                                QStringLiteral("sitzung"));
+    EXPECT_NE(seite->abschnitt(QStringLiteral("sitzung")), nullptr);
+}
+
+}  // namespace
+}  // namespace kulisso::test

@@ -259,12 +259,8 @@ ProdListe::ProdListe(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     server_ = new PillButton(ic::dns, l.waehle(QStringLiteral("Aus Server-/NAS-Ordner öffnen"), QStringLiteral("Open from a server/NAS folder")),
                              [selbst, s] {
                                  if (selbst) _ProdDialog::_openFromServer(selbst, *s);
-                             },
-                             bool(_ProdDialog::openSharedFile));
+                             });
     server_->setObjectName(QStringLiteral("prod-server"));
-    if (!_ProdDialog::openSharedFile)
-        server_->setToolTip(l.waehle(QStringLiteral("Kommt mit einer späteren Fassung von Kulisso."),
-                                     QStringLiteral("Comes with a later version of Kulisso.")));
     spalte->addWidget(server_);
     papierkorb_ = new PillButton(ic::delete_outline, QString(), [selbst, s] {
         if (selbst) zeigePapierkorb(selbst, *s);
@@ -617,7 +613,6 @@ std::optional<QString> _ProdDialog::_rollenDialog(QWidget* kontext, AppState& st
 }
 
 void _ProdDialog::_openFromServer(QWidget* kontext, AppState& state) {
-    if (!openSharedFile) return;
     const AppLocalizations& l = AppLocalizations::of(kontext);
     const Meldung meldung(kontext);
     QPointer<QWidget> k(kontext);
@@ -627,13 +622,15 @@ void _ProdDialog::_openFromServer(QWidget* kontext, AppState& state) {
     if (!pfad || !k) return;
     const std::optional<QString> rolle = _rollenDialog(kontext, state);
     if (!rolle) return;
-    const std::optional<QString> fehler = openSharedFile(state, *pfad, *rolle);
-    if (!fehler)
-        meldung.zeigen(l.waehle(QStringLiteral("Geöffnet und verknüpft als „"), QStringLiteral("Opened and linked as “")) +
-                           _rollenLabel(l, *rolle) + l.waehle(QStringLiteral("“."), QStringLiteral("”.")),
-                       HinweisHost::kStandardDauerMs, hinweisGruen());
-    else
-        meldung.zeigen(*fehler, HinweisHost::kStandardDauerMs, hinweisRot());
+    // The file is read off the window's thread; the notice comes when it is in.
+    const QString gut = l.waehle(QStringLiteral("Geöffnet und verknüpft als „"), QStringLiteral("Opened and linked as “")) +
+                        _rollenLabel(l, *rolle) + l.waehle(QStringLiteral("“."), QStringLiteral("”."));
+    state.openSharedFile(*pfad, *rolle, [meldung, gut](std::optional<QString> fehler) {
+        if (!fehler)
+            meldung.zeigen(gut, HinweisHost::kStandardDauerMs, hinweisGruen());
+        else
+            meldung.zeigen(*fehler, HinweisHost::kStandardDauerMs, hinweisRot());
+    });
 }
 
 void _ProdDialog::_showImportFromShowDialog(QWidget* kontext, AppState& state) { _ImportFromShowDialog::zeigen(kontext, state); }

@@ -83,11 +83,6 @@ public:
     static QColor _rollenFarbe(const QString& rolle);
     static const QStringList& rollenCodes();
 
-    // Opening a shared production file, brought by the collaboration (none until then;
-    // the server button stays disabled). Nothing on success, else the text to show.
-    static inline std::function<std::optional<QString>(AppState&, const QString& pfad, const QString& rolle)>
-        openSharedFile;
-
 private:
     ProdListe* liste_ = nullptr;
 };

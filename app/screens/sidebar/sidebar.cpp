@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "screens/sidebar/sidebar_zeilen.h"
 #include "utils/cues/reihenfolge.h"
+#include "views/sync_punkt.h"
 #include "views/sicht_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -258,6 +259,8 @@ void Sidebar::rahmenBauen() {
     });
     produktionsKnopf_ = prod;
     kopf->addWidget(prod, 1);
+    syncPunkt_ = new SyncPunkt(streifen_);
+    kopf->addWidget(syncPunkt_);
     auto* plus = new QToolButton(streifen_);
     plus->setObjectName(QStringLiteral("neue-produktion"));
     plus->setAutoRaise(true);
@@ -448,6 +451,10 @@ void Sidebar::kopfAufbauen() {
     produktionsName_->setText(
         QFontMetrics(produktionsName_->font()).elidedText(name, Qt::ElideRight, std::max(40, produktionsName_->width())));
     produktionsName_->setToolTip(name);
+    syncPunkt_->zeigen(state_.isCurrentShared()
+                           ? syncPunktAnzeige(AppLocalizations::of(this), state_.sharedSyncStatus(), state_.sharedSyncError(),
+                                              state_.sharedLastSync(), state_.sharedRoleConflict)
+                           : std::nullopt);
     plusKnopf_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Neue Produktion"), QStringLiteral("New production")));
 }
 

@@ -38,6 +38,7 @@ namespace kulisso {
 class AppState;
 class AppLocalizations;
 class SzenenKopf;
+class SyncPunkt;
 class CueZeile;
 class NeuerCueZeile;
 class AlleCueZeile;
@@ -105,6 +106,7 @@ public:
     // ---- Parts, for the tours and the tests. Rows exist only while they are in view
     // (or hold the focus); the getters of rows give null for any other.
     SzenenKopf* szenenKopf(const QString& sceneId) const;
+    SyncPunkt* syncPunkt() const { return syncPunkt_; }
     CueZeile* cueZeile(const QString& cueId) const;
     NeuerCueZeile* neuerCueZeile(const QString& sceneId) const;
     AlleCueZeile* alleCueZeile(const QString& cueId) const;
@@ -158,6 +160,7 @@ private:
     // header
     QWidget* produktionsKnopf_ = nullptr;
     QLabel* produktionsName_ = nullptr;
+    SyncPunkt* syncPunkt_ = nullptr;
     QWidget* plusKnopf_ = nullptr;
     // department switcher
     QList<GewerkKnopf*> gewerkKnoepfe_;

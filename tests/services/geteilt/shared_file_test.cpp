@@ -137,8 +137,9 @@ TEST(SharedFileLesen, Tabelle) {
 TEST(SharedFileLesen, PfadeAusDerDateiWerdenNamen) {
     QTemporaryDir dir;
     const QString pfad = dir.filePath(QStringLiteral("show.json"));
-    for (const auto& [pdf, bleibt] : {std::pair{"/home/x/.ssh/id_rsa", false}, std::pair{"buch.pdf", true},
-                                      std::pair{"../buch.pdf", false}}) {
+    // A name that is not a bare media name reads as no PDF, in its place; "" stays "".
+    for (const auto& [pdf, bleibt] : {std::pair{"/home/x/.ssh/id_rsa", ""}, std::pair{"buch.pdf", "buch.pdf"},
+                                      std::pair{"../buch.pdf", ""}, std::pair{"", ""}}) {
         Json p = J(R"({"timePlan":[{"id":"t","filePath":"/home/x/.ssh/id_rsa"}],
                       "tafel":[{"id":"e","file":"C:\\Daten\\bild?.png"}],
                       "rehearsalNotes":[{"id":"n","photoPath":""}]})");
@@ -149,7 +150,8 @@ TEST(SharedFileLesen, PfadeAusDerDateiWerdenNamen) {
         EXPECT_EQ((*g)["timePlan"][0]["filePath"], "id_rsa");
         EXPECT_EQ((*g)["tafel"][0]["file"], "bild_.png");
         EXPECT_EQ((*g)["rehearsalNotes"][0]["photoPath"], "");
-        EXPECT_EQ(g->contains("textbookPdfFile"), bleibt) << pdf;
+        EXPECT_EQ((*g)["textbookPdfFile"], bleibt) << pdf;
+        EXPECT_EQ(g->begin().key(), "timePlan");
     }
 }
 

@@ -1,0 +1,183 @@
+// The shared production card and the sidebar's sync dot: what they show for each
+// state of the link, and putting a production into a folder from the card.
+
+#include "ansicht_hilfe.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "services/shared_file.h"
+#include "utils/dateien/speichern.h"
+#include "views/knoepfe.h"
+#include "views/shared_production_card.h"
+#include "views/sync_punkt.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kulisso::test {
+namespace {
+
+TEST(GeteiltKarte, VorgeschlagenerDateiname) {
+    for (const auto& [name, erwartet] : {std::pair{"   ", "Produktion.kulisso"}, std::pair{" Faust ", "Faust.kulisso"},
+                                         std::pair{"Akt 1: A/B", "Akt 1_ A_B.kulisso"}})
+        EXPECT_EQ(serverDateiName(QString::fromUtf8(name), QStringLiteral("Produktion")), QString::fromUtf8(erwartet)) << name;
+}
+
+TEST(GeteiltKarte, RollenfarbenUndNamen) {
+    setzeSprache(QStringLiteral("de"));
+    const AppLocalizations& l = texte();
+    EXPECT_EQ(SharedProductionCard::_roleColor(QStringLiteral("master")), QColor(0xF0, 0xA0, 0x20));
+    EXPECT_EQ(SharedProductionCard::_roleColor(QStringLiteral("regie")), QColor(0xEC, 0x48, 0x99));
+    EXPECT_EQ(SharedProductionCard::_roleColor(QStringLiteral("audio+")), QColor(0x4C, 0xAF, 0x50));
+    EXPECT_EQ(SharedProductionCard::_roleColor(QStringLiteral("readonly")), QColor(0x9A, 0xA0, 0xAA));
+    EXPECT_EQ(SharedProductionCard::_roleLabel(l, QStringLiteral("licht")), QStringLiteral("Licht (Abteilung)"));
+    EXPECT_EQ(SharedProductionCard::_roleLabel(l, QStringLiteral("readonly")), QStringLiteral("Nur lesen"));
+    setzeSprache(QString());
+}
+
+TEST(GeteiltKarte, SyncPunktJeStatus) {
+    setzeSprache(QStringLiteral("en"));
+    const AppLocalizations& l = texte();
+    const QDateTime um = QDateTime(QDate(2026, 5, 1), QTime(9, 5));
+    struct Fall {
+        const char* status;
+        std::optional<QString> fehler;
+        std::optional<QDateTime> zuletzt;
+        std::optional<QString> konflikt;
+        std::optional<QColor> farbe;
+        QString tooltip;
+        bool stark, ring;
+    };
+    const QColor rot(0xE5, 0x39, 0x35), amber(0xF0, 0xA0, 0x20), gruen(0x43, 0xA0, 0x47);
+    const Fall faelle[] = {
+        {"error", QStringLiteral("Kaputt"), {}, {}, rot, QStringLiteral("Kaputt"), false, false},
+        {"error", {}, {}, {}, rot, QStringLiteral("Sync error"), false, false},
+        {"pending", {}, {}, {}, amber, QStringLiteral("Synchronisiere…"), true, false},
+        {"manual", {}, {}, {}, amber, QStringLiteral("Auto sync off, save or load by hand"), false, false},
+        {"paused", {}, {}, {}, amber, QStringLiteral("Sync paused (show running), it resumes automatically afterwards"), false, false},
+        {"ok", {}, {}, {}, gruen, QStringLiteral("Synchron"), false, false},
+        {"ok", {}, um, QStringLiteral("Careful"), gruen, QStringLiteral("Synchron · zuletzt 09:05\nCareful"), false, true},
+        {"off", {}, {}, {}, std::nullopt, {}, false, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.status);
+        const auto a = syncPunktAnzeige(l, QString::fromLatin1(f.status), f.fehler, f.zuletzt, f.konflikt);
+        ASSERT_EQ(a.has_value(), f.farbe.has_value());
+        if (!a) continue;
+        EXPECT_EQ(a->farbe, *f.farbe);
+        EXPECT_EQ(a->tooltip, f.tooltip);
+        EXPECT_EQ(a->stark, f.stark);
+        EXPECT_EQ(a->ring, f.ring);
+    }
+    setzeSprache(QString());
+}
+
+class KarteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setzeSprache(QStringLiteral("de"));
+        state = std::make_unique<AppState>(dir.filePath(QStringLiteral("daten")));
+        state->init();
+        state->appLocale = QStringLiteral("de");
+        karte = std::make_unique<SharedProductionCard>(*state);
+        karte->resize(600, 700);
+        karte->show();
+        karte->sofortAufbauen();
+    }
+    void TearDown() override {
+        dateiDialogeZuruecksetzen();
+        karte.reset();
+        state.reset();
+        setzeSprache(QString());
+    }
+    template <class T = QWidget>
+    T* teil(const char* name) const {
+        return karte->findChild<T*>(QString::fromLatin1(name));
+    }
+    bool sichtbar(const char* name) const { return teil(name) && teil(name)->isVisibleTo(karte.get()); }
+    void aufbauen() { karte->sofortAufbauen(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<SharedProductionCard> karte;
+};
+
+TEST_F(KarteTest, OhneProduktionNurEinleitung) {
+    state->productions.clear();
+    state->notifyListeners();
+    aufbauen();
+    EXPECT_TRUE(sichtbar("geteilt-intro"));
+    EXPECT_TRUE(sichtbar("geteilt-keine"));
+    EXPECT_EQ(teil<QLabel>("geteilt-keine")->text(), QStringLiteral("Keine Produktion geöffnet."));
+    EXPECT_FALSE(sichtbar("geteilt-ablegen"));
+    EXPECT_FALSE(sichtbar("geteilt-speichern"));
+}
+
+TEST_F(KarteTest, AblegenLesenRolleUndLoesen) {
+    EXPECT_TRUE(sichtbar("geteilt-neue-rolle"));
+    EXPECT_TRUE(sichtbar("geteilt-ablegen"));
+    EXPECT_FALSE(sichtbar("geteilt-speichern"));
+    // Put into a folder: the save dialog's suggestion, then link and first save.
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    QString vorschlag;
+    setDateiDialoge(DateiDialoge{[&](const SpeicherAnfrage& a) {
+                                     vorschlag = a.vorschlag;
+                                     return std::optional<QString>(pfad);
+                                 },
+                                 {},
+                                 {}});
+    state->currentProduction()->name = QStringLiteral("Faust: Teil 1");
+    QTest::mouseClick(teil("geteilt-ablegen"), Qt::LeftButton);
+    EXPECT_EQ(vorschlag, QStringLiteral("Faust_ Teil 1.kulisso"));
+    EXPECT_TRUE(karte->arbeitet());
+    ASSERT_TRUE(warteBis([&] { return !karte->arbeitet(); }));
+    EXPECT_EQ(karte->meldung(), QStringLiteral("Abgelegt und verknüpft."));
+    EXPECT_TRUE(karte->meldungOk());
+    EXPECT_TRUE(QFileInfo::exists(pfad));
+    aufbauen();
+    EXPECT_TRUE(sichtbar("geteilt-speichern"));
+    EXPECT_EQ(teil<QLabel>("geteilt-datei")->text(), QStringLiteral("Show.kulisso"));
+    EXPECT_EQ(state->sharedLinkFor(state->currentProd)->role, state->activeGewerk);
+    bildSpeichern(karte.get(), QStringLiteral("geteilt_karte"));
+
+    // While a load runs every button but the switch is off, and "Arbeite…" shows.
+    QTest::mouseClick(teil("geteilt-laden"), Qt::LeftButton);
+    aufbauen();
+    EXPECT_TRUE(karte->arbeitet());
+    EXPECT_EQ(teil<QLabel>("geteilt-meldung")->text(), QStringLiteral("Arbeite…"));
+    EXPECT_FALSE(teil<PillButton>("geteilt-loesen")->aktiviert());
+    EXPECT_FALSE(teil<PillButton>("geteilt-speichern")->aktiviert());
+    EXPECT_FALSE(teil<QComboBox>("geteilt-rolle")->isEnabled());
+    EXPECT_TRUE(teil<QCheckBox>("geteilt-auto")->isEnabled());
+    ASSERT_TRUE(warteBis([&] { return !karte->arbeitet(); }));
+    EXPECT_EQ(karte->meldung(), QStringLiteral("Team-Stand geladen."));
+
+    // Read only: saving is off, the amber line shows, loading works.
+    state->setSharedRole(state->currentProd, QStringLiteral("readonly"));
+    aufbauen();
+    EXPECT_FALSE(teil<PillButton>("geteilt-speichern")->aktiviert());
+    EXPECT_TRUE(teil<PillButton>("geteilt-laden")->aktiviert());
+    EXPECT_TRUE(sichtbar("geteilt-nur-lesen"));
+
+    // A role outside the ten shows as master; the link keeps it.
+    state->setSharedRole(state->currentProd, QStringLiteral("gast"));
+    aufbauen();
+    EXPECT_EQ(teil<QComboBox>("geteilt-rolle")->currentData().toString(), QStringLiteral("master"));
+    EXPECT_EQ(state->sharedLinkFor(state->currentProd)->role, QStringLiteral("gast"));
+
+    // Unlinking does not ask.
+    QTest::mouseClick(teil("geteilt-loesen"), Qt::LeftButton);
+    aufbauen();
+    EXPECT_FALSE(state->sharedLinkFor(state->currentProd).has_value());
+    EXPECT_TRUE(sichtbar("geteilt-ablegen"));
+    EXPECT_FALSE(sichtbar("geteilt-meldung"));
+}
+
+}  // namespace
+}  // namespace kulisso::test
