@@ -446,3 +446,131 @@ TEST_F(Sitzung, StopVergisstDieSitzungAberNichtDieHinweise) {
 
 }  // namespace
 }  // namespace kulisso
+
+namespace kulisso {
+namespace {
+
+using test::RohClient;
+using test::warteBis;
+
+class SitzungMedien : public Sitzung {};
+
+TEST_F(SitzungMedien, GastHoltDateienVomHost) {
+    host();
+    QHash<QString, QByteArray> dateien;
+    QByteArray genau(196608, '\0'), einsMehr(196609, '\0');
+    for (int i = 0; i < einsMehr.size(); ++i) einsMehr[i] = char(i * 7);
+    genau = einsMehr.left(196608);
+    dateien.insert(QStringLiteral("genau.wav"), genau);
+    dateien.insert(QStringLiteral("mehr.png"), einsMehr);
+    dateien.insert(QStringLiteral("leer.pdf"), QByteArray());
+    m_host->onMediaDeliver = [&](const QString& name, std::function<void(std::optional<QByteArray>)> liefern) {
+        liefern(dateien.contains(name) ? std::optional<QByteArray>(dateien.value(name)) : std::nullopt);
+    };
+    SyncService& a = gast(QStringLiteral("Licht"));
+    ASSERT_TRUE(alleVerbunden(1));
+    QHash<QString, QByteArray> erhalten;
+    a.onMediaReceived = [&](const QString& name, const QByteArray& b) { erhalten.insert(name, b); };
+    a.requestMedia(QStringLiteral("genau.wav"));
+    a.requestMedia(QStringLiteral("mehr.png"));
+    a.requestMedia(QStringLiteral("leer.pdf"));
+    a.requestMedia(QStringLiteral("fehlt.jpg"));
+    ASSERT_TRUE(warteBis([&] { return erhalten.size() == 2 && !Z::laeuftMedien(a); }));
+    EXPECT_EQ(erhalten.value(QStringLiteral("genau.wav")), genau);
+    EXPECT_EQ(erhalten.value(QStringLiteral("mehr.png")), einsMehr);
+}
+
+TEST_F(SitzungMedien, DieChunksEinerDatei) {
+    host();
+    const QByteArray inhalt(196609, 'k');
+    m_host->onMediaDeliver = [&](const QString&, std::function<void(std::optional<QByteArray>)> liefern) {
+        liefern(inhalt);
+    };
+    RohClient r(m_host->port);
+    ASSERT_TRUE(r.warteOffen());
+    r.hallo(QStringLiteral("r1"), QStringLiteral("4711"));
+    ASSERT_TRUE(r.warteAuf("users"));
+    r.sende({{"type", "media_req"}, {"name", "x.wav"}});
+    ASSERT_TRUE(r.warteAuf("media_end"));
+    ASSERT_EQ(r.vom("media_begin").size(), 1u);
+    EXPECT_EQ(r.vom("media_begin")[0]["size"], 196609);
+    const auto stuecke = r.vom("media_chunk");
+    ASSERT_EQ(stuecke.size(), 2u);
+    EXPECT_EQ(stuecke[0]["data"].get<std::string>().size(), 262144u);
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(stuecke[1]["data"].get<std::string>())), "k");
+}
+
+TEST_F(SitzungMedien, FremdeStueckeWerdenNichtAngenommen) {
+    host();
+    QHash<QString, QByteArray> erhalten;
+    m_host->onMediaReceived = [&](const QString& name, const QByteArray& b) { erhalten.insert(name, b); };
+    RohClient r(m_host->port);
+    ASSERT_TRUE(r.warteOffen());
+    r.hallo(QStringLiteral("r1"), QStringLiteral("4711"));
+    ASSERT_TRUE(r.warteAuf("users"));
+    const auto liefere = [&](const std::string& name, const Json& begin, const QByteArray& daten) {
+        Json b = begin;
+        b["type"] = "media_begin";
+        b["name"] = name;
+        r.sende(b);
+        r.sende({{"type", "media_chunk"}, {"name", name}, {"data", daten.toBase64().toStdString()}});
+        r.sende({{"type", "media_end"}, {"name", name}});
+    };
+    // Not asked for.
+    liefere("../x", {{"size", 3}}, "abc");
+    liefere("a/b", {{"size", 3}}, "abc");
+    // Asked for, but: no size; more than 2 GiB; more pieces than announced.
+    struct Fall {
+        std::string name;
+        Json begin;
+        QByteArray daten;
+    };
+    for (const Fall& f : std::vector<Fall>{{"ohne.png", Json::object(), "abc"},
+                                           {"riesig.png", {{"size", 3LL * 1024 * 1024 * 1024}}, "abc"},
+                                           {"zuviel.png", {{"size", 3}}, "abcde"}}) {
+        m_host->requestMedia(QString::fromStdString(f.name));
+        ASSERT_TRUE(warteBis([&] {
+            for (const Json& m : r.vom("media_req"))
+                if (m["name"] == f.name) return true;
+            return false;
+        }));
+        liefere(f.name, f.begin, f.daten);
+    }
+    // Then a proper one arrives and is the only one.
+    m_host->requestMedia(QStringLiteral("gut.png"));
+    ASSERT_TRUE(warteBis([&] { return r.vom("media_req").size() == 4; }));
+    liefere("gut.png", {{"size", 3}}, "abc");
+    ASSERT_TRUE(warteBis([&] { return erhalten.contains(QStringLiteral("gut.png")); }));
+    EXPECT_EQ(erhalten.size(), 1);
+    EXPECT_EQ(erhalten.value(QStringLiteral("gut.png")), "abc");
+    EXPECT_FALSE(r.zu);
+}
+
+TEST_F(SitzungMedien, HostFragtDieGaesteNacheinander) {
+    host();
+    SyncService& a = gast(QStringLiteral("Licht"));
+    SyncService& b = gast(QStringLiteral("Ton"));
+    ASSERT_TRUE(alleVerbunden(2));
+    QStringList gefragt;
+    a.onMediaDeliver = [&](const QString&, std::function<void(std::optional<QByteArray>)> liefern) {
+        gefragt << QStringLiteral("a");
+        liefern(std::nullopt);
+    };
+    b.onMediaDeliver = [&](const QString&, std::function<void(std::optional<QByteArray>)> liefern) {
+        gefragt << QStringLiteral("b");
+        liefern(QByteArray("bild"));
+    };
+    QByteArray erhalten;
+    m_host->onMediaReceived = [&](const QString&, const QByteArray& x) { erhalten = x; };
+    // A sent the production last: it is asked first, answers it lacks the file, then B.
+    bool produktion = false;
+    m_host->onProduction = [&](const Json&) { produktion = true; };
+    a.sendProduction(Json{{"id", "p"}});
+    ASSERT_TRUE(warteBis([&] { return produktion; }));
+    m_host->requestMedia(QStringLiteral("foto.jpg"));
+    ASSERT_TRUE(warteBis([&] { return erhalten == "bild"; }));
+    EXPECT_EQ(gefragt, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+}  // namespace
+}  // namespace kulisso
