@@ -51,6 +51,7 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     undoTimer.setInterval(kUndoMs);
     connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
     connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
+    _sitzungEinrichten();
     m_schreiber = std::make_unique<SpeicherSchreiber>([this] {
         QMetaObject::invokeMethod(this, [this] { _schreibBerichteAbholen(); }, Qt::QueuedConnection);
     });

@@ -8,10 +8,6 @@
 
 namespace kulisso {
 
-// Live session: cancels and re-arms the 800 ms timer that sends the current
-// production to the session while one is active.
-void AppState::_scheduleSessionSync() {}
-
 // Shared production file: copies the script PDF into the media folder beside the linked
 // shared file (as "regiebuch.pdf") when the current production is linked to one.
 void AppState::pushRegiebuch() {}
@@ -48,10 +44,11 @@ void AppState::_appThemeSetzen(bool) {}
 // Production folders: writes the folders marked for writing at once.
 void AppState::_ordnerSchreibenSofort() { AppStatePapierkorb::ordnerJetztSchreiben(*this); }
 
-// Stops the timers that the later subsystems keep on this object (the folder writer
-// and the pending change notice of the show-control log).
+// Stops the timers that the later subsystems keep on this object (the folder writer,
+// the session push and the pending change notice of the show-control log).
 void AppState::_spaetereZeitgeberAnhalten() {
     _ordnerTimer.stop();
+    m_sessionPushTimer.stop();
     if (m_scLog) m_scLog->anhalten();
     _empfangAnhalten();
 }
@@ -71,6 +68,9 @@ void AppState::_spaetereFelderZuruecksetzen() {
     ordnerNichtKopiert.clear();
     ordnerZuletzt.reset();
     papierkorb.clear();
+    gleicheShowFrage.reset();
+    sessionUebernommenName.reset();
+    sessionEmpfaengt = false;
     vorstellungUhr = {};
     scEosStatus.reset();
     _scStoppRegel = {};
