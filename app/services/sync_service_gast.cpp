@@ -537,7 +537,9 @@ void SyncService::_heilen() {
     *schritt = [this, gen, paare, schritt](qsizetype i) {
         if (i >= paare.size() || gen != _generation || !isHost || !_clientIds.isEmpty()) {
             _heilt = false;
-            *schritt = nullptr;  // ends the cycle of the shared function
+            // Ends the cycle of the shared function; this closure lives on in `halter`.
+            const std::function<void(qsizetype)> halter = std::move(*schritt);
+            *schritt = nullptr;
             return;
         }
         const auto [adresse, p] = paare[i];

@@ -138,6 +138,8 @@ void SyncService::wiederAufnehmen(const Json& record) {
             });
             return;
         }
+        // Ends the cycle of the shared function; this closure lives on in `halter`.
+        const std::function<void(qsizetype)> halter = std::move(*schritt);
         *schritt = nullptr;
         if (s.gastgeber) {
             d->startHost(s.pin, s.name, s.rolle, std::nullopt, false, s.kette, s.port);
