@@ -108,6 +108,16 @@ inline constexpr Icon colorize{0xe3b8};
 inline constexpr Icon local_offer{0xe54c};
 inline constexpr Icon format_list_numbered{0xe242};
 inline constexpr Icon view_agenda{0xe8e9};
+// Live session
+inline constexpr Icon wifi{0xe63e};
+inline constexpr Icon wifi_off{0xe648};
+inline constexpr Icon wifi_tethering{0xe1e2};
+inline constexpr Icon headset_mic{0xe311};
+inline constexpr Icon groups{0xf233};
+inline constexpr Icon star{0xe838};
+inline constexpr Icon gps_fixed{0xe1b3};
+inline constexpr Icon gps_not_fixed{0xe1b4};
+inline constexpr Icon shield{0xe9e0};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.
