@@ -72,6 +72,8 @@ void SitzungsServer::annehmen() {
     while (QTcpSocket* s = m_tcp->nextPendingConnection()) {
         // Owned by this object until it is answered or upgraded.
         s->setParent(this);
+        // Small messages (a GO claim) must not wait for the next acknowledgement.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         std::shared_ptr<SyncWecker> frist = m_zeit->wecker();
         frist->wenn = [this, s] { verwerfen(s); };
         frist->starte(kKopfFristMs, false);

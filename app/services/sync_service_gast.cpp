@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -102,6 +103,8 @@ void SyncService::_connectClient(const QString& ip, int port_, std::optional<QSt
             return;
         }
         _schliesseHostSocket();
+        // Small messages (a GO claim) must not wait for the next acknowledgement.
+        if (auto* tcp = v->findChild<QTcpSocket*>()) tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         _hostSocket = v;
         _direkt = !sucht.has_value();
         _leitungAdresse = ip;

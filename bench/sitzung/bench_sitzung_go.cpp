@@ -1,14 +1,16 @@
 // A GO claim in a live session: a host and ten guests in one process on loopback. One
 // guest claims; measured until the host and the nine other guests hold the claim.
 // Floor, in the same run: a raw WebSocket client sends a frame of the same size to a
-// raw server that forwards it to nine raw clients. Goal: p50 within 1.5x of the floor,
-// p99 within 2x plus 0.5 ms. Figures as counters in microseconds.
+// raw server that forwards it to nine raw clients, once with Qt's defaults and once
+// with TCP_NODELAY as the session sets it. Goal: p50 within 1.5x of the floor, p99
+// within 2x plus 0.5 ms. Figures as counters in microseconds.
 
 #include "services/sync_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -80,12 +82,15 @@ void BM_SitzungGoClaim(benchmark::State& state) {
 }
 
 void BM_SitzungGoBoden(benchmark::State& state) {
+    const bool ohneVerzoegerung = state.range(0) != 0;
     QWebSocketServer server(QStringLiteral("boden"), QWebSocketServer::NonSecureMode);
     server.listen(QHostAddress::LocalHost, 0);
     std::vector<QWebSocket*> verbunden;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         while (server.hasPendingConnections()) {
             QWebSocket* v = server.nextPendingConnection();
+            if (auto* tcp = v->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
+                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             verbunden.push_back(v);
             QObject::connect(v, &QWebSocket::textMessageReceived, [&verbunden, v](const QString& t) {
                 for (QWebSocket* w : verbunden)
@@ -97,7 +102,12 @@ void BM_SitzungGoBoden(benchmark::State& state) {
     std::vector<int> empfangen(10, 0);
     for (int i = 0; i < 10; ++i) {
         clients.push_back(std::make_unique<QWebSocket>());
-        QObject::connect(clients.back().get(), &QWebSocket::textMessageReceived, [&empfangen, i] { ++empfangen[size_t(i)]; });
+        QWebSocket* c = clients.back().get();
+        QObject::connect(c, &QWebSocket::textMessageReceived, [&empfangen, i] { ++empfangen[size_t(i)]; });
+        QObject::connect(c, &QWebSocket::connected, [c, ohneVerzoegerung] {
+            if (auto* tcp = c->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
+                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        });
         clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
     }
     if (!sitzungBenchWarte([&] { return verbunden.size() == 10; })) {
@@ -127,7 +137,8 @@ void BM_SitzungGoBoden(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SitzungGoClaim)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SitzungGoBoden)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: Qt's defaults (Nagle on); 1: TCP_NODELAY on every socket, as the session sets it.
+BENCHMARK(BM_SitzungGoBoden)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kulisso

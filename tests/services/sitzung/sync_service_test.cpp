@@ -574,3 +574,38 @@ TEST_F(SitzungMedien, HostFragtDieGaesteNacheinander) {
 
 }  // namespace
 }  // namespace kulisso
+
+namespace kulisso {
+namespace {
+
+using test::warteBis;
+
+TEST_F(Sitzung, ZweiHostsEinerKetteFindenZusammen) {
+    // B's port, free again.
+    SyncService platz(zeit);
+    platz.startHost({}, QStringLiteral("x"), QStringLiteral("x"), std::nullopt, true, std::nullopt, 0);
+    const int portB = platz.port;
+    SyncService platzA(zeit);
+    platzA.startHost({}, QStringLiteral("x"), QStringLiteral("x"), std::nullopt, true, std::nullopt, 0);
+    const int portA = platzA.port;
+    platz.stop();
+    platzA.stop();
+    // A takes a remembered session up while B is not there: A hosts again and knows B.
+    SyncService a(zeit);
+    a.wiederAufnehmen(Json{{"kette", "K"}, {"port", portA}, {"name", "A"}, {"gastgeber", true},
+                           {"bekannte", Json::array({Json{{"id", "host"}, {"adresse", "127.0.0.1"}, {"port", portB}}})}});
+    ASSERT_TRUE(warteBis([&] { return a.isHost && a.isConnected; }));
+    SyncService b(zeit);
+    b.startHost({}, QStringLiteral("B"), QStringLiteral("regie"), std::nullopt, true, QStringLiteral("K"), portB);
+    ASSERT_TRUE(b.isHost);
+    // "host" sorts before A's "host-…": A yields at its next repair pass and joins B.
+    EXPECT_TRUE(spaeterBis([&] { return !a.isHost && a.isConnected && b.users().size() == 2; }, 8000, 500));
+    ASSERT_TRUE(a.gastgeberWechsel);
+    EXPECT_FALSE(a.gastgeberWechsel->ich);
+    EXPECT_EQ(a.gastgeberWechsel->name, QStringLiteral("B"));
+    // A host with guests never yields.
+    EXPECT_TRUE(b.isHost);
+}
+
+}  // namespace
+}  // namespace kulisso
