@@ -26,7 +26,10 @@ void EinstellungenSeite::abschnittHinzufuegen(const QString& titelDe, const QStr
     auto* titel = new QLabel;
     QFont f = titel->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.15);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.15);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * 1.15));
     titel->setFont(f);
     const int vorDemEnde = spalte_->count() - 1;
     spalte_->insertWidget(vorDemEnde, titel);

@@ -3,6 +3,10 @@
 
 #include "gemeinsam/warten.h"
 #include "models/json_lesen.h"
+#include "services/sync_service.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QProcess>
 #include <QTcpServer>
@@ -168,6 +172,49 @@ TEST_F(SitzungPeers, WiederaufnahmeNachEinemAbsturzNichtNachZweien) {
     ASSERT_TRUE(a->warte([](const Json& s) { return s["absturzZaehler"] == 2; }));
     EXPECT_FALSE(a->warte([](const Json& s) { return s["isConnected"] == true; }, 3000));
     EXPECT_EQ(a->stand["wiederaufnahmeVersucht"], false);
+}
+
+// Once with the real program: after one crash it hosts its remembered session again.
+TEST_F(SitzungPeers, KulissoNimmtAlsHostWiederAuf) {
+    const QString wo = m_dir.filePath(QStringLiteral("echt"));
+    QDir().mkpath(wo + QStringLiteral("/einstellungen/Kulisso"));
+    QDir().mkpath(wo + QStringLiteral("/daten/kulisso"));
+    QFile einstellungen(wo + QStringLiteral("/einstellungen/Kulisso/Kulisso.conf"));
+    ASSERT_TRUE(einstellungen.open(QIODevice::WriteOnly));
+    einstellungen.write("[General]\nlauf_offen=true\nabstuerze_in_folge=0\n");  // the last run crashed
+    einstellungen.close();
+    QFile merk(wo + QStringLiteral("/daten/kulisso/live_sitzung.json"));
+    ASSERT_TRUE(merk.open(QIODevice::WriteOnly));
+    merk.write(QByteArray::fromStdString(
+        Json{{"kette", "KX"}, {"port", port}, {"name", "Regie"}, {"rolle", "regie"}, {"gastgeber", true}}.dump()));
+    merk.close();
+    QProcess kulisso;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KULISSO_DATEN"), wo + QStringLiteral("/daten"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), wo + QStringLiteral("/einstellungen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), wo);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    kulisso.setProcessEnvironment(env);
+    kulisso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kulisso.start(QStringLiteral(KULISSO_PROGRAMM), {});
+    SyncService frage;
+    std::optional<SitzungsAuskunft> auskunft;
+    bool gefragt = false;
+    ASSERT_TRUE(warteBis([&] {
+        if (!gefragt) {
+            gefragt = true;
+            frage._sitzungAbfragen(QStringLiteral("127.0.0.1"), port, [&](std::optional<SitzungsAuskunft> a) {
+                auskunft = a;
+                gefragt = a.has_value();
+            });
+        }
+        return auskunft.has_value();
+    }, 60000));
+    EXPECT_EQ(auskunft->kette, QStringLiteral("KX"));
+    EXPECT_EQ(auskunft->name, QStringLiteral("Regie"));
+    EXPECT_TRUE(auskunft->id.startsWith(QStringLiteral("host-")));
+    kulisso.kill();
+    kulisso.waitForFinished(10000);
 }
 
 }  // namespace
