@@ -2,7 +2,11 @@
 
 #include "providers/app_state.h"
 #include "screens/main_shell.h"
+#include "screens/main_shell_sitzung.h"
 #include "screens/start_fehler_seite.h"
+#include "services/sitzung_merken.h"
+#include "services/sitzung_verdrahten.h"
+#include "services/sync_service.h"
 #include "services/timecode_service.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "utils/absturz/absturz_wache.h"
@@ -43,7 +47,11 @@ public:
         setObjectName(QStringLiteral("kulisso-lauf"));
     }
     // The views read the state until they go: they go first.
-    ~KulissoLauf() override { delete wurzel_.data(); }
+    ~KulissoLauf() override {
+        delete wurzel_.data();
+        // The session ends before its memory: its stop forgets the remembered session.
+        delete sitzung_.data();
+    }
 
     // The application state and then the root view with the shell; the error page
     // instead when the state cannot start.
@@ -58,6 +66,7 @@ public:
         // The live-session service joins before the time code, the surtitle output
         // service after it, each created once and wired to the state; a remembered live
         // session is resumed only after exactly one crash in a row.
+        if (!fehler && !sitzung_) sitzungStarten(*state);
 
         // Time code: made once for the whole run and loaded before the root view, which
         // may resume chasing; every screen finds it on the root view.
@@ -92,11 +101,33 @@ public:
         connect(state, &AppState::changed, wurzel_.data(), &KulissoApp::aufbauen);
         wurzel_->aufbauen();
         auto* shell = new MainShell(*state);
+        if (sitzung_) sitzungAnShellBinden(*shell, *sitzung_, *state);
         shell->setDateiKanal(Kanal(QStringLiteral("kulisso/dateien"), *bote_));
         wurzel_->setStartseite(shell);
     }
 
 private:
+    void sitzungStarten(AppState& state) {
+        sitzung_ = new SyncService(echteSyncZeit(), this);
+        sitzungVerdrahten(*sitzung_, state);
+        try {
+            merken_ = std::make_unique<SitzungMerken>(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"));
+            SitzungMerken* merken = merken_.get();
+            sitzung_->onMerken = [merken](const std::optional<Json>& r) { merken->merken(r); };
+            QPointer<SyncService> dienst = sitzung_.data();
+            const bool einAbsturz = AbsturzWache::absturzZaehler() == 1;
+            merken->lesen([dienst, merken, einAbsturz](std::optional<Json> r) {
+                if (!r || !dienst) return;
+                if (einAbsturz)
+                    dienst->wiederAufnehmen(*r);
+                else
+                    merken->vergessen();
+            });
+        } catch (const std::exception& e) {
+            CrashLog::record(e, std::nullopt, QStringLiteral("sitzung-wiederaufnehmen"));
+        }
+    }
+
     void wurzelBauen() {
         wurzel_ = new KulissoApp(ansicht_);
         ansicht_->layout()->addWidget(wurzel_);
@@ -108,6 +139,8 @@ private:
     QPointer<AppState> state_;
     QPointer<TimecodeService> timecode_;
     QPointer<AusgabeDienst> ausgabe_;
+    QPointer<SyncService> sitzung_;
+    std::unique_ptr<SitzungMerken> merken_;
 };
 
 void lauf(KulissoHost& host) {

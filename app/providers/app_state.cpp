@@ -52,6 +52,7 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
     connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
     _abgleichEinrichten();
+    _sitzungEinrichten();
     m_schreiber = std::make_unique<SpeicherSchreiber>([this] {
         QMetaObject::invokeMethod(this, [this] { _schreibBerichteAbholen(); }, Qt::QueuedConnection);
     });

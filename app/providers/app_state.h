@@ -59,6 +59,9 @@
 
 namespace kulisso {
 
+class AbgleichGast;
+class AbgleichGastgeber;
+
 class AppLocalizations;
 class MidiIn;
 struct MidiInEvent;
@@ -641,6 +644,65 @@ public:
     std::optional<QString> sharedRoleConflict;
     // The view-only snapshot: production id and its JSON text.
     std::optional<std::pair<QString, std::string>> _sperrStand;
+    // ---- Live session (app_state_sitzung.cpp, app_state_sitzung_medien.cpp) ---------
+    //
+    // The session service is wired in once at start (sitzungVerdrahten): it calls the
+    // operations below, and these two hooks call it. A production travels in server
+    // form (media paths reduced to bare names, the shared mark) with the reconciliation
+    // block; this computer keeps its own media paths.
+
+    std::function<void(const Json&)> sessionSenden;
+    std::function<void(const QString&)> sessionMedienAnfordern;
+    bool sessionIstGastgeber = false;
+    // A received production is being applied: its save step arms no push.
+    bool sessionEmpfaengt = false;
+    // This run's sender id for reconciliation.
+    QString sessionKennung;
+    struct GleicheShowFrage {
+        QString lokalId;
+        QString lokalName;
+        Json host;  // the host's production, a private copy
+    };
+    std::optional<GleicheShowFrage> gleicheShowFrage;
+    // Name of a show just taken over from the host; the shell reads it once.
+    std::optional<QString> sessionUebernommenName;
+    std::optional<QString> remoteActiveCueId;
+    std::optional<QString> remoteMarkerId;
+
+    bool sessionSyncAktiv() const;
+    void _sendeSession();
+    void applySessionProduction(const Json& prod);
+    bool _gleicheShowFragen(const Json& kopie);
+    const Production* _gleichnamigeShow(const Json& kopie) const;
+    static QString showNameKern(const QString& name);
+    void sessionGleicheShowAntwort(bool verbinden);
+    static bool _gemeinsameCues(const Json& host, const Json& mine);
+    void _uebernimmVomHost(Json map);
+    void sessionGastIstDa();
+    void remoteCueGemeldet(const QString& cueId);
+    void applyRemoteActiveCue(const QString& cueId);
+    void remoteStelleGemeldet(const QString& markerId);
+    void setFollowRemoteCue(bool an);
+    void resetSessionBaseline();
+    const std::optional<QString>& sessionGastgeberSitzung() const { return m_sessionGastgeberSitzung; }
+    void setSessionGastgeberSitzung(const std::optional<QString>& kennung);
+    void _sitzungEinrichten();
+    AbgleichGast& _sitzungGast();
+    AbgleichGastgeber& _sitzungGastgeber();
+    // Media by bare name: delivers the local file's bytes (nothing for a name that is
+    // not a bare safe name), stores a received file, asks for what is missing.
+    void sessionMediaLiefern(const QString& name, std::function<void(std::optional<QByteArray>)> liefern);
+    void sessionMediaEmpfangen(const QString& name, const QByteArray& bytes);
+    void _sessionMedienNachfordern();
+    // "kulisso/shared_media/<production id>": received media of a production.
+    QString _sitzungMedienOrdner(const QString& produktionsId) const;
+
+    // Seams to the shared production file's helpers (server form, media paths, applying
+    // a merged production); app_state_sitzung_nahtstellen.cpp.
+    Json _sitzungFuerServer(const Production& p) const;
+    QHash<QString, QString> _sitzungMedienPfadeVon(const Production& p) const;
+    void _sitzungMedienPfadeHer(Production& p, const QHash<QString, QString>& pfade) const;
+    void _sitzungMergedAnwenden(const Json& merged);
 
     // ---- Collaboration read by this object -----------------------------------------
 
@@ -937,6 +999,10 @@ signals:
     void midiLearnStream(const QString& key);
 
 private:
+    std::optional<QString> m_sessionGastgeberSitzung;
+    QTimer m_sessionPushTimer;
+    std::shared_ptr<AbgleichGast> m_sitzungGast;
+    std::shared_ptr<AbgleichGastgeber> m_sitzungGastgeber;
     // Start-up steps after the support folder and the backup: box, loading, look.
     void _starten();
     // Every field back to the value of a new object (folder and store kept).

@@ -9,9 +9,6 @@
 
 namespace kulisso {
 
-// Live session: cancels and re-arms the 800 ms timer that sends the current
-// production to the session while one is active.
-void AppState::_scheduleSessionSync() {}
 
 // The look: the views read the process-wide dark-mode flag that this sets
 // (AppTheme::setMode).
@@ -20,11 +17,12 @@ void AppState::_appThemeSetzen(bool) {}
 // Production folders: writes the folders marked for writing at once.
 void AppState::_ordnerSchreibenSofort() { AppStatePapierkorb::ordnerJetztSchreiben(*this); }
 
-// Stops the timers that the later subsystems keep on this object (the folder writer
-// and the pending change notice of the show-control log).
+// Stops the timers that the later subsystems keep on this object (the folder writer,
+// the session push and the pending change notice of the show-control log).
 void AppState::_spaetereZeitgeberAnhalten() {
     _ordnerTimer.stop();
     if (m_abgleich) m_abgleich->anhalten();
+    m_sessionPushTimer.stop();
     if (m_scLog) m_scLog->anhalten();
     _empfangAnhalten();
 }
@@ -56,6 +54,9 @@ void AppState::_spaetereFelderZuruecksetzen() {
     m_fehltGemeldet = false;
     sharedRoleConflict.reset();
     _sperrStand.reset();
+    gleicheShowFrage.reset();
+    sessionUebernommenName.reset();
+    sessionEmpfaengt = false;
     vorstellungUhr = {};
     scEosStatus.reset();
     _scStoppRegel = {};

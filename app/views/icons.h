@@ -116,6 +116,16 @@ inline constexpr Icon save{0xe161};
 inline constexpr Icon cloud_download{0xe2c0};
 inline constexpr Icon link_off{0xe16f};
 inline constexpr Icon refresh{0xe5d5};
+// Live session
+inline constexpr Icon wifi{0xe63e};
+inline constexpr Icon wifi_off{0xe648};
+inline constexpr Icon wifi_tethering{0xe1e2};
+inline constexpr Icon headset_mic{0xe311};
+inline constexpr Icon groups{0xf233};
+inline constexpr Icon star{0xe838};
+inline constexpr Icon gps_fixed{0xe1b3};
+inline constexpr Icon gps_not_fixed{0xe1b4};
+inline constexpr Icon shield{0xe9e0};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

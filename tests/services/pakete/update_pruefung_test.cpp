@@ -3,8 +3,9 @@
 #include "l10n/app_localizations.h"
 #include "services/update_pruefung.h"
 
-#include <QHttpServer>
-#include <QHttpServerResponse>
+#include <QHash>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,14 +77,44 @@ TEST(Update, HinweisUndDateiArt) {
     EXPECT_EQ(currentAppBundlePath(t.filePath("nurbin/bin/kulisso")), std::nullopt);
 }
 
+// A plain HTTP server on the loopback address: each GET path answers its JSON body,
+// any other path 404.
+class ManifestServer : public QObject {
+public:
+    ManifestServer() {
+        QObject::connect(&m_tcp, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_tcp.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray kopf = s->peek(64 * 1024);
+                    if (!kopf.contains("\r\n\r\n")) return;
+                    s->readAll();
+                    const QByteArray pfad = kopf.split(' ').value(1);
+                    const auto it = m_wege.constFind(pfad);
+                    const QByteArray body = it != m_wege.cend() ? *it : QByteArray();
+                    s->write((it != m_wege.cend() ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n")
+                                                  : QByteArray("HTTP/1.1 404 Not Found\r\n")) +
+                             "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                             body);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    void route(const QByteArray& pfad, const QByteArray& body) { m_wege.insert(pfad, body); }
+    quint16 listen(const QHostAddress& a) { return m_tcp.listen(a) ? m_tcp.serverPort() : 0; }
+
+private:
+    QTcpServer m_tcp;
+    QHash<QByteArray, QByteArray> m_wege;
+};
+
 // A manifest server on the loopback address, with one route per test case.
 class UpdateServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test::testApp(); }
     void SetUp() override {
-        const auto antwort = [](const QByteArray& body) {
-            return [body] { return QHttpServerResponse("application/json", body); };
-        };
+        const auto antwort = [](const QByteArray& body) { return body; };
         server.route("/versionen", antwort(R"({"versionen": [
             {"version": "1.3.0", "notes": "alt zuerst", "url": "https://x/1.3", "datum": "2024-01-02", "sha256": "ab"},
             7, {"notes": "ohne Version"}, {"version": ""},
@@ -102,7 +133,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return f.isFinished(); }, 10000));
         return f.result();
     }
-    QHttpServer server;
+    ManifestServer server;
     quint16 port = 0;
 };
 

@@ -1,0 +1,152 @@
+// A GO claim in a live session: a host and ten guests in one process on loopback. One
+// guest claims; measured until the host and the nine other guests hold the claim.
+// Floor, in the same run: a raw WebSocket client sends a frame of the same size to a
+// raw server that forwards it to nine raw clients, once with Qt's defaults and once
+// with TCP_NODELAY as the session sets it. Goal: p50 within 1.5x of the floor, p99
+// within 2x plus 0.5 ms. Figures as counters in microseconds.
+
+#include "services/sync_service.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace kulisso {
+namespace {
+
+constexpr int kClaims = 1000;
+
+template <class F>
+bool sitzungBenchWarte(F f) {
+    QElapsedTimer t;
+    t.start();
+    while (!f()) {
+        if (t.elapsed() > 30000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+void quantile(benchmark::State& state, std::vector<double> us) {
+    std::sort(us.begin(), us.end());
+    state.counters["p50_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+void BM_SitzungGoClaim(benchmark::State& state) {
+    SyncService host;
+    host.startHost({}, QStringLiteral("Host"), QStringLiteral("regie"), std::nullopt, true, std::nullopt, 0);
+    std::vector<std::unique_ptr<SyncService>> gaeste;
+    for (int i = 0; i < 10; ++i) {
+        gaeste.push_back(std::make_unique<SyncService>());
+        gaeste.back()->_gastStarten(QStringLiteral("127.0.0.1"), {}, host.port, QStringLiteral("G%1").arg(i),
+                                    QStringLiteral("licht"));
+    }
+    if (!sitzungBenchWarte([&] {
+            for (auto& g : gaeste)
+                if (g->users().size() != 11) return false;
+            return true;
+        })) {
+        state.SkipWithError("guests did not join");
+        return;
+    }
+    std::vector<double> zeiten;
+    for (auto _ : state) {
+        zeiten.clear();
+        for (int i = 0; i < kClaims; ++i) {
+            SyncService& wer = *gaeste[size_t(i % 10)];
+            QElapsedTimer t;
+            t.start();
+            wer.claimLiveCaller();
+            const QString id = wer.me->id;
+            const int64_t nr = wer.fahrerNummer;
+            sitzungBenchWarte([&] {
+                if (host.fahrerId != id || host.fahrerNummer != nr) return false;
+                for (auto& g : gaeste)
+                    if (g->fahrerId != id || g->fahrerNummer != nr) return false;
+                return true;
+            });
+            zeiten.push_back(double(t.nsecsElapsed()) / 1000.0);
+        }
+    }
+    quantile(state, zeiten);
+}
+
+void BM_SitzungGoBoden(benchmark::State& state) {
+    const bool ohneVerzoegerung = state.range(0) != 0;
+    QWebSocketServer server(QStringLiteral("boden"), QWebSocketServer::NonSecureMode);
+    server.listen(QHostAddress::LocalHost, 0);
+    std::vector<QWebSocket*> verbunden;
+    QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
+        while (server.hasPendingConnections()) {
+            QWebSocket* v = server.nextPendingConnection();
+            if (auto* tcp = v->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
+                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            verbunden.push_back(v);
+            QObject::connect(v, &QWebSocket::textMessageReceived, [&verbunden, v](const QString& t) {
+                for (QWebSocket* w : verbunden)
+                    if (w != v) w->sendTextMessage(t);
+            });
+        }
+    });
+    std::vector<std::unique_ptr<QWebSocket>> clients;
+    std::vector<int> empfangen(10, 0);
+    for (int i = 0; i < 10; ++i) {
+        clients.push_back(std::make_unique<QWebSocket>());
+        QWebSocket* c = clients.back().get();
+        QObject::connect(c, &QWebSocket::textMessageReceived, [&empfangen, i] { ++empfangen[size_t(i)]; });
+        QObject::connect(c, &QWebSocket::connected, [c, ohneVerzoegerung] {
+            if (auto* tcp = c->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
+                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        });
+        clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+    }
+    if (!sitzungBenchWarte([&] { return verbunden.size() == 10; })) {
+        state.SkipWithError("clients did not connect");
+        return;
+    }
+    // A claim message of the same size as the session's.
+    const QString rahmen = QStringLiteral(R"({"type":"caller_claim","userId":"G0_1700000000000","fn":1234,"fz":1700000000000,"fi":"G0_1700000000000"})");
+    std::vector<double> zeiten;
+    for (auto _ : state) {
+        zeiten.clear();
+        for (int i = 0; i < kClaims; ++i) {
+            const size_t wer = size_t(i % 10);
+            std::vector<int> vorher = empfangen;
+            QElapsedTimer t;
+            t.start();
+            clients[wer]->sendTextMessage(rahmen);
+            sitzungBenchWarte([&] {
+                for (size_t k = 0; k < 10; ++k)
+                    if (k != wer && empfangen[k] == vorher[k]) return false;
+                return true;
+            });
+            zeiten.push_back(double(t.nsecsElapsed()) / 1000.0);
+        }
+    }
+    quantile(state, zeiten);
+}
+
+BENCHMARK(BM_SitzungGoClaim)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: Qt's defaults (Nagle on); 1: TCP_NODELAY on every socket, as the session sets it.
+BENCHMARK(BM_SitzungGoBoden)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kulisso
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

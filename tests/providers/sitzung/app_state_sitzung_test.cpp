@@ -1,0 +1,282 @@
+// The application state in a live session: two states, each with its own service and
+// folder, in one process on loopback.
+
+#include "../hilfen.h"
+#include "gemeinsam/warten.h"
+#include "models/checkliste.h"
+#include "providers/app_state_checklist_ops.h"
+#include "providers/app_state_papierkorb.h"
+#include "services/sitzung_verdrahten.h"
+#include "utils/zusammenarbeit/sitzungs_abgleich.h"
+#include "services/sync_service.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWebSocket>
+
+namespace kulisso {
+namespace {
+
+using test::lies;
+using test::schreibe;
+using test::warteBis;
+
+class SitzungState : public test::StateTest {
+protected:
+    struct Rechner {
+        std::unique_ptr<AppState> state;
+        std::unique_ptr<SyncService> dienst;
+    };
+
+    Rechner rechner(const QString& name) {
+        Rechner r;
+        r.state = starte(m_ordner.filePath(name));
+        r.dienst = std::make_unique<SyncService>();
+        sitzungVerdrahten(*r.dienst, *r.state);
+        return r;
+    }
+
+    static Production show(const QString& name, int cues) {
+        Production p;
+        p.name = name;
+        Scene s;
+        for (int i = 0; i < cues; ++i) {
+            Cue c;
+            c.num = QString::number(i + 1);
+            s.cues.append(c);
+        }
+        p.scenes.append(s);
+        return p;
+    }
+
+    static void nehme(AppState& s, const Production& p) {
+        s.productions.append(p);
+        s.currentProd = p.id;
+        s.currentSceneId = p.scenes.isEmpty() ? std::nullopt : std::optional<QString>(p.scenes.first().id);
+        s._save();
+        s.notifyListeners();
+    }
+
+    void hosten(Rechner& h) {
+        h.dienst->startHost(QStringLiteral("1"), QStringLiteral("Regie"), QStringLiteral("regie"), std::nullopt, true,
+                            std::nullopt, 0);
+        ASSERT_TRUE(h.dienst->isHost);
+    }
+    void beitreten(Rechner& g, const Rechner& h, const QString& name = QStringLiteral("Licht")) {
+        g.dienst->_gastStarten(QStringLiteral("127.0.0.1"), QStringLiteral("1"), h.dienst->port, name,
+                               QStringLiteral("licht"));
+    }
+};
+
+TEST_F(SitzungState, GastUebernimmtUndBearbeitetDieShowDesHosts) {
+    Rechner h = rechner(QStringLiteral("h"));
+    Rechner g = rechner(QStringLiteral("g"));
+    const Production faust = show(QStringLiteral("Faust"), 3);
+    nehme(*h.state, faust);
+    hosten(h);
+    EXPECT_TRUE(h.state->sessionIstGastgeber);
+    beitreten(g, h);
+    ASSERT_TRUE(warteBis([&] { return g.state->currentProduction() && g.state->currentProduction()->id == faust.id; }));
+    EXPECT_EQ(g.state->sessionUebernommenName, QStringLiteral("Faust"));
+    EXPECT_EQ(g.state->currentProduction()->scenes.first().cues.size(), 3);
+
+    // An edit of the guest reaches the host; one of the host reaches the guest.
+    Cue neu;
+    neu.num = QStringLiteral("99");
+    g.state->currentProduction()->scenes.first().cues.append(neu);
+    g.state->_save();
+    ASSERT_TRUE(warteBis([&] { return h.state->currentProduction()->scenes.first().cues.size() == 4; }));
+    h.state->currentProduction()->scenes.first().cues.removeFirst();
+    h.state->_save();
+    EXPECT_TRUE(warteBis([&] {
+        const auto& cues = g.state->currentProduction()->scenes.first().cues;
+        return cues.size() == 3 && cues.last().num == u"99";
+    }));
+    // Leaving forgets the guest's baseline.
+    g.dienst->stop();
+    EXPECT_FALSE(g.state->_sitzungGast().basis());
+}
+
+TEST_F(SitzungState, ZehnBearbeitungenEinVersand) {
+    Rechner h = rechner(QStringLiteral("h"));
+    nehme(*h.state, show(QStringLiteral("Faust"), 2));
+    hosten(h);
+    QWebSocket roh;
+    int prodSyncs = 0;
+    QElapsedTimer seitLetzter;
+    qint64 abstand = -1;
+    QObject::connect(&roh, &QWebSocket::textMessageReceived, [&](const QString& t) {
+        if (!t.contains(QStringLiteral("\"prod_sync\""))) return;
+        ++prodSyncs;
+        if (prodSyncs == 2) abstand = seitLetzter.elapsed();
+    });
+    QObject::connect(&roh, &QWebSocket::connected, [&] {
+        roh.sendTextMessage(QStringLiteral(R"({"type":"hello","name":"R","role":"ton","id":"r1","pin":"1"})"));
+    });
+    roh.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(h.dienst->port)));
+    ASSERT_TRUE(warteBis([&] { return prodSyncs == 1; }));  // on joining, at once
+    int edits = 0;
+    QTimer takt;
+    takt.setInterval(100);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        h.state->currentProduction()->name = QStringLiteral("Faust %1").arg(++edits);
+        h.state->_save();
+        seitLetzter.start();
+        if (edits == 10) takt.stop();
+    });
+    takt.start();
+    ASSERT_TRUE(warteBis([&] { return prodSyncs == 2; }));
+    EXPECT_EQ(edits, 10);
+    EXPECT_GE(abstand, 790);
+    EXPECT_FALSE(warteBis([&] { return prodSyncs > 2; }, 1500));
+}
+
+TEST_F(SitzungState, GleicheShowUnterAnderemNamen) {
+    EXPECT_EQ(AppState::showNameKern(QStringLiteral(" Faust (import) (3) ")), QStringLiteral("faust"));
+    EXPECT_EQ(AppState::showNameKern(QStringLiteral("FAUST (2)")), QStringLiteral("faust"));
+    EXPECT_EQ(AppState::showNameKern(QStringLiteral("Faust 2")), QStringLiteral("faust 2"));
+
+    Rechner h = rechner(QStringLiteral("h"));
+    Rechner g = rechner(QStringLiteral("g"));
+    Production hostShow = show(QStringLiteral("FAUST (2)"), 10);
+    Production lokal = show(QStringLiteral("Faust (import)"), 0);
+    lokal.scenes.first().id = hostShow.scenes.first().id;
+    for (int i = 0; i < 4; ++i) lokal.scenes.first().cues.append(hostShow.scenes.first().cues[i]);
+    Cue eigen;
+    eigen.num = QStringLiteral("eigen");
+    lokal.scenes.first().cues.append(eigen);
+    nehme(*h.state, hostShow);
+    nehme(*g.state, lokal);
+    hosten(h);
+    beitreten(g, h);
+    ASSERT_TRUE(warteBis([&] { return g.state->gleicheShowFrage.has_value(); }));
+    EXPECT_EQ(g.state->gleicheShowFrage->lokalId, lokal.id);
+    // Four of ten cues in common: the two are merged, the local copy goes to the trash.
+    g.state->sessionGleicheShowAntwort(true);
+    ASSERT_TRUE(g.state->currentProduction());
+    EXPECT_EQ(g.state->currentProduction()->id, hostShow.id);
+    EXPECT_EQ(g.state->currentProduction()->name, QStringLiteral("FAUST (2)"));
+    EXPECT_EQ(g.state->currentProduction()->scenes.first().cues.size(), 11);
+    EXPECT_FALSE(g.state->productionById(lokal.id));
+    ASSERT_FALSE(g.state->papierkorb.isEmpty());
+    EXPECT_EQ(g.state->papierkorb.first().id, lokal.id);
+
+    EXPECT_TRUE(AppState::_gemeinsameCues(Json{{"scenes", Json::array()}}, Json::object()));
+}
+
+TEST_F(SitzungState, UebernahmeBewahrtLokalesUndPrueftDenPdfNamen) {
+    Rechner g = rechner(QStringLiteral("g"));
+    g.state->sessionSenden = [](const Json&) {};
+    Production lokal = show(QStringLiteral("Faust"), 2);
+    nehme(*g.state, lokal);
+    struct Fall {
+        const char* pdf;
+        QString erwartet;
+    };
+    for (const Fall& f : std::vector<Fall>{{"buch.pdf", QStringLiteral("buch.pdf")},
+                                           {"../../etc/passwd", QString()},
+                                           {"/home/x/buch.pdf", QString()}}) {
+        Json host = g.state->_sitzungFuerServer(lokal);
+        host["textbookPdfFile"] = f.pdf;
+        g.state->_uebernimmVomHost(host);
+        EXPECT_EQ(g.state->currentProduction()->textbookPdfFile, f.erwartet) << f.pdf;
+    }
+    // The host's version lacks a cue the local one has: the local one is kept in the trash.
+    const qsizetype vorher = g.state->papierkorb.size();
+    Json weniger = g.state->_sitzungFuerServer(*g.state->currentProduction());
+    weniger["scenes"][0]["cues"].erase(0);
+    g.state->_uebernimmVomHost(weniger);
+    EXPECT_EQ(g.state->papierkorb.size(), vorher + 1);
+    EXPECT_EQ(g.state->currentProduction()->scenes.first().cues.size(), 1);
+    // The same again holds nothing more: no further trash entry.
+    g.state->_uebernimmVomHost(weniger);
+    EXPECT_EQ(g.state->papierkorb.size(), vorher + 1);
+}
+
+TEST_F(SitzungState, MedienKommenInDenOrdnerIhrerProduktion) {
+    Rechner h = rechner(QStringLiteral("h"));
+    Rechner g = rechner(QStringLiteral("g"));
+    Production p = show(QStringLiteral("Faust"), 1);
+    const QString foto = m_ordner.filePath(QStringLiteral("host-medien/IMG_0001.JPG"));
+    const QByteArray bild(196609, 'b');
+    schreibe(foto, bild);
+    RehearsalNote n;
+    n.photoPath = foto;
+    p.rehearsalNotes.append(n);
+    p.textbookPdfFile = QStringLiteral("buch.pdf");
+    schreibe(h.state->supportDir + QStringLiteral("/kulisso/textbooks/buch.pdf"), "%PDF-host");
+    // The guest already has another prompt book of that name: it stays.
+    schreibe(g.state->supportDir + QStringLiteral("/kulisso/textbooks/buch.pdf"), "%PDF-eigen");
+    nehme(*h.state, p);
+    hosten(h);
+    beitreten(g, h);
+    const QString ziel = g.state->_sitzungMedienOrdner(p.id) + QStringLiteral("/IMG_0001.JPG");
+    ASSERT_TRUE(warteBis([&] {
+        const Production* q = g.state->currentProduction();
+        return q && !q->rehearsalNotes.isEmpty() && q->rehearsalNotes.first().photoPath == ziel;
+    }));
+    EXPECT_EQ(lies(ziel), bild);
+    EXPECT_EQ(lies(g.state->supportDir + QStringLiteral("/kulisso/textbooks/buch.pdf")), "%PDF-eigen");
+    // The host keeps its own path.
+    EXPECT_EQ(h.state->currentProduction()->rehearsalNotes.first().photoPath, foto);
+
+    // Names that are not bare safe names are never delivered.
+    for (const QString& name : {QStringLiteral("../IMG_0001.JPG"), QStringLiteral("host-medien/IMG_0001.JPG"),
+                                QString()}) {
+        bool fertig = false;
+        std::optional<QByteArray> ergebnis;
+        h.state->sessionMediaLiefern(name, [&](std::optional<QByteArray> b) {
+            ergebnis = std::move(b);
+            fertig = true;
+        });
+        ASSERT_TRUE(warteBis([&] { return fertig; }));
+        EXPECT_FALSE(ergebnis) << name.toStdString();
+    }
+}
+
+TEST_F(SitzungState, AktiverCueVonAnderen) {
+    Rechner g = rechner(QStringLiteral("g"));
+    Production p = show(QStringLiteral("Faust"), 2);
+    Scene zweite;
+    Cue c;
+    c.gewerk = QStringLiteral("audio");
+    zweite.cues.append(c);
+    p.scenes.append(zweite);
+    nehme(*g.state, p);
+    g.state->remoteCueGemeldet(QStringLiteral("gibt-es-nicht"));
+    EXPECT_FALSE(g.state->remoteActiveCueId);
+    g.state->remoteCueGemeldet(c.id);
+    EXPECT_EQ(g.state->remoteActiveCueId, c.id);
+    EXPECT_NE(g.state->currentCueId, c.id);
+    g.state->setFollowRemoteCue(true);
+    g.state->remoteCueGemeldet(c.id);
+    EXPECT_EQ(g.state->currentCueId, c.id);
+    EXPECT_EQ(g.state->currentSceneId, zweite.id);
+    EXPECT_EQ(g.state->activeGewerk, QStringLiteral("audio"));
+    g.state->remoteStelleGemeldet(QStringLiteral("m1"));
+    g.state->remoteStelleGemeldet(QString());
+    EXPECT_EQ(g.state->remoteMarkerId, QStringLiteral("m1"));
+}
+
+TEST_F(SitzungState, HakenVonAnderen) {
+    Rechner g = rechner(QStringLiteral("g"));
+    Production p = show(QStringLiteral("Faust"), 1);
+    Checklist liste(QStringLiteral("Aufbau"));
+    liste.items.append(ChecklistItem(QStringLiteral("Kabel")));
+    p.checklists.append(liste);
+    nehme(*g.state, p);
+    int meldungen = 0;
+    QObject::connect(g.state.get(), &AppState::changed, [&] { ++meldungen; });
+    const QString item = liste.items.first().id;
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, item, true);
+    EXPECT_TRUE(g.state->currentProduction()->checklists.first().items.first().done);
+    EXPECT_EQ(meldungen, 1);
+    // Already in place, unknown list or item, a plan row without entry: nothing.
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, item, true);
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, QStringLiteral("x"), item, false);
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, QStringLiteral("plan-r1"), true);
+    EXPECT_EQ(meldungen, 1);
+}
+
+}  // namespace
+}  // namespace kulisso

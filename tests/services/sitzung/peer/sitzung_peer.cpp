@@ -1,0 +1,143 @@
+// One computer of a live session as its own process, for the tests: it starts the
+// library's state and session as the application does (own KULISSO_DATEN, own
+// settings folder, offscreen), takes commands on stdin and prints its state as one
+// JSON line after every change.
+//   host <port> <name>    host the session (no code)
+//   join <port> <name>    join the host on 127.0.0.1
+//   show <name>           a new production, current
+//   edits <n> <ms>        n edits of the current production, <ms> apart
+//   claim                 take the GO
+//   leave                 leave the session (a host hands it over)
+//   quit                  leave, end the run cleanly and exit
+
+#include "providers/app_state.h"
+#include "services/sitzung_merken.h"
+#include "services/sitzung_verdrahten.h"
+#include "services/sync_service.h"
+#include "utils/absturz/absturz_wache.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+using namespace kulisso;
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kulisso"));
+    QApplication::setOrganizationName(QStringLiteral("Kulisso"));
+    AbsturzWache::laufBeginnt();
+    AppState state;
+    state.init();
+    SyncService dienst;
+    sitzungVerdrahten(dienst, state);
+    int empfangen = 0;
+    const auto weiter = dienst.onProduction;
+    dienst.onProduction = [&](const Json& j) {
+        ++empfangen;
+        weiter(j);
+    };
+    // No credential store here: these sessions have no code.
+    SitzungMerken merken(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"), nullptr);
+    dienst.onMerken = [&](const std::optional<Json>& r) { merken.merken(r); };
+    bool wiederaufgenommen = false;
+    merken.lesen([&](std::optional<Json> r) {
+        if (!r) return;
+        if (AbsturzWache::absturzZaehler() == 1) {
+            wiederaufgenommen = true;
+            dienst.wiederAufnehmen(*r);
+        } else {
+            merken.vergessen();
+        }
+    });
+
+    QStringList namen;  // the names of the current production, as they changed
+    const auto melden = [&] {
+        if (const Production* p = state.currentProduction(); p && (namen.isEmpty() || namen.last() != p->name))
+            namen << p->name;
+        Json j = Json::object();
+        j["isHost"] = dienst.isHost;
+        j["isConnected"] = dienst.isConnected;
+        j["users"] = int64_t(dienst.users().size());
+        j["me"] = jText(dienst.me ? dienst.me->id : QString());
+        j["fahrerId"] = jText(dienst.fahrerId);
+        j["port"] = dienst.port;
+        j["prodSyncs"] = empfangen;
+        const Production* p = state.currentProduction();
+        j["show"] = jText(p ? p->name : QString());
+        j["namen"] = Json::array();
+        for (const QString& n : namen) j["namen"].push_back(jText(n));
+        j["gastgeberWechsel"] = dienst.gastgeberWechsel ? Json{{"ich", dienst.gastgeberWechsel->ich},
+                                                               {"weg", dienst.gastgeberWechsel->weg}}
+                                                         : Json();
+        j["wiederAufgenommen"] = dienst.wiederAufgenommen ? Json{{"ich", dienst.wiederAufgenommen->ich}} : Json();
+        j["wiederaufnahmeVersucht"] = wiederaufgenommen;
+        j["absturzZaehler"] = AbsturzWache::absturzZaehler();
+        std::printf("%s\n", j.dump().c_str());
+        std::fflush(stdout);
+    };
+    QObject::connect(&dienst, &SyncService::geaendert, &app, melden);
+    QObject::connect(&state, &AppState::changed, &app, melden);
+
+    QTimer editTakt;
+    int editsOffen = 0;
+    QObject::connect(&editTakt, &QTimer::timeout, [&] {
+        if (Production* p = state.currentProduction()) {
+            p->name = p->name.section(u'#', 0, 0) + QStringLiteral("#%1").arg(editsOffen);
+            state._save();
+            state.notifyListeners();
+        }
+        if (--editsOffen <= 0) editTakt.stop();
+    });
+
+    const auto befehl = [&](const QString& zeile) {
+        const QStringList w = zeile.split(u' ', Qt::SkipEmptyParts);
+        if (w.isEmpty()) return;
+        if (w[0] == u"host")
+            dienst.startHost({}, w.value(2), QStringLiteral("regie"), std::nullopt, true, std::nullopt, w.value(1).toInt());
+        else if (w[0] == u"join")
+            dienst._gastStarten(QStringLiteral("127.0.0.1"), {}, w.value(1).toInt(), w.value(2), QStringLiteral("licht"));
+        else if (w[0] == u"show")
+            state.newProduction(w.value(1));
+        else if (w[0] == u"edits") {
+            editsOffen = w.value(1).toInt();
+            editTakt.start(w.value(2).toInt());
+        } else if (w[0] == u"claim")
+            dienst.claimLiveCaller();
+        else if (w[0] == u"leave")
+            dienst.verlassen();
+        else if (w[0] == u"quit")
+            dienst.verlassen([&] {
+                state.vorDemBeenden();
+                AbsturzWache::laufEndetSauber();
+                app.quit();
+            });
+        melden();
+    };
+    // Several lines may arrive at once: every complete one is a command.
+    QByteArray puffer;
+    QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&eingabe, &QSocketNotifier::activated, [&] {
+        char stueck[4096];
+        const ssize_t n = ::read(STDIN_FILENO, stueck, sizeof stueck);
+        if (n <= 0) {
+            eingabe.setEnabled(false);
+            app.quit();
+            return;
+        }
+        puffer.append(stueck, n);
+        qsizetype ende;
+        while ((ende = puffer.indexOf('\n')) >= 0) {
+            const QString zeile = QString::fromUtf8(puffer.left(ende)).trimmed();
+            puffer.remove(0, ende + 1);
+            befehl(zeile);
+        }
+    });
+    melden();
+    return app.exec();
+}

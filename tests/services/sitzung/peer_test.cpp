@@ -1,0 +1,221 @@
+// Real processes: each peer is the library started as the application starts it, with
+// its own data and settings folder, on a free loopback port.
+
+#include "gemeinsam/warten.h"
+#include "models/json_lesen.h"
+#include "services/sync_service.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace kulisso {
+namespace {
+
+using test::warteBis;
+
+class Peer {
+public:
+    explicit Peer(const QString& ordner) : m_ordner(ordner) { starten(); }
+    ~Peer() {
+        if (m_p->state() != QProcess::NotRunning) {
+            m_p->kill();
+            m_p->waitForFinished(10000);
+        }
+    }
+    void starten() {
+        m_p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KULISSO_DATEN"), m_ordner + QStringLiteral("/daten"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_ordner + QStringLiteral("/einstellungen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_ordner);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_p->setProcessEnvironment(env);
+        m_p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QObject::connect(m_p.get(), &QProcess::readyReadStandardOutput, [this] {
+            while (m_p->canReadLine()) {
+                const QByteArray z = m_p->readLine().trimmed();
+                if (z.startsWith('{')) stand = Json::parse(z.toStdString(), nullptr, false);
+            }
+        });
+        stand = Json();
+        m_p->start(QStringLiteral(SITZUNG_PEER), {});
+    }
+    void sag(const QString& befehl) { m_p->write((befehl + u'\n').toUtf8()); }
+    bool warte(const std::function<bool(const Json&)>& f, int ms = 60000) {
+        return warteBis([&] { return stand.is_object() && f(stand); }, ms);
+    }
+    void toeten() {
+        ::kill(pid_t(m_p->processId()), SIGKILL);
+        m_p->waitForFinished(10000);
+    }
+    bool beendet(int ms = 30000) { return warteBis([&] { return m_p->state() == QProcess::NotRunning; }, ms); }
+    int exitCode() const { return m_p->exitCode(); }
+
+    Json stand;
+
+private:
+    QString m_ordner;
+    std::unique_ptr<QProcess> m_p;
+};
+
+int freierPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::AnyIPv4, 0);
+    return s.serverPort();
+}
+
+class SitzungPeers : public ::testing::Test {
+protected:
+    std::unique_ptr<Peer> peer(const QString& name) {
+        return std::make_unique<Peer>(m_dir.filePath(name));
+    }
+    bool bereit(Peer& p) { return p.warte([](const Json& s) { return s.contains("isHost"); }); }
+    QTemporaryDir m_dir;
+    const int port = freierPort();
+};
+
+TEST_F(SitzungPeers, BeitrittBearbeitungenGoUndUebergabe) {
+    auto h = peer(QStringLiteral("h"));
+    auto a = peer(QStringLiteral("a"));
+    auto b = peer(QStringLiteral("b"));
+    ASSERT_TRUE(bereit(*h) && bereit(*a) && bereit(*b));
+    h->sag(QStringLiteral("show Faust"));
+    h->sag(QStringLiteral("host %1 Regie").arg(port));
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+    a->sag(QStringLiteral("join %1 Licht").arg(port));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["users"] == 2 && s["show"] == "Faust"; }));
+    // The guest sends the taken-over show back once; the host answers it: then all is said.
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["prodSyncs"] == 1; }));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["prodSyncs"] == 2; }));
+
+    // Ten edits 100 ms apart: one production reaches the guest 800 ms after the last,
+    // none of the names in between.
+    h->sag(QStringLiteral("edits 10 100"));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["show"] == "Faust#1"; }));
+    for (const Json& n : a->stand["namen"]) {
+        const std::string name = n;
+        EXPECT_TRUE(name.rfind("Faust#", 0) != 0 || name == "Faust#1") << a->stand["namen"].dump();
+    }
+    EXPECT_GE(h->stand["namen"].size(), 11u);
+    EXPECT_EQ(a->stand["prodSyncs"], 3);
+
+    b->sag(QStringLiteral("join %1 Ton").arg(port));
+    ASSERT_TRUE(b->warte([](const Json& s) { return s["users"] == 3 && s["show"] == "Faust#1"; }));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["users"] == 3; }));
+
+    // A claim race: everybody agrees on one holder.
+    a->sag(QStringLiteral("claim"));
+    b->sag(QStringLiteral("claim"));
+    ASSERT_TRUE(warteBis([&] {
+        const Json& x = h->stand;
+        return x["fahrerId"] != "host" && a->stand["fahrerId"] == x["fahrerId"] && b->stand["fahrerId"] == x["fahrerId"];
+    }));
+
+    // The host leaves: the longest-connected guest takes over, the other follows.
+    h->sag(QStringLiteral("quit"));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+    EXPECT_EQ(a->stand["gastgeberWechsel"], Json::parse(R"({"ich":true,"weg":false})"));
+    ASSERT_TRUE(b->warte([](const Json& s) { return s["isConnected"] == true && s["users"] == 2; }));
+    EXPECT_TRUE(h->beendet());
+    EXPECT_EQ(h->exitCode(), 0);
+}
+
+TEST_F(SitzungPeers, GetoeteterHostWirdErsetzt) {
+    auto h = peer(QStringLiteral("h"));
+    auto a = peer(QStringLiteral("a"));
+    auto b = peer(QStringLiteral("b"));
+    ASSERT_TRUE(bereit(*h) && bereit(*a) && bereit(*b));
+    h->sag(QStringLiteral("host %1 Regie").arg(port));
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["isConnected"] == true; }));
+    a->sag(QStringLiteral("join %1 Licht").arg(port));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["users"] == 2; }));
+    b->sag(QStringLiteral("join %1 Ton").arg(port));
+    ASSERT_TRUE(b->warte([](const Json& s) { return s["users"] == 3; }));
+    QElapsedTimer uhr;
+    uhr.start();
+    h->toeten();
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+    EXPECT_GE(uhr.elapsed(), 4900);
+    EXPECT_EQ(a->stand["gastgeberWechsel"], Json::parse(R"({"ich":true,"weg":true})"));
+    ASSERT_TRUE(b->warte([](const Json& s) { return s["isConnected"] == true && s["users"] == 2; }));
+    EXPECT_EQ(b->stand["isHost"], false);
+}
+
+TEST_F(SitzungPeers, WiederaufnahmeNachEinemAbsturzNichtNachZweien) {
+    auto h = peer(QStringLiteral("h"));
+    auto a = peer(QStringLiteral("a"));
+    ASSERT_TRUE(bereit(*h) && bereit(*a));
+    h->sag(QStringLiteral("host %1 Regie").arg(port));
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["isConnected"] == true; }));
+    a->sag(QStringLiteral("join %1 Licht").arg(port));
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["users"] == 2; }));
+    // One crash: the guest finds its session again.
+    a->toeten();
+    ASSERT_TRUE(h->warte([](const Json& s) { return s["users"] == 1; }));
+    a->starten();
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["isConnected"] == true && s["users"] == 2; }));
+    EXPECT_EQ(a->stand["absturzZaehler"], 1);
+    EXPECT_EQ(a->stand["wiederAufgenommen"], Json::parse(R"({"ich":false})"));
+    // A second crash in a row: the record is forgotten, nothing is resumed.
+    a->toeten();
+    a->starten();
+    ASSERT_TRUE(a->warte([](const Json& s) { return s["absturzZaehler"] == 2; }));
+    EXPECT_FALSE(a->warte([](const Json& s) { return s["isConnected"] == true; }, 3000));
+    EXPECT_EQ(a->stand["wiederaufnahmeVersucht"], false);
+}
+
+// Once with the real program: after one crash it hosts its remembered session again.
+TEST_F(SitzungPeers, KulissoNimmtAlsHostWiederAuf) {
+    const QString wo = m_dir.filePath(QStringLiteral("echt"));
+    QDir().mkpath(wo + QStringLiteral("/einstellungen/Kulisso"));
+    QDir().mkpath(wo + QStringLiteral("/daten/kulisso"));
+    QFile einstellungen(wo + QStringLiteral("/einstellungen/Kulisso/Kulisso.conf"));
+    ASSERT_TRUE(einstellungen.open(QIODevice::WriteOnly));
+    einstellungen.write("[General]\nlauf_offen=true\nabstuerze_in_folge=0\n");  // the last run crashed
+    einstellungen.close();
+    QFile merk(wo + QStringLiteral("/daten/kulisso/live_sitzung.json"));
+    ASSERT_TRUE(merk.open(QIODevice::WriteOnly));
+    merk.write(QByteArray::fromStdString(
+        Json{{"kette", "KX"}, {"port", port}, {"name", "Regie"}, {"rolle", "regie"}, {"gastgeber", true}}.dump()));
+    merk.close();
+    QProcess kulisso;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KULISSO_DATEN"), wo + QStringLiteral("/daten"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), wo + QStringLiteral("/einstellungen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), wo);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    kulisso.setProcessEnvironment(env);
+    kulisso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kulisso.start(QStringLiteral(KULISSO_PROGRAMM), {});
+    SyncService frage;
+    std::optional<SitzungsAuskunft> auskunft;
+    bool gefragt = false;
+    ASSERT_TRUE(warteBis([&] {
+        if (!gefragt) {
+            gefragt = true;
+            frage._sitzungAbfragen(QStringLiteral("127.0.0.1"), port, [&](std::optional<SitzungsAuskunft> a) {
+                auskunft = a;
+                gefragt = a.has_value();
+            });
+        }
+        return auskunft.has_value();
+    }, 60000));
+    EXPECT_EQ(auskunft->kette, QStringLiteral("KX"));
+    EXPECT_EQ(auskunft->name, QStringLiteral("Regie"));
+    EXPECT_TRUE(auskunft->id.startsWith(QStringLiteral("host-")));
+    kulisso.kill();
+    kulisso.waitForFinished(10000);
+}
+
+}  // namespace
+}  // namespace kulisso
