@@ -4,11 +4,14 @@
 #include "models/textbook.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
+#include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
+#include "screens/uebertitel/uebertitel_rollen.h"
 #include "uebertitel/farb_feld.h"
 #include "uebertitel/farbe.h"
 #include "uebertitel/text.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +24,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace kulisso {
 
@@ -37,6 +44,8 @@ constexpr int kFeldHoehe = 28;
 constexpr int kRand = 8;
 constexpr int kAbstand = 8;
 constexpr int kVorrat = 300;  // built beyond the visible area, above and below
+// The colours for words: yellow, red, blue, green.
+constexpr std::array<int64_t, 4> kWortFarben = {0xFFFFE27A, 0xFFFF8A7A, 0xFF8CC3F0, 0xFF9BD67F};
 
 QString ubSuchText(const UebertitelTitel& t) {
     QStringList teile{t.nummer(), t.stelle(), t.hinweis()};
@@ -371,6 +380,8 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         build();
     });
     m_seitenLayout->addWidget(m_nummernListe, 1);
+    m_rollen = new _RollenBereich(*this, seitenInhalt);
+    m_seitenLayout->addWidget(m_rollen);
 
     // List column.
     m_mitte = new QWidget(this);
@@ -381,53 +392,149 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_liste = new _TitelListe(*this, m_mitte);
     mitte->addWidget(m_liste, 1);
 
-    // Inspector.
-    m_inspektor = new QFrame(this);
-    static_cast<QFrame*>(m_inspektor)->setFrameShape(QFrame::StyledPanel);
-    m_inspektorLayout = new QVBoxLayout(m_inspektor);
-    const auto feld = [this](const QString& name, auto setzer) {
-        m_inspektorLayout->addWidget(ubLabel(name, m_inspektor));
-        auto* e = new QLineEdit(m_inspektor);
-        connect(e, &QLineEdit::textEdited, this, [this, setzer](const QString& text) {
+    // Inspector: a scrolling column.
+    auto* inspRahmen = new QFrame(this);
+    inspRahmen->setFrameShape(QFrame::StyledPanel);
+    m_inspektor = inspRahmen;
+    auto* inspAussen = new QVBoxLayout(inspRahmen);
+    inspAussen->setContentsMargins(0, 0, 0, 0);
+    m_keinTitel = ubLabel(tr2(QStringLiteral("Einen Titel in der Liste wählen."), QStringLiteral("Select a title in the list.")),
+                          inspRahmen);
+    m_keinTitel->setAlignment(Qt::AlignCenter);
+    ubTextFarbe(m_keinTitel, UebertitelTon::leise(this));
+    inspAussen->addWidget(m_keinTitel);
+    m_inspektorScroll = new QScrollArea(inspRahmen);
+    m_inspektorScroll->setWidgetResizable(true);
+    m_inspektorScroll->setFrameShape(QFrame::NoFrame);
+    m_inspektorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on a palette button would otherwise give the focus to the scroll area and
+    // take it, with its selection, from the line field.
+    m_inspektorScroll->setFocusPolicy(Qt::NoFocus);
+    inspAussen->addWidget(m_inspektorScroll);
+    auto* inhalt = new QWidget(m_inspektorScroll);
+    m_inspektorScroll->setWidget(inhalt);
+    m_inspektorLayout = new QVBoxLayout(inhalt);
+    m_inspektorLayout->setContentsMargins(14, 16, 14, 16);
+    m_inspektorLayout->setSpacing(6);
+    const auto abschnitt = [this, inhalt](const QString& text, bool trenner) {
+        if (trenner) {
+            auto* linie = new QFrame(inhalt);
+            linie->setFrameShape(QFrame::HLine);
+            linie->setFrameShadow(QFrame::Plain);
+            ubTextFarbe(linie, UebertitelTon::leise(this));
+            m_inspektorLayout->addSpacing(8);
+            m_inspektorLayout->addWidget(linie);
+            m_inspektorLayout->addSpacing(8);
+        }
+        auto* l = ubLabel(text.toUpper(), inhalt);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        m_inspektorLayout->addWidget(l);
+        return l;
+    };
+    const auto speichern = [this](auto setzer) {
+        return [this, setzer](const QString& text) {
             if (!_gewaehlterTitel) return;
             auto t = ut::uebertitelMit(m_state, *_gewaehlterTitel);
             if (!t) return;
             UebertitelTitel::Aenderung a;
             setzer(a, text);
             ut::uebertitelSetzen(m_state, t->id(), t->mit(a));
-        });
-        m_inspektorLayout->addWidget(e);
-        return e;
+        };
     };
-    m_nummer = feld(tr2(QStringLiteral("Nummer"), QStringLiteral("Number")),
-                    [](UebertitelTitel::Aenderung& a, const QString& t) { a.nummer = t; });
-    m_stelle = feld(tr2(QStringLiteral("Stelle"), QStringLiteral("Place")),
-                    [](UebertitelTitel::Aenderung& a, const QString& t) { a.stelle = t; });
-    m_hinweis = feld(tr2(QStringLiteral("Hinweis"), QStringLiteral("Note")),
-                     [](UebertitelTitel::Aenderung& a, const QString& t) { a.hinweis = t; });
-    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Farbe"), QStringLiteral("Colour")), m_inspektor));
+    abschnitt(tr2(QStringLiteral("So steht es auf dem Beamer"), QStringLiteral("This is what the projector shows")), false);
+    m_vorschauPlatz = new QVBoxLayout();
+    m_vorschauPlatz->setContentsMargins(0, 0, 0, 0);
+    m_inspektorLayout->addLayout(m_vorschauPlatz);
+    m_meta = ubLabel(QString(), inhalt);
+    m_meta->setWordWrap(true);
+    ubTextFarbe(m_meta, UebertitelTon::mittel(this));
+    m_inspektorLayout->addWidget(m_meta);
+    abschnitt(tr2(QStringLiteral("Nummer und Stelle"), QStringLiteral("Number and place")), true);
+    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Nummer"), QStringLiteral("Number")), inhalt));
+    m_nummer = new _EingabeFeld(QString(), {}, inhalt);
+    connect(m_nummer, &_EingabeFeld::geaendert, this,
+            speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.nummer = t; }));
+    m_inspektorLayout->addWidget(m_nummer);
+    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Takt oder Ziffer"), QStringLiteral("Bar or rehearsal mark")), inhalt));
+    m_stelle = new _EingabeFeld(QString(), {}, inhalt);
+    connect(m_stelle, &_EingabeFeld::geaendert, this,
+            speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.stelle = t; }));
+    m_inspektorLayout->addWidget(m_stelle);
+    abschnitt(tr2(QStringLiteral("Stimmen"), QStringLiteral("Voices")), true);
+    m_leertitelHinweis = ubLabel(tr2(QStringLiteral("Ein Leertitel hat keine Stimmen, er schaltet die Leinwand dunkel."),
+                                     QStringLiteral("A blank title has no voices, it turns the screen dark.")),
+                                 inhalt);
+    m_leertitelHinweis->setWordWrap(true);
+    ubTextFarbe(m_leertitelHinweis, UebertitelTon::leise(this));
+    m_inspektorLayout->addWidget(m_leertitelHinweis);
+    m_stimmenBox = new QWidget(inhalt);
+    m_stimmenLayout = new QVBoxLayout(m_stimmenBox);
+    m_stimmenLayout->setContentsMargins(0, 0, 0, 0);
+    m_stimmenLayout->setSpacing(6);
+    m_inspektorLayout->addWidget(m_stimmenBox);
+    m_stimmeDazu = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Stimme"), QStringLiteral("Voice")), inhalt);
+    m_stimmeDazu->setToolTip(tr2(QStringLiteral("Eine Stimme dazu, die gleichzeitig singt"),
+                                 QStringLiteral("Add a voice singing at the same time")));
+    connect(m_stimmeDazu, &QPushButton::clicked, this, [this] {
+        if (!_gewaehlterTitel) return;
+        const auto t = ut::uebertitelMit(m_state, *_gewaehlterTitel);
+        if (!t) return;
+        _fokusWunsch = _Adresse{t->id(), int(t->stimmen().size()), 0, false};
+        ut::uebertitelStimmeAnlegen(m_state, t->id());
+    });
+    m_inspektorLayout->addWidget(m_stimmeDazu, 0, Qt::AlignLeft);
+
+    m_farbBereich = new QWidget(inhalt);
+    auto* farbSpalte = new QVBoxLayout(m_farbBereich);
+    farbSpalte->setContentsMargins(0, 0, 0, 0);
+    {
+        auto* linie = new QFrame(m_farbBereich);
+        linie->setFrameShape(QFrame::HLine);
+        linie->setFrameShadow(QFrame::Plain);
+        ubTextFarbe(linie, UebertitelTon::leise(this));
+        farbSpalte->addSpacing(8);
+        farbSpalte->addWidget(linie);
+        farbSpalte->addSpacing(8);
+        auto* l = ubLabel(tr2(QStringLiteral("Wörter einfärben"), QStringLiteral("Color words")).toUpper(), m_farbBereich);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        farbSpalte->addWidget(l);
+    }
     auto* palette = new QHBoxLayout();
-    palette->setSpacing(2);
-    for (int64_t farbe : kRollenPalette) {
-        auto* k = new QPushButton(m_inspektor);
+    palette->setSpacing(10);
+    for (int64_t farbe : kWortFarben) {
+        auto* k = new QPushButton(m_farbBereich);
         // No focus: the line field keeps its selection while a colour is chosen.
         k->setFocusPolicy(Qt::NoFocus);
-        k->setFixedSize(22, 22);
+        k->setFixedSize(24, 24);
+        k->setIconSize(QSize(22, 22));
         k->setFlat(true);
         k->setIcon(ubPunkt(QColor::fromRgba(QRgb(farbe))));
+        k->setToolTip(tr2(QStringLiteral("Markierte Wörter in dieser Farbe"), QStringLiteral("Selected words in this color")));
         connect(k, &QPushButton::clicked, this, [this, farbe] { _faerben(farbe); });
         palette->addWidget(k);
         m_farbKnoepfe << k;
     }
-    auto* ohne = new QPushButton(QStringLiteral("×"), m_inspektor);
+    auto* ohne = new QPushButton(tr2(QStringLiteral("ohne Farbe"), QStringLiteral("no color")), m_farbBereich);
     ohne->setFocusPolicy(Qt::NoFocus);
-    ohne->setFixedSize(18, 18);
-    ohne->setToolTip(tr2(QStringLiteral("Farbe entfernen"), QStringLiteral("Remove colour")));
+    ohne->setFlat(true);
     connect(ohne, &QPushButton::clicked, this, [this] { _faerben(std::nullopt); });
     palette->addWidget(ohne);
     m_farbKnoepfe << ohne;
     palette->addStretch();
-    m_inspektorLayout->addLayout(palette);
+    farbSpalte->addLayout(palette);
+    auto* farbHinweis = ubLabel(tr2(QStringLiteral("Wörter im Text markieren, dann eine Farbe wählen."),
+                                    QStringLiteral("Select words in the text, then pick a color.")),
+                                m_farbBereich);
+    farbHinweis->setWordWrap(true);
+    ubTextFarbe(farbHinweis, UebertitelTon::leise(this));
+    farbSpalte->addWidget(farbHinweis);
+    m_inspektorLayout->addWidget(m_farbBereich);
+
+    abschnitt(tr2(QStringLiteral("Hinweis für die Fahrenden"), QStringLiteral("Note for the operator")), true);
+    m_hinweis = new _EingabeFeld(QString(), {}, inhalt);
+    connect(m_hinweis, &_EingabeFeld::geaendert, this,
+            speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.hinweis = t; }));
+    m_inspektorLayout->addWidget(m_hinweis);
     m_inspektorLayout->addStretch();
 
     // Empty state.
@@ -543,6 +650,7 @@ void UebertitelBearbeiten::build() {
                        tr2(QStringLiteral(" Zeilen"), QStringLiteral(" lines")));
     m_liste->setze(gezeigt, koepfe, frage.isEmpty());
     seitenleisteBauen(alle);
+    m_rollen->build();
     inspektorBauen();
     spaltenSetzen();
 }
@@ -582,19 +690,126 @@ void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle)
 
 void UebertitelBearbeiten::inspektorBauen() {
     const auto t = _gewaehlterTitel ? ut::uebertitelMit(m_state, *_gewaehlterTitel) : std::nullopt;
-    for (auto [feld, wert] : {std::pair{m_nummer, t ? t->nummer() : QString()},
-                              std::pair{m_stelle, t ? t->stelle() : QString()},
-                              std::pair{m_hinweis, t ? t->hinweis() : QString()}}) {
-        if (!feld->hasFocus() && feld->text() != wert) feld->setText(wert);
-    }
+    m_keinTitel->setVisible(!t);
+    m_inspektorScroll->setVisible(bool(t));
     if (m_vorschau) {
         m_vorschau->deleteLater();
         m_vorschau = nullptr;
     }
-    if (t && vorschauFabrik) {
-        m_vorschau = vorschauFabrik(*t, m_inspektor);
-        if (m_vorschau) m_inspektorLayout->insertWidget(0, m_vorschau);
+    if (!t) return;
+    // A field's editing state belongs to one title: another title starts it afresh.
+    if (m_inspektorTitel != t->id()) {
+        m_inspektorTitel = t->id();
+        for (_EingabeFeld* f : {m_nummer, m_stelle, m_hinweis})
+            if (f->hasFocus()) f->clearFocus();
     }
+    m_nummer->setWert(t->nummer());
+    m_stelle->setWert(t->stelle());
+    m_hinweis->setWert(t->hinweis());
+    QStringList nummern;
+    for (const UebertitelTitel& x : ut::uebertitel(m_state)) {
+        const QString n = utTrim(x.nummer());
+        if (!n.isEmpty() && !nummern.contains(n)) nummern << n;
+    }
+    m_nummer->setVorschlaege(nummern);
+    m_meta->setText(_meta(*t));
+    if (vorschauFabrik) {
+        m_vorschau = vorschauFabrik(*t, m_inspektorScroll->widget());
+        if (m_vorschau) m_vorschauPlatz->addWidget(m_vorschau);
+    }
+    m_leertitelHinweis->setVisible(t->stimmen().isEmpty());
+    m_farbBereich->setVisible(!t->leer());
+    stimmenBauen(*t);
+}
+
+QString UebertitelBearbeiten::_meta(const UebertitelTitel& t) const {
+    QStringList teile;
+    teile << tr2(QStringLiteral("Ü "), QStringLiteral("S ")) + QString::number(ut::uebertitelIndex(m_state, t.id()) + 1);
+    QStringList rollen;
+    for (const UebertitelStimme& st : t.stimmen()) {
+        const QString r = utTrim(st.rolle());
+        if (!r.isEmpty() && !rollen.contains(r)) rollen << r;
+    }
+    if (!rollen.isEmpty()) teile << rollen.join(QStringLiteral(", "));
+    if (!utTrim(t.nummer()).isEmpty()) teile << utTrim(t.nummer());
+    teile << (utTrim(t.stelle()).isEmpty() ? tr2(QStringLiteral("ohne Takt"), QStringLiteral("no bar")) : utTrim(t.stelle()));
+    return teile.join(QStringLiteral(" · "));
+}
+
+void UebertitelBearbeiten::stimmenBauen(const UebertitelTitel& t) {
+    // The rows change only with the voices' roles, the roles and the suggestions, not
+    // with each keystroke in a line.
+    QString stand = t.id() + QChar(0x1F) + (texte().istEnglisch() ? u'e' : u'd');
+    for (const UebertitelStimme& st : t.stimmen())
+        stand += QChar(0x1E) + st.rolle() + QChar(0x1F) + QString::number(st.farbe().value_or(-1));
+    for (const UebertitelRolle& r : ut::uebertitelRollen(m_state))
+        stand += QChar(0x1D) + r.name() + QChar(0x1F) + QString::number(r.farbe());
+    for (const ut::RollenVorschlag& v : ut::uebertitelRollenVorschlaege(m_state))
+        stand += QChar(0x1C) + v.name + (v.ensemble ? u'e' : u'b');
+    if (stand == m_stimmenStand) return;
+    m_stimmenStand = stand;
+    for (QWidget* w : std::as_const(m_stimmenZeilen)) w->deleteLater();
+    m_stimmenZeilen.clear();
+    m_rollenWahl.clear();
+    for (int i = 0; i < t.stimmen().size(); ++i) {
+        auto* zeile = _stimmenZeile(t, i);
+        m_stimmenLayout->addWidget(zeile);
+        m_stimmenZeilen << zeile;
+    }
+}
+
+QWidget* UebertitelBearbeiten::_stimmenZeile(const UebertitelTitel& t, int i) {
+    const UebertitelStimme& st = t.stimmen()[i];
+    auto* zeile = new QWidget(m_stimmenBox);
+    auto* l = new QHBoxLayout(zeile);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    auto* punkt = new QLabel(zeile);
+    punkt->setPixmap(ubPunkt(QColor::fromRgba(QRgb(_farbeVon(m_state, st, this)))).pixmap(10, 10));
+    l->addWidget(punkt);
+    auto* wahl = new QComboBox(zeile);
+    wahl->setFixedHeight(32);
+    wahl->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    wahl->setMinimumContentsLength(6);
+    auto* modell = new QStandardItemModel(wahl);
+    const QString eigene = utTrim(st.rolle());
+    int aktuell = 0;
+    for (const _RollenEintrag& e : _rollenEintraege(m_state, st.rolle())) {
+        auto* it = new QStandardItem(e.art == _RollenEintrag::Art::kopf ? e.text.toUpper() : e.text);
+        it->setData(e.wert, Qt::UserRole);
+        if (e.art == _RollenEintrag::Art::kopf) {
+            it->setFlags(Qt::NoItemFlags);
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+        }
+        if (e.art == _RollenEintrag::Art::ohne || e.art == _RollenEintrag::Art::kopf)
+            it->setForeground(UebertitelTon::leise(this));
+        if (e.art == _RollenEintrag::Art::neu) it->setForeground(QColor::fromRgba(0xFFB5D4F4));
+        if ((e.art == _RollenEintrag::Art::name && e.wert == eigene) ||
+            (e.art == _RollenEintrag::Art::ohne && eigene.isEmpty()))
+            aktuell = modell->rowCount();
+        modell->appendRow(it);
+    }
+    wahl->setModel(modell);
+    wahl->setCurrentIndex(aktuell);
+    const QString titelId = t.id();
+    connect(wahl, qOverload<int>(&QComboBox::activated), this, [this, wahl, titelId, i](int index) {
+        const QString wert = wahl->itemData(index, Qt::UserRole).toString();
+        _rolleZuweisen(*this, titelId, i, wert);
+    });
+    l->addWidget(wahl, 1);
+    m_rollenWahl << wahl;
+    if (t.stimmen().size() >= 2) {
+        auto* weg = new QToolButton(zeile);
+        weg->setAutoRaise(true);
+        weg->setText(QStringLiteral("×"));
+        weg->setFixedSize(16, 16);
+        weg->setToolTip(tr2(QStringLiteral("Stimme entfernen, der Text bleibt"), QStringLiteral("Remove voice, the text stays")));
+        connect(weg, &QToolButton::clicked, this, [this, titelId, i] { ut::uebertitelStimmeEntfernen(m_state, titelId, i); });
+        l->addWidget(weg);
+    }
+    return zeile;
 }
 
 void UebertitelBearbeiten::waehle(const QString& titelId) {
@@ -708,7 +923,10 @@ void UebertitelBearbeiten::_grenzenAendern() {
 }
 
 void UebertitelBearbeiten::_faerben(std::optional<int64_t> farbe) {
-    if (_fokusText) _fokusText->faerbeAuswahl(farbe);
+    if (!_fokusText || !_fokusZeile || _fokusZeile->stimme < 0) return;
+    // The field reports the coloured line through its edit signal, which stores it at
+    // the field's own address (first or second language).
+    _fokusText->faerbeAuswahl(farbe);
 }
 
 // ---- Page of the tab -------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +31,8 @@ namespace kulisso {
 class AppState;
 class FarbFeld;
 class UebertitelBearbeiten;
+class _EingabeFeld;
+class _RollenBereich;
 
 // The address of one text field of a title card. Voice −1 is a blank title's note field.
 struct _Adresse {
@@ -131,6 +134,9 @@ public:
     // A field took the focus.
     void _fokus(const _Adresse& a, FarbFeld* feld);
     void waehle(const QString& titelId);
+    // "Ü 12 · Pamina, Papageno · Nr. 3 · ohne Takt"
+    QString _meta(const UebertitelTitel& t) const;
+    QWidget* _stimmenZeile(const UebertitelTitel& t, int stimme);
 
     // ---- Parts, for the tests
     _TitelListe* liste() const { return m_liste; }
@@ -139,6 +145,15 @@ public:
     QLineEdit* suchFeld() const { return m_suchFeld; }
     QWidget* leerAnsicht() const { return m_leer; }
     QList<QPushButton*> farbKnoepfe() const { return m_farbKnoepfe; }
+    QList<QComboBox*> rollenWahl() const { return m_rollenWahl; }
+    QPushButton* stimmeDazuKnopf() const { return m_stimmeDazu; }
+    QLabel* metaText() const { return m_meta; }
+    _EingabeFeld* nummerFeld() const { return m_nummer; }
+    _EingabeFeld* stelleFeld() const { return m_stelle; }
+    _EingabeFeld* hinweisFeld() const { return m_hinweis; }
+    QWidget* farbBereich() const { return m_farbBereich; }
+    QLabel* leertitelHinweis() const { return m_leertitelHinweis; }
+    _RollenBereich* rollenBereich() const { return m_rollen; }
     int seitenBreite() const;
     int inspektorBreite() const;
 
@@ -149,6 +164,7 @@ private:
     void spaltenSetzen();
     void seitenleisteBauen(const QList<UebertitelTitel>& alle);
     void inspektorBauen();
+    void stimmenBauen(const UebertitelTitel& t);
     void spaeterBauen();
 
     AppState& m_state;
@@ -163,11 +179,25 @@ private:
     QWidget* m_mitte = nullptr;
     _TitelListe* m_liste = nullptr;
     QWidget* m_inspektor = nullptr;
-    QLineEdit* m_nummer = nullptr;
-    QLineEdit* m_stelle = nullptr;
-    QLineEdit* m_hinweis = nullptr;
+    QLabel* m_keinTitel = nullptr;
+    QScrollArea* m_inspektorScroll = nullptr;
+    QString m_inspektorTitel;
+    _EingabeFeld* m_nummer = nullptr;
+    _EingabeFeld* m_stelle = nullptr;
+    _EingabeFeld* m_hinweis = nullptr;
+    QLabel* m_meta = nullptr;
     QWidget* m_vorschau = nullptr;
+    QVBoxLayout* m_vorschauPlatz = nullptr;
     QVBoxLayout* m_inspektorLayout = nullptr;
+    QLabel* m_leertitelHinweis = nullptr;
+    QWidget* m_stimmenBox = nullptr;
+    QVBoxLayout* m_stimmenLayout = nullptr;
+    QString m_stimmenStand;
+    QList<QWidget*> m_stimmenZeilen;
+    QList<QComboBox*> m_rollenWahl;
+    QPushButton* m_stimmeDazu = nullptr;
+    QWidget* m_farbBereich = nullptr;
+    _RollenBereich* m_rollen = nullptr;
     QList<QPushButton*> m_farbKnoepfe;
     QWidget* m_leer = nullptr;
     QLabel* m_leerTitel = nullptr;

@@ -138,7 +138,7 @@ TEST_F(Bearbeiten, FarbknopfFaerbtDieAuswahl) {
     f->setTextCursor(cur);
     QTest::mouseClick(ed->farbKnoepfe().first(), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), f);
-    EXPECT_EQ(ut::uebertitel(*s)[0].stimmen()[0].zeilen(), QStringList{QStringLiteral("{{#E24B4A:Hallo}} Welt")});
+    EXPECT_EQ(ut::uebertitel(*s)[0].stimmen()[0].zeilen(), QStringList{QStringLiteral("{{#FFE27A:Hallo}} Welt")});
 }
 
 TEST_F(Bearbeiten, NurSichtbareKartenUndFokusUeberlebtScrollen) {
