@@ -12,6 +12,7 @@
 #include "uebertitel/text.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ namespace ut = AppStateUebertitelOps;
 namespace {
 
 constexpr int kKopfHoehe = 30;
-constexpr int kKartenKopf = 22;
+constexpr int kKartenKopf = 28;
 constexpr int kRollenHoehe = 18;
 constexpr int kFeldHoehe = 28;
 constexpr int kRand = 8;
@@ -82,6 +83,18 @@ QIcon ubPunkt(const QColor& farbe) {
     return QIcon(bild);
 }
 
+// A hollow ring for the role dot of a line without a role.
+QIcon ubRing(const QColor& farbe) {
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(farbe, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return QIcon(bild);
+}
+
 }  // namespace
 
 size_t qHash(const _Adresse& a, size_t seed) {
@@ -99,9 +112,10 @@ _TitelKarte::_TitelKarte(UebertitelBearbeiten& editor, QWidget* parent) : QFrame
 
 int _TitelKarte::hoehe(const UebertitelTitel& titel, bool kopf, bool zweite) {
     int h = 2 * kRand + kKartenKopf + (kopf ? kKopfHoehe : 0);
-    if (titel.stimmen().isEmpty()) return h + kFeldHoehe;
+    if (titel.stimmen().isEmpty()) return h + 2 * kFeldHoehe;  // "screen dark", then the note
+    const bool mehrere = titel.stimmen().size() > 1;
     for (const UebertitelStimme& st : titel.stimmen()) {
-        h += kRollenHoehe;
+        if (mehrere) h += kRollenHoehe;
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
         h += n * kFeldHoehe * (zweite ? 2 : 1);
     }
@@ -179,31 +193,159 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         k->setFont(f);
         rest(k);
     }
-    QString oben = titel.nummer();
-    if (!titel.stelle().isEmpty()) oben += QStringLiteral(" · ") + titel.stelle();
-    if (titel.stimmen().isEmpty()) oben += (oben.isEmpty() ? QString() : QStringLiteral(" · ")) +
-                                           tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title"));
-    auto* zk = ubLabel(oben, this, kKartenKopf);
-    const bool zuLang = uebertitelZuLang(titel, ut::uebertitelMaxZeichen(m_editor.state()),
-                                         ut::uebertitelMaxZeilen(m_editor.state()));
-    if (zuLang) ubTextFarbe(zk, QColor::fromRgba(0xFFE0A03A));
-    rest(zk);
+    AppState& state = m_editor.state();
+    const int maxZeichen = ut::uebertitelMaxZeichen(state);
+    const bool mehrere = titel.stimmen().size() > 1;
+    const QString id = titel.id();
+    UebertitelBearbeiten* ed = &m_editor;
+
+    // Head row: running number, role button, position button, actions of the selected card.
+    auto* kopfZeile = new QWidget(this);
+    kopfZeile->setFixedHeight(kKartenKopf);
+    auto* kz = new QHBoxLayout(kopfZeile);
+    kz->setContentsMargins(0, 0, 0, 0);
+    kz->setSpacing(8);
+    auto* lfd = ubLabel(tr2(QStringLiteral("Ü "), QStringLiteral("S ")) +
+                            QString::number(ut::uebertitelIndex(state, id) + 1),
+                        kopfZeile);
+    QFont lf = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lf.setBold(true);
+    lfd->setFont(lf);
+    ubTextFarbe(lfd, gewaehlt ? UebertitelTon::auswahl(this) : UebertitelTon::mittel(this));
+    kz->addWidget(lfd);
+    if (titel.stimmen().isEmpty()) {
+        auto* l = ubLabel(tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title")), kopfZeile);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        kz->addWidget(l);
+    } else if (mehrere) {
+        auto* l = ubLabel(QString::number(titel.stimmen().size()) + tr2(QStringLiteral(" Stimmen"), QStringLiteral(" voices")),
+                          kopfZeile);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        kz->addWidget(l);
+    } else {
+        const UebertitelStimme& st = titel.stimmen().first();
+        const QString rolle = utTrim(st.rolle());
+        auto* k = new QToolButton(kopfZeile);
+        k->setObjectName(QStringLiteral("rollenKnopf"));
+        k->setAutoRaise(true);
+        k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        k->setText(rolle.isEmpty() ? tr2(QStringLiteral("Rolle wählen"), QStringLiteral("Choose role")) : rolle);
+        k->setIcon(ubPunkt(rolle.isEmpty() ? UebertitelTon::leise(this)
+                                           : QColor::fromRgba(QRgb(_farbeVon(state, st, this)))));
+        if (!rolle.isEmpty()) ubTextFarbe(k, QColor::fromRgba(QRgb(_farbeVon(state, st, this))));
+        connect(k, &QToolButton::clicked, this, [ed, id, k] { _rollenMenue(*ed, k, id, 0); });
+        kz->addWidget(k);
+    }
+    auto* stelle = new QToolButton(kopfZeile);
+    stelle->setObjectName(QStringLiteral("stellenKnopf"));
+    stelle->setAutoRaise(true);
+    stelle->setText(QStringLiteral("\u266A ") + (utTrim(titel.stelle()).isEmpty()
+                                                      ? tr2(QStringLiteral("Stelle"), QStringLiteral("Position"))
+                                                      : utTrim(titel.stelle())));
+    connect(stelle, &QToolButton::clicked, this, [ed, id] { ed->_stelleAendern(id); });
+    kz->addWidget(stelle);
+    if (!titel.nummer().isEmpty() && !kopf) {
+        auto* n = ubLabel(titel.nummer(), kopfZeile);
+        ubTextFarbe(n, UebertitelTon::leise(this));
+        kz->addWidget(n);
+    }
+    kz->addStretch();
+    if (gewaehlt) {
+        if (!titel.stimmen().isEmpty()) {
+            const bool schmal = width() > 0 && width() < 520;
+            auto* dazu = new QToolButton(kopfZeile);
+            dazu->setObjectName(QStringLiteral("zeileDazu"));
+            dazu->setAutoRaise(true);
+            dazu->setText(schmal ? QStringLiteral("+") : QStringLiteral("+ ") + tr2(QStringLiteral("Zeile"), QStringLiteral("Line")));
+            dazu->setToolTip(tr2(QStringLiteral("Zeile im gewählten Titel dazu. Enter am Ende einer Zeile tut dasselbe."),
+                                 QStringLiteral("Add a line to the selected title. Enter at the end of a line does the same.")));
+            connect(dazu, &QToolButton::clicked, this, [ed, id] { ed->_zeileDazu(id); });
+            kz->addWidget(dazu);
+            kz->addSpacing(4);
+        }
+        auto* weg = new QToolButton(kopfZeile);
+        weg->setObjectName(QStringLiteral("titelEntfernen"));
+        weg->setAutoRaise(true);
+        weg->setText(QStringLiteral("\u2715"));
+        weg->setToolTip(tr2(QStringLiteral("Den gewählten Titel entfernen"), QStringLiteral("Remove the selected title")));
+        connect(weg, &QToolButton::clicked, this, [ed, id] { ed->_entfernen(id); });
+        kz->addWidget(weg);
+    }
+    const bool zuLang = uebertitelZuLang(titel, maxZeichen, ut::uebertitelMaxZeilen(state));
+    if (zuLang) ubTextFarbe(lfd, QColor::fromRgba(0xFFE0A03A));
+    rest(kopfZeile);
 
     if (titel.stimmen().isEmpty()) {
-        l->addWidget(feldFuer(_Adresse{titel.id(), -1, 0, false}, titel.hinweis(), alt));
+        auto* dunkel = ubLabel(tr2(QStringLiteral("Leinwand dunkel"), QStringLiteral("Screen dark")).toUpper(), this,
+                               kFeldHoehe);
+        dunkel->setAlignment(Qt::AlignCenter);
+        ubTextFarbe(dunkel, UebertitelTon::leise(this));
+        rest(dunkel);
+        l->addWidget(feldFuer(_Adresse{id, -1, 0, false}, titel.hinweis(), alt));
     }
+    int zeilenSumme = 0;
+    for (const UebertitelStimme& st : titel.stimmen()) zeilenSumme += int(std::max<qsizetype>(1, st.zeilen().size()));
+    const bool punkte = gewaehlt && zeilenSumme > 1;
     for (int v = 0; v < titel.stimmen().size(); ++v) {
         const UebertitelStimme& st = titel.stimmen()[v];
-        auto* rolle = ubLabel(st.rolle().isEmpty() ? tr2(QStringLiteral("Ohne Rolle"), QStringLiteral("No role"))
-                                                   : st.rolle(),
-                              this, kRollenHoehe);
-        if (st.farbe())
-            ubTextFarbe(rolle, QColor::fromRgba(QRgb(*st.farbe())));
-        rest(rolle);
+        const QColor farbe = QColor::fromRgba(QRgb(_farbeVon(state, st, this)));
+        const QString rolle = utTrim(st.rolle());
+        if (mehrere) {
+            auto* kopfV = new QToolButton(this);
+            kopfV->setObjectName(QStringLiteral("stimmenKopf"));
+            kopfV->setAutoRaise(true);
+            kopfV->setFixedHeight(kRollenHoehe);
+            kopfV->setText((rolle.isEmpty() ? tr2(QStringLiteral("Ohne Rolle"), QStringLiteral("No role")) : rolle).toUpper());
+            ubTextFarbe(kopfV, farbe);
+            connect(kopfV, &QToolButton::clicked, this, [ed, id, v, kopfV] { _rollenMenue(*ed, kopfV, id, v); });
+            m_rest << kopfV;
+            l->addWidget(kopfV, 0, Qt::AlignHCenter);
+        }
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
         for (int z = 0; z < n; ++z) {
-            l->addWidget(feldFuer(_Adresse{titel.id(), v, z, false}, st.zeilen().value(z), alt));
-            if (zweite) l->addWidget(feldFuer(_Adresse{titel.id(), v, z, true}, st.zeilen2().value(z), alt));
+            auto* reihe = new QHBoxLayout();
+            reihe->setSpacing(0);
+            if (punkte) {
+                auto* punkt = new QToolButton(this);
+                punkt->setObjectName(QStringLiteral("zeilenRolle"));
+                punkt->setAutoRaise(true);
+                punkt->setFixedSize(30, kFeldHoehe);
+                punkt->setIcon(rolle.isEmpty() ? ubRing(QColor::fromRgba(0x80F4F2EC)) : ubPunkt(farbe));
+                punkt->setIconSize(QSize(9, 9));
+                punkt->setToolTip((rolle.isEmpty() ? QString() : rolle + QStringLiteral(" · ")) +
+                                  tr2(QStringLiteral("Rolle dieser Zeile wählen"), QStringLiteral("Choose the role for this line")));
+                connect(punkt, &QToolButton::clicked, this, [ed, id, v, z, punkt] { _rollenMenue(*ed, punkt, id, v, z); });
+                m_rest << punkt;
+                reihe->addWidget(punkt);
+            } else {
+                reihe->addSpacing(30);
+            }
+            reihe->addWidget(feldFuer(_Adresse{id, v, z, false}, st.zeilen().value(z), alt), 1);
+            int zahl = int(utLaenge(st.zeilen().value(z)));
+            if (mehrere && z == 0 && !rolle.isEmpty()) zahl += int(rolle.size()) + 3;
+            auto* zaehler = ubLabel(QString::number(zahl), this);
+            zaehler->setObjectName(QStringLiteral("zeichenZahl"));
+            zaehler->setFixedWidth(30);
+            zaehler->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (zahl > maxZeichen) {
+                ubTextFarbe(zaehler, QColor::fromRgba(0xFFE0A03A));
+                QFont f = zaehler->font();
+                f.setBold(true);
+                zaehler->setFont(f);
+            } else {
+                ubTextFarbe(zaehler, QColor::fromRgba(0xFF6E6D68));
+            }
+            m_rest << zaehler;
+            reihe->addWidget(zaehler);
+            l->addLayout(reihe);
+            if (zweite) {
+                auto* reihe2 = new QHBoxLayout();
+                reihe2->setSpacing(0);
+                reihe2->addSpacing(30);
+                reihe2->addWidget(feldFuer(_Adresse{id, v, z, true}, st.zeilen2().value(z), alt), 1);
+                reihe2->addSpacing(30);
+                l->addLayout(reihe2);
+            }
         }
     }
     for (FarbFeld* f : std::as_const(alt)) f->deleteLater();
@@ -901,6 +1043,31 @@ void UebertitelBearbeiten::_zeileWeg(const QString& titelId, int stimme, int zei
     _fokusWunsch = _Adresse{titelId, stimme, std::max(0, zeile - 1), false};
     ut::uebertitelZeileEntfernen(m_state, titelId, stimme, zeile);
     build();
+}
+
+void UebertitelBearbeiten::_entfernen(const QString& titelId) {
+    const int i = ut::uebertitelIndex(m_state, titelId);
+    if (i < 0) return;
+    ut::uebertitelEntfernen(m_state, titelId);
+    const auto l = ut::uebertitel(m_state);
+    if (l.isEmpty()) _gewaehlterTitel.reset();
+    else _gewaehlterTitel = l[std::min<qsizetype>(i, l.size() - 1)].id();
+    build();
+}
+
+void UebertitelBearbeiten::_stelleAendern(const QString& titelId) {
+    const auto t = ut::uebertitelMit(m_state, titelId);
+    if (!t) return;
+    QPointer<UebertitelBearbeiten> p(this);
+    _StelleDialog::frage(this, t->stelle(), texte().istEnglisch(), [p, titelId](std::optional<QString> text) {
+        if (!p || !text) return;
+        // The title as stored now: other edits may have happened while the dialog was open.
+        const auto jetzt = ut::uebertitelMit(p->state(), titelId);
+        if (!jetzt) return;
+        UebertitelTitel::Aenderung a;
+        a.stelle = *text;
+        ut::uebertitelSetzen(p->state(), titelId, jetzt->mit(a));
+    });
 }
 
 void UebertitelBearbeiten::_naechsterTitel() {

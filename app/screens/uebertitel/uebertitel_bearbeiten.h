@@ -128,6 +128,10 @@ public:
     void _teilen(const QString& titelId, int stimme, int zeile);
     void _zeileWeg(const QString& titelId, int stimme, int zeile);
     void _naechsterTitel();
+    // Removes the title; the one that takes its place, or the new last, is selected.
+    void _entfernen(const QString& titelId);
+    // Asks for the title's position and stores it on the title as it stands then.
+    void _stelleAendern(const QString& titelId);
     void _grenzenAendern();
     // Colours the selection of the field that last had the focus.
     void _faerben(std::optional<int64_t> farbe);
