@@ -25,11 +25,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace kulisso {
@@ -167,7 +169,23 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
     return f;
 }
 
-void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite) {
+void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite, bool schmal) {
+    // Scrolling and rebuilds after an edit elsewhere leave most cards as they are.
+    const _Stand stand{titel,
+                       kopf,
+                       gewaehlt,
+                       zweite,
+                       schmal,
+                       ut::uebertitelIndex(m_editor.state(), titel.id()),
+                       ut::uebertitelMaxZeichen(m_editor.state()),
+                       ut::uebertitelMaxZeilen(m_editor.state()),
+                       m_editor.rollenStand(),
+                       texte().istEnglisch()};
+    if (m_stand && *m_stand == stand) {
+        fokusWunschBedienen();
+        return;
+    }
+    m_stand = stand;
     auto* l = static_cast<QVBoxLayout*>(layout());
     while (QLayoutItem* it = l->takeAt(0)) delete it;
     for (QWidget* w : std::as_const(m_rest)) w->deleteLater();
@@ -252,7 +270,6 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
     kz->addStretch();
     if (gewaehlt) {
         if (!titel.stimmen().isEmpty()) {
-            const bool schmal = width() > 0 && width() < 520;
             auto* dazu = new QToolButton(kopfZeile);
             dazu->setObjectName(QStringLiteral("zeileDazu"));
             dazu->setAutoRaise(true);
@@ -360,6 +377,10 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         setPalette(QPalette());
     }
 
+    fokusWunschBedienen();
+}
+
+void _TitelKarte::fokusWunschBedienen() {
     // A pending focus wish for a field of this card is served once it is built.
     if (m_editor._fokusWunsch && m_felder.contains(*m_editor._fokusWunsch)) {
         QPointer<FarbFeld> f = m_felder.value(*m_editor._fokusWunsch);
@@ -396,10 +417,16 @@ void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& 
     m_koepfe = koepfe;
     m_mitNaechstem = naechster;
     m_oben.clear();
+    m_hoehe.clear();
+    m_index.clear();
+    m_oben.reserve(titel.size());
+    m_hoehe.reserve(titel.size());
     int y = 0;
     for (int i = 0; i < titel.size(); ++i) {
         m_oben << y;
-        y += _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite) + kAbstand;
+        m_hoehe << _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite);
+        m_index.insert(titel[i].id(), i);
+        y += m_hoehe.last() + kAbstand;
     }
     if (naechster) y += 54;
     m_gesamt = y + 24;
@@ -432,7 +459,15 @@ void _TitelListe::resizeEvent(QResizeEvent* e) {
 
 void _TitelListe::scrollContentsBy(int, int) { aufbauen(); }
 
+void _TitelListe::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    aufbauen();
+}
+
 void _TitelListe::aufbauen() {
+    // Cards are built once the list is shown at its real size, not for the sizes it
+    // passes through while the editor is made.
+    if (!isVisible()) return;
     const int y0 = verticalScrollBar()->value();
     const int von = y0 - kVorrat;
     const int bis = y0 + viewport()->height() + kVorrat;
@@ -440,18 +475,25 @@ void _TitelListe::aufbauen() {
     QHash<QString, _TitelKarte*> alt;
     alt.swap(m_karten);
     const QString gewaehlt = m_editor._gewaehlterTitel.value_or(QString());
-    for (int i = 0; i < m_titel.size(); ++i) {
+    const auto bauen = [&](int i, _TitelKarte* k) {
         const UebertitelTitel& t = m_titel[i];
-        const int h = _TitelKarte::hoehe(t, m_koepfe[i], m_editor._zweite);
-        _TitelKarte* k = alt.value(t.id());
-        const bool sichtbar = m_oben[i] + h >= von && m_oben[i] <= bis;
-        if (!sichtbar && !(k && k->hatFokus())) continue;
         alt.remove(t.id());
         if (!k) k = new _TitelKarte(m_editor, viewport());
-        k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite);
-        k->setGeometry(0, m_oben[i] - y0, breite, h);
+        k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite, breite < 520);
+        k->setGeometry(0, m_oben[i] - y0, breite, m_hoehe[i]);
         k->show();
         m_karten.insert(t.id(), k);
+    };
+    // Only the rows in view (and the margin) are looked at: the first one by halving.
+    const int erste = int(std::upper_bound(m_oben.begin(), m_oben.end(), von) - m_oben.begin()) - 1;
+    for (int i = std::max(0, erste); i < m_titel.size() && m_oben[i] <= bis; ++i)
+        if (m_oben[i] + m_hoehe[i] >= von) bauen(i, alt.value(m_titel[i].id()));
+    // A card whose field holds the focus stays, wherever it is.
+    const QHash<QString, _TitelKarte*> rest = alt;
+    for (auto it = rest.cbegin(); it != rest.cend(); ++it) {
+        if (!it.value()->hatFokus()) continue;
+        const int i = m_index.value(it.key(), -1);
+        if (i >= 0) bauen(i, it.value());
     }
     for (_TitelKarte* k : std::as_const(alt)) k->deleteLater();
     const int letzte = m_titel.isEmpty() ? 0 : m_gesamt - 24 - 54;
@@ -791,6 +833,9 @@ void UebertitelBearbeiten::build() {
                        QString::number(ut::uebertitelMaxZeilen(m_state)) +
                        tr2(QStringLiteral(" Zeilen"), QStringLiteral(" lines")));
     m_liste->setze(gezeigt, koepfe, frage.isEmpty());
+    m_rollenStand.clear();
+    for (const UebertitelRolle& r : ut::uebertitelRollen(m_state))
+        m_rollenStand += r.name() + QChar(0x1F) + QString::number(r.farbe()) + QChar(0x1E);
     seitenleisteBauen(alle);
     m_rollen->build();
     inspektorBauen();
@@ -849,9 +894,12 @@ void UebertitelBearbeiten::inspektorBauen() {
     m_stelle->setWert(t->stelle());
     m_hinweis->setWert(t->hinweis());
     QStringList nummern;
+    QSet<QString> gesehen;
     for (const UebertitelTitel& x : ut::uebertitel(m_state)) {
         const QString n = utTrim(x.nummer());
-        if (!n.isEmpty() && !nummern.contains(n)) nummern << n;
+        if (n.isEmpty() || gesehen.contains(n)) continue;
+        gesehen.insert(n);
+        nummern << n;
     }
     m_nummer->setVorschlaege(nummern);
     m_meta->setText(_meta(*t));

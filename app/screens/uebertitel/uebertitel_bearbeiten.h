@@ -50,7 +50,7 @@ class _TitelKarte : public QFrame {
     Q_OBJECT
 public:
     _TitelKarte(UebertitelBearbeiten& editor, QWidget* parent);
-    void setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite);
+    void setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite, bool schmal = false);
     const QString& titelId() const { return m_id; }
     bool hatFokus() const;
     FarbFeld* feld(const _Adresse& a) const { return m_felder.value(a); }
@@ -62,6 +62,23 @@ protected:
 
 private:
     FarbFeld* feldFuer(const _Adresse& a, const QString& text, QHash<_Adresse, FarbFeld*>& alt);
+    void fokusWunschBedienen();
+
+    // What the card was last built from.
+    struct _Stand {
+        UebertitelTitel titel;
+        bool kopf = false;
+        bool gewaehlt = false;
+        bool zweite = false;
+        bool schmal = false;
+        int index = 0;
+        int zeichen = 0;
+        int zeilen = 0;
+        QString rollen;
+        bool englisch = false;
+        bool operator==(const _Stand&) const = default;
+    };
+    std::optional<_Stand> m_stand;
 
     UebertitelBearbeiten& m_editor;
     QString m_id;
@@ -83,6 +100,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void aufbauen();
@@ -91,6 +109,8 @@ private:
     QList<UebertitelTitel> m_titel;
     QList<bool> m_koepfe;
     QList<int> m_oben;  // top of each row
+    QList<int> m_hoehe;
+    QHash<QString, int> m_index;  // row of each title id
     int m_gesamt = 0;
     bool m_mitNaechstem = false;
     QHash<QString, _TitelKarte*> m_karten;
@@ -158,6 +178,7 @@ public:
     QWidget* farbBereich() const { return m_farbBereich; }
     QLabel* leertitelHinweis() const { return m_leertitelHinweis; }
     _RollenBereich* rollenBereich() const { return m_rollen; }
+    const QString& rollenStand() const { return m_rollenStand; }
     int seitenBreite() const;
     int inspektorBreite() const;
 
@@ -174,6 +195,7 @@ private:
     AppState& m_state;
     bool m_bauGeplant = false;
     QString m_seitenStand;  // what the sidebar shows; rebuilt only when it changes
+    QString m_rollenStand;  // the roles' names and colours, which the cards show
     QWidget* m_kopf = nullptr;
     QLineEdit* m_suchFeld = nullptr;
     QLabel* m_grenzen = nullptr;
