@@ -564,6 +564,37 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         build();
     });
     m_seitenLayout->addWidget(m_nummernListe, 1);
+    m_nummernHinweis = ubLabel(
+        tr2(QStringLiteral("Nummern trägst du rechts bei Nummer ein, etwa „Nr. 1 Introduktion“. Dann lassen sie sich hier "
+                           "einzeln zeigen."),
+            QStringLiteral("Enter numbers on the right under Number, e.g. “No. 1 Introduction”. Then they can be shown "
+                           "here one by one.")),
+        seitenInhalt);
+    m_nummernHinweis->setWordWrap(true);
+    ubTextFarbe(m_nummernHinweis, UebertitelTon::leise(this));
+    m_nummernHinweis->hide();
+    m_seitenLayout->addWidget(m_nummernHinweis);
+    // The pencil of the row under the pointer: one button moved from row to row.
+    m_stift = new QToolButton(m_nummernListe->viewport());
+    m_stift->setObjectName(QStringLiteral("nummerUmbenennen"));
+    m_stift->setAutoRaise(true);
+    m_stift->setText(QStringLiteral("\u270E"));
+    m_stift->setToolTip(tr2(QStringLiteral("Nummer umbenennen"), QStringLiteral("Rename number")));
+    m_stift->hide();
+    m_nummernListe->setMouseTracking(true);
+    connect(m_nummernListe, &QListWidget::itemEntered, this, [this](QListWidgetItem* it) {
+        const QVariant v = it->data(Qt::UserRole);
+        if (!v.isValid()) {
+            m_stift->hide();
+            return;
+        }
+        m_stiftNummer = v.toString();
+        const QRect r = m_nummernListe->visualItemRect(it);
+        m_stift->setGeometry(r.right() - 28, r.top() + (r.height() - 24) / 2, 24, 24);
+        m_stift->show();
+        m_stift->raise();
+    });
+    connect(m_stift, &QToolButton::clicked, this, [this] { _nummerUmbenennen(m_stiftNummer); });
     m_rollen = new _RollenBereich(*this, seitenInhalt);
     m_seitenLayout->addWidget(m_rollen);
 
@@ -728,6 +759,17 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_leerTitel = ubLabel(QString(), m_leer);
     m_leerTitel->setAlignment(Qt::AlignCenter);
     leerSpalte->addWidget(m_leerTitel);
+    auto* leerText = ubLabel(
+        tr2(QStringLiteral("Titel von Hand anlegen, unter Einlesen aus Textbuch, Textdatei oder Text übernehmen, oder mit "
+                           "dem Beispiel aus der Zauberflöte anfangen."),
+            QStringLiteral("Create titles by hand, bring them in under Import from a textbook, a text file or text, or "
+                           "start with the example from The Magic Flute.")),
+        m_leer);
+    leerText->setWordWrap(true);
+    leerText->setAlignment(Qt::AlignCenter);
+    leerText->setMaximumWidth(460);
+    ubTextFarbe(leerText, UebertitelTon::mittel(this));
+    leerSpalte->addWidget(leerText, 0, Qt::AlignHCenter);
     auto* leerKnoepfe = new QHBoxLayout();
     leerKnoepfe->setSpacing(8);
     leerKnoepfe->addStretch();
@@ -832,6 +874,11 @@ void UebertitelBearbeiten::build() {
                        tr2(QStringLiteral(" Zeichen · "), QStringLiteral(" characters · ")) +
                        QString::number(ut::uebertitelMaxZeilen(m_state)) +
                        tr2(QStringLiteral(" Zeilen"), QStringLiteral(" lines")));
+    m_grenzen->setToolTip(
+        tr2(QStringLiteral("Höchstens %1 Zeichen je Zeile und %2 Zeilen je Titel. Rollennamen vor der Zeile zählen mit."),
+            QStringLiteral("At most %1 characters per line and %2 lines per title. Role names before a line count too."))
+            .arg(ut::uebertitelMaxZeichen(m_state))
+            .arg(ut::uebertitelMaxZeilen(m_state)));
     m_liste->setze(gezeigt, koepfe, frage.isEmpty());
     m_rollenStand.clear();
     for (const UebertitelRolle& r : ut::uebertitelRollen(m_state))
@@ -852,6 +899,10 @@ void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle)
     }
     if (stand == m_seitenStand) return;
     m_seitenStand = stand;
+    m_stift->hide();
+    m_nummernHinweis->setVisible(!alle.isEmpty() && std::all_of(alle.begin(), alle.end(), [](const UebertitelTitel& t) {
+        return utTrim(t.nummer()).isEmpty();
+    }));
     // One list widget rather than a button per number: a production may hold hundreds.
     m_nummernListe->clear();
     QStringList nummern;
@@ -1116,6 +1167,23 @@ void UebertitelBearbeiten::_stelleAendern(const QString& titelId) {
         a.stelle = *text;
         ut::uebertitelSetzen(p->state(), titelId, jetzt->mit(a));
     });
+}
+
+void UebertitelBearbeiten::_textDialog(const QString& titel, const QString& text,
+                                       std::function<void(std::optional<QString>)> fertig) {
+    _TextDialog::frage(this, titel, text, tr2(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")),
+                       tr2(QStringLiteral("Fertig"), QStringLiteral("Done")), std::move(fertig));
+}
+
+void UebertitelBearbeiten::_nummerUmbenennen(const QString& alt) {
+    QPointer<UebertitelBearbeiten> p(this);
+    _textDialog(tr2(QStringLiteral("Nummer umbenennen"), QStringLiteral("Rename number")), alt,
+                [p, alt](std::optional<QString> neu) {
+                    if (!p || !neu || utTrim(*neu).isEmpty() || utTrim(*neu) == alt) return;
+                    const bool gefiltert = p->_nummerFilter == alt;
+                    if (gefiltert) p->_nummerFilter = utTrim(*neu);
+                    ut::uebertitelNummerUmbenennen(p->state(), alt, *neu);
+                });
 }
 
 void UebertitelBearbeiten::_naechsterTitel() {

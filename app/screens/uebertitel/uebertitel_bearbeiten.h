@@ -24,6 +24,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -153,6 +154,10 @@ public:
     // Asks for the title's position and stores it on the title as it stands then.
     void _stelleAendern(const QString& titelId);
     void _grenzenAendern();
+    // Asks for a new text for the number `alt` and gives it to every title numbered so.
+    void _nummerUmbenennen(const QString& alt);
+    // The one-line text dialog with "Abbrechen" and "Fertig"; `fertig` gets the text or none.
+    void _textDialog(const QString& titel, const QString& text, std::function<void(std::optional<QString>)> fertig);
     // Colours the selection of the field that last had the focus.
     void _faerben(std::optional<int64_t> farbe);
     // A field took the focus.
@@ -167,6 +172,8 @@ public:
     QWidget* seitenleiste() const { return m_seite; }
     QWidget* inspektor() const { return m_inspektor; }
     QLineEdit* suchFeld() const { return m_suchFeld; }
+    QListWidget* nummernListe() const { return m_nummernListe; }
+    QLabel* nummernHinweis() const { return m_nummernHinweis; }
     QWidget* leerAnsicht() const { return m_leer; }
     QList<QPushButton*> farbKnoepfe() const { return m_farbKnoepfe; }
     QList<QComboBox*> rollenWahl() const { return m_rollenWahl; }
@@ -202,6 +209,9 @@ private:
     QWidget* m_seite = nullptr;
     QVBoxLayout* m_seitenLayout = nullptr;
     QListWidget* m_nummernListe = nullptr;
+    QLabel* m_nummernHinweis = nullptr;
+    QToolButton* m_stift = nullptr;
+    QString m_stiftNummer;
     QWidget* m_mitte = nullptr;
     _TitelListe* m_liste = nullptr;
     QWidget* m_inspektor = nullptr;
