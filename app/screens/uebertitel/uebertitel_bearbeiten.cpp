@@ -10,9 +10,12 @@
 #include "uebertitel/farb_feld.h"
 #include "uebertitel/farbe.h"
 #include "uebertitel/text.h"
+#include "views/icons.h"
+#include "views/primary_button.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,7 +515,7 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     // Header.
     m_kopf = new QFrame(this);
     static_cast<QFrame*>(m_kopf)->setFrameShape(QFrame::StyledPanel);
-    auto* kopf = new QHBoxLayout(m_kopf);
+    m_kopfRaster = new QGridLayout(m_kopf);
     m_suchFeld = new QLineEdit(m_kopf);
     m_suchFeld->setPlaceholderText(tr2(QStringLiteral("Suchen"), QStringLiteral("Search")));
     m_suchFeld->setFixedHeight(34);
@@ -521,7 +524,6 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         _suche = t;
         build();
     });
-    kopf->addWidget(m_suchFeld);
     auto* zweite = new QPushButton(tr2(QStringLiteral("Zweite Sprache"), QStringLiteral("Second language")), m_kopf);
     zweite->setCheckable(true);
     zweite->setChecked(_zweite);
@@ -529,22 +531,23 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         _zweite = an;
         build();
     });
-    kopf->addWidget(zweite);
+    m_zweiteKnopf = zweite;
     m_grenzen = ubLabel(QString(), m_kopf);
-    kopf->addWidget(m_grenzen, 1);
     auto* aendern = new QPushButton(tr2(QStringLiteral("Ändern"), QStringLiteral("Change")), m_kopf);
     aendern->setFlat(true);
     connect(aendern, &QPushButton::clicked, this, &UebertitelBearbeiten::_grenzenAendern);
-    kopf->addWidget(aendern);
+    m_aendern = aendern;
     auto* leer = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title")), m_kopf);
     leer->setToolTip(tr2(QStringLiteral("Leertitel nach dem gewählten. Er schaltet die Leinwand dunkel."),
                          QStringLiteral("Blank title after the selected one. It turns the screen dark.")));
     connect(leer, &QPushButton::clicked, this, [this] { _neu(true); });
-    kopf->addWidget(leer);
-    auto* neu = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Titel"), QStringLiteral("Title")), m_kopf);
+    m_leerKnopf = leer;
+    auto* neu = new PrimaryButton(ic::add, tr2(QStringLiteral("Titel"), QStringLiteral("Title")), [this] { _neu(false); },
+                                  m_kopf);
+    neu->setObjectName(QStringLiteral("neuerTitel"));
     neu->setToolTip(tr2(QStringLiteral("Neuer Titel nach dem gewählten"), QStringLiteral("New title after the selected one")));
-    connect(neu, &QPushButton::clicked, this, [this] { _neu(false); });
-    kopf->addWidget(neu);
+    m_neuKnopf = neu;
+    kopfOrdnen(true);
 
     // Sidebar.
     auto* seitenScroll = new QScrollArea(this);
@@ -773,10 +776,10 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     auto* leerKnoepfe = new QHBoxLayout();
     leerKnoepfe->setSpacing(8);
     leerKnoepfe->addStretch();
-    auto* erster = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Ersten Titel anlegen"),
-                                                               QStringLiteral("Create the first title")),
-                                   m_leer);
-    connect(erster, &QPushButton::clicked, this, [this] { _neu(false); });
+    auto* erster = new PrimaryButton(ic::add,
+                                     tr2(QStringLiteral("Ersten Titel anlegen"), QStringLiteral("Create the first title")),
+                                     [this] { _neu(false); }, m_leer);
+    erster->setObjectName(QStringLiteral("ersterTitel"));
     leerKnoepfe->addWidget(erster);
     m_beispiel = new QPushButton(tr2(QStringLiteral("Beispiel übernehmen"), QStringLiteral("Use the example")), m_leer);
     connect(m_beispiel, &QPushButton::clicked, this, [this] {
@@ -823,6 +826,39 @@ void UebertitelBearbeiten::resizeEvent(QResizeEvent* e) {
     spaltenSetzen();
 }
 
+void UebertitelBearbeiten::kopfOrdnen(bool breit) {
+    if (m_kopfBreit == breit && m_kopfRaster->count() > 0) return;
+    m_kopfBreit = breit;
+    for (QWidget* w : {static_cast<QWidget*>(m_suchFeld), m_zweiteKnopf, static_cast<QWidget*>(m_grenzen), m_aendern,
+                       m_leerKnopf, m_neuKnopf})
+        m_kopfRaster->removeWidget(w);
+    for (int i = 0; i < 6; ++i) m_kopfRaster->setColumnStretch(i, 0);
+    if (breit) {
+        // One row: search 240 wide, the switch, the limits taking the free space, the buttons.
+        m_suchFeld->setFixedWidth(240);
+        m_kopfRaster->addWidget(m_suchFeld, 0, 0);
+        m_kopfRaster->addWidget(m_zweiteKnopf, 0, 1);
+        m_kopfRaster->addWidget(m_grenzen, 0, 2);
+        m_kopfRaster->addWidget(m_aendern, 0, 3);
+        m_kopfRaster->addWidget(m_leerKnopf, 0, 4);
+        m_kopfRaster->addWidget(m_neuKnopf, 0, 5);
+        m_kopfRaster->setColumnStretch(2, 1);
+        m_grenzen->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        // Two rows: search and buttons; below, the switch and the limits at the right.
+        m_suchFeld->setMinimumWidth(0);
+        m_suchFeld->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_kopfRaster->addWidget(m_suchFeld, 0, 0, 1, 4);
+        m_kopfRaster->addWidget(m_leerKnopf, 0, 4);
+        m_kopfRaster->addWidget(m_neuKnopf, 0, 5);
+        m_kopfRaster->addWidget(m_zweiteKnopf, 1, 0);
+        m_kopfRaster->addWidget(m_grenzen, 1, 1, 1, 4);
+        m_kopfRaster->addWidget(m_aendern, 1, 5);
+        m_kopfRaster->setColumnStretch(1, 1);
+        m_grenzen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
 void UebertitelBearbeiten::spaltenSetzen() {
     const int w = width() - 40;
     const int h = height() - 20;
@@ -837,6 +873,7 @@ void UebertitelBearbeiten::spaltenSetzen() {
         x += seite + gap;
     }
     const int liste = std::max(0, 20 + w - insp - gap2 - x);
+    kopfOrdnen(liste >= 760);
     m_mitte->setGeometry(x, 4, liste, h);
     m_inspektor->setGeometry(x + liste + gap2, 4, insp, h);
     m_leer->setGeometry(0, 0, width(), height());
@@ -954,7 +991,24 @@ void UebertitelBearbeiten::inspektorBauen() {
     }
     m_nummer->setVorschlaege(nummern);
     m_meta->setText(_meta(*t));
-    if (vorschauFabrik) {
+    if (t->leer()) {
+        // A blank screen needs no picture of the outputs: black with "Leer".
+        auto* schwarz = new QLabel(tr2(QStringLiteral("Leer"), QStringLiteral("Blank")).toUpper(), m_inspektorScroll->widget());
+        schwarz->setObjectName(QStringLiteral("vorschauLeer"));
+        schwarz->setAlignment(Qt::AlignCenter);
+        schwarz->setAutoFillBackground(true);
+        QPalette pal = schwarz->palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        pal.setColor(QPalette::WindowText, UebertitelTon::leise(this));
+        schwarz->setPalette(pal);
+        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+        schwarz->setFont(f);
+        const int breite = inspektorBreite() - 28;
+        schwarz->setFixedHeight(std::max(40, breite * 1080 / 1920));
+        m_vorschau = schwarz;
+        m_vorschauPlatz->addWidget(m_vorschau);
+    } else if (vorschauFabrik) {
         m_vorschau = vorschauFabrik(*t, m_inspektorScroll->widget());
         if (m_vorschau) m_vorschauPlatz->addWidget(m_vorschau);
     }

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -173,6 +174,7 @@ public:
     QWidget* inspektor() const { return m_inspektor; }
     QLineEdit* suchFeld() const { return m_suchFeld; }
     QListWidget* nummernListe() const { return m_nummernListe; }
+    bool kopfEinzeilig() const { return m_kopfBreit; }
     QLabel* nummernHinweis() const { return m_nummernHinweis; }
     QWidget* leerAnsicht() const { return m_leer; }
     QList<QPushButton*> farbKnoepfe() const { return m_farbKnoepfe; }
@@ -194,6 +196,8 @@ protected:
 
 private:
     void spaltenSetzen();
+    // The header in one row from 760 wide, else in two.
+    void kopfOrdnen(bool breit);
     void seitenleisteBauen(const QList<UebertitelTitel>& alle);
     void inspektorBauen();
     void stimmenBauen(const UebertitelTitel& t);
@@ -204,6 +208,12 @@ private:
     QString m_seitenStand;  // what the sidebar shows; rebuilt only when it changes
     QString m_rollenStand;  // the roles' names and colours, which the cards show
     QWidget* m_kopf = nullptr;
+    QGridLayout* m_kopfRaster = nullptr;
+    bool m_kopfBreit = true;
+    QWidget* m_zweiteKnopf = nullptr;
+    QWidget* m_aendern = nullptr;
+    QWidget* m_leerKnopf = nullptr;
+    QWidget* m_neuKnopf = nullptr;
     QLineEdit* m_suchFeld = nullptr;
     QLabel* m_grenzen = nullptr;
     QWidget* m_seite = nullptr;

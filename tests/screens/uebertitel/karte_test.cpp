@@ -219,5 +219,32 @@ TEST_F(Karte, StrgEnterTeiltBeideStimmen) {
     }, 5000));
 }
 
+TEST_F(Karte, KopfleisteEinOderZweiZeilig) {
+    oeffne({ktTitel(QStringLiteral("a"), {ktStimme({}, {QStringLiteral("x")})})}, 1400);
+    EXPECT_TRUE(ed->kopfEinzeilig());  // the list column is 764 wide
+    ed->resize(1000, 900);
+    EXPECT_FALSE(ed->kopfEinzeilig());
+    EXPECT_FALSE(ed->grab().isNull());
+    ed->resize(1400, 900);
+    EXPECT_TRUE(ed->kopfEinzeilig());
+}
+
+TEST_F(Karte, VorschauEinesLeerenTitels) {
+    oeffne({ktTitel(QStringLiteral("a"), {ktStimme({}, {QStringLiteral(" {{#FF0000: }} ")})}),
+            ktTitel(QStringLiteral("b"), {}), ktTitel(QStringLiteral("c"), {ktStimme({}, {QStringLiteral("x")})})});
+    for (const char* id : {"a", "b"}) {
+        ed->waehle(QString::fromUtf8(id));
+        auto* leer = ed->inspektor()->findChild<QLabel*>(QStringLiteral("vorschauLeer"));
+        ASSERT_NE(leer, nullptr) << id;
+        EXPECT_EQ(leer->text(), QStringLiteral("LEER"));
+        EXPECT_FALSE(ed->farbBereich()->isVisibleTo(ed.get()));
+    }
+    EXPECT_TRUE(ed->leertitelHinweis()->isVisibleTo(ed.get()));
+    ed->waehle(QStringLiteral("c"));
+    QTest::qWait(1);  // the old preview goes with the next turn of the event loop
+    EXPECT_EQ(ed->inspektor()->findChild<QLabel*>(QStringLiteral("vorschauLeer")), nullptr);
+    EXPECT_TRUE(ed->farbBereich()->isVisibleTo(ed.get()));
+}
+
 }  // namespace
 }  // namespace kulisso
