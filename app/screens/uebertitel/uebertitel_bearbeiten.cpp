@@ -146,6 +146,10 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
     }
     auto* f = new FarbFeld(text, this);
     f->setFixedHeight(kFeldHoehe);
+    f->setPlaceholderText(a.stimme < 0 ? tr2(QStringLiteral("Hinweis, etwa eine Regieanweisung"),
+                                             QStringLiteral("Note, such as a stage direction"))
+                          : a.zweite ? tr2(QStringLiteral("Übersetzung"), QStringLiteral("Translation"))
+                                     : QStringLiteral("Text"));
     m_felder.insert(a, f);
     UebertitelBearbeiten* ed = &m_editor;
     connect(f, &FarbFeld::fokusBekommen, this, [ed, a, f] { ed->_fokus(a, f); });

@@ -83,7 +83,9 @@ TEST_F(Karte, Leertitel) {
     EXPECT_TRUE(labels.contains(QStringLiteral("Leertitel")));
     EXPECT_TRUE(labels.contains(QStringLiteral("LEINWAND DUNKEL")));
     EXPECT_TRUE(labels.contains(QStringLiteral("Ü 1")));
-    EXPECT_NE(karte(QStringLiteral("a"))->feld(_Adresse{QStringLiteral("a"), -1, 0, false}), nullptr);
+    FarbFeld* hinweis = karte(QStringLiteral("a"))->feld(_Adresse{QStringLiteral("a"), -1, 0, false});
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_EQ(hinweis->placeholderText(), QStringLiteral("Hinweis, etwa eine Regieanweisung"));
     EXPECT_TRUE(teile<QToolButton>(QStringLiteral("a"), QStringLiteral("zeileDazu")).isEmpty());
     EXPECT_TRUE(teile<QToolButton>(QStringLiteral("a"), QStringLiteral("rollenKnopf")).isEmpty());
     EXPECT_EQ(teile<QToolButton>(QStringLiteral("a"), QStringLiteral("titelEntfernen")).size(), 1);
