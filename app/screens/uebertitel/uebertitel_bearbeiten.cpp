@@ -63,6 +63,13 @@ QString ubSuchText(const UebertitelTitel& t) {
     return teile.join(u' ').toLower();
 }
 
+// A list returned by value, made const so a range-for does not detach it from the
+// production's own list (a deep copy of every title).
+template <typename T>
+const QList<T> ubFest(QList<T> l) {
+    return l;
+}
+
 QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
@@ -425,14 +432,12 @@ void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& 
     m_mitNaechstem = naechster;
     m_oben.clear();
     m_hoehe.clear();
-    m_index.clear();
     m_oben.reserve(titel.size());
     m_hoehe.reserve(titel.size());
     int y = 0;
     for (int i = 0; i < titel.size(); ++i) {
         m_oben << y;
         m_hoehe << _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite);
-        m_index.insert(titel[i].id(), i);
         y += m_hoehe.last() + kAbstand;
     }
     if (naechster) y += 54;
@@ -444,9 +449,9 @@ void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& 
 
 void _TitelListe::zeige(const QString& titelId) {
     for (int i = 0; i < m_titel.size(); ++i) {
-        if (m_titel[i].id() != titelId) continue;
+        if (std::as_const(m_titel)[i].id() != titelId) continue;
         const int oben = m_oben[i];
-        const int unten = oben + _TitelKarte::hoehe(m_titel[i], m_koepfe[i], m_editor._zweite);
+        const int unten = oben + _TitelKarte::hoehe(std::as_const(m_titel)[i], m_koepfe[i], m_editor._zweite);
         const int y = verticalScrollBar()->value();
         if (oben < y) verticalScrollBar()->setValue(oben);
         else if (unten > y + viewport()->height()) verticalScrollBar()->setValue(unten - viewport()->height());
@@ -483,7 +488,7 @@ void _TitelListe::aufbauen() {
     alt.swap(m_karten);
     const QString gewaehlt = m_editor._gewaehlterTitel.value_or(QString());
     const auto bauen = [&](int i, _TitelKarte* k) {
-        const UebertitelTitel& t = m_titel[i];
+        const UebertitelTitel& t = std::as_const(m_titel)[i];
         alt.remove(t.id());
         if (!k) k = new _TitelKarte(m_editor, viewport());
         k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite, breite < 520);
@@ -494,13 +499,16 @@ void _TitelListe::aufbauen() {
     // Only the rows in view (and the margin) are looked at: the first one by halving.
     const int erste = int(std::upper_bound(m_oben.begin(), m_oben.end(), von) - m_oben.begin()) - 1;
     for (int i = std::max(0, erste); i < m_titel.size() && m_oben[i] <= bis; ++i)
-        if (m_oben[i] + m_hoehe[i] >= von) bauen(i, alt.value(m_titel[i].id()));
+        if (m_oben[i] + m_hoehe[i] >= von) bauen(i, alt.value(std::as_const(m_titel)[i].id()));
     // A card whose field holds the focus stays, wherever it is.
     const QHash<QString, _TitelKarte*> rest = alt;
     for (auto it = rest.cbegin(); it != rest.cend(); ++it) {
         if (!it.value()->hatFokus()) continue;
-        const int i = m_index.value(it.key(), -1);
-        if (i >= 0) bauen(i, it.value());
+        for (int i = 0; i < m_titel.size(); ++i) {
+            if (std::as_const(m_titel)[i].id() != it.key()) continue;
+            bauen(i, it.value());
+            break;
+        }
     }
     for (_TitelKarte* k : std::as_const(alt)) k->deleteLater();
     const int letzte = m_titel.isEmpty() ? 0 : m_gesamt - 24 - 54;
@@ -903,13 +911,21 @@ void UebertitelBearbeiten::build() {
         _nummerFilter.reset();
 
     const QString frage = utTrim(_suche).toLower();
+    // Without filter and search the list is the production's own (shared, not copied).
+    const bool alleGezeigt = !_nummerFilter && frage.isEmpty();
     QList<UebertitelTitel> gezeigt;
+    if (alleGezeigt) gezeigt = alle;
     QList<bool> koepfe;
+    koepfe.reserve(alle.size());
+    const UebertitelTitel* vorher = nullptr;
     for (const UebertitelTitel& t : alle) {
-        if (_nummerFilter && t.nummer() != *_nummerFilter) continue;
-        if (!frage.isEmpty() && !ubSuchText(t).contains(frage)) continue;
-        koepfe << (!utTrim(t.nummer()).isEmpty() && (gezeigt.isEmpty() || gezeigt.last().nummer() != t.nummer()));
-        gezeigt << t;
+        if (!alleGezeigt) {
+            if (_nummerFilter && t.nummer() != *_nummerFilter) continue;
+            if (!frage.isEmpty() && !ubSuchText(t).contains(frage)) continue;
+        }
+        koepfe << (!t.nummer().isEmpty() && (!vorher || vorher->nummer() != t.nummer()) && !utTrim(t.nummer()).isEmpty());
+        vorher = &t;
+        if (!alleGezeigt) gezeigt << t;
     }
     m_grenzen->setText(QString::number(ut::uebertitelMaxZeichen(m_state)) +
                        tr2(QStringLiteral(" Zeichen · "), QStringLiteral(" characters · ")) +
@@ -922,7 +938,7 @@ void UebertitelBearbeiten::build() {
             .arg(ut::uebertitelMaxZeilen(m_state)));
     m_liste->setze(gezeigt, koepfe, frage.isEmpty());
     m_rollenStand.clear();
-    for (const UebertitelRolle& r : ut::uebertitelRollen(m_state))
+    for (const UebertitelRolle& r : ubFest(ut::uebertitelRollen(m_state)))
         m_rollenStand += r.name() + QChar(0x1F) + QString::number(r.farbe()) + QChar(0x1E);
     seitenleisteBauen(alle);
     m_rollen->build();
@@ -987,7 +1003,7 @@ void UebertitelBearbeiten::inspektorBauen() {
     m_hinweis->setWert(t->hinweis());
     QStringList nummern;
     QSet<QString> gesehen;
-    for (const UebertitelTitel& x : ut::uebertitel(m_state)) {
+    for (const UebertitelTitel& x : ubFest(ut::uebertitel(m_state))) {
         const QString n = utTrim(x.nummer());
         if (n.isEmpty() || gesehen.contains(n)) continue;
         gesehen.insert(n);
@@ -1041,7 +1057,7 @@ void UebertitelBearbeiten::stimmenBauen(const UebertitelTitel& t) {
     QString stand = t.id() + QChar(0x1F) + (texte().istEnglisch() ? u'e' : u'd');
     for (const UebertitelStimme& st : t.stimmen())
         stand += QChar(0x1E) + st.rolle() + QChar(0x1F) + QString::number(st.farbe().value_or(-1));
-    for (const UebertitelRolle& r : ut::uebertitelRollen(m_state))
+    for (const UebertitelRolle& r : ubFest(ut::uebertitelRollen(m_state)))
         stand += QChar(0x1D) + r.name() + QChar(0x1F) + QString::number(r.farbe());
     for (const ut::RollenVorschlag& v : ut::uebertitelRollenVorschlaege(m_state))
         stand += QChar(0x1C) + v.name + (v.ensemble ? u'e' : u'b');

@@ -112,7 +112,6 @@ private:
     QList<bool> m_koepfe;
     QList<int> m_oben;  // top of each row
     QList<int> m_hoehe;
-    QHash<QString, int> m_index;  // row of each title id
     int m_gesamt = 0;
     bool m_mitNaechstem = false;
     QHash<QString, _TitelKarte*> m_karten;

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVarLengthArray>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +51,13 @@ QIcon roPunkt(const QColor& farbe, int groesse, std::optional<QColor> ring = std
     return QIcon(bild);
 }
 
+// A list returned by value, made const so a range-for does not detach it from the
+// production's own list.
+template <typename T>
+const QList<T> roFest(QList<T> l) {
+    return l;
+}
+
 QLabel* roLabel(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
@@ -72,7 +80,7 @@ QString _wahlKopfEnsemble() { return roMarke() + QStringLiteral("kopf-ensemble")
 
 QList<_RollenEintrag> _rollenEintraege(const AppState& s, const QString& stimmenRolle) {
     QStringList namen;
-    for (const UebertitelRolle& r : ut::uebertitelRollen(s)) namen << r.name();
+    for (const UebertitelRolle& r : roFest(ut::uebertitelRollen(s))) namen << r.name();
     const QString eigene = utTrim(stimmenRolle);
     if (!eigene.isEmpty() && !namen.contains(eigene)) namen << eigene;
     QStringList klein;
@@ -103,7 +111,7 @@ QList<_RollenEintrag> _rollenEintraege(const AppState& s, const QString& stimmen
 
 int64_t _farbeVon(const AppState& s, const UebertitelStimme& st, const QWidget* bezug) {
     const QString name = utTrim(st.rolle());
-    for (const UebertitelRolle& r : ut::uebertitelRollen(s))
+    for (const UebertitelRolle& r : roFest(ut::uebertitelRollen(s)))
         if (r.name() == name) return r.farbe();
     if (st.farbe()) return *st.farbe();
     return int64_t(UebertitelTon::mittel(bezug).rgba());
@@ -112,17 +120,19 @@ int64_t _farbeVon(const AppState& s, const UebertitelStimme& st, const QWidget* 
 QList<_RollenZeile> _rollenListe(const AppState& s) {
     QList<_RollenZeile> r;
     QHash<QString, int> index;
-    for (const UebertitelRolle& ro : ut::uebertitelRollen(s)) {
+    for (const UebertitelRolle& ro : roFest(ut::uebertitelRollen(s))) {
         if (index.contains(ro.name())) continue;
         index.insert(ro.name(), int(r.size()));
         r.append({ro.name(), ro.farbe(), 0});
     }
-    for (const UebertitelTitel& t : ut::uebertitel(s)) {
-        QStringList gesehen;
+    for (const UebertitelTitel& t : roFest(ut::uebertitel(s))) {
+        // Each title counts once for a role, however many of its voices speak it.
+        QVarLengthArray<QString, 4> gesehen;
         for (const UebertitelStimme& st : t.stimmen()) {
+            if (st.rolle().isEmpty()) continue;
             const QString name = utTrim(st.rolle());
-            if (name.isEmpty() || gesehen.contains(name)) continue;
-            gesehen << name;
+            if (name.isEmpty() || std::find(gesehen.begin(), gesehen.end(), name) != gesehen.end()) continue;
+            gesehen.append(name);
             const auto it = index.constFind(name);
             if (it != index.cend()) {
                 ++r[*it].titel;
@@ -136,7 +146,7 @@ QList<_RollenZeile> _rollenListe(const AppState& s) {
 }
 
 std::optional<QString> _rolleSicher(AppState& s, const QString& name, int64_t farbe) {
-    for (const UebertitelRolle& r : ut::uebertitelRollen(s))
+    for (const UebertitelRolle& r : roFest(ut::uebertitelRollen(s)))
         if (r.name() == name) return r.id();
     return ut::uebertitelRolleAnlegen(s, name, farbe);
 }
@@ -174,7 +184,7 @@ void _rolleZuweisen(UebertitelBearbeiten& ed, const QString& titelId, int stimme
         const auto t = ut::uebertitelMit(s, titelId);
         if (!t || stimme < 0 || stimme >= t->stimmen().size()) return;
         std::optional<int64_t> farbe;
-        for (const UebertitelRolle& r : ut::uebertitelRollen(s))
+        for (const UebertitelRolle& r : roFest(ut::uebertitelRollen(s)))
             if (r.name() == *name) farbe = r.farbe();
         const UebertitelStimme& alt = t->stimmen()[stimme];
         QList<UebertitelStimme> stimmen = t->stimmen();
