@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QTextOption>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,6 +81,7 @@ QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
 void ubTextFarbe(QWidget* w, const QColor& farbe) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, farbe);
+    pal.setColor(QPalette::ButtonText, farbe);  // tool buttons draw their text in this role
     w->setPalette(pal);
 }
 
@@ -140,6 +142,16 @@ bool _TitelKarte::hatFokus() const {
     return false;
 }
 
+void _TitelKarte::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (m_schirmUnten <= m_schirmOben) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(m_zuLang ? QColor::fromRgba(0x99E0A03A) : QColor::fromRgba(0xFF2A2A2A), 1));
+    p.setBrush(QColor::fromRgba(0xFF0C0C0C));
+    p.drawRoundedRect(QRectF(6.5, m_schirmOben + 0.5, width() - 13, m_schirmUnten - m_schirmOben - 1), 8, 8);
+}
+
 void _TitelKarte::mousePressEvent(QMouseEvent* e) {
     m_editor.waehle(m_id);
     QFrame::mousePressEvent(e);
@@ -153,6 +165,23 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
     }
     auto* f = new FarbFeld(text, this);
     f->setFixedHeight(kFeldHoehe);
+    if (a.stimme >= 0) {
+        // Lines stand on the card's black screen as the audience will see them.
+        f->setFrameShape(QFrame::NoFrame);
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        pal.setColor(QPalette::Text, QColor::fromRgba(a.zweite ? 0x9EF4F2EC : 0xFFF4F2EC));
+        pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(0x52F4F2EC));
+        f->setPalette(pal);
+        QTextOption mitte = f->document()->defaultTextOption();
+        mitte.setAlignment(Qt::AlignHCenter);
+        f->document()->setDefaultTextOption(mitte);
+        if (a.zweite) {
+            QFont kursiv = f->font();
+            kursiv.setItalic(true);
+            f->setFont(kursiv);
+        }
+    }
     f->setPlaceholderText(a.stimme < 0 ? tr2(QStringLiteral("Hinweis, etwa eine Regieanweisung"),
                                              QStringLiteral("Note, such as a stage direction"))
                           : a.zweite ? tr2(QStringLiteral("Übersetzung"), QStringLiteral("Translation"))
@@ -303,14 +332,17 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         kz->addWidget(weg);
     }
     const bool zuLang = uebertitelZuLang(titel, maxZeichen, ut::uebertitelMaxZeilen(state));
-    if (zuLang) ubTextFarbe(lfd, QColor::fromRgba(0xFFE0A03A));
     rest(kopfZeile);
+    m_zuLang = zuLang;
+    m_schirmOben = kRand + (kopf ? kKopfHoehe : 0) + kKartenKopf;
+    m_schirmUnten = hoehe(titel, kopf, zweite) - kRand - (titel.stimmen().isEmpty() ? kFeldHoehe : 0);
+    update();
 
     if (titel.stimmen().isEmpty()) {
         auto* dunkel = ubLabel(tr2(QStringLiteral("Leinwand dunkel"), QStringLiteral("Screen dark")).toUpper(), this,
                                kFeldHoehe);
         dunkel->setAlignment(Qt::AlignCenter);
-        ubTextFarbe(dunkel, UebertitelTon::leise(this));
+        ubTextFarbe(dunkel, QColor::fromRgba(0x61F4F2EC));
         rest(dunkel);
         l->addWidget(feldFuer(_Adresse{id, -1, 0, false}, titel.hinweis(), alt));
     }

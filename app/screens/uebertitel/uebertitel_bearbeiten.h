@@ -61,6 +61,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     FarbFeld* feldFuer(const _Adresse& a, const QString& text, QHash<_Adresse, FarbFeld*>& alt);
@@ -81,6 +82,10 @@ private:
         bool operator==(const _Stand&) const = default;
     };
     std::optional<_Stand> m_stand;
+    // The black screen behind the lines: its top and bottom, and whether it warns.
+    int m_schirmOben = 0;
+    int m_schirmUnten = 0;
+    bool m_zuLang = false;
 
     UebertitelBearbeiten& m_editor;
     QString m_id;

@@ -123,11 +123,11 @@ TEST_F(InlineNameTest, LeerUndVerlassenMeldetLeer) {
 template <typename D>
 D* offenerDialog(QWidget& eltern) {
     D* d = nullptr;
-    QTest::qWaitFor([&] {
+    const bool offen = QTest::qWaitFor([&] {
         d = eltern.findChild<D*>();
         return d && d->isVisible();
     }, 5000);
-    return d;
+    return offen ? d : nullptr;
 }
 
 TEST(StelleDialog, ErgebnisseTabelle) {

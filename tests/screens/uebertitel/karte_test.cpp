@@ -171,7 +171,7 @@ TEST_F(Karte, StelleUeberDenDialog) {
         }, 5000));
         d->feld()->setText(text);
         QTest::keyClick(d->feld(), Qt::Key_Return);
-        QTest::qWaitFor([&] { return !ed->findChild<_StelleDialog*>(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_StelleDialog*>(); }, 5000));
         QTest::qWait(1);
     };
     eingeben(QStringLiteral(" T. 12 "));

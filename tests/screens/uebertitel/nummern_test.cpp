@@ -68,7 +68,7 @@ protected:
             d->feld()->setText(*text);
             QTest::keyClick(d->feld(), Qt::Key_Return);
         }
-        QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000));
         QTest::qWait(1);
     }
 

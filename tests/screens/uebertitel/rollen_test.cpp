@@ -174,7 +174,7 @@ TEST_F(Rollen, NeueRolleImDialog) {
             d->feld()->setText(QString::fromUtf8(text));
             QTest::keyClick(d->feld(), Qt::Key_Return);
         }
-        QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000));
     };
     antworte(nullptr);
     antworte("   ");
@@ -293,7 +293,7 @@ TEST_F(Rollen, UmbenennenNurWennGeaendert) {
     ASSERT_NE(chor, nullptr);
     const auto eingeben = [&](const QString& text, int taste) {
         chor->setFocus();
-        QTest::qWaitFor([&] { return chor->hasFocus(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return chor->hasFocus(); }, 5000));
         chor->selectAll();
         if (text.isEmpty()) QTest::keyClick(chor, Qt::Key_Delete);
         else QTest::keyClicks(chor, text);
