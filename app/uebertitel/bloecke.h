@@ -18,7 +18,7 @@ namespace kulisso {
 // Counts findings by kind and keeps the first three of each.
 class _FundZaehler {
 public:
-    void zaehlen(FundArt art, const QString& text, const QString& wert = {});
+    void zaehlen(FundArt art, const QString& text, const QString& wert = {}, bool gestrichen = false);
     const QList<EinleseFund>& funde() const { return m_funde; }
     int anzahl(FundArt art) const;
 

@@ -200,6 +200,30 @@ QStringList _woerterKlein(const QString& text) {
     return text.toLower().split(elNichtBuchstabe(), Qt::SkipEmptyParts);
 }
 
+QString _buchstaben(const QString& text) {
+    QString r = text;
+    r.remove(elNichtBuchstabe());
+    return r;
+}
+
+bool _instrumentOderTempo(const QString& wortKlein) {
+    return elInstrumente().contains(wortKlein) || elTempo().contains(wortKlein);
+}
+
+bool _vokal(const QString& text) { return elVokal().match(text).hasMatch(); }
+
+bool _kleinAnfang(const QString& text) {
+    static const QRegularExpression r = elMuster(QStringLiteral("^\\p{Ll}"));
+    return r.match(text).hasMatch();
+}
+
+const QRegularExpression& _nameVornMitText() {
+    static const QRegularExpression r = elMuster(QStringLiteral(
+        "^([A-ZÄÖÜ][a-zäöüß'\\x{2019}]+(?:[ \\-][A-ZÄÖÜ][a-zäöüß'\\x{2019}]+){0,2})\\." EL_WS "+(" EL_NWS
+        "[^\\n\\r\\x{2028}\\x{2029}]*)\\z"));
+    return r;
+}
+
 bool _stoppwort(const QString& wort) {
     for (const QSet<QString>& m : elStoppwoerter())
         if (m.contains(wort)) return true;

@@ -4,11 +4,18 @@
 #include "models/textbook.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
+#include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
+#include "screens/uebertitel/uebertitel_rollen.h"
 #include "uebertitel/farb_feld.h"
 #include "uebertitel/farbe.h"
 #include "uebertitel/text.h"
+#include "views/icons.h"
+#include "views/primary_button.h"
 
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +24,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QTextOption>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace kulisso {
 
@@ -31,12 +45,14 @@ namespace ut = AppStateUebertitelOps;
 namespace {
 
 constexpr int kKopfHoehe = 30;
-constexpr int kKartenKopf = 22;
+constexpr int kKartenKopf = 28;
 constexpr int kRollenHoehe = 18;
 constexpr int kFeldHoehe = 28;
 constexpr int kRand = 8;
 constexpr int kAbstand = 8;
 constexpr int kVorrat = 300;  // built beyond the visible area, above and below
+// The colours for words: yellow, red, blue, green.
+constexpr std::array<int64_t, 4> kWortFarben = {0xFFFFE27A, 0xFFFF8A7A, 0xFF8CC3F0, 0xFF9BD67F};
 
 QString ubSuchText(const UebertitelTitel& t) {
     QStringList teile{t.nummer(), t.stelle(), t.hinweis()};
@@ -46,6 +62,13 @@ QString ubSuchText(const UebertitelTitel& t) {
         for (const QString& z : st.zeilen2()) teile << ohneFarbe(z);
     }
     return teile.join(u' ').toLower();
+}
+
+// A list returned by value, made const so a range-for does not detach it from the
+// production's own list (a deep copy of every title).
+template <typename T>
+const QList<T> ubFest(QList<T> l) {
+    return l;
 }
 
 QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
@@ -58,6 +81,7 @@ QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
 void ubTextFarbe(QWidget* w, const QColor& farbe) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, farbe);
+    pal.setColor(QPalette::ButtonText, farbe);  // tool buttons draw their text in this role
     w->setPalette(pal);
 }
 
@@ -70,6 +94,18 @@ QIcon ubPunkt(const QColor& farbe) {
     p.setPen(Qt::NoPen);
     p.setBrush(farbe);
     p.drawEllipse(1, 1, 14, 14);
+    return QIcon(bild);
+}
+
+// A hollow ring for the role dot of a line without a role.
+QIcon ubRing(const QColor& farbe) {
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(farbe, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
     return QIcon(bild);
 }
 
@@ -90,9 +126,10 @@ _TitelKarte::_TitelKarte(UebertitelBearbeiten& editor, QWidget* parent) : QFrame
 
 int _TitelKarte::hoehe(const UebertitelTitel& titel, bool kopf, bool zweite) {
     int h = 2 * kRand + kKartenKopf + (kopf ? kKopfHoehe : 0);
-    if (titel.stimmen().isEmpty()) return h + kFeldHoehe;
+    if (titel.stimmen().isEmpty()) return h + 2 * kFeldHoehe;  // "screen dark", then the note
+    const bool mehrere = titel.stimmen().size() > 1;
     for (const UebertitelStimme& st : titel.stimmen()) {
-        h += kRollenHoehe;
+        if (mehrere) h += kRollenHoehe;
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
         h += n * kFeldHoehe * (zweite ? 2 : 1);
     }
@@ -103,6 +140,16 @@ bool _TitelKarte::hatFokus() const {
     for (FarbFeld* f : m_felder)
         if (f->hasFocus()) return true;
     return false;
+}
+
+void _TitelKarte::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (m_schirmUnten <= m_schirmOben) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(m_zuLang ? QColor::fromRgba(0x99E0A03A) : QColor::fromRgba(0xFF2A2A2A), 1));
+    p.setBrush(QColor::fromRgba(0xFF0C0C0C));
+    p.drawRoundedRect(QRectF(6.5, m_schirmOben + 0.5, width() - 13, m_schirmUnten - m_schirmOben - 1), 8, 8);
 }
 
 void _TitelKarte::mousePressEvent(QMouseEvent* e) {
@@ -118,6 +165,27 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
     }
     auto* f = new FarbFeld(text, this);
     f->setFixedHeight(kFeldHoehe);
+    if (a.stimme >= 0) {
+        // Lines stand on the card's black screen as the audience will see them.
+        f->setFrameShape(QFrame::NoFrame);
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        pal.setColor(QPalette::Text, QColor::fromRgba(a.zweite ? 0x9EF4F2EC : 0xFFF4F2EC));
+        pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(0x52F4F2EC));
+        f->setPalette(pal);
+        QTextOption mitte = f->document()->defaultTextOption();
+        mitte.setAlignment(Qt::AlignHCenter);
+        f->document()->setDefaultTextOption(mitte);
+        if (a.zweite) {
+            QFont kursiv = f->font();
+            kursiv.setItalic(true);
+            f->setFont(kursiv);
+        }
+    }
+    f->setPlaceholderText(a.stimme < 0 ? tr2(QStringLiteral("Hinweis, etwa eine Regieanweisung"),
+                                             QStringLiteral("Note, such as a stage direction"))
+                          : a.zweite ? tr2(QStringLiteral("Übersetzung"), QStringLiteral("Translation"))
+                                     : QStringLiteral("Text"));
     m_felder.insert(a, f);
     UebertitelBearbeiten* ed = &m_editor;
     connect(f, &FarbFeld::fokusBekommen, this, [ed, a, f] { ed->_fokus(a, f); });
@@ -144,7 +212,23 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
     return f;
 }
 
-void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite) {
+void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite, bool schmal) {
+    // Scrolling and rebuilds after an edit elsewhere leave most cards as they are.
+    const _Stand stand{titel,
+                       kopf,
+                       gewaehlt,
+                       zweite,
+                       schmal,
+                       ut::uebertitelIndex(m_editor.state(), titel.id()),
+                       ut::uebertitelMaxZeichen(m_editor.state()),
+                       ut::uebertitelMaxZeilen(m_editor.state()),
+                       m_editor.rollenStand(),
+                       texte().istEnglisch()};
+    if (m_stand && *m_stand == stand) {
+        fokusWunschBedienen();
+        return;
+    }
+    m_stand = stand;
     auto* l = static_cast<QVBoxLayout*>(layout());
     while (QLayoutItem* it = l->takeAt(0)) delete it;
     for (QWidget* w : std::as_const(m_rest)) w->deleteLater();
@@ -170,31 +254,161 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         k->setFont(f);
         rest(k);
     }
-    QString oben = titel.nummer();
-    if (!titel.stelle().isEmpty()) oben += QStringLiteral(" · ") + titel.stelle();
-    if (titel.stimmen().isEmpty()) oben += (oben.isEmpty() ? QString() : QStringLiteral(" · ")) +
-                                           tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title"));
-    auto* zk = ubLabel(oben, this, kKartenKopf);
-    const bool zuLang = uebertitelZuLang(titel, ut::uebertitelMaxZeichen(m_editor.state()),
-                                         ut::uebertitelMaxZeilen(m_editor.state()));
-    if (zuLang) ubTextFarbe(zk, QColor::fromRgba(0xFFE0A03A));
-    rest(zk);
+    AppState& state = m_editor.state();
+    const int maxZeichen = ut::uebertitelMaxZeichen(state);
+    const bool mehrere = titel.stimmen().size() > 1;
+    const QString id = titel.id();
+    UebertitelBearbeiten* ed = &m_editor;
+
+    // Head row: running number, role button, position button, actions of the selected card.
+    auto* kopfZeile = new QWidget(this);
+    kopfZeile->setFixedHeight(kKartenKopf);
+    auto* kz = new QHBoxLayout(kopfZeile);
+    kz->setContentsMargins(0, 0, 0, 0);
+    kz->setSpacing(8);
+    auto* lfd = ubLabel(tr2(QStringLiteral("Ü "), QStringLiteral("S ")) +
+                            QString::number(ut::uebertitelIndex(state, id) + 1),
+                        kopfZeile);
+    QFont lf = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    lf.setBold(true);
+    lfd->setFont(lf);
+    ubTextFarbe(lfd, gewaehlt ? UebertitelTon::auswahl(this) : UebertitelTon::mittel(this));
+    kz->addWidget(lfd);
+    if (titel.stimmen().isEmpty()) {
+        auto* l = ubLabel(tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title")), kopfZeile);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        kz->addWidget(l);
+    } else if (mehrere) {
+        auto* l = ubLabel(QString::number(titel.stimmen().size()) + tr2(QStringLiteral(" Stimmen"), QStringLiteral(" voices")),
+                          kopfZeile);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        kz->addWidget(l);
+    } else {
+        const UebertitelStimme& st = titel.stimmen().first();
+        const QString rolle = utTrim(st.rolle());
+        auto* k = new QToolButton(kopfZeile);
+        k->setObjectName(QStringLiteral("rollenKnopf"));
+        k->setAutoRaise(true);
+        k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        k->setText(rolle.isEmpty() ? tr2(QStringLiteral("Rolle wählen"), QStringLiteral("Choose role")) : rolle);
+        k->setIcon(ubPunkt(rolle.isEmpty() ? UebertitelTon::leise(this)
+                                           : QColor::fromRgba(QRgb(_farbeVon(state, st, this)))));
+        if (!rolle.isEmpty()) ubTextFarbe(k, QColor::fromRgba(QRgb(_farbeVon(state, st, this))));
+        connect(k, &QToolButton::clicked, this, [ed, id, k] { _rollenMenue(*ed, k, id, 0); });
+        kz->addWidget(k);
+    }
+    auto* stelle = new QToolButton(kopfZeile);
+    stelle->setObjectName(QStringLiteral("stellenKnopf"));
+    stelle->setAutoRaise(true);
+    stelle->setText(QStringLiteral("\u266A ") + (utTrim(titel.stelle()).isEmpty()
+                                                      ? tr2(QStringLiteral("Stelle"), QStringLiteral("Position"))
+                                                      : utTrim(titel.stelle())));
+    connect(stelle, &QToolButton::clicked, this, [ed, id] { ed->_stelleAendern(id); });
+    kz->addWidget(stelle);
+    if (!titel.nummer().isEmpty() && !kopf) {
+        auto* n = ubLabel(titel.nummer(), kopfZeile);
+        ubTextFarbe(n, UebertitelTon::leise(this));
+        kz->addWidget(n);
+    }
+    kz->addStretch();
+    if (gewaehlt) {
+        if (!titel.stimmen().isEmpty()) {
+            auto* dazu = new QToolButton(kopfZeile);
+            dazu->setObjectName(QStringLiteral("zeileDazu"));
+            dazu->setAutoRaise(true);
+            dazu->setText(schmal ? QStringLiteral("+") : QStringLiteral("+ ") + tr2(QStringLiteral("Zeile"), QStringLiteral("Line")));
+            dazu->setToolTip(tr2(QStringLiteral("Zeile im gewählten Titel dazu. Enter am Ende einer Zeile tut dasselbe."),
+                                 QStringLiteral("Add a line to the selected title. Enter at the end of a line does the same.")));
+            connect(dazu, &QToolButton::clicked, this, [ed, id] { ed->_zeileDazu(id); });
+            kz->addWidget(dazu);
+            kz->addSpacing(4);
+        }
+        auto* weg = new QToolButton(kopfZeile);
+        weg->setObjectName(QStringLiteral("titelEntfernen"));
+        weg->setAutoRaise(true);
+        weg->setText(QStringLiteral("\u2715"));
+        weg->setToolTip(tr2(QStringLiteral("Den gewählten Titel entfernen"), QStringLiteral("Remove the selected title")));
+        connect(weg, &QToolButton::clicked, this, [ed, id] { ed->_entfernen(id); });
+        kz->addWidget(weg);
+    }
+    const bool zuLang = uebertitelZuLang(titel, maxZeichen, ut::uebertitelMaxZeilen(state));
+    rest(kopfZeile);
+    m_zuLang = zuLang;
+    m_schirmOben = kRand + (kopf ? kKopfHoehe : 0) + kKartenKopf;
+    m_schirmUnten = hoehe(titel, kopf, zweite) - kRand - (titel.stimmen().isEmpty() ? kFeldHoehe : 0);
+    update();
 
     if (titel.stimmen().isEmpty()) {
-        l->addWidget(feldFuer(_Adresse{titel.id(), -1, 0, false}, titel.hinweis(), alt));
+        auto* dunkel = ubLabel(tr2(QStringLiteral("Leinwand dunkel"), QStringLiteral("Screen dark")).toUpper(), this,
+                               kFeldHoehe);
+        dunkel->setAlignment(Qt::AlignCenter);
+        ubTextFarbe(dunkel, QColor::fromRgba(0x61F4F2EC));
+        rest(dunkel);
+        l->addWidget(feldFuer(_Adresse{id, -1, 0, false}, titel.hinweis(), alt));
     }
+    int zeilenSumme = 0;
+    for (const UebertitelStimme& st : titel.stimmen()) zeilenSumme += int(std::max<qsizetype>(1, st.zeilen().size()));
+    const bool punkte = gewaehlt && zeilenSumme > 1;
     for (int v = 0; v < titel.stimmen().size(); ++v) {
         const UebertitelStimme& st = titel.stimmen()[v];
-        auto* rolle = ubLabel(st.rolle().isEmpty() ? tr2(QStringLiteral("Ohne Rolle"), QStringLiteral("No role"))
-                                                   : st.rolle(),
-                              this, kRollenHoehe);
-        if (st.farbe())
-            ubTextFarbe(rolle, QColor::fromRgba(QRgb(*st.farbe())));
-        rest(rolle);
+        const QColor farbe = QColor::fromRgba(QRgb(_farbeVon(state, st, this)));
+        const QString rolle = utTrim(st.rolle());
+        if (mehrere) {
+            auto* kopfV = new QToolButton(this);
+            kopfV->setObjectName(QStringLiteral("stimmenKopf"));
+            kopfV->setAutoRaise(true);
+            kopfV->setFixedHeight(kRollenHoehe);
+            kopfV->setText((rolle.isEmpty() ? tr2(QStringLiteral("Ohne Rolle"), QStringLiteral("No role")) : rolle).toUpper());
+            ubTextFarbe(kopfV, farbe);
+            connect(kopfV, &QToolButton::clicked, this, [ed, id, v, kopfV] { _rollenMenue(*ed, kopfV, id, v); });
+            m_rest << kopfV;
+            l->addWidget(kopfV, 0, Qt::AlignHCenter);
+        }
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
         for (int z = 0; z < n; ++z) {
-            l->addWidget(feldFuer(_Adresse{titel.id(), v, z, false}, st.zeilen().value(z), alt));
-            if (zweite) l->addWidget(feldFuer(_Adresse{titel.id(), v, z, true}, st.zeilen2().value(z), alt));
+            auto* reihe = new QHBoxLayout();
+            reihe->setSpacing(0);
+            if (punkte) {
+                auto* punkt = new QToolButton(this);
+                punkt->setObjectName(QStringLiteral("zeilenRolle"));
+                punkt->setAutoRaise(true);
+                punkt->setFixedSize(30, kFeldHoehe);
+                punkt->setIcon(rolle.isEmpty() ? ubRing(QColor::fromRgba(0x80F4F2EC)) : ubPunkt(farbe));
+                punkt->setIconSize(QSize(9, 9));
+                punkt->setToolTip((rolle.isEmpty() ? QString() : rolle + QStringLiteral(" · ")) +
+                                  tr2(QStringLiteral("Rolle dieser Zeile wählen"), QStringLiteral("Choose the role for this line")));
+                connect(punkt, &QToolButton::clicked, this, [ed, id, v, z, punkt] { _rollenMenue(*ed, punkt, id, v, z); });
+                m_rest << punkt;
+                reihe->addWidget(punkt);
+            } else {
+                reihe->addSpacing(30);
+            }
+            reihe->addWidget(feldFuer(_Adresse{id, v, z, false}, st.zeilen().value(z), alt), 1);
+            int zahl = int(utLaenge(st.zeilen().value(z)));
+            if (mehrere && z == 0 && !rolle.isEmpty()) zahl += int(rolle.size()) + 3;
+            auto* zaehler = ubLabel(QString::number(zahl), this);
+            zaehler->setObjectName(QStringLiteral("zeichenZahl"));
+            zaehler->setFixedWidth(30);
+            zaehler->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (zahl > maxZeichen) {
+                ubTextFarbe(zaehler, QColor::fromRgba(0xFFE0A03A));
+                QFont f = zaehler->font();
+                f.setBold(true);
+                zaehler->setFont(f);
+            } else {
+                ubTextFarbe(zaehler, QColor::fromRgba(0xFF6E6D68));
+            }
+            m_rest << zaehler;
+            reihe->addWidget(zaehler);
+            l->addLayout(reihe);
+            if (zweite) {
+                auto* reihe2 = new QHBoxLayout();
+                reihe2->setSpacing(0);
+                reihe2->addSpacing(30);
+                reihe2->addWidget(feldFuer(_Adresse{id, v, z, true}, st.zeilen2().value(z), alt), 1);
+                reihe2->addSpacing(30);
+                l->addLayout(reihe2);
+            }
         }
     }
     for (FarbFeld* f : std::as_const(alt)) f->deleteLater();
@@ -209,6 +423,10 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         setPalette(QPalette());
     }
 
+    fokusWunschBedienen();
+}
+
+void _TitelKarte::fokusWunschBedienen() {
     // A pending focus wish for a field of this card is served once it is built.
     if (m_editor._fokusWunsch && m_felder.contains(*m_editor._fokusWunsch)) {
         QPointer<FarbFeld> f = m_felder.value(*m_editor._fokusWunsch);
@@ -245,10 +463,14 @@ void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& 
     m_koepfe = koepfe;
     m_mitNaechstem = naechster;
     m_oben.clear();
+    m_hoehe.clear();
+    m_oben.reserve(titel.size());
+    m_hoehe.reserve(titel.size());
     int y = 0;
     for (int i = 0; i < titel.size(); ++i) {
         m_oben << y;
-        y += _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite) + kAbstand;
+        m_hoehe << _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite);
+        y += m_hoehe.last() + kAbstand;
     }
     if (naechster) y += 54;
     m_gesamt = y + 24;
@@ -259,9 +481,9 @@ void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& 
 
 void _TitelListe::zeige(const QString& titelId) {
     for (int i = 0; i < m_titel.size(); ++i) {
-        if (m_titel[i].id() != titelId) continue;
+        if (std::as_const(m_titel)[i].id() != titelId) continue;
         const int oben = m_oben[i];
-        const int unten = oben + _TitelKarte::hoehe(m_titel[i], m_koepfe[i], m_editor._zweite);
+        const int unten = oben + _TitelKarte::hoehe(std::as_const(m_titel)[i], m_koepfe[i], m_editor._zweite);
         const int y = verticalScrollBar()->value();
         if (oben < y) verticalScrollBar()->setValue(oben);
         else if (unten > y + viewport()->height()) verticalScrollBar()->setValue(unten - viewport()->height());
@@ -281,7 +503,15 @@ void _TitelListe::resizeEvent(QResizeEvent* e) {
 
 void _TitelListe::scrollContentsBy(int, int) { aufbauen(); }
 
+void _TitelListe::showEvent(QShowEvent* e) {
+    QAbstractScrollArea::showEvent(e);
+    aufbauen();
+}
+
 void _TitelListe::aufbauen() {
+    // Cards are built once the list is shown at its real size, not for the sizes it
+    // passes through while the editor is made.
+    if (!isVisible()) return;
     const int y0 = verticalScrollBar()->value();
     const int von = y0 - kVorrat;
     const int bis = y0 + viewport()->height() + kVorrat;
@@ -289,18 +519,28 @@ void _TitelListe::aufbauen() {
     QHash<QString, _TitelKarte*> alt;
     alt.swap(m_karten);
     const QString gewaehlt = m_editor._gewaehlterTitel.value_or(QString());
-    for (int i = 0; i < m_titel.size(); ++i) {
-        const UebertitelTitel& t = m_titel[i];
-        const int h = _TitelKarte::hoehe(t, m_koepfe[i], m_editor._zweite);
-        _TitelKarte* k = alt.value(t.id());
-        const bool sichtbar = m_oben[i] + h >= von && m_oben[i] <= bis;
-        if (!sichtbar && !(k && k->hatFokus())) continue;
+    const auto bauen = [&](int i, _TitelKarte* k) {
+        const UebertitelTitel& t = std::as_const(m_titel)[i];
         alt.remove(t.id());
         if (!k) k = new _TitelKarte(m_editor, viewport());
-        k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite);
-        k->setGeometry(0, m_oben[i] - y0, breite, h);
+        k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite, breite < 520);
+        k->setGeometry(0, m_oben[i] - y0, breite, m_hoehe[i]);
         k->show();
         m_karten.insert(t.id(), k);
+    };
+    // Only the rows in view (and the margin) are looked at: the first one by halving.
+    const int erste = int(std::upper_bound(m_oben.begin(), m_oben.end(), von) - m_oben.begin()) - 1;
+    for (int i = std::max(0, erste); i < m_titel.size() && m_oben[i] <= bis; ++i)
+        if (m_oben[i] + m_hoehe[i] >= von) bauen(i, alt.value(std::as_const(m_titel)[i].id()));
+    // A card whose field holds the focus stays, wherever it is.
+    const QHash<QString, _TitelKarte*> rest = alt;
+    for (auto it = rest.cbegin(); it != rest.cend(); ++it) {
+        if (!it.value()->hatFokus()) continue;
+        for (int i = 0; i < m_titel.size(); ++i) {
+            if (std::as_const(m_titel)[i].id() != it.key()) continue;
+            bauen(i, it.value());
+            break;
+        }
     }
     for (_TitelKarte* k : std::as_const(alt)) k->deleteLater();
     const int letzte = m_titel.isEmpty() ? 0 : m_gesamt - 24 - 54;
@@ -319,7 +559,7 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     // Header.
     m_kopf = new QFrame(this);
     static_cast<QFrame*>(m_kopf)->setFrameShape(QFrame::StyledPanel);
-    auto* kopf = new QHBoxLayout(m_kopf);
+    m_kopfRaster = new QGridLayout(m_kopf);
     m_suchFeld = new QLineEdit(m_kopf);
     m_suchFeld->setPlaceholderText(tr2(QStringLiteral("Suchen"), QStringLiteral("Search")));
     m_suchFeld->setFixedHeight(34);
@@ -328,7 +568,6 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         _suche = t;
         build();
     });
-    kopf->addWidget(m_suchFeld);
     auto* zweite = new QPushButton(tr2(QStringLiteral("Zweite Sprache"), QStringLiteral("Second language")), m_kopf);
     zweite->setCheckable(true);
     zweite->setChecked(_zweite);
@@ -336,22 +575,23 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         _zweite = an;
         build();
     });
-    kopf->addWidget(zweite);
+    m_zweiteKnopf = zweite;
     m_grenzen = ubLabel(QString(), m_kopf);
-    kopf->addWidget(m_grenzen, 1);
     auto* aendern = new QPushButton(tr2(QStringLiteral("Ändern"), QStringLiteral("Change")), m_kopf);
     aendern->setFlat(true);
     connect(aendern, &QPushButton::clicked, this, &UebertitelBearbeiten::_grenzenAendern);
-    kopf->addWidget(aendern);
+    m_aendern = aendern;
     auto* leer = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Leertitel"), QStringLiteral("Blank title")), m_kopf);
     leer->setToolTip(tr2(QStringLiteral("Leertitel nach dem gewählten. Er schaltet die Leinwand dunkel."),
                          QStringLiteral("Blank title after the selected one. It turns the screen dark.")));
     connect(leer, &QPushButton::clicked, this, [this] { _neu(true); });
-    kopf->addWidget(leer);
-    auto* neu = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Titel"), QStringLiteral("Title")), m_kopf);
+    m_leerKnopf = leer;
+    auto* neu = new PrimaryButton(ic::add, tr2(QStringLiteral("Titel"), QStringLiteral("Title")), [this] { _neu(false); },
+                                  m_kopf);
+    neu->setObjectName(QStringLiteral("neuerTitel"));
     neu->setToolTip(tr2(QStringLiteral("Neuer Titel nach dem gewählten"), QStringLiteral("New title after the selected one")));
-    connect(neu, &QPushButton::clicked, this, [this] { _neu(false); });
-    kopf->addWidget(neu);
+    m_neuKnopf = neu;
+    kopfOrdnen(true);
 
     // Sidebar.
     auto* seitenScroll = new QScrollArea(this);
@@ -371,6 +611,39 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         build();
     });
     m_seitenLayout->addWidget(m_nummernListe, 1);
+    m_nummernHinweis = ubLabel(
+        tr2(QStringLiteral("Nummern trägst du rechts bei Nummer ein, etwa „Nr. 1 Introduktion“. Dann lassen sie sich hier "
+                           "einzeln zeigen."),
+            QStringLiteral("Enter numbers on the right under Number, e.g. “No. 1 Introduction”. Then they can be shown "
+                           "here one by one.")),
+        seitenInhalt);
+    m_nummernHinweis->setWordWrap(true);
+    ubTextFarbe(m_nummernHinweis, UebertitelTon::leise(this));
+    m_nummernHinweis->hide();
+    m_seitenLayout->addWidget(m_nummernHinweis);
+    // The pencil of the row under the pointer: one button moved from row to row.
+    m_stift = new QToolButton(m_nummernListe->viewport());
+    m_stift->setObjectName(QStringLiteral("nummerUmbenennen"));
+    m_stift->setAutoRaise(true);
+    m_stift->setText(QStringLiteral("\u270E"));
+    m_stift->setToolTip(tr2(QStringLiteral("Nummer umbenennen"), QStringLiteral("Rename number")));
+    m_stift->hide();
+    m_nummernListe->setMouseTracking(true);
+    connect(m_nummernListe, &QListWidget::itemEntered, this, [this](QListWidgetItem* it) {
+        const QVariant v = it->data(Qt::UserRole);
+        if (!v.isValid()) {
+            m_stift->hide();
+            return;
+        }
+        m_stiftNummer = v.toString();
+        const QRect r = m_nummernListe->visualItemRect(it);
+        m_stift->setGeometry(r.right() - 28, r.top() + (r.height() - 24) / 2, 24, 24);
+        m_stift->show();
+        m_stift->raise();
+    });
+    connect(m_stift, &QToolButton::clicked, this, [this] { _nummerUmbenennen(m_stiftNummer); });
+    m_rollen = new _RollenBereich(*this, seitenInhalt);
+    m_seitenLayout->addWidget(m_rollen);
 
     // List column.
     m_mitte = new QWidget(this);
@@ -381,53 +654,149 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_liste = new _TitelListe(*this, m_mitte);
     mitte->addWidget(m_liste, 1);
 
-    // Inspector.
-    m_inspektor = new QFrame(this);
-    static_cast<QFrame*>(m_inspektor)->setFrameShape(QFrame::StyledPanel);
-    m_inspektorLayout = new QVBoxLayout(m_inspektor);
-    const auto feld = [this](const QString& name, auto setzer) {
-        m_inspektorLayout->addWidget(ubLabel(name, m_inspektor));
-        auto* e = new QLineEdit(m_inspektor);
-        connect(e, &QLineEdit::textEdited, this, [this, setzer](const QString& text) {
+    // Inspector: a scrolling column.
+    auto* inspRahmen = new QFrame(this);
+    inspRahmen->setFrameShape(QFrame::StyledPanel);
+    m_inspektor = inspRahmen;
+    auto* inspAussen = new QVBoxLayout(inspRahmen);
+    inspAussen->setContentsMargins(0, 0, 0, 0);
+    m_keinTitel = ubLabel(tr2(QStringLiteral("Einen Titel in der Liste wählen."), QStringLiteral("Select a title in the list.")),
+                          inspRahmen);
+    m_keinTitel->setAlignment(Qt::AlignCenter);
+    ubTextFarbe(m_keinTitel, UebertitelTon::leise(this));
+    inspAussen->addWidget(m_keinTitel);
+    m_inspektorScroll = new QScrollArea(inspRahmen);
+    m_inspektorScroll->setWidgetResizable(true);
+    m_inspektorScroll->setFrameShape(QFrame::NoFrame);
+    m_inspektorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on a palette button would otherwise give the focus to the scroll area and
+    // take it, with its selection, from the line field.
+    m_inspektorScroll->setFocusPolicy(Qt::NoFocus);
+    inspAussen->addWidget(m_inspektorScroll);
+    auto* inhalt = new QWidget(m_inspektorScroll);
+    m_inspektorScroll->setWidget(inhalt);
+    m_inspektorLayout = new QVBoxLayout(inhalt);
+    m_inspektorLayout->setContentsMargins(14, 16, 14, 16);
+    m_inspektorLayout->setSpacing(6);
+    const auto abschnitt = [this, inhalt](const QString& text, bool trenner) {
+        if (trenner) {
+            auto* linie = new QFrame(inhalt);
+            linie->setFrameShape(QFrame::HLine);
+            linie->setFrameShadow(QFrame::Plain);
+            ubTextFarbe(linie, UebertitelTon::leise(this));
+            m_inspektorLayout->addSpacing(8);
+            m_inspektorLayout->addWidget(linie);
+            m_inspektorLayout->addSpacing(8);
+        }
+        auto* l = ubLabel(text.toUpper(), inhalt);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        m_inspektorLayout->addWidget(l);
+        return l;
+    };
+    const auto speichern = [this](auto setzer) {
+        return [this, setzer](const QString& text) {
             if (!_gewaehlterTitel) return;
             auto t = ut::uebertitelMit(m_state, *_gewaehlterTitel);
             if (!t) return;
             UebertitelTitel::Aenderung a;
             setzer(a, text);
             ut::uebertitelSetzen(m_state, t->id(), t->mit(a));
-        });
-        m_inspektorLayout->addWidget(e);
-        return e;
+        };
     };
-    m_nummer = feld(tr2(QStringLiteral("Nummer"), QStringLiteral("Number")),
-                    [](UebertitelTitel::Aenderung& a, const QString& t) { a.nummer = t; });
-    m_stelle = feld(tr2(QStringLiteral("Stelle"), QStringLiteral("Place")),
-                    [](UebertitelTitel::Aenderung& a, const QString& t) { a.stelle = t; });
-    m_hinweis = feld(tr2(QStringLiteral("Hinweis"), QStringLiteral("Note")),
-                     [](UebertitelTitel::Aenderung& a, const QString& t) { a.hinweis = t; });
-    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Farbe"), QStringLiteral("Colour")), m_inspektor));
+    abschnitt(tr2(QStringLiteral("So steht es auf dem Beamer"), QStringLiteral("This is what the projector shows")), false);
+    m_vorschauPlatz = new QVBoxLayout();
+    m_vorschauPlatz->setContentsMargins(0, 0, 0, 0);
+    m_inspektorLayout->addLayout(m_vorschauPlatz);
+    m_meta = ubLabel(QString(), inhalt);
+    m_meta->setWordWrap(true);
+    ubTextFarbe(m_meta, UebertitelTon::mittel(this));
+    m_inspektorLayout->addWidget(m_meta);
+    abschnitt(tr2(QStringLiteral("Nummer und Stelle"), QStringLiteral("Number and place")), true);
+    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Nummer"), QStringLiteral("Number")), inhalt));
+    m_nummer = new _EingabeFeld(QString(), {}, inhalt);
+    connect(m_nummer, &_EingabeFeld::geaendert, this,
+            speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.nummer = t; }));
+    m_inspektorLayout->addWidget(m_nummer);
+    m_inspektorLayout->addWidget(ubLabel(tr2(QStringLiteral("Takt oder Ziffer"), QStringLiteral("Bar or rehearsal mark")), inhalt));
+    m_stelle = new _EingabeFeld(QString(), {}, inhalt);
+    connect(m_stelle, &_EingabeFeld::geaendert, this,
+            speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.stelle = t; }));
+    m_inspektorLayout->addWidget(m_stelle);
+    abschnitt(tr2(QStringLiteral("Stimmen"), QStringLiteral("Voices")), true);
+    m_leertitelHinweis = ubLabel(tr2(QStringLiteral("Ein Leertitel hat keine Stimmen, er schaltet die Leinwand dunkel."),
+                                     QStringLiteral("A blank title has no voices, it turns the screen dark.")),
+                                 inhalt);
+    m_leertitelHinweis->setWordWrap(true);
+    ubTextFarbe(m_leertitelHinweis, UebertitelTon::leise(this));
+    m_inspektorLayout->addWidget(m_leertitelHinweis);
+    m_stimmenBox = new QWidget(inhalt);
+    m_stimmenLayout = new QVBoxLayout(m_stimmenBox);
+    m_stimmenLayout->setContentsMargins(0, 0, 0, 0);
+    m_stimmenLayout->setSpacing(6);
+    m_inspektorLayout->addWidget(m_stimmenBox);
+    m_stimmeDazu = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Stimme"), QStringLiteral("Voice")), inhalt);
+    m_stimmeDazu->setToolTip(tr2(QStringLiteral("Eine Stimme dazu, die gleichzeitig singt"),
+                                 QStringLiteral("Add a voice singing at the same time")));
+    connect(m_stimmeDazu, &QPushButton::clicked, this, [this] {
+        if (!_gewaehlterTitel) return;
+        const auto t = ut::uebertitelMit(m_state, *_gewaehlterTitel);
+        if (!t) return;
+        _fokusWunsch = _Adresse{t->id(), int(t->stimmen().size()), 0, false};
+        ut::uebertitelStimmeAnlegen(m_state, t->id());
+    });
+    m_inspektorLayout->addWidget(m_stimmeDazu, 0, Qt::AlignLeft);
+
+    m_farbBereich = new QWidget(inhalt);
+    auto* farbSpalte = new QVBoxLayout(m_farbBereich);
+    farbSpalte->setContentsMargins(0, 0, 0, 0);
+    {
+        auto* linie = new QFrame(m_farbBereich);
+        linie->setFrameShape(QFrame::HLine);
+        linie->setFrameShadow(QFrame::Plain);
+        ubTextFarbe(linie, UebertitelTon::leise(this));
+        farbSpalte->addSpacing(8);
+        farbSpalte->addWidget(linie);
+        farbSpalte->addSpacing(8);
+        auto* l = ubLabel(tr2(QStringLiteral("Wörter einfärben"), QStringLiteral("Color words")).toUpper(), m_farbBereich);
+        ubTextFarbe(l, UebertitelTon::mittel(this));
+        farbSpalte->addWidget(l);
+    }
     auto* palette = new QHBoxLayout();
-    palette->setSpacing(2);
-    for (int64_t farbe : kRollenPalette) {
-        auto* k = new QPushButton(m_inspektor);
+    palette->setSpacing(10);
+    for (int64_t farbe : kWortFarben) {
+        auto* k = new QPushButton(m_farbBereich);
         // No focus: the line field keeps its selection while a colour is chosen.
         k->setFocusPolicy(Qt::NoFocus);
-        k->setFixedSize(22, 22);
+        k->setFixedSize(24, 24);
+        k->setIconSize(QSize(22, 22));
         k->setFlat(true);
         k->setIcon(ubPunkt(QColor::fromRgba(QRgb(farbe))));
+        k->setToolTip(tr2(QStringLiteral("Markierte Wörter in dieser Farbe"), QStringLiteral("Selected words in this color")));
         connect(k, &QPushButton::clicked, this, [this, farbe] { _faerben(farbe); });
         palette->addWidget(k);
         m_farbKnoepfe << k;
     }
-    auto* ohne = new QPushButton(QStringLiteral("×"), m_inspektor);
+    auto* ohne = new QPushButton(tr2(QStringLiteral("ohne Farbe"), QStringLiteral("no color")), m_farbBereich);
     ohne->setFocusPolicy(Qt::NoFocus);
-    ohne->setFixedSize(18, 18);
-    ohne->setToolTip(tr2(QStringLiteral("Farbe entfernen"), QStringLiteral("Remove colour")));
+    ohne->setFlat(true);
     connect(ohne, &QPushButton::clicked, this, [this] { _faerben(std::nullopt); });
     palette->addWidget(ohne);
     m_farbKnoepfe << ohne;
     palette->addStretch();
-    m_inspektorLayout->addLayout(palette);
+    farbSpalte->addLayout(palette);
+    auto* farbHinweis = ubLabel(tr2(QStringLiteral("Wörter im Text markieren, dann eine Farbe wählen."),
+                                    QStringLiteral("Select words in the text, then pick a color.")),
+                                m_farbBereich);
+    farbHinweis->setWordWrap(true);
+    ubTextFarbe(farbHinweis, UebertitelTon::leise(this));
+    farbSpalte->addWidget(farbHinweis);
+    m_inspektorLayout->addWidget(m_farbBereich);
+
+    abschnitt(tr2(QStringLiteral("Hinweis für die Fahrenden"), QStringLiteral("Note for the operator")), true);
+    m_hinweis = new _EingabeFeld(QString(), {}, inhalt);
+    connect(m_hinweis, &_EingabeFeld::geaendert, this,
+            speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.hinweis = t; }));
+    m_inspektorLayout->addWidget(m_hinweis);
     m_inspektorLayout->addStretch();
 
     // Empty state.
@@ -437,13 +806,24 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_leerTitel = ubLabel(QString(), m_leer);
     m_leerTitel->setAlignment(Qt::AlignCenter);
     leerSpalte->addWidget(m_leerTitel);
+    auto* leerText = ubLabel(
+        tr2(QStringLiteral("Titel von Hand anlegen, unter Einlesen aus Textbuch, Textdatei oder Text übernehmen, oder mit "
+                           "dem Beispiel aus der Zauberflöte anfangen."),
+            QStringLiteral("Create titles by hand, bring them in under Import from a textbook, a text file or text, or "
+                           "start with the example from The Magic Flute.")),
+        m_leer);
+    leerText->setWordWrap(true);
+    leerText->setAlignment(Qt::AlignCenter);
+    leerText->setMaximumWidth(460);
+    ubTextFarbe(leerText, UebertitelTon::mittel(this));
+    leerSpalte->addWidget(leerText, 0, Qt::AlignHCenter);
     auto* leerKnoepfe = new QHBoxLayout();
     leerKnoepfe->setSpacing(8);
     leerKnoepfe->addStretch();
-    auto* erster = new QPushButton(QStringLiteral("+ ") + tr2(QStringLiteral("Ersten Titel anlegen"),
-                                                               QStringLiteral("Create the first title")),
-                                   m_leer);
-    connect(erster, &QPushButton::clicked, this, [this] { _neu(false); });
+    auto* erster = new PrimaryButton(ic::add,
+                                     tr2(QStringLiteral("Ersten Titel anlegen"), QStringLiteral("Create the first title")),
+                                     [this] { _neu(false); }, m_leer);
+    erster->setObjectName(QStringLiteral("ersterTitel"));
     leerKnoepfe->addWidget(erster);
     m_beispiel = new QPushButton(tr2(QStringLiteral("Beispiel übernehmen"), QStringLiteral("Use the example")), m_leer);
     connect(m_beispiel, &QPushButton::clicked, this, [this] {
@@ -490,6 +870,39 @@ void UebertitelBearbeiten::resizeEvent(QResizeEvent* e) {
     spaltenSetzen();
 }
 
+void UebertitelBearbeiten::kopfOrdnen(bool breit) {
+    if (m_kopfBreit == breit && m_kopfRaster->count() > 0) return;
+    m_kopfBreit = breit;
+    for (QWidget* w : {static_cast<QWidget*>(m_suchFeld), m_zweiteKnopf, static_cast<QWidget*>(m_grenzen), m_aendern,
+                       m_leerKnopf, m_neuKnopf})
+        m_kopfRaster->removeWidget(w);
+    for (int i = 0; i < 6; ++i) m_kopfRaster->setColumnStretch(i, 0);
+    if (breit) {
+        // One row: search 240 wide, the switch, the limits taking the free space, the buttons.
+        m_suchFeld->setFixedWidth(240);
+        m_kopfRaster->addWidget(m_suchFeld, 0, 0);
+        m_kopfRaster->addWidget(m_zweiteKnopf, 0, 1);
+        m_kopfRaster->addWidget(m_grenzen, 0, 2);
+        m_kopfRaster->addWidget(m_aendern, 0, 3);
+        m_kopfRaster->addWidget(m_leerKnopf, 0, 4);
+        m_kopfRaster->addWidget(m_neuKnopf, 0, 5);
+        m_kopfRaster->setColumnStretch(2, 1);
+        m_grenzen->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        // Two rows: search and buttons; below, the switch and the limits at the right.
+        m_suchFeld->setMinimumWidth(0);
+        m_suchFeld->setMaximumWidth(QWIDGETSIZE_MAX);
+        m_kopfRaster->addWidget(m_suchFeld, 0, 0, 1, 4);
+        m_kopfRaster->addWidget(m_leerKnopf, 0, 4);
+        m_kopfRaster->addWidget(m_neuKnopf, 0, 5);
+        m_kopfRaster->addWidget(m_zweiteKnopf, 1, 0);
+        m_kopfRaster->addWidget(m_grenzen, 1, 1, 1, 4);
+        m_kopfRaster->addWidget(m_aendern, 1, 5);
+        m_kopfRaster->setColumnStretch(1, 1);
+        m_grenzen->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
 void UebertitelBearbeiten::spaltenSetzen() {
     const int w = width() - 40;
     const int h = height() - 20;
@@ -504,6 +917,7 @@ void UebertitelBearbeiten::spaltenSetzen() {
         x += seite + gap;
     }
     const int liste = std::max(0, 20 + w - insp - gap2 - x);
+    kopfOrdnen(liste >= 760);
     m_mitte->setGeometry(x, 4, liste, h);
     m_inspektor->setGeometry(x + liste + gap2, 4, insp, h);
     m_leer->setGeometry(0, 0, width(), height());
@@ -529,20 +943,37 @@ void UebertitelBearbeiten::build() {
         _nummerFilter.reset();
 
     const QString frage = utTrim(_suche).toLower();
+    // Without filter and search the list is the production's own (shared, not copied).
+    const bool alleGezeigt = !_nummerFilter && frage.isEmpty();
     QList<UebertitelTitel> gezeigt;
+    if (alleGezeigt) gezeigt = alle;
     QList<bool> koepfe;
+    koepfe.reserve(alle.size());
+    const UebertitelTitel* vorher = nullptr;
     for (const UebertitelTitel& t : alle) {
-        if (_nummerFilter && t.nummer() != *_nummerFilter) continue;
-        if (!frage.isEmpty() && !ubSuchText(t).contains(frage)) continue;
-        koepfe << (!utTrim(t.nummer()).isEmpty() && (gezeigt.isEmpty() || gezeigt.last().nummer() != t.nummer()));
-        gezeigt << t;
+        if (!alleGezeigt) {
+            if (_nummerFilter && t.nummer() != *_nummerFilter) continue;
+            if (!frage.isEmpty() && !ubSuchText(t).contains(frage)) continue;
+        }
+        koepfe << (!t.nummer().isEmpty() && (!vorher || vorher->nummer() != t.nummer()) && !utTrim(t.nummer()).isEmpty());
+        vorher = &t;
+        if (!alleGezeigt) gezeigt << t;
     }
     m_grenzen->setText(QString::number(ut::uebertitelMaxZeichen(m_state)) +
                        tr2(QStringLiteral(" Zeichen · "), QStringLiteral(" characters · ")) +
                        QString::number(ut::uebertitelMaxZeilen(m_state)) +
                        tr2(QStringLiteral(" Zeilen"), QStringLiteral(" lines")));
+    m_grenzen->setToolTip(
+        tr2(QStringLiteral("Höchstens %1 Zeichen je Zeile und %2 Zeilen je Titel. Rollennamen vor der Zeile zählen mit."),
+            QStringLiteral("At most %1 characters per line and %2 lines per title. Role names before a line count too."))
+            .arg(ut::uebertitelMaxZeichen(m_state))
+            .arg(ut::uebertitelMaxZeilen(m_state)));
     m_liste->setze(gezeigt, koepfe, frage.isEmpty());
+    m_rollenStand.clear();
+    for (const UebertitelRolle& r : ubFest(ut::uebertitelRollen(m_state)))
+        m_rollenStand += r.name() + QChar(0x1F) + QString::number(r.farbe()) + QChar(0x1E);
     seitenleisteBauen(alle);
+    m_rollen->build();
     inspektorBauen();
     spaltenSetzen();
 }
@@ -557,6 +988,10 @@ void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle)
     }
     if (stand == m_seitenStand) return;
     m_seitenStand = stand;
+    m_stift->hide();
+    m_nummernHinweis->setVisible(!alle.isEmpty() && std::all_of(alle.begin(), alle.end(), [](const UebertitelTitel& t) {
+        return utTrim(t.nummer()).isEmpty();
+    }));
     // One list widget rather than a button per number: a production may hold hundreds.
     m_nummernListe->clear();
     QStringList nummern;
@@ -582,19 +1017,146 @@ void UebertitelBearbeiten::seitenleisteBauen(const QList<UebertitelTitel>& alle)
 
 void UebertitelBearbeiten::inspektorBauen() {
     const auto t = _gewaehlterTitel ? ut::uebertitelMit(m_state, *_gewaehlterTitel) : std::nullopt;
-    for (auto [feld, wert] : {std::pair{m_nummer, t ? t->nummer() : QString()},
-                              std::pair{m_stelle, t ? t->stelle() : QString()},
-                              std::pair{m_hinweis, t ? t->hinweis() : QString()}}) {
-        if (!feld->hasFocus() && feld->text() != wert) feld->setText(wert);
-    }
+    m_keinTitel->setVisible(!t);
+    m_inspektorScroll->setVisible(bool(t));
     if (m_vorschau) {
         m_vorschau->deleteLater();
         m_vorschau = nullptr;
     }
-    if (t && vorschauFabrik) {
-        m_vorschau = vorschauFabrik(*t, m_inspektor);
-        if (m_vorschau) m_inspektorLayout->insertWidget(0, m_vorschau);
+    if (!t) return;
+    // A field's editing state belongs to one title: another title starts it afresh.
+    if (m_inspektorTitel != t->id()) {
+        m_inspektorTitel = t->id();
+        for (_EingabeFeld* f : {m_nummer, m_stelle, m_hinweis})
+            if (f->hasFocus()) f->clearFocus();
     }
+    m_nummer->setWert(t->nummer());
+    m_stelle->setWert(t->stelle());
+    m_hinweis->setWert(t->hinweis());
+    QStringList nummern;
+    QSet<QString> gesehen;
+    for (const UebertitelTitel& x : ubFest(ut::uebertitel(m_state))) {
+        const QString n = utTrim(x.nummer());
+        if (n.isEmpty() || gesehen.contains(n)) continue;
+        gesehen.insert(n);
+        nummern << n;
+    }
+    m_nummer->setVorschlaege(nummern);
+    m_meta->setText(_meta(*t));
+    if (t->leer()) {
+        // A blank screen needs no picture of the outputs: black with "Leer".
+        auto* schwarz = new QLabel(tr2(QStringLiteral("Leer"), QStringLiteral("Blank")).toUpper(), m_inspektorScroll->widget());
+        schwarz->setObjectName(QStringLiteral("vorschauLeer"));
+        schwarz->setAlignment(Qt::AlignCenter);
+        schwarz->setAutoFillBackground(true);
+        QPalette pal = schwarz->palette();
+        pal.setColor(QPalette::Window, Qt::black);
+        pal.setColor(QPalette::WindowText, UebertitelTon::leise(this));
+        schwarz->setPalette(pal);
+        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+        schwarz->setFont(f);
+        const int breite = inspektorBreite() - 28;
+        schwarz->setFixedHeight(std::max(40, breite * 1080 / 1920));
+        m_vorschau = schwarz;
+        m_vorschauPlatz->addWidget(m_vorschau);
+    } else if (vorschauFabrik) {
+        m_vorschau = vorschauFabrik(*t, m_inspektorScroll->widget());
+        if (m_vorschau) m_vorschauPlatz->addWidget(m_vorschau);
+    }
+    m_leertitelHinweis->setVisible(t->stimmen().isEmpty());
+    m_farbBereich->setVisible(!t->leer());
+    stimmenBauen(*t);
+}
+
+QString UebertitelBearbeiten::_meta(const UebertitelTitel& t) const {
+    QStringList teile;
+    teile << tr2(QStringLiteral("Ü "), QStringLiteral("S ")) + QString::number(ut::uebertitelIndex(m_state, t.id()) + 1);
+    QStringList rollen;
+    for (const UebertitelStimme& st : t.stimmen()) {
+        const QString r = utTrim(st.rolle());
+        if (!r.isEmpty() && !rollen.contains(r)) rollen << r;
+    }
+    if (!rollen.isEmpty()) teile << rollen.join(QStringLiteral(", "));
+    if (!utTrim(t.nummer()).isEmpty()) teile << utTrim(t.nummer());
+    teile << (utTrim(t.stelle()).isEmpty() ? tr2(QStringLiteral("ohne Takt"), QStringLiteral("no bar")) : utTrim(t.stelle()));
+    return teile.join(QStringLiteral(" · "));
+}
+
+void UebertitelBearbeiten::stimmenBauen(const UebertitelTitel& t) {
+    // The rows change only with the voices' roles, the roles and the suggestions, not
+    // with each keystroke in a line.
+    QString stand = t.id() + QChar(0x1F) + (texte().istEnglisch() ? u'e' : u'd');
+    for (const UebertitelStimme& st : t.stimmen())
+        stand += QChar(0x1E) + st.rolle() + QChar(0x1F) + QString::number(st.farbe().value_or(-1));
+    for (const UebertitelRolle& r : ubFest(ut::uebertitelRollen(m_state)))
+        stand += QChar(0x1D) + r.name() + QChar(0x1F) + QString::number(r.farbe());
+    for (const ut::RollenVorschlag& v : ut::uebertitelRollenVorschlaege(m_state))
+        stand += QChar(0x1C) + v.name + (v.ensemble ? u'e' : u'b');
+    if (stand == m_stimmenStand) return;
+    m_stimmenStand = stand;
+    for (QWidget* w : std::as_const(m_stimmenZeilen)) w->deleteLater();
+    m_stimmenZeilen.clear();
+    m_rollenWahl.clear();
+    for (int i = 0; i < t.stimmen().size(); ++i) {
+        auto* zeile = _stimmenZeile(t, i);
+        m_stimmenLayout->addWidget(zeile);
+        m_stimmenZeilen << zeile;
+    }
+}
+
+QWidget* UebertitelBearbeiten::_stimmenZeile(const UebertitelTitel& t, int i) {
+    const UebertitelStimme& st = t.stimmen()[i];
+    auto* zeile = new QWidget(m_stimmenBox);
+    auto* l = new QHBoxLayout(zeile);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(8);
+    auto* punkt = new QLabel(zeile);
+    punkt->setPixmap(ubPunkt(QColor::fromRgba(QRgb(_farbeVon(m_state, st, this)))).pixmap(10, 10));
+    l->addWidget(punkt);
+    auto* wahl = new QComboBox(zeile);
+    wahl->setFixedHeight(32);
+    wahl->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    wahl->setMinimumContentsLength(6);
+    auto* modell = new QStandardItemModel(wahl);
+    const QString eigene = utTrim(st.rolle());
+    int aktuell = 0;
+    for (const _RollenEintrag& e : _rollenEintraege(m_state, st.rolle())) {
+        auto* it = new QStandardItem(e.art == _RollenEintrag::Art::kopf ? e.text.toUpper() : e.text);
+        it->setData(e.wert, Qt::UserRole);
+        if (e.art == _RollenEintrag::Art::kopf) {
+            it->setFlags(Qt::NoItemFlags);
+            QFont f = it->font();
+            f.setBold(true);
+            it->setFont(f);
+        }
+        if (e.art == _RollenEintrag::Art::ohne || e.art == _RollenEintrag::Art::kopf)
+            it->setForeground(UebertitelTon::leise(this));
+        if (e.art == _RollenEintrag::Art::neu) it->setForeground(QColor::fromRgba(0xFFB5D4F4));
+        if ((e.art == _RollenEintrag::Art::name && e.wert == eigene) ||
+            (e.art == _RollenEintrag::Art::ohne && eigene.isEmpty()))
+            aktuell = modell->rowCount();
+        modell->appendRow(it);
+    }
+    wahl->setModel(modell);
+    wahl->setCurrentIndex(aktuell);
+    const QString titelId = t.id();
+    connect(wahl, qOverload<int>(&QComboBox::activated), this, [this, wahl, titelId, i](int index) {
+        const QString wert = wahl->itemData(index, Qt::UserRole).toString();
+        _rolleZuweisen(*this, titelId, i, wert);
+    });
+    l->addWidget(wahl, 1);
+    m_rollenWahl << wahl;
+    if (t.stimmen().size() >= 2) {
+        auto* weg = new QToolButton(zeile);
+        weg->setAutoRaise(true);
+        weg->setText(QStringLiteral("×"));
+        weg->setFixedSize(16, 16);
+        weg->setToolTip(tr2(QStringLiteral("Stimme entfernen, der Text bleibt"), QStringLiteral("Remove voice, the text stays")));
+        connect(weg, &QToolButton::clicked, this, [this, titelId, i] { ut::uebertitelStimmeEntfernen(m_state, titelId, i); });
+        l->addWidget(weg);
+    }
+    return zeile;
 }
 
 void UebertitelBearbeiten::waehle(const QString& titelId) {
@@ -688,6 +1250,48 @@ void UebertitelBearbeiten::_zeileWeg(const QString& titelId, int stimme, int zei
     build();
 }
 
+void UebertitelBearbeiten::_entfernen(const QString& titelId) {
+    const int i = ut::uebertitelIndex(m_state, titelId);
+    if (i < 0) return;
+    ut::uebertitelEntfernen(m_state, titelId);
+    const auto l = ut::uebertitel(m_state);
+    if (l.isEmpty()) _gewaehlterTitel.reset();
+    else _gewaehlterTitel = l[std::min<qsizetype>(i, l.size() - 1)].id();
+    build();
+}
+
+void UebertitelBearbeiten::_stelleAendern(const QString& titelId) {
+    const auto t = ut::uebertitelMit(m_state, titelId);
+    if (!t) return;
+    QPointer<UebertitelBearbeiten> p(this);
+    _StelleDialog::frage(this, t->stelle(), texte().istEnglisch(), [p, titelId](std::optional<QString> text) {
+        if (!p || !text) return;
+        // The title as stored now: other edits may have happened while the dialog was open.
+        const auto jetzt = ut::uebertitelMit(p->state(), titelId);
+        if (!jetzt) return;
+        UebertitelTitel::Aenderung a;
+        a.stelle = *text;
+        ut::uebertitelSetzen(p->state(), titelId, jetzt->mit(a));
+    });
+}
+
+void UebertitelBearbeiten::_textDialog(const QString& titel, const QString& text,
+                                       std::function<void(std::optional<QString>)> fertig) {
+    _TextDialog::frage(this, titel, text, tr2(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")),
+                       tr2(QStringLiteral("Fertig"), QStringLiteral("Done")), std::move(fertig));
+}
+
+void UebertitelBearbeiten::_nummerUmbenennen(const QString& alt) {
+    QPointer<UebertitelBearbeiten> p(this);
+    _textDialog(tr2(QStringLiteral("Nummer umbenennen"), QStringLiteral("Rename number")), alt,
+                [p, alt](std::optional<QString> neu) {
+                    if (!p || !neu || utTrim(*neu).isEmpty() || utTrim(*neu) == alt) return;
+                    const bool gefiltert = p->_nummerFilter == alt;
+                    if (gefiltert) p->_nummerFilter = utTrim(*neu);
+                    ut::uebertitelNummerUmbenennen(p->state(), alt, *neu);
+                });
+}
+
 void UebertitelBearbeiten::_naechsterTitel() {
     const auto l = ut::uebertitel(m_state);
     if (l.isEmpty()) return _neu(false);
@@ -708,7 +1312,10 @@ void UebertitelBearbeiten::_grenzenAendern() {
 }
 
 void UebertitelBearbeiten::_faerben(std::optional<int64_t> farbe) {
-    if (_fokusText) _fokusText->faerbeAuswahl(farbe);
+    if (!_fokusText || !_fokusZeile || _fokusZeile->stimme < 0) return;
+    // The field reports the coloured line through its edit signal, which stores it at
+    // the field's own address (first or second language).
+    _fokusText->faerbeAuswahl(farbe);
 }
 
 // ---- Page of the tab -------------------------------------------------------------

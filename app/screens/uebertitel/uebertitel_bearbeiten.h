@@ -18,11 +18,14 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -30,6 +33,8 @@ namespace kulisso {
 class AppState;
 class FarbFeld;
 class UebertitelBearbeiten;
+class _EingabeFeld;
+class _RollenBereich;
 
 // The address of one text field of a title card. Voice −1 is a blank title's note field.
 struct _Adresse {
@@ -47,7 +52,7 @@ class _TitelKarte : public QFrame {
     Q_OBJECT
 public:
     _TitelKarte(UebertitelBearbeiten& editor, QWidget* parent);
-    void setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite);
+    void setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite, bool schmal = false);
     const QString& titelId() const { return m_id; }
     bool hatFokus() const;
     FarbFeld* feld(const _Adresse& a) const { return m_felder.value(a); }
@@ -56,9 +61,31 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     FarbFeld* feldFuer(const _Adresse& a, const QString& text, QHash<_Adresse, FarbFeld*>& alt);
+    void fokusWunschBedienen();
+
+    // What the card was last built from.
+    struct _Stand {
+        UebertitelTitel titel;
+        bool kopf = false;
+        bool gewaehlt = false;
+        bool zweite = false;
+        bool schmal = false;
+        int index = 0;
+        int zeichen = 0;
+        int zeilen = 0;
+        QString rollen;
+        bool englisch = false;
+        bool operator==(const _Stand&) const = default;
+    };
+    std::optional<_Stand> m_stand;
+    // The black screen behind the lines: its top and bottom, and whether it warns.
+    int m_schirmOben = 0;
+    int m_schirmUnten = 0;
+    bool m_zuLang = false;
 
     UebertitelBearbeiten& m_editor;
     QString m_id;
@@ -80,6 +107,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void aufbauen();
@@ -88,6 +116,7 @@ private:
     QList<UebertitelTitel> m_titel;
     QList<bool> m_koepfe;
     QList<int> m_oben;  // top of each row
+    QList<int> m_hoehe;
     int m_gesamt = 0;
     bool m_mitNaechstem = false;
     QHash<QString, _TitelKarte*> m_karten;
@@ -125,20 +154,44 @@ public:
     void _teilen(const QString& titelId, int stimme, int zeile);
     void _zeileWeg(const QString& titelId, int stimme, int zeile);
     void _naechsterTitel();
+    // Removes the title; the one that takes its place, or the new last, is selected.
+    void _entfernen(const QString& titelId);
+    // Asks for the title's position and stores it on the title as it stands then.
+    void _stelleAendern(const QString& titelId);
     void _grenzenAendern();
+    // Asks for a new text for the number `alt` and gives it to every title numbered so.
+    void _nummerUmbenennen(const QString& alt);
+    // The one-line text dialog with "Abbrechen" and "Fertig"; `fertig` gets the text or none.
+    void _textDialog(const QString& titel, const QString& text, std::function<void(std::optional<QString>)> fertig);
     // Colours the selection of the field that last had the focus.
     void _faerben(std::optional<int64_t> farbe);
     // A field took the focus.
     void _fokus(const _Adresse& a, FarbFeld* feld);
     void waehle(const QString& titelId);
+    // "Ü 12 · Pamina, Papageno · Nr. 3 · ohne Takt"
+    QString _meta(const UebertitelTitel& t) const;
+    QWidget* _stimmenZeile(const UebertitelTitel& t, int stimme);
 
     // ---- Parts, for the tests
     _TitelListe* liste() const { return m_liste; }
     QWidget* seitenleiste() const { return m_seite; }
     QWidget* inspektor() const { return m_inspektor; }
     QLineEdit* suchFeld() const { return m_suchFeld; }
+    QListWidget* nummernListe() const { return m_nummernListe; }
+    bool kopfEinzeilig() const { return m_kopfBreit; }
+    QLabel* nummernHinweis() const { return m_nummernHinweis; }
     QWidget* leerAnsicht() const { return m_leer; }
     QList<QPushButton*> farbKnoepfe() const { return m_farbKnoepfe; }
+    QList<QComboBox*> rollenWahl() const { return m_rollenWahl; }
+    QPushButton* stimmeDazuKnopf() const { return m_stimmeDazu; }
+    QLabel* metaText() const { return m_meta; }
+    _EingabeFeld* nummerFeld() const { return m_nummer; }
+    _EingabeFeld* stelleFeld() const { return m_stelle; }
+    _EingabeFeld* hinweisFeld() const { return m_hinweis; }
+    QWidget* farbBereich() const { return m_farbBereich; }
+    QLabel* leertitelHinweis() const { return m_leertitelHinweis; }
+    _RollenBereich* rollenBereich() const { return m_rollen; }
+    const QString& rollenStand() const { return m_rollenStand; }
     int seitenBreite() const;
     int inspektorBreite() const;
 
@@ -147,27 +200,54 @@ protected:
 
 private:
     void spaltenSetzen();
+    // The header in one row from 760 wide, else in two.
+    void kopfOrdnen(bool breit);
     void seitenleisteBauen(const QList<UebertitelTitel>& alle);
     void inspektorBauen();
+    void stimmenBauen(const UebertitelTitel& t);
     void spaeterBauen();
 
     AppState& m_state;
     bool m_bauGeplant = false;
     QString m_seitenStand;  // what the sidebar shows; rebuilt only when it changes
+    QString m_rollenStand;  // the roles' names and colours, which the cards show
     QWidget* m_kopf = nullptr;
+    QGridLayout* m_kopfRaster = nullptr;
+    bool m_kopfBreit = true;
+    QWidget* m_zweiteKnopf = nullptr;
+    QWidget* m_aendern = nullptr;
+    QWidget* m_leerKnopf = nullptr;
+    QWidget* m_neuKnopf = nullptr;
     QLineEdit* m_suchFeld = nullptr;
     QLabel* m_grenzen = nullptr;
     QWidget* m_seite = nullptr;
     QVBoxLayout* m_seitenLayout = nullptr;
     QListWidget* m_nummernListe = nullptr;
+    QLabel* m_nummernHinweis = nullptr;
+    QToolButton* m_stift = nullptr;
+    QString m_stiftNummer;
     QWidget* m_mitte = nullptr;
     _TitelListe* m_liste = nullptr;
     QWidget* m_inspektor = nullptr;
-    QLineEdit* m_nummer = nullptr;
-    QLineEdit* m_stelle = nullptr;
-    QLineEdit* m_hinweis = nullptr;
+    QLabel* m_keinTitel = nullptr;
+    QScrollArea* m_inspektorScroll = nullptr;
+    QString m_inspektorTitel;
+    _EingabeFeld* m_nummer = nullptr;
+    _EingabeFeld* m_stelle = nullptr;
+    _EingabeFeld* m_hinweis = nullptr;
+    QLabel* m_meta = nullptr;
     QWidget* m_vorschau = nullptr;
+    QVBoxLayout* m_vorschauPlatz = nullptr;
     QVBoxLayout* m_inspektorLayout = nullptr;
+    QLabel* m_leertitelHinweis = nullptr;
+    QWidget* m_stimmenBox = nullptr;
+    QVBoxLayout* m_stimmenLayout = nullptr;
+    QString m_stimmenStand;
+    QList<QWidget*> m_stimmenZeilen;
+    QList<QComboBox*> m_rollenWahl;
+    QPushButton* m_stimmeDazu = nullptr;
+    QWidget* m_farbBereich = nullptr;
+    _RollenBereich* m_rollen = nullptr;
     QList<QPushButton*> m_farbKnoepfe;
     QWidget* m_leer = nullptr;
     QLabel* m_leerTitel = nullptr;

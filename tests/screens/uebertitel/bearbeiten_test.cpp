@@ -8,6 +8,7 @@
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "uebertitel/farb_feld.h"
 #include "utils/absturz/crash_log.h"
+#include "views/primary_button.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -70,9 +71,9 @@ UebertitelTitel titel(const QString& id, QStringList zeilen, const QString& numm
 TEST_F(Bearbeiten, ErsterTitelUndTippen) {
     oeffne();
     EXPECT_TRUE(ed->leerAnsicht()->isVisible());
-    QPushButton* erster = nullptr;
-    for (auto* k : ed->leerAnsicht()->findChildren<QPushButton*>())
-        if (k->text().contains(QStringLiteral("Ersten Titel"))) erster = k;
+    PrimaryButton* erster = nullptr;
+    for (auto* k : ed->leerAnsicht()->findChildren<PrimaryButton*>())
+        if (k->label().contains(QStringLiteral("Ersten Titel"))) erster = k;
     ASSERT_NE(erster, nullptr);
     QTest::mouseClick(erster, Qt::LeftButton);
     ASSERT_EQ(ut::uebertitel(*s).size(), 1);
@@ -138,7 +139,7 @@ TEST_F(Bearbeiten, FarbknopfFaerbtDieAuswahl) {
     f->setTextCursor(cur);
     QTest::mouseClick(ed->farbKnoepfe().first(), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), f);
-    EXPECT_EQ(ut::uebertitel(*s)[0].stimmen()[0].zeilen(), QStringList{QStringLiteral("{{#E24B4A:Hallo}} Welt")});
+    EXPECT_EQ(ut::uebertitel(*s)[0].stimmen()[0].zeilen(), QStringList{QStringLiteral("{{#FFE27A:Hallo}} Welt")});
 }
 
 TEST_F(Bearbeiten, NurSichtbareKartenUndFokusUeberlebtScrollen) {
