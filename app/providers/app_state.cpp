@@ -429,6 +429,7 @@ void AppState::_migrateSchema(int v) {
 // ---- Saving -------------------------------------------------------------------------
 
 void AppState::_save(bool skipUndo) {
+    ++m_datenStand;
     if (_nurAnsehenZuruecknehmen()) return;
     if (!skipUndo) _pushUndo();
     _scheduleSessionSync();
@@ -612,6 +613,11 @@ bool AppState::vorDemBeenden() {
 }
 
 void AppState::notifyListeners() {
+    ++m_datenStand;
+    notifyAuswahl();
+}
+
+void AppState::notifyAuswahl() {
     timelineCache.reset();
     anchorIndexCache.reset();
     cueIndexCache.reset();

@@ -174,11 +174,12 @@ QByteArray zipPacken(const QList<std::pair<QString, QByteArray>>& eintraege) {
 
     zip_stat_t st;
     if (zip_source_stat(ziel, &st) != 0 || zip_source_open(ziel) != 0)
-        throw std::runtime_error("zip: gepackte Daten nicht lesbar");
+        throw PackFehler(QStringLiteral("zip: gepackte Daten nicht lesbar"), QStringLiteral("zip: packed data not readable"));
     QByteArray aus(qsizetype(st.size), Qt::Uninitialized);
     const zip_int64_t n = zip_source_read(ziel, aus.data(), st.size);
     zip_source_close(ziel);
-    if (n != zip_int64_t(st.size)) throw std::runtime_error("zip: gepackte Daten unvollständig");
+    if (n != zip_int64_t(st.size))
+        throw PackFehler(QStringLiteral("zip: gepackte Daten unvollständig"), QStringLiteral("zip: packed data incomplete"));
     return aus;
 }
 
