@@ -665,9 +665,13 @@ void Sidebar::szenenAufbauen() {
         for (int platz : plaetze) eintraege.add(kArtCue, QString(), QString(), kCueHoehe, 1, kCueEinzug, 0, i, platz);
         eintraege.add(kArtNeu, sz.id, sz.id, kNeuHoehe, 4, kCueEinzug, 0, i, -1);
     };
-    if (sonstGleich) {
-        // Only scenes were opened or closed: their blocks are replaced, the rest of the
-        // entries stay as they are.
+    // Scenes opened or closed, each moving the entries behind it once.
+    qsizetype umgeschaltet = 0;
+    if (sonstGleich)
+        for (qsizetype i = 0; i < offen.size(); ++i) umgeschaltet += offen[i] != szenenBau_.offen[i];
+    if (sonstGleich && umgeschaltet <= 4) {
+        // Only a few scenes were opened or closed: their blocks are replaced, the rest
+        // of the entries stay as they are.
         QVector<int>& anfang = szenenBau_.blockAnfang;
         for (qsizetype i = 0; i < offen.size(); ++i) {
             if (offen[i] == szenenBau_.offen[i]) continue;
