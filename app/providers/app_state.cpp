@@ -445,6 +445,7 @@ void AppState::_migrateSchema(int v) {
 // ---- Saving -------------------------------------------------------------------------
 
 void AppState::_save(bool skipUndo) {
+    ++m_datenStand;
     if (_nurAnsehenZuruecknehmen()) return;
     if (!skipUndo) _pushUndo();
     _scheduleSessionSync();
@@ -652,6 +653,11 @@ bool AppState::vorDemBeenden() {
 }
 
 void AppState::notifyListeners() {
+    ++m_datenStand;
+    notifyAuswahl();
+}
+
+void AppState::notifyAuswahl() {
     // A switch of the current production, or of its link, re-links the cycles.
     _abgleichAbstimmen();
     timelineCache.reset();

@@ -241,6 +241,13 @@ public:
     void setCurrentTab(int index);
     // Drops the derived caches, then emits `changed()`.
     void notifyListeners();
+    // The same after a change of only what is selected or shown (the open scene and
+    // cue, the active department): the productions' data is as before.
+    void notifyAuswahl();
+    // Counts the notifications and saves that may have changed the productions' data
+    // (every one but `notifyAuswahl`). A view that derives something from the whole
+    // production works it out again only when this moved.
+    quint64 datenStand() const { return m_datenStand; }
     void persistAndNotify();
     // Writes a pending store write at once (also one that failed before) and returns once
     // the writer has written it and its outcome is taken in.
@@ -852,6 +859,7 @@ public:
 
     // Derived caches, dropped by every notification
     std::optional<QHash<QString, CueOrt>> cueIndexCache;
+    quint64 m_datenStand = 0;
     std::optional<QHash<QString, const TimelineEntry*>> anchorIndexCache;
     std::shared_ptr<const TimelineRows> timelineCache;
     // Link groups of prompt-book marks by the joined ids of the marks grouped; the

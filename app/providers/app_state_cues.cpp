@@ -285,13 +285,13 @@ void AppState::deleteCue(const QString& sceneId, const QString& cueId) {
 
 void AppState::openCue(const QString& cueId) {
     currentCueId = cueId;
-    notifyListeners();
+    notifyAuswahl();
 }
 
 void AppState::toggleCue(const QString& cueId) {
     if (currentCueId == cueId) currentCueId.reset();
     else currentCueId = cueId;
-    notifyListeners();
+    notifyAuswahl();
 }
 
 // ---- Clean-up after deletions ----------------------------------------------------------

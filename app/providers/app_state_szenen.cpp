@@ -83,7 +83,7 @@ void AppState::selectScene(const QString& sceneId) {
         const QList<Cue*> cues = gewerkCues(*s);
         if (!cues.isEmpty()) currentCueId = cues.last()->id;
     }
-    notifyListeners();
+    notifyAuswahl();
 }
 
 void AppState::openSceneFirstCue(const QString& sceneId) {
@@ -95,7 +95,7 @@ void AppState::openSceneFirstCue(const QString& sceneId) {
             planerFokusCueId = cues.first()->id;
         }
     }
-    notifyListeners();
+    notifyAuswahl();
 }
 
 int AppState::setStatusForScene(const QString& sceneId, const QString& status) {
@@ -130,7 +130,7 @@ void AppState::setActiveGewerk(const QString& gewerk) {
     activeGewerk = gewerk;
     currentCueId.reset();
     _put(QStringLiteral("activeGewerk"), QuelmValue(gewerk));
-    notifyListeners();
+    notifyAuswahl();
 }
 
 // ---- Sections ----------------------------------------------------------------------------

@@ -38,13 +38,31 @@ void SichtListe::setRaender(int links, int oben, int rechts, int unten) {
 
 void SichtListe::setEintraege(QVector<Eintrag> eintraege) {
     eintraege_ = std::move(eintraege);
-    oben_.resize(eintraege_.size() + 1);
-    int y = obenRand_;
-    for (qsizetype i = 0; i < eintraege_.size(); ++i) {
-        oben_[i] = y;
-        y += eintraege_[i].hoehe + eintraege_[i].luecke;
+    obenAb(0);
+}
+
+void SichtListe::ersetzen(int von, int anzahl, QVector<Eintrag> neu) {
+    von = std::clamp(von, 0, int(eintraege_.size()));
+    anzahl = std::clamp(anzahl, 0, int(eintraege_.size()) - von);
+    // Entries are relocatable: the ones behind move as one block of memory.
+    eintraege_.remove(von, anzahl);
+    eintraege_.insert(von, neu.size(), Eintrag{});
+    std::move(neu.begin(), neu.end(), eintraege_.begin() + von);
+    obenAb(von);
+}
+
+void SichtListe::obenAb(qsizetype von) {
+    // Through plain pointers: indexing a list for writing checks its sharing each time.
+    const qsizetype n = eintraege_.size();
+    oben_.resize(n + 1);
+    const Eintrag* e = std::as_const(eintraege_).constData();
+    int* o = oben_.data();
+    int y = von == 0 ? obenRand_ : o[von];
+    for (qsizetype i = von; i < n; ++i) {
+        o[i] = y;
+        y += e[i].hoehe + e[i].luecke;
     }
-    oben_[eintraege_.size()] = y + untenRand_;
+    o[n] = y + untenRand_;
     leisteAnpassen();
     auslegen(true);
 }

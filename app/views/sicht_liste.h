@@ -74,6 +74,12 @@ public:
     // `setEintraege`: fields that stay the same then cost nothing. Until then the
     // list holds none (its rows stay).
     QVector<Eintrag> eintraegeNehmen() { return std::exchange(eintraege_, {}); }
+    // The entries stay as they are; the rows in view are refreshed, as a rebuild with
+    // the same entries would, without walking the whole list.
+    void zeilenAuffrischen() { auslegen(true); }
+    // Replaces `anzahl` entries from `von` on with `neu`, the others staying as they
+    // are; then as `setEintraege`.
+    void ersetzen(int von, int anzahl, QVector<Eintrag> neu);
 
     // The built widget of a row, or null when the row is not in view.
     QWidget* zeile(int art, const QString& schluessel) const;
@@ -101,6 +107,8 @@ private:
     // Makes the rows in view, places them, drops the rest; `alleAuffrischen` also
     // refreshes the kept rows in view.
     void auslegen(bool alleAuffrischen);
+    // Works out the tops of the entries from `von` on (those before stay), then lays out.
+    void obenAb(qsizetype von);
     void leisteAnpassen();
     int sichtHoehe() const;
     bool festhalten(QWidget* zeile) const;
@@ -118,3 +126,6 @@ private:
 };
 
 }  // namespace kulisso
+
+// Texts and numbers only: an entry may be moved by copying its bytes.
+Q_DECLARE_TYPEINFO(kulisso::SichtListe::Eintrag, Q_RELOCATABLE_TYPE);

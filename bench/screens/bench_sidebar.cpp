@@ -113,9 +113,9 @@ void BM_GewerkWechsel(benchmark::State& st) {
     zeitMessen(
         st,
         [&] {
+            // What the department button does.
             ton = !ton;
-            a.state->activeGewerk = ton ? QStringLiteral("audio") : QStringLiteral("licht");
-            a.state->notifyListeners();
+            a.state->setActiveGewerk(ton ? QStringLiteral("audio") : QStringLiteral("licht"));
         },
         [&] { a.fertig(); });
     st.counters["zeilen_gebaut"] = a.sidebar->szenenListe()->gebauteAnzahl();

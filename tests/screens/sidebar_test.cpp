@@ -490,3 +490,60 @@ TEST_F(SidebarTest, SyncPunktUndGeteiltAufDerEinstellungsseite) {
 
 }  // namespace
 }  // namespace kulisso::test
+// The lists keep what they worked out from the cue numbers only while the data stays:
+// every way a number or department changes re-sorts them, and a change of only the
+// selection leaves the state's data count as it was.
+TEST_F(SidebarTest, ListenFolgenJederDatenaenderungNichtNurDerAuswahl) {
+    sb()->_expandedScenes = {"s1", "s2"};
+    sb()->neuAufbauen();
+    const auto cueVon = [this](const char* id) -> Cue& { return *szenenOps::findCue(*state(), id)->cue; };
+    const struct {
+        const char* name;
+        std::function<void()> aendern;
+    } faelle[] = {
+        {"number set, then notified", [&] {
+             cueVon("c2").num = "0.5";
+             state()->notifyListeners();
+         }},
+        {"number saved, then only a cue opened", [&] {
+             cueVon("c2").num = "99";
+             state()->_save();
+             state()->openCue("c1");
+         }},
+        {"department changed, then notified", [&] {
+             cueVon("c1").gewerk = "audio";
+             state()->notifyListeners();
+         }},
+        {"cue added, then a scene opened", [&] {
+             state()->currentProduction()->scenes[1].cues.append(cue("c9", "0.1", "licht"));
+             state()->_save();
+             sb()->chevronKlick("s2");
+             sb()->chevronKlick("s2");
+         }},
+        {"undo", [&] { state()->undo(); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.aendern();
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 2; ++i) {
+            const Scene& sz = state()->currentProduction()->scenes[i];
+            QStringList erwartet;
+            for (const Cue* c : szenenOps::gewerkCues(*state(), const_cast<Scene&>(sz))) erwartet << c->id;
+            EXPECT_EQ(sb()->szenenCueIds(sz.id), erwartet) << sz.id.toStdString();
+            EXPECT_EQ(sb()->szenenKopf(sz.id)->anzahl(), erwartet.size()) << sz.id.toStdString();
+        }
+    }
+
+    // Only the selection: the data count stays.
+    const quint64 stand = state()->datenStand();
+    state()->openCue("c3");
+    state()->toggleCue("c3");
+    state()->selectScene("s2");
+    state()->openSceneFirstCue("s1");
+    szenenOps::setActiveGewerk(*state(), "audio");
+    szenenOps::closeCue(*state());
+    EXPECT_EQ(state()->datenStand(), stand);
+    state()->notifyListeners();
+    EXPECT_GT(state()->datenStand(), stand);
+}

@@ -92,6 +92,12 @@ constexpr int kCueHoehe = 26;
 constexpr int kNeuHoehe = 24;
 constexpr int kCueEinzug = 16;
 
+// Whether two texts are equal, cheaply when they are one text: copies share their
+// characters, and so do texts from the same literal (which count as shared by no one).
+inline bool gleicherText(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
 
 }  // namespace
 
@@ -415,8 +421,15 @@ void Sidebar::aufbauen() {
     QPalette pal = streifen_->palette();
     pal.setColor(QPalette::Window, t.karte);
     streifen_->setPalette(pal);
-    markenSammeln();
-    szenenMemosAuffrischen();
+    szenenIdsAuffrischen();
+    // A build of the sidebar's own (a scene opened, a tab, a query) or after a change
+    // of only the selection finds the data as before: the marks and memos gathered at
+    // the last change still hold.
+    if (!datenStandGesehen_ || *datenStandGesehen_ != state_.datenStand() || !szenenWieZuvor_) {
+        markenSammeln();
+        szenenMemosAuffrischen();
+        datenStandGesehen_ = state_.datenStand();
+    }
     kopfAufbauen();
     gewerkeAufbauen();
     tabsAufbauen();
@@ -458,19 +471,45 @@ void Sidebar::kopfAufbauen() {
     plusKnopf_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Neue Produktion"), QStringLiteral("New production")));
 }
 
+void Sidebar::szenenIdsAuffrischen() {
+    // Scene ids are copies of the scenes' own texts, so an unchanged id is recognised
+    // by its address.
+    const Production* p = state_.currentProduction();
+    const qsizetype n = p ? p->scenes.size() : 0;
+    bool gleich = n == szenenIds_.size();
+    for (qsizetype i = 0; gleich && i < n; ++i) {
+        const QString& id = p->scenes.at(i).id;
+        gleich = gleicherText(id, szenenIds_.at(i));
+    }
+    szenenWieZuvor_ = gleich;
+    if (gleich) return;
+    szenenIds_.clear();
+    szenenIds_.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) szenenIds_.append(p->scenes.at(i).id);
+    // What was kept for the old scenes says nothing about the new ones (a build of
+    // the other tab may have come between).
+    szenenBau_.gueltig = false;
+    summenStand_ = ~quint64(0);
+    alleEintraegeStehen_ = false;
+}
+
 void Sidebar::gewerkeAufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
-    // The counts of every scene's memo, summed.
-    QVector<int> anzahl(gewerkKnoepfe_.size(), 0);
-    if (p)
-        for (const Scene& s : p->scenes) {
-            const SzenenMemo& memo = memos_[s.id];
-            for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) anzahl[i] += memo.jeGewerk.value(gewerkKnoepfe_[i]->gewerk());
-        }
+    // The counts of every scene's memo, summed; again only when a memo changed.
+    if (summenStand_ != memoStand_ || gewerkSummen_.size() != gewerkKnoepfe_.size()) {
+        gewerkSummen_.fill(0, gewerkKnoepfe_.size());
+        if (p)
+            for (const Scene& s : p->scenes) {
+                const SzenenMemo& memo = memos_[s.id];
+                for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i)
+                    gewerkSummen_[i] += memo.jeGewerk.value(gewerkKnoepfe_[i]->gewerk());
+            }
+        summenStand_ = memoStand_;
+    }
     for (qsizetype i = 0; i < gewerkKnoepfe_.size(); ++i) {
         GewerkKnopf* k = gewerkKnoepfe_[i];
-        const int n = anzahl[i];
+        const int n = gewerkSummen_[i];
         k->setAktiv(k->gewerk() == state_.activeGewerk);
         k->setToolTip(gewerkLabel(l, k->gewerk()) + QStringLiteral(" (") + QString::number(n) +
                       l.waehle(QStringLiteral(" Cues)"), QStringLiteral(" cues)")));
@@ -509,14 +548,26 @@ void Sidebar::szenenMemosAuffrischen() {
     // worked out again only when it changed.
     const Production* p = state_.currentProduction();
     if (!p) return;
-    if (memos_.size() > 2 * p->scenes.size() + 64) memos_.clear();  // scenes of other productions
-    for (const Scene& sz : p->scenes) {
-        SzenenMemo& memo = memos_[sz.id];
-        bool gleich = memo.gueltig && memo.nummern.size() == sz.cues.size();
-        for (qsizetype i = 0; gleich && i < sz.cues.size(); ++i) {
-            const Cue& c = sz.cues[i];
-            gleich = (c.num.isSharedWith(memo.nummern[i]) || c.num == memo.nummern[i]) &&
-                     (c.gewerk.isSharedWith(memo.gewerke[i]) || c.gewerk == memo.gewerke[i]);
+    if (memos_.size() > 2 * p->scenes.size() + 64) {  // scenes of other productions
+        memos_.clear();
+        memoReihe_.clear();
+    }
+    // The memos by place while the scenes are those of the last build; looked up by id
+    // (and perhaps added) otherwise.
+    const bool reiheGilt = szenenWieZuvor_ && memoReihe_.size() == p->scenes.size();
+    if (!reiheGilt) memoReihe_.clear();
+    for (qsizetype si = 0; si < p->scenes.size(); ++si) {
+        const Scene& sz = p->scenes.at(si);
+        SzenenMemo& memo = reiheGilt ? *memoReihe_[si] : memos_[sz.id];
+        const qsizetype n = sz.cues.size();
+        bool gleich = memo.gueltig && memo.nummern.size() == n;
+        // Read only: a write access would make the lists check for sharing on every step.
+        const Cue* cues = sz.cues.constData();
+        const QString* nummern = std::as_const(memo.nummern).constData();
+        const QString* gewerke = std::as_const(memo.gewerke).constData();
+        for (qsizetype i = 0; gleich && i < n; ++i) {
+            const Cue& c = cues[i];
+            gleich = gleicherText(c.num, nummern[i]) && gleicherText(c.gewerk, gewerke[i]);
         }
         if (gleich) continue;
         ++memoStand_;
@@ -530,6 +581,11 @@ void Sidebar::szenenMemosAuffrischen() {
             memo.gewerke.append(c.gewerk);
             ++memo.jeGewerk[c.gewerk];
         }
+    }
+    if (!reiheGilt) {
+        // Only now: adding memos above may have moved those found before.
+        memoReihe_.reserve(p->scenes.size());
+        for (const Scene& sz : p->scenes) memoReihe_.append(&memos_[sz.id]);
     }
 }
 
@@ -567,6 +623,7 @@ public:
         z.hilfe1 = h1;
         z.hilfe2 = h2;
     }
+    qsizetype anzahl() const { return k_; }
     QVector<SichtListe::Eintrag> fertig() {
         e_.resize(k_);
         return std::move(e_);
@@ -580,21 +637,74 @@ private:
 }  // namespace
 
 void Sidebar::szenenAufbauen() {
+    // The entries follow from the scenes, their memos, the department and which scenes
+    // are open; with all of these as at the last build they would come out the same.
+    // Two sets hold the same data exactly when their first elements are one object.
+    const QSet<QString>& kopie = szenenBau_.offenKopie;
+    const bool setGleich = _expandedScenes.isEmpty()
+                               ? kopie.isEmpty()
+                               : !kopie.isEmpty() && &*_expandedScenes.constBegin() == &*kopie.constBegin();
+    QVector<bool> offen;
+    if (setGleich && szenenWieZuvor_ && szenenBau_.gueltig) {
+        offen = szenenBau_.offen;
+    } else {
+        offen.reserve(szenenIds_.size());
+        for (const QString& id : std::as_const(szenenIds_)) offen.append(_expandedScenes.contains(id));
+    }
+    const bool sonstGleich = szenenBau_.gueltig && szenenWieZuvor_ && szenenBau_.memoStand == memoStand_ &&
+                             szenenBau_.gewerk == state_.activeGewerk && szenenBau_.offen.size() == offen.size() &&
+                             szenenBau_.blockAnfang.size() == offen.size() + 1 &&
+                             szenenBau_.blockAnfang.last() == _sceneScroll->eintraege().size();
+    if (sonstGleich && szenenBau_.offen == offen) {
+        szenenBau_.offenKopie = _expandedScenes;
+        _sceneScroll->zeilenAuffrischen();
+        return;
+    }
+    Production* p = state_.currentProduction();
+    const QList<Scene> leer;
+    const QList<Scene>& szenen = p ? std::as_const(p->scenes) : leer;
+    // The rows of one scene: its header, and while open its cues and the "+ Cue" row.
+    const auto block = [&](EintragSchreiber& eintraege, int i, bool auf) {
+        const Scene& sz = szenen[i];
+        const QVector<int>& plaetze = gewerkReihenfolge(sz);
+        eintraege.add(kArtKopf, sz.id, sz.id, kKopfHoehe, auf ? 1 : 3, 0, int(plaetze.size()), i, -1);
+        if (!auf) return;
+        for (int platz : plaetze) eintraege.add(kArtCue, QString(), QString(), kCueHoehe, 1, kCueEinzug, 0, i, platz);
+        eintraege.add(kArtNeu, sz.id, sz.id, kNeuHoehe, 4, kCueEinzug, 0, i, -1);
+    };
+    // Scenes opened or closed, each moving the entries behind it once.
+    qsizetype umgeschaltet = 0;
+    if (sonstGleich)
+        for (qsizetype i = 0; i < offen.size(); ++i) umgeschaltet += offen[i] != szenenBau_.offen[i];
+    if (sonstGleich && umgeschaltet <= 4) {
+        // Only a few scenes were opened or closed: their blocks are replaced, the rest
+        // of the entries stay as they are.
+        QVector<int>& anfang = szenenBau_.blockAnfang;
+        for (qsizetype i = 0; i < offen.size(); ++i) {
+            if (offen[i] == szenenBau_.offen[i]) continue;
+            EintragSchreiber neu({});
+            block(neu, int(i), offen[i]);
+            QVector<SichtListe::Eintrag> zeilen = neu.fertig();
+            const int alt = anfang[i + 1] - anfang[i];
+            const int verschiebung = int(zeilen.size()) - alt;
+            _sceneScroll->ersetzen(anfang[i], alt, std::move(zeilen));
+            for (qsizetype k = i + 1; k < anfang.size(); ++k) anfang[k] += verschiebung;
+        }
+        szenenBau_.offen = std::move(offen);
+        szenenBau_.offenKopie = _expandedScenes;
+        return;
+    }
     // One light entry per row; widgets are made only for the rows in view.
     EintragSchreiber eintraege(_sceneScroll->eintraegeNehmen());
-    if (Production* p = state_.currentProduction()) {
-        const QList<Scene>& szenen = std::as_const(p->scenes);
-        for (int i = 0; i < szenen.size(); ++i) {
-            const Scene& sz = szenen[i];
-            const bool offen = _expandedScenes.contains(sz.id);
-            const QVector<int>& plaetze = gewerkReihenfolge(sz);
-            eintraege.add(kArtKopf, sz.id, sz.id, kKopfHoehe, offen ? 1 : 3, 0, int(plaetze.size()), i, -1);
-            if (!offen) continue;
-            for (int platz : plaetze) eintraege.add(kArtCue, QString(), QString(), kCueHoehe, 1, kCueEinzug, 0, i, platz);
-            eintraege.add(kArtNeu, sz.id, sz.id, kNeuHoehe, 4, kCueEinzug, 0, i, -1);
-        }
+    QVector<int> anfang;
+    anfang.reserve(szenen.size() + 1);
+    for (int i = 0; i < szenen.size(); ++i) {
+        anfang.append(int(eintraege.anzahl()));
+        block(eintraege, i, offen.value(i));
     }
+    anfang.append(int(eintraege.anzahl()));
     _sceneScroll->setEintraege(eintraege.fertig());
+    szenenBau_ = SzenenBauStand{true, memoStand_, state_.activeGewerk, std::move(offen), _expandedScenes, std::move(anfang)};
 }
 
 void Sidebar::alleCuesAufbauen() {
@@ -602,13 +712,11 @@ void Sidebar::alleCuesAufbauen() {
     Production* p = state_.currentProduction();
     // The order by number of all the department's cues, as (scene place, cue place);
     // kept while no scene's numbers, the scenes and the department are unchanged.
-    QStringList szenenIds;
-    if (p)
-        for (const Scene& sz : std::as_const(p->scenes)) szenenIds.append(sz.id);
+    const QStringList& szenenIds = szenenIds_;
     bool gleich = alleOrdnung_.stand == memoStand_ && alleOrdnung_.gewerk == state_.activeGewerk &&
                   alleOrdnung_.szenen.size() == szenenIds.size();
     for (qsizetype i = 0; gleich && i < szenenIds.size(); ++i)
-        gleich = szenenIds[i].isSharedWith(alleOrdnung_.szenen[i]) || szenenIds[i] == alleOrdnung_.szenen[i];
+        gleich = gleicherText(szenenIds[i], alleOrdnung_.szenen[i]);
     if (!gleich) {
         QList<std::pair<int, int>> plaetze;
         if (p)
@@ -657,6 +765,16 @@ void Sidebar::alleCuesAufbauen() {
     leerText_->setVisible(!leer.isEmpty());
     _allCuesScroll->setVisible(leer.isEmpty());
 
+    if (gleich && frage.isEmpty() && alleEintraegeStehen_ && _allCueIds.size() == paare.size()) {
+        // The same order and no query: the entries stay; an id is assigned only where
+        // another cue took a place.
+        for (qsizetype i = 0; i < paare.size(); ++i) {
+            const QString& id = p->scenes.at(paare[i].first).cues.at(paare[i].second).id;
+            if (!id.isSharedWith(std::as_const(_allCueIds).at(i))) _allCueIds[i] = id;
+        }
+        _allCuesScroll->zeilenAuffrischen();
+        return;
+    }
     _allCueIds.clear();
     _allCueIds.reserve(paare.size());
     EintragSchreiber eintraege(_allCuesScroll->eintraegeNehmen());
@@ -665,6 +783,7 @@ void Sidebar::alleCuesAufbauen() {
         eintraege.add(kArtAlle, QString(), QString(), kCueHoehe, 1, 0, 0, si, ci);
     }
     _allCuesScroll->setEintraege(eintraege.fertig());
+    alleEintraegeStehen_ = frage.isEmpty();
 }
 
 void Sidebar::auswahlAufbauen() {

@@ -142,6 +142,8 @@ private:
     void markenSammeln();
     // Brings the memo of every scene up to date (one light pass over the cues).
     void szenenMemosAuffrischen();
+    // Brings `szenenIds_` and `szenenWieZuvor_` up to date (one pass over the scenes).
+    void szenenIdsAuffrischen();
     const QVector<int>& gewerkReihenfolge(const Scene& scene);
     // The scene and cue of a row's entry, found through the places noted at the build
     // and checked by id (null when gone).
@@ -188,7 +190,37 @@ private:
         QHash<QString, QVector<int>> plaetze;
     };
     QHash<QString, SzenenMemo> memos_;
+    // The state's data count when the memos and marks were last brought up to date.
+    std::optional<quint64> datenStandGesehen_;
     quint64 memoStand_ = 0;  // counts the memos worked out again
+    // The ids of the current production's scenes in order, as of this build, and
+    // whether they are the same as at the build before.
+    QStringList szenenIds_;
+    bool szenenWieZuvor_ = false;
+    // The memo of each of `szenenIds_`, in order; valid while the scenes stay and no
+    // memo was added (an addition may move the others).
+    QVector<SzenenMemo*> memoReihe_;
+    // What the scene list's entries were made from. A build that finds all of it as
+    // it was keeps the entries and refreshes only the rows in view: an edit that
+    // leaves every number, department and open scene as it was walks no list.
+    struct SzenenBauStand {
+        bool gueltig = false;
+        quint64 memoStand = 0;
+        QString gewerk;
+        QVector<bool> offen;
+        // A copy of the open scenes: while it still shares its data with
+        // `_expandedScenes`, no scene was opened or closed.
+        QSet<QString> offenKopie;
+        // Where each scene's rows begin in the entries, and one more: their end.
+        QVector<int> blockAnfang;
+    };
+    SzenenBauStand szenenBau_;
+    // The cues of each department over all scenes, for the memo count they were
+    // summed at (valid while the scenes are the same).
+    quint64 summenStand_ = ~quint64(0);
+    QVector<int> gewerkSummen_;
+    // Whether the all-cues entries were made from the current order without a query.
+    bool alleEintraegeStehen_ = false;
     // The all-cues order, with what it was made from.
     struct AlleOrdnung {
         quint64 stand = ~quint64(0);

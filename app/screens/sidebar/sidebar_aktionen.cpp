@@ -9,6 +9,7 @@
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/sidebar.h"
+#include "utils/austausch/lese_fehler.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/sidebar_zeilen.h"
 #include "screens/tab_tabelle.h"
@@ -394,7 +395,7 @@ void Sidebar::_exportTabelle() {
         CrashLog::record(e, std::nullopt, QStringLiteral("export"));
         if (selbst)
             hinweisZeigen(this, l.waehle(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")) +
-                                    QString::fromStdString(e.what()),
+                                    fehlerText(e, l.istEnglisch()),
                           HinweisHost::kStandardDauerMs, hinweisRot());
     }
 }

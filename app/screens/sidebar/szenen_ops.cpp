@@ -26,7 +26,7 @@ void openCue(AppState& s, const QString& cueId) { s.openCue(cueId); }
 
 void closeCue(AppState& s) {
     s.currentCueId.reset();
-    s.notifyListeners();
+    s.notifyAuswahl();
 }
 
 QString addScene(AppState& s) { return s.addScene(); }

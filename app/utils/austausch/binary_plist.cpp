@@ -67,7 +67,7 @@ private:
 qint64 _readLength(Cursor& c, int n) {
     if (n < 15) return n;
     const quint8 m = c.u8();
-    if ((m >> 4) != 0x1) throw PlistException(QStringLiteral("Längenangabe ist keine Zahl."));
+    if ((m >> 4) != 0x1) throw PlistException(QStringLiteral("Längenangabe ist keine Zahl."), QStringLiteral("Length marker is not a number."));
     return c._be(qint64(1) << (m & 0x0F));
 }
 
@@ -100,7 +100,8 @@ struct Budget {
     qint64 rest;
     void verbrauche(qint64 n) {
         rest -= n;
-        if (rest < 0) throw PlistException(QStringLiteral("Objekte überlappen sich, die Property-List ist beschädigt."));
+        if (rest < 0) throw PlistException(QStringLiteral("Objekte überlappen sich, die Property-List ist beschädigt."),
+                                                QStringLiteral("Objects overlap, the property list is damaged."));
     }
 };
 
@@ -184,7 +185,8 @@ PlistWert _readObject(const QByteArray& daten, qint64 offset, int refGroesse, Bu
         return map;
     }
     default:
-        throw PlistException(QStringLiteral("Unbekannter Objekttyp 0x%1.").arg(typ, 0, 16));
+        throw PlistException(QStringLiteral("Unbekannter Objekttyp 0x%1.").arg(typ, 0, 16),
+                             QStringLiteral("Unknown object type 0x%1.").arg(typ, 0, 16));
     }
 }
 
@@ -197,9 +199,11 @@ bool istBinaryPlist(QByteArrayView bytes) {
 BinaryPlist parseBinaryPlist(const QByteArray& bytes) {
     const QByteArrayView d(bytes);
     const qint64 L = d.size();
-    if (L < 40) throw PlistException(QStringLiteral("Datei zu kurz für eine Property-List."));
+    if (L < 40) throw PlistException(QStringLiteral("Datei zu kurz für eine Property-List."),
+                                       QStringLiteral("File too short for a property list."));
     if (d.first(6) != QByteArrayView("bplist"))
-        throw PlistException(QStringLiteral("Kein „bplist\"-Kopf, also keine binäre Property-List."));
+        throw PlistException(QStringLiteral("Kein „bplist\"-Kopf, also keine binäre Property-List."),
+                             QStringLiteral("No \"bplist\" header, so not a binary property list."));
 
     const int offsetGroesse = quint8(d[L - 26]);
     const int refGroesse = quint8(d[L - 25]);
@@ -208,10 +212,12 @@ BinaryPlist parseBinaryPlist(const QByteArray& bytes) {
     const qint64 tabelle = _be(d, L - 8, 8);
 
     if (offsetGroesse < 1 || offsetGroesse > 8 || refGroesse < 1 || refGroesse > 8)
-        throw PlistException(QStringLiteral("Unplausible Zeigergrößen im Trailer."));
+        throw PlistException(QStringLiteral("Unplausible Zeigergrößen im Trailer."),
+                             QStringLiteral("Implausible pointer sizes in the trailer."));
     // Written so that no product can overflow: count × size must fit behind the table.
     if (anzahl < 0 || tabelle < 8 || tabelle > L || anzahl > (L - tabelle) / offsetGroesse)
-        throw PlistException(QStringLiteral("Objekttabelle liegt außerhalb der Datei."));
+        throw PlistException(QStringLiteral("Objekttabelle liegt außerhalb der Datei."),
+                             QStringLiteral("Object table lies outside the file."));
 
     BinaryPlist plist;
     plist.objects.reserve(anzahl);
@@ -220,7 +226,8 @@ BinaryPlist parseBinaryPlist(const QByteArray& bytes) {
     QHash<qint64, qsizetype> schonGelesen;
     for (qint64 i = 0; i < anzahl; ++i) {
         const qint64 offset = _be(d, tabelle + i * offsetGroesse, offsetGroesse);
-        if (offset < 8 || offset >= L) throw PlistException(QStringLiteral("Objektzeiger außerhalb der Datei."));
+        if (offset < 8 || offset >= L) throw PlistException(QStringLiteral("Objektzeiger außerhalb der Datei."),
+                                                                  QStringLiteral("Object pointer outside the file."));
         const auto it = schonGelesen.constFind(offset);
         if (it != schonGelesen.constEnd()) {
             plist.objects.append(plist.objects.at(*it));
@@ -229,7 +236,8 @@ BinaryPlist parseBinaryPlist(const QByteArray& bytes) {
         schonGelesen.insert(offset, plist.objects.size());
         plist.objects.append(_readObject(bytes, offset, refGroesse, budget));
     }
-    if (wurzel < 0 || wurzel >= anzahl) throw PlistException(QStringLiteral("Wurzelobjekt zeigt ins Leere."));
+    if (wurzel < 0 || wurzel >= anzahl) throw PlistException(QStringLiteral("Wurzelobjekt zeigt ins Leere."),
+                                                                QStringLiteral("Root object points nowhere."));
     plist.root = wurzel;
     return plist;
 }
@@ -258,7 +266,8 @@ KeyedArchive KeyedArchive::fromBytes(const QByteArray& bytes) {
     BinaryPlist p = parseBinaryPlist(bytes);
     a.plist = std::move(p.objects);
     const PlistMap* top = plistAls<PlistMap>(a.plist.at(p.root));
-    if (!top) throw PlistException(QStringLiteral("Archivkopf ist kein Wörterbuch."));
+    if (!top) throw PlistException(QStringLiteral("Archivkopf ist kein Wörterbuch."),
+                                         QStringLiteral("Archive header is not a dictionary."));
 
     // Unlike `deref`, these steps do not forgive a reference outside the table.
     const auto flach = [&a](const PlistWert& w) -> PlistWert {
@@ -278,7 +287,7 @@ KeyedArchive KeyedArchive::fromBytes(const QByteArray& bytes) {
 
     const PlistWert objekte = flach(byKey(*top, QStringLiteral("$objects")));
     const PlistListe* liste = plistAls<PlistListe>(objekte);
-    if (!liste) throw PlistException(QStringLiteral("Kein $objects im Archiv."));
+    if (!liste) throw PlistException(QStringLiteral("Kein $objects im Archiv."), QStringLiteral("No $objects in the archive."));
 
     const PlistWert oben = flach(byKey(*top, QStringLiteral("$top")));
     if (const PlistMap* m = plistAls<PlistMap>(oben)) {
@@ -337,7 +346,8 @@ std::optional<QString> KeyedArchive::stringOf(const PlistWert& value) const { re
 std::optional<QString> KeyedArchive::stringOfTiefe(const PlistWert& value, int tiefe) const {
     // Real archives wrap a string at most a few times; a longer chain is a loop.
     constexpr int kMaxTiefe = 64;
-    if (tiefe > kMaxTiefe) throw PlistException(QStringLiteral("NSString-Verweise laufen im Kreis."));
+    if (tiefe > kMaxTiefe) throw PlistException(QStringLiteral("NSString-Verweise laufen im Kreis."),
+                                                        QStringLiteral("NSString references run in a circle."));
     const PlistWert w = deref(value);
     if (const QString* s = plistAls<QString>(w)) return *s;
     const PlistMap* m = plistAls<PlistMap>(w);

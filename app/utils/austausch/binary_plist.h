@@ -38,10 +38,14 @@ struct PlistUid {
 };
 inline size_t qHash(const PlistUid& u, size_t seed = 0) { return ::qHash(u.value, seed); }
 
-class PlistException : public std::runtime_error {
+class PlistException : public std::runtime_error, public ZweisprachigerFehler {
 public:
-    explicit PlistException(const QString& message)
-        : std::runtime_error((QStringLiteral("PlistException: ") + message).toStdString()), m_message(message) {}
+    // `message` German, `messageEn` the same in English (a single text serves both).
+    explicit PlistException(const QString& message) : PlistException(message, message) {}
+    PlistException(const QString& message, const QString& messageEn)
+        : std::runtime_error((QStringLiteral("PlistException: ") + message).toStdString()),
+          ZweisprachigerFehler(QStringLiteral("PlistException: ") + messageEn),
+          m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

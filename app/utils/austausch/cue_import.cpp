@@ -1,6 +1,7 @@
 #include "utils/austausch/cue_import.h"
 
 #include "utils/austausch/binary_plist.h"
+#include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/entpacken.h"
 #include "utils/austausch/tabelle_lesen.h"
 
@@ -131,9 +132,10 @@ CueImportResult parseCueFile(const QString& name, const QByteArray& bytes) {
             break;
         }
     } catch (const std::exception& e) {
-        const QString detail = QString::fromUtf8(e.what());
-        r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: ") + detail,
-                            QStringLiteral("Error while reading: ") + detail};
+        // The readers' own errors carry an English twin; anything else (a library's
+        // error) has only the one text it came with.
+        r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: ") + fehlerText(e, false),
+                            QStringLiteral("Error while reading: ") + fehlerText(e, true)};
     } catch (...) {
         r = CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: unbekannter Fehler"),
                             QStringLiteral("Error while reading: unknown error")};

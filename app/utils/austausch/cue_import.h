@@ -63,7 +63,7 @@ ImportSource detectSource(const QString& name, const QByteArray& bytes);
 
 // Reads a file with the reader of its detected format. Never raises: a reading
 // error gives source `unknown`, no cues and "Fehler beim Lesen: " + the error's text
-// (in English "Error while reading: " + the same text).
+// (in `messageEn` "Error while reading: " + the error's English text).
 CueImportResult parseCueFile(const QString& name, const QByteArray& bytes);
 
 // ---- Text routines shared by the readers ------------------------------------------

@@ -97,12 +97,14 @@ std::optional<QString> teil(const ZipLeser& zip, const QString& name) {
     if (!roh) return std::nullopt;
     QStringDecoder dekoder(QStringDecoder::Utf8);
     QString text = dekoder.decode(*roh);
-    if (dekoder.hasError()) throw UnlesbarFehler(QStringLiteral("„%1“ ist kein gültiges UTF-8.").arg(name));
+    if (dekoder.hasError()) throw UnlesbarFehler(QStringLiteral("„%1“ ist kein gültiges UTF-8.").arg(name),
+                                                QStringLiteral("“%1” is not valid UTF-8.").arg(name));
     return text;
 }
 
 [[noreturn]] void xmlFehler(const QString& name, const QXmlStreamReader& xml) {
-    throw UnlesbarFehler(QStringLiteral("„%1“, Zeile %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
+    throw UnlesbarFehler(QStringLiteral("„%1“, Zeile %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()),
+                         QStringLiteral("“%1”, line %2: %3").arg(name).arg(xml.lineNumber()).arg(xml.errorString()));
 }
 
 QString ersterSheetPfad(const ZipLeser& zip) {
@@ -178,7 +180,8 @@ std::optional<int> spalteAusReferenz(QStringView r) {
         const char16_t c = QChar(r[i]).toUpper().unicode();
         if (c < u'A' || c > u'Z') break;
         wert = wert * 26 + (c - u'A' + 1);
-        if (wert > kMaxSpalten) throw UnlesbarFehler(QStringLiteral("Zelle „%1“ liegt jenseits der Spalte XFD.").arg(r));
+        if (wert > kMaxSpalten) throw UnlesbarFehler(QStringLiteral("Zelle „%1“ liegt jenseits der Spalte XFD.").arg(r),
+                                                            QStringLiteral("Cell “%1” lies beyond column XFD.").arg(r));
     }
     if (i == 0) return std::nullopt;
     return int(wert - 1);
@@ -259,7 +262,8 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes) {
                 if (at.hasAttribute(QStringLiteral("r"))) spalte = spalteAusReferenz(at.value(QStringLiteral("r")));
                 // A reference without column letters counts like none: the next column.
                 const int s = spalte.value_or(z.vorige + 1);
-                if (s >= kMaxSpalten) throw UnlesbarFehler(QStringLiteral("Eine Zeile reicht über die Spalte XFD hinaus."));
+                if (s >= kMaxSpalten) throw UnlesbarFehler(QStringLiteral("Eine Zeile reicht über die Spalte XFD hinaus."),
+                                                                QStringLiteral("A row reaches beyond column XFD."));
                 const QString typ = at.value(QStringLiteral("t")).toString();
                 const QString text = zellText(xml, typ, geteilt).trimmed();
                 --tiefe;  // zellText consumed the cell's end tag
@@ -273,7 +277,8 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes) {
                 // An empty row counts as one cell, so a sheet of bare rows is bounded too.
                 zellenGesamt += std::max(1, z.hoechste + 1);
                 if (zellenGesamt > kMaxZellen)
-                    throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zellen.").arg(kMaxZellen));
+                    throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zellen.").arg(kMaxZellen),
+                                         QStringLiteral("The table has more than %1 cells.").arg(kMaxZellen));
                 QStringList zeile;
                 zeile.reserve(z.hoechste + 1);
                 for (int i = 0; i <= z.hoechste; ++i) zeile.append(z.zellen.value(i));

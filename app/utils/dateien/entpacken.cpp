@@ -22,6 +22,9 @@ void anhaengen(QByteArray& aus, const char* daten, qint64 n) {
 QString zuGross(qint64 grenze) {
     return QStringLiteral("Der entpackte Inhalt ist größer als %1 MiB.").arg(grenze / (1024 * 1024));
 }
+QString zuGrossEn(qint64 grenze) {
+    return QStringLiteral("The unpacked content is larger than %1 MiB.").arg(grenze / (1024 * 1024));
+}
 
 }  // namespace
 
@@ -30,9 +33,9 @@ bool istGzip(QByteArrayView bytes) {
 }
 
 QByteArray gunzip(QByteArrayView bytes, qint64 grenze) {
-    if (!istGzip(bytes)) throw UnlesbarFehler(QStringLiteral("gzip: keine gzip-Daten."));
+    if (!istGzip(bytes)) throw UnlesbarFehler(QStringLiteral("gzip: keine gzip-Daten."), QStringLiteral("gzip: no gzip data."));
     z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw UnlesbarFehler(QStringLiteral("gzip: zlib nicht bereit."));
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) throw UnlesbarFehler(QStringLiteral("gzip: zlib nicht bereit."), QStringLiteral("gzip: zlib not ready."));
     struct Ende {
         z_stream* z;
         ~Ende() { inflateEnd(z); }
@@ -53,9 +56,10 @@ QByteArray gunzip(QByteArrayView bytes, qint64 grenze) {
             z.avail_out = sizeof puffer;
             rc = inflate(&z, Z_NO_FLUSH);
             if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-                throw UnlesbarFehler(QStringLiteral("gzip: %1").arg(QString::fromUtf8(z.msg ? z.msg : "Daten beschädigt.")));
+                throw UnlesbarFehler(QStringLiteral("gzip: %1").arg(z.msg ? QString::fromUtf8(z.msg) : QStringLiteral("Daten beschädigt.")),
+                                     QStringLiteral("gzip: %1").arg(z.msg ? QString::fromUtf8(z.msg) : QStringLiteral("data damaged.")));
             const qint64 neu = qint64(sizeof puffer - z.avail_out);
-            if (aus.size() + neu > grenze) throw UnlesbarFehler(QStringLiteral("gzip: ") + zuGross(grenze));
+            if (aus.size() + neu > grenze) throw UnlesbarFehler(QStringLiteral("gzip: ") + zuGross(grenze), QStringLiteral("gzip: ") + zuGrossEn(grenze));
             anhaengen(aus, puffer, neu);
         } while (rc == Z_OK && (z.avail_in > 0 || z.avail_out == 0));
         const qint64 verbraucht = stueck - qint64(z.avail_in);
@@ -66,7 +70,8 @@ QByteArray gunzip(QByteArrayView bytes, qint64 grenze) {
             inflateReset(&z);
             continue;
         }
-        if (pos >= laenge || verbraucht == 0) throw UnlesbarFehler(QStringLiteral("gzip: die Daten enden vorzeitig."));
+        if (pos >= laenge || verbraucht == 0) throw UnlesbarFehler(QStringLiteral("gzip: die Daten enden vorzeitig."),
+                                                                        QStringLiteral("gzip: the data ends early."));
     }
 }
 
@@ -89,7 +94,7 @@ ZipLeser::ZipLeser(const QByteArray& bytes) : d(std::make_unique<Impl>()) {
     if (!d->za) {
         const QString text = QString::fromUtf8(zip_error_strerror(&fehler));
         zip_error_fini(&fehler);
-        throw UnlesbarFehler(QStringLiteral("Zip: %1").arg(text));
+        throw UnlesbarFehler(QStringLiteral("Zip: %1").arg(text), QStringLiteral("Zip: %1").arg(text));
     }
     zip_error_fini(&fehler);
 }
@@ -103,7 +108,10 @@ std::optional<QByteArray> ZipLeser::eintrag(const QString& name, qint64 grenze) 
     const zip_int64_t index = zip_name_locate(d->za, n.constData(), ZIP_FL_ENC_RAW);
     if (index < 0) return std::nullopt;
     zip_file_t* f = zip_fopen_index(d->za, zip_uint64_t(index), 0);
-    if (!f) throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, QString::fromUtf8(zip_strerror(d->za))));
+    if (!f) {
+        const QString text = QString::fromUtf8(zip_strerror(d->za));
+        throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, text), QStringLiteral("Zip: “%1”: %2").arg(name, text));
+    }
     struct Zu {
         zip_file_t* f;
         ~Zu() { zip_fclose(f); }
@@ -113,10 +121,13 @@ std::optional<QByteArray> ZipLeser::eintrag(const QString& name, qint64 grenze) 
     char puffer[64 * 1024];
     while (true) {
         const zip_int64_t n2 = zip_fread(f, puffer, sizeof puffer);
-        if (n2 < 0)
-            throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, QString::fromUtf8(zip_file_strerror(f))));
+        if (n2 < 0) {
+            const QString text = QString::fromUtf8(zip_file_strerror(f));
+            throw UnlesbarFehler(QStringLiteral("Zip: „%1“: %2").arg(name, text), QStringLiteral("Zip: “%1”: %2").arg(name, text));
+        }
         if (n2 == 0) break;
-        if (aus.size() + n2 > grenze) throw UnlesbarFehler(QStringLiteral("Zip: „%1“: ").arg(name) + zuGross(grenze));
+        if (aus.size() + n2 > grenze) throw UnlesbarFehler(QStringLiteral("Zip: „%1“: ").arg(name) + zuGross(grenze),
+                                 QStringLiteral("Zip: “%1”: ").arg(name) + zuGrossEn(grenze));
         anhaengen(aus, puffer, n2);
     }
     return aus;
@@ -163,11 +174,12 @@ QByteArray zipPacken(const QList<std::pair<QString, QByteArray>>& eintraege) {
 
     zip_stat_t st;
     if (zip_source_stat(ziel, &st) != 0 || zip_source_open(ziel) != 0)
-        throw std::runtime_error("zip: gepackte Daten nicht lesbar");
+        throw PackFehler(QStringLiteral("zip: gepackte Daten nicht lesbar"), QStringLiteral("zip: packed data not readable"));
     QByteArray aus(qsizetype(st.size), Qt::Uninitialized);
     const zip_int64_t n = zip_source_read(ziel, aus.data(), st.size);
     zip_source_close(ziel);
-    if (n != zip_int64_t(st.size)) throw std::runtime_error("zip: gepackte Daten unvollständig");
+    if (n != zip_int64_t(st.size))
+        throw PackFehler(QStringLiteral("zip: gepackte Daten unvollständig"), QStringLiteral("zip: packed data incomplete"));
     return aus;
 }
 

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace kulisso {
@@ -48,8 +49,15 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Packing failed; the library's own words where it gives any, in both texts.
+class PackFehler : public std::runtime_error, public ZweisprachigerFehler {
+public:
+    PackFehler(const QString& deutsch, const QString& englisch)
+        : std::runtime_error(deutsch.toStdString()), ZweisprachigerFehler(englisch) {}
+};
+
 // Packs named entries into a zip archive, in the given order (deflated). Raises
-// std::runtime_error when the zip library fails.
+// std::runtime_error (`PackFehler` for texts of its own) when the zip library fails.
 QByteArray zipPacken(const QList<std::pair<QString, QByteArray>>& eintraege);
 
 }  // namespace kulisso

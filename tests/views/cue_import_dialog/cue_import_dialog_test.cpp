@@ -391,7 +391,11 @@ TEST(CueImportDialog, NoticesInTheLanguageOfTheWindow) {
          QStringLiteral("Das sieht nach einem grandMA2-Export aus."), QStringLiteral("This looks like a grandMA2 export.")},
         {"leer.csv", "Cue;Titel\n", QStringLiteral("In „leer.csv“ wurden keine Cues gefunden."),
          QStringLiteral("No cues were found in “leer.csv”.")},
-        {"kaputt.qlab5", "bplist00 zu kurz", QStringLiteral("Fehler beim Lesen: "), QStringLiteral("Error while reading: ")},
+        {"kaputt.qlab5", "bplist00 zu kurz",
+         QStringLiteral("Fehler beim Lesen: PlistException: Datei zu kurz für eine Property-List."),
+         QStringLiteral("Error while reading: PlistException: File too short for a property list.")},
+        {"set.als", "nicht gepackt", QStringLiteral("Fehler beim Lesen: gzip: keine gzip-Daten."),
+         QStringLiteral("Error while reading: gzip: no gzip data.")},
         {"bild.png", "\x89PNG", QStringLiteral("Format nicht erkannt."), QStringLiteral("Format not recognised.")},
     };
     for (const QString& sprache : {QStringLiteral("de"), QStringLiteral("en")}) {
