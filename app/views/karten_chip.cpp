@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -115,6 +116,31 @@ void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip)
     update();
 }
 
+void KartenChip::setMarke(const QString& zeichen, const QString& name) {
+    if (zeichen.isEmpty()) {
+        if (marke_) {
+            marke_->deleteLater();
+            marke_->hide();
+            marke_ = nullptr;
+            updateGeometry();
+            update();
+        }
+        return;
+    }
+    if (!marke_) {
+        marke_ = new QLabel(this);
+        marke_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        marke_->setAlignment(Qt::AlignCenter);
+        marke_->show();
+    }
+    marke_->setText(zeichen);
+    marke_->setObjectName(name);
+    marke_->setFont(schrift(px_));
+    updateGeometry();
+    resizeEvent(nullptr);
+    update();
+}
+
 void KartenChip::setAussehen(const Aussehen& a) {
     aussehen_ = a;
     update();
@@ -143,6 +169,7 @@ int KartenChip::innenBreite() const {
         if (b > 0) b += kChipLuecke;
         b += w;
     };
+    if (marke_) teil(int(px_));
     if (icon_) teil(int(px_ + 3));
     if (punkt_) teil(10);
     if (!fett_.isEmpty()) teil(QFontMetrics(fett).horizontalAdvance(fett_));
@@ -160,8 +187,9 @@ QRect KartenChip::wegRect() const {
 }
 
 void KartenChip::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
+    if (e) QWidget::resizeEvent(e);
     if (wegKnopf_) wegKnopf_->setGeometry(wegRect());
+    if (marke_) marke_->setGeometry(kChipRandX, 0, int(px_), height());
 }
 
 void KartenChip::paintEvent(QPaintEvent*) {
@@ -181,6 +209,10 @@ void KartenChip::paintEvent(QPaintEvent*) {
         if (!erstes) luecke();
         erstes = false;
     };
+    if (marke_) {
+        vor();
+        x += px_;
+    }
     if (icon_) {
         vor();
         zeichneIcon(p, QRectF(x, mitte - (px_ + 3) / 2, px_ + 3, px_ + 3), *icon_,

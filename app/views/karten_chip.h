@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 namespace kulisso {
 
 class KartenChip : public QWidget {
@@ -40,6 +42,10 @@ public:
     void setKlein(const QString& klein);
     // The "×" at the end; its own object name lets tests and tours find it.
     void setWeg(bool weg, const QString& wegName = {}, const QString& wegTip = {});
+    // A small sign before everything else (the lightning of a tag with effects), as a
+    // child with its own object name; an empty sign removes it.
+    void setMarke(const QString& zeichen, const QString& name = {});
+    QLabel* marke() const { return marke_; }
     void setAussehen(const Aussehen& a);
     void setSchrift(qreal px, bool halbfett = false);
 
@@ -82,6 +88,7 @@ private:
     QString klein_;
     bool weg_ = false;
     QWidget* wegKnopf_ = nullptr;
+    QLabel* marke_ = nullptr;
     Aussehen aussehen_;
     qreal px_ = 12;
     bool halbfett_ = false;
