@@ -38,6 +38,20 @@ void CueParamControllers::dispose() {
 
 namespace {
 
+// The row of a dialog: the inputs belong to the dialog's controllers, so the row hands
+// them back when it goes instead of taking them along.
+class CueParamZeile : public QWidget {
+public:
+    ~CueParamZeile() override {
+        for (const QPointer<QLineEdit>& f : std::as_const(felder))
+            if (f && f->parent() == this) {
+                f->hide();
+                f->setParent(nullptr);
+            }
+    }
+    QList<QPointer<QLineEdit>> felder;
+};
+
 struct ParamFeld {
     QLineEdit* feld;
     QString de;
@@ -67,7 +81,7 @@ QList<QWidget*> cueParamFields(const QString& gewerk, CueParamControllers& ctrl)
     const AppLocalizations& l = texte();
     auto* luecke = new QWidget;
     luecke->setFixedHeight(8);
-    auto* zeile = new QWidget;
+    auto* zeile = new CueParamZeile;
     zeile->setObjectName(QStringLiteral("cue-param-zeile"));
     auto* h = new QHBoxLayout(zeile);
     h->setContentsMargins(0, 0, 0, 0);
@@ -83,6 +97,7 @@ QList<QWidget*> cueParamFields(const QString& gewerk, CueParamControllers& ctrl)
         // Any text may be typed; a number field only asks for a decimal keyboard.
         if (f.zahl) f.feld->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         f.feld->setParent(zeile);
+        zeile->felder.append(f.feld);
         f.feld->show();
         teil->addWidget(f.feld);
         h->addLayout(teil, 1);
