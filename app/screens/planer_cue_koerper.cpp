@@ -469,7 +469,7 @@ void PlanerCueKoerper::scZeigen() {
         ziel_->clear();
         for (const QString& k : keys) ziel_->addItem(QStringLiteral("→ ") + gewerkLabel(l, k), k);
     }
-    ziel_->setCurrentIndex(int(keys.indexOf(gezeigt)));
+    if (ziel_->currentIndex() != int(keys.indexOf(gezeigt))) ziel_->setCurrentIndex(int(keys.indexOf(gezeigt)));
 }
 
 void PlanerCueKoerper::gbZeigen() {
@@ -482,24 +482,36 @@ void PlanerCueKoerper::gbZeigen() {
     const QString geerbtText = l.waehle(QStringLiteral("(geerbt)"), QStringLiteral("(inherited)"));
     geerbt_->setText(geerbtText);
     geerbt_->setVisible(c.gbId.isEmpty() && !wirksam.isEmpty());
-    const QSignalBlocker sperre(gb_);
-    gb_->clear();
-    if (!c.gbId.isEmpty()) {
-        gb_->addItem(geerbtText, QString());
-        QFont f = gb_->font();
-        f.setItalic(true);
-        gb_->setItemData(0, f, Qt::FontRole);
-    }
+    // Filled again only when the entries changed: a rebuild on every keystroke must
+    // not reset the list.
+    QList<std::pair<QString, QString>> eintraege;
+    if (!c.gbId.isEmpty()) eintraege.append({geerbtText, QString()});
     if (const Production* p = state_.currentProduction())
-        for (const Grundbuehne& g : p->grundbuehnen) gb_->addItem(g.name, g.id);
+        for (const Grundbuehne& g : p->grundbuehnen) eintraege.append({g.name, g.id});
+    const QSignalBlocker sperre(gb_);
+    bool gleich = gb_->count() == eintraege.size();
+    for (int i = 0; gleich && i < eintraege.size(); ++i)
+        gleich = gb_->itemText(i) == eintraege.at(i).first && gb_->itemData(i).toString() == eintraege.at(i).second;
+    if (!gleich) {
+        gb_->clear();
+        for (const auto& [name, id] : eintraege) gb_->addItem(name, id);
+        if (!c.gbId.isEmpty()) {
+            QFont f = gb_->font();
+            f.setItalic(true);
+            gb_->setItemData(0, f, Qt::FontRole);
+        }
+    }
     gb_->setPlaceholderText(l.waehle(QStringLiteral("Grundbühne"), QStringLiteral("Stage layout")));
     const int i = wirksam.isEmpty() ? -1 : gb_->findData(wirksam);
-    gb_->setCurrentIndex(i);
+    if (gb_->currentIndex() != i) gb_->setCurrentIndex(i);
     const qreal anteil = !c.gbId.isEmpty() ? 0.08 : 0.0;
-    QPalette pal = gb_->palette();
-    pal.setColor(QPalette::Button, anteil > 0 ? zwischen(AppTheme::aktuell().eingabe, farben::akzent, anteil)
-                                              : AppTheme::aktuell().eingabe);
-    gb_->setPalette(pal);
+    const QColor knopf = anteil > 0 ? zwischen(AppTheme::aktuell().eingabe, farben::akzent, anteil)
+                                    : AppTheme::aktuell().eingabe;
+    if (gb_->palette().color(QPalette::Button) != knopf) {
+        QPalette pal = gb_->palette();
+        pal.setColor(QPalette::Button, knopf);
+        gb_->setPalette(pal);
+    }
 }
 
 void PlanerCueKoerper::tagZeilenZeigen() {

@@ -438,13 +438,15 @@ void CueDetailFields::aufbauen() {
         const bool an = c->fadeLinked;
         link_->setText(QStringLiteral("● ") + (an ? QStringLiteral("In/Out sync") : QStringLiteral("getrennt")));
         const QColor farbe = an ? farben::akzent : AppTheme::aktuell().textLeise;
-        QPalette pal = link_->palette();
-        pal.setColor(QPalette::ButtonText, farbe);
-        link_->setPalette(pal);
-        for (StandFeld* f : {_fiCtrl, _foCtrl}) {
-            QPalette fp = f->palette();
-            fp.setColor(QPalette::Text, an ? farben::akzent : AppTheme::aktuell().text);
-            f->setPalette(fp);
+        if (link_->palette().color(QPalette::ButtonText) != farbe) {
+            QPalette pal = link_->palette();
+            pal.setColor(QPalette::ButtonText, farbe);
+            link_->setPalette(pal);
+            for (StandFeld* f : {_fiCtrl, _foCtrl}) {
+                QPalette fp = f->palette();
+                fp.setColor(QPalette::Text, an ? farben::akzent : AppTheme::aktuell().text);
+                f->setPalette(fp);
+            }
         }
     }
     filterZeigen(*c);
@@ -472,6 +474,7 @@ void CueDetailFields::aufbauen() {
             for (const PropItem* r : requisitenAmCue(*p, cueId_))
                 if (!r->name.trimmed().isEmpty()) namen << r->name.trimmed();
         QPalette pal = requisiten_->palette();
+        const QColor vorher = pal.color(QPalette::WindowText);
         if (namen.isEmpty()) {
             requisiten_->setText(l.waehle(
                 QStringLiteral("Noch kein Requisit an diesem Cue. Wähl den Cue am Requisit unter Requisite, "
@@ -483,7 +486,7 @@ void CueDetailFields::aufbauen() {
                                  namen.join(QStringLiteral(", ")));
             pal.setColor(QPalette::WindowText, AppTheme::aktuell().text);
         }
-        requisiten_->setPalette(pal);
+        if (pal.color(QPalette::WindowText) != vorher) requisiten_->setPalette(pal);
         foto_->zeigen();
     }
     if (_notesCtrl) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QTimerEvent>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ KartenChip::KartenChip(QWidget* parent) : QWidget(parent) {
 }
 
 void KartenChip::setIcon(std::optional<Icon> icon, QColor farbe) {
+    // Every rebuild sets everything again: only a real change may reach the layout.
+    if (icon == icon_ && farbe == iconFarbe_) return;
     icon_ = icon;
     iconFarbe_ = farbe;
     updateGeometry();
@@ -76,6 +79,7 @@ void KartenChip::setIcon(std::optional<Icon> icon, QColor farbe) {
 }
 
 void KartenChip::setPunkt(std::optional<QColor> punkt) {
+    if (punkt == punkt_) return;
     punkt_ = punkt;
     updateGeometry();
     update();
@@ -105,6 +109,8 @@ void KartenChip::setKlein(const QString& klein) {
 }
 
 void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip) {
+    if (weg == weg_ && (!wegKnopf_ || (wegKnopf_->objectName() == wegName && wegKnopf_->toolTip() == wegTip))) return;
+    const bool geaendert = weg != weg_;
     weg_ = weg;
     if (weg && !wegKnopf_) wegKnopf_ = new ChipWegKnopf(this);
     if (wegKnopf_) {
@@ -112,11 +118,13 @@ void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip)
         wegKnopf_->setObjectName(wegName);
         wegKnopf_->setToolTip(wegTip);
     }
+    if (!geaendert) return;
     updateGeometry();
     update();
 }
 
 void KartenChip::setMarke(const QString& zeichen, const QString& name) {
+    if (marke_ && marke_->text() == zeichen && marke_->objectName() == name) return;
     if (zeichen.isEmpty()) {
         if (marke_) {
             marke_->deleteLater();
@@ -142,11 +150,16 @@ void KartenChip::setMarke(const QString& zeichen, const QString& name) {
 }
 
 void KartenChip::setAussehen(const Aussehen& a) {
+    if (a.fuellung == aussehen_.fuellung && a.fuellungHover == aussehen_.fuellungHover && a.rand == aussehen_.rand &&
+        a.randHover == aussehen_.randHover && a.randBreite == aussehen_.randBreite && a.text == aussehen_.text &&
+        a.textHover == aussehen_.textHover && a.radius == aussehen_.radius)
+        return;
     aussehen_ = a;
     update();
 }
 
 void KartenChip::setSchrift(qreal px, bool halbfett) {
+    if (px == px_ && halbfett == halbfett_) return;
     px_ = px;
     halbfett_ = halbfett;
     updateGeometry();
@@ -193,7 +206,42 @@ void KartenChip::resizeEvent(QResizeEvent* e) {
 }
 
 void KartenChip::paintEvent(QPaintEvent*) {
+    // A chip is drawn once per look and kept in the shared pixmap cache: the open card
+    // repaints dozens of chips on every keystroke, and antialiased shapes and shaped
+    // text cost more than copying a picture.
+    const qreal dpr = devicePixelRatioF();
+    QString key = QStringLiteral("kchip|%1x%2|%3|%4|%5|%6|%7|%8|%9")
+                      .arg(width())
+                      .arg(height())
+                      .arg(dpr)
+                      .arg(hover_)
+                      .arg(px_)
+                      .arg(halbfett_)
+                      .arg(fett_, text_)
+                      .arg(hoechstens_);
+    key += QLatin1Char('|') + klein_ + QLatin1Char('|') + QString::number(fettNach_) + QLatin1Char('|') +
+           QString::number(weg_) + QLatin1Char('|') + (marke_ ? QStringLiteral("m") : QString()) + QLatin1Char('|') +
+           (icon_ ? QString::number(int(icon_->code)) : QString()) + iconFarbe_.name(QColor::HexArgb) + QLatin1Char('|') +
+           (punkt_ ? punkt_->name(QColor::HexArgb) : QString());
+    for (const QColor& c : {aussehen_.fuellung, aussehen_.fuellungHover, aussehen_.rand, aussehen_.randHover,
+                            aussehen_.text, aussehen_.textHover})
+        key += QLatin1Char('|') + c.name(QColor::HexArgb);
+    key += QLatin1Char('|') + QString::number(aussehen_.randBreite) + QLatin1Char('|') + QString::number(aussehen_.radius);
+    QPixmap bild;
+    if (!QPixmapCache::find(key, &bild)) {
+        bild = QPixmap(size() * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        malen(bp);
+        bp.end();
+        QPixmapCache::insert(key, bild);
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, bild);
+}
+
+void KartenChip::malen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius = aussehen_.radius < 0 ? r.height() / 2 : aussehen_.radius;

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QPainter;
 
 namespace kulisso {
 
@@ -75,6 +76,7 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    void malen(QPainter& p) const;
     QString gezeigterText() const;
     int innenBreite() const;
 
