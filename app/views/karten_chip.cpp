@@ -74,6 +74,7 @@ void KartenChip::setIcon(std::optional<Icon> icon, QColor farbe) {
     if (icon == icon_ && farbe == iconFarbe_) return;
     icon_ = icon;
     iconFarbe_ = farbe;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -81,6 +82,7 @@ void KartenChip::setIcon(std::optional<Icon> icon, QColor farbe) {
 void KartenChip::setPunkt(std::optional<QColor> punkt) {
     if (punkt == punkt_) return;
     punkt_ = punkt;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -89,6 +91,7 @@ void KartenChip::setFett(const QString& fett, bool nachText) {
     if (fett == fett_ && nachText == fettNach_) return;
     fett_ = fett;
     fettNach_ = nachText;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -97,6 +100,7 @@ void KartenChip::setText(const QString& text, int hoechstensBreite) {
     if (text == text_ && hoechstensBreite == hoechstens_) return;
     text_ = text;
     hoechstens_ = hoechstensBreite;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -104,6 +108,7 @@ void KartenChip::setText(const QString& text, int hoechstensBreite) {
 void KartenChip::setKlein(const QString& klein) {
     if (klein == klein_) return;
     klein_ = klein;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -119,6 +124,7 @@ void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip)
         wegKnopf_->setToolTip(wegTip);
     }
     if (!geaendert) return;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -130,7 +136,8 @@ void KartenChip::setMarke(const QString& zeichen, const QString& name) {
             marke_->deleteLater();
             marke_->hide();
             marke_ = nullptr;
-            updateGeometry();
+            hint_ = QSize();
+    updateGeometry();
             update();
         }
         return;
@@ -144,6 +151,7 @@ void KartenChip::setMarke(const QString& zeichen, const QString& name) {
     marke_->setText(zeichen);
     marke_->setObjectName(name);
     marke_->setFont(schrift(px_));
+    hint_ = QSize();
     updateGeometry();
     resizeEvent(nullptr);
     update();
@@ -162,6 +170,7 @@ void KartenChip::setSchrift(qreal px, bool halbfett) {
     if (px == px_ && halbfett == halbfett_) return;
     px_ = px;
     halbfett_ = halbfett;
+    hint_ = QSize();
     updateGeometry();
     update();
 }
@@ -192,7 +201,11 @@ int KartenChip::innenBreite() const {
     return b;
 }
 
-QSize KartenChip::sizeHint() const { return {innenBreite() + 2 * kChipRandX, kChipHoehe}; }
+QSize KartenChip::sizeHint() const {
+    // Layouts ask often; the measure changes only with what the chip shows.
+    if (!hint_.isValid()) hint_ = QSize(innenBreite() + 2 * kChipRandX, kChipHoehe);
+    return hint_;
+}
 
 QRect KartenChip::wegRect() const {
     if (!weg_) return {};

@@ -94,6 +94,7 @@ private:
     Aussehen aussehen_;
     qreal px_ = 12;
     bool halbfett_ = false;
+    mutable QSize hint_;
     bool hover_ = false;
     bool gedrueckt_ = false;
     int langDruck_ = 0;
