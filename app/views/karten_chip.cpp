@@ -31,16 +31,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Dozens of these stand on an open card: drawn once per look, then copied.
+        const bool hover = underMouse();
+        const qreal dpr = devicePixelRatioF();
+        const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(width());
+        QPixmap bild;
+        if (!QPixmapCache::find(key, &bild)) {
+            bild = QPixmap(size() * dpr);
+            bild.setDevicePixelRatio(dpr);
+            bild.fill(Qt::transparent);
+            QPainter p(&bild);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
+            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+            p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
+            const QRectF r = QRectF(rect()).adjusted(5, 5, -5, -5);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomLeft());
+            p.end();
+            QPixmapCache::insert(key, bild);
+        }
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, underMouse() ? 120 : 70));
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        QPen pen(QColor(255, 255, 255, 220), 1.4);
-        p.setPen(pen);
-        const QRectF r = QRectF(rect()).adjusted(5, 5, -5, -5);
-        p.drawLine(r.topLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomLeft());
+        p.drawPixmap(0, 0, bild);
     }
     void mousePressEvent(QMouseEvent* e) override { e->accept(); }
     void mouseReleaseEvent(QMouseEvent* e) override {
