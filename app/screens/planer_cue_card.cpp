@@ -4,7 +4,9 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/produktion_suche.h"
+#include "screens/planer_cue_koerper.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
+#include "utils/cues/filters.h"
 #include "utils/dateien/laenge.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
@@ -34,9 +36,44 @@ namespace kulisso {
 namespace {
 
 KartenKoerperBauer& koerperBauer() {
-    static KartenKoerperBauer bauer;
+    static KartenKoerperBauer bauer = [](AppState& state, const QString& sceneId, const QString& cueId,
+                                         QWidget* parent) -> QWidget* {
+        return new PlanerCueKoerper(state, sceneId, cueId, parent);
+    };
     return bauer;
 }
+
+// A filter chip of the header: a dot in the filter's colour and its code.
+class KopfFilterChip : public QWidget {
+public:
+    KopfFilterChip(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setzen(const QColor& farbe, const QString& code) {
+        farbe_ = farbe;
+        code_ = code;
+        setFixedSize(QFontMetrics(schrift(11, QFont::DemiBold)).horizontalAdvance(code) + 28, 20);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(mitDeckkraft(farbe_, 0.4), 1));
+        p.setBrush(mitDeckkraft(farbe_, 0.15));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe_);
+        p.drawEllipse(QRectF(7, r.center().y() - 4, 8, 8));
+        p.setPen(AppTheme::aktuell().text);
+        p.setFont(schrift(11, QFont::DemiBold));
+        p.drawText(QRectF(19, 0, width() - 22, height()), Qt::AlignVCenter | Qt::AlignLeft, code_);
+    }
+
+private:
+    QColor farbe_;
+    QString code_;
+};
 
 const QStringList& kartenStatusWerte() {
     static const QStringList w{QStringLiteral("idee"), QStringLiteral("draft"), QStringLiteral("fix"),
@@ -233,6 +270,13 @@ PlanerCueCard::PlanerCueCard(AppState& state, const QString& sceneId, const QStr
     zusammenfassung_ = new QLabel(kopf_);
     zusammenfassung_->setObjectName(QStringLiteral("cue-zusammenfassung"));
     zeile->addWidget(zusammenfassung_);
+    filterChips_ = new QWidget(kopf_);
+    filterChips_->setObjectName(QStringLiteral("cue-filter-chips"));
+    filterChips_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* fz = new QHBoxLayout(filterChips_);
+    fz->setContentsMargins(0, 0, 0, 0);
+    fz->setSpacing(4);
+    zeile->addWidget(filterChips_);
     link_ = new QLabel(kopf_);
     link_->setObjectName(QStringLiteral("cue-links"));
     link_->setPixmap(alsQIcon(ic::link, farben::akzent, 16).pixmap(16, 16));
@@ -305,7 +349,41 @@ QLineEdit* PlanerCueCard::titelFeld() const { return titel_; }
 bool PlanerCueCard::offen() const { return !selectMode_ && state_.currentCueId && *state_.currentCueId == cueId_; }
 
 int PlanerCueCard::hoehe() const {
-    return kKopfHoehe + (koerper_ ? koerper_->sizeHint().height() : 0) + 2;
+    int koerper = 0;
+    if (koerper_) {
+        const int breite = width() > 0 ? width() : (parentWidget() ? parentWidget()->width() : 800);
+        koerper = koerper_->hasHeightForWidth() ? koerper_->heightForWidth(breite) : koerper_->sizeHint().height();
+    }
+    return kKopfHoehe + koerper + 2;
+}
+
+void PlanerCueCard::filterChipsZeigen(const Cue& c) {
+    // Only filters the catalogue knows show a chip.
+    QList<const GelFilter*> bekannt;
+    for (const auto& f : c.filters)
+        if (const GelFilter* g = FilterCatalog::find(f.value(QStringLiteral("brand")), f.value(QStringLiteral("code"))))
+            bekannt << g;
+    auto* l = filterChips_->layout();
+    while (l->count() > bekannt.size()) {
+        QLayoutItem* it = l->takeAt(l->count() - 1);
+        if (QWidget* w = it->widget()) w->deleteLater();
+        delete it;
+    }
+    while (l->count() < bekannt.size()) l->addWidget(new KopfFilterChip(filterChips_));
+    for (int i = 0; i < bekannt.size(); ++i) {
+        auto* k = static_cast<KopfFilterChip*>(l->itemAt(i)->widget());
+        k->setObjectName(QStringLiteral("kopf-filter-") + QString::number(i));
+        k->setzen(QColor::fromRgba(bekannt.at(i)->colour), bekannt.at(i)->code);
+        k->setToolTip(bekannt.at(i)->brand + QLatin1Char(' ') + bekannt.at(i)->code + QStringLiteral(" · ") +
+                      bekannt.at(i)->name);
+    }
+    filterChips_->setVisible(!bekannt.isEmpty());
+}
+
+void PlanerCueCard::hoeheNachziehen() {
+    if (!koerper_ || hoehe() == height()) return;
+    setFixedHeight(hoehe());
+    emit hoeheGeaendert();
 }
 
 void PlanerCueCard::zeigen(bool selected, bool selectMode) {
@@ -325,6 +403,7 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         zusammenfassung_->clear();
         zusammenfassung_->setVisible(false);
     }
+    filterChipsZeigen(c);
     const int n = int(c.linkedCueIds.size());
     link_->setVisible(n > 0);
     link_->setToolTip(n == 1 ? l.waehle(QStringLiteral("Mit 1 Cue verknüpft"), QStringLiteral("Linked with 1 cue"))
@@ -360,6 +439,9 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         if (koerper_) {
             koerper_->setObjectName(QStringLiteral("cue-koerper"));
             spalte_->addWidget(koerper_);
+            // The body grows and shrinks by itself (a tag typed, a chip added): the
+            // card follows its height.
+            koerper_->installEventFilter(this);
         }
     } else if (!sollOffen && koerper_) {
         koerper_->deleteLater();
@@ -392,6 +474,8 @@ void PlanerCueCard::breiteAnwenden() {
 void PlanerCueCard::resizeEvent(QResizeEvent* e) {
     QFrame::resizeEvent(e);
     breiteAnwenden();
+    if (koerper_ && e->size().width() != e->oldSize().width())
+        QMetaObject::invokeMethod(this, [this] { hoeheNachziehen(); }, Qt::QueuedConnection);
 }
 
 void PlanerCueCard::paintEvent(QPaintEvent*) {
@@ -419,6 +503,10 @@ void PlanerCueCard::kopfKlick() {
 }
 
 bool PlanerCueCard::eventFilter(QObject* o, QEvent* e) {
+    if (o == koerper_ && e->type() == QEvent::LayoutRequest) {
+        QMetaObject::invokeMethod(this, [this] { hoeheNachziehen(); }, Qt::QueuedConnection);
+        return QFrame::eventFilter(o, e);
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() == Qt::LeftButton) {

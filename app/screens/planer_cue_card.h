@@ -75,6 +75,7 @@ public:
     StandFeld* nummerFeld() const { return nummer_; }
     QLineEdit* titelFeld() const;
     QLabel* zusammenfassungLabel() const { return zusammenfassung_; }
+    QWidget* filterChips() const { return filterChips_; }
     QWidget* pillen() const { return pillen_; }
     QAbstractButton* statusWahl() const { return statusWahl_; }
     QWidget* koerper() const { return koerper_; }
@@ -93,6 +94,9 @@ private:
     void statusSetzen(const QString& status);
     void statusZeigen(const QString& status);
     void breiteAnwenden();
+    void filterChipsZeigen(const Cue& c);
+    // Takes a new height of the body over and tells the planner.
+    void hoeheNachziehen();
 
     AppState& state_;
     QString sceneId_;
@@ -105,6 +109,7 @@ private:
     QCheckBox* auswahl_ = nullptr;
     StandFeld* nummer_ = nullptr;
     QLabel* zusammenfassung_ = nullptr;
+    QWidget* filterChips_ = nullptr;
     QLabel* link_ = nullptr;
     CueTitelFeld* titel_ = nullptr;
     QWidget* pillen_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/cues/etikett_wirkung.h"
+#include "utils/produktion/video_ausgabe.h"
+#include "utils/produktion/video_flaechen.h"
 
 namespace kulisso {
 
@@ -60,6 +62,56 @@ std::optional<QString> wirkungSatz(const AppLocalizations& t, const QString& key
         return t.waehle("Legt das Requisit am Cue in der Requisitenliste an, mit den Rollen des Cues.",
                         "Adds the prop at this cue to the props list, with the cue’s roles.");
     return std::nullopt;
+}
+
+std::optional<QString> etikettWirkung(const AppLocalizations& t, const Production* production, const Cue& cue,
+                                      const QString& sectionId, const QString& wert) {
+    QStringList saetze;
+    const QString w = wert.trimmed().toLower();
+    const bool video = cue.gewerk == QLatin1String("video");
+    if (video && sectionId == QLatin1String("vi_aktion")) {
+        Cue probe;
+        probe.gewerk = QStringLiteral("video");
+        probe.tagValues.insert(QStringLiteral("vi_aktion"), QStringList{wert});
+        if (videoCueBeendet(probe))
+            saetze << t.waehle("Macht die Fläche im Ablauf je Cue ab hier schwarz.",
+                               "Turns the surface black from here in the running order.");
+        if (w == QLatin1String("loop"))
+            saetze << t.waehle("Das Bild läuft im Ablauf je Cue weiter, bis ein anderer Cue es ablöst. Ohne Loop "
+                               "endet ein Clip nach seiner Länge.",
+                               "The picture keeps running in the running order until another cue replaces it. "
+                               "Without loop a clip ends after its length.");
+    }
+    if (video && sectionId == QLatin1String("vi_geraet")) {
+        const QList<VideoOutput> keine;
+        const QList<const VideoOutput*> ziele =
+            videoAusgabenFuer(wert, production ? production->videoOutputs : keine);
+        if (!ziele.isEmpty()) {
+            QStringList namen;
+            for (const VideoOutput* o : ziele) {
+                QStringList teile;
+                if (!o->device.trimmed().isEmpty()) teile << o->device.trimmed();
+                if (!o->surface.trimmed().isEmpty()) teile << o->surface.trimmed();
+                namen << teile.join(QStringLiteral(" · "));
+            }
+            saetze << t.waehle("Wählt im Ablauf je Cue die Fläche: ", "Picks the surface in the running order: ") +
+                          namen.join(QStringLiteral(", ")) + QLatin1Char('.');
+        } else {
+            saetze << t.waehle("Trifft im Ablauf je Cue keine Ausgabe. Nimm den Namen einer Fläche, etwa „Prospekt“.",
+                               "Matches no output in the running order. Use the name of a surface, for example "
+                               "“Prospekt”.");
+        }
+    }
+    if (cue.gewerk == QLatin1String("technik") && sectionId == QLatin1String("te_aktion") &&
+        (w == QLatin1String("auf") || w == QLatin1String("ab")))
+        saetze << t.waehle("Gibt die Richtung an: Ein Bühnenzug oder eine Fahrt (Versenkung, Hubpodium, Wagen) an "
+                           "diesem Cue fährt so, im Zugbuch und im Umbauplan.",
+                           "Sets the direction: a fly bar or a move (trap, lift, wagon) on this cue goes this way, in "
+                           "the fly book and the changeover plan.");
+    for (const QString& key : wirkungenVon(production, sectionId, wert, cue.gewerk))
+        if (const auto satz = wirkungSatz(t, key); satz && !saetze.contains(*satz)) saetze << *satz;
+    if (saetze.isEmpty()) return std::nullopt;
+    return saetze.join(QLatin1Char('\n'));
 }
 
 }  // namespace kulisso

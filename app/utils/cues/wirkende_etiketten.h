@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "models/production.h"
+
 #include <optional>
 
 namespace kulisso {
@@ -14,5 +16,9 @@ class AppLocalizations;
 QString wirkungName(const AppLocalizations& l10n, const QString& key);
 // The sentence of an effect key; none outside the vocabulary.
 std::optional<QString> wirkungSatz(const AppLocalizations& l10n, const QString& key);
+// Everything a tag value does on this cue, one sentence a line; none when nothing.
+// The production may be absent.
+std::optional<QString> etikettWirkung(const AppLocalizations& l10n, const Production* production, const Cue& cue,
+                                      const QString& sectionId, const QString& wert);
 
 }  // namespace kulisso

@@ -1,0 +1,131 @@
+#pragma once
+// The department details of one cue: fades and colour filters for lighting, fades and
+// the length for sound and video, duration, speed and target of a movement, the props
+// crew's placement, exit and photo, and a free note for "sonstige". Every entry is
+// written into the cue at once through the state. Fields show the stored value again
+// when the user leaves them, so an entry the state refused or did not take ("2,5" in
+// a fade) does not linger.
+
+#include "views/stand_ansicht.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace kulisso {
+
+class AppState;
+class KartenChip;
+class StandFeld;
+class StandTextFeld;
+struct CueAenderung;
+struct Cue;
+
+// A typed fade or parameter: a decimal number with a point, blanks around it ignored,
+// an exponent allowed; a comma, an empty text, "inf", "nan" and anything that does not
+// give a finite number give none.
+std::optional<double> cueZahlLesen(const QString& text);
+// A fade as the shortest decimal text that reads back as the same number, always with
+// a point and a digit after it (2.0, 2.5, 0.1).
+QString cueZahlText(double wert);
+
+class _CuePhotoThumb;
+
+class CueDetailFields : public StandAnsicht {
+    Q_OBJECT
+public:
+    // The section a department gets.
+    enum class Abschnitt { licht, wiedergabe, bewegung, requisite, notiz };
+    static Abschnitt abschnittFuer(const QString& gewerk);
+
+    CueDetailFields(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent = nullptr);
+
+    // Calls `AppState.updateCue` with exactly the values given.
+    void _update(const CueAenderung& aenderung);
+    int64_t _effectiveLengthMs();
+    void _filterWaehlen();
+
+    Abschnitt abschnitt() const { return abschnitt_; }
+    StandFeld* _fiCtrl = nullptr;
+    StandFeld* _foCtrl = nullptr;
+    StandFeld* _fdCtrl = nullptr;
+    StandFeld* _lenCtrl = nullptr;
+    StandFeld* _durCtrl = nullptr;
+    StandFeld* _speedCtrl = nullptr;
+    StandFeld* _zielCtrl = nullptr;
+    StandFeld* _bereitCtrl = nullptr;
+    StandFeld* _abgangCtrl = nullptr;
+    StandTextFeld* _notesCtrl = nullptr;
+    QPushButton* linkSchalter() const { return link_; }
+    QWidget* filterBox() const { return filterBox_; }
+    QLabel* requisitenZeile() const { return requisiten_; }
+    QLabel* ankerMarke() const { return anker_; }
+    _CuePhotoThumb* foto() const { return foto_; }
+
+protected:
+    void aufbauen() override;
+
+private:
+    const Cue* cue();
+    void bauen(Abschnitt a);
+    void fadesZeigen(const Cue& c);
+    void filterZeigen(const Cue& c);
+    StandFeld* feld(QWidget* box, const QString& name, bool zentriert);
+    void propsFeld(StandFeld* f, const QString& key);
+
+    AppState& state_;
+    QString sceneId_;
+    QString cueId_;
+    Abschnitt abschnitt_ = Abschnitt::licht;
+    bool gebaut_ = false;
+    bool setzt_ = false;
+    QWidget* inhalt_ = nullptr;
+    QList<QLabel*> titel_;
+    QList<std::pair<QLabel*, std::pair<QString, QString>>> labels_;  // label, (de, en)
+    QPushButton* link_ = nullptr;
+    QWidget* filterBox_ = nullptr;
+    QList<KartenChip*> filterChips_;
+    QPushButton* filterNeu_ = nullptr;
+    QLabel* anker_ = nullptr;
+    QLabel* requisiten_ = nullptr;
+    _CuePhotoThumb* foto_ = nullptr;
+};
+
+// The photo of a props cue: a 46-point square with the picture, or an add icon.
+class _CuePhotoThumb : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSeite = 46;
+    _CuePhotoThumb(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent = nullptr);
+
+    // Reads props "photo" anew.
+    void zeigen();
+    bool hatBild() const { return !bild_.isNull(); }
+    // The picture a stored data URL holds; null when it does not decode.
+    static QImage _decode(const QString& datenUrl);
+    // The data URL of an image file's bytes, its kind by the path's extension.
+    static QString datenUrl(const QString& pfad, const QByteArray& bytes);
+    void _pick();
+    void _view();
+    // Reads the chosen file and stores it (after the file dialog closed).
+    void dateiLaden(const QString& pfad);
+
+    QSize sizeHint() const override { return {kSeite, kSeite}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    AppState& state_;
+    QString sceneId_;
+    QString cueId_;
+    QString gelesen_;
+    QImage bild_;
+};
+
+}  // namespace kulisso

@@ -1,0 +1,379 @@
+#include "views/karten_chip.h"
+
+#include "views/theme.h"
+
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace kulisso {
+
+namespace {
+
+constexpr int kChipHoehe = 26;
+constexpr int kChipRandX = 9;
+constexpr int kChipWeg = 16;
+constexpr int kChipLuecke = 5;
+
+// The "×" of a chip: a small dark circle that takes its own click.
+class ChipWegKnopf : public QWidget {
+public:
+    explicit ChipWegKnopf(KartenChip* chip) : QWidget(chip), chip_(chip) {
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(kChipWeg, kChipWeg);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        // Dozens of these stand on an open card: drawn once per look, then copied.
+        const bool hover = underMouse();
+        const qreal dpr = devicePixelRatioF();
+        const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(width());
+        QPixmap bild;
+        if (!QPixmapCache::find(key, &bild)) {
+            bild = QPixmap(size() * dpr);
+            bild.setDevicePixelRatio(dpr);
+            bild.fill(Qt::transparent);
+            QPainter p(&bild);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
+            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+            p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
+            const QRectF r = QRectF(rect()).adjusted(5, 5, -5, -5);
+            p.drawLine(r.topLeft(), r.bottomRight());
+            p.drawLine(r.topRight(), r.bottomLeft());
+            p.end();
+            QPixmapCache::insert(key, bild);
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, bild);
+    }
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        e->accept();
+        if (rect().contains(e->position().toPoint()) && chip_->onWeg) chip_->onWeg();
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    KartenChip* chip_;
+};
+
+}  // namespace
+
+KartenChip::KartenChip(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    const Theme& t = AppTheme::aktuell();
+    aussehen_.fuellung = t.neutralFuellung;
+    aussehen_.fuellungHover = mitDeckkraft(farben::akzent, 0.2);
+    aussehen_.rand = t.linie;
+    aussehen_.randHover = farben::akzent;
+    aussehen_.text = t.text;
+    aussehen_.textHover = t.text;
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void KartenChip::setIcon(std::optional<Icon> icon, QColor farbe) {
+    // Every rebuild sets everything again: only a real change may reach the layout.
+    if (icon == icon_ && farbe == iconFarbe_) return;
+    icon_ = icon;
+    iconFarbe_ = farbe;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+void KartenChip::setPunkt(std::optional<QColor> punkt) {
+    if (punkt == punkt_) return;
+    punkt_ = punkt;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+void KartenChip::setFett(const QString& fett, bool nachText) {
+    if (fett == fett_ && nachText == fettNach_) return;
+    fett_ = fett;
+    fettNach_ = nachText;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+void KartenChip::setText(const QString& text, int hoechstensBreite) {
+    if (text == text_ && hoechstensBreite == hoechstens_) return;
+    text_ = text;
+    hoechstens_ = hoechstensBreite;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+void KartenChip::setKlein(const QString& klein) {
+    if (klein == klein_) return;
+    klein_ = klein;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip) {
+    if (weg == weg_ && (!wegKnopf_ || (wegKnopf_->objectName() == wegName && wegKnopf_->toolTip() == wegTip))) return;
+    const bool geaendert = weg != weg_;
+    weg_ = weg;
+    if (weg && !wegKnopf_) wegKnopf_ = new ChipWegKnopf(this);
+    if (wegKnopf_) {
+        wegKnopf_->setVisible(weg);
+        wegKnopf_->setObjectName(wegName);
+        wegKnopf_->setToolTip(wegTip);
+    }
+    if (!geaendert) return;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+void KartenChip::setMarke(const QString& zeichen, const QString& name) {
+    if (marke_ && marke_->text() == zeichen && marke_->objectName() == name) return;
+    if (zeichen.isEmpty()) {
+        if (marke_) {
+            marke_->deleteLater();
+            marke_->hide();
+            marke_ = nullptr;
+            hint_ = QSize();
+    updateGeometry();
+            update();
+        }
+        return;
+    }
+    if (!marke_) {
+        marke_ = new QLabel(this);
+        marke_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        marke_->setAlignment(Qt::AlignCenter);
+        marke_->show();
+    }
+    marke_->setText(zeichen);
+    marke_->setObjectName(name);
+    marke_->setFont(schrift(px_));
+    hint_ = QSize();
+    updateGeometry();
+    resizeEvent(nullptr);
+    update();
+}
+
+void KartenChip::setAussehen(const Aussehen& a) {
+    if (a.fuellung == aussehen_.fuellung && a.fuellungHover == aussehen_.fuellungHover && a.rand == aussehen_.rand &&
+        a.randHover == aussehen_.randHover && a.randBreite == aussehen_.randBreite && a.text == aussehen_.text &&
+        a.textHover == aussehen_.textHover && a.radius == aussehen_.radius)
+        return;
+    aussehen_ = a;
+    update();
+}
+
+void KartenChip::setSchrift(qreal px, bool halbfett) {
+    if (px == px_ && halbfett == halbfett_) return;
+    px_ = px;
+    halbfett_ = halbfett;
+    hint_ = QSize();
+    updateGeometry();
+    update();
+}
+
+QString KartenChip::gezeigterText() const {
+    if (hoechstens_ <= 0) return text_;
+    QFont f = schrift(px_, halbfett_ ? QFont::DemiBold : QFont::Normal);
+    return QFontMetrics(f).elidedText(text_, Qt::ElideRight, hoechstens_);
+}
+
+int KartenChip::innenBreite() const {
+    const QFont f = schrift(px_, halbfett_ ? QFont::DemiBold : QFont::Normal);
+    const QFont fett = schrift(px_, QFont::Bold);
+    const QFont klein = schrift(px_ - 2);
+    int b = 0;
+    auto teil = [&b](int w) {
+        if (w <= 0) return;
+        if (b > 0) b += kChipLuecke;
+        b += w;
+    };
+    if (marke_) teil(int(px_));
+    if (icon_) teil(int(px_ + 3));
+    if (punkt_) teil(10);
+    if (!fett_.isEmpty()) teil(QFontMetrics(fett).horizontalAdvance(fett_));
+    if (!text_.isEmpty()) teil(QFontMetrics(f).horizontalAdvance(gezeigterText()));
+    if (!klein_.isEmpty()) teil(QFontMetrics(klein).horizontalAdvance(klein_));
+    if (weg_) teil(kChipWeg);
+    return b;
+}
+
+QSize KartenChip::sizeHint() const {
+    // Layouts ask often; the measure changes only with what the chip shows.
+    if (!hint_.isValid()) hint_ = QSize(innenBreite() + 2 * kChipRandX, kChipHoehe);
+    return hint_;
+}
+
+QRect KartenChip::wegRect() const {
+    if (!weg_) return {};
+    return QRect(width() - kChipRandX - kChipWeg + 3, (height() - kChipWeg) / 2, kChipWeg, kChipWeg);
+}
+
+void KartenChip::resizeEvent(QResizeEvent* e) {
+    if (e) QWidget::resizeEvent(e);
+    if (wegKnopf_) wegKnopf_->setGeometry(wegRect());
+    if (marke_) marke_->setGeometry(kChipRandX, 0, int(px_), height());
+}
+
+void KartenChip::paintEvent(QPaintEvent*) {
+    // A chip is drawn once per look and kept in the shared pixmap cache: the open card
+    // repaints dozens of chips on every keystroke, and antialiased shapes and shaped
+    // text cost more than copying a picture.
+    const qreal dpr = devicePixelRatioF();
+    QString key = QStringLiteral("kchip|%1x%2|%3|%4|%5|%6|%7|%8|%9")
+                      .arg(width())
+                      .arg(height())
+                      .arg(dpr)
+                      .arg(hover_)
+                      .arg(px_)
+                      .arg(halbfett_)
+                      .arg(fett_, text_)
+                      .arg(hoechstens_);
+    key += QLatin1Char('|') + klein_ + QLatin1Char('|') + QString::number(fettNach_) + QLatin1Char('|') +
+           QString::number(weg_) + QLatin1Char('|') + (marke_ ? QStringLiteral("m") : QString()) + QLatin1Char('|') +
+           (icon_ ? QString::number(int(icon_->code)) : QString()) + iconFarbe_.name(QColor::HexArgb) + QLatin1Char('|') +
+           (punkt_ ? punkt_->name(QColor::HexArgb) : QString());
+    for (const QColor& c : {aussehen_.fuellung, aussehen_.fuellungHover, aussehen_.rand, aussehen_.randHover,
+                            aussehen_.text, aussehen_.textHover})
+        key += QLatin1Char('|') + c.name(QColor::HexArgb);
+    key += QLatin1Char('|') + QString::number(aussehen_.randBreite) + QLatin1Char('|') + QString::number(aussehen_.radius);
+    QPixmap bild;
+    if (!QPixmapCache::find(key, &bild)) {
+        bild = QPixmap(size() * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        malen(bp);
+        bp.end();
+        QPixmapCache::insert(key, bild);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, bild);
+}
+
+void KartenChip::malen(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    const qreal radius = aussehen_.radius < 0 ? r.height() / 2 : aussehen_.radius;
+    p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
+    p.setBrush(hover_ ? aussehen_.fuellungHover : aussehen_.fuellung);
+    p.drawRoundedRect(r, radius, radius);
+    const QColor textFarbe = hover_ ? aussehen_.textHover : aussehen_.text;
+    qreal x = kChipRandX;
+    const qreal mitte = height() / 2.0;
+    auto luecke = [&x] { x += kChipLuecke; };
+    bool erstes = true;
+    auto vor = [&] {
+        if (!erstes) luecke();
+        erstes = false;
+    };
+    if (marke_) {
+        vor();
+        x += px_;
+    }
+    if (icon_) {
+        vor();
+        zeichneIcon(p, QRectF(x, mitte - (px_ + 3) / 2, px_ + 3, px_ + 3), *icon_,
+                    iconFarbe_.isValid() ? iconFarbe_ : textFarbe, px_ + 2);
+        x += px_ + 3;
+    }
+    if (punkt_) {
+        vor();
+        p.setPen(Qt::NoPen);
+        p.setBrush(*punkt_);
+        p.drawEllipse(QRectF(x, mitte - 5, 10, 10));
+        x += 10;
+    }
+    const auto schreiben = [&](const QFont& f, const QString& s, const QColor& farbe) {
+        vor();
+        p.setFont(f);
+        p.setPen(farbe);
+        const int w = QFontMetrics(f).horizontalAdvance(s);
+        p.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, s);
+        x += w;
+    };
+    if (!fett_.isEmpty() && !fettNach_) schreiben(schrift(px_, QFont::Bold), fett_, textFarbe);
+    if (!text_.isEmpty()) schreiben(schrift(px_, halbfett_ ? QFont::DemiBold : QFont::Normal), gezeigterText(), textFarbe);
+    if (!fett_.isEmpty() && fettNach_) schreiben(schrift(px_, QFont::Bold), fett_, textFarbe);
+    if (!klein_.isEmpty()) schreiben(schrift(px_ - 2), klein_, mitDeckkraft(textFarbe, 0.7));
+}
+
+void KartenChip::enterEvent(QEnterEvent* e) {
+    QWidget::enterEvent(e);
+    hover_ = true;
+    update();
+}
+
+void KartenChip::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    hover_ = false;
+    update();
+}
+
+void KartenChip::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    if (!onKlick && !onMenue) {
+        // A chip without an action of its own leaves the click to what it stands in.
+        e->ignore();
+        return;
+    }
+    e->accept();
+    gedrueckt_ = true;
+    langGewesen_ = false;
+    if (onMenue) langDruck_ = startTimer(500);
+}
+
+void KartenChip::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    if (!gedrueckt_) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    if (langDruck_) killTimer(langDruck_);
+    langDruck_ = 0;
+    const bool klick = gedrueckt_ && !langGewesen_ && rect().contains(e->position().toPoint());
+    gedrueckt_ = false;
+    if (klick && onKlick) onKlick();
+}
+
+void KartenChip::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != langDruck_) return;
+    killTimer(langDruck_);
+    langDruck_ = 0;
+    langGewesen_ = true;
+    if (onMenue) onMenue();
+}
+
+void KartenChip::contextMenuEvent(QContextMenuEvent* e) {
+    if (!onMenue) {
+        QWidget::contextMenuEvent(e);
+        return;
+    }
+    e->accept();
+    onMenue();
+}
+
+}  // namespace kulisso

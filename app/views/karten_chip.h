@@ -1,0 +1,104 @@
+// A small painted chip of the open cue card: optional icon or colour dot, an optional
+// bold part, the text (cut with an ellipsis at a given width), an optional small second
+// text and an optional "×" at its end. The card shows dozens of them and rebuilds them
+// on every keystroke, so they paint themselves instead of carrying style sheets.
+#pragma once
+
+#include "views/icons.h"
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPainter;
+
+namespace kulisso {
+
+class KartenChip : public QWidget {
+    Q_OBJECT
+public:
+    // The look at rest and under the pointer.
+    struct Aussehen {
+        QColor fuellung;
+        QColor fuellungHover;
+        QColor rand;
+        QColor randHover;
+        qreal randBreite = 1;
+        QColor text;
+        QColor textHover;
+        qreal radius = -1;  // < 0: a pill
+    };
+
+    explicit KartenChip(QWidget* parent = nullptr);
+
+    void setIcon(std::optional<Icon> icon, QColor farbe = {});
+    void setPunkt(std::optional<QColor> punkt);
+    // The bold part, before the text or, with `nachText`, after it.
+    void setFett(const QString& fett, bool nachText = false);
+    void setText(const QString& text, int hoechstensBreite = 0);
+    void setKlein(const QString& klein);
+    // The "×" at the end; its own object name lets tests and tours find it.
+    void setWeg(bool weg, const QString& wegName = {}, const QString& wegTip = {});
+    // A small sign before everything else (the lightning of a tag with effects), as a
+    // child with its own object name; an empty sign removes it.
+    void setMarke(const QString& zeichen, const QString& name = {});
+    QLabel* marke() const { return marke_; }
+    void setAussehen(const Aussehen& a);
+    void setSchrift(qreal px, bool halbfett = false);
+
+    QString text() const { return text_; }
+    QString fett() const { return fett_; }
+    bool hatWeg() const { return weg_; }
+    // The area of the "×", in the chip's coordinates (empty without one).
+    QRect wegRect() const;
+    // The "×" as a child widget, so it can be clicked and found by name.
+    QWidget* wegKnopf() const { return wegKnopf_; }
+
+    std::function<void()> onKlick;
+    std::function<void()> onWeg;
+    std::function<void()> onMenue;  // long press or secondary click
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    void malen(QPainter& p) const;
+    QString gezeigterText() const;
+    int innenBreite() const;
+
+    std::optional<Icon> icon_;
+    QColor iconFarbe_;
+    std::optional<QColor> punkt_;
+    QString fett_;
+    bool fettNach_ = false;
+    QString text_;
+    int hoechstens_ = 0;
+    QString klein_;
+    bool weg_ = false;
+    QWidget* wegKnopf_ = nullptr;
+    QLabel* marke_ = nullptr;
+    Aussehen aussehen_;
+    qreal px_ = 12;
+    bool halbfett_ = false;
+    mutable QSize hint_;
+    bool hover_ = false;
+    bool gedrueckt_ = false;
+    int langDruck_ = 0;
+    bool langGewesen_ = false;
+};
+
+}  // namespace kulisso

@@ -1,0 +1,695 @@
+// The views of an open cue card on their own, in a real offscreen window: the detail
+// fields of each department (fades and their link, lengths, movement, props and photo),
+// the colour filter picker, the parameter row for new cues, the tag row with its tag
+// dialog, and the role chips. Fields show the stored value again when they lose focus.
+
+#include "ansicht_hilfe.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "quelm/quelm.h"
+#include "utils/cues/etikett_wirkung.h"
+#include "utils/cues/filters.h"
+#include "views/cue_detail_fields.h"
+#include "views/cue_param_fields.h"
+#include "views/cue_rollen_zeile.h"
+#include "views/filter_picker_dialog.h"
+#include "views/hinweise.h"
+#include "views/karten_chip.h"
+#include "views/stand_feld.h"
+#include "views/tag_row.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+Cue karteCue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
+    Cue c;
+    c.id = id;
+    c.num = num;
+    c.gewerk = gewerk;
+    c.title = titel;
+    return c;
+}
+
+class KartenAnsichtTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setzeSprache(QStringLiteral("de"));
+        state = std::make_unique<AppState>(dir.filePath("daten"));
+        state->init();
+        state->appLocale = QStringLiteral("de");
+        Production p;
+        p.name = QStringLiteral("Woyzeck");
+        Scene s;
+        s.id = "s1";
+        s.title = QStringLiteral("Freies Feld");
+        s.cues = {karteCue("q1", "1", "licht", "Morgen"), karteCue("a1", "1", "audio", "Wind"),
+                  karteCue("t1", "1", "technik"), karteCue("r1", "1", "requisiten"), karteCue("s1c", "1", "sonstige"),
+                  karteCue("x1", "1", "pyro")};
+        p.scenes = {s};
+        Role r1;
+        r1.id = "bote";
+        r1.name = QStringLiteral("Bote");
+        Role r2;
+        r2.id = "marie";
+        r2.name = QStringLiteral("Marie");
+        Role r3;
+        r3.id = "leer";
+        p.roles = {r1, r2, r3};
+        p.sections = defaultSections(*lookupAppLocalizations("de"));
+        state->productions = {p};
+        state->currentProd = p.id;
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(900, 700);
+        spalte = new QVBoxLayout(fenster.get());
+        new HinweisHost(fenster.get());
+    }
+    void TearDown() override {
+        fenster.reset();
+        state->dispose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Cue& cue(const QString& id) { return *state->findCue(id)->cue; }
+    template <class T>
+    T* zeigen(T* w) {
+        spalte->addWidget(w);
+        fenster->show();
+        EXPECT_TRUE(aktivieren(fenster.get()));
+        return w;
+    }
+    CueDetailFields* details(const QString& id) {
+        return zeigen(new CueDetailFields(*state, "s1", id, fenster.get()));
+    }
+    // Types into a field the way a user does: focus, then keys.
+    void tippen(QLineEdit* f, const QString& text, bool leeren = true) {
+        f->setFocus();
+        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
+        if (leeren) {
+            f->selectAll();
+            QTest::keyClick(f, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(f, text);
+    }
+    // Pastes a text over the field's whole content, as one edit.
+    void einfuegen(QLineEdit* f, const QString& text) {
+        f->setFocus();
+        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
+        QApplication::clipboard()->setText(text);
+        f->selectAll();
+        QTest::keySequence(f, QKeySequence::Paste);
+        ASSERT_EQ(f->text(), text);
+    }
+    // Moves the focus away, as a click elsewhere does.
+    void verlassen() {
+        anderes->setFocus();
+        ASSERT_TRUE(warteBis([this] { return anderes->hasFocus(); }));
+        QCoreApplication::processEvents();
+    }
+    QLineEdit* anderesFeld() {
+        anderes = new QLineEdit(fenster.get());
+        anderes->setObjectName("anderes");
+        spalte->addWidget(anderes);
+        return anderes;
+    }
+    QString hinweis() {
+        HinweisHost* host = HinweisHost::von(fenster.get());
+        warteBis([&] { return host->karte() != nullptr; });
+        return host->karte() ? host->karte()->text() : QString();
+    }
+    void lesend() {
+        const QString json = QStringLiteral("{\"%1\":{\"path\":\"/tmp/geteilt.kulisso\",\"gewerk\":\"readonly\"}}")
+                                 .arg(state->currentProduction()->id);
+        ASSERT_TRUE(state->_put(QStringLiteral("sharedLinks"), QuelmValue(json)));
+        ASSERT_FALSE(state->_darfSchreiben());
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> fenster;
+    QVBoxLayout* spalte = nullptr;
+    QLineEdit* anderes = nullptr;
+};
+
+}  // namespace
+
+TEST(CueZahl, LesenNurEndlicheDezimalzahlenMitPunkt) {
+    const struct { const char* text; std::optional<double> wert; } faelle[] = {
+        {"2.5", 2.5},  {" 3 ", 3.0},     {"1e2", 100.0},       {"-1.5", -1.5},         {".5", 0.5},
+        {"2,5", {}},   {"1,500", {}},    {"", {}},             {"   ", {}},             {"x", {}},
+        {"1e999", {}}, {"-1e999", {}},   {"inf", {}},          {"nan", {}},            {"Infinity", {}},
+        {"0x10", {}},  {"٣", {}},        {"1.2.3", {}},
+    };
+    for (const auto& f : faelle) EXPECT_EQ(cueZahlLesen(QString::fromUtf8(f.text)), f.wert) << f.text;
+}
+
+TEST(CueZahl, KuerzesterTextMitPunkt) {
+    const struct { double wert; const char* text; } faelle[] = {
+        {2, "2.0"}, {2.5, "2.5"}, {0.1, "0.1"}, {0.30000000000000004, "0.30000000000000004"}, {1e21, "1000000000000000000000.0"},
+        {-3, "-3.0"}, {12.125, "12.125"},
+    };
+    for (const auto& f : faelle) {
+        EXPECT_EQ(cueZahlText(f.wert), f.text);
+        EXPECT_EQ(cueZahlLesen(cueZahlText(f.wert)), f.wert);
+    }
+}
+
+TEST_F(KartenAnsichtTest, AbschnittJeGewerk) {
+    using A = CueDetailFields::Abschnitt;
+    const struct { const char* id; A a; } faelle[] = {
+        {"q1", A::licht}, {"a1", A::wiedergabe}, {"t1", A::bewegung}, {"r1", A::requisite}, {"s1c", A::notiz},
+        {"x1", A::licht},
+    };
+    for (const auto& f : faelle) {
+        auto* d = details(f.id);
+        EXPECT_EQ(d->abschnitt(), f.a) << f.id;
+        EXPECT_EQ(d->_fiCtrl != nullptr, f.a == A::licht || f.a == A::wiedergabe);
+        EXPECT_EQ(d->_notesCtrl != nullptr, f.a == A::notiz);
+    }
+}
+
+TEST_F(KartenAnsichtTest, FadesZeigenUndSpeichernGespeichertesBeimVerlassen) {
+    cue("q1").fadeIn = 3;
+    cue("q1").fadeLinked = false;
+    auto* d = details("q1");
+    anderesFeld();
+    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
+    EXPECT_EQ(d->_foCtrl->text(), "");
+    EXPECT_EQ(d->_foCtrl->placeholderText(), "0");
+
+    // A comma is no decimal mark: nothing stored; the typed text stays while typing,
+    // the stored value comes back when the field is left.
+    einfuegen(d->_fiCtrl, "2,5");
+    EXPECT_EQ(cue("q1").fadeIn, 3.0);
+    EXPECT_EQ(d->_fiCtrl->text(), "2,5");
+    verlassen();
+    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
+
+    // An emptied field keeps the stored fade, and shows it again.
+    tippen(d->_fiCtrl, "");
+    EXPECT_EQ(cue("q1").fadeIn, 3.0);
+    verlassen();
+    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
+
+    // An overflowing exponent is no fade: the file could not hold it.
+    for (const char* unendlich : {"1e999", "-1e999", "inf", "nan"}) {
+        einfuegen(d->_fdCtrl, unendlich);
+        EXPECT_FALSE(cue("q1").fadeDelay.has_value()) << unendlich;
+    }
+    verlassen();
+    EXPECT_EQ(d->_fdCtrl->text(), "");
+    // Typed key by key, every finite step on the way is stored, the last one never.
+    tippen(d->_fdCtrl, "1e999");
+    ASSERT_TRUE(cue("q1").fadeDelay.has_value());
+    EXPECT_EQ(*cue("q1").fadeDelay, 1e99);
+    EXPECT_TRUE(cue("q1").toJson()["fadeDelay"].is_number());
+
+    tippen(d->_fdCtrl, "1.25");
+    EXPECT_EQ(cue("q1").fadeDelay, 1.25);
+    verlassen();
+    EXPECT_EQ(d->_fdCtrl->text(), "1.25");
+
+    // A change made elsewhere (undo, another computer) shows in the field.
+    cue("q1").fadeIn = 7.5;
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return d->_fiCtrl->text() == "7.5"; }));
+}
+
+TEST_F(KartenAnsichtTest, VerweigerteEingabeBleibtNichtStehen) {
+    cue("q1").fadeIn = 3;
+    auto* d = details("q1");
+    anderesFeld();
+    lesend();
+    tippen(d->_fiCtrl, "5");
+    EXPECT_EQ(cue("q1").fadeIn, 3.0);
+    EXPECT_EQ(d->_fiCtrl->text(), "5");
+    verlassen();
+    EXPECT_EQ(d->_fiCtrl->text(), "3.0");
+}
+
+TEST_F(KartenAnsichtTest, FadeVerknuepfung) {
+    Cue& c = cue("q1");
+    c.fadeLinked = true;
+    auto* d = details("q1");
+    anderesFeld();
+    EXPECT_EQ(d->linkSchalter()->text(), "● In/Out sync");
+
+    tippen(d->_fiCtrl, "4");
+    EXPECT_EQ(c.fadeIn, 4.0);
+    EXPECT_EQ(c.fadeOut, 4.0);
+    EXPECT_EQ(d->_foCtrl->text(), "4");
+    verlassen();
+    EXPECT_EQ(d->_foCtrl->text(), "4");
+
+    // x is no number: nothing stored, Out as it was.
+    tippen(d->_fiCtrl, "x");
+    EXPECT_EQ(c.fadeIn, 4.0);
+    EXPECT_EQ(d->_foCtrl->text(), "4");
+    verlassen();
+
+    // Any edit of Out ends the link; later edits of In leave Out alone.
+    tippen(d->_foCtrl, "y");
+    EXPECT_FALSE(c.fadeLinked);
+    EXPECT_EQ(c.fadeOut, 4.0);
+    ASSERT_TRUE(warteBis([&] { return d->linkSchalter()->text() == "● getrennt"; }));
+    tippen(d->_fiCtrl, "6");
+    EXPECT_EQ(c.fadeIn, 6.0);
+    EXPECT_EQ(c.fadeOut, 4.0);
+    verlassen();
+    EXPECT_EQ(d->_foCtrl->text(), "4.0");
+
+    // Switching the link on changes neither field nor fade; the next In sets both.
+    c.fadeIn = 2;
+    c.fadeOut = 5;
+    state->notifyListeners();
+    QTest::mouseClick(d->linkSchalter(), Qt::LeftButton);
+    EXPECT_TRUE(c.fadeLinked);
+    ASSERT_TRUE(warteBis([&] { return d->_fiCtrl->text() == "2.0" && d->_foCtrl->text() == "5.0"; }));
+    EXPECT_EQ(c.fadeIn, 2.0);
+    EXPECT_EQ(c.fadeOut, 5.0);
+    tippen(d->_fiCtrl, "3");
+    EXPECT_EQ(c.fadeOut, 3.0);
+}
+
+TEST_F(KartenAnsichtTest, LaengeUndVerankerung) {
+    Cue& c = cue("a1");
+    auto* d = details("a1");
+    anderesFeld();
+    EXPECT_EQ(d->_lenCtrl->placeholderText(), "mm:ss");
+    const struct { const char* text; int64_t ms; const char* danach; } faelle[] = {
+        {"1:30", 90000, "1:30"}, {"90", 90000, "1:30"}, {"1:75", 135000, "2:15"},
+        {"2,5", 2500, "0:03"},   {"", 0, ""},           {"abc", 0, ""},
+    };
+    for (const auto& f : faelle) {
+        if (*f.text) einfuegen(d->_lenCtrl, f.text);
+        else tippen(d->_lenCtrl, f.text);
+        EXPECT_EQ(c.lengthMs, f.ms) << f.text;
+        verlassen();
+        EXPECT_EQ(d->_lenCtrl->text(), f.danach) << f.text;
+    }
+    // "2,5" in a fade stores nothing.
+    einfuegen(d->_fiCtrl, "2,5");
+    EXPECT_FALSE(c.fadeIn.has_value());
+    tippen(d->_fiCtrl, "2");
+    EXPECT_EQ(c.fadeIn, 2.0);
+    EXPECT_FALSE(d->ankerMarke()->isVisible());
+
+    TimelineEntry e;
+    e.cueId = "a1";
+    e.durationMs = 95000;
+    state->currentProduction()->timePlan = {e};
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return d->ankerMarke()->isVisible(); }));
+    EXPECT_EQ(d->_effectiveLengthMs(), 95000);
+    EXPECT_EQ(d->_lenCtrl->text(), "1:35");
+    EXPECT_EQ(d->_lenCtrl->placeholderText(), "auto");
+}
+
+TEST_F(KartenAnsichtTest, BewegungUndRequisite) {
+    auto* t = details("t1");
+    anderesFeld();
+    tippen(t->_durCtrl, " 12 ");
+    tippen(t->_zielCtrl, "oben");
+    tippen(t->_speedCtrl, "");
+    const Cue& tc = cue("t1");
+    EXPECT_EQ(tc.props.value("dauer"), "12");
+    EXPECT_EQ(tc.props.value("ziel"), "oben");
+    EXPECT_FALSE(tc.props.contains("speed"));
+    tippen(t->_durCtrl, "  ");
+    EXPECT_FALSE(tc.props.contains("dauer"));
+
+    auto* r = details("r1");
+    EXPECT_TRUE(r->requisitenZeile()->text().startsWith("Noch kein Requisit an diesem Cue."));
+    PropItem a;
+    a.name = " Stock ";
+    a.cueId = "r1";
+    PropItem b;
+    b.name = "Krone";
+    b.cueId = "q1";
+    PropItem c;
+    c.name = "Hut";
+    c.cueId = "r1";
+    PropItem leer;
+    leer.cueId = "r1";
+    state->currentProduction()->propPlan = {a, b, c, leer};
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return r->requisitenZeile()->text() == "Requisiten an diesem Cue: Stock, Hut"; }));
+    tippen(r->_abgangCtrl, "links ");
+    EXPECT_EQ(cue("r1").props.value("abgang"), "links");
+    EXPECT_EQ(r->requisitenZeile()->objectName(), "cue-requisiten");
+}
+
+TEST_F(KartenAnsichtTest, NotizDerSonstigen) {
+    auto* d = details("s1c");
+    anderesFeld();
+    d->_notesCtrl->setFocus();
+    ASSERT_TRUE(warteBis([&] { return d->_notesCtrl->hasFocus(); }));
+    QTest::keyClicks(d->_notesCtrl, " Ablauf ");
+    EXPECT_EQ(cue("s1c").notes, " Ablauf ");
+}
+
+TEST_F(KartenAnsichtTest, FilterChipsUndPicker) {
+    Cue& c = cue("q1");
+    OrdMap<QString> bekannt;
+    bekannt.insert("brand", "Lee");
+    bekannt.insert("code", "019");
+    OrdMap<QString> fremd;
+    fremd.insert("brand", "Gam");
+    c.filters = {bekannt, fremd};
+    auto* d = details("q1");
+    auto* k0 = d->findChild<KartenChip*>("filter-0");
+    auto* k1 = d->findChild<KartenChip*>("filter-1");
+    ASSERT_NE(k0, nullptr);
+    ASSERT_NE(k1, nullptr);
+    EXPECT_EQ(k0->fett(), "019");
+    EXPECT_EQ(k1->text(), "Gam");
+    // The unknown one is removed like any other.
+    QWidget* weg = d->findChild<QWidget*>("filter-weg-1");
+    ASSERT_NE(weg, nullptr);
+    QTest::mouseClick(weg, Qt::LeftButton);
+    ASSERT_EQ(c.filters.size(), 1);
+    ASSERT_TRUE(warteBis([&] { return d->findChild<KartenChip*>("filter-1") == nullptr; }));
+
+    QTest::mouseClick(d->findChild<QPushButton*>("filter-neu"), Qt::LeftButton);
+    FilterPickerDialog* p = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (p = fenster->findChild<FilterPickerDialog*>()) && p->isVisible(); }));
+    EXPECT_EQ(p->brand(), "Lee");
+    ASSERT_EQ(p->gezeigt().size(), 89);
+    EXPECT_EQ(p->gezeigt().first()->code, "019");
+    EXPECT_EQ(p->gezeigt().last()->code, "299");
+    p->familieWaehlen("Blau");
+    EXPECT_EQ(p->gezeigt().size(), 15);
+    QTest::mouseClick(p->brandKnopf("Rosco"), Qt::LeftButton);
+    EXPECT_EQ(p->familie(), "alle");
+    EXPECT_EQ(p->gezeigt().size(), 53);
+    EXPECT_EQ(p->familienMenue()->count(), 13);
+    QTest::mouseClick(p->brandKnopf("Lee"), Qt::LeftButton);
+    QTest::keyClicks(p->suchFeld(), "ct");
+    QStringList namen;
+    for (const GelFilter* f : p->gezeigt()) namen << f->name;
+    EXPECT_EQ(namen, (QStringList{"Full CT Orange", "1/2 CT Orange", "1/4 CT Orange", "Double CT Blue", "Full CT Blue",
+                                  "1/2 CT Blue", "1/4 CT Blue", "CTO + Green", "CT Orange + .3ND"}));
+    // The family menu does not follow the search.
+    EXPECT_EQ(p->familienMenue()->count(), 13);
+
+    // Picking the filter the cue already carries leaves one entry; the dialog closes.
+    QPointer<FilterPickerDialog> pp(p);
+    p->suchFeld()->clear();
+    QTest::mouseClick(p->kachel(0), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !pp || !pp->isVisible(); }));
+    EXPECT_EQ(c.filters.size(), 1);
+}
+
+TEST_F(KartenAnsichtTest, FotoAusDateienLaden) {
+    auto* d = details("r1");
+    _CuePhotoThumb* foto = d->foto();
+    ASSERT_NE(foto, nullptr);
+    EXPECT_FALSE(foto->hatBild());
+    EXPECT_EQ(foto->toolTip(), "Foto laden");
+    QImage bild(8, 6, QImage::Format_RGB32);
+    bild.fill(QColor(200, 30, 40));
+    const struct { const char* name; const char* format; const char* art; bool zeigtBild; } faelle[] = {
+        {"a.png", "PNG", "png", true},  {"b.PNG", "PNG", "png", true},     {"c.gif", "GIF", "gif", true},
+        {"d.JPG", "JPEG", "jpeg", true}, {"e.webp", "PNG", "jpeg", true}, {"f.txt", nullptr, "jpeg", false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = dir.filePath(f.name);
+        QByteArray bytes;
+        if (f.format && QByteArray(f.format) == "GIF") {
+            // Qt reads GIF but does not write it: the smallest GIF, by hand.
+            bytes = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+        } else if (f.format) {
+            QBuffer puffer(&bytes);
+            puffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(bild.save(&puffer, f.format));
+        } else {
+            bytes = "kein Bild";
+        }
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(bytes);
+        datei.close();
+        cue("r1").props.remove("photo");
+        state->notifyListeners();
+        ASSERT_TRUE(warteBis([&] { return !foto->hatBild(); }));
+        foto->_pick();
+        QFileDialog* fd = nullptr;
+        ASSERT_TRUE(warteBis([&] { return (fd = fenster->findChild<QFileDialog*>("cue-foto-datei")) && fd->isVisible(); }));
+        EXPECT_TRUE(fd->testOption(QFileDialog::DontUseNativeDialog) || fd->isVisible());
+        fd->selectFile(pfad);
+        static_cast<QDialog*>(fd)->accept();
+        const QString erwartet =
+            QStringLiteral("data:image/") + f.art + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64());
+        ASSERT_TRUE(warteBis([&] { return cue("r1").props.value("photo") == erwartet; }));
+        // The stored URL decodes to the file's bytes.
+        const QString url = cue("r1").props.value("photo");
+        EXPECT_EQ(QByteArray::fromBase64(url.mid(url.lastIndexOf(',') + 1).toLatin1()), bytes);
+        ASSERT_TRUE(warteBis([&] { return foto->hatBild() == f.zeigtBild; }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(KartenAnsichtTest, FotoDateiVerschwundenMeldetUndSpeichertNichts) {
+    auto* d = details("r1");
+    const QString pfad = dir.filePath("weg.png");
+    QImage bild(4, 4, QImage::Format_RGB32);
+    bild.fill(Qt::blue);
+    ASSERT_TRUE(bild.save(pfad, "PNG"));
+    d->foto()->_pick();
+    QFileDialog* fd = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (fd = fenster->findChild<QFileDialog*>("cue-foto-datei")) && fd->isVisible(); }));
+    fd->selectFile(pfad);
+    static_cast<QDialog*>(fd)->accept();
+    // Removed between choosing and reading.
+    ASSERT_TRUE(QFile::remove(pfad));
+    EXPECT_TRUE(hinweis().startsWith("Foto laden fehlgeschlagen: "));
+    EXPECT_FALSE(cue("r1").props.contains("photo"));
+}
+
+TEST_F(KartenAnsichtTest, FotoAnsehenUndEntfernen) {
+    QImage bild(4, 4, QImage::Format_RGB32);
+    bild.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer puffer(&bytes);
+    puffer.open(QIODevice::WriteOnly);
+    bild.save(&puffer, "PNG");
+    cue("r1").props.insert("photo", "data:image/png;base64," + QString::fromLatin1(bytes.toBase64()));
+    auto* d = details("r1");
+    EXPECT_TRUE(d->foto()->hatBild());
+    EXPECT_EQ(d->foto()->toolTip(), "Foto ansehen");
+    d->foto()->_view();
+    QDialog* dlg = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (dlg = fenster->findChild<QDialog*>("cue-foto-dialog")) && dlg->isVisible(); }));
+    QTest::mouseClick(dlg->findChild<QPushButton*>("foto-entfernen"), Qt::LeftButton);
+    EXPECT_FALSE(cue("r1").props.contains("photo"));
+    // A value that does not decode shows as no photo.
+    cue("r1").props.insert("photo", "data:image/png;base64,@@@");
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return !d->foto()->hatBild(); }));
+}
+
+TEST_F(KartenAnsichtTest, ParameterZeileJeGewerk) {
+    CueParamControllers ctrl;
+    EXPECT_TRUE(cueParamFields("sonstige", ctrl).isEmpty());
+    EXPECT_TRUE(cueParamFields("pyro", ctrl).isEmpty());
+    const struct { const char* gewerk; int felder; } zeilen[] = {
+        {"licht", 3}, {"audio", 3}, {"video", 3}, {"technik", 3}, {"requisiten", 2},
+    };
+    for (const auto& z : zeilen) {
+        const QList<QWidget*> teile = cueParamFields(z.gewerk, ctrl);
+        ASSERT_EQ(teile.size(), 2) << z.gewerk;
+        EXPECT_EQ(teile[1]->findChildren<QLineEdit*>().size(), z.felder) << z.gewerk;
+        qDeleteAll(teile);
+    }
+    // The inputs outlive the rows they were placed in.
+    ASSERT_TRUE(ctrl.fadeIn);
+
+    ctrl.fadeIn->setText("2");
+    ctrl.delay->setText("1,5");
+    applyCueParams(*state, "s1", "q1", "licht", ctrl);
+    EXPECT_EQ(cue("q1").fadeIn, 2.0);
+    EXPECT_FALSE(cue("q1").fadeOut.has_value());
+    EXPECT_FALSE(cue("q1").fadeDelay.has_value());
+
+    ctrl.length->setText("2:05");
+    applyCueParams(*state, "s1", "a1", "audio", ctrl);
+    EXPECT_EQ(cue("a1").lengthMs, 125000);
+    ctrl.length->clear();
+    cue("a1").lengthMs = 7;
+    applyCueParams(*state, "s1", "a1", "audio", ctrl);
+    EXPECT_EQ(cue("a1").lengthMs, 7);
+
+    ctrl.duration->setText(" 12 ");
+    ctrl.target->setText("4 m");
+    applyCueParams(*state, "s1", "t1", "technik", ctrl);
+    EXPECT_EQ(cue("t1").props.value("dauer"), "12");
+    EXPECT_EQ(cue("t1").props.value("ziel"), "4 m");
+    EXPECT_FALSE(cue("t1").props.contains("speed"));
+
+    // Texts typed for light, then the department switched: only placement and exit.
+    ctrl.fadeOut->setText("9");
+    ctrl.standby->setText("Tisch SR");
+    applyCueParams(*state, "s1", "r1", "requisiten", ctrl);
+    EXPECT_EQ(cue("r1").props.value("bereitstellung"), "Tisch SR");
+    EXPECT_FALSE(cue("r1").fadeOut.has_value());
+    const Cue vorher = cue("s1c");
+    applyCueParams(*state, "s1", "s1c", "sonstige", ctrl);
+    EXPECT_EQ(cue("s1c"), vorher);
+    ctrl.dispose();
+    EXPECT_FALSE(ctrl.fadeIn);
+}
+
+TEST_F(KartenAnsichtTest, TagZeileSetzenHinzufuegenUndFremdeWerte) {
+    auto* z = zeigen(new TagRow("moods", "Stimmung", *state, "s1", "q1", fenster.get()));
+    ASSERT_FALSE(z->chips().isEmpty());
+    KartenChip* erster = z->chips().first();
+    const QString label = erster->property("etikett").toString();
+    EXPECT_FALSE(cue("q1").tagValues.contains("moods"));
+    QTest::mouseClick(erster, Qt::LeftButton);
+    EXPECT_EQ(cue("q1").tagValues.value("moods"), QStringList{label});
+    // No lightning in "moods".
+    EXPECT_EQ(z->findChild<QLabel*>("etikett-wirkt-" + label), nullptr);
+
+    QTest::mouseClick(z->addKnopf(), Qt::LeftButton);
+    EXPECT_TRUE(z->adding());
+    QTest::keyClicks(z->addFeld(), "  ");
+    QTest::keyClick(z->addFeld(), Qt::Key_Return);
+    EXPECT_FALSE(z->adding());
+    QTest::mouseClick(z->addKnopf(), Qt::LeftButton);
+    QTest::keyClicks(z->addFeld(), " Nebelwand ");
+    QTest::keyClick(z->addFeld(), Qt::Key_Return);
+    EXPECT_TRUE(cue("q1").tagValues.value("moods").contains("Nebelwand"));
+    ASSERT_TRUE(warteBis([&] { return z->chip("Nebelwand") != nullptr; }));
+
+    // Stray values of the video device section: grey, own tooltip, a tap removes them.
+    VideoOutput o;
+    o.device = "Beamer";
+    o.surface = "Prospekt";
+    state->currentProduction()->videoOutputs = {o};
+    cue("q1").tagValues.insert("vi_geraet", {"Prospekt", "Alt"});
+    auto* v = zeigen(new TagRow("vi_geraet", "Ausspielgerät", *state, "s1", "q1", fenster.get()));
+    KartenChip* fremd = v->findChild<KartenChip*>("etikett-fremd-Alt");
+    ASSERT_NE(fremd, nullptr);
+    EXPECT_TRUE(fremd->toolTip().startsWith("Heißt zu keiner Ausgabe im Ausgabenplan."));
+    EXPECT_FALSE(fremd->hatWeg());
+    QTest::mouseClick(fremd, Qt::LeftButton);
+    EXPECT_EQ(cue("q1").tagValues.value("vi_geraet"), QStringList{"Prospekt"});
+    ASSERT_TRUE(warteBis([&] { return v->findChild<KartenChip*>("etikett-fremd-Alt") == nullptr; }));
+}
+
+TEST_F(KartenAnsichtTest, TagDialogWirkungenUndVorschlag) {
+    auto* z = zeigen(new TagRow("tech", "Technik", *state, "s1", "q1", fenster.get()));
+    KartenChip* follow = z->chip("follow");
+    ASSERT_NE(follow, nullptr);
+    ASSERT_NE(z->findChild<QLabel*>("etikett-wirkt-follow"), nullptr);
+    EXPECT_EQ(follow->toolTip(), "Legt im Verfolgerplan einen Einsatz an, mit dem Cue als Von und seiner Rolle als Wen.");
+    z->_etikettFenster("follow");
+    _EtikettFenster* d = z->fenster();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(warteBis([&] { return d->isVisible(); }));
+    EXPECT_EQ(d->objectName(), "etikett-fenster");
+    QCheckBox* verfolger = d->haken("verfolger");
+    ASSERT_NE(verfolger, nullptr);
+    EXPECT_EQ(verfolger->objectName(), "etikett-wirkung-verfolger");
+    EXPECT_EQ(verfolger->text(), "Einsatz im Verfolgerplan");
+    EXPECT_TRUE(verfolger->isChecked());
+    auto* vorschlag = d->findChild<QPushButton*>("etikett-vorschlag");
+    EXPECT_FALSE(vorschlag->isVisible());
+
+    verfolger->click();
+    EXPECT_EQ(wirkungenVonHand(state->currentProduction(), "tech", "follow"), QStringList{});
+    ASSERT_TRUE(warteBis([&] { return vorschlag->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return z->findChild<QLabel*>("etikett-wirkt-follow") == nullptr; }));
+
+    // Ticking a safety kind keeps the list order: E without k, then k.
+    d->haken(Wirkung::sicher(SicherheitsArt::laser))->click();
+    EXPECT_EQ(wirkungenVonHand(state->currentProduction(), "tech", "follow"),
+              QStringList{Wirkung::sicher(SicherheitsArt::laser)});
+
+    QTest::mouseClick(vorschlag, Qt::LeftButton);
+    EXPECT_FALSE(wirkungenVonHand(state->currentProduction(), "tech", "follow").has_value());
+    ASSERT_TRUE(warteBis([&] { return d->haken("verfolger")->isChecked() && !vorschlag->isVisible(); }));
+
+    // A colour from the grid is stored; the dialog stays.
+    QTest::mouseClick(d->farbGitter()->kreis(0), Qt::LeftButton);
+    bool gefunden = false;
+    for (const TagDef& t : state->visibleTags("tech"))
+        if (t.label == "follow") gefunden = t.color == int64_t(0xFFA32D2D);
+    EXPECT_TRUE(gefunden);
+    ASSERT_TRUE(warteBis([&] { return d->farbGitter()->aktuell() == 0xFFA32D2D; }));
+    EXPECT_TRUE(d->isVisible());
+    QTest::mouseClick(d->findChild<QPushButton*>("etikett-fertig"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !z->fenster() || !z->fenster()->isVisible(); }));
+}
+
+TEST_F(KartenAnsichtTest, TagLoeschenFragtErst) {
+    auto* z = zeigen(new TagRow("tech", "Technik", *state, "s1", "q1", fenster.get()));
+    cue("q1").tagValues.insert("tech", {"haze"});
+    z->_confirmDeleteTag("haze");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = fenster->findChild<QDialog*>("etikett-loeschen-dialog")) && d->isVisible(); }));
+    QPushButton* entfernen = nullptr;
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == "Entfernen") entfernen = b;
+    ASSERT_NE(entfernen, nullptr);
+    QTest::mouseClick(entfernen, Qt::LeftButton);
+    EXPECT_FALSE(cue("q1").tagValues.value("tech").contains("haze"));
+    ASSERT_TRUE(warteBis([&] { return z->chip("haze") == nullptr; }));
+}
+
+TEST_F(KartenAnsichtTest, RollenChipsVorschlagUndNeueRolle) {
+    Cue& c = cue("a1");
+    c.title = "Mikro Boten";
+    auto* z = zeigen(new CueRollenZeile(*state, "s1", "a1", fenster.get()));
+    // The role without name and actor gets no chip.
+    EXPECT_EQ(z->chips().size(), 2);
+    ASSERT_NE(z->findChild<KartenChip*>("cue-rolle-vorschlag-bote"), nullptr);
+    ASSERT_NE(z->findChild<KartenChip*>("cue-rolle-marie"), nullptr);
+    EXPECT_FALSE(z->erkanntKnopf()->isVisible());
+
+    QTest::mouseClick(z->findChild<KartenChip*>("cue-rolle-marie"), Qt::LeftButton);
+    EXPECT_EQ(c.rollen, (QStringList{"bote", "marie"}));
+    ASSERT_TRUE(warteBis([&] { return z->findChild<KartenChip*>("cue-rolle-gewaehlt-marie") != nullptr; }));
+    QTest::mouseClick(z->findChild<KartenChip*>("cue-rolle-gewaehlt-bote"), Qt::LeftButton);
+    EXPECT_EQ(c.rollen, QStringList{"marie"});
+    ASSERT_TRUE(warteBis([&] { return z->erkanntKnopf()->isVisible(); }));
+    EXPECT_EQ(z->erkanntKnopf()->text(), "Erkannt: Bote");
+    QTest::mouseClick(z->erkanntKnopf(), Qt::LeftButton);
+    EXPECT_FALSE(c.rollen.has_value());
+
+    // A new role by name; an existing name in other case takes that role.
+    QTest::mouseClick(z->neuChip(), Qt::LeftButton);
+    ASSERT_TRUE(z->adding());
+    QTest::keyClicks(z->neuFeld(), "MARIE");
+    QTest::keyClick(z->neuFeld(), Qt::Key_Return);
+    EXPECT_FALSE(z->adding());
+    EXPECT_EQ(state->currentProduction()->roles.size(), 3);
+    EXPECT_EQ(c.rollen, (QStringList{"bote", "marie"}));
+    QTest::mouseClick(z->neuChip(), Qt::LeftButton);
+    QTest::keyClicks(z->neuFeld(), "Woyzeck");
+    QTest::keyClick(z->neuFeld(), Qt::Key_Return);
+    EXPECT_EQ(state->currentProduction()->roles.size(), 4);
+    ASSERT_TRUE(warteBis([&] { return z->chips().size() == 3; }));
+    QTest::mouseClick(z->neuChip(), Qt::LeftButton);
+    QTest::keyClicks(z->neuFeld(), "   ");
+    QTest::keyClick(z->neuFeld(), Qt::Key_Return);
+    EXPECT_EQ(state->currentProduction()->roles.size(), 4);
+}
