@@ -7,7 +7,9 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/textbook/marken_stil.h"
+#include "screens/textbook/textbook_dialogs.h"
 #include "screens/textbook/textbook_screen.h"
+#include "utils/dateien/laenge.h"
 #include "utils/regiebuch/maler.h"
 #include "utils/regiebuch/schilder.h"
 #include "utils/regiebuch/seitenbild.h"
@@ -29,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTabletEvent>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
@@ -56,6 +59,12 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&state_, &AppState::changed, this, [this] { gemaltCache_.clear(); });
+    hoverUhr_ = new QTimer(this);
+    hoverUhr_->setSingleShot(true);
+    hoverUhr_->setInterval(kHoverNachlaufMs);
+    connect(hoverUhr_, &QTimer::timeout, this, [this] {
+        if (isVisible()) hoverSetzen(std::nullopt);
+    });
     // Only the preview repaints while the pen moves, and only its page.
     connect(&screen_.entwurf(), &StiftEntwurf::geaendert, this, [this] {
         const auto s = screen_.entwurf().seite;
@@ -155,6 +164,7 @@ const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
             feld.rect = QRectF(gm.block.left() + f, y, gm.block.width() - 2 * f, 34 * s);
             feld.farbe = st.farbe;
             feld.text = fm.elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.rect.width() - 14));
+            feld.marken = sch.marken;
             gm.felder.append(feld);
             y += 34 * s + 4 * s;
         }
@@ -264,6 +274,7 @@ void SeitenSpalte::paintEvent(QPaintEvent* e) {
         ++gemalt_;
         seiteMalen(p, i, istNah(i));
     }
+    hoverMalen(p);
 }
 
 void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
@@ -363,7 +374,8 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     p.setFont(nf);
     Q_UNUSED(nx);
     Q_UNUSED(nb);
-    for (const TextbookNote& n : prod->textbookNotes) {
+    for (const TextbookNote& gespeichert : prod->textbookNotes) {
+        const TextbookNote& n = zugNotiz_ && zugNotiz_->id == gespeichert.id ? *zugNotiz_ : gespeichert;
         if (n.page != i) continue;
         const QRectF feld = notizFeld(n);
         p.setPen(n.text.isEmpty() ? QColor(0x99, 0x99, 0x99) : QColor(0x22, 0x22, 0x22));
@@ -469,9 +481,32 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
         zug_ = Zug::Marker;
         return;
     }
+    // The entrance and exit tools take every tap on the page themselves.
+    if (w == QLatin1String("auftritt") || w == QLatin1String("abgang")) {
+        if (seitenRechteck(i).contains(pos)) zug_ = Zug::Tippen;
+        return;
+    }
+    if (hoverKnopfGedrueckt(pos)) return;
+    // A margin note: its arrow tip or its card is dragged.
+    if (const Production* p = state_.currentProduction(); p && istNah(i)) {
+        for (const TextbookNote& n : p->textbookNotes) {
+            if (n.page != i) continue;
+            if (const auto spitze = pfeilSpitze(n.id); spitze && QLineF(*spitze, pos).length() <= 10) {
+                zug_ = Zug::Pfeil;
+                zugNotiz_ = zugNotizStart_ = n;
+                return;
+            }
+        }
+        for (const TextbookNote& n : p->textbookNotes)
+            if (n.page == i && notizFeld(n).contains(pos)) {
+                zug_ = Zug::Notiz;
+                zugNotiz_ = zugNotizStart_ = n;
+                return;
+            }
+    }
     if (istNah(i))
         for (const Gruppe& g : gruppenDerSeite(i))
-            if (g.griff.contains(pos) || g.schild.contains(pos)) {
+            if (g.griff.contains(pos) || g.schild.contains(pos) || (feldBei(pos) && feldBei(pos)->gemalt->g.marken.first().id == g.marken.first().id)) {
                 zug_ = Zug::Marke;
                 zugMarke_ = g.marken.first().id;
                 zugGruppe_ = g.marken;
@@ -492,6 +527,20 @@ void SeitenSpalte::ziehen(QPointF pos) {
     zugJetzt_ = spKlemmen(bruchAuf(zugSeite_, pos));
     switch (zug_) {
     case Zug::Stift: screen_.entwurf().weiter(0, zugJetzt_); break;
+    case Zug::Notiz:
+        if (zugNotiz_) {
+            zugNotiz_->y = std::clamp(zugNotiz_->y + (zugJetzt_.y() - alt.y()), 0.0, 1.0);
+            update();
+        }
+        break;
+    case Zug::Pfeil:
+        if (zugNotiz_) {
+            zugNotiz_->hasArrow = true;
+            zugNotiz_->arrowX = zugJetzt_.x();
+            zugNotiz_->arrowY = zugJetzt_.y();
+            update();
+        }
+        break;
     case Zug::Radieren: radierenBis(zugSeite_, zugJetzt_); break;
     case Zug::Marke: {
         const QPointF d = zugJetzt_ - alt;
@@ -574,6 +623,27 @@ void SeitenSpalte::loslassen(QPointF pos) {
         update();
         break;
     }
+    case Zug::Notiz:
+    case Zug::Pfeil: {
+        const std::optional<TextbookNote> neu = zugNotiz_;
+        zugNotiz_.reset();
+        zugNotizStart_.reset();
+        // Only into the note of that id, and only while it still exists.
+        if (bewegt && neu)
+            if (const Production* p = state_.currentProduction())
+                for (const TextbookNote& n : p->textbookNotes)
+                    if (n.id == neu->id) {
+                        TextbookNote geschrieben = n;
+                        geschrieben.y = neu->y;
+                        geschrieben.hasArrow = neu->hasArrow;
+                        geschrieben.arrowX = neu->arrowX;
+                        geschrieben.arrowY = neu->arrowY;
+                        if (!(geschrieben == n)) AppStateTextbookOps::addTextbookNote(state_, geschrieben);
+                        break;
+                    }
+        update();
+        break;
+    }
     case Zug::Tippen:
         if (!bewegt) tippen(i, zugStart_, pos);
         break;
@@ -588,6 +658,9 @@ void SeitenSpalte::zugAbbrechen() {
     zug_ = Zug::Keiner;
     zugMarke_.clear();
     zugGruppe_.clear();
+    // A note dragged without a release stands where it stood.
+    zugNotiz_.reset();
+    zugNotizStart_.reset();
     gemaltCache_.clear();
     update();
 }
@@ -606,89 +679,328 @@ void SeitenSpalte::radierenBis(int seite, QPointF bruch) {
 
 void SeitenSpalte::tippen(int seite, QPointF bruch, QPointF pos) {
     const Production* p = state_.currentProduction();
-    if (!p || !istNah(seite)) return;
-    for (const Gruppe& g : gruppenDerSeite(seite))
-        if (g.griff.contains(pos) || g.schild.contains(pos)) {
-            const TextbookMarker& m = g.marken.first();
-            if (const auto quelle = screen_.verknuepfQuelle()) {
-                // Link mode: the tapped mark joins the source's block.
-                for (const TextbookMarker& q : p->textbookMarkers)
-                    if (q.id == *quelle && q.id != m.id) {
-                        if (!q.cueId.isEmpty() && !m.cueId.isEmpty() && q.type == QLatin1String("cue") &&
-                            m.type == QLatin1String("cue")) {
-                            state_.linkCues(q.cueId, m.cueId);
-                        } else {
-                            TextbookMarker neu = m;
-                            neu.linkCueId = q.cueId.isEmpty() ? q.id : q.cueId;
-                            AppStateTextbookOps::addTextbookMarker(state_, neu);
-                        }
-                        break;
-                    }
-                screen_.verknuepfenAbbrechen();
-                return;
-            }
-            markeAktionen(m, mapToGlobal(pos.toPoint()));
+    if (!p) return;
+    const QString w = screen_.werkzeug();
+    if (w == QLatin1String("auftritt")) return TextbookSections::placeRoleMarker(screen_, seite, bruch);
+    if (w == QLatin1String("abgang")) return TextbookSections::abgangWaehlen(screen_, seite, bruch);
+    if (!istNah(seite)) return;
+    if (const auto f = feldBei(pos)) return TextbookSections::badgeTippen(screen_, f->feld->marken);
+    for (const Gemalt& gm : gemalt(seite))
+        if (gm.g.griff.contains(pos) || gm.g.schild.contains(pos)) {
+            if (!gm.felder.isEmpty()) TextbookSections::badgeTippen(screen_, gm.felder.first().marken);
+            else TextbookSections::onMarkerTap(screen_, gm.g.marken.first());
             return;
         }
-    if (screen_.werkzeug() == QLatin1String("none") && !screen_.textmarker()) platzierDialog(seite, bruch);
-}
-
-void SeitenSpalte::markeAktionen(const TextbookMarker& m, QPoint global) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("tb-marken-menue"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QString id = m.id;
-    const QString label = tbMarkerStyle(state_, m, this).label;
-    menu->addAction(tbText(this, QStringLiteral("Verknüpfen"), QStringLiteral("Link")), this,
-                    [this, id] { screen_.setVerknuepfQuelle(id); });
-    menu->addAction(tbText(this, QStringLiteral("Löschen"), QStringLiteral("Delete")), this, [this, id, label] {
-        const auto ziel = loeschenMitRueckweg(state_, [this, id] { AppStateTextbookOps::removeTextbookMarker(state_, id); });
-        if (ziel) showUndoSnack(this, label, *ziel);
-    });
-    menu->popup(global);
+    if (w == QLatin1String("none") && !screen_.textmarker()) platzierDialog(seite, bruch);
 }
 
 void SeitenSpalte::platzierDialog(int seite, QPointF bruch) {
-    const Production* p = state_.currentProduction();
-    if (!p) return;
-    auto* d = new QDialog(this);
-    d->setObjectName(QStringLiteral("tb-platzieren"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowTitle(tbText(this, QStringLiteral("Cue setzen"), QStringLiteral("Place cue")));
-    auto* l = new QVBoxLayout(d);
-    auto* liste = new QListWidget(d);
-    liste->setObjectName(QStringLiteral("tb-platzieren-liste"));
-    // The cues of the current scene (else the first), those not on a page yet.
-    const Scene* sc = nullptr;
-    for (const Scene& s : p->scenes)
-        if (state_.currentSceneId && s.id == *state_.currentSceneId) sc = &s;
-    if (!sc && !p->scenes.isEmpty()) sc = &p->scenes.first();
-    if (sc)
-        for (const Cue& c : sc->cues) {
-            if (AppStateTextbookOps::hasTbMarker(state_, c.id)) continue;
-            auto* it = new QListWidgetItem(c.displayNum() + QStringLiteral("  ") + c.title, liste);
-            it->setData(Qt::UserRole, c.id);
-        }
-    if (liste->count()) liste->setCurrentRow(0);
-    l->addWidget(liste);
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    l->addWidget(knoepfe);
-    connect(knoepfe, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    const QString sceneId = sc ? sc->id : QString();
-    connect(knoepfe, &QDialogButtonBox::accepted, d, [this, d, liste, seite, bruch, sceneId] {
-        if (auto* it = liste->currentItem()) {
-            TextbookMarker m;
-            m.type = QStringLiteral("cue");
-            m.page = seite;
-            m.x = bruch.x();
-            m.y = bruch.y();
-            m.cueId = it->data(Qt::UserRole).toString();
-            m.sceneId = sceneId;
-            AppStateTextbookOps::addTextbookMarker(state_, m);
-        }
-        d->accept();
-    });
+    if (!state_.currentProduction()) return;
+    auto* d = new MarkerPlacementDialog(state_, seite, bruch.x(), bruch.y(),
+                                        [this](const TextbookMarker& m) { AppStateTextbookOps::addTextbookMarker(state_, m); }, &screen_);
     d->open();
+}
+
+// ---- Label hover ---------------------------------------------------------------------
+
+std::optional<SeitenSpalte::FeldOrt> SeitenSpalte::feldBei(QPointF pos) const {
+    const auto zeile = zeileBei(pos.y());
+    if (!zeile) return std::nullopt;
+    for (int i : {*zeile, *zeile - 1, *zeile + 1}) {
+        if (i < 0 || i >= oben_.size() || !istNah(i)) continue;
+        const QList<Gemalt>& liste = gemalt(i);
+        // Later groups lie on top.
+        for (qsizetype k = liste.size() - 1; k >= 0; --k)
+            for (const Gemalt::Feld& f : liste[k].felder)
+                if (f.rect.contains(pos)) return FeldOrt{&liste[k], &f, i};
+    }
+    return std::nullopt;
+}
+
+std::optional<SeitenSpalte::FeldOrt> SeitenSpalte::feldMitId(const QString& markeId) const {
+    for (int i = 0; i < oben_.size(); ++i) {
+        if (!istNah(i)) continue;
+        const QList<Gemalt>& liste = gemalt(i);
+        for (const Gemalt& gm : liste)
+            for (const Gemalt::Feld& f : gm.felder)
+                if (!f.marken.isEmpty() && f.marken.first().id == markeId) return FeldOrt{&gm, &f, i};
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> SeitenSpalte::feldVon(const QString& markeId) const {
+    if (const auto f = feldMitId(markeId)) return f->feld->rect;
+    return std::nullopt;
+}
+
+void SeitenSpalte::hoverSetzen(const std::optional<QString>& id) {
+    hoverUhr_->stop();
+    if (hover_ == id) return;
+    const std::optional<QString> alt = hover_;
+    hover_ = id;
+    if (alt) emit schildHover(*alt, false);
+    if (id) emit schildHover(*id, true);
+    update();
+}
+
+void SeitenSpalte::hoverPruefen(QPointF pos) {
+    if (zug_ != Zug::Keiner) return;
+    std::optional<QString> hier;
+    if (const auto f = feldBei(pos); f && !f->feld->marken.isEmpty()) hier = f->feld->marken.first().id;
+    // The buttons and the panel of the hovered label belong to it.
+    if (!hier && hover_) {
+        bool drauf = hoverPanel().contains(pos);
+        for (const QRectF& r : hoverKnoepfe()) drauf = drauf || r.contains(pos);
+        if (drauf) hier = hover_;
+    }
+    if (hier) {
+        hoverSetzen(hier);
+    } else if (hover_ && !hoverUhr_->isActive()) {
+        hoverUhr_->start();
+    }
+}
+
+void SeitenSpalte::leaveEvent(QEvent* e) {
+    if (hover_ && !hoverUhr_->isActive()) hoverUhr_->start();
+    QWidget::leaveEvent(e);
+}
+
+namespace {
+
+QString spZahl(const std::optional<double>& v) {
+    return v ? QString::number(*v, 'f', 1) + QStringLiteral("s") : QStringLiteral("-");
+}
+
+}  // namespace
+
+QHash<QString, QRectF> SeitenSpalte::hoverKnoepfe() const {
+    QHash<QString, QRectF> aus;
+    if (!hover_) return aus;
+    const auto f = feldMitId(*hover_);
+    if (!f) return aus;
+    const double s = spMassstab(state_);
+    const QRectF r = f->feld->rect;
+    const TextbookMarker& m = f->feld->marken.first();
+    const bool links = screen_.aussen();
+    // Delete: a circle 18·s, 6·s above the label and 6·s beside its outer edge.
+    const double d = 18 * s;
+    aus.insert(QStringLiteral("loeschen"), links ? QRectF(r.right() + 6 * s - d, r.top() - 6 * s, d, d)
+                                                 : QRectF(r.left() - 6 * s, r.top() - 6 * s, d, d));
+    QStringList knoepfe;
+    if (m.type != QLatin1String("scene")) knoepfe << QStringLiteral("link");
+    const Production* p = state_.currentProduction();
+    if (m.type == QLatin1String("cue") && p) {
+        bool alle = true;
+        for (const TextbookMarker& k : f->feld->marken) {
+            bool da = false;
+            for (const TextbookMarker& x : p->textbookMarkers)
+                if (x.type == QLatin1String("warning") && x.cueId == k.cueId) da = true;
+            alle = alle && da;
+        }
+        if (!alle) knoepfe << QStringLiteral("achtung");
+    }
+    if (m.type == QLatin1String("auftritt") && p) {
+        bool da = false;
+        for (const TextbookMarker& x : p->textbookMarkers)
+            if (x.type == QLatin1String("standby") && x.roleId == m.roleId && x.page == m.page) da = true;
+        if (!da) knoepfe << QStringLiteral("standby");
+    }
+    // The row beside the label: to its left in the cue column (reversed), to its right
+    // on the page; never outside the widget.
+    double x = links ? r.left() : r.right();
+    for (const QString& k : knoepfe) {
+        const double b = k == QLatin1String("link") ? 23 * s : 70 * s;
+        QRectF kr(links ? x - 6 * s - b : x + 6 * s, r.center().y() - 12 * s, b, 24 * s);
+        if (kr.left() < 0) kr.moveLeft(r.left() + 4 * s + (kr.left() - r.left() + r.width()));
+        x = links ? kr.left() : kr.right();
+        aus.insert(k, kr);
+    }
+    return aus;
+}
+
+QStringList SeitenSpalte::hoverPanelZeilen() const {
+    QStringList aus;
+    if (!hover_) return aus;
+    const auto f = feldMitId(*hover_);
+    const Production* p = state_.currentProduction();
+    if (!f || !p) return aus;
+    const QList<TextbookMarker>& K = f->feld->marken;
+    const TextbookMarker& m = K.first();
+    struct Info {
+        const Cue* cue;
+        QString szene;
+    };
+    const auto info = [p](const QString& cueId) -> std::optional<Info> {
+        for (const Scene& sc : p->scenes)
+            for (const Cue& c : sc.cues)
+                if (c.id == cueId) return Info{&c, sc.title};
+        return std::nullopt;
+    };
+    const auto zeile = [this](const Cue& c) -> QString {
+        const QString g = c.gewerk;
+        if (g == QLatin1String("audio") || g == QLatin1String("video")) {
+            int64_t ms = c.lengthMs;
+            if (ms < 1)
+                if (const TimelineEntry* e = const_cast<AppState&>(state_).anchoredEntryForCue(c.id)) ms = e->durationMs;
+            QString t = tbText(this, QStringLiteral("Länge: "), QStringLiteral("Length: ")) +
+                        (ms >= 1 ? formatLength(ms) : QStringLiteral("–"));
+            if (const_cast<AppState&>(state_).anchoredEntryForCue(c.id))
+                t += QStringLiteral("  ⚓ ") + tbText(this, QStringLiteral("verankert"), QStringLiteral("anchored"));
+            return t;
+        }
+        if (g == QLatin1String("technik")) {
+            QStringList t;
+            if (!c.props.value(QStringLiteral("dauer")).isEmpty()) t << QStringLiteral("Dauer: ") + c.props.value(QStringLiteral("dauer")) + QStringLiteral("s");
+            if (!c.props.value(QStringLiteral("speed")).isEmpty()) t << QStringLiteral("Geschw.: ") + c.props.value(QStringLiteral("speed")) + QStringLiteral("%");
+            if (!c.props.value(QStringLiteral("ziel")).isEmpty()) t << QStringLiteral("Ziel: ") + c.props.value(QStringLiteral("ziel"));
+            return t.isEmpty() ? tbText(this, QStringLiteral("Bewegung: keine Angabe"), QStringLiteral("Movement: not set")) : t.join(QStringLiteral("  "));
+        }
+        if (g == QLatin1String("requisiten")) {
+            QStringList t;
+            if (!c.props.value(QStringLiteral("bereitstellung")).isEmpty()) t << QStringLiteral("Bereit: ") + c.props.value(QStringLiteral("bereitstellung"));
+            if (!c.props.value(QStringLiteral("abgang")).isEmpty()) t << QStringLiteral("Abgang: ") + c.props.value(QStringLiteral("abgang"));
+            return t.isEmpty() ? tbText(this, QStringLiteral("Requisite: keine Angabe"), QStringLiteral("Props: not set")) : t.join(QStringLiteral("  "));
+        }
+        if (g == QLatin1String("sonstige")) return QString();
+        return QStringLiteral("In: ") + spZahl(c.fadeIn) + QStringLiteral("  Out: ") + spZahl(c.fadeOut) + QStringLiteral("  Delay: ") + spZahl(c.fadeDelay);
+    };
+    const bool cue = m.type == QLatin1String("cue");
+    if (cue && K.size() > 1) {
+        QStringList szenen;
+        QList<Info> infos;
+        for (const TextbookMarker& k : K)
+            if (const auto in = info(k.cueId)) {
+                infos.append(*in);
+                if (!in->szene.isEmpty() && !szenen.contains(in->szene)) szenen << in->szene;
+            }
+        if (infos.size() > 1) {
+            if (!szenen.isEmpty()) aus << tbText(this, QStringLiteral("Szene: "), QStringLiteral("Scene: ")) + szenen.join(QStringLiteral(", "));
+            for (const Info& in : infos) {
+                aus << (in.cue->displayNum() + QStringLiteral("  ") + in.cue->title).trimmed();
+                if (const QString z = zeile(*in.cue); !z.isEmpty()) aus << z;
+            }
+            return aus;
+        }
+    }
+    const auto in = cue ? info(m.cueId) : std::nullopt;
+    if (!in) {
+        if (m.type == QLatin1String("scene"))
+            for (const Scene& sc : p->scenes)
+                if (sc.id == m.sceneId) aus << sc.title;
+        return aus;
+    }
+    if (!in->cue->title.isEmpty()) aus << in->cue->title;
+    aus << tbText(this, QStringLiteral("Szene: "), QStringLiteral("Scene: ")) + in->szene;
+    if (const QString z = zeile(*in->cue); !z.isEmpty()) aus << z;
+    if (!in->cue->notes.isEmpty()) aus << in->cue->notes.section(QLatin1Char('\n'), 0, 1);
+    return aus;
+}
+
+QRectF SeitenSpalte::hoverPanel() const {
+    if (!hover_) return {};
+    const auto f = feldMitId(*hover_);
+    const QStringList zeilen = hoverPanelZeilen();
+    if (!f || zeilen.isEmpty()) return {};
+    const double s = spMassstab(state_);
+    const QRectF r = f->feld->rect;
+    const double h = 12 + zeilen.size() * 16;
+    const double oben = r.top() + 34 * s;
+    return screen_.aussen() ? QRectF(std::max(0.0, r.right() - 168), oben, 168, h) : QRectF(r.left(), oben, 168, h);
+}
+
+void SeitenSpalte::hoverMalen(QPainter& p) {
+    if (!hover_) return;
+    const auto f = feldMitId(*hover_);
+    if (!f) return;
+    const double s = spMassstab(state_);
+    const QColor farbe = f->feld->farbe;
+    const QHash<QString, QRectF> knoepfe = hoverKnoepfe();
+    p.save();
+    QFont font = p.font();
+    font.setPixelSize(std::max(8, int(10 * s)));
+    font.setBold(true);
+    p.setFont(font);
+    for (auto it = knoepfe.begin(); it != knoepfe.end(); ++it) {
+        const QRectF r = it.value();
+        if (it.key() == QLatin1String("loeschen")) {
+            p.setPen(QPen(QColor(255, 255, 255, 153), 1));
+            p.setBrush(QColor(0, 0, 0, 178));
+            p.drawEllipse(r);
+            p.setPen(QPen(Qt::white, 1.5));
+            p.drawLine(r.center() + QPointF(-3 * s, -3 * s), r.center() + QPointF(3 * s, 3 * s));
+            p.drawLine(r.center() + QPointF(3 * s, -3 * s), r.center() + QPointF(-3 * s, 3 * s));
+            continue;
+        }
+        const bool verknuepft = it.key() == QLatin1String("link") && f->gemalt->g.marken.size() > 1;
+        const QColor fuellung = it.key() == QLatin1String("standby") ? QColor(0xFF, 0xC1, 0x07)
+                                : verknuepft                         ? QColor(0x54, 0x6E, 0x7A)
+                                                                     : farbe;
+        p.setPen(QPen(Qt::white, 1.5));
+        p.setBrush(fuellung);
+        p.drawRoundedRect(r, 8 * s, 8 * s);
+        p.setPen(Qt::white);
+        const QString text = it.key() == QLatin1String("link")      ? (verknuepft ? QStringLiteral("⛓̸") : QStringLiteral("⛓"))
+                             : it.key() == QLatin1String("achtung") ? tbText(this, QStringLiteral("Achtung"), QStringLiteral("Heads-up"))
+                                                                    : QStringLiteral("Stand-by");
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+    const QRectF panel = hoverPanel();
+    if (!panel.isEmpty()) {
+        p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        p.setBrush(palette().color(QPalette::Base));
+        p.drawRoundedRect(panel, 7, 7);
+        QFont pf = p.font();
+        pf.setPixelSize(10);
+        p.setPen(palette().color(QPalette::Text));
+        const QStringList zeilen = hoverPanelZeilen();
+        for (qsizetype k = 0; k < zeilen.size(); ++k) {
+            pf.setBold(k == 0);
+            p.setFont(pf);
+            const QRectF z(panel.left() + 8, panel.top() + 6 + k * 16, panel.width() - 16, 16);
+            p.drawText(z, Qt::AlignVCenter | Qt::AlignLeft, QFontMetrics(pf).elidedText(zeilen[k], Qt::ElideRight, int(z.width())));
+        }
+    }
+    p.restore();
+}
+
+bool SeitenSpalte::hoverKnopfGedrueckt(QPointF pos) {
+    if (!hover_) return false;
+    const auto f = feldMitId(*hover_);
+    if (!f) return false;
+    const QList<TextbookMarker> K = f->feld->marken;
+    const QString label = f->feld->text;
+    const QHash<QString, QRectF> knoepfe = hoverKnoepfe();
+    for (auto it = knoepfe.begin(); it != knoepfe.end(); ++it) {
+        if (!it.value().contains(pos)) continue;
+        const QString art = it.key();
+        hoverSetzen(std::nullopt);
+        // The actions may open dialogs: they run after the press is done.
+        QTimer::singleShot(0, &screen_, [this, art, K, label] {
+            if (art == QLatin1String("loeschen")) TextbookSections::badgeLoeschen(screen_, K, label);
+            else if (art == QLatin1String("link")) TextbookSections::badgeVerknuepfen(screen_, K);
+            else TextbookSections::addHeadsUpForGroup(screen_, K.first());
+        });
+        return true;
+    }
+    return false;
+}
+
+// ---- Margin note handles ----------------------------------------------------------------
+
+std::optional<QRectF> SeitenSpalte::notizGriff(const QString& notizId) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return std::nullopt;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId && n.page >= 0 && n.page < oben_.size()) return notizFeld(n);
+    return std::nullopt;
+}
+
+std::optional<QPointF> SeitenSpalte::pfeilSpitze(const QString& notizId) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return std::nullopt;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId && n.hasArrow && n.page >= 0 && n.page < oben_.size()) return punktAuf(int(n.page), QPointF(n.arrowX, n.arrowY));
+    return std::nullopt;
 }
 
 void SeitenSpalte::mousePressEvent(QMouseEvent* e) {
@@ -697,6 +1009,7 @@ void SeitenSpalte::mousePressEvent(QMouseEvent* e) {
 }
 void SeitenSpalte::mouseMoveEvent(QMouseEvent* e) {
     if (e->buttons() & Qt::LeftButton) ziehen(e->position());
+    else hoverPruefen(e->position());
 }
 void SeitenSpalte::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && zug_ != Zug::Keiner) loslassen(e->position());

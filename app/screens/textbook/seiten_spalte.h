@@ -18,9 +18,12 @@
 #include <QList>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
+
+class QTimer;
 
 namespace kulisso {
 
@@ -48,6 +51,7 @@ public:
             QRectF rect;
             QColor farbe;
             QString text;
+            QList<TextbookMarker> marken;  // the marks the label stands for
         };
         QList<Feld> felder;
     };
@@ -83,6 +87,27 @@ public:
     // opened in; a note gone meanwhile (deleted here, elsewhere or by undo) stays gone.
     void notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text);
     void bildErsetzt(int seite);
+
+    // ---- Label hover: the actions and details of a label stay 350 ms after the
+    // pointer leaves it. Keyed by the label's first mark.
+    static constexpr int kHoverNachlaufMs = 350;
+    std::optional<QString> hoverSchild() const { return hover_; }
+    // The label rectangle of the label whose first mark is `markeId` (pages in view).
+    std::optional<QRectF> feldVon(const QString& markeId) const;
+    // The buttons of the hovered label: "loeschen", "link", "achtung", "standby".
+    QHash<QString, QRectF> hoverKnoepfe() const;
+    // The details panel of the hovered label, empty when it has nothing to show.
+    QRectF hoverPanel() const;
+    QStringList hoverPanelZeilen() const;
+    // The grip of a margin note (its card) and the tip of its arrow.
+    std::optional<QRectF> notizGriff(const QString& notizId) const;
+    std::optional<QPointF> pfeilSpitze(const QString& notizId) const;
+
+signals:
+    // The hover report of a label: true when it becomes hovered, false when it stops.
+    void schildHover(const QString& markeId, bool an);
+
+public:
     // Drops the computed marks (the state, a filter or the layout changed).
     void vergessen();
 
@@ -92,6 +117,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -100,7 +126,18 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen };
+    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen, Notiz, Pfeil };
+    struct FeldOrt {
+        const Gemalt* gemalt = nullptr;
+        const Gemalt::Feld* feld = nullptr;
+        int seite = 0;
+    };
+    std::optional<FeldOrt> feldBei(QPointF pos) const;
+    std::optional<FeldOrt> feldMitId(const QString& markeId) const;
+    void hoverSetzen(const std::optional<QString>& id);
+    void hoverPruefen(QPointF pos);
+    void hoverMalen(QPainter& p);
+    bool hoverKnopfGedrueckt(QPointF pos);
     const QList<Gemalt>& gemalt(int seite) const;
     QList<Gruppe> gruppenDerSeite(int seite) const;
     QList<Gruppe> gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const;
@@ -112,7 +149,6 @@ private:
     void loslassen(QPointF pos);
     void radierenBis(int seite, QPointF bruch);
     void tippen(int seite, QPointF bruch, QPointF pos);
-    void markeAktionen(const TextbookMarker& m, QPoint global);
     void platzierDialog(int seite, QPointF bruch);
     void notizBearbeiten(const QString& notizId);
     QRectF notizFeld(const TextbookNote& n) const;
@@ -138,6 +174,11 @@ private:
     bool nurSchild_ = false;
     QList<TextbookMarker> zugGruppe_;
     std::optional<int> ablageSeite_;
+    std::optional<QString> hover_;
+    QTimer* hoverUhr_ = nullptr;
+    // The margin note being dragged (its card or its arrow tip), as it stood at the start.
+    std::optional<TextbookNote> zugNotiz_;
+    std::optional<TextbookNote> zugNotizStart_;
 };
 
 }  // namespace kulisso

@@ -7,7 +7,10 @@
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/seiten_spalte.h"
+#include "services/regiebuch_pdf.h"
 #include "services/seitenbilder.h"
+#include "utils/dateien/speichern.h"
+#include "views/app_dialog.h"
 #include "utils/ansicht/notiz_spalte.h"
 #include "utils/regiebuch/maler.h"
 #include "utils/regiebuch/regiebuch_liste.h"
@@ -36,6 +39,9 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -199,12 +205,15 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     connect(ladenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_pickPdf);
     hl->addWidget(ladenKnopf_);
     entfernenKnopf_ = tbKnopf(leiste, QStringLiteral("tb-pdf-entfernen"), false);
-    connect(entfernenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_pdfEntfernen);
+    connect(entfernenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_confirmClearPdf);
     hl->addWidget(entfernenKnopf_);
     hl->addSpacing(12);
-    for (const QString& w : {QStringLiteral("none"), QStringLiteral("strike"), QStringLiteral("stift")}) {
+    for (const QString& w : {QStringLiteral("none"), QStringLiteral("auftritt"), QStringLiteral("abgang"), QStringLiteral("strike"), QStringLiteral("stift")}) {
         auto* k = tbKnopf(leiste, QStringLiteral("tb-werkzeug-") + w, true);
-        connect(k, &QToolButton::clicked, this, [this, w] { setWerkzeug(w); });
+        // The active tool clicked again ends it.
+        connect(k, &QToolButton::clicked, this, [this, w] {
+            setWerkzeug(w != QLatin1String("none") && werkzeug_ == w ? QStringLiteral("none") : w);
+        });
         werkzeugKnoepfe_.insert(w, k);
         hl->addWidget(k);
     }
@@ -263,6 +272,15 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     besetzungKnopf_ = tbKnopf(leiste, QStringLiteral("tb-besetzung"), false);
     connect(besetzungKnopf_, &QToolButton::clicked, this, &TextbookScreen::_besetzungZeigen);
     hl->addWidget(besetzungKnopf_);
+    exportKnopf_ = tbKnopf(leiste, QStringLiteral("tb-export"), false);
+    exportKnopf_->setIcon(alsQIcon(ic::picture_as_pdf, QColor(0xC6, 0x28, 0x28), 18));
+    exportKnopf_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(exportKnopf_, &QToolButton::clicked, this, &TextbookScreen::_exportAnnotatedPdf);
+    hl->addWidget(exportKnopf_);
+    hl->addSpacing(16);
+    status_ = new QLabel(leiste);
+    status_->setObjectName(QStringLiteral("tb-ausgabe-stand"));
+    hl->addWidget(status_);
     hl->addStretch();
 }
 
@@ -321,6 +339,11 @@ void TextbookScreen::texteSetzen() {
     markerKnopf_->setText(tbText(this, QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
     alleKnopf_->setText(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
     besetzungKnopf_->setText(tbText(this, QStringLiteral("Besetzung"), QStringLiteral("Cast")));
+    werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setText(tbText(this, QStringLiteral("Auftritt"), QStringLiteral("Entrance")));
+    werkzeugKnoepfe_.value(QStringLiteral("abgang"))->setText(tbText(this, QStringLiteral("Abgang"), QStringLiteral("Exit")));
+    werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setToolTip(tbText(this, QStringLiteral("Auftritt platzieren (auf PDF klicken)"), QStringLiteral("Place Entrance (click on the PDF)")));
+    werkzeugKnoepfe_.value(QStringLiteral("abgang"))->setToolTip(tbText(this, QStringLiteral("Abgang platzieren (auf PDF klicken)"), QStringLiteral("Place Exit (click on the PDF)")));
+    exportKnopf_->setToolTip(tbText(this, QStringLiteral("Regiebuch als PDF, mit allen Marken"), QStringLiteral("Prompt book as PDF, with all marks")));
     ladeText_->setText(tbText(this, QStringLiteral("PDF wird geladen…"), QStringLiteral("Loading PDF…")));
     if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-abbrechen")))
         k->setText(tbText(this, QStringLiteral("Abbrechen (Esc)"), QStringLiteral("Cancel (Esc)")));
@@ -341,6 +364,17 @@ void TextbookScreen::leistenAuffrischen() {
     markerKnopf_->setChecked(textmarker_);
     radiererKnopf_->setChecked(radierer_);
     radiererKnopf_->setEnabled(werkzeug_ == QLatin1String("stift"));
+    exportKnopf_->setVisible(geladen_ && n > 0);
+    if (ausgabeStand_) {
+        status_->setText(tbText(this, QStringLiteral("PDF wird erstellt · Seite "), QStringLiteral("Creating PDF · page ")) + QString::number(*ausgabeStand_) +
+                         tbText(this, QStringLiteral(" von "), QStringLiteral(" of ")) + QString::number(n));
+    } else if (geladen_ && n > 0) {
+        const Production* p = state_.currentProduction();
+        status_->setText(QString::number(n) + tbText(this, QStringLiteral(" Seiten · "), QStringLiteral(" pages · ")) +
+                         QString::number(p ? p->textbookMarkers.size() : 0) + tbText(this, QStringLiteral(" Marker"), QStringLiteral(" markers")));
+    } else {
+        status_->setText(tbText(this, QStringLiteral("Auf das PDF tippen, um einen Cue oder eine Szene zu setzen"), QStringLiteral("Tap the PDF to mark a cue/scene")));
+    }
     layoutKnopf_->setText(aussen() ? tbText(this, QStringLiteral("Cues außen"), QStringLiteral("Cues outside"))
                                    : tbText(this, QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
 }
@@ -669,6 +703,7 @@ void TextbookScreen::_besetzungZeigen() {
 }
 
 void TextbookScreen::_pickPdf() {
+    if (ausgabeStand_ || laedt_) return;
     QPointer<TextbookScreen> self(this);
     pdfWahl_(this, [self](std::optional<QString> pfad) {
         if (!self || !pfad) return;
@@ -685,6 +720,97 @@ void TextbookScreen::_pickPdf() {
             self->neuAufbauen();
         });
     });
+}
+
+void TextbookScreen::_confirmClearPdf() {
+    QPointer<TextbookScreen> self(this);
+    auto* d = showConfirmDeleteDialog(
+        this, ic::picture_as_pdf,
+        tbText(this, QStringLiteral("Das PDF und alle Marker werden unwiderruflich gelöscht."), QStringLiteral("The PDF and all markers will be permanently deleted.")),
+        [self] {
+            if (self) self->_pdfEntfernen();
+        },
+        tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")), tbText(this, QStringLiteral("Entfernen"), QStringLiteral("Remove")));
+    d->setObjectName(QStringLiteral("tb-pdf-entfernen-dialog"));
+}
+
+void TextbookScreen::_exportAnnotatedPdf() {
+    if (!state_.currentProduction() || !geladen_ || seitenZahl() == 0 || ausgabeStand_ || !pfad_) return;
+    const std::optional<QString> ziel =
+        speicherOrtWaehlen(this, tbText(this, QStringLiteral("Regiebuch als PDF speichern"), QStringLiteral("Save prompt book as PDF")),
+                           QStringLiteral(".pdf"), QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+    if (!ziel || !isVisible()) return;
+    ausgabeStand_ = 0;
+    leistenAuffrischen();
+    // What the export reads is taken now; the pages' pictures are gathered one after the
+    // other (those not rendered yet are asked of the page-image service), then composed
+    // and written on a worker thread.
+    auto daten = std::make_shared<RegiebuchPdfDaten>(regiebuchPdfDaten(state_));
+    auto bilder = std::make_shared<QList<QByteArray>>(bilder_);
+    const QString pfad = *pfad_;
+    const QString zielPfad = *ziel;
+    QPointer<TextbookScreen> self(this);
+    auto fertig = [self](const RegiebuchPdfErgebnis& erg, const QString& zielPfad) {
+        if (!self) return;
+        self->ausgabeStand_.reset();
+        self->leistenAuffrischen();
+        Hinweis h;
+        h.schluessel = QStringLiteral("tb-export-hinweis");
+        h.dauerMs = 6000;
+        bool erfolg = false;
+        if (erg.fehler) {
+            h.text = tbText(self, QStringLiteral("Export-Fehler: "), QStringLiteral("Export error: ")) + *erg.fehler;
+            h.farbe = QColor(0xF4, 0x43, 0x36);
+        } else {
+            h.text = tbText(self, QStringLiteral("PDF mit "), QStringLiteral("PDF with ")) + QString::number(erg.seiten) +
+                     tbText(self, QStringLiteral(" Seiten gespeichert: "), QStringLiteral(" pages saved: ")) + zielPfad;
+            if (erg.ausgelassen.isEmpty()) {
+                h.farbe = QColor(0x4C, 0xAF, 0x50);
+                erfolg = true;
+            } else {
+                // Pages left out are named: the document is not the whole book.
+                QStringList nummern;
+                for (int i : erg.ausgelassen) nummern << QString::number(i + 1);
+                h.text += tbText(self, QStringLiteral(". Ohne Bild und daher fehlend: Seite "), QStringLiteral(". Without a picture and so missing: page ")) +
+                          nummern.join(QStringLiteral(", "));
+            }
+        }
+        self->exportMeldung_ = h.text;
+        if (HinweisHost* host = HinweisHost::von(self)) host->zeigen(h);
+        emit self->exportFertig(erfolg);
+    };
+    auto naechste = std::make_shared<std::function<void(int)>>();
+    *naechste = [self, daten, bilder, pfad, zielPfad, fertig, naechste](int i) {
+        if (i < bilder->size()) {
+            if (!(*bilder)[i].isEmpty()) return (*naechste)(i + 1);
+            Seitenbilder::instanz().seite(pfad, i, [self, bilder, i, naechste](const QByteArray& png) {
+                (*bilder)[i] = png;
+                if (self && self->ausgabeStand_) {
+                    self->ausgabeStand_ = i + 1;
+                    self->leistenAuffrischen();
+                }
+                (*naechste)(i + 1);
+            });
+            return;
+        }
+        const int n = int(bilder->size());
+        QPointer<TextbookScreen> ziel = self;
+        auto lauf = QtConcurrent::run([daten, bilder, zielPfad, n, ziel]() {
+            return regiebuchPdfSchreiben(*daten, n, [bilder](int k) { return bilder->value(k); }, zielPfad, [ziel](int seite, int) {
+                QMetaObject::invokeMethod(qApp, [ziel, seite] {
+                    if (ziel && ziel->ausgabeStand_) {
+                        ziel->ausgabeStand_ = seite;
+                        ziel->leistenAuffrischen();
+                    }
+                });
+            });
+        });
+        lauf.then(qApp, [fertig, zielPfad, naechste](const RegiebuchPdfErgebnis& erg) {
+            fertig(erg, zielPfad);
+            *naechste = nullptr;  // ends the chain's hold on itself
+        });
+    };
+    (*naechste)(0);
 }
 
 void TextbookScreen::_pdfEntfernen() {

@@ -82,7 +82,17 @@ public:
     using PdfWahl = std::function<void(QWidget* eltern, std::function<void(std::optional<QString>)> fertig)>;
     void setPdfWahl(PdfWahl wahl) { pdfWahl_ = std::move(wahl); }
     void _pickPdf();
+    // Asks first; removing keeps the pages when the state reports an error.
     void _pdfEntfernen();
+    void _confirmClearPdf();
+
+    // The annotated prompt book as a PDF: asks for the target, composes the pages off the
+    // window's thread and writes through a temporary file. While it runs the number of
+    // the page being composed (0 before the first); nothing when no export runs.
+    void _exportAnnotatedPdf();
+    std::optional<int> ausgabeStand() const { return ausgabeStand_; }
+    // The last message of an export and whether it was a full success.
+    QString exportMeldung() const { return exportMeldung_; }
 
     // The cast dialog, given the jump to a role's first entrance; installed by the cast
     // screens. Without one the button does nothing.
@@ -104,6 +114,7 @@ public:
 
 signals:
     void seiteGewechselt(int seite);
+    void exportFertig(bool erfolg);
 
 protected:
     void aufbauen() override;
@@ -149,6 +160,8 @@ private:
     QSet<QString> verborgeneTypen_, verborgeneGewerke_;
     StiftEntwurf entwurf_;
     PdfWahl pdfWahl_;
+    std::optional<int> ausgabeStand_;
+    QString exportMeldung_;
 
     // Widgets.
     QWidget* toolbar_ = nullptr;
@@ -178,6 +191,8 @@ private:
     QToolButton* entfernenKnopf_ = nullptr;
     QToolButton* alleKnopf_ = nullptr;
     QToolButton* besetzungKnopf_ = nullptr;
+    QToolButton* exportKnopf_ = nullptr;
+    QLabel* status_ = nullptr;
 };
 
 }  // namespace kulisso
