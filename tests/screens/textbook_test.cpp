@@ -10,11 +10,26 @@
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/seiten_spalte.h"
+#include "screens/textbook/textbook_dialogs.h"
+#include "providers/app_state_nummern.h"
+#include "utils/dateien/speichern.h"
+#include "views/hinweise.h"
 #include "screens/textbook/textbook_screen.h"
 #include "services/seitenbilder.h"
 #include "views/stand_feld.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QInputDialog>
 #include <QDir>
@@ -350,15 +365,176 @@ TEST_F(TextbookTest, SidebarDropsPlaceAndMoveCues) {
 
 TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
     pdfLegen(1);
+    state()->autoWarning = false;
     maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.7), Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.7), Qt::NoButton);
-    QDialog* d = nullptr;
-    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-platzieren")) && d->isVisible(); }))
+    MarkerPlacementDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }))
         << screen()->werkzeug().toStdString() << " " << screen()->inhalt().toStdString();
+    // The create button holds the focus: Enter creates a new cue of the active department.
+    const QString nummer = d->nummerFeld()->text();
+    EXPECT_FALSE(nummer.isEmpty());
+    EXPECT_EQ(d->anlegenKnopf()->text(), QStringLiteral("+ Q") + nummer + QStringLiteral(" anlegen"));
     QTest::keyClick(d, Qt::Key_Return);
     ASSERT_TRUE(warteBis([&] { return vomTyp("cue").size() == 1; }));
-    EXPECT_EQ(vomTyp("cue").first().cueId, QStringLiteral("c1"));
-    EXPECT_NEAR(vomTyp("cue").first().y, 0.7, 0.01);
+    const TextbookMarker m = vomTyp("cue").first();
+    EXPECT_EQ(prod().scenes.first().cues.size(), 4);
+    EXPECT_EQ(m.cueId, prod().scenes.first().cues.last().id);
+    EXPECT_EQ(m.label, QStringLiteral("Q") + nummer);
+    EXPECT_EQ(m.sceneId, QStringLiteral("s1"));
+    EXPECT_NEAR(m.y, 0.7, 0.01);
+}
+
+// The placement dialog: the scene at the click, the number, the link, cancel, a scene.
+TEST_F(TextbookTest, PlacementDialogCases) {
+    pdfLegen(2);
+    state()->autoWarning = false;
+    {
+        Scene s2;
+        s2.id = "s2";
+        s2.title = "Zweiter Akt";
+        s2.cues = {tbCue("c9", "9", "licht")};
+        prod().scenes.append(s2);
+    }
+    const auto szenenMarke = [&](const char* sceneId, double y) {
+        TextbookMarker m;
+        m.type = QStringLiteral("scene");
+        m.sceneId = QString::fromLatin1(sceneId);
+        m.page = 0;
+        m.x = 0.5;
+        m.y = y;
+        ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    };
+    szenenMarke("s1", 0.2);
+    szenenMarke("s2", 0.5);
+    TextbookMarker c1;
+    c1.type = QStringLiteral("cue");
+    c1.cueId = QStringLiteral("c1");
+    c1.sceneId = QStringLiteral("s1");
+    c1.page = 1;
+    c1.x = 0.3;
+    c1.y = 0.99;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), c1));
+    state()->currentSceneId = QStringLiteral("s2");
+    QCoreApplication::processEvents();
+
+    struct Fall {
+        const char* name;
+        int seite;
+        double y;
+        const char* szeneErwartet;  // the scene proposed at opening
+        std::function<void(MarkerPlacementDialog&)> bearbeiten;
+        bool anlegen;
+        std::function<void(const QList<TextbookMarker>& neu)> pruefen;
+    };
+    const QList<Fall> faelle = {
+        {"below the second scene mark", 0, 0.7, "s2", {}, true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().sceneId, QStringLiteral("s2"));
+             EXPECT_EQ(neu.first().page, 0);
+         }},
+        {"between the marks", 0, 0.3, "s1", {}, true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().sceneId, QStringLiteral("s1"));
+         }},
+        {"above the first mark: the current scene", 0, 0.1, "s2", {}, false, {}},
+        {"department change replaces the typed number", 1, 0.2, "s2",
+         [&](MarkerPlacementDialog& d) {
+             d.nummerFeld()->setText(QStringLiteral("77"));
+             d.setGewerk(QStringLiteral("audio"));
+             EXPECT_EQ(d.nummerFeld()->text(), AppStateNummern::naechsteNummerFuer(*state(), "audio", "s2"));
+             d.nummerFeld()->setText(QStringLiteral("42"));
+         },
+         true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().label, QStringLiteral("A42"));
+         }},
+        {"linked: onto the linked mark, clamped", 0, 0.3, "s1",
+         [&](MarkerPlacementDialog& d) {
+             EXPECT_TRUE(d.linkWahl()->isEnabled());
+             EXPECT_GE(d.linkWahl()->findData(QStringLiteral("c1")), 1);
+             d.setLinkCue(QStringLiteral("c1"));
+         },
+         true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_FALSE(neu.isEmpty());
+             const TextbookMarker& m = neu.first();
+             EXPECT_EQ(m.page, 1);
+             EXPECT_NEAR(m.x, 0.3, 1e-9);
+             EXPECT_NEAR(m.y, 1.0, 1e-9);
+             EXPECT_EQ(m.linkCueId, QStringLiteral("c1"));
+             const auto ort = state()->findCue(m.cueId);
+             ASSERT_TRUE(ort && ort->cue);
+             EXPECT_TRUE(ort->cue->linkedCueIds.contains(QStringLiteral("c1")));
+         }},
+        {"cancel after editing", 0, 0.6, "s2",
+         [&](MarkerPlacementDialog& d) {
+             d.titelFeld()->setText(QStringLiteral("nichts"));
+             d.nummerFeld()->setText(QStringLiteral("5"));
+         },
+         false, {}},
+        {"a scene mark with a new scene", 0, 0.8, "s2", [&](MarkerPlacementDialog& d) { d.setTyp(QStringLiteral("scene")); }, true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().type, QStringLiteral("scene"));
+             EXPECT_EQ(neu.first().label, QStringLiteral("Szene 3"));
+             EXPECT_EQ(prod().scenes.last().title, QStringLiteral("Szene 3"));
+             EXPECT_EQ(neu.first().sceneId, prod().scenes.last().id);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QStringList vorher;
+        for (const TextbookMarker& m : prod().textbookMarkers) vorher << m.id;
+        const int szenen = int(prod().scenes.size());
+        const QPoint pos = auf(f.seite, 0.6, f.y);
+        maus(QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, pos, Qt::NoButton);
+        QPointer<MarkerPlacementDialog> d;
+        ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }));
+        EXPECT_EQ(d->szene().value_or("-"), QString::fromLatin1(f.szeneErwartet));
+        EXPECT_EQ(d->nummerFeld()->text(), AppStateNummern::naechsteNummerFuer(*state(), d->gewerk(), *d->szene()));
+        if (f.bearbeiten) f.bearbeiten(*d);
+        if (f.anlegen) d->anlegenKnopf()->click();
+        else d->findChild<QPushButton*>("tb-platz-abbrechen")->click();
+        ASSERT_TRUE(warteBis([&] { return d.isNull(); }));
+        QList<TextbookMarker> neu;
+        for (const TextbookMarker& m : prod().textbookMarkers)
+            if (!vorher.contains(m.id)) neu.append(m);
+        if (f.pruefen) f.pruefen(neu);
+        else {
+            EXPECT_TRUE(neu.isEmpty());
+            EXPECT_EQ(prod().scenes.size(), szenen);
+        }
+        for (const TextbookMarker& m : neu) AppStateTextbookOps::removeTextbookMarker(*state(), m.id);
+    }
+}
+
+// A refused new scene makes nothing: no other scene's cue is renumbered or recoloured.
+TEST_F(TextbookTest, PlacementWithARefusedSceneCreatesNothing) {
+    pdfLegen(1);
+    prod().scenes.clear();
+    Scene s;
+    s.id = "s1";
+    s.cues = {tbCue("c1", "1", "licht")};
+    prod().scenes = {s};
+    state()->notifyListeners();
+    auto* d = new MarkerPlacementDialog(*state(), 0, 0.5, 0.5, [&](const TextbookMarker& m) { AppStateTextbookOps::addTextbookMarker(*state(), m); }, screen());
+    d->setSzene(QStringLiteral("__new__"));
+    d->setGewerk(QStringLiteral("audio"));
+    d->nummerFeld()->setText(QStringLiteral("99"));
+    const QString json = QStringLiteral("{\"%1\":{\"path\":\"/tmp/geteilt.kulisso\",\"gewerk\":\"readonly\"}}").arg(prod().id);
+    ASSERT_TRUE(state()->_put(QStringLiteral("sharedLinks"), QuelmValue(json)));
+    ASSERT_FALSE(state()->_darfSchreiben());
+    d->anlegenKnopf()->click();
+    ASSERT_EQ(prod().scenes.size(), 1);
+    ASSERT_EQ(prod().scenes.first().cues.size(), 1);
+    EXPECT_EQ(prod().scenes.first().cues.first().num, QStringLiteral("1"));
+    EXPECT_EQ(prod().scenes.first().cues.first().gewerk, QStringLiteral("licht"));
+    EXPECT_TRUE(prod().textbookMarkers.isEmpty());
 }
 
 TEST_F(TextbookTest, EscapeEndsLinkMode) {
@@ -443,3 +619,415 @@ TEST_F(TextbookTest, ListTakesDropsReordersAndKeepsNotes) {
 }
 
 }  // namespace
+
+// ---- Marks: hover, chooser, actions and dialogs ------------------------------------------
+
+namespace {
+
+TextbookMarker tbMarke(const char* typ, const char* cueId, double y, int seite = 0) {
+    TextbookMarker m;
+    m.type = QString::fromLatin1(typ);
+    m.cueId = QString::fromLatin1(cueId);
+    m.sceneId = QStringLiteral("s1");
+    m.page = seite;
+    m.x = 0.5;
+    m.y = y;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(TextbookTest, LabelHoverStaysForItsDelayAndReportsOnce) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker m = tbMarke("cue", "c2", 0.3);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    const auto feld = spalte()->feldVon(m.id);
+    ASSERT_TRUE(feld.has_value());
+    QSignalSpy spy(spalte(), &SeitenSpalte::schildHover);
+    const QPoint drin = feld->center().toPoint();
+    const QPoint draussen = auf(0, 0.9, 0.9);
+
+    maus(QEvent::MouseMove, drin, Qt::NoButton);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), m.id);
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    EXPECT_TRUE(spalte()->hoverKnoepfe().contains("loeschen"));
+    EXPECT_TRUE(spalte()->hoverKnoepfe().contains("link"));
+    EXPECT_TRUE(spalte()->hoverKnoepfe().contains("achtung"));
+    // An audio cue without a length shows the dash in its details.
+    EXPECT_TRUE(spalte()->hoverPanelZeilen().contains(QStringLiteral("Länge: –"))) << spalte()->hoverPanelZeilen().join("|").toStdString();
+
+    // Leaving and coming back within the delay: no report, the actions stay.
+    maus(QEvent::MouseMove, draussen, Qt::NoButton);
+    maus(QEvent::MouseMove, drin, Qt::NoButton);
+    EXPECT_FALSE(spy.wait(SeitenSpalte::kHoverNachlaufMs + 300));
+    EXPECT_EQ(spy.size(), 1);
+    EXPECT_EQ(spalte()->hoverSchild().value_or(""), m.id);
+
+    // Leaving for longer: exactly one false, not before the delay.
+    QElapsedTimer uhr;
+    uhr.start();
+    maus(QEvent::MouseMove, draussen, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return spy.size() == 2; }));
+    EXPECT_GE(uhr.elapsed(), SeitenSpalte::kHoverNachlaufMs - 20);
+    EXPECT_FALSE(spy.at(1).at(1).toBool());
+    EXPECT_FALSE(spalte()->hoverSchild().has_value());
+    EXPECT_TRUE(spalte()->hoverKnoepfe().isEmpty());
+}
+
+TEST_F(TextbookTest, DeleteAndTapOnALabelOfSeveralMarksAskWhichMark) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    // Two linked light cues share one label.
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c3"));
+    const TextbookMarker m = tbMarke("cue", "c1", 0.4);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vomTyp("cue").size(), 2);
+    const auto feld = spalte()->feldVon(m.id);
+    ASSERT_TRUE(feld.has_value());
+
+    // The tap asks without "all"; choosing the second opens the second (the planner jump).
+    maus(QEvent::MouseButtonPress, feld->center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, feld->center().toPoint(), Qt::NoButton);
+    QDialog* wahl = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (wahl = screen()->findChild<QDialog*>("tb-welche-marke")) && wahl->isVisible(); }));
+    EXPECT_EQ(wahl->windowTitle(), QStringLiteral("Welche Marke?"));
+    EXPECT_EQ(wahl->findChild<QPushButton*>("welche-alle"), nullptr);
+    QString zweite;
+    for (const TextbookMarker& x : prod().textbookMarkers)
+        if (x.cueId == QLatin1String("c3")) zweite = x.id;
+    ASSERT_NE(wahl->findChild<QPushButton*>("welche-" + zweite), nullptr);
+    wahl->findChild<QPushButton*>("welche-" + zweite)->click();
+    EXPECT_EQ(state()->planerFokusCueId.value_or(""), QStringLiteral("c3"));
+    shell()->_switchTab(tabs::textbuch);
+    ASSERT_TRUE(warteBis([&] { return screen()->isVisible() && !screen()->findChild<QDialog*>("tb-welche-marke"); }));
+    QCoreApplication::processEvents();
+
+    // Delete through the hover button: the chooser with "Alle 2"; all removes both.
+    const auto feld2 = spalte()->feldVon(m.id);
+    ASSERT_TRUE(feld2.has_value());
+    maus(QEvent::MouseMove, feld2->center().toPoint(), Qt::NoButton);
+    const QRectF loeschen = spalte()->hoverKnoepfe().value("loeschen");
+    ASSERT_FALSE(loeschen.isEmpty());
+    maus(QEvent::MouseButtonPress, loeschen.center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, loeschen.center().toPoint(), Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return (wahl = screen()->findChild<QDialog*>("tb-welche-marke")) && wahl->isVisible(); }));
+    auto* alle = wahl->findChild<QPushButton*>("welche-alle");
+    ASSERT_NE(alle, nullptr);
+    EXPECT_EQ(alle->text(), QStringLiteral("Alle 2"));
+    alle->click();
+    EXPECT_TRUE(vomTyp("cue").isEmpty());
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().contains(QStringLiteral("gelöscht")); }));
+
+    // A label of one mark deletes at once.
+    const TextbookMarker einzeln = tbMarke("cue", "c2", 0.7);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), einzeln));
+    QCoreApplication::processEvents();
+    maus(QEvent::MouseMove, spalte()->feldVon(einzeln.id)->center().toPoint(), Qt::NoButton);
+    const QPoint x = spalte()->hoverKnoepfe().value("loeschen").center().toPoint();
+    maus(QEvent::MouseButtonPress, x, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, x, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return marke(einzeln.id) == nullptr; }));
+    EXPECT_EQ(screen()->findChild<QDialog*>("tb-welche-marke"), nullptr);
+}
+
+TEST_F(TextbookTest, HeadsUpAndStandbyForAGroupAreMadeOnce) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const QString rolle = AppStateTextbookOps::addRole(*state(), QStringLiteral("Chor"));
+    const TextbookMarker cue = tbMarke("cue", "c1", 0.3);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), cue));
+    TextbookMarker auftritt = tbMarke("auftritt", "", 0.5);
+    auftritt.roleId = rolle;
+    auftritt.linkCueId = QStringLiteral("c1");
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), auftritt));
+    QCoreApplication::processEvents();
+
+    // Through the hover button of the cue label.
+    maus(QEvent::MouseMove, spalte()->feldVon(cue.id)->center().toPoint(), Qt::NoButton);
+    const QRectF achtung = spalte()->hoverKnoepfe().value("achtung");
+    ASSERT_FALSE(achtung.isEmpty());
+    maus(QEvent::MouseButtonPress, achtung.center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, achtung.center().toPoint(), Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return vomTyp("warning").size() == 1 && vomTyp("standby").size() == 1; }));
+    const TextbookMarker w = vomTyp("warning").first();
+    const TextbookMarker sb = vomTyp("standby").first();
+    EXPECT_EQ(w.cueId, QStringLiteral("c1"));
+    EXPECT_EQ(sb.roleId, rolle);
+    EXPECT_EQ(sb.linkCueId, w.id);
+    EXPECT_EQ(sb.label, QStringLiteral("Stand-by"));
+    // A second run makes nothing more.
+    TextbookSections::addHeadsUpForGroup(*screen(), *marke(cue.id));
+    EXPECT_EQ(vomTyp("warning").size(), 1);
+    EXPECT_EQ(vomTyp("standby").size(), 1);
+    // A heads-up for a cue at the top goes to 0.
+    const TextbookMarker oben = tbMarke("cue", "c2", 0.02);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), oben));
+    TextbookSections::addHeadsUpForGroup(*screen(), oben);
+    bool gefunden = false;
+    for (const TextbookMarker& x : vomTyp("warning"))
+        if (x.cueId == QLatin1String("c2")) {
+            gefunden = true;
+            EXPECT_EQ(x.y, 0.0);
+        }
+    EXPECT_TRUE(gefunden);
+}
+
+TEST_F(TextbookTest, LinkModeLinksByTapAndUnlinksAfterAsking) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker a = tbMarke("cue", "c1", 0.2);
+    const TextbookMarker b = tbMarke("cue", "c2", 0.6);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), a));
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), b));
+    QCoreApplication::processEvents();
+    // The link button of a label alone starts link mode.
+    maus(QEvent::MouseMove, spalte()->feldVon(a.id)->center().toPoint(), Qt::NoButton);
+    const QPoint link = spalte()->hoverKnoepfe().value("link").center().toPoint();
+    maus(QEvent::MouseButtonPress, link, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, link, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return screen()->verknuepfQuelle() == a.id; }));
+    // A tap on the other label links; the notice names both.
+    const QPoint ziel = spalte()->feldVon(b.id)->center().toPoint();
+    maus(QEvent::MouseButtonPress, ziel, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, ziel, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return !screen()->verknuepfQuelle().has_value(); }));
+    EXPECT_EQ(marke(a.id)->linkCueId, QStringLiteral("c2"));
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().contains(QStringLiteral("verknüpft")); }));
+
+    // On a mark in a group the link action asks whether to take it out.
+    TextbookSections::showLinkDialog(*screen(), *marke(a.id));
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = screen()->window()->findChild<QDialog*>("tb-entknuepfen")) && frage->isVisible(); }));
+    QPushButton* loesen = nullptr;
+    for (QPushButton* k : frage->findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("Lösen")) loesen = k;
+    ASSERT_NE(loesen, nullptr);
+    loesen->click();
+    ASSERT_TRUE(warteBis([&] { return marke(a.id) && marke(a.id)->linkCueId.isEmpty(); }));
+}
+
+// The exit dialog: new, from an existing exit, everybody, nothing ticked.
+TEST_F(TextbookTest, ExitDialogCases) {
+    pdfLegen(1);
+    const QString r1 = AppStateTextbookOps::addRole(*state(), QStringLiteral("Anna"));
+    const QString r2 = AppStateTextbookOps::addRole(*state(), QStringLiteral("Ben"));
+    const QString r3 = AppStateTextbookOps::addRole(*state(), QStringLiteral("Chor"));
+    const auto dialog = [&]() -> QDialog* {
+        QDialog* d = nullptr;
+        warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-abgang-dialog")) && d->isVisible(); });
+        return d;
+    };
+    const auto tippe = [&](double y) {
+        maus(QEvent::MouseButtonPress, auf(0, 0.5, y), Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, auf(0, 0.5, y), Qt::NoButton);
+    };
+
+    // New exit: ticked in another order, stored in the production's order; the tool ends.
+    klick("tb-werkzeug-abgang");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("abgang"));
+    tippe(0.4);
+    QDialog* d = dialog();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QCheckBox*>("abgang-rolle-" + r3)->setChecked(true);
+    d->findChild<QCheckBox*>("abgang-rolle-" + r1)->setChecked(true);
+    d->findChild<QPushButton*>("abgang-fertig")->click();
+    ASSERT_EQ(vomTyp("abgang").size(), 1);
+    EXPECT_EQ(vomTyp("abgang").first().rollen, (QStringList{r1, r3}));
+    EXPECT_FALSE(vomTyp("abgang").first().alle);
+    ASSERT_TRUE(warteBis([&] { return screen()->werkzeug() == QLatin1String("none"); }));
+
+    // Nothing ticked on a new exit creates nothing; cancel as well.
+    klick("tb-werkzeug-abgang");
+    tippe(0.7);
+    ASSERT_NE(d = dialog(), nullptr);
+    d->findChild<QPushButton*>("abgang-fertig")->click();
+    EXPECT_EQ(vomTyp("abgang").size(), 1);
+
+    // From the existing exit: its roles are ticked; "Alle ab" stores everybody.
+    const QString id = vomTyp("abgang").first().id;
+    TextbookSections::abgangWaehlen(*screen(), 0, QPointF(0.5, 0.4), *marke(id));
+    ASSERT_NE(d = dialog(), nullptr);
+    EXPECT_TRUE(d->findChild<QCheckBox*>("abgang-rolle-" + r1)->isChecked());
+    EXPECT_FALSE(d->findChild<QCheckBox*>("abgang-rolle-" + r2)->isChecked());
+    d->findChild<QPushButton*>("abgang-alle")->click();
+    ASSERT_NE(marke(id), nullptr);
+    EXPECT_TRUE(marke(id)->alle);
+    EXPECT_TRUE(marke(id)->rollen.isEmpty());
+
+    // "Fertig" with nothing ticked deletes an existing exit.
+    ASSERT_TRUE(warteBis([&] { return !screen()->findChild<QDialog*>("tb-abgang-dialog"); }));
+    TextbookSections::abgangWaehlen(*screen(), 0, QPointF(0.5, 0.4), *marke(id));
+    ASSERT_NE(d = dialog(), nullptr);
+    d->findChild<QPushButton*>("abgang-fertig")->click();
+    EXPECT_EQ(marke(id), nullptr);
+}
+
+TEST_F(TextbookTest, EntranceToolPlacesOneEntranceOrOpensTheCast) {
+    pdfLegen(1);
+    // Without roles: the cast opens and the tool ends.
+    int besetzung = 0;
+    TextbookScreen::setBesetzungsDialog([&](QWidget*, AppState&, std::function<void(const QString&)>) { ++besetzung; });
+    klick("tb-werkzeug-auftritt");
+    maus(QEvent::MouseButtonPress, auf(0, 0.5, 0.5), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, auf(0, 0.5, 0.5), Qt::NoButton);
+    EXPECT_EQ(besetzung, 1);
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("none"));
+
+    const QString r = AppStateTextbookOps::addRole(*state(), QStringLiteral("Anna"));
+    klick("tb-werkzeug-auftritt");
+    maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.6), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.6), Qt::NoButton);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-auftritt-dialog")) && d->isVisible(); }));
+    d->findChild<QPushButton*>("auftritt-rolle-" + r)->click();
+    ASSERT_EQ(vomTyp("auftritt").size(), 1);
+    EXPECT_EQ(vomTyp("auftritt").first().roleId, r);
+    EXPECT_EQ(vomTyp("auftritt").first().label, QStringLiteral("Anna"));
+    EXPECT_NEAR(vomTyp("auftritt").first().y, 0.6, 0.01);
+    ASSERT_TRUE(warteBis([&] { return screen()->werkzeug() == QLatin1String("none"); }));
+    TextbookScreen::setBesetzungsDialog({});
+
+    // The heads-up text dialog: blanks store an empty label.
+    TextbookMarker w = tbMarke("warning", "c1", 0.2);
+    w.label = QStringLiteral("Achtung");
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), w));
+    TextbookSections::onMarkerTap(*screen(), w);
+    QDialog* text = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (text = screen()->findChild<QDialog*>("tb-marken-text")) && text->isVisible(); }));
+    EXPECT_EQ(text->windowTitle(), QStringLiteral("Achtung bearbeiten"));
+    text->findChild<QLineEdit*>("tb-marken-text-feld")->setText(QStringLiteral("   "));
+    QTest::keyClick(text->findChild<QLineEdit*>("tb-marken-text-feld"), Qt::Key_Return);
+    ASSERT_NE(marke(w.id), nullptr);
+    EXPECT_TRUE(marke(w.id)->label.isEmpty());
+}
+
+// Note cards and arrow tips are dragged; a drag that ends without a release leaves the note.
+TEST_F(TextbookTest, NoteHandlesDragAndCancel) {
+    pdfLegen(1);
+    TextbookNote n;
+    n.page = 0;
+    n.y = 0.3;
+    n.hasArrow = true;
+    n.arrowX = 0.5;
+    n.arrowY = 0.3;
+    n.text = QStringLiteral("leise");
+    AppStateTextbookOps::addTextbookNote(*state(), n);
+    QCoreApplication::processEvents();
+    const double H = spalte()->seitenRechteck(0).height();
+
+    struct Fall {
+        const char* name;
+        bool pfeil;
+        bool loslassen;
+    };
+    for (const Fall& f : {Fall{"card cancelled", false, false}, Fall{"arrow cancelled", true, false}, Fall{"card", false, true},
+                          Fall{"arrow", true, true}}) {
+        SCOPED_TRACE(f.name);
+        const TextbookNote vorher = prod().textbookNotes.first();
+        const QPoint von = f.pfeil ? spalte()->pfeilSpitze(n.id)->toPoint() : spalte()->notizGriff(n.id)->topLeft().toPoint() + QPoint(20, 6);
+        const QPoint bis = f.pfeil ? auf(0, 0.2, 0.6) : von + QPoint(0, int(0.2 * H));
+        ziehen(von, bis, Qt::NoModifier, f.loslassen);
+        if (!f.loslassen) {
+            QEvent weg(QEvent::UngrabMouse);
+            QApplication::sendEvent(spalte(), &weg);
+            AppStateTextbookOps::addTextbookStrike(*state(), TextbookStrike{});
+        }
+        const TextbookNote jetzt = prod().textbookNotes.first();
+        if (!f.loslassen) {
+            EXPECT_EQ(jetzt, vorher);
+        } else if (f.pfeil) {
+            EXPECT_NEAR(jetzt.arrowX, 0.2, 0.01);
+            EXPECT_NEAR(jetzt.arrowY, 0.6, 0.01);
+            EXPECT_NEAR(jetzt.y, vorher.y, 1e-9);
+        } else {
+            EXPECT_NEAR(jetzt.y, vorher.y + 0.2, 0.01);
+            EXPECT_EQ(jetzt.text, QStringLiteral("leise"));
+        }
+    }
+}
+
+// ---- The annotated PDF ------------------------------------------------------------------------------
+
+namespace {
+
+QString tbProgramm(const QString& name, const QStringList& args, int* code = nullptr) {
+    QProcess p;
+    p.start(name, args);
+    p.waitForFinished(60000);
+    if (code) *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
+    pdfLegen(3);
+    state()->autoWarning = false;
+    state()->setTextbookCueLayout(QStringLiteral("aussen"));
+    state()->tbNoteFontSize = 12;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), tbMarke("cue", "c1", 0.5)));
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    int gefragt = 0;
+    DateiDialoge dialoge;
+    dialoge.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        ++gefragt;
+        EXPECT_EQ(a.vorschlag, QStringLiteral("textbuch_annotiert.pdf"));
+        return dir.filePath(QStringLiteral("buch"));  // the ending is added
+    };
+    setDateiDialoge(dialoge);
+    QSignalSpy fertig(screen(), &TextbookScreen::exportFertig);
+    klick("tb-export");
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(screen()->ausgabeStand().has_value());
+    // A second click while it runs does nothing.
+    klick("tb-export");
+    EXPECT_EQ(gefragt, 1);
+    ASSERT_TRUE(warteBis([&] { return fertig.size() == 1; }, 60000));
+    dateiDialogeZuruecksetzen();
+    EXPECT_TRUE(fertig.first().first().toBool()) << screen()->exportMeldung().toStdString();
+    EXPECT_FALSE(screen()->ausgabeStand().has_value());
+    const QString ziel = dir.filePath(QStringLiteral("buch.pdf"));
+    EXPECT_TRUE(screen()->exportMeldung().startsWith(QStringLiteral("PDF mit 3 Seiten gespeichert: ")));
+    EXPECT_TRUE(screen()->exportMeldung().endsWith(ziel));
+    ASSERT_TRUE(QFile::exists(ziel));
+    // No temporary file stays beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("buch.pdf")});
+
+    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+        const QString info = tbProgramm("pdfinfo", {ziel});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Regiebuch · ") + QRegularExpression::escape(prod().name))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+835 x 842 pts")))) << info.toStdString();
+    }
+    if (!QStandardPaths::findExecutable("pdfimages").isEmpty()) {
+        const QStringList zeilen = tbProgramm("pdfimages", {"-list", ziel}).split('\n', Qt::SkipEmptyParts);
+        int bilder = 0;
+        for (const QString& z : zeilen.mid(2))
+            if (z.contains(QStringLiteral(" image "))) ++bilder;
+        EXPECT_EQ(bilder, 3);
+    }
+    if (!QStandardPaths::findExecutable("qpdf").isEmpty()) {
+        int code = -1;
+        tbProgramm("qpdf", {"--check", ziel}, &code);
+        EXPECT_EQ(code, 0);
+    }
+    // The light cue's badge at its place: 10 px from the picture's left edge, at the
+    // mark's height (pictures are composed at twice the points).
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(ziel), QPdfDocument::Error::None);
+    const QImage bild = doc.render(0, QSize(1670, 1684));
+    ASSERT_FALSE(bild.isNull());
+    const QColor c = bild.pixelColor(16, 842);
+    EXPECT_NEAR(c.red(), 0xFF, 24);
+    EXPECT_NEAR(c.green(), 0xC1, 24);
+    EXPECT_NEAR(c.blue(), 0x07, 40);
+}
