@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QInputDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -354,13 +355,40 @@ TEST_F(TextbookTest, SidebarDropsPlaceAndMoveCues) {
     EXPECT_EQ(vomTyp("cue").first().cueId, QStringLiteral("c2"));
     EXPECT_EQ(vomTyp("cue").first().page, 1);
     EXPECT_NEAR(vomTyp("cue").first().y, 0.6, 0.01);
-    // The same cue dropped again moves its mark.
-    fallen(cueZiehDaten(s, s.cues[1]), auf(0, 0.3, 0.2));
+    // The same cue dropped again asks before it moves its mark: cancel keeps it, move moves it.
+    const auto frage = [&]() -> QDialog* {
+        QDialog* d = nullptr;
+        warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-verschieben")) && d->isVisible(); });
+        return d;
+    };
+    for (const char* knopf : {"tb-verschieben-abbrechen", "tb-verschieben-ja"}) {
+        SCOPED_TRACE(knopf);
+        fallen(cueZiehDaten(s, s.cues[1]), auf(0, 0.3, 0.2));
+        QDialog* d = frage();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Marker verschieben?"));
+        EXPECT_EQ(d->findChild<QLabel*>("tb-verschieben-text")->text(),
+                  QStringLiteral("A2 hat bereits einen Marker auf Seite 2.\nAn die neue Stelle (Seite 1) verschieben?"));
+        d->findChild<QPushButton*>(knopf)->click();
+        ASSERT_TRUE(warteBis([&] { return !screen()->findChild<QDialog*>("tb-verschieben"); }));
+    }
     ASSERT_EQ(vomTyp("cue").size(), 1);
     EXPECT_EQ(vomTyp("cue").first().page, 0);
+    EXPECT_NEAR(vomTyp("cue").first().y, 0.2, 0.01);
+    // A mark kept in the list only goes onto the page without a question.
+    prod().textbookMarkers.first().page = -1;
+    fallen(cueZiehDaten(s, s.cues[1]), auf(1, 0.3, 0.4));
+    EXPECT_EQ(vomTyp("cue").first().page, 1);
+    EXPECT_EQ(screen()->findChild<QDialog*>("tb-verschieben"), nullptr);
     fallen(szenenZiehDaten(s), auf(0, 0.1, 0.05));
     ASSERT_EQ(vomTyp("scene").size(), 1);
     EXPECT_EQ(vomTyp("scene").first().sceneId, QStringLiteral("s1"));
+    fallen(szenenZiehDaten(s), auf(1, 0.1, 0.5));
+    QDialog* d = frage();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Szenen-Marker verschieben?"));
+    d->findChild<QPushButton*>("tb-verschieben-ja")->click();
+    EXPECT_EQ(vomTyp("scene").first().page, 1);
 }
 
 TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
@@ -945,7 +973,8 @@ TEST_F(TextbookTest, NoteHandlesDragAndCancel) {
         } else if (f.pfeil) {
             EXPECT_NEAR(jetzt.arrowX, 0.2, 0.01);
             EXPECT_NEAR(jetzt.arrowY, 0.6, 0.01);
-            EXPECT_NEAR(jetzt.y, vorher.y, 1e-9);
+            // The note follows its arrow.
+            EXPECT_NEAR(jetzt.y, 0.6, 0.01);
         } else {
             EXPECT_NEAR(jetzt.y, vorher.y + 0.2, 0.01);
             EXPECT_EQ(jetzt.text, QStringLiteral("leise"));

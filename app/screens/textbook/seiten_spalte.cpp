@@ -28,6 +28,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPushButton>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTabletEvent>
@@ -538,6 +540,7 @@ void SeitenSpalte::ziehen(QPointF pos) {
             zugNotiz_->hasArrow = true;
             zugNotiz_->arrowX = zugJetzt_.x();
             zugNotiz_->arrowY = zugJetzt_.y();
+            zugNotiz_->y = zugNotiz_->arrowY;  // the note follows its arrow
             update();
         }
         break;
@@ -1078,28 +1081,93 @@ void SeitenSpalte::dropEvent(QDropEvent* e) {
     const QPointF b = spKlemmen(bruchAuf(*z, e->position()));
     const QString typ = d.value(QStringLiteral("type"));
     e->acceptProposedAction();
-    // A cue or scene already on the pages moves to the drop; otherwise it is placed.
+    const int seite = *z;
+    // Moving an existing mark asks first; the mark found now is the one moved.
+    const auto fragen = [this, seite, b](const TextbookMarker& gefunden, const QString& titel, const QString& wer) {
+        auto* d = new QDialog(&screen_);
+        d->setObjectName(QStringLiteral("tb-verschieben"));
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setModal(true);
+        d->setWindowTitle(titel);
+        auto* l = new QVBoxLayout(d);
+        auto* kopf = new QLabel(titel, d);
+        kopf->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: 600;"));
+        l->addWidget(kopf);
+        auto* text = new QLabel(tbText(this, wer + QStringLiteral(" hat bereits einen Marker auf Seite ") + QString::number(gefunden.page + 1) +
+                                                 QStringLiteral(".\nAn die neue Stelle (Seite ") + QString::number(seite + 1) + QStringLiteral(") verschieben?"),
+                                        wer + QStringLiteral(" already has a marker on page ") + QString::number(gefunden.page + 1) +
+                                            QStringLiteral(".\nMove it to the new place (page ") + QString::number(seite + 1) + QStringLiteral(")?")),
+                                d);
+        text->setObjectName(QStringLiteral("tb-verschieben-text"));
+        l->addWidget(text);
+        auto* knoepfe = new QDialogButtonBox(d);
+        knoepfe->addButton(tbText(this, QStringLiteral("Abbrechen"), QStringLiteral("Cancel")), QDialogButtonBox::RejectRole)
+            ->setObjectName(QStringLiteral("tb-verschieben-abbrechen"));
+        knoepfe->addButton(tbText(this, QStringLiteral("Verschieben"), QStringLiteral("Move")), QDialogButtonBox::AcceptRole)
+            ->setObjectName(QStringLiteral("tb-verschieben-ja"));
+        l->addWidget(knoepfe);
+        connect(knoepfe, &QDialogButtonBox::rejected, d, &QDialog::reject);
+        QPointer<SeitenSpalte> self(this);
+        connect(knoepfe, &QDialogButtonBox::accepted, d, [d, self, gefunden, seite, b] {
+            d->accept();
+            if (!self) return;
+            TextbookMarker neu = gefunden;
+            neu.page = seite;
+            neu.x = b.x();
+            neu.y = b.y();
+            AppStateTextbookOps::addTextbookMarker(self->state_, neu);
+        });
+        d->open();
+    };
+    if (typ == QLatin1String("scene")) {
+        const QString sceneId = d.value(QStringLiteral("sceneId"));
+        for (const TextbookMarker& m : p->textbookMarkers)
+            if (m.type == QLatin1String("scene") && m.sceneId == sceneId) {
+                const QString t = d.value(QStringLiteral("title"));
+                return fragen(m, tbText(this, QStringLiteral("Szenen-Marker verschieben?"), QStringLiteral("Move scene marker?")),
+                              tbText(this, QStringLiteral("„") + t + QStringLiteral("“"), QStringLiteral("“") + t + QStringLiteral("”")));
+            }
+        TextbookMarker m;
+        m.type = QStringLiteral("scene");
+        m.page = seite;
+        m.x = b.x();
+        m.y = b.y();
+        m.sceneId = sceneId;
+        m.label = d.value(QStringLiteral("title"));
+        AppStateTextbookOps::addTextbookMarker(state_, m);
+        return;
+    }
+    const QString cueId = d.value(QStringLiteral("cueId"));
+    QString nummer = d.value(QStringLiteral("cueNum"));
+    if (const auto ort = state_.findCue(cueId); ort && ort->cue) nummer = ort->cue->displayNum();
     for (const TextbookMarker& m : p->textbookMarkers) {
-        const bool gleich = typ == QLatin1String("cue")
-                                ? (m.type == QLatin1String("cue") && m.cueId == d.value(QStringLiteral("cueId")))
-                                : (m.type == QLatin1String("scene") && m.sceneId == d.value(QStringLiteral("sceneId")));
-        if (gleich) {
+        if (m.cueId != cueId || cueId.isEmpty()) continue;
+        if (m.page < 0) {
+            // A mark kept in the list only goes onto the page without a question.
             TextbookMarker neu = m;
-            neu.page = *z;
+            neu.page = seite;
             neu.x = b.x();
             neu.y = b.y();
             AppStateTextbookOps::addTextbookMarker(state_, neu);
             return;
         }
+        return fragen(m, tbText(this, QStringLiteral("Marker verschieben?"), QStringLiteral("Move marker?")), nummer);
+    }
+    if (state_.isCueInAudioMark(cueId) && !state_.isCueAnchored(cueId)) {
+        if (HinweisHost* host = HinweisHost::von(this))
+            host->zeigen(Hinweis{nummer + tbText(this, QStringLiteral(" liegt schon im Audio Mark, nur verankerte Cues dürfen zusätzlich ins Regiebuch."),
+                                                 QStringLiteral(" is already in Audio Mark, only anchored cues may also go into the prompt book.")),
+                                 3000, QStringLiteral("tb-cue-im-audio-mark")});
+        return;
     }
     TextbookMarker m;
-    m.type = typ == QLatin1String("scene") ? QStringLiteral("scene") : QStringLiteral("cue");
-    m.page = *z;
+    m.type = QStringLiteral("cue");
+    m.page = seite;
     m.x = b.x();
     m.y = b.y();
     m.sceneId = d.value(QStringLiteral("sceneId"));
-    m.cueId = d.value(QStringLiteral("cueId"));
-    m.label = typ == QLatin1String("scene") ? d.value(QStringLiteral("title")) : d.value(QStringLiteral("cueNum"));
+    m.cueId = cueId;
+    m.label = nummer;
     AppStateTextbookOps::addTextbookMarker(state_, m);
 }
 
