@@ -15,6 +15,7 @@
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 #include "screens/textbook/textbook_screen.h"
+#include "services/regiebuch_pdf.h"
 #include "services/seitenbilder.h"
 #include "views/stand_feld.h"
 
@@ -1059,4 +1060,31 @@ TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
     EXPECT_NEAR(c.red(), 0xFF, 24);
     EXPECT_NEAR(c.green(), 0xC1, 24);
     EXPECT_NEAR(c.blue(), 0x07, 40);
+}
+
+// The export's notice: green only for a whole book; pages left out are named; errors red.
+TEST_F(TextbookTest, ExportNoticeNamesPagesLeftOut) {
+    struct Fall {
+        const char* name;
+        RegiebuchPdfErgebnis erg;
+        const char* text;
+        std::optional<QColor> farbe;
+        bool erfolg;
+    };
+    const QList<Fall> faelle = {
+        {"whole", RegiebuchPdfErgebnis{3, {}, std::nullopt}, "PDF mit 3 Seiten gespeichert: /x.pdf", QColor(0x4C, 0xAF, 0x50), true},
+        {"one left out", RegiebuchPdfErgebnis{2, {1}, std::nullopt},
+         "PDF mit 2 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seite 2", std::nullopt, false},
+        {"two left out", RegiebuchPdfErgebnis{1, {0, 2}, std::nullopt},
+         "PDF mit 1 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seiten 1, 3", std::nullopt, false},
+        {"error", RegiebuchPdfErgebnis{0, {0}, QStringLiteral("kaputt")}, "Export-Fehler: kaputt", QColor(0xF4, 0x43, 0x36), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bool erfolg = !f.erfolg;
+        const Hinweis h = tbExportHinweis(screen(), f.erg, QStringLiteral("/x.pdf"), &erfolg);
+        EXPECT_EQ(h.text, QString::fromUtf8(f.text));
+        EXPECT_EQ(h.farbe, f.farbe);
+        EXPECT_EQ(erfolg, f.erfolg);
+    }
 }

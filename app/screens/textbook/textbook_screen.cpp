@@ -734,6 +734,33 @@ void TextbookScreen::_confirmClearPdf() {
     d->setObjectName(QStringLiteral("tb-pdf-entfernen-dialog"));
 }
 
+Hinweis tbExportHinweis(const QObject* kontext, const RegiebuchPdfErgebnis& erg, const QString& ziel, bool* erfolg) {
+    Hinweis h;
+    h.schluessel = QStringLiteral("tb-export-hinweis");
+    h.dauerMs = 6000;
+    if (erfolg) *erfolg = false;
+    if (erg.fehler) {
+        h.text = tbText(kontext, QStringLiteral("Export-Fehler: "), QStringLiteral("Export error: ")) + *erg.fehler;
+        h.farbe = QColor(0xF4, 0x43, 0x36);
+        return h;
+    }
+    h.text = tbText(kontext, QStringLiteral("PDF mit "), QStringLiteral("PDF with ")) + QString::number(erg.seiten) +
+             tbText(kontext, QStringLiteral(" Seiten gespeichert: "), QStringLiteral(" pages saved: ")) + ziel;
+    if (erg.ausgelassen.isEmpty()) {
+        h.farbe = QColor(0x4C, 0xAF, 0x50);
+        if (erfolg) *erfolg = true;
+        return h;
+    }
+    // Pages left out are named, and the notice is no success: the book is not whole.
+    QStringList nummern;
+    for (int i : erg.ausgelassen) nummern << QString::number(i + 1);
+    h.text += (erg.ausgelassen.size() == 1
+                   ? tbText(kontext, QStringLiteral(". Ohne Seitenbild ausgelassen: Seite "), QStringLiteral(". Left out without a page picture: page "))
+                   : tbText(kontext, QStringLiteral(". Ohne Seitenbild ausgelassen: Seiten "), QStringLiteral(". Left out without a page picture: pages "))) +
+              nummern.join(QStringLiteral(", "));
+    return h;
+}
+
 void TextbookScreen::_exportAnnotatedPdf() {
     if (!state_.currentProduction() || !geladen_ || seitenZahl() == 0 || ausgabeStand_ || !pfad_) return;
     const std::optional<QString> ziel =
@@ -759,27 +786,8 @@ void TextbookScreen::_exportAnnotatedPdf() {
         if (!self) return;
         self->ausgabeStand_.reset();
         self->leistenAuffrischen();
-        Hinweis h;
-        h.schluessel = QStringLiteral("tb-export-hinweis");
-        h.dauerMs = 6000;
         bool erfolg = false;
-        if (erg.fehler) {
-            h.text = tbText(self, QStringLiteral("Export-Fehler: "), QStringLiteral("Export error: ")) + *erg.fehler;
-            h.farbe = QColor(0xF4, 0x43, 0x36);
-        } else {
-            h.text = tbText(self, QStringLiteral("PDF mit "), QStringLiteral("PDF with ")) + QString::number(erg.seiten) +
-                     tbText(self, QStringLiteral(" Seiten gespeichert: "), QStringLiteral(" pages saved: ")) + zielPfad;
-            if (erg.ausgelassen.isEmpty()) {
-                h.farbe = QColor(0x4C, 0xAF, 0x50);
-                erfolg = true;
-            } else {
-                // Pages left out are named: the document is not the whole book.
-                QStringList nummern;
-                for (int i : erg.ausgelassen) nummern << QString::number(i + 1);
-                h.text += tbText(self, QStringLiteral(". Ohne Bild und daher fehlend: Seite "), QStringLiteral(". Without a picture and so missing: page ")) +
-                          nummern.join(QStringLiteral(", "));
-            }
-        }
+        const Hinweis h = tbExportHinweis(self, erg, zielPfad, &erfolg);
         self->exportMeldung_ = h.text;
         if (HinweisHost* host = HinweisHost::von(self)) host->zeigen(h);
         emit self->exportFertig(erfolg);

@@ -37,6 +37,13 @@ class SeitenSpalte;
 class RegiebuchListeAnsicht;
 struct SeiteFertig;
 
+struct Hinweis;
+struct RegiebuchPdfErgebnis;
+
+// The notice after an export: green only when every page is in the document; pages
+// left out are named; an error in red.
+Hinweis tbExportHinweis(const QObject* kontext, const RegiebuchPdfErgebnis& erg, const QString& ziel, bool* erfolg = nullptr);
+
 class TextbookScreen : public StandAnsicht {
     Q_OBJECT
 public:
