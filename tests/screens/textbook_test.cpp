@@ -237,8 +237,11 @@ TEST_F(TextbookTest, PenStrikeAndHighlighterDrawWithTheMouse) {
     klick("tb-werkzeug-none");
     klick("tb-textmarker");
     ziehen(auf(0, 0.1, 0.1), auf(0, 0.5, 0.15));
+    // One horizontal run: as wide as the stroke plus half the band, the band's height.
     ASSERT_EQ(prod().textbookHighlights.size(), 1);
-    EXPECT_NEAR(prod().textbookHighlights.first().w, 0.4, 0.01);
+    EXPECT_NEAR(prod().textbookHighlights.first().w, 0.4 + 0.5 * 0.025, 0.01);
+    EXPECT_NEAR(prod().textbookHighlights.first().h, 0.025, 1e-9);
+    EXPECT_EQ(prod().textbookHighlights.first().color, 0x55FFEB3B);
 
     // The eraser toggle takes away the stroke it passes over.
     klick("tb-werkzeug-stift");

@@ -11,6 +11,7 @@
 #include "screens/textbook/textbook_screen.h"
 #include "utils/dateien/laenge.h"
 #include "utils/regiebuch/maler.h"
+#include "utils/regiebuch/markierungen.h"
 #include "utils/regiebuch/schilder.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/regiebuch/stift.h"
@@ -298,14 +299,32 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     p.translate(r.topLeft());
     const QSizeF gr = r.size();
     if (prod) {
-        for (const TextbookHighlight& h : prod->textbookHighlights)
+        for (const TextbookHighlight& gespeichert : prod->textbookHighlights) {
+            const TextbookHighlight& h = zugHighlight_ && zugHighlight_->id == gespeichert.id ? *zugHighlight_ : gespeichert;
             if (h.page == i)
                 p.fillRect(QRectF(h.x * gr.width(), h.y * gr.height(), h.w * gr.width(), h.h * gr.height()),
                            QColor::fromRgba(uint32_t(h.color)));
-        for (const TextbookStrike& s : prod->textbookStrikes)
-            if (s.page == i)
-                StrikeLinePainter{s.x1, s.y1, s.x2, s.y2, s.width, gr.width(), gr.height(), QColor::fromRgba(uint32_t(s.color))}
-                    .male(p, gr);
+            if (h.page == i && h.id == hoverHighlight_) {
+                p.setPen(QPen(QColor(0xC6, 0x28, 0x28, 153), 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(QRectF(h.x * gr.width(), h.y * gr.height(), h.w * gr.width(), h.h * gr.height()));
+            }
+        }
+        for (const TextbookStrike& gespeichert : prod->textbookStrikes) {
+            const TextbookStrike& s = zugStrich_ && zugStrich_->id == gespeichert.id ? *zugStrich_ : gespeichert;
+            if (s.page != i) continue;
+            const QColor farbe = QColor::fromRgba(uint32_t(s.color));
+            StrikeLinePainter{s.x1, s.y1, s.x2, s.y2, s.width, gr.width(), gr.height(), farbe}.male(p, gr);
+            // The two end handles, always shown while no pen draws.
+            if (screen_.werkzeug() != QLatin1String("stift")) {
+                QColor griff = farbe;
+                griff.setAlphaF(0.9);
+                p.setPen(QPen(Qt::white, 2));
+                p.setBrush(griff);
+                p.drawEllipse(QPointF(s.x1 * gr.width(), s.y1 * gr.height()), 9, 9);
+                p.drawEllipse(QPointF(s.x2 * gr.width(), s.y2 * gr.height()), 9, 9);
+            }
+        }
         StiftMaler stift;
         for (const TextbookZeichnung& z : prod->textbookZeichnungen)
             if (z.page == i) stift.striche.append(z);
@@ -315,13 +334,9 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
         StrikeLinePainter{zugStart_.x(), zugStart_.y(), zugJetzt_.x(), zugJetzt_.y(), 4, gr.width(), gr.height(),
                           QColor::fromRgba(kStrichVorschauFarbe)}
             .male(p, gr);
-    if (zug_ == Zug::Marker && zugSeite_ == i) {
-        const QRectF m = QRectF(QPointF(zugStart_.x() * gr.width(), zugStart_.y() * gr.height()),
-                                QPointF(zugJetzt_.x() * gr.width(), zugJetzt_.y() * gr.height()))
-                             .normalized();
-        p.fillRect(m, QColor::fromRgba(uint32_t(kHighlightFarbe)));
-    }
-    if (screen_.entwurf().seite == i) StiftVorschauMaler{&screen_.entwurf(), i}.male(p, gr);
+    if (zug_ == Zug::Marker && zugSeite_ == i && !pinsel_.isEmpty())
+        BrushStrokePainter{pinsel_, QColor::fromRgba(uint32_t(screen_.hlFarbe())), screen_.hlGroesse(), gr.width(), gr.height()}.male(p, gr);
+    if (screen_.entwurf().seite == i) StiftVorschauMaler{&screen_.entwurf(), i, screen_.stiftFarbe(), screen_.stiftStaerke()}.male(p, gr);
     p.restore();
     if (ablageSeite_ == i) {
         p.fillRect(r, QColor(0x18, 0x5F, 0xA5, 30));
@@ -475,12 +490,58 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
         screen_.entwurf().beginne(i, 0, zugStart_);
         return;
     }
+    // A delete button of a strike or highlight under the mouse.
+    if (const Production* p = state_.currentProduction()) {
+        for (const QString& id : {hoverStrich_, hoverHighlight_}) {
+            const auto knopf = id.isEmpty() ? std::nullopt : loeschKnopfVon(id);
+            if (!knopf || !knopf->contains(pos)) continue;
+            const bool strich = id == hoverStrich_;
+            hoverStrich_.clear();
+            hoverHighlight_.clear();
+            if (strich) AppStateTextbookOps::removeTextbookStrike(state_, id);
+            else AppStateTextbookOps::removeTextbookHighlight(state_, id);
+            update();
+            return;
+        }
+        // A strike's end handle or its line takes the drag: no new strike starts there.
+        const QRectF r = seitenRechteck(i);
+        if (w != QLatin1String("stift") && pointOnExistingStrike(p->textbookStrikes, i, r.size(), zugStart_)) {
+            const QPointF px(zugStart_.x() * r.width(), zugStart_.y() * r.height());
+            for (const TextbookStrike& st : p->textbookStrikes) {
+                if (st.page != i) continue;
+                const QPointF a(st.x1 * r.width(), st.y1 * r.height()), b(st.x2 * r.width(), st.y2 * r.height());
+                if (QLineF(px, a).length() < 20) zug_ = Zug::StrichAnfang;
+                else if (QLineF(px, b).length() < 20) zug_ = Zug::StrichEnde;
+                else if (distToSegment(px, a, b) < 14) zug_ = Zug::StrichSchieben;
+                else continue;
+                zugStrich_ = st;
+                return;
+            }
+        }
+        if (w == QLatin1String("strike")) {
+            zug_ = Zug::Strich;
+            return;
+        }
+        // A press inside a highlight moves it (highlighter or no tool).
+        if (w == QLatin1String("none") || screen_.textmarker()) {
+            bool aufMarke = false;
+            for (const Gruppe& g : gruppenDerSeite(i)) aufMarke = aufMarke || g.griff.contains(pos);
+            if (!aufMarke && !feldBei(pos))
+                for (const TextbookHighlight& h : p->textbookHighlights)
+                    if (h.page == i && zugStart_.x() >= h.x && zugStart_.x() <= h.x + h.w && zugStart_.y() >= h.y && zugStart_.y() <= h.y + h.h) {
+                        zug_ = Zug::MarkerSchieben;
+                        zugHighlight_ = h;
+                        return;
+                    }
+        }
+    }
     if (w == QLatin1String("strike")) {
         zug_ = Zug::Strich;
         return;
     }
     if (screen_.textmarker()) {
         zug_ = Zug::Marker;
+        pinsel_ = {zugStart_};
         return;
     }
     // The entrance and exit tools take every tap on the page themselves.
@@ -529,6 +590,36 @@ void SeitenSpalte::ziehen(QPointF pos) {
     zugJetzt_ = spKlemmen(bruchAuf(zugSeite_, pos));
     switch (zug_) {
     case Zug::Stift: screen_.entwurf().weiter(0, zugJetzt_); break;
+    case Zug::Marker:
+        pinsel_.append(zugJetzt_);
+        update(seitenRechteck(zugSeite_).toAlignedRect().adjusted(-4, -4, 4, 4));
+        break;
+    case Zug::StrichAnfang:
+    case Zug::StrichEnde:
+        if (zugStrich_) {
+            (zug_ == Zug::StrichAnfang ? zugStrich_->x1 : zugStrich_->x2) = zugJetzt_.x();
+            (zug_ == Zug::StrichAnfang ? zugStrich_->y1 : zugStrich_->y2) = zugJetzt_.y();
+            update();
+        }
+        break;
+    case Zug::StrichSchieben:
+        if (zugStrich_) {
+            const QPointF d = zugJetzt_ - alt;
+            zugStrich_->x1 = std::clamp(zugStrich_->x1 + d.x(), 0.0, 1.0);
+            zugStrich_->x2 = std::clamp(zugStrich_->x2 + d.x(), 0.0, 1.0);
+            zugStrich_->y1 = std::clamp(zugStrich_->y1 + d.y(), 0.0, 1.0);
+            zugStrich_->y2 = std::clamp(zugStrich_->y2 + d.y(), 0.0, 1.0);
+            update();
+        }
+        break;
+    case Zug::MarkerSchieben:
+        if (zugHighlight_) {
+            const QPointF d = zugJetzt_ - alt;
+            zugHighlight_->x = std::clamp(zugHighlight_->x + d.x(), 0.0, std::max(0.0, 1 - zugHighlight_->w));
+            zugHighlight_->y = std::clamp(zugHighlight_->y + d.y(), 0.0, std::max(0.0, 1 - zugHighlight_->h));
+            update();
+        }
+        break;
     case Zug::Notiz:
         if (zugNotiz_) {
             zugNotiz_->y = std::clamp(zugNotiz_->y + (zugJetzt_.y() - alt.y()), 0.0, 1.0);
@@ -581,6 +672,8 @@ void SeitenSpalte::loslassen(QPointF pos) {
         if (punkte.isEmpty()) break;
         TextbookZeichnung z;
         z.page = i;
+        z.farbe = screen_.stiftFarbe();
+        z.staerke = screen_.stiftStaerke();
         z.punkte = alsPunkte(strichVereinfachen(punkte, r.width() > 0 ? r.height() / r.width() : 1));
         AppStateTextbookOps::addTextbookZeichnung(state_, z);
         break;
@@ -596,18 +689,47 @@ void SeitenSpalte::loslassen(QPointF pos) {
             AppStateTextbookOps::addTextbookStrike(state_, s);
         }
         break;
-    case Zug::Marker:
-        if (bewegt) {
-            const QRectF m = QRectF(zugStart_, zugJetzt_).normalized();
-            TextbookHighlight h;
-            h.page = i;
-            h.x = m.x();
-            h.y = m.y();
-            h.w = m.width();
-            h.h = m.height();
-            AppStateTextbookOps::addTextbookHighlight(state_, h);
+    case Zug::Marker: {
+        const QList<QPointF> punkte = pinsel_;
+        pinsel_.clear();
+        if (bewegt && punkte.size() >= 2) {
+            for (const TextbookHighlight& h : pinselRechtecke(punkte, screen_.hlGroesse(), i, screen_.hlFarbe()))
+                AppStateTextbookOps::addTextbookHighlight(state_, h);
+        } else if (!bewegt && (screen_.werkzeug() == QLatin1String("auftritt") || screen_.werkzeug() == QLatin1String("abgang"))) {
+            // With an entrance or exit tool a click still places; only a drag highlights.
+            tippen(i, zugStart_, pos);
         }
         break;
+    }
+    case Zug::StrichAnfang:
+    case Zug::StrichEnde:
+    case Zug::StrichSchieben:
+    case Zug::MarkerSchieben: {
+        const std::optional<TextbookStrike> strich = zugStrich_;
+        const std::optional<TextbookHighlight> highlight = zugHighlight_;
+        zugStrich_.reset();
+        zugHighlight_.reset();
+        // Written into the stored object of that id, if it still exists.
+        if (bewegt)
+            if (Production* p = state_.currentProduction()) {
+                bool geaendert = false;
+                if (strich)
+                    for (TextbookStrike& st : p->textbookStrikes)
+                        if (st.id == strich->id) {
+                            st = *strich;
+                            geaendert = true;
+                        }
+                if (highlight)
+                    for (TextbookHighlight& h : p->textbookHighlights)
+                        if (h.id == highlight->id) {
+                            h = *highlight;
+                            geaendert = true;
+                        }
+                if (geaendert) state_.persistAndNotify();
+            }
+        update();
+        break;
+    }
     case Zug::Marke: {
         const QList<TextbookMarker> gruppe = zugGruppe_;
         const QString id = zugMarke_;
@@ -664,6 +786,9 @@ void SeitenSpalte::zugAbbrechen() {
     // A note dragged without a release stands where it stood.
     zugNotiz_.reset();
     zugNotizStart_.reset();
+    zugStrich_.reset();
+    zugHighlight_.reset();
+    pinsel_.clear();
     gemaltCache_.clear();
     update();
 }
@@ -748,6 +873,7 @@ void SeitenSpalte::hoverSetzen(const std::optional<QString>& id) {
 
 void SeitenSpalte::hoverPruefen(QPointF pos) {
     if (zug_ != Zug::Keiner) return;
+    strichHoverPruefen(pos);
     std::optional<QString> hier;
     if (const auto f = feldBei(pos); f && !f->feld->marken.isEmpty()) hier = f->feld->marken.first().id;
     // The buttons and the panel of the hovered label belong to it.
@@ -912,6 +1038,19 @@ QRectF SeitenSpalte::hoverPanel() const {
 }
 
 void SeitenSpalte::hoverMalen(QPainter& p) {
+    for (const QString& id : {hoverStrich_, hoverHighlight_}) {
+        if (id.isEmpty()) continue;
+        const auto r = loeschKnopfVon(id);
+        if (!r) continue;
+        p.save();
+        p.setPen(QPen(Qt::white, id == hoverStrich_ ? 2 : 1));
+        p.setBrush(QColor(0xC6, 0x28, 0x28));
+        p.drawEllipse(*r);
+        const double k = r->width() * 0.2;
+        p.drawLine(r->center() + QPointF(-k, -k), r->center() + QPointF(k, k));
+        p.drawLine(r->center() + QPointF(k, -k), r->center() + QPointF(-k, k));
+        p.restore();
+    }
     if (!hover_) return;
     const auto f = feldMitId(*hover_);
     if (!f) return;
@@ -1169,6 +1308,58 @@ void SeitenSpalte::dropEvent(QDropEvent* e) {
     m.cueId = cueId;
     m.label = nummer;
     AppStateTextbookOps::addTextbookMarker(state_, m);
+}
+
+}  // namespace kulisso
+
+namespace kulisso {
+
+QRectF SeitenSpalte::strichLoeschKnopf(const TextbookStrike& s) const {
+    const QRectF r = seitenRechteck(int(s.page));
+    const double mx = (s.x1 + s.x2) / 2 * r.width(), my = (s.y1 + s.y2) / 2 * r.height();
+    return {r.left() + std::clamp(mx - 11, 0.0, r.width()), r.top() + std::clamp(my - 11, 0.0, r.height()), 22, 22};
+}
+
+QRectF SeitenSpalte::highlightLoeschKnopf(const TextbookHighlight& h) const {
+    const QRectF r = seitenRechteck(int(h.page));
+    return {r.left() + (h.x + h.w) * r.width() - 16, r.top() + h.y * r.height(), 16, 16};
+}
+
+std::optional<QRectF> SeitenSpalte::loeschKnopfVon(const QString& id) const {
+    const Production* p = state_.currentProduction();
+    if (!p || id.isEmpty()) return std::nullopt;
+    for (const TextbookStrike& s : p->textbookStrikes)
+        if (s.id == id && s.page >= 0 && s.page < oben_.size()) return strichLoeschKnopf(s);
+    for (const TextbookHighlight& h : p->textbookHighlights)
+        if (h.id == id && h.page >= 0 && h.page < oben_.size()) return highlightLoeschKnopf(h);
+    return std::nullopt;
+}
+
+bool SeitenSpalte::strichHoverPruefen(QPointF pos) {
+    const Production* p = state_.currentProduction();
+    QString strich, highlight;
+    const auto zeile = zeileBei(pos.y());
+    // Nothing of them reacts while the pen draws.
+    if (p && zeile && istNah(*zeile) && screen_.werkzeug() != QLatin1String("stift")) {
+        const QRectF r = seitenRechteck(*zeile);
+        const QPointF b = bruchAuf(*zeile, pos);
+        // The delete button of the one shown keeps it shown.
+        if (const auto k = loeschKnopfVon(hoverStrich_); k && k->contains(pos)) strich = hoverStrich_;
+        if (const auto k = loeschKnopfVon(hoverHighlight_); k && k->contains(pos)) highlight = hoverHighlight_;
+        for (const TextbookStrike& s : p->textbookStrikes) {
+            if (!strich.isEmpty() || s.page != *zeile) continue;
+            if (distToSegment(QPointF(b.x() * r.width(), b.y() * r.height()), QPointF(s.x1 * r.width(), s.y1 * r.height()),
+                              QPointF(s.x2 * r.width(), s.y2 * r.height())) < 11)
+                strich = s.id;
+        }
+        for (const TextbookHighlight& h : p->textbookHighlights)
+            if (highlight.isEmpty() && h.page == *zeile && b.x() >= h.x && b.x() <= h.x + h.w && b.y() >= h.y && b.y() <= h.y + h.h) highlight = h.id;
+    }
+    if (strich == hoverStrich_ && highlight == hoverHighlight_) return false;
+    hoverStrich_ = strich;
+    hoverHighlight_ = highlight;
+    update();
+    return true;
 }
 
 }  // namespace kulisso

@@ -102,6 +102,10 @@ public:
     // The grip of a margin note (its card) and the tip of its arrow.
     std::optional<QRectF> notizGriff(const QString& notizId) const;
     std::optional<QPointF> pfeilSpitze(const QString& notizId) const;
+    // The delete buttons shown while the mouse is over a strike or a highlight.
+    QString hoverStrich() const { return hoverStrich_; }
+    QString hoverHighlight() const { return hoverHighlight_; }
+    std::optional<QRectF> loeschKnopfVon(const QString& strichOderHighlightId) const;
 
 signals:
     // The hover report of a label: true when it becomes hovered, false when it stops.
@@ -126,7 +130,7 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen, Notiz, Pfeil };
+    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen, Notiz, Pfeil, StrichAnfang, StrichEnde, StrichSchieben, MarkerSchieben };
     struct FeldOrt {
         const Gemalt* gemalt = nullptr;
         const Gemalt::Feld* feld = nullptr;
@@ -179,6 +183,16 @@ private:
     // The margin note being dragged (its card or its arrow tip), as it stood at the start.
     std::optional<TextbookNote> zugNotiz_;
     std::optional<TextbookNote> zugNotizStart_;
+    // The highlighter stroke being drawn (page fractions).
+    QList<QPointF> pinsel_;
+    // A strike or highlight being moved, as it is dragged; written on release only.
+    std::optional<TextbookStrike> zugStrich_;
+    std::optional<TextbookHighlight> zugHighlight_;
+    // The strike or highlight under the mouse, which shows its delete button.
+    QString hoverStrich_, hoverHighlight_;
+    QRectF strichLoeschKnopf(const TextbookStrike& s) const;
+    QRectF highlightLoeschKnopf(const TextbookHighlight& h) const;
+    bool strichHoverPruefen(QPointF pos);
 };
 
 }  // namespace kulisso

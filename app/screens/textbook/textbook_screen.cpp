@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QFontDatabase>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -231,6 +233,68 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     markerKnopf_ = tbKnopf(leiste, QStringLiteral("tb-textmarker"), true);
     connect(markerKnopf_, &QToolButton::clicked, this, [this](bool an) { setTextmarker(an); });
     hl->addWidget(markerKnopf_);
+    // Pen options: colours, fine and bold.
+    stiftOptionen_ = new QWidget(leiste);
+    stiftOptionen_->setObjectName(QStringLiteral("tb-stift-optionen"));
+    {
+        auto* ol = new QHBoxLayout(stiftOptionen_);
+        ol->setContentsMargins(0, 0, 0, 0);
+        const QList<std::pair<int64_t, std::pair<const char*, const char*>>> farben = {
+            {0xFF1A1A18, {"Schwarz", "Black"}}, {0xFFE53935, {"Rot", "Red"}}, {0xFF1E88E5, {"Blau", "Blue"}}, {0xFF43A047, {"Grün", "Green"}}};
+        for (qsizetype i = 0; i < farben.size(); ++i) {
+            auto* k = tbKnopf(stiftOptionen_, QStringLiteral("stift-farbe-") + QString::number(i), true);
+            const int64_t argb = farben[i].first;
+            k->setToolTip(tbText(this, QString::fromUtf8(farben[i].second.first), QString::fromUtf8(farben[i].second.second)));
+            k->setFixedSize(20, 20);
+            k->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; border: 1px solid #999; }"
+                                            "QToolButton:checked { border: 3px solid white; }")
+                                 .arg(QColor::fromRgba(uint32_t(argb)).name()));
+            connect(k, &QToolButton::clicked, this, [this, argb] { setStiftFarbe(argb); });
+            stiftFarbKnoepfe_.append(k);
+            ol->addWidget(k);
+        }
+        feinKnopf_ = tbKnopf(stiftOptionen_, QStringLiteral("stift-fein"), true);
+        connect(feinKnopf_, &QToolButton::clicked, this, [this] { setStiftStaerke(0.0035); });
+        ol->addWidget(feinKnopf_);
+        kraeftigKnopf_ = tbKnopf(stiftOptionen_, QStringLiteral("stift-kraeftig"), true);
+        connect(kraeftigKnopf_, &QToolButton::clicked, this, [this] { setStiftStaerke(0.008); });
+        ol->addWidget(kraeftigKnopf_);
+    }
+    hl->addWidget(stiftOptionen_);
+    // Highlighter options: colours and the band's height.
+    hlOptionen_ = new QWidget(leiste);
+    hlOptionen_->setObjectName(QStringLiteral("tb-hl-optionen"));
+    {
+        auto* ol = new QHBoxLayout(hlOptionen_);
+        ol->setContentsMargins(0, 0, 0, 0);
+        const QList<std::pair<int64_t, std::pair<const char*, const char*>>> farben = {
+            {0x55FFEB3B, {"Gelb", "Gelb"}}, {0x5500E676, {"Grün", "Green"}}, {0x5540C4FF, {"Blau", "Blau"}},
+            {0x55FF5252, {"Rot", "Rot"}},   {0x55FF9800, {"Orange", "Orange"}}, {0x55CE93D8, {"Lila", "Lila"}}};
+        for (qsizetype i = 0; i < farben.size(); ++i) {
+            auto* k = tbKnopf(hlOptionen_, QStringLiteral("hl-farbe-") + QString::number(i), true);
+            const int64_t argb = farben[i].first;
+            k->setToolTip(tbText(this, QString::fromUtf8(farben[i].second.first), QString::fromUtf8(farben[i].second.second)));
+            k->setFixedSize(20, 20);
+            QColor c = QColor::fromRgba(uint32_t(argb));
+            c.setAlpha(255);
+            k->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; border: 1px solid #999; }"
+                                            "QToolButton:checked { border: 3px solid white; }")
+                                 .arg(c.name()));
+            connect(k, &QToolButton::clicked, this, [this, argb] { setHlFarbe(argb); });
+            hlFarbKnoepfe_.append(k);
+            ol->addWidget(k);
+        }
+        auto* groesse = new QLabel(hlOptionen_);
+        groesse->setObjectName(QStringLiteral("hl-groesse-text"));
+        ol->addWidget(groesse);
+        hlRegler_ = new QSlider(Qt::Horizontal, hlOptionen_);
+        hlRegler_->setObjectName(QStringLiteral("hl-groesse"));
+        hlRegler_->setRange(5, 100);  // thousandths of the page height
+        hlRegler_->setFixedWidth(90);
+        connect(hlRegler_, &QSlider::valueChanged, this, [this](int v) { setHlGroesse(v / 1000.0); });
+        ol->addWidget(hlRegler_);
+    }
+    hl->addWidget(hlOptionen_);
     hl->addSpacing(12);
     layoutKnopf_ = tbKnopf(leiste, QStringLiteral("tb-layout"), false);
     connect(layoutKnopf_, &QToolButton::clicked, this,
@@ -272,6 +336,19 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     besetzungKnopf_ = tbKnopf(leiste, QStringLiteral("tb-besetzung"), false);
     connect(besetzungKnopf_, &QToolButton::clicked, this, &TextbookScreen::_besetzungZeigen);
     hl->addWidget(besetzungKnopf_);
+    // The size of the marks: 10 % to 200 %, stored in the state at every change.
+    skalaRegler_ = new QSlider(Qt::Horizontal, leiste);
+    skalaRegler_->setObjectName(QStringLiteral("tb-marker-groesse"));
+    skalaRegler_->setRange(10, 200);
+    skalaRegler_->setFixedWidth(90);
+    connect(skalaRegler_, &QSlider::valueChanged, this, [this](int v) {
+        if (std::abs(state_.tbMarkerScale * 100 - v) >= 0.5) state_.setTbMarkerScale(v / 100.0);
+    });
+    hl->addWidget(skalaRegler_);
+    skalaText_ = new QLabel(leiste);
+    skalaText_->setObjectName(QStringLiteral("tb-marker-groesse-text"));
+    skalaText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    hl->addWidget(skalaText_);
     exportKnopf_ = tbKnopf(leiste, QStringLiteral("tb-export"), false);
     exportKnopf_->setIcon(alsQIcon(ic::picture_as_pdf, QColor(0xC6, 0x28, 0x28), 18));
     exportKnopf_->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -337,6 +414,9 @@ void TextbookScreen::texteSetzen() {
     werkzeugKnoepfe_.value(QStringLiteral("stift"))->setText(tbText(this, QStringLiteral("Stift"), QStringLiteral("Pen")));
     radiererKnopf_->setText(tbText(this, QStringLiteral("Radierer"), QStringLiteral("Eraser")));
     markerKnopf_->setText(tbText(this, QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
+    feinKnopf_->setText(tbText(this, QStringLiteral("Fein"), QStringLiteral("Fine")));
+    kraeftigKnopf_->setText(tbText(this, QStringLiteral("Kräftig"), QStringLiteral("Bold")));
+    if (auto* g = hlOptionen_->findChild<QLabel*>(QStringLiteral("hl-groesse-text"))) g->setText(tbText(this, QStringLiteral("Größe:"), QStringLiteral("Size:")));
     alleKnopf_->setText(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
     besetzungKnopf_->setText(tbText(this, QStringLiteral("Besetzung"), QStringLiteral("Cast")));
     werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setText(tbText(this, QStringLiteral("Auftritt"), QStringLiteral("Entrance")));
@@ -365,6 +445,22 @@ void TextbookScreen::leistenAuffrischen() {
     radiererKnopf_->setChecked(radierer_);
     radiererKnopf_->setEnabled(werkzeug_ == QLatin1String("stift"));
     exportKnopf_->setVisible(geladen_ && n > 0);
+    stiftOptionen_->setVisible(werkzeug_ == QLatin1String("stift"));
+    hlOptionen_->setVisible(textmarker_);
+    static const int64_t stiftFarben[] = {0xFF1A1A18, 0xFFE53935, 0xFF1E88E5, 0xFF43A047};
+    static const int64_t hlFarben[] = {0x55FFEB3B, 0x5500E676, 0x5540C4FF, 0x55FF5252, 0x55FF9800, 0x55CE93D8};
+    for (qsizetype i = 0; i < stiftFarbKnoepfe_.size(); ++i) stiftFarbKnoepfe_[i]->setChecked(!radierer_ && stiftFarben[i] == stiftFarbe_);
+    for (qsizetype i = 0; i < hlFarbKnoepfe_.size(); ++i) hlFarbKnoepfe_[i]->setChecked(hlFarben[i] == hlFarbe_);
+    feinKnopf_->setChecked(!radierer_ && stiftStaerke_ == 0.0035);
+    kraeftigKnopf_->setChecked(!radierer_ && stiftStaerke_ == 0.008);
+    {
+        const QSignalBlocker sperre(hlRegler_);
+        hlRegler_->setValue(int(std::round(std::clamp(hlGroesse_, 0.005, 0.1) * 1000)));
+        const QSignalBlocker sperre2(skalaRegler_);
+        skalaRegler_->setValue(int(std::round(state_.tbMarkerScale * 100)));
+    }
+    skalaText_->setText(QString::number(qRound(state_.tbMarkerScale * 100)) + QStringLiteral("%"));
+    skalaRegler_->setToolTip(tbText(this, QStringLiteral("Cue-Marker-Größe"), QStringLiteral("Cue marker size")));
     if (ausgabeStand_) {
         status_->setText(tbText(this, QStringLiteral("PDF wird erstellt · Seite "), QStringLiteral("Creating PDF · page ")) + QString::number(*ausgabeStand_) +
                          tbText(this, QStringLiteral(" von "), QStringLiteral(" of ")) + QString::number(n));
@@ -393,9 +489,31 @@ void TextbookScreen::setWerkzeug(const QString& w) {
     leistenAuffrischen();
 }
 
+void TextbookScreen::setHlFarbe(int64_t argb) {
+    hlFarbe_ = argb;
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setHlGroesse(double groesse) {
+    hlGroesse_ = groesse;
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setStiftFarbe(int64_t argb) {
+    stiftFarbe_ = argb;
+    radierer_ = false;
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setStiftStaerke(double staerke) {
+    stiftStaerke_ = staerke;
+    radierer_ = false;
+    leistenAuffrischen();
+}
+
 void TextbookScreen::setTextmarker(bool an) {
+    // Switching the highlighter on keeps the tool; choosing a tool switches it off.
     textmarker_ = an;
-    if (an) werkzeug_ = QStringLiteral("none");
     leistenAuffrischen();
 }
 

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QPlainTextEdit;
 class QToolButton;
 class QPushButton;
+class QSlider;
 
 namespace kulisso {
 
@@ -68,6 +69,15 @@ public:
     const QSet<QString>& verborgeneTypen() const { return verborgeneTypen_; }
     const QSet<QString>& verborgeneGewerke() const { return verborgeneGewerke_; }
     StiftEntwurf& entwurf() { return entwurf_; }
+    int64_t hlFarbe() const { return hlFarbe_; }
+    double hlGroesse() const { return hlGroesse_; }
+    int64_t stiftFarbe() const { return stiftFarbe_; }
+    double stiftStaerke() const { return stiftStaerke_; }
+    void setHlFarbe(int64_t argb);
+    void setHlGroesse(double groesse);
+    // A pen colour or width switches the eraser off.
+    void setStiftFarbe(int64_t argb);
+    void setStiftStaerke(double staerke);
     // Which content shows: "laden", "fehler", "pdf", "text", "liste" or "leer".
     QString inhalt() const;
     SeitenSpalte* spalte() const { return spalte_; }
@@ -165,6 +175,10 @@ private:
     bool radierer_ = false;
     QString werkzeug_ = QStringLiteral("none");
     QSet<QString> verborgeneTypen_, verborgeneGewerke_;
+    int64_t hlFarbe_ = 0x55FFEB3B;
+    double hlGroesse_ = 0.025;
+    int64_t stiftFarbe_ = 0xFF1A1A18;
+    double stiftStaerke_ = 0.0035;
     StiftEntwurf entwurf_;
     PdfWahl pdfWahl_;
     std::optional<int> ausgabeStand_;
@@ -200,6 +214,14 @@ private:
     QToolButton* besetzungKnopf_ = nullptr;
     QToolButton* exportKnopf_ = nullptr;
     QLabel* status_ = nullptr;
+    QWidget* stiftOptionen_ = nullptr;
+    QWidget* hlOptionen_ = nullptr;
+    QList<QToolButton*> stiftFarbKnoepfe_, hlFarbKnoepfe_;
+    QToolButton* feinKnopf_ = nullptr;
+    QToolButton* kraeftigKnopf_ = nullptr;
+    QSlider* hlRegler_ = nullptr;
+    QSlider* skalaRegler_ = nullptr;
+    QLabel* skalaText_ = nullptr;
 };
 
 }  // namespace kulisso
