@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -1090,4 +1091,133 @@ TEST_F(TextbookTest, ExportNoticeNamesPagesLeftOut) {
         EXPECT_EQ(h.farbe, f.farbe);
         EXPECT_EQ(erfolg, f.erfolg);
     }
+}
+
+// Strikes and highlights: ends, line and rectangle are dragged (stored on release only),
+// the delete buttons show under the mouse.
+TEST_F(TextbookTest, StrikesAndHighlightsMoveAndDelete) {
+    pdfLegen(1);
+    TextbookStrike st;
+    st.page = 0;
+    st.x1 = 0.2;
+    st.y1 = 0.3;
+    st.x2 = 0.6;
+    st.y2 = 0.3;
+    AppStateTextbookOps::addTextbookStrike(*state(), st);
+    TextbookHighlight h;
+    h.page = 0;
+    h.x = 0.2;
+    h.y = 0.6;
+    h.w = 0.3;
+    h.h = 0.05;
+    AppStateTextbookOps::addTextbookHighlight(*state(), h);
+    QCoreApplication::processEvents();
+    const auto strich = [&]() { return prod().textbookStrikes.first(); };
+
+    struct Fall {
+        const char* name;
+        QPointF von, bis;
+        bool loslassen;
+        std::function<void()> pruefen;
+    };
+    const QList<Fall> faelle = {
+        {"end handle cancelled", {0.6, 0.3}, {0.8, 0.5}, false, [&] { EXPECT_NEAR(strich().x2, 0.6, 1e-9); }},
+        {"end handle", {0.6, 0.3}, {0.8, 0.5}, true,
+         [&] {
+             EXPECT_NEAR(strich().x2, 0.8, 0.01);
+             EXPECT_NEAR(strich().y2, 0.5, 0.01);
+             EXPECT_NEAR(strich().x1, 0.2, 1e-9);
+         }},
+        {"line moves both ends", {0.4, 0.35}, {0.4, 0.45}, true,
+         [&] {
+             EXPECT_NEAR(strich().y1, 0.4, 0.01);
+             EXPECT_NEAR(strich().y2, 0.6, 0.01);
+             EXPECT_EQ(prod().textbookStrikes.size(), 1);
+         }},
+        {"highlight cancelled", {0.3, 0.62}, {0.5, 0.82}, false, [&] { EXPECT_NEAR(prod().textbookHighlights.first().y, 0.6, 1e-9); }},
+        {"highlight", {0.3, 0.62}, {0.5, 0.82}, true,
+         [&] {
+             EXPECT_NEAR(prod().textbookHighlights.first().x, 0.4, 0.01);
+             EXPECT_NEAR(prod().textbookHighlights.first().y, 0.8, 0.01);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ziehen(auf(0, f.von.x(), f.von.y()), auf(0, f.bis.x(), f.bis.y()), Qt::NoModifier, f.loslassen);
+        if (!f.loslassen) {
+            QEvent weg(QEvent::UngrabMouse);
+            QApplication::sendEvent(spalte(), &weg);
+            AppStateTextbookOps::addTextbookNote(*state(), TextbookNote{});
+        }
+        EXPECT_TRUE(vomTyp("cue").isEmpty());  // no placement dialog opened a mark
+        f.pruefen();
+    }
+    EXPECT_EQ(screen()->findChild<QDialog*>("tb-platzieren"), nullptr);
+
+    // The strike tool does not start a new strike on an existing one.
+    klick("tb-werkzeug-strike");
+    ziehen(auf(0, 0.5, 0.5), auf(0, 0.5, 0.52));
+    EXPECT_EQ(prod().textbookStrikes.size(), 1);
+    klick("tb-werkzeug-strike");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("none"));
+
+    // The mouse over the line shows the delete button; its click deletes.
+    maus(QEvent::MouseMove, auf(0, 0.3, 0.45), Qt::NoButton);
+    EXPECT_EQ(spalte()->hoverStrich(), strich().id);
+    const auto knopf = spalte()->loeschKnopfVon(strich().id);
+    ASSERT_TRUE(knopf.has_value());
+    maus(QEvent::MouseMove, knopf->center().toPoint(), Qt::NoButton);
+    maus(QEvent::MouseButtonPress, knopf->center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, knopf->center().toPoint(), Qt::NoButton);
+    EXPECT_TRUE(prod().textbookStrikes.isEmpty());
+    const QString hid = prod().textbookHighlights.first().id;
+    maus(QEvent::MouseMove, auf(0, 0.5, 0.82), Qt::NoButton);
+    EXPECT_EQ(spalte()->hoverHighlight(), hid);
+    const QPoint hk = spalte()->loeschKnopfVon(hid)->center().toPoint();
+    maus(QEvent::MouseMove, hk, Qt::NoButton);
+    maus(QEvent::MouseButtonPress, hk, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, hk, Qt::NoButton);
+    EXPECT_TRUE(prod().textbookHighlights.isEmpty());
+}
+
+// Tools and their options: the active tool clicked again ends; the highlighter keeps the
+// tool; pen colour and width go into the stroke; the marker size is stored.
+TEST_F(TextbookTest, ToolbarToolsAndOptions) {
+    pdfLegen(1);
+    klick("tb-werkzeug-stift");
+    klick("stift-radierer");
+    EXPECT_TRUE(screen()->radierer());
+    klick("stift-farbe-1");
+    EXPECT_FALSE(screen()->radierer());
+    klick("stift-kraeftig");
+    EXPECT_TRUE(screen()->findChild<QToolButton*>("stift-kraeftig")->isChecked());
+    EXPECT_FALSE(screen()->findChild<QToolButton*>("stift-fein")->isChecked());
+    ziehen(auf(0, 0.2, 0.2), auf(0, 0.6, 0.4));
+    ASSERT_EQ(prod().textbookZeichnungen.size(), 1);
+    EXPECT_EQ(prod().textbookZeichnungen.first().farbe, 0xFFE53935);
+    EXPECT_EQ(prod().textbookZeichnungen.first().staerke, 0.008);
+    // The highlighter keeps the pen; both option groups show.
+    klick("tb-textmarker");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("stift"));
+    EXPECT_TRUE(screen()->findChild<QWidget*>("tb-stift-optionen")->isVisibleTo(screen()));
+    EXPECT_TRUE(screen()->findChild<QWidget*>("tb-hl-optionen")->isVisibleTo(screen()));
+    // Choosing another tool switches the highlighter and the eraser off.
+    klick("stift-radierer");
+    klick("tb-werkzeug-auftritt");
+    EXPECT_FALSE(screen()->textmarker());
+    EXPECT_FALSE(screen()->radierer());
+    klick("tb-werkzeug-auftritt");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("none"));
+    // Highlighter colour and size go into the band.
+    klick("tb-textmarker");
+    klick("hl-farbe-2");
+    screen()->findChild<QSlider*>("hl-groesse")->setValue(50);
+    ziehen(auf(0, 0.1, 0.7), auf(0, 0.5, 0.7));
+    ASSERT_EQ(prod().textbookHighlights.size(), 1);
+    EXPECT_EQ(prod().textbookHighlights.first().color, 0x5540C4FF);
+    EXPECT_NEAR(prod().textbookHighlights.first().h, 0.05, 1e-9);
+    // The marker size.
+    screen()->findChild<QSlider*>("tb-marker-groesse")->setValue(150);
+    EXPECT_NEAR(state()->tbMarkerScale, 1.5, 1e-9);
+    ASSERT_TRUE(warteBis([&] { return screen()->findChild<QLabel*>("tb-marker-groesse-text")->text() == QStringLiteral("150%"); }));
 }
