@@ -168,8 +168,20 @@ const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
             feld.farbe = st.farbe;
             feld.text = fm.elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.rect.width() - 14));
             feld.marken = sch.marken;
+            feld.textFarbe = st.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white;
             gm.felder.append(feld);
             y += 34 * s + 4 * s;
+        }
+        if (screen_.aussen()) {
+            LeaderPainter linie;
+            linie.start = QPointF(seitenRechteck(seite).left(), g.linieY);
+            linie.ende = g.punkt;
+            linie.farbe = gm.farben.first();
+            if (gm.farben.size() >= 2) linie.farben = gm.farben;
+            linie.breite = g.marken.size() >= 2 ? 1.6 : 1.2;
+            linie.geknickt = g.versetzt;
+            gm.linie = linie.punkte();
+            gm.linienStift = linie.stift();
         }
         aus.append(gm);
     }
@@ -354,15 +366,10 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     p.setFont(font);
     for (const Gemalt& gm : gemalt(i)) {
         const Gruppe& g = gm.g;
-        if (screen_.aussen()) {
-            LeaderPainter linie;
-            linie.start = QPointF(r.left(), g.linieY);
-            linie.ende = g.punkt;
-            linie.farbe = gm.farben.first();
-            if (gm.farben.size() >= 2) linie.farben = gm.farben;
-            linie.breite = g.marken.size() >= 2 ? 1.6 : 1.2;
-            linie.geknickt = g.versetzt;
-            linie.male(p, size());
+        if (!gm.linie.isEmpty()) {
+            p.setPen(gm.linienStift);
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(gm.linie);
         }
         const bool heiss = gezogen == g.marken.first().id;
         const double d = heiss ? 16 : 10;
@@ -378,7 +385,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
             p.setPen(Qt::NoPen);
             p.setBrush(feld.farbe);
             p.drawRoundedRect(feld.rect, 5, 5);
-            p.setPen(feld.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white);
+            p.setPen(feld.textFarbe);
             p.drawText(feld.rect.adjusted(8, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, feld.text);
         }
     }

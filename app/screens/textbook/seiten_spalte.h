@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPen>
+#include <QPolygonF>
 #include <QPointF>
 #include <QRectF>
 #include <QStringList>
@@ -52,8 +54,12 @@ public:
             QColor farbe;
             QString text;
             QList<TextbookMarker> marken;  // the marks the label stands for
+            QColor textFarbe;              // black or white by the label's colour
         };
         QList<Feld> felder;
+        // The leader line ("aussen"), computed with the rest.
+        QPolygonF linie;
+        QPen linienStift;
     };
     // What the marks of a page paint (computed once until something changes).
     const QList<Gemalt>& geometrie(int seite) const { return gemalt(seite); }
