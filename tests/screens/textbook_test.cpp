@@ -34,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -590,12 +591,22 @@ TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
     ASSERT_EQ(prod().textbookNotes.size(), 1);
     const QString id = prod().textbookNotes.first().id;
     EXPECT_NEAR(prod().textbookNotes.first().y, 0.3, 0.01);
-    QInputDialog* d = nullptr;
-    ASSERT_TRUE(warteBis([&] { return (d = spalte()->findChild<QInputDialog*>("tb-notiz-dialog")) && d->isVisible(); }));
-    d->setTextValue(QStringLiteral("  Pause halten "));
-    d->accept();
+    // A new note opens ready for typing; the text is stored, trimmed, after a pause.
+    QPlainTextEdit* feld = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (feld = spalte()->findChild<QPlainTextEdit*>("tb-notiz-feld")) && feld->isVisible(); }));
+    QElapsedTimer uhr;
+    uhr.start();
+    QTest::keyClicks(feld, QStringLiteral("Pause halten "));
+    EXPECT_TRUE(prod().textbookNotes.first().text.isEmpty());
+    ASSERT_TRUE(warteBis([&] { return prod().textbookNotes.first().text == QStringLiteral("Pause halten"); }));
+    EXPECT_GE(uhr.elapsed(), SeitenSpalte::kNotizPauseMs - 20);
+    // The editor keeps the blank until editing ends; ending it stores at once.
+    EXPECT_EQ(feld->toPlainText(), QStringLiteral("Pause halten "));
+    QTest::keyClicks(feld, QStringLiteral("!"));
+    spalte()->notizFertig();
     ASSERT_EQ(prod().textbookNotes.size(), 1);
-    EXPECT_EQ(prod().textbookNotes.first().text, QStringLiteral("Pause halten"));
+    EXPECT_EQ(prod().textbookNotes.first().text, QStringLiteral("Pause halten !"));
+    ASSERT_TRUE(warteBis([&] { return !spalte()->findChild<QPlainTextEdit*>("tb-notiz-feld"); }));
     const QRectF r2 = spalte()->seitenRechteck(0);
     EXPECT_EQ(spalte()->notizBei(QPointF(r2.right() + 30, r2.top() + 0.3 * r2.height() + 10)), id)
         << r.left() << " " << r.top() << " " << r.width() << " / " << r2.left() << " " << r2.top() << " " << r2.width();

@@ -20,7 +20,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontMetricsF>
-#include <QInputDialog>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -62,6 +64,10 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&state_, &AppState::changed, this, [this] { gemaltCache_.clear(); });
+    notizUhr_ = new QTimer(this);
+    notizUhr_->setSingleShot(true);
+    notizUhr_->setInterval(kNotizPauseMs);
+    connect(notizUhr_, &QTimer::timeout, this, [this] { notizMerken(); });
     hoverUhr_ = new QTimer(this);
     hoverUhr_->setSingleShot(true);
     hoverUhr_->setInterval(kHoverNachlaufMs);
@@ -93,6 +99,10 @@ void SeitenSpalte::auslegen(double zeilenBreite) {
         y += hoehe_[i] + kUnterKarte;
     }
     setFixedSize(int(std::ceil(zeilenBreite)), int(std::ceil(y + kObenRand)));
+    if (notizEditor_)
+        if (const Production* p = state_.currentProduction())
+            for (const TextbookNote& n : p->textbookNotes)
+                if (n.id == editorNotiz_) notizEditor_->setGeometry(notizFeld(n).toAlignedRect().adjusted(0, 0, 0, 40));
     gemaltCache_.clear();
     update();
 }
@@ -401,6 +411,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     for (const TextbookNote& gespeichert : prod->textbookNotes) {
         const TextbookNote& n = zugNotiz_ && zugNotiz_->id == gespeichert.id ? *zugNotiz_ : gespeichert;
         if (n.page != i) continue;
+        if (notizEditor_ && editorNotiz_ == n.id) continue;
         const QRectF feld = notizFeld(n);
         p.setPen(n.text.isEmpty() ? QColor(0x99, 0x99, 0x99) : QColor(0x22, 0x22, 0x22));
         p.drawText(feld, Qt::TextWordWrap,
@@ -449,19 +460,61 @@ void SeitenSpalte::mouseDoubleClickEvent(QMouseEvent* e) {
 void SeitenSpalte::notizBearbeiten(const QString& notizId) {
     const Production* p = state_.currentProduction();
     if (!p) return;
-    QString text;
+    const TextbookNote* note = nullptr;
     for (const TextbookNote& n : p->textbookNotes)
-        if (n.id == notizId) text = n.text;
-    auto* d = new QInputDialog(this);
-    d->setObjectName(QStringLiteral("tb-notiz-dialog"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setInputMode(QInputDialog::TextInput);
-    d->setLabelText(tbText(this, QStringLiteral("Notiz"), QStringLiteral("Note")));
-    d->setTextValue(text);
-    const QString prodId = p->id;
-    connect(d, &QInputDialog::textValueSelected, this,
-            [this, prodId, notizId](const QString& t) { notizSchreiben(prodId, notizId, t); });
-    d->open();
+        if (n.id == notizId) note = &n;
+    if (!note) return;
+    if (notizEditor_ && editorNotiz_ == notizId) return notizEditor_->setFocus();
+    notizFertig();
+    editorNotiz_ = notizId;
+    editorProduktion_ = p->id;
+    auto* e = new QPlainTextEdit(this);
+    e->setObjectName(QStringLiteral("tb-notiz-feld"));
+    e->setFrameShape(QFrame::NoFrame);
+    e->setPlaceholderText(tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")));
+    QFont f = font();
+    f.setPixelSize(int(state_.tbNoteFontSize));
+    e->setFont(f);
+    e->setPlainText(note->text);
+    e->setGeometry(notizFeld(*note).toAlignedRect().adjusted(0, 0, 0, 40));
+    e->installEventFilter(this);
+    // Stored 600 ms after the last key, and at once when editing ends.
+    connect(e, &QPlainTextEdit::textChanged, this, [this] { notizUhr_->start(); });
+    notizEditor_ = e;
+    e->show();
+    e->setFocus();
+    e->moveCursor(QTextCursor::End);
+    update();
+}
+
+void SeitenSpalte::notizMerken() {
+    notizUhr_->stop();
+    if (notizEditor_) notizSchreiben(editorProduktion_, editorNotiz_, notizEditor_->toPlainText());
+}
+
+void SeitenSpalte::notizFertig() {
+    if (!notizEditor_) return;
+    notizMerken();
+    QPlainTextEdit* e = notizEditor_;
+    notizEditor_ = nullptr;
+    editorNotiz_.clear();
+    e->removeEventFilter(this);
+    e->hide();
+    e->deleteLater();
+    update();
+}
+
+bool SeitenSpalte::eventFilter(QObject* o, QEvent* e) {
+    if (o == notizEditor_ && (e->type() == QEvent::FocusOut || (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape))) {
+        // Leaving the field ends editing (after the event is handled).
+        QTimer::singleShot(0, this, [this] { notizFertig(); });
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+SeitenSpalte::~SeitenSpalte() {
+    // A pending save is not lost when the page column goes.
+    if (notizEditor_ && notizUhr_->isActive()) notizMerken();
 }
 
 void SeitenSpalte::notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text) {
@@ -760,6 +813,11 @@ void SeitenSpalte::loslassen(QPointF pos) {
         const std::optional<TextbookNote> neu = zugNotiz_;
         zugNotiz_.reset();
         zugNotizStart_.reset();
+        if (!bewegt && neu && zug == Zug::Notiz) {
+            notizBearbeiten(neu->id);
+            update();
+            break;
+        }
         // Only into the note of that id, and only while it still exists.
         if (bewegt && neu)
             if (const Production* p = state_.currentProduction())

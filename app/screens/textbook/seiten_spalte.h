@@ -26,6 +26,7 @@
 #include <optional>
 
 class QTimer;
+class QPlainTextEdit;
 
 namespace kulisso {
 
@@ -65,6 +66,14 @@ public:
     const QList<Gemalt>& geometrie(int seite) const { return gemalt(seite); }
 
     explicit SeitenSpalte(TextbookScreen& screen, QWidget* parent = nullptr);
+    ~SeitenSpalte() override;
+
+    // The note being edited in place: stored 600 ms after the last key and when editing
+    // ends (click elsewhere, Escape) or the column goes.
+    static constexpr int kNotizPauseMs = 600;
+    void notizBearbeiten(const QString& notizId);
+    QPlainTextEdit* notizEditor() const { return notizEditor_; }
+    void notizFertig();
 
     // Lays the rows out for a row width; the widget takes the column's size.
     void auslegen(double zeilenBreite);
@@ -160,7 +169,8 @@ private:
     void radierenBis(int seite, QPointF bruch);
     void tippen(int seite, QPointF bruch, QPointF pos);
     void platzierDialog(int seite, QPointF bruch);
-    void notizBearbeiten(const QString& notizId);
+    void notizMerken();
+    bool eventFilter(QObject* o, QEvent* e) override;
     QRectF notizFeld(const TextbookNote& n) const;
 
     TextbookScreen& screen_;
@@ -186,6 +196,9 @@ private:
     std::optional<int> ablageSeite_;
     std::optional<QString> hover_;
     QTimer* hoverUhr_ = nullptr;
+    QTimer* notizUhr_ = nullptr;
+    QPlainTextEdit* notizEditor_ = nullptr;
+    QString editorNotiz_, editorProduktion_;
     // The margin note being dragged (its card or its arrow tip), as it stood at the start.
     std::optional<TextbookNote> zugNotiz_;
     std::optional<TextbookNote> zugNotizStart_;
