@@ -14,6 +14,7 @@
 #include "providers/app_state_nummern.h"
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
+#include "views/link_picker.h"
 #include "screens/textbook/textbook_screen.h"
 #include "services/regiebuch_pdf.h"
 #include "services/seitenbilder.h"
@@ -575,12 +576,12 @@ TEST_F(TextbookTest, EscapeEndsLinkMode) {
     pdfLegen(1);
     screen()->setVerknuepfQuelle(QStringLiteral("x"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(screen()->findChild<QWidget*>("tb-verknuepfen-band")->isVisible());
+    EXPECT_TRUE(screen()->findChild<QWidget*>("verknuepfen-band")->isVisible());
     screen()->setFocus();
     QTest::keyClick(screen(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen()->verknuepfQuelle().has_value());
-    EXPECT_FALSE(screen()->findChild<QWidget*>("tb-verknuepfen-band")->isVisible());
+    EXPECT_FALSE(screen()->findChild<QWidget*>("verknuepfen-band")->isVisible());
 }
 
 TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
@@ -1231,4 +1232,47 @@ TEST_F(TextbookTest, ToolbarToolsAndOptions) {
     screen()->findChild<QSlider*>("tb-marker-groesse")->setValue(150);
     EXPECT_NEAR(state()->tbMarkerScale, 1.5, 1e-9);
     ASSERT_TRUE(warteBis([&] { return screen()->findChild<QLabel*>("tb-marker-groesse-text")->text() == QStringLiteral("150%"); }));
+}
+
+// "Aus Liste wählen": the picker offers each cue once and the other marks but scenes and
+// exits; picking links. Without partners a notice.
+TEST_F(TextbookTest, LinkListPicksATarget) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker a = tbMarke("cue", "c1", 0.2);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), a));
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    screen()->setVerknuepfQuelle(a.id);
+    QCoreApplication::processEvents();
+    auto* knopf = screen()->findChild<QPushButton*>("tb-verknuepfen-liste-knopf");
+    ASSERT_NE(knopf, nullptr);
+    knopf->click();
+    EXPECT_FALSE(screen()->verknuepfQuelle().has_value());
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text() == QStringLiteral("Keine anderen Marker zum Verknüpfen vorhanden."); }));
+
+    const TextbookMarker b1 = tbMarke("cue", "c2", 0.5), b2 = tbMarke("cue", "c2", 0.6);
+    TextbookMarker szene = tbMarke("scene", "", 0.1);
+    TextbookMarker achtung = tbMarke("warning", "c3", 0.7);
+    for (const TextbookMarker& m : {b1, b2, szene, achtung}) ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    screen()->setVerknuepfQuelle(a.id);
+    QCoreApplication::processEvents();
+    knopf->click();
+    LinkPickerDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->window()->findChild<LinkPickerDialog*>("tb-verknuepfen-liste")) && d->isVisible(); }));
+    EXPECT_EQ(d->gezeigteIds(), (QStringList{QStringLiteral("c2"), achtung.id}));
+    d->zeileWaehlen(0);
+    ASSERT_NE(marke(a.id), nullptr);
+    EXPECT_EQ(marke(a.id)->linkCueId, QStringLiteral("c2"));
+    // The band counts the marks kept in the list only.
+    TextbookMarker liste = tbMarke("cue", "c3", 0.3);
+    liste.page = -1;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), liste));
+    QCoreApplication::processEvents();
+    auto* band = screen()->findChild<QWidget*>("tb-liste-ohne-seite");
+    ASSERT_TRUE(warteBis([&] { return band->isVisible(); }));
+    bool text = false;
+    for (QLabel* l : band->findChildren<QLabel*>())
+        text = text || l->text() == QStringLiteral("1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite.");
+    EXPECT_TRUE(text);
 }

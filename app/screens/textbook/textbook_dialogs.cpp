@@ -13,6 +13,7 @@
 #include "views/cue_param_row.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
+#include "views/link_picker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,6 +132,57 @@ void showLinkDialog(TextbookScreen& t, const TextbookMarker& m) {
         },
         tbText(&t, QStringLiteral("Verknüpfung lösen"), QStringLiteral("Unlink")), tbText(&t, QStringLiteral("Lösen"), QStringLiteral("Unlink")));
     d->setObjectName(QStringLiteral("tb-entknuepfen"));
+}
+
+void verknuepfListe(TextbookScreen& t, const TextbookMarker& m) {
+    AppState& s = t.state();
+    const Production* p = s.currentProduction();
+    QList<LinkTarget> ziele;
+    if (p) {
+        QHash<QString, QString> szenen;
+        for (const Scene& sc : p->scenes) szenen.insert(sc.id, sc.title);
+        QSet<QString> angeboten;
+        for (const TextbookMarker& x : p->textbookMarkers) {
+            if (x.id == m.id || x.type == QLatin1String("scene") || x.type == QLatin1String("abgang")) continue;
+            if (x.type == QLatin1String("cue")) {
+                if (x.cueId.isEmpty() || x.cueId == m.cueId || angeboten.contains(x.cueId)) continue;
+                const Cue* cue = nullptr;
+                for (const Scene& sc : p->scenes)
+                    for (const Cue& c : sc.cues)
+                        if (!cue && c.id == x.cueId) cue = &c;
+                if (!cue) continue;
+                angeboten.insert(x.cueId);
+                ziele.append(LinkTarget::fromCue(*cue, szenen.value(x.sceneId), x.page));
+                continue;
+            }
+            const MarkenStil st = tbMarkerStyle(s, x, &t);
+            LinkTarget z;
+            z.id = x.id;
+            z.label = st.label;
+            z.gewerk = x.type == QLatin1String("warning")    ? QStringLiteral("Achtung")
+                       : x.type == QLatin1String("auftritt") ? tbText(&t, QStringLiteral("Auftritt"), QStringLiteral("Entrance"))
+                                                             : QStringLiteral("Stand-by");
+            z.color = st.farbe;
+            z.icon = x.type == QLatin1String("warning")    ? ic::notifications_active
+                     : x.type == QLatin1String("auftritt") ? ic::directions_walk
+                                                           : ic::pan_tool;
+            z.page = x.page;
+            ziele.append(z);
+        }
+    }
+    if (ziele.isEmpty()) {
+        if (HinweisHost* host = HinweisHost::von(&t))
+            host->zeigen(Hinweis{tbText(&t, QStringLiteral("Keine anderen Marker zum Verknüpfen vorhanden."), QStringLiteral("No other markers available to link.")),
+                                 HinweisHost::kStandardDauerMs, QStringLiteral("tb-nichts-zu-verknuepfen")});
+        return;
+    }
+    QPointer<TextbookScreen> self(&t);
+    const QString id = m.id;
+    auto* d = LinkPickerDialog::zeigen(&t, tbText(&t, m.label + QStringLiteral(" verknüpfen mit…"), QStringLiteral("Link ") + m.label + QStringLiteral(" with…")),
+                                       ziele, [self, id](const QString& ziel) {
+                                           if (self) self->state().linkMarkerToCue(id, ziel);
+                                       });
+    d->setObjectName(QStringLiteral("tb-verknuepfen-liste"));
 }
 
 void verknuepfeMit(TextbookScreen& t, const TextbookMarker& T) {

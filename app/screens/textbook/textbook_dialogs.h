@@ -45,6 +45,8 @@ void welcheMarken(QWidget* kontext, AppState& s, const QList<TextbookMarker>& ma
 void onMarkerTap(TextbookScreen& t, const TextbookMarker& m);
 // Link mode for a mark alone; for one in a group the question whether to unlink it.
 void showLinkDialog(TextbookScreen& t, const TextbookMarker& m);
+// The list of marks and cues to link a mark with (the picker); a notice when there is none.
+void verknuepfListe(TextbookScreen& t, const TextbookMarker& m);
 // Links the link source to the tapped mark (link mode).
 void verknuepfeMit(TextbookScreen& t, const TextbookMarker& getippt);
 // Every cue of the mark's group gets a heads-up, every entrance a stand-by on its page,

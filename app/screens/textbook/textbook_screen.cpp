@@ -7,6 +7,7 @@
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/seiten_spalte.h"
+#include "screens/textbook/textbook_dialogs.h"
 #include "services/regiebuch_pdf.h"
 #include "services/seitenbilder.h"
 #include "utils/dateien/speichern.h"
@@ -87,12 +88,32 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     l->addWidget(toolbar_);
 
     band_ = new QWidget(this);
-    band_->setObjectName(QStringLiteral("tb-verknuepfen-band"));
+    band_->setObjectName(QStringLiteral("verknuepfen-band"));
+    band_->setAttribute(Qt::WA_StyledBackground);
+    band_->setStyleSheet(QStringLiteral("#verknuepfen-band { background: rgba(61, 127, 193, 41); border-bottom: 1px solid rgba(61, 127, 193, 128); }"));
     {
         auto* bl = new QHBoxLayout(band_);
         bl->setContentsMargins(12, 4, 12, 4);
+        auto* icon = new QLabel(band_);
+        icon->setPixmap(alsQIcon(ic::link, QColor(0x3D, 0x7F, 0xC1), 16).pixmap(16, 16));
+        bl->addWidget(icon);
+        bandPunkt_ = new QLabel(band_);
+        bandPunkt_->setFixedSize(10, 10);
+        bl->addWidget(bandPunkt_);
         bandText_ = new QLabel(band_);
+        bandText_->setStyleSheet(QStringLiteral("font-weight: bold;"));
         bl->addWidget(bandText_, 1);
+        auto* liste = new QPushButton(band_);
+        liste->setObjectName(QStringLiteral("tb-verknuepfen-liste-knopf"));
+        liste->setStyleSheet(QStringLiteral("background: #3D7FC1; color: white; font-weight: bold; padding: 3px 10px; border-radius: 6px;"));
+        connect(liste, &QPushButton::clicked, this, [this] {
+            const std::optional<QString> quelle = verknuepfQuelle_;
+            verknuepfenAbbrechen();
+            if (const Production* p = state_.currentProduction(); p && quelle)
+                for (const TextbookMarker& m : p->textbookMarkers)
+                    if (m.id == *quelle) return TextbookSections::verknuepfListe(*this, m);
+        });
+        bl->addWidget(liste);
         auto* abbrechen = new QPushButton(band_);
         abbrechen->setObjectName(QStringLiteral("tb-verknuepfen-abbrechen"));
         connect(abbrechen, &QPushButton::clicked, this, &TextbookScreen::verknuepfenAbbrechen);
@@ -140,7 +161,9 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
         vl->setContentsMargins(0, 0, 0, 0);
         vl->setSpacing(0);
         ohneSeite_ = new QWidget(pdfSeite_);
-        ohneSeite_->setObjectName(QStringLiteral("tb-ohne-seite"));
+        ohneSeite_->setObjectName(QStringLiteral("tb-liste-ohne-seite"));
+        ohneSeite_->setAttribute(Qt::WA_StyledBackground);
+        ohneSeite_->setStyleSheet(QStringLiteral("#tb-liste-ohne-seite { background: rgba(24, 95, 165, 26); }"));
         auto* ol = new QHBoxLayout(ohneSeite_);
         ol->setContentsMargins(12, 4, 12, 4);
         ohneSeiteText_ = new QLabel(ohneSeite_);
@@ -427,6 +450,8 @@ void TextbookScreen::texteSetzen() {
     ladeText_->setText(tbText(this, QStringLiteral("PDF wird geladen…"), QStringLiteral("Loading PDF…")));
     if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-abbrechen")))
         k->setText(tbText(this, QStringLiteral("Abbrechen (Esc)"), QStringLiteral("Cancel (Esc)")));
+    if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-liste-knopf")))
+        k->setText(tbText(this, QStringLiteral("Aus Liste wählen"), QStringLiteral("Choose from list")));
     if (auto* e = qobject_cast<EmptyState*>(leer_)) {
         e->titelLabel()->setText(tbText(this, QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")));
         e->textLabel()->setText(tbText(this, QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")));
@@ -624,17 +649,24 @@ void TextbookScreen::aufbauen() {
         for (const TextbookMarker& m : p->textbookMarkers)
             if (inDerListe(m)) ++ohne;
     ohneSeite_->setVisible(inhalt == kPdf && ohne > 0);
-    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue ohne Seite (nur in der Liste)"), QStringLiteral("1 cue without a page (list only)"))
-                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues ohne Seite (nur in der Liste)"),
-                                                                    QStringLiteral(" cues without a page (list only)")));
+    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite."),
+                                               QStringLiteral("1 cue from the list has no page yet. Drag it from the sidebar onto its page."))
+                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues aus der Liste haben noch keine Seite. Zieh sie aus der Seitenleiste auf ihre Seite."),
+                                                                    QStringLiteral(" cues from the list have no page yet. Drag them from the sidebar onto their page.")));
 
     // Link band.
     band_->setVisible(verknuepfQuelle_.has_value());
     if (verknuepfQuelle_) {
         QString label;
+        QColor punkt(0x3D, 0x7F, 0xC1);
         if (p)
             for (const TextbookMarker& m : p->textbookMarkers)
-                if (m.id == *verknuepfQuelle_) label = tbMarkerStyle(state_, m, this).label;
+                if (m.id == *verknuepfQuelle_) {
+                    const MarkenStil st = tbMarkerStyle(state_, m, this);
+                    label = st.label;
+                    punkt = st.punktOderFarbe();
+                }
+        bandPunkt_->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(punkt.name()));
         bandText_->setText(tbText(this, QStringLiteral("„") + label + QStringLiteral("“ verknüpfen: Klick auf ein anderes Schild"),
                                QStringLiteral("Link “") + label + QStringLiteral("”: click another label")));
     }

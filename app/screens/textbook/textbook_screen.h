@@ -188,6 +188,7 @@ private:
     QWidget* toolbar_ = nullptr;
     QWidget* band_ = nullptr;
     QLabel* bandText_ = nullptr;
+    QLabel* bandPunkt_ = nullptr;
     QWidget* ohneSeite_ = nullptr;
     QLabel* ohneSeiteText_ = nullptr;
     QLabel* meldung_ = nullptr;
