@@ -1276,3 +1276,75 @@ TEST_F(TextbookTest, LinkListPicksATarget) {
         text = text || l->text() == QStringLiteral("1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite.");
     EXPECT_TRUE(text);
 }
+
+// A dragged group goes to the page under the pointer; near the view's edge the pages
+// scroll while dragging.
+TEST_F(TextbookTest, DraggedGroupChangesPageAndScrollsAtTheEdge) {
+    pdfLegen(3);
+    state()->autoWarning = false;
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c2"));
+    const TextbookMarker m = tbMarke("cue", "c1", 0.2);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vomTyp("cue").size(), 2);
+    const auto griff = spalte()->griffVon(m.id);
+    ASSERT_TRUE(griff.has_value());
+    ziehen(griff->center().toPoint(), auf(1, 0.4, 0.3));
+    for (const TextbookMarker& x : vomTyp("cue")) {
+        EXPECT_EQ(x.page, 1) << x.cueId.toStdString();
+        EXPECT_NEAR(x.y, 0.3, 0.01);
+    }
+    // Holding a handle near the bottom edge of the view scrolls the pages.
+    QScrollBar* bar = screen()->ansicht()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int vorher = bar->value();
+    const auto griff2 = spalte()->griffVon(m.id);
+    ASSERT_TRUE(griff2.has_value());
+    maus(QEvent::MouseButtonPress, griff2->center().toPoint(), Qt::LeftButton);
+    const QWidget* vp = screen()->ansicht()->viewport();
+    for (int k = 0; k < 4; ++k) {
+        const QPoint unten = spalte()->mapFrom(vp, QPoint(vp->width() / 2, vp->height() - 20));
+        maus(QEvent::MouseMove, unten, Qt::LeftButton);
+    }
+    EXPECT_GE(bar->value(), vorher + 48);
+    QEvent weg(QEvent::UngrabMouse);
+    QApplication::sendEvent(spalte(), &weg);
+    // The cancelled drag left the marks where they were stored.
+    EXPECT_EQ(marke(m.id)->page, 1);
+    EXPECT_NEAR(marke(m.id)->y, 0.3, 0.01);
+}
+
+// A failed copy of a picked PDF says so in red and keeps the pages; removing asks first
+// and then clears the marks but keeps strikes.
+TEST_F(TextbookTest, PickFailureKeepsPagesAndRemovingAsksFirst) {
+    pdfLegen(2);
+    state()->autoWarning = false;
+    screen()->setPdfWahl([](QWidget*, std::function<void(std::optional<QString>)> fertig) {
+        fertig(QStringLiteral("/gibt/es/nicht.pdf"));
+    });
+    screen()->_pickPdf();
+    auto* meldung = screen()->findChild<QLabel*>("tb-meldung");
+    ASSERT_NE(meldung, nullptr);
+    ASSERT_TRUE(warteBis([&] { return meldung->isVisible() && !meldung->text().isEmpty(); }));
+    EXPECT_EQ(screen()->inhalt(), QStringLiteral("pdf"));
+    EXPECT_EQ(screen()->seitenZahl(), 2);
+    EXPECT_EQ(prod().textbookPdfFile, QStringLiteral("buch.pdf"));
+
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), tbMarke("cue", "c1", 0.3)));
+    TextbookStrike st;
+    st.x2 = 0.5;
+    AppStateTextbookOps::addTextbookStrike(*state(), st);
+    klick("tb-pdf-entfernen");
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = screen()->window()->findChild<QDialog*>("tb-pdf-entfernen-dialog")) && frage->isVisible(); }));
+    EXPECT_EQ(prod().textbookPdfFile, QStringLiteral("buch.pdf"));
+    QPushButton* entfernen = nullptr;
+    for (QPushButton* k : frage->findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("Entfernen")) entfernen = k;
+    ASSERT_NE(entfernen, nullptr);
+    entfernen->click();
+    EXPECT_TRUE(prod().textbookPdfFile.isEmpty());
+    EXPECT_TRUE(prod().textbookMarkers.isEmpty());
+    EXPECT_EQ(prod().textbookStrikes.size(), 1);
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() != QLatin1String("pdf"); }));
+}

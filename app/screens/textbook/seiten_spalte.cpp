@@ -32,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
@@ -204,18 +206,18 @@ QList<SeitenSpalte::Gruppe> SeitenSpalte::gruppenBerechnen(int seite, const QHas
     if (!p) return aus;
     QList<TextbookMarker> marken;
     const bool filter = !screen_.verborgeneTypen().isEmpty() || !screen_.verborgeneGewerke().isEmpty();
-    for (const TextbookMarker& m : p->textbookMarkers) {
+    // The marks being dragged show where they are dragged to, also on another page.
+    QHash<QString, const TextbookMarker*> gezogen;
+    if (zug_ == Zug::Marke)
+        for (const TextbookMarker& z : zugGruppe_) gezogen.insert(z.id, &z);
+    for (const TextbookMarker& gespeichert : p->textbookMarkers) {
+        const TextbookMarker& m = gezogen.isEmpty() ? gespeichert : *gezogen.value(gespeichert.id, &gespeichert);
         if (m.page != seite) continue;
         if (filter && markeVerborgen(state_, m, screen_.verborgeneTypen(), screen_.verborgeneGewerke())) continue;
         marken.append(m);
     }
     Q_UNUSED(cues);
     if (marken.isEmpty()) return aus;
-    // The marks being dragged show where they are dragged to.
-    if (zug_ == Zug::Marke)
-        for (TextbookMarker& m : marken)
-            for (const TextbookMarker& z : zugGruppe_)
-                if (z.id == m.id) m = z;
     const QRectF r = seitenRechteck(seite);
     const double W = r.width(), H = r.height();
     const double s = spMassstab(state_);
@@ -381,7 +383,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(gm.linie);
         }
-        const bool heiss = gezogen == g.marken.first().id;
+        const bool heiss = gezogen == g.marken.first().id || (zug_ == Zug::Keiner && hoverGriff_ == g.marken.first().id);
         const double d = heiss ? 16 : 10;
         p.setPen(QPen(Qt::white, heiss ? 2.5 : 1.5));
         p.setBrush(gm.farben.first());
@@ -637,7 +639,12 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
                 // only the label (its offset from the point).
                 nurPunkt_ = mod.testFlag(Qt::ShiftModifier) && g.griff.contains(pos);
                 nurSchild_ = mod.testFlag(Qt::ShiftModifier) && !nurPunkt_;
-                if (nurPunkt_ || nurSchild_) zugGruppe_ = {g.marken.first()};
+                // On the handle the point follows the pointer; on a label the label does
+                // (only its height counts).
+                zugMitX_ = g.griff.contains(pos);
+                zugVersatz_ = zugMitX_ ? 0.0 : g.marken.first().schildDy;
+                laufVersatz_ = g.marken.first().schildDy;
+                schildStart_ = std::clamp(g.marken.first().y + g.marken.first().schildDy, 0.0, 1.0);
                 return;
             }
     // Only a tap on the page itself places something; the columns beside it do not.
@@ -699,19 +706,17 @@ void SeitenSpalte::ziehen(QPointF pos) {
     case Zug::Marke: {
         const QPointF d = zugJetzt_ - alt;
         if (nurSchild_) {
-            TextbookMarker& m = zugGruppe_.first();
-            m.schildDy = std::clamp(m.y + m.schildDy + d.y(), 0.0, 1.0) - m.y;
-            gemaltCache_.remove(zugSeite_);
+            _schildVersetzen(pos, d.y());
+            gemaltCache_.clear();
             update();
             break;
         }
-        for (TextbookMarker& m : zugGruppe_) {
-            const QPointF neu = spKlemmen(QPointF(m.x, m.y) + d);
-            if (nurPunkt_) m.schildDy -= neu.y() - m.y;  // the label stays where it stood
-            m.x = neu.x();
-            m.y = neu.y();
+        if (nurPunkt_) {
+            _punktVersetzen(pos);
+        } else {
+            _dragMarkerToGlobal(pos, zugMitX_, zugVersatz_);
         }
-        gemaltCache_.remove(zugSeite_);
+        gemaltCache_.clear();
         update();
         break;
     }
@@ -939,6 +944,16 @@ void SeitenSpalte::hoverSetzen(const std::optional<QString>& id) {
 void SeitenSpalte::hoverPruefen(QPointF pos) {
     if (zug_ != Zug::Keiner) return;
     strichHoverPruefen(pos);
+    // The point handle under the pointer draws its dot larger.
+    QString griff;
+    if (const auto zeile = zeileBei(pos.y()); zeile && istNah(*zeile))
+        for (const Gruppe& g : gruppenDerSeite(*zeile))
+            if (g.griff.contains(pos)) griff = g.marken.first().id;
+    if (griff != hoverGriff_) {
+        hoverGriff_ = griff;
+        setCursor(griff.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        update();
+    }
     std::optional<QString> hier;
     if (const auto f = feldBei(pos); f && !f->feld->marken.isEmpty()) hier = f->feld->marken.first().id;
     // The buttons and the panel of the hovered label belong to it.
@@ -1425,6 +1440,73 @@ bool SeitenSpalte::strichHoverPruefen(QPointF pos) {
     hoverHighlight_ = highlight;
     update();
     return true;
+}
+
+}  // namespace kulisso
+
+namespace kulisso {
+
+void SeitenSpalte::_dragMarkerToGlobal(QPointF pos, bool mitX, double versatz) {
+    for (int i = 0; i < oben_.size(); ++i) {
+        const QRectF r = seitenRechteck(i);
+        if (r.width() <= 0 || r.height() <= 0) continue;
+        const bool drin = mitX ? (pos.x() >= r.left() && pos.x() < r.right() && pos.y() >= r.top() && pos.y() < r.bottom())
+                               : (pos.y() >= r.top() && pos.y() <= r.bottom());
+        if (!drin) continue;
+        const double x = std::clamp((pos.x() - r.left()) / r.width(), 0.0, 1.0);
+        const double y = std::clamp((pos.y() - r.top()) / r.height() - versatz, 0.0, 1.0);
+        // The whole group goes to the page under the pointer.
+        for (TextbookMarker& m : zugGruppe_) {
+            m.page = i;
+            m.y = y;
+            if (mitX) m.x = x;
+        }
+        break;
+    }
+    _randScrollen(pos);
+}
+
+void SeitenSpalte::_punktVersetzen(QPointF pos) {
+    if (zugGruppe_.isEmpty()) return;
+    const int seite = int(zugGruppe_.first().page);
+    const QRectF r = seitenRechteck(seite);
+    if (r.width() <= 0 || r.height() <= 0) return;
+    const double x = std::clamp((pos.x() - r.left()) / r.width(), 0.0, 1.0);
+    const double y = std::clamp((pos.y() - r.top()) / r.height(), 0.0, 1.0);
+    // The label keeps the height it had; close to the point it snaps onto it.
+    double d = schildStart_ - y;
+    if (std::abs(d * r.height()) < 8) d = 0;
+    for (TextbookMarker& m : zugGruppe_) {
+        m.x = x;
+        m.y = y;
+        m.schildDy = d;
+    }
+    _randScrollen(pos);
+}
+
+void SeitenSpalte::_schildVersetzen(QPointF pos, double dy) {
+    if (zugGruppe_.isEmpty()) return;
+    const TextbookMarker& F = zugGruppe_.first();
+    const QRectF r = seitenRechteck(int(F.page));
+    if (r.height() <= 0) return;
+    // The running offset keeps counting, so a label snapped onto its point can be pulled away again.
+    laufVersatz_ = std::clamp(F.y + laufVersatz_ + dy, 0.0, 1.0) - F.y;
+    const double d = std::abs(laufVersatz_ * r.height()) < 8 ? 0.0 : laufVersatz_;
+    for (TextbookMarker& m : zugGruppe_) m.schildDy = d;
+    _randScrollen(pos);
+}
+
+void SeitenSpalte::_randScrollen(QPointF pos) {
+    QScrollArea* sa = screen_.ansicht();
+    if (!sa) return;
+    QScrollBar* bar = sa->verticalScrollBar();
+    const double py = mapTo(sa->viewport(), pos).y();
+    const double V = sa->viewport()->height();
+    int neu = bar->value();
+    if (py < 80 && bar->value() > bar->minimum()) neu -= 16;
+    else if (py > V - 80 && bar->value() < bar->maximum()) neu += 16;
+    else return;
+    bar->setValue(std::clamp(neu, bar->minimum(), bar->maximum()));
 }
 
 }  // namespace kulisso

@@ -120,6 +120,8 @@ public:
     // The delete buttons shown while the mouse is over a strike or a highlight.
     QString hoverStrich() const { return hoverStrich_; }
     QString hoverHighlight() const { return hoverHighlight_; }
+    // The mark whose point handle is under the mouse ("" for none).
+    QString hoverGriff() const { return hoverGriff_; }
     std::optional<QRectF> loeschKnopfVon(const QString& strichOderHighlightId) const;
 
 signals:
@@ -192,6 +194,18 @@ private:
     QString zugMarke_;
     bool nurPunkt_ = false;
     bool nurSchild_ = false;
+    bool zugMitX_ = true;
+    double zugVersatz_ = 0;
+    double schildStart_ = 0;
+    // Moves the dragged group to the page and point under the pointer (only its height
+    // without `mitX`), scrolling at the edges of the view.
+    void _dragMarkerToGlobal(QPointF pos, bool mitX, double versatz);
+    // Moves the point alone; the label keeps its height.
+    void _punktVersetzen(QPointF pos);
+    void _randScrollen(QPointF pos);
+    // Moves the labels of the group alone by dy (page fractions).
+    void _schildVersetzen(QPointF pos, double dy);
+    double laufVersatz_ = 0;
     QList<TextbookMarker> zugGruppe_;
     std::optional<int> ablageSeite_;
     std::optional<QString> hover_;
@@ -209,6 +223,7 @@ private:
     std::optional<TextbookHighlight> zugHighlight_;
     // The strike or highlight under the mouse, which shows its delete button.
     QString hoverStrich_, hoverHighlight_;
+    QString hoverGriff_;
     QRectF strichLoeschKnopf(const TextbookStrike& s) const;
     QRectF highlightLoeschKnopf(const TextbookHighlight& h) const;
     bool strichHoverPruefen(QPointF pos);
