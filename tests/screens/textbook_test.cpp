@@ -595,9 +595,9 @@ TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
     // A new note opens ready for typing; the text is stored, trimmed, after a pause.
     QPlainTextEdit* feld = nullptr;
     ASSERT_TRUE(warteBis([&] { return (feld = spalte()->findChild<QPlainTextEdit*>("tb-notiz-feld")) && feld->isVisible(); }));
+    QTest::keyClicks(feld, QStringLiteral("Pause halten "));
     QElapsedTimer uhr;
     uhr.start();
-    QTest::keyClicks(feld, QStringLiteral("Pause halten "));
     EXPECT_TRUE(prod().textbookNotes.first().text.isEmpty());
     ASSERT_TRUE(warteBis([&] { return prod().textbookNotes.first().text == QStringLiteral("Pause halten"); }));
     EXPECT_GE(uhr.elapsed(), SeitenSpalte::kNotizPauseMs - 20);
@@ -1347,4 +1347,44 @@ TEST_F(TextbookTest, PickFailureKeepsPagesAndRemovingAsksFirst) {
     EXPECT_TRUE(prod().textbookMarkers.isEmpty());
     EXPECT_EQ(prod().textbookStrikes.size(), 1);
     ASSERT_TRUE(warteBis([&] { return screen()->inhalt() != QLatin1String("pdf"); }));
+}
+
+// The counted notices of "every cue of this scene", in both languages.
+TEST_F(TextbookTest, PlaceAllCuesNoticesInBothLanguages) {
+    pdfLegen(2);
+    state()->autoWarning = false;
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    struct Fall {
+        const char* sprache;
+        const char* keineSzene;
+        const char* gelegt;
+        const char* schon;
+    };
+    for (const Fall& f : {Fall{"de", "Erst eine Szene wählen", "3 Cues gelegt", "Alle Cues dieser Szene liegen schon"},
+                          Fall{"en", "Choose a scene first", "3 cues placed", "Every cue of this scene is already placed"}}) {
+        SCOPED_TRACE(f.sprache);
+        state()->setAppLocale(QString::fromLatin1(f.sprache));
+        prod().textbookMarkers.clear();
+        state()->currentSceneId.reset();
+        state()->notifyListeners();
+        QCoreApplication::processEvents();
+        const auto zeigt = [&](const char* text) {
+            return warteBis([&] {
+                return host->karte() && host->karte()->text() == QString::fromUtf8(text);
+            });
+        };
+        klick("tb-alle-cues");
+        EXPECT_TRUE(zeigt(f.keineSzene)) << (host->karte() ? host->karte()->text().toStdString() : "");
+        host->verbergen();
+        state()->currentSceneId = QStringLiteral("s1");
+        klick("tb-alle-cues");
+        EXPECT_TRUE(zeigt(f.gelegt)) << (host->karte() ? host->karte()->text().toStdString() : "");
+        EXPECT_EQ(vomTyp("cue").size(), 3);
+        host->verbergen();
+        klick("tb-alle-cues");
+        EXPECT_TRUE(zeigt(f.schon)) << (host->karte() ? host->karte()->text().toStdString() : "");
+        host->verbergen();
+    }
+    state()->setAppLocale(QStringLiteral("de"));
 }

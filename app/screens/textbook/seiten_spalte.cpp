@@ -69,10 +69,12 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     notizUhr_ = new QTimer(this);
     notizUhr_->setSingleShot(true);
     notizUhr_->setInterval(kNotizPauseMs);
+    notizUhr_->setTimerType(Qt::PreciseTimer);
     connect(notizUhr_, &QTimer::timeout, this, [this] { notizMerken(); });
     hoverUhr_ = new QTimer(this);
     hoverUhr_->setSingleShot(true);
     hoverUhr_->setInterval(kHoverNachlaufMs);
+    hoverUhr_->setTimerType(Qt::PreciseTimer);
     connect(hoverUhr_, &QTimer::timeout, this, [this] {
         if (isVisible()) hoverSetzen(std::nullopt);
     });

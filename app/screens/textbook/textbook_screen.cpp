@@ -18,6 +18,7 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/tour_anker.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -242,6 +243,9 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
         werkzeugKnoepfe_.insert(w, k);
         hl->addWidget(k);
     }
+    // The onboarding tours point at these.
+    tourAnchor(QStringLiteral("strikeTool"))->anheften(werkzeugKnoepfe_.value(QStringLiteral("strike")));
+    tourAnchor(QStringLiteral("stiftTool"))->anheften(werkzeugKnoepfe_.value(QStringLiteral("stift")));
     radiererKnopf_ = tbKnopf(leiste, QStringLiteral("stift-radierer"), true);
     {
         QPixmap bild(16, 16);
@@ -357,6 +361,7 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     connect(alleKnopf_, &QToolButton::clicked, this, &TextbookScreen::_alleCuesLegen);
     hl->addWidget(alleKnopf_);
     besetzungKnopf_ = tbKnopf(leiste, QStringLiteral("tb-besetzung"), false);
+    tourAnchor(QStringLiteral("castBtn"))->anheften(besetzungKnopf_);
     connect(besetzungKnopf_, &QToolButton::clicked, this, &TextbookScreen::_besetzungZeigen);
     hl->addWidget(besetzungKnopf_);
     // The size of the marks: 10 % to 200 %, stored in the state at every change.
