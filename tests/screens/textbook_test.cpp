@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QProcess>
@@ -1387,4 +1388,35 @@ TEST_F(TextbookTest, PlaceAllCuesNoticesInBothLanguages) {
         host->verbergen();
     }
     state()->setAppLocale(QStringLiteral("de"));
+}
+
+// The filter menu hides marks by type and by department (a heads-up with its cue's).
+TEST_F(TextbookTest, FilterMenuHidesByTypeAndDepartment) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker licht = tbMarke("cue", "c1", 0.2);
+    const TextbookMarker ton = tbMarke("cue", "c2", 0.5);
+    const TextbookMarker achtung = tbMarke("warning", "c2", 0.7);
+    for (const TextbookMarker& m : {licht, ton, achtung}) ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    auto* menu = screen()->findChild<QMenu*>("tb-filter-menue");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    const auto aktion = [&](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_NE(aktion("tb-filter-cue"), nullptr);
+    ASSERT_NE(aktion("tb-filter-audio"), nullptr);
+    EXPECT_EQ(aktion("tb-filter-audio")->text(), QStringLiteral("Audio"));
+
+    aktion("tb-filter-audio")->setChecked(false);
+    EXPECT_TRUE(spalte()->griffVon(licht.id).has_value());
+    EXPECT_FALSE(spalte()->griffVon(ton.id).has_value());
+    EXPECT_FALSE(spalte()->griffVon(achtung.id).has_value());
+    aktion("tb-filter-audio")->setChecked(true);
+    aktion("tb-filter-cue")->setChecked(false);
+    EXPECT_FALSE(spalte()->griffVon(licht.id).has_value());
+    EXPECT_TRUE(spalte()->griffVon(achtung.id).has_value());
+    aktion("tb-filter-cue")->setChecked(true);
+    EXPECT_TRUE(screen()->verborgeneTypen().isEmpty());
+    EXPECT_TRUE(screen()->verborgeneGewerke().isEmpty());
+    EXPECT_TRUE(spalte()->griffVon(licht.id).has_value());
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
+#include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/textbook/marken_stil.h"
@@ -331,31 +332,40 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     filter->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(filter);
     menu->setObjectName(QStringLiteral("tb-filter-menue"));
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, filter] {
         menu->clear();
-        const auto eintrag = [this, menu](const QString& text, QSet<QString>* menge, const QString& wert) {
+        const auto eintrag = [this, menu, filter](const QString& text, QSet<QString>* menge, const QString& wert) {
             QAction* a = menu->addAction(text);
+            a->setObjectName(QStringLiteral("tb-filter-") + wert);
             a->setCheckable(true);
             a->setChecked(!menge->contains(wert));
-            connect(a, &QAction::toggled, this, [this, menge, wert](bool sichtbar) {
+            connect(a, &QAction::toggled, this, [this, menge, wert, filter](bool sichtbar) {
                 if (sichtbar) menge->remove(wert);
                 else menge->insert(wert);
+                // The button shows in the accent while anything is hidden.
+                const bool etwas = !verborgeneTypen_.isEmpty() || !verborgeneGewerke_.isEmpty();
+                filter->setStyleSheet(etwas ? QStringLiteral("color: #185FA5; font-weight: bold;") : QString());
                 spalte_->vergessen();
             });
         };
+        const auto kopf = [menu](const QString& text) {
+            QAction* a = menu->addSection(text);
+            a->setEnabled(false);
+        };
+        kopf(tbText(this, QStringLiteral("TYP"), QStringLiteral("TYPE")));
         eintrag(QStringLiteral("Cues"), &verborgeneTypen_, QStringLiteral("cue"));
         eintrag(tbText(this, QStringLiteral("Achtung"), QStringLiteral("Heads-up")), &verborgeneTypen_, QStringLiteral("warning"));
-        eintrag(tbText(this, QStringLiteral("Bereit"), QStringLiteral("Stand-by")), &verborgeneTypen_, QStringLiteral("standby"));
         eintrag(tbText(this, QStringLiteral("Auftritte"), QStringLiteral("Entrances")), &verborgeneTypen_, QStringLiteral("auftritt"));
         eintrag(tbText(this, QStringLiteral("Abgänge"), QStringLiteral("Exits")), &verborgeneTypen_, QStringLiteral("abgang"));
+        eintrag(QStringLiteral("Stand-by"), &verborgeneTypen_, QStringLiteral("standby"));
         eintrag(tbText(this, QStringLiteral("Szenen"), QStringLiteral("Scenes")), &verborgeneTypen_, QStringLiteral("scene"));
-        menu->addSeparator();
-        for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("video"),
-                                 QStringLiteral("technik"), QStringLiteral("requisiten"), QStringLiteral("sonstige")})
-            eintrag(g, &verborgeneGewerke_, g);
+        kopf(tbText(this, QStringLiteral("GEWERK"), QStringLiteral("DEPARTMENT")));
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        for (const QString& g : gewerkCodes()) eintrag(gewerkLabel(l10n, g), &verborgeneGewerke_, g);
     });
     filter->setMenu(menu);
-    filter->setText(tbText(this, QStringLiteral("Filter"), QStringLiteral("Filter")));
+    filter->setText(tbText(this, QStringLiteral("Anzeigen"), QStringLiteral("Show")));
+    filter->setToolTip(tbText(this, QStringLiteral("Marker ein-/ausblenden"), QStringLiteral("Show/hide markers")));
     hl->addWidget(filter);
     alleKnopf_ = tbKnopf(leiste, QStringLiteral("tb-alle-cues"), false);
     connect(alleKnopf_, &QToolButton::clicked, this, &TextbookScreen::_alleCuesLegen);
