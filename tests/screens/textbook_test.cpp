@@ -1420,3 +1420,39 @@ TEST_F(TextbookTest, FilterMenuHidesByTypeAndDepartment) {
     EXPECT_TRUE(screen()->verborgeneGewerke().isEmpty());
     EXPECT_TRUE(spalte()->griffVon(licht.id).has_value());
 }
+
+// The layout "frei": a single mark's label lies over its point; a group is a frame at its
+// head's point; a tap on a label in it opens that mark.
+TEST_F(TextbookTest, FreeLayoutPlacesLabelsOnThePage) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    state()->setTextbookCueLayout(QStringLiteral("frei"));
+    const TextbookMarker einzeln = tbMarke("cue", "c3", 0.25);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), einzeln));
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c2"));
+    const TextbookMarker kopf = tbMarke("cue", "c1", 0.6);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), kopf));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(warteBis([&] { return !screen()->aussen() && spalte()->feldVon(einzeln.id).has_value(); }));
+    const QRectF r = spalte()->seitenRechteck(0);
+    const QRectF feld = *spalte()->feldVon(einzeln.id);
+    EXPECT_NEAR(feld.left(), r.left() + 0.5 * r.width() - 40, 1);
+    EXPECT_NEAR(feld.top(), r.top() + 0.25 * r.height() - 16, 1);
+    // The group's frame: its corner at the head's point, the labels inside it.
+    const QList<SeitenSpalte::Gemalt>& geo = spalte()->geometrie(0);
+    const SeitenSpalte::Gemalt* gruppe = nullptr;
+    for (const SeitenSpalte::Gemalt& g : geo)
+        if (g.g.marken.size() == 2) gruppe = &g;
+    ASSERT_NE(gruppe, nullptr);
+    EXPECT_TRUE(gruppe->gerahmt);
+    EXPECT_NEAR(gruppe->block.left(), r.left() + 0.5 * r.width(), 1);
+    EXPECT_NEAR(gruppe->block.top(), r.top() + 0.6 * r.height(), 1);
+    ASSERT_EQ(gruppe->felder.size(), 2);
+    EXPECT_TRUE(gruppe->block.contains(gruppe->felder[1].rect));
+    // A tap on the second label jumps to its cue.
+    const QPoint tipp = gruppe->felder[1].rect.center().toPoint();
+    const QString cue = gruppe->felder[1].marken.first().cueId;
+    maus(QEvent::MouseButtonPress, tipp, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, tipp, Qt::NoButton);
+    EXPECT_EQ(state()->planerFokusCueId.value_or(""), cue);
+}

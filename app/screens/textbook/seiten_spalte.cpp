@@ -167,24 +167,42 @@ const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
             if (!gm.farben.contains(c)) gm.farben.append(c);
         }
         const QList<Schild> schilder = AppStateTextbookOps::schilder(const_cast<AppState&>(state_), g.marken);
-        const double f = schilder.size() >= 2 ? 5 * s : 0;
+        double f = schilder.size() >= 2 ? 5 * s : 0;
+        double feldHoehe = 34 * s;
         gm.gerahmt = schilder.size() >= 2;
         gm.block = g.schild;
         if (!screen_.aussen()) {
-            const double U = schilder.size() * 34 * s + std::max<qsizetype>(0, schilder.size() - 1) * 4 * s + 2 * f;
-            gm.block = QRectF(g.griff.right() + 2, g.punkt.y() - U / 2, 150 * s, U);
+            // On the page: a single mark's label lies over its point (dot and stem below
+            // it); a group of two or more marks is a frame whose corner is the head's point.
+            const QRectF r = seitenRechteck(seite);
+            const double W = r.width(), H = r.height();
+            const double ax = g.punkt.x() - r.left(), ay = g.punkt.y() - r.top();
+            feldHoehe = 28 * s;
+            if (g.marken.size() == 1 && !schilder.isEmpty()) {
+                const QString text = schilder.first().text.value_or(tbMarkerStyle(state_, g.marken.first(), selbst, &cues).label);
+                const double w = std::min(150 * s, fm.horizontalAdvance(text) + 26 * s);
+                gm.block = QRectF(r.left() + std::clamp(ax - 40, 0.0, std::max(W - 100, 0.0)), r.top() + std::clamp(ay - 16, 0.0, std::max(H - 36, 0.0)), w,
+                                  feldHoehe);
+                f = 0;
+                gm.gerahmt = false;
+            } else {
+                f = 5 * s;
+                gm.gerahmt = true;
+                const double U = schilder.size() * feldHoehe + std::max<qsizetype>(0, schilder.size() - 1) * 4 * s + 2 * f;
+                gm.block = QRectF(r.left() + std::clamp(ax, 0.0, std::max(W - 60, 0.0)), r.top() + std::clamp(ay, 0.0, std::max(H - 30, 0.0)), 150 * s, U);
+            }
         }
         double y = gm.block.top() + f;
         for (const Schild& sch : schilder) {
             const MarkenStil st = tbMarkerStyle(state_, sch.marken.first(), selbst, &cues);
             Gemalt::Feld feld;
-            feld.rect = QRectF(gm.block.left() + f, y, gm.block.width() - 2 * f, 34 * s);
+            feld.rect = QRectF(gm.block.left() + f, y, gm.block.width() - 2 * f, feldHoehe);
             feld.farbe = st.farbe;
             feld.text = fm.elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.rect.width() - 14));
             feld.marken = sch.marken;
             feld.textFarbe = st.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white;
             gm.felder.append(feld);
-            y += 34 * s + 4 * s;
+            y += feldHoehe + 4 * s;
         }
         if (screen_.aussen()) {
             LeaderPainter linie;
@@ -390,6 +408,10 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
         p.setPen(QPen(Qt::white, heiss ? 2.5 : 1.5));
         p.setBrush(gm.farben.first());
         p.drawEllipse(g.griff.center(), d / 2, d / 2);
+        if (!screen_.aussen() && g.marken.size() == 1) {
+            p.setPen(Qt::NoPen);
+            p.drawRoundedRect(QRectF(g.punkt.x() - 1.5, g.punkt.y() + 5, 3, 16), 1.5, 1.5);
+        }
         if (gm.gerahmt) {
             p.setPen(QPen(QColor(0x88, 0x88, 0x88), 1));
             p.setBrush(Qt::NoBrush);
