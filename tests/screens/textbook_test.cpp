@@ -1455,4 +1455,21 @@ TEST_F(TextbookTest, FreeLayoutPlacesLabelsOnThePage) {
     maus(QEvent::MouseButtonPress, tipp, Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, tipp, Qt::NoButton);
     EXPECT_EQ(state()->planerFokusCueId.value_or(""), cue);
+
+    // A long press on the single mark asks; confirming deletes it.
+    shell()->_switchTab(tabs::textbuch);
+    ASSERT_TRUE(warteBis([&] { return screen()->isVisible(); }));
+    QCoreApplication::processEvents();
+    const QPoint lang = spalte()->feldVon(einzeln.id)->center().toPoint();
+    maus(QEvent::MouseButtonPress, lang, Qt::LeftButton);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = screen()->window()->findChild<QDialog*>("tb-marke-loeschen")) && frage->isVisible(); }));
+    maus(QEvent::MouseButtonRelease, lang, Qt::NoButton);
+    EXPECT_NE(marke(einzeln.id), nullptr);
+    QPushButton* loeschen = nullptr;
+    for (QPushButton* k : frage->findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("Löschen")) loeschen = k;
+    ASSERT_NE(loeschen, nullptr);
+    loeschen->click();
+    EXPECT_EQ(marke(einzeln.id), nullptr);
 }

@@ -71,6 +71,15 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     notizUhr_->setInterval(kNotizPauseMs);
     notizUhr_->setTimerType(Qt::PreciseTimer);
     connect(notizUhr_, &QTimer::timeout, this, [this] { notizMerken(); });
+    langDruck_ = new QTimer(this);
+    langDruck_->setSingleShot(true);
+    langDruck_->setInterval(kLangDruckMs);
+    connect(langDruck_, &QTimer::timeout, this, [this] {
+        if (zug_ != Zug::Marke || zugGruppe_.size() != 1 || (zugJetzt_ - zugStart_).manhattanLength() > 0.005) return;
+        const TextbookMarker m = zugGruppe_.first();
+        zugAbbrechen();
+        TextbookSections::confirmDeleteMarker(screen_, m);
+    });
     hoverUhr_ = new QTimer(this);
     hoverUhr_->setSingleShot(true);
     hoverUhr_->setInterval(kHoverNachlaufMs);
@@ -666,6 +675,8 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
                 // On the handle the point follows the pointer; on a label the label does
                 // (only its height counts).
                 zugMitX_ = g.griff.contains(pos);
+                // A long press on a single mark of the free layout asks to delete it.
+                if (!screen_.aussen() && g.marken.size() == 1) langDruck_->start();
                 zugVersatz_ = zugMitX_ ? 0.0 : g.marken.first().schildDy;
                 laufVersatz_ = g.marken.first().schildDy;
                 schildStart_ = std::clamp(g.marken.first().y + g.marken.first().schildDy, 0.0, 1.0);
@@ -749,6 +760,7 @@ void SeitenSpalte::ziehen(QPointF pos) {
 }
 
 void SeitenSpalte::loslassen(QPointF pos) {
+    langDruck_->stop();
     ziehen(pos);
     const Zug zug = zug_;
     zug_ = Zug::Keiner;
@@ -872,6 +884,7 @@ void SeitenSpalte::loslassen(QPointF pos) {
 }
 
 void SeitenSpalte::zugAbbrechen() {
+    langDruck_->stop();
     // Nothing was written while dragging: forgetting the drag puts everything back.
     if (zug_ == Zug::Stift) screen_.entwurf().ende();
     zug_ = Zug::Keiner;

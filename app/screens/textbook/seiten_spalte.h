@@ -71,6 +71,8 @@ public:
     // The note being edited in place: stored 600 ms after the last key and when editing
     // ends (click elsewhere, Escape) or the column goes.
     static constexpr int kNotizPauseMs = 600;
+    // A press this long on a single mark of the free layout asks to delete it.
+    static constexpr int kLangDruckMs = 500;
     void notizBearbeiten(const QString& notizId);
     QPlainTextEdit* notizEditor() const { return notizEditor_; }
     void notizFertig();
@@ -211,6 +213,7 @@ private:
     std::optional<QString> hover_;
     QTimer* hoverUhr_ = nullptr;
     QTimer* notizUhr_ = nullptr;
+    QTimer* langDruck_ = nullptr;
     QPlainTextEdit* notizEditor_ = nullptr;
     QString editorNotiz_, editorProduktion_;
     // The margin note being dragged (its card or its arrow tip), as it stood at the start.
