@@ -9,6 +9,7 @@
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
+#include "screens/textbook/marken_stil.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_dialogs.h"
 #include "providers/app_state_nummern.h"
@@ -1472,4 +1473,43 @@ TEST_F(TextbookTest, FreeLayoutPlacesLabelsOnThePage) {
     ASSERT_NE(loeschen, nullptr);
     loeschen->click();
     EXPECT_EQ(marke(einzeln.id), nullptr);
+}
+
+// The numbers a linked label names: cues that go with it without their own mark in the
+// group, sorted as texts; the label's own cue and its other marks' cues left out.
+TEST_F(TextbookTest, LinkedNumbersOfALabel) {
+    Cue a = tbCue("a", "1", "licht"), b = tbCue("b", "10", "audio"), c = tbCue("c", "2", "audio"), d = tbCue("d", "3", "video");
+    a.linkedCueIds = {"b", "c", "weg"};
+    d.linkedCueIds = {"a"};
+    const QHash<QString, const Cue*> cues{{"a", &a}, {"b", &b}, {"c", &c}, {"d", &d}};
+    TextbookMarker mc = tbMarke("cue", "c", 0.5);
+    struct Fall {
+        const char* name;
+        QString cueId;
+        QList<TextbookMarker> hier;
+        QStringList auchVon;
+        std::optional<QString> erwartet;
+    };
+    const QList<Fall> faelle = {
+        {"text order, missing ids dropped", "a", {}, {}, QStringLiteral("A10 A2")},
+        {"a cue with its own mark in the group", "a", {mc}, {}, QStringLiteral("A10")},
+        {"the label's other cues", "a", {}, {QStringLiteral("b")}, QStringLiteral("A2")},
+        {"nothing left", "a", {mc}, {QStringLiteral("b")}, std::nullopt},
+        {"through another cue", "d", {}, {}, QStringLiteral("Q1")},
+        {"no links", "b", {}, {}, std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(tbLinkedNumsLabel(cues, f.cueId, f.hier, f.auchVon), f.erwartet);
+    }
+    // On the page: the label of a linked cue shows the link.
+    pdfLegen(1);
+    state()->autoWarning = false;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), tbMarke("cue", "c1", 0.3)));
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c2"));
+    QCoreApplication::processEvents();
+    bool link = false;
+    for (const SeitenSpalte::Gemalt& g : spalte()->geometrie(0))
+        for (const SeitenSpalte::Gemalt::Feld& feld : g.felder) link = link || feld.text.contains(QStringLiteral("⛓"));
+    EXPECT_TRUE(link);
 }

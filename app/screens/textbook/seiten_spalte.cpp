@@ -207,7 +207,26 @@ const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
             Gemalt::Feld feld;
             feld.rect = QRectF(gm.block.left() + f, y, gm.block.width() - 2 * f, feldHoehe);
             feld.farbe = st.farbe;
-            feld.text = fm.elidedText(sch.text.value_or(st.label), Qt::ElideRight, int(feld.rect.width() - 14));
+            // A linked label shows the link and the numbers of the cues that go with it
+            // without a mark of their own here; an anchored cue the anchor.
+            QString text = sch.text.value_or(st.label);
+            const TextbookMarker& erste = sch.marken.first();
+            if (erste.type != QLatin1String("scene")) {
+                bool verknuepft = false;
+                QStringList auchVon;
+                for (const TextbookMarker& k : sch.marken) {
+                    const Cue* c = cues.value(k.cueId, nullptr);
+                    verknuepft = verknuepft || !k.linkCueId.isEmpty() || (c && !c->linkedCueIds.isEmpty());
+                    if (&k != &erste && !k.cueId.isEmpty()) auchVon << k.cueId;
+                }
+                if (verknuepft) {
+                    text += QStringLiteral("  ⛓");
+                    if (erste.type == QLatin1String("cue"))
+                        if (const auto nummern = tbLinkedNumsLabel(cues, erste.cueId, g.marken, auchVon)) text += QLatin1Char(' ') + *nummern;
+                }
+                if (erste.type == QLatin1String("cue") && const_cast<AppState&>(state_).schildMitAnker(erste.cueId)) text += QStringLiteral("  ⚓");
+            }
+            feld.text = fm.elidedText(text, Qt::ElideRight, int(feld.rect.width() - 14));
             feld.marken = sch.marken;
             feld.textFarbe = st.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white;
             gm.felder.append(feld);
