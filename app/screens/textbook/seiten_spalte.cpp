@@ -619,7 +619,9 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
         }
         // A strike's end handle or its line takes the drag: no new strike starts there.
         const QRectF r = seitenRechteck(i);
-        if (w != QLatin1String("stift") && pointOnExistingStrike(p->textbookStrikes, i, r.size(), zugStart_)) {
+        // (The entrance and exit tools cover the page: their taps place.)
+        const bool rollenWerkzeug = w == QLatin1String("auftritt") || w == QLatin1String("abgang");
+        if (w != QLatin1String("stift") && !rollenWerkzeug && pointOnExistingStrike(p->textbookStrikes, i, r.size(), zugStart_)) {
             const QPointF px(zugStart_.x() * r.width(), zugStart_.y() * r.height());
             for (const TextbookStrike& st : p->textbookStrikes) {
                 if (st.page != i) continue;
