@@ -76,6 +76,8 @@ inline constexpr Icon pan_tool{0xe925};
 inline constexpr Icon directions_walk{0xe536};
 inline constexpr Icon add_link{0xe178};
 inline constexpr Icon link{0xe157};
+inline constexpr Icon link_off{0xe16f};
+inline constexpr Icon exit_to_app{0xe879};
 inline constexpr Icon history{0xe889};
 inline constexpr Icon delete_sweep{0xe16c};
 inline constexpr Icon folder{0xe2c7};

@@ -9,14 +9,36 @@
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
+#include "screens/textbook/marken_stil.h"
 #include "screens/textbook/seiten_spalte.h"
+#include "screens/textbook/textbook_dialogs.h"
+#include "providers/app_state_nummern.h"
+#include "utils/dateien/speichern.h"
+#include "views/hinweise.h"
+#include "views/link_picker.h"
 #include "screens/textbook/textbook_screen.h"
+#include "services/regiebuch_pdf.h"
 #include "services/seitenbilder.h"
 #include "views/stand_feld.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QInputDialog>
+#include <QPlainTextEdit>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -220,8 +242,11 @@ TEST_F(TextbookTest, PenStrikeAndHighlighterDrawWithTheMouse) {
     klick("tb-werkzeug-none");
     klick("tb-textmarker");
     ziehen(auf(0, 0.1, 0.1), auf(0, 0.5, 0.15));
+    // One horizontal run: as wide as the stroke plus half the band, the band's height.
     ASSERT_EQ(prod().textbookHighlights.size(), 1);
-    EXPECT_NEAR(prod().textbookHighlights.first().w, 0.4, 0.01);
+    EXPECT_NEAR(prod().textbookHighlights.first().w, 0.4 + 0.5 * 0.025, 0.01);
+    EXPECT_NEAR(prod().textbookHighlights.first().h, 0.025, 1e-9);
+    EXPECT_EQ(prod().textbookHighlights.first().color, 0x55FFEB3B);
 
     // The eraser toggle takes away the stroke it passes over.
     klick("tb-werkzeug-stift");
@@ -339,38 +364,226 @@ TEST_F(TextbookTest, SidebarDropsPlaceAndMoveCues) {
     EXPECT_EQ(vomTyp("cue").first().cueId, QStringLiteral("c2"));
     EXPECT_EQ(vomTyp("cue").first().page, 1);
     EXPECT_NEAR(vomTyp("cue").first().y, 0.6, 0.01);
-    // The same cue dropped again moves its mark.
-    fallen(cueZiehDaten(s, s.cues[1]), auf(0, 0.3, 0.2));
+    // The same cue dropped again asks before it moves its mark: cancel keeps it, move moves it.
+    const auto frage = [&]() -> QDialog* {
+        QDialog* d = nullptr;
+        warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-verschieben")) && d->isVisible(); });
+        return d;
+    };
+    for (const char* knopf : {"tb-verschieben-abbrechen", "tb-verschieben-ja"}) {
+        SCOPED_TRACE(knopf);
+        fallen(cueZiehDaten(s, s.cues[1]), auf(0, 0.3, 0.2));
+        QDialog* d = frage();
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Marker verschieben?"));
+        EXPECT_EQ(d->findChild<QLabel*>("tb-verschieben-text")->text(),
+                  QStringLiteral("A2 hat bereits einen Marker auf Seite 2.\nAn die neue Stelle (Seite 1) verschieben?"));
+        d->findChild<QPushButton*>(knopf)->click();
+        ASSERT_TRUE(warteBis([&] { return !screen()->findChild<QDialog*>("tb-verschieben"); }));
+    }
     ASSERT_EQ(vomTyp("cue").size(), 1);
     EXPECT_EQ(vomTyp("cue").first().page, 0);
+    EXPECT_NEAR(vomTyp("cue").first().y, 0.2, 0.01);
+    // A mark kept in the list only goes onto the page without a question.
+    prod().textbookMarkers.first().page = -1;
+    fallen(cueZiehDaten(s, s.cues[1]), auf(1, 0.3, 0.4));
+    EXPECT_EQ(vomTyp("cue").first().page, 1);
+    EXPECT_EQ(screen()->findChild<QDialog*>("tb-verschieben"), nullptr);
     fallen(szenenZiehDaten(s), auf(0, 0.1, 0.05));
     ASSERT_EQ(vomTyp("scene").size(), 1);
     EXPECT_EQ(vomTyp("scene").first().sceneId, QStringLiteral("s1"));
+    fallen(szenenZiehDaten(s), auf(1, 0.1, 0.5));
+    QDialog* d = frage();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Szenen-Marker verschieben?"));
+    d->findChild<QPushButton*>("tb-verschieben-ja")->click();
+    EXPECT_EQ(vomTyp("scene").first().page, 1);
 }
 
 TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
     pdfLegen(1);
+    state()->autoWarning = false;
     maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.7), Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.7), Qt::NoButton);
-    QDialog* d = nullptr;
-    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-platzieren")) && d->isVisible(); }))
+    MarkerPlacementDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }))
         << screen()->werkzeug().toStdString() << " " << screen()->inhalt().toStdString();
+    // The create button holds the focus: Enter creates a new cue of the active department.
+    const QString nummer = d->nummerFeld()->text();
+    EXPECT_FALSE(nummer.isEmpty());
+    EXPECT_EQ(d->anlegenKnopf()->text(), QStringLiteral("+ Q") + nummer + QStringLiteral(" anlegen"));
     QTest::keyClick(d, Qt::Key_Return);
     ASSERT_TRUE(warteBis([&] { return vomTyp("cue").size() == 1; }));
-    EXPECT_EQ(vomTyp("cue").first().cueId, QStringLiteral("c1"));
-    EXPECT_NEAR(vomTyp("cue").first().y, 0.7, 0.01);
+    const TextbookMarker m = vomTyp("cue").first();
+    EXPECT_EQ(prod().scenes.first().cues.size(), 4);
+    EXPECT_EQ(m.cueId, prod().scenes.first().cues.last().id);
+    EXPECT_EQ(m.label, QStringLiteral("Q") + nummer);
+    EXPECT_EQ(m.sceneId, QStringLiteral("s1"));
+    EXPECT_NEAR(m.y, 0.7, 0.01);
+}
+
+// The placement dialog: the scene at the click, the number, the link, cancel, a scene.
+TEST_F(TextbookTest, PlacementDialogCases) {
+    pdfLegen(2);
+    state()->autoWarning = false;
+    {
+        Scene s2;
+        s2.id = "s2";
+        s2.title = "Zweiter Akt";
+        s2.cues = {tbCue("c9", "9", "licht")};
+        prod().scenes.append(s2);
+    }
+    const auto szenenMarke = [&](const char* sceneId, double y) {
+        TextbookMarker m;
+        m.type = QStringLiteral("scene");
+        m.sceneId = QString::fromLatin1(sceneId);
+        m.page = 0;
+        m.x = 0.5;
+        m.y = y;
+        ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    };
+    szenenMarke("s1", 0.2);
+    szenenMarke("s2", 0.5);
+    TextbookMarker c1;
+    c1.type = QStringLiteral("cue");
+    c1.cueId = QStringLiteral("c1");
+    c1.sceneId = QStringLiteral("s1");
+    c1.page = 1;
+    c1.x = 0.3;
+    c1.y = 0.99;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), c1));
+    state()->currentSceneId = QStringLiteral("s2");
+    QCoreApplication::processEvents();
+
+    struct Fall {
+        const char* name;
+        int seite;
+        double y;
+        const char* szeneErwartet;  // the scene proposed at opening
+        std::function<void(MarkerPlacementDialog&)> bearbeiten;
+        bool anlegen;
+        std::function<void(const QList<TextbookMarker>& neu)> pruefen;
+    };
+    const QList<Fall> faelle = {
+        {"below the second scene mark", 0, 0.7, "s2", {}, true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().sceneId, QStringLiteral("s2"));
+             EXPECT_EQ(neu.first().page, 0);
+         }},
+        {"between the marks", 0, 0.3, "s1", {}, true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().sceneId, QStringLiteral("s1"));
+         }},
+        {"above the first mark: the current scene", 0, 0.1, "s2", {}, false, {}},
+        {"department change replaces the typed number", 1, 0.2, "s2",
+         [&](MarkerPlacementDialog& d) {
+             d.nummerFeld()->setText(QStringLiteral("77"));
+             d.setGewerk(QStringLiteral("audio"));
+             EXPECT_EQ(d.nummerFeld()->text(), AppStateNummern::naechsteNummerFuer(*state(), "audio", "s2"));
+             d.nummerFeld()->setText(QStringLiteral("42"));
+         },
+         true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().label, QStringLiteral("A42"));
+         }},
+        {"linked: onto the linked mark, clamped", 0, 0.3, "s1",
+         [&](MarkerPlacementDialog& d) {
+             EXPECT_TRUE(d.linkWahl()->isEnabled());
+             EXPECT_GE(d.linkWahl()->findData(QStringLiteral("c1")), 1);
+             d.setLinkCue(QStringLiteral("c1"));
+         },
+         true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_FALSE(neu.isEmpty());
+             const TextbookMarker& m = neu.first();
+             EXPECT_EQ(m.page, 1);
+             EXPECT_NEAR(m.x, 0.3, 1e-9);
+             EXPECT_NEAR(m.y, 1.0, 1e-9);
+             EXPECT_EQ(m.linkCueId, QStringLiteral("c1"));
+             const auto ort = state()->findCue(m.cueId);
+             ASSERT_TRUE(ort && ort->cue);
+             EXPECT_TRUE(ort->cue->linkedCueIds.contains(QStringLiteral("c1")));
+         }},
+        {"cancel after editing", 0, 0.6, "s2",
+         [&](MarkerPlacementDialog& d) {
+             d.titelFeld()->setText(QStringLiteral("nichts"));
+             d.nummerFeld()->setText(QStringLiteral("5"));
+         },
+         false, {}},
+        {"a scene mark with a new scene", 0, 0.8, "s2", [&](MarkerPlacementDialog& d) { d.setTyp(QStringLiteral("scene")); }, true,
+         [&](const QList<TextbookMarker>& neu) {
+             ASSERT_EQ(neu.size(), 1);
+             EXPECT_EQ(neu.first().type, QStringLiteral("scene"));
+             EXPECT_EQ(neu.first().label, QStringLiteral("Szene 3"));
+             EXPECT_EQ(prod().scenes.last().title, QStringLiteral("Szene 3"));
+             EXPECT_EQ(neu.first().sceneId, prod().scenes.last().id);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QStringList vorher;
+        for (const TextbookMarker& m : prod().textbookMarkers) vorher << m.id;
+        const int szenen = int(prod().scenes.size());
+        const QPoint pos = auf(f.seite, 0.6, f.y);
+        maus(QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, pos, Qt::NoButton);
+        QPointer<MarkerPlacementDialog> d;
+        ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }));
+        EXPECT_EQ(d->szene().value_or("-"), QString::fromLatin1(f.szeneErwartet));
+        EXPECT_EQ(d->nummerFeld()->text(), AppStateNummern::naechsteNummerFuer(*state(), d->gewerk(), *d->szene()));
+        if (f.bearbeiten) f.bearbeiten(*d);
+        if (f.anlegen) d->anlegenKnopf()->click();
+        else d->findChild<QPushButton*>("tb-platz-abbrechen")->click();
+        ASSERT_TRUE(warteBis([&] { return d.isNull(); }));
+        QList<TextbookMarker> neu;
+        for (const TextbookMarker& m : prod().textbookMarkers)
+            if (!vorher.contains(m.id)) neu.append(m);
+        if (f.pruefen) f.pruefen(neu);
+        else {
+            EXPECT_TRUE(neu.isEmpty());
+            EXPECT_EQ(prod().scenes.size(), szenen);
+        }
+        for (const TextbookMarker& m : neu) AppStateTextbookOps::removeTextbookMarker(*state(), m.id);
+    }
+}
+
+// A refused new scene makes nothing: no other scene's cue is renumbered or recoloured.
+TEST_F(TextbookTest, PlacementWithARefusedSceneCreatesNothing) {
+    pdfLegen(1);
+    prod().scenes.clear();
+    Scene s;
+    s.id = "s1";
+    s.cues = {tbCue("c1", "1", "licht")};
+    prod().scenes = {s};
+    state()->notifyListeners();
+    auto* d = new MarkerPlacementDialog(*state(), 0, 0.5, 0.5, [&](const TextbookMarker& m) { AppStateTextbookOps::addTextbookMarker(*state(), m); }, screen());
+    d->setSzene(QStringLiteral("__new__"));
+    d->setGewerk(QStringLiteral("audio"));
+    d->nummerFeld()->setText(QStringLiteral("99"));
+    const QString json = QStringLiteral("{\"%1\":{\"path\":\"/tmp/geteilt.kulisso\",\"gewerk\":\"readonly\"}}").arg(prod().id);
+    ASSERT_TRUE(state()->_put(QStringLiteral("sharedLinks"), QuelmValue(json)));
+    ASSERT_FALSE(state()->_darfSchreiben());
+    d->anlegenKnopf()->click();
+    ASSERT_EQ(prod().scenes.size(), 1);
+    ASSERT_EQ(prod().scenes.first().cues.size(), 1);
+    EXPECT_EQ(prod().scenes.first().cues.first().num, QStringLiteral("1"));
+    EXPECT_EQ(prod().scenes.first().cues.first().gewerk, QStringLiteral("licht"));
+    EXPECT_TRUE(prod().textbookMarkers.isEmpty());
 }
 
 TEST_F(TextbookTest, EscapeEndsLinkMode) {
     pdfLegen(1);
     screen()->setVerknuepfQuelle(QStringLiteral("x"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(screen()->findChild<QWidget*>("tb-verknuepfen-band")->isVisible());
+    EXPECT_TRUE(screen()->findChild<QWidget*>("verknuepfen-band")->isVisible());
     screen()->setFocus();
     QTest::keyClick(screen(), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_FALSE(screen()->verknuepfQuelle().has_value());
-    EXPECT_FALSE(screen()->findChild<QWidget*>("tb-verknuepfen-band")->isVisible());
+    EXPECT_FALSE(screen()->findChild<QWidget*>("verknuepfen-band")->isVisible());
 }
 
 TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
@@ -381,12 +594,22 @@ TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
     ASSERT_EQ(prod().textbookNotes.size(), 1);
     const QString id = prod().textbookNotes.first().id;
     EXPECT_NEAR(prod().textbookNotes.first().y, 0.3, 0.01);
-    QInputDialog* d = nullptr;
-    ASSERT_TRUE(warteBis([&] { return (d = spalte()->findChild<QInputDialog*>("tb-notiz-dialog")) && d->isVisible(); }));
-    d->setTextValue(QStringLiteral("  Pause halten "));
-    d->accept();
+    // A new note opens ready for typing; the text is stored, trimmed, after a pause.
+    QPlainTextEdit* feld = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (feld = spalte()->findChild<QPlainTextEdit*>("tb-notiz-feld")) && feld->isVisible(); }));
+    QTest::keyClicks(feld, QStringLiteral("Pause halten "));
+    QElapsedTimer uhr;
+    uhr.start();
+    EXPECT_TRUE(prod().textbookNotes.first().text.isEmpty());
+    ASSERT_TRUE(warteBis([&] { return prod().textbookNotes.first().text == QStringLiteral("Pause halten"); }));
+    EXPECT_GE(uhr.elapsed(), SeitenSpalte::kNotizPauseMs - 20);
+    // The editor keeps the blank until editing ends; ending it stores at once.
+    EXPECT_EQ(feld->toPlainText(), QStringLiteral("Pause halten "));
+    QTest::keyClicks(feld, QStringLiteral("!"));
+    spalte()->notizFertig();
     ASSERT_EQ(prod().textbookNotes.size(), 1);
-    EXPECT_EQ(prod().textbookNotes.first().text, QStringLiteral("Pause halten"));
+    EXPECT_EQ(prod().textbookNotes.first().text, QStringLiteral("Pause halten !"));
+    ASSERT_TRUE(warteBis([&] { return !spalte()->findChild<QPlainTextEdit*>("tb-notiz-feld"); }));
     const QRectF r2 = spalte()->seitenRechteck(0);
     EXPECT_EQ(spalte()->notizBei(QPointF(r2.right() + 30, r2.top() + 0.3 * r2.height() + 10)), id)
         << r.left() << " " << r.top() << " " << r.width() << " / " << r2.left() << " " << r2.top() << " " << r2.width();
@@ -443,3 +666,850 @@ TEST_F(TextbookTest, ListTakesDropsReordersAndKeepsNotes) {
 }
 
 }  // namespace
+
+// ---- Marks: hover, chooser, actions and dialogs ------------------------------------------
+
+namespace {
+
+TextbookMarker tbMarke(const char* typ, const char* cueId, double y, int seite = 0) {
+    TextbookMarker m;
+    m.type = QString::fromLatin1(typ);
+    m.cueId = QString::fromLatin1(cueId);
+    m.sceneId = QStringLiteral("s1");
+    m.page = seite;
+    m.x = 0.5;
+    m.y = y;
+    return m;
+}
+
+}  // namespace
+
+TEST_F(TextbookTest, LabelHoverStaysForItsDelayAndReportsOnce) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker m = tbMarke("cue", "c2", 0.3);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    const auto feld = spalte()->feldVon(m.id);
+    ASSERT_TRUE(feld.has_value());
+    QSignalSpy spy(spalte(), &SeitenSpalte::schildHover);
+    const QPoint drin = feld->center().toPoint();
+    const QPoint draussen = auf(0, 0.9, 0.9);
+
+    maus(QEvent::MouseMove, drin, Qt::NoButton);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), m.id);
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    EXPECT_TRUE(spalte()->hoverKnoepfe().contains("loeschen"));
+    EXPECT_TRUE(spalte()->hoverKnoepfe().contains("link"));
+    EXPECT_TRUE(spalte()->hoverKnoepfe().contains("achtung"));
+    // An audio cue without a length shows the dash in its details.
+    EXPECT_TRUE(spalte()->hoverPanelZeilen().contains(QStringLiteral("Länge: –"))) << spalte()->hoverPanelZeilen().join("|").toStdString();
+
+    // Leaving and coming back within the delay: no report, the actions stay.
+    maus(QEvent::MouseMove, draussen, Qt::NoButton);
+    maus(QEvent::MouseMove, drin, Qt::NoButton);
+    EXPECT_FALSE(spy.wait(SeitenSpalte::kHoverNachlaufMs + 300));
+    EXPECT_EQ(spy.size(), 1);
+    EXPECT_EQ(spalte()->hoverSchild().value_or(""), m.id);
+
+    // Leaving for longer: exactly one false, not before the delay.
+    QElapsedTimer uhr;
+    uhr.start();
+    maus(QEvent::MouseMove, draussen, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return spy.size() == 2; }));
+    EXPECT_GE(uhr.elapsed(), SeitenSpalte::kHoverNachlaufMs - 20);
+    EXPECT_FALSE(spy.at(1).at(1).toBool());
+    EXPECT_FALSE(spalte()->hoverSchild().has_value());
+    EXPECT_TRUE(spalte()->hoverKnoepfe().isEmpty());
+}
+
+TEST_F(TextbookTest, DeleteAndTapOnALabelOfSeveralMarksAskWhichMark) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    // Two linked light cues share one label.
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c3"));
+    const TextbookMarker m = tbMarke("cue", "c1", 0.4);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vomTyp("cue").size(), 2);
+    const auto feld = spalte()->feldVon(m.id);
+    ASSERT_TRUE(feld.has_value());
+
+    // The tap asks without "all"; choosing the second opens the second (the planner jump).
+    maus(QEvent::MouseButtonPress, feld->center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, feld->center().toPoint(), Qt::NoButton);
+    QDialog* wahl = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (wahl = screen()->findChild<QDialog*>("tb-welche-marke")) && wahl->isVisible(); }));
+    EXPECT_EQ(wahl->windowTitle(), QStringLiteral("Welche Marke?"));
+    EXPECT_EQ(wahl->findChild<QPushButton*>("welche-alle"), nullptr);
+    QString zweite;
+    for (const TextbookMarker& x : prod().textbookMarkers)
+        if (x.cueId == QLatin1String("c3")) zweite = x.id;
+    ASSERT_NE(wahl->findChild<QPushButton*>("welche-" + zweite), nullptr);
+    wahl->findChild<QPushButton*>("welche-" + zweite)->click();
+    EXPECT_EQ(state()->planerFokusCueId.value_or(""), QStringLiteral("c3"));
+    shell()->_switchTab(tabs::textbuch);
+    ASSERT_TRUE(warteBis([&] { return screen()->isVisible() && !screen()->findChild<QDialog*>("tb-welche-marke"); }));
+    QCoreApplication::processEvents();
+
+    // Delete through the hover button: the chooser with "Alle 2"; all removes both.
+    const auto feld2 = spalte()->feldVon(m.id);
+    ASSERT_TRUE(feld2.has_value());
+    maus(QEvent::MouseMove, feld2->center().toPoint(), Qt::NoButton);
+    const QRectF loeschen = spalte()->hoverKnoepfe().value("loeschen");
+    ASSERT_FALSE(loeschen.isEmpty());
+    maus(QEvent::MouseButtonPress, loeschen.center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, loeschen.center().toPoint(), Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return (wahl = screen()->findChild<QDialog*>("tb-welche-marke")) && wahl->isVisible(); }));
+    auto* alle = wahl->findChild<QPushButton*>("welche-alle");
+    ASSERT_NE(alle, nullptr);
+    EXPECT_EQ(alle->text(), QStringLiteral("Alle 2"));
+    alle->click();
+    EXPECT_TRUE(vomTyp("cue").isEmpty());
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().contains(QStringLiteral("gelöscht")); }));
+
+    // A label of one mark deletes at once.
+    const TextbookMarker einzeln = tbMarke("cue", "c2", 0.7);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), einzeln));
+    QCoreApplication::processEvents();
+    maus(QEvent::MouseMove, spalte()->feldVon(einzeln.id)->center().toPoint(), Qt::NoButton);
+    const QPoint x = spalte()->hoverKnoepfe().value("loeschen").center().toPoint();
+    maus(QEvent::MouseButtonPress, x, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, x, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return marke(einzeln.id) == nullptr; }));
+    EXPECT_EQ(screen()->findChild<QDialog*>("tb-welche-marke"), nullptr);
+}
+
+TEST_F(TextbookTest, HeadsUpAndStandbyForAGroupAreMadeOnce) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const QString rolle = AppStateTextbookOps::addRole(*state(), QStringLiteral("Chor"));
+    const TextbookMarker cue = tbMarke("cue", "c1", 0.3);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), cue));
+    TextbookMarker auftritt = tbMarke("auftritt", "", 0.5);
+    auftritt.roleId = rolle;
+    auftritt.linkCueId = QStringLiteral("c1");
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), auftritt));
+    QCoreApplication::processEvents();
+
+    // Through the hover button of the cue label.
+    maus(QEvent::MouseMove, spalte()->feldVon(cue.id)->center().toPoint(), Qt::NoButton);
+    const QRectF achtung = spalte()->hoverKnoepfe().value("achtung");
+    ASSERT_FALSE(achtung.isEmpty());
+    maus(QEvent::MouseButtonPress, achtung.center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, achtung.center().toPoint(), Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return vomTyp("warning").size() == 1 && vomTyp("standby").size() == 1; }));
+    const TextbookMarker w = vomTyp("warning").first();
+    const TextbookMarker sb = vomTyp("standby").first();
+    EXPECT_EQ(w.cueId, QStringLiteral("c1"));
+    EXPECT_EQ(sb.roleId, rolle);
+    EXPECT_EQ(sb.linkCueId, w.id);
+    EXPECT_EQ(sb.label, QStringLiteral("Stand-by"));
+    // A second run makes nothing more.
+    TextbookSections::addHeadsUpForGroup(*screen(), *marke(cue.id));
+    EXPECT_EQ(vomTyp("warning").size(), 1);
+    EXPECT_EQ(vomTyp("standby").size(), 1);
+    // A heads-up for a cue at the top goes to 0.
+    const TextbookMarker oben = tbMarke("cue", "c2", 0.02);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), oben));
+    TextbookSections::addHeadsUpForGroup(*screen(), oben);
+    bool gefunden = false;
+    for (const TextbookMarker& x : vomTyp("warning"))
+        if (x.cueId == QLatin1String("c2")) {
+            gefunden = true;
+            EXPECT_EQ(x.y, 0.0);
+        }
+    EXPECT_TRUE(gefunden);
+}
+
+TEST_F(TextbookTest, LinkModeLinksByTapAndUnlinksAfterAsking) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker a = tbMarke("cue", "c1", 0.2);
+    const TextbookMarker b = tbMarke("cue", "c2", 0.6);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), a));
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), b));
+    QCoreApplication::processEvents();
+    // The link button of a label alone starts link mode.
+    maus(QEvent::MouseMove, spalte()->feldVon(a.id)->center().toPoint(), Qt::NoButton);
+    const QPoint link = spalte()->hoverKnoepfe().value("link").center().toPoint();
+    maus(QEvent::MouseButtonPress, link, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, link, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return screen()->verknuepfQuelle() == a.id; }));
+    // A tap on the other label links; the notice names both.
+    const QPoint ziel = spalte()->feldVon(b.id)->center().toPoint();
+    maus(QEvent::MouseButtonPress, ziel, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, ziel, Qt::NoButton);
+    ASSERT_TRUE(warteBis([&] { return !screen()->verknuepfQuelle().has_value(); }));
+    EXPECT_EQ(marke(a.id)->linkCueId, QStringLiteral("c2"));
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().contains(QStringLiteral("verknüpft")); }));
+
+    // On a mark in a group the link action asks whether to take it out.
+    TextbookSections::showLinkDialog(*screen(), *marke(a.id));
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = screen()->window()->findChild<QDialog*>("tb-entknuepfen")) && frage->isVisible(); }));
+    QPushButton* loesen = nullptr;
+    for (QPushButton* k : frage->findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("Lösen")) loesen = k;
+    ASSERT_NE(loesen, nullptr);
+    loesen->click();
+    ASSERT_TRUE(warteBis([&] { return marke(a.id) && marke(a.id)->linkCueId.isEmpty(); }));
+}
+
+// The exit dialog: new, from an existing exit, everybody, nothing ticked.
+TEST_F(TextbookTest, ExitDialogCases) {
+    pdfLegen(1);
+    const QString r1 = AppStateTextbookOps::addRole(*state(), QStringLiteral("Anna"));
+    const QString r2 = AppStateTextbookOps::addRole(*state(), QStringLiteral("Ben"));
+    const QString r3 = AppStateTextbookOps::addRole(*state(), QStringLiteral("Chor"));
+    const auto dialog = [&]() -> QDialog* {
+        QDialog* d = nullptr;
+        warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-abgang-dialog")) && d->isVisible(); });
+        return d;
+    };
+    const auto tippe = [&](double y) {
+        maus(QEvent::MouseButtonPress, auf(0, 0.5, y), Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, auf(0, 0.5, y), Qt::NoButton);
+    };
+
+    // New exit: ticked in another order, stored in the production's order; the tool ends.
+    klick("tb-werkzeug-abgang");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("abgang"));
+    tippe(0.4);
+    QDialog* d = dialog();
+    ASSERT_NE(d, nullptr);
+    d->findChild<QCheckBox*>("abgang-rolle-" + r3)->setChecked(true);
+    d->findChild<QCheckBox*>("abgang-rolle-" + r1)->setChecked(true);
+    d->findChild<QPushButton*>("abgang-fertig")->click();
+    ASSERT_EQ(vomTyp("abgang").size(), 1);
+    EXPECT_EQ(vomTyp("abgang").first().rollen, (QStringList{r1, r3}));
+    EXPECT_FALSE(vomTyp("abgang").first().alle);
+    ASSERT_TRUE(warteBis([&] { return screen()->werkzeug() == QLatin1String("none"); }));
+
+    // Nothing ticked on a new exit creates nothing; cancel as well.
+    klick("tb-werkzeug-abgang");
+    tippe(0.7);
+    ASSERT_NE(d = dialog(), nullptr);
+    d->findChild<QPushButton*>("abgang-fertig")->click();
+    EXPECT_EQ(vomTyp("abgang").size(), 1);
+
+    // From the existing exit: its roles are ticked; "Alle ab" stores everybody.
+    const QString id = vomTyp("abgang").first().id;
+    TextbookSections::abgangWaehlen(*screen(), 0, QPointF(0.5, 0.4), *marke(id));
+    ASSERT_NE(d = dialog(), nullptr);
+    EXPECT_TRUE(d->findChild<QCheckBox*>("abgang-rolle-" + r1)->isChecked());
+    EXPECT_FALSE(d->findChild<QCheckBox*>("abgang-rolle-" + r2)->isChecked());
+    d->findChild<QPushButton*>("abgang-alle")->click();
+    ASSERT_NE(marke(id), nullptr);
+    EXPECT_TRUE(marke(id)->alle);
+    EXPECT_TRUE(marke(id)->rollen.isEmpty());
+
+    // "Fertig" with nothing ticked deletes an existing exit.
+    ASSERT_TRUE(warteBis([&] { return !screen()->findChild<QDialog*>("tb-abgang-dialog"); }));
+    TextbookSections::abgangWaehlen(*screen(), 0, QPointF(0.5, 0.4), *marke(id));
+    ASSERT_NE(d = dialog(), nullptr);
+    d->findChild<QPushButton*>("abgang-fertig")->click();
+    EXPECT_EQ(marke(id), nullptr);
+}
+
+TEST_F(TextbookTest, EntranceToolPlacesOneEntranceOrOpensTheCast) {
+    pdfLegen(1);
+    // Without roles: the cast opens and the tool ends.
+    int besetzung = 0;
+    TextbookScreen::setBesetzungsDialog([&](QWidget*, AppState&, std::function<void(const QString&)>) { ++besetzung; });
+    klick("tb-werkzeug-auftritt");
+    maus(QEvent::MouseButtonPress, auf(0, 0.5, 0.5), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, auf(0, 0.5, 0.5), Qt::NoButton);
+    EXPECT_EQ(besetzung, 1);
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("none"));
+
+    const QString r = AppStateTextbookOps::addRole(*state(), QStringLiteral("Anna"));
+    klick("tb-werkzeug-auftritt");
+    maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.6), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.6), Qt::NoButton);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<QDialog*>("tb-auftritt-dialog")) && d->isVisible(); }));
+    d->findChild<QPushButton*>("auftritt-rolle-" + r)->click();
+    ASSERT_EQ(vomTyp("auftritt").size(), 1);
+    EXPECT_EQ(vomTyp("auftritt").first().roleId, r);
+    EXPECT_EQ(vomTyp("auftritt").first().label, QStringLiteral("Anna"));
+    EXPECT_NEAR(vomTyp("auftritt").first().y, 0.6, 0.01);
+    ASSERT_TRUE(warteBis([&] { return screen()->werkzeug() == QLatin1String("none"); }));
+    TextbookScreen::setBesetzungsDialog({});
+
+    // The heads-up text dialog: blanks store an empty label.
+    TextbookMarker w = tbMarke("warning", "c1", 0.2);
+    w.label = QStringLiteral("Achtung");
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), w));
+    TextbookSections::onMarkerTap(*screen(), w);
+    QDialog* text = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (text = screen()->findChild<QDialog*>("tb-marken-text")) && text->isVisible(); }));
+    EXPECT_EQ(text->windowTitle(), QStringLiteral("Achtung bearbeiten"));
+    text->findChild<QLineEdit*>("tb-marken-text-feld")->setText(QStringLiteral("   "));
+    QTest::keyClick(text->findChild<QLineEdit*>("tb-marken-text-feld"), Qt::Key_Return);
+    ASSERT_NE(marke(w.id), nullptr);
+    EXPECT_TRUE(marke(w.id)->label.isEmpty());
+}
+
+// Note cards and arrow tips are dragged; a drag that ends without a release leaves the note.
+TEST_F(TextbookTest, NoteHandlesDragAndCancel) {
+    pdfLegen(1);
+    TextbookNote n;
+    n.page = 0;
+    n.y = 0.3;
+    n.hasArrow = true;
+    n.arrowX = 0.5;
+    n.arrowY = 0.3;
+    n.text = QStringLiteral("leise");
+    AppStateTextbookOps::addTextbookNote(*state(), n);
+    QCoreApplication::processEvents();
+    const double H = spalte()->seitenRechteck(0).height();
+
+    struct Fall {
+        const char* name;
+        bool pfeil;
+        bool loslassen;
+    };
+    for (const Fall& f : {Fall{"card cancelled", false, false}, Fall{"arrow cancelled", true, false}, Fall{"card", false, true},
+                          Fall{"arrow", true, true}}) {
+        SCOPED_TRACE(f.name);
+        const TextbookNote vorher = prod().textbookNotes.first();
+        const QPoint von = f.pfeil ? spalte()->pfeilSpitze(n.id)->toPoint() : spalte()->notizGriff(n.id)->topLeft().toPoint() + QPoint(20, 6);
+        const QPoint bis = f.pfeil ? auf(0, 0.2, 0.6) : von + QPoint(0, int(0.2 * H));
+        ziehen(von, bis, Qt::NoModifier, f.loslassen);
+        if (!f.loslassen) {
+            QEvent weg(QEvent::UngrabMouse);
+            QApplication::sendEvent(spalte(), &weg);
+            AppStateTextbookOps::addTextbookStrike(*state(), TextbookStrike{});
+        }
+        const TextbookNote jetzt = prod().textbookNotes.first();
+        if (!f.loslassen) {
+            EXPECT_EQ(jetzt, vorher);
+        } else if (f.pfeil) {
+            EXPECT_NEAR(jetzt.arrowX, 0.2, 0.01);
+            EXPECT_NEAR(jetzt.arrowY, 0.6, 0.01);
+            // The note follows its arrow.
+            EXPECT_NEAR(jetzt.y, 0.6, 0.01);
+        } else {
+            EXPECT_NEAR(jetzt.y, vorher.y + 0.2, 0.01);
+            EXPECT_EQ(jetzt.text, QStringLiteral("leise"));
+        }
+    }
+}
+
+// ---- The annotated PDF ------------------------------------------------------------------------------
+
+namespace {
+
+QString tbProgramm(const QString& name, const QStringList& args, int* code = nullptr) {
+    QProcess p;
+    p.start(name, args);
+    p.waitForFinished(60000);
+    if (code) *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
+    pdfLegen(3);
+    state()->autoWarning = false;
+    state()->setTextbookCueLayout(QStringLiteral("aussen"));
+    state()->tbNoteFontSize = 12;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), tbMarke("cue", "c1", 0.5)));
+    QCoreApplication::processEvents();
+    QTemporaryDir dir;
+    int gefragt = 0;
+    DateiDialoge dialoge;
+    dialoge.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        ++gefragt;
+        EXPECT_EQ(a.vorschlag, QStringLiteral("textbuch_annotiert.pdf"));
+        return dir.filePath(QStringLiteral("buch"));  // the ending is added
+    };
+    setDateiDialoge(dialoge);
+    QSignalSpy fertig(screen(), &TextbookScreen::exportFertig);
+    klick("tb-export");
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_TRUE(screen()->ausgabeStand().has_value());
+    // A second click while it runs does nothing.
+    klick("tb-export");
+    EXPECT_EQ(gefragt, 1);
+    ASSERT_TRUE(warteBis([&] { return fertig.size() == 1; }, 60000));
+    dateiDialogeZuruecksetzen();
+    EXPECT_TRUE(fertig.first().first().toBool()) << screen()->exportMeldung().toStdString();
+    EXPECT_FALSE(screen()->ausgabeStand().has_value());
+    const QString ziel = dir.filePath(QStringLiteral("buch.pdf"));
+    EXPECT_TRUE(screen()->exportMeldung().startsWith(QStringLiteral("PDF mit 3 Seiten gespeichert: ")));
+    EXPECT_TRUE(screen()->exportMeldung().endsWith(ziel));
+    ASSERT_TRUE(QFile::exists(ziel));
+    // No temporary file stays beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("buch.pdf")});
+
+    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+        const QString info = tbProgramm("pdfinfo", {ziel});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Regiebuch · ") + QRegularExpression::escape(prod().name))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+835 x 842 pts")))) << info.toStdString();
+    }
+    if (!QStandardPaths::findExecutable("pdfimages").isEmpty()) {
+        const QStringList zeilen = tbProgramm("pdfimages", {"-list", ziel}).split('\n', Qt::SkipEmptyParts);
+        int bilder = 0;
+        for (const QString& z : zeilen.mid(2))
+            if (z.contains(QStringLiteral(" image "))) ++bilder;
+        EXPECT_EQ(bilder, 3);
+    }
+    if (!QStandardPaths::findExecutable("qpdf").isEmpty()) {
+        int code = -1;
+        tbProgramm("qpdf", {"--check", ziel}, &code);
+        EXPECT_EQ(code, 0);
+    }
+    // The light cue's badge at its place: 10 px from the picture's left edge, at the
+    // mark's height (pictures are composed at twice the points).
+    QPdfDocument doc;
+    ASSERT_EQ(doc.load(ziel), QPdfDocument::Error::None);
+    const QImage bild = doc.render(0, QSize(1670, 1684));
+    ASSERT_FALSE(bild.isNull());
+    const QColor c = bild.pixelColor(16, 842);
+    EXPECT_NEAR(c.red(), 0xFF, 24);
+    EXPECT_NEAR(c.green(), 0xC1, 24);
+    EXPECT_NEAR(c.blue(), 0x07, 40);
+}
+
+// The export's notice: green only for a whole book; pages left out are named; errors red.
+TEST_F(TextbookTest, ExportNoticeNamesPagesLeftOut) {
+    struct Fall {
+        const char* name;
+        RegiebuchPdfErgebnis erg;
+        const char* text;
+        std::optional<QColor> farbe;
+        bool erfolg;
+    };
+    const QList<Fall> faelle = {
+        {"whole", RegiebuchPdfErgebnis{3, {}, std::nullopt}, "PDF mit 3 Seiten gespeichert: /x.pdf", QColor(0x4C, 0xAF, 0x50), true},
+        {"one left out", RegiebuchPdfErgebnis{2, {1}, std::nullopt},
+         "PDF mit 2 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seite 2", std::nullopt, false},
+        {"two left out", RegiebuchPdfErgebnis{1, {0, 2}, std::nullopt},
+         "PDF mit 1 Seiten gespeichert: /x.pdf. Ohne Seitenbild ausgelassen: Seiten 1, 3", std::nullopt, false},
+        {"error", RegiebuchPdfErgebnis{0, {0}, QStringLiteral("kaputt")}, "Export-Fehler: kaputt", QColor(0xF4, 0x43, 0x36), false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bool erfolg = !f.erfolg;
+        const Hinweis h = tbExportHinweis(screen(), f.erg, QStringLiteral("/x.pdf"), &erfolg);
+        EXPECT_EQ(h.text, QString::fromUtf8(f.text));
+        EXPECT_EQ(h.farbe, f.farbe);
+        EXPECT_EQ(erfolg, f.erfolg);
+    }
+}
+
+// Strikes and highlights: ends, line and rectangle are dragged (stored on release only),
+// the delete buttons show under the mouse.
+TEST_F(TextbookTest, StrikesAndHighlightsMoveAndDelete) {
+    pdfLegen(1);
+    TextbookStrike st;
+    st.page = 0;
+    st.x1 = 0.2;
+    st.y1 = 0.3;
+    st.x2 = 0.6;
+    st.y2 = 0.3;
+    AppStateTextbookOps::addTextbookStrike(*state(), st);
+    TextbookHighlight h;
+    h.page = 0;
+    h.x = 0.2;
+    h.y = 0.6;
+    h.w = 0.3;
+    h.h = 0.05;
+    AppStateTextbookOps::addTextbookHighlight(*state(), h);
+    QCoreApplication::processEvents();
+    const auto strich = [&]() { return prod().textbookStrikes.first(); };
+
+    struct Fall {
+        const char* name;
+        QPointF von, bis;
+        bool loslassen;
+        std::function<void()> pruefen;
+    };
+    const QList<Fall> faelle = {
+        {"end handle cancelled", {0.6, 0.3}, {0.8, 0.5}, false, [&] { EXPECT_NEAR(strich().x2, 0.6, 1e-9); }},
+        {"end handle", {0.6, 0.3}, {0.8, 0.5}, true,
+         [&] {
+             EXPECT_NEAR(strich().x2, 0.8, 0.01);
+             EXPECT_NEAR(strich().y2, 0.5, 0.01);
+             EXPECT_NEAR(strich().x1, 0.2, 1e-9);
+         }},
+        {"line moves both ends", {0.4, 0.35}, {0.4, 0.45}, true,
+         [&] {
+             EXPECT_NEAR(strich().y1, 0.4, 0.01);
+             EXPECT_NEAR(strich().y2, 0.6, 0.01);
+             EXPECT_EQ(prod().textbookStrikes.size(), 1);
+         }},
+        {"highlight cancelled", {0.3, 0.62}, {0.5, 0.82}, false, [&] { EXPECT_NEAR(prod().textbookHighlights.first().y, 0.6, 1e-9); }},
+        {"highlight", {0.3, 0.62}, {0.5, 0.82}, true,
+         [&] {
+             EXPECT_NEAR(prod().textbookHighlights.first().x, 0.4, 0.01);
+             EXPECT_NEAR(prod().textbookHighlights.first().y, 0.8, 0.01);
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ziehen(auf(0, f.von.x(), f.von.y()), auf(0, f.bis.x(), f.bis.y()), Qt::NoModifier, f.loslassen);
+        if (!f.loslassen) {
+            QEvent weg(QEvent::UngrabMouse);
+            QApplication::sendEvent(spalte(), &weg);
+            AppStateTextbookOps::addTextbookNote(*state(), TextbookNote{});
+        }
+        EXPECT_TRUE(vomTyp("cue").isEmpty());  // no placement dialog opened a mark
+        f.pruefen();
+    }
+    EXPECT_EQ(screen()->findChild<QDialog*>("tb-platzieren"), nullptr);
+
+    // The strike tool does not start a new strike on an existing one.
+    klick("tb-werkzeug-strike");
+    ziehen(auf(0, 0.5, 0.5), auf(0, 0.5, 0.52));
+    EXPECT_EQ(prod().textbookStrikes.size(), 1);
+    klick("tb-werkzeug-strike");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("none"));
+
+    // The mouse over the line shows the delete button; its click deletes.
+    maus(QEvent::MouseMove, auf(0, 0.3, 0.45), Qt::NoButton);
+    EXPECT_EQ(spalte()->hoverStrich(), strich().id);
+    const auto knopf = spalte()->loeschKnopfVon(strich().id);
+    ASSERT_TRUE(knopf.has_value());
+    maus(QEvent::MouseMove, knopf->center().toPoint(), Qt::NoButton);
+    maus(QEvent::MouseButtonPress, knopf->center().toPoint(), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, knopf->center().toPoint(), Qt::NoButton);
+    EXPECT_TRUE(prod().textbookStrikes.isEmpty());
+    const QString hid = prod().textbookHighlights.first().id;
+    maus(QEvent::MouseMove, auf(0, 0.5, 0.82), Qt::NoButton);
+    EXPECT_EQ(spalte()->hoverHighlight(), hid);
+    const QPoint hk = spalte()->loeschKnopfVon(hid)->center().toPoint();
+    maus(QEvent::MouseMove, hk, Qt::NoButton);
+    maus(QEvent::MouseButtonPress, hk, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, hk, Qt::NoButton);
+    EXPECT_TRUE(prod().textbookHighlights.isEmpty());
+}
+
+// Tools and their options: the active tool clicked again ends; the highlighter keeps the
+// tool; pen colour and width go into the stroke; the marker size is stored.
+TEST_F(TextbookTest, ToolbarToolsAndOptions) {
+    pdfLegen(1);
+    klick("tb-werkzeug-stift");
+    klick("stift-radierer");
+    EXPECT_TRUE(screen()->radierer());
+    klick("stift-farbe-1");
+    EXPECT_FALSE(screen()->radierer());
+    klick("stift-kraeftig");
+    EXPECT_TRUE(screen()->findChild<QToolButton*>("stift-kraeftig")->isChecked());
+    EXPECT_FALSE(screen()->findChild<QToolButton*>("stift-fein")->isChecked());
+    ziehen(auf(0, 0.2, 0.2), auf(0, 0.6, 0.4));
+    ASSERT_EQ(prod().textbookZeichnungen.size(), 1);
+    EXPECT_EQ(prod().textbookZeichnungen.first().farbe, 0xFFE53935);
+    EXPECT_EQ(prod().textbookZeichnungen.first().staerke, 0.008);
+    // The highlighter keeps the pen; both option groups show.
+    klick("tb-textmarker");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("stift"));
+    EXPECT_TRUE(screen()->findChild<QWidget*>("tb-stift-optionen")->isVisibleTo(screen()));
+    EXPECT_TRUE(screen()->findChild<QWidget*>("tb-hl-optionen")->isVisibleTo(screen()));
+    // Choosing another tool switches the highlighter and the eraser off.
+    klick("stift-radierer");
+    klick("tb-werkzeug-auftritt");
+    EXPECT_FALSE(screen()->textmarker());
+    EXPECT_FALSE(screen()->radierer());
+    klick("tb-werkzeug-auftritt");
+    EXPECT_EQ(screen()->werkzeug(), QStringLiteral("none"));
+    // Highlighter colour and size go into the band.
+    klick("tb-textmarker");
+    klick("hl-farbe-2");
+    screen()->findChild<QSlider*>("hl-groesse")->setValue(50);
+    ziehen(auf(0, 0.1, 0.7), auf(0, 0.5, 0.7));
+    ASSERT_EQ(prod().textbookHighlights.size(), 1);
+    EXPECT_EQ(prod().textbookHighlights.first().color, 0x5540C4FF);
+    EXPECT_NEAR(prod().textbookHighlights.first().h, 0.05, 1e-9);
+    // The marker size.
+    screen()->findChild<QSlider*>("tb-marker-groesse")->setValue(150);
+    EXPECT_NEAR(state()->tbMarkerScale, 1.5, 1e-9);
+    ASSERT_TRUE(warteBis([&] { return screen()->findChild<QLabel*>("tb-marker-groesse-text")->text() == QStringLiteral("150%"); }));
+}
+
+// "Aus Liste wählen": the picker offers each cue once and the other marks but scenes and
+// exits; picking links. Without partners a notice.
+TEST_F(TextbookTest, LinkListPicksATarget) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker a = tbMarke("cue", "c1", 0.2);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), a));
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    screen()->setVerknuepfQuelle(a.id);
+    QCoreApplication::processEvents();
+    auto* knopf = screen()->findChild<QPushButton*>("tb-verknuepfen-liste-knopf");
+    ASSERT_NE(knopf, nullptr);
+    knopf->click();
+    EXPECT_FALSE(screen()->verknuepfQuelle().has_value());
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text() == QStringLiteral("Keine anderen Marker zum Verknüpfen vorhanden."); }));
+
+    const TextbookMarker b1 = tbMarke("cue", "c2", 0.5), b2 = tbMarke("cue", "c2", 0.6);
+    TextbookMarker szene = tbMarke("scene", "", 0.1);
+    TextbookMarker achtung = tbMarke("warning", "c3", 0.7);
+    for (const TextbookMarker& m : {b1, b2, szene, achtung}) ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    screen()->setVerknuepfQuelle(a.id);
+    QCoreApplication::processEvents();
+    knopf->click();
+    LinkPickerDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->window()->findChild<LinkPickerDialog*>("tb-verknuepfen-liste")) && d->isVisible(); }));
+    EXPECT_EQ(d->gezeigteIds(), (QStringList{QStringLiteral("c2"), achtung.id}));
+    d->zeileWaehlen(0);
+    ASSERT_NE(marke(a.id), nullptr);
+    EXPECT_EQ(marke(a.id)->linkCueId, QStringLiteral("c2"));
+    // The band counts the marks kept in the list only.
+    TextbookMarker liste = tbMarke("cue", "c3", 0.3);
+    liste.page = -1;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), liste));
+    QCoreApplication::processEvents();
+    auto* band = screen()->findChild<QWidget*>("tb-liste-ohne-seite");
+    ASSERT_TRUE(warteBis([&] { return band->isVisible(); }));
+    bool text = false;
+    for (QLabel* l : band->findChildren<QLabel*>())
+        text = text || l->text() == QStringLiteral("1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite.");
+    EXPECT_TRUE(text);
+}
+
+// A dragged group goes to the page under the pointer; near the view's edge the pages
+// scroll while dragging.
+TEST_F(TextbookTest, DraggedGroupChangesPageAndScrollsAtTheEdge) {
+    pdfLegen(3);
+    state()->autoWarning = false;
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c2"));
+    const TextbookMarker m = tbMarke("cue", "c1", 0.2);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vomTyp("cue").size(), 2);
+    const auto griff = spalte()->griffVon(m.id);
+    ASSERT_TRUE(griff.has_value());
+    ziehen(griff->center().toPoint(), auf(1, 0.4, 0.3));
+    for (const TextbookMarker& x : vomTyp("cue")) {
+        EXPECT_EQ(x.page, 1) << x.cueId.toStdString();
+        EXPECT_NEAR(x.y, 0.3, 0.01);
+    }
+    // Holding a handle near the bottom edge of the view scrolls the pages.
+    QScrollBar* bar = screen()->ansicht()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int vorher = bar->value();
+    const auto griff2 = spalte()->griffVon(m.id);
+    ASSERT_TRUE(griff2.has_value());
+    maus(QEvent::MouseButtonPress, griff2->center().toPoint(), Qt::LeftButton);
+    const QWidget* vp = screen()->ansicht()->viewport();
+    for (int k = 0; k < 4; ++k) {
+        const QPoint unten = spalte()->mapFrom(vp, QPoint(vp->width() / 2, vp->height() - 20));
+        maus(QEvent::MouseMove, unten, Qt::LeftButton);
+    }
+    EXPECT_GE(bar->value(), vorher + 48);
+    QEvent weg(QEvent::UngrabMouse);
+    QApplication::sendEvent(spalte(), &weg);
+    // The cancelled drag left the marks where they were stored.
+    EXPECT_EQ(marke(m.id)->page, 1);
+    EXPECT_NEAR(marke(m.id)->y, 0.3, 0.01);
+}
+
+// A failed copy of a picked PDF says so in red and keeps the pages; removing asks first
+// and then clears the marks but keeps strikes.
+TEST_F(TextbookTest, PickFailureKeepsPagesAndRemovingAsksFirst) {
+    pdfLegen(2);
+    state()->autoWarning = false;
+    screen()->setPdfWahl([](QWidget*, std::function<void(std::optional<QString>)> fertig) {
+        fertig(QStringLiteral("/gibt/es/nicht.pdf"));
+    });
+    screen()->_pickPdf();
+    auto* meldung = screen()->findChild<QLabel*>("tb-meldung");
+    ASSERT_NE(meldung, nullptr);
+    ASSERT_TRUE(warteBis([&] { return meldung->isVisible() && !meldung->text().isEmpty(); }));
+    EXPECT_EQ(screen()->inhalt(), QStringLiteral("pdf"));
+    EXPECT_EQ(screen()->seitenZahl(), 2);
+    EXPECT_EQ(prod().textbookPdfFile, QStringLiteral("buch.pdf"));
+
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), tbMarke("cue", "c1", 0.3)));
+    TextbookStrike st;
+    st.x2 = 0.5;
+    AppStateTextbookOps::addTextbookStrike(*state(), st);
+    klick("tb-pdf-entfernen");
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = screen()->window()->findChild<QDialog*>("tb-pdf-entfernen-dialog")) && frage->isVisible(); }));
+    EXPECT_EQ(prod().textbookPdfFile, QStringLiteral("buch.pdf"));
+    QPushButton* entfernen = nullptr;
+    for (QPushButton* k : frage->findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("Entfernen")) entfernen = k;
+    ASSERT_NE(entfernen, nullptr);
+    entfernen->click();
+    EXPECT_TRUE(prod().textbookPdfFile.isEmpty());
+    EXPECT_TRUE(prod().textbookMarkers.isEmpty());
+    EXPECT_EQ(prod().textbookStrikes.size(), 1);
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() != QLatin1String("pdf"); }));
+}
+
+// The counted notices of "every cue of this scene", in both languages.
+TEST_F(TextbookTest, PlaceAllCuesNoticesInBothLanguages) {
+    pdfLegen(2);
+    state()->autoWarning = false;
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    struct Fall {
+        const char* sprache;
+        const char* keineSzene;
+        const char* gelegt;
+        const char* schon;
+    };
+    for (const Fall& f : {Fall{"de", "Erst eine Szene wählen", "3 Cues gelegt", "Alle Cues dieser Szene liegen schon"},
+                          Fall{"en", "Choose a scene first", "3 cues placed", "Every cue of this scene is already placed"}}) {
+        SCOPED_TRACE(f.sprache);
+        state()->setAppLocale(QString::fromLatin1(f.sprache));
+        prod().textbookMarkers.clear();
+        state()->currentSceneId.reset();
+        state()->notifyListeners();
+        QCoreApplication::processEvents();
+        const auto zeigt = [&](const char* text) {
+            return warteBis([&] {
+                return host->karte() && host->karte()->text() == QString::fromUtf8(text);
+            });
+        };
+        klick("tb-alle-cues");
+        EXPECT_TRUE(zeigt(f.keineSzene)) << (host->karte() ? host->karte()->text().toStdString() : "");
+        host->verbergen();
+        state()->currentSceneId = QStringLiteral("s1");
+        klick("tb-alle-cues");
+        EXPECT_TRUE(zeigt(f.gelegt)) << (host->karte() ? host->karte()->text().toStdString() : "");
+        EXPECT_EQ(vomTyp("cue").size(), 3);
+        host->verbergen();
+        klick("tb-alle-cues");
+        EXPECT_TRUE(zeigt(f.schon)) << (host->karte() ? host->karte()->text().toStdString() : "");
+        host->verbergen();
+    }
+    state()->setAppLocale(QStringLiteral("de"));
+}
+
+// The filter menu hides marks by type and by department (a heads-up with its cue's).
+TEST_F(TextbookTest, FilterMenuHidesByTypeAndDepartment) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker licht = tbMarke("cue", "c1", 0.2);
+    const TextbookMarker ton = tbMarke("cue", "c2", 0.5);
+    const TextbookMarker achtung = tbMarke("warning", "c2", 0.7);
+    for (const TextbookMarker& m : {licht, ton, achtung}) ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    QCoreApplication::processEvents();
+    auto* menu = screen()->findChild<QMenu*>("tb-filter-menue");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    const auto aktion = [&](const char* name) { return menu->findChild<QAction*>(QString::fromLatin1(name)); };
+    ASSERT_NE(aktion("tb-filter-cue"), nullptr);
+    ASSERT_NE(aktion("tb-filter-audio"), nullptr);
+    EXPECT_EQ(aktion("tb-filter-audio")->text(), QStringLiteral("Audio"));
+
+    aktion("tb-filter-audio")->setChecked(false);
+    EXPECT_TRUE(spalte()->griffVon(licht.id).has_value());
+    EXPECT_FALSE(spalte()->griffVon(ton.id).has_value());
+    EXPECT_FALSE(spalte()->griffVon(achtung.id).has_value());
+    aktion("tb-filter-audio")->setChecked(true);
+    aktion("tb-filter-cue")->setChecked(false);
+    EXPECT_FALSE(spalte()->griffVon(licht.id).has_value());
+    EXPECT_TRUE(spalte()->griffVon(achtung.id).has_value());
+    aktion("tb-filter-cue")->setChecked(true);
+    EXPECT_TRUE(screen()->verborgeneTypen().isEmpty());
+    EXPECT_TRUE(screen()->verborgeneGewerke().isEmpty());
+    EXPECT_TRUE(spalte()->griffVon(licht.id).has_value());
+}
+
+// The layout "frei": a single mark's label lies over its point; a group is a frame at its
+// head's point; a tap on a label in it opens that mark.
+TEST_F(TextbookTest, FreeLayoutPlacesLabelsOnThePage) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    state()->setTextbookCueLayout(QStringLiteral("frei"));
+    const TextbookMarker einzeln = tbMarke("cue", "c3", 0.25);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), einzeln));
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c2"));
+    const TextbookMarker kopf = tbMarke("cue", "c1", 0.6);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), kopf));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(warteBis([&] { return !screen()->aussen() && spalte()->feldVon(einzeln.id).has_value(); }));
+    const QRectF r = spalte()->seitenRechteck(0);
+    const QRectF feld = *spalte()->feldVon(einzeln.id);
+    EXPECT_NEAR(feld.left(), r.left() + 0.5 * r.width() - 40, 1);
+    EXPECT_NEAR(feld.top(), r.top() + 0.25 * r.height() - 16, 1);
+    // The group's frame: its corner at the head's point, the labels inside it.
+    const QList<SeitenSpalte::Gemalt>& geo = spalte()->geometrie(0);
+    const SeitenSpalte::Gemalt* gruppe = nullptr;
+    for (const SeitenSpalte::Gemalt& g : geo)
+        if (g.g.marken.size() == 2) gruppe = &g;
+    ASSERT_NE(gruppe, nullptr);
+    EXPECT_TRUE(gruppe->gerahmt);
+    EXPECT_NEAR(gruppe->block.left(), r.left() + 0.5 * r.width(), 1);
+    EXPECT_NEAR(gruppe->block.top(), r.top() + 0.6 * r.height(), 1);
+    ASSERT_EQ(gruppe->felder.size(), 2);
+    EXPECT_TRUE(gruppe->block.contains(gruppe->felder[1].rect));
+    // A tap on the second label jumps to its cue.
+    const QPoint tipp = gruppe->felder[1].rect.center().toPoint();
+    const QString cue = gruppe->felder[1].marken.first().cueId;
+    maus(QEvent::MouseButtonPress, tipp, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, tipp, Qt::NoButton);
+    EXPECT_EQ(state()->planerFokusCueId.value_or(""), cue);
+
+    // A long press on the single mark asks; confirming deletes it.
+    shell()->_switchTab(tabs::textbuch);
+    ASSERT_TRUE(warteBis([&] { return screen()->isVisible(); }));
+    QCoreApplication::processEvents();
+    const QPoint lang = spalte()->feldVon(einzeln.id)->center().toPoint();
+    maus(QEvent::MouseButtonPress, lang, Qt::LeftButton);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = screen()->window()->findChild<QDialog*>("tb-marke-loeschen")) && frage->isVisible(); }));
+    maus(QEvent::MouseButtonRelease, lang, Qt::NoButton);
+    EXPECT_NE(marke(einzeln.id), nullptr);
+    QPushButton* loeschen = nullptr;
+    for (QPushButton* k : frage->findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("Löschen")) loeschen = k;
+    ASSERT_NE(loeschen, nullptr);
+    loeschen->click();
+    EXPECT_EQ(marke(einzeln.id), nullptr);
+}
+
+// The numbers a linked label names: cues that go with it without their own mark in the
+// group, sorted as texts; the label's own cue and its other marks' cues left out.
+TEST_F(TextbookTest, LinkedNumbersOfALabel) {
+    Cue a = tbCue("a", "1", "licht"), b = tbCue("b", "10", "audio"), c = tbCue("c", "2", "audio"), d = tbCue("d", "3", "video");
+    a.linkedCueIds = {"b", "c", "weg"};
+    d.linkedCueIds = {"a"};
+    const QHash<QString, const Cue*> cues{{"a", &a}, {"b", &b}, {"c", &c}, {"d", &d}};
+    TextbookMarker mc = tbMarke("cue", "c", 0.5);
+    struct Fall {
+        const char* name;
+        QString cueId;
+        QList<TextbookMarker> hier;
+        QStringList auchVon;
+        std::optional<QString> erwartet;
+    };
+    const QList<Fall> faelle = {
+        {"text order, missing ids dropped", "a", {}, {}, QStringLiteral("A10 A2")},
+        {"a cue with its own mark in the group", "a", {mc}, {}, QStringLiteral("A10")},
+        {"the label's other cues", "a", {}, {QStringLiteral("b")}, QStringLiteral("A2")},
+        {"nothing left", "a", {mc}, {QStringLiteral("b")}, std::nullopt},
+        {"through another cue", "d", {}, {}, QStringLiteral("Q1")},
+        {"no links", "b", {}, {}, std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(tbLinkedNumsLabel(cues, f.cueId, f.hier, f.auchVon), f.erwartet);
+    }
+    // On the page: the label of a linked cue shows the link.
+    pdfLegen(1);
+    state()->autoWarning = false;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), tbMarke("cue", "c1", 0.3)));
+    state()->linkCues(QStringLiteral("c1"), QStringLiteral("c2"));
+    QCoreApplication::processEvents();
+    bool link = false;
+    for (const SeitenSpalte::Gemalt& g : spalte()->geometrie(0))
+        for (const SeitenSpalte::Gemalt::Feld& feld : g.felder) link = link || feld.text.contains(QStringLiteral("⛓"));
+    EXPECT_TRUE(link);
+}

@@ -40,6 +40,25 @@ QColor tbGewerkFarbe(const QString& gewerk, QColor sonst) {
     return sonst;
 }
 
+std::optional<QString> tbLinkedNumsLabel(const QHash<QString, const Cue*>& cues, const QString& cueId,
+                                         const QList<TextbookMarker>& hier, const QStringList& auchVon) {
+    QSet<QString> S;
+    for (const QString& von : QStringList{cueId} + auchVon)
+        if (const Cue* c = cues.value(von, nullptr))
+            for (const QString& id : c->linkedCueIds)
+                if (!id.isEmpty() && cues.contains(id)) S.insert(id);
+    S.remove(cueId);
+    for (const QString& von : auchVon) S.remove(von);
+    for (const TextbookMarker& m : hier)
+        if (m.type == QLatin1String("cue")) S.remove(m.cueId);
+    QStringList nummern;
+    for (const QString& id : S)
+        if (const Cue* c = cues.value(id, nullptr)) nummern << c->displayNum();
+    if (nummern.isEmpty()) return std::nullopt;
+    nummern.sort();
+    return nummern.join(QLatin1Char(' '));
+}
+
 QString tbText(const QObject* kontext, const QString& de, const QString& en) {
     return kontext ? AppLocalizations::of(kontext).waehle(de, en) : tr2(de, en);
 }

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QList>
 
 #include <optional>
 
@@ -32,6 +34,12 @@ QColor tbGewerkFarbe(const QString& gewerk, QColor sonst = QColor(0x18, 0x5F, 0x
 // `cues`: the production's cues by id when the caller has them at hand (many marks).
 MarkenStil tbMarkerStyle(const AppState& s, const TextbookMarker& m, const QObject* kontext = nullptr,
                          const QHash<QString, const Cue*>* cues = nullptr);
+
+// The numbers of the cues linked with `cueId` (and with the cues `auchVon`) that have no
+// cue mark of their own among `hier`: display numbers sorted as texts, joined by a
+// blank; none when there is no such cue. `cues`: the production's cues by id.
+std::optional<QString> tbLinkedNumsLabel(const QHash<QString, const Cue*>& cues, const QString& cueId,
+                                         const QList<TextbookMarker>& hier = {}, const QStringList& auchVon = {});
 
 // German or English as the widget tree of `kontext` shows it.
 QString tbText(const QObject* kontext, const QString& de, const QString& en);

@@ -16,11 +16,17 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPen>
+#include <QPolygonF>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
+
+class QTimer;
+class QPlainTextEdit;
 
 namespace kulisso {
 
@@ -48,13 +54,28 @@ public:
             QRectF rect;
             QColor farbe;
             QString text;
+            QList<TextbookMarker> marken;  // the marks the label stands for
+            QColor textFarbe;              // black or white by the label's colour
         };
         QList<Feld> felder;
+        // The leader line ("aussen"), computed with the rest.
+        QPolygonF linie;
+        QPen linienStift;
     };
     // What the marks of a page paint (computed once until something changes).
     const QList<Gemalt>& geometrie(int seite) const { return gemalt(seite); }
 
     explicit SeitenSpalte(TextbookScreen& screen, QWidget* parent = nullptr);
+    ~SeitenSpalte() override;
+
+    // The note being edited in place: stored 600 ms after the last key and when editing
+    // ends (click elsewhere, Escape) or the column goes.
+    static constexpr int kNotizPauseMs = 600;
+    // A press this long on a single mark of the free layout asks to delete it.
+    static constexpr int kLangDruckMs = 500;
+    void notizBearbeiten(const QString& notizId);
+    QPlainTextEdit* notizEditor() const { return notizEditor_; }
+    void notizFertig();
 
     // Lays the rows out for a row width; the widget takes the column's size.
     void auslegen(double zeilenBreite);
@@ -83,6 +104,33 @@ public:
     // opened in; a note gone meanwhile (deleted here, elsewhere or by undo) stays gone.
     void notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text);
     void bildErsetzt(int seite);
+
+    // ---- Label hover: the actions and details of a label stay 350 ms after the
+    // pointer leaves it. Keyed by the label's first mark.
+    static constexpr int kHoverNachlaufMs = 350;
+    std::optional<QString> hoverSchild() const { return hover_; }
+    // The label rectangle of the label whose first mark is `markeId` (pages in view).
+    std::optional<QRectF> feldVon(const QString& markeId) const;
+    // The buttons of the hovered label: "loeschen", "link", "achtung", "standby".
+    QHash<QString, QRectF> hoverKnoepfe() const;
+    // The details panel of the hovered label, empty when it has nothing to show.
+    QRectF hoverPanel() const;
+    QStringList hoverPanelZeilen() const;
+    // The grip of a margin note (its card) and the tip of its arrow.
+    std::optional<QRectF> notizGriff(const QString& notizId) const;
+    std::optional<QPointF> pfeilSpitze(const QString& notizId) const;
+    // The delete buttons shown while the mouse is over a strike or a highlight.
+    QString hoverStrich() const { return hoverStrich_; }
+    QString hoverHighlight() const { return hoverHighlight_; }
+    // The mark whose point handle is under the mouse ("" for none).
+    QString hoverGriff() const { return hoverGriff_; }
+    std::optional<QRectF> loeschKnopfVon(const QString& strichOderHighlightId) const;
+
+signals:
+    // The hover report of a label: true when it becomes hovered, false when it stops.
+    void schildHover(const QString& markeId, bool an);
+
+public:
     // Drops the computed marks (the state, a filter or the layout changed).
     void vergessen();
 
@@ -92,6 +140,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void tabletEvent(QTabletEvent* e) override;
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -100,7 +149,18 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen };
+    enum class Zug { Keiner, Stift, Strich, Marker, Marke, Radieren, Tippen, Notiz, Pfeil, StrichAnfang, StrichEnde, StrichSchieben, MarkerSchieben };
+    struct FeldOrt {
+        const Gemalt* gemalt = nullptr;
+        const Gemalt::Feld* feld = nullptr;
+        int seite = 0;
+    };
+    std::optional<FeldOrt> feldBei(QPointF pos) const;
+    std::optional<FeldOrt> feldMitId(const QString& markeId) const;
+    void hoverSetzen(const std::optional<QString>& id);
+    void hoverPruefen(QPointF pos);
+    void hoverMalen(QPainter& p);
+    bool hoverKnopfGedrueckt(QPointF pos);
     const QList<Gemalt>& gemalt(int seite) const;
     QList<Gruppe> gruppenDerSeite(int seite) const;
     QList<Gruppe> gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const;
@@ -112,9 +172,9 @@ private:
     void loslassen(QPointF pos);
     void radierenBis(int seite, QPointF bruch);
     void tippen(int seite, QPointF bruch, QPointF pos);
-    void markeAktionen(const TextbookMarker& m, QPoint global);
     void platzierDialog(int seite, QPointF bruch);
-    void notizBearbeiten(const QString& notizId);
+    void notizMerken();
+    bool eventFilter(QObject* o, QEvent* e) override;
     QRectF notizFeld(const TextbookNote& n) const;
 
     TextbookScreen& screen_;
@@ -136,8 +196,40 @@ private:
     QString zugMarke_;
     bool nurPunkt_ = false;
     bool nurSchild_ = false;
+    bool zugMitX_ = true;
+    double zugVersatz_ = 0;
+    double schildStart_ = 0;
+    // Moves the dragged group to the page and point under the pointer (only its height
+    // without `mitX`), scrolling at the edges of the view.
+    void _dragMarkerToGlobal(QPointF pos, bool mitX, double versatz);
+    // Moves the point alone; the label keeps its height.
+    void _punktVersetzen(QPointF pos);
+    void _randScrollen(QPointF pos);
+    // Moves the labels of the group alone by dy (page fractions).
+    void _schildVersetzen(QPointF pos, double dy);
+    double laufVersatz_ = 0;
     QList<TextbookMarker> zugGruppe_;
     std::optional<int> ablageSeite_;
+    std::optional<QString> hover_;
+    QTimer* hoverUhr_ = nullptr;
+    QTimer* notizUhr_ = nullptr;
+    QTimer* langDruck_ = nullptr;
+    QPlainTextEdit* notizEditor_ = nullptr;
+    QString editorNotiz_, editorProduktion_;
+    // The margin note being dragged (its card or its arrow tip), as it stood at the start.
+    std::optional<TextbookNote> zugNotiz_;
+    std::optional<TextbookNote> zugNotizStart_;
+    // The highlighter stroke being drawn (page fractions).
+    QList<QPointF> pinsel_;
+    // A strike or highlight being moved, as it is dragged; written on release only.
+    std::optional<TextbookStrike> zugStrich_;
+    std::optional<TextbookHighlight> zugHighlight_;
+    // The strike or highlight under the mouse, which shows its delete button.
+    QString hoverStrich_, hoverHighlight_;
+    QString hoverGriff_;
+    QRectF strichLoeschKnopf(const TextbookStrike& s) const;
+    QRectF highlightLoeschKnopf(const TextbookHighlight& h) const;
+    bool strichHoverPruefen(QPointF pos);
 };
 
 }  // namespace kulisso

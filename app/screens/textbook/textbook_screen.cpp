@@ -2,18 +2,24 @@
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
+#include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/seiten_spalte.h"
+#include "screens/textbook/textbook_dialogs.h"
+#include "services/regiebuch_pdf.h"
 #include "services/seitenbilder.h"
+#include "utils/dateien/speichern.h"
+#include "views/app_dialog.h"
 #include "utils/ansicht/notiz_spalte.h"
 #include "utils/regiebuch/maler.h"
 #include "utils/regiebuch/regiebuch_liste.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/tour_anker.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -30,12 +36,17 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QFontDatabase>
+#include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 #include <algorithm>
 #include <cmath>
@@ -79,12 +90,32 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     l->addWidget(toolbar_);
 
     band_ = new QWidget(this);
-    band_->setObjectName(QStringLiteral("tb-verknuepfen-band"));
+    band_->setObjectName(QStringLiteral("verknuepfen-band"));
+    band_->setAttribute(Qt::WA_StyledBackground);
+    band_->setStyleSheet(QStringLiteral("#verknuepfen-band { background: rgba(61, 127, 193, 41); border-bottom: 1px solid rgba(61, 127, 193, 128); }"));
     {
         auto* bl = new QHBoxLayout(band_);
         bl->setContentsMargins(12, 4, 12, 4);
+        auto* icon = new QLabel(band_);
+        icon->setPixmap(alsQIcon(ic::link, QColor(0x3D, 0x7F, 0xC1), 16).pixmap(16, 16));
+        bl->addWidget(icon);
+        bandPunkt_ = new QLabel(band_);
+        bandPunkt_->setFixedSize(10, 10);
+        bl->addWidget(bandPunkt_);
         bandText_ = new QLabel(band_);
+        bandText_->setStyleSheet(QStringLiteral("font-weight: bold;"));
         bl->addWidget(bandText_, 1);
+        auto* liste = new QPushButton(band_);
+        liste->setObjectName(QStringLiteral("tb-verknuepfen-liste-knopf"));
+        liste->setStyleSheet(QStringLiteral("background: #3D7FC1; color: white; font-weight: bold; padding: 3px 10px; border-radius: 6px;"));
+        connect(liste, &QPushButton::clicked, this, [this] {
+            const std::optional<QString> quelle = verknuepfQuelle_;
+            verknuepfenAbbrechen();
+            if (const Production* p = state_.currentProduction(); p && quelle)
+                for (const TextbookMarker& m : p->textbookMarkers)
+                    if (m.id == *quelle) return TextbookSections::verknuepfListe(*this, m);
+        });
+        bl->addWidget(liste);
         auto* abbrechen = new QPushButton(band_);
         abbrechen->setObjectName(QStringLiteral("tb-verknuepfen-abbrechen"));
         connect(abbrechen, &QPushButton::clicked, this, &TextbookScreen::verknuepfenAbbrechen);
@@ -132,7 +163,9 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
         vl->setContentsMargins(0, 0, 0, 0);
         vl->setSpacing(0);
         ohneSeite_ = new QWidget(pdfSeite_);
-        ohneSeite_->setObjectName(QStringLiteral("tb-ohne-seite"));
+        ohneSeite_->setObjectName(QStringLiteral("tb-liste-ohne-seite"));
+        ohneSeite_->setAttribute(Qt::WA_StyledBackground);
+        ohneSeite_->setStyleSheet(QStringLiteral("#tb-liste-ohne-seite { background: rgba(24, 95, 165, 26); }"));
         auto* ol = new QHBoxLayout(ohneSeite_);
         ol->setContentsMargins(12, 4, 12, 4);
         ohneSeiteText_ = new QLabel(ohneSeite_);
@@ -199,15 +232,21 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     connect(ladenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_pickPdf);
     hl->addWidget(ladenKnopf_);
     entfernenKnopf_ = tbKnopf(leiste, QStringLiteral("tb-pdf-entfernen"), false);
-    connect(entfernenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_pdfEntfernen);
+    connect(entfernenKnopf_, &QToolButton::clicked, this, &TextbookScreen::_confirmClearPdf);
     hl->addWidget(entfernenKnopf_);
     hl->addSpacing(12);
-    for (const QString& w : {QStringLiteral("none"), QStringLiteral("strike"), QStringLiteral("stift")}) {
+    for (const QString& w : {QStringLiteral("none"), QStringLiteral("auftritt"), QStringLiteral("abgang"), QStringLiteral("strike"), QStringLiteral("stift")}) {
         auto* k = tbKnopf(leiste, QStringLiteral("tb-werkzeug-") + w, true);
-        connect(k, &QToolButton::clicked, this, [this, w] { setWerkzeug(w); });
+        // The active tool clicked again ends it.
+        connect(k, &QToolButton::clicked, this, [this, w] {
+            setWerkzeug(w != QLatin1String("none") && werkzeug_ == w ? QStringLiteral("none") : w);
+        });
         werkzeugKnoepfe_.insert(w, k);
         hl->addWidget(k);
     }
+    // The onboarding tours point at these.
+    tourAnchor(QStringLiteral("strikeTool"))->anheften(werkzeugKnoepfe_.value(QStringLiteral("strike")));
+    tourAnchor(QStringLiteral("stiftTool"))->anheften(werkzeugKnoepfe_.value(QStringLiteral("stift")));
     radiererKnopf_ = tbKnopf(leiste, QStringLiteral("stift-radierer"), true);
     {
         QPixmap bild(16, 16);
@@ -222,6 +261,68 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     markerKnopf_ = tbKnopf(leiste, QStringLiteral("tb-textmarker"), true);
     connect(markerKnopf_, &QToolButton::clicked, this, [this](bool an) { setTextmarker(an); });
     hl->addWidget(markerKnopf_);
+    // Pen options: colours, fine and bold.
+    stiftOptionen_ = new QWidget(leiste);
+    stiftOptionen_->setObjectName(QStringLiteral("tb-stift-optionen"));
+    {
+        auto* ol = new QHBoxLayout(stiftOptionen_);
+        ol->setContentsMargins(0, 0, 0, 0);
+        const QList<std::pair<int64_t, std::pair<const char*, const char*>>> farben = {
+            {0xFF1A1A18, {"Schwarz", "Black"}}, {0xFFE53935, {"Rot", "Red"}}, {0xFF1E88E5, {"Blau", "Blue"}}, {0xFF43A047, {"Grün", "Green"}}};
+        for (qsizetype i = 0; i < farben.size(); ++i) {
+            auto* k = tbKnopf(stiftOptionen_, QStringLiteral("stift-farbe-") + QString::number(i), true);
+            const int64_t argb = farben[i].first;
+            k->setToolTip(tbText(this, QString::fromUtf8(farben[i].second.first), QString::fromUtf8(farben[i].second.second)));
+            k->setFixedSize(20, 20);
+            k->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; border: 1px solid #999; }"
+                                            "QToolButton:checked { border: 3px solid white; }")
+                                 .arg(QColor::fromRgba(uint32_t(argb)).name()));
+            connect(k, &QToolButton::clicked, this, [this, argb] { setStiftFarbe(argb); });
+            stiftFarbKnoepfe_.append(k);
+            ol->addWidget(k);
+        }
+        feinKnopf_ = tbKnopf(stiftOptionen_, QStringLiteral("stift-fein"), true);
+        connect(feinKnopf_, &QToolButton::clicked, this, [this] { setStiftStaerke(0.0035); });
+        ol->addWidget(feinKnopf_);
+        kraeftigKnopf_ = tbKnopf(stiftOptionen_, QStringLiteral("stift-kraeftig"), true);
+        connect(kraeftigKnopf_, &QToolButton::clicked, this, [this] { setStiftStaerke(0.008); });
+        ol->addWidget(kraeftigKnopf_);
+    }
+    hl->addWidget(stiftOptionen_);
+    // Highlighter options: colours and the band's height.
+    hlOptionen_ = new QWidget(leiste);
+    hlOptionen_->setObjectName(QStringLiteral("tb-hl-optionen"));
+    {
+        auto* ol = new QHBoxLayout(hlOptionen_);
+        ol->setContentsMargins(0, 0, 0, 0);
+        const QList<std::pair<int64_t, std::pair<const char*, const char*>>> farben = {
+            {0x55FFEB3B, {"Gelb", "Gelb"}}, {0x5500E676, {"Grün", "Green"}}, {0x5540C4FF, {"Blau", "Blau"}},
+            {0x55FF5252, {"Rot", "Rot"}},   {0x55FF9800, {"Orange", "Orange"}}, {0x55CE93D8, {"Lila", "Lila"}}};
+        for (qsizetype i = 0; i < farben.size(); ++i) {
+            auto* k = tbKnopf(hlOptionen_, QStringLiteral("hl-farbe-") + QString::number(i), true);
+            const int64_t argb = farben[i].first;
+            k->setToolTip(tbText(this, QString::fromUtf8(farben[i].second.first), QString::fromUtf8(farben[i].second.second)));
+            k->setFixedSize(20, 20);
+            QColor c = QColor::fromRgba(uint32_t(argb));
+            c.setAlpha(255);
+            k->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; border: 1px solid #999; }"
+                                            "QToolButton:checked { border: 3px solid white; }")
+                                 .arg(c.name()));
+            connect(k, &QToolButton::clicked, this, [this, argb] { setHlFarbe(argb); });
+            hlFarbKnoepfe_.append(k);
+            ol->addWidget(k);
+        }
+        auto* groesse = new QLabel(hlOptionen_);
+        groesse->setObjectName(QStringLiteral("hl-groesse-text"));
+        ol->addWidget(groesse);
+        hlRegler_ = new QSlider(Qt::Horizontal, hlOptionen_);
+        hlRegler_->setObjectName(QStringLiteral("hl-groesse"));
+        hlRegler_->setRange(5, 100);  // thousandths of the page height
+        hlRegler_->setFixedWidth(90);
+        connect(hlRegler_, &QSlider::valueChanged, this, [this](int v) { setHlGroesse(v / 1000.0); });
+        ol->addWidget(hlRegler_);
+    }
+    hl->addWidget(hlOptionen_);
     hl->addSpacing(12);
     layoutKnopf_ = tbKnopf(leiste, QStringLiteral("tb-layout"), false);
     connect(layoutKnopf_, &QToolButton::clicked, this,
@@ -231,38 +332,70 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     filter->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(filter);
     menu->setObjectName(QStringLiteral("tb-filter-menue"));
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, filter] {
         menu->clear();
-        const auto eintrag = [this, menu](const QString& text, QSet<QString>* menge, const QString& wert) {
+        const auto eintrag = [this, menu, filter](const QString& text, QSet<QString>* menge, const QString& wert) {
             QAction* a = menu->addAction(text);
+            a->setObjectName(QStringLiteral("tb-filter-") + wert);
             a->setCheckable(true);
             a->setChecked(!menge->contains(wert));
-            connect(a, &QAction::toggled, this, [this, menge, wert](bool sichtbar) {
+            connect(a, &QAction::toggled, this, [this, menge, wert, filter](bool sichtbar) {
                 if (sichtbar) menge->remove(wert);
                 else menge->insert(wert);
+                // The button shows in the accent while anything is hidden.
+                const bool etwas = !verborgeneTypen_.isEmpty() || !verborgeneGewerke_.isEmpty();
+                filter->setStyleSheet(etwas ? QStringLiteral("color: #185FA5; font-weight: bold;") : QString());
                 spalte_->vergessen();
             });
         };
+        const auto kopf = [menu](const QString& text) {
+            QAction* a = menu->addSection(text);
+            a->setEnabled(false);
+        };
+        kopf(tbText(this, QStringLiteral("TYP"), QStringLiteral("TYPE")));
         eintrag(QStringLiteral("Cues"), &verborgeneTypen_, QStringLiteral("cue"));
         eintrag(tbText(this, QStringLiteral("Achtung"), QStringLiteral("Heads-up")), &verborgeneTypen_, QStringLiteral("warning"));
-        eintrag(tbText(this, QStringLiteral("Bereit"), QStringLiteral("Stand-by")), &verborgeneTypen_, QStringLiteral("standby"));
         eintrag(tbText(this, QStringLiteral("Auftritte"), QStringLiteral("Entrances")), &verborgeneTypen_, QStringLiteral("auftritt"));
         eintrag(tbText(this, QStringLiteral("Abgänge"), QStringLiteral("Exits")), &verborgeneTypen_, QStringLiteral("abgang"));
+        eintrag(QStringLiteral("Stand-by"), &verborgeneTypen_, QStringLiteral("standby"));
         eintrag(tbText(this, QStringLiteral("Szenen"), QStringLiteral("Scenes")), &verborgeneTypen_, QStringLiteral("scene"));
-        menu->addSeparator();
-        for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("video"),
-                                 QStringLiteral("technik"), QStringLiteral("requisiten"), QStringLiteral("sonstige")})
-            eintrag(g, &verborgeneGewerke_, g);
+        kopf(tbText(this, QStringLiteral("GEWERK"), QStringLiteral("DEPARTMENT")));
+        const AppLocalizations& l10n = AppLocalizations::of(this);
+        for (const QString& g : gewerkCodes()) eintrag(gewerkLabel(l10n, g), &verborgeneGewerke_, g);
     });
     filter->setMenu(menu);
-    filter->setText(tbText(this, QStringLiteral("Filter"), QStringLiteral("Filter")));
+    filter->setText(tbText(this, QStringLiteral("Anzeigen"), QStringLiteral("Show")));
+    filter->setToolTip(tbText(this, QStringLiteral("Marker ein-/ausblenden"), QStringLiteral("Show/hide markers")));
     hl->addWidget(filter);
     alleKnopf_ = tbKnopf(leiste, QStringLiteral("tb-alle-cues"), false);
     connect(alleKnopf_, &QToolButton::clicked, this, &TextbookScreen::_alleCuesLegen);
     hl->addWidget(alleKnopf_);
     besetzungKnopf_ = tbKnopf(leiste, QStringLiteral("tb-besetzung"), false);
+    tourAnchor(QStringLiteral("castBtn"))->anheften(besetzungKnopf_);
     connect(besetzungKnopf_, &QToolButton::clicked, this, &TextbookScreen::_besetzungZeigen);
     hl->addWidget(besetzungKnopf_);
+    // The size of the marks: 10 % to 200 %, stored in the state at every change.
+    skalaRegler_ = new QSlider(Qt::Horizontal, leiste);
+    skalaRegler_->setObjectName(QStringLiteral("tb-marker-groesse"));
+    skalaRegler_->setRange(10, 200);
+    skalaRegler_->setFixedWidth(90);
+    connect(skalaRegler_, &QSlider::valueChanged, this, [this](int v) {
+        if (std::abs(state_.tbMarkerScale * 100 - v) >= 0.5) state_.setTbMarkerScale(v / 100.0);
+    });
+    hl->addWidget(skalaRegler_);
+    skalaText_ = new QLabel(leiste);
+    skalaText_->setObjectName(QStringLiteral("tb-marker-groesse-text"));
+    skalaText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    hl->addWidget(skalaText_);
+    exportKnopf_ = tbKnopf(leiste, QStringLiteral("tb-export"), false);
+    exportKnopf_->setIcon(alsQIcon(ic::picture_as_pdf, QColor(0xC6, 0x28, 0x28), 18));
+    exportKnopf_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    connect(exportKnopf_, &QToolButton::clicked, this, &TextbookScreen::_exportAnnotatedPdf);
+    hl->addWidget(exportKnopf_);
+    hl->addSpacing(16);
+    status_ = new QLabel(leiste);
+    status_->setObjectName(QStringLiteral("tb-ausgabe-stand"));
+    hl->addWidget(status_);
     hl->addStretch();
 }
 
@@ -319,11 +452,21 @@ void TextbookScreen::texteSetzen() {
     werkzeugKnoepfe_.value(QStringLiteral("stift"))->setText(tbText(this, QStringLiteral("Stift"), QStringLiteral("Pen")));
     radiererKnopf_->setText(tbText(this, QStringLiteral("Radierer"), QStringLiteral("Eraser")));
     markerKnopf_->setText(tbText(this, QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
+    feinKnopf_->setText(tbText(this, QStringLiteral("Fein"), QStringLiteral("Fine")));
+    kraeftigKnopf_->setText(tbText(this, QStringLiteral("Kräftig"), QStringLiteral("Bold")));
+    if (auto* g = hlOptionen_->findChild<QLabel*>(QStringLiteral("hl-groesse-text"))) g->setText(tbText(this, QStringLiteral("Größe:"), QStringLiteral("Size:")));
     alleKnopf_->setText(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
     besetzungKnopf_->setText(tbText(this, QStringLiteral("Besetzung"), QStringLiteral("Cast")));
+    werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setText(tbText(this, QStringLiteral("Auftritt"), QStringLiteral("Entrance")));
+    werkzeugKnoepfe_.value(QStringLiteral("abgang"))->setText(tbText(this, QStringLiteral("Abgang"), QStringLiteral("Exit")));
+    werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setToolTip(tbText(this, QStringLiteral("Auftritt platzieren (auf PDF klicken)"), QStringLiteral("Place Entrance (click on the PDF)")));
+    werkzeugKnoepfe_.value(QStringLiteral("abgang"))->setToolTip(tbText(this, QStringLiteral("Abgang platzieren (auf PDF klicken)"), QStringLiteral("Place Exit (click on the PDF)")));
+    exportKnopf_->setToolTip(tbText(this, QStringLiteral("Regiebuch als PDF, mit allen Marken"), QStringLiteral("Prompt book as PDF, with all marks")));
     ladeText_->setText(tbText(this, QStringLiteral("PDF wird geladen…"), QStringLiteral("Loading PDF…")));
     if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-abbrechen")))
         k->setText(tbText(this, QStringLiteral("Abbrechen (Esc)"), QStringLiteral("Cancel (Esc)")));
+    if (auto* k = band_->findChild<QPushButton*>(QStringLiteral("tb-verknuepfen-liste-knopf")))
+        k->setText(tbText(this, QStringLiteral("Aus Liste wählen"), QStringLiteral("Choose from list")));
     if (auto* e = qobject_cast<EmptyState*>(leer_)) {
         e->titelLabel()->setText(tbText(this, QStringLiteral("Noch kein Regiebuch"), QStringLiteral("No prompt book yet")));
         e->textLabel()->setText(tbText(this, QStringLiteral("Oben links auf „PDF laden“ klicken."), QStringLiteral("Click “Load PDF” at the top left.")));
@@ -341,6 +484,33 @@ void TextbookScreen::leistenAuffrischen() {
     markerKnopf_->setChecked(textmarker_);
     radiererKnopf_->setChecked(radierer_);
     radiererKnopf_->setEnabled(werkzeug_ == QLatin1String("stift"));
+    exportKnopf_->setVisible(geladen_ && n > 0);
+    stiftOptionen_->setVisible(werkzeug_ == QLatin1String("stift"));
+    hlOptionen_->setVisible(textmarker_);
+    static const int64_t stiftFarben[] = {0xFF1A1A18, 0xFFE53935, 0xFF1E88E5, 0xFF43A047};
+    static const int64_t hlFarben[] = {0x55FFEB3B, 0x5500E676, 0x5540C4FF, 0x55FF5252, 0x55FF9800, 0x55CE93D8};
+    for (qsizetype i = 0; i < stiftFarbKnoepfe_.size(); ++i) stiftFarbKnoepfe_[i]->setChecked(!radierer_ && stiftFarben[i] == stiftFarbe_);
+    for (qsizetype i = 0; i < hlFarbKnoepfe_.size(); ++i) hlFarbKnoepfe_[i]->setChecked(hlFarben[i] == hlFarbe_);
+    feinKnopf_->setChecked(!radierer_ && stiftStaerke_ == 0.0035);
+    kraeftigKnopf_->setChecked(!radierer_ && stiftStaerke_ == 0.008);
+    {
+        const QSignalBlocker sperre(hlRegler_);
+        hlRegler_->setValue(int(std::round(std::clamp(hlGroesse_, 0.005, 0.1) * 1000)));
+        const QSignalBlocker sperre2(skalaRegler_);
+        skalaRegler_->setValue(int(std::round(state_.tbMarkerScale * 100)));
+    }
+    skalaText_->setText(QString::number(qRound(state_.tbMarkerScale * 100)) + QStringLiteral("%"));
+    skalaRegler_->setToolTip(tbText(this, QStringLiteral("Cue-Marker-Größe"), QStringLiteral("Cue marker size")));
+    if (ausgabeStand_) {
+        status_->setText(tbText(this, QStringLiteral("PDF wird erstellt · Seite "), QStringLiteral("Creating PDF · page ")) + QString::number(*ausgabeStand_) +
+                         tbText(this, QStringLiteral(" von "), QStringLiteral(" of ")) + QString::number(n));
+    } else if (geladen_ && n > 0) {
+        const Production* p = state_.currentProduction();
+        status_->setText(QString::number(n) + tbText(this, QStringLiteral(" Seiten · "), QStringLiteral(" pages · ")) +
+                         QString::number(p ? p->textbookMarkers.size() : 0) + tbText(this, QStringLiteral(" Marker"), QStringLiteral(" markers")));
+    } else {
+        status_->setText(tbText(this, QStringLiteral("Auf das PDF tippen, um einen Cue oder eine Szene zu setzen"), QStringLiteral("Tap the PDF to mark a cue/scene")));
+    }
     layoutKnopf_->setText(aussen() ? tbText(this, QStringLiteral("Cues außen"), QStringLiteral("Cues outside"))
                                    : tbText(this, QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
 }
@@ -359,9 +529,31 @@ void TextbookScreen::setWerkzeug(const QString& w) {
     leistenAuffrischen();
 }
 
+void TextbookScreen::setHlFarbe(int64_t argb) {
+    hlFarbe_ = argb;
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setHlGroesse(double groesse) {
+    hlGroesse_ = groesse;
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setStiftFarbe(int64_t argb) {
+    stiftFarbe_ = argb;
+    radierer_ = false;
+    leistenAuffrischen();
+}
+
+void TextbookScreen::setStiftStaerke(double staerke) {
+    stiftStaerke_ = staerke;
+    radierer_ = false;
+    leistenAuffrischen();
+}
+
 void TextbookScreen::setTextmarker(bool an) {
+    // Switching the highlighter on keeps the tool; choosing a tool switches it off.
     textmarker_ = an;
-    if (an) werkzeug_ = QStringLiteral("none");
     leistenAuffrischen();
 }
 
@@ -472,17 +664,24 @@ void TextbookScreen::aufbauen() {
         for (const TextbookMarker& m : p->textbookMarkers)
             if (inDerListe(m)) ++ohne;
     ohneSeite_->setVisible(inhalt == kPdf && ohne > 0);
-    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue ohne Seite (nur in der Liste)"), QStringLiteral("1 cue without a page (list only)"))
-                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues ohne Seite (nur in der Liste)"),
-                                                                    QStringLiteral(" cues without a page (list only)")));
+    ohneSeiteText_->setText(ohne == 1 ? tbText(this, QStringLiteral("1 Cue aus der Liste hat noch keine Seite. Zieh ihn aus der Seitenleiste auf seine Seite."),
+                                               QStringLiteral("1 cue from the list has no page yet. Drag it from the sidebar onto its page."))
+                                      : QString::number(ohne) + tbText(this, QStringLiteral(" Cues aus der Liste haben noch keine Seite. Zieh sie aus der Seitenleiste auf ihre Seite."),
+                                                                    QStringLiteral(" cues from the list have no page yet. Drag them from the sidebar onto their page.")));
 
     // Link band.
     band_->setVisible(verknuepfQuelle_.has_value());
     if (verknuepfQuelle_) {
         QString label;
+        QColor punkt(0x3D, 0x7F, 0xC1);
         if (p)
             for (const TextbookMarker& m : p->textbookMarkers)
-                if (m.id == *verknuepfQuelle_) label = tbMarkerStyle(state_, m, this).label;
+                if (m.id == *verknuepfQuelle_) {
+                    const MarkenStil st = tbMarkerStyle(state_, m, this);
+                    label = st.label;
+                    punkt = st.punktOderFarbe();
+                }
+        bandPunkt_->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px;").arg(punkt.name()));
         bandText_->setText(tbText(this, QStringLiteral("„") + label + QStringLiteral("“ verknüpfen: Klick auf ein anderes Schild"),
                                QStringLiteral("Link “") + label + QStringLiteral("”: click another label")));
     }
@@ -669,6 +868,7 @@ void TextbookScreen::_besetzungZeigen() {
 }
 
 void TextbookScreen::_pickPdf() {
+    if (ausgabeStand_ || laedt_) return;
     QPointer<TextbookScreen> self(this);
     pdfWahl_(this, [self](std::optional<QString> pfad) {
         if (!self || !pfad) return;
@@ -685,6 +885,110 @@ void TextbookScreen::_pickPdf() {
             self->neuAufbauen();
         });
     });
+}
+
+void TextbookScreen::_confirmClearPdf() {
+    QPointer<TextbookScreen> self(this);
+    auto* d = showConfirmDeleteDialog(
+        this, ic::picture_as_pdf,
+        tbText(this, QStringLiteral("Das PDF und alle Marker werden unwiderruflich gelöscht."), QStringLiteral("The PDF and all markers will be permanently deleted.")),
+        [self] {
+            if (self) self->_pdfEntfernen();
+        },
+        tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")), tbText(this, QStringLiteral("Entfernen"), QStringLiteral("Remove")));
+    d->setObjectName(QStringLiteral("tb-pdf-entfernen-dialog"));
+}
+
+Hinweis tbExportHinweis(const QObject* kontext, const RegiebuchPdfErgebnis& erg, const QString& ziel, bool* erfolg) {
+    Hinweis h;
+    h.schluessel = QStringLiteral("tb-export-hinweis");
+    h.dauerMs = 6000;
+    if (erfolg) *erfolg = false;
+    if (erg.fehler) {
+        h.text = tbText(kontext, QStringLiteral("Export-Fehler: "), QStringLiteral("Export error: ")) + *erg.fehler;
+        h.farbe = QColor(0xF4, 0x43, 0x36);
+        return h;
+    }
+    h.text = tbText(kontext, QStringLiteral("PDF mit "), QStringLiteral("PDF with ")) + QString::number(erg.seiten) +
+             tbText(kontext, QStringLiteral(" Seiten gespeichert: "), QStringLiteral(" pages saved: ")) + ziel;
+    if (erg.ausgelassen.isEmpty()) {
+        h.farbe = QColor(0x4C, 0xAF, 0x50);
+        if (erfolg) *erfolg = true;
+        return h;
+    }
+    // Pages left out are named, and the notice is no success: the book is not whole.
+    QStringList nummern;
+    for (int i : erg.ausgelassen) nummern << QString::number(i + 1);
+    h.text += (erg.ausgelassen.size() == 1
+                   ? tbText(kontext, QStringLiteral(". Ohne Seitenbild ausgelassen: Seite "), QStringLiteral(". Left out without a page picture: page "))
+                   : tbText(kontext, QStringLiteral(". Ohne Seitenbild ausgelassen: Seiten "), QStringLiteral(". Left out without a page picture: pages "))) +
+              nummern.join(QStringLiteral(", "));
+    return h;
+}
+
+void TextbookScreen::_exportAnnotatedPdf() {
+    if (!state_.currentProduction() || !geladen_ || seitenZahl() == 0 || ausgabeStand_ || !pfad_) return;
+    const std::optional<QString> ziel =
+        speicherOrtWaehlen(this, tbText(this, QStringLiteral("Regiebuch als PDF speichern"), QStringLiteral("Save prompt book as PDF")),
+                           QStringLiteral(".pdf"), QStringLiteral("textbuch_annotiert.pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+    if (!ziel || !isVisible()) return;
+    ausgabeStand_ = 0;
+    leistenAuffrischen();
+    // What the export reads is taken now; the pages' pictures are gathered one after the
+    // other (those not rendered yet are asked of the page-image service), then composed
+    // and written on a worker thread.
+    auto daten = std::make_shared<RegiebuchPdfDaten>(regiebuchPdfDaten(state_));
+    // The document speaks the language the screen shows.
+    daten->texte.rolle = tbText(this, QStringLiteral("Rolle"), QStringLiteral("Role"));
+    daten->texte.ab = tbText(this, QStringLiteral(" ab"), QStringLiteral(" exit"));
+    daten->texte.alleAb = tbText(this, QStringLiteral("Alle ab"), QStringLiteral("All exit"));
+    daten->texte.titel = tbText(this, QStringLiteral("Regiebuch"), QStringLiteral("Prompt Book"));
+    auto bilder = std::make_shared<QList<QByteArray>>(bilder_);
+    const QString pfad = *pfad_;
+    const QString zielPfad = *ziel;
+    QPointer<TextbookScreen> self(this);
+    auto fertig = [self](const RegiebuchPdfErgebnis& erg, const QString& zielPfad) {
+        if (!self) return;
+        self->ausgabeStand_.reset();
+        self->leistenAuffrischen();
+        bool erfolg = false;
+        const Hinweis h = tbExportHinweis(self, erg, zielPfad, &erfolg);
+        self->exportMeldung_ = h.text;
+        if (HinweisHost* host = HinweisHost::von(self)) host->zeigen(h);
+        emit self->exportFertig(erfolg);
+    };
+    auto naechste = std::make_shared<std::function<void(int)>>();
+    *naechste = [self, daten, bilder, pfad, zielPfad, fertig, naechste](int i) {
+        if (i < bilder->size()) {
+            if (!(*bilder)[i].isEmpty()) return (*naechste)(i + 1);
+            Seitenbilder::instanz().seite(pfad, i, [self, bilder, i, naechste](const QByteArray& png) {
+                (*bilder)[i] = png;
+                if (self && self->ausgabeStand_) {
+                    self->ausgabeStand_ = i + 1;
+                    self->leistenAuffrischen();
+                }
+                (*naechste)(i + 1);
+            });
+            return;
+        }
+        const int n = int(bilder->size());
+        QPointer<TextbookScreen> ziel = self;
+        auto lauf = QtConcurrent::run([daten, bilder, zielPfad, n, ziel]() {
+            return regiebuchPdfSchreiben(*daten, n, [bilder](int k) { return bilder->value(k); }, zielPfad, [ziel](int seite, int) {
+                QMetaObject::invokeMethod(qApp, [ziel, seite] {
+                    if (ziel && ziel->ausgabeStand_) {
+                        ziel->ausgabeStand_ = seite;
+                        ziel->leistenAuffrischen();
+                    }
+                });
+            });
+        });
+        lauf.then(qApp, [fertig, zielPfad, naechste](const RegiebuchPdfErgebnis& erg) {
+            fertig(erg, zielPfad);
+            *naechste = nullptr;  // ends the chain's hold on itself
+        });
+    };
+    (*naechste)(0);
 }
 
 void TextbookScreen::_pdfEntfernen() {

@@ -29,6 +29,7 @@ class QStackedWidget;
 class QPlainTextEdit;
 class QToolButton;
 class QPushButton;
+class QSlider;
 
 namespace kulisso {
 
@@ -36,6 +37,13 @@ class AppState;
 class SeitenSpalte;
 class RegiebuchListeAnsicht;
 struct SeiteFertig;
+
+struct Hinweis;
+struct RegiebuchPdfErgebnis;
+
+// The notice after an export: green only when every page is in the document; pages
+// left out are named; an error in red.
+Hinweis tbExportHinweis(const QObject* kontext, const RegiebuchPdfErgebnis& erg, const QString& ziel, bool* erfolg = nullptr);
 
 class TextbookScreen : public StandAnsicht {
     Q_OBJECT
@@ -61,6 +69,15 @@ public:
     const QSet<QString>& verborgeneTypen() const { return verborgeneTypen_; }
     const QSet<QString>& verborgeneGewerke() const { return verborgeneGewerke_; }
     StiftEntwurf& entwurf() { return entwurf_; }
+    int64_t hlFarbe() const { return hlFarbe_; }
+    double hlGroesse() const { return hlGroesse_; }
+    int64_t stiftFarbe() const { return stiftFarbe_; }
+    double stiftStaerke() const { return stiftStaerke_; }
+    void setHlFarbe(int64_t argb);
+    void setHlGroesse(double groesse);
+    // A pen colour or width switches the eraser off.
+    void setStiftFarbe(int64_t argb);
+    void setStiftStaerke(double staerke);
     // Which content shows: "laden", "fehler", "pdf", "text", "liste" or "leer".
     QString inhalt() const;
     SeitenSpalte* spalte() const { return spalte_; }
@@ -82,7 +99,17 @@ public:
     using PdfWahl = std::function<void(QWidget* eltern, std::function<void(std::optional<QString>)> fertig)>;
     void setPdfWahl(PdfWahl wahl) { pdfWahl_ = std::move(wahl); }
     void _pickPdf();
+    // Asks first; removing keeps the pages when the state reports an error.
     void _pdfEntfernen();
+    void _confirmClearPdf();
+
+    // The annotated prompt book as a PDF: asks for the target, composes the pages off the
+    // window's thread and writes through a temporary file. While it runs the number of
+    // the page being composed (0 before the first); nothing when no export runs.
+    void _exportAnnotatedPdf();
+    std::optional<int> ausgabeStand() const { return ausgabeStand_; }
+    // The last message of an export and whether it was a full success.
+    QString exportMeldung() const { return exportMeldung_; }
 
     // The cast dialog, given the jump to a role's first entrance; installed by the cast
     // screens. Without one the button does nothing.
@@ -104,6 +131,7 @@ public:
 
 signals:
     void seiteGewechselt(int seite);
+    void exportFertig(bool erfolg);
 
 protected:
     void aufbauen() override;
@@ -147,13 +175,20 @@ private:
     bool radierer_ = false;
     QString werkzeug_ = QStringLiteral("none");
     QSet<QString> verborgeneTypen_, verborgeneGewerke_;
+    int64_t hlFarbe_ = 0x55FFEB3B;
+    double hlGroesse_ = 0.025;
+    int64_t stiftFarbe_ = 0xFF1A1A18;
+    double stiftStaerke_ = 0.0035;
     StiftEntwurf entwurf_;
     PdfWahl pdfWahl_;
+    std::optional<int> ausgabeStand_;
+    QString exportMeldung_;
 
     // Widgets.
     QWidget* toolbar_ = nullptr;
     QWidget* band_ = nullptr;
     QLabel* bandText_ = nullptr;
+    QLabel* bandPunkt_ = nullptr;
     QWidget* ohneSeite_ = nullptr;
     QLabel* ohneSeiteText_ = nullptr;
     QLabel* meldung_ = nullptr;
@@ -178,6 +213,16 @@ private:
     QToolButton* entfernenKnopf_ = nullptr;
     QToolButton* alleKnopf_ = nullptr;
     QToolButton* besetzungKnopf_ = nullptr;
+    QToolButton* exportKnopf_ = nullptr;
+    QLabel* status_ = nullptr;
+    QWidget* stiftOptionen_ = nullptr;
+    QWidget* hlOptionen_ = nullptr;
+    QList<QToolButton*> stiftFarbKnoepfe_, hlFarbKnoepfe_;
+    QToolButton* feinKnopf_ = nullptr;
+    QToolButton* kraeftigKnopf_ = nullptr;
+    QSlider* hlRegler_ = nullptr;
+    QSlider* skalaRegler_ = nullptr;
+    QLabel* skalaText_ = nullptr;
 };
 
 }  // namespace kulisso

@@ -29,8 +29,9 @@ bool StiftVorschauMaler::mussNeu(const StiftVorschauMaler& alt) const {
     return alt.entwurf != entwurf || alt.seite != seite || alt.farbe != farbe || alt.staerke != staerke;
 }
 
-void LeaderPainter::male(QPainter& p, QSizeF) const {
-    const QList<QPointF> punkte = schildLinie(start, ende, geknickt);
+QPolygonF LeaderPainter::punkte() const { return QPolygonF(schildLinie(start, ende, geknickt)); }
+
+QPen LeaderPainter::stift() const {
     QPen stift;
     stift.setWidthF(breite);
     stift.setCapStyle(Qt::RoundCap);
@@ -49,11 +50,15 @@ void LeaderPainter::male(QPainter& p, QSizeF) const {
         }
         stift.setBrush(verlauf);
     }
+    return stift;
+}
+
+void LeaderPainter::male(QPainter& p, QSizeF) const {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(stift);
+    p.setPen(stift());
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF(punkte));
+    p.drawPolyline(punkte());
     p.restore();
 }
 

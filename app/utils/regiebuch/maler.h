@@ -8,6 +8,8 @@
 #include "utils/regiebuch/stift.h"
 
 #include <QColor>
+#include <QPen>
+#include <QPolygonF>
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
@@ -45,6 +47,9 @@ struct LeaderPainter {
     bool geknickt = false;
     void male(QPainter& p, QSizeF groesse) const;
     bool mussNeu(const LeaderPainter& alt) const;
+    // The line's points and pen, for callers that keep them between paints.
+    QPolygonF punkte() const;
+    QPen stift() const;
 };
 
 // One strike line; ends as fractions of the page, width in canvas units.
