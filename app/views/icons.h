@@ -116,7 +116,6 @@ inline constexpr Icon sync_disabled{0xe628};
 inline constexpr Icon visibility{0xe8f4};
 inline constexpr Icon save{0xe161};
 inline constexpr Icon cloud_download{0xe2c0};
-inline constexpr Icon link_off{0xe16f};
 inline constexpr Icon refresh{0xe5d5};
 // Live session
 inline constexpr Icon wifi{0xe63e};

@@ -10,7 +10,7 @@
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_screen.h"
 #include "views/app_dialog.h"
-#include "views/cue_param_row.h"
+#include "views/cue_param_fields.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/link_picker.h"
@@ -538,7 +538,7 @@ MarkerPlacementDialog::MarkerPlacementDialog(AppState& s, int seite, double x, d
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(true);
     setFixedWidth(340);
-    param_ = std::make_unique<CueParamControllers>(this);
+    param_ = std::make_unique<CueParamControllers>();
     gewerk_ = s.activeGewerk;
     if (const Production* p = s.currentProduction(); p && !p->scenes.isEmpty()) {
         szene_ = TextbookSections::sceneForClick(s, seite, y);
@@ -688,15 +688,12 @@ void MarkerPlacementDialog::setGewerk(const QString& gewerk) {
                                                   {QStringLiteral("video"), QStringLiteral("Video")},         {QStringLiteral("technik"), QStringLiteral("Technik")},
                                                   {QStringLiteral("requisiten"), QStringLiteral("Requisiten")}, {QStringLiteral("sonstige"), QStringLiteral("Sonstige")}};
     gewerkName_->setText(namen.value(gewerk_, gewerk_));
-    if (paramZeile_) {
-        param_->zurueckholen();
-        delete paramZeile_;
-        paramZeile_ = nullptr;
-    }
-    if (typ_ == QLatin1String("cue")) {
-        paramZeile_ = cueParamFields(gewerk_, *param_, this);
-        if (paramZeile_) paramPlatz_->addWidget(paramZeile_);
-    }
+    // A new row takes the inputs over (the old one hands them back as it goes), so the
+    // texts typed survive a change of department.
+    const QList<QWidget*> zeile = typ_ == QLatin1String("cue") ? cueParamFields(gewerk_, *param_) : QList<QWidget*>{};
+    qDeleteAll(paramTeile_);
+    paramTeile_ = zeile;
+    for (QWidget* w : paramTeile_) paramPlatz_->addWidget(w);
     kopf_->setText(QStringLiteral("<b>%1</b> &nbsp; <span style='color:%2'>■</span> &nbsp; %3")
                        .arg(tbText(this, QStringLiteral("Marker setzen"), QStringLiteral("Place marker")),
                             typ_ == QLatin1String("cue") ? farbe.name() : QStringLiteral("#EF9F27"),

@@ -131,7 +131,7 @@ private:
     QLabel* titelLabel_ = nullptr;
     QLineEdit* titel_ = nullptr;
     QVBoxLayout* paramPlatz_ = nullptr;
-    QWidget* paramZeile_ = nullptr;
+    QList<QWidget*> paramTeile_;
     QPushButton* anlegen_ = nullptr;
 };
 
