@@ -109,13 +109,14 @@ protected:
 };
 
 TEST_F(Wiederaufnahme, NachAbsturzAlsHostOhneAndereWiederHost) {
+    // Declared first: the service's teardown still reports to it.
+    std::optional<Json> gemerkt;
     SyncService dienst(zeit);
     // The recorded port is free again (taken and released here).
     SyncService belegt(zeit);
     belegt.startHost({}, QStringLiteral("x"), QStringLiteral("x"), std::nullopt, true, std::nullopt, 0);
     const int port = belegt.port;
     belegt.stop();
-    std::optional<Json> gemerkt;
     dienst.onMerken = [&](const std::optional<Json>& r) { gemerkt = r; };
     dienst.wiederAufnehmen(Json{{"kette", "K1"}, {"pin", "77"}, {"port", port}, {"name", "Regie"}, {"rolle", "regie"},
                                 {"gastgeber", true},

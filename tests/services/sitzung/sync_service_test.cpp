@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScopeGuard>
+
 namespace kulisso {
 namespace {
 
@@ -430,6 +432,8 @@ TEST_F(Sitzung, StopVergisstDieSitzungAberNichtDieHinweise) {
         zuletzt = r;
         if (!r) ++vergessen;
     };
+    // The host's teardown stops it again: the hook must not outlive these locals.
+    const auto ohneHaken = qScopeGuard([this] { m_host->onMerken = nullptr; });
     SyncService& a = gast(QStringLiteral("Licht"));
     ASSERT_TRUE(alleVerbunden(1));
     ASSERT_TRUE(zuletzt);

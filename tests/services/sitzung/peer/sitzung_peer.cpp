@@ -17,6 +17,7 @@
 #include "utils/absturz/absturz_wache.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -45,6 +46,11 @@ int main(int argc, char** argv) {
     // No credential store here: these sessions have no code.
     SitzungMerken merken(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"), nullptr);
     dienst.onMerken = [&](const std::optional<Json>& r) { merken.merken(r); };
+    // As in the program: the session stops (and forgets itself) before its memory goes.
+    const auto sitzungEnde = qScopeGuard([&] {
+        dienst.stop();
+        dienst.onMerken = nullptr;
+    });
     bool wiederaufgenommen = false;
     merken.lesen([&](std::optional<Json> r) {
         if (!r) return;
