@@ -46,11 +46,8 @@ int main(int argc, char** argv) {
     // No credential store here: these sessions have no code.
     SitzungMerken merken(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"), nullptr);
     dienst.onMerken = [&](const std::optional<Json>& r) { merken.merken(r); };
-    // As in the program: the session stops (and forgets itself) before its memory goes.
-    const auto sitzungEnde = qScopeGuard([&] {
-        dienst.stop();
-        dienst.onMerken = nullptr;
-    });
+    // The service outlives `merken`: its teardown must not report to it.
+    const auto merkenLoesen = qScopeGuard([&] { dienst.onMerken = nullptr; });
     bool wiederaufgenommen = false;
     merken.lesen([&](std::optional<Json> r) {
         if (!r) return;
