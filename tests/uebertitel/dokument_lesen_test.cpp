@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -300,6 +301,35 @@ TEST(DokumentLesen, DokumentZeilenNachEndung) {
     keiner.profilOrdner = dir.filePath("profil");
     dlSchreiben(dir.filePath("a.rtf"), QByteArray("{\\rtf1 a}"));
     EXPECT_EQ(dlGrund(dlFehler(dokumentZeilen(dir.filePath("a.rtf"), keiner))), DokumentFehler::kaputt);
+}
+
+// A .docx as a real word processor library writes it.
+TEST(DokumentLesen, DocxVonPythonDocx) {
+    QProcess pruefen;
+    pruefen.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
+    if (!pruefen.waitForFinished(60000) || pruefen.exitStatus() != QProcess::NormalExit || pruefen.exitCode() != 0)
+        GTEST_SKIP() << "python3-docx is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ziel = dir.filePath("libretto.docx");
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"), QStringLiteral("import sys\n"
+                                                   "from docx import Document\n"
+                                                   "from docx.shared import RGBColor\n"
+                                                   "d = Document()\n"
+                                                   "p = d.add_paragraph('Er sagt: ')\n"
+                                                   "r = p.add_run('Nein'); r.font.color.rgb = RGBColor(0xFF, 0, 0)\n"
+                                                   "p = d.add_paragraph('Erste Zeile'); p.add_run().add_break(); p.add_run('Zweite Zeile')\n"
+                                                   "t = d.add_table(rows=1, cols=1); t.cell(0, 0).text = 'In der Zelle'\n"
+                                                   "p = d.add_paragraph(); r = p.add_run('schwarz'); r.font.color.rgb = RGBColor(0, 0, 0)\n"
+                                                   "p = d.add_paragraph('K\u00f6nigin '); r = p.add_run('der Nacht'); r.font.color.rgb = RGBColor(0x1F, 0x4E, 0x79)\n"
+                                                   "d.save(sys.argv[1])\n"),
+              ziel});
+    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    EXPECT_EQ(dokumentZeilen(ziel).result(), (QStringList{"Er sagt: {{#FF0000:Nein}}", "Erste Zeile", "Zweite Zeile", "In der Zelle", "schwarz",
+                                                          QString::fromUtf8("Königin {{#1F4E79:der Nacht}}")}));
 }
 
 // ---- the converter -------------------------------------------------------------------
