@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -428,7 +429,18 @@ TEST(DokumentLesen, WandlerLibreOffice) {
                          "\\f0 Er sagt: {\\cf1 Nein}\\par\nZweite Zeile\\par\n}"));
     DokumentWandler w = DokumentWandler::standard();
     w.profilOrdner = dir.filePath("profil");
-    const QStringList zeilen = dokumentZeilen(dir.filePath("libretto.rtf"), w).result();
-    EXPECT_TRUE(zeilen.contains("Er sagt: {{#FF0000:Nein}}")) << zeilen.join('|').toStdString();
-    EXPECT_TRUE(zeilen.contains("Zweite Zeile")) << zeilen.join('|').toStdString();
+    // The same text as OpenDocument and as old Word, made by LibreOffice from the RTF.
+    for (const char* format : {"odt", "doc"}) {
+        QProcess lo;
+        lo.start(QStringLiteral("soffice"), {"-env:UserInstallation=" + QUrl::fromLocalFile(w.profilOrdner).toString(QUrl::FullyEncoded), "--headless",
+                                             "--convert-to", format, "--outdir", dir.path(), dir.filePath("libretto.rtf")});
+        ASSERT_TRUE(lo.waitForFinished(180000));
+        ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("libretto.") + format))) << format;
+    }
+    for (const char* format : {"rtf", "odt", "doc"}) {
+        SCOPED_TRACE(format);
+        const QStringList zeilen = dokumentZeilen(dir.filePath(QStringLiteral("libretto.") + format), w).result();
+        EXPECT_TRUE(zeilen.contains("Er sagt: {{#FF0000:Nein}}")) << zeilen.join('|').toStdString();
+        EXPECT_TRUE(zeilen.contains("Zweite Zeile")) << zeilen.join('|').toStdString();
+    }
 }
