@@ -3,7 +3,9 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace kulisso {
@@ -131,6 +133,15 @@ std::optional<QByteArray> ZipLeser::eintrag(const QString& name, qint64 grenze) 
         anhaengen(aus, puffer, n2);
     }
     return aus;
+}
+
+std::optional<qint64> ZipLeser::groesse(const QString& name) const {
+    const QByteArray n = name.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(d->za, n.constData(), ZIP_FL_ENC_RAW, &st) != 0) return std::nullopt;
+    if (!(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+    return qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(std::numeric_limits<qint64>::max())));
 }
 
 // ---- Zip writing ------------------------------------------------------------------

@@ -43,6 +43,10 @@ public:
     // The content of the entry of exactly this name, or nothing when there is none.
     // Raises UnlesbarFehler for a damaged entry or one above `grenze` bytes.
     std::optional<QByteArray> eintrag(const QString& name, qint64 grenze = kMaxEntpackt) const;
+    // The size the archive declares for the entry's content, or nothing when there is
+    // no such entry or the archive does not say. Only a first check: `eintrag` bounds
+    // what actually comes out.
+    std::optional<qint64> groesse(const QString& name) const;
 
 private:
     struct Impl;

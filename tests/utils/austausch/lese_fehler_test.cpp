@@ -217,3 +217,11 @@ TEST(LeseFehler, BoundsOfTheUnpackersInBothLanguages) {
     const std::runtime_error fremd("zip: whatever");
     EXPECT_EQ(fehlerText(fremd, true), QStringLiteral("zip: whatever"));
 }
+
+// The declared size lets a reader refuse an oversized entry before inflating it.
+TEST(LeseFehler, ZipDeclaresEntrySizes) {
+    const ZipLeser zip(zipPacken({{QStringLiteral("a.xml"), QByteArray(5000, 'a')}, {QStringLiteral("leer"), QByteArray()}}));
+    EXPECT_EQ(zip.groesse(QStringLiteral("a.xml")), 5000);
+    EXPECT_EQ(zip.groesse(QStringLiteral("leer")), 0);
+    EXPECT_EQ(zip.groesse(QStringLiteral("fehlt")), std::nullopt);
+}
