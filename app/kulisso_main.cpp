@@ -8,7 +8,10 @@
 #include "services/sitzung_verdrahten.h"
 #include "services/sync_service.h"
 #include "services/timecode_service.h"
+#include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "uebertitel/ausgabe_dienst.h"
+#include "uebertitel/probetitel.h"
+#include "uebertitel/uebertitel_bild.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -79,6 +82,16 @@ public:
         if (!fehler && !ausgabe_) {
             ausgabe_ = new AusgabeDienst(Kanal(QStringLiteral("kulisso/ausgabe"), *bote_), this);
             ausgabe_->laden();
+            // The editor's inspector previews a title in the chosen output's picture;
+            // "Beispiel übernehmen" takes the outputs' sample titles.
+            UebertitelBearbeiten::vorschauFabrik = [d = QPointer<AusgabeDienst>(ausgabe_)](const UebertitelTitel& t,
+                                                                                             QWidget* eltern) -> QWidget* {
+                auto* bild = new UebertitelBild(eltern);
+                const AusgabeKonfig k = d && d->gewaehlt() ? *d->gewaehlt() : AusgabeKonfig::neu();
+                bild->setzen({k, d ? d->bildGroesse(k) : QSizeF(1920, 1080), t, true, false, false, {}});
+                return bild;
+            };
+            UebertitelBearbeiten::beispielTitel = [] { return probeTitel(); };
         }
         if (!wurzel_) wurzelBauen();
         if (fehler) {

@@ -500,6 +500,8 @@ struct SeitenPlan {
     QList<Platziert> teile;
     qreal kopfHoehe = 0;
     qreal fussHoehe = 0;
+    int abschnitt = 0;
+    int seiteImAbschnitt = 1;
 };
 
 }  // namespace
@@ -548,16 +550,15 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
     };
 
     // ---- Layout pass: every atom measured once, then flowed.
-    QList<Atom> atome;
-    for (const BlockPtr& b : inhalt)
-        if (b) atomeVon(b, breite, geraet, atome);
-
     QList<SeitenPlan> seiten;
     qreal oben = 0, unten = 0, y = 0;
     bool inhaltDa = false;  // something other than repeated headers stands on the page
+    int abschnitt = 0, ersteSeiteDesAbschnitts = 0;
     const auto neueSeite = [&] {
         SeitenPlan s;
-        const SeitenKontext k{int(seiten.size()) + 1, 0};
+        s.abschnitt = abschnitt;
+        s.seiteImAbschnitt = int(seiten.size()) - ersteSeiteDesAbschnitts + 1;
+        const SeitenKontext k{int(seiten.size()) + 1, 0, s.abschnitt, s.seiteImAbschnitt};
         s.kopfHoehe = teilHoehe(kopf, k);
         s.fussHoehe = teilHoehe(fuss, k);
         seiten.append(s);
@@ -572,53 +573,64 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
         y += h;
     };
 
-    for (qsizetype i = 0; i < atome.size(); ++i) {
-        Atom a = atome[i];
-        const qreal platz = unten - y;
-        const qreal brauche = std::max(a.h, a.zusammen);
-        if (brauche <= platz + 1e-6 || (!inhaltDa && a.h <= platz + 1e-6)) {
-            setzen(a, a.h);
-            if (a.block) inhaltDa = true;
-            continue;
-        }
-        if (inhaltDa) {
-            // Moves on, with the table's header above it when it repeats.
+    QList<QList<BlockPtr>> abschnitte{inhalt};
+    abschnitte += weitereAbschnitte;
+    for (abschnitt = 0; abschnitt < abschnitte.size(); ++abschnitt) {
+        if (abschnitt > 0) {
+            ersteSeiteDesAbschnitts = int(seiten.size());
             neueSeite();
-            if (a.kopf && !a.istKopf)
-                for (const Atom& k : *a.kopf)
-                    if (k.h <= unten - y) setzen(k, k.h);
-            --i;
-            continue;
         }
-        // Taller than what a page gives: split at a line edge, else clip.
-        if (a.schnitte) {
-            qreal schnitt = -1;
-            for (qreal u : *a.schnitte)
-                if (u > a.versatz + 1e-6 && u - a.versatz <= platz + 1e-6) schnitt = u;
-            if (schnitt > 0) {
-                Atom erst = a, rest = a;
-                erst.h = schnitt - a.versatz;
-                rest.versatz = schnitt;
-                rest.h = a.versatz + a.h - schnitt;
-                setzen(erst, erst.h);
-                inhaltDa = true;
-                atome.insert(i + 1, rest);
+        QList<Atom> atome;
+        for (const BlockPtr& b : abschnitte[abschnitt])
+            if (b) atomeVon(b, breite, geraet, atome);
+        for (qsizetype i = 0; i < atome.size(); ++i) {
+            Atom a = atome[i];
+            const qreal platz = unten - y;
+            const qreal brauche = std::max(a.h, a.zusammen);
+            if (brauche <= platz + 1e-6 || (!inhaltDa && a.h <= platz + 1e-6)) {
+                setzen(a, a.h);
+                if (a.block) inhaltDa = true;
                 continue;
             }
-        }
-        if (platz <= 0) {
-            neueSeite();
-            --i;
-            continue;
-        }
-        setzen(a, platz);  // clipped at the bottom edge
-        inhaltDa = true;
-        if (a.schnitte && a.versatz + platz < a.blockHoehe - 1e-6) {
-            // A single line taller than the page: the rest of the text goes on.
-            Atom rest = a;
-            rest.versatz = a.versatz + platz;
-            rest.h = a.h - platz;
-            atome.insert(i + 1, rest);
+            if (inhaltDa) {
+                // Moves on, with the table's header above it when it repeats.
+                neueSeite();
+                if (a.kopf && !a.istKopf)
+                    for (const Atom& k : *a.kopf)
+                        if (k.h <= unten - y) setzen(k, k.h);
+                --i;
+                continue;
+            }
+            // Taller than what a page gives: split at a line edge, else clip.
+            if (a.schnitte) {
+                qreal schnitt = -1;
+                for (qreal u : *a.schnitte)
+                    if (u > a.versatz + 1e-6 && u - a.versatz <= platz + 1e-6) schnitt = u;
+                if (schnitt > 0) {
+                    Atom erst = a, rest = a;
+                    erst.h = schnitt - a.versatz;
+                    rest.versatz = schnitt;
+                    rest.h = a.versatz + a.h - schnitt;
+                    setzen(erst, erst.h);
+                    inhaltDa = true;
+                    atome.insert(i + 1, rest);
+                    continue;
+                }
+            }
+            if (platz <= 0) {
+                neueSeite();
+                --i;
+                continue;
+            }
+            setzen(a, platz);  // clipped at the bottom edge
+            inhaltDa = true;
+            if (a.schnitte && a.versatz + platz < a.blockHoehe - 1e-6) {
+                // A single line taller than the page: the rest of the text goes on.
+                Atom rest = a;
+                rest.versatz = a.versatz + platz;
+                rest.h = a.h - platz;
+                atome.insert(i + 1, rest);
+            }
         }
     }
 
@@ -627,8 +639,8 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
     QPainter p(&pdf);
     for (int s = 0; s < n; ++s) {
         if (s > 0) pdf.newPage();
-        const SeitenKontext k{s + 1, n};
         const SeitenPlan& plan = seiten[s];
+        const SeitenKontext k{s + 1, n, plan.abschnitt, plan.seiteImAbschnitt};
         if (kopf && plan.kopfHoehe > 0)
             if (const BlockPtr b = kopf(k)) {
                 p.save();

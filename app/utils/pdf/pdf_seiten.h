@@ -40,6 +40,8 @@ namespace kulisso::pdf {
 struct SeitenKontext {
     int seite = 1;
     int seitenZahl = 0;
+    int abschnitt = 0;         // 0: `inhalt`, k: entry k - 1 of `weitereAbschnitte`
+    int seiteImAbschnitt = 1;  // counted from 1 within the section
 };
 
 // The face used for every text: Helvetica or the first installed face with its metrics.
@@ -148,6 +150,9 @@ struct Dokument {
     std::function<BlockPtr(const SeitenKontext&)> kopf;
     std::function<BlockPtr(const SeitenKontext&)> fuss;
     QList<BlockPtr> inhalt;
+    // Further sections, each starting on a new page; page numbers run on through them
+    // and the head and foot learn the section from the page context.
+    QList<QList<BlockPtr>> weitereAbschnitte;
     QString titel;  // document title in the file's metadata
     QString ersteller = QStringLiteral("Kulisso");
 

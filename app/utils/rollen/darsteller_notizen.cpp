@@ -1,5 +1,7 @@
 #include "utils/rollen/darsteller_notizen.h"
 
+#include "models/production.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -118,6 +120,46 @@ QStringList rollenImText(const QString& text, const QList<Role>& roles) {
     for (const RollenFund& f : rollenFundstellen(text, roles))
         if (!ids.contains(f.rolleId)) ids.append(f.rolleId);
     return ids;
+}
+
+QString rollenNamen(const RehearsalNote& note, const QList<Role>& roles) {
+    QStringList namen;
+    for (const auto& id : note.roleIds) {
+        const auto it = std::find_if(roles.begin(), roles.end(), [&](const Role& r) { return r.id == id; });
+        if (it != roles.end()) namen << it->name;
+    }
+    return namen.join(QStringLiteral(", "));
+}
+
+bool notizGiltFuerRolle(const RehearsalNote& note, const Role& role) {
+    if (note.roleIds.contains(role.id)) return true;
+    const QString wer = note.assignee.value_or(QString()).trimmed();
+    if (wer.isEmpty()) return false;
+    if (wer == role.name.trimmed()) return true;
+    const auto besetzungen = role.besetzungen();
+    return std::any_of(besetzungen.begin(), besetzungen.end(),
+                       [&](const QString& b) { return b.trimmed() == wer; });
+}
+
+QList<RehearsalNote> notizenFuerRolle(const Production& production, const QString& roleId) {
+    const auto it = std::find_if(production.roles.begin(), production.roles.end(),
+                                 [&](const Role& r) { return r.id == roleId; });
+    if (it == production.roles.end()) return {};
+    QList<RehearsalNote> notizen;
+    for (const auto& n : production.rehearsalNotes)
+        if (notizGiltFuerRolle(n, *it)) notizen << n;
+    std::stable_sort(notizen.begin(), notizen.end(),
+                     [](const RehearsalNote& a, const RehearsalNote& b) { return a.elapsedMs < b.elapsedMs; });
+    return notizen;
+}
+
+QString notizBereichVonGewerk(const QString& gewerk) {
+    if (gewerk == u"licht") return QStringLiteral("licht");
+    if (gewerk == u"audio") return QStringLiteral("ton");
+    if (gewerk == u"video") return QStringLiteral("video");
+    if (gewerk == u"technik" || gewerk == u"requisiten") return QStringLiteral("buehne");
+    if (gewerk == u"sonstige") return QStringLiteral("inspizient");
+    return QStringLiteral("allgemein");
 }
 
 }  // namespace kulisso

@@ -2,6 +2,7 @@
 // Finding the roles of a production that a free text names, by the role's name or by
 // the name of a person who plays it. Pure functions over the given roles.
 
+#include "models/probe.h"
 #include "models/textbook.h"
 
 #include <QList>
@@ -23,5 +24,20 @@ struct RollenFund {
 QList<RollenFund> rollenFundstellen(const QString& text, const QList<Role>& roles);
 // The role ids of the hits, each once, in the order of its first hit.
 QStringList rollenImText(const QString& text, const QList<Role>& roles);
+
+
+struct Production;
+
+// The names of the note's roles, in the note's order, joined with ", "; ids that name
+// no role are skipped.
+QString rollenNamen(const RehearsalNote& note, const QList<Role>& roles);
+// Whether a note concerns a role: it is tagged with the role, or its assignee
+// (trimmed, exact case) is the role's name or one of its casts.
+bool notizGiltFuerRolle(const RehearsalNote& note, const Role& role);
+// The production's notes that concern the role, sorted by elapsed time; empty for an
+// unknown role id.
+QList<RehearsalNote> notizenFuerRolle(const Production& production, const QString& roleId);
+// The note category under which a department's notes are filed.
+QString notizBereichVonGewerk(const QString& gewerk);
 
 }  // namespace kulisso
