@@ -121,3 +121,16 @@ QStringList rollenImText(const QString& text, const QList<Role>& roles) {
 }
 
 }  // namespace kulisso
+
+namespace kulisso {
+
+QString notizBereichVonGewerk(const QString& gewerk) {
+    static const QHash<QString, QString> bereiche = {
+        {QStringLiteral("licht"), QStringLiteral("licht")},       {QStringLiteral("audio"), QStringLiteral("ton")},
+        {QStringLiteral("video"), QStringLiteral("video")},       {QStringLiteral("technik"), QStringLiteral("buehne")},
+        {QStringLiteral("requisiten"), QStringLiteral("buehne")}, {QStringLiteral("sonstige"), QStringLiteral("inspizient")},
+    };
+    return bereiche.value(gewerk, QStringLiteral("allgemein"));
+}
+
+}  // namespace kulisso

@@ -24,4 +24,9 @@ QList<RollenFund> rollenFundstellen(const QString& text, const QList<Role>& role
 // The role ids of the hits, each once, in the order of its first hit.
 QStringList rollenImText(const QString& text, const QList<Role>& roles);
 
+// The note category under which a department's notes are filed: "licht" → "licht",
+// "audio" → "ton", "video" → "video", "technik" and "requisiten" → "buehne",
+// "sonstige" → "inspizient", any other code → "allgemein".
+QString notizBereichVonGewerk(const QString& gewerk);
+
 }  // namespace kulisso
