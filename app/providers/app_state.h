@@ -733,8 +733,10 @@ public:
     // off; Eos only while it reports a fade, grandMA never).
     void stopCueExternal(const Cue& cue, SendeFertig fertig = {});
     // The emergency stop: every switched-on target in map order, one after another,
-    // whatever the switches say. `fertig` runs once all are handled.
-    void stopAllExternal(std::function<void()> fertig = {});
+    // whatever the switches say. `fertig` runs once all are handled, with the targets
+    // whose stop failed (none when every stop left; a stop refused by rule is no
+    // failure).
+    void stopAllExternal(ScStoppAlleFertig fertig = {});
 
     // The trigger to send for a cue, or nothing.
     std::optional<QString> effectiveScTrigger(const Cue& cue) const;

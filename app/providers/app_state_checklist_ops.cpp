@@ -2,6 +2,14 @@
 
 #include "providers/app_state.h"
 #include "models/checkliste.h"
+#include "models/probe.h"
+#include "models/production.h"
+#include "models/scene.h"
+#include "utils/rollen/darsteller_notizen.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
 
 namespace kulisso::AppStateChecklistOps {
 
@@ -11,6 +19,36 @@ void addChecklist(AppState& s, const Checklist& liste) {
     p->checklists.append(liste);
     s._save();
     s.notifyListeners();
+}
+
+std::optional<RehearsalNote> addShowIncident(AppState& s, const QStringList& cueIds, int64_t elapsedMs,
+                                             const std::optional<QString>& sceneId, const QString& text,
+                                             const QString& zeitLabel) {
+    Production* p = s.currentProduction();
+    if (!p) return std::nullopt;
+    QHash<QString, QString> gewerkVonCue;
+    for (const Scene& szene : p->scenes)
+        for (const Cue& c : szene.cues) gewerkVonCue.insert(c.id, c.gewerk);
+    QSet<QString> gewerke;
+    for (const QString& id : cueIds) {
+        const auto it = gewerkVonCue.constFind(id);
+        if (it != gewerkVonCue.cend()) gewerke.insert(it.value());
+    }
+    RehearsalNote notiz;
+    notiz.category = gewerke.size() == 1 ? notizBereichVonGewerk(*gewerke.cbegin()) : QStringLiteral("allgemein");
+    notiz.elapsedMs = elapsedMs;
+    notiz.sceneId = sceneId;
+    notiz.text = text;
+    notiz.timestamp = zeitLabel;
+    if (!cueIds.isEmpty()) notiz.cueId = cueIds.first();
+    notiz.fromShow = true;
+    notiz.vorstellung = QDate::currentDate().toString(Qt::ISODate);
+    notiz.roleIds = rollenImText(text, p->roles);
+    notiz.done = false;
+    p->rehearsalNotes.append(notiz);
+    s._save();
+    s.notifyListeners();
+    return notiz;
 }
 
 void applyRemoteChecklistDone(AppState& s, const QString& checklistId, const QString& itemId, bool done) {

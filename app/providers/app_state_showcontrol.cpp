@@ -98,7 +98,7 @@ void AppState::stopCueExternal(const Cue& cue, SendeFertig fertig) {
     });
 }
 
-void AppState::stopAllExternal(std::function<void()> fertig) {
+void AppState::stopAllExternal(ScStoppAlleFertig fertig) {
     QList<std::pair<QString, ScTarget>> ziele;
     for (const auto& [key, ziel] : scTargets) ziele.append({key, ziel});
     QPointer<AppState> selbst(this);

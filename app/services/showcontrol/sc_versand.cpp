@@ -70,16 +70,24 @@ struct StopKette : std::enable_shared_from_this<StopKette> {
     QList<std::pair<QString, ScTarget>> ziele;
     std::function<ScStopPlan(const QString&, const ScTarget&)> planen;
     std::unique_ptr<AppLocalizations> sprache;  // the language at the start of the stop
-    std::function<void()> fertig;
+    ScStoppAlleFertig fertig;
+    QList<ScStoppFehler> fehlgeschlagen;
     qsizetype naechster = 0;
 
     void weiter() {
         if (naechster >= ziele.size()) {
-            if (fertig) fertig();
+            if (fertig) fertig(fehlgeschlagen);
             return;
         }
         const auto& [key, ziel] = ziele[naechster++];
-        scStop(log, planen(key, ziel), *sprache, [selbst = shared_from_this()](SendeErgebnis) { selbst->weiter(); });
+        const ScStopPlan plan = planen(key, ziel);
+        const auto* sendung = std::get_if<ScSendung>(&plan);
+        const QString gegenstelle = sendung && !sendung->gegenstelle.isEmpty() ? sendung->gegenstelle : key;
+        scStop(log, plan, *sprache,
+               [selbst = shared_from_this(), key = key, gegenstelle](SendeErgebnis fehler) {
+                   if (fehler) selbst->fehlgeschlagen.append(ScStoppFehler{key, gegenstelle, *fehler});
+                   selbst->weiter();
+               });
     }
 };
 
@@ -87,7 +95,7 @@ struct StopKette : std::enable_shared_from_this<StopKette> {
 
 void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScTarget>> ziele,
                 std::function<ScStopPlan(const QString&, const ScTarget&)> planen, const AppLocalizations& tr,
-                std::function<void()> fertig) {
+                ScStoppAlleFertig fertig) {
     auto k = std::make_shared<StopKette>();
     k->log = log;
     k->ziele = std::move(ziele);

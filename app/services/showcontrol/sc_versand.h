@@ -35,9 +35,9 @@ void scStop(QPointer<ScLog> log, const ScStopPlan& plan, const AppLocalizations&
 // The emergency stop: every target in the given order, one after another, each
 // send awaited before the next; a failed or refused target does not stop the
 // others. `planen` is asked at each target's turn (so it sees the console status of
-// that moment). Completes once all are handled.
+// that moment). Completes once all are handled, naming the targets that failed.
 void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScTarget>> ziele,
                 std::function<ScStopPlan(const QString& key, const ScTarget& ziel)> planen, const AppLocalizations& tr,
-                std::function<void()> fertig);
+                ScStoppAlleFertig fertig);
 
 }  // namespace kulisso

@@ -37,7 +37,9 @@ bool notizGiltFuerRolle(const RehearsalNote& note, const Role& role);
 // The production's notes that concern the role, sorted by elapsed time; empty for an
 // unknown role id.
 QList<RehearsalNote> notizenFuerRolle(const Production& production, const QString& roleId);
-// The note category under which a department's notes are filed.
+// The note category under which a department's notes are filed: "licht" → "licht",
+// "audio" → "ton", "video" → "video", "technik" and "requisiten" → "buehne",
+// "sonstige" → "inspizient", any other code → "allgemein".
 QString notizBereichVonGewerk(const QString& gewerk);
 
 }  // namespace kulisso

@@ -73,10 +73,15 @@ struct ScState {
         EXPECT_TRUE(e.abwarten());
         return e.wert;
     }
-    void allesStoppen() {
+    QList<ScStoppFehler> allesStoppen() {
         bool fertig = false;
-        s.stopAllExternal([&] { fertig = true; });
+        QList<ScStoppFehler> fehler;
+        s.stopAllExternal([&](const QList<ScStoppFehler>& f) {
+            fehler = f;
+            fertig = true;
+        });
         EXPECT_TRUE(QTest::qWaitFor([&] { return fertig; }, 5000));
+        return fehler;
     }
     int empfangen() const {
         return int(licht.nachrichten.size() + audio.nachrichten.size() + video.nachrichten.size());
@@ -236,7 +241,8 @@ TEST(AppStateStopp, HauptschalterAusStopptKeinenCueAberDenNotStopp) {
     st.s.scTargets.insert(S("technik"), st.licht.ziel("eos"));
     st.s.scTargets.insert(S("sonstige"), st.audio.ziel("qlab", false));
     st.s.scEosStatus = EosFadeStand{50.0, AppState::_scJetztUs(), 7};
-    st.allesStoppen();
+    // The refused second Eos and the switched-off target are no failures.
+    EXPECT_TRUE(st.allesStoppen().isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.empfangen() == 3; }, 3000));
     EXPECT_EQ(st.licht.adressen(), QStringList{S("/eos/key/stop")});
     EXPECT_EQ(st.audio.adressen(), QStringList{S("/stop")});

@@ -109,12 +109,18 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
                                                 {S("audio"), aus},
                                                 {S("sonstige"), drei.ziel("qlab")}};
     bool fertig = false;
+    QList<ScStoppFehler> fehler{{S("x"), S("x"), S("x")}};
     scStopAlle(&log, ziele,
                [&](const QString& key, const ScTarget& z) {
                    return scStopPlanFuerZiel(key, z, regel, stand, jetzt, de);
                },
-               de, [&] { fertig = true; });
+               de, [&](const QList<ScStoppFehler>& f) {
+                   fehler = f;
+                   fertig = true;
+               });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 3000));
+    // Refused and switched-off targets are no failures.
+    EXPECT_TRUE(fehler.isEmpty());
 
     // Both departments share the one Eos status: the first is stopped, the second refused.
     ASSERT_TRUE(eins.warteAuf(1));
@@ -129,6 +135,42 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
         zeilen << it->gegenstelle.section(u' ', 0, 0) + u' ' + it->adresse;
     EXPECT_EQ(zeilen, (QStringList{S("Licht /eos/key/stop"), S("Video nicht gesendet"), S("Technik nicht gesendet"),
                                    S("Sonstige /stop")}));
+}
+
+// The emergency stop names the targets it could not reach, and only those: a console
+// on a closed TCP port fails, the one at oscdump gets its stop.
+TEST(ScVersand, NotStoppNenntDieFehlgeschlagenenZiele) {
+    OscDump dump(false);
+    ASSERT_TRUE(dump.laeuft());
+    ScLog log;
+    ScStoppRegel regel;
+    ScTarget zu;
+    zu.enabled = true;
+    zu.protocol = S("qlab");
+    zu.useTcp = true;
+    zu.port = freierPort();
+    ScTarget offen;
+    offen.enabled = true;
+    offen.protocol = S("qlab");
+    offen.port = dump.port();
+    const QList<std::pair<QString, ScTarget>> ziele = {{S("licht"), zu}, {S("audio"), offen}};
+    bool fertig = false;
+    QList<ScStoppFehler> fehler;
+    scStopAlle(&log, ziele,
+               [&](const QString& key, const ScTarget& z) {
+                   return scStopPlanFuerZiel(key, z, regel, std::nullopt, 0, de);
+               },
+               de, [&](const QList<ScStoppFehler>& f) {
+                   fehler = f;
+                   fertig = true;
+               });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 10000));
+    ASSERT_EQ(fehler.size(), 1);
+    EXPECT_EQ(fehler[0].key, S("licht"));
+    EXPECT_TRUE(fehler[0].gegenstelle.contains(QString::number(zu.port))) << fehler[0].gegenstelle.toStdString();
+    EXPECT_FALSE(fehler[0].fehler.isEmpty());
+    ASSERT_TRUE(dump.warteAufNutzZeilen(1));
+    EXPECT_TRUE(dump.nutzZeilen()[0].startsWith(S("/stop"))) << dump.nutzZeilen()[0].toStdString();
 }
 
 TEST(ScVersand, TestnachrichtWirdNurFuerOscProtokolliert) {
