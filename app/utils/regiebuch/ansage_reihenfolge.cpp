@@ -48,7 +48,9 @@ QList<TextbookMarker> ansageReihenfolge(const QList<TextbookMarker>& marken,
     for (qsizetype i = 0; i < bloecke.size();) {
         const double kopfY = bloecke[i][0].y;
         qsizetype j = i + 1;
-        while (j < bloecke.size() && bloecke[j][0].y - kopfY <= 0.02) ++j;
+        // The tolerance is inclusive; 0.32 - 0.30 is a hair above 0.02 in binary, so a
+        // tiny allowance keeps such marks on one line.
+        while (j < bloecke.size() && bloecke[j][0].y - kopfY <= 0.02 + 1e-9) ++j;
         QList<Block> zeile(bloecke.begin() + i, bloecke.begin() + j);
         std::stable_sort(zeile.begin(), zeile.end(), [&](const Block& a, const Block& b) {
             if (a[0].x != b[0].x) return a[0].x < b[0].x;

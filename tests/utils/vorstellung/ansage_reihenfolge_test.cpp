@@ -59,6 +59,8 @@ TEST(AnsageReihenfolge, Tabelle) {
          {"l", "r", "n"}},
         {"a gap of exactly the tolerance shares the line",
          {ansageMarke("r", "cue", 0.0, 0.9), ansageMarke("l", "cue", 0.02, 0.1)}, {}, {"l", "r"}},
+        {"also where the gap is not exact in binary",
+         {ansageMarke("r", "cue", 0.30, 0.9), ansageMarke("l", "cue", 0.32, 0.1)}, {}, {"l", "r"}},
         {"a standby below its cue is called right before it",
          {q, ansageMarke("s", "standby", 0.5, 0.5, "c1")}, {}, {"s", "q"}},
         {"a standby above its cue stays",
