@@ -5,6 +5,8 @@
 
 #include "ansicht_hilfe.h"
 
+#include "gemeinsam/cues.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "quelm/quelm.h"
@@ -40,15 +42,6 @@ using namespace kulisso::test;
 
 namespace {
 
-Cue karteCue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
-    Cue c;
-    c.id = id;
-    c.num = num;
-    c.gewerk = gewerk;
-    c.title = titel;
-    return c;
-}
-
 class KartenAnsichtTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,9 +54,9 @@ protected:
         Scene s;
         s.id = "s1";
         s.title = QStringLiteral("Freies Feld");
-        s.cues = {karteCue("q1", "1", "licht", "Morgen"), karteCue("a1", "1", "audio", "Wind"),
-                  karteCue("t1", "1", "technik"), karteCue("r1", "1", "requisiten"), karteCue("s1c", "1", "sonstige"),
-                  karteCue("x1", "1", "pyro")};
+        s.cues = {einCue("q1", "1", "licht", "Morgen"), einCue("a1", "1", "audio", "Wind"),
+                  einCue("t1", "1", "technik"), einCue("r1", "1", "requisiten"), einCue("s1c", "1", "sonstige"),
+                  einCue("x1", "1", "pyro")};
         p.scenes = {s};
         Role r1;
         r1.id = "bote";
