@@ -6,6 +6,7 @@
 #include "planer_hilfe.h"
 
 #include "gemeinsam/cues.h"
+#include "gemeinsam/eingabe.h"
 
 #include "providers/app_state_textbook_ops.h"
 #include "providers/produktion_suche.h"
@@ -23,7 +24,6 @@
 #include "views/tag_row.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -77,20 +77,6 @@ protected:
         return k;
     }
     Cue& cue(const QString& id) { return *state()->findCue(id)->cue; }
-    void tippen(QLineEdit* f, const QString& text) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Backspace);
-        QTest::keyClicks(f, text);
-    }
-    void einfuegen(QLineEdit* f, const QString& text) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        QApplication::clipboard()->setText(text);
-        f->selectAll();
-        QTest::keySequence(f, QKeySequence::Paste);
-    }
     void verlassen(PlanerCueKoerper* k) {
         QWidget* ziel = screen()->liste()->karte(state()->currentCueId.value_or(QString()))->titelFeld();
         ziel->setFocus();

@@ -6,6 +6,7 @@
 #include "ansicht_hilfe.h"
 
 #include "gemeinsam/cues.h"
+#include "gemeinsam/eingabe.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -22,7 +23,6 @@
 #include "views/tag_row.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -91,23 +91,10 @@ protected:
     CueDetailFields* details(const QString& id) {
         return zeigen(new CueDetailFields(*state, "s1", id, fenster.get()));
     }
-    // Types into a field the way a user does: focus, then keys.
-    void tippen(QLineEdit* f, const QString& text, bool leeren = true) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        if (leeren) {
-            f->selectAll();
-            QTest::keyClick(f, Qt::Key_Backspace);
-        }
-        QTest::keyClicks(f, text);
-    }
-    // Pastes a text over the field's whole content, as one edit.
+    // Pastes a text over the field's whole content, as one edit, and checks it arrived.
     void einfuegen(QLineEdit* f, const QString& text) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        QApplication::clipboard()->setText(text);
-        f->selectAll();
-        QTest::keySequence(f, QKeySequence::Paste);
+        test::einfuegen(f, text);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(f->text(), text);
     }
     // Moves the focus away, as a click elsewhere does.
