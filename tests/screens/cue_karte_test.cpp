@@ -3,7 +3,10 @@
 // cues and marks of the example production, and a tag dialog that changes the follow
 // spot plan through the tag effects.
 
-#include "shell_hilfe.h"
+#include "planer_hilfe.h"
+
+#include "gemeinsam/cues.h"
+#include "gemeinsam/eingabe.h"
 
 #include "providers/app_state_textbook_ops.h"
 #include "providers/produktion_suche.h"
@@ -21,7 +24,6 @@
 #include "views/tag_row.h"
 
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,29 +35,15 @@ using namespace kulisso::test;
 
 namespace {
 
-Cue koerperCue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
-    Cue c;
-    c.id = id;
-    c.num = num;
-    c.gewerk = gewerk;
-    c.title = titel;
-    return c;
-}
-
-class CueKarteTest : public ShellTest {
+class CueKarteTest : public PlanerShellTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        starten();
-        ASSERT_NE(shell(), nullptr);
-    }
     void szeneAnlegen() {
         Production& p = *state()->currentProduction();
         Scene a;
         a.id = "s1";
         a.title = "Nacht";
-        a.cues = {koerperCue("q1", "1", "licht", "Mond"), koerperCue("q2", "2", "licht"),
-                  koerperCue("r1", "1", "requisiten"), koerperCue("so1", "1", "sonstige")};
+        a.cues = {einCue("q1", "1", "licht", "Mond"), einCue("q2", "2", "licht"),
+                  einCue("r1", "1", "requisiten"), einCue("so1", "1", "sonstige")};
         p.scenes = {a};
         Grundbuehne g1;
         g1.id = "gb1";
@@ -72,7 +60,6 @@ protected:
         ASSERT_TRUE(warteBis([&] { return screen() && screen()->isVisible(); }));
     }
     void fensterBreite(int breite) { fenster_->resize(breite, 800); }
-    PlanerScreen* screen() const { return qobject_cast<PlanerScreen*>(shell()->seite(tabs::planer)); }
     // Opens the cue's card (its department becomes the active one) and gives its body.
     PlanerCueKoerper* oeffnen(const QString& cueId) {
         const auto ort = state()->findCue(cueId);
@@ -90,40 +77,11 @@ protected:
         return k;
     }
     Cue& cue(const QString& id) { return *state()->findCue(id)->cue; }
-    void tippen(QLineEdit* f, const QString& text) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        f->selectAll();
-        QTest::keyClick(f, Qt::Key_Backspace);
-        QTest::keyClicks(f, text);
-    }
-    void einfuegen(QLineEdit* f, const QString& text) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        QApplication::clipboard()->setText(text);
-        f->selectAll();
-        QTest::keySequence(f, QKeySequence::Paste);
-    }
     void verlassen(PlanerCueKoerper* k) {
         QWidget* ziel = screen()->liste()->karte(state()->currentCueId.value_or(QString()))->titelFeld();
         ziel->setFocus();
         ASSERT_TRUE(warteBis([ziel] { return ziel->hasFocus(); }));
         Q_UNUSED(k);
-    }
-    void lesend() {
-        const QString json = QStringLiteral("{\"%1\":{\"path\":\"/tmp/geteilt.kulisso\",\"gewerk\":\"readonly\"}}")
-                                 .arg(state()->currentProduction()->id);
-        ASSERT_TRUE(state()->_put(QStringLiteral("sharedLinks"), QuelmValue(json)));
-    }
-    template <class T = QDialog>
-    T* offenerDialog(const QString& name) {
-        T* gefunden = nullptr;
-        warteBis([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == name) gefunden = d;
-            return gefunden != nullptr;
-        });
-        return gefunden;
     }
 };
 
@@ -327,7 +285,7 @@ TEST_F(CueKarteTest, OhneZieleMeldungStattDialog) {
     Production& p = *state()->currentProduction();
     Scene a;
     a.id = "s1";
-    a.cues = {koerperCue("q1", "1", "licht")};
+    a.cues = {einCue("q1", "1", "licht")};
     p.scenes = {a};
     p.textbookMarkers.clear();
     state()->currentSceneId = "s1";

@@ -3,7 +3,9 @@
 // its dialogs, the scene bar with bulk creation and export, the numbering window and
 // the tabs bar, driven with simulated input in an offscreen window.
 
-#include "shell_hilfe.h"
+#include "planer_hilfe.h"
+
+#include "gemeinsam/cues.h"
 
 #include "../utils/austausch/fixtures.h"
 #include "providers/app_state_nummern.h"
@@ -40,33 +42,23 @@ using namespace kulisso::test;
 
 namespace {
 
-Cue planCue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
-    Cue c;
-    c.id = id;
-    c.num = num;
-    c.gewerk = gewerk;
-    c.title = titel;
-    return c;
-}
-
-class PlanerTest : public ShellTest {
+class PlanerTest : public PlanerShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        starten();
-        ASSERT_NE(shell(), nullptr);
+        PlanerShellTest::SetUp();
+        if (HasFatalFailure()) return;
         Production& p = *state()->currentProduction();
         p.name = "Faust Teil 1";
         Scene a;
         a.id = "s1";
         a.title = "Nacht";
-        a.cues = {planCue("c10", "10", "licht", "Studierzimmer"), planCue("c2", "2", "licht", "Mond"),
-                  planCue("c3", "3", "licht"), planCue("c4", "4", "licht"), planCue("c5", "5", "licht"),
-                  planCue("a12", "12", "audio", "Glocken")};
+        a.cues = {einCue("c10", "10", "licht", "Studierzimmer"), einCue("c2", "2", "licht", "Mond"),
+                  einCue("c3", "3", "licht"), einCue("c4", "4", "licht"), einCue("c5", "5", "licht"),
+                  einCue("a12", "12", "audio", "Glocken")};
         Scene b;
         b.id = "s2";
         b.title = "Finale";
-        b.cues = {planCue("a5", "5", "audio")};
+        b.cues = {einCue("a5", "5", "audio")};
         p.scenes = {a, b};
         state()->activeGewerk = "licht";
         state()->currentSceneId = "s1";
@@ -80,34 +72,18 @@ protected:
     void TearDown() override {
         planerNahtstellen() = {};
         dateiDialogeZuruecksetzen();
-        ShellTest::TearDown();
+        PlanerShellTest::TearDown();
     }
 
-    PlanerScreen* screen() const { return qobject_cast<PlanerScreen*>(shell()->seite(tabs::planer)); }
     PlanerCueCard* karte(const QString& id) const { return screen()->liste()->karte(id); }
     void bauen() {
         state()->notifyListeners();
         QCoreApplication::processEvents();
     }
-    template <class T = QDialog>
-    T* offenerDialog(const QString& name) {
-        T* gefunden = nullptr;
-        warteBis([&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && d->objectName() == name) gefunden = d;
-            return gefunden != nullptr;
-        });
-        return gefunden;
-    }
     QString hinweisText(const QString& schluessel) {
         HinweisHost* host = HinweisHost::von(screen());
         warteBis([&] { return host && host->karte() && host->karte()->objectName() == schluessel; }, 1500);
         return host && host->karte() && host->karte()->objectName() == schluessel ? host->karte()->text() : QString();
-    }
-    void lesend() {
-        const QString json = QStringLiteral("{\"%1\":{\"path\":\"/tmp/geteilt.kulisso\",\"gewerk\":\"readonly\"}}")
-                                 .arg(state()->currentProduction()->id);
-        ASSERT_TRUE(state()->_put(QStringLiteral("sharedLinks"), QuelmValue(json)));
     }
     QStringList nummern(const QString& sceneId) {
         QStringList n;
@@ -168,7 +144,7 @@ TEST_F(PlanerTest, EchteCueListeInNummernfolgeMitZaehler) {
 
 TEST_F(PlanerTest, LangeSzeneBautWenigeKartenUndSpringtZumCue) {
     Scene& s = state()->currentProduction()->scenes[0];
-    for (int i = 0; i < 500; ++i) s.cues.append(planCue(QStringLiteral("x%1").arg(i), QString::number(1000 + i), "licht"));
+    for (int i = 0; i < 500; ++i) s.cues.append(einCue(QStringLiteral("x%1").arg(i), QString::number(1000 + i), "licht"));
     bauen();
     EXPECT_LT(screen()->liste()->gebaut(), 40);
     for (const QString ziel : {QStringLiteral("x400"), QStringLiteral("x499")}) {
@@ -386,7 +362,7 @@ TEST_F(PlanerTest, ZusammenfassungJeGewerk) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        Cue c = planCue("z", "1", "licht");
+        Cue c = einCue("z", "1", "licht");
         f.setzen(c);
         const auto z = cueZusammenfassung(*state(), c, AppLocalizations::of(screen()));
         EXPECT_EQ(z ? z->second : QString(), f.text);
@@ -496,7 +472,7 @@ TEST_F(PlanerTest, SzeneAbMarke) {
 
 TEST_F(PlanerTest, StapelAnlageZeigtDieNummernDieEntstehen) {
     // 6 is taken in a later scene: the preview must show what the creation makes.
-    state()->currentProduction()->scenes[1].cues.append(planCue("l6", "6", "licht"));
+    state()->currentProduction()->scenes[1].cues.append(einCue("l6", "6", "licht"));
     bauen();
     QTest::mouseClick(screen()->findChild<QToolButton*>("bulk-knopf"), Qt::LeftButton);
     QDialog* d = offenerDialog("bulk-dialog");
@@ -677,7 +653,7 @@ namespace {
 
 TEST_F(PlanerTest, SeitenleistenKlickBringtDenCueInSicht) {
     Scene& s = state()->currentProduction()->scenes[0];
-    for (int i = 0; i < 300; ++i) s.cues.append(planCue(QStringLiteral("y%1").arg(i), QString::number(1000 + i), "licht"));
+    for (int i = 0; i < 300; ++i) s.cues.append(einCue(QStringLiteral("y%1").arg(i), QString::number(1000 + i), "licht"));
     bauen();
     ASSERT_FALSE(karte("y250"));
     // From the planner tab and from another tab (the jump to the planner).

@@ -57,12 +57,11 @@ QString ausfuehren(const QString& programm, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class ProduktionenTest : public ShellTest {
+class ProduktionenTest : public GestarteteShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        starten();
-        ASSERT_NE(shell(), nullptr);
+        GestarteteShellTest::SetUp();
+        if (HasFatalFailure()) return;
         Production& p = *state()->currentProduction();
         p.name = QStringLiteral("Woyzeck");
         Scene a;
@@ -91,7 +90,7 @@ protected:
         dateiDialogeZuruecksetzen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(w)) w->deleteLater();
-        ShellTest::TearDown();
+        GestarteteShellTest::TearDown();
     }
 
     // The text of the notice showing, once one with `teil` in it shows.

@@ -90,4 +90,15 @@ protected:
     QWidget* ansicht_ = nullptr;
 };
 
+// The program started in its window before the test. A derived set-up returns when
+// this one failed: there is no shell to work on then.
+class GestarteteShellTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        starten();
+        ASSERT_NE(shell(), nullptr);
+    }
+};
+
 }  // namespace kulisso::test

@@ -18,12 +18,11 @@ using namespace kulisso::test;
 
 namespace {
 
-class Shell : public ShellTest {
+class Shell : public GestarteteShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        starten();
-        ASSERT_NE(shell(), nullptr);
+        GestarteteShellTest::SetUp();
+        if (HasFatalFailure()) return;
         QApplication::setActiveWindow(fenster_.get());
         ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == fenster_.get(); }));
     }

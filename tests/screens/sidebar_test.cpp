@@ -7,6 +7,8 @@
 #include "views/sync_punkt.h"
 #include "shell_hilfe.h"
 
+#include "gemeinsam/cues.h"
+
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/sidebar_zeilen.h"
 #include "screens/sidebar/szenen_ops.h"
@@ -31,31 +33,22 @@ using namespace kulisso::test;
 
 namespace {
 
-Cue cue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
-    Cue c;
-    c.id = id;
-    c.num = num;
-    c.gewerk = gewerk;
-    c.title = titel;
-    return c;
-}
-
-class SidebarTest : public ShellTest {
+class SidebarTest : public GestarteteShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        starten();
-        ASSERT_NE(shell(), nullptr);
+        GestarteteShellTest::SetUp();
+        if (HasFatalFailure()) return;
         Production& p = *state()->currentProduction();
         p.name = "Woyzeck";
         Scene a;
         a.id = "s1";
         a.title = "Beim Hauptmann";
-        a.cues = {cue("c1", "1", "licht", "Morgen"), cue("c2", "12", "licht", "Rasur"), cue("a1", "1", "audio", "Wind")};
+        a.cues = {einCue("c1", "1", "licht", "Morgen"), einCue("c2", "12", "licht", "Rasur"),
+                  einCue("a1", "1", "audio", "Wind")};
         Scene b;
         b.id = "s2";
         b.title = "Freies Feld";
-        b.cues = {cue("c3", "120", "licht", "Abend"), cue("c4", "2.5", "licht")};
+        b.cues = {einCue("c3", "120", "licht", "Abend"), einCue("c4", "2.5", "licht")};
         p.scenes = {a, b};
         state()->activeGewerk = "licht";
         state()->currentCueId.reset();
@@ -339,10 +332,10 @@ TEST_F(SidebarTest, FuenftausendCuesJedeAktionBautNurWasSichtbarIst) {
         sz.id = QStringLiteral("g%1").arg(s);
         sz.title = QStringLiteral("Szene %1").arg(s + 1);
         for (int c = 0; c < 50; ++c)
-            sz.cues.append(cue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht",
-                               QStringLiteral("Stimmung %1").arg(c)));
+            sz.cues.append(einCue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht",
+                                  QStringLiteral("Stimmung %1").arg(c)));
         for (int c = 0; c < 5; ++c)
-            sz.cues.append(cue(QStringLiteral("a%1-%2").arg(s).arg(c), QString::number(s * 5 + c + 1), "audio"));
+            sz.cues.append(einCue(QStringLiteral("a%1-%2").arg(s).arg(c), QString::number(s * 5 + c + 1), "audio"));
         p.scenes.append(sz);
         sb()->_expandedScenes.insert(sz.id);
     }
@@ -515,7 +508,7 @@ TEST_F(SidebarTest, ListenFolgenJederDatenaenderungNichtNurDerAuswahl) {
              state()->notifyListeners();
          }},
         {"cue added, then a scene opened", [&] {
-             state()->currentProduction()->scenes[1].cues.append(cue("c9", "0.1", "licht"));
+             state()->currentProduction()->scenes[1].cues.append(einCue("c9", "0.1", "licht"));
              state()->_save();
              sb()->chevronKlick("s2");
              sb()->chevronKlick("s2");

@@ -63,12 +63,11 @@ Cue tbCue(const QString& id, const QString& num, const QString& gewerk) {
     return c;
 }
 
-class TextbookTest : public ShellTest {
+class TextbookTest : public GestarteteShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        starten();
-        ASSERT_NE(shell(), nullptr);
+        GestarteteShellTest::SetUp();
+        if (HasFatalFailure()) return;
         Production& p = *state()->currentProduction();
         Scene s;
         s.id = "s1";

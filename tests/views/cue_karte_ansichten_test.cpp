@@ -5,6 +5,9 @@
 
 #include "ansicht_hilfe.h"
 
+#include "gemeinsam/cues.h"
+#include "gemeinsam/eingabe.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "quelm/quelm.h"
@@ -20,7 +23,6 @@
 #include "views/tag_row.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -40,15 +42,6 @@ using namespace kulisso::test;
 
 namespace {
 
-Cue karteCue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
-    Cue c;
-    c.id = id;
-    c.num = num;
-    c.gewerk = gewerk;
-    c.title = titel;
-    return c;
-}
-
 class KartenAnsichtTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,9 +54,9 @@ protected:
         Scene s;
         s.id = "s1";
         s.title = QStringLiteral("Freies Feld");
-        s.cues = {karteCue("q1", "1", "licht", "Morgen"), karteCue("a1", "1", "audio", "Wind"),
-                  karteCue("t1", "1", "technik"), karteCue("r1", "1", "requisiten"), karteCue("s1c", "1", "sonstige"),
-                  karteCue("x1", "1", "pyro")};
+        s.cues = {einCue("q1", "1", "licht", "Morgen"), einCue("a1", "1", "audio", "Wind"),
+                  einCue("t1", "1", "technik"), einCue("r1", "1", "requisiten"), einCue("s1c", "1", "sonstige"),
+                  einCue("x1", "1", "pyro")};
         p.scenes = {s};
         Role r1;
         r1.id = "bote";
@@ -98,23 +91,10 @@ protected:
     CueDetailFields* details(const QString& id) {
         return zeigen(new CueDetailFields(*state, "s1", id, fenster.get()));
     }
-    // Types into a field the way a user does: focus, then keys.
-    void tippen(QLineEdit* f, const QString& text, bool leeren = true) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        if (leeren) {
-            f->selectAll();
-            QTest::keyClick(f, Qt::Key_Backspace);
-        }
-        QTest::keyClicks(f, text);
-    }
-    // Pastes a text over the field's whole content, as one edit.
+    // Pastes a text over the field's whole content, as one edit, and checks it arrived.
     void einfuegen(QLineEdit* f, const QString& text) {
-        f->setFocus();
-        ASSERT_TRUE(warteBis([f] { return f->hasFocus(); }));
-        QApplication::clipboard()->setText(text);
-        f->selectAll();
-        QTest::keySequence(f, QKeySequence::Paste);
+        test::einfuegen(f, text);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(f->text(), text);
     }
     // Moves the focus away, as a click elsewhere does.

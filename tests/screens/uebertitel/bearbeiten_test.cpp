@@ -2,19 +2,19 @@
 // Ctrl+Enter, Backspace in an empty line, colouring the selection, the lazy list and
 // the sidebar at the width where it appears.
 
+#include "ut_zustand.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "uebertitel/farb_feld.h"
-#include "utils/absturz/crash_log.h"
 #include "views/primary_button.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,27 +24,10 @@ namespace {
 
 namespace ut = AppStateUebertitelOps;
 
-class Bearbeiten : public ::testing::Test {
+class Bearbeiten : public test::UtEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
-        s->init();
-        s->appLocale = QStringLiteral("de");
-        setzeSprache(s->appLocale);
-    }
-    void TearDown() override {
-        ed.reset();
-        setzeSprache(QString());
-    }
     void oeffne(int breite = 1400, int hoehe = 900) {
-        ed = std::make_unique<UebertitelBearbeiten>(*s);
-        ed->resize(breite, hoehe);
-        ed->show();
-        QApplication::setActiveWindow(ed.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ed.get()));
+        editorZeigen(breite, hoehe);
     }
     // The line field that holds the focus, waiting for it to arrive.
     FarbFeld* fokusFeld() {
@@ -59,9 +42,6 @@ protected:
         s->currentProduction()->uebertitel = std::move(titel);
         s->notifyListeners();
     }
-    QTemporaryDir ordner;
-    std::unique_ptr<AppState> s;
-    std::unique_ptr<UebertitelBearbeiten> ed;
 };
 
 UebertitelTitel titel(const QString& id, QStringList zeilen, const QString& nummer = {}, const QString& rolle = {}) {

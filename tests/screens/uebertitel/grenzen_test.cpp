@@ -1,14 +1,14 @@
 // Titles against the line limits, number parts, the counter chips on the real state and
 // the limits dialog.
 
+#include "ut_zustand.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
-#include "utils/absturz/crash_log.h"
 
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,21 +71,7 @@ TEST(UebertitelGrenzen, NummerTeile) {
     }
 }
 
-class Zaehler : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
-        s->init();
-        s->appLocale = QStringLiteral("de");
-        setzeSprache(s->appLocale);
-    }
-    void TearDown() override { setzeSprache(QString()); }
-    QTemporaryDir ordner;
-    std::unique_ptr<AppState> s;
-};
+class Zaehler : public test::UtZustandTest {};
 
 TEST_F(Zaehler, ChipsFolgenDemStand) {
     UebertitelZaehler z(*s);

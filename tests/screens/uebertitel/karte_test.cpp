@@ -2,18 +2,18 @@
 // selected card's actions, line counts against the limit, role dots per line, removing
 // and splitting titles.
 
+#include "ut_zustand.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "uebertitel/farb_feld.h"
-#include "utils/absturz/crash_log.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -24,29 +24,12 @@ namespace {
 
 namespace ut = AppStateUebertitelOps;
 
-class Karte : public ::testing::Test {
+class Karte : public test::UtEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
-        s->init();
-        s->appLocale = QStringLiteral("de");
-        setzeSprache(s->appLocale);
-    }
-    void TearDown() override {
-        ed.reset();
-        setzeSprache(QString());
-    }
     void oeffne(QList<UebertitelTitel> titel, int breite = 1400) {
         s->currentProduction()->uebertitel = std::move(titel);
         s->notifyListeners();
-        ed = std::make_unique<UebertitelBearbeiten>(*s);
-        ed->resize(breite, 900);
-        ed->show();
-        QApplication::setActiveWindow(ed.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ed.get()));
+        editorZeigen(breite);
     }
     _TitelKarte* karte(const QString& id) { return ed->liste()->karte(id); }
     template <typename W>
@@ -63,10 +46,6 @@ protected:
         for (QLabel* l : teile<QLabel>(id, name)) r << l->text();
         return r;
     }
-
-    QTemporaryDir ordner;
-    std::unique_ptr<AppState> s;
-    std::unique_ptr<UebertitelBearbeiten> ed;
 };
 
 UebertitelTitel ktTitel(const QString& id, QList<UebertitelStimme> stimmen) {

@@ -1,17 +1,17 @@
 // The numbers sidebar: its rows and hint, renaming a number through the row's pencil
 // and the text dialog, with the filter following the new number.
 
+#include "ut_zustand.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
-#include "utils/absturz/crash_log.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -22,21 +22,8 @@ namespace {
 
 namespace ut = AppStateUebertitelOps;
 
-class Nummern : public ::testing::Test {
+class Nummern : public test::UtEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
-        s->init();
-        s->appLocale = QStringLiteral("de");
-        setzeSprache(s->appLocale);
-    }
-    void TearDown() override {
-        ed.reset();
-        setzeSprache(QString());
-    }
     void oeffne(const QStringList& nummern) {
         QList<UebertitelTitel> l;
         for (int i = 0; i < nummern.size(); ++i)
@@ -44,11 +31,7 @@ protected:
                                  {UebertitelStimme({}, std::nullopt, {QStringLiteral("x")})});
         s->currentProduction()->uebertitel = l;
         s->notifyListeners();
-        ed = std::make_unique<UebertitelBearbeiten>(*s);
-        ed->resize(1400, 900);
-        ed->show();
-        QApplication::setActiveWindow(ed.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ed.get()));
+        editorZeigen();
     }
     QStringList zeilen() {
         QStringList r;
@@ -71,10 +54,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !ed->findChild<_TextDialog*>(); }, 5000));
         QTest::qWait(1);
     }
-
-    QTemporaryDir ordner;
-    std::unique_ptr<AppState> s;
-    std::unique_ptr<UebertitelBearbeiten> ed;
 };
 
 TEST_F(Nummern, ZeilenUndHinweis) {

@@ -2,6 +2,8 @@
 // inspector's drop-down, giving a voice or a line a role, the sidebar's role list with
 // its add field, adopt button, rename and colour dialog, and the inspector's voice rows.
 
+#include "ut_zustand.h"
+
 #include "l10n/app_localizations.h"
 #include "models/textbook.h"
 #include "providers/app_state.h"
@@ -11,7 +13,6 @@
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "screens/uebertitel/uebertitel_rollen.h"
 #include "uebertitel/farb_feld.h"
-#include "utils/absturz/crash_log.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,27 +32,10 @@ namespace {
 
 namespace ut = AppStateUebertitelOps;
 
-class Rollen : public ::testing::Test {
+class Rollen : public test::UtEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
-        s->init();
-        s->appLocale = QStringLiteral("de");
-        setzeSprache(s->appLocale);
-    }
-    void TearDown() override {
-        ed.reset();
-        setzeSprache(QString());
-    }
     void oeffne(bool zweite = false) {
-        ed = std::make_unique<UebertitelBearbeiten>(*s, zweite);
-        ed->resize(1400, 900);
-        ed->show();
-        QApplication::setActiveWindow(ed.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(ed.get()));
+        editorZeigen(1400, 900, zweite);
     }
     void setze(QList<UebertitelTitel> titel, QList<UebertitelRolle> rollen = {}) {
         s->currentProduction()->uebertitel = std::move(titel);
@@ -76,10 +59,6 @@ protected:
     }
     // Waits until the editor's deferred rebuild has run.
     void gebaut() { QTest::qWait(1); }
-
-    QTemporaryDir ordner;
-    std::unique_ptr<AppState> s;
-    std::unique_ptr<UebertitelBearbeiten> ed;
 };
 
 UebertitelTitel rtTitel(const QString& id, QList<UebertitelStimme> stimmen, const QString& nummer = {},
