@@ -133,6 +133,8 @@ TEST_F(PdfTextHostTest, TextbuchMitRegieanweisungenUndGescannterSeite) {
                                       m.setFont(phSchrift(14));
                                       m.drawText(72, 100, QStringLiteral("Ende des ersten Aktes, Vorhang."));
                                   }});
+    const QString vorher = prozessSprache();
+    setzeSprache("de");
     PhLauf& lauf = lesen(pdf, 1, std::nullopt, true);
     // The id is there before anything was sent, so the caller can cancel at once.
     EXPECT_EQ(lauf.id, "lesung-1");
@@ -162,8 +164,6 @@ TEST_F(PdfTextHostTest, TextbuchMitRegieanweisungenUndGescannterSeite) {
     EXPECT_EQ(lage.uebergrosse, 0);
     EXPECT_EQ(lage.seiten[0].text, QStringLiteral("ANNA: Wo warst du so lange?\n(Er tritt ans Fenster\n"
                                                   "und sieht hinaus)\nPAUL: Draussen im Regen."));
-    const QString vorher = prozessSprache();
-    setzeSprache("de");
     const QString text = textAusSeiten(lage.seiten);
     setzeSprache(vorher);
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("‹ Seite 1 ›\nANNA: Wo warst du so lange?\n(Er tritt")))
