@@ -10,6 +10,7 @@
 #include "services/timecode_service.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "uebertitel/ausgabe_dienst.h"
+#include "uebertitel/pdf_text.h"
 #include "uebertitel/probetitel.h"
 #include "uebertitel/uebertitel_bild.h"
 #include "utils/absturz/absturz_wache.h"
@@ -93,6 +94,8 @@ public:
             };
             UebertitelBearbeiten::beispielTitel = [] { return probeTitel(); };
         }
+        // PDF text for the surtitle import: the client listens for the host's progress.
+        if (!fehler) PdfTextLeser::instanz().einrichten(Kanal(QStringLiteral("kulisso/pdftext"), *bote_));
         if (!wurzel_) wurzelBauen();
         if (fehler) {
             CrashLog::record(fehler, std::nullopt, CrashLog::tagZone());
