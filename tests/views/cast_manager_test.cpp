@@ -379,3 +379,60 @@ TEST_F(CastTest, EnglischeTexte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A production linked to a shared folder that went away may only be viewed: the
+// dialog's changes are taken back by the save step and reported.
+TEST(CastNurAnsehen, AenderungenWerdenZurueckgenommen) {
+    setzeSprache(QStringLiteral("de"));
+    QTemporaryDir daten, nas;
+    const QString share = nas.filePath(QStringLiteral("share"));
+    QDir().mkpath(share);
+    AppState s(daten.path());
+    s.init();
+    s.newProduction(QStringLiteral("Gesperrt"));
+    const QString id = AppStateTextbookOps::addRole(s, QStringLiteral("Pamina"));
+    s.linkShared(s.currentProd, share + QStringLiteral("/Show.kulisso"), QStringLiteral("master"));
+    bool gespeichert = false;
+    std::optional<QString> fehler;
+    s.saveCurrentToShared([&](std::optional<QString> f) {
+        fehler = f;
+        gespeichert = true;
+    });
+    ASSERT_TRUE(warteBis([&] { return gespeichert; }, 60000));
+    ASSERT_EQ(fehler, std::nullopt);
+    ASSERT_TRUE(QDir().rename(share, nas.filePath(QStringLiteral("weg"))));
+    ASSERT_TRUE(warteBis([&] { return s.sharedFileMissing(); }, 40000));
+    s.setCurrentTab(0);
+    ASSERT_TRUE(s.nurAnsehen());
+
+    QWidget fenster;
+    fenster.resize(900, 700);
+    fenster.show();
+    QPointer<QDialog> d = showCastManagerDialog(&fenster, s);
+    ASSERT_TRUE(aktivieren(d));
+    s.nurAnsehenAbgelehnt = false;
+    QTest::mouseClick(d->findChild<QWidget*>("besetzung-rolle-neu"), Qt::LeftButton);
+    QTest::mouseClick(d->findChild<QWidget*>("besetzung-plus-" + id), Qt::LeftButton);
+    ASSERT_EQ(s.currentProduction()->roles.size(), 1);
+    EXPECT_TRUE(s.currentProduction()->roles[0].zweitbesetzung.isEmpty());
+    EXPECT_TRUE(s.nurAnsehenAbgelehnt);
+
+    s.nurAnsehenAbgelehnt = false;
+    auto* name = d->findChild<QLineEdit*>("besetzung-name-" + id);
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Papagena");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(s.currentProduction()->roles[0].name, QStringLiteral("Pamina"));
+    EXPECT_TRUE(s.nurAnsehenAbgelehnt);
+    // Once the typing ends the field shows the name that stayed.
+    d->findChild<QWidget*>("besetzung-fertig")->setFocus();
+    EXPECT_TRUE(warteBis([&] { return name->text() == QStringLiteral("Pamina"); }, 5000)) << name->text().toStdString();
+    delete d.data();
+    setzeSprache(QString());
+}
+
+}  // namespace
