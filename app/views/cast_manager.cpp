@@ -483,7 +483,6 @@ public:
                                : QString::number(auftritte) + state_.waehle(QStringLiteral(" Auftritte, zum ersten springen"),
                                                                             QStringLiteral(" entrances, jump to the first")));
         }
-        weg_->setToolTip(state_.waehle(QStringLiteral("Rolle entfernen"), QStringLiteral("Remove role")));
 
         const int anzahl = int(r->zweitbesetzung.size());
         while (zweitZeilen_.size() > anzahl) delete zweitZeilen_.takeLast();
