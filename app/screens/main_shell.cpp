@@ -13,6 +13,7 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
+#include "views/cast_manager.h"
 #include "screens/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "services/update_pruefung.h"
@@ -204,6 +205,10 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     };
     setFarbMischerBauer([](const QColor& start, std::function<void(const QColor&)> geaendert, QWidget* parent) -> QWidget* {
         return new ColorMixer(start, std::move(geaendert), 240, parent);
+    });
+    // The prompt book opens the cast manager with a jump to a role's first entrance.
+    TextbookScreen::setBesetzungsDialog([](QWidget* eltern, AppState& s, std::function<void(const QString&)> zurRolle) {
+        showCastManagerDialog(eltern, s, std::move(zurRolle));
     });
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     spalte->addWidget(seiten_, 1);

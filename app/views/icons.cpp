@@ -21,7 +21,8 @@ QList<Icon> alleIcons() {
             delete_sweep, folder, folder_open, hub, edit, check_circle, dns,
             content_copy, playlist_add, flag, palette, colorize, local_offer, format_list_numbered, view_agenda,
             sync, sync_disabled, visibility, save, cloud_download, link_off, refresh,
-            wifi, wifi_off, wifi_tethering, headset_mic, groups, star, gps_fixed, gps_not_fixed, shield};
+            wifi, wifi_off, wifi_tethering, headset_mic, groups, star, gps_fixed, gps_not_fixed, shield,
+            person_add, person_outline, swap_horiz};
 }
 
 QString iconFamilie() {

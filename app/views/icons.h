@@ -127,6 +127,10 @@ inline constexpr Icon star{0xe838};
 inline constexpr Icon gps_fixed{0xe1b3};
 inline constexpr Icon gps_not_fixed{0xe1b4};
 inline constexpr Icon shield{0xe9e0};
+// Cast
+inline constexpr Icon person_add{0xe7fe};
+inline constexpr Icon person_outline{0xe7ff};
+inline constexpr Icon swap_horiz{0xe8d4};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.
