@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/showcontrol/midi_faden.h"
+#include "services/showcontrol/midi_geraete_liste.h"
 #include "services/showcontrol/tcp_kurz.h"
 #include "utils/showcontrol/sc_text.h"
 
@@ -134,36 +135,9 @@ void eingangSchliessen(quint64 id) {
 
 // ---- Device list cache (main loop only) ----------------------------------------------
 
-struct EingangsCache {
-    std::optional<QList<MidiGeraet>> liste;
-    std::vector<std::function<void(QList<MidiGeraet>)>> wartende;
-    bool laedt = false;
-    quint64 generation = 0;
-};
-
-EingangsCache& eingangsCache() {
-    static EingangsCache c;
-    return c;
-}
-
-void eingaengeLaden() {
-    EingangsCache& c = eingangsCache();
-    c.laedt = true;
-    const quint64 gen = ++c.generation;
-    midiAuftrag([gen] {
-        bool ok = false;
-        QList<MidiGeraet> l = eingaengeLesen(ok);
-        midiAufHauptschleife([gen, l, ok] {
-            EingangsCache& c = eingangsCache();
-            if (gen != c.generation) return;
-            c.laedt = false;
-            if (ok) c.liste = l;
-            else c.liste.reset();
-            auto wartende = std::move(c.wartende);
-            c.wartende.clear();
-            for (auto& w : wartende) w(ok ? l : QList<MidiGeraet>());
-        });
-    });
+MidiGeraeteListe& eingaenge() {
+    static MidiGeraeteListe l([](bool& ok) { return eingaengeLesen(ok); });
+    return l;
 }
 
 std::optional<MidiGeraet> eingangSuchen(const QList<MidiGeraet>& l, const QString& name) {
@@ -179,29 +153,12 @@ quint64 neueEingangsId() {
 
 }  // namespace
 
-void MidiEingaenge::liste(std::function<void(QList<MidiGeraet>)> antwort) {
-    EingangsCache& c = eingangsCache();
-    if (c.liste) {
-        midiAufHauptschleife([l = *c.liste, antwort = std::move(antwort)] { antwort(l); });
-        return;
-    }
-    c.wartende.push_back(std::move(antwort));
-    if (!c.laedt) eingaengeLaden();
-}
+void MidiEingaenge::liste(std::function<void(QList<MidiGeraet>)> antwort) { eingaenge().liste(std::move(antwort)); }
 
-void MidiEingaenge::namen(std::function<void(QStringList)> antwort) {
-    liste([antwort = std::move(antwort)](const QList<MidiGeraet>& l) {
-        QStringList n;
-        for (const MidiGeraet& g : l) n << g.name;
-        antwort(n);
-    });
-}
+void MidiEingaenge::namen(std::function<void(QStringList)> antwort) { eingaenge().namen(std::move(antwort)); }
 
 void MidiEingaenge::neuLaden(std::function<void(QList<MidiGeraet>)> antwort) {
-    EingangsCache& c = eingangsCache();
-    c.liste.reset();
-    c.wartende.push_back(std::move(antwort));
-    eingaengeLaden();
+    eingaenge().neuLaden(std::move(antwort));
 }
 
 // ---- MidiEingang -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "services/showcontrol/midi_faden.h"
+#include "services/showcontrol/midi_geraete_liste.h"
 #include "services/showcontrol/tcp_kurz.h"
 #include "utils/showcontrol/sc_text.h"
 
@@ -161,36 +162,9 @@ void aufHauptschleife(std::function<void()> f) { midiAufHauptschleife(std::move(
 
 // ---- Device list cache (main loop only) -------------------------------------------------
 
-struct GeraeteCache {
-    std::optional<QList<MidiGeraet>> liste;
-    std::vector<std::function<void(QList<MidiGeraet>)>> wartende;
-    bool laedt = false;
-    quint64 generation = 0;
-};
-
-GeraeteCache& cache() {
-    static GeraeteCache c;
-    return c;
-}
-
-void laden() {
-    GeraeteCache& c = cache();
-    c.laedt = true;
-    const quint64 gen = ++c.generation;
-    auftragAnArbeiter([gen](MidiArbeiter& a) {
-        bool ok = false;
-        QList<MidiGeraet> l = a.lesen(ok);
-        aufHauptschleife([gen, l, ok] {
-            GeraeteCache& c = cache();
-            if (gen != c.generation) return;  // a newer reading answers the waiting ones
-            c.laedt = false;
-            if (ok) c.liste = l;
-            else c.liste.reset();
-            auto wartende = std::move(c.wartende);
-            c.wartende.clear();
-            for (auto& w : wartende) w(ok ? l : QList<MidiGeraet>());
-        });
-    });
+MidiGeraeteListe& ausgaenge() {
+    static MidiGeraeteListe l([](bool& ok) { return arbeiter().lesen(ok); });
+    return l;
 }
 
 void melden(const std::shared_ptr<std::optional<SendeFertig>>& offen, SendeErgebnis e) {
@@ -208,29 +182,12 @@ std::optional<MidiGeraet> suchen(const QList<MidiGeraet>& l, const QString& name
 
 }  // namespace
 
-void MidiGeraete::liste(std::function<void(QList<MidiGeraet>)> antwort) {
-    GeraeteCache& c = cache();
-    if (c.liste) {
-        aufHauptschleife([l = *c.liste, antwort = std::move(antwort)] { antwort(l); });
-        return;
-    }
-    c.wartende.push_back(std::move(antwort));
-    if (!c.laedt) laden();
-}
+void MidiGeraete::liste(std::function<void(QList<MidiGeraet>)> antwort) { ausgaenge().liste(std::move(antwort)); }
 
-void MidiGeraete::namen(std::function<void(QStringList)> antwort) {
-    liste([antwort = std::move(antwort)](const QList<MidiGeraet>& l) {
-        QStringList n;
-        for (const MidiGeraet& g : l) n << g.name;
-        antwort(n);
-    });
-}
+void MidiGeraete::namen(std::function<void(QStringList)> antwort) { ausgaenge().namen(std::move(antwort)); }
 
 void MidiGeraete::neuLaden(std::function<void(QList<MidiGeraet>)> antwort) {
-    GeraeteCache& c = cache();
-    c.liste.reset();
-    c.wartende.push_back(std::move(antwort));
-    laden();
+    ausgaenge().neuLaden(std::move(antwort));
 }
 
 MidiOut& MidiOut::instance() {
