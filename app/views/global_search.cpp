@@ -1,4 +1,5 @@
 #include "views/global_search.h"
+#include "views/gemalte_liste.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -265,16 +266,9 @@ GlobalSearchDialog::GlobalSearchDialog(QWidget* parent, AppState& state, const Q
     spalte->addWidget(feld_);
 
     modell_ = new SuchModell(this);
-    liste_ = new QListView(this);
-    liste_->setObjectName(QStringLiteral("globale-suche-liste"));
-    liste_->setModel(modell_);
+    liste_ = gemalteListe(QStringLiteral("globale-suche-liste"), modell_, this);
     liste_->setItemDelegate(new SuchZeilenMaler(modell_, liste_));
     liste_->setUniformItemSizes(true);
-    liste_->setMouseTracking(true);
-    liste_->setFrameShape(QFrame::NoFrame);
-    liste_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    liste_->viewport()->setAttribute(Qt::WA_Hover);
-    liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(liste_, &QListView::clicked, this, [this](const QModelIndex& i) { zeileWaehlen(i.row()); });
     spalte->addWidget(liste_, 1);
 

@@ -1,4 +1,5 @@
 #include "views/link_picker.h"
+#include "views/gemalte_liste.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -319,16 +320,9 @@ LinkPickerDialog::LinkPickerDialog(QWidget* parent, const QString& title, QList<
     spalte->addWidget(chips_);
 
     modell_ = new LinkPickerModell(this);
-    liste_ = new QListView(this);
-    liste_->setObjectName(QStringLiteral("link-picker-liste"));
-    liste_->setModel(modell_);
+    liste_ = gemalteListe(QStringLiteral("link-picker-liste"), modell_, this);
     liste_->setItemDelegate(new LinkZeilenMaler(modell_, liste_));
     liste_->setUniformItemSizes(true);
-    liste_->setMouseTracking(true);
-    liste_->setFrameShape(QFrame::NoFrame);
-    liste_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    liste_->viewport()->setAttribute(Qt::WA_Hover);
-    liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(liste_, &QListView::clicked, this, [this](const QModelIndex& i) { zeileWaehlen(i.row()); });
     connect(liste_, &QListView::activated, this, [this](const QModelIndex& i) { zeileWaehlen(i.row()); });
     spalte->addWidget(liste_, 1);

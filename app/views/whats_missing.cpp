@@ -1,4 +1,5 @@
 #include "views/whats_missing.h"
+#include "views/gemalte_liste.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -219,15 +220,8 @@ WhatsMissingDialog::WhatsMissingDialog(QWidget* parent, AppState& state)
         spalte->addWidget(leer_, 1);
     } else {
         modell_ = new LueckenModell(std::move(zeilen), std::move(anzahlen), this);
-        liste_ = new QListView(this);
-        liste_->setObjectName(QStringLiteral("was-fehlt-liste"));
-        liste_->setModel(modell_);
+        liste_ = gemalteListe(QStringLiteral("was-fehlt-liste"), modell_, this);
         liste_->setItemDelegate(new LueckenMaler(modell_, liste_));
-        liste_->setMouseTracking(true);
-        liste_->setFrameShape(QFrame::NoFrame);
-        liste_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        liste_->viewport()->setAttribute(Qt::WA_Hover);
-        liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
         liste_->setContentsMargins(10, 4, 10, 10);
         connect(liste_, &QListView::clicked, this, [this](const QModelIndex& i) { zeileWaehlen(i.row()); });
         spalte->addWidget(liste_, 1);
