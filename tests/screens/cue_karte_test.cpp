@@ -161,16 +161,17 @@ TEST_F(CueKarteTest, ShowcontrolZeileUndZielWahl) {
 
     // A routing key set elsewhere is shown as it is and kept through rebuilds.
     cue("r1").extTarget = "foh";
-    int meldungen = 0;
-    auto verbindung = QObject::connect(state(), &AppState::changed, [&] { ++meldungen; });
+    // The choices above are saved first, so that a save seen below comes from the rebuilds.
+    state()->vorDemBeenden();
+    ASSERT_FALSE(state()->persistTimer.isActive());
     for (int i = 0; i < 3; ++i) state()->notifyListeners();
     ASSERT_TRUE(warteBis([&] { return ziel->currentData().toString() == "foh"; }));
     QCoreApplication::processEvents();
-    QObject::disconnect(verbindung);
     EXPECT_EQ(ziel->currentText(), "→ foh");
     EXPECT_EQ(cue("r1").extTarget, "foh");
-    // Filling and selecting stored nothing: no change beyond the three notices.
-    EXPECT_EQ(meldungen, 3);
+    // Filling and selecting stored nothing.
+    EXPECT_FALSE(state()->persistTimer.isActive());
+    EXPECT_FALSE(state()->undoTimer.isActive());
 
     tippen(k->triggerFeld(), "/cue/5/go");
     EXPECT_EQ(cue("r1").extTrigger, "/cue/5/go");

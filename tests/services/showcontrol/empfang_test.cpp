@@ -26,17 +26,6 @@ void oscsend(quint16 port, const QString& adresse, const QString& typen = {}, co
     ASSERT_EQ(QProcess::execute(S("oscsend"), args), 0) << adresse.toStdString();
 }
 
-// Waits until oscdump listens: probes ("/bereit") until one arrives; tests read the
-// lines without them.
-bool dumpBereit(OscDump& d) {
-    if (!d.laeuft()) return false;
-    for (int versuch = 0; versuch < 30; ++versuch) {
-        oscsend(d.port(), S("/bereit"));
-        if (d.warteAufZeilen(1, 100)) return true;
-    }
-    return false;
-}
-
 // A state that was never started, receiving on a free port.
 struct Empfang {
     AppState s;
@@ -170,7 +159,7 @@ TEST(ScEmpfang, BuendelUndKaputteDatagrammeFallenStillWeg) {
 
 TEST(ScEmpfang, QlabAbfrageUndAntworten) {
     OscDump qlab(false);
-    ASSERT_TRUE(dumpBereit(qlab));
+    ASSERT_TRUE(qlab.bereit());
     Empfang e(false);
     e.s.scTargets.insert(S("audio"), zielAuf("qlab", qlab.port()));
     e.s.scReceive = true;
@@ -213,7 +202,7 @@ TEST(ScEmpfang, QlabAbfrageUndAntworten) {
 
 TEST(ScEmpfang, QlabOhneAbfrageBekommtNichts) {
     OscDump qlab(false);
-    ASSERT_TRUE(dumpBereit(qlab));
+    ASSERT_TRUE(qlab.bereit());
     Empfang e(false);
     e.s.scTargets.insert(S("audio"), zielAuf("qlab", qlab.port(), false));
     e.s.scReceive = true;
@@ -228,7 +217,7 @@ TEST(ScEmpfang, QlabOhneAbfrageBekommtNichts) {
 
 TEST(ScEmpfang, AbletonAbosUndAntwortenAuf11001) {
     OscDump live(false);
-    ASSERT_TRUE(dumpBereit(live));
+    ASSERT_TRUE(live.bereit());
     Empfang e(false);
     e.s.scTargets.insert(S("audio"), zielAuf("ableton", live.port()));
     e.s.scReceive = true;
@@ -347,7 +336,7 @@ TEST(ScEmpfang, GewerkNachZielUndErsatz) {
 
 TEST(ScEmpfang, EosStoppNurWaehrendGemeldeterUeberblendung) {
     OscDump pult(false);
-    ASSERT_TRUE(dumpBereit(pult));
+    ASSERT_TRUE(pult.bereit());
     Empfang e;
     e.s.scEnabled = true;
     ScTarget eos = zielAuf("eos", pult.port(), false);

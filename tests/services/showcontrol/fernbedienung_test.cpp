@@ -175,7 +175,7 @@ TEST(MidiFernbedienung, NoteOnFeuertGoBisZuOscdump) {
     JackQuelle pedal("go-pedal");
     JACK_ODER_UEBERSPRINGEN(pedal);
     OscDump qlab(false);
-    ASSERT_TRUE(qlab.laeuft());
+    ASSERT_TRUE(qlab.bereit());
     Fern f(pedal.name());
     f.s.scEnabled = true;
     f.s.scLive = true;
@@ -191,12 +191,7 @@ TEST(MidiFernbedienung, NoteOnFeuertGoBisZuOscdump) {
         if (a == u"go") f.s.fireCueExternal(aktuell);
     });
     ASSERT_TRUE(f.hoert());
-    // oscdump may still be starting: press again until it prints the GO.
-    bool angekommen = false;
-    for (int versuch = 0; versuch < 20 && !angekommen; ++versuch) {
-        pedal.senden(hex("90 24 7F"));
-        angekommen = qlab.warteAufZeilen(1, 500);
-    }
-    ASSERT_TRUE(angekommen);
-    EXPECT_EQ(qlab.zeilen().first(), S("/cue/12/start"));
+    pedal.senden(hex("90 24 7F"));
+    ASSERT_TRUE(qlab.warteAufNutzZeilen(1));
+    EXPECT_EQ(qlab.nutzZeilen(), QStringList{S("/cue/12/start")});
 }

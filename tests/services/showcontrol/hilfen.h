@@ -89,7 +89,21 @@ public:
         }
         return r;
     }
-    bool warteAufZeilen(qsizetype n, int ms = 3000) {
+    // Waits until a UDP oscdump listens: probes ("/bereit") until one arrives, so that
+    // nothing a test sends reaches the port before oscdump has bound it.
+    bool bereit(int ms = 30000) {
+        if (!laeuft()) return false;
+        QUdpSocket probe;
+        const QByteArray nachricht("/bereit\0,\0\0\0", 12);
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < ms) {
+            probe.writeDatagram(nachricht, QHostAddress::LocalHost, m_port);
+            if (warteAufZeilen(1, 200)) return true;
+        }
+        return false;
+    }
+    bool warteAufZeilen(qsizetype n, int ms = 10000) {
         return QTest::qWaitFor([&] { return zeilen().size() >= n; }, ms);
     }
     // The lines without the probes ("/bereit") sent while waiting for the start.
@@ -98,7 +112,7 @@ public:
         r.removeAll(QStringLiteral("/bereit"));
         return r;
     }
-    bool warteAufNutzZeilen(qsizetype n, int ms = 3000) {
+    bool warteAufNutzZeilen(qsizetype n, int ms = 10000) {
         return QTest::qWaitFor([&] { return nutzZeilen().size() >= n; }, ms);
     }
 

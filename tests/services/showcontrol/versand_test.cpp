@@ -141,7 +141,7 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
 // on a closed TCP port fails, the one at oscdump gets its stop.
 TEST(ScVersand, NotStoppNenntDieFehlgeschlagenenZiele) {
     OscDump dump(false);
-    ASSERT_TRUE(dump.laeuft());
+    ASSERT_TRUE(dump.bereit());
     ScLog log;
     ScStoppRegel regel;
     ScTarget zu;
