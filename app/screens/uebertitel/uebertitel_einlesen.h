@@ -24,6 +24,7 @@
 #include "views/stand_ansicht.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QList>
@@ -38,6 +39,7 @@ class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGraphicsOpacityEffect;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -69,6 +71,27 @@ protected:
 private:
     int m_wert;
     std::function<void(int)> m_neu;
+};
+
+// "Die Produktion hat schon n Übertitel.": Cancel, Append or Replace. Opened without
+// blocking; `beantwortet` comes only for Append (false) and Replace (true).
+class _ErsetzenFrage : public QDialog {
+    Q_OBJECT
+public:
+    _ErsetzenFrage(int anzahl, QWidget* parent);
+    QLabel* text() const { return m_text; }
+    QPushButton* abbrechenKnopf() const { return m_abbrechen; }
+    QPushButton* anfuegenKnopf() const { return m_anfuegen; }
+    QPushButton* ersetzenKnopf() const { return m_ersetzen; }
+
+signals:
+    void beantwortet(bool ersetzen);
+
+private:
+    QLabel* m_text;
+    QPushButton* m_abbrechen;
+    QPushButton* m_anfuegen;
+    QPushButton* m_ersetzen;
 };
 
 class UebertitelEinlesen : public StandAnsicht {
@@ -131,7 +154,10 @@ public:
     // Whether the text field's text looks like a block document.
     bool _siehtAusWieBloecke() const;
     // The text of an error as shown.
-    static QString _fehlerText(_Fehler f);
+    QString _fehlerText(_Fehler f) const;
+    // Runs the reader on the text with the view's settings and the production's limits
+    // and roles; `neueId` names each title made.
+    EinleseErgebnis _einlesen(const std::function<QString()>& neueId) const;
 
     // ---- Parts (for the tests and the host)
     QPlainTextEdit* textFeld() const { return m_text; }
@@ -168,6 +194,8 @@ public:
     QLabel* fundHinweis() const { return m_fundHinweis; }
     // How often a preview result was computed.
     int rechnungen() const { return m_rechnungen; }
+    // Whether a computation is scheduled and not yet run.
+    bool rechnenAusstehend() const;
 
 signals:
     // Titles were created; true when any of them has second-language lines.
@@ -185,6 +213,7 @@ private:
     void textSetzen(const QString& text);
     void textPlatzieren();
     PdfTextLeser& leser() const;
+    QString ue(const QString& de, const QString& en) const;
 
     AppState& m_state;
     PdfTextLeser* m_leser = nullptr;
@@ -193,7 +222,10 @@ private:
     QTimer* m_rechnenTimer = nullptr;
     int m_rechnungen = 0;
     int m_ergebnisStand = 0;
-    int m_fundeStand = -1;
+    QString m_fundeStand;
+    bool m_bloecke = false;  // the text looked like a block document at the last computation
+    QString m_pdfStatusVoll;
+    QList<QStringList> m_fundTexte;
 
     QPlainTextEdit* m_text = nullptr;
     QList<_QuellenKarte*> m_karten;
@@ -241,6 +273,17 @@ private:
     QLabel* m_fundHinweis = nullptr;
     QList<QWidget*> m_fundWidgets;
     QList<QLabel*> m_kopfLabels;
+    QLabel* m_dokHilfe = nullptr;
+    QLabel* m_dokLeerFehler = nullptr;
+    QLabel* m_pdfHilfe = nullptr;
+    QLabel* m_pdfLeerFehler = nullptr;
+    QLabel* m_vonLabel = nullptr;
+    QLabel* m_bisLabel = nullptr;
+    QLabel* m_sprachenLabel = nullptr;
+    QLabel* m_darunterLabel = nullptr;
+    QLabel* m_zeichenLabel = nullptr;
+    QLabel* m_zeilenLabel = nullptr;
+    QGraphicsOpacityEffect* m_anlegenDeckkraft = nullptr;
 };
 
 }  // namespace kulisso
