@@ -48,64 +48,6 @@ namespace ut = AppStateUebertitelOps;
 
 // ---- Small pieces --------------------------------------------------------------------
 
-// One of the three source cards.
-class _QuellenKarte : public QFrame {
-public:
-    _QuellenKarte(EinleseQuelle quelle, std::function<void()> tap, QWidget* parent)
-        : QFrame(parent), m_quelle(quelle), m_tap(std::move(tap)) {
-        setCursor(Qt::PointingHandCursor);
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(12, 10, 12, 10);
-        l->setSpacing(2);
-        m_titel = new QLabel(this);
-        QFont f = m_titel->font();
-        f.setPointSizeF(14);
-        f.setWeight(QFont::DemiBold);
-        m_titel->setFont(f);
-        m_unter = new QLabel(this);
-        QFont u = m_unter->font();
-        u.setPointSizeF(12);
-        m_unter->setFont(u);
-        l->addWidget(m_titel);
-        l->addWidget(m_unter);
-    }
-    void setze(const QString& titel, const QString& unter, bool gewaehlt) {
-        m_titel->setText(titel);
-        m_unter->setText(unter);
-        m_gewaehlt = gewaehlt;
-        QPalette pal = m_unter->palette();
-        pal.setColor(QPalette::WindowText, UebertitelTon::leise(this));
-        m_unter->setPalette(pal);
-        update();
-    }
-    EinleseQuelle quelle() const { return m_quelle; }
-    bool gewaehlt() const { return m_gewaehlt; }
-    QString titel() const { return m_titel->text(); }
-    void tippen() {
-        if (m_tap) m_tap();
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen();
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setBrush(m_gewaehlt ? UebertitelTon::auswahl(this) : Qt::transparent);
-        p.setPen(QPen(m_gewaehlt ? UebertitelTon::auswahlText(this) : palette().color(QPalette::Mid), 1));
-        p.drawRoundedRect(r, 8, 8);
-    }
-
-private:
-    EinleseQuelle m_quelle;
-    std::function<void()> m_tap;
-    QLabel* m_titel;
-    QLabel* m_unter;
-    bool m_gewaehlt = false;
-};
-
 namespace {
 
 constexpr QRgb kEvBernstein = 0xFFE0A03A;
@@ -216,6 +158,56 @@ constexpr std::array<FundArt, 12> kEvFundOrdnung = {FundArt::sprachgrenze, FundA
                                                     FundArt::kopfzeile,    FundArt::rauschen,      FundArt::sprache};
 
 }  // namespace
+
+// ---- Source card ---------------------------------------------------------------------
+
+_QuellenKarte::_QuellenKarte(EinleseQuelle quelle, std::function<void()> tap, QWidget* parent)
+    : QFrame(parent), m_quelle(quelle), m_tap(std::move(tap)) {
+    setCursor(Qt::PointingHandCursor);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(12, 10, 12, 10);
+    l->setSpacing(2);
+    m_titel = new QLabel(this);
+    QFont f = m_titel->font();
+    f.setPointSizeF(14);
+    f.setWeight(QFont::DemiBold);
+    m_titel->setFont(f);
+    m_unter = new QLabel(this);
+    QFont u = m_unter->font();
+    u.setPointSizeF(12);
+    m_unter->setFont(u);
+    l->addWidget(m_titel);
+    l->addWidget(m_unter);
+}
+
+void _QuellenKarte::setze(const QString& titel, const QString& unter, bool gewaehlt) {
+    m_titel->setText(titel);
+    m_unter->setText(unter);
+    m_gewaehlt = gewaehlt;
+    QPalette pal = m_unter->palette();
+    pal.setColor(QPalette::WindowText, UebertitelTon::leise(this));
+    m_unter->setPalette(pal);
+    update();
+}
+
+QString _QuellenKarte::titel() const { return m_titel->text(); }
+
+void _QuellenKarte::tippen() {
+    if (m_tap) m_tap();
+}
+
+void _QuellenKarte::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen();
+}
+
+void _QuellenKarte::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setBrush(m_gewaehlt ? UebertitelTon::auswahl(this) : Qt::transparent);
+    p.setPen(QPen(m_gewaehlt ? UebertitelTon::auswahlText(this) : palette().color(QPalette::Mid), 1));
+    p.drawRoundedRect(r, 8, 8);
+}
 
 // ---- Number field of a limit ---------------------------------------------------------
 
@@ -1076,7 +1068,9 @@ void UebertitelEinlesen::_lesen() {
             selbst->neuAufbauen();
         },
         [selbst](const QString& id) {
-            if (selbst) selbst->_lesungId = id;
+            if (!selbst) return;
+            selbst->_lesungId = id;
+            selbst->neuAufbauen();
         },
         _quelle == EinleseQuelle::textbuch, this,
         [this](const PdfLesungAntwort& a) {

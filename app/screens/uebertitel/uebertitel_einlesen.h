@@ -25,6 +25,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QFrame>
 #include <QImage>
 #include <QLineEdit>
 #include <QList>
@@ -38,7 +39,6 @@
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QPlainTextEdit;
@@ -52,8 +52,30 @@ namespace kulisso {
 
 class AppState;
 class _EinleseVorschau;
-class _QuellenKarte;
 struct _PdfVorschauDokument;
+
+// One of the three source cards: title, subtitle, marked when chosen; a tap chooses it.
+class _QuellenKarte : public QFrame {
+    Q_OBJECT
+public:
+    _QuellenKarte(EinleseQuelle quelle, std::function<void()> tap, QWidget* parent);
+    void setze(const QString& titel, const QString& unter, bool gewaehlt);
+    EinleseQuelle quelle() const { return m_quelle; }
+    bool gewaehlt() const { return m_gewaehlt; }
+    QString titel() const;
+    void tippen();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    EinleseQuelle m_quelle;
+    std::function<void()> m_tap;
+    QLabel* m_titel;
+    QLabel* m_unter;
+    bool m_gewaehlt = false;
+};
 
 // The small number field of a limit: digits only; takes its text over when submitted or
 // when it loses the focus, and shows a new value from outside only while unfocused.

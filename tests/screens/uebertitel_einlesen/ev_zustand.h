@@ -7,6 +7,7 @@
 #include "pdf_text_leser.h"
 #include "providers/app_state.h"
 #include "screens/uebertitel/uebertitel_einlesen.h"
+#include "screens/uebertitel/uebertitel_einlesen_vorschau.h"
 #include "uebertitel/pdf_text.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
