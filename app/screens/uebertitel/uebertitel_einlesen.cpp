@@ -713,8 +713,11 @@ void UebertitelEinlesen::aufbauen() {
     } else {
         m_balken->setRange(0, 0);
     }
-    m_balken->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: #185FA5; }")
-                                .arg(QColor::fromRgba(dunkel ? 0xFF3A3A38 : 0xFFD8D5CF).name()));
+    if (m_balkenDunkel != int(dunkel)) {
+        m_balkenDunkel = int(dunkel);
+        m_balken->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: #185FA5; }")
+                                    .arg(QColor::fromRgba(dunkel ? 0xFF3A3A38 : 0xFFD8D5CF).name()));
+    }
     m_fortschrittText->setText(de ? QStringLiteral("Liest Seite %1 von %2").arg(_fortschrittSeite).arg(_fortschrittBis)
                                   : QStringLiteral("Reading page %1 of %2").arg(_fortschrittSeite).arg(_fortschrittBis));
     m_abbrechen->setText(w(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
@@ -742,7 +745,11 @@ void UebertitelEinlesen::aufbauen() {
                                                "used right away as the second language.")));
     m_sprachenLabel->setText(w(QStringLiteral("Sprachen in der Datei"), QStringLiteral("Languages in the file")));
     m_darunterLabel->setText(w(QStringLiteral("darunter"), QStringLiteral("below")));
-    {
+    // The lists are filled anew only when what they offer changes, so a rebuild does not
+    // close one that is open.
+    const QString sprachStand = QString::number(int(_ersteSprache)) + (de ? u'd' : u'e');
+    if (sprachStand != m_sprachStand) {
+        m_sprachStand = sprachStand;
         const QSignalBlocker b1(m_erste);
         const QSignalBlocker b2(m_zweite);
         m_erste->clear();
@@ -755,6 +762,9 @@ void UebertitelEinlesen::aufbauen() {
         for (const auto& s : kEvSprachen)
             if (s.sprache != _ersteSprache)
                 m_zweite->addItem(de ? QString::fromUtf8(s.de) : QString::fromUtf8(s.en), int(s.sprache));
+    }
+    {
+        const QSignalBlocker b2(m_zweite);
         m_zweite->setCurrentIndex(_zweiteSprache ? m_zweite->findData(int(*_zweiteSprache)) : 0);
     }
     const bool warnen = bloecke && _ergebnis && _ergebnis->zweiteSpracheFehlt && _zweiteSprache;

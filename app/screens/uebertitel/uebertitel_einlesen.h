@@ -249,6 +249,8 @@ private:
     QString m_fundeStand;
     bool m_bloecke = false;  // the text looked like a block document at the last computation
     QString m_pdfStatusVoll;
+    QString m_sprachStand;
+    int m_balkenDunkel = -1;
     QList<QStringList> m_fundTexte;
 
     QPlainTextEdit* m_text = nullptr;
