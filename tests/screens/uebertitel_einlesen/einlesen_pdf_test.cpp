@@ -238,6 +238,24 @@ TEST_F(EvPdf, VerlassenBrichtDieLesungAb) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return leser->laufende() == 0; }, kEvLange));
 }
 
+// A reading that ends after the user turned to pasted text leaves that text alone; the
+// libretto shows the reading when chosen again.
+TEST_F(EvPdf, LesungNachQuellenwechsel) {
+    dienstStarten();
+    zeigen();
+    waehlen(evPdf({evScan(QStringLiteral("Erste Seite"), QStringLiteral("Guten Abend")), evSchluss}));
+    ASSERT_TRUE(v->_liest);
+    for (_QuellenKarte* k : v->quellenKarten())
+        if (k->quelle() == EinleseQuelle::text) k->tippen();
+    v->textFeld()->setPlainText(QStringLiteral("ANNA: Eingefügt."));
+    ASSERT_TRUE(gelesen());
+    EXPECT_EQ(v->textFeld()->toPlainText(), QStringLiteral("ANNA: Eingefügt."));
+    for (_QuellenKarte* k : v->quellenKarten())
+        if (k->quelle() == EinleseQuelle::textbuch) k->tippen();
+    EXPECT_TRUE(v->textFeld()->toPlainText().endsWith(QString::fromUtf8("‹ Seite 2 ›\nPAUL: Ende des ersten Aktes.")))
+        << v->textFeld()->toPlainText().toStdString();
+}
+
 TEST_F(EvPdf, OhneDienst) {
     leser = std::make_unique<PdfTextLeser>(Kanal());
     zeigen();
