@@ -82,13 +82,16 @@ _ZahlFeld::_ZahlFeld(QWidget* parent) : QWidget(parent) {
     feld_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), feld_));
     feld_->installEventFilter(this);
     connect(feld_, &QLineEdit::returnPressed, this, &_ZahlFeld::_uebernehmen);
+    connect(feld_, &QLineEdit::textEdited, this, [this] { bearbeitet_ = true; });
     zeile->addWidget(feld_, 1);
     einheit_ = uaLabel(this, ua::labelStil());
     zeile->addWidget(einheit_);
     spalte->addLayout(zeile);
 }
 
-bool _ZahlFeld::tipptHier() const { return feld_->window()->focusWidget() == feld_ && feld_->hasFocus(); }
+bool _ZahlFeld::tipptHier() const {
+    return bearbeitet_ && feld_->window()->focusWidget() == feld_ && feld_->hasFocus();
+}
 
 void _ZahlFeld::setzen(double wert, double min, double max, std::function<void(double)> aenderung,
                        const QString& label, const QString& einheit) {
@@ -109,6 +112,7 @@ void _ZahlFeld::setzen(double wert, double min, double max, std::function<void(d
 QString _ZahlFeld::_format(double wert) { return QString::number(std::llround(wert)); }
 
 void _ZahlFeld::_uebernehmen() {
+    bearbeitet_ = false;
     QString text = feld_->text();
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
@@ -126,7 +130,7 @@ void _ZahlFeld::_uebernehmen() {
 }
 
 bool _ZahlFeld::eventFilter(QObject* o, QEvent* e) {
-    if (o == feld_ && e->type() == QEvent::FocusOut) _uebernehmen();
+    if (o == feld_ && e->type() == QEvent::FocusOut && bearbeitet_) _uebernehmen();
     return QWidget::eventFilter(o, e);
 }
 

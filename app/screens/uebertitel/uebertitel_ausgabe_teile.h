@@ -52,7 +52,9 @@ QFont hinweisStil();
 
 // A whole number of pixels, committed on Enter or when the field loses the focus:
 // comma or point as decimal point, clamped, rounded half away from zero; unreadable
-// input shows the stored value again. While it has the focus the typed text stays.
+// input shows the stored value again. While the user types (focused, edited since the
+// last commit) the typed text stays; a committed field shows the stored value again, so
+// leaving it later never writes an old number over a newer change.
 class _ZahlFeld : public QWidget {
     Q_OBJECT
 public:
@@ -77,6 +79,9 @@ private:
     double wert_ = 0;
     double min_ = 0;
     double max_ = 0;
+    // Typed into since the last commit: only then does leaving the field commit, and
+    // only then does a build leave the text alone.
+    bool bearbeitet_ = false;
     std::function<void(double)> aenderung_;
 };
 
