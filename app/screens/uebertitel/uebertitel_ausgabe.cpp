@@ -218,7 +218,7 @@ namespace {
 
 class UpTitelMaler : public QStyledItemDelegate {
 public:
-    UpTitelMaler(_TitelModell* modell, QObject* parent) : QStyledItemDelegate(parent), modell_(modell) {}
+    UpTitelMaler(_TitelModell* modell, QListView* liste) : QStyledItemDelegate(liste), modell_(modell), liste_(liste) {}
 
     static QFont textStil() { return schrift(12.5); }
     static int textZeilen(const QString& text, int breite) {
@@ -226,11 +226,14 @@ public:
         return fm.horizontalAdvance(text) > breite ? 2 : 1;
     }
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        Q_UNUSED(o);
         const UebertitelTitel& t = modell_->titel(i.row());
-        const int breite = std::max(40, o.rect.width() - 22 - 24);
+        // Rows are as wide as the list; the height follows from the width.
+        const int zeilenBreite = liste_->viewport()->width();
+        const int breite = textBreite();
         const auto [text, _] = modell_->zeilenText(i.row());
         const int zeile = int(std::ceil(QFontMetricsF(textStil()).height() * 1.3));
-        return {o.rect.width(), 8 + (t.nummer().isEmpty() ? 0 : 15) + zeile * textZeilen(text, breite) + 8 + 2};
+        return {zeilenBreite, 7 + (t.nummer().isEmpty() ? 0 : 15) + zeile * textZeilen(text, breite) + 7 + 3};
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->save();
@@ -253,7 +256,7 @@ public:
         p->drawText(QRectF(r.left() + 6, oben, 22, 18), Qt::AlignLeft | Qt::AlignTop, QString::number(i.row() + 1));
         double y = oben;
         const double x = r.left() + 6 + 22;
-        const double breite = r.right() - 8 - x;
+        const double breite = textBreite();
         const UebertitelTitel& t = modell_->titel(i.row());
         if (!t.nummer().isEmpty()) {
             p->setFont(schrift(10.5));
@@ -288,7 +291,13 @@ public:
     }
 
 private:
+    // The same with and without the scroll bar, so a row is as high as its text.
+    int textBreite() const {
+        const int leiste = liste_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste_);
+        return std::max(40, liste_->width() - leiste - 6 - 22 - 8);
+    }
     _TitelModell* modell_;
+    QListView* liste_;
 };
 
 }  // namespace
@@ -475,6 +484,8 @@ _Probelauf::_Probelauf(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(pa
     liste_ = gemalteListe(QStringLiteral("probelaufTitel"), modell_, this);
     liste_->setItemDelegate(new UpTitelMaler(modell_, liste_));
     liste_->setLayoutMode(QListView::Batched);
+    liste_->setResizeMode(QListView::Adjust);
+    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     liste_->setSelectionMode(QAbstractItemView::NoSelection);
     liste_->setFocusPolicy(Qt::NoFocus);
     connect(liste_, &QListView::clicked, this, [d](const QModelIndex& i) { d->springe(i.row()); });

@@ -10,6 +10,7 @@
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/ausgabe_fenster_app.h"
+#include "uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
 #include "views/primary_button.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -539,6 +541,90 @@ TEST_F(UaTest, StatusTexteUndFehlenderBildschirm) {
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mitKulisso().isEmpty(); }, kFrist));
     EXPECT_EQ(mitKulisso(), QStringList{QStringLiteral("Regie")});
+}
+
+}  // namespace
+
+namespace {
+
+UebertitelTitel uaTitel(const char* id, const char* zeile) {
+    return UebertitelTitel(QString::fromLatin1(id), {}, {}, 0, {},
+                           {UebertitelStimme({}, std::nullopt, {QString::fromUtf8(zeile)})});
+}
+
+TEST_F(UaTest, VorschauZeigtTitelOderBeispielMitChips) {
+    // The sample titles run until the production has its own: the trial run says so.
+    EXPECT_TRUE(dienst->beispielTitel());
+    EXPECT_TRUE(ansicht->probelauf()->beispielIcon()->isVisibleTo(ansicht));
+    dienst->titelQuelleSetzen([] { return QList<UebertitelTitel>{uaTitel("a", "Eins"), uaTitel("b", "Zwei")}; });
+    dienst->quelleGeaendert();
+    EXPECT_FALSE(ansicht->probelauf()->beispielIcon()->isVisibleTo(ansicht));
+    EXPECT_EQ(ansicht->probelauf()->titelListe()->model()->rowCount(), 2);
+
+    const QString beispiel = QStringLiteral("Beispiel, auf dem Ausgang steht gerade nichts");
+    struct Fall {
+        const char* name;
+        std::function<void()> tun;
+        const char* titel;
+        QStringList chips;
+    };
+    const QList<Fall> faelle = {
+        {"vor dem ersten Titel", [] {}, "a", {beispiel}},
+        {"GO", [&] { QTest::mouseClick(ansicht->probelauf()->goKnopf(), Qt::LeftButton); }, "a", {}},
+        {"leer zeigt den nächsten als Beispiel",
+         [&] { QTest::mouseClick(ansicht->probelauf()->leerKnopf(), Qt::LeftButton); }, "b", {beispiel}},
+        {"wieder sichtbar", [&] { dienst->leerUmschalten(); }, "a", {}},
+        {"Ausgabe aus", [&] { dienst->ausgabeUmschalten(); }, "a", {QStringLiteral("Ausgabe aus")}},
+        {"Testbild",
+         [&] {
+             dienst->ausgabeUmschalten();
+             dienst->testbildUmschalten(id);
+         },
+         "a", {QStringLiteral("Testbild")}},
+    };
+    for (const Fall& f : faelle) {
+        f.tun();
+        const auto& gezeigt = editor().bild()->daten().titel;
+        ASSERT_TRUE(gezeigt.has_value()) << f.name;
+        EXPECT_EQ(gezeigt->id(), QString::fromLatin1(f.titel)) << f.name;
+        EXPECT_EQ(ansicht->vorschau()->chips(), f.chips) << f.name;
+    }
+    EXPECT_TRUE(editor().bild()->daten().testbild);
+    dienst->testbildUmschalten(id);
+
+    // A row of the title list jumps there; the own text goes to the outputs.
+    QListView* liste = ansicht->probelauf()->titelListe();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(1, 0)).center());
+    EXPECT_EQ(dienst->index(), 1);
+    QWidget* text = ansicht->probelauf()->eigenerText();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Hallo"));
+    QTest::mouseClick(ansicht->probelauf()->zeigenKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(dienst->eigenerText().has_value());
+    EXPECT_EQ(dienst->eigenerText()->stimmen().first().zeilen(), QStringList{QStringLiteral("Hallo")});
+
+    // The keys as bound by default.
+    EXPECT_EQ(ansicht->probelauf()->tastenZeile()->text(),
+              QStringLiteral("Leertaste GO · ← zurück · B leer · A Ausgabe · T Testbild"));
+}
+
+TEST_F(UaTest, BreiteEntscheidetDieAnordnung) {
+    struct Fall {
+        int breite;
+        bool breit;
+        int einstellungen;
+        bool probelaufUnterDerVorschau;
+    };
+    haupt->takeCentralWidget();
+    ansicht->show();
+    for (const Fall& f : QList<Fall>{{1400, true, 336, false}, {1180, true, 336, false}, {1179, false, 304, true}}) {
+        ansicht->resize(f.breite, 800);
+        EXPECT_EQ(ansicht->breit(), f.breit) << f.breite;
+        EXPECT_EQ(ansicht->einstellungen()->width(), f.einstellungen) << f.breite;
+        EXPECT_EQ(ansicht->probelauf()->y() > 0, f.probelaufUnterDerVorschau) << f.breite;
+        if (!f.probelaufUnterDerVorschau) EXPECT_EQ(ansicht->probelauf()->width(), 312) << f.breite;
+    }
+    delete ansicht;
 }
 
 }  // namespace
