@@ -628,3 +628,49 @@ TEST_F(UaTest, BreiteEntscheidetDieAnordnung) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UaTest, SchriftFarbdialogUndRollstandJeAusgang) {
+    // The families the host reports fill the font menu; "Systemschrift" stores no name.
+    ASSERT_FALSE(dienst->schriftarten().isEmpty());
+    QComboBox* menue = e().schriftMenue();
+    ASSERT_NE(menue, nullptr);
+    EXPECT_FALSE(e().schriftFeld()->isVisibleTo(ansicht));
+    EXPECT_EQ(menue->itemText(0), QStringLiteral("Systemschrift"));
+    emit menue->activated(1);
+    EXPECT_EQ(k().schrift, dienst->schriftarten().first());
+    EXPECT_EQ(e().schriftMenue()->currentIndex(), 1);
+    emit e().schriftMenue()->activated(0);
+    EXPECT_EQ(k().schrift, QString());
+
+    // A dot of the colour dialog stores its colour and closes the dialog.
+    QTest::mouseClick(e().farbe(QStringLiteral("textfarbe"))->muster(), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("uebertitelFarbDialog") && w->isVisible()) dialog = w;
+        return dialog != nullptr;
+    }, kFrist));
+    QList<QAbstractButton*> punkte;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->size() == QSize(24, 24)) punkte << b;
+    ASSERT_EQ(punkte.size(), 9);
+    QPointer<QWidget> offen(dialog);
+    QTest::mouseClick(punkte[2], Qt::LeftButton);
+    EXPECT_EQ(k().textfarbe, 0xFFFFE27Au);
+    EXPECT_EQ(e().farbe(QStringLiteral("textfarbe"))->hexText(), QStringLiteral("#FFE27A"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offen.isNull(); }, kFrist));
+
+    // Each output's settings come back at their own scroll position.
+    QScrollBar* leiste = e().liste()->verticalScrollBar();
+    ASSERT_GT(leiste->maximum(), 300);
+    leiste->setValue(300);
+    const AusgabeKonfig zweiter = dienst->ausgangHinzufuegen();
+    ASSERT_EQ(dienst->gewaehlt()->id, zweiter.id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() == 0; }, kFrist));
+    dienst->waehlen(id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() == 300; }, kFrist));
+}
+
+}  // namespace
