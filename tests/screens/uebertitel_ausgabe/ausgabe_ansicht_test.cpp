@@ -275,14 +275,20 @@ TEST_F(UaTest, JedeEingabeLandetImDatensatzDesDienstes) {
          [&](const AusgabeKonfig& x) { return !x.ganzesBild && region(x) == QRectF(0, 0, 1000, 1080); }},
         {"X verschiebt, Größe bleibt", [&] { tippen(e().bereichFeld(0), QStringLiteral("300")); },
          [&](const AusgabeKonfig& x) { return region(x) == QRectF(300, 0, 1000, 1080); }},
-        {"Band unten", [&] { e().vorlage(2)->klick(); },
-         [&](const AusgabeKonfig& x) { return !x.ganzesBild && region(x) == QRectF(0, 864, 1920, 216); }},
+        {"Band unten, das Schild über dem Bereich", [&] { e().vorlage(2)->klick(); },
+         [&](const AusgabeKonfig& x) {
+             return !x.ganzesBild && region(x) == QRectF(0, 864, 1920, 216) &&
+                    std::abs(editor().schild()->geometry().top() - (editor().bereichAufSchirm().top() - 22)) <= 1;
+         }},
         {"Verlassen des übernommenen X schreibt nichts zurück", [&] { e().punktFeld(0)->feld()->setFocus(); },
          [&](const AusgabeKonfig& x) {
              return region(x) == QRectF(0, 864, 1920, 216) && e().bereichFeld(0)->feld()->text() == QStringLiteral("0");
          }},
-        {"Band oben", [&] { e().vorlage(1)->klick(); },
-         [&](const AusgabeKonfig& x) { return region(x) == QRectF(0, 0, 1920, 216); }},
+        {"Band oben, das Schild im Bereich", [&] { e().vorlage(1)->klick(); },
+         [&](const AusgabeKonfig& x) {
+             return region(x) == QRectF(0, 0, 1920, 216) &&
+                    std::abs(editor().schild()->geometry().top() - (editor().bereichAufSchirm().top() + 3)) <= 1;
+         }},
         {"Punkt im Bereich X 480", [&] { tippen(e().punktFeld(0), QStringLiteral("480")); },
          [](const AusgabeKonfig& x) { return x.textX == 0.25; }},
         {"Mittig", [&] { e().mittig()->klick(); },
