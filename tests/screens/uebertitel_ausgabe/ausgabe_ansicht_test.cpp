@@ -365,8 +365,13 @@ TEST_F(UaTest, AbschnitteUndHinweise) {
     EXPECT_FALSE(e().bereichHinweis()->isVisibleTo(ansicht));
     EXPECT_EQ(k().bereichBezugBreite, 1280);
 
-    // Second language: the hint shows while no title has a second-language line.
+    // Second language: the hint shows while no title has a second-language line; the
+    // sample titles have one.
     QSignalSpy zuBearbeiten(ansicht, &UebertitelAusgabe::zuBearbeiten);
+    QTest::mouseClick(e().sprachWahl()->chips()[1], Qt::LeftButton);
+    ASSERT_EQ(k().sprache, TitelSprache::zweite);
+    EXPECT_FALSE(e().sprachHinweis()->isVisibleTo(ansicht));
+    QTest::mouseClick(e().sprachWahl()->chips()[0], Qt::LeftButton);
     dienst->titelQuelleSetzen([] {
         return QList<UebertitelTitel>{UebertitelTitel(QStringLiteral("t1"), {}, {}, 0, {},
                                                       {UebertitelStimme({}, std::nullopt, {QStringLiteral("Ja")},
