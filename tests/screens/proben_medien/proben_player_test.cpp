@@ -289,4 +289,27 @@ TEST_F(ProbenPlayerTest, AVideoOpensOnceItsViewCanShowThePicture) {
     ASSERT_TRUE(warteBis([&] { return ansicht.isNull(); }));
 }
 
+TEST_F(ProbenPlayerTest, AVideoStillWaitingForItsViewIsDisposedAtOnceWhenRemoved) {
+    if (!kulisso::test::imKind()) return kulisso::test::imKindAusfuehren();
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "no OpenGL context on this X server";
+    // The window is not shown, so the view has no picture output yet and the open waits.
+    wurzel->hide();
+    player->ladeDatei(dateien().video, false);
+    auto offen = player->pendingOpen();
+    ASSERT_TRUE(offen && !offen->fertig());
+    auto erster = player->player();
+    QSignalSpy entsorgt(erster.get(), &MediaPlayer::entsorgung);
+    std::weak_ptr<MediaPlayer> schwach = erster;
+    erster.reset();
+    player->entfernen();
+    // Its open never reached libmpv: nothing to wait for, disposed once, no message.
+    EXPECT_EQ(entsorgt.count(), 1);
+    EXPECT_TRUE(offen->fertig());
+    ASSERT_TRUE(warteBis([&] { return schwach.expired(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(entsorgt.count(), 1);
+    EXPECT_TRUE(hinweis().isEmpty()) << hinweis().toStdString();
+}
+
 }  // namespace
