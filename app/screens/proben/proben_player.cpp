@@ -385,11 +385,12 @@ void ProbenPlayer::disposePlayer() {
         video_->deleteLater();
         video_ = nullptr;
     }
+    playing_ = false;
+    // The screen's display tick follows the playing state, which no event reports now;
+    // its clock keeps the last position it showed.
+    if (spielteNoch && !imAbbau_) emit spieltGeaendert(false);
     position_ = 0;
     duration_ = 0;
-    playing_ = false;
-    // The screen's display tick follows the playing state, which no event reports now.
-    if (spielteNoch && !imAbbau_) emit spieltGeaendert(false);
 }
 
 // ---- transport --------------------------------------------------------------------------
