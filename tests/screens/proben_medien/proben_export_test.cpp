@@ -125,7 +125,8 @@ TEST_F(ProbenExportTest, FullReportIsSavedUnderItsProposedName) {
     EXPECT_EQ(code, 0);
     const QString info = exportLauf("pdfinfo", {*speicherOrt});
     EXPECT_TRUE(info.contains("Proben-Bericht · Die Zauberflöte 2026")) << info.toStdString();
-    EXPECT_TRUE(info.contains("Kulisso"));
+    EXPECT_TRUE(info.contains(QRegularExpression("Author:\\s+Kulisso\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
     EXPECT_EQ(pdfSeiten(), 3);  // all notes, then Licht and Ton
 }
 
