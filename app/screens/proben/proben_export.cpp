@@ -144,6 +144,7 @@ struct ExportAuftrag {
 // A production copy goes to the worker, so the user may go on editing meanwhile.
 void exportErzeugenUndSpeichern(QWidget* kontext, const Production& p, const RehearsalPdfOptionen& optionen,
                                 ExportAuftrag auftrag) {
+    if (!kontext) return;
     QPointer<QWidget> ziel = kontext;
     QFuture<QByteArray> arbeit =
         QtConcurrent::run([kopie = p, optionen] { return RehearsalPdf::generate(kopie, optionen); });
