@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -52,6 +53,65 @@ BlockPtr kopfZelle(const QString& t) {
 BlockPtr koerperZelle(BlockPtr kind) {
     return box(std::move(kind), BoxStil{std::nullopt, std::nullopt, 0, QMarginsF(4, 4, 4, 4), {}});
 }
+
+// Chips side by side at their natural widths, flowing into a new row where the next
+// one would not fit; `dx` between chips, `dy` between rows.
+class BerichtChipFluss : public Block {
+public:
+    BerichtChipFluss(QList<BlockPtr> kinder, qreal dx, qreal dy) : kinder_(std::move(kinder)), dx_(dx), dy_(dy) {}
+
+    qreal hoehe(qreal breite, QPaintDevice* geraet) const override {
+        qreal h = 0;
+        const auto reihen = reihenVon(breite, geraet);
+        for (const auto& r : reihen) h += reiheHoehe(r, breite, geraet);
+        return h + dy_ * std::max<qsizetype>(0, reihen.size() - 1);
+    }
+    qreal natuerlicheBreite(QPaintDevice* geraet) const override {
+        qreal w = dx_ * std::max<qsizetype>(0, kinder_.size() - 1);
+        for (const auto& k : kinder_) w += k->natuerlicheBreite(geraet);
+        return w;
+    }
+    void malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) const override {
+        qreal y = r.top();
+        for (const auto& reihe : reihenVon(r.width(), geraet)) {
+            qreal x = r.left();
+            for (qsizetype i : reihe) {
+                const qreal w = breiteVon(i, r.width(), geraet);
+                kinder_[i]->malen(p, QRectF(x, y, w, kinder_[i]->hoehe(w, geraet)), geraet);
+                x += w + dx_;
+            }
+            y += reiheHoehe(reihe, r.width(), geraet) + dy_;
+        }
+    }
+
+private:
+    qreal breiteVon(qsizetype i, qreal breite, QPaintDevice* geraet) const {
+        return std::min(kinder_[i]->natuerlicheBreite(geraet), breite);
+    }
+    QList<QList<qsizetype>> reihenVon(qreal breite, QPaintDevice* geraet) const {
+        QList<QList<qsizetype>> reihen;
+        qreal x = 0;
+        for (qsizetype i = 0; i < kinder_.size(); ++i) {
+            const qreal w = breiteVon(i, breite, geraet);
+            if (reihen.isEmpty() || x + dx_ + w > breite) {
+                reihen.append(QList<qsizetype>{});
+                x = -dx_;
+            }
+            reihen.last().append(i);
+            x += dx_ + w;
+        }
+        return reihen;
+    }
+    qreal reiheHoehe(const QList<qsizetype>& reihe, qreal breite, QPaintDevice* geraet) const {
+        qreal h = 0;
+        for (qsizetype i : reihe) h = std::max(h, kinder_[i]->hoehe(breiteVon(i, breite, geraet), geraet));
+        return h;
+    }
+
+    QList<BlockPtr> kinder_;
+    qreal dx_;
+    qreal dy_;
+};
 
 // Everything one `generate` needs about the production.
 struct ProbenBericht {
@@ -141,6 +201,49 @@ struct ProbenBericht {
     }
 };
 
+// The writer sets title and creator only; the author goes into the document
+// information by an incremental update (a new version of the information object with
+// its own cross-reference section), which leaves every byte before it untouched. A
+// file the update cannot be made on is returned as it is.
+QByteArray berichtMitAutor(const QByteArray& pdf, const QByteArray& autor) {
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    const qsizetype trailer = pdf.lastIndexOf("trailer", start);
+    if (start < 0 || trailer < 0) return pdf;
+    const QByteArray nachStart = pdf.mid(start + 9).trimmed();
+    bool ok = false;
+    const qint64 vorige = nachStart.left(nachStart.indexOf('\n') < 0 ? nachStart.size() : nachStart.indexOf('\n'))
+                              .trimmed()
+                              .toLongLong(&ok);
+    if (!ok) return pdf;
+    const QString kopf = QString::fromLatin1(pdf.mid(trailer, start - trailer));
+    static const QRegularExpression infoRef(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression rootRef(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression groesse(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression kennung(QStringLiteral("/ID\\s*\\[[^\\]]*\\]"));
+    const auto info = infoRef.match(kopf), root = rootRef.match(kopf), size = groesse.match(kopf);
+    if (!info.hasMatch() || !root.hasMatch() || !size.hasMatch()) return pdf;
+    const QByteArray objKopf = "\n" + info.captured(1).toLatin1() + " 0 obj";
+    const qsizetype obj = pdf.lastIndexOf(objKopf, trailer);
+    const qsizetype objEnde = obj < 0 ? -1 : pdf.indexOf("endobj", obj);
+    if (objEnde < 0) return pdf;
+    const QByteArray alt = pdf.mid(obj + objKopf.size(), objEnde - obj - objKopf.size());
+    const qsizetype auf = alt.indexOf("<<"), zu = alt.lastIndexOf(">>");
+    if (auf < 0 || zu <= auf) return pdf;
+    QByteArray aus = pdf;
+    if (!aus.endsWith('\n')) aus += '\n';
+    const qsizetype objStelle = aus.size();
+    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author (" + autor + ")\n>>\nendobj\n";
+    const qsizetype xref = aus.size();
+    aus += "xref\n" + info.captured(1).toLatin1() + " 1\n" +
+           QByteArray::number(objStelle).rightJustified(10, '0') + " 00000 n \n";
+    const auto id = kennung.match(kopf);
+    aus += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " + root.captured(1).toLatin1() + " 0 R /Info " +
+           info.captured(1).toLatin1() + " 0 R /Prev " + QByteArray::number(vorige) +
+           (id.hasMatch() ? " " + id.captured(0).toLatin1() : QByteArray()) + " >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return aus;
+}
+
 }  // namespace
 
 QStringList notizBereicheInReihe(const QStringList& categories) {
@@ -204,7 +307,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         TextStil s;
         s.ausrichtung = Ausrichtung::Mitte;
         dok.inhalt << text(QStringLiteral("Keine Proben-Notizen vorhanden."), s);
-        return dok.alsPdf();
+        return berichtMitAutor(dok.alsPdf(), "Kulisso");
     }
 
     for (const auto& n : notizen)
@@ -244,22 +347,11 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         chips << box(text(pdfSafe(bereichLabel(c)) + QStringLiteral(": ") + QString::number(gruppen[c].size()),
                           chipStil),
                      BoxStil{mitDeckkraft(bereichFarbe(c), 0.2), std::nullopt, 10, QMarginsF(8, 3, 8, 3), {}});
-    // Chips flow in rows of what fits; six a row is what fits A4 with these labels.
-    QList<BlockPtr> chipZeilen;
-    for (int i = 0; i < chips.size(); i += 6) {
-        QList<BlockPtr> reiheChips;
-        for (int j = i; j < std::min<int>(i + 6, chips.size()); ++j) {
-            if (j > i) reiheChips << luecke(0, 6);
-            reiheChips << chips[j];
-        }
-        reiheChips << luecke(0, 0, 1);
-        chipZeilen << zeile(reiheChips);
-    }
     dok.inhalt << zeile({mitFlex(spalte(links), 1),
                          mitFlex(spalte({text(QString::number(notizen.size()) + QStringLiteral(" Notizen"), rechts),
                                          text(QStringLiteral("Datum: ") + datum, rechts)}),
                                  1)})
-               << luecke(8) << spalte(chipZeilen, 4) << luecke(8)
+               << luecke(8) << std::make_shared<const BerichtChipFluss>(chips, 6, 4) << luecke(8)
                << box(linie(2, kAkzent), BoxStil{std::nullopt, std::nullopt, 0, QMarginsF(0, 7, 0, 7), {}}) << luecke(6)
                << bericht.tabelleVon(notizen, true);
 
@@ -299,7 +391,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         return zeile({mitFlex(text(links, stilVon(7, false, kGrauText)), 1),
                       mitFlex(text(QStringLiteral("Seite ") + QString::number(k.seite), r), 1)});
     };
-    return dok.alsPdf();
+    return berichtMitAutor(dok.alsPdf(), "Kulisso");
 }
 
 }  // namespace kulisso
