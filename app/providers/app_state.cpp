@@ -446,7 +446,12 @@ void AppState::_migrateSchema(int v) {
 
 void AppState::_save(bool skipUndo) {
     ++m_datenStand;
-    if (_nurAnsehenZuruecknehmen()) return;
+    if (!m_cueSchrittGenau) m_ungenauerStand = m_datenStand;
+    if (_nurAnsehenZuruecknehmen()) {
+        // The production was put back whole: no count tells what differs now.
+        m_ungenauerStand = m_datenStand;
+        return;
+    }
     if (!skipUndo) _pushUndo();
     _scheduleSessionSync();
     AppStatePapierkorb::_ordnerVormerken(*this, currentProd);
@@ -654,7 +659,17 @@ bool AppState::vorDemBeenden() {
 
 void AppState::notifyListeners() {
     ++m_datenStand;
+    if (!m_cueSchrittGenau) m_ungenauerStand = m_datenStand;
+    // Before the signal: whatever its receivers change is not accounted for.
+    m_cueSchrittGenau = false;
     notifyAuswahl();
+}
+
+void AppState::_cuesGeaendertSichern(std::initializer_list<QString> szenen) {
+    for (const QString& id : szenen) m_szenenCueStand.insert(id, ++m_cueStandZaehler);
+    m_cueSchrittGenau = true;
+    _save();
+    notifyListeners();
 }
 
 void AppState::notifyAuswahl() {

@@ -53,6 +53,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -248,6 +249,15 @@ public:
     // (every one but `notifyAuswahl`). A view that derives something from the whole
     // production works it out again only when this moved.
     quint64 datenStand() const { return m_datenStand; }
+    // Which scenes' cues changed, for views that derive something per scene. The cue
+    // operations give every scene whose cues they change a new count and tell their
+    // save and notification apart as accounted for; any other save or notification
+    // (a change made some other way) sets `ungenauerStand` to the data count it gave.
+    // So while `ungenauerStand()` is not above the data count a view last saw, a scene
+    // whose count is the same still has the same cues in the same order with the same
+    // numbers and departments (the count may also move on other changes of its cues).
+    quint64 szenenCueStand(const QString& sceneId) const { return m_szenenCueStand.value(sceneId); }
+    quint64 ungenauerStand() const { return m_ungenauerStand; }
     void persistAndNotify();
     // Writes a pending store write at once (also one that failed before) and returns once
     // the writer has written it and its outcome is taken in.
@@ -263,6 +273,9 @@ public:
 
     // The save step every editing operation ends with; returns at once.
     void _save(bool skipUndo = false);
+    // The end of a cue operation that changed cues of the named scenes only: new
+    // counts for them, then the save step and the notification, both accounted for.
+    void _cuesGeaendertSichern(std::initializer_list<QString> szenen);
     // The store write: hands the productions that changed since the last one (and the
     // writes that failed before) to the writer and returns.
     void _persistNow();
@@ -862,6 +875,10 @@ public:
     // Derived caches, dropped by every notification
     std::optional<QHash<QString, CueOrt>> cueIndexCache;
     quint64 m_datenStand = 0;
+    quint64 m_ungenauerStand = 0;
+    QHash<QString, quint64> m_szenenCueStand;
+    quint64 m_cueStandZaehler = 0;
+    bool m_cueSchrittGenau = false;
     std::optional<QHash<QString, const TimelineEntry*>> anchorIndexCache;
     std::shared_ptr<const TimelineRows> timelineCache;
     // Link groups of prompt-book marks by the joined ids of the marks grouped; the

@@ -60,8 +60,7 @@ void AppState::addCuesBulk(int count, const QString& sceneId, std::optional<doub
         s->cues.append(std::move(c));
     }
     currentCueId = letzte;
-    _save();
-    notifyListeners();
+    _cuesGeaendertSichern({sceneId});
     _pruefeFremdesGewerk(g, sceneId, letzte);
 }
 
@@ -108,8 +107,7 @@ int AppState::importCues(const QList<ImportedCue>& cues, const QString& gewerk, 
     }
     if (hinzu > 0) {
         currentSceneId = ziel->id;
-        _save();
-        notifyListeners();
+        _cuesGeaendertSichern({ziel->id});
     }
     return hinzu;
 }

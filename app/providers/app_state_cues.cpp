@@ -195,6 +195,10 @@ void AppState::updateCue(const QString& sceneId, const QString& cueId, const Cue
             }
     }
     if (a.cueNum || a.title || a.notes) AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    if (c) {
+        _cuesGeaendertSichern({sceneId});
+        return;
+    }
     _save();
     notifyListeners();
 }
@@ -222,8 +226,7 @@ QString AppState::addCue(const QString& sceneId, const std::optional<QString>& g
     const QString id = c.id;
     s->cues.append(std::move(c));
     currentCueId = id;
-    _save();
-    notifyListeners();
+    _cuesGeaendertSichern({sceneId});
     _pruefeFremdesGewerk(g, sceneId, id);
     return id;
 }
@@ -253,8 +256,7 @@ QString AppState::copyCueToScene(const QString& sourceSceneId, const QString& cu
                     : num;
     const QString id = kopie.id;
     ziel->cues.append(std::move(kopie));
-    _save();
-    notifyListeners();
+    _cuesGeaendertSichern({targetSceneId});
     return id;
 }
 
@@ -279,8 +281,8 @@ void AppState::deleteCue(const QString& sceneId, const QString& cueId) {
     }
     _totVerknuepfungenLoesen();
     AppStateFixtureOps::etikettFolgenAbgleichen(*this);
-    _save();
-    notifyListeners();
+    // Only the scene lost a cue; the links the others held changed no list.
+    _cuesGeaendertSichern({sceneId});
 }
 
 void AppState::openCue(const QString& cueId) {

@@ -111,10 +111,7 @@ int AppState::setStatusForScene(const QString& sceneId, const QString& status) {
             c->status = status;
             ++n;
         }
-    if (n > 0) {
-        _save();
-        notifyListeners();
-    }
+    if (n > 0) _cuesGeaendertSichern({sceneId});
     return n;
 }
 

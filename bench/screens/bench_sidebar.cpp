@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 using namespace kulisso;
 
@@ -127,17 +128,19 @@ void BM_SzeneAufZu(benchmark::State& st) {
     zeitMessen(st, [&] { a.sidebar->chevronKlick(id); }, [&] { a.fertig(); });
 }
 
+// One cue's status changed as the planner's status chips change it: through the
+// state's cue operation, which saves (the write itself waits on a timer) and notifies.
+void statusWechseln(Aufbau& a, int& i) {
+    const Scene& s = std::as_const(a.state->productions)[0].scenes[0];
+    CueAenderung aenderung;
+    aenderung.status = cueStatusWerte()[++i % 4];
+    a.state->updateCue(s.id, s.cues[1].id, aenderung);
+}
+
 void BM_CueStatus(benchmark::State& st) {
     Aufbau a(int(st.range(0)));
     int i = 0;
-    zeitMessen(
-        st,
-        [&] {
-            Cue& c = a.state->productions[0].scenes[0].cues[1];
-            c.status = cueStatusWerte()[++i % 4];
-            a.state->notifyListeners();
-        },
-        [&] { a.fertig(); });
+    zeitMessen(st, [&] { statusWechseln(a, i); }, [&] { a.fertig(); });
 }
 
 // The all-cues list: one cue's status changed while it shows.
@@ -146,14 +149,7 @@ void BM_AlleCuesStatus(benchmark::State& st) {
     a.sidebar->setViewTab(1);
     a.fertig();
     int i = 0;
-    zeitMessen(
-        st,
-        [&] {
-            Cue& c = a.state->productions[0].scenes[0].cues[1];
-            c.status = cueStatusWerte()[++i % 4];
-            a.state->notifyListeners();
-        },
-        [&] { a.fertig(); });
+    zeitMessen(st, [&] { statusWechseln(a, i); }, [&] { a.fertig(); });
     st.counters["zeilen_gebaut"] = a.sidebar->alleCuesListe()->gebauteAnzahl();
 }
 
@@ -193,7 +189,9 @@ void BM_Boden(benchmark::State& st) {
 
 BENCHMARK(BM_Boden)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GewerkWechsel)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SzeneAufZu)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Also 10 scenes: with one scene, a closed scene leaves the list all but empty, so
+// its figure halves the rows laid out; from a full view on, the figure stays level.
+BENCHMARK(BM_SzeneAufZu)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CueStatus)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlleCuesStatus)->Arg(1)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 

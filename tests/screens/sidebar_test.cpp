@@ -13,6 +13,7 @@
 #include "screens/sidebar/sidebar_zeilen.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
+#include "utils/cues/reihenfolge.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
 #include "views/sicht_liste.h"
@@ -137,20 +138,20 @@ TEST_F(SidebarTest, FolgtDemAktuellenCueNurImAktivenGewerk) {
 
 TEST_F(SidebarTest, AlleCuesNachNummerMitSuche) {
     sb()->setViewTab(1);
-    EXPECT_EQ(sb()->_allCueIds, (QStringList{"c1", "c4", "c2", "c3"}));
+    EXPECT_EQ(sb()->_allCueIds(), (QStringList{"c1", "c4", "c2", "c3"}));
     EXPECT_EQ(sb()->suchFeld()->placeholderText(), "Cue suchen (4)…");
     // The title falls back to the scene's.
     EXPECT_EQ(sb()->alleCueZeile("c4")->titel(), "Freies Feld");
 
     QTest::keyClicks(sb()->suchFeld(), "Q12");
-    EXPECT_EQ(sb()->_allCueIds, (QStringList{"c2", "c3"}));
+    EXPECT_EQ(sb()->_allCueIds(), (QStringList{"c2", "c3"}));
     EXPECT_EQ(sb()->findChild<QLabel*>("cue-suche-zaehler")->text(), "2/4  ✕");
     sb()->suchFeld()->clear();
     QTest::keyClicks(sb()->suchFeld(), "  ");
-    EXPECT_EQ(sb()->_allCueIds.size(), 4);
+    EXPECT_EQ(sb()->_allCueIds().size(), 4);
     sb()->suchFeld()->clear();
     QTest::keyClicks(sb()->suchFeld(), "xyz");
-    EXPECT_TRUE(sb()->_allCueIds.isEmpty());
+    EXPECT_TRUE(sb()->_allCueIds().isEmpty());
     EXPECT_EQ(sb()->leerText()->text(), "Kein Cue passt zu „xyz“.");
     // The typed text stays while the list rebuilds.
     state()->notifyListeners();
@@ -370,6 +371,12 @@ TEST_F(SidebarTest, FuenftausendCuesJedeAktionBautNurWasSichtbarIst) {
         {"Szene schließen", [this] { sb()->chevronKlick("g0"); }},
         {"Szene öffnen", [this] { sb()->chevronKlick("g0"); }},
         {"Cue bearbeiten", bearbeiten},
+        {"Cue über die Cue-Operation bearbeiten", [this] {
+             CueAenderung a;
+             a.status = "final";
+             a.title = "Wieder geändert";
+             state()->updateCue("g0", "l0-1", a);
+         }},
         {"Cue löschen", [this] { szenenOps::deleteCue(*state(), "g0", "l0-2"); }},
         {"Rückgängig", [this] { state()->undo(); }},
     };
@@ -539,4 +546,75 @@ TEST_F(SidebarTest, ListenFolgenJederDatenaenderungNichtNurDerAuswahl) {
     EXPECT_EQ(state()->datenStand(), stand);
     state()->notifyListeners();
     EXPECT_GT(state()->datenStand(), stand);
+}
+
+// Cue operations tell which scenes they changed, and the sidebar then looks only at
+// those; any other change makes it look at every scene. Either way, the scene list,
+// the header counts, the department counts and the all-cues order follow the state,
+// also when changes of both kinds come together while the sidebar is hidden.
+TEST_F(SidebarTest, ListenFolgenGezaehltenUndAnderenAenderungen) {
+    sb()->_expandedScenes = {"s1", "s2"};
+    sb()->neuAufbauen();
+    const auto cueVon = [this](const char* id) -> Cue& { return *szenenOps::findCue(*state(), id)->cue; };
+    const auto nummer = [](const char* n) {
+        CueAenderung a;
+        a.cueNum = QString::fromUtf8(n);
+        return a;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> aendern;
+    } faelle[] = {
+        {"number through the cue operation", [&] { state()->updateCue("s2", "c3", nummer("0.2")); }},
+        {"status through the cue operation", [&] {
+             CueAenderung a;
+             a.status = "fix";
+             state()->updateCue("s1", "c2", a);
+         }},
+        {"cue added", [&] { state()->addCue("s1", QString("licht"), QString("Neu"), QString("0.5")); }},
+        {"cue copied to the other scene", [&] { state()->copyCueToScene("s1", "c2", "s2", "0.1"); }},
+        {"cue deleted", [&] { state()->deleteCue("s1", "c1"); }},
+        {"status of a scene", [&] { state()->setStatusForScene("s2", "final"); }},
+        {"cues imported into a scene", [&] {
+             state()->importCues({ImportedCue{.number = "0.05", .label = "Eins"}, ImportedCue{.number = "", .label = "Zwei"}},
+                                 "licht", QString(), QString("s2"));
+         }},
+        {"cues made in bulk", [&] { state()->addCuesBulk(2, "s1"); }},
+        {"hidden: a number set directly, then a cue operation elsewhere", [&] {
+             sb()->hide();
+             cueVon("c4").num = "0.01";
+             state()->notifyListeners();
+             state()->updateCue("s1", "c2", nummer("0.3"));
+             sb()->show();
+         }},
+        {"undo", [&] { state()->undo(); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.aendern();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(sb()->isVisible());
+        sb()->setViewTab(0);
+        Production& p = *state()->currentProduction();
+        int licht = 0;
+        QList<const Cue*> alle;
+        for (Scene& sz : p.scenes) {
+            QStringList erwartet;
+            for (const Cue* c : szenenOps::gewerkCues(*state(), sz)) erwartet << c->id;
+            EXPECT_EQ(sb()->szenenCueIds(sz.id), erwartet) << sz.id.toStdString();
+            ASSERT_NE(sb()->szenenKopf(sz.id), nullptr);
+            EXPECT_EQ(sb()->szenenKopf(sz.id)->anzahl(), erwartet.size()) << sz.id.toStdString();
+            for (const Cue& c : sz.cues)
+                if (c.gewerk == u"licht") {
+                    ++licht;
+                    alle << &c;
+                }
+        }
+        EXPECT_TRUE(sb()->gewerkKnopf("licht")->toolTip().contains(QStringLiteral("(%1 ").arg(licht)))
+            << sb()->gewerkKnopf("licht")->toolTip().toStdString();
+        sb()->setViewTab(1);
+        QStringList alleErwartet;
+        for (const Cue* c : nachNummer(alle, [](const Cue* c) { return c->num; })) alleErwartet << c->id;
+        EXPECT_EQ(sb()->_allCueIds(), alleErwartet);
+    }
 }

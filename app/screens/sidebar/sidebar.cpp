@@ -168,6 +168,13 @@ QString Sidebar::szeneVonEintrag(const SichtListe::Eintrag& e) const {
     return p && e.hilfe1 >= 0 && e.hilfe1 < p->scenes.size() ? p->scenes[e.hilfe1].id : QString();
 }
 
+QStringList Sidebar::_allCueIds() const {
+    QStringList ids;
+    ids.reserve(_allCuesScroll->eintraege().size());
+    for (const SichtListe::Eintrag& e : _allCuesScroll->eintraege()) ids.append(_allCuesScroll->schluessel(e));
+    return ids;
+}
+
 QStringList Sidebar::szenenCueIds(const QString& sceneId) const {
     QStringList ids;
     for (const SichtListe::Eintrag& e : _sceneScroll->eintraege())
@@ -426,8 +433,12 @@ void Sidebar::aufbauen() {
     // of only the selection finds the data as before: the marks and memos gathered at
     // the last change still hold.
     if (!datenStandGesehen_ || *datenStandGesehen_ != state_.datenStand() || !szenenWieZuvor_) {
+        // After changes that cue operations made and counted per scene, only the
+        // scenes they named are looked at; after any other change, every scene.
+        const bool nurGezaehlte =
+            datenStandGesehen_ && szenenWieZuvor_ && state_.ungenauerStand() <= *datenStandGesehen_;
         markenSammeln();
-        szenenMemosAuffrischen();
+        szenenMemosAuffrischen(nurGezaehlte);
         datenStandGesehen_ = state_.datenStand();
     }
     kopfAufbauen();
@@ -476,13 +487,16 @@ void Sidebar::szenenIdsAuffrischen() {
     // by its address.
     const Production* p = state_.currentProduction();
     const qsizetype n = p ? p->scenes.size() : 0;
-    bool gleich = n == szenenIds_.size();
+    // Another production may hold scenes of the same ids (a copy of this one).
+    const QString produktion = p ? p->id : QString();
+    bool gleich = n == szenenIds_.size() && gleicherText(produktion, produktionsId_);
     for (qsizetype i = 0; gleich && i < n; ++i) {
         const QString& id = p->scenes.at(i).id;
         gleich = gleicherText(id, szenenIds_.at(i));
     }
     szenenWieZuvor_ = gleich;
     if (gleich) return;
+    produktionsId_ = produktion;
     szenenIds_.clear();
     szenenIds_.reserve(n);
     for (qsizetype i = 0; i < n; ++i) szenenIds_.append(p->scenes.at(i).id);
@@ -542,7 +556,7 @@ void Sidebar::tabsAufbauen() {
     }
 }
 
-void Sidebar::szenenMemosAuffrischen() {
+void Sidebar::szenenMemosAuffrischen(bool nurGezaehlte) {
     // Reading and sorting cue numbers is the costly part of a build of a long show,
     // and most builds change no number: what a scene's lists depend on is kept and
     // worked out again only when it changed.
@@ -559,6 +573,9 @@ void Sidebar::szenenMemosAuffrischen() {
     for (qsizetype si = 0; si < p->scenes.size(); ++si) {
         const Scene& sz = p->scenes.at(si);
         SzenenMemo& memo = reiheGilt ? *memoReihe_[si] : memos_[sz.id];
+        const quint64 cueStand = state_.szenenCueStand(sz.id);
+        if (nurGezaehlte && memo.gueltig && memo.cueStand == cueStand) continue;
+        memo.cueStand = cueStand;
         const qsizetype n = sz.cues.size();
         bool gleich = memo.gueltig && memo.nummern.size() == n;
         // Read only: a write access would make the lists check for sharing on every step.
@@ -765,23 +782,14 @@ void Sidebar::alleCuesAufbauen() {
     leerText_->setVisible(!leer.isEmpty());
     _allCuesScroll->setVisible(leer.isEmpty());
 
-    if (gleich && frage.isEmpty() && alleEintraegeStehen_ && _allCueIds.size() == paare.size()) {
-        // The same order and no query: the entries stay; an id is assigned only where
-        // another cue took a place.
-        for (qsizetype i = 0; i < paare.size(); ++i) {
-            const QString& id = p->scenes.at(paare[i].first).cues.at(paare[i].second).id;
-            if (!id.isSharedWith(std::as_const(_allCueIds).at(i))) _allCueIds[i] = id;
-        }
+    if (gleich && frage.isEmpty() && alleEintraegeStehen_ && _allCuesScroll->eintraege().size() == paare.size()) {
+        // The same order and no query: the entries stay (they hold places, not ids);
+        // only the rows in view read their cues again.
         _allCuesScroll->zeilenAuffrischen();
         return;
     }
-    _allCueIds.clear();
-    _allCueIds.reserve(paare.size());
     EintragSchreiber eintraege(_allCuesScroll->eintraegeNehmen());
-    for (const auto& [si, ci] : paare) {
-        _allCueIds.append(p->scenes[si].cues[ci].id);
-        eintraege.add(kArtAlle, QString(), QString(), kCueHoehe, 1, 0, 0, si, ci);
-    }
+    for (const auto& [si, ci] : paare) eintraege.add(kArtAlle, QString(), QString(), kCueHoehe, 1, 0, 0, si, ci);
     _allCuesScroll->setEintraege(eintraege.fertig());
     alleEintraegeStehen_ = frage.isEmpty();
 }

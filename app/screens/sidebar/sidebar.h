@@ -66,7 +66,9 @@ public:
     QStringList _selectedCues;        // in the order of selection
     QString _cueQuery;
     std::optional<QString> _lastFollowedCueId;
-    QStringList _allCueIds;
+    // The ids of the all-cues list in the order last shown (read from its entries,
+    // which hold the places of the cues).
+    QStringList _allCueIds() const;
 
     double breite() const { return breite_; }
     // Clamped to 180 … 400.
@@ -140,8 +142,11 @@ private:
     void auswahlAufbauen();
     void _folgen();
     void markenSammeln();
-    // Brings the memo of every scene up to date (one light pass over the cues).
-    void szenenMemosAuffrischen();
+    // Brings the memo of every scene up to date: with `nurGezaehlte`, only of the scenes
+    // whose cue count in the state moved (every change since the last look was made by
+    // a cue operation that counted the scenes it changed); else one light pass over
+    // all cues.
+    void szenenMemosAuffrischen(bool nurGezaehlte);
     // Brings `szenenIds_` and `szenenWieZuvor_` up to date (one pass over the scenes).
     void szenenIdsAuffrischen();
     const QVector<int>& gewerkReihenfolge(const Scene& scene);
@@ -186,6 +191,9 @@ private:
         QStringList gewerke;
         QStringList nummern;
         bool gueltig = false;
+        // The scene's cue count in the state (`AppState::szenenCueStand`) when this
+        // memo was last compared with its cues.
+        quint64 cueStand = 0;
         QHash<QString, int> jeGewerk;
         QHash<QString, QVector<int>> plaetze;
     };
@@ -194,7 +202,8 @@ private:
     std::optional<quint64> datenStandGesehen_;
     quint64 memoStand_ = 0;  // counts the memos worked out again
     // The ids of the current production's scenes in order, as of this build, and
-    // whether they are the same as at the build before.
+    // whether they (and the production) are the same as at the build before.
+    QString produktionsId_;
     QStringList szenenIds_;
     bool szenenWieZuvor_ = false;
     // The memo of each of `szenenIds_`, in order; valid while the scenes stay and no
