@@ -225,47 +225,48 @@ TEST_F(KartenAnsichtTest, VerweigerteEingabeBleibtNichtStehen) {
 }
 
 TEST_F(KartenAnsichtTest, FadeVerknuepfung) {
-    Cue& c = cue("q1");
-    c.fadeLinked = true;
+    // Looked up afresh each time: the cue list may be rebuilt while the test waits.
+    auto c = [this]() -> Cue& { return cue("q1"); };
+    c().fadeLinked = true;
     auto* d = details("q1");
     anderesFeld();
     EXPECT_EQ(d->linkSchalter()->text(), "● In/Out sync");
 
     tippen(d->_fiCtrl, "4");
-    EXPECT_EQ(c.fadeIn, 4.0);
-    EXPECT_EQ(c.fadeOut, 4.0);
+    EXPECT_EQ(c().fadeIn, 4.0);
+    EXPECT_EQ(c().fadeOut, 4.0);
     EXPECT_EQ(d->_foCtrl->text(), "4");
     verlassen();
     EXPECT_EQ(d->_foCtrl->text(), "4");
 
     // x is no number: nothing stored, Out as it was.
     tippen(d->_fiCtrl, "x");
-    EXPECT_EQ(c.fadeIn, 4.0);
+    EXPECT_EQ(c().fadeIn, 4.0);
     EXPECT_EQ(d->_foCtrl->text(), "4");
     verlassen();
 
     // Any edit of Out ends the link; later edits of In leave Out alone.
     tippen(d->_foCtrl, "y");
-    EXPECT_FALSE(c.fadeLinked);
-    EXPECT_EQ(c.fadeOut, 4.0);
+    EXPECT_FALSE(c().fadeLinked);
+    EXPECT_EQ(c().fadeOut, 4.0);
     ASSERT_TRUE(warteBis([&] { return d->linkSchalter()->text() == "● getrennt"; }));
     tippen(d->_fiCtrl, "6");
-    EXPECT_EQ(c.fadeIn, 6.0);
-    EXPECT_EQ(c.fadeOut, 4.0);
+    EXPECT_EQ(c().fadeIn, 6.0);
+    EXPECT_EQ(c().fadeOut, 4.0);
     verlassen();
     EXPECT_EQ(d->_foCtrl->text(), "4.0");
 
     // Switching the link on changes neither field nor fade; the next In sets both.
-    c.fadeIn = 2;
-    c.fadeOut = 5;
+    c().fadeIn = 2;
+    c().fadeOut = 5;
     state->notifyListeners();
     QTest::mouseClick(d->linkSchalter(), Qt::LeftButton);
-    EXPECT_TRUE(c.fadeLinked);
+    EXPECT_TRUE(c().fadeLinked);
     ASSERT_TRUE(warteBis([&] { return d->_fiCtrl->text() == "2.0" && d->_foCtrl->text() == "5.0"; }));
-    EXPECT_EQ(c.fadeIn, 2.0);
-    EXPECT_EQ(c.fadeOut, 5.0);
+    EXPECT_EQ(c().fadeIn, 2.0);
+    EXPECT_EQ(c().fadeOut, 5.0);
     tippen(d->_fiCtrl, "3");
-    EXPECT_EQ(c.fadeOut, 3.0);
+    EXPECT_EQ(c().fadeOut, 3.0);
 }
 
 TEST_F(KartenAnsichtTest, LaengeUndVerankerung) {
