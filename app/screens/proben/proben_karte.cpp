@@ -6,6 +6,7 @@
 #include "screens/proben/proben_foto.h"
 #include "screens/proben/proben_icons.h"
 #include "screens/proben/proben_kategorien.h"
+#include "screens/proben/proben_notizen.h"
 #include "screens/proben/proben_zuweisen.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
