@@ -299,8 +299,8 @@ ProbenScreen::ProbenScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
                                   }},
                                  this);
     spalte->addWidget(eingabe_);
-    filterLeiste_ = new ProbenFilterLeiste(filter_, [this] { neuAufbauen(); }, this);
-    spalte->addWidget(filterLeiste_);
+    filterLeiste_ = new ProbenFilterLeiste(filter_, [this] { neuAufbauen(); });
+    spalte->addWidget(new ScrollendeLeiste(filterLeiste_, this));
     spalte->addWidget(player_);
     liste_ = new ProbenNotizListe(
         state_, [this](const QString& id) { deleteNote(id); },
@@ -396,6 +396,9 @@ void ProbenScreen::aufbauen() {
     filterLeiste_->zeigen(p);
     liste_->zeigen(p, probenNotizenFiltern(p, filter_), AppLocalizations::of(this).istEnglisch());
     ++listenAufbauten_;
+    // Following resumes by itself once both show clocks have stopped; noted at every
+    // build so a stop and a start in quick succession are both seen.
+    if (followOff_ && !state_.vorstellungUhr.laeuft && !(sync_ && sync_->uhrLaeuft)) followOff_ = false;
     uhrZeigen();
     QTimer::singleShot(0, this, [this] {
         folgeTickerPruefen();

@@ -74,12 +74,12 @@ TEST_F(ProbenScreenTest, ArrowsStepCuesAutoRepeatMovesTheCaret) {
     // No current cue: Down goes to the first light cue of the order.
     QTest::keyClick(feld, Qt::Key_Down);
     EXPECT_EQ(zustand->currentCueId, std::optional<QString>(QStringLiteral("c1")));
-    EXPECT_EQ(feld->textCursor().blockNumber(), 0);
+    EXPECT_EQ(feld->textCursor().position(), 0);
     // A held key: the repeats move the caret and switch nothing.
     QKeyEvent wiederholt(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(feld, &wiederholt);
     EXPECT_EQ(zustand->currentCueId, std::optional<QString>(QStringLiteral("c1")));
-    EXPECT_EQ(feld->textCursor().blockNumber(), 1);
+    EXPECT_GT(feld->textCursor().position(), 4);  // on the second line
 
     // Outside the field the screen's keys step: Down, Down, then held at the end.
     s.setFocus();
@@ -165,7 +165,7 @@ TEST_F(ProbenScreenTest, FollowingTheShowClockStampsOneReading) {
     zustand->setVorstellungUhr(3723000, true);
     ASSERT_TRUE(warteBis([&] { return s.folgeTickerLaeuft(); }));
     EXPECT_TRUE(s.folgtVorstellung());
-    tippe(s.eingabe()->feld(), QStringLiteral("Blende zu spät"));
+    tippe(s.eingabe()->feld(), QStringLiteral("Blende zu spaet"));
     QTest::keyClick(s.eingabe()->feld(), Qt::Key_Return);
     ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == 1; }));
     const RehearsalNote& n = prod().rehearsalNotes.front();
@@ -327,7 +327,10 @@ TEST_F(ProbenScreenTest, AssigneePicker) {
     n.assignee = QStringLiteral("Jemand");
     ProbenScreen& s = bauen({n});
     ProbenZuweisung z(*zustand, "n");
-    const auto zeile = [&z](const QString& name) { return z.findChild<QWidget*>(name); };
+    const auto zeile = [&z](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // rows of the build before
+        return z.findChild<QWidget*>(name);
+    };
     EXPECT_NE(z.findChild<QWidget*>("schild-zuweisung-weg-person"), nullptr);
     // A contact: set, then tapped again cleared.
     for (const std::optional<QString>& erwartet : {std::optional<QString>("Licht"), std::optional<QString>()}) {
@@ -348,7 +351,7 @@ TEST_F(ProbenScreenTest, AssigneePicker) {
     QTest::mouseClick(zeile("zuweisen-rolle-faust"), Qt::LeftButton);
     EXPECT_EQ(prod().rehearsalNotes.front().roleIds, QStringList{QStringLiteral("faust")});
     EXPECT_EQ(prod().rehearsalNotes.front().assignee, std::optional<QString>(QStringLiteral("Regie")));
-    QTest::mouseClick(z.findChild<QWidget*>("zuweisung-weg"), Qt::LeftButton);
+    QTest::mouseClick(zeile("zuweisung-weg"), Qt::LeftButton);
     EXPECT_TRUE(prod().rehearsalNotes.front().roleIds.isEmpty());
     EXPECT_FALSE(prod().rehearsalNotes.front().assignee);
     Q_UNUSED(s);

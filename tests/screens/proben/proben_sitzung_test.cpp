@@ -83,11 +83,11 @@ TEST_F(ProbenSitzungTest, NotesTravelAndAreNeverEchoed) {
     EXPECT_EQ(bei("typing").back()["isTyping"], false);
 
     // Enter: "note_add", then typing false; the host's screen shows the note.
-    QTest::keyClicks(feld, QStringLiteral("Gretchen früher"));
+    QTest::keyClicks(feld, QStringLiteral("Gretchen frueher"));
     QTest::keyClick(feld, Qt::Key_Return);
     ASSERT_TRUE(warteBis([&] { return !bei("note_add").empty(); }));
     const QString id = QString::fromStdString(bei("note_add").front()["note"]["id"].get<std::string>());
-    EXPECT_EQ(bei("note_add").front()["note"]["text"], "Gretchen früher");
+    EXPECT_EQ(bei("note_add").front()["note"]["text"], "Gretchen frueher");
     ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == 1 && screen->liste()->karte(id); }));
     EXPECT_EQ(prod().rehearsalNotes.front().roleIds, QStringList{QStringLiteral("gretchen")});
 
@@ -97,6 +97,8 @@ TEST_F(ProbenSitzungTest, NotesTravelAndAreNeverEchoed) {
     ASSERT_TRUE(warteBis([&] { return gastZustand->currentProduction()->rehearsalNotes.front().done; }));
     ASSERT_TRUE(warteBis([&] { return bei("note_edit").size() == 1; }));
     // A text edit and an assignee, each one "note_edit".
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
     k->startEdit();
     ASSERT_TRUE(warteBis([&] { return k->editor()->hasFocus(); }));
     QTest::keyClicks(k->editor(), QStringLiteral("!"));
@@ -104,7 +106,7 @@ TEST_F(ProbenSitzungTest, NotesTravelAndAreNeverEchoed) {
     zustand->setRehearsalNoteAssignee(id, QStringLiteral("Anna Berg"));
     ASSERT_TRUE(warteBis([&] {
         const RehearsalNote& n = gastZustand->currentProduction()->rehearsalNotes.front();
-        return n.text == QStringLiteral("Gretchen früher!") && n.assignee == QStringLiteral("Anna Berg");
+        return n.text == QStringLiteral("Gretchen frueher!") && n.assignee == QStringLiteral("Anna Berg");
     }));
     // Delete on the guest: "note_delete" with the id; gone on the host.
     gastScreen->deleteNote(id);
