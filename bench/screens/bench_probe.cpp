@@ -105,14 +105,21 @@ void BM_Probe_NoteEditEmpfangen(benchmark::State& st) {
     ProbeUmgebung& u = umgebung();
     AppState& s = *u.state;
     int i = 0;
+    double bauen = 0, legen = 0;
     for (auto _ : st) {
         RehearsalNote n = s.currentProduction()->rehearsalNotes[1000];
         n.text = QStringLiteral("Empfangen %1").arg(i++);
         n.done = i % 2;
+        QElapsedTimer uhr;
+        uhr.start();
         s.editRehearsalNote(n);  // what the session's note-edited callback does
+        bauen += uhr.nsecsElapsed() / 1e6;
+        uhr.restart();
         layoutsAbarbeiten();
+        legen += uhr.nsecsElapsed() / 1e6;
     }
-    st.counters["spalten"] = 2;
+    st.counters["aufbau_ms"] = bauen / double(st.iterations());
+    st.counters["layout_ms"] = legen / double(st.iterations());
 }
 BENCHMARK(BM_Probe_NoteEditEmpfangen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -52,7 +52,7 @@ public:
     QList<ProbenChip*> vorlagenChips() const;
     QWidget* erkannt() const { return erkannt_; }
     QLabel* kontextBadge() const { return kontext_; }
-    QWidget* hinzufuegenKnopf() const { return plus_; }
+    ProbenChip* hinzufuegenKnopf() const { return plus_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

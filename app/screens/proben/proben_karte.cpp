@@ -102,13 +102,21 @@ void ProbenNotizKarte::zeigen(const Daten& daten) {
 
 void ProbenNotizKarte::neuLegen() {
     lage_.breite = -1;
+    hoehen_.clear();
     ++neuGelegt_;
     updateGeometry();
 }
 
 int ProbenNotizKarte::heightForWidth(int breite) const {
+    // Measuring the wrapped text is the costly part, and a layout pass asks every card,
+    // at more than one width (with and without the scroll bar): the heights are kept.
     if (lage_.breite == breite) return lage_.hoehe;
-    return legen(breite).hoehe;
+    for (const auto& [b, h] : hoehen_)
+        if (b == breite) return h;
+    const int h = legen(breite).hoehe;
+    if (hoehen_.size() >= 4) hoehen_.removeFirst();
+    hoehen_.append({breite, h});
+    return h;
 }
 
 QSize ProbenNotizKarte::sizeHint() const {

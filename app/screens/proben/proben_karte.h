@@ -132,6 +132,7 @@ private:
     Daten d_;
     bool hatDaten_ = false;
     mutable Lage lage_;
+    mutable QList<std::pair<int, int>> hoehen_;  // width -> height, for the layouts
     bool bearbeitet_ = false;
     QTextEdit* editor_ = nullptr;
     QString zeitBeimStart_;
