@@ -13,11 +13,15 @@
 // libmpv creates the picture output only when a medium is opened after the render
 // context exists, and the context needs the widget's OpenGL context, which exists once
 // the widget has been shown: `bereit` tells the caller it may open now; `keinBild`
-// that no OpenGL context could be had (the medium then plays without picture).
+// that no OpenGL context could be had (the medium then plays without picture). On a
+// platform without OpenGL the view is a plain black area: the toolkit's OpenGL widget
+// is made only where OpenGL exists (elsewhere merely showing one brings the window
+// down).
 
 #include "services/media_player.h"
 
-#include <QOpenGLWidget>
+#include <QImage>
+#include <QWidget>
 #include <QString>
 
 #include <memory>
@@ -44,7 +48,9 @@ private:
     std::shared_ptr<unsigned> cookie_;  // set when the service answered Inhibit
 };
 
-class VideoAnsicht : public QOpenGLWidget {
+class VideoFlaeche;
+
+class VideoAnsicht : public QWidget {
     Q_OBJECT
 public:
     explicit VideoAnsicht(MediaPlayerPtr player, QWidget* parent = nullptr);
@@ -55,16 +61,17 @@ public:
     // No picture can be shown (no OpenGL, or libmpv refused the render context).
     bool ohneBild() const { return ohneBild_; }
     bool haeltWach() const { return wach_.haelt(); }
+    // What the view shows now (black without a picture).
+    QImage bild();
 
 signals:
     void bereit();
     void keinBild();
 
-protected:
-    void initializeGL() override;
-    void paintGL() override;
-
 private:
+    friend class VideoFlaeche;
+    void glBereit();
+    void glMalen();
     void renderEnde();
     void spieltGeaendert(bool spielt);
 
@@ -74,6 +81,7 @@ private:
     PlayerAbo spieltAbo_;
     BildschirmWach wach_;
     bool ohneBild_ = false;
+    VideoFlaeche* flaeche_ = nullptr;
 };
 
 }  // namespace kulisso

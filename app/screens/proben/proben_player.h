@@ -18,6 +18,7 @@
 // `entfernen`.
 
 #include "services/media_player.h"
+#include "views/video_ansicht.h"
 
 #include <QPointer>
 #include <QString>
@@ -36,14 +37,11 @@ class QStackedLayout;
 namespace kulisso {
 
 class AppState;
-class VideoAnsicht;
 
 // The audio file types the audio picker offers.
 QStringList probenAudioEndungen();
 // The video file types the video picker offers.
 QStringList probenVideoEndungen();
-// The clock text of a duration in ms: "hh:mm:ss", hours not wrapping at 24.
-QString probenDauerText(std::int64_t ms);
 
 class ProbenPlayer : public QWidget {
     Q_OBJECT
@@ -79,7 +77,8 @@ public:
     // ---- what the screen and the tests read ------------------------------------------
     // The position a new note takes while a medium is loaded and its player exists.
     std::optional<std::int64_t> notizPositionMs() const;
-    QString zeitText() const { return probenDauerText(position_); }
+    // The clock text of the position ("hh:mm:ss").
+    QString zeitText() const;
     bool hatPlayer() const { return bool(player_); }
     bool spielt() const { return playing_; }
     std::int64_t positionMs() const { return position_; }
@@ -104,7 +103,8 @@ signals:
     void stoppuhrZuruecksetzen();
     // The player started or stopped playing.
     void spieltGeaendert(bool spielt);
-    // Anything the chip, the panel or the clock shows changed.
+    // The chip or the panel changed (shown, hidden, resized, another medium); not sent
+    // for every position.
     void geaendert();
 
 protected:
@@ -116,11 +116,13 @@ private:
     void initPlaylist(const QStringList& medien, bool mitBild);
     void oeffneAktuelles(bool abspielen);
     void merkeOpen(PlayerAuftragPtr auftrag);
+    PlayerAuftragPtr oeffnenMitBild(const QString& pfad, bool abspielen);
     void disposePlayer();
     void neuerPlayer(bool mitBild);
     void abonnieren(bool mitEnde);
     void meldung(const QString& text);
     void aufbauen();
+    void transportAuffrischen();
     void texteSetzen();
     int panelHoehe() const;
 
@@ -143,10 +145,11 @@ private:
     int playlistIndex_ = 0;
 
     // Clock-bar items.
-    QWidget* chip_ = nullptr;
+    QPointer<QWidget> chip_;
     QToolButton* chipKnopf_ = nullptr;
+    QLabel* auge_ = nullptr;
     QToolButton* entfernenKnopf_ = nullptr;
-    QWidget* lade_ = nullptr;
+    QPointer<QWidget> lade_;
     QToolButton* ladeVideo_ = nullptr;
     QToolButton* ladeAudio_ = nullptr;
     QToolButton* ladeAudioMark_ = nullptr;
@@ -165,7 +168,7 @@ private:
     QToolButton* vor_ = nullptr;
     QToolButton* groesse_ = nullptr;
     QToolButton* ausblenden_ = nullptr;
-    bool reglerSetzen_ = false;
+    bool imAbbau_ = false;
 };
 
 }  // namespace kulisso
