@@ -497,7 +497,7 @@ void ProbenScreen::sitzungsLeisteZeigen() {
         const QColor farbe = probenKategorien().contains(u.role) ? probenKategorieFarbe(u.role) : QColor(0x9E, 0x9E, 0x9E);
         ProbenChip::Aussehen a;
         a.icon = probenKategorien().contains(u.role) ? probenKategorieIcon(u.role) : ic::person_outline;
-        a.text = u.name + (u.isHost ? QStringLiteral(" ★") : QString());
+        a.text = u.name;
         a.farbe = farbe;
         a.farbigInRuhe = true;
         a.fuellungRuhe = 0.2;
@@ -506,6 +506,12 @@ void ProbenScreen::sitzungsLeisteZeigen() {
         a.hoehe = 22;
         auto* chip = new ProbenChip(a, {}, teilnehmer_);
         tz->addWidget(chip);
+        if (u.isHost) {
+            auto* stern = new QLabel(iconText(ic::star), teilnehmer_);
+            stern->setFont(iconSchrift(14));
+            stern->setStyleSheet(QStringLiteral("QLabel { color: #FFD54F; }"));
+            tz->addWidget(stern);
+        }
         if (u.isTyping && u.id != meinId) tippend << u.name;
     }
     tippen_->setVisible(!tippend.isEmpty());

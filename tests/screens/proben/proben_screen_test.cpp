@@ -96,6 +96,12 @@ TEST_F(ProbenScreenTest, ArrowsStepCuesAutoRepeatMovesTheCaret) {
     QTest::keyClick(&s, Qt::Key_Up);
     EXPECT_EQ(zustand->currentCueId, std::optional<QString>(QStringLiteral("c3")));
     EXPECT_EQ(zustand->currentSceneId, std::optional<QString>(QStringLiteral("s2")));
+    // All departments: the running order takes the sound cue of the first scene too.
+    s.setAlleGewerke(true);
+    zustand->currentCueId = QStringLiteral("c2");
+    QTest::keyClick(&s, Qt::Key_Down);
+    EXPECT_EQ(zustand->currentCueId, std::optional<QString>(QStringLiteral("a1")));
+    EXPECT_EQ(zustand->activeGewerk, QStringLiteral("licht"));
 }
 
 TEST_F(ProbenScreenTest, SpaceTypesInFieldsAndLeavesTheStopwatchAlone) {
