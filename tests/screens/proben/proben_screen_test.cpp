@@ -17,6 +17,10 @@
 #include "views/rollen_text_controller.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -361,6 +365,50 @@ TEST_F(ProbenScreenTest, AssigneePicker) {
     EXPECT_TRUE(prod().rehearsalNotes.front().roleIds.isEmpty());
     EXPECT_FALSE(prod().rehearsalNotes.front().assignee);
     Q_UNUSED(s);
+}
+
+TEST_F(ProbenScreenTest, CueLinkDialogStoresSceneAndCue) {
+    ProbenScreen& s = bauen({probenNotiz("n", "Donner zu leise", "ton")});
+    ProbenNotizKarte* k = s.liste()->karte("n");
+    EXPECT_EQ(k->daten().kontext, QString());
+    QTest::mouseClick(k, Qt::LeftButton, {}, k->bereich(ProbenNotizKarte::Teil::cue).center());
+    QListWidget* liste = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"probe-cue-dialog" && w->isVisible()) liste = w->findChild<QListWidget*>("probe-cue-liste");
+        return liste != nullptr;
+    }));
+    EXPECT_TRUE(liste->item(0)->isSelected());  // "Kein Cue" while the note has neither
+    QListWidgetItem* a12 = nullptr;
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->item(i)->text() == u"A12") a12 = liste->item(i);
+    ASSERT_NE(a12, nullptr);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(a12).center());
+    ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.front().cueId == std::optional<QString>("a1"); }));
+    EXPECT_EQ(prod().rehearsalNotes.front().sceneId, std::optional<QString>("s1"));
+    EXPECT_EQ(k->daten().kontext, QStringLiteral("Akt 1 / A12"));
+}
+
+TEST_F(ProbenScreenTest, AttachedPhotoIsACopyInNotePhotos) {
+    QTemporaryDir ordner;
+    const QString bildPfad = ordner.filePath(QStringLiteral("probe.png"));
+    QImage bild(60, 40, QImage::Format_RGB32);
+    bild.fill(Qt::blue);
+    ASSERT_TRUE(bild.save(bildPfad));
+    const auto vorher = ProbenNotizKarte::fotoWaehlen;
+    ProbenNotizKarte::fotoWaehlen = [bildPfad](QWidget*) { return bildPfad; };
+    ProbenScreen& s = bauen({probenNotiz("n", "Requisite fehlt")});
+    ProbenNotizKarte* k = s.liste()->karte("n");
+    QTest::mouseClick(k, Qt::LeftButton, {}, k->bereich(ProbenNotizKarte::Teil::foto).center());
+    ProbenNotizKarte::fotoWaehlen = vorher;
+    ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.front().photoPath.has_value(); }));
+    const QFileInfo kopie(*prod().rehearsalNotes.front().photoPath);
+    EXPECT_EQ(kopie.dir().dirName(), QStringLiteral("note_photos"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+_probe\\.png$")).match(kopie.fileName()).hasMatch())
+        << kopie.fileName().toStdString();
+    EXPECT_TRUE(kopie.isFile());
+    ASSERT_TRUE(warteBis([&] { return ProbenFotos::instanz().vorschau(kopie.filePath()).has_value(); }));
+    EXPECT_FALSE(ProbenFotos::instanz().vorschau(kopie.filePath())->isNull());
 }
 
 // ---------------------------------------------------------------- photos
