@@ -95,6 +95,10 @@ TEST_F(ProbenScreenTest, ArrowsStepCuesAutoRepeatMovesTheCaret) {
         EXPECT_EQ(zustand->currentCueId, std::optional<QString>(QString::fromLatin1(cue)));
     }
     EXPECT_EQ(zustand->currentSceneId, std::optional<QString>(QStringLiteral("s1")));
+    // The screen's repeats do nothing either.
+    QKeyEvent haltenUnten(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&s, &haltenUnten);
+    EXPECT_EQ(zustand->currentCueId, std::optional<QString>(QStringLiteral("c2")));
     // Up with no current cue goes to the last cue.
     zustand->currentCueId.reset();
     QTest::keyClick(&s, Qt::Key_Up);
