@@ -158,6 +158,8 @@ ProbenPlayer::ProbenPlayer(AppState& state, QWidget* parent) : QWidget(parent), 
     dauerText_->setFont(mono);
     sync_ = new QLabel(this);
     sync_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    auto* syncIcon = new QLabel(this);
+    syncIcon->setPixmap(alsQIcon(ic::sync, QColor(0x9E, 0x9E, 0x9E), 14).pixmap(14, 14));
     zurueck_ = playerKnopf(this, [this] { zurueck5(); });
     playerIcon(zurueck_, playerIc::replay_5, Qt::white);
     vor_ = playerKnopf(this, [this] { vor5(); });
@@ -167,7 +169,7 @@ ProbenPlayer::ProbenPlayer(AppState& state, QWidget* parent) : QWidget(parent), 
     playerIcon(ausblenden_, playerIc::visibility_off, Qt::white);
     for (QWidget* w : std::initializer_list<QWidget*>{play_, posText_}) transport->addWidget(w);
     transport->addWidget(regler_, 1);
-    for (QWidget* w : std::initializer_list<QWidget*>{dauerText_, sync_, zurueck_, vor_, groesse_, ausblenden_})
+    for (QWidget* w : std::initializer_list<QWidget*>{dauerText_, syncIcon, sync_, zurueck_, vor_, groesse_, ausblenden_})
         transport->addWidget(w);
     spalte->addLayout(transport);
 
@@ -383,11 +385,12 @@ void ProbenPlayer::disposePlayer() {
         video_->deleteLater();
         video_ = nullptr;
     }
+    playing_ = false;
+    // The screen's display tick follows the playing state, which no event reports now;
+    // its clock keeps the last position it showed.
+    if (spielteNoch && !imAbbau_) emit spieltGeaendert(false);
     position_ = 0;
     duration_ = 0;
-    playing_ = false;
-    // The screen's display tick follows the playing state, which no event reports now.
-    if (spielteNoch && !imAbbau_) emit spieltGeaendert(false);
 }
 
 // ---- transport --------------------------------------------------------------------------
@@ -444,7 +447,7 @@ void ProbenPlayer::texteSetzen() {
     ladeAudio_->setToolTip(l.waehle(QStringLiteral("Audio laden"), QStringLiteral("Load audio")));
     ladeAudioMark_->setToolTip(l.waehle(QStringLiteral("Audio Mark laden (alle Medien am Stück)"),
                                         QStringLiteral("Load Audio Mark (all media in one go)")));
-    sync_->setText(QStringLiteral("⟳ ") + l.waehle(QStringLiteral("Auto-Sync"), QStringLiteral("Auto-sync")));
+    sync_->setText(l.waehle(QStringLiteral("Auto-Sync"), QStringLiteral("Auto-sync")));
 }
 
 void ProbenPlayer::aufbauen() {

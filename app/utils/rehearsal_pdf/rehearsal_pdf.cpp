@@ -53,6 +53,65 @@ BlockPtr koerperZelle(BlockPtr kind) {
     return box(std::move(kind), BoxStil{std::nullopt, std::nullopt, 0, QMarginsF(4, 4, 4, 4), {}});
 }
 
+// Chips side by side at their natural widths, flowing into a new row where the next
+// one would not fit; `dx` between chips, `dy` between rows.
+class BerichtChipFluss : public Block {
+public:
+    BerichtChipFluss(QList<BlockPtr> kinder, qreal dx, qreal dy) : kinder_(std::move(kinder)), dx_(dx), dy_(dy) {}
+
+    qreal hoehe(qreal breite, QPaintDevice* geraet) const override {
+        qreal h = 0;
+        const auto reihen = reihenVon(breite, geraet);
+        for (const auto& r : reihen) h += reiheHoehe(r, breite, geraet);
+        return h + dy_ * std::max<qsizetype>(0, reihen.size() - 1);
+    }
+    qreal natuerlicheBreite(QPaintDevice* geraet) const override {
+        qreal w = dx_ * std::max<qsizetype>(0, kinder_.size() - 1);
+        for (const auto& k : kinder_) w += k->natuerlicheBreite(geraet);
+        return w;
+    }
+    void malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) const override {
+        qreal y = r.top();
+        for (const auto& reihe : reihenVon(r.width(), geraet)) {
+            qreal x = r.left();
+            for (qsizetype i : reihe) {
+                const qreal w = breiteVon(i, r.width(), geraet);
+                kinder_[i]->malen(p, QRectF(x, y, w, kinder_[i]->hoehe(w, geraet)), geraet);
+                x += w + dx_;
+            }
+            y += reiheHoehe(reihe, r.width(), geraet) + dy_;
+        }
+    }
+
+private:
+    qreal breiteVon(qsizetype i, qreal breite, QPaintDevice* geraet) const {
+        return std::min(kinder_[i]->natuerlicheBreite(geraet), breite);
+    }
+    QList<QList<qsizetype>> reihenVon(qreal breite, QPaintDevice* geraet) const {
+        QList<QList<qsizetype>> reihen;
+        qreal x = 0;
+        for (qsizetype i = 0; i < kinder_.size(); ++i) {
+            const qreal w = breiteVon(i, breite, geraet);
+            if (reihen.isEmpty() || x + dx_ + w > breite) {
+                reihen.append(QList<qsizetype>{});
+                x = -dx_;
+            }
+            reihen.last().append(i);
+            x += dx_ + w;
+        }
+        return reihen;
+    }
+    qreal reiheHoehe(const QList<qsizetype>& reihe, qreal breite, QPaintDevice* geraet) const {
+        qreal h = 0;
+        for (qsizetype i : reihe) h = std::max(h, kinder_[i]->hoehe(breiteVon(i, breite, geraet), geraet));
+        return h;
+    }
+
+    QList<BlockPtr> kinder_;
+    qreal dx_;
+    qreal dy_;
+};
+
 // Everything one `generate` needs about the production.
 struct ProbenBericht {
     const Production& p;
@@ -244,22 +303,11 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         chips << box(text(pdfSafe(bereichLabel(c)) + QStringLiteral(": ") + QString::number(gruppen[c].size()),
                           chipStil),
                      BoxStil{mitDeckkraft(bereichFarbe(c), 0.2), std::nullopt, 10, QMarginsF(8, 3, 8, 3), {}});
-    // Chips flow in rows of what fits; six a row is what fits A4 with these labels.
-    QList<BlockPtr> chipZeilen;
-    for (int i = 0; i < chips.size(); i += 6) {
-        QList<BlockPtr> reiheChips;
-        for (int j = i; j < std::min<int>(i + 6, chips.size()); ++j) {
-            if (j > i) reiheChips << luecke(0, 6);
-            reiheChips << chips[j];
-        }
-        reiheChips << luecke(0, 0, 1);
-        chipZeilen << zeile(reiheChips);
-    }
     dok.inhalt << zeile({mitFlex(spalte(links), 1),
                          mitFlex(spalte({text(QString::number(notizen.size()) + QStringLiteral(" Notizen"), rechts),
                                          text(QStringLiteral("Datum: ") + datum, rechts)}),
                                  1)})
-               << luecke(8) << spalte(chipZeilen, 4) << luecke(8)
+               << luecke(8) << std::make_shared<const BerichtChipFluss>(chips, 6, 4) << luecke(8)
                << box(linie(2, kAkzent), BoxStil{std::nullopt, std::nullopt, 0, QMarginsF(0, 7, 0, 7), {}}) << luecke(6)
                << bericht.tabelleVon(notizen, true);
 

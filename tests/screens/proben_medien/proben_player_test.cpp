@@ -5,9 +5,11 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/proben/proben_player.h"
+#include "screens/proben_medien/unter_x.h"
 #include "services/medien/medien_dateien.h"
 #include "views/hinweise.h"
 
+#include <QOpenGLContext>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -261,6 +263,53 @@ TEST_F(ProbenPlayerTest, HidingKeepsPlayingAndRemovingDisposes) {
     EXPECT_FALSE(player->medienChip()->isVisible());
     EXPECT_FALSE(player->isVisible());
     EXPECT_FALSE(player->notizPositionMs().has_value());
+}
+
+TEST_F(ProbenPlayerTest, AVideoOpensOnceItsViewCanShowThePicture) {
+    if (!kulisso::test::imKind()) return kulisso::test::imKindAusfuehren();
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "no OpenGL context on this X server";
+    player->ladeDatei(dateien().video, false);
+    ASSERT_NE(player->videoAnsicht(), nullptr);
+    EXPECT_EQ(player->maximumHeight(), 280);
+    ASSERT_TRUE(warteBis([&] { return steht(); }));
+    EXPECT_TRUE(player->videoAnsicht()->istBereit());
+    EXPECT_EQ(player->positionMs(), 0);
+    ASSERT_TRUE(warteBis([&] { return kulisso::test::nichtSchwarz(player->videoAnsicht()->bild()); }));
+    // Enlarged: the window's height less the rest of the screen, within 300 and 900.
+    player->groesseUmschalten();
+    EXPECT_EQ(player->maximumHeight(), 700 - 376);
+    wurzel->resize(900, 1400);
+    ASSERT_TRUE(warteBis([&] { return player->maximumHeight() == 900; }));
+    player->playPause();
+    ASSERT_TRUE(warteBis([&] { return player->spielt() && player->videoAnsicht()->haeltWach(); }));
+    // Removing ends the picture with the player.
+    QPointer<VideoAnsicht> ansicht = player->videoAnsicht();
+    player->entfernen();
+    ASSERT_TRUE(warteBis([&] { return ansicht.isNull(); }));
+}
+
+TEST_F(ProbenPlayerTest, AVideoStillWaitingForItsViewIsDisposedAtOnceWhenRemoved) {
+    if (!kulisso::test::imKind()) return kulisso::test::imKindAusfuehren();
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "no OpenGL context on this X server";
+    // The window is not shown, so the view has no picture output yet and the open waits.
+    wurzel->hide();
+    player->ladeDatei(dateien().video, false);
+    auto offen = player->pendingOpen();
+    ASSERT_TRUE(offen && !offen->fertig());
+    auto erster = player->player();
+    QSignalSpy entsorgt(erster.get(), &MediaPlayer::entsorgung);
+    std::weak_ptr<MediaPlayer> schwach = erster;
+    erster.reset();
+    player->entfernen();
+    // Its open never reached libmpv: nothing to wait for, disposed once, no message.
+    EXPECT_EQ(entsorgt.count(), 1);
+    EXPECT_TRUE(offen->fertig());
+    ASSERT_TRUE(warteBis([&] { return schwach.expired(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(entsorgt.count(), 1);
+    EXPECT_TRUE(hinweis().isEmpty()) << hinweis().toStdString();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // runs itself again inside `dbus-run-session -- xvfb-run -a` on the xcb platform.
 
 #include "gemeinsam/warten.h"
+#include "screens/proben_medien/unter_x.h"
 #include "services/medien/medien_dateien.h"
 #include "services/player_guard.h"
 #include "views/video_ansicht.h"
@@ -14,17 +15,17 @@
 #include <QDBusConnectionInterface>
 #include <QImage>
 #include <QOpenGLContext>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 using namespace kulisso;
 using kulisso::test::MedienDateien;
+using kulisso::test::imKindAusfuehren;
+using kulisso::test::kImKind;
+using kulisso::test::nichtSchwarz;
 using kulisso::test::warteBis;
 
 namespace {
-
-const char* const kImKind = "KULISSO_VIDEO_UNTER_X";
 
 // A stand-in for the desktop's screen saver on the test's own session bus.
 class SchonerAttrappe : public QObject {
@@ -41,35 +42,6 @@ public slots:
     }
     void UnInhibit(unsigned cookie) { aufrufe << QStringLiteral("UnInhibit %1").arg(cookie); }
 };
-
-// Runs the current test again under Xvfb with a session bus; skips when the tools are
-// missing or the child found no OpenGL, and fails with the child's output otherwise.
-void imKindAusfuehren() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QString filter = QStringLiteral("%1.%2").arg(info->test_suite_name(), info->name());
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(kImKind, "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("dbus-run-session", {"--", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
-                                 QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter});
-    if (!p.waitForStarted(30000)) GTEST_SKIP() << "dbus-run-session or xvfb-run not available";
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const QString aus = QString::fromUtf8(p.readAll());
-    if (aus.contains("[  SKIPPED ]")) GTEST_SKIP() << "under Xvfb: " << aus.right(600).toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << aus.toStdString();
-    EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
-}
-
-bool nichtSchwarz(const QImage& bild) {
-    for (int y = 0; y < bild.height(); y += 4)
-        for (int x = 0; x < bild.width(); x += 4)
-            if (qGray(bild.pixel(x, y)) > 40) return true;
-    return false;
-}
 
 class VideoAnsichtTest : public ::testing::Test {
 protected:

@@ -47,6 +47,29 @@ public:
         return ausfuehren("pdftotext", args << pfad_ << "-").ausgabe;
     }
     QString info() const { return ausfuehren("pdfinfo", {pfad_}).ausgabe; }
+    // The words of a page that are painted over another word (a block squeezed below
+    // its width still puts its glyphs there, on top of its neighbours).
+    QStringList ueberdeckteWoerter(int seite) const {
+        const QString html = ausfuehren("pdftotext", {"-bbox", "-f", QString::number(seite), "-l", QString::number(seite),
+                                                      pfad_, "-"})
+                                 .ausgabe;
+        static const QRegularExpression wort(
+            "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+        QList<std::pair<QRectF, QString>> woerter;
+        for (auto it = wort.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            woerter.append({QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))
+                                .adjusted(0.5, 0.5, -0.5, -0.5),
+                            m.captured(5)});
+        }
+        QStringList aus;
+        if (woerter.size() < 10) aus << QStringLiteral("only %1 words read").arg(woerter.size());
+        for (qsizetype i = 0; i < woerter.size(); ++i)
+            for (qsizetype j = i + 1; j < woerter.size(); ++j)
+                if (woerter[i].first.intersects(woerter[j].first)) aus << woerter[i].second + " / " + woerter[j].second;
+        return aus;
+    }
     int seiten() const {
         const auto m = QRegularExpression("Pages:\\s+(\\d+)").match(info());
         return m.hasMatch() ? m.captured(1).toInt() : 0;
@@ -146,6 +169,31 @@ TEST(RehearsalPdf, FullReportHasChipsInOrderAndOneSectionPerCategory) {
         EXPECT_TRUE(t.contains(koepfe[i])) << t.toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("Seite %1").arg(i + 2))) << t.toStdString();
         EXPECT_FALSE(t.contains("Gewerk"));
+    }
+}
+
+TEST(RehearsalPdf, ChipsFlowIntoRowsWithoutLosingOne) {
+    Sprache de("de");
+    Production p = produktion();
+    const QStringList kategorien{"licht", "regie", "ton", "video", "buehne", "inspizient", "allgemein",
+                                 "Maske und Kostüm Sonderwünsche", "Pyrotechnik und Nebel Abnahme",
+                                 "Orchestergraben Aufbau", "Souffleurkasten Beleuchtung Pruefung",
+                                 "Verfolger Positionen Galerie links"};
+    for (int i = 0; i < kategorien.size(); ++i)
+        p.rehearsalNotes << notiz(QString::number(i), i * 1000, kategorien[i], QStringLiteral("Notiz %1").arg(i));
+    PdfDatei pdf(RehearsalPdf::generate(p));
+    const QString t = pdf.text(1);
+    // No chip squeezed under another.
+    EXPECT_TRUE(pdf.ueberdeckteWoerter(1).isEmpty()) << pdf.ueberdeckteWoerter(1).join(", ").toStdString();
+    // Every chip whole, in category order (the custom ones sorted at the end).
+    qsizetype vorher = -1;
+    for (const QString& chip : {"Licht: 1", "Regie: 1", "Ton: 1", "Video: 1", "Bühne: 1", "Inspizient: 1", "Allgemein: 1",
+                                "Maske und Kostüm Sonderwünsche: 1", "Orchestergraben Aufbau: 1",
+                                "Pyrotechnik und Nebel Abnahme: 1", "Souffleurkasten Beleuchtung Pruefung: 1",
+                                "Verfolger Positionen Galerie links: 1"}) {
+        const qsizetype hier = t.indexOf(chip);
+        EXPECT_GT(hier, vorher) << chip.toStdString() << "\n" << t.toStdString();
+        if (hier >= 0) vorher = hier;
     }
 }
 
