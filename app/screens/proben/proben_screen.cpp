@@ -8,7 +8,6 @@
 #include "screens/proben/proben_export.h"
 #include "screens/proben/proben_icons.h"
 #include "screens/proben/proben_liste.h"
-#include "views/video_ansicht.h"  // the player header needs the complete view
 #include "screens/proben/proben_player.h"
 #include "services/sync_service.h"
 #include "utils/cues/reihenfolge.h"

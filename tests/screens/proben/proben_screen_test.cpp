@@ -10,7 +10,6 @@
 #include "screens/proben/proben_foto.h"
 #include "screens/proben/proben_karte.h"
 #include "screens/proben/proben_liste.h"
-#include "views/video_ansicht.h"
 #include "screens/proben/proben_player.h"
 #include "screens/proben/proben_zuweisen.h"
 #include "views/hinweise.h"
