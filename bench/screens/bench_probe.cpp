@@ -123,6 +123,22 @@ void BM_Probe_NoteEditEmpfangen(benchmark::State& st) {
 }
 BENCHMARK(BM_Probe_NoteEditEmpfangen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// For the record: the first build of the screen with all 2,000 cards, laid out.
+void BM_Probe_ErsterAufbau(benchmark::State& st) {
+    ProbeUmgebung& u = umgebung();
+    for (auto _ : st) {
+        auto screen = std::make_unique<ProbenScreen>(*u.state);
+        screen->resize(1400, 900);
+        screen->show();
+        layoutsAbarbeiten();
+        st.PauseTiming();
+        screen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Probe_ErsterAufbau)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_Boden_LabelPaare(benchmark::State& st) {
     QWidget fenster;
     fenster.resize(1400, 900);

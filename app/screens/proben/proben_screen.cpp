@@ -311,7 +311,10 @@ ProbenScreen::ProbenScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
 
     qApp->installEventFilter(this);
     folgen(&state_, &AppState::changed);
-    sofortAufbauen();
+    // The hooks work before the first build: a tab never shown still shares its notes.
+    sitzungsHaken();
+    // Built when first shown: a long list of notes costs nothing while another tab shows.
+    neuAufbauen();
 }
 
 ProbenScreen::~ProbenScreen() {
@@ -332,6 +335,7 @@ void ProbenScreen::setSitzung(SyncService* sitzung) {
     if (sync_) disconnect(sync_, nullptr, this, nullptr);
     sync_ = sitzung;
     if (sync_) folgen(sync_.data(), &SyncService::geaendert);
+    sitzungsHaken();
     neuAufbauen();
 }
 
