@@ -46,15 +46,32 @@ const QColor kKarteLilaText = QColor::fromRgba(0xFFB39DDB);
 const QColor kKarteBernstein = QColor::fromRgba(0xFFFFB300);
 const QColor kKarteTuerkis = QColor::fromRgba(0xFF4DB6AC);
 
-QFont karteZeitSchrift() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPixelSize(12);
-    f.setWeight(QFont::DemiBold);
-    return f;
+// The card's fonts and their metrics, made once: a list of thousands of cards measures
+// with them at every layout.
+struct KartenSchriften {
+    QFont zeit = [] {
+        QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        f.setPixelSize(12);
+        f.setWeight(QFont::DemiBold);
+        return f;
+    }();
+    QFont text = schrift(15);
+    QFont chip = schrift(11.5);
+    QFont chipFett = schrift(11.5, QFont::Bold);
+    QFontMetrics zeitFm{zeit};
+    QFontMetrics textFm{text};
+    QFontMetrics chipFm{chip};
+    QFontMetrics chipFettFm{chipFett};
+};
+
+const KartenSchriften& karteSchriften() {
+    static const KartenSchriften s;
+    return s;
 }
 
-QFont karteTextSchrift() { return schrift(15); }
-QFont karteChipSchrift(bool fett = false) { return schrift(11.5, fett ? QFont::Bold : QFont::Normal); }
+QFont karteZeitSchrift() { return karteSchriften().zeit; }
+QFont karteTextSchrift() { return karteSchriften().text; }
+QFont karteChipSchrift(bool fett = false) { return fett ? karteSchriften().chipFett : karteSchriften().chip; }
 
 QString karteW(bool en, const char* de, const char* enText) {
     return en ? QString::fromUtf8(enText) : QString::fromUtf8(de);
@@ -137,7 +154,8 @@ ProbenNotizKarte::Lage ProbenNotizKarte::legen(int breite) const {
     int x = kKarteStreifen + 10;
     l.flaechen.append({Teil::erledigt, 0, QRect(x, oben, 22, 22), {}, {}, {}});
     x += 22 + 6;
-    const int zeitB = QFontMetrics(karteZeitSchrift()).horizontalAdvance(d_.timestamp) + 14;
+    const KartenSchriften& sch = karteSchriften();
+    const int zeitB = sch.zeitFm.horizontalAdvance(d_.timestamp) + 14;
     l.flaechen.append({Teil::zeit, 0, QRect(x, oben, zeitB, 22), d_.timestamp, {}, {}});
     x += zeitB + 6 + 18 + 8;  // the category icon between
     const int rechts = breite - 10 - kKnopf - 2 - kKnopf - 6;
@@ -149,7 +167,7 @@ ProbenNotizKarte::Lage ProbenNotizKarte::legen(int breite) const {
         editor_->document()->setTextWidth(spalte);
         textH = qMax(22, int(editor_->document()->size().height()) + 2);
     } else {
-        const QFontMetrics fm(karteTextSchrift());
+        const QFontMetrics& fm = sch.textFm;
         const QString t = d_.text.isEmpty() ? QStringLiteral(" ") : d_.text;
         textH = qMax(fm.height(), fm.boundingRect(QRect(0, 0, spalte, 1 << 20), Qt::TextWordWrap, t).height());
     }
@@ -158,8 +176,8 @@ ProbenNotizKarte::Lage ProbenNotizKarte::legen(int breite) const {
 
     // The chips wrap over as many lines as they need.
     int cx = x, cy = oben + textH + 6;
-    const QFontMetrics chipFm(karteChipSchrift());
-    const QFontMetrics fettFm(karteChipSchrift(true));
+    const QFontMetrics& chipFm = sch.chipFm;
+    const QFontMetrics& fettFm = sch.chipFettFm;
     auto chip = [&](Teil teil, int index, const QString& text, const QColor& farbe, std::optional<Icon> icon,
                     bool pfeil, bool fett, int hoechstens) {
         const QFontMetrics& fm = fett ? fettFm : chipFm;
