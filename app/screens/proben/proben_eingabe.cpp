@@ -170,6 +170,17 @@ void ProbenEingabe::zeigen() {
     kontext_->setText(QStringLiteral("<span style=\"font-family:'%1'\">%2</span> %3")
                           .arg(iconFamilie(), iconText(ic::flag), kontext.toHtmlEscaped()));
     if (vorlagenFuer_ != kategorie_ || vorlagenEnglisch_ != l.istEnglisch()) vorlagenBauen();
+    // Roles renamed or recast colour the typed text anew (the program's own change, no
+    // typing sent).
+    if (state_.datenStand() != rollenStand_ || state_.currentProduction() != rollenProduktion_) {
+        rollenStand_ = state_.datenStand();
+        rollenProduktion_ = state_.currentProduction();
+        if (!feld_->document()->isEmpty()) {
+            programm_ = true;
+            faerber_->rehighlight();
+            programm_ = false;
+        }
+    }
     rollenZeigen();
 }
 

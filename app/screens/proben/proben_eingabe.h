@@ -80,6 +80,8 @@ private:
     FliessLayout* erkanntChips_ = nullptr;
     QStringList erkanntIds_;
     bool programm_ = false;
+    quint64 rollenStand_ = 0;
+    const void* rollenProduktion_ = nullptr;
 };
 
 }  // namespace kulisso

@@ -166,8 +166,13 @@ TEST_F(ProbenScreenTest, PreeditStaysUncoloured) {
     fertig.setCommitString(QStringLiteral("ü"));
     QApplication::sendEvent(feld, &fertig);
     EXPECT_TRUE(gefaerbt());
-    // The roles found show under the field.
+    // The roles found show under the field; a renamed role is no longer coloured.
     EXPECT_TRUE(s.eingabe()->erkannt()->isVisible());
+    prod().roles[0].name = QStringLiteral("Mephisto");
+    prod().roles[0].actor.clear();
+    zustand->persistAndNotify();
+    EXPECT_FALSE(gefaerbt());
+    EXPECT_FALSE(s.eingabe()->erkannt()->isVisible());
 }
 
 // ---------------------------------------------------------------- clock
