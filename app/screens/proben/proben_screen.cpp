@@ -116,6 +116,33 @@ private:
     bool laeuft_ = false;
 };
 
+// The small spinning circle beside the names of those typing; turns only while shown.
+class ProbenDreher : public QWidget {
+public:
+    explicit ProbenDreher(QWidget* parent) : QWidget(parent) {
+        setFixedSize(14, 14);
+        uhr_.setInterval(60);
+        connect(&uhr_, &QTimer::timeout, this, [this] {
+            winkel_ = (winkel_ + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { uhr_.start(); }
+    void hideEvent(QHideEvent*) override { uhr_.stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xE8, 0xF5, 0xE9), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(2, 2, 10, 10), -winkel_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer uhr_;
+    int winkel_ = 0;
+};
+
 namespace {
 
 ProbenChip::Aussehen screenKnopf(Icon icon, const QColor& farbe) {
@@ -277,6 +304,8 @@ ProbenScreen::ProbenScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     tz->setSpacing(4);
     sz->addWidget(teilnehmer_);
     sz->addStretch(1);
+    dreher_ = new ProbenDreher(sitzungsLeiste_);
+    sz->addWidget(dreher_);
     tippen_ = new QLabel(sitzungsLeiste_);
     tippen_->setObjectName(QStringLiteral("probe-tippt"));
     tippen_->setFont(schrift(11));
@@ -518,6 +547,7 @@ void ProbenScreen::sitzungsLeisteZeigen() {
         if (u.isTyping && u.id != meinId) tippend << u.name;
     }
     tippen_->setVisible(!tippend.isEmpty());
+    dreher_->setVisible(!tippend.isEmpty());
     tippen_->setText(tippend.join(QStringLiteral(", ")) + screenW(l, " tippt…", " is typing…"));
     ProbenChip::Aussehen f;
     f.icon = state_.followRemoteCue ? ic::gps_fixed : ic::gps_not_fixed;

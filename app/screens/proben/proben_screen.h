@@ -154,6 +154,7 @@ private:
     QLabel* sitzungsStatus_ = nullptr;
     QWidget* teilnehmer_ = nullptr;
     QLabel* tippen_ = nullptr;
+    QWidget* dreher_ = nullptr;
     ProbenChip* folgen_ = nullptr;
     QLabel* verbundenZahl_ = nullptr;
     ProbenEingabe* eingabe_ = nullptr;
