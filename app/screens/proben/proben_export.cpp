@@ -69,13 +69,14 @@ QPushButton* exportEintragKnopf(QWidget* eltern, const QString& text, int pt, in
 // item. Returns the chosen key, none when dismissed.
 std::optional<QString> exportWaehlen(QWidget* kontext, const QString& titel, const std::optional<QString>& alle,
                                      const QList<ProbenWahlEintrag>& eintraege) {
-    RahmenDialog dialog(kontext, 12);
-    QPalette pal = dialog.palette();
+    // The frame deletes itself when it closes, so it lives on the heap.
+    auto* dialog = new RahmenDialog(kontext, 12);
+    QPalette pal = dialog->palette();
     pal.setColor(QPalette::Window, AppTheme::dunkel ? QColor(0x24, 0x24, 0x24) : QColor(Qt::white));
-    dialog.setPalette(pal);
-    auto* spalte = new QVBoxLayout(&dialog);
+    dialog->setPalette(pal);
+    auto* spalte = new QVBoxLayout(dialog);
     spalte->setContentsMargins(8, 16, 8, 12);
-    auto* kopf = new QLabel(titel, &dialog);
+    auto* kopf = new QLabel(titel, dialog);
     QFont f = kopf->font();
     f.setPointSizeF(15);
     f.setWeight(QFont::Weight(700));
@@ -84,21 +85,21 @@ std::optional<QString> exportWaehlen(QWidget* kontext, const QString& titel, con
     spalte->addWidget(kopf);
     std::optional<QString> wahl;
     auto eintrag = [&](const QString& schluessel, const QString& text, int gewicht, const QString& farbe) {
-        auto* k = exportEintragKnopf(&dialog, text, 13, gewicht, farbe);
-        QObject::connect(k, &QPushButton::clicked, &dialog, [&wahl, &dialog, schluessel] {
+        auto* k = exportEintragKnopf(dialog, text, 13, gewicht, farbe);
+        QObject::connect(k, &QPushButton::clicked, dialog, [&wahl, dialog, schluessel] {
             wahl = schluessel;
-            dialog.accept();
+            dialog->accept();
         });
         spalte->addWidget(k);
     };
     if (alle) {
         eintrag(QString(), *alle, 600, {});
-        auto* trenner = new QFrame(&dialog);
+        auto* trenner = new QFrame(dialog);
         trenner->setFrameShape(QFrame::HLine);
         spalte->addWidget(trenner);
     }
     for (const auto& e : eintraege) eintrag(e.schluessel, e.text, 400, e.farbe);
-    dialog.exec();
+    dialog->exec();
     return wahl;
 }
 
@@ -143,6 +144,7 @@ struct ExportAuftrag {
 // A production copy goes to the worker, so the user may go on editing meanwhile.
 void exportErzeugenUndSpeichern(QWidget* kontext, const Production& p, const RehearsalPdfOptionen& optionen,
                                 ExportAuftrag auftrag) {
+    if (!kontext) return;
     QPointer<QWidget> ziel = kontext;
     QFuture<QByteArray> arbeit =
         QtConcurrent::run([kopie = p, optionen] { return RehearsalPdf::generate(kopie, optionen); });

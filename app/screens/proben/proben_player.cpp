@@ -199,17 +199,21 @@ QString ProbenPlayer::chipText() const {
 // ---- loading ----------------------------------------------------------------------------
 
 void ProbenPlayer::pickAudio() {
+    QPointer<ProbenPlayer> selbst = this;
     const AppLocalizations& l = AppLocalizations::of(this);
     const auto pfad = dateiZumOeffnenWaehlen(this, l.waehle(QStringLiteral("Audio laden"), QStringLiteral("Load audio")),
                                              probenAudioEndungen());
-    if (pfad) ladeDatei(*pfad, true);
+    // The dialog ran its own loop; the screen may have gone meanwhile.
+    if (pfad && selbst) ladeDatei(*pfad, true);
 }
 
 void ProbenPlayer::pickVideo() {
+    QPointer<ProbenPlayer> selbst = this;
     const AppLocalizations& l = AppLocalizations::of(this);
     const auto pfad = dateiZumOeffnenWaehlen(this, l.waehle(QStringLiteral("Video laden"), QStringLiteral("Load video")),
                                              probenVideoEndungen());
-    if (pfad) ladeDatei(*pfad, false);
+    // The dialog ran its own loop; the screen may have gone meanwhile.
+    if (pfad && selbst) ladeDatei(*pfad, false);
 }
 
 void ProbenPlayer::ladeDatei(const QString& pfad, bool audio) {

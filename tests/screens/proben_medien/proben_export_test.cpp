@@ -8,7 +8,11 @@
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -121,7 +125,8 @@ TEST_F(ProbenExportTest, FullReportIsSavedUnderItsProposedName) {
     EXPECT_EQ(code, 0);
     const QString info = exportLauf("pdfinfo", {*speicherOrt});
     EXPECT_TRUE(info.contains("Proben-Bericht · Die Zauberflöte 2026")) << info.toStdString();
-    EXPECT_TRUE(info.contains("Kulisso"));
+    EXPECT_TRUE(info.contains(QRegularExpression("Author:\\s+Kulisso\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
     EXPECT_EQ(pdfSeiten(), 3);  // all notes, then Licht and Ton
 }
 
@@ -261,6 +266,51 @@ TEST_F(ProbenExportTest, ScreenGoneBeforeTheDocumentIsReadyEndsQuietly) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(anfragen.empty());
     EXPECT_FALSE(hinweisDa());
+}
+
+// The program's own choice dialogs: a row returns its key, "all" the empty key,
+// dismissing nothing. Each runs modally; the answer comes from inside its loop.
+TEST(ProbenExportDialog, ARowReturnsItsKeyDismissingReturnsNothing) {
+    QWidget fenster;
+    fenster.resize(600, 400);
+    fenster.show();
+    const QList<ProbenWahlEintrag> rollen{{"tamino", "Tamino (2)", "#E24B4A"}, {"pamina", "Pamina (1)", "#378ADD"}};
+    const QList<ProbenWahlEintrag> kategorien{{"licht", "Nur Licht (offen)", {}}, {"ton", "Nur Ton (offen)", {}}};
+    struct Fall {
+        const char* name;
+        std::function<std::optional<QString>()> fragen;
+        QString zeile;  // the row to click; empty: dismiss with Escape
+        std::optional<QString> antwort;
+    };
+    const ProbenExportWahl& wahl = probenExportWahl();
+    const std::vector<Fall> faelle{
+        {"Rolle", [&] { return wahl.rolle(&fenster, rollen); }, "Pamina (1)", QString("pamina")},
+        {"RolleVerworfen", [&] { return wahl.rolle(&fenster, rollen); }, "", std::nullopt},
+        {"Kategorie", [&] { return wahl.offene(&fenster, kategorien); }, "Nur Ton (offen)", QString("ton")},
+        {"Alle", [&] { return wahl.offene(&fenster, kategorien); }, "Alle offenen Notizen", QString("")},
+    };
+    for (const auto& f : faelle) {
+        QStringList gesehen;
+        // Answers once the dialog is up, whenever its loop first turns.
+        QTimer antworten;
+        antworten.setInterval(20);
+        QObject::connect(&antworten, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            antworten.stop();
+            for (auto* l : dialog->findChildren<QLabel*>()) gesehen << l->text();
+            if (f.zeile.isEmpty()) {
+                QMetaObject::invokeMethod(dialog, "reject");
+                return;
+            }
+            for (auto* k : dialog->findChildren<QPushButton*>())
+                for (auto* l : k->findChildren<QLabel*>())
+                    if (l->text() == f.zeile) return k->click();
+        });
+        antworten.start();
+        EXPECT_EQ(f.fragen(), f.antwort) << f.name;
+        EXPECT_FALSE(gesehen.isEmpty()) << f.name;
+    }
 }
 
 TEST(ProbenExportLabels, CategoryLabelsInBothLanguages) {

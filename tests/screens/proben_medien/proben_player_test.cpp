@@ -7,6 +7,7 @@
 #include "screens/proben/proben_player.h"
 #include "screens/proben_medien/unter_x.h"
 #include "services/medien/medien_dateien.h"
+#include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 
 #include <QOpenGLContext>
@@ -44,6 +45,7 @@ protected:
         wurzel->show();
     }
     void TearDown() override {
+        dateiDialogeZuruecksetzen();
         wurzel.reset();
         state.reset();
         StateTest::TearDown();
@@ -222,6 +224,43 @@ TEST_P(ProbenPlayerKaputt, TheBrokenFileShowsItsMessageAndThePlayerStays) {
 INSTANTIATE_TEST_SUITE_P(Faelle, ProbenPlayerKaputt,
                          ::testing::Values(KaputtFall{"AlsAudio", true}, KaputtFall{"AlsVideo", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProbenPlayerTest, PickersOfferTheirFileTypesAndACancelChangesNothing) {
+    std::vector<OeffnenAnfrage> anfragen;
+    std::optional<QString> antwort;
+    setDateiDialoge(DateiDialoge{{}, [&](const OeffnenAnfrage& a) {
+                                     anfragen.push_back(a);
+                                     return antwort;
+                                 },
+                                 {}});
+    struct Fall {
+        const char* name;
+        void (ProbenPlayer::*waehlen)();
+        QString titel;
+        QString endung;  // one the dialog must offer
+        std::optional<QString> antwort;
+        bool audio;
+    };
+    const std::vector<Fall> faelle{
+        {"AudioAbgebrochen", &ProbenPlayer::pickAudio, "Audio laden", "opus", std::nullopt, true},
+        {"Audio", &ProbenPlayer::pickAudio, "Audio laden", "wav", dateien().audio, true},
+        {"VideoAbgebrochen", &ProbenPlayer::pickVideo, "Video laden", "mp4", std::nullopt, false},
+        {"Video", &ProbenPlayer::pickVideo, "Video laden", "mp4", dateien().video, false},
+    };
+    std::optional<QString> geladen;
+    for (const auto& f : faelle) {
+        anfragen.clear();
+        antwort = f.antwort;
+        (player->*f.waehlen)();
+        ASSERT_EQ(anfragen.size(), 1u) << f.name;
+        EXPECT_EQ(anfragen[0].titel, f.titel) << f.name;
+        EXPECT_TRUE(anfragen[0].erlaubteEndungen.contains(f.endung)) << f.name;
+        if (f.antwort) geladen = f.antwort;
+        // A cancel leaves what was loaded before.
+        EXPECT_EQ(player->mediaPath(), geladen) << f.name;
+        if (f.antwort) EXPECT_EQ(player->isAudio(), f.audio) << f.name;
+    }
+}
 
 TEST_F(ProbenPlayerTest, AFileGoneSincePickingMakesNoPlayerAndNoMessage) {
     const QString weg = kopie(dateien().audio, "weg.wav");

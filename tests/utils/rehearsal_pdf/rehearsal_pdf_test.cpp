@@ -147,6 +147,7 @@ TEST(RehearsalPdf, FullReportHasChipsInOrderAndOneSectionPerCategory) {
     const QString info = pdf.info();
     EXPECT_TRUE(info.contains("Proben-Bericht · Die Zauberflöte 2026")) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Author:\\s+Kulisso\n"))) << info.toStdString();
     ASSERT_EQ(pdf.seiten(), 5);
     const QString erste = pdf.text(1);
     const qsizetype licht = erste.indexOf("Licht: 1"), ton = erste.indexOf("Ton: 1"),
@@ -256,6 +257,8 @@ TEST_P(RehearsalPdfLeer, OnePageSayingThereAreNoNotes) {
     PdfDatei pdf(RehearsalPdf::generate(p, GetParam().optionen));
     EXPECT_EQ(pdf.seiten(), 1);
     EXPECT_TRUE(pdf.text().contains("Keine Proben-Notizen vorhanden."));
+    EXPECT_EQ(pdf.qpdf().code, 0) << pdf.qpdf().ausgabe.toStdString();
+    EXPECT_TRUE(pdf.info().contains(QRegularExpression("Author:\\s+Kulisso\n")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, RehearsalPdfLeer,
