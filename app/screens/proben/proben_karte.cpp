@@ -14,6 +14,7 @@
 #include "views/theme.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGraphicsPixmapItem>
@@ -137,8 +138,11 @@ int ProbenNotizKarte::heightForWidth(int breite) const {
 }
 
 QSize ProbenNotizKarte::sizeHint() const {
-    const int b = width() > 0 ? width() : 360;
-    return {360, heightForWidth(b)};
+    // The layouts take the height from `heightForWidth`; the hint only names one the
+    // card already knows, so a new card is not measured at a width it never gets.
+    if (lage_.breite >= 0) return {360, lage_.hoehe};
+    if (!hoehen_.isEmpty()) return {360, hoehen_.last().second};
+    return {360, 64};
 }
 
 const ProbenNotizKarte::Lage& ProbenNotizKarte::lage() const {
@@ -178,11 +182,23 @@ ProbenNotizKarte::Lage ProbenNotizKarte::legen(int breite) const {
     int cx = x, cy = oben + textH + 6;
     const QFontMetrics& chipFm = sch.chipFm;
     const QFontMetrics& fettFm = sch.chipFettFm;
+    // Chip texts repeat from card to card ("Zuweisen", a scene and cue): their widths
+    // are kept, and only a text too wide is cut.
+    static QHash<QString, int> breiten[2];
     auto chip = [&](Teil teil, int index, const QString& text, const QColor& farbe, std::optional<Icon> icon,
                     bool pfeil, bool fett, int hoechstens) {
         const QFontMetrics& fm = fett ? fettFm : chipFm;
-        const QString t = fm.elidedText(text, Qt::ElideRight, hoechstens);
-        const int b = 8 + (icon ? 18 : 0) + fm.horizontalAdvance(t) + (pfeil ? 16 : 0) + 8;
+        QHash<QString, int>& bekannt = breiten[fett ? 1 : 0];
+        if (bekannt.size() > 4096) bekannt.clear();
+        auto it = bekannt.constFind(text);
+        if (it == bekannt.constEnd()) it = bekannt.insert(text, fm.horizontalAdvance(text));
+        QString t = text;
+        int tb = *it;
+        if (tb > hoechstens) {
+            t = fm.elidedText(text, Qt::ElideRight, hoechstens);
+            tb = fm.horizontalAdvance(t);
+        }
+        const int b = 8 + (icon ? 18 : 0) + tb + (pfeil ? 16 : 0) + 8;
         if (cx > x && cx + b > x + spalte) {
             cx = x;
             cy += kChipHoehe + 5;
