@@ -196,7 +196,9 @@ ProbenNotizListe::ProbenNotizListe(AppState& state, ProbenNotizKarte::Loeschen l
     l->setContentsMargins(0, 0, 0, 0);
     stapel_ = new QStackedWidget(this);
     l->addWidget(stapel_);
-    leer_ = new EmptyState(ic::edit_note, QString(), QString(), nullptr);
+    // Made with both texts, so that the explanation has its label; the language follows.
+    leer_ = new EmptyState(ic::edit_note, QStringLiteral("Noch keine Proben-Notizen"),
+                           QStringLiteral("Timer starten und Notizen während der Probe erfassen."), nullptr);
     leer_->setObjectName(QStringLiteral("probe-leer"));
     stapel_->addWidget(leer_);
     scroll_ = new QScrollArea;
@@ -273,7 +275,6 @@ void ProbenNotizListe::zeigen(const Production* p, const QList<const RehearsalNo
     }
     ids_ = ids;
     legen();
-    if (leer_->textLabel() == nullptr) changeEvent(nullptr);
     stapel_->setCurrentWidget(ids_.isEmpty() ? static_cast<QWidget*>(leer_) : scroll_);
 }
 

@@ -13,6 +13,7 @@
 #include "screens/proben/proben_player.h"
 #include "screens/proben/proben_zuweisen.h"
 #include "views/hinweise.h"
+#include "views/kleine_ansichten.h"
 #include "views/rollen_text_controller.h"
 
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -253,6 +255,11 @@ TEST_F(ProbenScreenTest, FilterChipsCountTheWholeListAndCombine) {
         s.sofortAufbauen();
         EXPECT_EQ(s.liste()->ids(), fall.ids) << fall.filter.kategorie.toStdString() << fall.filter.suche.toStdString();
         EXPECT_EQ(s.liste()->leer(), fall.ids.isEmpty());
+        if (fall.ids.isEmpty()) {
+            EXPECT_EQ(s.liste()->leerAnsicht()->titelLabel()->text(), QStringLiteral("Noch keine Proben-Notizen"));
+            EXPECT_EQ(s.liste()->leerAnsicht()->textLabel()->text(),
+                      QStringLiteral("Timer starten und Notizen während der Probe erfassen."));
+        }
         EXPECT_EQ(f->kategorieChip("alle")->text(), QStringLiteral("Alle (5)"));
     }
     // Clicking "offen" twice returns to all.
