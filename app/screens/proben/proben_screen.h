@@ -68,6 +68,7 @@ public:
 
     // The live session; once, at start (none in a run without one).
     void setSitzung(SyncService* sitzung);
+    SyncService* sitzung() const { return sync_; }
 
     // ---- the clock
     void startTimer();
