@@ -94,7 +94,6 @@ ProbenChip* ProbenFilterLeiste::kategorieChip(const QString& key) const { return
 ProbenChip* ProbenFilterLeiste::statusChip(const QString& key) const { return status_.value(key); }
 
 void ProbenFilterLeiste::zeigen(const Production* p) {
-    letzte_ = p;
     const AppLocalizations& l = AppLocalizations::of(this);
     QHash<QString, int> proKategorie;
     int offen = 0, erledigt = 0, alle = 0;
@@ -141,7 +140,7 @@ void ProbenFilterLeiste::zeigen(const Production* p) {
 }
 
 void ProbenFilterLeiste::rollenMenue() {
-    const Production* p = letzte_;
+    const Production* p = quelle_ ? quelle_() : nullptr;
     const AppLocalizations& l = AppLocalizations::of(this);
     auto* menue = new QMenu(this);
     menue->setObjectName(QStringLiteral("rollenFilter-menue"));

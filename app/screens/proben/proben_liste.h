@@ -35,6 +35,8 @@ public:
     ProbenFilterLeiste(ProbenFilter& filter, std::function<void()> geaendert, QWidget* parent = nullptr);
     // Counts and looks from the production's whole list of notes.
     void zeigen(const Production* p);
+    // Where the role menu reads the production when it opens.
+    void setProduktionsQuelle(std::function<const Production*()> quelle) { quelle_ = std::move(quelle); }
     QLineEdit* suchfeld() const { return suche_; }
     QToolButton* rollenKnopf() const { return rollen_; }
     ProbenChip* kategorieChip(const QString& key) const;
@@ -48,8 +50,7 @@ private:
     QHash<QString, ProbenChip*> status_;
     QToolButton* rollen_ = nullptr;
     QLineEdit* suche_ = nullptr;
-    QPointer<const QObject> stand_;
-    const Production* letzte_ = nullptr;
+    std::function<const Production*()> quelle_;
 };
 
 class ProbenNotizListe : public QWidget {

@@ -328,6 +328,7 @@ ProbenScreen::ProbenScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
                                  this);
     spalte->addWidget(eingabe_);
     filterLeiste_ = new ProbenFilterLeiste(filter_, [this] { neuAufbauen(); });
+    filterLeiste_->setProduktionsQuelle([this]() -> const Production* { return state_.currentProduction(); });
     spalte->addWidget(new ScrollendeLeiste(filterLeiste_, this));
     spalte->addWidget(player_);
     liste_ = new ProbenNotizListe(

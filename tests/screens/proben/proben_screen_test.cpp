@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QImage>
@@ -262,6 +263,19 @@ TEST_F(ProbenScreenTest, FilterChipsCountTheWholeListAndCombine) {
         }
         EXPECT_EQ(f->kategorieChip("alle")->text(), QStringLiteral("Alle (5)"));
     }
+    // The role menu offers only roles with notes; choosing one filters by it.
+    s.filter() = {};
+    s.sofortAufbauen();
+    QTest::mouseClick(f->rollenKnopf(), Qt::LeftButton);
+    QMenu* menue = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (menue = f->findChild<QMenu*>("rollenFilter-menue")) != nullptr; }));
+    QStringList eintraege;
+    for (QAction* a : menue->actions()) eintraege << a->text();
+    EXPECT_EQ(eintraege, (QStringList{"Alle Rollen", "Faust (1)"}));
+    menue->actions().at(1)->trigger();
+    EXPECT_EQ(s.filter().rolle, std::optional<QString>("faust"));
+    EXPECT_EQ(f->rollenKnopf()->text(), QStringLiteral("Rolle: Faust ▾"));
+    menue->close();
     // Clicking "offen" twice returns to all.
     s.filter() = {};
     s.sofortAufbauen();
