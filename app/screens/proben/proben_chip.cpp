@@ -17,6 +17,7 @@ ProbenChip::ProbenChip(Aussehen aussehen, std::function<void()> tap, QWidget* pa
 
 void ProbenChip::setAussehen(const Aussehen& aussehen) {
     const bool groesse = aussehen.text != a_.text || aussehen.icon != a_.icon || aussehen.fett != a_.fett ||
+                         aussehen.aktiv != a_.aktiv ||
                          aussehen.hoehe != a_.hoehe || aussehen.nurIcon != a_.nurIcon;
     a_ = aussehen;
     if (groesse) updateGeometry();
@@ -25,8 +26,8 @@ void ProbenChip::setAussehen(const Aussehen& aussehen) {
 
 QSize ProbenChip::sizeHint() const {
     if (a_.nurIcon || a_.text.isEmpty()) return {a_.hoehe + (a_.nurIcon ? 6 : 0), a_.hoehe + (a_.nurIcon ? 6 : 0)};
-    const QFontMetrics fm(schrift(a_.schrift, a_.fett ? QFont::DemiBold : QFont::Normal));
-    int b = 20 + fm.horizontalAdvance(a_.text);
+    const QFontMetrics fm(schrift(a_.schrift, a_.fett || a_.aktiv ? QFont::DemiBold : QFont::Normal));
+    int b = 2 * a_.polster + fm.horizontalAdvance(a_.text);
     if (a_.icon) b += int(a_.schrift * 1.3) + 5;
     return {b, a_.hoehe};
 }
@@ -56,7 +57,7 @@ void ProbenChip::malen(QPainter& p) {
         if (a_.icon) zeichneIcon(p, r, *a_.icon, vorne, iconPx);
         return;
     }
-    qreal x = 10;
+    qreal x = a_.polster;
     if (a_.icon) {
         const QColor iconFarbe = a_.iconFarbig || farbig || a_.vorne.isValid() ? vorne : th.textLeise;
         zeichneIcon(p, QRectF(x, 0, iconPx, height()), *a_.icon, iconFarbe, iconPx);
@@ -64,8 +65,9 @@ void ProbenChip::malen(QPainter& p) {
     }
     p.setPen(vorne);
     p.setFont(schrift(a_.schrift, a_.fett || a_.aktiv ? QFont::DemiBold : QFont::Normal));
-    p.drawText(QRectF(x, 0, width() - x - 8, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(width() - x - 8)));
+    const qreal rest = width() - x - a_.polster + 2;
+    p.drawText(QRectF(x, 0, rest, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(rest)));
 }
 
 }  // namespace kulisso

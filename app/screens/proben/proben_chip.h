@@ -35,6 +35,7 @@ public:
         qreal randBreite = 1;
         bool iconFarbig = true;     // icon in the colour (else grey until active or hovered)
         QColor vorne;               // text and icon colour when set (white on a filled button)
+        int polster = 10;           // inner space left and right
     };
 
     ProbenChip(Aussehen aussehen, std::function<void()> tap, QWidget* parent = nullptr);

@@ -92,7 +92,9 @@ ProbenNotizKarte::ProbenNotizKarte(AppState& state, const QString& id, Loeschen 
     : QWidget(parent), state_(state), id_(id), loeschen_(std::move(loeschen)), speichern_(std::move(speichern)) {
     setObjectName(QStringLiteral("probe-karte-") + id);
     setMouseTracking(true);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Not fixed: a fixed height would be bounded by the size hint, and the layouts take
+    // the height from `heightForWidth`.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QSizePolicy sp = sizePolicy();
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
@@ -138,9 +140,9 @@ int ProbenNotizKarte::heightForWidth(int breite) const {
 }
 
 QSize ProbenNotizKarte::sizeHint() const {
-    // The layouts take the height from `heightForWidth`; the hint only names one the
-    // card already knows, so a new card is not measured at a width it never gets.
-    if (lage_.breite >= 0) return {360, lage_.hoehe};
+    // The layouts take the height from `heightForWidth`; the hint names one the card
+    // already knows, so a new card is not measured at a width it never gets.
+    if (width() > 0) return {360, heightForWidth(width())};
     if (!hoehen_.isEmpty()) return {360, hoehen_.last().second};
     return {360, 64};
 }

@@ -47,7 +47,7 @@ ProbenFilterLeiste::ProbenFilterLeiste(ProbenFilter& filter, std::function<void(
     setObjectName(QStringLiteral("probe-filter"));
     auto* zeile = new QHBoxLayout(this);
     zeile->setContentsMargins(10, 6, 10, 6);
-    zeile->setSpacing(6);
+    zeile->setSpacing(5);
     auto* label = new QLabel(QStringLiteral("Filter:"), this);
     label->setFont(schrift(11.5, QFont::DemiBold));
     zeile->addWidget(label);
@@ -82,7 +82,7 @@ ProbenFilterLeiste::ProbenFilterLeiste(ProbenFilter& filter, std::function<void(
     suche_->setFixedHeight(30);
     suche_->setClearButtonEnabled(true);
     suche_->addAction(alsQIcon(ic::search, AppTheme::aktuell().textLeise, 16), QLineEdit::LeadingPosition);
-    suche_->setMinimumWidth(160);
+    suche_->setMinimumWidth(130);
     connect(suche_, &QLineEdit::textChanged, this, [this](const QString& t) {
         filter_.suche = t;
         if (geaendert_) geaendert_();
@@ -111,6 +111,8 @@ void ProbenFilterLeiste::zeigen(const Production* p) {
         a.farbe = farben::akzent;
         a.aktiv = filter_.kategorie == it.key();
         a.hoehe = 26;
+        a.polster = 7;
+        a.schrift = 11;
         it.value()->setAussehen(a);
     }
     for (auto it = status_.begin(); it != status_.end(); ++it) {
@@ -121,6 +123,8 @@ void ProbenFilterLeiste::zeigen(const Production* p) {
         a.farbe = istOffen ? kListeOrange : kListeGruen;
         a.aktiv = filter_.status == it.key();
         a.iconFarbig = true;
+        a.polster = 7;
+        a.schrift = 11;
         it.value()->setAussehen(a);
     }
     const Role* rolle = nullptr;
