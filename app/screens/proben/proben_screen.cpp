@@ -369,6 +369,8 @@ void ProbenScreen::setSitzung(SyncService* sitzung) {
     neuAufbauen();
 }
 
+SyncService* ProbenScreen::sitzung() const { return sync_; }
+
 bool ProbenScreen::verbunden() const { return sync_ && (sync_->isHost || sync_->isConnected); }
 
 ProbenSitzung ProbenScreen::probenSitzung() const {

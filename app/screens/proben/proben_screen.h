@@ -68,7 +68,7 @@ public:
 
     // The live session; once, at start (none in a run without one).
     void setSitzung(SyncService* sitzung);
-    SyncService* sitzung() const { return sync_; }
+    SyncService* sitzung() const;
 
     // ---- the clock
     void startTimer();
