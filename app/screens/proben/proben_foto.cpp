@@ -29,7 +29,6 @@ std::optional<QImage> ProbenFotos::vorschau(const QString& pfad) {
     if (it != vorschauen_.constEnd()) return *it;
     if (!laufend_.contains(pfad)) {
         laufend_.insert(pfad);
-        QPointer<ProbenFotos> selbst(this);
         QtConcurrent::run([pfad] { return fotoDekodieren(pfad, kVorschauHoehe * 2); })
             .then(this, [this, pfad](QImage bild) {
                 laufend_.remove(pfad);
