@@ -10,6 +10,7 @@
 #include "screens/planer_top_bar.h"
 #include "screens/platzhalter_seite.h"
 #include "screens/produktionen/prod_dialog.h"
+#include "screens/proben/proben_screen.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
@@ -211,6 +212,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         showCastManagerDialog(eltern, s, std::move(zurRolle));
     });
     setSeite(tabs::textbuch, new TextbookScreen(state_));
+    setSeite(tabs::probe, new ProbenScreen(state_));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 

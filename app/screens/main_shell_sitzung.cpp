@@ -1,6 +1,7 @@
 #include "screens/main_shell_sitzung.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/proben/proben_screen.h"
 #include "providers/app_state.h"
 #include "screens/einstellungen_seite.h"
 #include "screens/main_shell.h"
@@ -146,6 +147,9 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
             });
         }
     });
+
+    // The rehearsal screen shares its notes through the session.
+    if (auto* probe = qobject_cast<ProbenScreen*>(shell.seite(tabs::probe))) probe->setSitzung(&dienst);
 
     // The section "Session / Zusammenarbeit" of the settings page.
     auto* seite = qobject_cast<EinstellungenSeite*>(shell.seite(tabs::einstellungen));

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace kulisso {
 
@@ -32,6 +33,7 @@ struct NamensEintrag {
     QString schluessel;
     QString id;
     bool teil = false;
+    QString gefaltet;  // the key as the search compares it
 };
 
 // Name key -> the one role it names; keys that name two roles are left out. A part
@@ -69,8 +71,49 @@ QList<NamensEintrag> namenDerRollen(const QList<Role>& roles) {
     }
     QList<NamensEintrag> tabelle;
     for (const QString& k : reihenfolge)
-        if (ids.value(k).size() == 1) tabelle.append({k, ids.value(k).first(), teilFlag.value(k)});
+        if (ids.value(k).size() == 1) tabelle.append({k, ids.value(k).first(), teilFlag.value(k), k.toCaseFolded()});
     return tabelle;
+}
+
+// The name table with its keys sorted for the search: a key of word characters only
+// can match only where a word of the text starts, so it is looked up by that word;
+// the others (with a blank, a hyphen, a sign) are searched for through the text.
+struct NamensTafel {
+    QList<NamensEintrag> tabelle;
+    QHash<QString, qsizetype> woerter;  // folded key of word characters -> entry
+    QList<qsizetype> andere;
+};
+
+// The table of the roles last asked about. A note field asks at every keystroke with
+// the same roles; the table is made again only when a name or cast changed. One per
+// thread, so callers on workers keep their own.
+const NamensTafel& namenDerRollenGemerkt(const QList<Role>& roles) {
+    struct Gemerkt {
+        QList<std::array<QString, 3>> rollen;  // id, name, casts joined
+        NamensTafel tafel;
+        bool gesetzt = false;
+    };
+    thread_local Gemerkt g;
+    bool gleich = g.gesetzt && g.rollen.size() == roles.size();
+    for (qsizetype i = 0; gleich && i < roles.size(); ++i) {
+        const Role& r = roles[i];
+        const auto& m = g.rollen[i];
+        gleich = m[0] == r.id && m[1] == r.name && m[2] == r.besetzungen().join(QChar(0x1f));
+    }
+    if (!gleich) {
+        g.rollen.clear();
+        for (const Role& r : roles) g.rollen.append({r.id, r.name, r.besetzungen().join(QChar(0x1f))});
+        g.tafel = {};
+        g.tafel.tabelle = namenDerRollen(roles);
+        for (qsizetype i = 0; i < g.tafel.tabelle.size(); ++i) {
+            const QString& k = g.tafel.tabelle[i].gefaltet;
+            if (k.isEmpty()) continue;
+            if (std::all_of(k.begin(), k.end(), istWortzeichen)) g.tafel.woerter.insert(k, i);
+            else g.tafel.andere.append(i);
+        }
+        g.gesetzt = true;
+    }
+    return g.tafel;
 }
 
 }  // namespace
@@ -82,23 +125,51 @@ QList<RollenFund> rollenFundstellen(const QString& text, const QList<Role>& role
     // longer match the text, so the search falls back to a per-character fold.
     const bool gleichLang = gefaltet.size() == text.size();
     QList<RollenFund> treffer;
-    for (const NamensEintrag& e : namenDerRollen(roles)) {
-        const QString key = e.schluessel.toCaseFolded();
-        if (key.isEmpty()) continue;
+    // An occurrence from s to the key's end: judged and, when it names the role, kept.
+    const auto pruefen = [&](const NamensEintrag& e, qsizetype s) {
+        qsizetype ende = s + e.gefaltet.size();
+        if (s > 0 && istWortzeichen(text[s - 1])) return;
+        if (e.teil && text[s] == text[s].toLower()) return;
+        if (ende < text.size() && (text[ende] == u's' || text[ende] == u'S') &&
+            (ende + 1 == text.size() || !istWortzeichen(text[ende + 1])))
+            ++ende;
+        if (ende < text.size() && istWortzeichen(text[ende])) return;
+        treffer.append({s, ende, e.id});
+    };
+    const auto durchsuchen = [&](const NamensEintrag& e) {
+        const QString& key = e.gefaltet;
         qsizetype von = 0;
         while (true) {
-            const qsizetype s = gleichLang ? gefaltet.indexOf(key, von)
-                                           : text.indexOf(key, von, Qt::CaseInsensitive);
+            const qsizetype s = gleichLang ? gefaltet.indexOf(key, von) : text.indexOf(key, von, Qt::CaseInsensitive);
             if (s < 0) break;
-            qsizetype ende = s + key.size();
-            von = ende;
-            if (s > 0 && istWortzeichen(text[s - 1])) continue;
-            if (e.teil && text[s] == text[s].toLower()) continue;
-            if (ende < text.size() && (text[ende] == u's' || text[ende] == u'S') &&
-                (ende + 1 == text.size() || !istWortzeichen(text[ende + 1])))
-                ++ende;
-            if (ende < text.size() && istWortzeichen(text[ende])) continue;
-            treffer.append({s, ende, e.id});
+            von = s + key.size();
+            pruefen(e, s);
+        }
+    };
+    const NamensTafel& tafel = namenDerRollenGemerkt(roles);
+    if (!gleichLang) {
+        for (const NamensEintrag& e : tafel.tabelle)
+            if (!e.gefaltet.isEmpty()) durchsuchen(e);
+    } else {
+        for (qsizetype i : tafel.andere) durchsuchen(tafel.tabelle[i]);
+        // Keys of word characters only: at each start of a word, the word itself, or
+        // the word without a trailing "s" (Fausts names Faust).
+        const qsizetype n = text.size();
+        for (qsizetype s = 0; s < n;) {
+            if (!istWortzeichen(text[s]) || (s > 0 && istWortzeichen(text[s - 1]))) {
+                ++s;
+                continue;
+            }
+            qsizetype e = s;
+            while (e < n && istWortzeichen(text[e])) ++e;
+            const QString wort = gefaltet.mid(s, e - s);
+            const auto ganz = tafel.woerter.constFind(wort);
+            if (ganz != tafel.woerter.constEnd()) pruefen(tafel.tabelle[*ganz], s);
+            if (e - s > 1 && (text[e - 1] == u's' || text[e - 1] == u'S')) {
+                const auto ohneS = tafel.woerter.constFind(wort.chopped(1));
+                if (ohneS != tafel.woerter.constEnd()) pruefen(tafel.tabelle[*ohneS], s);
+            }
+            s = e;
         }
     }
     std::stable_sort(treffer.begin(), treffer.end(), [](const RollenFund& a, const RollenFund& b) {

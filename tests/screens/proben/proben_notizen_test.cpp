@@ -13,7 +13,7 @@ namespace {
 
 TEST(ProbenZeit, TextOfMilliseconds) {
     const std::vector<std::pair<int64_t, QString>> tabelle{
-        {0, "00:00:00"}, {999, "00:00:00"}, {83456, "00:01:23"}, {3600000, "01:00:00"}, {90061000, "25:01:01"},
+        {0, "00:00:00"}, {999, "00:00:00"}, {83456, "00:01:23"}, {3723000, "01:02:03"}, {3600000, "01:00:00"}, {90061000, "25:01:01"},
         {360000000, "100:00:00"}, {-5, "00:00:00"}};
     for (const auto& [ms, text] : tabelle) EXPECT_EQ(probenZeitText(ms), text) << ms;
 }

@@ -1,0 +1,73 @@
+#include "screens/proben/proben_chip.h"
+
+#include "views/theme.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kulisso {
+
+ProbenChip::ProbenChip(Aussehen aussehen, std::function<void()> tap, QWidget* parent)
+    : Hoverable(parent), a_(std::move(aussehen)) {
+    setTap(std::move(tap));
+    setHoverUebergang(150);
+    setAttribute(Qt::WA_Hover);
+}
+
+void ProbenChip::setAussehen(const Aussehen& aussehen) {
+    const bool groesse = aussehen.text != a_.text || aussehen.icon != a_.icon || aussehen.fett != a_.fett ||
+                         aussehen.aktiv != a_.aktiv ||
+                         aussehen.hoehe != a_.hoehe || aussehen.nurIcon != a_.nurIcon;
+    a_ = aussehen;
+    if (groesse) updateGeometry();
+    update();
+}
+
+QSize ProbenChip::sizeHint() const {
+    if (a_.nurIcon || a_.text.isEmpty()) return {a_.hoehe + (a_.nurIcon ? 6 : 0), a_.hoehe + (a_.nurIcon ? 6 : 0)};
+    const QFontMetrics fm(schrift(a_.schrift, a_.fett || a_.aktiv ? QFont::DemiBold : QFont::Normal));
+    int b = 2 * a_.polster + fm.horizontalAdvance(a_.text);
+    if (a_.icon) b += int(a_.schrift * 1.3) + 5;
+    return {b, a_.hoehe};
+}
+
+void ProbenChip::malen(QPainter& p) {
+    const Theme& th = AppTheme::aktuell();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal h = hoverAnteil();
+    const bool farbig = a_.aktiv || a_.farbigInRuhe;
+    QColor fuellung, rand, vorne;
+    if (farbig) {
+        fuellung = mitDeckkraft(a_.farbe, a_.aktiv ? a_.fuellung : a_.fuellungRuhe + (a_.fuellung - a_.fuellungRuhe) * h);
+        rand = mitDeckkraft(a_.farbe, a_.rand + 0.2 * h);
+        vorne = a_.farbe;
+    } else {
+        fuellung = zwischen(th.neutralFuellung, mitDeckkraft(a_.farbe, a_.fuellungHover), h);
+        rand = zwischen(th.linie, a_.farbe, h);
+        vorne = zwischen(th.textLeise, a_.farbe, h);
+    }
+    const QRectF r = QRectF(rect()).adjusted(a_.randBreite / 2, a_.randBreite / 2, -a_.randBreite / 2, -a_.randBreite / 2);
+    p.setPen(QPen(rand, a_.randBreite));
+    p.setBrush(fuellung);
+    p.drawRoundedRect(r, a_.radius, a_.radius);
+    if (a_.vorne.isValid()) vorne = a_.vorne;
+    const qreal iconPx = a_.nurIcon ? a_.hoehe * 0.72 : a_.schrift * 1.3;
+    if (a_.nurIcon || a_.text.isEmpty()) {
+        if (a_.icon) zeichneIcon(p, r, *a_.icon, vorne, iconPx);
+        return;
+    }
+    qreal x = a_.polster;
+    if (a_.icon) {
+        const QColor iconFarbe = a_.iconFarbig || farbig || a_.vorne.isValid() ? vorne : th.textLeise;
+        zeichneIcon(p, QRectF(x, 0, iconPx, height()), *a_.icon, iconFarbe, iconPx);
+        x += iconPx + 5;
+    }
+    p.setPen(vorne);
+    p.setFont(schrift(a_.schrift, a_.fett || a_.aktiv ? QFont::DemiBold : QFont::Normal));
+    const qreal rest = width() - x - a_.polster + 2;
+    p.drawText(QRectF(x, 0, rest, height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(rest)));
+}
+
+}  // namespace kulisso
