@@ -1,0 +1,264 @@
+#pragma once
+// The surtitle tab: a header with the view switch and, by view, the output tabs and
+// switches or the title counter; below it one of four views (import, edit, output,
+// run). In the output and run views the screen owns the keyboard: a key press that no
+// focused child takes turns into an action on the output service.
+//
+// The screen is built once at start and lives for the whole run. It binds the output
+// service to the current production's titles and follows the state's change signal
+// for it until the screen goes. The views are made when they are chosen and dropped
+// when the operator switches away (the runner starts afresh each time).
+//
+// Also here: the small building blocks the output and run panels share (hint box,
+// title row, drive button, colour dot, colour dialog, the three text styles).
+
+#include "views/hoverable.h"
+#include "views/icons.h"
+#include "views/stand_ansicht.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace kulisso {
+
+class AppState;
+class AusgabeDienst;
+class FarbTextController;
+class UebertitelFahren;
+struct AusgabeKonfig;
+
+enum class _Ansicht { einlesen, bearbeiten, ausgabe, fahren };
+
+// "Einlesen" / "Import", "Bearbeiten" / "Edit", "Ausgabe" / "Output", "Fahren" / "Run".
+QString _ansichtLabel(_Ansicht a, const QObject* kontext);
+
+// ---- Text styles of the panels ------------------------------------------------------
+
+struct _TextStil {
+    QFont schrift;
+    QColor farbe;
+    qreal zeilenHoehe = 1.0;
+    // Gives a label this font and colour.
+    void auf(QLabel* label) const;
+};
+_TextStil _labelStil();   // row labels: 12.5, medium grey
+_TextStil _wertStil();    // values beside sliders, picture size: 12, 600, tabular figures
+_TextStil _hinweisStil(); // fixed explanations and hints: 11.5, faint grey
+
+// Colours of the panels, by the process-wide dark flag.
+namespace utfarben {
+QColor akzent();
+QColor gruen();
+QColor warnung();  // amber
+QColor fehler();   // red
+QColor stark();    // strong text
+QColor mittel();   // medium grey
+QColor leise();    // faint grey
+}  // namespace utfarben
+
+// ---- Building blocks ----------------------------------------------------------------
+
+// A tinted box with a text (12, strong colour) and, with `aktion`, a text button at its
+// right that runs the callback.
+class _HinweisKasten : public QWidget {
+    Q_OBJECT
+public:
+    struct Aktion {
+        QString label;
+        std::function<void()> ausfuehren;
+    };
+    _HinweisKasten(const QString& text, const QColor& farbe, std::optional<Aktion> aktion = std::nullopt,
+                   QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QLabel* textLabel() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor farbe_;
+    QLabel* text_;
+};
+
+// One row of the trial run's title list: the position, the title's number and text; the
+// row of the running position is marked (fainter while blanked, not while an own text
+// shows). A tap jumps there.
+class _TitelZeile : public Hoverable {
+    Q_OBJECT
+public:
+    _TitelZeile(AusgabeDienst& dienst, int position, QWidget* parent = nullptr);
+    int position() const { return position_; }
+    // Another position, or the same one after the service changed.
+    void setzen(int position);
+    bool istAktuell() const;
+    // The row text as shown: the voices' first lines, or the note / "Leertitel".
+    QString zeilenText() const { return text_; }
+    bool kursiv() const { return kursiv_; }
+    QSize sizeHint() const override;
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    QPointer<AusgabeDienst> dienst_;
+    int position_;
+    QString nummer_;
+    QString text_;
+    bool kursiv_ = false;
+};
+
+// A drive button of the trial run: an icon in a 42 × 38 box; amber while `aktiv`.
+class _FahrKnopf : public Hoverable {
+    Q_OBJECT
+public:
+    _FahrKnopf(Icon icon, const QString& tooltip, std::function<void()> aktion, bool aktiv = false,
+               QWidget* parent = nullptr);
+    void setAktiv(bool aktiv);
+    bool aktiv() const { return aktiv_; }
+    QSize sizeHint() const override { return {42, 38}; }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    Icon icon_;
+    bool aktiv_;
+};
+
+// A colour dot of the trial run (18 across); without a colour it is the reset dot. A
+// tap hands the colour to `faerben`.
+class _FarbPunkt : public Hoverable {
+    Q_OBJECT
+public:
+    _FarbPunkt(std::optional<int64_t> farbe, std::function<void(std::optional<int64_t>)> faerben,
+               QWidget* parent = nullptr);
+    std::optional<int64_t> farbe() const { return farbe_; }
+    QSize sizeHint() const override { return {18, 18}; }
+
+protected:
+    void malen(QPainter& p) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void tooltipSetzen();
+    std::optional<int64_t> farbe_;
+};
+
+// The colour dialog: nine colour dots, the colour mixer and "Fertig". A dot hands its
+// colour on and closes; every mixer change hands the colour on at once. Returns when
+// the dialog is closed, whichever way.
+void _farbeWaehlen(QWidget* eltern, const QString& titel, int64_t farbe, std::function<void(int64_t)> aktion);
+// The nine colours of the dialog's dots, in their order.
+const QList<int64_t>& _farbDialogFarben();
+
+// ---- The screen ---------------------------------------------------------------------
+
+class _AnsichtWahl;
+class _KopfSchalter;
+
+class UebertitelScreen : public StandAnsicht {
+    Q_OBJECT
+public:
+    UebertitelScreen(AppState& state, AusgabeDienst& dienst, QWidget* parent = nullptr);
+    ~UebertitelScreen() override;
+
+    // The import view's constructor (it joins later): the state, the completion action
+    // (true when a taken title has second-language lines) and the parent.
+    using EinlesenBauer = std::function<QWidget*(AppState&, std::function<void(bool)>, QWidget*)>;
+    // The output view's constructor: the screen (for its shared objects), the state, the
+    // service and the parent.
+    using AusgabeBauer = std::function<QWidget*(UebertitelScreen&, AppState&, AusgabeDienst&, QWidget*)>;
+    static inline EinlesenBauer einlesenBauer;
+    static inline AusgabeBauer ausgabeBauer;
+
+    AppState& state() const { return state_; }
+    AusgabeDienst& dienst() const { return dienst_; }
+
+    // ---- State shared by the panels
+    _Ansicht _ansicht = _Ansicht::bearbeiten;
+    bool _zweiteZeigen = false;
+    // The keys of the collapsed sections of the settings panel, for every output alike.
+    QSet<QString> _zugeklappt;
+    FarbTextController* _farbText = nullptr;
+    // The runner while the run view shows; null otherwise.
+    QPointer<UebertitelFahren> _fahrenSchluessel;
+
+    // The focus target of the screen's keys.
+    QWidget* fokus() const { return fokus_; }
+    // Whether the surtitle tab is the visible tab.
+    bool tabSichtbar() const;
+
+    // Shows a view (rebuilding); the same view again changes nothing.
+    void ansichtSetzen(_Ansicht a);
+    // To the editor, with the second-language lines shown when `zweite` (never hidden
+    // again): the import's completion and the settings panel's second-language hint.
+    void zuBearbeiten(bool zweite);
+    // The key handling of the screen; true when the key was taken.
+    bool _taste(const QKeyEvent& e);
+    // Colours the selected words of the own-text field; false when nothing usable is
+    // selected.
+    bool _faerbeAuswahl(std::optional<int64_t> farbe);
+
+    // ---- Parts, for the tests
+    QWidget* inhalt() const { return inhalt_; }
+    QWidget* kopf() const { return kopf_; }
+    _AnsichtWahl* ansichtWahl() const { return wahl_; }
+    QWidget* leerAnsicht() const { return leer_; }
+    QList<QWidget*> ausgangReiter() const;
+    _KopfSchalter* testbildSchalter() const { return testbildSchalter_; }
+    _KopfSchalter* ausgabeSchalter() const { return ausgabeSchalter_; }
+    QWidget* zaehler() const { return zaehler_; }
+
+protected:
+    void aufbauen() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void binden();
+    void kopfBauen();
+    void kopfAktualisieren();
+    void inhaltBauen();
+    void tourWunschPruefen();
+
+    AppState& state_;
+    AusgabeDienst& dienst_;
+    QPointer<AppState> letzterState_;
+    QPointer<AusgabeDienst> letzterDienst_;
+    QMetaObject::Connection quelleVerbindung_;
+
+    QWidget* fokus_ = nullptr;
+    QStackedLayout* stapel_ = nullptr;  // empty view / column
+    QWidget* leer_ = nullptr;
+    QWidget* spalte_ = nullptr;
+    QVBoxLayout* spaltenLayout_ = nullptr;
+    QWidget* kopf_ = nullptr;
+    _AnsichtWahl* wahl_ = nullptr;
+    QWidget* reiterLeiste_ = nullptr;
+    QWidget* reiterZeile_ = nullptr;
+    QHBoxLayout* reiterLayout_ = nullptr;
+    QString reiterStand_;
+    _KopfSchalter* testbildSchalter_ = nullptr;
+    _KopfSchalter* ausgabeSchalter_ = nullptr;
+    QWidget* zaehlerLeiste_ = nullptr;
+    QWidget* zaehler_ = nullptr;
+    QWidget* inhalt_ = nullptr;
+    std::optional<_Ansicht> inhaltAnsicht_;
+    bool tourGeplant_ = false;
+};
+
+}  // namespace kulisso
