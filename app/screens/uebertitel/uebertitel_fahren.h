@@ -86,7 +86,72 @@ private:
     int gedrueckt_ = -1;
 };
 
-class _FahrTaste;
+// One button of the stage view: its label and, unless compact, the bound key's label.
+class _FahrTaste : public Hoverable {
+    Q_OBJECT
+public:
+    _FahrTaste(bool go, std::function<void()> aktion, QWidget* parent = nullptr);
+    void setzen(const QString& label, const QString& taste, bool kompakt, bool aktiv);
+    QString label() const { return label_; }
+    QString taste() const { return taste_; }
+    bool kompakt() const { return kompakt_; }
+    bool aktiv() const { return aktiv_; }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    bool go_;
+    QString label_, taste_;
+    bool kompakt_ = false;
+    bool aktiv_ = false;
+};
+
+// The picture of the stage view: black with "LEER" while blank; else the output's
+// picture, dimmed with an amber dashed frame and "NICHT AUF DEM BEAMER" while off.
+class _Beamer : public QWidget {
+    Q_OBJECT
+public:
+    explicit _Beamer(QWidget* parent = nullptr);
+    UebertitelBild* bild() const { return bild_; }
+    void setzen(bool leer, bool aus, double format);
+    bool leer() const { return leer_; }
+    bool aus() const { return aus_; }
+    // The picture's place inside this widget.
+    QRect bildRahmen() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    UebertitelBild* bild_;
+    QWidget* ueber_;
+    bool leer_ = false;
+    bool aus_ = false;
+    double format_ = 16.0 / 9.0;
+};
+
+// The status row of the stage view: the pill, the position and place, "Titel n von m".
+class _StandZeile : public QWidget {
+    Q_OBJECT
+public:
+    explicit _StandZeile(QWidget* parent = nullptr);
+    void setzen(bool an, const QString& fett, const QString& rest, const QString& rechts);
+    QString pille() const;
+    QString text() const { return fett_ + rest_; }
+    QString rechts() const { return rechts_; }
+    bool an() const { return an_; }
+    QSize sizeHint() const override { return {300, 24}; }
+    QSize minimumSizeHint() const override { return {100, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool an_ = true;
+    QString fett_, rest_, rechts_;
+};
 
 class UebertitelFahren : public StandAnsicht {
     Q_OBJECT
@@ -107,12 +172,10 @@ public:
     _SuchFeld* suchFeld() const { return suche_; }
     _Ablauf* ablauf() const { return ablauf_; }
     QLabel* trefferText() const { return treffer_; }
-    QLabel* pille() const { return pille_; }
-    QLabel* standText() const { return stand_; }
+    _StandZeile* standZeile() const { return stand_; }
     QLabel* naechsterText() const { return naechster_; }
     QLabel* beispielHinweis() const { return beispiel_; }
-    UebertitelBild* bild() const { return bild_; }
-    QWidget* bildFlaeche() const { return beamer_; }
+    _Beamer* beamer() const { return beamer_; }
     QWidget* goKnopf() const;
     QList<_FahrTaste*> knoepfe() const { return knoepfe_; }
     QWidget* vollbild() const { return vollbild_; }
@@ -135,11 +198,8 @@ private:
     AusgabeDienst& dienst_;
     QWidget* buehne_ = nullptr;
     QLabel* beispiel_ = nullptr;
-    QLabel* pille_ = nullptr;
-    QLabel* stand_ = nullptr;
-    QLabel* von_ = nullptr;
-    QWidget* beamer_ = nullptr;
-    UebertitelBild* bild_ = nullptr;
+    _StandZeile* stand_ = nullptr;
+    _Beamer* beamer_ = nullptr;
     QLabel* naechster_ = nullptr;
     QList<_FahrTaste*> knoepfe_;
     QLabel* hilfe_ = nullptr;
@@ -149,6 +209,7 @@ private:
     _Ablauf* ablauf_ = nullptr;
     QString trefferFuer_;  // the query the hits were found for
     QList<int> trefferListe_;
+    QList<UebertitelTitel> trefferTitel_;  // the titles the hits were found in (shared, not copied)
     int trefferAnzahl_ = -1;  // the count of titles the hits were found in
     QPointer<QWidget> vollbild_;
 };

@@ -6,8 +6,9 @@
 //
 // The screen is built once at start and lives for the whole run. It binds the output
 // service to the current production's titles and follows the state's change signal
-// for it until the screen goes. The views are made when they are chosen and dropped
-// when the operator switches away (the runner starts afresh each time).
+// for it until the screen goes. The output view is made once and kept (its collapsed
+// sections and own text live there); the other views are made when they are chosen and
+// dropped when the operator switches away (the runner starts afresh each time).
 //
 // Also here: the small building blocks the output and run panels share (hint box,
 // title row, drive button, colour dot, colour dialog, the three text styles).
@@ -168,7 +169,30 @@ const QList<int64_t>& _farbDialogFarben();
 // ---- The screen ---------------------------------------------------------------------
 
 class _AnsichtWahl;
-class _KopfSchalter;
+
+// One switch of the header: icon and label in a rounded box, filled in its colour
+// while active, grey otherwise.
+class _KopfSchalter : public Hoverable {
+    Q_OBJECT
+public:
+    explicit _KopfSchalter(QWidget* parent = nullptr);
+    void setzen(bool aktiv, const QColor& farbe, Icon icon, const QString& label, const QString& tooltip,
+                std::function<void()> aktion);
+    bool aktiv() const { return aktiv_; }
+    QString label() const { return label_; }
+    QColor farbe() const { return farbe_; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    bool aktiv_ = false;
+    QColor farbe_;
+    Icon icon_;
+    QString label_;
+};
 
 class UebertitelScreen : public StandAnsicht {
     Q_OBJECT
@@ -176,24 +200,12 @@ public:
     UebertitelScreen(AppState& state, AusgabeDienst& dienst, QWidget* parent = nullptr);
     ~UebertitelScreen() override;
 
-    // The import view's constructor (it joins later): the state, the completion action
-    // (true when a taken title has second-language lines) and the parent.
-    using EinlesenBauer = std::function<QWidget*(AppState&, std::function<void(bool)>, QWidget*)>;
-    // The output view's constructor: the screen (for its shared objects), the state, the
-    // service and the parent.
-    using AusgabeBauer = std::function<QWidget*(UebertitelScreen&, AppState&, AusgabeDienst&, QWidget*)>;
-    static inline EinlesenBauer einlesenBauer;
-    static inline AusgabeBauer ausgabeBauer;
-
     AppState& state() const { return state_; }
     AusgabeDienst& dienst() const { return dienst_; }
 
-    // ---- State shared by the panels
+    // ---- State
     _Ansicht _ansicht = _Ansicht::bearbeiten;
     bool _zweiteZeigen = false;
-    // The keys of the collapsed sections of the settings panel, for every output alike.
-    QSet<QString> _zugeklappt;
-    FarbTextController* _farbText = nullptr;
     // The runner while the run view shows; null otherwise.
     QPointer<UebertitelFahren> _fahrenSchluessel;
 
@@ -209,9 +221,6 @@ public:
     void zuBearbeiten(bool zweite);
     // The key handling of the screen; true when the key was taken.
     bool _taste(const QKeyEvent& e);
-    // Colours the selected words of the own-text field; false when nothing usable is
-    // selected.
-    bool _faerbeAuswahl(std::optional<int64_t> farbe);
 
     // ---- Parts, for the tests
     QWidget* inhalt() const { return inhalt_; }
@@ -256,8 +265,9 @@ private:
     _KopfSchalter* ausgabeSchalter_ = nullptr;
     QWidget* zaehlerLeiste_ = nullptr;
     QWidget* zaehler_ = nullptr;
-    QWidget* inhalt_ = nullptr;
+    QWidget* inhalt_ = nullptr;  // the view shown
     std::optional<_Ansicht> inhaltAnsicht_;
+    QWidget* ausgabe_ = nullptr;  // the output view, made on first use and kept
     bool tourGeplant_ = false;
 };
 
