@@ -697,7 +697,7 @@ void UebertitelFahren::aufbauen() {
         for (const QString& s : {hier->nummer().trimmed(), hier->stelle().trimmed()})
             if (!s.isEmpty()) ort << s;
         stand_->setzen(dienst_.an(), fahrWaehle(this, "Ü ", "S ") + QString::number(index + 1),
-                       QStringLiteral(" · ") + ort.join(QStringLiteral(" · ")),
+                       ort.isEmpty() ? QString() : QStringLiteral(" · ") + ort.join(QStringLiteral(" · ")),
                        fahrWaehle(this, "Titel ", "Title ") + QString::number(index + 1) + fahrWaehle(this, " von ", " of ") +
                            QString::number(titel.size()));
     }

@@ -578,7 +578,9 @@ class UtFokusFlaeche : public QWidget {
 public:
     explicit UtFokusFlaeche(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("Übertitel"));
-        setFocusPolicy(Qt::StrongFocus);
+        // Not by a click of its own: the screen decides on a press whether it takes the
+        // keys back (never from a text field, never while another tab shows).
+        setFocusPolicy(Qt::TabFocus);
     }
 };
 

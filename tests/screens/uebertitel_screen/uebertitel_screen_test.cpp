@@ -195,6 +195,27 @@ TEST_F(UebertitelScreenTest, NoKeyWhileAnotherTabShowsOrATextFieldHasTheFocus) {
     EXPECT_EQ(dienst->index(), 4);
 }
 
+TEST_F(UebertitelScreenTest, AClickTakesTheKeysBackButNotFromATextField) {
+    ASSERT_NO_FATAL_FAILURE(zeigen(_Ansicht::fahren));
+    UebertitelFahren* f = fahren();
+    QWidget* buehne = f->standZeile()->parentWidget();
+    // A click on the stage view while nothing of the screen holds the keys.
+    screen->fokus()->clearFocus();
+    QTest::mouseClick(buehne, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(screen->fokus()->hasFocus());
+    // Not from a field being typed into.
+    f->sucheFokussieren();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->suchFeld()->hasFocus(); }, kUtsWarten));
+    QTest::mouseClick(buehne, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(f->suchFeld()->hasFocus());
+    // Nor while another tab shows.
+    QTest::keyClick(f->suchFeld(), Qt::Key_Escape);
+    screen->fokus()->clearFocus();
+    s->currentTab = tabs::planer;
+    QTest::mouseClick(buehne, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(screen->fokus()->hasFocus());
+}
+
 // ---- Enlarged view --------------------------------------------------------------------
 
 TEST_F(UebertitelScreenTest, EnlargedViewTakesTheKeysAndClosesByEscapeOrItsKey) {
