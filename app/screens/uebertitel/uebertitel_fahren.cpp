@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/farbe.h"
@@ -350,14 +351,15 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPen stift(kFahrAmber, 2, Qt::DashLine);
-        p.setPen(stift);
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+        // The frame lies 3 outside the picture: this overlay is 4 larger on every side.
+        gestricheltMalen(p, QRectF(rect()).adjusted(4, 4, -4, -4), kFahrAmber);
+        p.setPen(kFahrAmber);
         QFont f = fahrMono(11);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
         p.setFont(f);
-        p.drawText(QRectF(0, height() * 0.03, width(), QFontMetrics(f).height()), Qt::AlignHCenter | Qt::AlignTop,
+        const QRectF bild = QRectF(rect()).adjusted(4, 4, -4, -4);
+        p.drawText(QRectF(bild.left(), bild.top() + bild.height() * 0.03, bild.width(), QFontMetrics(f).height()),
+                   Qt::AlignHCenter | Qt::AlignTop,
                    fahrWaehle(this, "NICHT AUF DEM BEAMER", "NOT ON THE PROJECTOR"));
     }
 };
@@ -371,13 +373,15 @@ _Beamer::_Beamer(QWidget* parent) : QWidget(parent) {
 }
 
 QRect _Beamer::bildRahmen() const {
-    // Full width, the height the ratio gives; when too high, full height instead.
-    double w = width(), h = w / format_;
-    if (h > height()) {
-        h = height();
+    // Full width, the height the ratio gives; when too high, full height instead. A
+    // margin of 4 leaves room for the dashed frame around it.
+    const QRectF platz = QRectF(rect()).adjusted(4, 4, -4, -4);
+    double w = platz.width(), h = w / format_;
+    if (h > platz.height()) {
+        h = platz.height();
         w = h * format_;
     }
-    return QRect(qRound((width() - w) / 2), 0, qRound(w), qRound(h));
+    return QRect(qRound(platz.left() + (platz.width() - w) / 2), qRound(platz.top()), qRound(w), qRound(h));
 }
 
 void _Beamer::setzen(bool leer, bool aus, double format) {
@@ -407,7 +411,7 @@ void _Beamer::setzen(bool leer, bool aus, double format) {
 void _Beamer::resizeEvent(QResizeEvent*) {
     const QRect r = bildRahmen();
     bild_->setGeometry(r);
-    ueber_->setGeometry(r);
+    ueber_->setGeometry(r.adjusted(-4, -4, 4, 4));
 }
 
 void _Beamer::paintEvent(QPaintEvent*) {
@@ -595,7 +599,7 @@ void UebertitelFahren::breitenSetzen() {
         const QSizeF g = dienst_.bildGroesse(*k);
         if (g.height() > 0) format = g.width() / g.height();
     }
-    beamer_->setFixedHeight(std::min(bildHoehe, int(bildBreite / format)));
+    beamer_->setFixedHeight(std::min(bildHoehe, int((bildBreite - 8) / format)) + 8);
 }
 
 void UebertitelFahren::resizeEvent(QResizeEvent* e) {

@@ -4,12 +4,12 @@
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "screens/tab_tabelle.h"
+#include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
+#include "screens/uebertitel/uebertitel_einlesen.h"
 #include "screens/uebertitel/uebertitel_fahren.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/farbe.h"
-#include "views/color_mixer.h"
 #include "utils/uebertitel/uebertitel_tasten.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -19,13 +19,11 @@
 #include "views/tippt_gerade.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -59,8 +57,9 @@ QString _ansichtLabel(_Ansicht a, const QObject* kontext) {
     return {};
 }
 
-// ---- Colours and text styles ----------------------------------------------------------
+// ---- Colours of the screen -------------------------------------------------------------
 
+namespace {
 namespace utfarben {
 QColor akzent() { return QColor::fromRgba(0xFF185FA5); }
 QColor gruen() { return QColor::fromRgba(0xFF4CAF50); }
@@ -70,273 +69,7 @@ QColor stark() { return utFarbe(0xFFE8E6E1, 0xFF1C1B18); }
 QColor mittel() { return utFarbe(0xFF888780, 0xFF5C5B56); }
 QColor leise() { return utFarbe(0xFF5F5E5A, 0xFF8E8D88); }
 }  // namespace utfarben
-
-void _TextStil::auf(QLabel* label) const {
-    label->setFont(schrift);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, farbe);
-    label->setPalette(p);
-}
-
-_TextStil _labelStil() { return {schrift(12.5), utfarben::mittel(), 1.0}; }
-
-_TextStil _wertStil() {
-    // Qt 6.4 has no switch for tabular figures; the interface font's own figures stand.
-    return {schrift(12, QFont::DemiBold), utfarben::stark(), 1.0};
-}
-
-_TextStil _hinweisStil() { return {schrift(11.5), utfarben::leise(), 1.35}; }
-
-// ---- Hint box -------------------------------------------------------------------------
-
-_HinweisKasten::_HinweisKasten(const QString& text, const QColor& farbe, std::optional<Aktion> aktion, QWidget* parent)
-    : QWidget(parent), farbe_(farbe) {
-    auto* zeile = new QHBoxLayout(this);
-    zeile->setContentsMargins(12, 10, 12, 10);
-    zeile->setSpacing(10);
-    text_ = new QLabel(text, this);
-    text_->setWordWrap(true);
-    _TextStil{schrift(12), utfarben::stark(), 1.35}.auf(text_);
-    zeile->addWidget(text_, 1);
-    if (aktion) {
-        auto* knopf = new PillButton(Icon{}, aktion->label, aktion->ausfuehren, true, this);
-        zeile->addWidget(knopf, 0, Qt::AlignVCenter);
-    }
-}
-
-void _HinweisKasten::setText(const QString& text) { text_->setText(text); }
-
-void _HinweisKasten::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mitDeckkraft(farbe_, 0.4), 1));
-    p.setBrush(mitDeckkraft(farbe_, 0.10));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-}
-
-// ---- Title row of the trial run -------------------------------------------------------
-
-_TitelZeile::_TitelZeile(AusgabeDienst& dienst, int position, QWidget* parent)
-    : Hoverable(parent), dienst_(&dienst), position_(position) {
-    setDruckSkala(0.99);
-    setTreffer(Treffer::Flaeche);
-    setTap([this] {
-        if (dienst_) dienst_->springe(position_);
-    });
-    setzen(position);
-}
-
-void _TitelZeile::setzen(int position) {
-    position_ = position;
-    nummer_.clear();
-    text_.clear();
-    kursiv_ = false;
-    if (dienst_) {
-        const QList<UebertitelTitel> titel = dienst_->titel();
-        if (position_ >= 0 && position_ < titel.size()) {
-            const UebertitelTitel& t = titel[position_];
-            nummer_ = t.nummer();
-            if (t.leer()) {
-                kursiv_ = true;
-                text_ = t.hinweis().trimmed();
-                if (text_.isEmpty()) text_ = utWaehle(this, "Leertitel", "Blank title");
-            } else {
-                QStringList teile;
-                for (const UebertitelStimme& v : t.stimmen())
-                    if (!v.leer()) teile << ohneFarbe(v.zeilen().join(QLatin1Char(' ')));
-                text_ = teile.join(QStringLiteral("  /  "));
-            }
-        }
-    }
-    updateGeometry();
-    update();
-}
-
-bool _TitelZeile::istAktuell() const {
-    return dienst_ && dienst_->index() == position_ && !dienst_->eigenerText().has_value();
-}
-
-QSize _TitelZeile::sizeHint() const {
-    const QFontMetrics fm(schrift(12.5));
-    int h = 8 + 2 * qRound(fm.height() * 1.3);
-    if (!nummer_.isEmpty()) h += QFontMetrics(schrift(10.5)).height();
-    return {200, h};
-}
-
-void _TitelZeile::malen(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const bool aktuell = istAktuell();
-    const QColor gruen = utfarben::gruen();
-    if (aktuell) {
-        p.setPen(QPen(mitDeckkraft(gruen, 0.55), 1));
-        p.setBrush(mitDeckkraft(gruen, dienst_ && dienst_->leer() ? 0.06 : 0.14));
-        p.drawRoundedRect(r, 7, 7);
-    } else if (istHovered()) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(mitDeckkraft(utfarben::mittel(), 0.12));
-        p.drawRoundedRect(r, 7, 7);
-    }
-    p.setFont(schrift(11.5, QFont::Bold));
-    p.setPen(aktuell ? gruen : utfarben::mittel());
-    p.drawText(QRectF(6, 4, 22, 20), Qt::AlignLeft | Qt::AlignTop, QString::number(position_ + 1));
-    qreal y = 4;
-    const qreal x = 32, b = width() - x - 6;
-    if (!nummer_.isEmpty()) {
-        const QFont f = schrift(10.5);
-        p.setFont(f);
-        p.setPen(utfarben::mittel());
-        const QFontMetrics fm(f);
-        p.drawText(QRectF(x, y, b, fm.height()), Qt::AlignLeft | Qt::AlignTop, fm.elidedText(nummer_, Qt::ElideRight, int(b)));
-        y += fm.height();
-    }
-    QFont f = schrift(12.5);
-    f.setItalic(kursiv_);
-    p.setFont(f);
-    p.setPen(kursiv_ ? utfarben::mittel() : utfarben::stark());
-    const QFontMetrics fm(f);
-    // Two lines at most, the second cut off with an ellipsis.
-    QString rest = text_;
-    for (int zeile = 0; zeile < 2 && !rest.isEmpty(); ++zeile) {
-        QString stueck = rest;
-        if (zeile == 1 || fm.horizontalAdvance(rest) <= b) {
-            stueck = fm.elidedText(rest, Qt::ElideRight, int(b));
-            rest.clear();
-        } else {
-            int n = rest.size();
-            while (n > 1 && fm.horizontalAdvance(rest.left(n)) > b) n = rest.lastIndexOf(QLatin1Char(' '), n - 1) > 0 ? rest.lastIndexOf(QLatin1Char(' '), n - 1) : n - 1;
-            stueck = rest.left(n);
-            rest = rest.mid(n).trimmed();
-        }
-        p.drawText(QRectF(x, y, b, fm.height() * 1.3), Qt::AlignLeft | Qt::AlignVCenter, stueck);
-        y += fm.height() * 1.3;
-    }
-}
-
-// ---- Drive button ---------------------------------------------------------------------
-
-_FahrKnopf::_FahrKnopf(Icon icon, const QString& tooltip, std::function<void()> aktion, bool aktiv, QWidget* parent)
-    : Hoverable(parent), icon_(icon), aktiv_(aktiv) {
-    setToolTip(tooltip);
-    setTap(std::move(aktion));
-    setFixedSize(42, 38);
-}
-
-void _FahrKnopf::setAktiv(bool aktiv) {
-    if (aktiv_ == aktiv) return;
-    aktiv_ = aktiv;
-    update();
-}
-
-void _FahrKnopf::malen(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor amber = utfarben::warnung();
-    QColor icon = utfarben::mittel();
-    if (aktiv_) {
-        p.setPen(QPen(amber, 1));
-        p.setBrush(mitDeckkraft(amber, 0.20));
-        icon = amber;
-    } else {
-        p.setPen(QPen(AppTheme::aktuell().linie, 1));
-        p.setBrush(istHovered() ? mitDeckkraft(utfarben::mittel(), 0.12) : QColor(Qt::transparent));
-    }
-    p.drawRoundedRect(r, 9, 9);
-    zeichneIcon(p, rect(), icon_, icon, 19);
-}
-
-// ---- Colour dot -----------------------------------------------------------------------
-
-_FarbPunkt::_FarbPunkt(std::optional<int64_t> farbe, std::function<void(std::optional<int64_t>)> faerben, QWidget* parent)
-    : Hoverable(parent), farbe_(farbe) {
-    setFixedSize(18, 18);
-    setTap([this, faerben = std::move(faerben)] {
-        if (faerben) faerben(farbe_);
-    });
-    tooltipSetzen();
-}
-
-void _FarbPunkt::tooltipSetzen() {
-    setToolTip(farbe_ ? utWaehle(this, "Markierte Wörter einfärben", "Color the selected words")
-                      : utWaehle(this, "Farbe wieder entfernen", "Remove the color again"));
-}
-
-void _FarbPunkt::changeEvent(QEvent* e) {
-    Hoverable::changeEvent(e);
-    if (e->type() == QEvent::LanguageChange) tooltipSetzen();
-}
-
-void _FarbPunkt::malen(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal breite = istHovered() ? 1.8 : 1.0;
-    const QRectF r = QRectF(rect()).adjusted(breite / 2, breite / 2, -breite / 2, -breite / 2);
-    p.setPen(QPen(istHovered() ? utfarben::akzent() : utfarben::mittel(), breite));
-    p.setBrush(farbe_ ? QColor::fromRgba(uint32_t(*farbe_ | 0xFF000000)) : QColor(Qt::transparent));
-    p.drawEllipse(r);
-    if (!farbe_) zeichneIcon(p, rect(), Icon{0xe23b}, utfarben::mittel(), 11);
-}
-
-// ---- Colour dialog --------------------------------------------------------------------
-
-const QList<int64_t>& _farbDialogFarben() {
-    static const QList<int64_t> farben{0xFFFFFFFF, 0xFFFFF4E0, 0xFFFFE27A, 0xFFFFC04D, 0xFF80DEEA,
-                                       0xFFBDBDBD, 0xFF808080, 0xFF1A1A1A, 0xFF000000};
-    return farben;
-}
-
-namespace {
-
-// One colour dot of the dialog: 24 across, accent ring under the pointer.
-class UtDialogPunkt : public Hoverable {
-public:
-    UtDialogPunkt(int64_t farbe, std::function<void()> tap, QWidget* parent) : Hoverable(parent), farbe_(farbe) {
-        setFixedSize(24, 24);
-        setTap(std::move(tap));
-    }
-
-protected:
-    void malen(QPainter& p) override {
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal breite = istHovered() ? 2.0 : 1.0;
-        p.setPen(QPen(istHovered() ? utfarben::akzent() : utfarben::mittel(), breite));
-        p.setBrush(QColor::fromRgba(uint32_t(farbe_)));
-        p.drawEllipse(QRectF(rect()).adjusted(breite / 2, breite / 2, -breite / 2, -breite / 2));
-    }
-
-private:
-    int64_t farbe_;
-};
-
 }  // namespace
-
-void _farbeWaehlen(QWidget* eltern, const QString& titel, int64_t farbe, std::function<void(int64_t)> aktion) {
-    QDialog dialog(eltern);
-    dialog.setWindowTitle(titel);
-    auto* spalte = new QVBoxLayout(&dialog);
-    auto* kopf = new QLabel(titel, &dialog);
-    kopf->setFont(schrift(16, QFont::Bold));
-    spalte->addWidget(kopf);
-    auto* punkte = new QHBoxLayout();
-    punkte->setSpacing(7);
-    for (int64_t f : _farbDialogFarben())
-        punkte->addWidget(new UtDialogPunkt(
-            f,
-            [&dialog, aktion, f] {
-                if (aktion) aktion(f);
-                dialog.accept();
-            },
-            &dialog));
-    punkte->addStretch();
-    spalte->addLayout(punkte);
-    spalte->addWidget(new ColorMixer(QColor::fromRgba(uint32_t(farbe)),
-                                     [aktion](const QColor& c) {
-                                         if (aktion) aktion(int64_t(c.rgba()));
-                                     },
-                                     240, &dialog));
-    auto* fertig = new PillButton(Icon{}, utWaehle(eltern, "Fertig", "Done"), [&dialog] { dialog.accept(); }, true, &dialog);
-    spalte->addWidget(fertig, 0, Qt::AlignRight);
-    dialog.exec();
-}
 
 // ---- View switch ----------------------------------------------------------------------
 
@@ -464,30 +197,6 @@ void _KopfSchalter::malen(QPainter& p) {
 
 namespace {
 
-// The display name: the trimmed name, else "Ausgang n" by the position in the list.
-QString utAusgangName(const AusgabeDienst& d, const AusgabeKonfig& k, const QObject* kontext) {
-    const QString name = k.name.trimmed();
-    if (!name.isEmpty()) return name;
-    int n = 1;
-    for (const AusgabeKonfig& a : d.ausgaenge()) {
-        if (a.id == k.id) break;
-        ++n;
-    }
-    return utWaehle(kontext, "Ausgang ", "Output ") + QString::number(n);
-}
-
-QColor utStatusFarbe(AusgangStatus s) {
-    switch (s) {
-    case AusgangStatus::sichtbar: return utfarben::gruen();
-    case AusgangStatus::fenster: return utfarben::akzent();
-    case AusgangStatus::ausweich:
-    case AusgangStatus::wartet: return utfarben::warnung();
-    case AusgangStatus::fehler: return utfarben::fehler();
-    case AusgangStatus::geschlossen: break;
-    }
-    return utfarben::mittel();
-}
-
 // The round mark of a tab: filled in its status colour while the output is open.
 class UtReiterMarke : public QWidget {
 public:
@@ -537,10 +246,11 @@ public:
         const AusgabeKonfig* g = dienst_.gewaehlt();
         if (!k) return;
         gewaehlt_ = g && g->id == id_;
-        marke_->setzen(dienst_.istOffen(id_), utStatusFarbe(dienst_.status(id_)));
+        const AppLocalizations& texte = AppLocalizations::of(this);
+        marke_->setzen(dienst_.istOffen(id_), ausgangStatus(dienst_, *k, texte).farbe);
         const QFont f = schrift(13, gewaehlt_ ? QFont::DemiBold : QFont::Medium);
         name_->setFont(f);
-        name_->setText(QFontMetrics(f).elidedText(utAusgangName(dienst_, *k, this), Qt::ElideRight, 160));
+        name_->setText(QFontMetrics(f).elidedText(ausgangName(dienst_, *k, texte), Qt::ElideRight, 160));
         QPalette p = name_->palette();
         p.setColor(QPalette::WindowText, gewaehlt_ ? utfarben::stark() : utfarben::mittel());
         name_->setPalette(p);
@@ -787,16 +497,19 @@ void UebertitelScreen::inhaltBauen() {
     switch (_ansicht) {
     case _Ansicht::bearbeiten: inhalt_ = new UebertitelBearbeiten(state_, _zweiteZeigen, spalte_); break;
     case _Ansicht::einlesen: {
-        // The import view joins here; until then a plain slot.
-        auto* platz = new QWidget(spalte_);
-        platz->setObjectName(QStringLiteral("einlesen-platz"));
-        inhalt_ = platz;
+        auto* einlesen = new UebertitelEinlesen(state_, spalte_);
+        connect(einlesen, &UebertitelEinlesen::angelegt, this, [this](bool zweite) {
+            // Not while the import view is on the stack of its own signal.
+            QTimer::singleShot(0, this, [this, zweite] { zuBearbeiten(zweite); });
+        });
+        inhalt_ = einlesen;
         break;
     }
     case _Ansicht::ausgabe:
         if (!ausgabe_) {
-            ausgabe_ = new QWidget(spalte_);
-            ausgabe_->setObjectName(QStringLiteral("ausgabe-platz"));
+            auto* ausgabe = new UebertitelAusgabe(state_, dienst_, spalte_);
+            connect(ausgabe, &UebertitelAusgabe::zuBearbeiten, this, [this] { zuBearbeiten(true); });
+            ausgabe_ = ausgabe;
         }
         inhalt_ = ausgabe_;
         break;

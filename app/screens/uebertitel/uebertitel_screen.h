@@ -9,9 +9,6 @@
 // for it until the screen goes. The output view is made once and kept (its collapsed
 // sections and own text live there); the other views are made when they are chosen and
 // dropped when the operator switches away (the runner starts afresh each time).
-//
-// Also here: the small building blocks the output and run panels share (hint box,
-// title row, drive button, colour dot, colour dialog, the three text styles).
 
 #include "views/hoverable.h"
 #include "views/icons.h"
@@ -46,125 +43,6 @@ enum class _Ansicht { einlesen, bearbeiten, ausgabe, fahren };
 
 // "Einlesen" / "Import", "Bearbeiten" / "Edit", "Ausgabe" / "Output", "Fahren" / "Run".
 QString _ansichtLabel(_Ansicht a, const QObject* kontext);
-
-// ---- Text styles of the panels ------------------------------------------------------
-
-struct _TextStil {
-    QFont schrift;
-    QColor farbe;
-    qreal zeilenHoehe = 1.0;
-    // Gives a label this font and colour.
-    void auf(QLabel* label) const;
-};
-_TextStil _labelStil();   // row labels: 12.5, medium grey
-_TextStil _wertStil();    // values beside sliders, picture size: 12, 600, tabular figures
-_TextStil _hinweisStil(); // fixed explanations and hints: 11.5, faint grey
-
-// Colours of the panels, by the process-wide dark flag.
-namespace utfarben {
-QColor akzent();
-QColor gruen();
-QColor warnung();  // amber
-QColor fehler();   // red
-QColor stark();    // strong text
-QColor mittel();   // medium grey
-QColor leise();    // faint grey
-}  // namespace utfarben
-
-// ---- Building blocks ----------------------------------------------------------------
-
-// A tinted box with a text (12, strong colour) and, with `aktion`, a text button at its
-// right that runs the callback.
-class _HinweisKasten : public QWidget {
-    Q_OBJECT
-public:
-    struct Aktion {
-        QString label;
-        std::function<void()> ausfuehren;
-    };
-    _HinweisKasten(const QString& text, const QColor& farbe, std::optional<Aktion> aktion = std::nullopt,
-                   QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QLabel* textLabel() const { return text_; }
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    QColor farbe_;
-    QLabel* text_;
-};
-
-// One row of the trial run's title list: the position, the title's number and text; the
-// row of the running position is marked (fainter while blanked, not while an own text
-// shows). A tap jumps there.
-class _TitelZeile : public Hoverable {
-    Q_OBJECT
-public:
-    _TitelZeile(AusgabeDienst& dienst, int position, QWidget* parent = nullptr);
-    int position() const { return position_; }
-    // Another position, or the same one after the service changed.
-    void setzen(int position);
-    bool istAktuell() const;
-    // The row text as shown: the voices' first lines, or the note / "Leertitel".
-    QString zeilenText() const { return text_; }
-    bool kursiv() const { return kursiv_; }
-    QSize sizeHint() const override;
-
-protected:
-    void malen(QPainter& p) override;
-
-private:
-    QPointer<AusgabeDienst> dienst_;
-    int position_;
-    QString nummer_;
-    QString text_;
-    bool kursiv_ = false;
-};
-
-// A drive button of the trial run: an icon in a 42 × 38 box; amber while `aktiv`.
-class _FahrKnopf : public Hoverable {
-    Q_OBJECT
-public:
-    _FahrKnopf(Icon icon, const QString& tooltip, std::function<void()> aktion, bool aktiv = false,
-               QWidget* parent = nullptr);
-    void setAktiv(bool aktiv);
-    bool aktiv() const { return aktiv_; }
-    QSize sizeHint() const override { return {42, 38}; }
-
-protected:
-    void malen(QPainter& p) override;
-
-private:
-    Icon icon_;
-    bool aktiv_;
-};
-
-// A colour dot of the trial run (18 across); without a colour it is the reset dot. A
-// tap hands the colour to `faerben`.
-class _FarbPunkt : public Hoverable {
-    Q_OBJECT
-public:
-    _FarbPunkt(std::optional<int64_t> farbe, std::function<void(std::optional<int64_t>)> faerben,
-               QWidget* parent = nullptr);
-    std::optional<int64_t> farbe() const { return farbe_; }
-    QSize sizeHint() const override { return {18, 18}; }
-
-protected:
-    void malen(QPainter& p) override;
-    void changeEvent(QEvent* e) override;
-
-private:
-    void tooltipSetzen();
-    std::optional<int64_t> farbe_;
-};
-
-// The colour dialog: nine colour dots, the colour mixer and "Fertig". A dot hands its
-// colour on and closes; every mixer change hands the colour on at once. Returns when
-// the dialog is closed, whichever way.
-void _farbeWaehlen(QWidget* eltern, const QString& titel, int64_t farbe, std::function<void(int64_t)> aktion);
-// The nine colours of the dialog's dots, in their order.
-const QList<int64_t>& _farbDialogFarben();
 
 // ---- The screen ---------------------------------------------------------------------
 

@@ -7,16 +7,16 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/tab_tabelle.h"
+#include "screens/uebertitel/uebertitel_ausgabe.h"
+#include "screens/uebertitel/uebertitel_bearbeiten.h"
+#include "screens/uebertitel/uebertitel_einlesen.h"
 #include "screens/uebertitel/uebertitel_fahren.h"
 #include "screens/uebertitel/uebertitel_screen.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
-#include "views/color_mixer.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSettings>
@@ -383,6 +383,36 @@ TEST_F(UebertitelScreenTest, TourRequestOpensItsViewOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return fahren() == nullptr; }, kUtsWarten));
 }
 
+TEST_F(UebertitelScreenTest, ImportAndSecondLanguageHintOpenTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(zeigen(_Ansicht::einlesen));
+    auto editor = [&] { return screen->findChild<UebertitelBearbeiten*>(); };
+    // An import without second-language lines: the editor, second language hidden.
+    auto* einlesen = screen->findChild<UebertitelEinlesen*>();
+    ASSERT_NE(einlesen, nullptr);
+    emit einlesen->angelegt(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->_ansicht == _Ansicht::bearbeiten && editor(); }, kUtsWarten));
+    EXPECT_FALSE(editor()->_zweite);
+    // With them: shown, and a later import without them does not hide them again.
+    for (bool zweite : {true, false}) {
+        screen->ansichtSetzen(_Ansicht::einlesen);
+        einlesen = screen->findChild<UebertitelEinlesen*>();
+        ASSERT_NE(einlesen, nullptr);
+        emit einlesen->angelegt(zweite);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->_ansicht == _Ansicht::bearbeiten && editor(); }, kUtsWarten));
+        EXPECT_TRUE(screen->_zweiteZeigen);
+        EXPECT_TRUE(editor()->_zweite);
+    }
+    // The settings panel's hint opens the editor with the second language as well; the
+    // output view is kept for the next visit.
+    screen->ansichtSetzen(_Ansicht::ausgabe);
+    auto* ausgabe = screen->findChild<UebertitelAusgabe*>();
+    ASSERT_NE(ausgabe, nullptr);
+    emit ausgabe->zuBearbeiten();
+    EXPECT_EQ(screen->_ansicht, _Ansicht::bearbeiten);
+    screen->ansichtSetzen(_Ansicht::ausgabe);
+    EXPECT_EQ(screen->findChild<UebertitelAusgabe*>(), ausgabe);
+}
+
 TEST_F(UebertitelScreenTest, HeaderTabsAndSwitchesFollowTheService) {
     ASSERT_NO_FATAL_FAILURE(zeigen(_Ansicht::ausgabe));
     ASSERT_EQ(screen->ausgangReiter().size(), 1);
@@ -426,63 +456,6 @@ TEST_F(UebertitelScreenTest, TitlesBoundUntilTheScreenGoes) {
     QSignalSpy spy(&*dienst, &AusgabeDienst::geaendert);
     s->notifyListeners();
     EXPECT_EQ(spy.count(), 0);
-}
-
-// ---- Building blocks ------------------------------------------------------------------
-
-TEST_F(UebertitelScreenTest, TitleRowMarksThePositionButNotAnOwnText) {
-    s->currentProduction()->uebertitel = {
-        UebertitelTitel(QStringLiteral("a"), QStringLiteral("Nr. 1"), {}, 0, {},
-                        {UebertitelStimme(QStringLiteral("A"), std::nullopt, {QStringLiteral("{{#FF0000:Rot}} und"), QStringLiteral("mehr")}),
-                         UebertitelStimme(QStringLiteral("B"), std::nullopt, {QStringLiteral("Zwei")})}),
-        UebertitelTitel(QStringLiteral("b"), {}, {}, 0, QStringLiteral("  Applaus "), {}),
-        UebertitelTitel(QStringLiteral("c"), {}, {}, 0, {}, {UebertitelStimme({}, std::nullopt, {QStringLiteral("  ")})}),
-    };
-    // The screen binds the service to the production's titles.
-    ASSERT_NO_FATAL_FAILURE(zeigen(_Ansicht::ausgabe));
-    struct Fall {
-        int position;
-        QString text;
-        bool kursiv;
-    };
-    const Fall faelle[] = {{0, QStringLiteral("Rot und mehr  /  Zwei"), false},
-                           {1, QStringLiteral("Applaus"), true},
-                           {2, QStringLiteral("Leertitel"), true}};
-    for (const Fall& f : faelle) {
-        _TitelZeile zeile(*dienst, f.position);
-        EXPECT_EQ(zeile.zeilenText(), f.text) << f.position;
-        EXPECT_EQ(zeile.kursiv(), f.kursiv) << f.position;
-    }
-    _TitelZeile zeile(*dienst, 0);
-    EXPECT_FALSE(zeile.istAktuell());
-    zeile.resize(300, 60);
-    zeile.show();
-    QTest::mouseClick(&zeile, Qt::LeftButton);
-    EXPECT_EQ(dienst->index(), 0);
-    EXPECT_TRUE(zeile.istAktuell());
-    dienst->eigenenTextZeigen(QStringLiteral("Eigener Text"));
-    EXPECT_FALSE(zeile.istAktuell());
-}
-
-TEST_F(UebertitelScreenTest, ColourDialogHandsOnEveryChangeAndADotCloses) {
-    QWidget eltern;
-    eltern.show();
-    QList<int64_t> erhalten;
-    // The mixer's changes arrive at once; a dot hands its colour on and closes.
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<ColorMixer*>()->_applyHex(QStringLiteral("#123456"));
-        QList<Hoverable*> punkte;
-        for (Hoverable* h : dialog->findChildren<Hoverable*>())
-            if (h->size() == QSize(24, 24)) punkte << h;
-        ASSERT_EQ(punkte.size(), _farbDialogFarben().size());
-        QTest::mouseClick(punkte[2], Qt::LeftButton);
-    });
-    _farbeWaehlen(&eltern, QStringLiteral("Textfarbe"), 0xFFFFFFFF, [&](int64_t f) { erhalten << f; });
-    ASSERT_EQ(erhalten.size(), 2);
-    EXPECT_EQ(erhalten[0], int64_t(0xFF123456));
-    EXPECT_EQ(erhalten[1], _farbDialogFarben()[2]);
 }
 
 }  // namespace
