@@ -20,7 +20,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,6 +76,67 @@ protected:
         p.setBrush(mitDeckkraft(UebertitelTon::mittel(this), 0.10));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
+};
+
+// A label of at most `zeilen` wrapped lines, the last one cut off with an ellipsis.
+class FahrZeilenLabel : public QLabel {
+public:
+    FahrZeilenLabel(int zeilen, qreal px, qreal zeilenHoehe, QWidget* parent)
+        : QLabel(parent), zeilen_(zeilen), zeilenHoehe_(zeilenHoehe) {
+        setFont(schrift(px));
+        setWordWrap(true);
+        QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        sp.setHeightForWidth(true);
+        setSizePolicy(sp);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override { return qCeil(zeilenAnzahl(w) * zeile()); }
+    QSize sizeHint() const override { return {200, heightForWidth(width() > 0 ? width() : 200)}; }
+    QSize minimumSizeHint() const override { return {50, qCeil(zeile())}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetricsF fm(font());
+        qreal y = 0;
+        QString rest = text();
+        for (int i = 0; i < zeilen_ && !rest.isEmpty(); ++i) {
+            QTextLayout layout(rest, font());
+            layout.beginLayout();
+            QTextLine linie = layout.createLine();
+            linie.setLineWidth(width());
+            layout.endLayout();
+            QString stueck = rest.left(linie.textLength());
+            rest = rest.mid(linie.textLength());
+            if (i == zeilen_ - 1 && !rest.isEmpty()) {
+                stueck = fm.elidedText(stueck + rest, Qt::ElideRight, width());
+                rest.clear();
+            }
+            p.drawText(QRectF(0, y, width(), zeile()), Qt::AlignLeft | Qt::AlignVCenter, stueck.trimmed());
+            y += zeile();
+        }
+    }
+
+private:
+    qreal zeile() const { return QFontMetricsF(font()).height() * zeilenHoehe_; }
+    int zeilenAnzahl(int w) const {
+        if (text().isEmpty() || w <= 0) return 1;
+        QTextLayout layout(text(), font());
+        layout.beginLayout();
+        int n = 0;
+        while (n < zeilen_) {
+            QTextLine linie = layout.createLine();
+            if (!linie.isValid()) break;
+            linie.setLineWidth(w);
+            ++n;
+        }
+        layout.endLayout();
+        return std::max(1, n);
+    }
+    int zeilen_;
+    qreal zeilenHoehe_;
 };
 
 void fahrFarbeSetzen(QLabel* l, const QColor& c) {
@@ -507,10 +570,7 @@ UebertitelFahren::UebertitelFahren(AppState& state, AusgabeDienst& dienst, QWidg
     auto* spalte = new QVBoxLayout(buehne_);
     spalte->setContentsMargins(16, 16, 16, 16);
     spalte->setSpacing(14);
-    beispiel_ = new QLabel(buehne_);
-    beispiel_->setWordWrap(true);
-    beispiel_->setFont(schrift(12));
-    beispiel_->setMaximumHeight(2 * QFontMetrics(schrift(12)).lineSpacing() + 2);
+    beispiel_ = new FahrZeilenLabel(2, 12, 1.0, buehne_);
     fahrFarbeSetzen(beispiel_, kFahrAmber);
     spalte->addWidget(beispiel_);
     stand_ = new _StandZeile(buehne_);
@@ -522,10 +582,7 @@ UebertitelFahren::UebertitelFahren(AppState& state, AusgabeDienst& dienst, QWidg
     nk->setContentsMargins(12, 10, 12, 10);
     nk->setSpacing(6);
     nk->addWidget(new SectionLabel(fahrWaehle(this, "Als Nächstes", "Up next")));
-    naechster_ = new QLabel(naechsterKasten);
-    naechster_->setWordWrap(true);
-    naechster_->setFont(schrift(14));
-    naechster_->setMaximumHeight(2 * QFontMetrics(schrift(14)).lineSpacing() + 2);
+    naechster_ = new FahrZeilenLabel(2, 14, 1.0, naechsterKasten);
     nk->addWidget(naechster_);
     spalte->addWidget(naechsterKasten);
     auto* knopfZeile = new QHBoxLayout();
@@ -541,10 +598,7 @@ UebertitelFahren::UebertitelFahren(AppState& state, AusgabeDienst& dienst, QWidg
     tourAnchor(QStringLiteral("uebertitelGo"))->anheften(knoepfe_[2]);
     spalte->addLayout(knopfZeile);
     spalte->addSpacing(-4);  // the help text sits 10 below the buttons
-    hilfe_ = new QLabel(buehne_);
-    hilfe_->setWordWrap(true);
-    hilfe_->setFont(schrift(12));
-    hilfe_->setMaximumHeight(2 * QFontMetrics(schrift(12)).lineSpacing() + 2);
+    hilfe_ = new FahrZeilenLabel(2, 12, 1.35, buehne_);
     spalte->addWidget(hilfe_);
     spalte->addStretch(1);
     zeile->addWidget(buehne_, 1, Qt::AlignTop);
