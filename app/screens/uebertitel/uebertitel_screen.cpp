@@ -27,6 +27,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kulisso {
 
@@ -80,6 +81,27 @@ public:
         setMouseTracking(true);
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(36);
+        // The raised box slides to the chosen view.
+        gleiten_ = new QVariantAnimation(this);
+        gleiten_->setDuration(120);
+        gleiten_->setEasingCurve(QEasingCurve::OutCubic);
+        connect(gleiten_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    }
+    // The view shown changed: from the box where it stands now to the new segment.
+    void ansichtGeaendert() {
+        const QRect ziel = segment(screen_._ansicht);
+        if (!gezeigt_ || !isVisible()) {
+            gezeigt_ = screen_._ansicht;
+            update();
+            return;
+        }
+        if (gezeigt_ == screen_._ansicht) return;
+        const QRectF von = kasten();
+        gezeigt_ = screen_._ansicht;
+        gleiten_->stop();
+        gleiten_->setStartValue(von);
+        gleiten_->setEndValue(QRectF(ziel));
+        gleiten_->start();
     }
     // The segment of a view, in this widget's coordinates.
     QRect segment(_Ansicht a) const {
@@ -101,13 +123,11 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(mitDeckkraft(utfarben::mittel(), 0.14));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
+        p.setBrush(QColor::fromRgba(AppTheme::dunkel ? 0xFF242424 : 0xFFFFFFFF));
+        p.drawRoundedRect(kasten(), 8, 8);
         for (_Ansicht a : kUtAnsichten) {
             const QRect r = segment(a);
             const bool gewaehlt = a == screen_._ansicht;
-            if (gewaehlt) {
-                p.setBrush(QColor::fromRgba(AppTheme::dunkel ? 0xFF242424 : 0xFFFFFFFF));
-                p.drawRoundedRect(QRectF(r), 8, 8);
-            }
             p.setFont(schrift(15, gewaehlt ? QFont::DemiBold : QFont::Medium));
             p.setPen(gewaehlt || a == hover_ ? utfarben::stark() : UebertitelTon::mittel(this));
             p.drawText(r, Qt::AlignCenter, _ansichtLabel(a, this));
@@ -135,6 +155,10 @@ protected:
     }
 
 private:
+    QRectF kasten() const {
+        if (gleiten_->state() == QAbstractAnimation::Running) return gleiten_->currentValue().toRectF();
+        return QRectF(segment(screen_._ansicht));
+    }
     int segmentBreite(_Ansicht a) const {
         return QFontMetrics(schrift(15, QFont::DemiBold)).horizontalAdvance(_ansichtLabel(a, this)) + 28;
     }
@@ -146,11 +170,14 @@ private:
 
     UebertitelScreen& screen_;
     std::optional<_Ansicht> hover_;
+    std::optional<_Ansicht> gezeigt_;
+    QVariantAnimation* gleiten_;
 };
 
 // ---- Header switch --------------------------------------------------------------------
 
 _KopfSchalter::_KopfSchalter(QWidget* parent) : Hoverable(parent) {
+    setHoverUebergang(140);
     setTreffer(Treffer::Flaeche);
     setDruckSkala(1.0);
     setFixedHeight(32);
@@ -180,11 +207,11 @@ void _KopfSchalter::malen(QPainter& p) {
     QColor vorne = utfarben::mittel();
     if (aktiv_) {
         p.setPen(QPen(mitDeckkraft(farbe_, 0.65), 1));
-        p.setBrush(mitDeckkraft(farbe_, istHovered() ? 0.26 : 0.16));
+        p.setBrush(mitDeckkraft(farbe_, 0.16 + 0.10 * hoverAnteil()));
         vorne = farbe_;
     } else {
         p.setPen(QPen(AppTheme::aktuell().linie, 1));
-        p.setBrush(istHovered() ? mitDeckkraft(utfarben::mittel(), 0.12) : QColor(Qt::transparent));
+        p.setBrush(mitDeckkraft(utfarben::mittel(), 0.12 * hoverAnteil()));
     }
     p.drawRoundedRect(r, 8, 8);
     zeichneIcon(p, QRectF(12, 0, 16, height()), icon_, vorne, 16);
@@ -435,7 +462,7 @@ QList<QWidget*> UebertitelScreen::ausgangReiter() const {
 void UebertitelScreen::kopfAktualisieren() {
     kopf_->findChild<QLabel*>(QStringLiteral("uebertitel-titel"))->setText(utWaehle(this, "Übertitel", "Surtitles"));
     wahl_->updateGeometry();
-    wahl_->update();
+    wahl_->ansichtGeaendert();
     const bool ausgabe = _ansicht == _Ansicht::ausgabe;
     reiterLeiste_->setVisible(ausgabe);
     testbildSchalter_->setVisible(ausgabe);
