@@ -852,6 +852,8 @@ void _Vollbild::paintEvent(QPaintEvent*) {
 }
 
 void _Vollbild::keyPressEvent(QKeyEvent* e) {
+    // Presses only; a held key does not repeat its action.
+    if (e->isAutoRepeat()) return QWidget::keyPressEvent(e);
     if (e->key() == Qt::Key_Escape) {
         close();
         return;

@@ -564,7 +564,8 @@ void UebertitelScreen::aufbauen() {
 
 bool UebertitelScreen::_taste(const QKeyEvent& e) {
     if (!tabSichtbar()) return false;
-    if (e.type() != QEvent::KeyPress) return false;
+    // A held key repeats nothing: one press, one GO.
+    if (e.type() != QEvent::KeyPress || e.isAutoRepeat()) return false;
     if (tipptGerade() || _ansicht == _Ansicht::einlesen || _ansicht == _Ansicht::bearbeiten) return false;
     const std::optional<QString> aktion = uebertitelAktion(e, state_.ubKeys);
     if (!aktion) return false;

@@ -17,6 +17,7 @@
 #include "utils/absturz/crash_log.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSettings>
@@ -177,7 +178,18 @@ TEST_F(UebertitelScreenTest, NoKeyWhileAnotherTabShowsOrATextFieldHasTheFocus) {
     EXPECT_EQ(stand(), vorher);
     EXPECT_EQ(fahren()->vollbild(), nullptr);
 
-    // Back on the surtitle tab, with the search field typed into: space is a blank there.
+    // Back on the surtitle tab: a held key (auto-repeat) repeats nothing.
+    s->setCurrentTab(tabs::uebertitel);
+    QTest::keyPress(screen.get(), Qt::Key_Space);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent wiederholt(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(screen.get(), &wiederholt);
+    }
+    QTest::keyRelease(screen.get(), Qt::Key_Space);
+    EXPECT_EQ(dienst->index(), vorher.index + 1);
+    dienst->springe(vorher.index);
+
+    // With the search field typed into: space is a blank there.
     s->setCurrentTab(tabs::uebertitel);
     fahren()->sucheFokussieren();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fahren()->suchFeld()->hasFocus(); }, kUtsWarten));
@@ -192,7 +204,7 @@ TEST_F(UebertitelScreenTest, NoKeyWhileAnotherTabShowsOrATextFieldHasTheFocus) {
     EXPECT_TRUE(fahren()->_suchbegriff.isEmpty());
     EXPECT_FALSE(fahren()->suchFeld()->hasFocus());
     QTest::keyClick(screen.get(), Qt::Key_Space);
-    EXPECT_EQ(dienst->index(), 4);
+    EXPECT_EQ(dienst->index(), vorher.index + 1);
 }
 
 TEST_F(UebertitelScreenTest, AClickTakesTheKeysBackButNotFromATextField) {
