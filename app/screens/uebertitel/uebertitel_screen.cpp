@@ -509,8 +509,11 @@ void UebertitelScreen::kopfAktualisieren() {
 
 void UebertitelScreen::inhaltBauen() {
     if (inhaltAnsicht_ == _ansicht && inhalt_) return;
-    // The view that goes: the output view is kept, the others are dropped.
+    // The view that goes: the output view is kept, the others are dropped. Keys held
+    // by it come back to the screen.
+    bool fokusZurueck = false;
     if (inhalt_) {
+        fokusZurueck = inhalt_->isAncestorOf(QApplication::focusWidget());
         spaltenLayout_->removeWidget(inhalt_);
         if (inhalt_ == ausgabe_) {
             inhalt_->hide();
@@ -549,6 +552,7 @@ void UebertitelScreen::inhaltBauen() {
     }
     spaltenLayout_->addWidget(inhalt_, 1);
     inhalt_->show();
+    if (fokusZurueck) fokus_->setFocus(Qt::OtherFocusReason);
 }
 
 void UebertitelScreen::aufbauen() {

@@ -220,8 +220,13 @@ TEST_F(UebertitelScreenTest, AClickTakesTheKeysBackButNotFromATextField) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->suchFeld()->hasFocus(); }, kUtsWarten));
     QTest::mouseClick(buehne, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(f->suchFeld()->hasFocus());
+    // Leaving the view while its field has the keys gives them back to the screen.
+    screen->ansichtSetzen(_Ansicht::ausgabe);
+    EXPECT_TRUE(screen->fokus()->hasFocus());
+    screen->ansichtSetzen(_Ansicht::fahren);
+    f = fahren();
+    buehne = f->standZeile()->parentWidget();
     // Nor while another tab shows.
-    QTest::keyClick(f->suchFeld(), Qt::Key_Escape);
     screen->fokus()->clearFocus();
     s->currentTab = tabs::planer;
     QTest::mouseClick(buehne, Qt::LeftButton, {}, QPoint(5, 5));
