@@ -730,10 +730,11 @@ void UebertitelFahren::_ablaufNachziehen() {
     if (index == _letzterIndex) return;
     _letzterIndex = index;
     if (!_suchbegriff.isEmpty()) return;
-    // After the frame, once the list has its rows for the new state.
-    QTimer::singleShot(0, ablauf_, [a = QPointer<_Ablauf>(ablauf_), d = QPointer<AusgabeDienst>(&dienst_)] {
-        if (!a || !d || d->index() < 0) return;
-        a->zeigen(d->index());
+    // After the frame, once the list has its rows for the new state; a search typed
+    // meanwhile keeps the list where it is.
+    QTimer::singleShot(0, this, [this] {
+        if (!_suchbegriff.isEmpty() || dienst_.index() < 0) return;
+        ablauf_->zeigen(dienst_.index());
     });
 }
 

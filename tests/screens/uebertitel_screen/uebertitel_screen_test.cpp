@@ -312,7 +312,13 @@ TEST_F(UebertitelScreenTest, RunningOrderFollowsGoButNotWhileSearching) {
     QApplication::processEvents();
     EXPECT_EQ(leiste->value(), stehen);
 
-    // With a search typed, a jump far away leaves the list where it is.
+    // A click on a row jumps there.
+    const int zeile = 2;
+    QTest::mouseClick(ablauf->viewport(), Qt::LeftButton, {}, QPoint(60, zeile * _Ablauf::kZeile + 10));
+    EXPECT_EQ(dienst->index(), leiste->value() / _Ablauf::kZeile + zeile);
+
+    // With a search typed (also right after a jump whose scroll is still pending), a
+    // jump far away leaves the list where it is.
     fahren()->suchFeld()->setText(QStringLiteral("pamina"));
     ASSERT_EQ(ablauf->treffer().size(), 200);
     screen->fokus()->setFocus();
@@ -444,6 +450,12 @@ TEST_F(UebertitelScreenTest, HeaderTabsAndSwitchesFollowTheService) {
     ASSERT_EQ(screen->ausgangReiter().size(), 2);
     EXPECT_FALSE(loeschbar(screen->ausgangReiter()[0]));
     EXPECT_TRUE(loeschbar(screen->ausgangReiter()[1]));
+    // A tap on a tab selects its output.
+    const QString erster = dienst->ausgaenge()[0].id;
+    QTest::mouseClick(screen->ausgangReiter()[0], Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(dienst->gewaehlt()->id, erster);
+    EXPECT_TRUE(loeschbar(screen->ausgangReiter()[0]));
+    EXPECT_FALSE(loeschbar(screen->ausgangReiter()[1]));
 
     EXPECT_FALSE(screen->testbildSchalter()->aktiv());
     QTest::keyClick(screen.get(), Qt::Key_T);
