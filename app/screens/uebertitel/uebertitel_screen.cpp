@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -195,6 +196,30 @@ void _KopfSchalter::setzen(bool aktiv, const QColor& farbe, Icon icon, const QSt
     setToolTip(tooltip);
     setTap(std::move(aktion));
     update();
+}
+
+bool _KopfSchalter::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::ToolTip: return true;  // shown by our own timer instead
+    case QEvent::Enter:
+        if (!tipUhr_) {
+            tipUhr_ = new QTimer(this);
+            tipUhr_->setSingleShot(true);
+            tipUhr_->setInterval(400);
+            connect(tipUhr_, &QTimer::timeout, this, [this] {
+                if (underMouse() && !toolTip().isEmpty())
+                    QToolTip::showText(QCursor::pos(), toolTip(), this, rect());
+            });
+        }
+        tipUhr_->start();
+        break;
+    case QEvent::Leave:
+        if (tipUhr_) tipUhr_->stop();
+        QToolTip::hideText();
+        break;
+    default: break;
+    }
+    return Hoverable::event(e);
 }
 
 QSize _KopfSchalter::sizeHint() const {

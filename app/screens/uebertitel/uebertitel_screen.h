@@ -64,12 +64,14 @@ public:
 
 protected:
     void malen(QPainter& p) override;
+    bool event(QEvent* e) override;
 
 private:
     bool aktiv_ = false;
     QColor farbe_;
     Icon icon_;
     QString label_;
+    class QTimer* tipUhr_ = nullptr;  // the tooltip shows 400 ms after the pointer came
 };
 
 class UebertitelScreen : public StandAnsicht {
