@@ -263,6 +263,8 @@ UebertitelEinlesen::UebertitelEinlesen(AppState& state, QWidget* parent) : Stand
     linksSpalte->setContentsMargins(0, 0, 0, 0);
     linksSpalte->setSpacing(10);
     quellenBauen(links, linksSpalte);
+    m_quellenPanel = links;
+    links->installEventFilter(this);
     auto* rechts = new QWidget(this);
     auto* rechtsSpalte = new QVBoxLayout(rechts);
     rechtsSpalte->setContentsMargins(0, 0, 0, 0);
@@ -311,6 +313,8 @@ void UebertitelEinlesen::quellenBauen(QWidget* panel, QVBoxLayout* spalte) {
     spalte->addWidget(m_kopfLabels.last());
 
     auto* karten = new QWidget(panel);
+    // The row of cards must not hold the panel wide: below 420 they go one under the other.
+    karten->setMinimumWidth(1);
     m_kartenReihe = new QBoxLayout(QBoxLayout::LeftToRight, karten);
     m_kartenReihe->setContentsMargins(0, 0, 0, 0);
     m_kartenReihe->setSpacing(8);
@@ -342,10 +346,16 @@ void UebertitelEinlesen::quellenBauen(QWidget* panel, QVBoxLayout* spalte) {
         m_dokHilfe->setWordWrap(true);
         m_dokHilfe->setMaximumWidth(440);
         m_dokHilfe->setAlignment(Qt::AlignHCenter);
-        s->addWidget(m_dokHilfe, 0, Qt::AlignHCenter);
+        // Centred by stretches, so the label's height follows the width it gets.
+        auto* mitte = new QHBoxLayout();
+        mitte->addStretch(1);
+        mitte->addWidget(m_dokHilfe, 100);
+        mitte->addStretch(1);
+        s->addLayout(mitte);
         m_dokLeerFehler = evLabel(m_dokLeer, 12.5, QColor::fromRgba(kEvBernstein));
         m_dokLeerFehler->setWordWrap(true);
-        s->addWidget(m_dokLeerFehler, 0, Qt::AlignHCenter);
+        m_dokLeerFehler->setAlignment(Qt::AlignHCenter);
+        s->addWidget(m_dokLeerFehler);
         s->addStretch(1);
     }
     m_bereich->addWidget(m_dokLeer);
@@ -381,10 +391,11 @@ void UebertitelEinlesen::quellenBauen(QWidget* panel, QVBoxLayout* spalte) {
         m_pdfHilfe = evLabel(m_pdfLeer, 12, UebertitelTon::leise(this));
         m_pdfHilfe->setWordWrap(true);
         m_pdfHilfe->setAlignment(Qt::AlignHCenter);
-        s->addWidget(m_pdfHilfe, 0, Qt::AlignHCenter);
+        s->addWidget(m_pdfHilfe);
         m_pdfLeerFehler = evLabel(m_pdfLeer, 12.5, QColor::fromRgba(kEvBernstein));
         m_pdfLeerFehler->setWordWrap(true);
-        s->addWidget(m_pdfLeerFehler, 0, Qt::AlignHCenter);
+        m_pdfLeerFehler->setAlignment(Qt::AlignHCenter);
+        s->addWidget(m_pdfLeerFehler);
         s->addStretch(1);
     }
     m_bereich->addWidget(m_pdfLeer);
@@ -571,11 +582,16 @@ void UebertitelEinlesen::ergebnisBauen(QWidget* panel, QVBoxLayout* spalte) {
     spalte->addWidget(m_summe);
 }
 
-void UebertitelEinlesen::resizeEvent(QResizeEvent* e) {
-    StandAnsicht::resizeEvent(e);
-    // Side by side from 420 wide, else one under the other.
-    const int breite = m_kartenReihe->parentWidget()->width();
-    m_kartenReihe->setDirection(breite >= 420 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+bool UebertitelEinlesen::kartenNebeneinander() const { return m_kartenReihe->direction() == QBoxLayout::LeftToRight; }
+
+bool UebertitelEinlesen::eventFilter(QObject* o, QEvent* e) {
+    // The cards side by side while the source panel is at least 420 wide, else one
+    // under the other.
+    if (o == m_quellenPanel && e->type() == QEvent::Resize) {
+        const auto richtung = m_quellenPanel->width() >= 420 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_kartenReihe->direction() != richtung) m_kartenReihe->setDirection(richtung);
+    }
+    return StandAnsicht::eventFilter(o, e);
 }
 
 // ---- Build ---------------------------------------------------------------------------
@@ -697,8 +713,11 @@ void UebertitelEinlesen::aufbauen() {
     } else {
         m_balken->setRange(0, 0);
     }
-    m_balken->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: #185FA5; }")
-                                .arg(QColor::fromRgba(dunkel ? 0xFF3A3A38 : 0xFFD8D5CF).name()));
+    if (m_balkenDunkel != int(dunkel)) {
+        m_balkenDunkel = int(dunkel);
+        m_balken->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: %1; } QProgressBar::chunk { background: #185FA5; }")
+                                    .arg(QColor::fromRgba(dunkel ? 0xFF3A3A38 : 0xFFD8D5CF).name()));
+    }
     m_fortschrittText->setText(de ? QStringLiteral("Liest Seite %1 von %2").arg(_fortschrittSeite).arg(_fortschrittBis)
                                   : QStringLiteral("Reading page %1 of %2").arg(_fortschrittSeite).arg(_fortschrittBis));
     m_abbrechen->setText(w(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
@@ -726,7 +745,11 @@ void UebertitelEinlesen::aufbauen() {
                                                "used right away as the second language.")));
     m_sprachenLabel->setText(w(QStringLiteral("Sprachen in der Datei"), QStringLiteral("Languages in the file")));
     m_darunterLabel->setText(w(QStringLiteral("darunter"), QStringLiteral("below")));
-    {
+    // The lists are filled anew only when what they offer changes, so a rebuild does not
+    // close one that is open.
+    const QString sprachStand = QString::number(int(_ersteSprache)) + (de ? u'd' : u'e');
+    if (sprachStand != m_sprachStand) {
+        m_sprachStand = sprachStand;
         const QSignalBlocker b1(m_erste);
         const QSignalBlocker b2(m_zweite);
         m_erste->clear();
@@ -739,6 +762,9 @@ void UebertitelEinlesen::aufbauen() {
         for (const auto& s : kEvSprachen)
             if (s.sprache != _ersteSprache)
                 m_zweite->addItem(de ? QString::fromUtf8(s.de) : QString::fromUtf8(s.en), int(s.sprache));
+    }
+    {
+        const QSignalBlocker b2(m_zweite);
         m_zweite->setCurrentIndex(_zweiteSprache ? m_zweite->findData(int(*_zweiteSprache)) : 0);
     }
     const bool warnen = bloecke && _ergebnis && _ergebnis->zweiteSpracheFehlt && _zweiteSprache;

@@ -184,6 +184,8 @@ public:
     // ---- Parts (for the tests and the host)
     QPlainTextEdit* textFeld() const { return m_text; }
     QList<_QuellenKarte*> quellenKarten() const { return m_karten; }
+    // Whether the source cards stand side by side.
+    bool kartenNebeneinander() const;
     QPushButton* dateiKnopf() const { return m_dateiKnopf; }
     QPushButton* andereDateiKnopf() const { return m_andereDatei; }
     QPushButton* pdfKnopf() const { return m_pdfKnopf; }
@@ -225,7 +227,7 @@ signals:
 
 protected:
     void aufbauen() override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void quellenBauen(QWidget* panel, QVBoxLayout* spalte);
@@ -247,11 +249,14 @@ private:
     QString m_fundeStand;
     bool m_bloecke = false;  // the text looked like a block document at the last computation
     QString m_pdfStatusVoll;
+    QString m_sprachStand;
+    int m_balkenDunkel = -1;
     QList<QStringList> m_fundTexte;
 
     QPlainTextEdit* m_text = nullptr;
     QList<_QuellenKarte*> m_karten;
     QBoxLayout* m_kartenReihe = nullptr;
+    QWidget* m_quellenPanel = nullptr;
     QStackedWidget* m_bereich = nullptr;
     QWidget* m_textSeite = nullptr;
     QWidget* m_dokLeer = nullptr;

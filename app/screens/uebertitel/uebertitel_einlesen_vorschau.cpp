@@ -100,8 +100,9 @@ _EinleseVorschau::_EinleseVorschau(std::function<void(int)> blaettern, QWidget* 
     const auto knopf = [this](const QString& text) {
         auto* k = new QPushButton(text, this);
         k->setFixedHeight(28);
-        k->setMinimumWidth(32);
         k->setCursor(Qt::PointingHandCursor);
+        k->setStyleSheet(QStringLiteral("QPushButton { background: rgba(40, 40, 38, 200); color: white; border: none; "
+                                        "border-radius: 6px; padding: 0 8px; } QPushButton:disabled { color: rgba(255, 255, 255, 90); }"));
         return k;
     };
     m_zurueck = knopf(QStringLiteral("‹"));
@@ -160,7 +161,7 @@ void _EinleseVorschau::resizeEvent(QResizeEvent*) {
     int x = (seite.isValid() ? seite.right() : width()) - 8;
     const int y = (seite.isValid() ? seite.bottom() : height()) - 8 - 28;
     for (QPushButton* k : {m_weiter, m_seite, m_zurueck}) {
-        const int w = std::max(k->minimumWidth(), k->sizeHint().width());
+        const int w = std::max(32, k->fontMetrics().horizontalAdvance(k->text()) + 18);
         x -= w;
         k->setGeometry(x, y, w, 28);
         x -= 4;

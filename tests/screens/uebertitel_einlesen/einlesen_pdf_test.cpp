@@ -5,6 +5,7 @@
 
 #include "ev_zustand.h"
 
+#include "providers/app_state_uebertitel.h"
 #include "uebertitel/lage.h"
 
 #include <QBuffer>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <functional>
 
@@ -135,6 +137,11 @@ TEST_F(EvPdf, TextbuchLesenMitVorschau) {
     ASSERT_TRUE(v->_ergebnis);
     EXPECT_FALSE(v->_ergebnis->titel.isEmpty());
     EXPECT_TRUE(v->_ergebnis->rollen.contains(QStringLiteral("Anna"))) << v->_ergebnis->rollen.join(',').toStdString();
+    // The libretto becomes the production's titles.
+    QSignalSpy angelegt(v.get(), &UebertitelEinlesen::angelegt);
+    v->anlegenKnopf()->click();
+    EXPECT_EQ(AppStateUebertitelOps::uebertitel(*s).size(), v->_ergebnis->titel.size());
+    EXPECT_EQ(angelegt.size(), 1);
 
     // The preview: 1000 pixels wide at the page's ratio, on white; paging.
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->_vorschauBild.has_value(); }, 60000));
@@ -231,6 +238,24 @@ TEST_F(EvPdf, VerlassenBrichtDieLesungAb) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return leser->laufende() == 0; }, kEvLange));
 }
 
+// A reading that ends after the user turned to pasted text leaves that text alone; the
+// libretto shows the reading when chosen again.
+TEST_F(EvPdf, LesungNachQuellenwechsel) {
+    dienstStarten();
+    zeigen();
+    waehlen(evPdf({evScan(QStringLiteral("Erste Seite"), QStringLiteral("Guten Abend")), evSchluss}));
+    ASSERT_TRUE(v->_liest);
+    for (_QuellenKarte* k : v->quellenKarten())
+        if (k->quelle() == EinleseQuelle::text) k->tippen();
+    v->textFeld()->setPlainText(QStringLiteral("ANNA: Eingefügt."));
+    ASSERT_TRUE(gelesen());
+    EXPECT_EQ(v->textFeld()->toPlainText(), QStringLiteral("ANNA: Eingefügt."));
+    for (_QuellenKarte* k : v->quellenKarten())
+        if (k->quelle() == EinleseQuelle::textbuch) k->tippen();
+    EXPECT_TRUE(v->textFeld()->toPlainText().endsWith(QString::fromUtf8("‹ Seite 2 ›\nPAUL: Ende des ersten Aktes.")))
+        << v->textFeld()->toPlainText().toStdString();
+}
+
 TEST_F(EvPdf, OhneDienst) {
     leser = std::make_unique<PdfTextLeser>(Kanal());
     zeigen();
@@ -246,6 +271,7 @@ TEST_F(EvPdf, OhneDienst) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v->_liest && v->_fehler.has_value(); }, 60000));
     EXPECT_FALSE(v->_vorschauBild.has_value());
     EXPECT_EQ(v->_seitenzahl, 0);
+    EXPECT_TRUE(protokoll().contains(QStringLiteral("Übertitel: Vorschau der PDF"))) << protokoll().toStdString();
 }
 
 // The pages the reader gets from the libretto's text: text before the first mark is

@@ -28,11 +28,6 @@ const QString kEvBloecke = QStringLiteral(
 
 class EvText : public test::EvTest {
 protected:
-    void SetUp() override {
-        EvTest::SetUp();
-        s->currentProduction()->uebertitel.clear();
-        s->notifyListeners();
-    }
     // Chooses a source by tapping its card.
     void quelle(EinleseQuelle q) {
         for (_QuellenKarte* k : v->quellenKarten())
@@ -50,6 +45,11 @@ protected:
 TEST_F(EvText, EingefuegterTextWirdTitel) {
     QGuiApplication::clipboard()->setText(QStringLiteral("Aus der Zwischenablage"));
     zeigen();
+    EXPECT_TRUE(v->kartenNebeneinander());
+    v->resize(700, 820);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v->kartenNebeneinander(); }, 20000)) << "cards one under the other below 420 wide";
+    v->resize(1300, 820);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v->kartenNebeneinander(); }, 20000));
     v->textFeld()->setPlainText(QStringLiteral("Text des Textbuchs"));
     quelle(EinleseQuelle::text);
     // Choosing "Text einfügen" empties the field and leaves the clipboard alone.

@@ -35,6 +35,14 @@ protected:
         s->init();
         s->appLocale = QStringLiteral("de");
         setzeSprache(s->appLocale);
+        s->currentProduction()->uebertitel.clear();
+        s->notifyListeners();
+    }
+
+    // The crash log's text so far.
+    QString protokoll() const {
+        QFile f(ordner.filePath(QStringLiteral("log/crash_log.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     void TearDown() override {
         v.reset();
