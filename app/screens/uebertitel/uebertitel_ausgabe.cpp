@@ -57,9 +57,9 @@ void upKopfLabel(QWidget*& label, QHBoxLayout* zeile, const QString& text) {
 
 // ---------------------------------------------------------------- the trial run's parts
 
-class _FahrKnopf : public Hoverable {
+class _UaFahrKnopf : public Hoverable {
 public:
-    _FahrKnopf(Icon icon, std::function<void()> tap, QWidget* parent) : Hoverable(parent), icon_(icon) {
+    _UaFahrKnopf(Icon icon, std::function<void()> tap, QWidget* parent) : Hoverable(parent), icon_(icon) {
         setFixedSize(42, 38);
         setTreffer(Treffer::Flaeche);
         setTap(std::move(tap));
@@ -86,9 +86,9 @@ private:
     Icon icon_;
 };
 
-class _GoKnopf : public Hoverable {
+class _UaGoKnopf : public Hoverable {
 public:
-    _GoKnopf(std::function<void()> tap, QWidget* parent) : Hoverable(parent) {
+    _UaGoKnopf(std::function<void()> tap, QWidget* parent) : Hoverable(parent) {
         setFixedHeight(38);
         setTreffer(Treffer::Flaeche);
         setDruckSkala(0.97);
@@ -110,9 +110,9 @@ protected:
     }
 };
 
-class _FarbPunkt : public Hoverable {
+class _UaFarbPunkt : public Hoverable {
 public:
-    _FarbPunkt(std::optional<uint32_t> farbe, std::function<void()> tap, QWidget* parent)
+    _UaFarbPunkt(std::optional<uint32_t> farbe, std::function<void()> tap, QWidget* parent)
         : Hoverable(parent), farbe_(farbe) {
         setFixedSize(18, 18);
         setTreffer(Treffer::Flaeche);
@@ -136,9 +136,9 @@ private:
 
 // The own-text field: Enter starts a new line (the text shows line by line); one to
 // three lines high.
-class _FarbTextFeld : public FarbFeld {
+class _UaFarbTextFeld : public FarbFeld {
 public:
-    explicit _FarbTextFeld(QWidget* parent) : FarbFeld(QString(), parent) {
+    explicit _UaFarbTextFeld(QWidget* parent) : FarbFeld(QString(), parent) {
         setLineWrapMode(QPlainTextEdit::WidgetWidth);
         connect(this, &QPlainTextEdit::textChanged, this, [this] { updateGeometry(); });
     }
@@ -159,7 +159,7 @@ protected:
 };
 
 // One row per title of the service's list; painted, so thousands of titles cost nothing.
-class _TitelModell : public QAbstractListModel {
+class _UaTitelModell : public QAbstractListModel {
 public:
     enum Rolle { kAktuell = Qt::UserRole + 1 };
     using QAbstractListModel::QAbstractListModel;
@@ -218,7 +218,7 @@ namespace {
 
 class UpTitelMaler : public QStyledItemDelegate {
 public:
-    UpTitelMaler(_TitelModell* modell, QObject* parent) : QStyledItemDelegate(parent), modell_(modell) {}
+    UpTitelMaler(_UaTitelModell* modell, QListView* liste) : QStyledItemDelegate(liste), modell_(modell), liste_(liste) {}
 
     static QFont textStil() { return schrift(12.5); }
     static int textZeilen(const QString& text, int breite) {
@@ -226,11 +226,14 @@ public:
         return fm.horizontalAdvance(text) > breite ? 2 : 1;
     }
     QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        Q_UNUSED(o);
         const UebertitelTitel& t = modell_->titel(i.row());
-        const int breite = std::max(40, o.rect.width() - 22 - 24);
+        // Rows are as wide as the list; the height follows from the width.
+        const int zeilenBreite = liste_->viewport()->width();
+        const int breite = textBreite();
         const auto [text, _] = modell_->zeilenText(i.row());
         const int zeile = int(std::ceil(QFontMetricsF(textStil()).height() * 1.3));
-        return {o.rect.width(), 8 + (t.nummer().isEmpty() ? 0 : 15) + zeile * textZeilen(text, breite) + 8 + 2};
+        return {zeilenBreite, 7 + (t.nummer().isEmpty() ? 0 : 15) + zeile * textZeilen(text, breite) + 7 + 3};
     }
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
         p->save();
@@ -253,7 +256,7 @@ public:
         p->drawText(QRectF(r.left() + 6, oben, 22, 18), Qt::AlignLeft | Qt::AlignTop, QString::number(i.row() + 1));
         double y = oben;
         const double x = r.left() + 6 + 22;
-        const double breite = r.right() - 8 - x;
+        const double breite = textBreite();
         const UebertitelTitel& t = modell_->titel(i.row());
         if (!t.nummer().isEmpty()) {
             p->setFont(schrift(10.5));
@@ -288,7 +291,13 @@ public:
     }
 
 private:
-    _TitelModell* modell_;
+    // The same with and without the scroll bar, so a row is as high as its text.
+    int textBreite() const {
+        const int leiste = liste_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, liste_);
+        return std::max(40, liste_->width() - leiste - 6 - 22 - 8);
+    }
+    _UaTitelModell* modell_;
+    QListView* liste_;
 };
 
 }  // namespace
@@ -457,9 +466,9 @@ _Probelauf::_Probelauf(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(pa
     AusgabeDienst* d = &ansicht_.dienst();
     auto* fahren = new QHBoxLayout;
     fahren->setSpacing(6);
-    zurueck_ = new _FahrKnopf(kUpZurueck, [d] { d->zurueck(); }, this);
-    go_ = new _GoKnopf([d] { d->go(); }, this);
-    leer_ = new _FahrKnopf(kUpLeer, [d] { d->leerUmschalten(); }, this);
+    zurueck_ = new _UaFahrKnopf(kUpZurueck, [d] { d->zurueck(); }, this);
+    go_ = new _UaGoKnopf([d] { d->go(); }, this);
+    leer_ = new _UaFahrKnopf(kUpLeer, [d] { d->leerUmschalten(); }, this);
     fahren->addWidget(zurueck_);
     fahren->addWidget(go_, 1);
     fahren->addWidget(leer_);
@@ -471,10 +480,12 @@ _Probelauf::_Probelauf(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(pa
     tasten_->setMaximumHeight(2 * int(std::ceil(QFontMetricsF(schrift(11.5)).height() * 1.35)));
     spalte->addWidget(tasten_);
     spalte->addSpacing(8);
-    modell_ = new _TitelModell(this);
+    modell_ = new _UaTitelModell(this);
     liste_ = gemalteListe(QStringLiteral("probelaufTitel"), modell_, this);
     liste_->setItemDelegate(new UpTitelMaler(modell_, liste_));
     liste_->setLayoutMode(QListView::Batched);
+    liste_->setResizeMode(QListView::Adjust);
+    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     liste_->setSelectionMode(QAbstractItemView::NoSelection);
     liste_->setFocusPolicy(Qt::NoFocus);
     connect(liste_, &QListView::clicked, this, [d](const QModelIndex& i) { d->springe(i.row()); });
@@ -483,7 +494,7 @@ _Probelauf::_Probelauf(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(pa
 
     auto* eigen = new QHBoxLayout;
     eigen->setSpacing(6);
-    text_ = new _FarbTextFeld(this);
+    text_ = new _UaFarbTextFeld(this);
     text_->setObjectName(QStringLiteral("eigenerText"));
     text_->setFont(schrift(13));
     eigen->addWidget(text_, 1);
@@ -520,7 +531,7 @@ _Probelauf::_Probelauf(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(pa
     for (std::optional<uint32_t> c : {std::optional<uint32_t>(0xFFFFE27A), std::optional<uint32_t>(0xFFFF8A7A),
                                       std::optional<uint32_t>(0xFF8CC3F0), std::optional<uint32_t>(0xFF9BD67F),
                                       std::optional<uint32_t>()}) {
-        auto* punkt = new _FarbPunkt(c, {}, this);
+        auto* punkt = new _UaFarbPunkt(c, {}, this);
         punkt->setTap([this, c] {
             text_->faerbeAuswahl(c ? std::optional<int64_t>(int64_t(*c)) : std::nullopt);
         });
@@ -581,7 +592,7 @@ void _Probelauf::zeigen() {
     pal = farbHinweis_->palette();
     pal.setColor(QPalette::WindowText, ua::leise());
     farbHinweis_->setPalette(pal);
-    for (_FarbPunkt* p : punkte_)
+    for (_UaFarbPunkt* p : punkte_)
         p->setToolTip(p->farbe() ? w("Markierte Wörter einfärben", "Color the selected words")
                                  : w("Farbe wieder entfernen", "Remove the color again"));
 }

@@ -147,9 +147,9 @@ void gestricheltMalen(QPainter& p, const QRectF& rahmen, const QColor& farbe) {
 
 // ---------------------------------------------------------------- the layers
 
-class _TextFlaeche : public QWidget {
+class _UaTextFlaeche : public QWidget {
 public:
-    explicit _TextFlaeche(_VorschauEditor* editor) : QWidget(editor), editor_(editor) {
+    explicit _UaTextFlaeche(_VorschauEditor* editor) : QWidget(editor), editor_(editor) {
         setCursor(Qt::SizeAllCursor);
     }
 
@@ -176,9 +176,9 @@ private:
 };
 
 // Guides and the anchor cross; lets the pointer through.
-class _EditorUeberlage : public QWidget {
+class _UaEditorUeberlage : public QWidget {
 public:
-    explicit _EditorUeberlage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit _UaEditorUeberlage(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
     QRectF bereich;  // scaled region in this widget's coordinates
     QPointF anker;
     bool haltX = false, haltY = false;
@@ -198,9 +198,9 @@ protected:
     }
 };
 
-class _Griff : public QWidget {
+class _UaGriff : public QWidget {
 public:
-    _Griff(BereichGriff teil, _VorschauEditor* editor) : QWidget(editor), teil_(teil), editor_(editor) {
+    _UaGriff(BereichGriff teil, _VorschauEditor* editor) : QWidget(editor), teil_(teil), editor_(editor) {
         setFixedSize(12, 12);
         using G = BereichGriff;
         switch (teil) {
@@ -251,9 +251,9 @@ private:
     UaZieher zieher_;
 };
 
-class _Schild : public QWidget {
+class _UaSchild : public QWidget {
 public:
-    explicit _Schild(_VorschauEditor* editor) : QWidget(editor), editor_(editor) { setCursor(Qt::SizeAllCursor); }
+    explicit _UaSchild(_VorschauEditor* editor) : QWidget(editor), editor_(editor) { setCursor(Qt::SizeAllCursor); }
     QString text;
     static QFont stil() {
         QFont f = schrift(10.5, QFont::DemiBold);
@@ -296,12 +296,12 @@ _VorschauEditor::_VorschauEditor(QWidget* parent) : QWidget(parent) {
     kasten_->installEventFilter(this);
     bild_ = new UebertitelBild(this);
     bild_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    text_ = new _TextFlaeche(this);
-    ueberlage_ = new _EditorUeberlage(this);
+    text_ = new _UaTextFlaeche(this);
+    ueberlage_ = new _UaEditorUeberlage(this);
     using G = BereichGriff;
     for (G g : {G::links, G::rechts, G::oben, G::unten, G::obenLinks, G::obenRechts, G::untenLinks, G::untenRechts})
-        griffe_ << new _Griff(g, this);
-    schild_ = new _Schild(this);
+        griffe_ << new _UaGriff(g, this);
+    schild_ = new _UaSchild(this);
 }
 
 _VorschauEditor::~_VorschauEditor() = default;
@@ -341,7 +341,7 @@ QPointF _VorschauEditor::ankerAufSchirm() const {
 
 QWidget* _VorschauEditor::fokus() const { return kasten_; }
 QWidget* _VorschauEditor::griff(BereichGriff g) const {
-    for (_Griff* x : griffe_)
+    for (_UaGriff* x : griffe_)
         if (x->teil() == g) return x;
     return nullptr;
 }
@@ -368,7 +368,7 @@ void _VorschauEditor::anordnen() {
     ueberlage_->haltX = einrastenX_;
     ueberlage_->haltY = einrastenY_;
     ueberlage_->update();
-    for (_Griff* g : griffe_) {
+    for (_UaGriff* g : griffe_) {
         const QPointF p = g->punkt(r);
         g->move(int(std::round(p.x() - 6)), int(std::round(p.y() - 6)));
     }
@@ -385,7 +385,7 @@ void _VorschauEditor::anordnen() {
     const double ueberKasten = r.top() - kasten_->geometry().top();
     const double y = ueberKasten >= 24 ? r.top() - 22 : r.top() + 3;
     schild_->move(int(std::round(r.left())), int(std::round(y)));
-    for (_Griff* g : griffe_) g->raise();
+    for (_UaGriff* g : griffe_) g->raise();
     schild_->raise();
 }
 

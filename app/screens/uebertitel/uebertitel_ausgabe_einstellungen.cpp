@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/farbe.h"
+#include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/primary_button.h"
 #include "views/theme.h"
@@ -268,10 +269,13 @@ void _AusgabeEinstellungen::bauen() {
     l->addWidget(ueZeile(this, {bereichFelder_[2], bereichFelder_[3]}));
     for (Icon icon : {kUeGanz, kUeBandOben, kUeBandUnten}) vorlagen_ << new _KleinKnopf(icon);
     {
-        auto* zeile = ueZeile(this, {vorlagen_[0], vorlagen_[1], vorlagen_[2]}, 6);
-        auto* h = static_cast<QHBoxLayout*>(zeile->layout());
-        for (int i = 0; i < 3; ++i) h->setStretch(i, 0);
-        h->addStretch(1);
+        // The three presets wrap when the column is narrow.
+        auto* zeile = new QWidget(this);
+        auto* fluss = new FliessLayout(zeile, 6, 6);
+        for (_KleinKnopf* k : vorlagen_) {
+            k->setParent(zeile);
+            fluss->addWidget(k);
+        }
         l->addWidget(zeile);
     }
     neuerSchalter(l, QStringLiteral("spiegelnWaagerecht"));

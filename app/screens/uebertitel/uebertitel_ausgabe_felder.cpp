@@ -75,9 +75,9 @@ _ZahlFeld::_ZahlFeld(QWidget* parent) : QWidget(parent) {
     zeile->setSpacing(4);
     feld_ = new QLineEdit(this);
     feld_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    feld_->setMinimumWidth(48);
     QFont f = schrift(12.5);
     feld_->setFont(f);
-    feld_->setTextMargins(9, 9, 9, 9);
     // Only digits, comma, point and minus get in; anything else typed or pasted is dropped.
     feld_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.\\-]*")), feld_));
     feld_->installEventFilter(this);
@@ -144,6 +144,7 @@ _TextFeld::_TextFeld(QWidget* parent) : QWidget(parent) {
     label_->hide();
     spalte->addWidget(label_);
     feld_ = new QLineEdit(this);
+    feld_->setMinimumWidth(60);
     feld_->setFont(schrift(13));
     spalte->addWidget(feld_);
     connect(feld_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -298,6 +299,7 @@ _FarbZeile::_FarbZeile(QWidget* parent) : QWidget(parent) {
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(8);
     label_ = uaLabel(this, ua::labelStil());
+    label_->setWordWrap(true);
     zeile->addWidget(label_, 1);
     hex_ = uaLabel(this, ua::wertStil());
     zeile->addWidget(hex_);

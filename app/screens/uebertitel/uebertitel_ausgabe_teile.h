@@ -31,7 +31,7 @@ class PillButton;
 class PrimaryButton;
 class UebertitelBild;
 class UebertitelTitel;
-class _TitelModell;
+class _UaTitelModell;
 
 // ---- Colours and text styles of the output view (dark / light by AppTheme::dunkel)
 
@@ -374,10 +374,10 @@ private:
 
 // ---- The region editor
 
-class _Griff;
-class _Schild;
-class _TextFlaeche;
-class _EditorUeberlage;
+class _UaGriff;
+class _UaSchild;
+class _UaTextFlaeche;
+class _UaEditorUeberlage;
 
 class _VorschauEditor : public QWidget {
     Q_OBJECT
@@ -431,10 +431,10 @@ private:
 
     QWidget* kasten_;
     UebertitelBild* bild_;
-    _TextFlaeche* text_;
-    _EditorUeberlage* ueberlage_;
-    QList<_Griff*> griffe_;
-    _Schild* schild_;
+    _UaTextFlaeche* text_;
+    _UaEditorUeberlage* ueberlage_;
+    QList<_UaGriff*> griffe_;
+    _UaSchild* schild_;
 };
 
 // ---- Preview and trial run
@@ -464,9 +464,9 @@ private:
     QLabel* hinweis_;
 };
 
-class _FahrKnopf;
-class _FarbPunkt;
-class _FarbTextFeld;
+class _UaFahrKnopf;
+class _UaFarbPunkt;
+class _UaFarbTextFeld;
 
 class _Probelauf : public QWidget {
     Q_OBJECT
@@ -488,16 +488,16 @@ private:
     UebertitelAusgabe& ansicht_;
     QWidget* kopfLabel_;
     QWidget* beispiel_;
-    _FahrKnopf* zurueck_;
+    _UaFahrKnopf* zurueck_;
     Hoverable* go_;
-    _FahrKnopf* leer_;
+    _UaFahrKnopf* leer_;
     QLabel* tasten_;
-    _TitelModell* modell_;
+    _UaTitelModell* modell_;
     QListView* liste_;
-    _FarbTextFeld* text_;
+    _UaFarbTextFeld* text_;
     Hoverable* senden_;
     QLabel* farbHinweis_;
-    QList<_FarbPunkt*> punkte_;
+    QList<_UaFarbPunkt*> punkte_;
 };
 
 // The colour dialog of the colour rows: nine dots and the colour mixer; every pick is

@@ -10,6 +10,7 @@
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/ausgabe_fenster_app.h"
+#include "uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
 #include "views/primary_button.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -273,14 +275,20 @@ TEST_F(UaTest, JedeEingabeLandetImDatensatzDesDienstes) {
          [&](const AusgabeKonfig& x) { return !x.ganzesBild && region(x) == QRectF(0, 0, 1000, 1080); }},
         {"X verschiebt, Größe bleibt", [&] { tippen(e().bereichFeld(0), QStringLiteral("300")); },
          [&](const AusgabeKonfig& x) { return region(x) == QRectF(300, 0, 1000, 1080); }},
-        {"Band unten", [&] { e().vorlage(2)->klick(); },
-         [&](const AusgabeKonfig& x) { return !x.ganzesBild && region(x) == QRectF(0, 864, 1920, 216); }},
+        {"Band unten, das Schild über dem Bereich", [&] { e().vorlage(2)->klick(); },
+         [&](const AusgabeKonfig& x) {
+             return !x.ganzesBild && region(x) == QRectF(0, 864, 1920, 216) &&
+                    std::abs(editor().schild()->geometry().top() - (editor().bereichAufSchirm().top() - 22)) <= 1;
+         }},
         {"Verlassen des übernommenen X schreibt nichts zurück", [&] { e().punktFeld(0)->feld()->setFocus(); },
          [&](const AusgabeKonfig& x) {
              return region(x) == QRectF(0, 864, 1920, 216) && e().bereichFeld(0)->feld()->text() == QStringLiteral("0");
          }},
-        {"Band oben", [&] { e().vorlage(1)->klick(); },
-         [&](const AusgabeKonfig& x) { return region(x) == QRectF(0, 0, 1920, 216); }},
+        {"Band oben, das Schild im Bereich", [&] { e().vorlage(1)->klick(); },
+         [&](const AusgabeKonfig& x) {
+             return region(x) == QRectF(0, 0, 1920, 216) &&
+                    std::abs(editor().schild()->geometry().top() - (editor().bereichAufSchirm().top() + 3)) <= 1;
+         }},
         {"Punkt im Bereich X 480", [&] { tippen(e().punktFeld(0), QStringLiteral("480")); },
          [](const AusgabeKonfig& x) { return x.textX == 0.25; }},
         {"Mittig", [&] { e().mittig()->klick(); },
@@ -357,8 +365,13 @@ TEST_F(UaTest, AbschnitteUndHinweise) {
     EXPECT_FALSE(e().bereichHinweis()->isVisibleTo(ansicht));
     EXPECT_EQ(k().bereichBezugBreite, 1280);
 
-    // Second language: the hint shows while no title has a second-language line.
+    // Second language: the hint shows while no title has a second-language line; the
+    // sample titles have one.
     QSignalSpy zuBearbeiten(ansicht, &UebertitelAusgabe::zuBearbeiten);
+    QTest::mouseClick(e().sprachWahl()->chips()[1], Qt::LeftButton);
+    ASSERT_EQ(k().sprache, TitelSprache::zweite);
+    EXPECT_FALSE(e().sprachHinweis()->isVisibleTo(ansicht));
+    QTest::mouseClick(e().sprachWahl()->chips()[0], Qt::LeftButton);
     dienst->titelQuelleSetzen([] {
         return QList<UebertitelTitel>{UebertitelTitel(QStringLiteral("t1"), {}, {}, 0, {},
                                                       {UebertitelStimme({}, std::nullopt, {QStringLiteral("Ja")},
@@ -539,6 +552,136 @@ TEST_F(UaTest, StatusTexteUndFehlenderBildschirm) {
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mitKulisso().isEmpty(); }, kFrist));
     EXPECT_EQ(mitKulisso(), QStringList{QStringLiteral("Regie")});
+}
+
+}  // namespace
+
+namespace {
+
+UebertitelTitel uaTitel(const char* id, const char* zeile) {
+    return UebertitelTitel(QString::fromLatin1(id), {}, {}, 0, {},
+                           {UebertitelStimme({}, std::nullopt, {QString::fromUtf8(zeile)})});
+}
+
+TEST_F(UaTest, VorschauZeigtTitelOderBeispielMitChips) {
+    // The sample titles run until the production has its own: the trial run says so.
+    EXPECT_TRUE(dienst->beispielTitel());
+    EXPECT_TRUE(ansicht->probelauf()->beispielIcon()->isVisibleTo(ansicht));
+    dienst->titelQuelleSetzen([] { return QList<UebertitelTitel>{uaTitel("a", "Eins"), uaTitel("b", "Zwei")}; });
+    dienst->quelleGeaendert();
+    EXPECT_FALSE(ansicht->probelauf()->beispielIcon()->isVisibleTo(ansicht));
+    EXPECT_EQ(ansicht->probelauf()->titelListe()->model()->rowCount(), 2);
+
+    const QString beispiel = QStringLiteral("Beispiel, auf dem Ausgang steht gerade nichts");
+    struct Fall {
+        const char* name;
+        std::function<void()> tun;
+        const char* titel;
+        QStringList chips;
+    };
+    const QList<Fall> faelle = {
+        {"vor dem ersten Titel", [] {}, "a", {beispiel}},
+        {"GO", [&] { QTest::mouseClick(ansicht->probelauf()->goKnopf(), Qt::LeftButton); }, "a", {}},
+        {"leer zeigt den nächsten als Beispiel",
+         [&] { QTest::mouseClick(ansicht->probelauf()->leerKnopf(), Qt::LeftButton); }, "b", {beispiel}},
+        {"wieder sichtbar", [&] { dienst->leerUmschalten(); }, "a", {}},
+        {"Ausgabe aus", [&] { dienst->ausgabeUmschalten(); }, "a", {QStringLiteral("Ausgabe aus")}},
+        {"Testbild",
+         [&] {
+             dienst->ausgabeUmschalten();
+             dienst->testbildUmschalten(id);
+         },
+         "a", {QStringLiteral("Testbild")}},
+    };
+    for (const Fall& f : faelle) {
+        f.tun();
+        const auto& gezeigt = editor().bild()->daten().titel;
+        ASSERT_TRUE(gezeigt.has_value()) << f.name;
+        EXPECT_EQ(gezeigt->id(), QString::fromLatin1(f.titel)) << f.name;
+        EXPECT_EQ(ansicht->vorschau()->chips(), f.chips) << f.name;
+    }
+    EXPECT_TRUE(editor().bild()->daten().testbild);
+    dienst->testbildUmschalten(id);
+
+    // A row of the title list jumps there; the own text goes to the outputs.
+    QListView* liste = ansicht->probelauf()->titelListe();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualRect(liste->model()->index(1, 0)).center());
+    EXPECT_EQ(dienst->index(), 1);
+    QWidget* text = ansicht->probelauf()->eigenerText();
+    text->setFocus();
+    QTest::keyClicks(text, QStringLiteral("Hallo"));
+    QTest::mouseClick(ansicht->probelauf()->zeigenKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(dienst->eigenerText().has_value());
+    EXPECT_EQ(dienst->eigenerText()->stimmen().first().zeilen(), QStringList{QStringLiteral("Hallo")});
+
+    // The keys as bound by default.
+    EXPECT_EQ(ansicht->probelauf()->tastenZeile()->text(),
+              QStringLiteral("Leertaste GO · ← zurück · B leer · A Ausgabe · T Testbild"));
+}
+
+TEST_F(UaTest, BreiteEntscheidetDieAnordnung) {
+    struct Fall {
+        int breite;
+        bool breit;
+        int einstellungen;
+        bool probelaufUnterDerVorschau;
+    };
+    haupt->takeCentralWidget();
+    ansicht->show();
+    for (const Fall& f : QList<Fall>{{1400, true, 336, false}, {1180, true, 336, false}, {1179, false, 304, true}}) {
+        ansicht->resize(f.breite, 800);
+        EXPECT_EQ(ansicht->breit(), f.breit) << f.breite;
+        EXPECT_EQ(ansicht->einstellungen()->width(), f.einstellungen) << f.breite;
+        EXPECT_EQ(ansicht->probelauf()->y() > 0, f.probelaufUnterDerVorschau) << f.breite;
+        if (!f.probelaufUnterDerVorschau) EXPECT_EQ(ansicht->probelauf()->width(), 312) << f.breite;
+    }
+    delete ansicht;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UaTest, SchriftFarbdialogUndRollstandJeAusgang) {
+    // The families the host reports fill the font menu; "Systemschrift" stores no name.
+    ASSERT_FALSE(dienst->schriftarten().isEmpty());
+    QComboBox* menue = e().schriftMenue();
+    ASSERT_NE(menue, nullptr);
+    EXPECT_FALSE(e().schriftFeld()->isVisibleTo(ansicht));
+    EXPECT_EQ(menue->itemText(0), QStringLiteral("Systemschrift"));
+    emit menue->activated(1);
+    EXPECT_EQ(k().schrift, dienst->schriftarten().first());
+    EXPECT_EQ(e().schriftMenue()->currentIndex(), 1);
+    emit e().schriftMenue()->activated(0);
+    EXPECT_EQ(k().schrift, QString());
+
+    // A dot of the colour dialog stores its colour and closes the dialog.
+    QTest::mouseClick(e().farbe(QStringLiteral("textfarbe"))->muster(), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("uebertitelFarbDialog") && w->isVisible()) dialog = w;
+        return dialog != nullptr;
+    }, kFrist));
+    QList<QAbstractButton*> punkte;
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->size() == QSize(24, 24)) punkte << b;
+    ASSERT_EQ(punkte.size(), 9);
+    QPointer<QWidget> offen(dialog);
+    QTest::mouseClick(punkte[2], Qt::LeftButton);
+    EXPECT_EQ(k().textfarbe, 0xFFFFE27Au);
+    EXPECT_EQ(e().farbe(QStringLiteral("textfarbe"))->hexText(), QStringLiteral("#FFE27A"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offen.isNull(); }, kFrist));
+
+    // Each output's settings come back at their own scroll position.
+    QScrollBar* leiste = e().liste()->verticalScrollBar();
+    ASSERT_GT(leiste->maximum(), 300);
+    leiste->setValue(300);
+    const AusgabeKonfig zweiter = dienst->ausgangHinzufuegen();
+    ASSERT_EQ(dienst->gewaehlt()->id, zweiter.id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() == 0; }, kFrist));
+    dienst->waehlen(id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leiste->value() == 300; }, kFrist));
 }
 
 }  // namespace
