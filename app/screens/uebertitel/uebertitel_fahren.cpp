@@ -581,7 +581,8 @@ UebertitelFahren::UebertitelFahren(AppState& state, AusgabeDienst& dienst, QWidg
     auto* nk = new QVBoxLayout(naechsterKasten);
     nk->setContentsMargins(12, 10, 12, 10);
     nk->setSpacing(6);
-    nk->addWidget(new SectionLabel(fahrWaehle(this, "Als Nächstes", "Up next")));
+    naechsterLabel_ = new SectionLabel(fahrWaehle(this, "Als Nächstes", "Up next"));
+    nk->addWidget(naechsterLabel_);
     naechster_ = new FahrZeilenLabel(2, 14, 1.0, naechsterKasten);
     nk->addWidget(naechster_);
     spalte->addWidget(naechsterKasten);
@@ -608,7 +609,8 @@ UebertitelFahren::UebertitelFahren(AppState& state, AusgabeDienst& dienst, QWidg
     auto* as = new QVBoxLayout(ablaufKarte_);
     as->setContentsMargins(12, 12, 12, 12);
     as->setSpacing(8);
-    as->addWidget(new SectionLabel(fahrWaehle(this, "Ablauf", "Running order")));
+    ablaufLabel_ = new SectionLabel(fahrWaehle(this, "Ablauf", "Running order"));
+    as->addWidget(ablaufLabel_);
     suche_ = new _SuchFeld(ablaufKarte_);
     suche_->geleert = [this] {
         _suchbegriff.clear();
@@ -738,8 +740,24 @@ void UebertitelFahren::_ablaufNachziehen() {
     });
 }
 
+void UebertitelFahren::labelsSetzen() {
+    // The section labels hold their text: new ones when the language changed.
+    auto ersetzen = [](SectionLabel*& label, const QString& text) {
+        if (label->text() == text) return;
+        auto* neu = new SectionLabel(text);
+        delete label->parentWidget()->layout()->replaceWidget(label, neu);
+        // Later: the language change that got here may still be on its way to it.
+        label->hide();
+        label->deleteLater();
+        label = neu;
+    };
+    ersetzen(naechsterLabel_, fahrWaehle(this, "Als Nächstes", "Up next"));
+    ersetzen(ablaufLabel_, fahrWaehle(this, "Ablauf", "Running order"));
+}
+
 void UebertitelFahren::aufbauen() {
     _ablaufNachziehen();
+    labelsSetzen();
     const QList<UebertitelTitel> titel = dienst_.titel();
     const int index = dienst_.index();
     const bool beispiel = dienst_.beispielTitel();

@@ -32,6 +32,7 @@ namespace kulisso {
 
 class AppState;
 class AusgabeDienst;
+class SectionLabel;
 class UebertitelBild;
 
 // The text a title is searched in: number, note, role names and the lines of both
@@ -193,6 +194,7 @@ private:
     void bildSetzen();
     void springeZumErsten();
     void breitenSetzen();
+    void labelsSetzen();
 
     AppState& state_;
     AusgabeDienst& dienst_;
@@ -207,6 +209,8 @@ private:
     _SuchFeld* suche_ = nullptr;
     QLabel* treffer_ = nullptr;
     _Ablauf* ablauf_ = nullptr;
+    SectionLabel* naechsterLabel_ = nullptr;
+    SectionLabel* ablaufLabel_ = nullptr;
     QString trefferFuer_;  // the query the hits were found for
     QList<int> trefferListe_;
     QList<UebertitelTitel> trefferTitel_;  // the titles the hits were found in (shared, not copied)

@@ -360,9 +360,9 @@ UebertitelScreen::UebertitelScreen(AppState& state, AusgabeDienst& dienst, QWidg
     fokusLayout->setContentsMargins(0, 0, 0, 0);
     fokusLayout->addWidget(stapelHalter);
 
-    leer_ = new EmptyState(ic::subtitles, utWaehle(this, "Übertitel", "Surtitles"), {},
-                           new PrimaryButton(ic::add, utWaehle(this, "Ausgang hinzufügen", "Add output"),
-                                             [this] { dienst_.ausgangHinzufuegen(); }));
+    leerKnopf_ = new PrimaryButton(ic::add, utWaehle(this, "Ausgang hinzufügen", "Add output"),
+                                   [this] { dienst_.ausgangHinzufuegen(); });
+    leer_ = new EmptyState(ic::subtitles, utWaehle(this, "Übertitel", "Surtitles"), {}, leerKnopf_);
     stapel_->addWidget(leer_);
     spalte_ = new QWidget;
     spaltenLayout_ = new QVBoxLayout(spalte_);
@@ -501,8 +501,12 @@ void UebertitelScreen::kopfAktualisieren() {
     const QString stand = ids.join(QLatin1Char('\n'));
     if (stand != reiterStand_) {
         reiterStand_ = stand;
+        // Later: a tab may be removed from its own delete button.
         while (QLayoutItem* it = reiterLayout_->takeAt(0)) {
-            delete it->widget();
+            if (QWidget* w = it->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
             delete it;
         }
         for (const QString& id : ids) reiterLayout_->addWidget(new UtAusgangReiter(dienst_, id, reiterZeile_));
@@ -583,6 +587,8 @@ void UebertitelScreen::inhaltBauen() {
 void UebertitelScreen::aufbauen() {
     binden();
     if (!dienst_.gewaehlt()) {
+        static_cast<EmptyState*>(leer_)->titelLabel()->setText(utWaehle(this, "Übertitel", "Surtitles"));
+        leerKnopf_->setLabel(utWaehle(this, "Ausgang hinzufügen", "Add output"));
         stapel_->setCurrentWidget(leer_);
         return;
     }

@@ -29,13 +29,14 @@ class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QStackedLayout;
+class QTimer;
 class QVBoxLayout;
 
 namespace kulisso {
 
 class AppState;
 class AusgabeDienst;
-class FarbTextController;
+class PrimaryButton;
 class UebertitelFahren;
 struct AusgabeKonfig;
 
@@ -71,7 +72,7 @@ private:
     QColor farbe_;
     Icon icon_;
     QString label_;
-    class QTimer* tipUhr_ = nullptr;  // the tooltip shows 400 ms after the pointer came
+    QTimer* tipUhr_ = nullptr;  // the tooltip shows 400 ms after the pointer came
 };
 
 class UebertitelScreen : public StandAnsicht {
@@ -133,6 +134,7 @@ private:
     QWidget* fokus_ = nullptr;
     QStackedLayout* stapel_ = nullptr;  // empty view / column
     QWidget* leer_ = nullptr;
+    PrimaryButton* leerKnopf_ = nullptr;
     QWidget* spalte_ = nullptr;
     QVBoxLayout* spaltenLayout_ = nullptr;
     QWidget* kopf_ = nullptr;

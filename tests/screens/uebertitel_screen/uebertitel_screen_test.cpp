@@ -386,6 +386,25 @@ TEST_F(UebertitelScreenTest, StageViewFollowsBlankOutputAndTheKeyBindings) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return f->knoepfe()[2]->kompakt(); }, kUtsWarten));
 }
 
+TEST_F(UebertitelScreenTest, EnglishTextsAfterALanguageSwitch) {
+    ASSERT_NO_FATAL_FAILURE(zeigen(_Ansicht::fahren));
+    setzeSprache(QStringLiteral("en"));
+    // As the root view does: to the window, which hands it on to every child.
+    QEvent wechsel(QEvent::LanguageChange);
+    QApplication::sendEvent(screen.get(), &wechsel);
+    UebertitelFahren* f = fahren();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->standZeile()->text() == QStringLiteral("Before the first title"); },
+                                kUtsWarten));
+    EXPECT_EQ(f->knoepfe()[0]->label(), QStringLiteral("Back"));
+    EXPECT_EQ(f->knoepfe()[2]->taste(), QStringLiteral("Space"));
+    EXPECT_EQ(f->suchFeld()->placeholderText(), QStringLiteral("Search, key /"));
+    f->suchFeld()->setText(QStringLiteral("zeile"));
+    EXPECT_EQ(f->trefferText()->text(), QStringLiteral("Matches: 200, Enter jumps to the first"));
+    dienst->springe(0);
+    EXPECT_EQ(f->standZeile()->text(), QStringLiteral("S 1 · Nr. 0"));
+    EXPECT_EQ(f->standZeile()->rechts(), QStringLiteral("Title 1 of 200"));
+}
+
 // ---- Screen ---------------------------------------------------------------------------
 
 TEST_F(UebertitelScreenTest, TourRequestOpensItsViewOnce) {
@@ -456,6 +475,16 @@ TEST_F(UebertitelScreenTest, HeaderTabsAndSwitchesFollowTheService) {
     EXPECT_EQ(dienst->gewaehlt()->id, erster);
     EXPECT_TRUE(loeschbar(screen->ausgangReiter()[0]));
     EXPECT_FALSE(loeschbar(screen->ausgangReiter()[1]));
+    // The delete button of the selected tab removes its output; its tab goes.
+    QWidget* knopf = nullptr;
+    for (QWidget* w : screen->ausgangReiter()[0]->findChildren<QWidget*>())
+        if (w->inherits("kulisso::DeleteButton")) knopf = w;
+    ASSERT_NE(knopf, nullptr);
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dienst->ausgaenge().size() == 1; }, kUtsWarten));
+    ASSERT_EQ(screen->ausgangReiter().size(), 1);
+    EXPECT_NE(dienst->gewaehlt()->id, erster);
+    dienst->ausgangHinzufuegen();
 
     EXPECT_FALSE(screen->testbildSchalter()->aktiv());
     QTest::keyClick(screen.get(), Qt::Key_T);
