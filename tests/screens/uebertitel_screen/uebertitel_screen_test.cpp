@@ -85,7 +85,7 @@ protected:
         screen->resize(1400, 900);
         screen->show();
         QApplication::setActiveWindow(screen.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get(), kUtsWarten));
         screen->ansichtSetzen(ansicht);
         screen->fokus()->setFocus();
         QApplication::processEvents();
