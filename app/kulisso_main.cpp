@@ -8,7 +8,9 @@
 #include "services/sitzung_verdrahten.h"
 #include "services/sync_service.h"
 #include "services/timecode_service.h"
+#include "screens/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
+#include "screens/uebertitel/uebertitel_screen.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/pdf_text.h"
 #include "uebertitel/probetitel.h"
@@ -119,6 +121,8 @@ public:
         auto* shell = new MainShell(*state);
         if (sitzung_) sitzungAnShellBinden(*shell, *sitzung_, *state);
         shell->setDateiKanal(Kanal(QStringLiteral("kulisso/dateien"), *bote_));
+        // The surtitle tab: the screen with its four views on the one output service.
+        shell->setSeite(tabs::uebertitel, new UebertitelScreen(*state, *ausgabe_));
         wurzel_->setStartseite(shell);
     }
 

@@ -193,9 +193,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     spalte->addWidget(banner_);
     seiten_ = new SeitenBereich(rechts);
     for (int i = 0; i < tabs::anzahl; ++i) {
-        // The surtitle editor stands on its tab until the surtitle screen hosts it.
-        if (i == tabs::uebertitel) seiten_->stapel()->addWidget(uebertitelSeite(state_));
-        else seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
+        seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
     setSeite(tabs::planer, new PlanerScreen(state_));
     // Provisional settings page; the settings screen takes its sections over.

@@ -1318,19 +1318,4 @@ void UebertitelBearbeiten::_faerben(std::optional<int64_t> farbe) {
     _fokusText->faerbeAuswahl(farbe);
 }
 
-// ---- Page of the tab -------------------------------------------------------------
-
-QWidget* uebertitelSeite(AppState& state, QWidget* parent) {
-    auto* seite = new QWidget(parent);
-    auto* spalte = new QVBoxLayout(seite);
-    spalte->setContentsMargins(0, 8, 0, 0);
-    auto* zeile = new QHBoxLayout();
-    zeile->addStretch();
-    zeile->addWidget(new UebertitelZaehler(state, seite));
-    zeile->addSpacing(20);
-    spalte->addLayout(zeile);
-    spalte->addWidget(new UebertitelBearbeiten(state, false, seite), 1);
-    return seite;
-}
-
 }  // namespace kulisso

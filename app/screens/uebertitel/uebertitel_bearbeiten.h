@@ -254,8 +254,4 @@ private:
     QPushButton* m_beispiel = nullptr;
 };
 
-// The page of the surtitle tab until the surtitle screen hosts the editor: the counter
-// chips over the editor.
-QWidget* uebertitelSeite(AppState& state, QWidget* parent = nullptr);
-
 }  // namespace kulisso
