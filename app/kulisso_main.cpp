@@ -4,6 +4,8 @@
 #include "screens/main_shell.h"
 #include "screens/main_shell_sitzung.h"
 #include "screens/start_fehler_seite.h"
+#include "screens/tab_tabelle.h"
+#include "screens/vorstellung/vorstellung_screen.h"
 #include "services/sitzung_merken.h"
 #include "services/sitzung_verdrahten.h"
 #include "services/sync_service.h"
@@ -118,6 +120,7 @@ public:
         wurzel_->aufbauen();
         auto* shell = new MainShell(*state);
         if (sitzung_) sitzungAnShellBinden(*shell, *sitzung_, *state);
+        if (auto* vs = shell->seite(tabs::vorstellung)->findChild<VorstellungScreen*>()) vs->setSitzung(sitzung_);
         shell->setDateiKanal(Kanal(QStringLiteral("kulisso/dateien"), *bote_));
         wurzel_->setStartseite(shell);
     }

@@ -23,6 +23,7 @@
 #include "views/stand_ansicht.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -39,7 +40,7 @@ class QLabel;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
-class QDialog;
+
 
 namespace kulisso {
 
@@ -162,6 +163,8 @@ public:
     void sw2Reset();
     void sw2Runde();
     void setzeZiel2(qint64 ms);
+    // The interval dialog for clock 1 or stopwatch 2.
+    void pausenFensterZeigen(int uhr);
     const QList<qint64>& hdr1Runden() const { return _hdr1Laps; }
     const QList<qint64>& sw2Runden() const { return _sw2Laps; }
     // One tick of each clock now (the 100 ms timers call these; tests call them by hand).
@@ -192,6 +195,8 @@ public:
     QWidget* resumeBanner() const;
     QWidget* backupBanner() const;
     QDialog* liveNotizDialog() const { return liveNotiz_; }
+    // The last outcome of the signal stop as shown to the operator.
+    QString letzteStoppMeldung() const { return letzteStoppMeldung_; }
     // Whether the screen may take the keyboard focus now.
     bool darfFokusHolen() const;
 
@@ -215,7 +220,7 @@ private:
     // What a key does here; none when the key is passed on.
     enum class TastenWirkung { keine, verbraucht };
     // Whether the screen consumes the key (shortcut override, key press).
-    bool nimmtTaste(const QKeyEvent& e) const;
+    bool nimmTaste(const QKeyEvent& e) const;
     TastenWirkung taste(const QKeyEvent& e);
 
     bool hatSeiten() const;
@@ -336,7 +341,8 @@ private:
     // Resume
     std::optional<QString> _resumeCueId;
     bool _resumeChecked = false;
-    int absturzZaehler_ = 0;
+    int absturzZaehler_ = 0;   // crashes in a row still counted (reset once a cue fires)
+    int absturzAmStart_ = 0;   // as counted at this start
 
     bool aufbauGeplant_ = false;
     std::shared_ptr<bool> lebt_ = std::make_shared<bool>(true);
@@ -354,6 +360,7 @@ private:
     VsBanner* banner_ = nullptr;
     VsTcKarte* tc_ = nullptr;
     QPointer<QDialog> liveNotiz_;
+    QString letzteStoppMeldung_;
 };
 
 }  // namespace kulisso
