@@ -58,6 +58,9 @@ public:
     void eingabeAnwenden();
 
 private:
+    struct Teile;
+    static Teile* teileBauen(QWidget* kontext, int64_t zielMs);
+    PausenFenster(QWidget* parent, Teile* teile, int64_t zielMs, std::function<void(int64_t)> anwenden, WandUhr uhr);
     void uebergeben(int64_t ms);
 
     std::function<void(int64_t)> anwenden_;

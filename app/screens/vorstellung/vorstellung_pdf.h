@@ -189,6 +189,10 @@ public:
     QWidget* konsolenSpalte() const { return konsolen_; }
     VsDekodierer& dekodierer() const { return *dekodierer_; }
 
+    // The page view laid the page out at `breite` logical pixels: decoding ahead
+    // follows after the current frame when the neighbours of this page were not yet.
+    void seiteAusgelegt(double breite, double pixelRatio);
+    double gezeigteBreite() const { return shownPageWidth_; }
     // Decodes the neighbouring pages at the shown width (once per shown page).
     void nachbarnVorladen();
     int vorgeladeneSeite() const { return preloadedPage_; }
@@ -212,6 +216,21 @@ private:
     void anordnen();
     void teileAufbauen();
     void konsolenAufbauen();
+    void formSetzen(bool hoch);
+
+    // Slots of the moving parts in the side column and in the portrait panel.
+    struct Plaetze {
+        QWidget* dock = nullptr;
+        QWidget* zuspiele = nullptr;
+        QWidget* laufend = nullptr;
+        QWidget* vorschau = nullptr;
+        QWidget* go = nullptr;
+    };
+    Plaetze quer_, hoch_;
+    QWidget* panel_ = nullptr;
+    QScrollArea* konsolenListe_ = nullptr;
+    class QLabel* konsolenWarten_ = nullptr;
+    QList<QWidget*> zoomKnoepfe_;
 
     AppState& state_;
     VorstellungPdfAnbindung a_;
@@ -228,6 +247,10 @@ private:
     int docRetryDone_ = -1;
     int generation_ = 0;
     int preloadedPage_ = -1;
+    double shownPageWidth_ = 0;
+    double pixelRatio_ = 1;
+    bool vorladenGeplant_ = false;
+    mutable QHash<int, QList<TextbookMarker>> markenCache_;
     QTransform zoom_;
     double sideColumnWidth_ = 320;
     double portraitSplit_ = 0;

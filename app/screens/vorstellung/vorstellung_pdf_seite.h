@@ -106,6 +106,8 @@ private:
     void auslegen();
     void malen(QPainter& p);
     void badgeMalen(QPainter& p, const Badge& b, bool seitenMarke) const;
+    void stapelMalen(QPainter& p, const Gruppe& g) const;
+    QString tbTextNotiz() const;
     std::optional<TextbookMarker> tippZiel(QPointF pos) const;
     void schwenken(QPointF delta);
 
@@ -116,6 +118,8 @@ private:
     bool zieht_ = false;
     bool gezogen_ = false;
     QPointF zugStart_, zugLetzt_;
+    class QTimer* ring_ = nullptr;  // turns the progress ring while the page is on its way
+    int ringWinkel_ = 0;
 };
 
 }  // namespace kulisso

@@ -62,10 +62,10 @@ struct VsMarkenStil {
 };
 
 // The first cue with the mark's cue id (scenes in order, cues in order); null for an
-// empty id or a missing cue.
-const Cue* vsCueForMarker(const AppState& s, const TextbookMarker& m);
+// empty id or a missing cue. Valid until the state next changes.
+const Cue* vsCueForMarker(AppState& s, const TextbookMarker& m);
 // The cue's position text; "" without cue or position.
-QString vsStelle(const AppState& s, const TextbookMarker& m);
+QString vsStelle(AppState& s, const TextbookMarker& m);
 // A cue mark of an audio or video cue that a timeline segment is anchored to.
 bool vsIsAnchoredCueMarker(AppState& s, const TextbookMarker& m);
 // The department colour (`sonst` outside the six codes) and the cue icon of a department.
@@ -74,7 +74,7 @@ Icon vsGewerkIcon(const QString& gewerk);
 
 // The style of a called mark. The standby word ("Bereit: " / "Standby: ") follows the
 // process-wide language; the fallback role name is "Rolle" in both languages.
-VsMarkenStil vsMarkerStyle(const AppState& s, const TextbookMarker& m);
+VsMarkenStil vsMarkerStyle(AppState& s, const TextbookMarker& m);
 
 // The position plate: the text bold at `groesse`, one line, cut with an ellipsis to
 // `maxBreite`; white on a coloured card (`aufFarbe`), else framed in the text colour.

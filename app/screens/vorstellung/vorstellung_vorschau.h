@@ -55,6 +55,7 @@ public:
         KommendeMarke k;
         bool inGruppe = false;  // a member of the group the next GO fires
         QRectF rect;
+        bool operator==(const Zeile& o) const;
     };
 
     VorstellungVorschau(AppState& s, VorstellungPdf& pdf, QWidget* parent = nullptr);
