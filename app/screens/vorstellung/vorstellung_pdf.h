@@ -37,6 +37,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -229,7 +230,7 @@ private:
     Plaetze quer_, hoch_;
     QWidget* panel_ = nullptr;
     QScrollArea* konsolenListe_ = nullptr;
-    class QLabel* konsolenWarten_ = nullptr;
+    QLabel* konsolenWarten_ = nullptr;
     QList<QWidget*> zoomKnoepfe_;
 
     AppState& state_;
@@ -343,8 +344,8 @@ private:
     QToolButton* zurueck_ = nullptr;
     QToolButton* vor_ = nullptr;
     QLineEdit* feld_ = nullptr;
-    class QLabel* seiteLabel_ = nullptr;
-    class QLabel* anzahl_ = nullptr;
+    QLabel* seiteLabel_ = nullptr;
+    QLabel* anzahl_ = nullptr;
 };
 
 }  // namespace kulisso

@@ -21,6 +21,8 @@
 
 #include <optional>
 
+class QTimer;
+
 namespace kulisso {
 
 class AppState;
@@ -81,7 +83,7 @@ public:
 
     // Reads the page's marks, notes, strikes and drawings and lays them out.
     void aufbauen();
-    const Layout& layout() const { return layout_; }
+    const Layout& geometrie() const { return layout_; }
     // The widget point of a page fraction, with the zoom.
     QPointF punktAuf(QPointF bruch) const;
     // Paints counted since start.
@@ -118,7 +120,7 @@ private:
     bool zieht_ = false;
     bool gezogen_ = false;
     QPointF zugStart_, zugLetzt_;
-    class QTimer* ring_ = nullptr;  // turns the progress ring while the page is on its way
+    QTimer* ring_ = nullptr;  // turns the progress ring while the page is on its way
     int ringWinkel_ = 0;
 };
 
