@@ -1,0 +1,224 @@
+// Pages of the performance: turning and jumping, GO walking a page in call order and
+// linked marks together, back, the page-jump field, zoom, the side column's bounds and
+// the neighbours decoded before they are shown.
+
+#include "vp_hilfe.h"
+
+#include "screens/vorstellung/vorstellung_pdf_seite.h"
+#include "utils/regiebuch/seitenbild.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class VorstellungSeiten : public VorstellungPdfTest {};
+
+TEST_F(VorstellungSeiten, TurningAndJumpingClampAndClearTheSelection) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(4));
+    struct Fall {
+        const char* name;
+        int start, auswahl;
+        std::function<void(VorstellungPdf&)> tun;
+        int seite, gewaehlt;
+        bool gewechselt;
+    };
+    const QList<Fall> faelle = {
+        {"next page", 0, 2, [](VorstellungPdf& p) { p.turnPage(1); }, 1, -1, true},
+        {"back on the first page: nothing", 0, 2, [](VorstellungPdf& p) { p.turnPage(-1); }, 0, 2, false},
+        {"beyond the last page: clamped", 1, 0, [](VorstellungPdf& p) { p.turnPage(9); }, 3, -1, true},
+        {"forward on the last page: nothing", 3, 1, [](VorstellungPdf& p) { p.turnPage(1); }, 3, 1, false},
+        {"jump to the page shown still clears", 2, 1, [](VorstellungPdf& p) { p.goToPage(2); }, 2, -1, true},
+        {"jump below the first page", 2, 1, [](VorstellungPdf& p) { p.goToPage(-4); }, 0, -1, true},
+        {"jump beyond the last page", 0, 1, [](VorstellungPdf& p) { p.goToPage(40); }, 3, -1, true},
+    };
+    for (const Fall& f : faelle) {
+        pdf_->zeigeSeite(f.start, f.auswahl);
+        QSignalSpy gewechselt(pdf_, &VorstellungPdf::seiteGewechselt);
+        f.tun(*pdf_);
+        EXPECT_EQ(pdf_->seite(), f.seite) << f.name;
+        EXPECT_EQ(pdf_->ausgewaehlt(), f.gewaehlt) << f.name;
+        EXPECT_EQ(gewechselt.size(), f.gewechselt ? 1 : 0) << f.name;
+    }
+    // Every turn asks for the target page and the next one.
+    pdf_->goToPage(1);
+    EXPECT_TRUE(warteBis([&] { return pdf_->seitenPngs().contains(1) && pdf_->seitenPngs().contains(2); }));
+}
+
+TEST_F(VorstellungSeiten, GoWalksThePageInCallOrderAndFiresLinkedMarksTogether) {
+    // Page 0: a heads-up with no cue mark, a cue linked with two others (stored in
+    // another order than they are read), a single cue; page 1: one cue; page 2: none.
+    prod().textbookMarkers = {
+        vpMarke("w", "warning", 0, 0.5, 0.10),
+        vpMarke("b", "cue", 0, 0.3, 0.42, "c2", "c1"),
+        vpMarke("a", "cue", 0, 0.3, 0.30, "c1"),
+        vpMarke("c", "cue", 0, 0.3, 0.36, "c3", "c1"),
+        vpMarke("d", "cue", 0, 0.3, 0.60, "c5"),
+        vpMarke("sz", "scene", 0, 0.1, 0.05),
+        vpMarke("e", "cue", 1, 0.3, 0.50, "c6"),
+    };
+    ASSERT_NO_FATAL_FAILURE(oeffnen(3));
+    EXPECT_EQ(ids(pdf_->pageMarkers()), (QStringList{"w", "a", "c", "b", "d"}));
+
+    struct Schritt {
+        QStringList gefeuert;
+        int seite, gewaehlt;
+    };
+    const QList<Schritt> schritte = {
+        {{"w"}, 0, 0},                // the heads-up is selected; it fires nothing itself
+        {{"a", "c", "b"}, 0, 3},      // the group: head first, the last member selected
+        {{"d"}, 0, 4},
+        {{}, 1, -1},                  // end of the page: the page turns, nothing fires
+        {{"e"}, 1, 0},
+        {{}, 2, -1},
+        {{}, 2, -1},                  // a page without marks on the last page: nothing
+    };
+    for (int i = 0; i < schritte.size(); ++i) {
+        EXPECT_EQ(ids(pdf_->goSchritt()), schritte[i].gefeuert) << "GO " << i;
+        EXPECT_EQ(pdf_->seite(), schritte[i].seite) << "GO " << i;
+        EXPECT_EQ(pdf_->ausgewaehlt(), schritte[i].gewaehlt) << "GO " << i;
+    }
+
+    // Back: from an empty page to the last mark of the page before, then mark by mark.
+    EXPECT_TRUE(pdf_->zurueckSchritt());
+    EXPECT_EQ(pdf_->seite(), 1);
+    EXPECT_EQ(pdf_->ausgewaehlt(), 0);
+    EXPECT_TRUE(pdf_->zurueckSchritt());
+    EXPECT_EQ(pdf_->seite(), 0);
+    EXPECT_EQ(pdf_->ausgewaehlt(), 4);
+    EXPECT_TRUE(pdf_->zurueckSchritt());
+    EXPECT_EQ(pdf_->ausgewaehlt(), 3);
+    pdf_->zeigeSeite(0, -1);
+    EXPECT_FALSE(pdf_->zurueckSchritt());  // page 0 before any mark
+    EXPECT_EQ(pdf_->ausgewaehlt(), -1);
+}
+
+TEST_F(VorstellungSeiten, SelectionBeyondThePageIsPulledBack) {
+    prod().textbookMarkers = {vpMarke("a", "cue", 0, 0.3, 0.3, "c1"), vpMarke("b", "cue", 0, 0.3, 0.5, "c2")};
+    ASSERT_NO_FATAL_FAILURE(oeffnen(2));
+    pdf_->zeigeSeite(0, 7);
+    pdf_->aufbauen();
+    EXPECT_EQ(pdf_->ausgewaehlt(), 1);
+    pdf_->zeigeSeite(1, 3);
+    pdf_->aufbauen();
+    EXPECT_EQ(pdf_->ausgewaehlt(), 0);  // no marks: 0
+    pdf_->zeigeSeite(0, -1);
+    pdf_->aufbauen();
+    EXPECT_EQ(pdf_->ausgewaehlt(), -1);
+    EXPECT_EQ(pdf_->ausgewaehlteMarkeId(), std::nullopt);
+}
+
+TEST_F(VorstellungSeiten, PageJumpFieldAndButtons) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(3));
+    VorstellungSeitenSprung* sprung = pdf_->seitenSprung();
+    sprung->setParent(fenster_.get());
+    sprung->show();
+    struct Fall {
+        const char* eingabe;
+        int seite;
+    };
+    pdf_->zeigeSeite(1, -1);
+    for (const Fall& f : QList<Fall>{{"0", 0}, {" 3 ", 2}, {"abc", 2}, {"99", 2}, {"2", 1}}) {
+        const int fokus = fokus_;
+        sprung->feld()->setFocus();
+        sprung->feld()->setText(QString::fromUtf8(f.eingabe));
+        QTest::keyClick(sprung->feld(), Qt::Key_Return);
+        EXPECT_EQ(pdf_->seite(), f.seite) << f.eingabe;
+        EXPECT_EQ(fokus_, fokus + 1) << f.eingabe;  // the keys go back to the screen
+        EXPECT_EQ(sprung->feld()->text(), QString::number(f.seite + 1)) << f.eingabe;
+    }
+    for (int seite : {0, 1, 2}) {
+        pdf_->goToPage(seite);
+        EXPECT_EQ(sprung->zurueck()->isEnabled(), seite > 0);
+        EXPECT_EQ(sprung->vor()->isEnabled(), seite < 2);
+    }
+}
+
+TEST_F(VorstellungSeiten, ZoomStaysWithinOneToFourAndButtonsDropThePan) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(1));
+    struct Fall {
+        double start, faktor, erwartet;
+    };
+    for (const Fall& f : QList<Fall>{{1, 5.0 / 6.0, 1}, {3.5, 1.2, 4}, {2, 1.2, 2.4}, {1.1, 5.0 / 6.0, 1}}) {
+        pdf_->setzeZoom(QTransform(f.start, 0, 0, f.start, -30, -40));
+        pdf_->zoomBy(f.faktor);
+        EXPECT_NEAR(pdf_->zoom().m11(), f.erwartet, 1e-9) << f.start << " x " << f.faktor;
+        EXPECT_EQ(pdf_->zoom().dx(), 0);
+        EXPECT_EQ(pdf_->zoom().dy(), 0);
+    }
+    pdf_->setzeZoom(QTransform(2, 0, 0, 2, -50, -50));
+    pdf_->findChild<QAbstractButton*>("vs-zoom-passen")->click();
+    EXPECT_TRUE(pdf_->zoom().isIdentity());
+}
+
+TEST_F(VorstellungSeiten, SideColumnAndPortraitPanelBounds) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(1));
+    pdf_->setzeSeitenSpalteBreite(5000);
+    EXPECT_EQ(pdf_->seitenSpalteBreite(), 620);
+    pdf_->setzeSeitenSpalteBreite(-5);
+    EXPECT_EQ(pdf_->seitenSpalteBreite(), 220);
+    pdf_->setzeSeitenSpalteBreite(320);
+    // The page keeps 200 beside the handle: a narrow window narrows the column.
+    EXPECT_EQ(pdf_->seitenSpalteBreiteBei(1280), 320);
+    EXPECT_EQ(pdf_->seitenSpalteBreiteBei(600), 320);
+    EXPECT_EQ(pdf_->seitenSpalteBreiteBei(500), 291);
+    EXPECT_EQ(pdf_->seitenSpalteBreiteBei(300), 220);
+    // Portrait: 0.32 of the height, at least 240, dragged at most to 0.6 of it.
+    EXPECT_EQ(pdf_->hochkantPanelHoehe(600), 240);
+    EXPECT_EQ(pdf_->hochkantPanelHoehe(1000), 320);
+    fenster_->resize(600, 900);
+    ASSERT_TRUE(warteBis([&] { return pdf_->hochkant(); }));
+    pdf_->setzeHochkantTeilung(1000);
+    EXPECT_EQ(pdf_->hochkantPanelHoehe(600), 360);
+    // Collapsed, the strip replaces the panel; its expand button brings it back.
+    pdf_->setzeCueListeEingeklappt(true);
+    EXPECT_TRUE(pdf_->streifen()->isVisible());
+    static_cast<QAbstractButton*>(pdf_->streifen()->aufKnopf())->click();
+    EXPECT_FALSE(pdf_->cueListeEingeklappt());
+    EXPECT_FALSE(pdf_->streifen()->isVisible());
+}
+
+TEST_F(VorstellungSeiten, NeighboursAreDecodedBeforeTheTurn) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(4));
+    ASSERT_TRUE(warteBis([&] {
+        return pdf_->seitenPngs().contains(0) && pdf_->seitenPngs().contains(1) && pdf_->seitenPngs().contains(2);
+    }));
+    pdf_->goToPage(0);
+    ASSERT_TRUE(warteBis([&] { return pdf_->gezeigteBreite() > 0 && pdf_->vorgeladeneSeite() == 0; }));
+    const int breite = seitenBildBreite(pdf_->gezeigteBreite(), pdf_->seitenAnsicht()->devicePixelRatioF());
+    // Pages 1 and 2 are decoded at the width the view asks for once they are shown.
+    EXPECT_TRUE(warteBis([&] { return pdf_->dekodierer().hat(1, breite) && pdf_->dekodierer().hat(2, breite); }));
+    const int vorher = pdf_->dekodierer().dekodierungen();
+    pdf_->turnPage(1);
+    pdf_->seitenAnsicht()->repaint();
+    EXPECT_EQ(pdf_->dekodierer().dekodierungen(), vorher);  // the turn decoded nothing new
+    EXPECT_TRUE(pdf_->seitenAnsicht()->geometrie().bild);
+}
+
+TEST_F(VorstellungSeiten, GoRowFollowsShowControlAndCallsTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(1));
+    struct Fall {
+        bool an, scharf, gruen;
+    };
+    for (const Fall& f : QList<Fall>{{true, true, true}, {true, false, false}, {false, true, false}}) {
+        state().scEnabled = f.an;
+        state().scLive = f.scharf;
+        neu();
+        EXPECT_EQ(pdf_->goZeile()->gruen(), f.gruen);
+        EXPECT_EQ(pdf_->streifen()->goGruen(), f.gruen);
+        EXPECT_EQ(pdf_->goZeile()->goKnopf()->accessibleDescription(),
+                  f.gruen ? QStringLiteral("feuert Cues an die Pulte") : QStringLiteral("nur weiterblättern · kein Pult"));
+    }
+    static_cast<QAbstractButton*>(pdf_->goZeile()->goKnopf())->click();
+    static_cast<QAbstractButton*>(pdf_->goZeile()->zurueckKnopf())->click();
+    EXPECT_EQ(gos_, 1);
+    EXPECT_EQ(zurueck_, 1);
+    EXPECT_EQ(pdf_->goZeile()->goKnopf()->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
