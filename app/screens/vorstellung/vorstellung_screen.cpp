@@ -3,8 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"
-#include "services/seitenbilder.h"
 #include "services/sync_service.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/cues/reihenfolge.h"
@@ -71,16 +71,38 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     banner_->hide();
     spalte_->addWidget(banner_);
     inhalt_ = new QStackedWidget(this);
-    pdfPlatz_ = new QWidget(inhalt_);
-    pdfPlatz_->setObjectName(QStringLiteral("vs-pdf-platz"));
-    auto* pl = new QVBoxLayout(pdfPlatz_);
-    pl->setContentsMargins(0, 0, 0, 0);
+    pdfDock_ = new VsUhrDock(*this);
+    zuspiele_ = new VsZuspiele(*this);
+    VorstellungPdfAnbindung a;
+    a.go = [this] { goNext(); };
+    a.zurueck = [this] { performCallerAction(QStringLiteral("prev")); };
+    a.nachAuswahl = [this] {
+        maybeAutoSwitchToZeit();
+        spaeterAufbauen();
+    };
+    a.fokusZurueck = [this] { setFocus(Qt::OtherFocusReason); };
+    a.dockZeigen = [this] { return _showStopwatches || sw2_.laeuft() || hdr1_.laeuft(); };
+    a.uhrLaeuft = [this] { return sw2_.laeuft() || hdr1_.laeuft(); };
+    a.konsolenZeigen = [this] { return state_.scReceive && _showConsoleStatus; };
+    a.timerDock = pdfDock_;
+    a.zuspiele = zuspiele_;
+    a.konsolenKarte = [](const ConsoleStatus& st, QWidget* eltern) { return vsKonsolenKarte(st, eltern); };
+    a.zeitCuesImSegment = [this] { return zeitCuesImSegment(); };
+    a.uhrMs = [this] { return int64_t(sw1_.ms()); };
+    a.autoPilot = [this] { return _autoPilot; };
+    a.schonVonHand = [this](const QString& cueId) { return _nieDoppelt.schonVonHand(cueId); };
+    a.zeitCueFarbe = [this](const TimeMarker& m) { return vsZeitCueFarbe(state_, m); };
+    pdf_ = new VorstellungPdf(state_, std::move(a), inhalt_);
+    connect(pdf_, &VorstellungPdf::seiteGewechselt, this, [this] { _runningSegmentCueId.reset(); });
+    connect(pdf_, &VorstellungPdf::auswahlGeaendert, this, &VorstellungScreen::spaeterAufbauen);
+    connect(pdf_, &VorstellungPdf::seitenGeladen, this, &VorstellungScreen::spaeterAufbauen);
+    kopf_->setSeitenSprung(pdf_->seitenSprung());
     liste_ = new VsListenAnsicht(*this);
     zeit_ = new VsZeitAnsicht(*this);
     leer_ = new EmptyState(ic::theater_comedy, QString(), QString());
     leer_->setObjectName(QStringLiteral("vs-leer"));
     leer_->setFocusPolicy(Qt::NoFocus);
-    inhalt_->addWidget(pdfPlatz_);
+    inhalt_->addWidget(pdf_);
     inhalt_->addWidget(liste_);
     inhalt_->addWidget(zeit_);
     inhalt_->addWidget(leer_);
@@ -103,11 +125,6 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     clockBroadcast_ = uhr(1000, &VorstellungScreen::uhrVerteilen);
     clockBroadcast_->start();
 
-    connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this, &VorstellungScreen::seiteFertig);
-    // A prompt book that could not be opened yet is tried again at the next change.
-    connect(&state_, &AppState::changed, this, [this] {
-        if (!_docPath) ++_docRetryRequests;
-    });
     connect(&state_, &AppState::midiActionStream, this, [this](const QString& text) {
         const std::optional<QString> aktion = vsMidiAktion(text);
         if (aktion && isVisible()) performCallerAction(*aktion);
@@ -144,16 +161,6 @@ void VorstellungScreen::setStelleSpeicher(std::shared_ptr<VorstellungStelleSpeic
     stelle_ = std::move(speicher);
 }
 
-void VorstellungScreen::setPdfAnsicht(QWidget* ansicht) {
-    if (pdf_) pdf_->deleteLater();
-    pdf_ = ansicht;
-    if (ansicht) {
-        ansicht->setParent(pdfPlatz_);
-        pdfPlatz_->layout()->addWidget(ansicht);
-    }
-    neuAufbauen();
-}
-
 void VorstellungScreen::setPausenFensterOeffner(PausenFensterOeffner oeffner) { vsPausenOeffner() = std::move(oeffner); }
 
 void VorstellungScreen::pausenFensterZeigen(int uhr) {
@@ -172,10 +179,11 @@ QWidget* VorstellungScreen::backupBanner() const {
 
 // ---------------------------------------------------------------- Building
 
-bool VorstellungScreen::hatSeiten() const {
-    const Production* p = state_.currentProduction();
-    return p && !p->textbookPdfFile.isEmpty() && _pageCount > 0;
-}
+bool VorstellungScreen::hatSeiten() const { return pdf_->hatSeiten(); }
+
+int VorstellungScreen::seite() const { return pdf_->seite(); }
+int VorstellungScreen::seitenAnzahl() const { return pdf_->seitenAnzahl(); }
+int VorstellungScreen::ausgewaehlt() const { return pdf_->ausgewaehlt(); }
 
 bool VorstellungScreen::hatZeitDaten() const {
     const Production* p = state_.currentProduction();
@@ -212,18 +220,14 @@ void VorstellungScreen::aufbauen() {
         if (wurdeSichtbar && _view == u"zeit" && !sw1_.laeuft() && !_runningSegmentId)
             QTimer::singleShot(0, this, [this] { setAnsicht(QStringLiteral("auto")); });
     }
-    ensureDoc();
+    // The prompt-book view opens the document when needed.
+    pdf_->aufbauen();
 
     // A jump from another screen to a cue's page.
-    if (state_.vorstellungSprungSeite && _pageCount > 0) {
-        const int ziel = int(std::clamp<int64_t>(*state_.vorstellungSprungSeite, 0, _pageCount - 1));
+    if (state_.vorstellungSprungSeite && seitenAnzahl() > 0) {
+        const int ziel = int(std::clamp<int64_t>(*state_.vorstellungSprungSeite, 0, seitenAnzahl() - 1));
         state_.vorstellungSprungSeite.reset();
-        _page = ziel;
-        _selected = 0;
-        QTimer::singleShot(0, this, [this, ziel] {
-            ensurePage(ziel);
-            ensurePage(ziel + 1);
-        });
+        QTimer::singleShot(0, this, [this, ziel] { pdf_->zeigeSeite(ziel, 0); });
     }
 
     const bool inSitzung = sitzung_ && (sitzung_->isHost || sitzung_->zielAdresse.has_value());
@@ -242,10 +246,10 @@ void VorstellungScreen::aufbauen() {
             QTimer::singleShot(0, this, [this, id = *_lastRemoteMarkerId] { mirrorToMarker(id); });
         }
     } else if (hatSeiten()) {
-        const QList<TextbookMarker> marken = seitenMarken();
-        if (_selected >= 0 && _selected < marken.size() && marken[_selected].id != _lastReportedMarkerId) {
-            _lastReportedMarkerId = marken[_selected].id;
-            QTimer::singleShot(0, this, [this, id = marken[_selected].id] { meldeStelle(id); });
+        const std::optional<QString> id = pdf_->ausgewaehlteMarkeId();
+        if (id && id != _lastReportedMarkerId) {
+            _lastReportedMarkerId = id;
+            QTimer::singleShot(0, this, [this, id = *id] { meldeStelle(id); });
         }
     }
 
@@ -277,9 +281,10 @@ void VorstellungScreen::aufbauen() {
         zeit_->aufbauen();
         inhalt_->setCurrentWidget(zeit_);
     } else {
-        inhalt_->setCurrentWidget(pdfPlatz_);
-        if (pdf_) pdf_->update();
+        inhalt_->setCurrentWidget(pdf_);
     }
+    static_cast<VsZuspiele*>(zuspiele_)->zeigen();
+    if (pdfDock_->isVisible()) pdfDock_->zeigen();
     banner_->aufbauen();
     tc_->aufbauen();
     layoutUeberlagerungen();
@@ -311,6 +316,7 @@ bool VorstellungScreen::darfFokusHolen() const {
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != window()) return false;
     if (liveNotiz_) return false;
+    if (pdf_->seitenFeldHatFokus()) return false;
     if (hasFocus()) return false;
     const QWidget* f = QApplication::focusWidget();
     // A text field of the page (the page jump) keeps its focus.
@@ -452,60 +458,39 @@ void VorstellungScreen::performCallerAction(const QString& aktion) {
 void VorstellungScreen::goNext() {
     if (_following) return;
     const QList<TextbookMarker> marken = seitenMarken();
-    if (marken.isEmpty() || _selected >= marken.size() - 1) {
-        if (_page < _pageCount - 1) turnPage(1);
+    const int sel = ausgewaehlt();
+    if (marken.isEmpty() || sel >= marken.size() - 1) {
+        // The end of a page turns it; the next GO fires its first mark.
+        if (seite() < seitenAnzahl() - 1) turnPage(1);
         return;
     }
-    const int n = std::max(_selected + 1, 0);
+    const int n = std::max(sel + 1, 0);
     const QList<TextbookMarker> gruppe = linkGruppe(marken, marken[n]);
     int neu = n;
     for (const TextbookMarker& m : gruppe)
         for (int i = 0; i < marken.size(); ++i)
             if (marken[i].id == m.id) neu = std::max(neu, i);
-    _selected = neu;
+    // The sends first; the page shows the new selection after them.
     for (const TextbookMarker& m : gruppe) fireSelected(m);
-    spaeterAufbauen();
+    pdf_->setzeAusgewaehlt(neu);
 }
 
-void VorstellungScreen::prevImTextbuch() {
-    const QList<TextbookMarker> marken = seitenMarken();
-    if (!marken.isEmpty() && _selected > 0) {
-        _selected = std::clamp(_selected - 1, 0, int(marken.size()) - 1);
-        spaeterAufbauen();
-    } else if (_page > 0) {
-        turnPage(-1);
-        _selected = int(markenDerSeite(_page).size()) - 1;
-    }
-}
+void VorstellungScreen::prevImTextbuch() { pdf_->zurueckSchritt(); }
 
 void VorstellungScreen::markeWaehlen(int index) {
-    _selected = index;
+    pdf_->setzeAusgewaehlt(index);
     maybeAutoSwitchToZeit();
     spaeterAufbauen();
 }
 
-void VorstellungScreen::turnPage(int delta) {
-    const int ziel = std::clamp(_page + delta, 0, std::max(_pageCount - 1, 0));
-    if (ziel == _page) return;
-    goToPage(ziel);
-}
+void VorstellungScreen::turnPage(int delta) { pdf_->turnPage(delta); }
 
-void VorstellungScreen::goToPage(int seite) {
-    const int ziel = std::clamp(seite, 0, std::max(_pageCount - 1, 0));
-    _page = ziel;
-    _selected = -1;
-    _runningSegmentCueId.reset();
-    spaeterAufbauen();
-    ensurePage(ziel);
-    ensurePage(ziel + 1);
-}
+void VorstellungScreen::goToPage(int seite) { pdf_->goToPage(seite); }
 
 void VorstellungScreen::zumAnfang() {
-    _page = 0;
     _listIndex = 0;
-    _selected = -1;
+    if (seitenAnzahl() > 0) pdf_->zeigeSeite(0, -1);
     spaeterAufbauen();
-    ensurePage(0);
 }
 
 void VorstellungScreen::setAnsicht(const QString& ansicht) {
@@ -536,24 +521,13 @@ void VorstellungScreen::setStoppuhrenZeigen(bool an) {
 
 // ---------------------------------------------------------------- Marks of a page
 
-QList<TextbookMarker> VorstellungScreen::seitenMarken() const { return markenDerSeite(_page); }
+QList<TextbookMarker> VorstellungScreen::seitenMarken() const { return pdf_->pageMarkers(); }
 
-QList<TextbookMarker> VorstellungScreen::markenDerSeite(int seite) const {
-    const Production* p = state_.currentProduction();
-    if (!p) return {};
-    QList<TextbookMarker> marken;
-    for (const TextbookMarker& m : p->textbookMarkers)
-        if (m.page == seite && wirdAngesagt(m)) marken.append(m);
-    if (marken.isEmpty()) return marken;
-    return ansageReihenfolge(marken, *AppStateTextbookOps::linkGruppen(state_, marken));
-}
+QList<TextbookMarker> VorstellungScreen::markenDerSeite(int seite) const { return pdf_->markersOfPage(seite); }
 
 QList<TextbookMarker> VorstellungScreen::linkGruppe(const QList<TextbookMarker>& marken,
                                                     const TextbookMarker& marke) const {
-    for (const QList<TextbookMarker>& g : *AppStateTextbookOps::linkGruppen(state_, marken))
-        for (const TextbookMarker& m : g)
-            if (m.id == marke.id) return g;
-    return {marke};
+    return pdf_->linkGroupOf(marken, marke);
 }
 
 // ---------------------------------------------------------------- Firing
@@ -626,32 +600,32 @@ void VorstellungScreen::mirrorToCue(const QString& cueId) {
             _listIndex = i;
             break;
         }
-    if (const Production* p = state_.currentProduction()) {
+    if (const Production* p = state_.currentProduction(); p && seitenAnzahl() > 0) {
         for (const TextbookMarker& m : p->textbookMarkers) {
             if (m.type != u"cue" || m.cueId != cueId || m.page < 0) continue;
-            _page = int(std::clamp<int64_t>(m.page, 0, std::max(_pageCount - 1, 0)));
-            ensurePage(_page);
-            const QList<TextbookMarker> marken = seitenMarken();
-            for (int i = 0; i < marken.size(); ++i)
-                if (marken[i].id == m.id) _selected = i;
+            zeigeMarke(m);
             break;
         }
     }
     spaeterAufbauen();
 }
 
+void VorstellungScreen::zeigeMarke(const TextbookMarker& m) {
+    const int seite = int(std::clamp<int64_t>(m.page, 0, std::max(seitenAnzahl() - 1, 0)));
+    const QList<TextbookMarker> marken = markenDerSeite(seite);
+    int auswahl = -1;
+    for (int i = 0; i < marken.size(); ++i)
+        if (marken[i].id == m.id) auswahl = i;
+    pdf_->zeigeSeite(seite, auswahl);
+}
+
 void VorstellungScreen::mirrorToMarker(const QString& markId) {
-    if (_pageCount == 0) return;
+    if (seitenAnzahl() == 0) return;
     const Production* p = state_.currentProduction();
     if (!p) return;
     for (const TextbookMarker& m : p->textbookMarkers) {
         if (m.id != markId) continue;
-        if (m.page < 0) return;
-        _page = int(std::clamp<int64_t>(m.page, 0, std::max(_pageCount - 1, 0)));
-        ensurePage(_page);
-        const QList<TextbookMarker> marken = seitenMarken();
-        for (int i = 0; i < marken.size(); ++i)
-            if (marken[i].id == m.id) _selected = i;
+        if (m.page >= 0) zeigeMarke(m);
         spaeterAufbauen();
         return;
     }
@@ -800,70 +774,6 @@ void VorstellungScreen::listenGo() {
         fireExternal(cueId, _nieDoppelt.vonHand(cueId));
         setzeGefeuertenCue(cueId);
     }
-}
-
-// ---------------------------------------------------------------- Prompt-book document
-
-void VorstellungScreen::ensureDoc() {
-    const Production* p = state_.currentProduction();
-    const QString datei = p ? p->textbookPdfFile : QString();
-    if (_docLoading) return;
-    if (!(datei != _docFile || (!_docPath && _docRetryDone != _docRetryRequests))) return;
-    const int g = _docRetryRequests;
-    _docLoading = true;
-    _docFile = datei;
-    _docPath.reset();
-    _pageImages.clear();
-    _pageAspects.clear();
-    _pageCount = 0;
-    _page = 0;
-    auto fertig = [this, g](bool gab) {
-        _docLoading = false;
-        _docRetryDone = g;
-        spaeterAufbauen();
-        if (gab) ensurePage(_page);
-    };
-    const std::optional<QString> pfad = datei.isEmpty() ? std::nullopt : AppStateTextbookOps::getTextbookPdfPath(state_);
-    if (!pfad || !QFileInfo::exists(*pfad)) {
-        fertig(false);
-        return;
-    }
-    Seitenbilder::instanz().masse(*pfad, [this, lebt = lebt_, pfad = *pfad, fertig](const QList<double>& masse,
-                                                                                    const QString& fehler) {
-        if (!*lebt) return;
-        if (!fehler.isEmpty() || masse.isEmpty()) {
-            fertig(true);
-            return;
-        }
-        const int n = int(masse.size());
-        for (int i = 0; i < n; ++i) _pageAspects.insert(i, masse[i]);
-        Seitenbilder::instanz().vorhandene(pfad, n, [this, lebt, pfad, n, fertig](const QList<QByteArray>& bilder) {
-            if (!*lebt) return;
-            for (int i = 0; i < bilder.size(); ++i)
-                if (!bilder[i].isEmpty()) _pageImages.insert(i, bilder[i]);
-            _pageCount = n;
-            _docPath = pfad;
-            Seitenbilder::instanz().nachzeichnen(pfad, _page, n);
-            fertig(true);
-        });
-    });
-}
-
-void VorstellungScreen::ensurePage(int seite) {
-    if (!_docPath || seite < 0 || seite >= _pageCount || _pageImages.contains(seite)) return;
-    const QString pfad = *_docPath;
-    Seitenbilder::instanz().aufgeschlagen(pfad, seite);
-    Seitenbilder::instanz().seite(pfad, seite, [this, lebt = lebt_, pfad, seite](const QByteArray& png) {
-        if (!*lebt || png.isEmpty() || _docPath != pfad) return;
-        _pageImages.insert(seite, png);
-        spaeterAufbauen();
-    });
-}
-
-void VorstellungScreen::seiteFertig(const SeiteFertig& s) {
-    if (!_docPath || s.pfad != *_docPath || _pageImages.contains(s.seite)) return;
-    _pageImages.insert(s.seite, s.bytes);
-    if (s.seite == _page || s.seite == _page + 1) spaeterAufbauen();
 }
 
 // ---------------------------------------------------------------- Resume and the live session

@@ -10,10 +10,9 @@
 // the double-fire guard and the background runs read injectable clocks so that the
 // tests drive time by hand.
 //
-// The prompt-book page itself (page picture, marks, side column) is a view of its own
-// that reads this screen's page state (`seite()`, `ausgewaehlt()`, `seitenMarken()`,
-// `seitenBild()`) and calls its actions (`goNext`, `turnPage`, `goToPage`,
-// `markeWaehlen`); it is handed in with `setPdfAnsicht`.
+// The prompt-book page itself (the document, the shown page, the selected mark, the side
+// column) is the view `VorstellungPdf`, which the screen owns and builds with each of
+// its builds; GO fires what the view's walk through the page selects.
 //
 // Everything runs on the user-interface thread.
 
@@ -49,6 +48,7 @@ class SyncService;
 class NebenherLaeufe;
 class VorstellungStelleSpeicher;
 struct TextbookMarker;
+struct TimeMarker;
 struct SeiteFertig;
 struct ScStoppFehler;
 
@@ -57,7 +57,9 @@ class VsListenAnsicht;
 class VsZeitAnsicht;
 class VsBanner;
 class VsTcKarte;
+class VsZuspiele;
 class VsUhrDock;
+class VorstellungPdf;
 
 // One entry of the call list: one cue, or a block of cues called together. Ids and
 // the texts the list paints; built from the production, never kept past a notify.
@@ -90,21 +92,17 @@ public:
     void setUhren(WandUhr wand, MikroUhr mikro);
     // Replaces where the resume position is kept (the crash test's child).
     void setStelleSpeicher(std::shared_ptr<VorstellungStelleSpeicher> speicher);
-    // The prompt-book page view; shown in the "textbuch" view while pages exist.
-    void setPdfAnsicht(QWidget* ansicht);
     // Opens the interval-clock dialog for a clock: its present target and the setter.
     using PausenFensterOeffner = std::function<void(QWidget* eltern, qint64 zielMs, std::function<void(qint64)> setzen)>;
     static void setPausenFensterOeffner(PausenFensterOeffner oeffner);
 
     AppState& state() const { return state_; }
 
-    // ---- Page state, read by the prompt-book view -----------------------------------
-    int seite() const { return _page; }
-    int seitenAnzahl() const { return _pageCount; }
-    int ausgewaehlt() const { return _selected; }
-    QString dokPfad() const { return _docPath.value_or(QString()); }
-    QByteArray seitenBild(int seite) const { return _pageImages.value(seite); }
-    double seitenVerhaeltnis(int seite) const { return _pageAspects.value(seite, 0.7071); }
+    // ---- Page state (kept by the prompt-book view) ----------------------------------
+    VorstellungPdf* pdf() const { return pdf_; }
+    int seite() const;
+    int seitenAnzahl() const;
+    int ausgewaehlt() const;
     // The called marks of the shown page (of `seite`) in call order.
     QList<TextbookMarker> seitenMarken() const;
     QList<TextbookMarker> markenDerSeite(int seite) const;
@@ -216,6 +214,7 @@ private:
     friend class VsZeitAnsicht;
     friend class VsBanner;
     friend class VsUhrDock;
+    friend class VsZuspiele;
 
     // What a key does here; none when the key is passed on.
     enum class TastenWirkung { keine, verbraucht };
@@ -225,9 +224,6 @@ private:
 
     bool hatSeiten() const;
     bool hatZeitDaten() const;
-    void ensureDoc();
-    void ensurePage(int seite);
-    void seiteFertig(const SeiteFertig& s);
     void spaeterAufbauen();
 
     // Firing
@@ -238,6 +234,7 @@ private:
     void setzeGefeuertenCue(const QString& cueId);
     void mirrorToCue(const QString& cueId);
     void mirrorToMarker(const QString& markId);
+    void zeigeMarke(const TextbookMarker& m);
     void meldeStelle(const QString& markId);
     void prevImTextbuch();
     void maybeAutoPilot(qint64 vonMs, qint64 bisMs);
@@ -259,6 +256,12 @@ private:
         qint64 dauer = 0;
     };
     std::optional<Segment> segmentForCue(const QString& cueId) const;
+public:
+    // The cue markers inside the running segment, by time.
+    QList<TimeMarker> zeitCuesImSegment() const;
+    std::optional<qint64> laufendesSegmentEnde() const;
+    qint64 laufendesSegmentDauer() const;
+private:
     void alsNebenherMerken(const QString& neuesSegment);
     void nebenherTaktStarten();
     void maybeAutoSwitchToZeit();
@@ -280,18 +283,6 @@ private:
     WandUhr wand_ = wandJetzt;
     MikroUhr mikro_ = mikroJetzt;
     std::shared_ptr<VorstellungStelleSpeicher> stelle_;
-
-    // Prompt-book document and pages
-    QString _docFile;
-    std::optional<QString> _docPath;
-    int _pageCount = 0;
-    int _page = 0;
-    QHash<int, QByteArray> _pageImages;
-    QHash<int, double> _pageAspects;
-    bool _docLoading = false;
-    int _docRetryRequests = 0;
-    int _docRetryDone = -1;
-    int _selected = -1;
 
     // View and layout
     QString _view = QStringLiteral("auto");
@@ -355,8 +346,9 @@ private:
     VsListenAnsicht* liste_ = nullptr;
     VsZeitAnsicht* zeit_ = nullptr;
     QWidget* leer_ = nullptr;
-    QPointer<QWidget> pdf_;
-    QWidget* pdfPlatz_ = nullptr;
+    VorstellungPdf* pdf_ = nullptr;
+    VsUhrDock* pdfDock_ = nullptr;
+    QWidget* zuspiele_ = nullptr;
     VsBanner* banner_ = nullptr;
     VsTcKarte* tc_ = nullptr;
     QPointer<QDialog> liveNotiz_;

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/sync_service.h"
 #include "services/timecode_service.h"
@@ -65,15 +66,6 @@ QWidget* vsTrenner(QWidget* parent) {
 }  // namespace
 
 QColor vsGewerkFarbe(const QString& gewerk) { return vsArgb(gewerkFarbe(gewerk)); }
-
-Icon vsGewerkIcon(const QString& g) {
-    if (g == u"licht") return ic::lightbulb_outline;
-    if (g == u"audio") return ic::music_note;
-    if (g == u"video") return ic::videocam;
-    if (g == u"technik") return ic::build;
-    if (g == u"requisiten") return ic::chair;
-    return ic::more_horiz;
-}
 
 QColor konsolenAkzent(const QString& label, const QString& gewerk) {
     if (!gewerk.isEmpty() && gewerkCodes().contains(gewerk)) return vsGewerkFarbe(gewerk);
@@ -185,15 +177,6 @@ VsKopf::VsKopf(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
     seitenSprung_ = new QWidget(this);
     auto* sl = new QHBoxLayout(seitenSprung_);
     sl->setContentsMargins(8, 0, 0, 0);
-    auto* zurueck = new VsKnopf(ic::chevron_right, QString(), [this] { vs_.turnPage(-1); }, seitenSprung_);
-    zurueck->setzen(ic::expand_less, QString());
-    seitenText_ = vsLabel(QString(), 12, QFont::DemiBold, seitenSprung_);
-    auto* vor = new VsKnopf(ic::expand_more, QString(), [this] { vs_.turnPage(1); }, seitenSprung_);
-    zurueck->setObjectName(QStringLiteral("vs-seite-zurueck"));
-    vor->setObjectName(QStringLiteral("vs-seite-vor"));
-    sl->addWidget(zurueck);
-    sl->addWidget(seitenText_);
-    sl->addWidget(vor);
     zeile->addWidget(seitenSprung_);
     untertitel_ = vsLabel(QString(), 12, QFont::Normal, this);
     untertitel_->setObjectName(QStringLiteral("vs-untertitel"));
@@ -248,8 +231,7 @@ void VsKopf::aufbauen(const QString& untertitel) {
     const QString v = vs_.effektiveAnsicht();
     titel_->setText(vsW(this, "Vorstellung", "Show"));
     const bool seiten = v == u"textbuch";
-    seitenSprung_->setVisible(seiten);
-    if (seiten) seitenText_->setText(QStringLiteral("%1 / %2").arg(vs_.seite() + 1).arg(vs_.seitenAnzahl()));
+    seitenSprung_->setVisible(seiten && sprung_);
     untertitel_->setVisible(!seiten && !untertitel.isEmpty());
     untertitel_->setText(untertitel);
 
@@ -326,6 +308,11 @@ void VsKopf::aufbauen(const QString& untertitel) {
                                            "Lean view: hide the sidebar and tabs, the prompt book gets bigger (key F)"));
 }
 
+void VsKopf::setSeitenSprung(QWidget* sprung) {
+    sprung_ = sprung;
+    if (sprung) seitenSprung_->layout()->addWidget(sprung);
+}
+
 // ---------------------------------------------------------------- Console bar
 
 VsKonsolenLeiste::VsKonsolenLeiste(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
@@ -359,8 +346,15 @@ void VsKonsolenLeiste::aufbauen() {
         delete it->widget();
         delete it;
     }
+    for (const auto& [schluessel, st] : s.scStatus) fl->addWidget(vsKonsolenKarte(st, karten_));
+}
+
+QWidget* vsKonsolenKarte(const ConsoleStatus& st, QWidget* eltern) {
     const QDateTime jetzt = QDateTime::currentDateTime();
-    for (const auto& [schluessel, st] : s.scStatus) {
+    QWidget* kontext = eltern;
+    {
+        QWidget* karten_ = eltern;
+        QWidget* self = kontext;
         const QColor akzent = konsolenAkzent(st.label, st.gewerk);
         auto* karte = new QFrame(karten_);
         karte->setObjectName(QStringLiteral("vs-konsole-karte"));
@@ -393,12 +387,12 @@ void VsKonsolenLeiste::aufbauen() {
         auto* pfeil = vsLabel(iconText(ic::arrow_downward), 12, QFont::Normal, karte);
         pfeil->setFont(iconSchrift(12));
         kl->addWidget(pfeil);
-        auto* naechsterKopf = vsLabel(vsW(this, "NÄCHSTER", "NEXT"), 9, QFont::Black, karte);
+        auto* naechsterKopf = vsLabel(vsW(self, "NÄCHSTER", "NEXT"), 9, QFont::Black, karte);
         vsFarbe(naechsterKopf, QColor(0x8E, 0x8D, 0x88));
         kl->addWidget(naechsterKopf);
         QLabel* naechster;
         if (st.naechster.isEmpty()) {
-            naechster = vsLabel(vsW(this, "kein nächster Cue", "no next cue"), 11, QFont::Normal, karte);
+            naechster = vsLabel(vsW(self, "kein nächster Cue", "no next cue"), 11, QFont::Normal, karte);
             QFont f = naechster->font();
             f.setItalic(true);
             naechster->setFont(f);
@@ -408,8 +402,16 @@ void VsKonsolenLeiste::aufbauen() {
         naechster->setObjectName(QStringLiteral("vs-konsole-naechster"));
         vsFarbe(naechster, QColor(0x8E, 0x8D, 0x88));
         kl->addWidget(naechster);
-        fl->addWidget(karte);
+        return karte;
     }
+}
+
+
+QColor vsZeitCueFarbe(AppState& s, const TimeMarker& m) {
+    if (const std::optional<CueOrt> ort = s.findCue(m.cueId.value_or(QString()))) {
+        if (gewerkCodes().contains(ort->cue->gewerk)) return vsGewerkFarbe(ort->cue->gewerk);
+    }
+    return QColor(0x37, 0x8A, 0xDD);
 }
 
 // ---------------------------------------------------------------- Stopwatch chips

@@ -33,9 +33,13 @@ struct ConsoleStatus;
 
 // The colour of a department, the accent blue for a code outside the six.
 QColor vsGewerkFarbe(const QString& gewerk);
-Icon vsGewerkIcon(const QString& gewerk);
 // The accent colour of a console card: its department, else a guess from its label.
 QColor konsolenAkzent(const QString& label, const QString& gewerk);
+
+// One console card: accent strip, label, freshness dot, active and next cue.
+QWidget* vsKonsolenKarte(const ConsoleStatus& status, QWidget* eltern);
+// The colour of a time cue: its cue's department, else 0xFF378ADD.
+QColor vsZeitCueFarbe(class AppState& s, const struct TimeMarker& m);
 
 // A painted button that never takes the focus: icon, label, an optional second line,
 // colours for rest and hover, an optional frame.
@@ -76,6 +80,8 @@ class VsKopf : public QWidget {
 public:
     explicit VsKopf(VorstellungScreen& vs);
     void aufbauen(const QString& untertitel);
+    // The prompt-book view's page jump, shown while the prompt book is on show.
+    void setSeitenSprung(QWidget* sprung);
 
     VsKnopf* feuern() const { return feuern_; }
     VsKnopf* autoPilot() const { return autoPilot_; }
@@ -96,7 +102,7 @@ private:
     QLabel* titel_;
     QLabel* untertitel_;
     QWidget* seitenSprung_;
-    QLabel* seitenText_;
+    QPointer<QWidget> sprung_;
     VsKnopf* feuern_;
     VsKnopf* autoPilot_;
     VsKnopf* notStopp_;
@@ -317,6 +323,25 @@ private:
     QLabel* text_;
     VsKnopf* eins_;
     VsKnopf* zwei_;
+};
+
+// The running media under the prompt-book page: the banner of the running segment and
+// one row per background run; hidden while nothing runs. Refreshed by the clock ticks.
+class VsZuspiele : public QWidget {
+    Q_OBJECT
+public:
+    explicit VsZuspiele(VorstellungScreen& vs);
+    void zeigen();
+    QString bannerText() const;
+    int laeufe() const;
+
+private:
+    VorstellungScreen& vs_;
+    QWidget* banner_;
+    QLabel* bannerText_;
+    QLabel* bannerRest_;
+    class VsFortschritt* bannerBalken_;
+    QWidget* zeilen_;
 };
 
 // The floating time-code card: mode, activity and the time code; draggable.

@@ -4,6 +4,8 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_checklist_ops.h"
+#include "screens/vorstellung/vorstellung_pdf.h"
+#include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "services/sync_service.h"
@@ -55,6 +57,11 @@ private:
 
 void VorstellungScreen::uhrenZeigen() {
     if (zeit_->isVisible()) zeit_->uhr();
+    if (pdf_->isVisible()) {
+        pdf_->musikNeu();
+        static_cast<VsZuspiele*>(zuspiele_)->zeigen();
+        if (pdfDock_->isVisible()) pdfDock_->zeigen();
+    }
     if (liste_->dock()->isVisible()) liste_->dock()->zeigen();
     if (zeit_->dock()->isVisible()) zeit_->dock()->zeigen();
 }
@@ -241,6 +248,34 @@ qint64 VorstellungScreen::totalTimelineMs() const {
     return summe;
 }
 
+QList<TimeMarker> VorstellungScreen::zeitCuesImSegment() const {
+    const Production* p = state_.currentProduction();
+    if (!p || !_runningSegmentId) return {};
+    const qint64 dauer = laufendesSegmentDauer();
+    if (dauer < 0) return {};
+    const qint64 start = _runningSegmentEndMs - dauer;
+    QList<TimeMarker> r;
+    for (const TimeMarker& m : p->timeMarkers)
+        if (markerFeuert(m.type) && m.cueId && !m.cueId->isEmpty() && m.timestampMs >= start &&
+            m.timestampMs <= _runningSegmentEndMs)
+            r.append(m);
+    std::stable_sort(r.begin(), r.end(), [](const TimeMarker& a, const TimeMarker& b) { return a.timestampMs < b.timestampMs; });
+    return r;
+}
+
+std::optional<qint64> VorstellungScreen::laufendesSegmentEnde() const {
+    if (!_runningSegmentId) return std::nullopt;
+    return _runningSegmentEndMs;
+}
+
+qint64 VorstellungScreen::laufendesSegmentDauer() const {
+    const Production* p = state_.currentProduction();
+    if (!p || !_runningSegmentId) return -1;
+    for (const TimelineEntry& e : p->timePlan)
+        if (e.id == *_runningSegmentId) return e.durationMs;
+    return -1;
+}
+
 std::optional<VorstellungScreen::Segment> VorstellungScreen::segmentForCue(const QString& cueId) const {
     const Production* p = state_.currentProduction();
     if (!p || cueId.isEmpty()) return std::nullopt;
@@ -271,8 +306,9 @@ void VorstellungScreen::stopRunningSegment() {
 void VorstellungScreen::maybeAutoSwitchToZeit() {
     if (!_autoSwitchToZeit) return;
     const QList<TextbookMarker> marken = seitenMarken();
-    if (_selected < 0 || _selected >= marken.size() || marken[_selected].cueId.isEmpty()) return;
-    const QString cueId = marken[_selected].cueId;
+    const int sel = ausgewaehlt();
+    if (sel < 0 || sel >= marken.size() || marken[sel].cueId.isEmpty()) return;
+    const QString cueId = marken[sel].cueId;
     const std::optional<Segment> seg = segmentForCue(cueId);
     if (!seg || _runningSegmentId == seg->entryId) return;
     alsNebenherMerken(seg->entryId);
@@ -318,7 +354,8 @@ void VorstellungScreen::taktNebenher() {
         for (const TimeMarker& m : faellig)
             if (m.cueId && !m.cueId->isEmpty()) automatischFeuern(*m.cueId);
     if (_nebenher->leer()) nebenherTimer_->stop();
-    if (zeit_->isVisible()) zeit_->aufbauen();
+    static_cast<VsZuspiele*>(zuspiele_)->zeigen();
+    pdf_->zuspieleNeu();
 }
 
 void VorstellungScreen::nebenherStoppen(const QString& segmentId) {
@@ -387,15 +424,10 @@ QStringList VorstellungScreen::gefeuerterBlock() const {
 }
 
 std::optional<QString> VorstellungScreen::currentNoteLabel() const {
-    if (_pageCount > 0) {
+    if (seitenAnzahl() > 0) {
         const QList<TextbookMarker> marken = seitenMarken();
-        if (_selected >= 0 && _selected < marken.size()) {
-            const TextbookMarker& m = marken[_selected];
-            if (m.type == u"cue") {
-                if (const std::optional<CueOrt> ort = state_.findCue(m.cueId)) return ort->cue->schildText();
-            }
-            if (!m.label.isEmpty()) return m.label;
-        }
+        const int sel = ausgewaehlt();
+        if (sel >= 0 && sel < marken.size()) return vsMarkerStyle(state_, marken[sel]).text;
     }
     const std::optional<AnsageEintrag> e = currentEntry();
     if (!e) return std::nullopt;

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
@@ -371,6 +372,184 @@ void VsZeitAnsicht::naechsteMarke() {
             vs_.setElapsed1(m.ms);
             return;
         }
+}
+
+}  // namespace kulisso
+
+namespace kulisso {
+
+// A thin progress bar with the ticks of the time cues it passes.
+class VsFortschritt : public QWidget {
+public:
+    explicit VsFortschritt(QWidget* parent) : QWidget(parent) { setFixedHeight(6); }
+    double anteil = 0;
+    QList<std::pair<double, QColor>> ticks;  // share of the width, colour (alpha set)
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x4C, 0xAF, 0x50, 60));
+        p.drawRoundedRect(QRectF(rect()), 3, 3);
+        p.setBrush(QColor(0x4C, 0xAF, 0x50));
+        p.drawRoundedRect(QRectF(0, 0, width() * std::clamp(anteil, 0.0, 1.0), height()), 3, 3);
+        for (const auto& [x, farbe] : ticks) {
+            p.setBrush(farbe);
+            p.drawRect(QRectF(std::clamp(x * width(), 0.0, std::max(0.0, width() - 2.0)), 0, 2, height()));
+        }
+    }
+};
+
+namespace {
+
+// A row of the running media: play sign, label, small text, remaining time; a bar and
+// a stop button under it. A tap outside the stop button runs `tap`.
+class VsZuspielZeile : public QWidget {
+public:
+    VsZuspielZeile(QWidget* parent, std::function<void()> stopp, std::function<void()> tap)
+        : QWidget(parent), tap_(std::move(tap)) {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(10, 6, 6, 6);
+        l->setSpacing(4);
+        auto* oben = new QHBoxLayout;
+        text = new QLabel(this);
+        text->setFont(schrift(13, QFont::Bold));
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::WindowText, QColor(0x4C, 0xAF, 0x50));
+        text->setPalette(pal);
+        klein = new QLabel(this);
+        klein->setFont(schrift(11));
+        klein->setPalette(pal);
+        rest = new QLabel(this);
+        rest->setFont(schrift(12, QFont::DemiBold));
+        rest->setPalette(pal);
+        oben->addWidget(text);
+        oben->addWidget(klein);
+        oben->addStretch(1);
+        oben->addWidget(rest);
+        l->addLayout(oben);
+        auto* unten = new QHBoxLayout;
+        balken = new VsFortschritt(this);
+        unten->addWidget(balken, 1);
+        knopf = new VsKnopf(ic::stop, QString(), std::move(stopp), this);
+        knopf->setFest(28, 28);
+        knopf->setFarben(QColor(0, 0, 0, 0), QColor(0x4C, 0xAF, 0x50, 40), QColor(0x4C, 0xAF, 0x50));
+        unten->addWidget(knopf);
+        l->addLayout(unten);
+    }
+    QLabel* text;
+    QLabel* klein;
+    QLabel* rest;
+    VsFortschritt* balken;
+    VsKnopf* knopf;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x4C, 0xAF, 0x50, 150), 1));
+        p.setBrush(QColor(0x4C, 0xAF, 0x50, 25));
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
+    void mousePressEvent(QMouseEvent*) override {
+        if (tap_) tap_();
+    }
+
+private:
+    std::function<void()> tap_;
+};
+
+}  // namespace
+
+VsZuspiele::VsZuspiele(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
+    setObjectName(QStringLiteral("vs-zuspiele"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    auto* zeile = new VsZuspielZeile(this, [this] { vs_.stopRunningSegment(); },
+                                     [this] { vs_.setAnsicht(QStringLiteral("zeit")); });
+    zeile->setObjectName(QStringLiteral("zuspiel-haupt"));
+    zeile->knopf->setObjectName(QStringLiteral("zuspiel-haupt-stopp"));
+    banner_ = zeile;
+    bannerText_ = zeile->text;
+    bannerRest_ = zeile->rest;
+    bannerBalken_ = zeile->balken;
+    l->addWidget(banner_);
+    zeilen_ = new QWidget(this);
+    new QVBoxLayout(zeilen_);
+    zeilen_->layout()->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(zeilen_);
+    hide();
+}
+
+QString VsZuspiele::bannerText() const { return banner_->isVisible() ? bannerText_->text() : QString(); }
+
+int VsZuspiele::laeufe() const { return zeilen_->layout()->count(); }
+
+void VsZuspiele::zeigen() {
+    AppState& s = vs_.state();
+    const Production* p = s.currentProduction();
+    const qint64 pos = vs_.sw1Ms();
+    const std::optional<qint64> ende = vs_.laufendesSegmentEnde();
+    banner_->setVisible(ende.has_value());
+    if (ende) {
+        QString label = QStringLiteral("Cue");
+        if (p)
+            for (const TimelineEntry& e : p->timePlan)
+                if (e.id == vs_.laufendesSegment()) {
+                    const std::optional<CueOrt> ort = s.findCue(e.cueId.value_or(QString()));
+                    label = ort ? ort->cue->displayNum() : e.label;
+                }
+        auto* zeile = static_cast<VsZuspielZeile*>(banner_);
+        bannerText_->setText((vs_.sw1Laeuft() ? QStringLiteral("▶ ") : QStringLiteral("❚❚ ")) + label +
+                             vzW(this, " läuft", " running"));
+        bannerText_->setFont(schrift(13, QFont::Bold));
+        const qint64 rest = std::clamp<qint64>(*ende - pos, 0, 2'147'483'648LL);
+        const qint64 d = std::clamp<qint64>(vs_.laufendesSegmentDauer(), 1, 2'147'483'648LL);
+        bannerRest_->setText(AppLocalizations::of(this).istEnglisch() ? _restKurz(rest) + QStringLiteral(" left")
+                                                                       : QStringLiteral("noch ") + _restKurz(rest));
+        bannerBalken_->anteil = std::clamp(1.0 - double(rest) / double(d), 0.0, 1.0);
+        bannerBalken_->ticks.clear();
+        for (const TimeMarker& m : vs_.zeitCuesImSegment()) {
+            QColor f = vsZeitCueFarbe(s, m);
+            if (m.timestampMs <= pos) f.setAlphaF(0.35);
+            bannerBalken_->ticks.append({double(m.timestampMs - (*ende - d)) / double(d), f});
+        }
+        bannerBalken_->update();
+        zeile->knopf->setToolTip(vzW(this, "Stoppen", "Stop"));
+    }
+    // One row per background run, made anew (a handful at most).
+    QLayout* zl = zeilen_->layout();
+    const QList<Lauf>& laeufe = vs_.nebenher().laeufe();
+    while (zl->count() > laeufe.size()) {
+        QLayoutItem* it = zl->takeAt(zl->count() - 1);
+        delete it->widget();
+        delete it;
+    }
+    for (int i = 0; i < laeufe.size(); ++i) {
+        const Lauf& lauf = laeufe[i];
+        VsZuspielZeile* zeile = nullptr;
+        if (i < zl->count()) {
+            zeile = static_cast<VsZuspielZeile*>(zl->itemAt(i)->widget());
+        } else {
+            zeile = new VsZuspielZeile(zeilen_, {}, {});
+            zl->addWidget(zeile);
+        }
+        const QString segment = lauf.segmentId;
+        zeile->knopf->setTap([this, segment] { vs_.nebenherStoppen(segment); });
+        zeile->setObjectName(QStringLiteral("nebenher-") + segment);
+        zeile->knopf->setObjectName(QStringLiteral("nebenher-stopp-") + segment);
+        zeile->knopf->setToolTip(vzW(this, "Stoppen", "Stop"));
+        const std::optional<CueOrt> ort = s.findCue(lauf.cueId);
+        zeile->text->setText(QStringLiteral("▶ ") +
+                             (ort ? ort->cue->displayNum() : QStringLiteral("Cue")) + vzW(this, " läuft", " running"));
+        zeile->klein->setText(vzW(this, "nebenher", "in the background"));
+        zeile->rest->setText(_restKurz(std::max<qint64>(0, lauf.endMs - lauf.posMs)));
+        zeile->balken->anteil = lauf.anteil();
+        zeile->balken->update();
+    }
+    setVisible(ende.has_value() || !laeufe.isEmpty());
 }
 
 }  // namespace kulisso
