@@ -99,7 +99,9 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     kopf_->setSeitenSprung(pdf_->seitenSprung());
     liste_ = new VsListenAnsicht(*this);
     zeit_ = new VsZeitAnsicht(*this);
-    leer_ = new EmptyState(ic::theater_comedy, QString(), QString());
+    // Made with texts, so that both labels exist; each build sets them in the language.
+    leer_ = new EmptyState(ic::theater_comedy, QStringLiteral("Keine Cues vorhanden"),
+                           QStringLiteral("Lade ein Regiebuch-PDF oder lege Cues im Cue Planer an"));
     leer_->setObjectName(QStringLiteral("vs-leer"));
     leer_->setFocusPolicy(Qt::NoFocus);
     inhalt_->addWidget(pdf_);
@@ -270,8 +272,8 @@ void VorstellungScreen::aufbauen() {
     if (konsole) static_cast<VsKonsolenLeiste*>(konsolenLeiste_)->aufbauen();
     if (leer) {
         auto* e = static_cast<EmptyState*>(leer_);
-        e->titelLabel()->setText(t.waehle(QStringLiteral("Keine Cues vorhanden"), QStringLiteral("No cues yet")));
-        e->textLabel()->setText(t.waehle(QStringLiteral("Lade ein Regiebuch-PDF oder lege Cues im Cue Planer an"),
+        if (e->titelLabel()) e->titelLabel()->setText(t.waehle(QStringLiteral("Keine Cues vorhanden"), QStringLiteral("No cues yet")));
+        if (e->textLabel()) e->textLabel()->setText(t.waehle(QStringLiteral("Lade ein Regiebuch-PDF oder lege Cues im Cue Planer an"),
                                          QStringLiteral("Load a prompt-book PDF or add cues in the Cue Planner")));
         inhalt_->setCurrentWidget(leer_);
     } else if (v == u"liste") {

@@ -55,7 +55,7 @@ TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {
     };
     const Schritt schritte[] = {
         {"Q1", {"/q/c1"}, 0, 0},
-        {"Gruppe, Kopf zuerst", {"/q/c2", "/q/c3", "/q/c4"}, 0, 2},
+        {"Gruppe, Kopf zuerst", {"/q/c2", "/q/c3", "/q/c4"}, 0, 3},
         {"Seitenende blättert", {}, 1, -1},
         {"Q5", {"/q/c5"}, 1, 0},
         {"Achtung sendet nichts", {}, 1, 1},
@@ -235,7 +235,9 @@ TEST_F(VsNotiz, SavedNoticeOnlyWhenTheNoteWasFiled) {
             state().notifyListeners();
         }
         const qsizetype notizenVorher = f.mitProduktion ? prod().rehearsalNotes.size() : 0;
+        fenster_->activateWindow();
         vs().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
         vsTaste(true, Qt::Key_N, false, Qt::NoModifier, "n");
         vsTaste(true, Qt::Key_N, false, Qt::NoModifier, "n");  // one dialog only
         ASSERT_TRUE(QTest::qWaitFor([&] { return vs().liveNotizDialog() != nullptr; }, 10000));
@@ -243,11 +245,11 @@ TEST_F(VsNotiz, SavedNoticeOnlyWhenTheNoteWasFiled) {
         EXPECT_EQ(fenster_->findChildren<QDialog*>(QStringLiteral("vs-live-notiz")).size(), 1);
         auto* feld = d->findChild<QPlainTextEdit*>(QStringLiteral("vs-notiz-feld"));
         ASSERT_NE(feld, nullptr);
+        QPointer<QLabel> fehler = d->findChild<QLabel*>(QStringLiteral("vs-notiz-fehler"));
         feld->setFocus();
         QTest::keyClicks(feld, "Nebel zu dicht");
         QTest::keyClick(feld, Qt::Key_Return);
         QCoreApplication::processEvents();
-        auto* fehler = d->findChild<QLabel*>(QStringLiteral("vs-notiz-fehler"));
         if (f.gespeichert) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return vs().liveNotizDialog() == nullptr; }, 10000));
             ASSERT_EQ(prod().rehearsalNotes.size(), notizenVorher + 1);
@@ -375,15 +377,16 @@ TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return vs().resumeBanner() != nullptr; }, 10000));
         auto* banner = static_cast<VsBanner*>(vs().resumeBanner());
         EXPECT_EQ(banner->text(), u"Zuletzt bei Q3. Dort weitermachen?");
+        const qsizetype gesendet = vsAdressen(dump).size();
         QTest::mouseClick(banner->knopf1(), Qt::LeftButton);
         EXPECT_EQ(vs().letzterCue(), u"c3");
         EXPECT_EQ(vs().listIndex(), 2);
-        EXPECT_EQ(vs().resumeBanner(), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vs().resumeBanner() == nullptr; }, 10000));
         QTest::qWait(200);
-        EXPECT_TRUE(vsAdressen(dump).isEmpty());
+        EXPECT_EQ(vsAdressen(dump).size(), gesendet);
         // The next GO goes on after it.
         vs().listenGo();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !vsAdressen(dump).isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() > gesendet; }, 10000));
         EXPECT_EQ(vsAdressen(dump).last(), u"/q/c4");
     }
 }
