@@ -472,8 +472,9 @@ void VorstellungScreen::goNext() {
     for (const TextbookMarker& m : gruppe)
         for (int i = 0; i < marken.size(); ++i)
             if (marken[i].id == m.id) neu = std::max(neu, i);
-    // The sends first; the page shows the new selection after them.
+    // The sends first, then the resume position; the page shows the new selection after them.
     for (const TextbookMarker& m : gruppe) fireSelected(m);
+    stellenSchreiben();
     pdf_->setzeAusgewaehlt(neu);
 }
 
@@ -579,23 +580,25 @@ void VorstellungScreen::broadcastActiveCue(const QString& cueId) {
 void VorstellungScreen::setzeGefeuertenCue(const QString& cueId) {
     _lastFiredCueId = cueId;
     const Production* p = state_.currentProduction();
-    const QString prod = p ? p->id : QString();
-    // After the messages of this GO have left, in GO order: the position reaches the
-    // disk before the next event is handled.
-    QMetaObject::invokeMethod(
-        this,
-        [this, prod, cueId] {
-            if (absturzZaehler_ > 0) {
-                AbsturzWache::laeuftWiederRund();
-                absturzZaehler_ = 0;
-            }
-            stelle_->merke(prod, cueId);
-        },
-        Qt::QueuedConnection);
+    offeneStellen_.append({p ? p->id : QString(), cueId});
+}
+
+void VorstellungScreen::stellenSchreiben() {
+    // Called once the messages of a GO have left, before anything else of it: the
+    // position of each recorded cue is on the disk, in GO order, before a crash can
+    // take it.
+    if (offeneStellen_.isEmpty()) return;
+    if (absturzZaehler_ > 0) {
+        AbsturzWache::laeuftWiederRund();
+        absturzZaehler_ = 0;
+    }
+    const QList<std::pair<QString, QString>> stellen = std::exchange(offeneStellen_, {});
+    for (const auto& [prod, cueId] : stellen) stelle_->merke(prod, cueId);
 }
 
 void VorstellungScreen::mirrorToCue(const QString& cueId) {
     setzeGefeuertenCue(cueId);
+    stellenSchreiben();
     const QList<AnsageEintrag> liste = buildCallList();
     for (int i = 0; i < liste.size(); ++i)
         if (liste[i].enthaelt(cueId)) {
@@ -776,6 +779,7 @@ void VorstellungScreen::listenGo() {
         fireExternal(cueId, _nieDoppelt.vonHand(cueId));
         setzeGefeuertenCue(cueId);
     }
+    stellenSchreiben();
 }
 
 // ---------------------------------------------------------------- Resume and the live session

@@ -232,6 +232,7 @@ private:
     void fireExternal(const QString& cueId, bool insPult);
     void broadcastActiveCue(const QString& cueId);
     void setzeGefeuertenCue(const QString& cueId);
+    void stellenSchreiben();
     void mirrorToCue(const QString& cueId);
     void mirrorToMarker(const QString& markId);
     void zeigeMarke(const TextbookMarker& m);
@@ -316,6 +317,7 @@ private:
     bool _autoPilot = false;
     NieDoppelt _nieDoppelt;
     std::optional<QString> _lastFiredCueId;
+    QList<std::pair<QString, QString>> offeneStellen_;  // (production, cue) not yet stored
     std::optional<QString> _runningSegmentId;
     qint64 _runningSegmentEndMs = 0;
     std::optional<QString> _runningSegmentCueId;
