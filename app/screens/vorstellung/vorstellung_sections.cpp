@@ -582,7 +582,7 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
     QFont kursiv = schrift(12);
     kursiv.setItalic(true);
     for (int i = erste; i <= letzte; ++i) {
-        const AnsageEintrag& e = (*eintraege_)[i];
+        const AnsageEintrag& e = eintraege_->at(i);
         const QRectF r(8, i * kZeilenHoehe - oben + 2, b - 16, kZeilenHoehe - 4);
         const QColor farbe = vsGewerkFarbe(e.gewerk);
         p.setOpacity(i < position_ ? 0.45 : 1.0);
@@ -726,7 +726,7 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
 void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) {
     liste_ = liste;
     if (liste_.isEmpty()) return;
-    const AnsageEintrag& e = liste_[position];
+    const AnsageEintrag& e = liste_.at(position);
     farbe_ = vsGewerkFarbe(e.gewerk);
     kopfzeile_->setText(gewerkLabel(AppLocalizations::of(this), e.gewerk) + QStringLiteral(" · ") + e.szeneTitel);
     vsFarbe(kopfzeile_, farbe_);
@@ -741,7 +741,7 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
     if (dock_->isVisible()) dock_->zeigen();
     if (auto* kopf = findChild<QLabel*>(QStringLiteral("vs-naechster-kopf"))) kopf->setText(vsW(this, "NÄCHSTER", "NEXT"));
     if (position + 1 < liste_.size()) {
-        const AnsageEintrag& n = liste_[position + 1];
+        const AnsageEintrag& n = liste_.at(position + 1);
         naechsterNr_->setText(n.nummern);
         vsFarbe(naechsterNr_, vsGewerkFarbe(n.gewerk));
         naechsterNotiz_->setVisible(!n.notiz.isEmpty());
