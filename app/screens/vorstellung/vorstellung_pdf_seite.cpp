@@ -91,7 +91,7 @@ void VorstellungSeite::resizeEvent(QResizeEvent*) { auslegen(); }
 void VorstellungSeite::auslegen() {
     Layout l;
     const int seite = pdf_.seite();
-    const QByteArray png = pdf_.seitenPngs().value(seite);
+    const QByteArray png = pdf_.seitenPng(seite);
     l.bild = !png.isEmpty();
     l.aussen = state_.textbookMarginMode();
     if (!l.bild) {
@@ -126,7 +126,7 @@ void VorstellungSeite::auslegen() {
     const bool mitNotizen = !notizen.isEmpty();
     const bool mitLabels = l.aussen && !marken.isEmpty();
     const double reserve = (mitNotizen ? l.notizBreite : 0) + (mitLabels ? kLabelSpalte : 0);
-    const double verhaeltnis = pdf_.seitenVerhaeltnisse().value(seite, kStandardVerhaeltnis);
+    const double verhaeltnis = pdf_.seitenVerhaeltnis(seite);
     const QSizeF groesse = seiteEinpassen(QSizeF(width(), height()), verhaeltnis, reserve);
     const double w = groesse.width(), h = groesse.height();
     const double reiheBreite = (mitLabels ? kLabelSpalte : 0) + w + (mitNotizen ? l.notizBreite : 0);
@@ -322,7 +322,7 @@ void VorstellungSeite::malen(QPainter& p) {
     const int seite = pdf_.seite();
     const double dpr = devicePixelRatioF();
     const int stufe = seitenBildBreite(s.width(), dpr);
-    const QByteArray png = pdf_.seitenPngs().value(seite);
+    const QByteArray png = pdf_.seitenPng(seite);
     const QImage* bild = pdf_.dekodierer().bild(seite, png, stufe);
     if (!bild) bild = pdf_.dekodierer().irgendeins(seite);
     if (bild && !bild->isNull()) {
