@@ -44,16 +44,19 @@ double vsBadgeInhalt(const VsMarkenStil& st, const QString& text, bool live, dou
 
 QColor vsSchatten(const QColor& c, double a) { return mitDeckkraft(c, a); }
 
-// A soft shadow: a few widening translucent rounded rectangles.
+// A soft shadow: widening rounded rectangles whose opacities add up to the colour's
+// near the edge and fade out over the blur.
 void vsWeichSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe, double blur, double spread,
                      QPointF versatz = {}) {
-    const int schritte = 3;
+    const int schritte = std::clamp(int(blur / 3), 1, 6);
+    const double a = farbe.alphaF();
     for (int i = schritte; i >= 1; --i) {
-        const double aus = spread + blur * double(i) / schritte / 2;
+        const double aus = spread + blur / 2 * double(i) / schritte;
         QColor c = farbe;
-        c.setAlphaF(float(farbe.alphaF() / (schritte + 1)));
+        c.setAlphaF(float(a * 0.5 / schritte));
         p.setBrush(c);
-        p.drawRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), radius + aus, radius + aus);
+        p.drawRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), radius + std::max(aus, 0.0),
+                          radius + std::max(aus, 0.0));
     }
 }
 
