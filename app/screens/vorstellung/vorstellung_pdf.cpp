@@ -350,6 +350,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     formSetzen(false);
 
     connect(&state_, &AppState::changed, this, [this] {
+        ++stateStand_;
         markenCache_.clear();
         // A prompt book that failed to open is tried again at the next change.
         if (!docPath_) {
@@ -360,7 +361,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this,
             [this](const SeiteFertig& f) { seiteFertig(f.pfad, f.seite, f.bytes); });
     connect(dekodierer_.get(), &VsDekodierer::fertig, this, [this](int s, int) {
-        if (s == page_) seite_->update();
+        if (s == seite()) seite_->update();
     });
 }
 
@@ -384,15 +385,71 @@ void VorstellungPdf::formSetzen(bool hoch) {
 
 void VorstellungPdf::aufbauen() {
     markenCache_.clear();
-    ensureDoc();
-    // A selection beyond the page's marks is pulled back to its last mark.
-    const int n = int(pageMarkers().size());
-    if (selected_ >= n) selected_ = n > 0 ? n - 1 : 0;
+    if (!a_.quelle.aktiv()) {
+        ensureDoc();
+        // A selection beyond the page's marks is pulled back to its last mark.
+        const int n = int(pageMarkers().size());
+        if (selected_ >= n) selected_ = n > 0 ? n - 1 : 0;
+    }
     teileAufbauen();
     anordnen();
 }
 
+// ---- The page state, own or the screen's --------------------------------------------------
+
+int VorstellungPdf::seite() const { return a_.quelle.aktiv() ? a_.quelle.seite() : page_; }
+
+int VorstellungPdf::ausgewaehlt() const {
+    return a_.quelle.aktiv() && a_.quelle.ausgewaehlt ? a_.quelle.ausgewaehlt() : selected_;
+}
+
+int VorstellungPdf::seitenAnzahl() const {
+    return a_.quelle.aktiv() && a_.quelle.seitenAnzahl ? a_.quelle.seitenAnzahl() : pageCount_;
+}
+
+std::optional<QString> VorstellungPdf::dokPfad() const {
+    if (a_.quelle.aktiv()) {
+        const QString p = a_.quelle.dokPfad ? a_.quelle.dokPfad() : QString();
+        return p.isEmpty() ? std::nullopt : std::optional<QString>(p);
+    }
+    return docPath_;
+}
+
+QByteArray VorstellungPdf::seitenPng(int s) const {
+    if (a_.quelle.aktiv()) return a_.quelle.seitenBild ? a_.quelle.seitenBild(s) : QByteArray();
+    return pageImages_.value(s);
+}
+
+double VorstellungPdf::seitenVerhaeltnis(int s) const {
+    double r = 0;
+    if (a_.quelle.aktiv()) r = a_.quelle.seitenVerhaeltnis ? a_.quelle.seitenVerhaeltnis(s) : 0;
+    else r = pageAspects_.value(s, 0);
+    return r > 0 ? r : 0.707;
+}
+
+QList<quint64> VorstellungPdf::stempel() const {
+    const int s = seite();
+    return {stateStand_, quint64(uint32_t(s)), quint64(uint32_t(ausgewaehlt())), quint64(uint32_t(seitenAnzahl())),
+            quint64(seitenPng(s).size())};
+}
+
+void VorstellungPdf::paintEvent(QPaintEvent*) {
+    if (!a_.quelle.aktiv() || nachbauGeplant_ || stempel() == gebaut_) return;
+    nachbauGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        nachbauGeplant_ = false;
+        if (stempel() != gebaut_) aufbauen();
+    });
+}
+
 void VorstellungPdf::teileAufbauen() {
+    gebaut_ = stempel();
+    // Another document: its decoded pictures go.
+    if (const QString dok = dokPfad().value_or(QString()); dok != gebauterDok_) {
+        gebauterDok_ = dok;
+        dekodierer_->leeren();
+        preloadedPage_ = -1;
+    }
     seite_->aufbauen();
     laufend_->aufbauen();
     vorschau_->aufbauen();
@@ -470,7 +527,7 @@ void VorstellungPdf::resizeEvent(QResizeEvent*) { anordnen(); }
 
 void VorstellungPdf::showEvent(QShowEvent*) {
     anordnen();
-    if (preloadedPage_ != page_) QTimer::singleShot(0, this, [this] { nachbarnVorladen(); });
+    if (preloadedPage_ != seite()) QTimer::singleShot(0, this, [this] { nachbarnVorladen(); });
 }
 
 void VorstellungPdf::anordnen() {
@@ -532,10 +589,11 @@ void VorstellungPdf::anordnen() {
 
 bool VorstellungPdf::hatSeiten() const {
     const Production* p = state_.currentProduction();
-    return p && !p->textbookPdfFile.isEmpty() && pageCount_ > 0;
+    return p && !p->textbookPdfFile.isEmpty() && seitenAnzahl() > 0;
 }
 
 void VorstellungPdf::ensureDoc() {
+    if (a_.quelle.aktiv()) return;
     const Production* prod = state_.currentProduction();
     const QString datei = prod ? prod->textbookPdfFile : QString();
     if (docLoading_) return;
@@ -592,14 +650,19 @@ void VorstellungPdf::ensureDoc() {
 }
 
 void VorstellungPdf::seiteFertig(const QString& pfad, int seite, const QByteArray& png) {
-    if (!docPath_ || pfad != *docPath_ || png.isEmpty() || pageImages_.contains(seite)) return;
-    pageImages_.insert(seite, png);
-    if (seite == page_) {
-        seite_->aufbauen();
-    } else if (preloadedPage_ == page_ && shownPageWidth_ > 0 &&
-               (seite == page_ + 1 || seite == page_ + 2 || seite == page_ - 1)) {
+    const std::optional<QString> dok = dokPfad();
+    if (!dok || pfad != *dok || png.isEmpty()) return;
+    if (!a_.quelle.aktiv()) {
+        if (pageImages_.contains(seite)) return;
+        pageImages_.insert(seite, png);
+    }
+    const int jetzt = this->seite();
+    if (seite == jetzt) {
+        if (!a_.quelle.aktiv()) seite_->aufbauen();
+    } else if (preloadedPage_ == jetzt && shownPageWidth_ > 0 &&
+               (seite == jetzt + 1 || seite == jetzt + 2 || seite == jetzt - 1)) {
         // A neighbour that came after the decoding ahead: decoded now as well.
-        const double r = pageAspects_.value(page_, 0.707), rs = pageAspects_.value(seite, 0.707);
+        const double r = seitenVerhaeltnis(jetzt), rs = seitenVerhaeltnis(seite);
         int b = int(std::ceil(shownPageWidth_ * (rs / r) * pixelRatio_ / 64.0)) * 64;
         if (b <= 0) b = 64;
         dekodierer_->vorladen(seite, png, b);
@@ -607,7 +670,7 @@ void VorstellungPdf::seiteFertig(const QString& pfad, int seite, const QByteArra
 }
 
 void VorstellungPdf::ensurePage(int seite) {
-    if (!docPath_ || seite < 0 || seite >= pageCount_ || pageImages_.contains(seite)) return;
+    if (a_.quelle.aktiv() || !docPath_ || seite < 0 || seite >= pageCount_ || pageImages_.contains(seite)) return;
     const QString pfad = *docPath_;
     Seitenbilder::instanz().aufgeschlagen(pfad, seite);
     QPointer<VorstellungPdf> self(this);
@@ -622,7 +685,7 @@ void VorstellungPdf::ensurePage(int seite) {
 void VorstellungPdf::seiteAusgelegt(double breite, double pixelRatio) {
     shownPageWidth_ = breite;
     pixelRatio_ = pixelRatio;
-    if (preloadedPage_ != page_ && !vorladenGeplant_) {
+    if (preloadedPage_ != seite() && !vorladenGeplant_) {
         vorladenGeplant_ = true;
         QTimer::singleShot(0, this, [this] {
             vorladenGeplant_ = false;
@@ -632,13 +695,14 @@ void VorstellungPdf::seiteAusgelegt(double breite, double pixelRatio) {
 }
 
 void VorstellungPdf::nachbarnVorladen() {
-    if (!isVisible() || preloadedPage_ == page_ || shownPageWidth_ <= 0) return;
-    preloadedPage_ = page_;
-    const double r = pageAspects_.value(page_, 0.707);
-    for (int s : {page_ + 1, page_ + 2, page_ - 1}) {
-        const QByteArray png = pageImages_.value(s);
+    const int jetzt = seite();
+    if (!isVisible() || preloadedPage_ == jetzt || shownPageWidth_ <= 0) return;
+    preloadedPage_ = jetzt;
+    const double r = seitenVerhaeltnis(jetzt);
+    for (int s : {jetzt + 1, jetzt + 2, jetzt - 1}) {
+        const QByteArray png = seitenPng(s);
         if (png.isEmpty()) continue;
-        const double rs = pageAspects_.value(s, 0.707);
+        const double rs = seitenVerhaeltnis(s);
         int b = int(std::ceil(shownPageWidth_ * (rs / r) * pixelRatio_ / 64.0)) * 64;
         if (b <= 0) b = 64;
         dekodierer_->vorladen(s, png, b);
@@ -648,6 +712,7 @@ void VorstellungPdf::nachbarnVorladen() {
 // ---- Page and selection -----------------------------------------------------------------
 
 QList<TextbookMarker> VorstellungPdf::markersOfPage(int seite) {
+    if (a_.quelle.aktiv() && a_.quelle.markenDerSeite) return a_.quelle.markenDerSeite(seite);
     if (auto it = markenCache_.constFind(seite); it != markenCache_.constEnd()) return *it;
     QList<TextbookMarker> marken;
     if (const Production* p = state_.currentProduction())
@@ -660,9 +725,10 @@ QList<TextbookMarker> VorstellungPdf::markersOfPage(int seite) {
     return ordnung;
 }
 
-QList<TextbookMarker> VorstellungPdf::pageMarkers() { return markersOfPage(page_); }
+QList<TextbookMarker> VorstellungPdf::pageMarkers() { return markersOfPage(seite()); }
 
 QList<TextbookMarker> VorstellungPdf::linkGroupOf(const QList<TextbookMarker>& marks, const TextbookMarker& mark) {
+    if (a_.quelle.aktiv() && a_.quelle.linkGruppe) return a_.quelle.linkGruppe(marks, mark);
     for (const QList<TextbookMarker>& g : AppStateTextbookOps::groupLinkedMarkers(state_, marks))
         for (const TextbookMarker& m : g)
             if (m.id == mark.id) return g;
@@ -670,7 +736,11 @@ QList<TextbookMarker> VorstellungPdf::linkGroupOf(const QList<TextbookMarker>& m
 }
 
 void VorstellungPdf::setzeAusgewaehlt(int index) {
-    selected_ = index;
+    if (a_.quelle.aktiv()) {
+        if (a_.quelle.markeWaehlen) a_.quelle.markeWaehlen(index);
+    } else {
+        selected_ = index;
+    }
     laufend_->aufbauen();
     vorschau_->aufbauen();
     seite_->aufbauen();
@@ -679,11 +749,19 @@ void VorstellungPdf::setzeAusgewaehlt(int index) {
 
 std::optional<QString> VorstellungPdf::ausgewaehlteMarkeId() {
     const QList<TextbookMarker> marken = pageMarkers();
-    if (selected_ < 0 || selected_ >= marken.size()) return std::nullopt;
-    return marken[selected_].id;
+    const int sel = ausgewaehlt();
+    if (sel < 0 || sel >= marken.size()) return std::nullopt;
+    return marken[sel].id;
 }
 
 void VorstellungPdf::zeigeSeite(int seite, int auswahl) {
+    if (a_.quelle.aktiv()) {
+        if (a_.quelle.goToPage) a_.quelle.goToPage(seite);
+        if (a_.quelle.markeWaehlen) a_.quelle.markeWaehlen(auswahl);
+        teileAufbauen();
+        emit auswahlGeaendert();
+        return;
+    }
     page_ = std::clamp(seite, 0, std::max(pageCount_ - 1, 0));
     selected_ = auswahl;
     teileAufbauen();
@@ -693,12 +771,27 @@ void VorstellungPdf::zeigeSeite(int seite, int auswahl) {
 }
 
 void VorstellungPdf::turnPage(int delta) {
+    if (a_.quelle.aktiv()) {
+        const int vorher = seite();
+        if (a_.quelle.turnPage) a_.quelle.turnPage(delta);
+        if (seite() != vorher) emit seiteGewechselt(seite());
+        teileAufbauen();
+        emit auswahlGeaendert();
+        return;
+    }
     const int ziel = std::clamp(page_ + delta, 0, std::max(pageCount_ - 1, 0));
     if (ziel == page_) return;
     goToPage(ziel);
 }
 
 void VorstellungPdf::goToPage(int seite) {
+    if (a_.quelle.aktiv()) {
+        if (a_.quelle.goToPage) a_.quelle.goToPage(seite);
+        emit seiteGewechselt(this->seite());
+        teileAufbauen();
+        emit auswahlGeaendert();
+        return;
+    }
     page_ = std::clamp(seite, 0, std::max(pageCount_ - 1, 0));
     selected_ = -1;
     emit seiteGewechselt(page_);
@@ -710,11 +803,12 @@ void VorstellungPdf::goToPage(int seite) {
 
 QList<TextbookMarker> VorstellungPdf::goSchritt() {
     const QList<TextbookMarker> marken = pageMarkers();
-    if (marken.isEmpty() || selected_ >= marken.size() - 1) {
-        if (page_ < pageCount_ - 1) turnPage(+1);
+    const int sel = ausgewaehlt();
+    if (marken.isEmpty() || sel >= marken.size() - 1) {
+        if (seite() < seitenAnzahl() - 1) turnPage(+1);
         return {};
     }
-    const int n = selected_ + 1;
+    const int n = sel + 1;
     const QList<TextbookMarker> gruppe = linkGroupOf(marken, marken[n]);
     int neu = n;
     for (const TextbookMarker& g : gruppe)
@@ -726,11 +820,12 @@ QList<TextbookMarker> VorstellungPdf::goSchritt() {
 
 bool VorstellungPdf::zurueckSchritt() {
     const QList<TextbookMarker> marken = pageMarkers();
-    if (!marken.isEmpty() && selected_ > 0) {
-        setzeAusgewaehlt(std::clamp(selected_ - 1, 0, int(marken.size()) - 1));
+    const int sel = ausgewaehlt();
+    if (!marken.isEmpty() && sel > 0) {
+        setzeAusgewaehlt(std::clamp(sel - 1, 0, int(marken.size()) - 1));
         return true;
     }
-    if (page_ > 0) {
+    if (seite() > 0) {
         turnPage(-1);
         const int n = int(pageMarkers().size());
         if (n > 0) setzeAusgewaehlt(n - 1);

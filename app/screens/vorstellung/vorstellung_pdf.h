@@ -54,6 +54,25 @@ class VorstellungGoZeile;
 class VorstellungSeitenSprung;
 class VsDekodierer;
 
+// Where the page state lives when the screen keeps it itself (document, shown page,
+// selection, page PNGs) and turns the pages: the view then reads everything through
+// these and calls them for its page buttons, taps and preview rows; it loads nothing
+// itself. Left empty, the view keeps and loads the document on its own.
+struct VorstellungPdfQuelle {
+    std::function<int()> seite;
+    std::function<int()> seitenAnzahl;
+    std::function<int()> ausgewaehlt;
+    std::function<QString()> dokPfad;
+    std::function<QByteArray(int seite)> seitenBild;            // empty while not at hand
+    std::function<double(int seite)> seitenVerhaeltnis;         // width / height
+    std::function<QList<TextbookMarker>(int seite)> markenDerSeite;  // called marks in call order
+    std::function<QList<TextbookMarker>(const QList<TextbookMarker>& marken, const TextbookMarker& marke)> linkGruppe;
+    std::function<void(int delta)> turnPage;
+    std::function<void(int seite)> goToPage;
+    std::function<void(int index)> markeWaehlen;
+    bool aktiv() const { return bool(seite); }
+};
+
 // What the screen hands the prompt-book view. Every member may be left empty.
 struct VorstellungPdfAnbindung {
     // GO of the prompt-book view (the screen's `_goNext`; it may use `goSchritt`).
@@ -88,6 +107,9 @@ struct VorstellungPdfAnbindung {
     std::function<bool()> autoPilot;
     std::function<bool(const QString& cueId)> schonVonHand;
     std::function<QColor(const TimeMarker&)> zeitCueFarbe;
+
+    // The screen's page state (see above); empty: the view keeps its own.
+    VorstellungPdfQuelle quelle;
 };
 
 class VorstellungPdf : public QWidget {
@@ -114,16 +136,21 @@ public:
     void ensureDoc();
     // The production names a PDF and it has pages.
     bool hatSeiten() const;
-    std::optional<QString> dokPfad() const { return docPath_; }
-    int seitenAnzahl() const { return pageCount_; }
+    std::optional<QString> dokPfad() const;
+    int seitenAnzahl() const;
     bool laedt() const { return docLoading_; }
+    // The PNG of a page (empty while not at hand) and its width / height (0.707 when
+    // not known).
+    QByteArray seitenPng(int seite) const;
+    double seitenVerhaeltnis(int seite) const;
+    // The view's own document (empty while the screen keeps the pages).
     const QHash<int, QByteArray>& seitenPngs() const { return pageImages_; }
     const QHash<int, double>& seitenVerhaeltnisse() const { return pageAspects_; }
 
     // ---- Page and selection ------------------------------------------------------------
-    int seite() const { return page_; }
+    int seite() const;
     // Index into `pageMarkers()`; -1 before the first mark.
-    int ausgewaehlt() const { return selected_; }
+    int ausgewaehlt() const;
     // Sets the selection and rebuilds (no clamping beyond -1 … count - 1).
     void setzeAusgewaehlt(int index);
     // The id of the selected mark; none when the selection lies outside the marks.
@@ -211,6 +238,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // With the screen's page state: a repaint asked for by the screen after a change the
+    // view has not built yet brings the parts up to date (right after this frame).
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void seiteFertig(const QString& pfad, int seite, const QByteArray& png);
@@ -252,6 +282,11 @@ private:
     double pixelRatio_ = 1;
     bool vorladenGeplant_ = false;
     mutable QHash<int, QList<TextbookMarker>> markenCache_;
+    quint64 stateStand_ = 0;   // changes of the state seen
+    QList<quint64> gebaut_;    // what the parts were last built from
+    bool nachbauGeplant_ = false;
+    QString gebauterDok_;
+    QList<quint64> stempel() const;
     QTransform zoom_;
     double sideColumnWidth_ = 320;
     double portraitSplit_ = 0;

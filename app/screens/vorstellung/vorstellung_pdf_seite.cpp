@@ -44,16 +44,19 @@ double vsBadgeInhalt(const VsMarkenStil& st, const QString& text, bool live, dou
 
 QColor vsSchatten(const QColor& c, double a) { return mitDeckkraft(c, a); }
 
-// A soft shadow: a few widening translucent rounded rectangles.
+// A soft shadow: widening rounded rectangles whose opacities add up to the colour's
+// near the edge and fade out over the blur.
 void vsWeichSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe, double blur, double spread,
                      QPointF versatz = {}) {
-    const int schritte = 3;
+    const int schritte = std::clamp(int(blur / 3), 1, 6);
+    const double a = farbe.alphaF();
     for (int i = schritte; i >= 1; --i) {
-        const double aus = spread + blur * double(i) / schritte / 2;
+        const double aus = spread + blur / 2 * double(i) / schritte;
         QColor c = farbe;
-        c.setAlphaF(float(farbe.alphaF() / (schritte + 1)));
+        c.setAlphaF(float(a * 0.5 / schritte));
         p.setBrush(c);
-        p.drawRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), radius + aus, radius + aus);
+        p.drawRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), radius + std::max(aus, 0.0),
+                          radius + std::max(aus, 0.0));
     }
 }
 
@@ -91,7 +94,7 @@ void VorstellungSeite::resizeEvent(QResizeEvent*) { auslegen(); }
 void VorstellungSeite::auslegen() {
     Layout l;
     const int seite = pdf_.seite();
-    const QByteArray png = pdf_.seitenPngs().value(seite);
+    const QByteArray png = pdf_.seitenPng(seite);
     l.bild = !png.isEmpty();
     l.aussen = state_.textbookMarginMode();
     if (!l.bild) {
@@ -126,7 +129,7 @@ void VorstellungSeite::auslegen() {
     const bool mitNotizen = !notizen.isEmpty();
     const bool mitLabels = l.aussen && !marken.isEmpty();
     const double reserve = (mitNotizen ? l.notizBreite : 0) + (mitLabels ? kLabelSpalte : 0);
-    const double verhaeltnis = pdf_.seitenVerhaeltnisse().value(seite, kStandardVerhaeltnis);
+    const double verhaeltnis = pdf_.seitenVerhaeltnis(seite);
     const QSizeF groesse = seiteEinpassen(QSizeF(width(), height()), verhaeltnis, reserve);
     const double w = groesse.width(), h = groesse.height();
     const double reiheBreite = (mitLabels ? kLabelSpalte : 0) + w + (mitNotizen ? l.notizBreite : 0);
@@ -322,7 +325,7 @@ void VorstellungSeite::malen(QPainter& p) {
     const int seite = pdf_.seite();
     const double dpr = devicePixelRatioF();
     const int stufe = seitenBildBreite(s.width(), dpr);
-    const QByteArray png = pdf_.seitenPngs().value(seite);
+    const QByteArray png = pdf_.seitenPng(seite);
     const QImage* bild = pdf_.dekodierer().bild(seite, png, stufe);
     if (!bild) bild = pdf_.dekodierer().irgendeins(seite);
     if (bild && !bild->isNull()) {

@@ -41,7 +41,7 @@ bool vsIsAnchoredCueMarker(AppState& s, const TextbookMarker& m) {
     return s.isCueAnchored(c->id);
 }
 
-QColor vsGewerkFarbe(const QString& g, const QColor& sonst) {
+QColor vpGewerkFarbe(const QString& g, const QColor& sonst) {
     if (g == u"licht") return QColor(0xFF, 0xC1, 0x07);
     if (g == u"audio") return QColor(0x4C, 0xAF, 0x50);
     if (g == u"video") return QColor(0x21, 0x96, 0xF3);
@@ -51,7 +51,7 @@ QColor vsGewerkFarbe(const QString& g, const QColor& sonst) {
     return sonst;
 }
 
-Icon vsGewerkIcon(const QString& g) {
+Icon vpGewerkIcon(const QString& g) {
     if (g == u"audio") return vsic::audiotrack;
     if (g == u"video") return vsic::videocam_outline;
     if (g == u"technik") return vsic::build;
@@ -65,7 +65,7 @@ VsMarkenStil vsMarkerStyle(AppState& s, const TextbookMarker& m) {
     const QColor grau(0x6B, 0x6B, 0x6B);
     if (m.type == u"warning") {
         const Cue* c = vsCueForMarker(s, m);
-        st.farbe = vsGewerkFarbe(c ? c->gewerk : QStringLiteral("licht"), QColor(0xFF, 0xB3, 0x00));
+        st.farbe = vpGewerkFarbe(c ? c->gewerk : QStringLiteral("licht"), QColor(0xFF, 0xB3, 0x00));
         st.icon = vsic::bell;
         if (c) st.text = QStringLiteral("Achtung ") + c->schildText();
         else st.text = m.label.isEmpty() ? QStringLiteral("Achtung") : m.label;
@@ -83,8 +83,8 @@ VsMarkenStil vsMarkerStyle(AppState& s, const TextbookMarker& m) {
     } else {
         const Cue* c = vsCueForMarker(s, m);
         const QString g = c ? c->gewerk : QStringLiteral("licht");
-        st.farbe = vsGewerkFarbe(g, QColor(0x18, 0x5F, 0xA5));
-        st.icon = vsGewerkIcon(g);
+        st.farbe = vpGewerkFarbe(g, QColor(0x18, 0x5F, 0xA5));
+        st.icon = vpGewerkIcon(g);
         st.text = c ? c->schildText() : m.label;
     }
     return st;

@@ -69,8 +69,8 @@ QString vsStelle(AppState& s, const TextbookMarker& m);
 // A cue mark of an audio or video cue that a timeline segment is anchored to.
 bool vsIsAnchoredCueMarker(AppState& s, const TextbookMarker& m);
 // The department colour (`sonst` outside the six codes) and the cue icon of a department.
-QColor vsGewerkFarbe(const QString& gewerk, const QColor& sonst);
-Icon vsGewerkIcon(const QString& gewerk);
+QColor vpGewerkFarbe(const QString& gewerk, const QColor& sonst);
+Icon vpGewerkIcon(const QString& gewerk);
 
 // The style of a called mark. The standby word ("Bereit: " / "Standby: ") follows the
 // process-wide language; the fallback role name is "Rolle" in both languages.

@@ -4,7 +4,9 @@
 
 #include "vp_hilfe.h"
 
+#include "screens/vorstellung/vorstellung_pdf_karten.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
+#include "screens/vorstellung/vorstellung_vorschau.h"
 #include "utils/regiebuch/seitenbild.h"
 
 #include <QLineEdit>
@@ -219,6 +221,66 @@ TEST_F(VorstellungSeiten, GoRowFollowsShowControlAndCallsTheScreen) {
     EXPECT_EQ(gos_, 1);
     EXPECT_EQ(zurueck_, 1);
     EXPECT_EQ(pdf_->goZeile()->goKnopf()->focusPolicy(), Qt::NoFocus);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen keeps the page state: the view reads it, calls it, and rebuilds when the
+// screen only asks for a repaint after a change.
+TEST_F(VorstellungSeiten, ScreensPageStateDrivesTheView) {
+    struct Bildschirm {
+        int seite = 0, auswahl = -1;
+        QList<QList<TextbookMarker>> marken;
+        QByteArray png;
+        QStringList aufrufe;
+    } b;
+    QImage bild(300, 424, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    b.png = seitenPng(bild);
+    b.marken = {{vpMarke("a", "cue", 0, 0.3, 0.2, "c1"), vpMarke("b", "cue", 0, 0.3, 0.5, "c2")},
+                {vpMarke("c", "cue", 1, 0.3, 0.4, "c3")}};
+    VorstellungPdfQuelle& q = anbindung_.quelle;
+    q.seite = [&] { return b.seite; };
+    q.seitenAnzahl = [&] { return int(b.marken.size()); };
+    q.ausgewaehlt = [&] { return b.auswahl; };
+    q.dokPfad = [] { return QStringLiteral("/bildschirm/buch.pdf"); };
+    q.seitenBild = [&](int) { return b.png; };
+    q.seitenVerhaeltnis = [](int) { return 300.0 / 424.0; };
+    q.markenDerSeite = [&](int s) { return b.marken.value(s); };
+    q.linkGruppe = [](const QList<TextbookMarker>&, const TextbookMarker& m) { return QList<TextbookMarker>{m}; };
+    q.turnPage = [&](int d) {
+        b.aufrufe << QStringLiteral("turn %1").arg(d);
+        b.seite = std::clamp(b.seite + d, 0, 1);
+        b.auswahl = -1;
+    };
+    q.goToPage = [&](int s) {
+        b.aufrufe << QStringLiteral("goto %1").arg(s);
+        b.seite = std::clamp(s, 0, 1);
+        b.auswahl = -1;
+    };
+    q.markeWaehlen = [&](int i) {
+        b.aufrufe << QStringLiteral("waehle %1").arg(i);
+        b.auswahl = i;
+    };
+    ASSERT_NO_FATAL_FAILURE(oeffnen(0));
+    EXPECT_TRUE(pdf_->seitenAnsicht()->geometrie().bild);
+    EXPECT_EQ(pdf_->laufend()->art(), VorstellungLaufend::Art::NochNichts);
+    EXPECT_EQ(pdf_->vorschau()->zeilen().size(), 3);
+
+    // GO's walk through the view goes through the screen's selection and pages.
+    EXPECT_EQ(ids(pdf_->goSchritt()), QStringList{"a"});
+    EXPECT_EQ(ids(pdf_->goSchritt()), QStringList{"b"});
+    EXPECT_TRUE(pdf_->goSchritt().isEmpty());
+    EXPECT_EQ(b.aufrufe, (QStringList{"waehle 0", "waehle 1", "turn 1"}));
+    EXPECT_EQ(pdf_->seitenSprung()->feld()->text(), QStringLiteral("2"));
+
+    // The screen changes its selection itself and only asks for a repaint.
+    b.auswahl = 0;
+    pdf_->update();
+    EXPECT_TRUE(warteBis([&] { return pdf_->laufend()->art() == VorstellungLaufend::Art::Karte; }));
+    EXPECT_EQ(pdf_->laufend()->karten().first().m.id, QStringLiteral("c"));
 }
 
 }  // namespace
