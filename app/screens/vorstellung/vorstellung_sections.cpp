@@ -596,7 +596,7 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
             p.setBrush(mitDeckkraft(th.text, 0.05));
             p.drawRoundedRect(r, 6, 6);
         }
-        zeichneIcon(p, QRectF(r.left() + 22, r.top(), 18, r.height()), vsGewerkIcon(e.gewerk), farbe, 18);
+        zeichneIcon(p, QRectF(r.left() + 22, r.top(), 18, r.height()), vpGewerkIcon(e.gewerk), farbe, 18);
         p.setPen(th.text);
         p.setFont(nummer);
         const QFontMetrics fmN(nummer);

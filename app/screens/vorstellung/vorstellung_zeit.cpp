@@ -255,7 +255,7 @@ void VsZeitAnsicht::aufbauen() {
                 mk.text = r && !r->name.isEmpty() ? r->name : QStringLiteral("Rolle");
             } else if (const std::optional<CueOrt> ort = s.findCue(m.cueId.value_or(QString()))) {
                 mk.farbe = vzArgb(gewerkFarbe(ort->cue->gewerk));
-                mk.icon = vsGewerkIcon(ort->cue->gewerk);
+                mk.icon = vpGewerkIcon(ort->cue->gewerk);
                 mk.label = ort->cue->displayNum();
                 mk.text = ort->cue->title;
             } else {
