@@ -262,6 +262,9 @@ void BM_Boden_Sendto(benchmark::State& st) {
             const auto an = u.empfang.naechste();
             if (!an) break;
             werte.push_back(std::chrono::duration<double, std::micro>(*an - t0).count());
+            // The receiver sleeps between datagrams as it does between two GOs (which
+            // are followed by their rebuild): its wake-up is part of both measurements.
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
     }
     ::close(fd);
