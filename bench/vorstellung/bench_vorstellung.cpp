@@ -14,6 +14,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_screen.h"
+#include "services/seitenbilder.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/vorstellung/vorstellung_stelle.h"
 
@@ -181,6 +182,13 @@ struct Umgebung {
         fenster->show();
         QTest::qWaitForWindowExposed(fenster.get());
         QTest::qWaitFor([&] { return vs->seitenAnzahl() == kSeiten; }, 120000);
+        // The page pictures are made in the background for the whole script: measure
+        // once that is done (no new picture for 3 s), not beside it.
+        int zuletzt = -1;
+        for (int i = 0; i < 120 && Seitenbilder::instanz().renderungen() != zuletzt; ++i) {
+            zuletzt = Seitenbilder::instanz().renderungen();
+            QTest::qWait(3000);
+        }
         QCoreApplication::processEvents();
     }
 

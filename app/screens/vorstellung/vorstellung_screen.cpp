@@ -222,8 +222,9 @@ void VorstellungScreen::aufbauen() {
         if (wurdeSichtbar && _view == u"zeit" && !sw1_.laeuft() && !_runningSegmentId)
             QTimer::singleShot(0, this, [this] { setAnsicht(QStringLiteral("auto")); });
     }
-    // The prompt-book view opens the document when needed.
-    pdf_->aufbauen();
+    // The prompt-book view opens the document when needed; its parts are built only
+    // while it shows (below).
+    pdf_->ensureDoc();
 
     // A jump from another screen to a cue's page.
     if (state_.vorstellungSprungSeite && seitenAnzahl() > 0) {
@@ -284,6 +285,7 @@ void VorstellungScreen::aufbauen() {
         inhalt_->setCurrentWidget(zeit_);
     } else {
         inhalt_->setCurrentWidget(pdf_);
+        pdf_->aufbauen();
     }
     static_cast<VsZuspiele*>(zuspiele_)->zeigen();
     if (pdfDock_->isVisible()) pdfDock_->zeigen();
@@ -717,9 +719,11 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
         for (const Scene& s : p->scenes) {
             QList<int> folge;
             for (int i = 0; i < s.cues.size(); ++i) folge.append(i);
-            std::stable_sort(folge.begin(), folge.end(), [&s](int a, int b) {
+            const auto vor = [&s](int a, int b) {
                 return vergleicheCues({s.cues[a].num, a, s.cues[a].position}, {s.cues[b].num, b, s.cues[b].position}) < 0;
-            });
+            };
+            // A scene's cues mostly stand in call order already: sort only when not.
+            if (!std::is_sorted(folge.begin(), folge.end(), vor)) std::stable_sort(folge.begin(), folge.end(), vor);
             for (int i : folge) roh.append({&s, &s.cues[i]});
         }
         QHash<QString, int> indexVon;
