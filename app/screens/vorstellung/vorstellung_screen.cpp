@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/vorstellung/vorstellung_pause.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "services/sync_service.h"
@@ -31,11 +32,6 @@
 namespace kulisso {
 
 namespace {
-
-VorstellungScreen::PausenFensterOeffner& vsPausenOeffner() {
-    static VorstellungScreen::PausenFensterOeffner oeffner;
-    return oeffner;
-}
 
 // The MIDI remote's actions and the caller actions they stand for.
 std::optional<QString> vsMidiAktion(const QString& text) {
@@ -163,12 +159,9 @@ void VorstellungScreen::setStelleSpeicher(std::shared_ptr<VorstellungStelleSpeic
     stelle_ = std::move(speicher);
 }
 
-void VorstellungScreen::setPausenFensterOeffner(PausenFensterOeffner oeffner) { vsPausenOeffner() = std::move(oeffner); }
-
 void VorstellungScreen::pausenFensterZeigen(int uhr) {
-    if (!vsPausenOeffner()) return;
-    if (uhr == 1) vsPausenOeffner()(this, _ziel1Ms, [this](qint64 ms) { setzeZiel1(ms); });
-    else vsPausenOeffner()(this, _ziel2Ms, [this](qint64 ms) { setzeZiel2(ms); });
+    if (uhr == 1) pausenFenster(this, _ziel1Ms, [this](int64_t ms) { setzeZiel1(ms); }, wand_);
+    else pausenFenster(this, _ziel2Ms, [this](int64_t ms) { setzeZiel2(ms); }, wand_);
 }
 
 QWidget* VorstellungScreen::resumeBanner() const {

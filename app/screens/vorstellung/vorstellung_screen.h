@@ -92,9 +92,6 @@ public:
     void setUhren(WandUhr wand, MikroUhr mikro);
     // Replaces where the resume position is kept (the crash test's child).
     void setStelleSpeicher(std::shared_ptr<VorstellungStelleSpeicher> speicher);
-    // Opens the interval-clock dialog for a clock: its present target and the setter.
-    using PausenFensterOeffner = std::function<void(QWidget* eltern, qint64 zielMs, std::function<void(qint64)> setzen)>;
-    static void setPausenFensterOeffner(PausenFensterOeffner oeffner);
 
     AppState& state() const { return state_; }
 

@@ -5,6 +5,7 @@
 
 #include "vs_hilfe.h"
 
+#include "screens/vorstellung/vorstellung_pause.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "views/hinweise.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -389,6 +391,49 @@ TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() > gesendet; }, 10000));
         EXPECT_EQ(vsAdressen(dump).last(), u"/q/c4");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The interval dialog on clock 1: 25 minutes restart the clock at 0 and its chip counts
+// down; "back to stopwatch" keeps the time and counts up again.
+TEST_F(VsUhren, IntervalOnClockOneCountsDown) {
+    oeffnen();
+    vs().setStoppuhrenZeigen(true);
+    vs().hdr1Toggle();
+    weiter(90'000);
+    vs().taktHdr1();
+    EXPECT_EQ(vs().hdr1Ms(), 90'000);
+    vs().pausenFensterZeigen(1);
+    auto* fenster = fenster_->findChild<PausenFenster*>();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_EQ(fenster->zurueckKnopf(), nullptr);  // no target yet
+    fenster->schnellKnopf(25)->click();
+    EXPECT_EQ(vs().ziel1Ms(), 1'500'000);
+    EXPECT_EQ(vs().hdr1Ms(), 0);
+    EXPECT_TRUE(vs().hdr1Laeuft());
+    QCoreApplication::processEvents();
+    VsUhrChip* chip = vs().listenAnsicht()->dock()->chip1();
+    EXPECT_EQ(chip->zeitText(), u"00:25:00");
+    EXPECT_TRUE(chip->zweiteZeile().startsWith(QStringLiteral("Wiederbeginn "))) << chip->zweiteZeile().toStdString();
+    weiter(1'500'000 + 61'000);
+    vs().taktHdr1();
+    chip->zeigen();
+    EXPECT_EQ(chip->zeitText(), u"-00:01:01");
+    EXPECT_EQ(chip->zweiteZeile(), u"überzogen");
+    vs().pausenFensterZeigen(1);
+    fenster = nullptr;
+    for (PausenFenster* f : fenster_->findChildren<PausenFenster*>())
+        if (f->isVisible()) fenster = f;
+    ASSERT_NE(fenster, nullptr);
+    ASSERT_NE(fenster->zurueckKnopf(), nullptr);
+    fenster->zurueckKnopf()->click();
+    EXPECT_EQ(vs().ziel1Ms(), 0);
+    EXPECT_EQ(vs().hdr1Ms(), 1'561'000);
+    chip->zeigen();
+    EXPECT_EQ(chip->zeitText(), u"00:26:01");
 }
 
 }  // namespace
