@@ -164,44 +164,48 @@ VpKnopf* vpZoomKnopf(Icon icon, QWidget* eltern) {
 
 // ---- Decoding ----------------------------------------------------------------------------
 
-struct VsDekodierer::Eintrag {};
-
 namespace {
-quint64 vpSchluessel(int seite, int breite) { return (quint64(uint32_t(seite)) << 32) | uint32_t(breite); }
-constexpr int kVpBehalten = 8;  // shown page, its neighbours and a few widths
+quint64 vpSchluessel(int seite, QSize g) {
+    return (quint64(uint32_t(seite) & 0xFFFFFF) << 40) | (quint64(uint32_t(g.width()) & 0xFFFFF) << 20) |
+           quint64(uint32_t(g.height()) & 0xFFFFF);
+}
+int vpSeiteVon(quint64 k) { return int(k >> 40); }
+constexpr int kVpBehalten = 8;  // shown page, its neighbours and a few sizes
 }  // namespace
 
 VsDekodierer::VsDekodierer(QObject* parent) : QObject(parent) {}
-VsDekodierer::~VsDekodierer() { *lebt_ = false; }
+VsDekodierer::~VsDekodierer() = default;
 
-bool VsDekodierer::hat(int seite, int breite) const { return bilder_.contains(vpSchluessel(seite, breite)); }
+bool VsDekodierer::hat(int seite, QSize g) const { return bilder_.contains(vpSchluessel(seite, g)); }
 
-const QImage* VsDekodierer::bild(int seite, const QByteArray& png, int breite) {
-    const quint64 k = vpSchluessel(seite, breite);
+const QImage* VsDekodierer::bild(int seite, const QByteArray& png, QSize g, double zoom) {
+    const quint64 k = vpSchluessel(seite, g);
     auto it = bilder_.find(k);
     if (it != bilder_.end()) {
-        reihe_.removeOne(k);
-        reihe_.append(k);
+        if (reihe_.last() != k) {
+            reihe_.removeOne(k);
+            reihe_.append(k);
+        }
         return &*it;
     }
-    vorladen(seite, png, breite);
+    vorladen(seite, png, g, zoom);
     return nullptr;
 }
 
 const QImage* VsDekodierer::irgendeins(int seite) const {
     for (auto it = reihe_.crbegin(); it != reihe_.crend(); ++it)
-        if (int(*it >> 32) == seite) return &*bilder_.constFind(*it);
+        if (vpSeiteVon(*it) == seite) return &*bilder_.constFind(*it);
     return nullptr;
 }
 
-void VsDekodierer::vorladen(int seite, const QByteArray& png, int breite) {
-    const quint64 k = vpSchluessel(seite, breite);
-    if (png.isEmpty() || breite <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
+void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zoom) {
+    const quint64 k = vpSchluessel(seite, g);
+    if (png.isEmpty() || g.width() <= 0 || g.height() <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
     laeuft_.insert(k);
     ++dekodierungen_;
     const int gen = generation_;
     auto* w = new QFutureWatcher<QImage>(this);
-    connect(w, &QFutureWatcher<QImage>::finished, this, [this, w, k, gen, seite, breite] {
+    connect(w, &QFutureWatcher<QImage>::finished, this, [this, w, k, gen, seite] {
         w->deleteLater();
         if (gen != generation_) return;
         laeuft_.remove(k);
@@ -210,10 +214,41 @@ void VsDekodierer::vorladen(int seite, const QByteArray& png, int breite) {
         bilder_.insert(k, bild);
         reihe_.append(k);
         while (reihe_.size() > kVpBehalten) bilder_.remove(reihe_.takeFirst());
-        emit fertig(seite, breite);
+        emit fertig(seite);
     });
-    // Decoded at exactly `breite` device pixels (a multiple of 64).
-    w->setFuture(QtConcurrent::run([png, breite] { return seitenBild(png, breite, 1.0); }));
+    const double dpr = dpr_;
+    w->setFuture(QtConcurrent::run([png, g, dpr, zoom] {
+        // Decoded at the width rounded up to 64, then fitted to the box once, here.
+        QImage b = seitenBild(png, g.width(), 1.0);
+        if (b.isNull()) return b;
+        if (b.size() != g) b = b.scaled(g, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Framed with the box's two shadows and its rounded corners.
+        const double k = dpr * zoom;
+        const int rand = int(std::lround(kRand * k));
+        QImage aus(g.width() + 2 * rand, g.height() + 2 * rand, QImage::Format_ARGB32_Premultiplied);
+        aus.fill(Qt::transparent);
+        {
+            QPainter q(&aus);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRectF kasten(rand, rand, g.width(), g.height());
+            q.save();
+            q.translate(kasten.topLeft());
+            q.scale(k, k);
+            const QRectF logisch(0, 0, g.width() / k, g.height() / k);
+            vsSchatten(q, logisch, 3, QColor(0, 0, 0, 115), 3, 0, QPointF(0, 1), 8);
+            vsSchatten(q, logisch, 3, QColor(0, 0, 0, 140), 30, -2, QPointF(0, 12), 15);
+            q.restore();
+            QPainterPath ecken;
+            ecken.addRoundedRect(kasten, 3 * k, 3 * k);
+            q.setClipPath(ecken);
+            q.fillRect(kasten, Qt::white);
+            q.drawImage(kasten.topLeft(), b);
+        }
+        aus.setText(QStringLiteral("rand"), QString::number(rand));
+        aus.setDevicePixelRatio(dpr);
+        return aus;
+    }));
 }
 
 void VsDekodierer::leeren() {
@@ -360,7 +395,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     });
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this,
             [this](const SeiteFertig& f) { seiteFertig(f.pfad, f.seite, f.bytes); });
-    connect(dekodierer_.get(), &VsDekodierer::fertig, this, [this](int s, int) {
+    connect(dekodierer_.get(), &VsDekodierer::fertig, this, [this](int s) {
         if (s == seite()) seite_->update();
     });
 }
@@ -662,10 +697,7 @@ void VorstellungPdf::seiteFertig(const QString& pfad, int seite, const QByteArra
     } else if (preloadedPage_ == jetzt && shownPageWidth_ > 0 &&
                (seite == jetzt + 1 || seite == jetzt + 2 || seite == jetzt - 1)) {
         // A neighbour that came after the decoding ahead: decoded now as well.
-        const double r = seitenVerhaeltnis(jetzt), rs = seitenVerhaeltnis(seite);
-        int b = int(std::ceil(shownPageWidth_ * (rs / r) * pixelRatio_ / 64.0)) * 64;
-        if (b <= 0) b = 64;
-        dekodierer_->vorladen(seite, png, b);
+        dekodierer_->vorladen(seite, png, geraetFuer(seite), std::max(std::abs(zoom_.m11()), 1.0));
     }
 }
 
@@ -698,15 +730,17 @@ void VorstellungPdf::nachbarnVorladen() {
     const int jetzt = seite();
     if (!isVisible() || preloadedPage_ == jetzt || shownPageWidth_ <= 0) return;
     preloadedPage_ = jetzt;
-    const double r = seitenVerhaeltnis(jetzt);
     for (int s : {jetzt + 1, jetzt + 2, jetzt - 1}) {
         const QByteArray png = seitenPng(s);
         if (png.isEmpty()) continue;
-        const double rs = seitenVerhaeltnis(s);
-        int b = int(std::ceil(shownPageWidth_ * (rs / r) * pixelRatio_ / 64.0)) * 64;
-        if (b <= 0) b = 64;
-        dekodierer_->vorladen(s, png, b);
+        dekodierer_->vorladen(s, png, geraetFuer(s), std::max(std::abs(zoom_.m11()), 1.0));
     }
+}
+
+QSize VorstellungPdf::geraetFuer(int s) const {
+    const QSizeF box = seite_->boxFuer(s);
+    const double z = std::max(std::abs(zoom_.m11()), 1.0) * pixelRatio_;
+    return QSize(int(std::lround(box.width() * z)), int(std::lround(box.height() * z)));
 }
 
 // ---- Page and selection -----------------------------------------------------------------

@@ -113,6 +113,27 @@ void vsStellePlakette(QPainter& p, const QRectF& r, const QString& text, bool au
     p.restore();
 }
 
+void vsSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe, double blur, double spread,
+                QPointF versatz, int hoechstensSchritte) {
+    const int schritte = std::clamp(int(blur / 2), 1, std::max(hoechstensSchritte, 1));
+    QColor c = farbe;
+    c.setAlphaF(float(farbe.alphaF() * 0.6 / schritte));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int i = schritte; i >= 1; --i) {
+        const double aus = spread + blur / 2 * double(i) / schritte;
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        const double ra = radius + std::max(aus, 0.0);
+        ring.addRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), ra, ra);
+        ring.addRoundedRect(r, radius, radius);
+        p.drawPath(ring);
+    }
+    p.restore();
+}
+
 void vsLiveFlagge(QPainter& p, QPointF e) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -192,14 +192,16 @@ TEST_F(VorstellungSeiten, NeighboursAreDecodedBeforeTheTurn) {
     }));
     pdf_->goToPage(0);
     ASSERT_TRUE(warteBis([&] { return pdf_->gezeigteBreite() > 0 && pdf_->vorgeladeneSeite() == 0; }));
-    const int breite = seitenBildBreite(pdf_->gezeigteBreite(), pdf_->seitenAnsicht()->devicePixelRatioF());
-    // Pages 1 and 2 are decoded at the width the view asks for once they are shown.
-    EXPECT_TRUE(warteBis([&] { return pdf_->dekodierer().hat(1, breite) && pdf_->dekodierer().hat(2, breite); }));
+    // Pages 1 and 2 are decoded at the size the view asks for once they are shown.
+    EXPECT_TRUE(warteBis([&] {
+        return pdf_->dekodierer().hat(1, pdf_->geraetFuer(1)) && pdf_->dekodierer().hat(2, pdf_->geraetFuer(2));
+    }));
     const int vorher = pdf_->dekodierer().dekodierungen();
     pdf_->turnPage(1);
     pdf_->seitenAnsicht()->repaint();
     EXPECT_EQ(pdf_->dekodierer().dekodierungen(), vorher);  // the turn decoded nothing new
     EXPECT_TRUE(pdf_->seitenAnsicht()->geometrie().bild);
+    EXPECT_TRUE(pdf_->dekodierer().hat(1, pdf_->geraetFuer(1)));
 }
 
 TEST_F(VorstellungSeiten, GoRowFollowsShowControlAndCallsTheScreen) {
