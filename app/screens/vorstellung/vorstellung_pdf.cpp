@@ -130,6 +130,56 @@ private:
     QPointF letzt_;
 };
 
+// A container with a thin line on one edge (the side column's left, the panel's top,
+// the console column's right).
+class VpRand : public QWidget {
+public:
+    VpRand(Qt::Edge kante, QWidget* parent) : QWidget(parent), kante_(kante) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(AppTheme::aktuell().linie, 1));
+        const QRect r = rect();
+        switch (kante_) {
+        case Qt::LeftEdge: p.drawLine(r.topLeft(), r.bottomLeft()); break;
+        case Qt::TopEdge: p.drawLine(r.topLeft(), r.topRight()); break;
+        case Qt::RightEdge: p.drawLine(r.topRight(), r.bottomRight()); break;
+        case Qt::BottomEdge: p.drawLine(r.bottomLeft(), r.bottomRight()); break;
+        }
+    }
+
+private:
+    Qt::Edge kante_;
+};
+
+// The small spinning circle while no console has reported; turns only while shown.
+class VpKreisel : public QWidget {
+public:
+    explicit VpKreisel(QWidget* parent) : QWidget(parent), uhr_(new QTimer(this)) {
+        setFixedSize(16, 16);
+        uhr_->setInterval(50);
+        connect(uhr_, &QTimer::timeout, this, [this] {
+            winkel_ = (winkel_ + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { uhr_->start(); }
+    void hideEvent(QHideEvent*) override { uhr_->stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(mitDeckkraft(QColor(0x37, 0x8A, 0xDD), 0.6), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -winkel_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer* uhr_;
+    int winkel_ = 0;
+};
+
 // A slot of the side column or the portrait panel that one of the moving parts sits in.
 QWidget* vpPlatz(QWidget* eltern, QMargins raender = {}) {
     auto* w = new QWidget(eltern);
@@ -280,7 +330,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     connect(passen, &QAbstractButton::clicked, this, &VorstellungPdf::zoomZuruecksetzen);
     zoomKnoepfe_ = {plus, minus, passen};
 
-    konsolen_ = new QWidget(this);
+    konsolen_ = new VpRand(Qt::RightEdge, this);
     konsolen_->setObjectName(QStringLiteral("vs-konsolen"));
     {
         auto* l = new QVBoxLayout(konsolen_);
@@ -295,12 +345,23 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
         konsolenListe_->setWidgetResizable(true);
         konsolenListe_->setFocusPolicy(Qt::NoFocus);
         l->addWidget(konsolenListe_, 1);
-        konsolenWarten_ = new QLabel(konsolen_);
+        warten_ = new QWidget(konsolen_);
+        auto* wl = new QVBoxLayout(warten_);
+        wl->setContentsMargins(12, 12, 12, 12);
+        wl->setSpacing(4);
+        auto* zeile = new QHBoxLayout;
+        zeile->setSpacing(8);
+        zeile->addWidget(new VpKreisel(warten_));
+        konsolenWarten_ = new QLabel(warten_);
         konsolenWarten_->setObjectName(QStringLiteral("vs-konsolen-warten"));
-        konsolenWarten_->setWordWrap(true);
-        konsolenWarten_->setContentsMargins(12, 12, 12, 12);
-        konsolenWarten_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        l->addWidget(konsolenWarten_, 1);
+        zeile->addWidget(konsolenWarten_, 1);
+        wl->addLayout(zeile);
+        konsolenPort_ = new QLabel(warten_);
+        konsolenPort_->setObjectName(QStringLiteral("vs-konsolen-port"));
+        konsolenPort_->setStyleSheet(QStringLiteral("color:grey"));
+        wl->addWidget(konsolenPort_);
+        wl->addStretch();
+        l->addWidget(warten_, 1);
     }
 
     griffQuer_ = new VpGriff(Qt::Horizontal, [this](double dx) { setzeSeitenSpalteBreite(sideColumnWidth_ - dx); }, this);
@@ -312,7 +373,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     streifen_ = new VorstellungStreifen(state_, *this, this);
 
     // The side column (wide screen).
-    spalte_ = new QWidget(this);
+    spalte_ = new VpRand(Qt::LeftEdge, this);
     spalte_->setObjectName(QStringLiteral("vs-cueliste"));
     {
         auto* l = new QVBoxLayout(spalte_);
@@ -331,7 +392,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
         l->addWidget(quer_.go);
     }
     // The panel under the page (tall screen).
-    panel_ = new QWidget(this);
+    panel_ = new VpRand(Qt::TopEdge, this);
     panel_->setObjectName(QStringLiteral("vs-cueliste"));
     {
         auto* reihe = new QHBoxLayout(panel_);
@@ -493,6 +554,10 @@ void VorstellungPdf::teileAufbauen() {
     if (sprung_) sprung_->aufbauen();
     if (a_.timerDock) a_.timerDock->setVisible(a_.dockZeigen && a_.dockZeigen());
     konsolenAufbauen();
+    zoomKnoepfe_[0]->setToolTip(vpText(this, "Größer", "Bigger"));
+    zoomKnoepfe_[1]->setToolTip(vpText(this, "Kleiner", "Smaller"));
+    zoomKnoepfe_[2]->setToolTip(QStringLiteral("Anpassen"));
+    zuKnopf_->setToolTip(vpText(this, "Cue-Liste einklappen", "Collapse cue list"));
 }
 
 void VorstellungPdf::musikNeu() { vorschau_->musikNeu(); }
@@ -509,13 +574,10 @@ void VorstellungPdf::konsolenAufbauen() {
     for (const QString& k : state_.scStatus.keys())
         if (const ConsoleStatus* s = state_.scStatus.find(k)) status.append(s);
     konsolenListe_->setVisible(!status.isEmpty());
-    konsolenWarten_->setVisible(status.isEmpty());
+    warten_->setVisible(status.isEmpty());
     if (status.isEmpty()) {
-        konsolenWarten_->setText(
-            QStringLiteral("<span style='color:#99378ADD'>◌</span> ") +
-            vpText(this, "Warte auf Pult …", "Waiting for console …") + QStringLiteral("<br><small>") +
-            vpText(this, "Empfangs-Port ", "Receive port ") + QString::number(state_.scReceivePort) +
-            QStringLiteral("</small>"));
+        konsolenWarten_->setText(vpText(this, "Warte auf Pult …", "Waiting for console …"));
+        konsolenPort_->setText(vpText(this, "Empfangs-Port ", "Receive port ") + QString::number(state_.scReceivePort));
         return;
     }
     // The cards are the screen's; they are made anew for each report.

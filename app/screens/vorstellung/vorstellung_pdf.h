@@ -263,6 +263,8 @@ private:
     QWidget* panel_ = nullptr;
     QScrollArea* konsolenListe_ = nullptr;
     QLabel* konsolenWarten_ = nullptr;
+    QLabel* konsolenPort_ = nullptr;
+    QWidget* warten_ = nullptr;
     QList<QWidget*> zoomKnoepfe_;
 
     AppState& state_;
