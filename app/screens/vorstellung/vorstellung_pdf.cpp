@@ -221,6 +221,7 @@ quint64 vpSchluessel(int seite, QSize g) {
 }
 int vpSeiteVon(quint64 k) { return int(k >> 40); }
 constexpr int kVpBehalten = 8;  // shown page, its neighbours and a few sizes
+constexpr qint64 kVpHoechstensBytes = 96LL * 1024 * 1024;  // zoomed pages are large
 }  // namespace
 
 VsDekodierer::VsDekodierer(QObject* parent) : QObject(parent) {}
@@ -263,7 +264,13 @@ void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zo
         if (bild.isNull()) return;
         bilder_.insert(k, bild);
         reihe_.append(k);
-        while (reihe_.size() > kVpBehalten) bilder_.remove(reihe_.takeFirst());
+        qint64 bytes = 0;
+        for (const QImage& b : std::as_const(bilder_)) bytes += b.sizeInBytes();
+        // The oldest go first; the picture just made always stays.
+        while (reihe_.size() > 1 && (reihe_.size() > kVpBehalten || bytes > kVpHoechstensBytes)) {
+            bytes -= bilder_.value(reihe_.first()).sizeInBytes();
+            bilder_.remove(reihe_.takeFirst());
+        }
         emit fertig(seite);
     });
     const double dpr = dpr_;
