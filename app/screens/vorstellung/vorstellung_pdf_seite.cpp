@@ -284,6 +284,14 @@ void VorstellungSeite::auslegen() {
             }
         }
     }
+    // A new selection on the same page: the badges change their look over 150 ms.
+    QStringList neuLive;
+    for (const Gruppe& g : l.gruppen)
+        for (const Badge& b : g.badges)
+            if (b.live) neuLive << b.marken.first().id;
+    if (seite == blendeSeite_ && neuLive != blendeLive_ && layout_.bild) blende_.start(this);
+    blendeSeite_ = seite;
+    blendeLive_ = neuLive;
     layout_ = std::move(l);
 }
 
@@ -302,6 +310,7 @@ void VorstellungSeite::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(pdf_.zoom());
     malen(p);
+    blende_.malen(p);
 }
 
 void VorstellungSeite::malen(QPainter& p) {

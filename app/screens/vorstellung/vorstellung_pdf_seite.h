@@ -7,6 +7,7 @@
 // computed once per build or size change and kept for painting and hit tests.
 
 #include "models/textbook.h"
+#include "screens/vorstellung/vorstellung_pdf_blende.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "utils/regiebuch/schilder.h"
 
@@ -129,6 +130,10 @@ private:
     bool gezogen_ = false;
     QPointF zugStart_, zugLetzt_;
     mutable QHash<QString, QImage> badgeCache_;
+    // The live marks fade to their new look.
+    VpBlende blende_;
+    int blendeSeite_ = -1;
+    QStringList blendeLive_;
     QTimer* ring_ = nullptr;  // turns the progress ring while the page is on its way
     int ringWinkel_ = 0;
 };

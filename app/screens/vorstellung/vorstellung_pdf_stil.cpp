@@ -1,5 +1,7 @@
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 
+#include "screens/vorstellung/vorstellung_pdf_blende.h"
+
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -131,6 +133,16 @@ void vsSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe
         ring.addRoundedRect(r, radius, radius);
         p.drawPath(ring);
     }
+    p.restore();
+}
+
+void VpBlende::malen(QPainter& p) const {
+    if (!laeuft()) return;
+    p.save();
+    p.resetTransform();
+    p.setClipping(false);
+    p.setOpacity(1.0 - double(uhr_.elapsed()) / kDauerMs);
+    p.drawPixmap(0, 0, alt_);
     p.restore();
 }
 
