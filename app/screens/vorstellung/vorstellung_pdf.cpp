@@ -130,6 +130,56 @@ private:
     QPointF letzt_;
 };
 
+// A container with a thin line on one edge (the side column's left, the panel's top,
+// the console column's right).
+class VpRand : public QWidget {
+public:
+    VpRand(Qt::Edge kante, QWidget* parent) : QWidget(parent), kante_(kante) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(AppTheme::aktuell().linie, 1));
+        const QRect r = rect();
+        switch (kante_) {
+        case Qt::LeftEdge: p.drawLine(r.topLeft(), r.bottomLeft()); break;
+        case Qt::TopEdge: p.drawLine(r.topLeft(), r.topRight()); break;
+        case Qt::RightEdge: p.drawLine(r.topRight(), r.bottomRight()); break;
+        case Qt::BottomEdge: p.drawLine(r.bottomLeft(), r.bottomRight()); break;
+        }
+    }
+
+private:
+    Qt::Edge kante_;
+};
+
+// The small spinning circle while no console has reported; turns only while shown.
+class VpKreisel : public QWidget {
+public:
+    explicit VpKreisel(QWidget* parent) : QWidget(parent), uhr_(new QTimer(this)) {
+        setFixedSize(16, 16);
+        uhr_->setInterval(50);
+        connect(uhr_, &QTimer::timeout, this, [this] {
+            winkel_ = (winkel_ + 30) % 360;
+            update();
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent*) override { uhr_->start(); }
+    void hideEvent(QHideEvent*) override { uhr_->stop(); }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(mitDeckkraft(QColor(0x37, 0x8A, 0xDD), 0.6), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(rect()).adjusted(2, 2, -2, -2), -winkel_ * 16, 270 * 16);
+    }
+
+private:
+    QTimer* uhr_;
+    int winkel_ = 0;
+};
+
 // A slot of the side column or the portrait panel that one of the moving parts sits in.
 QWidget* vpPlatz(QWidget* eltern, QMargins raender = {}) {
     auto* w = new QWidget(eltern);
@@ -164,44 +214,49 @@ VpKnopf* vpZoomKnopf(Icon icon, QWidget* eltern) {
 
 // ---- Decoding ----------------------------------------------------------------------------
 
-struct VsDekodierer::Eintrag {};
-
 namespace {
-quint64 vpSchluessel(int seite, int breite) { return (quint64(uint32_t(seite)) << 32) | uint32_t(breite); }
-constexpr int kVpBehalten = 8;  // shown page, its neighbours and a few widths
+quint64 vpSchluessel(int seite, QSize g) {
+    return (quint64(uint32_t(seite) & 0xFFFFFF) << 40) | (quint64(uint32_t(g.width()) & 0xFFFFF) << 20) |
+           quint64(uint32_t(g.height()) & 0xFFFFF);
+}
+int vpSeiteVon(quint64 k) { return int(k >> 40); }
+constexpr int kVpBehalten = 8;  // shown page, its neighbours and a few sizes
+constexpr qint64 kVpHoechstensBytes = 96LL * 1024 * 1024;  // zoomed pages are large
 }  // namespace
 
 VsDekodierer::VsDekodierer(QObject* parent) : QObject(parent) {}
-VsDekodierer::~VsDekodierer() { *lebt_ = false; }
+VsDekodierer::~VsDekodierer() = default;
 
-bool VsDekodierer::hat(int seite, int breite) const { return bilder_.contains(vpSchluessel(seite, breite)); }
+bool VsDekodierer::hat(int seite, QSize g) const { return bilder_.contains(vpSchluessel(seite, g)); }
 
-const QImage* VsDekodierer::bild(int seite, const QByteArray& png, int breite) {
-    const quint64 k = vpSchluessel(seite, breite);
+const QImage* VsDekodierer::bild(int seite, const QByteArray& png, QSize g, double zoom) {
+    const quint64 k = vpSchluessel(seite, g);
     auto it = bilder_.find(k);
     if (it != bilder_.end()) {
-        reihe_.removeOne(k);
-        reihe_.append(k);
+        if (reihe_.last() != k) {
+            reihe_.removeOne(k);
+            reihe_.append(k);
+        }
         return &*it;
     }
-    vorladen(seite, png, breite);
+    vorladen(seite, png, g, zoom);
     return nullptr;
 }
 
 const QImage* VsDekodierer::irgendeins(int seite) const {
     for (auto it = reihe_.crbegin(); it != reihe_.crend(); ++it)
-        if (int(*it >> 32) == seite) return &*bilder_.constFind(*it);
+        if (vpSeiteVon(*it) == seite) return &*bilder_.constFind(*it);
     return nullptr;
 }
 
-void VsDekodierer::vorladen(int seite, const QByteArray& png, int breite) {
-    const quint64 k = vpSchluessel(seite, breite);
-    if (png.isEmpty() || breite <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
+void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zoom) {
+    const quint64 k = vpSchluessel(seite, g);
+    if (png.isEmpty() || g.width() <= 0 || g.height() <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
     laeuft_.insert(k);
     ++dekodierungen_;
     const int gen = generation_;
     auto* w = new QFutureWatcher<QImage>(this);
-    connect(w, &QFutureWatcher<QImage>::finished, this, [this, w, k, gen, seite, breite] {
+    connect(w, &QFutureWatcher<QImage>::finished, this, [this, w, k, gen, seite] {
         w->deleteLater();
         if (gen != generation_) return;
         laeuft_.remove(k);
@@ -209,11 +264,48 @@ void VsDekodierer::vorladen(int seite, const QByteArray& png, int breite) {
         if (bild.isNull()) return;
         bilder_.insert(k, bild);
         reihe_.append(k);
-        while (reihe_.size() > kVpBehalten) bilder_.remove(reihe_.takeFirst());
-        emit fertig(seite, breite);
+        qint64 bytes = 0;
+        for (const QImage& b : std::as_const(bilder_)) bytes += b.sizeInBytes();
+        // The oldest go first; the picture just made always stays.
+        while (reihe_.size() > 1 && (reihe_.size() > kVpBehalten || bytes > kVpHoechstensBytes)) {
+            bytes -= bilder_.value(reihe_.first()).sizeInBytes();
+            bilder_.remove(reihe_.takeFirst());
+        }
+        emit fertig(seite);
     });
-    // Decoded at exactly `breite` device pixels (a multiple of 64).
-    w->setFuture(QtConcurrent::run([png, breite] { return seitenBild(png, breite, 1.0); }));
+    const double dpr = dpr_;
+    w->setFuture(QtConcurrent::run([png, g, dpr, zoom] {
+        // Decoded at the width rounded up to 64, then fitted to the box once, here.
+        QImage b = seitenBild(png, g.width(), 1.0);
+        if (b.isNull()) return b;
+        if (b.size() != g) b = b.scaled(g, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Framed with the box's two shadows and its rounded corners.
+        const double k = dpr * zoom;
+        const int rand = int(std::lround(kRand * k));
+        QImage aus(g.width() + 2 * rand, g.height() + 2 * rand, QImage::Format_ARGB32_Premultiplied);
+        aus.fill(Qt::transparent);
+        {
+            QPainter q(&aus);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRectF kasten(rand, rand, g.width(), g.height());
+            q.save();
+            q.translate(kasten.topLeft());
+            q.scale(k, k);
+            const QRectF logisch(0, 0, g.width() / k, g.height() / k);
+            vsSchatten(q, logisch, 3, QColor(0, 0, 0, 115), 3, 0, QPointF(0, 1), 8);
+            vsSchatten(q, logisch, 3, QColor(0, 0, 0, 140), 30, -2, QPointF(0, 12), 15);
+            q.restore();
+            QPainterPath ecken;
+            ecken.addRoundedRect(kasten, 3 * k, 3 * k);
+            q.setClipPath(ecken);
+            q.fillRect(kasten, Qt::white);
+            q.drawImage(kasten.topLeft(), b);
+        }
+        aus.setText(QStringLiteral("rand"), QString::number(rand));
+        aus.setDevicePixelRatio(dpr);
+        return aus;
+    }));
 }
 
 void VsDekodierer::leeren() {
@@ -245,7 +337,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     connect(passen, &QAbstractButton::clicked, this, &VorstellungPdf::zoomZuruecksetzen);
     zoomKnoepfe_ = {plus, minus, passen};
 
-    konsolen_ = new QWidget(this);
+    konsolen_ = new VpRand(Qt::RightEdge, this);
     konsolen_->setObjectName(QStringLiteral("vs-konsolen"));
     {
         auto* l = new QVBoxLayout(konsolen_);
@@ -260,12 +352,23 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
         konsolenListe_->setWidgetResizable(true);
         konsolenListe_->setFocusPolicy(Qt::NoFocus);
         l->addWidget(konsolenListe_, 1);
-        konsolenWarten_ = new QLabel(konsolen_);
+        warten_ = new QWidget(konsolen_);
+        auto* wl = new QVBoxLayout(warten_);
+        wl->setContentsMargins(12, 12, 12, 12);
+        wl->setSpacing(4);
+        auto* zeile = new QHBoxLayout;
+        zeile->setSpacing(8);
+        zeile->addWidget(new VpKreisel(warten_));
+        konsolenWarten_ = new QLabel(warten_);
         konsolenWarten_->setObjectName(QStringLiteral("vs-konsolen-warten"));
-        konsolenWarten_->setWordWrap(true);
-        konsolenWarten_->setContentsMargins(12, 12, 12, 12);
-        konsolenWarten_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        l->addWidget(konsolenWarten_, 1);
+        zeile->addWidget(konsolenWarten_, 1);
+        wl->addLayout(zeile);
+        konsolenPort_ = new QLabel(warten_);
+        konsolenPort_->setObjectName(QStringLiteral("vs-konsolen-port"));
+        konsolenPort_->setStyleSheet(QStringLiteral("color:grey"));
+        wl->addWidget(konsolenPort_);
+        wl->addStretch();
+        l->addWidget(warten_, 1);
     }
 
     griffQuer_ = new VpGriff(Qt::Horizontal, [this](double dx) { setzeSeitenSpalteBreite(sideColumnWidth_ - dx); }, this);
@@ -277,7 +380,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     streifen_ = new VorstellungStreifen(state_, *this, this);
 
     // The side column (wide screen).
-    spalte_ = new QWidget(this);
+    spalte_ = new VpRand(Qt::LeftEdge, this);
     spalte_->setObjectName(QStringLiteral("vs-cueliste"));
     {
         auto* l = new QVBoxLayout(spalte_);
@@ -296,7 +399,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
         l->addWidget(quer_.go);
     }
     // The panel under the page (tall screen).
-    panel_ = new QWidget(this);
+    panel_ = new VpRand(Qt::TopEdge, this);
     panel_->setObjectName(QStringLiteral("vs-cueliste"));
     {
         auto* reihe = new QHBoxLayout(panel_);
@@ -360,7 +463,7 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     });
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this,
             [this](const SeiteFertig& f) { seiteFertig(f.pfad, f.seite, f.bytes); });
-    connect(dekodierer_.get(), &VsDekodierer::fertig, this, [this](int s, int) {
+    connect(dekodierer_.get(), &VsDekodierer::fertig, this, [this](int s) {
         if (s == seite()) seite_->update();
     });
 }
@@ -458,6 +561,10 @@ void VorstellungPdf::teileAufbauen() {
     if (sprung_) sprung_->aufbauen();
     if (a_.timerDock) a_.timerDock->setVisible(a_.dockZeigen && a_.dockZeigen());
     konsolenAufbauen();
+    zoomKnoepfe_[0]->setToolTip(vpText(this, "Größer", "Bigger"));
+    zoomKnoepfe_[1]->setToolTip(vpText(this, "Kleiner", "Smaller"));
+    zoomKnoepfe_[2]->setToolTip(QStringLiteral("Anpassen"));
+    zuKnopf_->setToolTip(vpText(this, "Cue-Liste einklappen", "Collapse cue list"));
 }
 
 void VorstellungPdf::musikNeu() { vorschau_->musikNeu(); }
@@ -474,13 +581,10 @@ void VorstellungPdf::konsolenAufbauen() {
     for (const QString& k : state_.scStatus.keys())
         if (const ConsoleStatus* s = state_.scStatus.find(k)) status.append(s);
     konsolenListe_->setVisible(!status.isEmpty());
-    konsolenWarten_->setVisible(status.isEmpty());
+    warten_->setVisible(status.isEmpty());
     if (status.isEmpty()) {
-        konsolenWarten_->setText(
-            QStringLiteral("<span style='color:#99378ADD'>◌</span> ") +
-            vpText(this, "Warte auf Pult …", "Waiting for console …") + QStringLiteral("<br><small>") +
-            vpText(this, "Empfangs-Port ", "Receive port ") + QString::number(state_.scReceivePort) +
-            QStringLiteral("</small>"));
+        konsolenWarten_->setText(vpText(this, "Warte auf Pult …", "Waiting for console …"));
+        konsolenPort_->setText(vpText(this, "Empfangs-Port ", "Receive port ") + QString::number(state_.scReceivePort));
         return;
     }
     // The cards are the screen's; they are made anew for each report.
@@ -662,10 +766,7 @@ void VorstellungPdf::seiteFertig(const QString& pfad, int seite, const QByteArra
     } else if (preloadedPage_ == jetzt && shownPageWidth_ > 0 &&
                (seite == jetzt + 1 || seite == jetzt + 2 || seite == jetzt - 1)) {
         // A neighbour that came after the decoding ahead: decoded now as well.
-        const double r = seitenVerhaeltnis(jetzt), rs = seitenVerhaeltnis(seite);
-        int b = int(std::ceil(shownPageWidth_ * (rs / r) * pixelRatio_ / 64.0)) * 64;
-        if (b <= 0) b = 64;
-        dekodierer_->vorladen(seite, png, b);
+        dekodierer_->vorladen(seite, png, geraetFuer(seite), std::max(std::abs(zoom_.m11()), 1.0));
     }
 }
 
@@ -698,15 +799,17 @@ void VorstellungPdf::nachbarnVorladen() {
     const int jetzt = seite();
     if (!isVisible() || preloadedPage_ == jetzt || shownPageWidth_ <= 0) return;
     preloadedPage_ = jetzt;
-    const double r = seitenVerhaeltnis(jetzt);
     for (int s : {jetzt + 1, jetzt + 2, jetzt - 1}) {
         const QByteArray png = seitenPng(s);
         if (png.isEmpty()) continue;
-        const double rs = seitenVerhaeltnis(s);
-        int b = int(std::ceil(shownPageWidth_ * (rs / r) * pixelRatio_ / 64.0)) * 64;
-        if (b <= 0) b = 64;
-        dekodierer_->vorladen(s, png, b);
+        dekodierer_->vorladen(s, png, geraetFuer(s), std::max(std::abs(zoom_.m11()), 1.0));
     }
+}
+
+QSize VorstellungPdf::geraetFuer(int s) const {
+    const QSizeF box = seite_->boxFuer(s);
+    const double z = std::max(std::abs(zoom_.m11()), 1.0) * pixelRatio_;
+    return QSize(int(std::lround(box.width() * z)), int(std::lround(box.height() * z)));
 }
 
 // ---- Page and selection -----------------------------------------------------------------

@@ -224,6 +224,8 @@ public:
     // Decodes the neighbouring pages at the shown width (once per shown page).
     void nachbarnVorladen();
     int vorgeladeneSeite() const { return preloadedPage_; }
+    // The device size the page box of `seite` is shown at (with the zoom).
+    QSize geraetFuer(int seite) const;
 
 signals:
     // The shown page changed (turn, jump, mirror): the screen clears the cue of its
@@ -261,6 +263,8 @@ private:
     QWidget* panel_ = nullptr;
     QScrollArea* konsolenListe_ = nullptr;
     QLabel* konsolenWarten_ = nullptr;
+    QLabel* konsolenPort_ = nullptr;
+    QWidget* warten_ = nullptr;
     QList<QWidget*> zoomKnoepfe_;
 
     AppState& state_;
@@ -313,35 +317,44 @@ private:
 
 // ---- Pieces of the view ---------------------------------------------------------------
 
-// Decoded page pictures by page and decode width; decodes on the thread pool.
+// Decoded page pictures by page and device size; decodes on the thread pool. A
+// picture is decoded at the display width rounded up to a multiple of 64, scaled on the
+// worker to the exact device size of the page box and framed there with the box's
+// shadows and rounded corners (a margin of `kRand` logical pixels, times the zoom), so
+// that a paint only copies pixels: no scaling and no shadow on the user-interface
+// thread. Each picture carries the device pixel ratio and, as its text "rand", its
+// margin in pixels.
 class VsDekodierer : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kRand = 28;
+
     explicit VsDekodierer(QObject* parent = nullptr);
     ~VsDekodierer() override;
-    // The picture of `seite` at `breite` device pixels when decoded; else null, and a
-    // decode of `png` starts (once per page and width).
-    const QImage* bild(int seite, const QByteArray& png, int breite);
-    // Any decoded picture of the page (another width), to show until the right one is.
+    // The picture of `seite` whose page is `geraet` device pixels (at zoom `zoom`)
+    // when ready; else null, and a decode of `png` starts (once per page and size).
+    const QImage* bild(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0);
+    // The picture of the page decoded last at any size, to show until the right one is.
     const QImage* irgendeins(int seite) const;
     // Starts a decode ahead of time (nothing when decoded or under way).
-    void vorladen(int seite, const QByteArray& png, int breite);
-    bool hat(int seite, int breite) const;
+    void vorladen(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0);
+    bool hat(int seite, QSize geraet) const;
     // Forgets every picture (another document).
     void leeren();
     int dekodierungen() const { return dekodierungen_; }
+    // The device pixel ratio the pictures are made for (they carry it).
+    void setzePixelRatio(double r) { dpr_ = r; }
 
 signals:
-    void fertig(int seite, int breite);
+    void fertig(int seite);
 
 private:
-    struct Eintrag;
     QHash<quint64, QImage> bilder_;
     QList<quint64> reihe_;  // oldest first, at most a handful kept
     QSet<quint64> laeuft_;
     int generation_ = 0;
     int dekodierungen_ = 0;
-    std::shared_ptr<bool> lebt_ = std::make_shared<bool>(true);
+    double dpr_ = 1.0;
 };
 
 // The GO row under the page: one cue back (56 wide) and GO filling the rest, 70 high.

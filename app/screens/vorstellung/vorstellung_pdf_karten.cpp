@@ -64,6 +64,11 @@ void VorstellungLaufend::aufbauen() {
     } else {
         art_ = Art::NochNichts;
     }
+    // Another mark or group: the block changes over 150 ms.
+    QString jetzt = QString::number(int(art_));
+    for (const Karte& k : karten_) jetzt += QLatin1Char('|') + k.m.id + k.stil.text;
+    if (jetzt != gezeigt_ && !gezeigt_.isEmpty()) blende_.start(this);
+    gezeigt_ = jetzt;
     auslegen();
     update();
 }
@@ -119,6 +124,7 @@ void VorstellungLaufend::paintEvent(QPaintEvent*) {
         p.setFont(schrift(12));
         p.setPen(t.textLeise);
         p.drawText(r.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
+        blende_.malen(p);
         return;
     }
     if (art_ == Art::Gruppe) {
@@ -148,6 +154,7 @@ void VorstellungLaufend::paintEvent(QPaintEvent*) {
         p.drawText(pr, Qt::AlignCenter, pille);
     }
     for (const Karte& k : karten_) karteMalen(p, k);
+    blende_.malen(p);
 }
 
 void VorstellungLaufend::karteMalen(QPainter& p, const Karte& k) const {

@@ -5,6 +5,7 @@
 // Painted; a tap on a group member's card selects it.
 
 #include "models/textbook.h"
+#include "screens/vorstellung/vorstellung_pdf_blende.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 
 #include <QList>
@@ -57,6 +58,8 @@ private:
     QList<Karte> karten_;
     QRectF gruppe_;
     double hoehe_ = 40;
+    VpBlende blende_;
+    QString gezeigt_;  // what the block showed last (kind and marks)
 };
 
 }  // namespace kulisso

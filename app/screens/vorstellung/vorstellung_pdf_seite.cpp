@@ -42,22 +42,11 @@ double vsBadgeInhalt(const VsMarkenStil& st, const QString& text, bool live, dou
     return w;
 }
 
-QColor vsSchatten(const QColor& c, double a) { return mitDeckkraft(c, a); }
+QColor vsSchattenFarbe(const QColor& c, double a) { return mitDeckkraft(c, a); }
 
-// A soft shadow: widening rounded rectangles whose opacities add up to the colour's
-// near the edge and fade out over the blur.
 void vsWeichSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe, double blur, double spread,
                      QPointF versatz = {}) {
-    const int schritte = std::clamp(int(blur / 3), 1, 6);
-    const double a = farbe.alphaF();
-    for (int i = schritte; i >= 1; --i) {
-        const double aus = spread + blur / 2 * double(i) / schritte;
-        QColor c = farbe;
-        c.setAlphaF(float(a * 0.5 / schritte));
-        p.setBrush(c);
-        p.drawRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), radius + std::max(aus, 0.0),
-                          radius + std::max(aus, 0.0));
-    }
+    vsSchatten(p, r, radius, farbe, blur, spread, versatz, 3);
 }
 
 }  // namespace
@@ -83,6 +72,19 @@ QSizeF VorstellungSeite::seiteEinpassen(QSizeF verfuegbar, double verhaeltnis, d
 }
 
 double VorstellungSeite::notizSpalteBreite(double schriftGroesse) { return kulisso::notizSpalteBreite(schriftGroesse, 190); }
+
+QSizeF VorstellungSeite::boxFuer(int seite) const {
+    bool notizen = false;
+    if (const Production* p = state_.currentProduction())
+        for (const TextbookNote& n : p->textbookNotes)
+            if (n.page == seite) {
+                notizen = true;
+                break;
+            }
+    const bool labels = state_.textbookMarginMode() && !pdf_.markersOfPage(seite).isEmpty();
+    const double reserve = (notizen ? notizSpalteBreite(state_.tbNoteFontSize) : 0) + (labels ? kLabelSpalte : 0);
+    return seiteEinpassen(QSizeF(width(), height()), pdf_.seitenVerhaeltnis(seite), reserve);
+}
 
 void VorstellungSeite::aufbauen() {
     auslegen();
@@ -282,6 +284,14 @@ void VorstellungSeite::auslegen() {
             }
         }
     }
+    // A new selection on the same page: the badges change their look over 150 ms.
+    QStringList neuLive;
+    for (const Gruppe& g : l.gruppen)
+        for (const Badge& b : g.badges)
+            if (b.live) neuLive << b.marken.first().id;
+    if (seite == blendeSeite_ && neuLive != blendeLive_ && layout_.bild) blende_.start(this);
+    blendeSeite_ = seite;
+    blendeLive_ = neuLive;
     layout_ = std::move(l);
 }
 
@@ -300,6 +310,7 @@ void VorstellungSeite::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setTransform(pdf_.zoom());
     malen(p);
+    blende_.malen(p);
 }
 
 void VorstellungSeite::malen(QPainter& p) {
@@ -312,26 +323,44 @@ void VorstellungSeite::malen(QPainter& p) {
         return;
     }
     const QRectF& s = l.seite;
-    // Two shadows under the page box.
-    p.setPen(Qt::NoPen);
-    vsWeichSchatten(p, s, 3, QColor(0, 0, 0, 115), 3, 0, QPointF(0, 1));
-    vsWeichSchatten(p, s, 3, QColor(0, 0, 0, 140), 30, -2, QPointF(0, 12));
-
-    p.save();
-    QPainterPath kasten;
-    kasten.addRoundedRect(s, 3, 3);
-    p.setClipPath(kasten);
-    p.fillRect(s, Qt::white);
     const int seite = pdf_.seite();
-    const double dpr = devicePixelRatioF();
-    const int stufe = seitenBildBreite(s.width(), dpr);
     const QByteArray png = pdf_.seitenPng(seite);
-    const QImage* bild = pdf_.dekodierer().bild(seite, png, stufe);
-    if (!bild) bild = pdf_.dekodierer().irgendeins(seite);
-    if (bild && !bild->isNull()) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, bild->width() != qRound(s.width() * dpr));
-        p.drawImage(s, *bild);
+    const QTransform& zoom = pdf_.zoom();
+    const double dpr = devicePixelRatioF();
+    const double z = std::max(std::abs(zoom.m11()), 1.0);
+    const QSize geraet(int(std::lround(s.width() * z * dpr)), int(std::lround(s.height() * z * dpr)));
+    pdf_.dekodierer().setzePixelRatio(dpr);
+    if (const QImage* bild = pdf_.dekodierer().bild(seite, png, geraet, z)) {
+        // Decoded at exactly this size with its shadows and corners: copied pixel for
+        // pixel, its margin around the page's corner.
+        p.save();
+        p.setWorldTransform(QTransform());
+        const double rand = bild->text(QStringLiteral("rand")).toDouble() / dpr;
+        const QPointF ecke = zoom.map(s.topLeft()) - QPointF(rand, rand);
+        p.drawImage(QPointF(std::round(ecke.x() * dpr) / dpr, std::round(ecke.y() * dpr) / dpr), *bild);
+        p.restore();
+    } else {
+        // Until then: the shadows, a white page and the picture at another size, scaled.
+        p.setPen(Qt::NoPen);
+        vsWeichSchatten(p, s, 3, QColor(0, 0, 0, 115), 3, 0, QPointF(0, 1));
+        vsWeichSchatten(p, s, 3, QColor(0, 0, 0, 140), 30, -2, QPointF(0, 12));
+        p.save();
+        QPainterPath kasten;
+        kasten.addRoundedRect(s, 3, 3);
+        p.setClipPath(kasten);
+        p.fillRect(s, Qt::white);
+        if (const QImage* alt = pdf_.dekodierer().irgendeins(seite)) {
+            // The picture's margin in its pixels, as the decoder noted it.
+            const double rand = alt->text(QStringLiteral("rand")).toDouble();
+            const QRectF quelle(rand, rand, alt->width() - 2 * rand, alt->height() - 2 * rand);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(s, *alt, quelle);
+        }
+        p.restore();
     }
+    p.save();
+    // Marks, lines and strokes stay on the page.
+    p.setClipRect(s);
     // Strike lines, not scaled with the page.
     for (const TextbookStrike& st : l.striche) {
         p.setPen(QPen(QColor::fromRgba(uint32_t(st.color)), st.width, Qt::SolidLine, Qt::RoundCap));
@@ -408,7 +437,47 @@ void VorstellungSeite::stapelMalen(QPainter& p, const Gruppe& g) const {
         p.setBrush(mitDeckkraft(c, 0.06));
         p.drawRoundedRect(g.stapel, 12, 12);
     }
-    for (const Badge& b : g.badges) badgeMalen(p, b, g.einzeln);
+    // The badges from their pictures, pixel for pixel.
+    const QTransform zoom = p.worldTransform();
+    const double dpr = devicePixelRatioF();
+    const double k = std::max(std::abs(zoom.m11()), 1.0) * dpr;
+    p.save();
+    p.setWorldTransform(QTransform());
+    for (const Badge& b : g.badges) {
+        const QImage& bild = badgeBild(b, g.einzeln, k);
+        const QPointF e = zoom.map(b.rect.topLeft()) - QPointF(kBadgeRand, kBadgeRand) * (k / dpr);
+        p.drawImage(QPointF(std::round(e.x() * dpr) / dpr, std::round(e.y() * dpr) / dpr), bild);
+    }
+    p.restore();
+}
+
+const QImage& VorstellungSeite::badgeBild(const Badge& b, bool seitenMarke, double k) const {
+    const QString schluessel = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                                   .arg(b.text)
+                                   .arg(b.stil.farbe.rgba())
+                                   .arg(b.stil.punkt ? b.stil.punkt->rgba() : 0u)
+                                   .arg(uint(b.stil.icon.code))
+                                   .arg(int(b.live) * 2 + int(seitenMarke))
+                                   .arg(b.rect.width(), 0, 'f', 2)
+                                   .arg(b.rect.height(), 0, 'f', 2)
+                                   .arg(k, 0, 'f', 3)
+                                   .arg(AppTheme::dunkel);
+    auto it = badgeCache_.find(schluessel);
+    if (it != badgeCache_.end()) return *it;
+    if (badgeCache_.size() > 400) badgeCache_.clear();
+    const double dpr = devicePixelRatioF();
+    QImage bild(int(std::ceil((b.rect.width() + 2 * kBadgeRand) * k)), int(std::ceil((b.rect.height() + 2 * kBadgeRand) * k)),
+                QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    {
+        QPainter q(&bild);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.scale(k, k);
+        q.translate(kBadgeRand - b.rect.left(), kBadgeRand - b.rect.top());
+        badgeMalen(q, b, seitenMarke);
+    }
+    bild.setDevicePixelRatio(dpr);
+    return *badgeCache_.insert(schluessel, bild);
 }
 
 void VorstellungSeite::badgeMalen(QPainter& p, const Badge& b, bool seitenMarke) const {
@@ -418,7 +487,7 @@ void VorstellungSeite::badgeMalen(QPainter& p, const Badge& b, bool seitenMarke)
     // Shadow, ground and border.
     p.setPen(Qt::NoPen);
     if (b.live)
-        vsWeichSchatten(p, b.rect, 6, vsSchatten(farbe, seitenMarke ? 0.8 : 0.7), seitenMarke ? 12 : 7, seitenMarke ? 2 : 0);
+        vsWeichSchatten(p, b.rect, 6, vsSchattenFarbe(farbe, seitenMarke ? 0.8 : 0.7), seitenMarke ? 12 : 7, seitenMarke ? 2 : 0);
     else
         vsWeichSchatten(p, b.rect, 6, QColor(0, 0, 0, 77), 3, 0);
     const double rand = b.live ? (seitenMarke ? 2.5 : 2.0) : 1.5;

@@ -7,10 +7,13 @@
 // computed once per build or size change and kept for painting and hit tests.
 
 #include "models/textbook.h"
+#include "screens/vorstellung/vorstellung_pdf_blende.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "utils/regiebuch/schilder.h"
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPen>
@@ -86,6 +89,8 @@ public:
     const Layout& geometrie() const { return layout_; }
     // The widget point of a page fraction, with the zoom.
     QPointF punktAuf(QPointF bruch) const;
+    // The page box size of `seite` at the widget's present size (before the zoom).
+    QSizeF boxFuer(int seite) const;
     // Paints counted since start.
     int gemalt() const { return gemalt_; }
 
@@ -109,6 +114,10 @@ private:
     void malen(QPainter& p);
     void badgeMalen(QPainter& p, const Badge& b, bool seitenMarke) const;
     void stapelMalen(QPainter& p, const Gruppe& g) const;
+    // A badge painted once into a picture at device scale `k` (with its shadow, in a
+    // margin of `kBadgeRand`); kept while its look stays the same.
+    static constexpr int kBadgeRand = 10;
+    const QImage& badgeBild(const Badge& b, bool seitenMarke, double k) const;
     QString tbTextNotiz() const;
     std::optional<TextbookMarker> tippZiel(QPointF pos) const;
     void schwenken(QPointF delta);
@@ -120,6 +129,11 @@ private:
     bool zieht_ = false;
     bool gezogen_ = false;
     QPointF zugStart_, zugLetzt_;
+    mutable QHash<QString, QImage> badgeCache_;
+    // The live marks fade to their new look.
+    VpBlende blende_;
+    int blendeSeite_ = -1;
+    QStringList blendeLive_;
     QTimer* ring_ = nullptr;  // turns the progress ring while the page is on its way
     int ringWinkel_ = 0;
 };

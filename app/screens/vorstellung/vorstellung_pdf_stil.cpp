@@ -1,5 +1,7 @@
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 
+#include "screens/vorstellung/vorstellung_pdf_blende.h"
+
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -110,6 +112,37 @@ void vsStellePlakette(QPainter& p, const QRectF& r, const QString& text, bool au
     const QRectF innen = r.adjusted(5, 0, -5, 0);
     p.drawText(innen, Qt::AlignVCenter | Qt::AlignLeft,
                QFontMetricsF(f).elidedText(text, Qt::ElideRight, innen.width()));
+    p.restore();
+}
+
+void vsSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe, double blur, double spread,
+                QPointF versatz, int hoechstensSchritte) {
+    const int schritte = std::clamp(int(blur / 2), 1, std::max(hoechstensSchritte, 1));
+    QColor c = farbe;
+    c.setAlphaF(float(farbe.alphaF() * 0.6 / schritte));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int i = schritte; i >= 1; --i) {
+        const double aus = spread + blur / 2 * double(i) / schritte;
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        const double ra = radius + std::max(aus, 0.0);
+        ring.addRoundedRect(r.translated(versatz).adjusted(-aus, -aus, aus, aus), ra, ra);
+        ring.addRoundedRect(r, radius, radius);
+        p.drawPath(ring);
+    }
+    p.restore();
+}
+
+void VpBlende::malen(QPainter& p) const {
+    if (!laeuft()) return;
+    p.save();
+    p.resetTransform();
+    p.setClipping(false);
+    p.setOpacity(1.0 - double(uhr_.elapsed()) / kDauerMs);
+    p.drawPixmap(0, 0, alt_);
     p.restore();
 }
 

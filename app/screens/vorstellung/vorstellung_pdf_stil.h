@@ -81,6 +81,11 @@ VsMarkenStil vsMarkerStyle(AppState& s, const TextbookMarker& m);
 QSizeF vsStellePlaketteGroesse(const QString& text, double groesse, double maxBreite);
 void vsStellePlakette(QPainter& p, const QRectF& rahmen, const QString& text, bool aufFarbe, double groesse,
                       const QColor& textFarbe);
+// A soft shadow of a rounded box: widening rounded rings outside `r` (the box covers
+// the inside) whose opacities add up to the colour's near the edge and fade out over
+// `blur`; `spread` widens it, `versatz` moves it.
+void vsSchatten(QPainter& p, const QRectF& r, double radius, const QColor& farbe, double blur, double spread,
+                QPointF versatz = {}, int hoechstensSchritte = 6);
 // The 13 × 13 live flag with its top-left corner at `ecke`.
 void vsLiveFlagge(QPainter& p, QPointF ecke);
 

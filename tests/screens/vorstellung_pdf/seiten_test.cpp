@@ -9,6 +9,7 @@
 #include "screens/vorstellung/vorstellung_vorschau.h"
 #include "utils/regiebuch/seitenbild.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,14 +193,16 @@ TEST_F(VorstellungSeiten, NeighboursAreDecodedBeforeTheTurn) {
     }));
     pdf_->goToPage(0);
     ASSERT_TRUE(warteBis([&] { return pdf_->gezeigteBreite() > 0 && pdf_->vorgeladeneSeite() == 0; }));
-    const int breite = seitenBildBreite(pdf_->gezeigteBreite(), pdf_->seitenAnsicht()->devicePixelRatioF());
-    // Pages 1 and 2 are decoded at the width the view asks for once they are shown.
-    EXPECT_TRUE(warteBis([&] { return pdf_->dekodierer().hat(1, breite) && pdf_->dekodierer().hat(2, breite); }));
+    // Pages 1 and 2 are decoded at the size the view asks for once they are shown.
+    EXPECT_TRUE(warteBis([&] {
+        return pdf_->dekodierer().hat(1, pdf_->geraetFuer(1)) && pdf_->dekodierer().hat(2, pdf_->geraetFuer(2));
+    }));
     const int vorher = pdf_->dekodierer().dekodierungen();
     pdf_->turnPage(1);
     pdf_->seitenAnsicht()->repaint();
     EXPECT_EQ(pdf_->dekodierer().dekodierungen(), vorher);  // the turn decoded nothing new
     EXPECT_TRUE(pdf_->seitenAnsicht()->geometrie().bild);
+    EXPECT_TRUE(pdf_->dekodierer().hat(1, pdf_->geraetFuer(1)));
 }
 
 TEST_F(VorstellungSeiten, GoRowFollowsShowControlAndCallsTheScreen) {
@@ -281,6 +284,43 @@ TEST_F(VorstellungSeiten, ScreensPageStateDrivesTheView) {
     pdf_->update();
     EXPECT_TRUE(warteBis([&] { return pdf_->laufend()->art() == VorstellungLaufend::Art::Karte; }));
     EXPECT_EQ(pdf_->laufend()->karten().first().m.id, QStringLiteral("c"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VorstellungSeiten, ConsoleColumnWaitsThenShowsTheScreensCards) {
+    bool zeigen = true;
+    QStringList karten;
+    anbindung_.konsolenZeigen = [&] { return zeigen; };
+    anbindung_.konsolenKarte = [&](const ConsoleStatus& s, QWidget* eltern) {
+        karten << s.label;
+        return new QWidget(eltern);
+    };
+    state().scReceive = true;
+    state().scReceivePort = 9100;
+    ASSERT_NO_FATAL_FAILURE(oeffnen(1));
+    QWidget* spalte = pdf_->konsolenSpalte();
+    ASSERT_TRUE(spalte->isVisible());
+    EXPECT_EQ(spalte->width(), 224);
+    EXPECT_EQ(spalte->findChild<QLabel*>("vs-konsolen-warten")->text(), QString::fromUtf8("Warte auf Pult …"));
+    EXPECT_EQ(spalte->findChild<QLabel*>("vs-konsolen-port")->text(), QStringLiteral("Empfangs-Port 9100"));
+    EXPECT_TRUE(karten.isEmpty());
+    // The page field keeps its room beside it: the column narrows first.
+    EXPECT_EQ(pdf_->seitenSpalteBreiteBei(700), 267);
+    state().scStatus.insert(QStringLiteral("eos"), ConsoleStatus(QStringLiteral("Eos")));
+    state().scStatus.insert(QStringLiteral("qlab"), ConsoleStatus(QStringLiteral("QLab")));
+    neu();
+    EXPECT_EQ(karten, (QStringList{"Eos", "QLab"}));
+    EXPECT_FALSE(spalte->findChild<QLabel*>("vs-konsolen-warten")->isVisibleTo(spalte));
+    // Reception off, or the header's switch off: no column.
+    for (auto [empfang, schalter] : {std::pair{false, true}, std::pair{true, false}}) {
+        state().scReceive = empfang;
+        zeigen = schalter;
+        neu();
+        EXPECT_FALSE(spalte->isVisible());
+    }
 }
 
 }  // namespace
