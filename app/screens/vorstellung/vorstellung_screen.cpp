@@ -519,9 +519,23 @@ void VorstellungScreen::setStoppuhrenZeigen(bool an) {
 
 // ---------------------------------------------------------------- Marks of a page
 
-QList<TextbookMarker> VorstellungScreen::seitenMarken() const { return pdf_->pageMarkers(); }
+QList<TextbookMarker> VorstellungScreen::seitenMarken() const { return markenDerSeite(seite()); }
 
-QList<TextbookMarker> VorstellungScreen::markenDerSeite(int seite) const { return pdf_->markersOfPage(seite); }
+QList<TextbookMarker> VorstellungScreen::markenDerSeite(int seite) const {
+    // GO reads the shown page's marks at every press: kept until the production changes,
+    // so the walk through a page costs no sorting on the way to the console.
+    const Production* p = state_.currentProduction();
+    const QString prod = p ? p->id : QString();
+    if (markenStand_ != state_.datenStand() || markenProd_ != prod) {
+        markenCache_.clear();
+        markenStand_ = state_.datenStand();
+        markenProd_ = prod;
+    }
+    if (const auto it = markenCache_.constFind(seite); it != markenCache_.constEnd()) return *it;
+    const QList<TextbookMarker> marken = pdf_->markersOfPage(seite);
+    markenCache_.insert(seite, marken);
+    return marken;
+}
 
 QList<TextbookMarker> VorstellungScreen::linkGruppe(const QList<TextbookMarker>& marken,
                                                     const TextbookMarker& marke) const {

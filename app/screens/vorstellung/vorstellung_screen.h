@@ -296,6 +296,9 @@ private:
     mutable quint64 listeStand_ = ~quint64(0);
     mutable QString listeProd_;
     mutable QList<AnsageEintrag> listeCache_;
+    mutable quint64 markenStand_ = ~quint64(0);
+    mutable QString markenProd_;
+    mutable QHash<int, QList<TextbookMarker>> markenCache_;
 
     // Clocks
     Stoppuhr sw1_;
