@@ -539,7 +539,11 @@ QList<TextbookMarker> VorstellungScreen::markenDerSeite(int seite) const {
 
 QList<TextbookMarker> VorstellungScreen::linkGruppe(const QList<TextbookMarker>& marken,
                                                     const TextbookMarker& marke) const {
-    return pdf_->linkGroupOf(marken, marke);
+    // The state keeps the groups until it changes: no grouping on the way to the console.
+    for (const QList<TextbookMarker>& g : *AppStateTextbookOps::linkGruppen(state_, marken))
+        for (const TextbookMarker& m : g)
+            if (m.id == marke.id) return g;
+    return {marke};
 }
 
 // ---------------------------------------------------------------- Firing
