@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -434,6 +435,65 @@ TEST_F(VsUhren, IntervalOnClockOneCountsDown) {
     EXPECT_EQ(vs().hdr1Ms(), 1'561'000);
     chip->zeigen();
     EXPECT_EQ(chip->zeitText(), u"00:26:01");
+}
+
+}  // namespace
+
+namespace {
+
+class VsZeit : public VsTest {};
+
+// The transport of the time view moves the clock without firing: back and forward
+// 5 s, previous and next marker; the view shows the position and the current marker.
+TEST_F(VsZeit, TransportMovesTheClockWithoutFiring) {
+    OscDump dump(false);
+    konsole(dump);
+    TimelineEntry e;
+    e.type = "audio";
+    e.durationMs = 60'000;
+    prod().timePlan = {e};
+    TimeMarker a, b, c;
+    a.timestampMs = 10'000;
+    a.cueId = "c1";
+    b.timestampMs = 20'000;
+    b.cueId = "c2";
+    c.timestampMs = 30'000;
+    c.cueId = "c3";
+    prod().timeMarkers = {c, a, b};  // shown sorted by time
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"zeit");
+    vs().setAutoPilot(true);
+    VsZeitAnsicht* z = vs().zeitAnsicht();
+    struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        int64_t ms;
+        int marke;  // current marker index
+        const char* uhr;
+    };
+    const Schritt schritte[] = {
+        {"vorige vor der ersten Marke", [z] { z->vorigeMarke(); }, 0, -1, "00:00:00"},
+        {"vor 5 s", [z] { z->vor5(); }, 5'000, -1, "00:00:05"},
+        {"nächste Marke", [z] { z->naechsteMarke(); }, 10'000, 0, "00:00:10"},
+        {"nächste Marke", [z] { z->naechsteMarke(); }, 20'000, 1, "00:00:20"},
+        {"zurück 5 s", [z] { z->zurueck5(); }, 15'000, 0, "00:00:15"},
+        {"vorige Marke bei Index 0: zum Anfang", [z] { z->vorigeMarke(); }, 0, -1, "00:00:00"},
+        {"zurück 5 s am Anfang", [z] { z->zurueck5(); }, 0, -1, "00:00:00"},
+        {"zweimal nächste", [z] { z->naechsteMarke(); z->uhr(); z->naechsteMarke(); }, 20'000, 1, "00:00:20"},
+        {"kurz nach Marke 1", [z] { z->vor5(); }, 25'000, 1, "00:00:25"},
+        {"vorige geht zu Marke 0, nicht zurück auf Marke 1", [z] { z->vorigeMarke(); }, 10'000, 0, "00:00:10"},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        s.tun();
+        z->uhr();
+        EXPECT_EQ(vs().sw1Ms(), s.ms);
+        EXPECT_EQ(z->aktuelleMarke(), s.marke);
+        EXPECT_EQ(z->uhrLabel()->text(), S(s.uhr));
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(vsAdressen(dump).isEmpty());  // seeking never fires
+    EXPECT_EQ(z->gesamt()->text(), u"gesamt 00:01:00");
 }
 
 }  // namespace
