@@ -252,6 +252,10 @@ const QImage* VsDekodierer::irgendeins(int seite) const {
 void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zoom) {
     const quint64 k = vpSchluessel(seite, g);
     if (png.isEmpty() || g.width() <= 0 || g.height() <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
+    // One decode per page at a time: while a pinch changes the size every frame, the
+    // next size is asked for when this one is done (its end repaints the page).
+    for (quint64 l : std::as_const(laeuft_))
+        if (vpSeiteVon(l) == seite) return;
     laeuft_.insert(k);
     ++dekodierungen_;
     const int gen = generation_;

@@ -365,3 +365,25 @@ TEST_F(VorstellungMarken, MusicCountdownLeavesOutPassedAndHandFiredCues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cue id that occurs in two scenes: the mark shows the first one, scenes in order.
+TEST_F(VorstellungMarken, MarkShowsTheFirstCueOfItsId) {
+    Scene zweite;
+    zweite.id = QStringLiteral("s2");
+    Cue doppelt = vpCue(QStringLiteral("c1"), QStringLiteral("99"), QStringLiteral("audio"));
+    doppelt.position = QStringLiteral("Rampe");
+    zweite.cues << doppelt;
+    prod().scenes.prepend(zweite);
+    state().notifyListeners();
+    const TextbookMarker m = vpMarke("a", "cue", 0, 0.3, 0.3, "c1");
+    EXPECT_EQ(vsMarkerStyle(state(), m).text, QStringLiteral("A99"));
+    EXPECT_EQ(vsStelle(state(), m), QStringLiteral("Rampe"));
+    prod().scenes.removeFirst();
+    state().notifyListeners();
+    EXPECT_EQ(vsMarkerStyle(state(), m).text, QStringLiteral("Q1"));
+    EXPECT_EQ(vsStelle(state(), m), QString());
+}
+
+}  // namespace
