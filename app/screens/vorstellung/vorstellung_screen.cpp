@@ -133,6 +133,12 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
 VorstellungScreen::~VorstellungScreen() {
     *lebt_ = false;
     if (sitzung_) sitzung_->onClock = nullptr;
+    // The prompt-book view goes first: it hands the clock dock and the running media
+    // back unparented, which then go with it.
+    delete pdf_;
+    pdf_ = nullptr;
+    delete pdfDock_;
+    delete zuspiele_;
 }
 
 void VorstellungScreen::setSitzung(SyncService* sitzung) {
