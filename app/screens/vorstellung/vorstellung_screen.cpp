@@ -697,25 +697,12 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
     if (!p) return {};
     if (listeStand_ == state_.datenStand() && listeProd_ == p->id) return listeCache_;
     QList<AnsageEintrag> liste;
-    auto eintrag = [this](const Scene& szene, const QList<const Cue*>& cues, const QString& notiz) {
+    auto eintrag = [](const Scene& szene, const QList<const Cue*>& cues, const QString& notiz) {
         AnsageEintrag e;
         e.szeneId = szene.id;
-        e.szeneTitel = szene.title;
-        QStringList nummern, titel;
-        for (const Cue* c : cues) {
-            e.cueIds.append(c->id);
-            nummern.append(c->displayNum());
-            const QString t = c->title.trimmed();
-            if (!t.isEmpty()) titel.append(t);
-        }
-        e.nummern = nummern.join(QStringLiteral(" · "));
-        e.titel = titel.join(QStringLiteral(" · "));
+        e.cueIds.reserve(cues.size());
+        for (const Cue* c : cues) e.cueIds.append(c->id);
         e.notiz = notiz;
-        const Cue& erster = *cues.first();
-        e.gewerk = erster.gewerk;
-        e.position = erster.position;
-        e.ersterTitel = erster.title.trimmed();
-        e.verankert = (erster.gewerk == u"audio" || erster.gewerk == u"video") && state_.isCueAnchored(erster.id);
         return e;
     };
     const QList<ListenZeile> zeilen = ansageZeilen(*p);
@@ -766,6 +753,31 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
     listeStand_ = state_.datenStand();
     listeProd_ = p->id;
     return liste;
+}
+
+AnsageTexte VorstellungScreen::ansageTexte(const AnsageEintrag& e) const {
+    AnsageTexte t;
+    QStringList nummern, titel;
+    for (int i = 0; i < e.cueIds.size(); ++i) {
+        const std::optional<CueOrt> ort = state_.findCue(e.cueIds[i]);
+        if (!ort) continue;
+        const Cue& c = *ort->cue;
+        nummern.append(c.displayNum());
+        const QString ti = c.title.trimmed();
+        if (!ti.isEmpty()) titel.append(ti);
+        if (i == 0) {
+            t.gewerk = c.gewerk;
+            t.position = c.position;
+            t.ersterTitel = ti;
+            t.verankert = (c.gewerk == u"audio" || c.gewerk == u"video") && state_.isCueAnchored(c.id);
+        }
+    }
+    t.nummern = nummern.join(QStringLiteral(" · "));
+    t.titel = titel.join(QStringLiteral(" · "));
+    if (const Production* p = state_.currentProduction())
+        for (const Scene& sc : p->scenes)
+            if (sc.id == e.szeneId) t.szeneTitel = sc.title;
+    return t;
 }
 
 std::optional<AnsageEintrag> VorstellungScreen::currentEntry() const {

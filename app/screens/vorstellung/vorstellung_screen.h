@@ -61,21 +61,26 @@ class VsZuspiele;
 class VsUhrDock;
 class VorstellungPdf;
 
-// One entry of the call list: one cue, or a block of cues called together. Ids and
-// the texts the list paints; built from the production, never kept past a notify.
+// One entry of the call list: one cue, or a block of cues called together. Ids only;
+// its texts are read when a row is drawn (`ansageTexte`), so a list of thousands of
+// entries is cheap to make. Never kept past a notify.
 struct AnsageEintrag {
     QString szeneId;
-    QString szeneTitel;
     QStringList cueIds;   // not empty; the first one leads
+    QString notiz;
+
+    bool enthaelt(const QString& cueId) const { return !cueId.isEmpty() && cueIds.contains(cueId); }
+};
+
+// What a row of the call list shows of its entry.
+struct AnsageTexte {
+    QString szeneTitel;
     QString nummern;      // display numbers joined by " · "
     QString titel;        // the non-empty titles joined by " · "
-    QString notiz;
     QString gewerk;       // of the first cue
     QString position;     // script position of the first cue
     QString ersterTitel;  // title of the first cue
     bool verankert = false;  // first cue is audio/video and anchored on the timeline
-
-    bool enthaelt(const QString& cueId) const { return !cueId.isEmpty() && cueIds.contains(cueId); }
 };
 
 class VorstellungScreen : public StandAnsicht {
@@ -135,6 +140,7 @@ public:
 
     // ---- The call list -----------------------------------------------------------
     QList<AnsageEintrag> buildCallList() const;
+    AnsageTexte ansageTexte(const AnsageEintrag& e) const;
     int listIndex() const { return _listIndex; }
     std::optional<AnsageEintrag> currentEntry() const;
 

@@ -582,7 +582,8 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
     QFont kursiv = schrift(12);
     kursiv.setItalic(true);
     for (int i = erste; i <= letzte; ++i) {
-        const AnsageEintrag& e = eintraege_->at(i);
+        const AnsageEintrag& eintrag = eintraege_->at(i);
+        const AnsageTexte e = vs_.ansageTexte(eintrag);
         const QRectF r(8, i * kZeilenHoehe - oben + 2, b - 16, kZeilenHoehe - 4);
         const QColor farbe = vsGewerkFarbe(e.gewerk);
         p.setOpacity(i < position_ ? 0.45 : 1.0);
@@ -625,7 +626,7 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         p.setFont(text);
         p.setPen(th.text);
         const QString titel = e.titel.isEmpty() ? QStringLiteral("—") : e.titel;
-        if (e.notiz.isEmpty()) {
+        if (eintrag.notiz.isEmpty()) {
             p.drawText(QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter,
                        QFontMetrics(text).elidedText(titel, Qt::ElideRight, int(tb)));
         } else {
@@ -634,7 +635,7 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
             p.setFont(kursiv);
             p.setPen(th.textLeise);
             p.drawText(QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter,
-                       QFontMetrics(kursiv).elidedText(e.notiz, Qt::ElideRight, int(tb)));
+                       QFontMetrics(kursiv).elidedText(eintrag.notiz, Qt::ElideRight, int(tb)));
         }
     }
 }
@@ -726,7 +727,8 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
 void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) {
     liste_ = liste;
     if (liste_.isEmpty()) return;
-    const AnsageEintrag& e = liste_.at(position);
+    const AnsageEintrag& eintrag = liste_.at(position);
+    const AnsageTexte e = vs_.ansageTexte(eintrag);
     farbe_ = vsGewerkFarbe(e.gewerk);
     kopfzeile_->setText(gewerkLabel(AppLocalizations::of(this), e.gewerk) + QStringLiteral(" · ") + e.szeneTitel);
     vsFarbe(kopfzeile_, farbe_);
@@ -735,15 +737,16 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
     position_->setText(e.position);
     titel_->setVisible(!e.titel.isEmpty());
     titel_->setText(e.titel);
-    notiz_->setVisible(!e.notiz.isEmpty());
-    notiz_->setText(iconText(ic::note).isEmpty() ? e.notiz : e.notiz);
+    notiz_->setVisible(!eintrag.notiz.isEmpty());
+    notiz_->setText(eintrag.notiz);
     dock_->setVisible(vs_._showStopwatches || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
     if (dock_->isVisible()) dock_->zeigen();
     if (auto* kopf = findChild<QLabel*>(QStringLiteral("vs-naechster-kopf"))) kopf->setText(vsW(this, "NÄCHSTER", "NEXT"));
     if (position + 1 < liste_.size()) {
         const AnsageEintrag& n = liste_.at(position + 1);
-        naechsterNr_->setText(n.nummern);
-        vsFarbe(naechsterNr_, vsGewerkFarbe(n.gewerk));
+        const AnsageTexte nt = vs_.ansageTexte(n);
+        naechsterNr_->setText(nt.nummern);
+        vsFarbe(naechsterNr_, vsGewerkFarbe(nt.gewerk));
         naechsterNotiz_->setVisible(!n.notiz.isEmpty());
         naechsterNotiz_->setText(n.notiz);
     } else {

@@ -458,8 +458,9 @@ void VorstellungScreen::addLiveNote() {
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(8);
     if (eintrag) {
-        QString zeile = gewerkLabel(t, eintrag->gewerk) + QStringLiteral(" · ") + eintrag->szeneTitel;
-        if (!eintrag->ersterTitel.isEmpty()) zeile += QStringLiteral(" · ") + eintrag->ersterTitel;
+        const AnsageTexte texte = ansageTexte(*eintrag);
+        QString zeile = gewerkLabel(t, texte.gewerk) + QStringLiteral(" · ") + texte.szeneTitel;
+        if (!texte.ersterTitel.isEmpty()) zeile += QStringLiteral(" · ") + texte.ersterTitel;
         auto* kontext = new QLabel(zeile);
         kontext->setObjectName(QStringLiteral("vs-notiz-kontext"));
         kontext->setStyleSheet(QStringLiteral("color: #8E8D88;"));
