@@ -36,11 +36,12 @@ VorstellungLaufend::VorstellungLaufend(AppState& s, VorstellungPdf& pdf, QWidget
 }
 
 void VorstellungLaufend::aufbauen() {
-    karten_.clear();
     const QList<TextbookMarker> marken = pdf_.pageMarkers();
     const int sel = pdf_.ausgewaehlt();
+    Art art = Art::NochNichts;
+    QList<Karte> karten;
     if (marken.isEmpty()) {
-        art_ = Art::KeineMarken;
+        art = Art::KeineMarken;
     } else if (sel >= 0 && sel < marken.size()) {
         QList<int> positionen;
         for (const TextbookMarker& g : pdf_.linkGroupOf(marken, marken[sel]))
@@ -51,7 +52,7 @@ void VorstellungLaufend::aufbauen() {
                 }
         std::sort(positionen.begin(), positionen.end());
         if (positionen.size() < 2) positionen = {sel};
-        art_ = positionen.size() >= 2 ? Art::Gruppe : Art::Karte;
+        art = positionen.size() >= 2 ? Art::Gruppe : Art::Karte;
         for (int i : positionen) {
             Karte k;
             k.index = i;
@@ -59,16 +60,16 @@ void VorstellungLaufend::aufbauen() {
             k.stil = vsMarkerStyle(state_, k.m);
             k.stelle = vsStelle(state_, k.m);
             k.anker = vsIsAnchoredCueMarker(state_, k.m);
-            karten_.append(k);
+            karten.append(k);
         }
-    } else {
-        art_ = Art::NochNichts;
     }
-    // Another mark or group: the block changes over 150 ms.
-    QString jetzt = QString::number(int(art_));
-    for (const Karte& k : karten_) jetzt += QLatin1Char('|') + k.m.id + k.stil.text;
+    // Another mark or group: the block changes over 150 ms (from what shows now).
+    QString jetzt = QString::number(int(art));
+    for (const Karte& k : karten) jetzt += QLatin1Char('|') + k.m.id + k.stil.text;
     if (jetzt != gezeigt_ && !gezeigt_.isEmpty()) blende_.start(this);
     gezeigt_ = jetzt;
+    art_ = art;
+    karten_ = karten;
     auslegen();
     update();
 }

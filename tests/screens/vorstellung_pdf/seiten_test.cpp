@@ -324,3 +324,34 @@ TEST_F(VorstellungSeiten, ConsoleColumnWaitsThenShowsTheScreensCards) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dragging pans a zoomed page, never beyond its edges; unzoomed it stays put.
+TEST_F(VorstellungSeiten, DragPansTheZoomedPageWithinItsEdges) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(1));
+    QWidget* s = pdf_->seitenAnsicht();
+    const QPoint mitte = s->rect().center();
+    const auto ziehen = [&](QPoint um) {
+        QTest::mousePress(s, Qt::LeftButton, {}, mitte);
+        for (int k = 1; k <= 4; ++k) QTest::mouseMove(s, mitte + um * k / 4);
+        QTest::mouseRelease(s, Qt::LeftButton, {}, mitte + um);
+    };
+    ziehen(QPoint(-100, -80));
+    EXPECT_TRUE(pdf_->zoom().isIdentity());
+    pdf_->zoomBy(1.2);
+    pdf_->zoomBy(1.2 * 1.2 * 1.2);  // about 2
+    const double z = pdf_->zoom().m11();
+    ziehen(QPoint(-100, -80));
+    EXPECT_NEAR(pdf_->zoom().dx(), -100, 2);
+    EXPECT_NEAR(pdf_->zoom().dy(), -80, 2);
+    ziehen(QPoint(5000, 5000));
+    EXPECT_EQ(pdf_->zoom().dx(), 0);
+    EXPECT_EQ(pdf_->zoom().dy(), 0);
+    ziehen(QPoint(-5000, -5000));
+    EXPECT_NEAR(pdf_->zoom().dx(), s->width() - z * s->width(), 1e-6);
+    EXPECT_NEAR(pdf_->zoom().dy(), s->height() - z * s->height(), 1e-6);
+    EXPECT_DOUBLE_EQ(pdf_->zoom().m11(), z);
+}
+
+}  // namespace
