@@ -4,6 +4,8 @@
 #include "screens/main_shell.h"
 #include "screens/main_shell_sitzung.h"
 #include "screens/start_fehler_seite.h"
+#include "screens/tab_tabelle.h"
+#include "screens/vorstellung/vorstellung_screen.h"
 #include "services/sitzung_merken.h"
 #include "services/sitzung_verdrahten.h"
 #include "services/sync_service.h"
@@ -120,6 +122,7 @@ public:
         wurzel_->aufbauen();
         auto* shell = new MainShell(*state);
         if (sitzung_) sitzungAnShellBinden(*shell, *sitzung_, *state);
+        if (auto* vs = shell->seite(tabs::vorstellung)->findChild<VorstellungScreen*>()) vs->setSitzung(sitzung_);
         shell->setDateiKanal(Kanal(QStringLiteral("kulisso/dateien"), *bote_));
         // The surtitle tab: the screen with its four views on the one output service.
         shell->setSeite(tabs::uebertitel, new UebertitelScreen(*state, *ausgabe_));

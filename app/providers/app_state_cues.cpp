@@ -123,10 +123,15 @@ void AppState::_pruefeFremdesGewerk(const QString& gewerk, const QString& sceneI
 const QHash<QString, CueOrt>& AppState::_cueIndex() {
     if (!cueIndexCache) {
         QHash<QString, CueOrt> index;
-        if (Production* p = currentProduction())
-            for (Scene& s : p->scenes)
-                for (Cue& c : s.cues)
-                    if (!index.contains(c.id)) index.insert(c.id, CueOrt{&c, &s});
+        if (Production* p = currentProduction()) {
+            qsizetype n = 0;
+            for (const Scene& s : std::as_const(p->scenes)) n += s.cues.size();
+            index.reserve(n);
+            // Backwards, so that the first cue of an id (scenes in order, cues in order)
+            // is the one left standing: one hash operation per cue and no rehash.
+            for (auto s = p->scenes.rbegin(); s != p->scenes.rend(); ++s)
+                for (auto c = s->cues.rbegin(); c != s->cues.rend(); ++c) index.insert(c->id, CueOrt{&*c, &*s});
+        }
         cueIndexCache = std::move(index);
     }
     return *cueIndexCache;

@@ -14,6 +14,8 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
+#include "screens/vorstellung/vorstellung_screen.h"
+#include "views/seiten_fokus.h"
 #include "views/cast_manager.h"
 #include "screens/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
@@ -211,6 +213,10 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     });
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     setSeite(tabs::probe, new ProbenScreen(state_));
+    // The performance screen takes the keyboard focus whenever its tab comes up.
+    auto* vorstellung = new VorstellungScreen(state_);
+    setSeite(tabs::vorstellung,
+             new SeitenFokus(vorstellung, [vorstellung] { return vorstellung->darfFokusHolen(); }, vorstellung));
     spalte->addWidget(seiten_, 1);
     zeile->addWidget(rechts, 1);
 

@@ -151,6 +151,10 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
     // Rehearsal rooms and test machines often have no sound device: then play silently
     // on the null output instead of failing the open.
     setze("audio-fallback-to-null", "yes");
+    // The sound servers and ALSA, never SDL's output: two players tearing SDL's audio
+    // down at once leave its device-watch thread running, and the player's close waits
+    // on that thread for ever.
+    setze("ao", "pipewire,pulse,alsa,jack");
     if (mitBild_) {
         setze("vo", "libmpv");
     } else {

@@ -22,7 +22,8 @@ QList<Icon> alleIcons() {
             content_copy, playlist_add, flag, palette, colorize, local_offer, format_list_numbered, view_agenda,
             sync, sync_disabled, visibility, save, cloud_download, link_off, refresh,
             wifi, wifi_off, wifi_tethering, headset_mic, groups, star, gps_fixed, gps_not_fixed, shield,
-            person_add, person_outline, swap_horiz};
+            person_add, person_outline, swap_horiz,
+            flash_on, flash_off, timer, hourglass_empty, pause, stop, skip_next, skip_previous, replay, forward_5, replay_5, description, hearing, developer_board, graphic_eq, keyboard_arrow_up, fullscreen, fullscreen_exit, backup, pause_circle_outline, bookmark_border, brightness_auto, drag_indicator, arrow_downward};
 }
 
 QString iconFamilie() {

@@ -131,6 +131,31 @@ inline constexpr Icon shield{0xe9e0};
 inline constexpr Icon person_add{0xe7fe};
 inline constexpr Icon person_outline{0xe7ff};
 inline constexpr Icon swap_horiz{0xe8d4};
+// Performance
+inline constexpr Icon flash_on{0xe3e7};
+inline constexpr Icon flash_off{0xe3e6};
+inline constexpr Icon timer{0xe425};
+inline constexpr Icon hourglass_empty{0xe88b};
+inline constexpr Icon pause{0xe034};
+inline constexpr Icon stop{0xe047};
+inline constexpr Icon skip_next{0xe044};
+inline constexpr Icon skip_previous{0xe045};
+inline constexpr Icon replay{0xe042};
+inline constexpr Icon forward_5{0xe058};
+inline constexpr Icon replay_5{0xe05b};
+inline constexpr Icon description{0xe873};
+inline constexpr Icon hearing{0xe023};
+inline constexpr Icon developer_board{0xe30d};
+inline constexpr Icon graphic_eq{0xe1b8};
+inline constexpr Icon keyboard_arrow_up{0xe316};
+inline constexpr Icon fullscreen{0xe5d0};
+inline constexpr Icon fullscreen_exit{0xe5d1};
+inline constexpr Icon backup{0xe864};
+inline constexpr Icon pause_circle_outline{0xe036};
+inline constexpr Icon bookmark_border{0xe867};
+inline constexpr Icon brightness_auto{0xe1ab};
+inline constexpr Icon drag_indicator{0xe945};
+inline constexpr Icon arrow_downward{0xe5db};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

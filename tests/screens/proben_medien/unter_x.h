@@ -1,6 +1,6 @@
 #pragma once
 // Widget tests that need OpenGL run under a real X server: the test runs itself again
-// inside `dbus-run-session -- xvfb-run -a` on the xcb platform (the offscreen platform
+// inside `dbus-run-session -- xvfb-run` on the xcb platform (the offscreen platform
 // of the test run has no OpenGL), and the parent reports the child's outcome.
 
 #include <QCoreApplication>
@@ -26,16 +26,31 @@ inline void imKindAusfuehren() {
     env.insert(kImKind, "1");
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("DBUS_SESSION_BUS_ADDRESS");
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("dbus-run-session", {"--", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
-                                 QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter});
-    if (!p.waitForStarted(30000)) GTEST_SKIP() << "dbus-run-session or xvfb-run not available";
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const QString aus = QString::fromUtf8(p.readAll());
+    // xvfb-run's own choice of a free display ("-a") races with other tests starting a
+    // server at the same moment; a display number of this process's own, tried again on
+    // a clash, does not.
+    QString aus;
+    int code = -1;
+    static int aufruf = 0;
+    for (int versuch = 0; versuch < 8; ++versuch) {
+        const int anzeige =
+            200 + int((QCoreApplication::applicationPid() * 7 + (aufruf++) * 1013) % 30000);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start("dbus-run-session", {"--", "xvfb-run", "-n", QString::number(anzeige), "-s",
+                                     "-screen 0 1024x768x24 -nolisten tcp",
+                                     QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter});
+        if (!p.waitForStarted(30000)) GTEST_SKIP() << "dbus-run-session or xvfb-run not available";
+        ASSERT_TRUE(p.waitForFinished(180000));
+        aus = QString::fromUtf8(p.readAll());
+        code = p.exitCode();
+        const bool belegt = aus.contains("already active") || aus.contains("could not connect to display") ||
+                            aus.contains("Authorization required") || aus.contains("Xvfb failed to start");
+        if (!belegt) break;
+    }
     if (aus.contains("[  SKIPPED ]")) GTEST_SKIP() << "under Xvfb: " << aus.right(600).toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << aus.toStdString();
+    EXPECT_EQ(code, 0) << aus.toStdString();
     EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
 }
 

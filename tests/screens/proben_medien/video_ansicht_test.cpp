@@ -3,7 +3,7 @@
 // display awake through the session bus's screen saver, releasing it on pause.
 //
 // The tests run with the offscreen platform, which has no OpenGL; each case therefore
-// runs itself again inside `dbus-run-session -- xvfb-run -a` on the xcb platform.
+// runs itself again inside `dbus-run-session -- xvfb-run` on the xcb platform.
 
 #include "gemeinsam/warten.h"
 #include "screens/proben_medien/unter_x.h"

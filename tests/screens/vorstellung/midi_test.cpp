@@ -1,0 +1,92 @@
+// The performance screen with MIDI peers on a dummy JACK server of the test's own: a
+// GO reaches the console as MIDI Show Control GO once, SIGNALS STOP sends MSC STOP and
+// "all notes off" (CC 123); the MIDI remote's note gives one GO, and none while the
+// performance tab is not on show.
+
+#include "vs_hilfe.h"
+
+#include "screens/vorstellung/vorstellung_sections.h"
+#include "services/showcontrol/jack_quelle.h"
+#include "services/showcontrol/midi_in.h"
+#include "utils/showcontrol/midi.h"
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class VsMidi : public VsTest {};
+
+QList<QByteArray> vsBytes(JackSenke& s) {
+    QList<QByteArray> r;
+    for (const JackSenke::Nachricht& n : s.nachrichten()) r << n.bytes;
+    return r;
+}
+
+TEST_F(VsMidi, GoStopAndRemoteOverJack) {
+    JackSenke pult("vs-pult");
+    JACK_ODER_UEBERSPRINGEN(pult);
+    JackQuelle pedal("vs-pedal");
+    ASSERT_TRUE(pedal.bereit());
+    for (Cue& c : prod().scenes[0].cues) c.extTrigger.clear();  // the cue number is the trigger
+    state().scEnabled = true;
+    state().scLive = true;
+    ScTarget licht;
+    licht.enabled = true;
+    licht.protocol = "msc";
+    licht.midiPort = pult.name();
+    licht.mscDevice = 127;
+    licht.mscFormat = 1;
+    state().scTargets.insert("licht", licht);
+    ScTarget ton;
+    ton.enabled = true;
+    ton.protocol = "midi";
+    ton.midiPort = pult.name();
+    ton.midiChannel = 1;
+    state().scTargets.insert("audio", ton);
+    oeffnen();
+
+    // GO: one MSC GO of cue 1.
+    QTest::mouseClick(vs().listenAnsicht()->go(), Qt::LeftButton);
+    ASSERT_TRUE(pult.warteBis([](const auto& n) { return !n.isEmpty(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(vsBytes(pult), (QList<QByteArray>{*mscGo(127, "1", 1)}));
+
+    // SIGNALS STOP: MSC STOP to the light console, all notes off to the sound one.
+    pult.leeren();
+    QTest::mouseClick(vs().kopf()->notStopp(), Qt::LeftButton);
+    ASSERT_TRUE(pult.warteBis([](const auto& n) { return n.size() >= 2; }));
+    QList<QByteArray> stopps = vsBytes(pult);
+    std::sort(stopps.begin(), stopps.end());
+    QList<QByteArray> erwartet{mscStop(127, 1), midiAllNotesOff(1)};
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(stopps, erwartet);
+
+    // The remote's note: one GO while the tab shows, none while it does not.
+    state().midiCtrlMap.insert("go", "n36");
+    state().midiCtrlPort = pedal.name();
+    state().setMidiCtrlEnabled(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().midiIn && state().midiIn->geraet() == pedal.name(); }, 10000));
+    struct Fall {
+        const char* was;
+        bool sichtbar;
+        QString cueDanach;
+    };
+    const Fall faelle[] = {{"Tab sichtbar", true, "c2"}, {"anderer Tab", false, "c2"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        pult.leeren();
+        vs().setVisible(f.sichtbar);
+        QCoreApplication::processEvents();
+        pedal.senden(hex("90 24 64"));
+        if (f.sichtbar) ASSERT_TRUE(pult.warteBis([](const auto& n) { return !n.isEmpty(); }));
+        QTest::qWait(500);
+        EXPECT_EQ(vsBytes(pult).size(), f.sichtbar ? 1 : 0);
+        EXPECT_EQ(vs().letzterCue(), f.cueDanach);
+    }
+    state().setMidiCtrlEnabled(false);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Two computers of a live session on loopback, each with its performance screen: the
+// follower mirrors the driver's GO and clock and sends nothing to the consoles, its GO
+// key does nothing; when the driver drops it shows the backup banner, and "Live
+// übernehmen" makes its own GO reach the console.
+
+#include "vs_hilfe.h"
+
+#include "screens/vorstellung/vorstellung_sections.h"
+#include "services/sitzung_verdrahten.h"
+#include "services/sync_service.h"
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class VsSitzung : public VsTest {
+protected:
+    void TearDown() override {
+        fensterB_.reset();
+        if (gast_) gast_->stop();
+        if (host_) host_->stop();
+        gast_.reset();
+        host_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stateB_.reset();
+        VsTest::TearDown();
+    }
+
+    QStringList adressen(OscDump& dump) {
+        QStringList r;
+        for (const QString& z : dump.nutzZeilen()) {
+            const QString a = z.section(QLatin1Char(' '), 0, 0);
+            if (a.startsWith(QStringLiteral("/q/"))) r << a;
+        }
+        return r;
+    }
+
+    std::unique_ptr<AppState> stateB_;
+    std::unique_ptr<QWidget> fensterB_;
+    VorstellungScreen* vsB_ = nullptr;
+    std::unique_ptr<SyncService> host_, gast_;
+    QTemporaryDir ordnerB_;
+};
+
+TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
+    OscDump dump(false);
+    konsole(dump);
+    oeffnen();
+
+    // The second computer: the same production, the same console.
+    stateB_ = std::make_unique<AppState>(ordnerB_.filePath(QStringLiteral("daten")));
+    stateB_->init();
+    stateB_->appLocale = QStringLiteral("de");
+    stateB_->productions = {prod()};
+    stateB_->currentProd = prod().id;
+    stateB_->scEnabled = true;
+    stateB_->scLive = true;
+    stateB_->scTargets = state().scTargets;
+    stateB_->notifyListeners();
+    fensterB_ = std::make_unique<QWidget>();
+    fensterB_->resize(1280, 800);
+    auto* l = new QVBoxLayout(fensterB_.get());
+    vsB_ = new VorstellungScreen(*stateB_, fensterB_.get());
+    vsB_->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(ordnerB_.filePath(QStringLiteral("stelle.ini"))));
+    l->addWidget(vsB_);
+    fensterB_->show();
+
+    host_ = std::make_unique<SyncService>();
+    sitzungVerdrahten(*host_, state());
+    host_->startHost(QStringLiteral("4711"), QStringLiteral("Regie"), QStringLiteral("regie"), std::nullopt, true,
+                     std::nullopt, 0);
+    ASSERT_TRUE(host_->isHost);
+    vs().setSitzung(host_.get());
+    gast_ = std::make_unique<SyncService>();
+    sitzungVerdrahten(*gast_, *stateB_);
+    vsB_->setSitzung(gast_.get());
+    gast_->_gastStarten(QStringLiteral("127.0.0.1"), QStringLiteral("4711"), host_->port, QStringLiteral("Backup"),
+                        QStringLiteral("regie"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gast_->isConnected && host_->users().size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->folgt() && !vs().folgt(); }, 10000));
+    ASSERT_NE(vsB_->backupBanner(), nullptr);
+    EXPECT_EQ(static_cast<VsBanner*>(vsB_->backupBanner())->text(), u"BACKUP: folgt dem Live-Caller. GO ist gesperrt.");
+
+    // The driver's GOs: the follower moves along and sends nothing.
+    vs().listenGo();
+    vs().listenGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->letzterCue() == u"c2"; }, 10000));
+    EXPECT_EQ(vsB_->listIndex(), 1);
+    vsB_->setFocus();
+    vsB_->performCallerAction(QStringLiteral("next"));
+    QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(vsB_, &runter);
+    QTest::qWait(300);
+    EXPECT_EQ(adressen(dump), (QStringList{"/q/c1", "/q/c2"}));
+    EXPECT_EQ(vsB_->letzterCue(), u"c2");
+
+    // The driver's clock: the follower's clock 1 follows its start and position.
+    vs().hdr1Toggle();
+    vs().uhrVerteilen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->hdr1Laeuft(); }, 10000));
+
+    // The driver drops: the follower keeps GO locked and says so; taking over frees it.
+    host_->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return vsB_->backupBanner() &&
+               static_cast<VsBanner*>(vsB_->backupBanner())->text() ==
+                   u"BACKUP: Verbindung zum fahrenden Gerät verloren. GO bleibt gesperrt, bis du übernimmst.";
+    }, 20000));
+    vsB_->listenGo();
+    QTest::qWait(200);
+    EXPECT_EQ(adressen(dump).size(), 2);
+    QTest::mouseClick(static_cast<VsBanner*>(vsB_->backupBanner())->knopf1(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt(); }, 10000));
+    vsB_->listenGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return adressen(dump).size() == 3; }, 10000));
+    EXPECT_EQ(adressen(dump).last(), u"/q/c3");
+}
+
+}  // namespace

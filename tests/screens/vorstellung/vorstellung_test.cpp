@@ -1,0 +1,499 @@
+// The performance screen with oscdump as the console: one GO per key press and each
+// cue's message once, linked cues head first, the double-fire guard between the
+// auto-pilot and hand GOs, the signal stop that names the targets it could not reach,
+// live notes that are only reported saved when filed, clocks that do not drift.
+
+#include "vs_hilfe.h"
+
+#include "screens/vorstellung/vorstellung_pause.h"
+#include "screens/vorstellung/vorstellung_pdf.h"
+#include "screens/vorstellung/vorstellung_sections.h"
+#include "views/hinweise.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+// The cue addresses oscdump printed, without probes and stops.
+QStringList vsAdressen(OscDump& dump) {
+    QStringList r;
+    for (const QString& z : dump.nutzZeilen()) {
+        const QString adresse = z.section(QLatin1Char(' '), 0, 0);
+        if (adresse.startsWith(QStringLiteral("/q/"))) r << adresse;
+    }
+    return r;
+}
+
+class VsGo : public VsTest {};
+
+TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {
+    OscDump dump(false);
+    konsole(dump);
+    // Page 0: Q1; then Q2 with Q3 and Q4 hanging on it, drawn above it (called
+    // together, the head first). Page 1: Q5, a heads-up for Q6 (sends nothing), Q6.
+    TextbookMarker m3 = vsMarke("m3", "cue", 0, 0.30, "c3");
+    m3.linkCueId = "c2";
+    TextbookMarker m4 = vsMarke("m4", "cue", 0, 0.32, "c4");
+    m4.linkCueId = "c2";
+    prod().textbookMarkers = {vsMarke("m1", "cue", 0, 0.10, "c1"), m3, m4, vsMarke("m2", "cue", 0, 0.34, "c2"),
+                              vsMarke("m5", "cue", 1, 0.20, "c5"), vsMarke("w6", "warning", 1, 0.50, "c6"),
+                              vsMarke("m6", "cue", 1, 0.60, "c6")};
+    oeffnen(2);
+    vs().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
+
+    struct Schritt {
+        const char* was;
+        QStringList neu;  // addresses this press adds
+        int seite, auswahl;
+    };
+    const Schritt schritte[] = {
+        {"Q1", {"/q/c1"}, 0, 0},
+        {"Gruppe, Kopf zuerst", {"/q/c2", "/q/c3", "/q/c4"}, 0, 3},
+        {"Seitenende blättert", {}, 1, -1},
+        {"Q5", {"/q/c5"}, 1, 0},
+        {"Achtung sendet nichts", {}, 1, 1},
+        {"Q6", {"/q/c6"}, 1, 2},
+        {"letzte Marke der letzten Seite", {}, 1, 2},
+    };
+    QStringList erwartet;
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        vsTaste(true, Qt::Key_Down);
+        // A held key repeats and is released: neither fires.
+        vsTaste(true, Qt::Key_Down, true);
+        vsTaste(true, Qt::Key_Down, true);
+        vsTaste(false, Qt::Key_Down);
+        erwartet << s.neu;
+        if (!s.neu.isEmpty()) ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+        QTest::qWait(150);  // room for anything sent twice
+        EXPECT_EQ(vsAdressen(dump), erwartet);
+        EXPECT_EQ(vs().seite(), s.seite);
+        EXPECT_EQ(vs().ausgewaehlt(), s.auswahl);
+    }
+}
+
+TEST_F(VsGo, CallListFiresLinkedCuesTogetherAndStopsAtTheEnd) {
+    OscDump dump(false);
+    konsole(dump);
+    prod().scenes[0].cues[1].linkedCueIds = {"c3"};  // Q2 calls Q3 with it
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
+    QStringList erwartet;
+    const QList<QStringList> folge = {{"/q/c1"}, {"/q/c2", "/q/c3"}, {"/q/c4"}, {"/q/c5"}, {"/q/c6"}, {}};
+    for (const QStringList& neu : folge) {
+        QTest::mouseClick(vs().listenAnsicht()->go(), Qt::LeftButton);
+        erwartet << neu;
+        if (!neu.isEmpty()) ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+        QTest::qWait(100);
+        EXPECT_EQ(vsAdressen(dump), erwartet);
+    }
+    // "prev" walks back without firing; a click on a row picks the entry GO fires.
+    vs().performCallerAction("prev");
+    EXPECT_EQ(vs().listIndex(), 3);
+    vs().listenPosition(1);
+    vs().listenGo();
+    erwartet << "/q/c2" << "/q/c3";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+    EXPECT_EQ(vsAdressen(dump), erwartet);
+}
+
+// The auto-pilot fires the time markers as the timeline clock passes them; a hand GO
+// of the same cue within 600 s (on the wall clock) does not reach the console again.
+TEST_F(VsGo, HandGoWithinTenMinutesOfTheAutoPilotSendsNothing) {
+    OscDump dump(false);
+    konsole(dump);
+    TimelineEntry e;
+    e.type = "audio";
+    e.durationMs = 3'600'000;
+    prod().timePlan = {e};
+    TimeMarker t3, t4;
+    t3.timestampMs = 5000;
+    t3.cueId = "c3";
+    t4.timestampMs = 6000;
+    t4.cueId = "c4";
+    prod().timeMarkers = {t3, t4};
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"zeit");
+    vs().setAutoPilot(true);
+    vs().swToggle();
+    weiter(4900);
+    vs().taktSw1();
+    EXPECT_EQ(vs().sw1Ms(), 4900);
+    weiter(1200);  // passes both markers
+    vs().taktSw1();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= 2; }, 10000));
+    EXPECT_EQ(vsAdressen(dump), (QStringList{"/q/c3", "/q/c4"}));
+
+    struct Fall {
+        const char* was;
+        int64_t spaeterMs;  // wall-clock time after the auto-pilot fire
+        int eintrag;        // the call-list entry of the cue
+        bool gesendet;
+    };
+    const Fall faelle[] = {{"genau 600 s danach", 600'000, 2, false}, {"601 s danach", 1'000, 3, true}};
+    QStringList erwartet = vsAdressen(dump);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        weiter(f.spaeterMs);
+        vs().listenPosition(f.eintrag);
+        vs().listenGo();
+        if (f.gesendet) {
+            erwartet << QStringLiteral("/q/c%1").arg(f.eintrag + 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+        } else {
+            QTest::qWait(300);
+        }
+        EXPECT_EQ(vsAdressen(dump), erwartet);
+        EXPECT_EQ(vs().letzterCue(), QStringLiteral("c%1").arg(f.eintrag + 1));
+    }
+    // A step longer than 10 s (the computer slept) moves the clock but fires nothing.
+    TimeMarker t5;
+    t5.timestampMs = 20'000;
+    t5.cueId = "c5";
+    prod().timeMarkers.append(t5);
+    weiter(12'000);
+    vs().taktSw1();
+    QTest::qWait(200);
+    EXPECT_EQ(vsAdressen(dump), erwartet);
+}
+
+// ---- Signal stop -----------------------------------------------------------------
+
+class VsStopp : public VsTest {};
+
+TEST_F(VsStopp, NamesEveryTargetWhoseStopFailed) {
+    OscDump dump(false);
+    konsole(dump);
+    const quint16 zu = freierPort();
+    struct Fall {
+        const char* was;
+        bool tcpZu;      // the light target is an OSC/TCP peer on a closed port
+        bool autoPilot;
+        const char* anfang;
+        bool nenntLicht;
+        bool autoPilotAus;
+    };
+    const Fall faelle[] = {
+        {"alle erreicht", false, false, "Stopp an alle Ziele gesendet", false, false},
+        {"alle erreicht, Auto-Pilot war an", false, true, "Stopp an alle Ziele gesendet", false, true},
+        {"TCP-Ziel zu", true, true, "Stopp fehlgeschlagen bei: ", true, true},
+    };
+    TimeMarker t;
+    t.timestampMs = 1000;
+    t.cueId = "c1";
+    prod().timeMarkers = {t};
+    oeffnen();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        ScTarget licht = state().scTargets.value("licht");
+        licht.protocol = f.tcpZu ? "qlab" : "osc";
+        licht.useTcp = f.tcpZu;
+        licht.port = f.tcpZu ? zu : dump.port();
+        state().scTargets.insert("licht", licht);
+        vs().setAutoPilot(f.autoPilot);
+        const qsizetype vorher = dump.nutzZeilen().size();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(vs().kopf()->notStopp()->isVisible());
+        const QString alt = vs().letzteStoppMeldung();
+        QTest::mouseClick(vs().kopf()->notStopp(), Qt::LeftButton);
+        EXPECT_FALSE(vs().autoPilot());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().letzteStoppMeldung() != alt; }, 30000));
+        const QString m = vs().letzteStoppMeldung();
+        EXPECT_TRUE(m.startsWith(S(f.anfang))) << m.toStdString();
+        EXPECT_EQ(m.contains(QString::number(zu)), f.nenntLicht) << m.toStdString();
+        EXPECT_EQ(m.endsWith(QStringLiteral(", Auto-Pilot aus")), f.autoPilotAus) << m.toStdString();
+        // The stop still reached the console that listens.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dump.nutzZeilen().size() > vorher; }, 10000));
+    }
+}
+
+// ---- Live notes --------------------------------------------------------------------
+
+class VsNotiz : public VsTest {};
+
+TEST_F(VsNotiz, SavedNoticeOnlyWhenTheNoteWasFiled) {
+    struct Fall {
+        const char* was;
+        bool mitProduktion;
+        bool gespeichert;
+    };
+    const Fall faelle[] = {{"Produktion offen", true, true}, {"keine Produktion", false, false}};
+    oeffnen();
+    new HinweisHost(fenster_.get());
+    vs().listenGo();  // Q1 fired
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        if (!f.mitProduktion) {
+            state().productions.clear();
+            state().notifyListeners();
+        }
+        const qsizetype notizenVorher = f.mitProduktion ? prod().rehearsalNotes.size() : 0;
+        fenster_->activateWindow();
+        vs().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
+        vsTaste(true, Qt::Key_N, false, Qt::NoModifier, "n");
+        vsTaste(true, Qt::Key_N, false, Qt::NoModifier, "n");  // one dialog only
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().liveNotizDialog() != nullptr; }, 10000));
+        QDialog* d = vs().liveNotizDialog();
+        EXPECT_EQ(fenster_->findChildren<QDialog*>(QStringLiteral("vs-live-notiz")).size(), 1);
+        auto* feld = d->findChild<QPlainTextEdit*>(QStringLiteral("vs-notiz-feld"));
+        ASSERT_NE(feld, nullptr);
+        QPointer<QLabel> fehler = d->findChild<QLabel*>(QStringLiteral("vs-notiz-fehler"));
+        feld->setFocus();
+        QTest::keyClicks(feld, "Nebel zu dicht");
+        QTest::keyClick(feld, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        if (f.gespeichert) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vs().liveNotizDialog() == nullptr; }, 10000));
+            ASSERT_EQ(prod().rehearsalNotes.size(), notizenVorher + 1);
+            const RehearsalNote& n = prod().rehearsalNotes.last();
+            EXPECT_EQ(n.text, u"Nebel zu dicht");
+            EXPECT_EQ(n.cueId, QStringLiteral("c1"));
+            EXPECT_TRUE(n.fromShow);
+            HinweisHost* host = HinweisHost::von(&vs());
+            ASSERT_TRUE(host && host->karte());
+            EXPECT_EQ(host->karte()->text(), u"In den Probennotizen gespeichert · Q1");
+        } else {
+            // Nothing filed: the dialog stays with its text and says why.
+            EXPECT_EQ(vs().liveNotizDialog(), d);
+            EXPECT_EQ(feld->toPlainText(), u"Nebel zu dicht");
+            ASSERT_NE(fehler, nullptr);
+            EXPECT_TRUE(fehler->isVisible());
+            EXPECT_EQ(fehler->text(), u"Keine Produktion geöffnet – Notiz nicht gespeichert");
+            d->reject();
+        }
+    }
+}
+
+// ---- Clocks -------------------------------------------------------------------------
+
+class VsUhren : public VsTest {};
+
+// Every tick adds the whole milliseconds since the last one and carries the rest, and
+// a stop adds the time since the last tick: an hour of ticks is an hour.
+TEST_F(VsUhren, TicksAndStopLoseNoTime) {
+    oeffnen();
+    struct Uhr {
+        const char* name;
+        std::function<void()> toggle, takt;
+        std::function<qint64()> ms;
+    };
+    VorstellungScreen* s = &vs();
+    const Uhr uhren[] = {
+        {"Stoppuhr 1", [s] { s->swToggle(); }, [s] { s->taktSw1(); }, [s] { return s->sw1Ms(); }},
+        {"Uhr 1", [s] { s->hdr1Toggle(); }, [s] { s->taktHdr1(); }, [s] { return s->hdr1Ms(); }},
+        {"Stoppuhr 2", [s] { s->sw2Toggle(); }, [s] { s->taktSw2(); }, [s] { return s->sw2Ms(); }},
+    };
+    struct Takt {
+        int64_t schrittUs;
+        int anzahl;
+        int64_t restUs;  // from the last tick to the stop
+    };
+    const Takt takte[] = {{100'000, 36'000, 0}, {100'400, 36'000, 99'999}, {99'999, 1000, 1}, {137, 5000, 863}};
+    for (const Uhr& u : uhren) {
+        for (const Takt& t : takte) {
+            SCOPED_TRACE(std::string(u.name) + " " + std::to_string(t.schrittUs));
+            const qint64 start = u.ms();
+            u.toggle();
+            for (int i = 0; i < t.anzahl; ++i) {
+                us_ += t.schrittUs;
+                u.takt();
+            }
+            EXPECT_EQ(u.ms() - start, t.schrittUs * t.anzahl / 1000);
+            us_ += t.restUs;
+            u.toggle();
+            EXPECT_EQ(u.ms() - start, (t.schrittUs * t.anzahl + t.restUs) / 1000);
+            // A stopped clock does not move.
+            us_ += 5'000'000;
+            u.takt();
+            EXPECT_EQ(u.ms() - start, (t.schrittUs * t.anzahl + t.restUs) / 1000);
+        }
+    }
+}
+
+TEST_F(VsUhren, StopwatchOneStopsAtTheEndOfTheRunningSegment) {
+    TimelineEntry vor, lied;
+    vor.type = "pause";
+    vor.durationMs = 10'000;
+    lied.type = "audio";
+    lied.durationMs = 30'000;
+    lied.cueId = "c2";
+    prod().timePlan = {vor, lied};
+    prod().textbookMarkers = {vsMarke("m2", "cue", 0, 0.2, "c2")};
+    oeffnen(1);
+    vs().setAutoSwitch(true);
+    vs().goNext();
+    EXPECT_EQ(vs().laufendesSegment(), lied.id);
+    EXPECT_EQ(vs().sw1Ms(), 10'000);
+    EXPECT_TRUE(vs().sw1Laeuft());
+    EXPECT_EQ(vs().ansicht(), u"zeit");
+    weiter(29'950);
+    vs().taktSw1();
+    EXPECT_TRUE(vs().sw1Laeuft());
+    weiter(120);
+    vs().taktSw1();
+    // Stopped exactly at the segment's end, back in the prompt book.
+    EXPECT_FALSE(vs().sw1Laeuft());
+    EXPECT_EQ(vs().sw1Ms(), 40'000);
+    EXPECT_EQ(vs().laufendesSegment(), QString());
+    EXPECT_EQ(vs().ansicht(), u"textbuch");
+}
+
+// ---- Resume ----------------------------------------------------------------------
+
+class VsWeiter : public VsTest {};
+
+TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
+    OscDump dump(false);
+    konsole(dump);
+    struct Fall {
+        const char* was;
+        int64_t alterMs;
+        bool angeboten;
+    };
+    const Fall faelle[] = {{"vor 5 min", 5 * 60'000, true}, {"genau 12 h", 12 * 3'600'000LL, true},
+                           {"mehr als 12 h", 12 * 3'600'000LL + 1000, false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.ini")),
+                                  [&] { return wand_.addMSecs(-f.alterMs); })
+            .merke(prod().id, "c3");
+        oeffnen();
+        if (!f.angeboten) {
+            QTest::qWait(200);
+            EXPECT_EQ(vs().resumeAngebot(), std::nullopt);
+            EXPECT_EQ(vs().resumeBanner(), nullptr);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vs().resumeBanner() != nullptr; }, 10000));
+        auto* banner = static_cast<VsBanner*>(vs().resumeBanner());
+        EXPECT_EQ(banner->text(), u"Zuletzt bei Q3. Dort weitermachen?");
+        const qsizetype gesendet = vsAdressen(dump).size();
+        QTest::mouseClick(banner->knopf1(), Qt::LeftButton);
+        EXPECT_EQ(vs().letzterCue(), u"c3");
+        EXPECT_EQ(vs().listIndex(), 2);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vs().resumeBanner() == nullptr; }, 10000));
+        QTest::qWait(200);
+        EXPECT_EQ(vsAdressen(dump).size(), gesendet);
+        // The next GO goes on after it.
+        vs().listenGo();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() > gesendet; }, 10000));
+        EXPECT_EQ(vsAdressen(dump).last(), u"/q/c4");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The interval dialog on clock 1: 25 minutes restart the clock at 0 and its chip counts
+// down; "back to stopwatch" keeps the time and counts up again.
+TEST_F(VsUhren, IntervalOnClockOneCountsDown) {
+    oeffnen();
+    vs().setStoppuhrenZeigen(true);
+    vs().hdr1Toggle();
+    weiter(90'000);
+    vs().taktHdr1();
+    EXPECT_EQ(vs().hdr1Ms(), 90'000);
+    vs().pausenFensterZeigen(1);
+    auto* fenster = fenster_->findChild<PausenFenster*>();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_EQ(fenster->zurueckKnopf(), nullptr);  // no target yet
+    fenster->schnellKnopf(25)->click();
+    EXPECT_EQ(vs().ziel1Ms(), 1'500'000);
+    EXPECT_EQ(vs().hdr1Ms(), 0);
+    EXPECT_TRUE(vs().hdr1Laeuft());
+    QCoreApplication::processEvents();
+    VsUhrChip* chip = vs().listenAnsicht()->dock()->chip1();
+    EXPECT_EQ(chip->zeitText(), u"00:25:00");
+    EXPECT_TRUE(chip->zweiteZeile().startsWith(QStringLiteral("Wiederbeginn "))) << chip->zweiteZeile().toStdString();
+    weiter(1'500'000 + 61'000);
+    vs().taktHdr1();
+    chip->zeigen();
+    EXPECT_EQ(chip->zeitText(), u"-00:01:01");
+    EXPECT_EQ(chip->zweiteZeile(), u"überzogen");
+    vs().pausenFensterZeigen(1);
+    fenster = nullptr;
+    for (PausenFenster* f : fenster_->findChildren<PausenFenster*>())
+        if (f->isVisible()) fenster = f;
+    ASSERT_NE(fenster, nullptr);
+    ASSERT_NE(fenster->zurueckKnopf(), nullptr);
+    fenster->zurueckKnopf()->click();
+    EXPECT_EQ(vs().ziel1Ms(), 0);
+    EXPECT_EQ(vs().hdr1Ms(), 1'561'000);
+    chip->zeigen();
+    EXPECT_EQ(chip->zeitText(), u"00:26:01");
+}
+
+}  // namespace
+
+namespace {
+
+class VsZeit : public VsTest {};
+
+// The transport of the time view moves the clock without firing: back and forward
+// 5 s, previous and next marker; the view shows the position and the current marker.
+TEST_F(VsZeit, TransportMovesTheClockWithoutFiring) {
+    OscDump dump(false);
+    konsole(dump);
+    TimelineEntry e;
+    e.type = "audio";
+    e.durationMs = 60'000;
+    prod().timePlan = {e};
+    TimeMarker a, b, c;
+    a.timestampMs = 10'000;
+    a.cueId = "c1";
+    b.timestampMs = 20'000;
+    b.cueId = "c2";
+    c.timestampMs = 30'000;
+    c.cueId = "c3";
+    prod().timeMarkers = {c, a, b};  // shown sorted by time
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"zeit");
+    vs().setAutoPilot(true);
+    VsZeitAnsicht* z = vs().zeitAnsicht();
+    struct Schritt {
+        const char* was;
+        std::function<void()> tun;
+        int64_t ms;
+        int marke;  // current marker index
+        const char* uhr;
+    };
+    const Schritt schritte[] = {
+        {"vorige vor der ersten Marke", [z] { z->vorigeMarke(); }, 0, -1, "00:00:00"},
+        {"vor 5 s", [z] { z->vor5(); }, 5'000, -1, "00:00:05"},
+        {"nächste Marke", [z] { z->naechsteMarke(); }, 10'000, 0, "00:00:10"},
+        {"nächste Marke", [z] { z->naechsteMarke(); }, 20'000, 1, "00:00:20"},
+        {"zurück 5 s", [z] { z->zurueck5(); }, 15'000, 0, "00:00:15"},
+        {"vorige Marke bei Index 0: zum Anfang", [z] { z->vorigeMarke(); }, 0, -1, "00:00:00"},
+        {"zurück 5 s am Anfang", [z] { z->zurueck5(); }, 0, -1, "00:00:00"},
+        {"zweimal nächste", [z] { z->naechsteMarke(); z->uhr(); z->naechsteMarke(); }, 20'000, 1, "00:00:20"},
+        {"kurz nach Marke 1", [z] { z->vor5(); }, 25'000, 1, "00:00:25"},
+        {"vorige geht zu Marke 0, nicht zurück auf Marke 1", [z] { z->vorigeMarke(); }, 10'000, 0, "00:00:10"},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        s.tun();
+        z->uhr();
+        EXPECT_EQ(vs().sw1Ms(), s.ms);
+        EXPECT_EQ(z->aktuelleMarke(), s.marke);
+        EXPECT_EQ(z->uhrLabel()->text(), S(s.uhr));
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(vsAdressen(dump).isEmpty());  // seeking never fires
+    EXPECT_EQ(z->gesamt()->text(), u"gesamt 00:01:00");
+}
+
+}  // namespace
