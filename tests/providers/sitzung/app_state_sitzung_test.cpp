@@ -104,31 +104,46 @@ TEST_F(SitzungState, ZehnBearbeitungenEinVersand) {
     QWebSocket roh;
     int prodSyncs = 0;
     QElapsedTimer seitLetzter;
-    qint64 abstand = -1;
+    qint64 abstand = -1;  // from the last edit to the send's arrival
     QObject::connect(&roh, &QWebSocket::textMessageReceived, [&](const QString& t) {
         if (!t.contains(QStringLiteral("\"prod_sync\""))) return;
         ++prodSyncs;
-        if (prodSyncs == 2) abstand = seitLetzter.elapsed();
+        if (seitLetzter.isValid()) abstand = seitLetzter.elapsed();
     });
     QObject::connect(&roh, &QWebSocket::connected, [&] {
         roh.sendTextMessage(QStringLiteral(R"({"type":"hello","name":"R","role":"ton","id":"r1","pin":"1"})"));
     });
     roh.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(h.dienst->port)));
     ASSERT_TRUE(warteBis([&] { return prodSyncs == 1; }));  // on joining, at once
-    int edits = 0;
-    QTimer takt;
-    takt.setInterval(100);
-    QObject::connect(&takt, &QTimer::timeout, [&] {
-        h.state->currentProduction()->name = QStringLiteral("Faust %1").arg(++edits);
-        h.state->_save();
-        seitLetzter.start();
-        if (edits == 10) takt.stop();
-    });
-    takt.start();
-    ASSERT_TRUE(warteBis([&] { return prodSyncs == 2; }));
-    EXPECT_EQ(edits, 10);
-    EXPECT_GE(abstand, 790);
-    EXPECT_FALSE(warteBis([&] { return prodSyncs > 2; }, 1500));
+    // Ten edits 100 ms apart go out once, 800 ms after the last. A machine that stalls
+    // for the whole window between two edits rightly sends early: then the round is
+    // repeated, since it showed nothing about the debounce.
+    bool gezeigt = false;
+    for (int runde = 0; runde < 5 && !gezeigt; ++runde) {
+        const int vorher = prodSyncs;
+        qint64 groessteLuecke = 0;
+        QElapsedTimer luecke;
+        for (int edits = 1; edits <= 10; ++edits) {
+            if (edits > 1) {
+                QTest::qWait(100);
+                groessteLuecke = std::max(groessteLuecke, luecke.elapsed());
+            }
+            h.state->currentProduction()->name = QStringLiteral("Faust %1/%2").arg(runde).arg(edits);
+            h.state->_save();
+            seitLetzter.start();
+            luecke.start();
+        }
+        ASSERT_TRUE(warteBis([&] { return prodSyncs > vorher; }));
+        if (groessteLuecke >= 750) {
+            QTest::qWait(1500);  // lets the stalled round's last send arrive
+            continue;
+        }
+        EXPECT_EQ(prodSyncs, vorher + 1);
+        EXPECT_GE(abstand, 760);  // a coarse timer may fire up to 5 % early
+        EXPECT_FALSE(warteBis([&] { return prodSyncs > vorher + 1; }, 1500));
+        gezeigt = true;
+    }
+    EXPECT_TRUE(gezeigt) << "the machine stalled for the whole window in every round";
 }
 
 TEST_F(SitzungState, GleicheShowUnterAnderemNamen) {
