@@ -696,6 +696,12 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
     const Production* p = state_.currentProduction();
     if (!p) return {};
     if (listeStand_ == state_.datenStand() && listeProd_ == p->id) return listeCache_;
+    // A notification need not have touched what the list is made of: comparing that
+    // costs a fraction of deriving the list anew.
+    if (listeProd_ == p->id && listeQuellenGleich(*p)) {
+        listeStand_ = state_.datenStand();
+        return listeCache_;
+    }
     QList<AnsageEintrag> liste;
     auto eintrag = [](const Scene& szene, const QList<const Cue*>& cues, const QString& notiz) {
         AnsageEintrag e;
@@ -752,7 +758,37 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
     listeCache_ = liste;
     listeStand_ = state_.datenStand();
     listeProd_ = p->id;
+    listePdf_ = p->textbookPdfFile;
+    listeMarken_.clear();
+    for (const TextbookMarker& m : p->textbookMarkers)
+        if (m.type == u"cue") listeMarken_.append(m);
+    listeQuellen_.clear();
+    for (const Scene& s : p->scenes)
+        for (const Cue& c : s.cues) listeQuellen_.append({s.id, c.id, c.num, c.position, c.linkedCueIds});
     return liste;
+}
+
+bool VorstellungScreen::listeQuellenGleich(const Production& p) const {
+    // Everything the derivation reads: the script file, the cue marks, and per cue in
+    // production order its scene, id, number, script position and links.
+    if (p.textbookPdfFile != listePdf_) return false;
+    qsizetype k = 0;
+    for (const TextbookMarker& m : p.textbookMarkers) {
+        if (m.type != u"cue") continue;
+        if (k >= listeMarken_.size() || !(m == listeMarken_[k])) return false;
+        ++k;
+    }
+    if (k != listeMarken_.size()) return false;
+    k = 0;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) {
+            if (k >= listeQuellen_.size()) return false;
+            const ListenQuelle& q = listeQuellen_[k++];
+            if (q.cueId != c.id || q.szeneId != s.id || q.num != c.num || q.position != c.position ||
+                q.verknuepft != c.linkedCueIds)
+                return false;
+        }
+    return k == listeQuellen_.size();
 }
 
 AnsageTexte VorstellungScreen::ansageTexte(const AnsageEintrag& e) const {

@@ -302,6 +302,20 @@ private:
     mutable quint64 listeStand_ = ~quint64(0);
     mutable QString listeProd_;
     mutable QList<AnsageEintrag> listeCache_;
+    // What the call list was derived from, held as own copies (never a list shared with
+    // the production, which a cue pointer could change in place): after a notification
+    // the list is derived again only when these differ.
+    struct ListenQuelle {
+        QString szeneId;
+        QString cueId;
+        QString num;
+        QString position;
+        QStringList verknuepft;
+    };
+    mutable QList<ListenQuelle> listeQuellen_;
+    mutable QList<TextbookMarker> listeMarken_;  // the marks of type "cue"
+    mutable QString listePdf_;
+    bool listeQuellenGleich(const Production& p) const;
     mutable quint64 markenStand_ = ~quint64(0);
     mutable QString markenProd_;
     mutable QHash<int, QList<TextbookMarker>> markenCache_;

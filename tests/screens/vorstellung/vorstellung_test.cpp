@@ -107,6 +107,59 @@ TEST_F(VsGo, CallListFiresLinkedCuesTogetherAndStopsAtTheEnd) {
     EXPECT_EQ(vsAdressen(dump), erwartet);
 }
 
+// The call list is kept between notifications: every change of its cues must still
+// show, also one made through a cue pointer and announced only by a notification.
+TEST_F(VsGo, CallListFollowsEveryChangeOfItsCues) {
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
+    // The six cues as the state's first undo step.
+    state()._save();
+    state()._flushPendingUndo();
+    const auto zeilen = [&] {
+        QStringList r;
+        for (const AnsageEintrag& e : vs().buildCallList()) r << e.cueIds.join(QLatin1Char('+'));
+        return r;
+    };
+    ASSERT_EQ(zeilen(), QStringList({"c1", "c2", "c3", "c4", "c5", "c6"}));
+    QString neu;
+    QStringList vorDemLoeschen;
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+        std::function<QStringList()> erwartet;
+    };
+    const Fall faelle[] = {
+        {"Nummer geändert", [&] { state().updateCue("s1", "c1", CueAenderung{.cueNum = QStringLiteral("4.5")}); },
+         [] { return QStringList({"c2", "c3", "c4", "c1", "c5", "c6"}); }},
+        {"über den Cue verknüpft",
+         [&] {
+             state().findCue("c2")->cue->linkedCueIds = {"c6"};
+             state().notifyListeners();
+         },
+         [] { return QStringList({"c2+c6", "c3", "c4", "c1", "c5"}); }},
+        {"Cue angelegt",
+         [&] {
+             vorDemLoeschen = zeilen();
+             neu = state().addCue("s1", std::nullopt, QStringLiteral("Neu"), QStringLiteral("9"));
+         },
+         [&] { return vorDemLoeschen + QStringList{neu}; }},
+        {"Cue gelöscht",
+         [&] {
+             vorDemLoeschen = zeilen();
+             state().deleteCue("s1", "c5");
+         },
+         [&] { return QStringList({"c2+c6", "c3", "c4", "c1", neu}); }},
+        {"rückgängig", [&] { state().undo(); }, [&] { return vorDemLoeschen; }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        state()._flushPendingUndo();  // each change its own undo step
+        QCoreApplication::processEvents();
+        EXPECT_EQ(zeilen(), f.erwartet());
+    }
+}
+
 // The auto-pilot fires the time markers as the timeline clock passes them; a hand GO
 // of the same cue within 600 s (on the wall clock) does not reach the console again.
 TEST_F(VsGo, HandGoWithinTenMinutesOfTheAutoPilotSendsNothing) {
