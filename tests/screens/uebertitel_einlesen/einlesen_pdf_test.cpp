@@ -3,6 +3,7 @@
 // directions and recognised words, cancelling with the pages read, leaving the view
 // during a reading, a range behind the last page and a platform without the service.
 
+#include "gemeinsam/libretto_pdf.h"
 #include "ev_zustand.h"
 
 #include "providers/app_state_uebertitel.h"
@@ -27,60 +28,14 @@
 namespace kulisso {
 namespace {
 
-using EvMaler = std::function<void(QPainter&)>;
-
-// A4 in points, one painter call per page.
-QByteArray evPdf(const QList<EvMaler>& seiten) {
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter schreiber(&puffer);
-    schreiber.setResolution(72);
-    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
-    schreiber.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-    QPainter maler(&schreiber);
-    for (int i = 0; i < seiten.size(); ++i) {
-        if (i > 0) schreiber.newPage();
-        seiten[i](maler);
-    }
-    maler.end();
-    return bytes;
-}
-
-QFont evSchrift(int punkte, bool kursiv = false) {
-    QFont f(QStringLiteral("Liberation Serif"));
-    f.setPointSize(punkte);
-    f.setItalic(kursiv);
-    return f;
-}
-
-void evTextbuch(QPainter& m) {
-    m.setFont(evSchrift(14));
-    m.drawText(72, 100, QStringLiteral("ANNA: Wo warst du so lange?"));
-    m.setFont(evSchrift(14, true));
-    m.drawText(72, 140, QStringLiteral("Er tritt ans Fenster"));
-    m.drawText(72, 170, QStringLiteral("und sieht hinaus"));
-    m.setFont(evSchrift(14));
-    m.drawText(72, 210, QStringLiteral("PAUL: Draussen im Regen."));
-}
-
-// Text only as a picture, as a scanner gives it.
-EvMaler evScan(const QString& zeile1, const QString& zeile2) {
-    return [zeile1, zeile2](QPainter& m) {
-        QImage bild(1785, 2526, QImage::Format_RGB32);
-        bild.fill(Qt::white);
-        QPainter b(&bild);
-        b.setPen(Qt::black);
-        b.setFont(evSchrift(20));
-        b.drawText(200, 400, zeile1);
-        b.drawText(200, 520, zeile2);
-        b.end();
-        m.drawImage(QRectF(0, 0, 595, 842), bild);
-    };
-}
+using EvMaler = kulisso::test::PdfMaler;
+using kulisso::test::librettoPdf;
+using kulisso::test::librettoSeite;
+using kulisso::test::librettoSchrift;
+using kulisso::test::scanSeite;
 
 void evSchluss(QPainter& m) {
-    m.setFont(evSchrift(14));
+    m.setFont(librettoSchrift(14));
     m.drawText(72, 100, QStringLiteral("PAUL: Ende des ersten Aktes."));
 }
 
@@ -105,7 +60,7 @@ TEST_F(EvPdf, TextbuchLesenMitVorschau) {
     zeigen();
     EXPECT_EQ(v->pdfKnopf()->text(), QStringLiteral("PDF wählen"));
     const QByteArray pdf =
-        evPdf({evTextbuch, evScan(QStringLiteral("Guten Abend, meine Damen und Herren"), QStringLiteral("Good evening, ladies and gentlemen")),
+        librettoPdf({librettoSeite, scanSeite(QStringLiteral("Guten Abend, meine Damen und Herren"), QStringLiteral("Good evening, ladies and gentlemen")),
                evSchluss});
     waehlen(pdf);
     ASSERT_TRUE(gelesen());
@@ -202,9 +157,9 @@ TEST_F(EvPdf, TextbuchLesenMitVorschau) {
 TEST_F(EvPdf, AbbrechenBehaeltDieGelesenenSeiten) {
     dienstStarten();
     zeigen();
-    waehlen(evPdf({evScan(QStringLiteral("Erste Seite der Partitur"), QStringLiteral("Guten Abend")),
-                   evScan(QStringLiteral("Zweite Seite der Partitur"), QStringLiteral("Good evening")),
-                   evScan(QStringLiteral("Dritte Seite der Partitur"), QStringLiteral("Gute Nacht"))}));
+    waehlen(librettoPdf({scanSeite(QStringLiteral("Erste Seite der Partitur"), QStringLiteral("Guten Abend")),
+                   scanSeite(QStringLiteral("Zweite Seite der Partitur"), QStringLiteral("Good evening")),
+                   scanSeite(QStringLiteral("Dritte Seite der Partitur"), QStringLiteral("Gute Nacht"))}));
     ASSERT_TRUE(v->_lesungId.has_value());
     // Each page takes a whole recognition, far longer than the cancel takes to arrive.
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->_fortschrittSeite >= 1 || !v->_liest; }, kEvLange));
@@ -226,9 +181,9 @@ TEST_F(EvPdf, AbbrechenBehaeltDieGelesenenSeiten) {
 TEST_F(EvPdf, VerlassenBrichtDieLesungAb) {
     dienstStarten();
     zeigen();
-    waehlen(evPdf({evScan(QStringLiteral("Erste Seite"), QStringLiteral("Guten Abend")),
-                   evScan(QStringLiteral("Zweite Seite"), QStringLiteral("Good evening")),
-                   evScan(QStringLiteral("Dritte Seite"), QStringLiteral("Gute Nacht"))}));
+    waehlen(librettoPdf({scanSeite(QStringLiteral("Erste Seite"), QStringLiteral("Guten Abend")),
+                   scanSeite(QStringLiteral("Zweite Seite"), QStringLiteral("Good evening")),
+                   scanSeite(QStringLiteral("Dritte Seite"), QStringLiteral("Gute Nacht"))}));
     ASSERT_TRUE(v->_lesungId.has_value());
     const QString id = *v->_lesungId;
     v.reset();
@@ -243,7 +198,7 @@ TEST_F(EvPdf, VerlassenBrichtDieLesungAb) {
 TEST_F(EvPdf, LesungNachQuellenwechsel) {
     dienstStarten();
     zeigen();
-    waehlen(evPdf({evScan(QStringLiteral("Erste Seite"), QStringLiteral("Guten Abend")), evSchluss}));
+    waehlen(librettoPdf({scanSeite(QStringLiteral("Erste Seite"), QStringLiteral("Guten Abend")), evSchluss}));
     ASSERT_TRUE(v->_liest);
     for (_QuellenKarte* k : v->quellenKarten())
         if (k->quelle() == EinleseQuelle::text) k->tippen();
@@ -259,7 +214,7 @@ TEST_F(EvPdf, LesungNachQuellenwechsel) {
 TEST_F(EvPdf, OhneDienst) {
     leser = std::make_unique<PdfTextLeser>(Kanal());
     zeigen();
-    waehlen(evPdf({evSchluss, evSchluss}));
+    waehlen(librettoPdf({evSchluss, evSchluss}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v->_liest && v->_fehler.has_value(); }, 60000));
     EXPECT_EQ(v->pdfFehler()->text(), QStringLiteral("Text aus einer PDF lesen geht bisher nur am Mac. Bitte den Text einfügen."));
     // The preview does not need the service.

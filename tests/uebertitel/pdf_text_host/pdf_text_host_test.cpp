@@ -2,6 +2,7 @@
 // with italic stage directions and a scanned page becomes text with page marks,
 // parentheses and the recognised words; progress, ids, cancelling with the pages read,
 // the host's errors and a platform without the service.
+#include "gemeinsam/libretto_pdf.h"
 #include "pdf_text_leser.h"
 #include "uebertitel/lage.h"
 #include "uebertitel/pdf_text.h"
@@ -23,58 +24,11 @@ using namespace kulisso;
 
 namespace {
 
-using PdfMaler = std::function<void(QPainter&)>;
-
-// A4 in points (resolution 72), one painter call per page.
-QByteArray phPdf(const QList<PdfMaler>& seiten) {
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter schreiber(&puffer);
-    schreiber.setResolution(72);
-    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
-    schreiber.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
-    QPainter maler(&schreiber);
-    for (int i = 0; i < seiten.size(); ++i) {
-        if (i > 0) schreiber.newPage();
-        seiten[i](maler);
-    }
-    maler.end();
-    return bytes;
-}
-
-QFont phSchrift(int punkte, bool kursiv = false) {
-    QFont f(QStringLiteral("Liberation Serif"));
-    f.setPointSize(punkte);
-    f.setItalic(kursiv);
-    return f;
-}
-
-// A libretto page: spoken lines upright, the stage direction over two italic lines.
-void phTextbuch(QPainter& m) {
-    m.setFont(phSchrift(14));
-    m.drawText(72, 100, QStringLiteral("ANNA: Wo warst du so lange?"));
-    m.setFont(phSchrift(14, true));
-    m.drawText(72, 140, QStringLiteral("Er tritt ans Fenster"));
-    m.drawText(72, 170, QStringLiteral("und sieht hinaus"));
-    m.setFont(phSchrift(14));
-    m.drawText(72, 210, QStringLiteral("PAUL: Draussen im Regen."));
-}
-
-// Text only as a picture, as a scanner gives it.
-PdfMaler phScan(const QString& zeile1, const QString& zeile2) {
-    return [zeile1, zeile2](QPainter& m) {
-        QImage bild(1785, 2526, QImage::Format_RGB32);
-        bild.fill(Qt::white);
-        QPainter b(&bild);
-        b.setPen(Qt::black);
-        b.setFont(phSchrift(20));
-        b.drawText(200, 400, zeile1);
-        b.drawText(200, 520, zeile2);
-        b.end();
-        m.drawImage(QRectF(0, 0, 595, 842), bild);
-    };
-}
+using PdfMaler = kulisso::test::PdfMaler;
+using kulisso::test::librettoPdf;
+using kulisso::test::librettoSeite;
+using kulisso::test::librettoSchrift;
+using kulisso::test::scanSeite;
 
 struct PhLauf {
     QString id;
@@ -126,11 +80,11 @@ protected:
 }  // namespace
 
 TEST_F(PdfTextHostTest, TextbuchMitRegieanweisungenUndGescannterSeite) {
-    const QByteArray pdf = phPdf({phTextbuch,
-                                  phScan(QStringLiteral("Guten Abend, meine Damen und Herren"),
+    const QByteArray pdf = librettoPdf({librettoSeite,
+                                  scanSeite(QStringLiteral("Guten Abend, meine Damen und Herren"),
                                          QStringLiteral("Good evening, ladies and gentlemen")),
                                   [](QPainter& m) {
-                                      m.setFont(phSchrift(14));
+                                      m.setFont(librettoSchrift(14));
                                       m.drawText(72, 100, QStringLiteral("Ende des ersten Aktes, Vorhang."));
                                   }});
     const QString vorher = prozessSprache();
@@ -195,9 +149,9 @@ TEST_F(PdfTextHostTest, TextbuchMitRegieanweisungenUndGescannterSeite) {
 }
 
 TEST_F(PdfTextHostTest, AbbruchBehaeltDieGelesenenSeiten) {
-    const QByteArray pdf = phPdf({phScan(QStringLiteral("Erste Seite der Partitur"), QStringLiteral("Guten Abend")),
-                                  phScan(QStringLiteral("Zweite Seite der Partitur"), QStringLiteral("Good evening")),
-                                  phScan(QStringLiteral("Dritte Seite der Partitur"), QStringLiteral("Gute Nacht"))});
+    const QByteArray pdf = librettoPdf({scanSeite(QStringLiteral("Erste Seite der Partitur"), QStringLiteral("Guten Abend")),
+                                  scanSeite(QStringLiteral("Zweite Seite der Partitur"), QStringLiteral("Good evening")),
+                                  scanSeite(QStringLiteral("Dritte Seite der Partitur"), QStringLiteral("Gute Nacht"))});
     std::optional<std::optional<PdfTextFehler>> abbruch;
     // Cancelled once the first page is done; each further page takes a whole recognition,
     // far longer than the cancel takes to arrive.
@@ -265,8 +219,8 @@ TEST_F(PdfTextHostTest, FehlerDesHostsUndFehlenderDienst) {
 }
 
 TEST_F(PdfTextHostTest, AntwortNachVerschwundenemKontextFaelltWeg) {
-    const QByteArray pdf = phPdf({[](QPainter& m) {
-        m.setFont(phSchrift(14));
+    const QByteArray pdf = librettoPdf({[](QPainter& m) {
+        m.setFont(librettoSchrift(14));
         m.drawText(72, 100, QStringLiteral("Eine Seite mit genug eigenem Text."));
     }});
     bool beantwortet = false;
