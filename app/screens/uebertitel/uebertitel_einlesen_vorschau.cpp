@@ -1,6 +1,7 @@
 #include "screens/uebertitel/uebertitel_einlesen_vorschau.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,14 +30,48 @@ struct _PdfVorschauDokument {
 namespace {
 
 // One thread that stays, so every document lives on the thread that made it.
-QThreadPool& evVorschauArbeiter() {
+QThreadPool* evVorschauPool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool();
         p->setMaxThreadCount(1);
         p->setExpiryTimeout(-1);
         return p;
     }();
-    return *pool;
+    return pool;
+}
+
+bool evLeerenAngemeldet = false;
+
+// Runs while the application object is destroyed, before the program's static objects
+// go: a page still being rendered at the end of the program would otherwise run into the
+// libraries' torn-down globals. Tasks end on their own; the wait is for the last page.
+void evVorschauLeeren() {
+    evVorschauPool()->waitForDone();
+    evLeerenAngemeldet = false;
+}
+
+// Called from the main thread whenever a task is handed to the worker.
+QThreadPool& evVorschauArbeiter() {
+    if (!evLeerenAngemeldet && QCoreApplication::instance()) {
+        qAddPostRoutine(evVorschauLeeren);
+        evLeerenAngemeldet = true;
+    }
+    return *evVorschauPool();
+}
+
+// The rasteriser leaves the paper transparent: put it on white. Done by hand rather than
+// with a painter, so the worker needs nothing of the GUI's state at any time.
+QImage evAufWeiss(const QImage& roh) {
+    QImage bild = roh.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < bild.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+        for (int x = 0; x < bild.width(); ++x) {
+            const QRgb p = zeile[x];
+            const int weiss = 255 - qAlpha(p);
+            zeile[x] = qRgb(qRed(p) + weiss, qGreen(p) + weiss, qBlue(p) + weiss);
+        }
+    }
+    return bild.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -67,13 +102,7 @@ QFuture<_VorschauSeite> _vorschauSeiteZeichnen(std::shared_ptr<_PdfVorschauDokum
         const QSize groesse(breite, std::max(1, int(std::lround(breite / format))));
         const QImage roh = dokument->pdf->render(seite - 1, groesse);
         if (roh.isNull()) throw std::runtime_error("page rendered no image");
-        // The rasteriser leaves the paper transparent: put it on white.
-        QImage bild(groesse, QImage::Format_RGB32);
-        bild.fill(Qt::white);
-        QPainter p(&bild);
-        p.drawImage(QPoint(0, 0), roh);
-        p.end();
-        return {bild, format};
+        return {evAufWeiss(roh), format};
     });
 }
 

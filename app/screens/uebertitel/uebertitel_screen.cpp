@@ -65,11 +65,9 @@ namespace {
 namespace utfarben {
 QColor akzent() { return QColor::fromRgba(0xFF185FA5); }
 QColor gruen() { return QColor::fromRgba(0xFF4CAF50); }
-QColor warnung() { return utFarbe(0xFFBA7517, 0xFFEF6C00); }
 QColor fehler() { return utFarbe(0xFFA32D2D, 0xFFC62828); }
 QColor stark() { return utFarbe(0xFFE8E6E1, 0xFF1C1B18); }
 QColor mittel() { return utFarbe(0xFF888780, 0xFF5C5B56); }
-QColor leise() { return utFarbe(0xFF5F5E5A, 0xFF8E8D88); }
 }  // namespace utfarben
 }  // namespace
 
