@@ -854,6 +854,23 @@ void VorstellungPdf::setzeAusgewaehlt(int index) {
     emit auswahlGeaendert();
 }
 
+void VorstellungPdf::auswahlNachGo(int index) {
+    if (a_.quelle.aktiv()) {
+        if (a_.quelle.markeWaehlen) a_.quelle.markeWaehlen(index);
+    } else {
+        selected_ = index;
+    }
+    // The screen plans its build here; the parts' own build comes after it and finds
+    // them up to date.
+    emit auswahlGeaendert();
+    if (teileGeplant_) return;
+    teileGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        teileGeplant_ = false;
+        if (stempel() != gebaut_) teileAufbauen();
+    });
+}
+
 std::optional<QString> VorstellungPdf::ausgewaehlteMarkeId() {
     const QList<TextbookMarker> marken = pageMarkers();
     const int sel = ausgewaehlt();

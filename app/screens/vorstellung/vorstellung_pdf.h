@@ -153,6 +153,10 @@ public:
     int ausgewaehlt() const;
     // Sets the selection and rebuilds (no clamping beyond -1 … count - 1).
     void setzeAusgewaehlt(int index);
+    // GO's new selection: taken at once, so that the next GO walks on from it, and shown
+    // from the event loop after the key that fired it (by the screen's build, or else by
+    // one build of the parts for any number of GOs in between).
+    void auswahlNachGo(int index);
     // The id of the selected mark; none when the selection lies outside the marks.
     std::optional<QString> ausgewaehlteMarkeId();
     // Shows `page` (clamped) with `selected` and loads it and the next: the pending
@@ -289,6 +293,7 @@ private:
     quint64 stateStand_ = 0;   // changes of the state seen
     QList<quint64> gebaut_;    // what the parts were last built from
     bool nachbauGeplant_ = false;
+    bool teileGeplant_ = false;
     QString gebauterDok_;
     QList<quint64> stempel() const;
     QTransform zoom_;

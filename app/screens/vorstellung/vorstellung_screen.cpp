@@ -210,6 +210,8 @@ void VorstellungScreen::spaeterAufbauen() {
 }
 
 void VorstellungScreen::aufbauen() {
+    // The resume position of a GO goes before the page that shows it.
+    stellenSchreiben();
     const AppLocalizations& t = AppLocalizations::of(this);
     const bool sichtbar = isVisible();
     const bool wurdeSichtbar = sichtbar && !_wasVisible;
@@ -473,10 +475,11 @@ void VorstellungScreen::goNext() {
     for (const TextbookMarker& m : gruppe)
         for (int i = 0; i < marken.size(); ++i)
             if (marken[i].id == m.id) neu = std::max(neu, i);
-    // The sends first, then the resume position; the page shows the new selection after them.
+    // The sends first; the key's work ends with them. The resume position and then the
+    // page showing the new selection follow from the event loop.
     for (const TextbookMarker& m : gruppe) fireSelected(m);
-    stellenSchreiben();
-    pdf_->setzeAusgewaehlt(neu);
+    stellenSpaeter();
+    pdf_->auswahlNachGo(neu);
 }
 
 void VorstellungScreen::prevImTextbuch() { pdf_->zurueckSchritt(); }
@@ -602,10 +605,19 @@ void VorstellungScreen::setzeGefeuertenCue(const QString& cueId) {
     offeneStellen_.append({p ? p->id : QString(), cueId});
 }
 
+void VorstellungScreen::stellenSpaeter() {
+    if (stellenGeplant_ || offeneStellen_.isEmpty()) return;
+    stellenGeplant_ = true;
+    QTimer::singleShot(0, this, [this] {
+        stellenGeplant_ = false;
+        stellenSchreiben();
+    });
+}
+
 void VorstellungScreen::stellenSchreiben() {
-    // Called once the messages of a GO have left, before anything else of it: the
-    // position of each recorded cue is on the disk, in GO order, before a crash can
-    // take it.
+    // Called once the messages of a GO have left, before anything else of it (each
+    // build writes what is still open first): the position of each recorded cue is on
+    // the disk, in GO order, before a crash can take it.
     if (offeneStellen_.isEmpty()) return;
     if (absturzZaehler_ > 0) {
         AbsturzWache::laeuftWiederRund();
@@ -848,7 +860,7 @@ void VorstellungScreen::listenGo() {
         fireExternal(cueId, _nieDoppelt.vonHand(cueId));
         setzeGefeuertenCue(cueId);
     }
-    stellenSchreiben();
+    stellenSpaeter();
 }
 
 // ---------------------------------------------------------------- Resume and the live session

@@ -236,6 +236,8 @@ private:
     void broadcastActiveCue(const QString& cueId);
     void setzeGefeuertenCue(const QString& cueId);
     void stellenSchreiben();
+    // The resume positions of a GO from the event loop, before anything else that follows it.
+    void stellenSpaeter();
     void mirrorToCue(const QString& cueId);
     void mirrorToMarker(const QString& markId);
     void zeigeMarke(const TextbookMarker& m);
@@ -338,6 +340,7 @@ private:
     NieDoppelt _nieDoppelt;
     std::optional<QString> _lastFiredCueId;
     QList<std::pair<QString, QString>> offeneStellen_;  // (production, cue) not yet stored
+    bool stellenGeplant_ = false;
     std::optional<QString> _runningSegmentId;
     qint64 _runningSegmentEndMs = 0;
     std::optional<QString> _runningSegmentCueId;
