@@ -34,21 +34,29 @@ namespace kulisso {
 
 // ---- A painted button ---------------------------------------------------------------
 
-VpKnopf::VpKnopf(Maler maler, QWidget* parent) : QAbstractButton(parent), maler_(std::move(maler)) {
+VpKnopf::VpKnopf(Maler maler, QWidget* parent, QString schluessel)
+    : QAbstractButton(parent), maler_(std::move(maler)), schluessel_(std::move(schluessel)) {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
 
-void VpKnopf::setMaler(Maler maler) {
+void VpKnopf::setMaler(Maler maler, const QString& schluessel) {
     maler_ = std::move(maler);
+    // Without a key every function is a new look.
+    if (schluessel.isEmpty()) ++fassung_;
+    if (schluessel_ == schluessel && !schluessel.isEmpty()) return;
+    schluessel_ = schluessel;
     update();
 }
 
 void VpKnopf::paintEvent(QPaintEvent*) {
+    if (!maler_) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (maler_) maler_(p, QRectF(rect()), hover_ && isEnabled(), isEnabled());
+    const bool an = isEnabled(), hover = hover_ && an;
+    const QString schluessel = schluessel_ + QLatin1Char('|') + QString::number(fassung_) + QLatin1Char('|') +
+                               QLatin1Char(hover ? 'h' : '-') + QLatin1Char(an ? 'a' : '-');
+    bild_.zeichnen(p, *this, schluessel, [&](QPainter& q) { maler_(q, QRectF(rect()), hover, an); });
 }
 
 void VpKnopf::enterEvent(QEnterEvent* e) {
@@ -204,7 +212,7 @@ VpKnopf* vpZoomKnopf(Icon icon, QWidget* eltern) {
             p.drawEllipse(r.adjusted(1, 1, -1, -1));
             zeichneIcon(p, r, icon, Qt::white, 18);
         },
-        eltern);
+        eltern, QStringLiteral("zoom"));
     k->setGroesse(QSize(34, 34));
     k->resize(34, 34);
     return k;
@@ -491,7 +499,8 @@ void VorstellungPdf::formSetzen(bool hoch) {
 // ---- Builds -------------------------------------------------------------------------------
 
 void VorstellungPdf::aufbauen() {
-    markenCache_.clear();
+    // The page's called marks are kept until the state changes (or another document
+    // opens): the screen's build has mostly just read them.
     if (!a_.quelle.aktiv()) {
         ensureDoc();
         // A selection beyond the page's marks is pulled back to its last mark.
@@ -1113,7 +1122,7 @@ VorstellungGoZeile::VorstellungGoZeile(AppState& s, VorstellungPdf& pdf, QWidget
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(6, 4, 6, 6);
     l->setSpacing(4);
-    auto* zurueck = new VpKnopf(vpZurueckMalen, this);
+    auto* zurueck = new VpKnopf(vpZurueckMalen, this, QStringLiteral("zurueck"));
     zurueck->setObjectName(QStringLiteral("vs-zurueck"));
     zurueck->setGroesse(QSize(56, 70));
     zurueck->setFixedSize(56, 70);
@@ -1144,7 +1153,7 @@ void VorstellungGoZeile::aufbauen() {
     go_->setAccessibleDescription(zweite);
     static_cast<VpKnopf*>(go_)->setMaler([g, zweite](QPainter& p, const QRectF& r, bool hover, bool) {
         vpGoMalen(p, r, hover, g, zweite, 12);
-    });
+    }, QStringLiteral("go|%1|").arg(int(g)) + zweite);
     zurueck_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Einen Cue zurück"), QStringLiteral("One cue back")));
 }
 
@@ -1161,13 +1170,13 @@ VorstellungStreifen::VorstellungStreifen(AppState& s, VorstellungPdf& pdf, QWidg
         [](QPainter& p, const QRectF& r, bool hover, bool) {
             zeichneIcon(p, r, vsic::double_up, hover ? farben::akzent : AppTheme::aktuell().text, 26);
         },
-        this);
+        this, QStringLiteral("auf"));
     auf->setObjectName(QStringLiteral("vs-cueliste-auf"));
     auf->setGroesse(QSize(44, 44));
     auto* uhr = new QLabel(this);
     uhr->setObjectName(QStringLiteral("vs-streifen-uhr"));
     uhr->setPixmap(alsQIcon(vsic::timer, farben::akzent, 22).pixmap(22, 22));
-    auto* zurueck = new VpKnopf(vpZurueckMalen, this);
+    auto* zurueck = new VpKnopf(vpZurueckMalen, this, QStringLiteral("zurueck"));
     zurueck->setObjectName(QStringLiteral("vs-streifen-zurueck"));
     zurueck->setGroesse(QSize(56, 64));
     auto* go = new VpKnopf({}, this);
@@ -1202,7 +1211,7 @@ void VorstellungStreifen::aufbauen() {
     const bool g = goGruen();
     static_cast<VpKnopf*>(go_)->setMaler([g](QPainter& p, const QRectF& r, bool hover, bool) {
         vpGoMalen(p, r, hover, g, QString(), 12);
-    });
+    }, QStringLiteral("go|%1").arg(int(g)));
 }
 
 }  // namespace kulisso

@@ -115,7 +115,25 @@ void VorstellungLaufend::resizeEvent(QResizeEvent*) { auslegen(); }
 
 void VorstellungLaufend::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    // Everything the painting reads besides the size and the theme.
+    QString schluessel = QString::number(int(art_)) + QLatin1Char('|') + text() + QLatin1Char('|') +
+                         vkText(this, "FEUERT ZUSAMMEN", "FIRES TOGETHER");
+    for (const Karte& k : karten_)
+        schluessel += QStringLiteral("\n%1,%2,%3,%4|%5|%6|%7|%8|")
+                          .arg(k.rect.x())
+                          .arg(k.rect.y())
+                          .arg(k.rect.width())
+                          .arg(k.rect.height())
+                          .arg(k.stil.farbe.rgba())
+                          .arg(k.stil.punkt ? k.stil.punkt->rgba() : 0u)
+                          .arg(uint(k.stil.icon.code))
+                          .arg(int(k.anker)) +
+                      k.stil.text + QLatin1Char('|') + k.stelle;
+    bild_.zeichnen(p, *this, schluessel, [this](QPainter& q) { malen(q); }, true);
+    blende_.malen(p);
+}
+
+void VorstellungLaufend::malen(QPainter& p) const {
     const Theme& t = AppTheme::aktuell();
     if (art_ == Art::KeineMarken || art_ == Art::NochNichts) {
         const QRectF r(0.5, 0.5, width() - 1, kVkHinweisHoehe - 1);
@@ -125,7 +143,6 @@ void VorstellungLaufend::paintEvent(QPaintEvent*) {
         p.setFont(schrift(12));
         p.setPen(t.textLeise);
         p.drawText(r.adjusted(10, 0, -10, 0), Qt::AlignCenter | Qt::TextWordWrap, text());
-        blende_.malen(p);
         return;
     }
     if (art_ == Art::Gruppe) {
@@ -155,7 +172,6 @@ void VorstellungLaufend::paintEvent(QPaintEvent*) {
         p.drawText(pr, Qt::AlignCenter, pille);
     }
     for (const Karte& k : karten_) karteMalen(p, k);
-    blende_.malen(p);
 }
 
 void VorstellungLaufend::karteMalen(QPainter& p, const Karte& k) const {

@@ -6,6 +6,7 @@
 
 #include "models/textbook.h"
 #include "screens/vorstellung/vorstellung_pdf_blende.h"
+#include "screens/vorstellung/vorstellung_pdf_gemalt.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 
 #include <QList>
@@ -50,6 +51,7 @@ protected:
 
 private:
     void auslegen();
+    void malen(QPainter& p) const;
     void karteMalen(QPainter& p, const Karte& k) const;
 
     AppState& state_;
@@ -59,6 +61,7 @@ private:
     QRectF gruppe_;
     double hoehe_ = 40;
     VpBlende blende_;
+    VpGemalt bild_;
     QString gezeigt_;  // what the block showed last (kind and marks)
 };
 

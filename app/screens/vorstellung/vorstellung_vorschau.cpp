@@ -156,9 +156,42 @@ void VorstellungVorschau::resizeEvent(QResizeEvent*) { auslegen(); }
 
 bool VorstellungVorschau::Zeile::operator==(const Zeile& o) const { return k.m.id == o.k.m.id && k.page == o.k.page; }
 
+QString VorstellungVorschau::malSchluessel() const {
+    // Everything the painting reads besides the size and the theme.
+    const auto& a = pdf_.anbindung();
+    QString k = kopfText() + QLatin1Char('|') + gruppenText() + QLatin1Char('|') + QString::number(scroll_) + QLatin1Char('|');
+    if (!musik_.isEmpty()) {
+        k += vvText(this, "AUF DER MUSIK", "ON THE MUSIC");
+        k += a.autoPilot && !a.autoPilot() ? vvText(this, "Auto-Pilot aus", "Autopilot off") : QString();
+        for (const MusikZeile& z : musik_) {
+            const QColor c = a.zeitCueFarbe && z.marker ? a.zeitCueFarbe(*z.marker) : kVvGruen;
+            k += QLatin1Char('|') + z.label + QLatin1Char('|') + z.in + QLatin1Char('|') + QString::number(c.rgba());
+        }
+    }
+    for (int i = 0; i < zeilen_.size(); ++i) {
+        const Zeile& z = zeilen_[i];
+        const VsMarkenStil& st = stile_[i];
+        k += QStringLiteral("\n%1,%2,%3,%4|%5|%6|%7|%8|%9")
+                 .arg(z.rect.x())
+                 .arg(z.rect.y())
+                 .arg(z.rect.width())
+                 .arg(z.rect.height())
+                 .arg(int(z.inGruppe))
+                 .arg(st.farbe.rgba())
+                 .arg(st.punkt ? st.punkt->rgba() : 0u)
+                 .arg(uint(st.icon.code))
+                 .arg(int(anker_[i]));
+        k += QLatin1Char('|') + st.text + QLatin1Char('|') + stellen_[i] + QLatin1Char('|') + seitenText(z);
+    }
+    return k;
+}
+
 void VorstellungVorschau::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+    bild_.zeichnen(p, *this, malSchluessel(), [this](QPainter& q) { malen(q); }, true);
+}
+
+void VorstellungVorschau::malen(QPainter& p) const {
     const Theme& t = AppTheme::aktuell();
     // Heading with the group count.
     QFont kf = schrift(11, QFont::ExtraBold);

@@ -7,6 +7,7 @@
 
 #include "models/probe.h"
 #include "models/textbook.h"
+#include "screens/vorstellung/vorstellung_pdf_gemalt.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 
 #include <QList>
@@ -76,6 +77,8 @@ public:
     QString seitenText(const Zeile& z) const;
 
     QSize sizeHint() const override;
+    // How often the block was painted anew (a repaint of the same look copies it).
+    int gemalt() const { return bild_.gemalt(); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -85,6 +88,8 @@ protected:
 
 private:
     void auslegen();
+    QString malSchluessel() const;
+    void malen(QPainter& p) const;
 
     AppState& state_;
     VorstellungPdf& pdf_;
@@ -99,6 +104,7 @@ private:
     double scroll_ = 0;
     double inhaltHoehe_ = 0;
     double musikHoehe_ = 0;
+    VpGemalt bild_;
 };
 
 // The strip of the collapsed cue list (84 high): expand, the timer sign while a clock
