@@ -431,24 +431,56 @@ void VorstellungSeite::malen(QPainter& p) {
 }
 
 void VorstellungSeite::stapelMalen(QPainter& p, const Gruppe& g) const {
-    if (g.gerahmt) {
-        const QColor c = g.farben.value(0);
-        p.setPen(QPen(mitDeckkraft(c, 0.55), 1.5));
-        p.setBrush(mitDeckkraft(c, 0.06));
-        p.drawRoundedRect(g.stapel, 12, 12);
-    }
-    // The badges from their pictures, pixel for pixel.
     const QTransform zoom = p.worldTransform();
     const double dpr = devicePixelRatioF();
     const double k = std::max(std::abs(zoom.m11()), 1.0) * dpr;
     p.save();
     p.setWorldTransform(QTransform());
+    if (g.gerahmt) {
+        // The frame from its picture too: a translucent rounded frame costs more to
+        // rasterise than the rest of the stack.
+        QPoint ecke;
+        const QImage& rahmen = rahmenBild(g.stapel, g.farben.value(0), zoom.map(g.stapel.topLeft()) * dpr, k, ecke);
+        p.drawImage(QPointF(ecke) / dpr, rahmen);
+    }
+    // The badges from their pictures, pixel for pixel.
     for (const Badge& b : g.badges) {
         const QImage& bild = badgeBild(b, g.einzeln, k);
         const QPointF e = zoom.map(b.rect.topLeft()) - QPointF(kBadgeRand, kBadgeRand) * (k / dpr);
         p.drawImage(QPointF(std::round(e.x() * dpr) / dpr, std::round(e.y() * dpr) / dpr), bild);
     }
     p.restore();
+}
+
+const QImage& VorstellungSeite::rahmenBild(const QRectF& stapel, const QColor& farbe, QPointF geraet, double k,
+                                           QPoint& ecke) const {
+    // Outside the frame's box: half its 1.5 pen and the antialiasing.
+    const int rand = int(std::ceil(2 * k)) + 1;
+    const QPointF ganz(std::floor(geraet.x()), std::floor(geraet.y()));
+    // The place within the pixel in the rasteriser's steps (1/64 pixel).
+    const int rx = int(std::lround((geraet.x() - ganz.x()) * 64)), ry = int(std::lround((geraet.y() - ganz.y()) * 64));
+    ecke = QPoint(int(ganz.x()) - rand, int(ganz.y()) - rand);
+    const QString schluessel = QString::number(stapel.width(), 'f', 3) + QLatin1Char('x') +
+                               QString::number(stapel.height(), 'f', 3) + QLatin1Char('|') + QString::number(rx) +
+                               QLatin1Char(',') + QString::number(ry) + QLatin1Char('|') +
+                               QString::number(farbe.rgba()) + QLatin1Char('|') + QString::number(k, 'f', 3);
+    auto it = rahmenCache_.find(schluessel);
+    if (it != rahmenCache_.end()) return *it;
+    if (rahmenCache_.size() > 200) rahmenCache_.clear();
+    QImage bild(int(std::ceil(stapel.width() * k)) + 2 * rand + 2, int(std::ceil(stapel.height() * k)) + 2 * rand + 2,
+                QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    {
+        QPainter q(&bild);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.translate(rand + rx / 64.0, rand + ry / 64.0);
+        q.scale(k, k);
+        q.setPen(QPen(mitDeckkraft(farbe, 0.55), 1.5));
+        q.setBrush(mitDeckkraft(farbe, 0.06));
+        q.drawRoundedRect(QRectF(QPointF(0, 0), stapel.size()), 12, 12);
+    }
+    bild.setDevicePixelRatio(devicePixelRatioF());
+    return *rahmenCache_.insert(schluessel, bild);
 }
 
 const QImage& VorstellungSeite::badgeBild(const Badge& b, bool seitenMarke, double k) const {

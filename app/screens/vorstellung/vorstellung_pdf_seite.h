@@ -118,6 +118,10 @@ private:
     // margin of `kBadgeRand`); kept while its look stays the same.
     static constexpr int kBadgeRand = 10;
     const QImage& badgeBild(const Badge& b, bool seitenMarke, double k) const;
+    // The frame of a group's stack painted once into a picture at device scale `k`,
+    // for its size, colour and place within the device pixel (so it lands where a
+    // direct paint would put it); `ecke` gets the picture's device pixel corner.
+    const QImage& rahmenBild(const QRectF& stapel, const QColor& farbe, QPointF geraet, double k, QPoint& ecke) const;
     QString tbTextNotiz() const;
     std::optional<TextbookMarker> tippZiel(QPointF pos) const;
     void schwenken(QPointF delta);
@@ -130,6 +134,7 @@ private:
     bool gezogen_ = false;
     QPointF zugStart_, zugLetzt_;
     mutable QHash<QString, QImage> badgeCache_;
+    mutable QHash<QString, QImage> rahmenCache_;
     // The live marks fade to their new look.
     VpBlende blende_;
     int blendeSeite_ = -1;
