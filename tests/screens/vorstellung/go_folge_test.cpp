@@ -1,0 +1,84 @@
+// GO presses that come faster than the screen redraws: each press fires the mark after
+// the one the press before fired, even while the page still shows an older selection;
+// once the event loop has run, the page, the running block and the stored resume
+// position all show the last cue fired.
+
+#include "vs_hilfe.h"
+
+#include "screens/vorstellung/vorstellung_pdf.h"
+#include "screens/vorstellung/vorstellung_pdf_karten.h"
+#include "screens/vorstellung/vorstellung_pdf_seite.h"
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class VsGoFolge : public VsTest {};
+
+QStringList vgAdressen(OscDump& dump) {
+    QStringList r;
+    for (const QString& z : dump.nutzZeilen()) {
+        const QString adresse = z.section(QLatin1Char(' '), 0, 0);
+        if (adresse.startsWith(QStringLiteral("/q/"))) r << adresse;
+    }
+    return r;
+}
+
+// The marks the page shows live (the selected group's badges).
+QStringList vgLive(VorstellungScreen& vs) {
+    QStringList r;
+    for (const VorstellungSeite::Gruppe& g : vs.pdf()->seitenAnsicht()->geometrie().gruppen)
+        for (const VorstellungSeite::Badge& b : g.badges)
+            if (b.live) r << b.marken.first().id;
+    return r;
+}
+
+TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
+    OscDump dump(false);
+    konsole(dump);
+    prod().textbookMarkers = {vsMarke("m1", "cue", 0, 0.10, "c1"), vsMarke("m2", "cue", 0, 0.30, "c2"),
+                              vsMarke("m3", "cue", 0, 0.50, "c3"), vsMarke("m4", "cue", 0, 0.70, "c4")};
+    oeffnen(1);
+    vs().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vs().hasFocus(); }, 10000));
+
+    struct Runde {
+        const char* was;
+        int druecke;       // presses without the event loop in between
+        QStringList neu;   // addresses these presses add, in order
+        QString zuletzt;   // the mark and cue of the last press
+        QString cue;
+    };
+    const Runde runden[] = {
+        {"ein Druck", 1, {"/q/c1"}, "m1", "c1"},
+        {"zwei Drücke", 2, {"/q/c2", "/q/c3"}, "m3", "c3"},
+        {"über das Ende der Seite", 2, {"/q/c4"}, "m4", "c4"},
+    };
+    QStringList erwartet;
+    for (const Runde& r : runden) {
+        SCOPED_TRACE(r.was);
+        for (int i = 0; i < r.druecke; ++i) {
+            vsTaste(true, Qt::Key_Down);
+            vsTaste(false, Qt::Key_Down);
+        }
+        EXPECT_EQ(vs().letzterCue(), r.cue);
+        erwartet << r.neu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vgAdressen(dump).size() >= erwartet.size(); }, 10000));
+        QTest::qWait(150);  // room for anything sent twice
+        EXPECT_EQ(vgAdressen(dump), erwartet);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vgLive(vs()) == QStringList{r.zuletzt}; }, 10000)) << vgLive(vs()).join(',').toStdString();
+        const QList<VorstellungLaufend::Karte>& karten = vs().pdf()->laufend()->karten();
+        ASSERT_EQ(karten.size(), 1);
+        EXPECT_EQ(karten.first().m.id, r.zuletzt);
+        const std::optional<VorstellungStelle> stelle =
+            VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.ini")), [this] { return wand_; })
+                .lies(prod().id);
+        ASSERT_TRUE(stelle.has_value());
+        EXPECT_EQ(stelle->cueId, r.cue);
+    }
+}
+
+}  // namespace
