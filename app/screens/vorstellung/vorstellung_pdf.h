@@ -289,11 +289,11 @@ private:
     double shownPageWidth_ = 0;
     double pixelRatio_ = 1;
     bool vorladenGeplant_ = false;
+    bool teileGeplant_ = false;  // a build of the parts after a GO is planned
     mutable QHash<int, QList<TextbookMarker>> markenCache_;
     quint64 stateStand_ = 0;   // changes of the state seen
     QList<quint64> gebaut_;    // what the parts were last built from
     bool nachbauGeplant_ = false;
-    bool teileGeplant_ = false;
     QString gebauterDok_;
     QList<quint64> stempel() const;
     QTransform zoom_;
