@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -264,7 +266,10 @@ QImage vpSchatten(QSize g, double k, int rand) {
 }
 }  // namespace
 
-VsDekodierer::VsDekodierer(QObject* parent) : QObject(parent) {}
+VsDekodierer::VsDekodierer(QObject* parent) : QObject(parent), voraus_(std::make_unique<QThreadPool>()) {
+    voraus_->setMaxThreadCount(2);
+    voraus_->setThreadPriority(QThread::IdlePriority);
+}
 VsDekodierer::~VsDekodierer() = default;
 
 bool VsDekodierer::hat(int seite, QSize g) const { return bilder_.contains(vpSchluessel(seite, g)); }
@@ -279,7 +284,7 @@ const QImage* VsDekodierer::bild(int seite, const QByteArray& png, QSize g, doub
         }
         return &*it;
     }
-    vorladen(seite, png, g, zoom);
+    vorladen(seite, png, g, zoom, false);
     return nullptr;
 }
 
@@ -289,7 +294,7 @@ const QImage* VsDekodierer::irgendeins(int seite) const {
     return nullptr;
 }
 
-void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zoom) {
+void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zoom, bool voraus) {
     const quint64 k = vpSchluessel(seite, g);
     if (png.isEmpty() || g.width() <= 0 || g.height() <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
     // One decode per page at a time: while a pinch changes the size every frame, the
@@ -318,7 +323,8 @@ void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zo
         emit fertig(seite);
     });
     const double dpr = dpr_;
-    w->setFuture(QtConcurrent::run([png, g, dpr, zoom] {
+    QThreadPool* pool = voraus ? voraus_.get() : QThreadPool::globalInstance();
+    w->setFuture(QtConcurrent::run(pool, [png, g, dpr, zoom] {
         // Decoded at the width rounded up to 64, then fitted to the box once, here.
         QImage b = seitenBild(png, g.width(), 1.0);
         if (b.isNull()) return b;

@@ -40,6 +40,7 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QThreadPool;
 class QToolButton;
 
 namespace kulisso {
@@ -341,8 +342,11 @@ public:
     const QImage* bild(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0);
     // The picture of the page decoded last at any size, to show until the right one is.
     const QImage* irgendeins(int seite) const;
-    // Starts a decode ahead of time (nothing when decoded or under way).
-    void vorladen(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0);
+    // Starts a decode ahead of time (nothing when decoded or under way). Decodes ahead
+    // run on threads of idle priority: they take only processor time nothing else
+    // wants, so a key, a console message or the screen never wait behind them. The
+    // picture a paint asks for (`bild`) is decoded at normal priority.
+    void vorladen(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0, bool voraus = true);
     bool hat(int seite, QSize geraet) const;
     // Forgets every picture (another document).
     void leeren();
@@ -354,6 +358,7 @@ signals:
     void fertig(int seite);
 
 private:
+    std::unique_ptr<QThreadPool> voraus_;  // idle priority; waits for its decodes when the view goes
     QHash<quint64, QImage> bilder_;
     QList<quint64> reihe_;  // oldest first, at most a handful kept
     QSet<quint64> laeuft_;
