@@ -607,6 +607,8 @@ FussKnopf::FussKnopf(Icon icon, const QColor& farbe, const QColor& hoverFarbe, Q
 }
 
 void FussKnopf::setLabel(const QString& label) {
+    // Set on every build of the sidebar: the same label needs no paint.
+    if (label == label_) return;
     label_ = label;
     update();
 }
