@@ -313,6 +313,12 @@ private:
         QStringList verknuepft;
     };
     mutable QList<ListenQuelle> listeQuellen_;
+    // Where each cue of the production stood when the list was derived (scene and cue
+    // index, the first cue of an id): the rows read their cues from there while the
+    // list is known to match the production, without the state's cue index, which every
+    // notification drops.
+    mutable QHash<QString, std::pair<qsizetype, qsizetype>> listeOrte_;
+    const Cue* listenCue(const QString& cueId) const;
     mutable QList<TextbookMarker> listeMarken_;  // the marks of type "cue"
     mutable QString listePdf_;
     bool listeQuellenGleich(const Production& p) const;
