@@ -582,6 +582,9 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
     const QFont text = schrift(13);
     QFont kursiv = schrift(12);
     kursiv.setItalic(true);
+    const QFontMetrics fmN(nummer);
+    const QFontMetrics fmT(text);
+    const QFontMetrics fmK(kursiv);
     for (int i = erste; i <= letzte; ++i) {
         const AnsageEintrag& eintrag = eintraege_->at(i);
         const AnsageTexte e = vs_.ansageTexte(eintrag);
@@ -601,10 +604,12 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         zeichneIcon(p, QRectF(r.left() + 22, r.top(), 18, r.height()), vpGewerkIcon(e.gewerk), farbe, 18);
         p.setPen(th.text);
         p.setFont(nummer);
-        const QFontMetrics fmN(nummer);
-        const int nb = std::clamp(fmN.horizontalAdvance(e.nummern) + 4, 56, 220);
+        const int nAdv = fmN.horizontalAdvance(e.nummern);
+        const int nb = std::clamp(nAdv + 4, 56, 220);
+        // Numbers narrower than their box stand as they are (what eliding them gives).
+        const bool passt = nAdv + 4 <= 220 && !e.nummern.contains(QChar(0x9c));
         p.drawText(QRectF(r.left() + 46, r.top(), nb, r.height()), Qt::AlignVCenter,
-                   fmN.elidedText(e.nummern, Qt::ElideRight, nb));
+                   passt ? e.nummern : fmN.elidedText(e.nummern, Qt::ElideRight, nb));
         qreal x = r.left() + 50 + nb;
         qreal rechts = r.right() - 8;
         if (e.verankert) {
@@ -629,14 +634,14 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         const QString titel = e.titel.isEmpty() ? QStringLiteral("—") : e.titel;
         if (eintrag.notiz.isEmpty()) {
             p.drawText(QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter,
-                       QFontMetrics(text).elidedText(titel, Qt::ElideRight, int(tb)));
+                       fmT.elidedText(titel, Qt::ElideRight, int(tb)));
         } else {
             p.drawText(QRectF(x, r.top() + 2, tb, r.height() / 2), Qt::AlignVCenter,
-                       QFontMetrics(text).elidedText(titel, Qt::ElideRight, int(tb)));
+                       fmT.elidedText(titel, Qt::ElideRight, int(tb)));
             p.setFont(kursiv);
             p.setPen(th.textLeise);
             p.drawText(QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter,
-                       QFontMetrics(kursiv).elidedText(eintrag.notiz, Qt::ElideRight, int(tb)));
+                       fmK.elidedText(eintrag.notiz, Qt::ElideRight, int(tb)));
         }
     }
 }
