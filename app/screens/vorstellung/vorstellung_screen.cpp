@@ -63,6 +63,13 @@ bool vsSelbeMarke(const TextbookMarker& a, const TextbookMarker& b) {
            vsGleich(a.linkCueId, b.linkCueId) && vsGleich(a.rollen, b.rollen) && vsGleich(a.notiz, b.notiz);
 }
 
+// A mark the call list's rows are made from (`ansageZeilen`): a cue mark of the list
+// (page -1) without a script, a cue mark on a page with one.
+bool vsListenMarke(const TextbookMarker& m, bool mitPdf) {
+    static const QString kCue = QStringLiteral("cue");
+    return (mitPdf ? m.page >= 0 : m.page == -1) && vsGleich(m.type, kCue);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Start and end
@@ -783,7 +790,7 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
     listePdf_ = p->textbookPdfFile;
     listeMarken_.clear();
     for (const TextbookMarker& m : p->textbookMarkers)
-        if (m.type == u"cue") listeMarken_.append(m);
+        if (vsListenMarke(m, !listePdf_.isEmpty())) listeMarken_.append(m);
     listeQuellen_.clear();
     listeOrte_.clear();
     for (qsizetype si = 0; si < p->scenes.size(); ++si) {
@@ -798,13 +805,14 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
 }
 
 bool VorstellungScreen::listeQuellenGleich(const Production& p) const {
-    // Everything the derivation reads: the script file, the cue marks, and per cue in
-    // production order its scene, id, number, script position and links.
+    // Everything the derivation reads: the script file, the cue marks the rows are made
+    // from (`ansageZeilen`), and per cue in production order its scene, id, number,
+    // script position and links.
     if (p.textbookPdfFile != listePdf_) return false;
-    static const QString kCue = QStringLiteral("cue");
+    const bool mitPdf = !listePdf_.isEmpty();
     qsizetype k = 0;
     for (const TextbookMarker& m : p.textbookMarkers) {
-        if (!vsGleich(m.type, kCue)) continue;
+        if (!vsListenMarke(m, mitPdf)) continue;
         if (k >= listeMarken_.size() || !vsSelbeMarke(m, listeMarken_[k])) return false;
         ++k;
     }

@@ -319,7 +319,7 @@ private:
     // notification drops.
     mutable QHash<QString, std::pair<qsizetype, qsizetype>> listeOrte_;
     const Cue* listenCue(const QString& cueId) const;
-    mutable QList<TextbookMarker> listeMarken_;  // the marks of type "cue"
+    mutable QList<TextbookMarker> listeMarken_;  // the cue marks the rows are made from
     mutable QString listePdf_;
     bool listeQuellenGleich(const Production& p) const;
     mutable quint64 markenStand_ = ~quint64(0);

@@ -76,6 +76,51 @@ TEST_F(VsAufbau, CallListRowsShowTheCuesAsTheyStandAfterDirectChanges) {
     }
 }
 
+// Without a script the list's marks (page -1) make the rows; marks on pages do not. A
+// mark moved in or out of the list, or its note changed, straight on the production and
+// announced by a notification, shows at once.
+TEST_F(VsAufbau, CallListFollowsItsMarks) {
+    prod().textbookMarkers = {vsMarke("a", "cue", 2, 0.3, "c2"), vsMarke("b", "cue", 3, 0.1, "c5")};
+    oeffnen();
+    const auto zeilen = [&] {
+        QStringList r;
+        for (const AnsageEintrag& e : vs().buildCallList())
+            r << e.cueIds.join(QLatin1Char('+')) + (e.notiz.isEmpty() ? QString() : u'/' + e.notiz);
+        return r;
+    };
+    ASSERT_EQ(zeilen(), QStringList({"c1", "c2", "c3", "c4", "c5", "c6"}));
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+        QStringList erwartet;
+    };
+    const Fall faelle[] = {
+        {"Marke auf einer Seite verschoben", [&] { prod().textbookMarkers[0].y = 0.8; },
+         {"c1", "c2", "c3", "c4", "c5", "c6"}},
+        {"Marke in die Liste", [&] { prod().textbookMarkers[1].page = -1; }, {"c5"}},
+        {"zweite in die Liste davor",
+         [&] {
+             prod().textbookMarkers[0].page = -1;
+             prod().textbookMarkers[0].y = 0.05;
+         },
+         {"c2", "c5"}},
+        {"Notiz", [&] { prod().textbookMarkers[1].notiz = QStringLiteral("leise"); }, {"c2", "c5/leise"}},
+        {"wieder auf die Seiten",
+         [&] {
+             prod().textbookMarkers[0].page = 4;
+             prod().textbookMarkers[1].page = 4;
+         },
+         {"c1", "c2", "c3", "c4", "c5", "c6"}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        state().notifyListeners();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(zeilen(), f.erwartet);
+    }
+}
+
 // The prompt-book parts are built when the prompt book comes to show, also when its
 // script was loaded while the call list showed or while the screen was hidden, and then
 // show the marks as they are at that moment.
