@@ -874,7 +874,7 @@ AnsageTexte VorstellungScreen::ansageTexte(const AnsageEintrag& e) const {
     t.titel = titel.join(QStringLiteral(" · "));
     if (const Production* p = state_.currentProduction())
         for (const Scene& sc : p->scenes)
-            if (sc.id == e.szeneId) t.szeneTitel = sc.title;
+            if (vsGleich(sc.id, e.szeneId)) t.szeneTitel = sc.title;
     return t;
 }
 
