@@ -65,9 +65,8 @@ bool vsSelbeMarke(const TextbookMarker& a, const TextbookMarker& b) {
 
 // A mark the call list's rows are made from (`ansageZeilen`): a cue mark of the list
 // (page -1) without a script, a cue mark on a page with one.
-bool vsListenMarke(const TextbookMarker& m, bool mitPdf) {
-    static const QString kCue = QStringLiteral("cue");
-    return (mitPdf ? m.page >= 0 : m.page == -1) && vsGleich(m.type, kCue);
+inline bool vsListenMarke(const TextbookMarker& m, bool mitPdf) {
+    return (mitPdf ? m.page >= 0 : m.page == -1) && m.type.size() == 3 && m.type == u"cue";
 }
 
 }  // namespace
