@@ -62,6 +62,8 @@ PillButton::PillButton(Icon icon, const QString& label, std::function<void()> ta
 }
 
 void PillButton::setLabel(const QString& label) {
+    // Set again on every build of a view: the same label asks for no layout or paint.
+    if (label == label_) return;
     label_ = label;
     updateGeometry();
     update();

@@ -1,6 +1,7 @@
 #include "views/sicht_liste.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -141,7 +142,10 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         inSicht.insert({eintraege_[ende].art, schluesselInSicht.last()});
     }
     const qsizetype erster = i;
-    // First the rows that leave, so the new keys can take them.
+    // First the rows that leave, so the new keys can take them. A row that leaves
+    // while a new key of its kind comes into view passes to that key as it is, shown:
+    // moved and refreshed, it costs far less than being hidden and shown again.
+    QHash<int, QList<QWidget*>> abgaenge;
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
         if (!w) {
@@ -161,20 +165,23 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             ++it;
             continue;
         }
-        w->hide();
-        QList<QPointer<QWidget>>& vorrat = frei_[it.key().first];
-        if (vorrat.size() < kVorrat)
-            vorrat.append(w);
-        else
-            w->deleteLater();
+        abgaenge[it.key().first].append(w);
         it = zeilen_.erase(it);
     }
+    // The pointer's place in the viewport: a row passed on to it gets the entering the
+    // pointer would have given it, had it been shown there.
+    const QPoint zeiger = viewport()->underMouse() ? viewport()->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
     for (; i < ende; ++i) {
         const Eintrag& e = eintraege_[i];
         QPointer<QWidget>& platz = zeilen_[{e.art, schluesselInSicht[i - erster]}];
         const bool neu = platz.isNull();
+        bool weitergegeben = false;
         if (neu) {
             QWidget* w = nullptr;
+            if (QList<QWidget*>& gehend = abgaenge[e.art]; !gehend.isEmpty()) {
+                w = gehend.takeLast();
+                weitergegeben = true;
+            }
             QList<QPointer<QWidget>>& vorrat = frei_[e.art];
             while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
             if (!w) {
@@ -184,10 +191,22 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             platz = w;
         }
         QWidget* w = platz.data();
-        w->setGeometry(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
+        const QRect ort(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
+        if (weitergegeben && ort.contains(zeiger)) w->hide();
+        w->setGeometry(ort);
         if (neu || alleAuffrischen) auffrischen_(w, e);
         if (w->isHidden()) w->show();
     }
+    // Rows that left and found no new key wait hidden, or go.
+    for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
+        for (QWidget* w : it.value()) {
+            w->hide();
+            QList<QPointer<QWidget>>& vorrat = frei_[it.key()];
+            if (vorrat.size() < kVorrat)
+                vorrat.append(w);
+            else
+                w->deleteLater();
+        }
     imAuslegen_ = false;
 }
 

@@ -10,11 +10,13 @@
 // Rows are kept by key: the widget of a key that is still in view after a rebuild is
 // kept and refreshed, so its keyboard focus, its hover and the text typed in it
 // survive; the scroll position stays as it was. A row that holds the keyboard focus
-// or the pointer is kept even when it scrolls out of view. Rows that leave are hidden
-// at once and wait, up to a few screenfuls, to be given to a new key of their kind
-// (the refresh then binds them to that key's ids), so scrolling and switching make
-// hardly any widgets; the rest are deleted later, so a row may end itself from its
-// own button.
+// or the pointer is kept even when it scrolls out of view. A row that leaves while a
+// new key of its kind comes into view passes to that key still shown (moved, and the
+// refresh binds it to that key's ids; the refresh must then drop whatever the row held
+// for its old ids, as a hide would have). The other rows that leave are hidden at once
+// and wait, up to a few screenfuls, to be given to a new key of their kind, so
+// scrolling and switching make hardly any widgets; the rest are deleted later, so a
+// row may end itself from its own button.
 //
 // Everything runs on the user-interface thread. Entries keep ids, never pointers to
 // model objects: a row reads its object from the state when it is refreshed.

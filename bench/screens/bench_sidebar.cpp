@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,8 @@ struct Aufbau {
         l->addWidget(sidebar);
         fenster->resize(260, 900);
         fenster->show();
+        // Until the window is exposed, a repaint paints nothing at all.
+        (void)QTest::qWaitForWindowExposed(fenster.get());
         for (const Scene& s : state->productions[0].scenes) sidebar->_expandedScenes.insert(s.id);
         state->notifyListeners();
         fertig();
@@ -169,6 +172,7 @@ void BM_Boden(benchmark::State& st) {
     view.setModel(&model);
     view.resize(240, 900);
     view.show();
+    (void)QTest::qWaitForWindowExposed(&view);  // as above: else nothing is painted
     zeitMessen(
         st,
         [&] {

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidgetAction>
 
 using namespace kulisso;
@@ -409,6 +410,140 @@ TEST_F(SidebarTest, FuenftausendCuesJedeAktionBautNurWasSichtbarIst) {
         EXPECT_EQ(kopf->anzahl(), int(szenenOps::gewerkCues(*state(), state()->currentProduction()->scenes[0]).size()));
     }
     EXPECT_TRUE(hatCue("l0-2")) << "the undo brought the deleted cue back";
+}
+
+// Rows that leave the view pass to the rows that come in, shown and rebound: after
+// every action, each row in view must stand at its entry's place and show its own
+// object (number, title, status, current and selected marks, scene counts), never what
+// it showed for the one before.
+TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
+    Production& p = *state()->currentProduction();
+    p.scenes.clear();
+    for (int s = 0; s < 40; ++s) {
+        Scene sz;
+        sz.id = QStringLiteral("w%1").arg(s);
+        sz.title = QStringLiteral("Bild %1").arg(s + 1);
+        for (int c = 0; c < 25; ++c) {
+            Cue cue = einCue(QStringLiteral("w%1-%2").arg(s).arg(c), QString::number(s * 25 + c + 1), "licht",
+                             c % 5 == 0 ? QString() : QStringLiteral("Stimmung %1.%2").arg(s + 1).arg(c));
+            cue.status = cueStatusWerte()[(s + c) % 4];
+            sz.cues.append(cue);
+        }
+        for (int c = 0; c < 3 + s % 4; ++c)
+            sz.cues.append(einCue(QStringLiteral("t%1-%2").arg(s).arg(c), QString::number(s * 10 + c + 1), "audio"));
+        p.scenes.append(sz);
+        sb()->_expandedScenes.insert(sz.id);
+    }
+    state()->_save();
+    state()->notifyListeners();
+    SichtListe* liste = sb()->szenenListe();
+    QScrollBar* leiste = liste->verticalScrollBar();
+
+    const auto inSicht = [&](int art) {
+        // The first key of a kind whose row lies wholly in view.
+        const int wert = leiste->value();
+        for (int i = 0; i < liste->eintraege().size(); ++i) {
+            const SichtListe::Eintrag& e = liste->eintraege()[i];
+            if (e.art == art && liste->oben(i) >= wert && liste->oben(i) + e.hoehe <= wert + liste->viewport()->height())
+                return liste->schluessel(e);
+        }
+        return QString();
+    };
+    const auto pruefen = [&] {
+        const int wert = leiste->value();
+        const int sicht = liste->viewport()->height();
+        ASSERT_GT(sicht, 100);
+        int geprueft = 0;
+        for (int i = 0; i < liste->eintraege().size(); ++i) {
+            const SichtListe::Eintrag& e = liste->eintraege()[i];
+            if (liste->oben(i) + e.hoehe <= wert || liste->oben(i) >= wert + sicht) continue;
+            const QString schluessel = liste->schluessel(e);
+            SCOPED_TRACE(schluessel.toStdString());
+            QWidget* w = liste->zeile(e.art, schluessel);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->y(), liste->oben(i) - wert);
+            EXPECT_EQ(w->height(), e.hoehe);
+            ++geprueft;
+            if (e.art == 1) {
+                auto* z = qobject_cast<CueZeile*>(w);
+                ASSERT_NE(z, nullptr);
+                EXPECT_EQ(z->cueId(), schluessel);
+                const auto ort = szenenOps::findCue(*state(), schluessel);
+                ASSERT_TRUE(ort.has_value());
+                EXPECT_EQ(ort->cue->gewerk, state()->activeGewerk);
+                EXPECT_EQ(z->nummer(), ort->cue->displayNum());
+                EXPECT_EQ(z->titel(), ort->cue->title.isEmpty() ? "—" : ort->cue->title);
+                EXPECT_EQ(z->chip()->status(), ort->cue->status);
+                EXPECT_EQ(z->aktuell(), state()->currentCueId == schluessel);
+                EXPECT_EQ(z->ausgewaehlt(), sb()->_selectedCues.contains(schluessel));
+            } else if (e.art == 0) {
+                auto* k = qobject_cast<SzenenKopf*>(w);
+                ASSERT_NE(k, nullptr);
+                EXPECT_EQ(k->sceneId(), schluessel);
+                Scene* sz = nullptr;
+                for (Scene& x : state()->currentProduction()->scenes)
+                    if (x.id == schluessel) sz = &x;
+                ASSERT_NE(sz, nullptr);
+                EXPECT_EQ(k->titel(), sz->title);
+                EXPECT_EQ(k->anzahl(), int(szenenOps::gewerkCues(*state(), *sz).size()));
+            } else {
+                auto* n = qobject_cast<NeuerCueZeile*>(w);
+                ASSERT_NE(n, nullptr);
+                EXPECT_EQ(n->sceneId(), schluessel);
+            }
+        }
+        EXPECT_GT(geprueft, 5);
+        // No row left over in view from before.
+        for (int art = 0; art < 3; ++art)
+            for (const QString& k : liste->gebauteSchluessel(art)) {
+                QWidget* w = liste->zeile(art, k);
+                if (w->isVisible()) EXPECT_GE(liste->indexVon(art, k), 0) << k.toStdString();
+            }
+    };
+
+    QString szene;
+    const struct {
+        const char* name;
+        std::function<void()> aktion;
+    } aktionen[] = {
+        {"the top scene closed", [&] { sb()->chevronKlick("w0"); }},
+        {"and opened again, its first cue current", [&] { sb()->chevronKlick("w0"); }},
+        {"scrolled to the middle", [&] { leiste->setValue(leiste->maximum() / 2); }},
+        {"a scene in view closed", [&] {
+             szene = inSicht(0);
+             ASSERT_FALSE(szene.isEmpty());
+             sb()->chevronKlick(szene);
+         }},
+        {"two cues in view selected", [&] {
+             const QString a = inSicht(1);
+             ASSERT_FALSE(a.isEmpty());
+             const auto ort = szenenOps::findCue(*state(), a);
+             sb()->cueKlick(ort->scene->id, a, true);
+             const QStringList ids = sb()->szenenCueIds(ort->scene->id);
+             sb()->cueKlick(ort->scene->id, ids.last(), true);
+         }},
+        {"the closed scene opened again", [&] { sb()->chevronKlick(szene); }},
+        {"a status in view changed through the cue operation", [&] {
+             const QString a = inSicht(1);
+             const auto ort = szenenOps::findCue(*state(), a);
+             CueAenderung aenderung;
+             aenderung.status = ort->cue->status == u"final" ? QStringLiteral("idee") : QStringLiteral("final");
+             state()->updateCue(ort->scene->id, a, aenderung);
+         }},
+        {"department sound", [&] { szenenOps::setActiveGewerk(*state(), "audio"); }},
+        {"department light", [&] { szenenOps::setActiveGewerk(*state(), "licht"); }},
+        {"a scene above the view closed", [&] { sb()->chevronKlick("w1"); }},
+        {"scrolled back to the top", [&] { leiste->setValue(0); }},
+    };
+    pruefen();
+    for (const auto& a : aktionen) {
+        SCOPED_TRACE(a.name);
+        a.aktion();
+        QCoreApplication::processEvents();
+        pruefen();
+        if (HasFatalFailure()) return;
+    }
 }
 
 // The table export in both languages: the save dialog's title and file kind, and the

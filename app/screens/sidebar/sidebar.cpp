@@ -551,6 +551,8 @@ void Sidebar::tabsAufbauen() {
         auto* t = static_cast<AnsichtTab*>(ansichtTabs_[i]);
         t->setText(i == 0 ? l.waehle(QStringLiteral("Szenen"), QStringLiteral("Scenes"))
                           : l.waehle(QStringLiteral("Alle Cues"), QStringLiteral("All cues")));
+        // A new text repaints the tab by itself; every build comes here.
+        if (t->gewaehlt == (i == _viewTab)) continue;
         t->gewaehlt = i == _viewTab;
         t->update();
     }

@@ -229,6 +229,13 @@ void SidebarZeile::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r, 6, 6);
 }
 
+void SidebarZeile::neuGebunden() {
+    gedrueckt_ = false;
+    if (!hovered_) return;
+    hovered_ = false;
+    update();
+}
+
 void SidebarZeile::hideEvent(QHideEvent* e) {
     // A hidden row may come back for another id: no hover or press carried over.
     hovered_ = false;
@@ -354,9 +361,10 @@ QString CueZeile::titel() const { return titel_->text(); }
 
 void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
     if (cueId_ != c.id) {
-        // A row taken from the list's reserve now shows another cue.
+        // A row taken from the list's reserve or passed on in view now shows another cue.
         cueId_ = c.id;
         setObjectName(c.id);
+        neuGebunden();
     }
     sceneId_ = scene.id;
     AppState& s = sidebar_->state();
@@ -423,7 +431,10 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
 QString SzenenKopf::titel() const { return titel_->text(); }
 
 void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl) {
-    sceneId_ = sz.id;
+    if (sceneId_ != sz.id) {
+        sceneId_ = sz.id;
+        neuGebunden();
+    }
     AppState& s = sidebar_->state();
     const AppLocalizations& l = sidebar_->sprache();
     const Theme& t = AppTheme::aktuell();
@@ -528,6 +539,7 @@ void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {
     if (cueId_ != c.id) {
         cueId_ = c.id;
         setObjectName(QStringLiteral("alle-cue-") + c.id);
+        neuGebunden();
     }
     sceneId_ = scene.id;
     AppState& s = sidebar_->state();
@@ -595,6 +607,8 @@ FussKnopf::FussKnopf(Icon icon, const QColor& farbe, const QColor& hoverFarbe, Q
 }
 
 void FussKnopf::setLabel(const QString& label) {
+    // Set on every build of the sidebar: the same label needs no paint.
+    if (label == label_) return;
     label_ = label;
     update();
 }

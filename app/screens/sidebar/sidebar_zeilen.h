@@ -101,6 +101,9 @@ public:
                    std::function<void()> beginnt = {});
 
 protected:
+    // The row now shows another object: no hover or press of the one before carried
+    // over (a row passed on in view is not hidden in between).
+    void neuGebunden();
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;

@@ -498,8 +498,9 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     connect(&state_, &AppState::changed, this, [this] {
         ++stateStand_;
         markenCache_.clear();
-        // A prompt book that failed to open is tried again at the next change.
-        if (!docPath_) {
+        // A prompt book that failed to open is tried again at the next change (none named:
+        // nothing to try).
+        if (!docPath_ && !docFile_.isEmpty()) {
             ++docRetryRequests_;
             if (isVisible()) QTimer::singleShot(0, this, [this] { ensureDoc(); });
         }
@@ -590,6 +591,7 @@ void VorstellungPdf::paintEvent(QPaintEvent*) {
 }
 
 void VorstellungPdf::teileAufbauen() {
+    teileVeraltet_ = false;
     gebaut_ = stempel();
     // Another document: its decoded pictures go.
     if (const QString dok = dokPfad().value_or(QString()); dok != gebauterDok_) {
@@ -674,6 +676,7 @@ void VorstellungPdf::setzeCueListeEingeklappt(bool zu) {
 void VorstellungPdf::resizeEvent(QResizeEvent*) { anordnen(); }
 
 void VorstellungPdf::showEvent(QShowEvent*) {
+    if (teileVeraltet_) teileAufbauen();
     anordnen();
     if (preloadedPage_ != seite()) QTimer::singleShot(0, this, [this] { nachbarnVorladen(); });
 }
@@ -765,7 +768,9 @@ void VorstellungPdf::ensureDoc() {
         if (!self || gen != self->generation_) return;
         self->docLoading_ = false;
         self->docRetryDone_ = g;
-        self->teileAufbauen();
+        // Behind the call list or the time view the parts wait until the view shows.
+        if (self->isVisible()) self->teileAufbauen();
+        else self->teileVeraltet_ = true;
         self->anordnen();
         if (gab) self->ensurePage(self->page_);
         emit self->seitenGeladen();

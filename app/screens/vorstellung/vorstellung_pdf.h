@@ -295,6 +295,7 @@ private:
     quint64 stateStand_ = 0;   // changes of the state seen
     QList<quint64> gebaut_;    // what the parts were last built from
     bool nachbauGeplant_ = false;
+    bool teileVeraltet_ = false;  // a load finished while the view was not shown
     QString gebauterDok_;
     QList<quint64> stempel() const;
     QTransform zoom_;

@@ -41,6 +41,34 @@ std::optional<QString> vsMidiAktion(const QString& text) {
     return std::nullopt;
 }
 
+// Equal texts, decided inline while both share their data (the usual case when the list
+// checks its sources against the production after a notification).
+inline bool vsGleich(const QString& a, const QString& b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+inline bool vsGleich(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) return false;
+    if (a.constData() == b.constData()) return true;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!vsGleich(a[i], b[i])) return false;
+    return true;
+}
+
+// Every field of the two marks (what `==` compares), the cheap ones first.
+bool vsSelbeMarke(const TextbookMarker& a, const TextbookMarker& b) {
+    return a.page == b.page && a.x == b.x && a.y == b.y && a.schildDy == b.schildDy && a.alle == b.alle &&
+           vsGleich(a.id, b.id) && vsGleich(a.type, b.type) && vsGleich(a.cueId, b.cueId) &&
+           vsGleich(a.label, b.label) && vsGleich(a.sceneId, b.sceneId) && vsGleich(a.roleId, b.roleId) &&
+           vsGleich(a.linkCueId, b.linkCueId) && vsGleich(a.rollen, b.rollen) && vsGleich(a.notiz, b.notiz);
+}
+
+// A mark the call list's rows are made from (`ansageZeilen`): a cue mark of the list
+// (page -1) without a script, a cue mark on a page with one.
+inline bool vsListenMarke(const TextbookMarker& m, bool mitPdf) {
+    return (mitPdf ? m.page >= 0 : m.page == -1) && m.type.size() == 3 && m.type == u"cue";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Start and end
@@ -773,21 +801,30 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
     listePdf_ = p->textbookPdfFile;
     listeMarken_.clear();
     for (const TextbookMarker& m : p->textbookMarkers)
-        if (m.type == u"cue") listeMarken_.append(m);
+        if (vsListenMarke(m, !listePdf_.isEmpty())) listeMarken_.append(m);
     listeQuellen_.clear();
-    for (const Scene& s : p->scenes)
-        for (const Cue& c : s.cues) listeQuellen_.append({s.id, c.id, c.num, c.position, c.linkedCueIds});
+    listeOrte_.clear();
+    for (qsizetype si = 0; si < p->scenes.size(); ++si) {
+        const Scene& s = p->scenes[si];
+        for (qsizetype ci = 0; ci < s.cues.size(); ++ci) {
+            const Cue& c = s.cues[ci];
+            listeQuellen_.append({s.id, c.id, c.num, c.position, c.linkedCueIds});
+            if (!listeOrte_.contains(c.id)) listeOrte_.insert(c.id, {si, ci});
+        }
+    }
     return liste;
 }
 
 bool VorstellungScreen::listeQuellenGleich(const Production& p) const {
-    // Everything the derivation reads: the script file, the cue marks, and per cue in
-    // production order its scene, id, number, script position and links.
+    // Everything the derivation reads: the script file, the cue marks the rows are made
+    // from (`ansageZeilen`), and per cue in production order its scene, id, number,
+    // script position and links.
     if (p.textbookPdfFile != listePdf_) return false;
+    const bool mitPdf = !listePdf_.isEmpty();
     qsizetype k = 0;
     for (const TextbookMarker& m : p.textbookMarkers) {
-        if (m.type != u"cue") continue;
-        if (k >= listeMarken_.size() || !(m == listeMarken_[k])) return false;
+        if (!vsListenMarke(m, mitPdf)) continue;
+        if (k >= listeMarken_.size() || !vsSelbeMarke(m, listeMarken_[k])) return false;
         ++k;
     }
     if (k != listeMarken_.size()) return false;
@@ -796,20 +833,44 @@ bool VorstellungScreen::listeQuellenGleich(const Production& p) const {
         for (const Cue& c : s.cues) {
             if (k >= listeQuellen_.size()) return false;
             const ListenQuelle& q = listeQuellen_[k++];
-            if (q.cueId != c.id || q.szeneId != s.id || q.num != c.num || q.position != c.position ||
-                q.verknuepft != c.linkedCueIds)
+            if (!vsGleich(q.cueId, c.id) || !vsGleich(q.szeneId, s.id) || !vsGleich(q.num, c.num) ||
+                !vsGleich(q.position, c.position) || !vsGleich(q.verknuepft, c.linkedCueIds))
                 return false;
         }
     return k == listeQuellen_.size();
+}
+
+const Cue* VorstellungScreen::listenCue(const QString& cueId) const {
+    const Production* p = state_.currentProduction();
+    // The places hold while the list was checked against the production at this data
+    // count; the cue found there must still carry the id (a change made without a
+    // notification), else the state looks it up.
+    if (p && listeStand_ == state_.datenStand() && listeProd_ == p->id) {
+        if (const auto it = listeOrte_.constFind(cueId); it != listeOrte_.constEnd()) {
+            const auto [si, ci] = *it;
+            if (si < p->scenes.size() && ci < p->scenes[si].cues.size()) {
+                const Cue& c = p->scenes[si].cues[ci];
+                if (c.id == cueId) return &c;
+            }
+        }
+    }
+    if (const std::optional<CueOrt> ort = state_.findCue(cueId); ort && ort->cue->id == cueId) return ort->cue;
+    // The state's index may still point at the place the cue had before a change made
+    // without a notification: the first cue of the id, looked for.
+    if (p)
+        for (const Scene& s : p->scenes)
+            for (const Cue& c : s.cues)
+                if (c.id == cueId) return &c;
+    return nullptr;
 }
 
 AnsageTexte VorstellungScreen::ansageTexte(const AnsageEintrag& e) const {
     AnsageTexte t;
     QStringList nummern, titel;
     for (int i = 0; i < e.cueIds.size(); ++i) {
-        const std::optional<CueOrt> ort = state_.findCue(e.cueIds[i]);
-        if (!ort) continue;
-        const Cue& c = *ort->cue;
+        const Cue* cue = listenCue(e.cueIds[i]);
+        if (!cue) continue;
+        const Cue& c = *cue;
         nummern.append(c.displayNum());
         const QString ti = c.title.trimmed();
         if (!ti.isEmpty()) titel.append(ti);
@@ -824,7 +885,7 @@ AnsageTexte VorstellungScreen::ansageTexte(const AnsageEintrag& e) const {
     t.titel = titel.join(QStringLiteral(" · "));
     if (const Production* p = state_.currentProduction())
         for (const Scene& sc : p->scenes)
-            if (sc.id == e.szeneId) t.szeneTitel = sc.title;
+            if (vsGleich(sc.id, e.szeneId)) t.szeneTitel = sc.title;
     return t;
 }
 

@@ -315,7 +315,13 @@ private:
         QStringList verknuepft;
     };
     mutable QList<ListenQuelle> listeQuellen_;
-    mutable QList<TextbookMarker> listeMarken_;  // the marks of type "cue"
+    // Where each cue of the production stood when the list was derived (scene and cue
+    // index, the first cue of an id): the rows read their cues from there while the
+    // list is known to match the production, without the state's cue index, which every
+    // notification drops.
+    mutable QHash<QString, std::pair<qsizetype, qsizetype>> listeOrte_;
+    const Cue* listenCue(const QString& cueId) const;
+    mutable QList<TextbookMarker> listeMarken_;  // the cue marks the rows are made from
     mutable QString listePdf_;
     bool listeQuellenGleich(const Production& p) const;
     mutable quint64 markenStand_ = ~quint64(0);

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kulisso {
 
@@ -581,6 +582,9 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
     const QFont text = schrift(13);
     QFont kursiv = schrift(12);
     kursiv.setItalic(true);
+    const QFontMetrics fmN(nummer);
+    const QFontMetrics fmT(text);
+    const QFontMetrics fmK(kursiv);
     for (int i = erste; i <= letzte; ++i) {
         const AnsageEintrag& eintrag = eintraege_->at(i);
         const AnsageTexte e = vs_.ansageTexte(eintrag);
@@ -600,10 +604,12 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         zeichneIcon(p, QRectF(r.left() + 22, r.top(), 18, r.height()), vpGewerkIcon(e.gewerk), farbe, 18);
         p.setPen(th.text);
         p.setFont(nummer);
-        const QFontMetrics fmN(nummer);
-        const int nb = std::clamp(fmN.horizontalAdvance(e.nummern) + 4, 56, 220);
+        const int nAdv = fmN.horizontalAdvance(e.nummern);
+        const int nb = std::clamp(nAdv + 4, 56, 220);
+        // Numbers narrower than their box stand as they are (what eliding them gives).
+        const bool passt = nAdv + 4 <= 220 && !e.nummern.contains(QChar(0x9c));
         p.drawText(QRectF(r.left() + 46, r.top(), nb, r.height()), Qt::AlignVCenter,
-                   fmN.elidedText(e.nummern, Qt::ElideRight, nb));
+                   passt ? e.nummern : fmN.elidedText(e.nummern, Qt::ElideRight, nb));
         qreal x = r.left() + 50 + nb;
         qreal rechts = r.right() - 8;
         if (e.verankert) {
@@ -628,14 +634,14 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         const QString titel = e.titel.isEmpty() ? QStringLiteral("—") : e.titel;
         if (eintrag.notiz.isEmpty()) {
             p.drawText(QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter,
-                       QFontMetrics(text).elidedText(titel, Qt::ElideRight, int(tb)));
+                       fmT.elidedText(titel, Qt::ElideRight, int(tb)));
         } else {
             p.drawText(QRectF(x, r.top() + 2, tb, r.height() / 2), Qt::AlignVCenter,
-                       QFontMetrics(text).elidedText(titel, Qt::ElideRight, int(tb)));
+                       fmT.elidedText(titel, Qt::ElideRight, int(tb)));
             p.setFont(kursiv);
             p.setPen(th.textLeise);
             p.drawText(QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter,
-                       QFontMetrics(kursiv).elidedText(eintrag.notiz, Qt::ElideRight, int(tb)));
+                       fmK.elidedText(eintrag.notiz, Qt::ElideRight, int(tb)));
         }
     }
 }
@@ -765,13 +771,105 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
     update();
 }
 
+namespace {
+
+// The largest rectangle around the picture's middle whose pixels all hold `wert`
+// (checked pixel by pixel); empty when there is none.
+QRect vsGleicheMitte(const QImage& bild, QRgb wert) {
+    const int w = bild.width(), h = bild.height();
+    if (w < 3 || h < 3) return {};
+    const int cx = w / 2, cy = h / 2;
+    const auto px = [&bild](int x, int y) { return reinterpret_cast<const QRgb*>(bild.constScanLine(y))[x]; };
+    if (px(cx, cy) != wert) return {};
+    int l = cx, r = cx, o = cy, u = cy;
+    while (l > 0 && px(l - 1, cy) == wert) --l;
+    while (r < w - 1 && px(r + 1, cy) == wert) ++r;
+    while (o > 0 && px(cx, o - 1) == wert) --o;
+    while (u < h - 1 && px(cx, u + 1) == wert) ++u;
+    for (int y = o; y <= u; ++y) {
+        const QRgb* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+        for (int x = l; x <= r; ++x)
+            if (zeile[x] != wert) return {};
+    }
+    return QRect(QPoint(l, o), QPoint(r, u));
+}
+
+// Lays the picture on at `ort`, all but `ohne`, in bands of a few rows.
+void vsSchichtAuflegen(QPainter& p, const QPoint& ort, const QImage& bild, const QRect& ohne) {
+    const int w = bild.width(), h = bild.height();
+    QList<QRect> teile;
+    if (ohne.isEmpty()) {
+        teile = {bild.rect()};
+    } else {
+        teile = {QRect(0, 0, w, ohne.top()), QRect(0, ohne.bottom() + 1, w, h - ohne.bottom() - 1),
+                 QRect(0, ohne.top(), ohne.left(), ohne.height()),
+                 QRect(ohne.right() + 1, ohne.top(), w - ohne.right() - 1, ohne.height())};
+    }
+    constexpr int kBand = 64;
+    for (const QRect& t : teile)
+        for (int y = t.top(); y <= t.bottom(); y += kBand) {
+            const QRect stueck(t.left(), y, t.width(), std::min(kBand, t.bottom() + 1 - y));
+            if (!stueck.isEmpty()) p.drawImage(ort + stueck.topLeft(), bild, stueck);
+        }
+}
+
+}  // namespace
+
+void VsPanelSchichten::direktMalen(QPainter& p, const QRect& rahmen, const QColor& farbe) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(mitDeckkraft(farbe, 0.6), 1.5));
+    p.setBrush(mitDeckkraft(farbe, 0.12));
+    p.drawRoundedRect(QRectF(rahmen).adjusted(1, 1, -1, -1), 10, 10);
+    p.restore();
+}
+
+void VsPanelSchichten::malen(QPainter& p, const QRect& rahmen, const QColor& farbe) {
+    const QTransform& t = p.deviceTransform();
+    const bool ganz = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (!ganz || p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        rahmen.width() < 3 || rahmen.height() < 3) {
+        direktMalen(p, rahmen, farbe);
+        return;
+    }
+    const QBrush grund(mitDeckkraft(farbe, 0.12));
+    if (fuellung_.size() != rahmen.size() || farbe_ != farbe) {
+        const QRectF form = QRectF(0, 0, rahmen.width(), rahmen.height()).adjusted(1, 1, -1, -1);
+        const auto schicht = [&](const QPen& stift, const QBrush& pinsel) {
+            QImage bild(rahmen.size(), QImage::Format_ARGB32_Premultiplied);
+            bild.fill(Qt::transparent);
+            QPainter q(&bild);
+            q.setRenderHint(QPainter::Antialiasing);
+            q.setPen(stift);
+            q.setBrush(pinsel);
+            q.drawRoundedRect(form, 10, 10);
+            return bild;
+        };
+        fuellung_ = schicht(Qt::NoPen, grund);
+        rand_ = schicht(QPen(mitDeckkraft(farbe, 0.6), 1.5), Qt::NoBrush);
+        farbe_ = farbe;
+        // What a plain fill with the brush leaves on a clear pixel.
+        QImage probe(3, 3, QImage::Format_ARGB32_Premultiplied);
+        probe.fill(Qt::transparent);
+        {
+            QPainter q(&probe);
+            q.fillRect(QRect(1, 1, 1, 1), grund);
+        }
+        fuellMitte_ = vsGleicheMitte(fuellung_, probe.pixel(1, 1));
+        randMitte_ = vsGleicheMitte(rand_, 0);
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    vsSchichtAuflegen(p, rahmen.topLeft(), fuellung_, fuellMitte_);
+    if (!fuellMitte_.isEmpty()) p.fillRect(fuellMitte_.translated(rahmen.topLeft()), grund);
+    vsSchichtAuflegen(p, rahmen.topLeft(), rand_, randMitte_);
+    p.restore();
+}
+
 void VsListenAnsicht::paintEvent(QPaintEvent*) {
     if (liste_.isEmpty()) return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(mitDeckkraft(farbe_, 0.6), 1.5));
-    p.setBrush(mitDeckkraft(farbe_, 0.12));
-    p.drawRoundedRect(QRectF(aktuell_->geometry()).adjusted(1, 1, -1, -1), 10, 10);
+    panel_.malen(p, aktuell_->geometry(), farbe_);
 }
 
 // ---------------------------------------------------------------- Banners

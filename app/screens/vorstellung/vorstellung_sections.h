@@ -13,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -22,6 +23,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QPainter;
 class QLabel;
 class QVBoxLayout;
 
@@ -180,6 +182,28 @@ private:
     VsUhrChip* chip2_;
 };
 
+// The rounded panel of the call list's current entry (fill at 12 %, frame at 60 % of
+// its colour): a large antialiased shape, the same from build to build, so it is
+// painted once per size and colour as two layers, its fill and its frame, laid on in
+// that order. Each layer's pixels blend onto the target as painting the shape blends
+// them; the middle of the fill, of one colour, is filled as painting fills it (checked
+// once per layer). The screen shows the same pixels as when the shape is painted.
+class VsPanelSchichten {
+public:
+    // Paints the panel into `rahmen` (target coordinates) with `p`, whose transform is a
+    // whole-pixel translation at most.
+    void malen(QPainter& p, const QRect& rahmen, const QColor& farbe);
+    // Paints it as a shape, the reference.
+    static void direktMalen(QPainter& p, const QRect& rahmen, const QColor& farbe);
+
+private:
+    QImage fuellung_;
+    QImage rand_;
+    QColor farbe_;
+    QRect fuellMitte_;  // of one colour, filled
+    QRect randMitte_;   // empty, left out
+};
+
 // The painted rows of the call list: only the rows in view are drawn, so a list of
 // thousands of entries costs what a screenful costs.
 class VsListenZeilen : public QAbstractScrollArea {
@@ -224,6 +248,7 @@ private:
     VorstellungScreen& vs_;
     QList<AnsageEintrag> liste_;
     QColor farbe_;
+    VsPanelSchichten panel_;
     QWidget* aktuell_;
     QLabel* kopfzeile_;
     QLabel* nummern_;
