@@ -10,6 +10,7 @@
 // Window 1280 × 800, offscreen.
 
 #include "gemeinsam/test_pdf.h"
+#include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
@@ -174,14 +175,16 @@ struct Umgebung {
 
         fenster = std::make_unique<QWidget>();
         fenster->resize(1280, 800);
+        // The program's window carries the chosen language, so texts are looked up there.
+        setzeAnsichtsSprache(fenster.get(), QStringLiteral("de"));
         auto* l = new QVBoxLayout(fenster.get());
         l->setContentsMargins(0, 0, 0, 0);
         vs = new VorstellungScreen(*state, fenster.get());
         vs->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(ordner.filePath(QStringLiteral("stelle.ini"))));
         l->addWidget(vs);
         fenster->show();
-        QTest::qWaitForWindowExposed(fenster.get());
-        QTest::qWaitFor([&] { return vs->seitenAnzahl() == kSeiten; }, 120000);
+        (void)QTest::qWaitForWindowExposed(fenster.get());
+        (void)QTest::qWaitFor([&] { return vs->seitenAnzahl() == kSeiten; }, 120000);
         // The page pictures are made in the background for the whole script: measure
         // once that is done (no new picture for 3 s), not beside it.
         int zuletzt = -1;
@@ -196,7 +199,7 @@ struct Umgebung {
     void ansicht(bool textbuch) {
         state->currentProduction()->textbookPdfFile = textbuch ? QStringLiteral("buch.pdf") : QString();
         state->notifyListeners();
-        QTest::qWaitFor([&] { return (vs->seitenAnzahl() > 0) == textbuch; }, 120000);
+        (void)QTest::qWaitFor([&] { return (vs->seitenAnzahl() > 0) == textbuch; }, 120000);
         QCoreApplication::processEvents();
         vs->setFocus();
     }
@@ -313,7 +316,7 @@ void BM_Boden_ListView(benchmark::State& st) {
     sicht->setModel(modell);
     l->addWidget(sicht);
     fenster.show();
-    QTest::qWaitForWindowExposed(&fenster);
+    (void)QTest::qWaitForWindowExposed(&fenster);
     std::vector<double> werte;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -353,7 +356,7 @@ void BM_Boden_Seite(benchmark::State& st) {
     Umgebung& u = umgebung();
     u.ansicht(true);
     QByteArray png;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         png = u.vs->pdf()->seitenPngs().value(0);
         return !png.isEmpty();
     }, 60000);
@@ -362,7 +365,7 @@ void BM_Boden_Seite(benchmark::State& st) {
     seite.bild = QImage::fromData(png);
     for (int i = 0; i < kMarkenJeSeite; ++i) seite.texte.append(QStringLiteral("Q%1").arg(i + 1));
     seite.show();
-    QTest::qWaitForWindowExposed(&seite);
+    (void)QTest::qWaitForWindowExposed(&seite);
     std::vector<double> werte;
     for (auto _ : st) {
         const auto t0 = std::chrono::steady_clock::now();
