@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -30,24 +31,35 @@ constexpr int kLeistenBand = 64;
 // raster engine hands every fill taller than about a hundred lines to its thread pool,
 // waking a thread per slice to fill a strip 14 pixels wide; a scroll bar's groove,
 // edges and handle are such fills, so a list that shows its bar again (a department
-// with more rows) spent more time waking threads than painting. Clipped to bands,
-// the same drawing of the same options gives the same pixels on this thread alone.
+// with more rows) spent more time waking threads than painting. Each band is the same
+// drawing of the same options into a picture of the band's height (a painter's clip
+// would not do: its outlines come out darker where they cross a band's edge), put in
+// place on this thread alone. The groove covers the whole bar, so the band holds
+// opaque pixels only and comes out as the drawing straight onto the window would.
 class BandLeistenStil : public QProxyStyle {
 public:
     explicit BandLeistenStil(const QString& name) : QProxyStyle(name) {}
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
         const QRect r = opt ? opt->rect : QRect();
-        if (cc != CC_ScrollBar || r.height() <= kLeistenBand) return QProxyStyle::drawComplexControl(cc, opt, p, w);
+        if (cc != CC_ScrollBar || r.height() <= kLeistenBand || p->transform().type() > QTransform::TxTranslate)
+            return QProxyStyle::drawComplexControl(cc, opt, p, w);
         // Bands outside what is being painted are left out.
         const QRect sichtbar = p->hasClipping() ? p->clipBoundingRect().toAlignedRect() & r : r;
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        QImage band(QSize(r.width(), kLeistenBand) * dpr, QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(dpr);
         for (int y = r.top(); y <= r.bottom(); y += kLeistenBand) {
-            const QRect band(r.left(), y, r.width(), std::min(kLeistenBand, r.bottom() + 1 - y));
-            if (!band.intersects(sichtbar) && p->hasClipping()) continue;
-            p->save();
-            p->setClipRect(band, Qt::IntersectClip);
-            QProxyStyle::drawComplexControl(cc, opt, p, w);
-            p->restore();
+            const QRect streifen(r.left(), y, r.width(), std::min(kLeistenBand, r.bottom() + 1 - y));
+            if (!streifen.intersects(sichtbar)) continue;
+            band.fill(Qt::transparent);
+            {
+                QPainter bp(&band);
+                bp.setRenderHints(p->renderHints());
+                bp.translate(-r.left(), -y);
+                QProxyStyle::drawComplexControl(cc, opt, &bp, w);
+            }
+            p->drawImage(streifen.topLeft(), band, QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
         }
     }
 };
