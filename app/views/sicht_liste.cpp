@@ -4,12 +4,10 @@
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
-#include <QStyleFactory>
 #include <QStyleOption>
 
 #include <algorithm>
