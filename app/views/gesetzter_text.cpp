@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -66,6 +68,13 @@ Gesetzt& gesetzt(const QFont& schrift, const QString& text, const QPaintDevice* 
     return ergebnis;
 }
 
+// The memo belongs to the user-interface thread; a painting on another thread (a
+// picture made by a worker) shapes its texts itself.
+bool aufOberflaechenThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
 bool einfacherText(const QString& text) {
     for (const QChar c : text)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
@@ -78,7 +87,8 @@ bool einfacherText(const QString& text) {
 void zeichneZeile(QPainter& p, const QRectF& r, int ausrichtung, const QString& text) {
     const QFont& f = p.font();
     if ((ausrichtung & ~int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)) != 0 ||
-        p.layoutDirection() == Qt::RightToLeft || f.underline() || f.overline() || f.strikeOut() || !einfacherText(text)) {
+        p.layoutDirection() == Qt::RightToLeft || f.underline() || f.overline() || f.strikeOut() || !einfacherText(text) ||
+        !aufOberflaechenThread()) {
         p.drawText(r, ausrichtung, text);
         return;
     }
@@ -114,11 +124,13 @@ void zeichneZeile(QPainter& p, const QRectF& r, int ausrichtung, const QString& 
 }
 
 qreal zeilenVorschub(const QFont& schrift, const QString& text, const QPaintDevice* geraet) {
+    if (!aufOberflaechenThread())
+        return (geraet ? QFontMetricsF(schrift, geraet) : QFontMetricsF(schrift)).horizontalAdvance(text);
     return gesetzt(schrift, text, geraet).vorschub;
 }
 
 QString zeileGekuerzt(const QFont& schrift, const QString& text, int breite, const QPaintDevice* geraet) {
-    if (gesetzt(schrift, text, geraet).vorschub <= breite) return text;
+    if (aufOberflaechenThread() && gesetzt(schrift, text, geraet).vorschub <= breite) return text;
     return (geraet ? QFontMetrics(schrift, geraet) : QFontMetrics(schrift)).elidedText(text, Qt::ElideRight, breite);
 }
 
