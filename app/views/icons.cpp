@@ -1,5 +1,7 @@
 #include "views/icons.h"
 
+#include "views/gesetzter_text.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -51,7 +53,7 @@ void zeichneIcon(QPainter& p, const QRectF& rahmen, Icon icon, const QColor& far
     p.save();
     p.setFont(iconSchrift(px));
     p.setPen(farbe);
-    p.drawText(rahmen, Qt::AlignCenter, iconText(icon));
+    zeichneZeile(p, rahmen, Qt::AlignCenter, iconText(icon));
     p.restore();
 }
 

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -17,6 +21,68 @@ constexpr int kVorrat = 96;
 constexpr int kUeberstand = 120;
 // The height assumed before the list has been laid out on screen.
 constexpr int kAnnahmeHoehe = 800;
+
+// Height of the bands the scroll bar is painted in.
+constexpr int kLeistenBand = 64;
+
+// The application's style, painting scroll bars in bands of a few dozen lines. Qt's
+// raster engine hands every fill taller than about a hundred lines to its thread pool,
+// waking a thread per slice to fill a strip 14 pixels wide; a scroll bar's groove,
+// edges and handle are such fills, so a list that shows its bar again (a department
+// with more rows) spent more time waking threads than painting. Each band is the same
+// drawing of the same options into a picture of the band's height (a painter's clip
+// would not do: its outlines come out darker where they cross a band's edge), put in
+// place on this thread alone. The groove covers the whole bar, so the band holds
+// opaque pixels only and comes out as the drawing straight onto the window would.
+class BandLeistenStil : public QProxyStyle {
+public:
+    explicit BandLeistenStil(const QString& name) : QProxyStyle(name) {}
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const QRect r = opt ? opt->rect : QRect();
+        if (cc != CC_ScrollBar || r.height() <= kLeistenBand || p->transform().type() > QTransform::TxTranslate)
+            return QProxyStyle::drawComplexControl(cc, opt, p, w);
+        // Bands outside what is being painted are left out.
+        const QRect sichtbar = p->hasClipping() ? p->clipBoundingRect().toAlignedRect() & r : r;
+        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        QImage band(QSize(r.width(), kLeistenBand) * dpr, QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(dpr);
+        for (int y = r.top(); y <= r.bottom(); y += kLeistenBand) {
+            const QRect streifen(r.left(), y, r.width(), std::min(kLeistenBand, r.bottom() + 1 - y));
+            if (!streifen.intersects(sichtbar)) continue;
+            band.fill(Qt::transparent);
+            {
+                QPainter bp(&band);
+                bp.setRenderHints(p->renderHints());
+                bp.translate(-r.left(), -y);
+                QProxyStyle::drawComplexControl(cc, opt, &bp, w);
+            }
+            p->drawImage(streifen.topLeft(), band, QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
+        }
+    }
+};
+
+// The name of the application's style. Under an application style sheet the style is
+// a wrapper without a name that holds the style it wraps as its child.
+QString anwendungsStilName() {
+    QStyle* stil = QApplication::style();
+    while (stil && stil->name().isEmpty())
+        stil = stil->findChild<QStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    return stil ? stil->name() : QString();
+}
+
+// The banded style for the application's style; null when that has no name to make
+// it from (the bar then keeps the application's style).
+QStyle* bandLeistenStil() {
+    // Kept for the program's life, one per style name: a widget must never outlive
+    // its style.
+    static QHash<QString, QStyle*> stile;
+    const QString name = anwendungsStilName();
+    if (name.isEmpty()) return nullptr;
+    QStyle*& stil = stile[name];
+    if (!stil) stil = new BandLeistenStil(name);
+    return stil;
+}
 }  // namespace
 
 SichtListe::SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* parent)
@@ -24,6 +90,7 @@ SichtListe::SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* pare
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
+    leisteStilen();
     oben_ = {0};
 }
 
@@ -115,6 +182,16 @@ void SichtListe::leisteAnpassen() {
     const int sicht = viewport()->height();
     leiste->setPageStep(std::max(1, sicht));
     leiste->setRange(0, std::max(0, gesamtHoehe() - sicht));
+    // A bar that must show or hide now would do so only on the event loop's next turn,
+    // when the area lays itself out: the rows would be placed at the old width now and
+    // at the new one then. The area laid out at once, they are placed once.
+    const bool braucht = leiste->maximum() > leiste->minimum();
+    if (!imLeistenWechsel_ && isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+        braucht != leiste->isVisible()) {
+        imLeistenWechsel_ = true;
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // the same policy: lays the area out now
+        imLeistenWechsel_ = false;
+    }
 }
 
 bool SichtListe::festhalten(QWidget* zeile) const {
@@ -210,10 +287,26 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     imAuslegen_ = false;
 }
 
+void SichtListe::leisteStilen() {
+    QStyle* stil = bandLeistenStil();
+    if (stil && verticalScrollBar()->property("kulisso-bandstil").value<QObject*>() != stil) {
+        verticalScrollBar()->setStyle(stil);
+        verticalScrollBar()->setProperty("kulisso-bandstil", QVariant::fromValue<QObject*>(stil));
+    }
+}
+
+void SichtListe::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    // The application's style changed: the bar follows it.
+    if (e->type() == QEvent::StyleChange) leisteStilen();
+}
+
 void SichtListe::scrollContentsBy(int, int) { auslegen(false); }
 
 void SichtListe::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
+    // The bar came or went within `leisteAnpassen`: its caller places the rows.
+    if (imLeistenWechsel_) return;
     leisteAnpassen();
     auslegen(false);
 }

@@ -104,8 +104,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // Gives the scroll bar the application's style, painted in bands (see the source).
+    void leisteStilen();
     // Makes the rows in view, places them, drops the rest; `alleAuffrischen` also
     // refreshes the kept rows in view.
     void auslegen(bool alleAuffrischen);
@@ -125,6 +128,7 @@ private:
     QHash<int, QList<QPointer<QWidget>>> frei_;  // hidden rows to reuse, by kind
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
+    bool imLeistenWechsel_ = false;
 };
 
 }  // namespace kulisso

@@ -30,6 +30,9 @@
 #include <QScrollBar>
 #include <QWidgetAction>
 
+#include <functional>
+#include <vector>
+
 using namespace kulisso;
 using namespace kulisso::test;
 
@@ -751,5 +754,58 @@ TEST_F(SidebarTest, ListenFolgenGezaehltenUndAnderenAenderungen) {
         QStringList alleErwartet;
         for (const Cue* c : nachNummer(alle, [](const Cue* c) { return c->num; })) alleErwartet << c->id;
         EXPECT_EQ(sb()->_allCueIds(), alleErwartet);
+    }
+}
+
+// A row text keeps its shaped and cut line between paints: after every change (a
+// rename, another width, font, colour or alignment) it shows and measures exactly as a
+// text made afresh with the same properties, for a title (any width) and a number
+// (as wide as its text).
+TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
+    struct Stand {
+        QString text = QStringLiteral("Stimmung 12");
+        int breite = 120;
+        QFont schrift = kulisso::schrift(12);
+        QColor farbe = QColor(0x20, 0x30, 0x40);
+        Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Stand&)>>> schritte = {
+        {"Anfang", [](Stand&) {}},
+        {"Umbenannt, gekürzt", [](Stand& s) { s.text = QStringLiteral("Zuspielung mit einem sehr langen Titel"); }},
+        {"Schmaler", [](Stand& s) { s.breite = 60; }},
+        {"Fett", [](Stand& s) { s.schrift = kulisso::schrift(13, QFont::Bold); }},
+        {"Breiter, ganz", [](Stand& s) { s.breite = 320; }},
+        {"Andere Farbe", [](Stand& s) { s.farbe = QColor(0xE0, 0x40, 0x20); }},
+        {"Zurück umbenannt", [](Stand& s) { s.text = QStringLiteral("Stimmung 12"); }},
+        {"Mittig", [](Stand& s) { s.ausrichtung = Qt::AlignCenter; }},
+        {"Leer", [](Stand& s) { s.text.clear(); }},
+    };
+    for (const QSizePolicy::Policy politik : {QSizePolicy::Ignored, QSizePolicy::Fixed}) {
+        QWidget fenster;
+        fenster.resize(400, 40);
+        auto* alt = new MalText(12, QFont::Normal, &fenster);
+        alt->setSizePolicy(politik, QSizePolicy::Preferred);
+        fenster.show();
+        Stand s;
+        for (const auto& [name, schritt] : schritte) {
+            schritt(s);
+            const auto setzen = [&](MalText* t) {
+                t->setText(s.text);
+                t->setSchrift(s.schrift);
+                t->setFarbe(s.farbe);
+                t->setAlignment(s.ausrichtung);
+                t->setGeometry(0, 0, s.breite, 22);
+            };
+            setzen(alt);
+            // Painted once in this state before the comparison, as the list repaints.
+            (void)alt->grab();
+            auto* frisch = new MalText(12, QFont::Normal, &fenster);
+            frisch->setSizePolicy(politik, QSizePolicy::Preferred);
+            setzen(frisch);
+            frisch->show();
+            EXPECT_EQ(alt->sizeHint(), frisch->sizeHint()) << name << " " << politik;
+            EXPECT_EQ(alt->grab().toImage(), frisch->grab().toImage()) << name << " " << politik;
+            delete frisch;
+        }
     }
 }

@@ -117,3 +117,36 @@ TEST(SichtListe, RebuildKeepsRowsByKeyWithFocusTextAndScrollPosition) {
     l.liste->setEintraege(Liste::eintraege(500, 500));
     EXPECT_EQ(l.zeile(12), nullptr);
 }
+
+TEST(SichtListe, ScrollBarComesWithTheRebuildAndLooksAsTheStyleDrawsIt) {
+    Liste l;
+    QScrollBar* leiste = l.liste->verticalScrollBar();
+    // Rows as wide as the viewport, at once after every rebuild: the bar comes and goes
+    // within it, not on a later turn of the event loop.
+    const auto zeilenBreiten = [&] {
+        for (int i = 0; i < 10; ++i)
+            if (!l.zeile(i) || l.zeile(i)->width() != l.liste->viewport()->width()) return false;
+        return true;
+    };
+    for (const int anzahl : {10, 100, 10, 100}) {
+        l.liste->setEintraege(Liste::eintraege(anzahl));
+        EXPECT_EQ(leiste->isVisible(), anzahl * 20 > 300) << anzahl;
+        EXPECT_EQ(l.liste->viewport()->width(), anzahl * 20 > 300 ? 200 - leiste->width() : 200) << anzahl;
+        EXPECT_TRUE(zeilenBreiten()) << anzahl;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(leiste->isVisible(), anzahl * 20 > 300) << anzahl;
+        EXPECT_TRUE(zeilenBreiten()) << anzahl;
+    }
+    // Painted in bands, the bar shows the same pixels as a bar of the application's own
+    // style beside it, at the top, in the middle and at the end.
+    auto* vergleich = new QScrollBar(Qt::Vertical, &l.fenster);
+    vergleich->setGeometry(QRect(leiste->mapTo(&l.fenster, QPoint(0, 0)), leiste->size()));
+    vergleich->show();
+    for (const int wert : {0, 700, leiste->maximum()}) {
+        leiste->setValue(wert);
+        vergleich->setRange(leiste->minimum(), leiste->maximum());
+        vergleich->setPageStep(leiste->pageStep());
+        vergleich->setValue(wert);
+        EXPECT_EQ(leiste->grab().toImage(), vergleich->grab().toImage()) << wert;
+    }
+}

@@ -8,6 +8,7 @@
 #include "utils/cues/reihenfolge.h"
 #include "views/sync_punkt.h"
 #include "views/sicht_liste.h"
+#include "views/gesetzter_text.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -472,8 +473,7 @@ void Sidebar::kopfAufbauen() {
     const Production* p = state_.currentProduction();
     const QString name = p ? p->name : QStringLiteral("Produktion");  // the same word in both languages
     produktionsName_->setProperty("volltext", name);
-    produktionsName_->setText(
-        QFontMetrics(produktionsName_->font()).elidedText(name, Qt::ElideRight, std::max(40, produktionsName_->width())));
+    produktionsName_->setText(zeileGekuerzt(produktionsName_->font(), name, std::max(40, produktionsName_->width())));
     produktionsName_->setToolTip(name);
     syncPunkt_->zeigen(state_.isCurrentShared()
                            ? syncPunktAnzeige(AppLocalizations::of(this), state_.sharedSyncStatus(), state_.sharedSyncError(),

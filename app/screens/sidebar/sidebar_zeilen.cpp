@@ -7,6 +7,7 @@
 #include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
+#include "views/gesetzter_text.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -107,7 +108,7 @@ QSize MalText::sizeHint() const {
     // A text that takes whatever width the layout leaves needs no measuring: shaping
     // text is the dearest part of laying out a row.
     if (sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) return {minimumWidth(), fontMetrics().height()};
-    if (breite_ < 0) breite_ = fontMetrics().horizontalAdvance(text_);
+    if (breite_ < 0) breite_ = qRound(zeilenVorschub(font(), text_));
     const int rand = hintergrund_.alpha() ? 8 : 0;
     return {breite_ + rand, fontMetrics().height()};
 }
@@ -127,12 +128,12 @@ void MalText::paintEvent(QPaintEvent*) {
         r.adjust(3, 0, -3, 0);
     }
     if (gekuerztFuer_ != r.width()) {
-        gekuerzt_ = fontMetrics().elidedText(text_, Qt::ElideRight, std::max(10, r.width()));
+        gekuerzt_ = zeileGekuerzt(font(), text_, std::max(10, r.width()));
         gekuerztFuer_ = r.width();
     }
     p.setPen(farbe_);
     p.setFont(font());
-    p.drawText(r, int(ausrichtung_), gekuerzt_);
+    zeichneZeile(p, r, int(ausrichtung_), gekuerzt_);
 }
 
 // ---------------------------------------------------------------- status
@@ -143,6 +144,13 @@ StatusFarben statusFarben(const QString& status) {
     if (status == u"final") return {QColor(0x9F, 0xE1, 0xCB), QColor(0x08, 0x50, 0x41)};
     return {QColor(0xFA, 0xC7, 0x75), QColor(0x63, 0x38, 0x06)};
 }
+
+namespace {
+const QFont& chipSchrift() {
+    static const QFont f = schrift(10, QFont::DemiBold);
+    return f;
+}
+}  // namespace
 
 StatusChip::StatusChip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("status-chip"));
@@ -158,7 +166,7 @@ void StatusChip::setStatus(const QString& status) {
 }
 
 QSize StatusChip::sizeHint() const {
-    if (breite_ < 0) breite_ = QFontMetrics(schrift(10, QFont::DemiBold)).horizontalAdvance(status_) + 12;
+    if (breite_ < 0) breite_ = qRound(zeilenVorschub(chipSchrift(), status_)) + 12;
     return {breite_, 16};
 }
 
@@ -170,8 +178,8 @@ void StatusChip::paintEvent(QPaintEvent*) {
     p.setBrush(f.hintergrund);
     p.drawRoundedRect(QRectF(rect()), 8, 8);
     p.setPen(f.text);
-    p.setFont(schrift(10, QFont::DemiBold));
-    p.drawText(rect(), Qt::AlignCenter, status_);
+    p.setFont(chipSchrift());
+    zeichneZeile(p, rect(), Qt::AlignCenter, status_);
 }
 
 QToolButton* zeilenSymbol(Icon icon, QWidget* parent) {
@@ -594,7 +602,7 @@ void GewerkKnopf::malen(QPainter& p) {
     zeichneIcon(p, QRectF(r.center().x() - 8, r.top() + 4, 16, 16), gewerkIcon(gewerk_), vorne, 15);
     p.setPen(vorne);
     p.setFont(schrift(10, QFont::Bold));
-    p.drawText(QRectF(r.left(), r.top() + 21, r.width(), 14), Qt::AlignCenter, gewerkBuchstabe(gewerk_));
+    zeichneZeile(p, QRectF(r.left(), r.top() + 21, r.width(), 14), Qt::AlignCenter, gewerkBuchstabe(gewerk_));
 }
 
 // ---------------------------------------------------------------- FussKnopf
@@ -625,8 +633,8 @@ void FussKnopf::malen(QPainter& p) {
     const QFont f = schrift(12, QFont::DemiBold);
     p.setFont(f);
     p.setPen(vorne);
-    p.drawText(QRectF(32, r.top(), r.width() - 40, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(f).elidedText(label_, Qt::ElideRight, int(r.width()) - 40));
+    zeichneZeile(p, QRectF(32, r.top(), r.width() - 40, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                 zeileGekuerzt(f, label_, int(r.width()) - 40));
 }
 
 // ---------------------------------------------------------------- marks
