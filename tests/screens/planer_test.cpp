@@ -147,7 +147,7 @@ TEST_F(PlanerTest, LangeSzeneBautWenigeKartenUndSpringtZumCue) {
     for (int i = 0; i < 500; ++i) s.cues.append(einCue(QStringLiteral("x%1").arg(i), QString::number(1000 + i), "licht"));
     bauen();
     EXPECT_LT(screen()->liste()->gebaut(), 40);
-    for (const QString ziel : {QStringLiteral("x400"), QStringLiteral("x499")}) {
+    for (const QString& ziel : {QStringLiteral("x400"), QStringLiteral("x499")}) {
         SCOPED_TRACE(ziel.toStdString());
         state()->planerFokusCueId = ziel;
         bauen();
