@@ -738,7 +738,7 @@ void jumpToTextbookRoleMarker(AppState& s, const QString& roleId) {
         }
 }
 
-void jumpToPlanerCue(AppState& s, const QString& sceneId, const QString& cueId) {
+void jumpToPlanerCue(AppState& s, QString sceneId, QString cueId) {
     const Production* p = s.currentProduction();
     QString szene = sceneId;
     const bool szeneDa = p && !sceneId.isEmpty() &&

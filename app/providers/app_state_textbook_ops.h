@@ -116,7 +116,9 @@ void jumpToTextbookMarker(AppState& s, const QString& ziel);
 void jumpToTimeMarker(AppState& s, const QString& cueId);
 void jumpToTextbookSceneMarker(AppState& s, const QString& sceneId);
 void jumpToTextbookRoleMarker(AppState& s, const QString& roleId);
-void jumpToPlanerCue(AppState& s, const QString& sceneId, const QString& cueId);
+// Takes its ids by value: callers hand over ids of marks that the screens rebuild when
+// the scene is chosen.
+void jumpToPlanerCue(AppState& s, QString sceneId, QString cueId);
 // A key outside the twelve tab keys requests nothing (and does not notify).
 void zumReiter(AppState& s, const QString& key);
 

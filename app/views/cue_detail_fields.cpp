@@ -192,7 +192,7 @@ void CueDetailFields::bauen(Abschnitt ab) {
         spalte->addWidget(k);
         return k;
     };
-    auto zahlFeld = [this](StandFeld* f) {
+    auto zahlFeld = [](StandFeld* f) {
         f->setPlaceholderText(QStringLiteral("0"));
         f->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     };

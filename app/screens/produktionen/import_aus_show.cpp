@@ -158,7 +158,7 @@ void _ImportFromShowDialog::aufbauen() {
     s->addWidget(kleineUeberschrift(l.waehle(QStringLiteral("Was übernehmen?"), QStringLiteral("What would you like to take?"))));
     if (const Production* q = quelle()) {
         const auto bereich = [&](const QString& name, const QString& de, const QString& en, int n, bool& wert) {
-            auto* c = check(l.waehle(de, en), n, wert, [this, &wert, neu](bool an) {
+            auto* c = check(l.waehle(de, en), n, wert, [&wert, neu](bool an) {
                 wert = an;
                 neu();
             }, koerper_);

@@ -171,6 +171,24 @@ TEST_F(Liste, Spruenge) {
     EXPECT_EQ(s->activeGewerk, u"audio");
     EXPECT_EQ(s->requestedTab, 4);
 
+    // A tap hands over the ids of a mark the screens rebuild when the scene is chosen:
+    // the jump keeps the ids it was given.
+    {
+        const QList<TextbookMarker> vorher = p().textbookMarkers;
+        TextbookMarker a = c;
+        a.cueId = "a1";
+        p().textbookMarkers = {a};
+        const QMetaObject::Connection neu = QObject::connect(s.get(), &AppState::changed, [&] {
+            if (!p().textbookMarkers.isEmpty()) p().textbookMarkers.first().cueId = QStringLiteral("anders");
+        });
+        const TextbookMarker& getippt = p().textbookMarkers.first();
+        ops::jumpToPlanerCue(*s, getippt.sceneId, getippt.cueId);
+        QObject::disconnect(neu);
+        EXPECT_EQ(s->currentCueId, QString("a1"));
+        EXPECT_EQ(s->planerFokusCueId, QString("a1"));
+        p().textbookMarkers = vorher;
+    }
+
     ops::zumReiter(*s, "vorstellung");
     EXPECT_EQ(s->requestedTab, 9);
     ops::zumReiter(*s, "unbekannt");
