@@ -582,13 +582,51 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
     const QFont text = schrift(13);
     QFont kursiv = schrift(12);
     kursiv.setItalic(true);
+    const QFont plakette = schrift(11, QFont::Bold);
     const QFontMetrics fmN(nummer);
     const QFontMetrics fmT(text);
     const QFontMetrics fmK(kursiv);
+    const QFontMetrics fmP(plakette, viewport());
+    // Measures taken with other fonts (a changed scale or theme) no longer hold; nor do
+    // those of far more rows than a screen shows.
+    const QList<QFont> schriften{nummer, text, kursiv, plakette};
+    if (schriften != masseSchriften_ || masse_.size() > 512) {
+        masse_.clear();
+        masseSchriften_ = schriften;
+    }
     for (int i = erste; i <= letzte; ++i) {
         const AnsageEintrag& eintrag = eintraege_->at(i);
         const AnsageTexte e = vs_.ansageTexte(eintrag);
         const QRectF r(8, i * kZeilenHoehe - oben + 2, b - 16, kZeilenHoehe - 4);
+        ZeilenMass& m = masse_[i];
+        if (m.breite != b || m.verankert != e.verankert || m.nummern != e.nummern || m.titel != e.titel ||
+            m.notiz != eintrag.notiz || m.position != e.position || m.nummernZeile.isNull()) {
+            m.nummern = e.nummern;
+            m.titel = e.titel;
+            m.notiz = eintrag.notiz;
+            m.position = e.position;
+            m.verankert = e.verankert;
+            m.breite = b;
+            const int nAdv = fmN.horizontalAdvance(e.nummern);
+            m.nummernB = std::clamp(nAdv + 4, 56, 220);
+            // Numbers narrower than their box stand as they are (what eliding them gives).
+            const bool passt = nAdv + 4 <= 220 && !e.nummern.contains(QChar(0x9c));
+            m.nummernZeile = passt ? e.nummern : fmN.elidedText(e.nummern, Qt::ElideRight, m.nummernB);
+            if (m.nummernZeile.isNull()) m.nummernZeile = QStringLiteral("");
+            qreal rechts = r.right() - 8;
+            if (e.verankert) rechts -= 24;
+            m.plaketteB = 0;
+            m.positionZeile.clear();
+            if (!e.position.isEmpty()) {
+                m.plaketteB = std::min(130, fmP.horizontalAdvance(e.position) + 12);
+                m.positionZeile = fmP.elidedText(e.position, Qt::ElideRight, m.plaketteB - 8);
+                rechts -= m.plaketteB + 8;
+            }
+            const qreal tb = std::max<qreal>(0, rechts - (r.left() + 50 + m.nummernB));
+            const QString titel = e.titel.isEmpty() ? QStringLiteral("—") : e.titel;
+            m.titelZeile = fmT.elidedText(titel, Qt::ElideRight, int(tb));
+            m.notizZeile = eintrag.notiz.isEmpty() ? QString() : fmK.elidedText(eintrag.notiz, Qt::ElideRight, int(tb));
+        }
         const QColor farbe = vsGewerkFarbe(e.gewerk);
         p.setOpacity(i < position_ ? 0.45 : 1.0);
         if (i == position_) {
@@ -604,44 +642,35 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         zeichneIcon(p, QRectF(r.left() + 22, r.top(), 18, r.height()), vpGewerkIcon(e.gewerk), farbe, 18);
         p.setPen(th.text);
         p.setFont(nummer);
-        const int nAdv = fmN.horizontalAdvance(e.nummern);
-        const int nb = std::clamp(nAdv + 4, 56, 220);
-        // Numbers narrower than their box stand as they are (what eliding them gives).
-        const bool passt = nAdv + 4 <= 220 && !e.nummern.contains(QChar(0x9c));
-        p.drawText(QRectF(r.left() + 46, r.top(), nb, r.height()), Qt::AlignVCenter,
-                   passt ? e.nummern : fmN.elidedText(e.nummern, Qt::ElideRight, nb));
-        qreal x = r.left() + 50 + nb;
+        const int nb = m.nummernB;
+        p.drawText(QRectF(r.left() + 46, r.top(), nb, r.height()), Qt::AlignVCenter, m.nummernZeile);
+        const qreal x = r.left() + 50 + nb;
         qreal rechts = r.right() - 8;
         if (e.verankert) {
             zeichneIcon(p, QRectF(rechts - 18, r.top(), 18, r.height()), ic::anchor, th.textLeise, 16);
             rechts -= 24;
         }
         if (!e.position.isEmpty()) {
-            p.setFont(schrift(11, QFont::Bold));
-            const QFontMetrics fmP(p.font());
-            const int pb = std::min(130, fmP.horizontalAdvance(e.position) + 12);
-            const QRectF plakette(rechts - pb, r.center().y() - 10, pb, 20);
+            p.setFont(plakette);
+            const int pb = m.plaketteB;
+            const QRectF feld(rechts - pb, r.center().y() - 10, pb, 20);
             p.setPen(QPen(th.linie, 1));
             p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(plakette, 5, 5);
+            p.drawRoundedRect(feld, 5, 5);
             p.setPen(th.text);
-            p.drawText(plakette, Qt::AlignCenter, fmP.elidedText(e.position, Qt::ElideRight, pb - 8));
+            p.drawText(feld, Qt::AlignCenter, m.positionZeile);
             rechts -= pb + 8;
         }
         const qreal tb = std::max<qreal>(0, rechts - x);
         p.setFont(text);
         p.setPen(th.text);
-        const QString titel = e.titel.isEmpty() ? QStringLiteral("—") : e.titel;
         if (eintrag.notiz.isEmpty()) {
-            p.drawText(QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter,
-                       fmT.elidedText(titel, Qt::ElideRight, int(tb)));
+            p.drawText(QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter, m.titelZeile);
         } else {
-            p.drawText(QRectF(x, r.top() + 2, tb, r.height() / 2), Qt::AlignVCenter,
-                       fmT.elidedText(titel, Qt::ElideRight, int(tb)));
+            p.drawText(QRectF(x, r.top() + 2, tb, r.height() / 2), Qt::AlignVCenter, m.titelZeile);
             p.setFont(kursiv);
             p.setPen(th.textLeise);
-            p.drawText(QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter,
-                       fmK.elidedText(eintrag.notiz, Qt::ElideRight, int(tb)));
+            p.drawText(QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter, m.notizZeile);
         }
     }
 }

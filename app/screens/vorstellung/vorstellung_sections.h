@@ -13,6 +13,8 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -223,10 +225,26 @@ protected:
 
 private:
     void bereich();
+    // A row's measured and elided texts, kept while its texts, the width and the fonts
+    // stay: measuring and eliding shape the text, and a rebuild mostly paints the rows
+    // it painted before.
+    struct ZeilenMass {
+        QString nummern, titel, notiz, position;
+        bool verankert = false;
+        int breite = 0;
+        int nummernB = 0;
+        QString nummernZeile;
+        int plaketteB = 0;
+        QString positionZeile;
+        QString titelZeile;
+        QString notizZeile;
+    };
     VorstellungScreen& vs_;
     const QList<AnsageEintrag>* eintraege_ = nullptr;
     int position_ = 0;
     int hover_ = -1;
+    QHash<int, ZeilenMass> masse_;
+    QList<QFont> masseSchriften_;
 };
 
 // The call-list view: the current entry large, the next entry, GO, and the list.

@@ -76,6 +76,49 @@ TEST_F(VsAufbau, CallListRowsShowTheCuesAsTheyStandAfterDirectChanges) {
     }
 }
 
+// The rows keep their measured and elided texts between paints: after each change the
+// screen's rows are painted pixel for pixel as rows that never painted before paint
+// the list as it then stands (title longer than the row, emptied, number, position, a
+// narrower window).
+TEST_F(VsAufbau, CallListRowsPaintWhatFreshRowsPaintAfterEachChange) {
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
+    VsListenZeilen* zeilen = vs().listenAnsicht()->zeilen();
+    ASSERT_NE(zeilen, nullptr);
+    const auto bild = [](VsListenZeilen* z) { return z->viewport()->grab().toImage(); };
+    const QImage vorher = bild(zeilen);
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+    };
+    const Fall faelle[] = {
+        {"Titel länger als die Zeile",
+         [&] { state().findCue("c2")->cue->title = QStringLiteral("Auftritt ").repeated(40); }},
+        {"Titel geleert", [&] { state().findCue("c3")->cue->title.clear(); }},
+        {"Nummer", [&] { state().findCue("c4")->cue->num = QStringLiteral("4.5"); }},
+        {"Stelle", [&] { state().findCue("c5")->cue->position = QStringLiteral("S. 12, Z. 4"); }},
+        {"schmaleres Fenster", [&] { fenster_->resize(900, 800); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        state().notifyListeners();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const QImage jetzt = bild(zeilen);
+        // Fresh rows beside the screen's, in the same parent, size and list.
+        const QList<AnsageEintrag> liste = vs().buildCallList();
+        VsListenZeilen frisch(vs(), zeilen->parentWidget());
+        frisch.setGeometry(zeilen->geometry());
+        frisch.setzen(&liste, vs().listIndex());
+        frisch.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frisch.viewport()->size(), zeilen->viewport()->size());
+        EXPECT_TRUE(jetzt == bild(&frisch));
+    }
+    EXPECT_FALSE(vorher == bild(zeilen));
+}
+
 // Without a script the list's marks (page -1) make the rows; marks on pages do not. A
 // mark moved in or out of the list, or its note changed, straight on the production and
 // announced by a notification, shows at once.
