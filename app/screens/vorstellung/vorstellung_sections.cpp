@@ -11,6 +11,7 @@
 #include "utils/vorstellung/pausenuhr.h"
 #include "utils/vorstellung/uhr_texte.h"
 #include "views/fliess_layout.h"
+#include "views/gesetzter_text.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
 
@@ -643,7 +644,7 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         p.setPen(th.text);
         p.setFont(nummer);
         const int nb = m.nummernB;
-        p.drawText(QRectF(r.left() + 46, r.top(), nb, r.height()), Qt::AlignVCenter, m.nummernZeile);
+        zeichneZeile(p, QRectF(r.left() + 46, r.top(), nb, r.height()), Qt::AlignVCenter, m.nummernZeile);
         const qreal x = r.left() + 50 + nb;
         qreal rechts = r.right() - 8;
         if (e.verankert) {
@@ -658,19 +659,19 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(feld, 5, 5);
             p.setPen(th.text);
-            p.drawText(feld, Qt::AlignCenter, m.positionZeile);
+            zeichneZeile(p, feld, Qt::AlignCenter, m.positionZeile);
             rechts -= pb + 8;
         }
         const qreal tb = std::max<qreal>(0, rechts - x);
         p.setFont(text);
         p.setPen(th.text);
         if (eintrag.notiz.isEmpty()) {
-            p.drawText(QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter, m.titelZeile);
+            zeichneZeile(p, QRectF(x, r.top(), tb, r.height()), Qt::AlignVCenter, m.titelZeile);
         } else {
-            p.drawText(QRectF(x, r.top() + 2, tb, r.height() / 2), Qt::AlignVCenter, m.titelZeile);
+            zeichneZeile(p, QRectF(x, r.top() + 2, tb, r.height() / 2), Qt::AlignVCenter, m.titelZeile);
             p.setFont(kursiv);
             p.setPen(th.textLeise);
-            p.drawText(QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter, m.notizZeile);
+            zeichneZeile(p, QRectF(x, r.center().y(), tb, r.height() / 2 - 2), Qt::AlignVCenter, m.notizZeile);
         }
     }
 }
