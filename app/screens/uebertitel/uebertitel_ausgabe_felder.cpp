@@ -60,17 +60,23 @@ QLabel* uaLabel(QWidget* eltern, const QFont& f) {
     return l;
 }
 
+// The column of an input field: its label on top, hidden until a field names one.
+QVBoxLayout* uaFeldSpalte(QWidget* feld, QLabel*& label) {
+    auto* spalte = new QVBoxLayout(feld);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(3);
+    label = uaLabel(feld, ua::labelStil());
+    label->hide();
+    spalte->addWidget(label);
+    return spalte;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- _ZahlFeld
 
 _ZahlFeld::_ZahlFeld(QWidget* parent) : QWidget(parent) {
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(3);
-    label_ = uaLabel(this, ua::labelStil());
-    label_->hide();
-    spalte->addWidget(label_);
+    QVBoxLayout* spalte = uaFeldSpalte(this, label_);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(4);
     feld_ = new QLineEdit(this);
@@ -137,12 +143,7 @@ bool _ZahlFeld::eventFilter(QObject* o, QEvent* e) {
 // ---------------------------------------------------------------- _TextFeld
 
 _TextFeld::_TextFeld(QWidget* parent) : QWidget(parent) {
-    auto* spalte = new QVBoxLayout(this);
-    spalte->setContentsMargins(0, 0, 0, 0);
-    spalte->setSpacing(3);
-    label_ = uaLabel(this, ua::labelStil());
-    label_->hide();
-    spalte->addWidget(label_);
+    QVBoxLayout* spalte = uaFeldSpalte(this, label_);
     feld_ = new QLineEdit(this);
     feld_->setMinimumWidth(60);
     feld_->setFont(schrift(13));

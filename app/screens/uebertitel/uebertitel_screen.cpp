@@ -5,6 +5,7 @@
 #include "providers/app_state_uebertitel.h"
 #include "screens/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
+#include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_einlesen.h"
 #include "screens/uebertitel/uebertitel_fahren.h"
@@ -43,8 +44,6 @@ QString utWaehle(const QObject* kontext, const char* de, const char* en) {
     return AppLocalizations::of(kontext).waehle(QString::fromUtf8(de), QString::fromUtf8(en));
 }
 
-QColor utFarbe(uint32_t dunkel, uint32_t hell) { return QColor::fromRgba(AppTheme::dunkel ? dunkel : hell); }
-
 constexpr _Ansicht kUtAnsichten[] = {_Ansicht::einlesen, _Ansicht::bearbeiten, _Ansicht::ausgabe, _Ansicht::fahren};
 
 }  // namespace
@@ -58,18 +57,6 @@ QString _ansichtLabel(_Ansicht a, const QObject* kontext) {
     }
     return {};
 }
-
-// ---- Colours of the screen -------------------------------------------------------------
-
-namespace {
-namespace utfarben {
-QColor akzent() { return QColor::fromRgba(0xFF185FA5); }
-QColor gruen() { return QColor::fromRgba(0xFF4CAF50); }
-QColor fehler() { return utFarbe(0xFFA32D2D, 0xFFC62828); }
-QColor stark() { return utFarbe(0xFFE8E6E1, 0xFF1C1B18); }
-QColor mittel() { return utFarbe(0xFF888780, 0xFF5C5B56); }
-}  // namespace utfarben
-}  // namespace
 
 // ---- View switch ----------------------------------------------------------------------
 
@@ -120,7 +107,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(mitDeckkraft(utfarben::mittel(), 0.14));
+        p.setBrush(mitDeckkraft(ua::mittel(), 0.14));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
         p.setBrush(QColor::fromRgba(AppTheme::dunkel ? 0xFF242424 : 0xFFFFFFFF));
         p.drawRoundedRect(kasten(), 8, 8);
@@ -128,7 +115,7 @@ protected:
             const QRect r = segment(a);
             const bool gewaehlt = a == screen_._ansicht;
             p.setFont(schrift(15, gewaehlt ? QFont::DemiBold : QFont::Medium));
-            p.setPen(gewaehlt || a == hover_ ? utfarben::stark() : UebertitelTon::mittel(this));
+            p.setPen(gewaehlt || a == hover_ ? ua::stark() : UebertitelTon::mittel(this));
             p.drawText(r, Qt::AlignCenter, _ansichtLabel(a, this));
             p.setPen(Qt::NoPen);
         }
@@ -227,14 +214,14 @@ QSize _KopfSchalter::sizeHint() const {
 void _KopfSchalter::malen(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor vorne = utfarben::mittel();
+    QColor vorne = ua::mittel();
     if (aktiv_) {
         p.setPen(QPen(mitDeckkraft(farbe_, 0.65), 1));
         p.setBrush(mitDeckkraft(farbe_, 0.16 + 0.10 * hoverAnteil()));
         vorne = farbe_;
     } else {
         p.setPen(QPen(AppTheme::aktuell().linie, 1));
-        p.setBrush(mitDeckkraft(utfarben::mittel(), 0.12 * hoverAnteil()));
+        p.setBrush(mitDeckkraft(ua::mittel(), 0.12 * hoverAnteil()));
     }
     p.drawRoundedRect(r, 8, 8);
     zeichneIcon(p, QRectF(12, 0, 16, height()), icon_, vorne, 16);
@@ -262,7 +249,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(1, 1, 8, 8);
-        p.setPen(QPen(offen_ ? farbe_ : utfarben::mittel(), 1.3));
+        p.setPen(QPen(offen_ ? farbe_ : ua::mittel(), 1.3));
         p.setBrush(offen_ ? farbe_ : QColor(Qt::transparent));
         p.drawEllipse(r.adjusted(0.65, 0.65, -0.65, -0.65));
     }
@@ -302,7 +289,7 @@ public:
         name_->setFont(f);
         name_->setText(QFontMetrics(f).elidedText(ausgangName(dienst_, *k, texte), Qt::ElideRight, 160));
         QPalette p = name_->palette();
-        p.setColor(QPalette::WindowText, gewaehlt_ ? utfarben::stark() : utfarben::mittel());
+        p.setColor(QPalette::WindowText, gewaehlt_ ? ua::stark() : ua::mittel());
         name_->setPalette(p);
         loeschen_->setToolTip(utWaehle(this, "Ausgang entfernen", "Remove output"));
         loeschen_->setVisible(gewaehlt_ && dienst_.ausgaenge().size() > 1);
@@ -315,11 +302,11 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         if (gewaehlt_) {
-            p.setPen(QPen(mitDeckkraft(utfarben::akzent(), 0.5), 1));
-            p.setBrush(mitDeckkraft(utfarben::akzent(), 0.13));
+            p.setPen(QPen(mitDeckkraft(ua::akzent(), 0.5), 1));
+            p.setBrush(mitDeckkraft(ua::akzent(), 0.13));
         } else {
             p.setPen(Qt::NoPen);
-            p.setBrush(istHovered() ? mitDeckkraft(utfarben::mittel(), 0.12) : QColor(Qt::transparent));
+            p.setBrush(istHovered() ? mitDeckkraft(ua::mittel(), 0.12) : QColor(Qt::transparent));
         }
         p.drawRoundedRect(r, 8, 8);
     }
@@ -524,7 +511,7 @@ void UebertitelScreen::kopfAktualisieren() {
                                        "Test pattern on this output, for aligning projector and LED processor (T)"),
                               [this, id] { dienst_.testbildUmschalten(id); });
     const bool an = dienst_.an();
-    ausgabeSchalter_->setzen(true, an ? utfarben::gruen() : utfarben::fehler(), an ? kUtIconCastAn : kUtIconCast,
+    ausgabeSchalter_->setzen(true, an ? ua::gruen() : ua::fehler(), an ? kUtIconCastAn : kUtIconCast,
                              an ? utWaehle(this, "Ausgabe an", "Output on") : utWaehle(this, "Ausgabe aus", "Output off"),
                              utWaehle(this,
                                       "Schaltet alle Ausgänge schwarz oder wieder ein (A). Fahren und Springen gehen "
