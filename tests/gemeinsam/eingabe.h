@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -30,6 +32,18 @@ inline void einfuegen(QLineEdit* f, const QString& text) {
     QApplication::clipboard()->setText(text);
     f->selectAll();
     QTest::keySequence(f, QKeySequence::Paste);
+}
+
+// Chooses `pfad` in the toolkit's own file dialog. QFileDialog::selectFile leaves the name
+// field alone while that field has the focus, which depends on when the window manager
+// activates the dialog; so the folder is set and the name written into the field itself.
+inline void imDateiDialogWaehlen(QFileDialog* d, const QString& pfad) {
+    const QFileInfo info(pfad);
+    if (info.isAbsolute()) d->setDirectory(info.absolutePath());
+    if (auto* feld = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        feld->setText(info.isAbsolute() ? info.fileName() : pfad);
+    else
+        d->selectFile(pfad);
 }
 
 }  // namespace kulisso::test

@@ -1,6 +1,7 @@
 // The sidebar: lists that follow the state without losing the selection, the current
 // cue followed, the search of all cues, drag data, deletions with their undo notice.
 
+#include "gemeinsam/eingabe.h"
 #include "screens/einstellungen_seite.h"
 #include "screens/tab_tabelle.h"
 #include "views/shared_production_card.h"
@@ -576,7 +577,7 @@ TEST_F(SidebarTest, TabellenExportInBeidenSprachen) {
             antwort.stop();
             titel = d->windowTitle();
             art = d->selectedNameFilter();
-            d->selectFile(pfad);
+            imDateiDialogWaehlen(d, pfad);
             QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
         });
         antwort.start(20);
@@ -585,7 +586,7 @@ TEST_F(SidebarTest, TabellenExportInBeidenSprachen) {
         EXPECT_EQ(titel, QString::fromUtf8(f.titel));
         EXPECT_EQ(art, QString::fromUtf8(f.art));
         // Without an ending typed, ".xlsx" is added.
-        EXPECT_TRUE(QFile::exists(pfad + ".xlsx"));
+        EXPECT_TRUE(QFile::exists(pfad + ".xlsx")) << QDir(ziel.path()).entryList().join(',').toStdString();
         HinweisHost* host = HinweisHost::von(sb());
         ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().startsWith(QString::fromUtf8(f.hinweis)); }))
             << (host->karte() ? host->karte()->text().toStdString() : "");

@@ -435,7 +435,7 @@ TEST_F(KartenAnsichtTest, FotoAusDateienLaden) {
         QFileDialog* fd = nullptr;
         ASSERT_TRUE(warteBis([&] { return (fd = fenster->findChild<QFileDialog*>("cue-foto-datei")) && fd->isVisible(); }));
         EXPECT_TRUE(fd->testOption(QFileDialog::DontUseNativeDialog) || fd->isVisible());
-        fd->selectFile(pfad);
+        imDateiDialogWaehlen(fd, pfad);
         static_cast<QDialog*>(fd)->accept();
         const QString erwartet =
             QStringLiteral("data:image/") + f.art + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64());
@@ -457,7 +457,7 @@ TEST_F(KartenAnsichtTest, FotoDateiVerschwundenMeldetUndSpeichertNichts) {
     d->foto()->_pick();
     QFileDialog* fd = nullptr;
     ASSERT_TRUE(warteBis([&] { return (fd = fenster->findChild<QFileDialog*>("cue-foto-datei")) && fd->isVisible(); }));
-    fd->selectFile(pfad);
+    imDateiDialogWaehlen(fd, pfad);
     static_cast<QDialog*>(fd)->accept();
     // Removed between choosing and reading.
     ASSERT_TRUE(QFile::remove(pfad));

@@ -1,6 +1,7 @@
 // Media lengths, the save dialog with its guaranteed ending, writing an export, and
 // handing files and addresses to the system through a recording "xdg-open".
 
+#include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/extern_oeffnen.h"
@@ -177,7 +178,7 @@ TEST(Speichern, EchterDialog) {
         auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
         dlg->setDirectory(dir.path());
-        dlg->selectFile(QStringLiteral("echt"));
+        test::imDateiDialogWaehlen(dlg, QStringLiteral("echt"));
         static_cast<QDialog*>(dlg)->accept();
     });
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
