@@ -74,8 +74,18 @@ QString ansichtsSprache(const QString& appSprache, const QStringList& systemSpra
     return QStringLiteral("de");
 }
 
+const QStringList& systemSprachen() {
+    static const QStringList sprachen = QLocale::system().uiLanguages();
+    return sprachen;
+}
+
+const QString& ersteSystemSprache() {
+    static const QString erste = systemSprachen().isEmpty() ? QLocale::system().name() : systemSprachen().first();
+    return erste;
+}
+
 QString ansichtsSprache(const QString& appSprache) {
-    return ansichtsSprache(appSprache, QLocale::system().uiLanguages());
+    return appSprache.isEmpty() ? ansichtsSprache(appSprache, systemSprachen()) : ansichtsSprache(appSprache, {});
 }
 
 void setzeAnsichtsSprache(QObject* wurzel, const QString& appSprache) {
@@ -91,14 +101,11 @@ const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
 }
 
 const AppLocalizations& texteFuer(const QString& prozessSprache, const QString& ersteSystemSprache) {
-    const QString locale = prozessSprache.isEmpty() ? ersteSystemSprache : prozessSprache;
-    try {
-        const QString code = sprachcode(locale);
-        lookupAppLocalizations(code);  // throws for any language without a table
-        return tabelleFuerCode(code);
-    } catch (...) {
-        return englischeTabelle;
-    }
+    const QString& locale = prozessSprache.isEmpty() ? ersteSystemSprache : prozessSprache;
+    // English for any language without a table of its own.
+    const QString code = sprachcode(locale);
+    return code == QLatin1String("de") ? static_cast<const AppLocalizations&>(deutscheTabelle)
+                                       : static_cast<const AppLocalizations&>(englischeTabelle);
 }
 
 QString setzeSprache(const QString& locale) {
@@ -109,8 +116,7 @@ QString setzeSprache(const QString& locale) {
 QString prozessSprache() { return g_prozessSprache; }
 
 const AppLocalizations& texte() {
-    const QStringList system = QLocale::system().uiLanguages();
-    return texteFuer(g_prozessSprache, system.isEmpty() ? QLocale::system().name() : system.first());
+    return texteFuer(g_prozessSprache, g_prozessSprache.isEmpty() ? ersteSystemSprache() : QString());
 }
 
 bool setzeWerkzeugTexte(const QString& sprache) {

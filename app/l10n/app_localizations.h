@@ -133,6 +133,12 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QString& locale);
 // The language code ("de"/"en"/other, lower case) of a locale text.
 QString sprachcode(const QString& locale);
 
+// The system's preferred languages, read once: the environment they come from does not
+// change while the program runs, and the query costs more than a GO's other work.
+const QStringList& systemSprachen();
+// The first of them, or else the system locale's name.
+const QString& ersteSystemSprache();
+
 // The language of the view tree: the app language when one is set ("" = follow the
 // system), else the first of `systemSprachen` that is German or English, else "de".
 QString ansichtsSprache(const QString& appSprache, const QStringList& systemSprachen);

@@ -707,8 +707,7 @@ Production* AppState::productionById(const QString& id) {
 }
 
 const AppLocalizations& AppState::tr() const {
-    const QStringList system = QLocale::system().uiLanguages();
-    return texteFuer(appLocale, system.isEmpty() ? QString() : system.first());
+    return texteFuer(appLocale, appLocale.isEmpty() && !systemSprachen().isEmpty() ? systemSprachen().first() : QString());
 }
 
 QString AppState::waehle(const QString& de, const QString& en) const { return tr().waehle(de, en); }

@@ -77,7 +77,7 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     : StandAnsicht(parent),
       state_(state),
       stelle_(std::make_shared<VorstellungStelleSpeicher>()),
-      _nieDoppelt(wandJetzt),
+      _nieDoppelt(wandJetztUtc),
       _nebenher(std::make_unique<NebenherLaeufe>()) {
     setObjectName(QStringLiteral("vorstellung-screen"));
     setFocusPolicy(Qt::StrongFocus);

@@ -4,7 +4,7 @@
 
 namespace kulisso {
 
-NieDoppelt::NieDoppelt(WandUhr uhr) : m_uhr(uhr ? std::move(uhr) : WandUhr(wandJetzt)) {}
+NieDoppelt::NieDoppelt(WandUhr uhr) : m_uhr(uhr ? std::move(uhr) : WandUhr(wandJetztUtc)) {}
 
 bool NieDoppelt::frisch(const std::optional<QDateTime>& gespeichert, const QDateTime& jetzt) {
     if (!gespeichert || !gespeichert->isValid()) return false;

@@ -17,6 +17,9 @@ using WandUhr = std::function<QDateTime()>;
 using MikroUhr = std::function<int64_t()>;
 
 inline QDateTime wandJetzt() { return QDateTime::currentDateTime(); }
+// The same instant in UTC, for comparing times only: local time looks up the time zone
+// on every call, which a GO should not wait for.
+inline QDateTime wandJetztUtc() { return QDateTime::currentDateTimeUtc(); }
 inline int64_t mikroJetzt() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::system_clock::now().time_since_epoch())
