@@ -506,6 +506,11 @@ std::shared_ptr<ProduktionsStueck> AppState::_stueckFuer(const Production& p) {
     return m_stuecke.last();
 }
 
+std::shared_ptr<const Production> AppState::produktionsAbzug(const Production& p) {
+    std::shared_ptr<ProduktionsStueck> stueck = _stueckFuer(p);
+    return std::shared_ptr<const Production>(stueck, &stueck->produktion);
+}
+
 std::shared_ptr<ProduktionsStueck> AppState::_neuesStueck(const Production& p) {
     // From here the copy shares the production's containers. A cue reached through the
     // cue index built before would be changed in place, in the copy too, and the change

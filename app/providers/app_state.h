@@ -234,6 +234,10 @@ public:
     Production* currentProduction();
     const Production* currentProduction() const;
     Production* productionById(const QString& id);
+    // A copy of the production for another thread to read: later changes here, also
+    // those made in place, do not reach it. Shared with the store writer while the
+    // production stays as it is.
+    std::shared_ptr<const Production> produktionsAbzug(const Production& p);
     // The text table in the chosen or the system language (English without a table).
     const AppLocalizations& tr() const;
     // The German or the English text, by `tr()`.

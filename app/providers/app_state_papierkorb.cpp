@@ -199,7 +199,9 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
             },
             Qt::QueuedConnection);
     };
-    return d->schreiben(ordner, p->toJson(), fortschritt, regiebuch)
+    // Made into JSON on the folder worker, from a copy that changes here cannot reach.
+    std::shared_ptr<const Production> abzug = s.produktionsAbzug(*p);
+    return d->schreibenAus(ordner, [abzug] { return abzug->toJson(); }, fortschritt, regiebuch)
         .then(&s, [sp, produktionId](const QStringList& nicht) {
             sp->ordnerZuletzt = QDateTime::currentDateTime();
             QStringList fehlgeschlagen;

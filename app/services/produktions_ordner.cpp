@@ -305,6 +305,13 @@ QFuture<QStringList> ProduktionsOrdner::schreiben(const QString& ordner, const J
     });
 }
 
+QFuture<QStringList> ProduktionsOrdner::schreibenAus(const QString& ordner, std::function<Json()> machen,
+                                                     Fortschritt fortschritt, const QString& regiebuch) {
+    return einreihen([z = m_z, ordner, machen = std::move(machen), fortschritt = std::move(fortschritt), regiebuch] {
+        return ProduktionsOrdner(z).schreibenJetzt(ordner, machen(), fortschritt, regiebuch);
+    });
+}
+
 QFuture<QString> ProduktionsOrdner::umbenennen(const QString& ordner, const QString& neuerName, const QSet<QString>& belegt) {
     return einreihen([z = m_z, ordner, neuerName, belegt] { return ProduktionsOrdner(z).umbenennenJetzt(ordner, neuerName, belegt); });
 }

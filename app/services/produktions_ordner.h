@@ -82,6 +82,10 @@ public:
     // the media folder (missing, not a regular file, or the copy failed).
     QFuture<QStringList> schreiben(const QString& ordner, const Json& json, Fortschritt fortschritt = {},
                                    const QString& regiebuch = {});
+    // The same with the JSON made on the worker: the caller pays neither for making it
+    // nor for a copy of a large production.
+    QFuture<QStringList> schreibenAus(const QString& ordner, std::function<Json()> machen, Fortschritt fortschritt = {},
+                                      const QString& regiebuch = {});
     // Moves a folder to follow a production's new name; the new path.
     QFuture<QString> umbenennen(const QString& ordner, const QString& neuerName, const QSet<QString>& belegt);
     // Moves a folder into "Papierkorb"; its path there, or nothing when it did not exist.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSemaphore>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -129,6 +130,45 @@ TEST_F(OrdnerTest, FolderFollowsWriteRenameTrashAndRestore) {
     EXPECT_EQ(lies(w.filePath("Faust II/Faust II.kulisso.medien/donner.wav")), "RUMMS");
     EXPECT_FALSE(w.exists("Papierkorb/Faust II"));
     EXPECT_EQ(PK::ordnerVon(*s, id), w.filePath("Faust II"));
+    s->dispose();
+}
+
+// The show file is made on the folder worker from the production as it was when the
+// write was queued: a change made in place right after (through the cue index, as edits
+// do) neither reaches that write nor races with it.
+TEST_F(OrdnerTest, WriteTakesTheProductionAsQueued) {
+    auto s = starte();
+    s->newProduction(QStringLiteral("Tosca"));
+    Scene szene;
+    Cue cue;
+    cue.title = QStringLiteral("vorher");
+    szene.cues.append(cue);
+    s->currentProduction()->scenes.append(szene);
+    s->_save();
+    PK::setProduktionsOrdner(*s, wurzel.path());
+    PK::ordnerJetztSchreiben(*s);
+    ASSERT_TRUE(leer(*s));
+    ASSERT_TRUE(s->findCue(cue.id));  // the index exists before the write is queued
+    // This production alone in the next batch.
+    PK::_ordnerVormerken(*s, s->currentProd, 600000);
+
+    // Holds the shared folder worker until the change is made.
+    QSemaphore frei;
+    ProduktionsOrdner sperre(quelle.path());
+    auto gesperrt = sperre.schreibenAus(quelle.filePath(QStringLiteral("Sperre")), [&frei] {
+        frei.acquire();
+        return Production().toJson();
+    });
+    PK::ordnerJetztSchreiben(*s);
+    s->findCue(cue.id)->cue->title = QStringLiteral("nachher");
+    frei.release();
+    ASSERT_TRUE(leer(*s));
+    gesperrt.waitForFinished();
+    EXPECT_FALSE(s->ordnerFehler);
+    const QByteArray datei = lies(QDir(wurzel.path()).filePath(QStringLiteral("Tosca/Tosca.kulisso")));
+    EXPECT_TRUE(datei.contains("vorher"));
+    EXPECT_FALSE(datei.contains("nachher"));
+    EXPECT_EQ(s->findCue(cue.id)->cue->title, QStringLiteral("nachher"));
     s->dispose();
 }
 
