@@ -287,13 +287,15 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     imAuslegen_ = false;
 }
 
-void SichtListe::leisteStilen() {
+void bandLeisteStilen(QScrollBar* leiste) {
     QStyle* stil = bandLeistenStil();
-    if (stil && verticalScrollBar()->property("kulisso-bandstil").value<QObject*>() != stil) {
-        verticalScrollBar()->setStyle(stil);
-        verticalScrollBar()->setProperty("kulisso-bandstil", QVariant::fromValue<QObject*>(stil));
+    if (stil && leiste->property("kulisso-bandstil").value<QObject*>() != stil) {
+        leiste->setStyle(stil);
+        leiste->setProperty("kulisso-bandstil", QVariant::fromValue<QObject*>(stil));
     }
 }
+
+void SichtListe::leisteStilen() { bandLeisteStilen(verticalScrollBar()); }
 
 void SichtListe::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);

@@ -32,7 +32,15 @@
 #include <functional>
 #include <utility>
 
+class QScrollBar;
+
 namespace kulisso {
+
+// Gives a tall scroll bar the application's style painted in bands of a few dozen
+// lines, with the same pixels: Qt's raster engine wakes its fill threads for every
+// taller fill, which costs a long list more than painting its rows. Call again when
+// the application's style changes.
+void bandLeisteStilen(QScrollBar* leiste);
 
 class SichtListe : public QAbstractScrollArea {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "utils/vorstellung/uhr_texte.h"
 #include "views/fliess_layout.h"
 #include "views/gesetzter_text.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
 
@@ -538,8 +539,14 @@ VsListenZeilen::VsListenZeilen(VorstellungScreen& vs, QWidget* parent) : QAbstra
     setFocusPolicy(Qt::NoFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
     verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    bandLeisteStilen(verticalScrollBar());
     setFrameShape(QFrame::NoFrame);
     viewport()->setMouseTracking(true);
+}
+
+void VsListenZeilen::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::StyleChange) bandLeisteStilen(verticalScrollBar());
 }
 
 void VsListenZeilen::setzen(const QList<AnsageEintrag>* eintraege, int position) {
