@@ -22,8 +22,10 @@ constexpr int kUeberstand = 120;
 // The height assumed before the list has been laid out on screen.
 constexpr int kAnnahmeHoehe = 800;
 
-// Height of the bands the scroll bar is painted in.
-constexpr int kLeistenBand = 64;
+// Height of the bands the scroll bar is painted in: as tall as a fill can be that the
+// raster engine still does on the calling thread (it splits fills of 96 lines or more
+// into 64-line slices for its threads), so a bar takes as few bands as it can.
+constexpr int kLeistenBand = 95;
 
 // The application's style, painting scroll bars in bands of a few dozen lines. Qt's
 // raster engine hands every fill taller than about a hundred lines to its thread pool,
