@@ -1,6 +1,7 @@
 #include "services/seitenbilder.h"
 
 #include "models/json_lesen.h"
+#include "utils/host/hintergrund.h"
 #include "utils/regiebuch/seiten_zeichnen.h"
 #include "utils/regiebuch/seitenbild.h"
 
@@ -286,6 +287,8 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
     m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_oeffnungen, m_renderungen);
     m_raster->moveToThread(m_thread);
     m_thread->start();
+    // Drawing pages ahead gives way to the show; first in the thread's queue.
+    QMetaObject::invokeMethod(m_raster, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
 }
 
 Seitenbilder::~Seitenbilder() {

@@ -10,6 +10,7 @@
 #include "screens/vorstellung/vorstellung_vorschau.h"
 #include "services/seitenbilder.h"
 #include "utils/regiebuch/ansage_reihenfolge.h"
+#include "utils/host/hintergrund.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "views/theme.h"
 
@@ -266,7 +267,8 @@ QImage vpSchatten(QSize g, double k, int rand) {
 }
 }  // namespace
 
-VsDekodierer::VsDekodierer(QObject* parent) : QObject(parent), voraus_(std::make_unique<QThreadPool>()) {
+VsDekodierer::VsDekodierer(QObject* parent)
+    : QObject(parent), voraus_(std::make_unique<QThreadPool>()), jetzt_(std::make_unique<QThreadPool>()) {
     voraus_->setMaxThreadCount(2);
     voraus_->setThreadPriority(QThread::IdlePriority);
 }
@@ -323,8 +325,9 @@ void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zo
         emit fertig(seite);
     });
     const double dpr = dpr_;
-    QThreadPool* pool = voraus ? voraus_.get() : QThreadPool::globalInstance();
+    QThreadPool* pool = voraus ? voraus_.get() : jetzt_.get();
     w->setFuture(QtConcurrent::run(pool, [png, g, dpr, zoom] {
+        alsHintergrundThread();
         // Decoded at the width rounded up to 64, then fitted to the box once, here.
         QImage b = seitenBild(png, g.width(), 1.0);
         if (b.isNull()) return b;

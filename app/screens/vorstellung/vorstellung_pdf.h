@@ -360,6 +360,9 @@ signals:
 
 private:
     std::unique_ptr<QThreadPool> voraus_;  // idle priority; waits for its decodes when the view goes
+    // The pages asked for now, on threads that give way to GO (not the shared pool, whose
+    // threads serve others too); also waits for its decodes.
+    std::unique_ptr<QThreadPool> jetzt_;
     QHash<quint64, QImage> bilder_;
     QList<quint64> reihe_;  // oldest first, at most a handful kept
     QSet<quint64> laeuft_;

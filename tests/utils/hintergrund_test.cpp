@@ -1,0 +1,46 @@
+// Background threads lower only themselves, once, and stay lowered.
+
+#include "utils/host/hintergrund.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <thread>
+
+using namespace kulisso;
+
+namespace {
+
+int eigeneNice() {
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+}
+
+}  // namespace
+
+TEST(Hintergrund, SenktNurDenEigenenThreadUndNurEinmal) {
+    const int vorher = eigeneNice();
+    int imThread = -100, nachZweitemAufruf = -100;
+    bool markiert = false;
+    std::thread t([&] {
+        alsHintergrundThread();
+        imThread = eigeneNice();
+        // A later call (the next task on a pooled thread) changes nothing.
+        alsHintergrundThread();
+        nachZweitemAufruf = eigeneNice();
+        markiert = istHintergrundThread();
+    });
+    t.join();
+    EXPECT_GE(imThread, 10);
+    EXPECT_EQ(nachZweitemAufruf, imThread);
+    EXPECT_TRUE(markiert);
+    // The calling thread and the threads it starts later keep their weight.
+    EXPECT_EQ(eigeneNice(), vorher);
+    EXPECT_FALSE(istHintergrundThread());
+    int neuerThread = -100;
+    std::thread([&] { neuerThread = eigeneNice(); }).join();
+    EXPECT_EQ(neuerThread, vorher);
+}
