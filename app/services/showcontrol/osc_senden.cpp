@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace kulisso {
 
@@ -22,9 +23,32 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+int neuerSocket(int familie) { return ::socket(familie, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+
+// One IPv4 socket opened ahead, so that a GO does not wait for the system to make one.
+// Each is still used for one send only; the next is opened on the event loop's next
+// turn. Main thread only, like every send.
+int g_vorrat = -1;
+bool g_nachfuellenGeplant = false;
+
+int vorratsSocketNehmen() {
+    const int fd = g_vorrat >= 0 ? std::exchange(g_vorrat, -1) : neuerSocket(AF_INET);
+    if (!g_nachfuellenGeplant && QCoreApplication::instance()) {
+        g_nachfuellenGeplant = true;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                g_nachfuellenGeplant = false;
+                if (g_vorrat < 0) g_vorrat = neuerSocket(AF_INET);
+            },
+            Qt::QueuedConnection);
+    }
+    return fd;
+}
+
 // One datagram from a socket of its own, on a port the system chooses (the socket is
-// bound by its first send). A plain socket: a GO pays for three system calls, not for
-// a socket object with its notifiers and proxy look-up.
+// bound by its first send). A plain socket: a GO pays for two system calls, not for a
+// socket object with its notifiers and proxy look-up.
 SendeErgebnis datagrammSenden(const QHostAddress& ziel, quint16 port, const QByteArray& daten) {
     sockaddr_storage adresse{};
     socklen_t laenge = 0;
@@ -43,7 +67,7 @@ SendeErgebnis datagrammSenden(const QHostAddress& ziel, quint16 port, const QByt
         a6->sin6_scope_id = ziel.scopeId().toUInt();
         laenge = sizeof(sockaddr_in6);
     }
-    const int fd = ::socket(adresse.ss_family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = adresse.ss_family == AF_INET ? vorratsSocketNehmen() : neuerSocket(adresse.ss_family);
     if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
     const ssize_t n = ::sendto(fd, daten.constData(), size_t(daten.size()), 0, reinterpret_cast<sockaddr*>(&adresse), laenge);
     const int fehler = errno;

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkDatagram>
+#include <QSet>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QTcpSocket>
 
 using namespace kulisso;
@@ -55,6 +58,42 @@ TEST(OscUdp, OscdumpLiestWasGoSendet) {
     }
     ASSERT_TRUE(dump.warteAufNutzZeilen(qsizetype(faelle.size())));
     EXPECT_EQ(dump.nutzZeilen(), erwartet);
+}
+
+// Each send has a socket of its own, also two in a row without an event-loop turn
+// between them (the second finds no socket opened ahead) and one right after a turn.
+TEST(OscUdp, JedeSendungHatIhrenEigenenSocket) {
+    QUdpSocket empfang;
+    ASSERT_TRUE(empfang.bind(QHostAddress::LocalHost, 0));
+    QSet<quint16> ports;
+    int gelesen = 0;
+    // Started one after the other, then waited for together.
+    const auto senden = [&](int anzahl) {
+        std::vector<std::unique_ptr<Ergebnis>> ergebnisse;
+        for (int i = 0; i < anzahl; ++i) {
+            ergebnisse.push_back(std::make_unique<Ergebnis>());
+            sendOsc(S("127.0.0.1"), empfang.localPort(), S("/x"), {}, ergebnisse.back()->fangen());
+        }
+        for (auto& e : ergebnisse) {
+            ASSERT_TRUE(e->abwarten());
+            EXPECT_EQ(e->wert, std::nullopt);
+        }
+    };
+    senden(1);
+    senden(2);
+    QCoreApplication::processEvents();
+    senden(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        while (empfang.hasPendingDatagrams()) {
+            const QNetworkDatagram d = empfang.receiveDatagram();
+            EXPECT_EQ(d.data().left(2), QByteArray("/x"));
+            ports.insert(quint16(d.senderPort()));
+            ++gelesen;
+        }
+        return gelesen >= 4;
+    }));
+    EXPECT_EQ(gelesen, 4);
+    EXPECT_EQ(ports.size(), 4);
 }
 
 TEST(OscUdp, HostnameWirdAufgeloest) {
