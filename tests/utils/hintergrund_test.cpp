@@ -24,22 +24,18 @@ int eigeneNice() {
 TEST(Hintergrund, SenktNurDenEigenenThreadUndNurEinmal) {
     const int vorher = eigeneNice();
     int imThread = -100, nachZweitemAufruf = -100;
-    bool markiert = false;
     std::thread t([&] {
         alsHintergrundThread();
         imThread = eigeneNice();
-        // A later call (the next task on a pooled thread) changes nothing.
+        // A later call (the next task on a pooled thread) leaves it as it is.
         alsHintergrundThread();
         nachZweitemAufruf = eigeneNice();
-        markiert = istHintergrundThread();
     });
     t.join();
     EXPECT_GE(imThread, 10);
     EXPECT_EQ(nachZweitemAufruf, imThread);
-    EXPECT_TRUE(markiert);
     // The calling thread and the threads it starts later keep their weight.
     EXPECT_EQ(eigeneNice(), vorher);
-    EXPECT_FALSE(istHintergrundThread());
     int neuerThread = -100;
     std::thread([&] { neuerThread = eigeneNice(); }).join();
     EXPECT_EQ(neuerThread, vorher);

@@ -9,8 +9,8 @@
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
 #include "services/seitenbilder.h"
-#include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/host/hintergrund.h"
+#include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "views/theme.h"
 

@@ -20,6 +20,4 @@ void alsHintergrundThread() {
     if (jetzt < kHintergrundNice) (void)::setpriority(PRIO_PROCESS, tid, kHintergrundNice);
 }
 
-bool istHintergrundThread() { return t_gesenkt; }
-
 }  // namespace kulisso
