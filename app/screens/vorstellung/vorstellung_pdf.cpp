@@ -271,6 +271,8 @@ VsDekodierer::VsDekodierer(QObject* parent)
     : QObject(parent), voraus_(std::make_unique<QThreadPool>()), jetzt_(std::make_unique<QThreadPool>()) {
     voraus_->setMaxThreadCount(2);
     voraus_->setThreadPriority(QThread::IdlePriority);
+    // Half the cores at most: the rest stay free for GO, its sockets, sound and MIDI.
+    jetzt_->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
 }
 VsDekodierer::~VsDekodierer() = default;
 
