@@ -9,6 +9,7 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "ausgabe_verwaltung.h"
+#include "gemeinsam/libretto_pdf.h"
 #include "pdf_text_leser.h"
 #include "uebertitel/ausgabe_dienst.h"
 #include "uebertitel/ausgabe_fenster_app.h"
@@ -129,13 +130,6 @@ void BM_BodenLeeresWidget(benchmark::State& state) {
 // An A4 page carrying its text only as a picture, as a scanner gives it: a libretto page
 // of German lines with their English translation.
 QByteArray scanSeite() {
-    QByteArray bytes;
-    QBuffer puffer(&bytes);
-    puffer.open(QIODevice::WriteOnly);
-    QPdfWriter schreiber(&puffer);
-    schreiber.setResolution(72);
-    schreiber.setPageMargins(QMarginsF(0, 0, 0, 0));
-    schreiber.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point));
     QImage bild(1785, 2526, QImage::Format_RGB32);
     bild.fill(Qt::white);
     {
@@ -157,10 +151,7 @@ QByteArray scanSeite() {
                 y += 66;
             }
     }
-    QPainter maler(&schreiber);
-    maler.drawImage(QRectF(0, 0, 595, 842), bild);
-    maler.end();
-    return bytes;
+    return test::librettoPdf({[&bild](QPainter& maler) { maler.drawImage(QRectF(0, 0, 595, 842), bild); }});
 }
 
 void BM_OcrSeiteUeberDenKanal(benchmark::State& state) {
