@@ -57,6 +57,7 @@ inline bool vsGleich(const QStringList& a, const QStringList& b) {
 
 // Every field of the two marks (what `==` compares), the cheap ones first.
 bool vsSelbeMarke(const TextbookMarker& a, const TextbookMarker& b) {
+    static_assert(sizeof(TextbookMarker) == 256, "TextbookMarker changed: compare its new field here");
     return a.page == b.page && a.x == b.x && a.y == b.y && a.schildDy == b.schildDy && a.alle == b.alle &&
            vsGleich(a.id, b.id) && vsGleich(a.type, b.type) && vsGleich(a.cueId, b.cueId) &&
            vsGleich(a.label, b.label) && vsGleich(a.sceneId, b.sceneId) && vsGleich(a.roleId, b.roleId) &&

@@ -18,15 +18,6 @@ namespace {
 
 class VsGoFolge : public VsTest {};
 
-QStringList vgAdressen(OscDump& dump) {
-    QStringList r;
-    for (const QString& z : dump.nutzZeilen()) {
-        const QString adresse = z.section(QLatin1Char(' '), 0, 0);
-        if (adresse.startsWith(QStringLiteral("/q/"))) r << adresse;
-    }
-    return r;
-}
-
 // The marks the page shows live (the selected group's badges).
 QStringList vgLive(VorstellungScreen& vs) {
     QStringList r;
@@ -66,9 +57,9 @@ TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
         }
         EXPECT_EQ(vs().letzterCue(), r.cue);
         erwartet << r.neu;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return vgAdressen(dump).size() >= erwartet.size(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
         QTest::qWait(150);  // room for anything sent twice
-        EXPECT_EQ(vgAdressen(dump), erwartet);
+        EXPECT_EQ(vsAdressen(dump), erwartet);
         EXPECT_TRUE(QTest::qWaitFor([&] { return vgLive(vs()) == QStringList{r.zuletzt}; }, 10000)) << vgLive(vs()).join(',').toStdString();
         const QList<VorstellungLaufend::Karte>& karten = vs().pdf()->laufend()->karten();
         ASSERT_EQ(karten.size(), 1);

@@ -29,15 +29,6 @@ protected:
         VsTest::TearDown();
     }
 
-    QStringList adressen(OscDump& dump) {
-        QStringList r;
-        for (const QString& z : dump.nutzZeilen()) {
-            const QString a = z.section(QLatin1Char(' '), 0, 0);
-            if (a.startsWith(QStringLiteral("/q/"))) r << a;
-        }
-        return r;
-    }
-
     std::unique_ptr<AppState> stateB_;
     std::unique_ptr<QWidget> fensterB_;
     VorstellungScreen* vsB_ = nullptr;
@@ -94,7 +85,7 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     QKeyEvent runter(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(vsB_, &runter);
     QTest::qWait(300);
-    EXPECT_EQ(adressen(dump), (QStringList{"/q/c1", "/q/c2"}));
+    EXPECT_EQ(vsAdressen(dump), (QStringList{"/q/c1", "/q/c2"}));
     EXPECT_EQ(vsB_->letzterCue(), u"c2");
 
     // The driver's clock: the follower's clock 1 follows its start and position.
@@ -111,12 +102,12 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     }, 20000));
     vsB_->listenGo();
     QTest::qWait(200);
-    EXPECT_EQ(adressen(dump).size(), 2);
+    EXPECT_EQ(vsAdressen(dump).size(), 2);
     QTest::mouseClick(static_cast<VsBanner*>(vsB_->backupBanner())->knopf1(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt(); }, 10000));
     vsB_->listenGo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return adressen(dump).size() == 3; }, 10000));
-    EXPECT_EQ(adressen(dump).last(), u"/q/c3");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() == 3; }, 10000));
+    EXPECT_EQ(vsAdressen(dump).last(), u"/q/c3");
 }
 
 }  // namespace

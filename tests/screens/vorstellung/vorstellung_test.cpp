@@ -23,16 +23,6 @@ using namespace kulisso::test;
 
 namespace {
 
-// The cue addresses oscdump printed, without probes and stops.
-QStringList vsAdressen(OscDump& dump) {
-    QStringList r;
-    for (const QString& z : dump.nutzZeilen()) {
-        const QString adresse = z.section(QLatin1Char(' '), 0, 0);
-        if (adresse.startsWith(QStringLiteral("/q/"))) r << adresse;
-    }
-    return r;
-}
-
 class VsGo : public VsTest {};
 
 TEST_F(VsGo, EachKeyPressFiresTheNextGroupOnceHeadFirst) {

@@ -35,6 +35,16 @@ inline TextbookMarker vsMarke(const QString& id, const QString& typ, int64_t sei
     return m;
 }
 
+// The cue addresses oscdump printed ("/q/<id>"), without probes and stops.
+inline QStringList vsAdressen(OscDump& dump) {
+    QStringList r;
+    for (const QString& z : dump.nutzZeilen()) {
+        const QString adresse = z.section(QLatin1Char(' '), 0, 0);
+        if (adresse.startsWith(QStringLiteral("/q/"))) r << adresse;
+    }
+    return r;
+}
+
 // A cue that sends to the address "/q/<id>" (a trigger starting with "/" is the address).
 inline Cue vsCue(const QString& id, const QString& num, const QString& gewerk = QStringLiteral("licht")) {
     Cue c;
