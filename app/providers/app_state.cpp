@@ -516,7 +516,7 @@ std::shared_ptr<ProduktionsStueck> AppState::_neuesStueck(const Production& p) {
     // cue index built before would be changed in place, in the copy too, and the change
     // would go unnoticed; the index is built anew on its next use, through paths that
     // give the production containers of its own first.
-    cueIndexCache.reset();
+    _cueIndexVerwerfen();
     anchorIndexCache.reset();
     timelineCache.reset();
     return std::make_shared<ProduktionsStueck>(p);
@@ -682,7 +682,7 @@ void AppState::notifyAuswahl() {
     _abgleichAbstimmen();
     timelineCache.reset();
     anchorIndexCache.reset();
-    cueIndexCache.reset();
+    _cueIndexVerwerfen();
     markerGroupCache.clear();
     emit changed();
 }
@@ -802,7 +802,7 @@ void AppState::_aufVorgabenSetzen() {
     currentCueId.reset();
     activeGewerk = QStringLiteral("licht");
     vorstellungSprungSeite.reset();
-    cueIndexCache.reset();
+    _cueIndexVerwerfen();
     anchorIndexCache.reset();
     timelineCache.reset();
     markerGroupCache.clear();

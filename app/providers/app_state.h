@@ -487,6 +487,10 @@ public:
                            const QString& num);
     void deleteCue(const QString& sceneId, const QString& cueId);
     std::optional<CueOrt> findCue(const QString& cueId);
+    // While held (the performance screen on show), the cue index is built again on the
+    // event loop as soon as a change or a store hand-over drops it, so that a GO finds
+    // its cue without building the index of the whole production first. Calls pair up.
+    void cueIndexBereithalten(bool an);
     // The scene's cues of the active department in number order.
     QList<Cue*> gewerkCues(Scene& scene) const;
     void openCue(const QString& cueId);
@@ -878,6 +882,10 @@ public:
 
     // Derived caches, dropped by every notification
     std::optional<QHash<QString, CueOrt>> cueIndexCache;
+    std::optional<QHash<QString, CueOrt>> m_altCueIndex;  // dropped, not yet let go
+    int m_cueIndexHalter = 0;
+    bool m_cueIndexGeplant = false;
+    void _cueIndexVerwerfen();
     quint64 m_datenStand = 0;
     quint64 m_ungenauerStand = 0;
     QHash<QString, quint64> m_szenenCueStand;

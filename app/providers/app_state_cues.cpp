@@ -137,6 +137,28 @@ const QHash<QString, CueOrt>& AppState::_cueIndex() {
     return *cueIndexCache;
 }
 
+void AppState::_cueIndexVerwerfen() {
+    // Held ready, the old index (thousands of nodes) is also let go on the event loop,
+    // not inside the change that drops it.
+    if (m_cueIndexHalter > 0 && cueIndexCache && !m_altCueIndex) m_altCueIndex = std::move(cueIndexCache);
+    cueIndexCache.reset();
+    if (m_cueIndexHalter == 0 || m_cueIndexGeplant) return;
+    m_cueIndexGeplant = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_cueIndexGeplant = false;
+            m_altCueIndex.reset();
+            if (m_cueIndexHalter > 0) (void)_cueIndex();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppState::cueIndexBereithalten(bool an) {
+    m_cueIndexHalter = std::max(0, m_cueIndexHalter + (an ? 1 : -1));
+    if (an && !cueIndexCache) _cueIndexVerwerfen();
+}
+
 std::optional<CueOrt> AppState::findCue(const QString& cueId) {
     if (cueId.isEmpty()) return std::nullopt;
     const auto& index = _cueIndex();

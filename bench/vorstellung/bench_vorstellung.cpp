@@ -3,7 +3,9 @@
 // QPdfWriter here. Each against a floor in the same run:
 // - key to wire: QTest::keyClick(↓) on the screen until the GO's datagram is read by a
 //   loopback receiver, 1,000 GOs, in the prompt-book view and in the call list; p50
-//   and p99. Floor: a raw sendto of the same bytes to the same receiver.
+//   and p99. Floor: a raw sendto of the same bytes to the same receiver. Between two
+//   GOs the event loop runs until it has nothing left, as in a show, where seconds
+//   pass between them.
 // - rebuild: notifyListeners until the screen is laid out and painted, in both views.
 //   Floors: a QListView over a QStringListModel of the 5,000 row texts; a widget that
 //   paints the decoded page and its 20 badge texts with QPainter.
@@ -57,7 +59,10 @@ constexpr int kMarkenJeSeite = 20;
 constexpr int kGos = 1000;
 
 // A loopback receiver on a thread of its own (plain POSIX): it notes when each
-// datagram was read, so what the GUI thread does after its send does not count.
+// datagram was read, so what the GUI thread does after its send does not count. While
+// measuring it polls instead of sleeping: it stands in for a console on a machine of its
+// own, and waking a sleeping thread here (on a virtual machine, up to 3 ms between a
+// datagram's arrival and its read, in floor and GO alike) is not the sender's time.
 struct Empfaenger {
     int fd = -1;
     quint16 port = 0;
@@ -66,6 +71,7 @@ struct Empfaenger {
     std::condition_variable cv;
     std::deque<std::chrono::steady_clock::time_point> ankuenfte;
     std::atomic<bool> ende{false};
+    std::atomic<bool> abfragen{false};
 
     Empfaenger() {
         fd = ::socket(AF_INET, SOCK_DGRAM, 0);
@@ -81,7 +87,7 @@ struct Empfaenger {
         leser = std::thread([this] {
             char puffer[2048];
             while (!ende) {
-                if (::recv(fd, puffer, sizeof puffer, 0) <= 0) continue;
+                if (::recv(fd, puffer, sizeof puffer, abfragen ? MSG_DONTWAIT : 0) <= 0) continue;
                 const auto jetzt = std::chrono::steady_clock::now();
                 std::lock_guard<std::mutex> g(m);
                 ankuenfte.push_back(jetzt);
@@ -233,6 +239,7 @@ void tasteZumDraht(benchmark::State& st, bool textbuch) {
         u.vs->zumAnfang();
         QCoreApplication::processEvents();
         u.empfang.leeren();
+        u.empfang.abfragen = true;
         while (int(werte.size()) < kGos) {
             const QString vorher = u.vs->letzterCue();
             const auto t0 = std::chrono::steady_clock::now();
@@ -243,8 +250,9 @@ void tasteZumDraht(benchmark::State& st, bool textbuch) {
                 werte.push_back(std::chrono::duration<double, std::micro>(*an - t0).count());
             }
             // The rebuild and the page that follow the GO, outside the measurement.
-            QCoreApplication::processEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
+        u.empfang.abfragen = false;
     }
     perzentile(st, werte);
 }
@@ -267,16 +275,18 @@ void BM_Boden_Sendto(benchmark::State& st) {
     for (auto _ : st) {
         werte.clear();
         u.empfang.leeren();
+        u.empfang.abfragen = true;
         for (int i = 0; i < kGos; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             ::sendto(fd, bytes.constData(), size_t(bytes.size()), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
             const auto an = u.empfang.naechste();
             if (!an) break;
             werte.push_back(std::chrono::duration<double, std::micro>(*an - t0).count());
-            // The receiver sleeps between datagrams as it does between two GOs (which
-            // are followed by their rebuild): its wake-up is part of both measurements.
+            // A pause between datagrams as between two GOs (which are followed by their
+            // rebuild).
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
+        u.empfang.abfragen = false;
     }
     ::close(fd);
     perzentile(st, werte);

@@ -169,6 +169,33 @@ TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
     EXPECT_EQ(gespeichert[0]["scenes"][0]["cues"][0]["title"], "neu");
 }
 
+// Held ready, the index is built again right after the hand-over, and a cue reached
+// through it is still the state's own: the change reaches the next write.
+TEST_F(Schreiber, BereitgehaltenerCueIndexNachDerUebergabe) {
+    auto s = starte();
+    Scene sz;
+    sz.cues.append(Cue{.num = QStringLiteral("1"), .title = QStringLiteral("alt")});
+    s->currentProduction()->scenes.append(sz);
+    const QString cueId = s->currentProduction()->scenes[0].cues[0].id;
+    s->cueIndexBereithalten(true);
+    s->_save();
+    s->flushPendingSave();
+    EXPECT_FALSE(s->cueIndexCache.has_value());
+    QCoreApplication::sendPostedEvents(s.get());
+    ASSERT_TRUE(s->cueIndexCache.has_value());
+
+    s->cueIndexCache->value(cueId).cue->title = QStringLiteral("neu");
+    s->_save();
+    s->flushPendingSave();
+    const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
+    EXPECT_EQ(gespeichert[0]["scenes"][0]["cues"][0]["title"], "neu");
+
+    s->cueIndexBereithalten(false);
+    s->notifyListeners();
+    QCoreApplication::sendPostedEvents(s.get());
+    EXPECT_FALSE(s->cueIndexCache.has_value());
+}
+
 TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
     auto s = starte();
     const qsizetype vorher = s->undoStack.size();

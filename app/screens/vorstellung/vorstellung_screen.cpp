@@ -161,6 +161,7 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
 
 VorstellungScreen::~VorstellungScreen() {
     *lebt_ = false;
+    indexHalten(false);
     if (sitzung_) sitzung_->onClock = nullptr;
     // The prompt-book view goes first: it hands the clock dock and the running media
     // back unparented, which then go with it.
@@ -336,13 +337,24 @@ void VorstellungScreen::resizeEvent(QResizeEvent* e) {
 
 void VorstellungScreen::showEvent(QShowEvent* e) {
     StandAnsicht::showEvent(e);
+    indexHalten(true);
     // Coming back to the tab: the build of StandAnsicht runs only when it was out of date.
     if (!_wasVisible) neuAufbauen();
 }
 
 void VorstellungScreen::hideEvent(QHideEvent* e) {
     StandAnsicht::hideEvent(e);
+    indexHalten(false);
     _visible = _wasVisible = false;
+}
+
+void VorstellungScreen::indexHalten(bool an) {
+    // A GO looks its cue up in the state's index, which every notification drops (the
+    // log line of the GO before brings one): rebuilt in between, not on the key.
+    if (an == indexGehalten_) return;
+    indexGehalten_ = an;
+    if (an) indexState_ = &state_;
+    if (indexState_) indexState_->cueIndexBereithalten(an);
 }
 
 bool VorstellungScreen::darfFokusHolen() const {

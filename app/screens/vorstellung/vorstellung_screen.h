@@ -213,6 +213,7 @@ protected:
 
 private:
     friend class VsKopf;
+    void indexHalten(bool an);
     friend class VsListenAnsicht;
     friend class VsZeitAnsicht;
     friend class VsBanner;
@@ -294,6 +295,9 @@ private:
     QString _view = QStringLiteral("auto");
     bool _visible = false;
     bool _wasVisible = false;
+    // Whether this screen holds the state's cue index ready; the state may go first.
+    bool indexGehalten_ = false;
+    QPointer<AppState> indexState_;
     bool _showConsoleStatus = false;
     bool _showStopwatches = false;
     bool _autoSwitchToZeit = false;

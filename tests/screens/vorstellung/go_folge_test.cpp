@@ -72,4 +72,32 @@ TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
     }
 }
 
+// A GO finds its cue in the state's index: while the screen shows, the index dropped by
+// a notification (the GO's own log line brings one) is built again before the next key.
+TEST_F(VsGoFolge, CueIndexIsReadyBetweenGosOnlyWhileShown) {
+    oeffnen();
+    const auto bereit = [&] {
+        QCoreApplication::processEvents();
+        return state().cueIndexCache.has_value();
+    };
+    state().notifyListeners();
+    EXPECT_FALSE(state().cueIndexCache.has_value());
+    EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
+    // Handing the production to the store drops it as well.
+    state()._save();
+    state().flushPendingSave();
+    EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
+
+    fenster_->hide();
+    state().notifyListeners();
+    QTest::qWait(50);
+    EXPECT_FALSE(state().cueIndexCache.has_value());
+    fenster_->show();
+    EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
+    fenster_.reset();
+    state().notifyListeners();
+    QTest::qWait(50);
+    EXPECT_FALSE(state().cueIndexCache.has_value());
+}
+
 }  // namespace
