@@ -147,14 +147,27 @@ TEST_F(Schreiber, SpeichernKehrtSofortZurueckUndLesenSiehtDenNeuenWert) {
     EXPECT_FALSE(s->box()->get("darkMode").toBool(true));
 }
 
+// One scene with one cue titled "alt" in the current production; its id.
+QString einzigerCue(AppState& s) {
+    Scene sz;
+    sz.cues.append(Cue{.num = QStringLiteral("1"), .title = QStringLiteral("alt")});
+    s.currentProduction()->scenes.append(sz);
+    return s.currentProduction()->scenes[0].cues[0].id;
+}
+
+// Saves and reads the first cue's title back from the store.
+std::string gespeicherterTitel(AppState& s) {
+    s._save();
+    s.flushPendingSave();
+    const Json gespeichert = Json::parse(s.box()->get("productions").toString().toStdString());
+    return gespeichert[0]["scenes"][0]["cues"][0]["title"].get<std::string>();
+}
+
 // A cue reached through the cue index after a save is the state's own: a change through
 // it reaches the next store write and leaves the copy handed over untouched.
 TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
     auto s = starte();
-    Scene sz;
-    sz.cues.append(Cue{.num = QStringLiteral("1"), .title = QStringLiteral("alt")});
-    s->currentProduction()->scenes.append(sz);
-    const QString cueId = s->currentProduction()->scenes[0].cues[0].id;
+    const QString cueId = einzigerCue(*s);
     ASSERT_TRUE(s->findCue(cueId));  // the index is built before the hand-over
     s->_save();
     s->flushPendingSave();
@@ -163,20 +176,14 @@ TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
     const auto ort = s->findCue(cueId);
     ASSERT_TRUE(ort);
     ort->cue->title = QStringLiteral("neu");
-    s->_save();
-    s->flushPendingSave();
-    const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
-    EXPECT_EQ(gespeichert[0]["scenes"][0]["cues"][0]["title"], "neu");
+    EXPECT_EQ(gespeicherterTitel(*s), "neu");
 }
 
 // Held ready, the index is built again right after the hand-over, and a cue reached
 // through it is still the state's own: the change reaches the next write.
 TEST_F(Schreiber, BereitgehaltenerCueIndexNachDerUebergabe) {
     auto s = starte();
-    Scene sz;
-    sz.cues.append(Cue{.num = QStringLiteral("1"), .title = QStringLiteral("alt")});
-    s->currentProduction()->scenes.append(sz);
-    const QString cueId = s->currentProduction()->scenes[0].cues[0].id;
+    const QString cueId = einzigerCue(*s);
     s->cueIndexBereithalten(true);
     s->_save();
     s->flushPendingSave();
@@ -185,10 +192,7 @@ TEST_F(Schreiber, BereitgehaltenerCueIndexNachDerUebergabe) {
     ASSERT_TRUE(s->cueIndexCache.has_value());
 
     s->cueIndexCache->value(cueId).cue->title = QStringLiteral("neu");
-    s->_save();
-    s->flushPendingSave();
-    const Json gespeichert = Json::parse(s->box()->get("productions").toString().toStdString());
-    EXPECT_EQ(gespeichert[0]["scenes"][0]["cues"][0]["title"], "neu");
+    EXPECT_EQ(gespeicherterTitel(*s), "neu");
 
     s->cueIndexBereithalten(false);
     s->notifyListeners();
