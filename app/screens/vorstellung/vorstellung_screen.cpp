@@ -351,10 +351,10 @@ void VorstellungScreen::hideEvent(QHideEvent* e) {
 void VorstellungScreen::indexHalten(bool an) {
     // A GO looks its cue up in the state's index, which every notification drops (the
     // log line of the GO before brings one): rebuilt in between, not on the key.
-    if (an == indexGehalten_) return;
-    indexGehalten_ = an;
+    if (an == !indexState_.isNull()) return;
     if (an) indexState_ = &state_;
-    if (indexState_) indexState_->cueIndexBereithalten(an);
+    indexState_->cueIndexBereithalten(an);
+    if (!an) indexState_.clear();
 }
 
 bool VorstellungScreen::darfFokusHolen() const {

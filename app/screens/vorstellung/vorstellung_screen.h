@@ -295,8 +295,7 @@ private:
     QString _view = QStringLiteral("auto");
     bool _visible = false;
     bool _wasVisible = false;
-    // Whether this screen holds the state's cue index ready; the state may go first.
-    bool indexGehalten_ = false;
+    // Set while this screen holds the state's cue index ready; the state may go first.
     QPointer<AppState> indexState_;
     bool _showConsoleStatus = false;
     bool _showStopwatches = false;
