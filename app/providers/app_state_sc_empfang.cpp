@@ -287,8 +287,10 @@ void AppState::_eigeneAdressenHolen() {
             ohneZone.setScopeId({});
             adressen.insert(ohneZone.toString().toLower());
         }
+        // The state lives beside a plain QCoreApplication as well (services, tests):
+        // qApp would cast that to the widget application.
         QMetaObject::invokeMethod(
-            qApp,
+            QCoreApplication::instance(),
             [selbst, adressen] {
                 if (!selbst || adressen.isEmpty()) return;
                 selbst->lokaleAdressen = adressen;
