@@ -19,6 +19,7 @@
 #include "uebertitel/uebertitel_bild.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/host/abschluss.h"
 #include "utils/host/dateien_oeffnen.h"
 #include "utils/absturz/fehler_haken.h"
 #include "utils/host/mpv_pfad.h"
@@ -136,6 +137,8 @@ private:
         try {
             merken_ = std::make_unique<SitzungMerken>(state.supportDir + QStringLiteral("/kulisso/live_sitzung.json"));
             SitzungMerken* merken = merken_.get();
+            // Its last request (the session's stop forgets it) ends with the save.
+            beimAbschluss(AbschlussStufe::speichern, this, [merken] { merken->abwarten(); });
             sitzung_->onMerken = [merken](const std::optional<Json>& r) { merken->merken(r); };
             QPointer<SyncService> dienst = sitzung_.data();
             const bool einAbsturz = AbsturzWache::absturzZaehler() == 1;

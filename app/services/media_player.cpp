@@ -1,5 +1,7 @@
 #include "services/media_player.h"
 
+#include "utils/host/abschluss.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -131,6 +133,8 @@ std::int64_t sekundenInMs(double s) {
 
 MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
     : QObject(eltern), verteiler_(std::make_shared<PlayerVerteiler>()), mitBild_(mitBild) {
+    // Quitting stops playback; libmpv's threads end on Qt's pool, which the quit waits for.
+    beimAbschluss(AbschlussStufe::medien, this, [this] { dispose(); });
     // libmpv refuses to start unless numbers are formatted the C way.
     std::setlocale(LC_NUMERIC, "C");
     handle_ = mpv_create();

@@ -3,6 +3,7 @@
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
+#include "utils/host/abschluss.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,11 +28,13 @@ namespace {
 const QString kPapierkorb = QStringLiteral("Papierkorb");
 
 // The one worker of all folder work: a pool with a single thread runs its jobs one at a
-// time, first queued first run.
+// time, first queued first run. Quitting runs out its queue: what it holds are the
+// writes the state's last save handed over.
 QThreadPool* ordnerArbeiter() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
         p->setMaxThreadCount(1);
+        beimAbschluss(AbschlussStufe::ordner, nullptr, [p] { p->waitForDone(); });
         return p;
     }();
     return pool;

@@ -1,6 +1,7 @@
 #include "services/seitenbilder.h"
 
 #include "models/json_lesen.h"
+#include "utils/host/abschluss.h"
 #include "utils/host/hintergrund.h"
 #include "utils/regiebuch/seiten_zeichnen.h"
 #include "utils/regiebuch/seitenbild.h"
@@ -95,9 +96,9 @@ std::optional<QList<double>> masseAusDatei(const QString& datei) {
 // only called there (by queued calls of the service).
 class SeitenRaster : public QObject {
 public:
-    SeitenRaster(int schliessenNachMs, std::shared_ptr<std::atomic_int> oeffnungen,
-                 std::shared_ptr<std::atomic_int> renderungen)
-        : m_schliessenNachMs(schliessenNachMs), m_oeffnungen(std::move(oeffnungen)),
+    SeitenRaster(int schliessenNachMs, std::shared_ptr<std::atomic_bool> lebt,
+                 std::shared_ptr<std::atomic_int> oeffnungen, std::shared_ptr<std::atomic_int> renderungen)
+        : m_schliessenNachMs(schliessenNachMs), m_lebt(std::move(lebt)), m_oeffnungen(std::move(oeffnungen)),
           m_renderungen(std::move(renderungen)) {}
 
     struct Ergebnis {
@@ -107,6 +108,8 @@ public:
 
     // The page's cached file, else the page rendered, encoded and cached.
     Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite) {
+        // Stopping: what is still queued is dropped.
+        if (!*m_lebt) return {};
         const QString datei = seitenDatei(ordner, seite);
         if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true};
         QByteArray png = zeichnen(pfad, seite);
@@ -117,6 +120,7 @@ public:
     // The cached files of the listed pages that exist and are not empty.
     QHash<int, QByteArray> ausPlatte(const QString& ordner, const QList<int>& seiten) {
         QHash<int, QByteArray> out;
+        if (!*m_lebt) return out;
         for (int s : seiten)
             if (QByteArray b = vonPlatte(seitenDatei(ordner, s)); !b.isEmpty()) out.insert(s, b);
         return out;
@@ -125,6 +129,7 @@ public:
     // "masse.json" when readable, else measured and written there; the error text when
     // neither works.
     std::pair<QList<double>, QString> masse(const QString& pfad, const QString& ordner) {
+        if (!*m_lebt) return {{}, QStringLiteral("stopped")};
         const QString datei = ordner + QStringLiteral("/masse.json");
         if (auto m = masseAusDatei(datei)) return {*m, {}};
         QString fehler;
@@ -243,6 +248,7 @@ private:
     }
 
     int m_schliessenNachMs;
+    std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen;
     QHash<QString, Dokument> m_dokumente;
 };
@@ -284,21 +290,31 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
     qRegisterMetaType<kulisso::SeiteFertig>();
     m_thread = new QThread();
     m_thread->setObjectName(QStringLiteral("seitenbilder"));
-    m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_oeffnungen, m_renderungen);
+    m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
     m_raster->moveToThread(m_thread);
     m_thread->start();
     // Drawing pages ahead gives way to the show; first in the thread's queue.
     QMetaObject::invokeMethod(m_raster, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
+    beimAbschluss(AbschlussStufe::seitenbilder, this, [this] { anhalten(); });
 }
 
-Seitenbilder::~Seitenbilder() {
+Seitenbilder::~Seitenbilder() { anhalten(); }
+
+void Seitenbilder::anhalten() {
+    if (!m_thread) return;
     *m_lebt = false;
+    // The documents close on the thread that opened them, as the thread's last job; the
+    // jobs queued before it return at once. Nothing here waits for the raster thread to
+    // answer a call: it may be inside a library that waits for Qt's pool, and only its
+    // end is waited for.
     SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r] { r->allesSchliessen(); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
+    QMetaObject::invokeMethod(r, [r] {
+        r->allesSchliessen();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
     m_thread->wait();
-    delete m_raster;
-    delete m_thread;
+    delete std::exchange(m_raster, nullptr);
+    delete std::exchange(m_thread, nullptr);
 }
 
 Seitenbilder& Seitenbilder::instanz() {
@@ -338,6 +354,7 @@ int Seitenbilder::renderungen() const { return m_renderungen->load(); }
 bool Seitenbilder::istOffen(const QString& pfad) const {
     bool ja = false;
     SeitenRaster* r = m_raster;
+    if (!r) return false;
     QMetaObject::invokeMethod(r, [r, pfad, &ja] { ja = r->offen(pfad); }, Qt::BlockingQueuedConnection);
     return ja;
 }
@@ -375,7 +392,7 @@ void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
         return;
     }
     e.masseWartende.append(std::move(antwort));
-    if (e.masseLaeuft) return;
+    if (e.masseLaeuft || !m_raster) return;
     e.masseLaeuft = true;
     const QString ordner = e.ordner;
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
@@ -414,7 +431,7 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
         return;
     }
     e.platteWartende.append(liefern);
-    if (e.ausPlatte == Pdf::Platte::laeuft) return;
+    if (e.ausPlatte == Pdf::Platte::laeuft || !m_raster) return;
     e.ausPlatte = Pdf::Platte::laeuft;
     QList<int> fehlend;
     for (int i = 0; i < anzahl; ++i)
@@ -494,7 +511,7 @@ void Seitenbilder::schritt(const QString& pfad) {
     const std::shared_ptr<Pdf> e = m_pdfs.value(pfad);
     if (!e) return;
     const std::optional<int> s = naechste(*e);
-    if (!s) {
+    if (!s || !m_raster) {
         e->arbeitet = false;
         return;
     }

@@ -62,6 +62,10 @@ public:
     explicit Seitenbilder(QString wurzel, QObject* parent = nullptr) : Seitenbilder(std::move(wurzel), Einstellungen{}, parent) {}
     ~Seitenbilder() override;
 
+    // Stops the raster thread and waits for it: the page being drawn ends, whatever is
+    // queued is dropped, later requests get no answer. Quitting calls it.
+    void anhalten();
+
     // The one service of the process, made at first use under the root last given to
     // `setzeStandardWurzel` (the state's support folder sets it at start).
     static Seitenbilder& instanz();

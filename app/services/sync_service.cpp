@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "services/sitzungs_server.h"
 #include "services/sync_felder.h"
+#include "utils/host/abschluss.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -106,6 +107,9 @@ SyncService::SyncService(std::shared_ptr<SyncZeit> zeit, QObject* parent)
     _heilTimer->wenn = [this] { _heilen(); };
     _uebernahmeTimer = m_zeit->wecker();
     _lastHostMessage = _jetzt();
+    // Quitting: a hosted session was handed over by the shell's quit handler; what is
+    // left ends here, before the state it reads is saved for the last time.
+    beimAbschluss(AbschlussStufe::sitzung, this, [this] { dispose(); });
 }
 
 SyncService::~SyncService() {

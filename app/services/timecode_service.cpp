@@ -3,6 +3,7 @@
 #include "services/showcontrol/midi_faden.h"
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/midi_out.h"
+#include "utils/host/abschluss.h"
 #include "utils/showcontrol/mtc_takt.h"
 
 #include <RtMidi.h>
@@ -184,6 +185,7 @@ private:
 
 TimecodeService::TimecodeService(QObject* parent, QString einstellungen, Uhr uhr)
     : QObject(parent), m_einstellungen(std::move(einstellungen)), m_uhr(uhr ? std::move(uhr) : Uhr(&monotonNs)) {
+    beimAbschluss(AbschlussStufe::steuerung, this, [this] { dispose(); });
     m_frist.setSingleShot(true);
     m_frist.setInterval(kEmpfangsFristMs);
     connect(&m_frist, &QTimer::timeout, this, [this] {

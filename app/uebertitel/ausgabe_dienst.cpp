@@ -3,6 +3,7 @@
 #include "uebertitel/probetitel.h"
 #include "uebertitel/spur_datei.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/host/abschluss.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -100,6 +101,7 @@ AusgabeDienst::AusgabeDienst(Kanal kanal, QObject* parent) : QObject(parent), ka
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
             if (speicherTimer_.isActive()) speichernJetzt();
         });
+    beimAbschluss(AbschlussStufe::ausgabe, this, [this] { entsorgen(); });
 }
 
 AusgabeDienst::~AusgabeDienst() {

@@ -1,7 +1,10 @@
 // The converter from .doc, .rtf and .odt to HTML: LibreOffice without a window.
 #include "uebertitel/dokument_lesen.h"
 
+#include "utils/host/abschluss.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,13 +49,16 @@ QString _mitLibreOffice(const QString& pfad, const DokumentWandler& wandler) {
     p.start();
     if (!p.waitForStarted(30000)) throw kaputt();
     const pid_t gruppe = pid_t(p.processId());
-    const int ms = int(std::min<qint64>(std::max<qint64>(wandler.grenze.count(), 1), INT_MAX));
-    if (!p.waitForFinished(ms)) {
+    const qint64 ms = std::max<qint64>(wandler.grenze.count(), 1);
+    // Waited for in slices: quitting stops the converter like the limit does.
+    QElapsedTimer uhr;
+    uhr.start();
+    while (p.state() != QProcess::NotRunning && !abschlussBegonnen() && uhr.elapsed() < ms)
+        p.waitForFinished(int(std::clamp<qint64>(ms - uhr.elapsed(), 1, 100)));
+    if (p.state() != QProcess::NotRunning) {
         // Still unreaped, so the group id cannot have been handed to anyone else.
-        if (p.state() != QProcess::NotRunning) {
-            ::kill(-gruppe, SIGKILL);
-            p.waitForFinished(30000);
-        }
+        ::kill(-gruppe, SIGKILL);
+        p.waitForFinished(30000);
         throw kaputt();
     }
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) throw kaputt();
