@@ -9,10 +9,10 @@
 #include "programm_lauf.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
-#include "services/media_player.h"
-#include "services/seitenbilder.h"
-#include "services/sync_service.h"
-#include "uebertitel/pdf_text.h"
+#include "services/medien/media_player.h"
+#include "services/seitenbilder/seitenbilder.h"
+#include "services/sitzung/sync_service.h"
+#include "services/uebertitel/pdf_text.h"
 #include "utils/dateien/show_paket.h"
 
 #include <QDir>
