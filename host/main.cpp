@@ -1,14 +1,10 @@
 // The kulisso executable: one instance per user, the main window with the host's native
 // services, then the application library's entry point.
 
-#include "app_delegate.h"
-#include "beenden_signale.h"
-#include "datei_oeffner.h"
 #include "instanz_wache.h"
 #include "kulisso_anwendung.h"
-#include "kulisso_main.h"
 #include "l10n/app_localizations.h"
-#include "main_window.h"
+#include "programm_lauf.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,17 +36,5 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // From here on a SIGTERM (logout, kill) takes the same way out as closing the window.
-    beendenBeiSignalen();
-
-    AppDelegate delegat(DateiOeffner::shared());
-    QObject::connect(&wache, &InstanzWache::urlsErhalten, &delegat, &AppDelegate::oeffneUrls);
-
-    MainWindow fenster(DateiOeffner::shared());
-    fenster.show();
-
-    // The files named on our own command line are the application's to queue.
-    KulissoHost host{argumente, fenster.appBote(), fenster.ansicht()};
-    kulissoMain(host);
-    return qapp.exec();
+    return programmLaufen(argumente, wache);
 }

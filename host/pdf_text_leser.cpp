@@ -1,5 +1,7 @@
 #include "pdf_text_leser.h"
 
+#include "utils/host/abschluss.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
@@ -205,7 +208,11 @@ struct PdfTextLeser::Erkenner {
 
 PdfTextLeser& PdfTextLeser::shared() {
     // Never destroyed: the channel's handler may still be asked while the process ends.
-    static auto* instanz = new PdfTextLeser;
+    static auto* instanz = [] {
+        auto* l = new PdfTextLeser;
+        beimAbschluss(AbschlussStufe::leser, nullptr, [l] { l->anhalten(); });
+        return l;
+    }();
     return *instanz;
 }
 
@@ -215,8 +222,11 @@ PdfTextLeser::PdfTextLeser(QObject* parent) : QObject(parent) {
 }
 
 PdfTextLeser::~PdfTextLeser() {
-    // A running reading stops before its next page; its reply is dropped with us, so the
-    // caller gets the empty answer of a dropped call.
+    // Its reply is dropped with us, so the caller gets the empty answer of a dropped call.
+    anhalten();
+}
+
+void PdfTextLeser::anhalten() {
     endet_ = true;
     warteschlange_.clear();
     warteschlange_.waitForDone();
@@ -316,7 +326,7 @@ void PdfTextLeser::lies(const Lesung& lesung, const KanalErgebnis& ergebnis) {
             bool erkannt = false;
             if (lesung.erkennen &&
                 pdfGraphemeZaehlen(pdfRaenderAb(eigen, QStringLiteral(" \n\r"))) < kMindestZeichen) {
-                if (auto e = erkenne(dokument, index, lesung.sprachen, erkenner); e && !e->text.isEmpty()) {
+                if (auto e = erkenne(dokument, index, lesung.sprachen, erkenner, &endet_); e && !e->text.isEmpty()) {
                     QVariantList zeilen;
                     for (const PdfZeile& z : e->zeilen) zeilen << z.alsMap();
                     seite.insert(QStringLiteral("text"), e->text);
@@ -370,7 +380,8 @@ void PdfTextLeser::lies(const Lesung& lesung, const KanalErgebnis& ergebnis) {
 
 std::optional<PdfTextLeser::Erkennung> PdfTextLeser::erkenne(QPdfDocument& dokument, int seite,
                                                              const QStringList& sprachen,
-                                                             std::shared_ptr<Erkenner>& erkenner) {
+                                                             std::shared_ptr<Erkenner>& erkenner,
+                                                             const std::atomic_bool* abbruch) {
     const QSizeF punkte = dokument.pagePointSize(seite);
     const double breite = punkte.width() * kErkennungsMassstab;
     const double hoehe = punkte.height() * kErkennungsMassstab;
@@ -395,7 +406,11 @@ std::optional<PdfTextLeser::Erkennung> PdfTextLeser::erkenne(QPdfDocument& dokum
     api.SetPageSegMode(tesseract::PSM_AUTO);
     api.SetImage(bild.constBits(), bild.width(), bild.height(), 1, int(bild.bytesPerLine()));
     api.SetSourceResolution(int(72 * kErkennungsMassstab));
-    if (api.Recognize(nullptr) != 0) {
+    // Asked between the words it finds: a cancelled recognition fails like any other.
+    tesseract::ETEXT_DESC waechter;
+    waechter.cancel = [](void* abbruch, int) { return abbruch && static_cast<const std::atomic_bool*>(abbruch)->load(); };
+    waechter.cancel_this = const_cast<std::atomic_bool*>(abbruch);
+    if (api.Recognize(&waechter) != 0) {
         api.Clear();
         return std::nullopt;
     }

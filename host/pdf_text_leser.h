@@ -72,10 +72,14 @@ public:
 
     // Binds "kulisso/pdftext" on the host's end; called once at start-up.
     void einrichten(Bote& bote);
+    // Quitting: the running reading stops inside its current page (the recognition is
+    // cancelled), the readings not begun are dropped, the worker is waited for.
+    void anhalten();
 
     // Text recognition of one page; nothing when the page cannot be rendered at a usable
     // size (2.5 × its size in points, each side below 12000) or recognition fails.
-    // `erkenner` is the reading's recogniser, made on first use.
+    // `erkenner` is the reading's recogniser, made on first use; the recognition gives up
+    // as soon as `abbruch` is set.
     struct Erkennung {
         QString text;
         QList<PdfZeile> zeilen;
@@ -83,7 +87,8 @@ public:
     struct Erkenner;
     static std::optional<Erkennung> erkenne(QPdfDocument& dokument, int seite,
                                             const QStringList& sprachen,
-                                            std::shared_ptr<Erkenner>& erkenner);
+                                            std::shared_ptr<Erkenner>& erkenner,
+                                            const std::atomic_bool* abbruch = nullptr);
     // The page's own lines with their bounds; with `schriftPdf` (a path of the PDF on
     // disk) also the size and slant of each line's first character.
     static QList<PdfZeile> lage(QPdfDocument& dokument, int seite, const QString& schriftPdf);

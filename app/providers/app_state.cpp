@@ -1,6 +1,8 @@
 #include "providers/app_state.h"
+
 #include "providers/app_state_textbook_ops.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
+#include "utils/host/abschluss.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state_fixture_ops.h"
@@ -9,7 +11,7 @@
 #include "providers/box_werte.h"
 #include "providers/speicher_schreiber.h"
 #include "utils/absturz/crash_log.h"
-#include "utils/produktion/zugplan_vorgabe.h"
+#include "utils/technik/zugplan_vorgabe.h"
 #include "utils/dateien/datei_sicher.h"
 
 #include <QCoreApplication>
@@ -60,6 +62,10 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     // pending store write, undo snapshot and any write that failed go out first.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { vorDemBeenden(); });
+    // The quit saves again after the workers that may still have changed the state are
+    // stopped; the box writer, empty then, goes last.
+    beimAbschluss(AbschlussStufe::speichern, this, [this] { vorDemBeenden(); });
+    beimAbschluss(AbschlussStufe::schreiber, this, [this] { m_schreiber->anhalten(); });
 }
 
 AppState::~AppState() { dispose(); }

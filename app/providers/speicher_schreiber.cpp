@@ -75,16 +75,25 @@ bool selbeDaten(const Production& a, const Production& b) {
 SpeicherSchreiber::SpeicherSchreiber(std::function<void()> wecken)
     : m_wecken(std::move(wecken)), m_thread([this] { lauf(); }) {}
 
-SpeicherSchreiber::~SpeicherSchreiber() {
+SpeicherSchreiber::~SpeicherSchreiber() { anhalten(); }
+
+void SpeicherSchreiber::anhalten() {
     {
         std::lock_guard lock(m_lock);
         m_ende = true;
     }
     m_arbeit.notify_all();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void SpeicherSchreiber::schreiben(SchreibAuftrag auftrag) {
+    // Stopped (the quit, then a last save of a view going): no thread to hand it to.
+    if (!m_thread.joinable()) {
+        SchreibBericht b = ausfuehren(auftrag);
+        std::lock_guard lock(m_lock);
+        m_berichte.append(std::move(b));
+        return;
+    }
     {
         std::lock_guard lock(m_lock);
         // The last order still waiting takes the new one in; the one being written is

@@ -109,7 +109,10 @@ public:
     SpeicherSchreiber(const SpeicherSchreiber&) = delete;
     SpeicherSchreiber& operator=(const SpeicherSchreiber&) = delete;
 
+    // After `anhalten` the order is written at once on the caller's thread.
     void schreiben(SchreibAuftrag auftrag);
+    // Writes what is queued, then ends the thread and waits for it.
+    void anhalten();
     // Returns once every order handed over is written and reported.
     void warteBisLeer();
     bool leer() const;

@@ -13,6 +13,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_screen.h"
+#include "utils/host/abschluss.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    abschliessen();
     umgebung().screen.reset();
     umgebung().state.reset();
     return 0;

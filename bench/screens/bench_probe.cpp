@@ -9,6 +9,7 @@
 #include "providers/app_state.h"
 #include "screens/proben/proben_eingabe.h"
 #include "screens/proben/proben_screen.h"
+#include "utils/host/abschluss.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace kulisso;
@@ -94,9 +96,17 @@ struct ProbeUmgebung {
     }
 };
 
-ProbeUmgebung& umgebung() {
-    static ProbeUmgebung u;
+// Made at first use, gone before the application object (main ends it): the screen and
+// the state are widgets and workers that must not outlive it.
+std::optional<ProbeUmgebung>& umgebungPlatz() {
+    static std::optional<ProbeUmgebung> u;
     return u;
+}
+
+ProbeUmgebung& umgebung() {
+    auto& u = umgebungPlatz();
+    if (!u) u.emplace();
+    return *u;
 }
 
 void layoutsAbarbeiten() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
@@ -226,5 +236,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    abschliessen();
+    umgebungPlatz().reset();
     return 0;
 }

@@ -17,8 +17,9 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_screen.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/host/abschluss.h"
 #include "utils/vorstellung/vorstellung_stelle.h"
 
 #include <QApplication>
@@ -211,9 +212,17 @@ struct Umgebung {
     }
 };
 
-Umgebung& umgebung() {
-    static Umgebung u;
+// Made at first use, gone before the application object (main ends it): the screen and
+// the state are widgets and workers that must not outlive it.
+std::optional<Umgebung>& umgebungPlatz() {
+    static std::optional<Umgebung> u;
     return u;
+}
+
+Umgebung& umgebung() {
+    auto& u = umgebungPlatz();
+    if (!u) u.emplace();
+    return *u;
 }
 
 double microsSeit(std::chrono::steady_clock::time_point t0) {
@@ -396,5 +405,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    abschliessen();
+    umgebungPlatz().reset();
     return 0;
 }

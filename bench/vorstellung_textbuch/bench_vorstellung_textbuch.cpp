@@ -16,6 +16,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
+#include "utils/host/abschluss.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "views/theme.h"
 
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    abschliessen();
     bvUmgebung().fenster.reset();
     bvUmgebung().state.reset();
     return 0;

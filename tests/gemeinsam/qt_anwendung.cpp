@@ -1,6 +1,7 @@
 // One application object for all tests of a binary that shows widgets, made before the
 // first test runs. Test groups link the target kulisso_test_gemeinsam.
 
+#include "utils/host/abschluss.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ public:
         kulisso::AppTheme::schriftenLaden();
     }
     void TearDown() override {
+        // The workers the tests started stop while the application object stands.
+        kulisso::abschliessen();
         delete app_;
         app_ = nullptr;
     }

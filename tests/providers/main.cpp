@@ -1,5 +1,7 @@
 // The state's timers need an application object; the tests run inside one.
 
+#include "utils/host/abschluss.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -7,5 +9,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int ergebnis = RUN_ALL_TESTS();
+    // The workers the tests started stop while the application object stands.
+    kulisso::abschliessen();
+    return ergebnis;
 }

@@ -118,6 +118,33 @@ TEST(SpeicherSchreiberTest, ReihenfolgeBleibtUndNeuereWerteUeberholen) {
     EXPECT_TRUE(std::adjacent_find(gesehen.begin(), gesehen.end()) == gesehen.end());
 }
 
+// Quitting stops the writer after what it holds; a view that saves while it goes after
+// that writes on its own thread, and nothing is lost or left waiting.
+TEST(SpeicherSchreiberTest, AngehaltenSchreibtErstDenRestDannDerAufruferSelbst) {
+    QTemporaryDir ordner;
+    QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+    store.init(ordner.path());
+    auto box = store.openBox(QStringLiteral("anhalten"));
+    SpeicherSchreiber schreiber({});
+    const auto auftrag = [&](qint64 i) {
+        SchreibAuftrag a;
+        a.folge = uint64_t(i);
+        a.box = box;
+        a.eintraege.append({QStringLiteral("k"), QuelmValue(i)});
+        return a;
+    };
+    for (qint64 i = 1; i <= 200; ++i) schreiber.schreiben(auftrag(i));
+    schreiber.anhalten();
+    EXPECT_EQ(box->get("k").toInt(), 200);
+    schreiber.schreiben(auftrag(201));
+    EXPECT_EQ(box->get("k").toInt(), 201);
+    schreiber.warteBisLeer();
+    const QList<SchreibBericht> berichte = schreiber.abholen();
+    ASSERT_FALSE(berichte.isEmpty());
+    EXPECT_EQ(berichte.last().folge, 201u);
+    EXPECT_TRUE(berichte.last().ok) << berichte.last().fehlerText.toStdString();
+}
+
 // ---- Through the state ----------------------------------------------------------------
 
 TEST_F(Schreiber, NurGeaenderteProduktionenWerdenNeuKopiert) {

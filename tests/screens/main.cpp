@@ -1,5 +1,6 @@
 // One application object for every shell test.
 
+#include "utils/host/abschluss.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Kulisso-Test"));
     kulisso::AppTheme::schriftenLaden();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int ergebnis = RUN_ALL_TESTS();
+    // The workers the tests started stop while the application object stands.
+    kulisso::abschliessen();
+    return ergebnis;
 }

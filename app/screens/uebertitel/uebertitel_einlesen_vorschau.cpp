@@ -1,7 +1,8 @@
 #include "screens/uebertitel/uebertitel_einlesen_vorschau.h"
 
+#include "utils/host/abschluss.h"
+
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -42,19 +43,14 @@ QThreadPool* evVorschauPool() {
 
 bool evLeerenAngemeldet = false;
 
-// Runs while the application object is destroyed, before the program's static objects
-// go: a page still being rendered at the end of the program would otherwise run into the
-// libraries' torn-down globals. Tasks end on their own; the wait is for the last page.
-void evVorschauLeeren() {
-    evVorschauPool()->waitForDone();
-    evLeerenAngemeldet = false;
-}
-
-// Called from the main thread whenever a task is handed to the worker.
+// Called from the main thread whenever a task is handed to the worker. Quitting waits
+// for the tasks (they end on their own, and the last of them drops the document on its
+// own thread): a page still being rendered at the end of the program would otherwise
+// run into the libraries' torn-down globals.
 QThreadPool& evVorschauArbeiter() {
-    if (!evLeerenAngemeldet && QCoreApplication::instance()) {
-        qAddPostRoutine(evVorschauLeeren);
+    if (!evLeerenAngemeldet) {
         evLeerenAngemeldet = true;
+        beimAbschluss(AbschlussStufe::leser, nullptr, [] { evVorschauPool()->waitForDone(); });
     }
     return *evVorschauPool();
 }

@@ -8,7 +8,8 @@
 #include "screens/vorstellung/vorstellung_pdf_knopf.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
+#include "utils/host/abschluss.h"
 #include "utils/host/hintergrund.h"
 #include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/regiebuch/seitenbild.h"
@@ -273,6 +274,13 @@ VsDekodierer::VsDekodierer(QObject* parent)
     voraus_->setThreadPriority(QThread::IdlePriority);
     // Half the cores at most: the rest stay free for GO, its sockets, sound and MIDI.
     jetzt_->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+    // Quitting: the decodes not begun are dropped, those under way are waited for.
+    beimAbschluss(AbschlussStufe::seitenbilder, this, [this] {
+        for (QThreadPool* p : {voraus_.get(), jetzt_.get()}) {
+            p->clear();
+            p->waitForDone();
+        }
+    });
 }
 VsDekodierer::~VsDekodierer() = default;
 

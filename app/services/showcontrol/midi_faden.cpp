@@ -1,5 +1,7 @@
 #include "services/showcontrol/midi_faden.h"
 
+#include "utils/host/abschluss.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QObject>
@@ -12,14 +14,13 @@ namespace kulisso {
 
 namespace {
 
-// The thread and its queue. Made on first use; stopped when the application object
-// goes away.
+// The thread and its queue. Made on first use; stopped by the quit.
 class MidiFaden {
 public:
     static MidiFaden& get() {
         if (!s_faden) {
             s_faden = new MidiFaden;
-            qAddPostRoutine(&MidiFaden::beenden);
+            beimAbschluss(AbschlussStufe::steuerung, nullptr, &MidiFaden::beenden);
         }
         return *s_faden;
     }
@@ -38,6 +39,8 @@ private:
     static void beenden() {
         MidiFaden* f = std::exchange(s_faden, nullptr);
         if (!f) return;
+        // The ports close on their thread as its last job; only the thread's end is waited
+        // for, no answer of it.
         QMetaObject::invokeMethod(
             f->m_ort,
             [f] {
@@ -45,9 +48,9 @@ private:
                 for (auto it = f->m_ende.rbegin(); it != f->m_ende.rend(); ++it) (*it)();
                 f->m_ende.clear();
                 delete f->m_ort;
+                f->m_thread.quit();
             },
-            Qt::BlockingQueuedConnection);
-        f->m_thread.quit();
+            Qt::QueuedConnection);
         f->m_thread.wait();
         delete f;
     }

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/groesse_lesbar.h"
+#include "utils/host/abschluss.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,8 @@ void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, qint64 groesse
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
     leseEintrag(za, i, name, groesse, [&](const char* p, qsizetype n) {
+        // Quitting: the unpacking gives up, and what it wrote is removed like after any failure.
+        if (abschlussBegonnen()) throw DateiFehler(waehleText(QStringLiteral("Kulisso wird beendet"), QStringLiteral("Kulisso is quitting")));
         if (f.write(p, n) != n) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
     });
     if (!f.flush() || ::fsync(f.handle()) != 0) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());

@@ -289,7 +289,10 @@ struct KanalErgebnis::Zustand {
     }
 
     void zustellen(const KanalAntwort& antwort) {
-        if (!fertig) return;
+        // The application object is going: Qt drops the calls still queued, and may drop
+        // the one holding this state while it holds the queue's lock, so posting here
+        // would wait for ever. Nobody is left to receive the answer.
+        if (!fertig || QCoreApplication::closingDown()) return;
         QObject* ziel = empfaenger.data();
         if (!ziel) return;
         // The answer crosses as bytes too, so the caller gets its own copy of the value.

@@ -1,6 +1,7 @@
 // One GUI application object for all tests here: the example production paints its
 // photo and prompt book, which needs fonts.
 
+#include "utils/host/abschluss.h"
 #include "views/theme.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,8 @@ public:
         kulisso::AppTheme::schriftenLaden();
     }
     void TearDown() override {
+        // The workers the tests started stop while the application object stands.
+        kulisso::abschliessen();
         delete app_;
         app_ = nullptr;
     }

@@ -1,5 +1,7 @@
 // The line field tests need an application object with widgets.
 
+#include "utils/host/abschluss.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -8,5 +10,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int ergebnis = RUN_ALL_TESTS();
+    // The workers the tests started stop while the application object stands.
+    kulisso::abschliessen();
+    return ergebnis;
 }

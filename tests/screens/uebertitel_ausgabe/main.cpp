@@ -1,6 +1,7 @@
 // Two screens of the offscreen platform (a 1280 × 800 operator screen and a 1920 × 1080
 // projector), then the application object and the tests.
 
+#include "utils/host/abschluss.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     kulisso::AppTheme::schriftenLaden();
     ::testing::InitGoogleTest(&argc, argv);
     const int ergebnis = RUN_ALL_TESTS();
+    // The workers the tests started stop while the application object stands.
+    kulisso::abschliessen();
     QFile::remove(pfad);
     return ergebnis;
 }

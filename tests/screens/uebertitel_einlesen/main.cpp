@@ -1,6 +1,8 @@
 // Tesseract's OpenMP threads crawl on a loaded machine, and the OpenMP runtime reads its
 // limit when it is loaded, before main: the binary starts itself once more with the
 // limit set.
+#include "utils/host/abschluss.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,5 +19,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int ergebnis = RUN_ALL_TESTS();
+    // The workers the tests started stop while the application object stands.
+    kulisso::abschliessen();
+    return ergebnis;
 }

@@ -1,0 +1,126 @@
+#pragma once
+// Seitenbilder: the one page-image service of the process. It turns the pages of a
+// script PDF into PNG pictures at twice their size, keeps them in memory and in a
+// cache folder on disk, renders the pages of an open document in the background in an
+// order centred on the page being read, and tells listeners when a page is ready.
+//
+// Threading: the entries live on the thread that made the service (the GUI thread)
+// and every call and answer happens there. Opening, measuring and rendering documents,
+// encoding and reading or writing cache files run on one raster thread of the
+// service, one page at a time per document; results come back by queued call. No call
+// waits for a disk or a document.
+//
+// Cache layout under the root: one folder per file version, "<base name>_<length>",
+// each with "seite_0000.png", ... and "masse.json" ({"version":1,"masse":[...]}); each
+// file is written under its name with ".teil" appended and then moved into place.
+// Memory: pictures are kept as PNG bytes; opening another PDF's sizes drops those of
+// the others that are idle, and beyond a byte budget the pages farthest from the page
+// being read are dropped again (they stay on disk and are read back when asked for).
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThread;
+
+namespace kulisso {
+
+// A page picture is ready: the PDF path, the 0-based page and the PNG bytes.
+struct SeiteFertig {
+    QString pfad;
+    int seite = 0;
+    QByteArray bytes;
+};
+
+class SeitenRaster;
+
+class Seitenbilder : public QObject {
+    Q_OBJECT
+public:
+    // The page ratios, or the error text when they could neither be read nor measured.
+    using MasseAntwort = std::function<void(const QList<double>& masse, const QString& fehler)>;
+    // One entry per page; an empty array for a page not at hand.
+    using VorhandeneAntwort = std::function<void(const QList<QByteArray>& bilder)>;
+    // The PNG bytes, empty when the page cannot be rendered.
+    using SeiteAntwort = std::function<void(const QByteArray& png)>;
+
+    struct Einstellungen {
+        int schliessenNachMs = 30'000;             // an idle document is closed after this
+        qint64 speicherGrenze = 256LL * 1024 * 1024;  // PNG bytes held in memory, all documents
+    };
+
+    // `wurzel`: the cache root (the folder "seitenbilder"); made when first written.
+    explicit Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject* parent = nullptr);
+    explicit Seitenbilder(QString wurzel, QObject* parent = nullptr) : Seitenbilder(std::move(wurzel), Einstellungen{}, parent) {}
+    ~Seitenbilder() override;
+
+    // Stops the raster thread and waits for it: the page being drawn ends, whatever is
+    // queued is dropped, later requests get no answer. Quitting calls it.
+    void anhalten();
+
+    // The one service of the process, made at first use under the root last given to
+    // `setzeStandardWurzel` (the state's support folder sets it at start).
+    static Seitenbilder& instanz();
+    static void setzeStandardWurzel(const QString& supportOrdner);
+
+    // The page ratios (width / height) of a PDF: from memory, else "masse.json", else
+    // measured and written there. Drops the memory pictures of every other idle PDF.
+    void masse(const QString& pfad, MasseAntwort antwort);
+    // The pictures of pages 0..anzahl-1 at hand in memory or (read once) in the cache.
+    void vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort);
+    // Starts rendering every page outward from the page being read.
+    void nachzeichnen(const QString& pfad, int seite, int anzahl);
+    // The picture of one page; asked-for pages come before the background order.
+    void seite(const QString& pfad, int seite, SeiteAntwort antwort);
+    // The page being read: the centre of the background order.
+    void aufgeschlagen(const QString& pfad, int seite);
+
+    // The cache folder of a file version (the name the service gives it).
+    QString ordnerFuer(const QString& pfad) const;
+    static QString ordnerName(const QString& pfad, qint64 laenge);
+
+    // Counters for tests and measurements: documents opened, pages rendered.
+    int oeffnungen() const;
+    int renderungen() const;
+    // Whether the PDF at `pfad` is open on the raster thread now.
+    bool istOffen(const QString& pfad) const;
+    // PNG bytes held in memory, all documents.
+    qint64 speicherBelegt() const { return m_belegt; }
+    // Whether a page of a PDF is held in memory.
+    bool imSpeicher(const QString& pfad, int seite) const;
+
+signals:
+    void fertig(const kulisso::SeiteFertig& seite);
+
+private:
+    struct Pdf;
+    Pdf& eintrag(const QString& pfad);
+    void arbeite(const QString& pfad);
+    void schritt(const QString& pfad);
+    std::optional<int> naechste(Pdf& e);
+    void ablegen(Pdf& e, const QString& pfad, int seite, const QByteArray& png);
+    void freigeben(Pdf& e);
+    void grenzeHalten(const QString& bevorzugt);
+
+    QString m_wurzel;
+    Einstellungen m_einstellungen;
+    QHash<QString, std::shared_ptr<Pdf>> m_pdfs;
+    qint64 m_belegt = 0;
+    QThread* m_thread = nullptr;
+    SeitenRaster* m_raster = nullptr;  // lives on m_thread
+    std::shared_ptr<std::atomic_bool> m_lebt;
+    std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
+    std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);
+};
+
+}  // namespace kulisso
+
+Q_DECLARE_METATYPE(kulisso::SeiteFertig)

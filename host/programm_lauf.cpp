@@ -1,0 +1,37 @@
+#include "programm_lauf.h"
+
+#include "app_delegate.h"
+#include "beenden_signale.h"
+#include "datei_oeffner.h"
+#include "instanz_wache.h"
+#include "kulisso_main.h"
+#include "main_window.h"
+#include "utils/host/abschluss.h"
+
+#include <QApplication>
+
+namespace kulisso {
+
+int programmLaufen(const QStringList& argumente, InstanzWache& wache,
+                   const std::function<void(MainWindow&)>& gestartet) {
+    // From here on a SIGTERM (logout, kill) takes the same way out as closing the window.
+    beendenBeiSignalen();
+
+    AppDelegate delegat(DateiOeffner::shared());
+    QObject::connect(&wache, &InstanzWache::urlsErhalten, &delegat, &AppDelegate::oeffneUrls);
+
+    MainWindow fenster(DateiOeffner::shared());
+    fenster.show();
+
+    // The files named on our own command line are the application's to queue.
+    KulissoHost host{argumente, fenster.appBote(), fenster.ansicht()};
+    kulissoMain(host);
+    if (gestartet) gestartet(fenster);
+    const int code = QApplication::exec();
+    // The handlers of aboutToQuit have saved; now every worker stops, in order, while
+    // the window and the application object still stand.
+    abschliessen();
+    return code;
+}
+
+}  // namespace kulisso

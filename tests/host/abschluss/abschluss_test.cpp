@@ -1,0 +1,143 @@
+// Quitting while a worker is busy: a run of the program (the executable's start and quit,
+// see abschluss_kind.cpp) is ended by SIGTERM and by the window's quit key while pages
+// render, a package unpacks, text recognition runs, a video plays or a session is hosted.
+// It must end soon with exit code 0, the run marked as ended cleanly, and the box must
+// read back whole with the change made just before the quit.
+
+#include "gemeinsam/libretto_pdf.h"
+#include "host/qt_umgebung.h"
+#include "providers/app_state.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+
+using namespace kulisso;
+
+namespace {
+
+// The program aims at 2 s from the request to the end of the process; the bound here
+// only catches a quit that hangs or waits for the work to finish, on a loaded machine.
+// The measured times are printed.
+constexpr int kGrenzeMs = 10'000;
+
+enum class Weg { signal, taste };
+
+// What the case's child needs, made in `ordner`.
+void materialMachen(const std::string& fall, const QString& ordner) {
+    if (fall == "seiten") {
+        QList<test::PdfMaler> seiten;
+        for (int i = 0; i < 200; ++i) seiten << test::librettoSeite;
+        QFile f(QDir(ordner).filePath("regiebuch.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::librettoPdf(seiten));
+    } else if (fall == "texterkennung") {
+        QList<test::PdfMaler> seiten;
+        for (int i = 0; i < 12; ++i) seiten << test::scanSeite("Erster Akt, erste Szene", "Anna tritt auf");
+        QFile f(QDir(ordner).filePath("scan.pdf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::librettoPdf(seiten));
+    } else if (fall == "video") {
+        QProcess ffmpeg;
+        // With sound: the player decodes no picture without a view, and a film without
+        // anything to play would end at once.
+        ffmpeg.start("ffmpeg", {"-loglevel", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=60",
+                                "-f", "lavfi", "-i", "sine=frequency=440:duration=60", "-pix_fmt", "yuv420p", "-shortest",
+                                QDir(ordner).filePath("film.mp4")});
+        ASSERT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+    }
+}
+
+class AbschlussTest : public ::testing::TestWithParam<std::tuple<const char*, Weg>> {
+protected:
+    void SetUp() override { test::qtStarten(); }
+    void TearDown() override {
+        if (kind_.state() != QProcess::NotRunning) {
+            kind_.kill();
+            kind_.waitForFinished(5000);
+        }
+    }
+    QProcess kind_;
+};
+
+TEST_P(AbschlussTest, EndetBaldSauberUndDieBoxIstGanz) {
+    const std::string fall = std::get<0>(GetParam());
+    const Weg weg = std::get<1>(GetParam());
+    QTemporaryDir zuhause;
+    ASSERT_TRUE(zuhause.isValid());
+    const QString material = zuhause.filePath("material"), daten = zuhause.filePath("daten");
+    QDir().mkpath(material);
+    ASSERT_NO_FATAL_FAILURE(materialMachen(fall, material));
+
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("QT_QPA_PLATFORM", "offscreen");
+    umgebung.insert("KULISSO_DATEN", daten);
+    umgebung.insert("HOME", zuhause.path());
+    umgebung.insert("XDG_CONFIG_HOME", zuhause.filePath("config"));
+    umgebung.insert("XDG_DATA_HOME", zuhause.filePath("data"));
+    umgebung.insert("XDG_CACHE_HOME", zuhause.filePath("cache"));
+    umgebung.insert("XDG_RUNTIME_DIR", zuhause.filePath("laufzeit"));
+    QDir().mkpath(zuhause.filePath("laufzeit"));
+    QFile::setPermissions(zuhause.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    kind_.setProcessEnvironment(umgebung);
+    kind_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind_.start(KULISSO_ABSCHLUSS_KIND, {QString::fromStdString(fall), material});
+    ASSERT_TRUE(kind_.waitForStarted(10000));
+
+    // The start and the work may take long on a loaded machine; only the end is measured.
+    QByteArray ausgabe;
+    while (!ausgabe.contains("beschaeftigt\n") && kind_.state() == QProcess::Running && kind_.waitForReadyRead(120000))
+        ausgabe += kind_.readAllStandardOutput();
+    ASSERT_TRUE(ausgabe.contains("beschaeftigt\n")) << "the run never got busy: " << ausgabe.toStdString();
+    std::printf("[ Abschluss ] %s busy\n", fall.c_str());
+    std::fflush(stdout);
+
+    QElapsedTimer uhr;
+    uhr.start();
+    if (weg == Weg::signal)
+        ::kill(pid_t(kind_.processId()), SIGTERM);
+    else
+        kind_.write("schliessen\n");
+    const bool geendet = kind_.waitForFinished(kGrenzeMs);
+    const qint64 ms = uhr.elapsed();
+    std::printf("[ Abschluss ] %s, %s: %lld ms\n", fall.c_str(), weg == Weg::signal ? "SIGTERM" : "Ctrl+Q",
+                static_cast<long long>(ms));
+    RecordProperty("ms", int(ms));
+    ASSERT_TRUE(geendet) << "still running " << kGrenzeMs << " ms after the request to quit";
+    EXPECT_EQ(kind_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind_.exitCode(), 0);
+
+    // The run counts as ended cleanly.
+    QSettings einstellungen(zuhause.filePath("config/Kulisso/Kulisso.conf"), QSettings::IniFormat);
+    EXPECT_EQ(einstellungen.value("lauf_offen").toString().toStdString(), "false");
+
+    // The box opens and holds the production made just before the quit.
+    {
+        AppState s(daten);
+        ASSERT_NO_THROW(s.init());
+        QStringList namen;
+        for (const Production& p : s.productions) namen << p.name;
+        EXPECT_TRUE(namen.contains(QString::fromStdString("Abschluss " + fall))) << namen.join(", ").toStdString();
+        s.vorDemBeenden();
+    }
+    // An unpacking given up leaves no half-written file behind.
+    QStringList teile;
+    for (QDirIterator it(daten, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        if (const QString d = it.next(); d.contains(".teil")) teile << d;
+    EXPECT_TRUE(teile.isEmpty()) << teile.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BeschaeftigteArbeiter, AbschlussTest,
+    ::testing::Combine(::testing::Values("seiten", "paket", "texterkennung", "video", "sitzung"),
+                       ::testing::Values(Weg::signal, Weg::taste)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) == Weg::signal ? "_SIGTERM" : "_Taste");
+    });
+
+}  // namespace
