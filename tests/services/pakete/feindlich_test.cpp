@@ -210,7 +210,7 @@ TEST_F(Feindlich, KopienSindNieWeiterAlsIhreQuelle) {
     struct Fall {
         mode_t quelle, kopie;
     };
-    for (const Fall f : {Fall{0600, 0600}, Fall{0640, 0640}, Fall{0644, 0644}, Fall{0666, 0644}, Fall{0400, 0400}}) {
+    for (const Fall f : {Fall{0600, 0600}, Fall{0640, 0600}, Fall{0644, 0644}, Fall{0666, 0644}, Fall{0400, 0400}}) {
         SCOPED_TRACE(f.quelle);
         const QString q = pfad(QString("q%1").arg(f.quelle, 0, 8));
         schreibe(q, "inhalt");
