@@ -1,4 +1,5 @@
 #include "providers/app_state.h"
+#include "utils/dateien/show_paket.h"
 #include "providers/app_state_textbook_ops.h"
 #include "services/seitenbilder.h"
 
@@ -59,7 +60,11 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     // Whoever ends the event loop, nothing that waits for a timer may be lost: the
     // pending store write, undo snapshot and any write that failed go out first.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { vorDemBeenden(); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            // A package import still unpacking stops and removes what it wrote.
+            paketLesenAbbruch().store(true);
+            vorDemBeenden();
+        });
 }
 
 AppState::~AppState() { dispose(); }
