@@ -430,10 +430,12 @@ struct MedienVermerk {
 };
 
 std::optional<MedienVermerk> medienLeseVermerk(const QString& ordner, const QString& name) {
-    const auto text = geteiltLies(medienVermerkDatei(ordner, name));
-    if (!text) return std::nullopt;
     try {
-        const Json j = liesJsonBegrenzt(*text);
+        // Like the media themselves: a regular file in the folder, no link, and small.
+        const QString vermerk = QFileInfo(medienVermerkDatei(ordner, name)).fileName();
+        if (!istRegulaereDatei(SharedFile::joinPath(ordner, vermerk))) return std::nullopt;
+        const std::string text = liesAusOrdner(ordner, vermerk, 64 * 1024).toStdString();
+        const Json j = liesJsonBegrenzt(text);
         if (!j.is_object()) return std::nullopt;
         const auto sha = j.find("sha256");
         if (sha == j.end() || !sha->is_string()) return std::nullopt;

@@ -252,7 +252,7 @@ TEST_F(Start, FehlerseiteZeigtAllesUndEinenSchreibbarenLogPfad) {
     const QString tief = ordner_.path() + QStringLiteral("/ein/sehr/tief/verschachtelter/ordner/mit/langen/namen/"
                                                           "fuer/die/daten/von/kulisso/auf/einem/schreibgeschuetzten/laufwerk");
     const std::exception_ptr fehler =
-        std::make_exception_ptr(QuelmFileError("open", (tief + QStringLiteral("/kulisso.quelm")).toStdString(), EROFS));
+        std::make_exception_ptr(QuelmFileError(QStringLiteral("open"), tief + QStringLiteral("/kulisso.quelm"), EROFS));
     for (const QSize groesse : {QSize(640, 480), QSize(1280, 800)}) {
         SCOPED_TRACE(groesse.width());
         QWidget fenster;

@@ -28,7 +28,7 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-struct Empfangen {
+struct ScEmpfangen {
     QString adresse;
     QList<OscWert> args;
     QString von;
@@ -43,7 +43,7 @@ struct ShowControlReceiver::Arbeit {
 
     // Shared with the main thread, under `m`.
     std::mutex m;
-    QList<Empfangen> neu;             // in order of first arrival
+    QList<ScEmpfangen> neu;             // in order of first arrival
     QHash<QString, qsizetype> stelle;  // sender + "\n" + address -> index in `neu`
     qint64 verworfen = 0;
     bool abgabeUnterwegs = false;
@@ -59,7 +59,7 @@ struct ShowControlReceiver::Arbeit {
     }
 
     // Keeps the message as the newest of its source; true when a handover is due.
-    void behalten(Empfangen e) {
+    void behalten(ScEmpfangen e) {
         const QString schluessel = e.von + u'\n' + e.adresse;
         const auto it = stelle.constFind(schluessel);
         if (it != stelle.cend()) {
@@ -106,7 +106,7 @@ struct ShowControlReceiver::Arbeit {
                     }
                     const int k = ::recvmmsg(sock, kopf.data(), kStapel, MSG_DONTWAIT, nullptr);
                     if (k <= 0) break;
-                    QList<Empfangen> stapel;
+                    QList<ScEmpfangen> stapel;
                     for (int i = 0; i < k; ++i) {
                         if (kopf[i].msg_hdr.msg_flags & MSG_TRUNC) continue;
                         std::optional<OscNachricht> nachricht =
@@ -117,7 +117,7 @@ struct ShowControlReceiver::Arbeit {
                         stapel.append({std::move(nachricht->adresse), std::move(nachricht->args), von});
                     }
                     std::lock_guard<std::mutex> l(m);
-                    for (Empfangen& e : stapel) behalten(std::move(e));
+                    for (ScEmpfangen& e : stapel) behalten(std::move(e));
                     wartet = wartet || !neu.isEmpty() || verworfen > 0;
                     if (k < kStapel) break;
                 }
@@ -185,7 +185,7 @@ void ShowControlReceiver::stop() {
 
 void ShowControlReceiver::abholen() {
     if (!m_arbeit) return;
-    QList<Empfangen> neu;
+    QList<ScEmpfangen> neu;
     qint64 verworfen = 0;
     {
         std::lock_guard<std::mutex> l(m_arbeit->m);
@@ -198,7 +198,7 @@ void ShowControlReceiver::abholen() {
     if (verworfen > 0)
         if (Verworfen v = m_verworfen) v(verworfen);
     const Arbeit* diese = m_arbeit.get();
-    for (const Empfangen& e : neu) {
+    for (const ScEmpfangen& e : neu) {
         if (m_arbeit.get() != diese) return;
         Rueckruf r = m_rueckruf;
         if (r) r(e.adresse, e.args, e.von);

@@ -107,7 +107,7 @@ void schreibeAtomar(const QString& ziel, const QByteArray& daten) {
 
 namespace {
 
-QString sprache() { return texte().istEnglisch() ? QStringLiteral("en") : QStringLiteral("de"); }
+QString dateiSprache() { return texte().istEnglisch() ? QStringLiteral("en") : QStringLiteral("de"); }
 
 [[noreturn]] void wirfOeffnenFehler(const QString& quelle, int fehlerNr) {
     if (fehlerNr == ELOOP)
@@ -126,7 +126,7 @@ void pruefePlatz(const struct stat& st, const QString& quelle, const QString& zi
         throw DateiFehler(quelle + QStringLiteral(": ") +
                           tr2(QStringLiteral("Die Datei ist zu groß (%1, höchstens %2), nicht kopiert."),
                               QStringLiteral("The file is too large (%1, at most %2), not copied."))
-                              .arg(groesseLesbar(groesse, sprache()), groesseLesbar(hoechstens, sprache())));
+                              .arg(groesseLesbar(groesse, dateiSprache()), groesseLesbar(hoechstens, dateiSprache())));
     struct statvfs v {};
     if (::statvfs(nativ(QFileInfo(ziel).absolutePath()).constData(), &v) != 0) return;
     const qint64 frei = qint64(v.f_bavail) * qint64(v.f_frsize);
@@ -135,7 +135,7 @@ void pruefePlatz(const struct stat& st, const QString& quelle, const QString& zi
         throw DateiFehler(ziel + QStringLiteral(": ") +
                           tr2(QStringLiteral("Nicht genug freier Speicher (%1 nötig, %2 frei), nicht kopiert."),
                               QStringLiteral("Not enough free space (%1 needed, %2 free), not copied."))
-                              .arg(groesseLesbar(braucht, sprache()), groesseLesbar(frei, sprache())));
+                              .arg(groesseLesbar(braucht, dateiSprache()), groesseLesbar(frei, dateiSprache())));
 }
 
 void kopiereBereich(int q, int z, off_t von, off_t bis, QByteArray& puffer, const QString& quelle, const QString& tmp) {

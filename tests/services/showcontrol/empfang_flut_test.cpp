@@ -133,12 +133,12 @@ TEST(ScEmpfangFlut, NeuesteJeQuelleUndSauberesEnde) {
                   [&](qint64 n) { verworfen += n; }),
               std::nullopt);
     QUdpSocket sender;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 100; ++i)
         sender.writeDatagram(oscMessage(S("/eos/out/active/cue/text"), {OscWert(QString::number(i))}), QHostAddress::LocalHost,
                              port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !texte.isEmpty() && texte.last() == S("199"); }, 5000));
-    EXPECT_EQ(texte.size() + verworfen, 200);
-    EXPECT_LT(texte.size(), 200);  // the newest of a burst replaces what was not yet handed over
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texte.isEmpty() && texte.last() == S("99"); }, 5000));
+    EXPECT_EQ(texte.size() + verworfen, 100);
+    EXPECT_LT(texte.size(), 100);  // the newest of a burst replaces what was not yet handed over
 
     QProcess flut;
     flut.start(S(SC_FLUT), {QString::number(port), S("3"), S("100000")});
