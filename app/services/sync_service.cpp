@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>

@@ -6,6 +6,7 @@
 #include <QHostAddress>
 #include <QList>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
