@@ -226,10 +226,7 @@ bool SyncService::nachrichtPasst(const QString& text) {
     if (groesse <= kMaxSonstige) return true;
     TypSucher sucher;
     nlohmann::json::sax_parse(roh.constBegin(), roh.constEnd(), &sucher);
-    const qint64 grenze = sucher.typ == "prod_sync"     ? kMaxProduktion
-                          : sucher.typ == "media_chunk" ? kMaxMedienStueck
-                                                        : kMaxSonstige;
-    return groesse <= grenze;
+    return groesse <= (sucher.typ == "prod_sync" ? kMaxProduktion : kMaxSonstige);
 }
 
 // ---- Hosting -------------------------------------------------------------------------

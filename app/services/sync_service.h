@@ -96,11 +96,10 @@ public:
     static constexpr int kUebergabeMs = 1500;
     static constexpr qint64 kMaxVorHallo = 64 * 1024;
     // What each kind of message can need, refused above without being parsed: the
-    // production (the largest a participant sends), a media piece (196,608 bytes in
-    // Base64 with its frame), everything else (a note, a claim, a hello).
+    // production (the largest a participant sends), everything else (a note, a media
+    // piece of 196,608 bytes in Base64, a claim, a hello).
     static constexpr qint64 kMaxProduktion = 32LL * 1024 * 1024;
-    static constexpr qint64 kMaxMedienStueck = 512LL * 1024;
-    static constexpr qint64 kMaxSonstige = 256LL * 1024;
+    static constexpr qint64 kMaxSonstige = 1024LL * 1024;
     // The socket refuses larger messages before it buffers them.
     static constexpr qint64 kMaxNachHallo = kMaxProduktion + 1024;
     static constexpr int kCodeVersuche = 5;

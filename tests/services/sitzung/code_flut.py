@@ -4,7 +4,7 @@ sends messages too large for their kind. Prints one JSON line with what it saw.
 
 Usage: code_flut.py raten PORT CODE     200 addresses (127.0.0.2 ...) guess one code
                                         each, then the right code from a fresh address
-       code_flut.py gross PORT CODE     a guest sends a 1 MB note, a small note and a
+       code_flut.py gross PORT CODE     a guest sends a 2 MB note, a small note and a
                                         120 MB message
 """
 
@@ -68,7 +68,7 @@ async def gross():
     ws = await websockets.connect(URI, local_addr=("127.0.4.1", 0), max_size=None, open_timeout=30)
     await ws.send(hallo("gross", CODE))
     ergebnis["angenommen"] = await antwort(ws, 10)
-    await ws.send(json.dumps({"type": "note_add", "note": {"id": "riesig", "text": "x" * (1024 * 1024)}}))
+    await ws.send(json.dumps({"type": "note_add", "note": {"id": "riesig", "text": "x" * (2 * 1024 * 1024)}}))
     await ws.send(json.dumps({"type": "note_add", "note": {"id": "klein", "text": "hallo"}}))
     await asyncio.sleep(1)
     try:

@@ -168,7 +168,7 @@ TEST_F(FremderClient, VieleAdressenRatenGebremst) {
     gastWirdBedient();
 }
 
-// An accepted guest's messages are bounded by kind: a 1 MB note is dropped unread, a
+// An accepted guest's messages are bounded by kind: a note above 1 MiB is dropped unread, a
 // small one after it arrives, and a 120 MB message closes the connection before the
 // host holds it (it took the host to 2.55 GB before).
 TEST_F(FremderClient, NachrichtenSindNachArtBegrenzt) {
@@ -190,15 +190,17 @@ TEST_F(FremderClient, NachrichtenSindNachArtBegrenzt) {
     const auto nachricht = [](const char* typ, qint64 zeichen) {
         return QStringLiteral(R"({"type":"%1","data":"%2"})").arg(QLatin1String(typ), QString(zeichen, u'a'));
     };
-    EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("note_add", 200 * 1024)));
-    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("note_add", 300 * 1024)));
+    EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("note_add", 1000 * 1024)));
+    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("note_add", 1025 * 1024)));
     EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("media_chunk", 300 * 1024)));
-    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("media_chunk", 600 * 1024)));
+    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("media_chunk", 2 * 1024 * 1024)));
     EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("prod_sync", 8 * 1024 * 1024)));
+    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("prod_sync", 33 * 1024 * 1024)));
     // Only the top level's "type" counts, wherever it stands.
     EXPECT_TRUE(SyncService::nachrichtPasst(
-        QStringLiteral(R"({"data":"%1","x":{"type":"note_add"},"type":"prod_sync"})").arg(QString(300 * 1024, u'a'))));
-    EXPECT_FALSE(SyncService::nachrichtPasst(QStringLiteral(R"({"x":{"type":"prod_sync"},"data":"%1"})").arg(QString(300 * 1024, u'a'))));
+        QStringLiteral(R"({"data":"%1","x":{"type":"note_add"},"type":"prod_sync"})").arg(QString(2 * 1024 * 1024, u'a'))));
+    EXPECT_FALSE(
+        SyncService::nachrichtPasst(QStringLiteral(R"({"x":{"type":"prod_sync"},"data":"%1"})").arg(QString(2 * 1024 * 1024, u'a'))));
     gastWirdBedient();
 }
 
