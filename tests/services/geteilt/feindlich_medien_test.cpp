@@ -2,8 +2,8 @@
 // symbolic links to private files, a name that climbs out, a private file, and sparse
 // files of 1 and 2 GiB made with truncate.
 
-#include "services/shared_file.h"
-#include "services/shared_medien.h"
+#include "services/geteilt/shared_file.h"
+#include "services/geteilt/shared_medien.h"
 #include "utils/dateien/datei_sicher.h"
 
 #include <QDir>

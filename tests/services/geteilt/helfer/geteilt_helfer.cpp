@@ -11,7 +11,7 @@
 //                               one save as the user "nobody" (root's permissions would
 //                               write anywhere): "gespeichert" or the error
 
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 
 #include <QCoreApplication>
 #include <QString>
