@@ -5,7 +5,7 @@ sends messages too large for their kind. Prints one JSON line with what it saw.
 Usage: code_flut.py raten PORT CODE     200 addresses (127.0.0.2 ...) guess one code
                                         each, then the right code from a fresh address
        code_flut.py gross PORT CODE     a guest sends a 2 MB note, a small note and a
-                                        120 MB message
+                                        40 MB message (above the 32 MiB bound)
 """
 
 import asyncio
@@ -72,7 +72,7 @@ async def gross():
     await ws.send(json.dumps({"type": "note_add", "note": {"id": "klein", "text": "hallo"}}))
     await asyncio.sleep(1)
     try:
-        await ws.send('{"type":"note_add","note":{"id":"bombe","text":"' + "y" * (120 * 1024 * 1024) + '"}}')
+        await ws.send('{"type":"note_add","note":{"id":"bombe","text":"' + "y" * (40 * 1024 * 1024) + '"}}')
         await asyncio.wait_for(ws.wait_closed(), 30)
         ergebnis["bombeGeschlossen"] = True
     except websockets.ConnectionClosed:
