@@ -168,9 +168,9 @@ TEST_F(FremderClient, VieleAdressenRatenGebremst) {
     gastWirdBedient();
 }
 
-// An accepted guest's messages are bounded by kind: a note above 1 MiB is dropped unread, a
-// small one after it arrives, and a 40 MB message (above the 32 MiB bound) closes the connection before the
-// host holds it (it took the host to 2.55 GB before).
+// An accepted guest's messages are bounded by kind: a note above 1 MiB is dropped unread,
+// a small one after it arrives, and a 40 MB message (above the 32 MiB bound) closes the
+// connection before the host holds it (120 MB took the host to 2.55 GB before).
 TEST_F(FremderClient, NachrichtenSindNachArtBegrenzt) {
     QStringList notizen;
     host.onNoteAdded = [&](const RehearsalNote& n) { notizen << n.id; };
