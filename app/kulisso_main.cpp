@@ -36,6 +36,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace kulisso {
 
 namespace {
@@ -185,6 +187,10 @@ void lauf(KulissoHost& host) {
     // Builds from source carry no build number.
     const QString build = QStringLiteral("?");
     CrashLog::init(version, build, supportOrdner());
+    // A data folder that cannot be written (read-only, full): the log goes to a private
+    // folder in the temporary directory, so the error page can name a log that exists.
+    if (!CrashLog::pfad())
+        CrashLog::init(version, build, QDir::tempPath() + QStringLiteral("/kulisso-diagnose-") + QString::number(::getuid()));
 
     installiereFehlerHaken();
     installiereFehlerbild();

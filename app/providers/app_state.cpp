@@ -1,5 +1,5 @@
 #include "providers/app_state.h"
-
+#include "utils/dateien/show_paket.h"
 #include "providers/app_state_textbook_ops.h"
 #include "services/seitenbilder/seitenbilder.h"
 #include "utils/host/abschluss.h"
@@ -61,7 +61,11 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     // Whoever ends the event loop, nothing that waits for a timer may be lost: the
     // pending store write, undo snapshot and any write that failed go out first.
     if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] { vorDemBeenden(); });
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            // A package import still unpacking stops and removes what it wrote.
+            paketLesenAbbruch().store(true);
+            vorDemBeenden();
+        });
     // The quit saves again after the workers that may still have changed the state are
     // stopped; the box writer, empty then, goes last.
     beimAbschluss(AbschlussStufe::speichern, this, [this] { vorDemBeenden(); });

@@ -18,6 +18,7 @@
 #include "utils/dateien/datei_sicher.h"
 
 #include <QDir>
+#include <QSet>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +95,9 @@ void eintragSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel) {
 // The box key that names the copy of a box without productions set aside at an earlier
 // start: the box holds nothing but this program's own writes since, so it is set aside
 // once, not at every start until productions come back.
+// Backups that hold productions kept beyond the newest ones while the box holds none.
+constexpr int kSicherungenMitProduktionen = 3;
+
 constexpr const char* kBeiseiteKey = "leereBoxBeiseite";
 
 // Whether the backup's production list holds at least one production.
@@ -135,17 +139,20 @@ void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
     if (supportDir.isEmpty()) return;
     const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"));
     if (alle.size() <= kBackupsBehalten) return;
-    // Copies of an empty box must not push out the last copy that holds productions. The
+    // Copies of an empty box must not push out the last copies that hold productions:
+    // the newest `kSicherungenMitProduktionen` of those stay wherever they stand. The
     // files are read only when the box did not hold any, which is rare.
-    qsizetype schonen = -1;
+    QSet<qsizetype> schonen;
     if (!neuesteHatProduktionen) {
-        bool behalteneHaben = false;
-        for (qsizetype i = 1; i < kBackupsBehalten && !behalteneHaben; ++i) behalteneHaben = haeltProduktionen(*this, alle[i]);
-        for (qsizetype i = kBackupsBehalten; i < alle.size() && !behalteneHaben && schonen < 0; ++i)
-            if (haeltProduktionen(*this, alle[i])) schonen = i;
+        int gefunden = 0;
+        for (qsizetype i = 0; i < alle.size() && gefunden < kSicherungenMitProduktionen; ++i) {
+            if (!haeltProduktionen(*this, alle[i])) continue;
+            ++gefunden;
+            if (i >= kBackupsBehalten) schonen.insert(i);
+        }
     }
     for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i)
-        if (i != schonen) QFile::remove(alle[i]);
+        if (!schonen.contains(i)) QFile::remove(alle[i]);
 }
 
 std::optional<QString> AppState::_neuesteSicherungMitProduktionen() {

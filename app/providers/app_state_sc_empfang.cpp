@@ -2,14 +2,16 @@
 // last reported, the QLab poll, the Ableton Live subscriptions, this computer's own
 // addresses and the address hint.
 //
-// All of it runs on the main loop and none of it waits: sockets report by signal,
-// sends complete later, the interface listing runs on a pool thread and reports back.
+// All of it runs on the main loop and none of it waits: the receivers' workers hand
+// over at most one batch per frame, sends complete later, the interface listing runs
+// on a pool thread and reports back.
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "services/showcontrol/midi_in.h"
 #include "services/showcontrol/osc_senden.h"
 #include "services/showcontrol/sc_empfaenger.h"
+#include "services/showcontrol/sc_log.h"
 #include "utils/showcontrol/sc_plan.h"
 #include "utils/showcontrol/sc_text.h"
 
@@ -57,11 +59,12 @@ void AppState::_applyScReceiver() {
     auto handler = [this](const QString& a, const QList<OscWert>& args, const QString& von) {
         _onConsoleOsc(a, args, von);
     };
+    auto verworfen = [this](qint64 n) { _scLog().empfangenOhneZeile(n); };
     if (scReceive) {
         _eigeneAdressenHolen();
         // A port that cannot be bound is said in the log and on the monitor's banner
         // until a later bind succeeds, so it is seen before the show.
-        const std::optional<QString> fehler = scReceiver->start(scReceivePort, handler);
+        const std::optional<QString> fehler = scReceiver->start(scReceivePort, handler, verworfen);
         if (fehler != scEmpfangsFehler || fehler) {
             scEmpfangsFehler = fehler;
             if (fehler)
@@ -70,7 +73,7 @@ void AppState::_applyScReceiver() {
                                                  false, {}, *fehler));
         }
         if (_abletonZiel()) {
-            const std::optional<QString> f2 = scReceiverAbleton->start(kAbletonPort, handler);
+            const std::optional<QString> f2 = scReceiverAbleton->start(kAbletonPort, handler, verworfen);
             scAbletonEmpfangsFehler = f2;
             if (f2)
                 scLogEintragen(ScLogEintrag::neu(waehle(u"Empfang nicht möglich"_s, u"Cannot receive"_s),
@@ -114,7 +117,7 @@ void AppState::_onConsoleOsc(const QString& adresse, const QList<OscWert>& args,
     if (adresse.startsWith(u"/reply/") && _qlabAntwort(adresse, args)) return;
 
     std::optional<ScMeldung> m = scMeldungEinordnen(adresse, args);
-    scLogEintragen(ScLogEintrag::neu(adresse, absender, false, oscArgumenteText(args), std::nullopt, m.has_value()));
+    _scLog().empfangenEintragen(ScLogEintrag::neu(adresse, absender, false, oscArgumenteText(args), std::nullopt, m.has_value()));
     if (!m) return;
 
     ConsoleStatus* st = nullptr;

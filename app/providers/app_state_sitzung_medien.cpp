@@ -10,6 +10,7 @@
 #include "providers/app_state.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/dateiname.h"
 
 #include <QDir>
@@ -56,16 +57,18 @@ void AppState::sessionMediaLiefern(const QString& name, std::function<void(std::
         liefern(std::nullopt);
         return;
     }
+    // The production's own paths are the user's files (links they made are theirs);
+    // Kulisso's folders hold what other computers sent, read only as regular files
+    // lying in them.
     QStringList kandidaten;
     Json j = p->toJson();
     sitzungMedienStellen(j, [&](Json& wert) {
         const QString pfad = qText(wert).trimmed();
         if (!pfad.isEmpty() && medienNameVon(pfad) == name) kandidaten << pfad;
     });
-    kandidaten << sitzungTextbuchOrdner(*this) + u'/' + name;
-    kandidaten << _sitzungMedienOrdner(p->id) + u'/' + name;
-    kandidaten << supportDir + QStringLiteral("/kulisso/shared_media/") + name;
-    QtConcurrent::run([kandidaten]() -> std::optional<QByteArray> {
+    const QStringList ordner{sitzungTextbuchOrdner(*this), _sitzungMedienOrdner(p->id),
+                             supportDir + QStringLiteral("/kulisso/shared_media")};
+    QtConcurrent::run([kandidaten, ordner, name]() -> std::optional<QByteArray> {
         for (const QString& k : kandidaten) {
             QFileInfo info(k);
             if (!info.isFile()) continue;
@@ -73,6 +76,10 @@ void AppState::sessionMediaLiefern(const QString& name, std::function<void(std::
             QFile f(k);
             if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
             return f.readAll();
+        }
+        for (const QString& o : ordner) {
+            if (!istRegulaereDatei(o + u'/' + name)) continue;
+            return liesAusOrdner(o, name, kSitzungMaxDatei);
         }
         return std::nullopt;
     }).then(this, [liefern](std::optional<QByteArray> bytes) { liefern(std::move(bytes)); })

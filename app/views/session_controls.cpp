@@ -406,9 +406,10 @@ void SessionControls::aufbauen() {
     if (verbunden) {
         statusTitel_->setText(dienst_.isHost ? sitzungWaehle(this, "Host aktiv", "Host active")
                                              : QStringLiteral("Verbunden"));
-        statusText_->setText(statusText_->fontMetrics().elidedText(dienst_.statusText, Qt::ElideRight,
-                                                                   std::max(40, statusText_->width())));
-        statusText_->setToolTip(dienst_.statusText);
+        // Someone guessing the code is more urgent than the usual status.
+        const QString status = dienst_.codeHinweis.isEmpty() ? dienst_.statusText : dienst_.codeHinweis;
+        statusText_->setText(statusText_->fontMetrics().elidedText(status, Qt::ElideRight, std::max(40, statusText_->width())));
+        statusText_->setToolTip(status);
         static_cast<QToolButton*>(findChild<QWidget*>(QStringLiteral("session-trennen")))->setText(QStringLiteral("Trennen"));
         // Chips in the order of the participants.
         for (TeilnehmerChip* c : chips()) delete c;

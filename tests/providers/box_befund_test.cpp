@@ -158,6 +158,11 @@ TEST_F(BoxBefundTest, LeereBoxNebenSicherungenMitProduktionen) {
     QDir().mkpath(backups);
     const QString gute = backups + QStringLiteral("/kulisso_2020-01-01T00-00-00.quelm");
     schreibe(gute, voll);
+    // Older copies with productions: the newest three are kept, the oldest rotates out.
+    const QStringList aeltere{backups + QStringLiteral("/kulisso_2019-12-29T00-00-00.quelm"),
+                              backups + QStringLiteral("/kulisso_2019-12-30T00-00-00.quelm"),
+                              backups + QStringLiteral("/kulisso_2019-12-31T00-00-00.quelm")};
+    for (const QString& a : aeltere) schreibe(a, voll);
     // Five newer backups of an empty box, as five earlier starts would have left them.
     for (int tag = 2; tag <= 6; ++tag)
         schreibe(backups + QStringLiteral("/kulisso_2020-01-0%1T00-00-00.quelm").arg(tag), QByteArray());
@@ -182,9 +187,12 @@ TEST_F(BoxBefundTest, LeereBoxNebenSicherungenMitProduktionen) {
         const QString text = AppStateSicherung::befundText(*s->boxBefund);
         EXPECT_TRUE(text.startsWith(QStringLiteral("Die Datenbank enthält keine Produktionen, die Sicherung vom "))) << text.toStdString();
         EXPECT_TRUE(text.contains(s->boxBefund->kopie)) << text.toStdString();
-        // The backup that holds productions stays beside the five newest.
+        // The three newest backups that hold productions stay beside the five newest.
         EXPECT_TRUE(QFileInfo::exists(gute));
-        EXPECT_EQ(s->listBackups().size(), 6);
+        EXPECT_TRUE(QFileInfo::exists(aeltere[2]));
+        EXPECT_TRUE(QFileInfo::exists(aeltere[1]));
+        EXPECT_FALSE(QFileInfo::exists(aeltere[0]));
+        EXPECT_EQ(s->listBackups().size(), 8);
         EXPECT_TRUE(s->vorDemBeenden());
         s->dispose();
         EXPECT_EQ(kopien(), QStringList{QFileInfo(ersteKopie).fileName()});

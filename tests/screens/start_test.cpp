@@ -7,11 +7,16 @@
 
 #include "screens/shell/start_fehler_seite.h"
 #include "utils/absturz/absturz_wache.h"
+#include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/host/mpv_pfad.h"
 
 #include <QFile>
+
+#include <cerrno>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QStackedWidget>
 
@@ -237,4 +242,47 @@ TEST_F(Start, ZweiterProzessGibtSeineShowDemErstenProgramm) {
     for (const Production& p : nachher.productions) namen.append(p.name);
     EXPECT_TRUE(namen.contains("Erste Show")) << namen.join(", ").toStdString();
     EXPECT_TRUE(namen.contains("Zweite Show")) << namen.join(", ").toStdString();
+}
+
+// A data folder that cannot be written: the cause is a long path. Title, explanation and
+// cause show whole at a small and a large window (no label is given less room than its
+// text needs, no unbreakable run is wider than its label), and the log named is one
+// that was written; without one none is named.
+TEST_F(Start, FehlerseiteZeigtAllesUndEinenSchreibbarenLogPfad) {
+    const QString tief = ordner_.path() + QStringLiteral("/ein/sehr/tief/verschachtelter/ordner/mit/langen/namen/"
+                                                          "fuer/die/daten/von/kulisso/auf/einem/schreibgeschuetzten/laufwerk");
+    const std::exception_ptr fehler =
+        std::make_exception_ptr(QuelmFileError(QStringLiteral("open"), tief + QStringLiteral("/kulisso.quelm"), EROFS));
+    for (const QSize groesse : {QSize(640, 480), QSize(1280, 800)}) {
+        SCOPED_TRACE(groesse.width());
+        QWidget fenster;
+        fenster.resize(groesse);
+        auto* l = new QVBoxLayout(&fenster);
+        auto* seite = new StartFehlerSeite(fehler, tief, [] {}, &fenster);
+        l->addWidget(seite);
+        fenster.show();
+        QCoreApplication::processEvents();
+        for (const char* name : {"start-fehler-titel", "start-fehler-text", "start-fehler-ursache"}) {
+            SCOPED_TRACE(name);
+            auto* label = seite->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            const QFontMetrics fm(label->font());
+            for (const QString& stueck : label->text().split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+"))))
+                EXPECT_LE(fm.horizontalAdvance(stueck), label->width()) << stueck.toStdString();
+        }
+    }
+
+    // The log is named only when it was written.
+    const std::optional<QString> log = CrashLog::pfad();
+    StartFehlerSeite seite(fehler, tief, [] {});
+    if (log) {
+        EXPECT_TRUE(seite.erklaerung().contains(*log)) << seite.erklaerung().toStdString();
+        EXPECT_TRUE(QFileInfo(*log).isFile());
+    }
+    CrashLog::init(QStringLiteral("t"), QStringLiteral("t"), QStringLiteral("/proc/nicht-schreibbar"));
+    ASSERT_FALSE(CrashLog::pfad());
+    EXPECT_TRUE(seite.erklaerung().startsWith(QStringLiteral("Ein Diagnose-Protokoll ließ sich nicht schreiben")))
+        << seite.erklaerung().toStdString();
+    if (log) CrashLog::init(QStringLiteral("t"), QStringLiteral("t"), QFileInfo(*log).absolutePath());
 }

@@ -56,6 +56,13 @@ void sicherungEinspielen(const QString& supportOrdner, const QString& sicherung)
     synchronisiere(supportOrdner);
 }
 
+// A path has no blanks: without a break opportunity after each "/" a label cuts it off
+// at its edge (the cause and the log's path are paths).
+QString startFehlerUmbrechbar(QString text) {
+    text.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    return text;
+}
+
 StartFehlerSeite::StartFehlerSeite(const std::exception_ptr& fehler, const QString& supportOrdner,
                                    std::function<void()> neuStarten, QWidget* parent)
     : QWidget(parent),
@@ -84,7 +91,13 @@ StartFehlerSeite::StartFehlerSeite(const std::exception_ptr& fehler, const QStri
     karte->setMaximumWidth(560);
     spalte_ = new QVBoxLayout(karte);
     spalte_->setSpacing(12);
-    aussen->addWidget(karte, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment: an aligned item gets its size hint's width
+    // while the column reserves the height for the full width, which cut off wrapped text.
+    auto* mitte = new QHBoxLayout;
+    mitte->addStretch(1);
+    mitte->addWidget(karte, 100);
+    mitte->addStretch(1);
+    aussen->addLayout(mitte);
     aussen->addStretch(2);
     aufbauen();
 }
@@ -105,6 +118,7 @@ QString StartFehlerSeite::titel() const {
 
 QString StartFehlerSeite::erklaerung() const {
     const AppLocalizations& l = AppLocalizations::of(this);
+    const std::optional<QString> log = CrashLog::pfad();
     switch (art_) {
     case StartFehlerArt::Gesperrt:
         return l.waehle(
@@ -115,18 +129,28 @@ QString StartFehlerSeite::erklaerung() const {
                            "this computer. Carry on there, or quit it and then start Kulisso again."));
     case StartFehlerArt::Beschaedigt:
         return sicherungen_.isEmpty()
-                   ? l.waehle(QStringLiteral("Es gibt keine Sicherung, die sich einspielen ließe. Bitte schick das "
-                                             "Diagnose-Protokoll an den Support."),
-                              QStringLiteral("There is no backup that could be restored. Please send the diagnostic "
-                                             "log to support."))
+                   ? (log ? l.waehle(QStringLiteral("Es gibt keine Sicherung, die sich einspielen ließe. Bitte schick das "
+                                                    "Diagnose-Protokoll an den Support: %1"),
+                                     QStringLiteral("There is no backup that could be restored. Please send the "
+                                                    "diagnostic log to support: %1"))
+                                .arg(*log)
+                          : l.waehle(QStringLiteral("Es gibt keine Sicherung, die sich einspielen ließe. Bitte schick "
+                                                    "die Ursache unten an den Support."),
+                                     QStringLiteral("There is no backup that could be restored. Please send the cause "
+                                                    "below to support.")))
                    : l.waehle(QStringLiteral("Du kannst eine Sicherung einspielen. Die beschädigte Datei bleibt "
                                              "daneben erhalten."),
                               QStringLiteral("You can restore a backup. The damaged file is kept beside it."));
     case StartFehlerArt::Sonstiges:
         break;
     }
-    return l.waehle(QStringLiteral("Die Einzelheiten stehen im Diagnose-Protokoll."),
-                    QStringLiteral("The details are in the diagnostic log."));
+    // Only a log that was written is named; in a folder that refuses writes there may be none.
+    if (log)
+        return l.waehle(QStringLiteral("Die Einzelheiten stehen im Diagnose-Protokoll: %1"),
+                        QStringLiteral("The details are in the diagnostic log: %1"))
+            .arg(*log);
+    return l.waehle(QStringLiteral("Ein Diagnose-Protokoll ließ sich nicht schreiben; die Einzelheiten stehen unten."),
+                    QStringLiteral("No diagnostic log could be written; the details are below."));
 }
 
 void StartFehlerSeite::aufbauen() {
@@ -142,7 +166,7 @@ void StartFehlerSeite::aufbauen() {
     auto* kachel = new IconKachel(art_ == StartFehlerArt::Gesperrt ? ic::lock_outline : ic::warning, 44, 12, 24, karte);
     kachel->setFarbe(art_ == StartFehlerArt::Gesperrt ? t.akzent : t.fehler, 0.15);
     kopf->addWidget(kachel, 0, Qt::AlignTop);
-    auto* titelLabel = new QLabel(titel(), karte);
+    auto* titelLabel = new QLabel(startFehlerUmbrechbar(titel()), karte);
     titelLabel->setObjectName(QStringLiteral("start-fehler-titel"));
     titelLabel->setFont(schrift(18, QFont::Bold));
     titelLabel->setWordWrap(true);
@@ -151,13 +175,13 @@ void StartFehlerSeite::aufbauen() {
     kopfWidget->setLayout(kopf);
     spalte_->addWidget(kopfWidget);
 
-    auto* text = new QLabel(erklaerung(), karte);
+    auto* text = new QLabel(startFehlerUmbrechbar(erklaerung()), karte);
     text->setObjectName(QStringLiteral("start-fehler-text"));
     text->setWordWrap(true);
     text->setFont(schrift(14));
     spalte_->addWidget(text);
 
-    auto* ursache = new QLabel(l.waehle(QStringLiteral("Ursache: "), QStringLiteral("Cause: ")) + fehlerText_, karte);
+    auto* ursache = new QLabel(startFehlerUmbrechbar(l.waehle(QStringLiteral("Ursache: "), QStringLiteral("Cause: ")) + fehlerText_), karte);
     ursache->setObjectName(QStringLiteral("start-fehler-ursache"));
     ursache->setWordWrap(true);
     ursache->setTextInteractionFlags(Qt::TextSelectableByMouse);

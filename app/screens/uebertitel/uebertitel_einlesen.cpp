@@ -299,6 +299,15 @@ QString UebertitelEinlesen::_fehlerText(_Fehler f) const {
     case _Fehler::dokumentKaputt:
         return ue(QStringLiteral("Die Datei ließ sich nicht lesen oder enthält keinen Text."),
                    QStringLiteral("The file could not be read or contains no text."));
+    case _Fehler::dokumentZuGross:
+        return ue(QStringLiteral("Das Dokument ist zu groß für den Import (höchstens %1 Zeilen und %2 Millionen Zeichen). "
+                                 "Bitte in kleineren Teilen einlesen.")
+                      .arg(kDokumentZeilenHoechstens)
+                      .arg(kDokumentZeichenHoechstens / (1024 * 1024)),
+                  QStringLiteral("The document is too large to import (at most %1 lines and %2 million characters). "
+                                 "Please import it in smaller parts.")
+                      .arg(kDokumentZeilenHoechstens)
+                      .arg(kDokumentZeichenHoechstens / (1024 * 1024)));
     case _Fehler::dokumentUnbekannt:
         return ue(QStringLiteral("Dieses Format liest Kulisso nicht. Es gehen Word, RTF, OpenDocument und Text."),
                    QStringLiteral("Kulisso cannot read this format. Word, RTF, OpenDocument and text work."));
@@ -663,7 +672,8 @@ void UebertitelEinlesen::aufbauen() {
         QStringLiteral("Word, LibreOffice, RTF or plain text. One block per title with a blank line in between. A number above "
                        "the text becomes the position, BLACK or BLANK a blank title, a line with an asterisk like “*Act 1” a "
                        "heading. Coloured words stay coloured.")));
-    const bool dokFehler = _fehler && (*_fehler == _Fehler::dokumentKaputt || *_fehler == _Fehler::dokumentUnbekannt);
+    const bool dokFehler = _fehler && (*_fehler == _Fehler::dokumentKaputt || *_fehler == _Fehler::dokumentUnbekannt ||
+                                       *_fehler == _Fehler::dokumentZuGross);
     for (QLabel* l : {m_dokFehler, m_dokLeerFehler}) {
         l->setVisible(dokFehler);
         l->setText(dokFehler ? _fehlerText(*_fehler) : QString());
@@ -980,7 +990,9 @@ void UebertitelEinlesen::_dokumentLesen(const QString& pfad) {
         } catch (const DokumentNichtLesbar& e) {
             _dokumentName = name;
             textSetzen(QString());
-            _fehler = e.grund == DokumentFehler::unbekannt ? _Fehler::dokumentUnbekannt : _Fehler::dokumentKaputt;
+            _fehler = e.grund == DokumentFehler::unbekannt ? _Fehler::dokumentUnbekannt
+                      : e.grund == DokumentFehler::zuGross ? _Fehler::dokumentZuGross
+                                                           : _Fehler::dokumentKaputt;
         } catch (...) {
             CrashLog::record(std::current_exception(), std::nullopt, QStringLiteral("Übertitel: Dokument lesen"));
             _fehler = _Fehler::dokumentKaputt;

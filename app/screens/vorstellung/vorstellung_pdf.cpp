@@ -790,12 +790,14 @@ void VorstellungPdf::ensureDoc() {
     };
     const std::optional<QString> pfad = datei.isEmpty() ? std::nullopt : AppStateTextbookOps::getTextbookPdfPath(state_);
     if (!pfad || !QFileInfo::exists(*pfad)) {
+        kennwortGeschuetzt_ = false;
         fertig(false);
         return;
     }
     const QString p = *pfad;
     Seitenbilder::instanz().masse(p, [self, gen, p, fertig](const QList<double>& masse, const QString& fehler) {
         if (!self || gen != self->generation_) return;
+        self->kennwortGeschuetzt_ = fehler == QLatin1String(kPdfKennwortFehler);
         if (!fehler.isEmpty() || masse.isEmpty()) {
             fertig(true);
             return;

@@ -140,6 +140,8 @@ public:
     std::optional<QString> dokPfad() const;
     int seitenAnzahl() const;
     bool laedt() const { return docLoading_; }
+    // The prompt-book PDF could not be opened because a password locks it.
+    bool kennwortGeschuetzt() const { return kennwortGeschuetzt_; }
     // The PNG of a page (empty while not at hand) and its width / height (0.707 when
     // not known).
     QByteArray seitenPng(int seite) const;
@@ -283,6 +285,7 @@ private:
     QHash<int, QByteArray> pageImages_;
     QHash<int, double> pageAspects_;
     bool docLoading_ = false;
+    bool kennwortGeschuetzt_ = false;
     int docRetryRequests_ = 0;
     int docRetryDone_ = -1;
     int generation_ = 0;

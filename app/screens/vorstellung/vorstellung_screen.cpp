@@ -295,7 +295,11 @@ void VorstellungScreen::aufbauen() {
     if (v == u"liste" && !leer) {
         _listIndex = std::clamp(_listIndex, 0, int(liste.size()) - 1);
         untertitel = QStringLiteral("Cue %1 / %2").arg(_listIndex + 1).arg(liste.size()) +
-                     t.waehle(QStringLiteral("  ·  kein PDF geladen"), QStringLiteral("  ·  no PDF loaded"));
+                     (pdf_ && pdf_->kennwortGeschuetzt()
+                          ? t.waehle(QStringLiteral("  ·  Das Regiebuch-PDF ist durch ein Kennwort geschützt und kann nicht "
+                                                    "angezeigt werden"),
+                                     QStringLiteral("  ·  The prompt-book PDF is protected by a password and cannot be shown"))
+                          : t.waehle(QStringLiteral("  ·  kein PDF geladen"), QStringLiteral("  ·  no PDF loaded")));
     }
     kopf_->setVisible(!leer);
     kopf_->aufbauen(untertitel);

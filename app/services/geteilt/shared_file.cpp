@@ -179,6 +179,15 @@ SharedFehler SharedFehler::unlesbar() {
                                            "overwritten. Check the network or NAS and try again.")));
 }
 
+SharedFehler SharedFehler::schreibgeschuetzt(const QString& ordner) {
+    return SharedFehler(Art::Schreibgeschuetzt,
+                        tr2(QStringLiteral("Der Server-Ordner ist schreibgeschützt. Nichts gespeichert; Schreibrechte "
+                                           "auf dem Server prüfen."),
+                            QStringLiteral("The server folder is read-only. Nothing was saved; check the write "
+                                           "permissions on the server.")) +
+                            QStringLiteral(" (") + ordner + QStringLiteral(")"));
+}
+
 bool SharedSperre::_istMeine() const {
     const auto inhalt = geteiltLies(_datei);
     return inhalt && inhalt->compare(0, _token.size(), _token) == 0;
@@ -208,7 +217,11 @@ Json SharedFile::mitSperre(const QString& pfad, const std::function<Json(const S
             }
             break;
         }
+        const int oeffnenFehler = errno;
         if (!geteiltIstOrdner(ordner)) throw SharedFehler::unerreichbar(ordner);
+        // A folder that refuses the lock file refuses every write: waiting changes nothing.
+        if (oeffnenFehler == EACCES || oeffnenFehler == EROFS || oeffnenFehler == EPERM)
+            throw SharedFehler::schreibgeschuetzt(ordner);
         const std::string inhalt = geteiltLies(sperre).value_or(std::string());
         const auto jetzt = Uhr::now();
         if (zuletzt && inhalt == *zuletzt && jetzt - unveraendertSeit > sperreVeraltetNach) {
@@ -417,10 +430,12 @@ struct MedienVermerk {
 };
 
 std::optional<MedienVermerk> medienLeseVermerk(const QString& ordner, const QString& name) {
-    const auto text = geteiltLies(medienVermerkDatei(ordner, name));
-    if (!text) return std::nullopt;
     try {
-        const Json j = liesJsonBegrenzt(*text);
+        // Like the media themselves: a regular file in the folder, no link, and small.
+        const QString vermerk = QFileInfo(medienVermerkDatei(ordner, name)).fileName();
+        if (!istRegulaereDatei(SharedFile::joinPath(ordner, vermerk))) return std::nullopt;
+        const std::string text = liesAusOrdner(ordner, vermerk, 64 * 1024).toStdString();
+        const Json j = liesJsonBegrenzt(text);
         if (!j.is_object()) return std::nullopt;
         const auto sha = j.find("sha256");
         if (sha == j.end() || !sha->is_string()) return std::nullopt;
@@ -449,7 +464,7 @@ bool medienIstDatei(const QString& pfad) {
 
 qint64 medienGroesse(const QString& pfad) {
     struct stat st {};
-    return ::stat(QFile::encodeName(pfad).constData(), &st) == 0 ? qint64(st.st_size) : -1;
+    return ::lstat(QFile::encodeName(pfad).constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
 
 }  // namespace
@@ -486,41 +501,11 @@ QString SharedFile::fingerabdruck(const QString& datei) {
 }
 
 void SharedFile::_legeAb(const QString& quelle, const QString& ziel) {
-    const QString ordner = QFileInfo(ziel).absolutePath();
-    if (!QDir().mkpath(ordner)) geteiltDateiFehler(ordner, ENOENT);
-    const QString teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
-    try {
-        QFile q(quelle);
-        if (!q.open(QIODevice::ReadOnly)) throw SharedFehler(SharedFehler::Art::Datei, quelle + QStringLiteral(": ") + q.errorString());
-        const int fd = ::open(QFile::encodeName(teil).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0) geteiltDateiFehler(teil, errno);
-        std::string block;
-        for (;;) {
-            const QByteArray b = q.read(1 << 18);
-            if (b.isEmpty()) break;
-            block.assign(b.constData(), size_t(b.size()));
-            size_t weg = 0;
-            while (weg < block.size()) {
-                const ssize_t n = ::write(fd, block.data() + weg, block.size() - weg);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) {
-                    const int e = errno;
-                    ::close(fd);
-                    geteiltDateiFehler(teil, e);
-                }
-                weg += size_t(n);
-            }
-        }
-        if (q.error() != QFileDevice::NoError) {
-            ::close(fd);
-            throw SharedFehler(SharedFehler::Art::Datei, quelle + QStringLiteral(": ") + q.errorString());
-        }
-        geteiltSchreibeFd(fd, std::string(), teil);
-        geteiltErsetze(teil, ziel);
-    } catch (...) {
-        geteiltEntferneStill(teil);
-        throw;
-    }
+    kopiereDateiFolgend(quelle, ziel, kKopieHoechstens, geteiltErsetze);
+}
+
+void SharedFile::_holeAb(const QString& ordner, const QString& name, const QString& ziel) {
+    kopiereAusOrdner(ordner, name, ziel, kKopieHoechstens, geteiltErsetze);
 }
 
 std::optional<QString> SharedFile::pushMedia(const QString& pfad, const QString& name, const QString& lokal,
@@ -543,7 +528,7 @@ std::optional<QString> SharedFile::pushMedia(const QString& pfad, const QString&
             }
             const auto vermerk = medienLeseVermerk(ordner, kandidat);
             if (!vermerk) {
-                if (medienGroesse(ziel) == groesse && fingerabdruck(ziel) == sha) {
+                if (istRegulaereDatei(ziel) && medienGroesse(ziel) == groesse && fingerabdruck(ziel) == sha) {
                     medienSchreibeVermerk(ordner, kandidat, sha, QString());
                     return kandidat;
                 }
@@ -563,11 +548,18 @@ std::optional<QString> SharedFile::pushMedia(const QString& pfad, const QString&
     }
 }
 
-bool SharedFile::pullMedia(const QString& pfad, const QString& name, const QString& lokal) {
+bool SharedFile::pullMedia(const QString& pfad, const QString& name, const QString& lokal, QString* fehler) {
     try {
         const QString ordner = mediaDir(pfad);
         const QString server = joinPath(ordner, name);
-        if (!medienIstDatei(server)) return false;
+        if (!istRegulaereDatei(server)) {
+            // Something other than a file (a link, a folder) is refused, and said.
+            if (fehler && geteiltGibtEs(server))
+                *fehler = server + QStringLiteral(": ") +
+                          tr2(QStringLiteral("keine gewöhnliche Datei, nicht kopiert"),
+                              QStringLiteral("not a regular file, not copied"));
+            return false;
+        }
         const auto vermerk = medienLeseVermerk(ordner, name);
         if (medienIstDatei(lokal)) {
             if (!vermerk) {
@@ -578,7 +570,7 @@ bool SharedFile::pullMedia(const QString& pfad, const QString& name, const QStri
                 if (medienUnstimmig().value(server) == vermerk->sha256) return false;
             }
         }
-        _legeAb(server, lokal);
+        _holeAb(ordner, name, lokal);
         if (vermerk && fingerabdruck(lokal) != vermerk->sha256) {
             // Copied while it was still being replaced: do not fetch this version again
             // until the sidecar names another one.
@@ -589,7 +581,8 @@ bool SharedFile::pullMedia(const QString& pfad, const QString& name, const QStri
         std::lock_guard<std::mutex> l(medienMutex());
         medienUnstimmig().remove(server);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& f) {
+        if (fehler) *fehler = QString::fromStdString(f.what());
         return false;
     }
 }

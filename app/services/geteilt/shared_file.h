@@ -26,7 +26,7 @@ namespace kulisso {
 // A failure of the shared file, with the message for the user in the process language.
 class SharedFehler : public std::runtime_error {
 public:
-    enum class Art { Unerreichbar, Belegt, SperreVerloren, Unlesbar, Datei };
+    enum class Art { Unerreichbar, Belegt, SperreVerloren, Unlesbar, Datei, Schreibgeschuetzt };
     SharedFehler(Art art, const QString& text) : std::runtime_error(text.toStdString()), m_art(art), m_text(text) {}
     Art art() const { return m_art; }
     const QString& text() const { return m_text; }
@@ -35,6 +35,9 @@ public:
     static SharedFehler belegt();
     static SharedFehler sperreVerloren();
     static SharedFehler unlesbar();
+    // The folder refuses this computer's writes (read-only share or mount, no write
+    // permission): told at once, not after the lock wait.
+    static SharedFehler schreibgeschuetzt(const QString& ordner);
 
 private:
     Art m_art;
@@ -109,15 +112,22 @@ public:
     static std::optional<QString> pushMedia(const QString& pfad, const QString& name, const QString& lokal,
                                             const QString& machineId, bool vomServer);
     // Copies the media folder's file of that name to `lokal` unless the local copy is
-    // already that version; true when a copy was made.
-    static bool pullMedia(const QString& pfad, const QString& name, const QString& lokal);
+    // already that version; true when a copy was made. Only a regular file directly in
+    // the media folder is taken, opened without following a link (anyone who can write
+    // the server folder can put a link there); `fehler` gets why a file was refused
+    // (a link, too large, no room).
+    static bool pullMedia(const QString& pfad, const QString& name, const QString& lokal, QString* fehler = nullptr);
     // SHA-256 of the file as 64 lower-case hex digits, remembered per path while size
     // and modification time stay the same. Throws `SharedFehler` when unreadable.
     static QString fingerabdruck(const QString& datei);
     static QString _mitZaehler(const QString& name, int n);
     static QString joinPath(const QString& ordner, const QString& name);
-    // Copies `quelle` to `ziel` through a ".teil-" name and the safe replacement.
+    // Copies `quelle` (a file of this computer's user, links followed) to `ziel`
+    // through a ".teil-" name and the safe replacement, keeping holes.
     static void _legeAb(const QString& quelle, const QString& ziel);
+    // Copies the file `name` of the server folder `ordner` to `ziel` the same way, but
+    // only a regular file reached without any link (see `pullMedia`).
+    static void _holeAb(const QString& ordner, const QString& name, const QString& ziel);
 
     // The rename the writes use; tests put a failing one in. Thread-safe to call.
     using Umbenenner = std::function<int(const char* von, const char* nach)>;

@@ -1,6 +1,8 @@
 #include "services/geteilt/shared_medien.h"
 
+#include "l10n/app_localizations.h"
 #include "services/geteilt/shared_file.h"
+#include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/dateiname.h"
 
 #include <QDateTime>
@@ -121,6 +123,13 @@ MedienErgebnis medienHolen(const QString& pfad, const MedienAuftrag& a, const Js
     QHash<QString, QString> lokalVon;
     for (const MedienStelle& s : a.stellen) lokalVon.insert(s.schluessel, s.pfad.trimmed());
     const QString eigenerOrdner = SharedFile::joinPath(a.sharedMediaDir, erlaubterDateiname(a.produktionId));
+    QString fehler;
+    const auto holen = [&](const QString& name, const QString& ziel) {
+        fehler.clear();
+        const bool geholt = SharedFile::pullMedia(pfad, name, ziel, &fehler);
+        if (!fehler.isEmpty()) r.fehler.append({QStringLiteral("shared-media-pull"), fehler});
+        return geholt;
+    };
     for (const MedienStelle& s : medienStellenVon(karte)) {
         const QString wert = s.pfad.trimmed();
         if (wert.isEmpty()) continue;
@@ -132,16 +141,16 @@ MedienErgebnis medienHolen(const QString& pfad, const MedienAuftrag& a, const Js
         if (!lokal.isEmpty()) {
             if (!medienUnter(lokal, a.sharedMediaDir)) continue;  // the user's own file
             if (medienOrdnerVon(lokal) == medienKanonisch(eigenerOrdner)) {
-                if (SharedFile::pullMedia(pfad, name, lokal)) r.aufgefrischt = true;
+                if (holen(name, lokal)) r.aufgefrischt = true;
                 continue;
             }
             // A copy in another folder of "shared_media" may belong to another
             // production: the new version goes to this production's own folder.
-            if (SharedFile::pullMedia(pfad, name, ziel)) r.neuePfade.insert(s.schluessel, ziel);
+            if (holen(name, ziel)) r.neuePfade.insert(s.schluessel, ziel);
             continue;
         }
-        const bool geholt = SharedFile::pullMedia(pfad, name, ziel);
-        if (geholt || QFileInfo(ziel).isFile()) r.neuePfade.insert(s.schluessel, ziel);
+        const bool geholt = holen(name, ziel);
+        if (geholt || istRegulaereDatei(ziel)) r.neuePfade.insert(s.schluessel, ziel);
     }
     return r;
 }
@@ -156,6 +165,14 @@ MedienErgebnis regiebuchAbgleichen(const QString& pfad, const MedienAuftrag& a) 
         if (!QFileInfo(QFileInfo(pfad).absolutePath()).isDir()) return r;
         const QString server = regiebuchAufServer(pfad);
         const QFileInfo sfi(server);
+        if (sfi.isSymLink() || (sfi.exists() && !istRegulaereDatei(server))) {
+            // A link or anything else but a file is neither fetched nor replaced.
+            r.fehler.append({QStringLiteral("shared-pdf"),
+                             server + QStringLiteral(": ") +
+                                 tr2(QStringLiteral("keine gewöhnliche Datei, nicht kopiert"),
+                                     QStringLiteral("not a regular file, not copied"))});
+            return r;
+        }
         if (sfi.isFile()) {
             const QString stempel = medienStempelVon(server);
             if (a.regiebuchStempel && *a.regiebuchStempel == stempel && !a.lokalesTextbuch.isEmpty() &&
@@ -164,7 +181,7 @@ MedienErgebnis regiebuchAbgleichen(const QString& pfad, const MedienAuftrag& a) 
             const QString name = QStringLiteral("regiebuch_") + QString::number(sfi.lastModified().toMSecsSinceEpoch()) +
                                  QStringLiteral(".pdf");
             // Through a ".teil-" name: the production names the PDF only once it is whole.
-            SharedFile::_legeAb(server, SharedFile::joinPath(a.textbookDir, name));
+            SharedFile::_holeAb(SharedFile::mediaDir(pfad), QFileInfo(server).fileName(), SharedFile::joinPath(a.textbookDir, name));
             r.neuesTextbuch = name;
             r.neuerStempel = stempel;
             return r;

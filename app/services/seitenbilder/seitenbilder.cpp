@@ -200,7 +200,7 @@ private:
         switch (e) {
         case QPdfDocument::Error::FileNotFound: return QStringLiteral("file not found");
         case QPdfDocument::Error::InvalidFileFormat: return QStringLiteral("invalid file format");
-        case QPdfDocument::Error::IncorrectPassword: return QStringLiteral("password required");
+        case QPdfDocument::Error::IncorrectPassword: return QString::fromLatin1(kPdfKennwortFehler);
         case QPdfDocument::Error::UnsupportedSecurityScheme: return QStringLiteral("unsupported security scheme");
         case QPdfDocument::Error::DataNotYetAvailable: return QStringLiteral("data not available");
         default: return QStringLiteral("cannot open the document");

@@ -42,6 +42,9 @@ struct SeiteFertig {
 
 class SeitenRaster;
 
+// The error text of `Seitenbilder::masse` for a PDF locked by a password.
+inline constexpr const char* kPdfKennwortFehler = "password required";
+
 class Seitenbilder : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "services/showcontrol/sc_log.h"
 
+#include "l10n/app_localizations.h"
+
 namespace kulisso {
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +26,35 @@ ScLog::ScLog(QObject* parent) : QObject(parent) {
     m_melder.setSingleShot(true);
     m_melder.setInterval(kMeldeAbstandMs);
     connect(&m_melder, &QTimer::timeout, this, &ScLog::geaendert);
+    m_mehrMelder.setSingleShot(true);
+    m_mehrMelder.setInterval(1000);
+    connect(&m_mehrMelder, &QTimer::timeout, this, &ScLog::_mehrEintragen);
+}
+
+void ScLog::empfangenEintragen(ScLogEintrag eintrag) {
+    if (!m_takt.isValid() || m_takt.elapsed() >= 1000) {
+        m_takt.start();
+        m_imTakt = 0;
+    }
+    if (m_imTakt < kEmpfangenJeSekunde) {
+        ++m_imTakt;
+        eintragen(std::move(eintrag));
+        return;
+    }
+    empfangenOhneZeile(1);
+}
+
+void ScLog::empfangenOhneZeile(qint64 n) {
+    if (n <= 0) return;
+    m_mehr += n;
+    if (!m_mehrMelder.isActive()) m_mehrMelder.start();
+}
+
+void ScLog::_mehrEintragen() {
+    if (m_mehr <= 0) return;
+    const QString text = tr2(QStringLiteral("… %1 weitere"), QStringLiteral("… %1 more")).arg(m_mehr);
+    m_mehr = 0;
+    eintragen(ScLogEintrag::neu(text, QString(), false));
 }
 
 void ScLog::eintragen(ScLogEintrag eintrag) {
@@ -35,6 +66,8 @@ void ScLog::eintragen(ScLogEintrag eintrag) {
 
 void ScLog::leeren() {
     m_eintraege.clear();
+    m_mehr = 0;
+    m_mehrMelder.stop();
     emit geaendert();
 }
 

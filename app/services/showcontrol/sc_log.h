@@ -4,6 +4,7 @@
 // at every start). Owned by the application state; main loop only.
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -38,12 +39,20 @@ class ScLog : public QObject {
 public:
     static constexpr int kHoechstens = 300;
     static constexpr int kMeldeAbstandMs = 300;
+    // Received lines per second that get a line of their own; the rest are counted
+    // and told once a second as "… n weitere" / "… n more".
+    static constexpr int kEmpfangenJeSekunde = 50;
 
     explicit ScLog(QObject* parent = nullptr);
 
     // Puts the line in front, drops what is beyond 300 lines, and asks for a change
     // notice: at most one per 300 ms, 300 ms after the first line of a burst.
     void eintragen(ScLogEintrag eintrag);
+    // A received message: a line while fewer than `kEmpfangenJeSekunde` came this
+    // second, else only counted.
+    void empfangenEintragen(ScLogEintrag eintrag);
+    // Received messages that get no line (the receiver kept a newer one instead).
+    void empfangenOhneZeile(qint64 n);
     // Empties the log and tells the listeners at once.
     void leeren();
 
@@ -54,14 +63,23 @@ public:
         if (!m_melder.isActive()) m_melder.start();
     }
     // Drops a pending change notice (when the owner shuts down).
-    void anhalten() { m_melder.stop(); }
+    void anhalten() {
+        m_melder.stop();
+        m_mehrMelder.stop();
+    }
 
 signals:
     void geaendert();
 
 private:
+    void _mehrEintragen();
+
     QList<ScLogEintrag> m_eintraege;
     QTimer m_melder;
+    QTimer m_mehrMelder;     // one second after the first uncounted message
+    QElapsedTimer m_takt;    // the current second of received lines
+    int m_imTakt = 0;
+    qint64 m_mehr = 0;
 };
 
 }  // namespace kulisso

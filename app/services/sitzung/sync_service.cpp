@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QWebSocket>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -168,6 +169,51 @@ std::optional<QString> codeAus(const QString& pin) {
     return t;
 }
 
+// Finds the "type" of a message's top level without building the message: the parse
+// stops at the type's value, so a large message costs a scan at most.
+class TypSucher : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<std::string> typ;
+    bool null() override { return skalar(); }
+    bool boolean(bool) override { return skalar(); }
+    bool number_integer(number_integer_t) override { return skalar(); }
+    bool number_unsigned(number_unsigned_t) override { return skalar(); }
+    bool number_float(number_float_t, const string_t&) override { return skalar(); }
+    bool binary(binary_t&) override { return skalar(); }
+    bool string(string_t& s) override {
+        if (m_typFolgt) {
+            typ = s;
+            return false;
+        }
+        return true;
+    }
+    bool start_object(std::size_t) override { return tiefer(); }
+    bool start_array(std::size_t) override { return tiefer(); }
+    bool end_object() override { return flacher(); }
+    bool end_array() override { return flacher(); }
+    bool key(string_t& k) override {
+        m_typFolgt = m_tiefe == 1 && k == "type";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool skalar() {
+        m_typFolgt = false;
+        return true;
+    }
+    bool tiefer() {
+        m_typFolgt = false;
+        return ++m_tiefe <= 512;
+    }
+    bool flacher() {
+        --m_tiefe;
+        return true;
+    }
+    int m_tiefe = 0;
+    bool m_typFolgt = false;
+};
+
 QString adresseVon(const QWebSocket* v) {
     const QHostAddress a = v->peerAddress();
     bool ok = false;
@@ -176,6 +222,16 @@ QString adresseVon(const QWebSocket* v) {
 }
 
 }  // namespace
+
+bool SyncService::nachrichtPasst(const QString& text) {
+    if (text.size() * 3 <= kMaxSonstige) return true;  // small in any encoding
+    const QByteArray roh = text.toUtf8();
+    const qint64 groesse = roh.size();
+    if (groesse <= kMaxSonstige) return true;
+    TypSucher sucher;
+    nlohmann::json::sax_parse(roh.constBegin(), roh.constEnd(), &sucher);
+    return groesse <= (sucher.typ == "prod_sync" ? kMaxProduktion : kMaxSonstige);
+}
 
 // ---- Hosting -------------------------------------------------------------------------
 
@@ -285,6 +341,11 @@ void SyncService::_neueVerbindung(QWebSocket* v) {
     frist->starte(kHalloFristMs, false);
     _halloFrist.insert(v, std::move(frist));
     connect(v, &QWebSocket::textMessageReceived, this, [this, v](const QString& text) {
+        if (!nachrichtPasst(text)) {
+            qDebug().noquote() << "Sitzung: Nachricht zu groß für ihre Art, nicht gelesen:" << text.size() << "Zeichen von"
+                               << _clientAdressen.value(v);
+            return;
+        }
         // Only a participant's messages keep its connection alive.
         if (_clientIds.contains(v)) _lastSeen.insert(v, _jetzt());
         _handleServerMessage(v, text);
@@ -350,6 +411,7 @@ void SyncService::_sende(const Json& m) {
 }
 
 void SyncService::_removeClient(QWebSocket* v) {
+    _halloGebremst.remove(v);
     _lastSeen.remove(v);
     _clientAdressen.remove(v);
     _medienSendet.remove(v);
@@ -380,6 +442,7 @@ void SyncService::_abweisen(QWebSocket* v, const char* grund) {
     _clients.removeOne(v);
     _clientIds.remove(v);
     _halloFrist.remove(v);
+    _halloGebremst.remove(v);
     v->disconnect(this);
     connect(v, &QWebSocket::disconnected, v, &QObject::deleteLater);
     _lastSeen.remove(v);
@@ -405,6 +468,35 @@ void SyncService::_codeFalsch(const QString& adresse) {
         zeiten.clear();
         qDebug().noquote() << "Sitzung: zu viele falsche Codes von" << adresse << "- 60 s gesperrt";
     }
+    // Guessing from many addresses: the brake for every hello, and the host is told.
+    _codeFehlerAlle.append(jetzt);
+    if (_bremseMs() > 0) {
+        const QString hinweis = tr2(QStringLiteral("Viele falsche Codes in kurzer Zeit – jemand rät womöglich den "
+                                                   "Sitzungscode. Anmeldungen werden verzögert."),
+                                    QStringLiteral("Many wrong codes in a short time – someone may be guessing the "
+                                                   "session code. Sign-ins are being delayed."));
+        if (!_hinweisTimer) {
+            _hinweisTimer = m_zeit->wecker();
+            _hinweisTimer->wenn = [this] {
+                if (_bremseMs() > 0) return _hinweisTimer->starte(kCodeSperreMs, false);
+                codeHinweis.clear();
+                _melde();
+            };
+        }
+        _hinweisTimer->starte(kCodeSperreMs, false);
+        if (codeHinweis != hinweis) {
+            codeHinweis = hinweis;
+            _melde();
+        }
+    }
+}
+
+int SyncService::_bremseMs() {
+    const int64_t jetzt = _jetzt();
+    _codeFehlerAlle.removeIf([&](int64_t t) { return jetzt - t >= kCodeSperreMs; });
+    const qsizetype n = _codeFehlerAlle.size();
+    if (n < kBremseAb) return 0;
+    return int(std::min<qint64>(kBremseHoechstensMs, (n - kBremseAb + 1) * qint64(kBremseSchrittMs)));
 }
 
 // ---- The host's message handling ------------------------------------------------------
@@ -416,7 +508,19 @@ void SyncService::_handleServerMessage(QWebSocket* v, const QString& text) {
         if (!m.is_object()) throw std::runtime_error("keine Nachricht (kein Objekt)");
         const std::optional<QString> typ = typVon(m);
         if (*typ == u"hello") {
-            _hallo(v, m);
+            const int warten = _clientIds.contains(v) ? 0 : _bremseMs();
+            if (warten == 0) {
+                _hallo(v, m);
+            } else if (!_halloGebremst.contains(v)) {
+                // Each connection's hello waits out the brake once; more hellos meanwhile are dropped.
+                std::shared_ptr<SyncWecker> w = m_zeit->wecker();
+                w->wenn = [this, v, m] {
+                    const std::shared_ptr<SyncWecker> selbst = _halloGebremst.take(v);
+                    if (_clients.contains(v)) _hallo(v, m);
+                };
+                w->starte(warten, false);
+                _halloGebremst.insert(v, std::move(w));
+            }
             return;
         }
         if (!_clientIds.contains(v)) return;
@@ -785,6 +889,10 @@ void SyncService::stop() {
     _lastSeen.clear();
     _medienSendet.clear();
     _halloFrist.clear();
+    _halloGebremst.clear();
+    _codeFehlerAlle.clear();
+    if (_hinweisTimer) _hinweisTimer->halte();
+    codeHinweis.clear();
     _alleMedienVergessen();
     _schliesseHostSocket();
     if (_server) {

@@ -95,14 +95,29 @@ public:
     static constexpr int kHeilenMs = 4000;
     static constexpr int kUebergabeMs = 1500;
     static constexpr qint64 kMaxVorHallo = 64 * 1024;
-    static constexpr qint64 kMaxNachHallo = 128LL * 1024 * 1024;
+    // What each kind of message can need, refused above without being parsed: the
+    // production (the largest a participant sends), everything else (a note, a media
+    // piece of 196,608 bytes in Base64, a claim, a hello).
+    static constexpr qint64 kMaxProduktion = 32LL * 1024 * 1024;
+    static constexpr qint64 kMaxSonstige = 1024LL * 1024;
+    // The socket refuses larger messages before it buffers them.
+    static constexpr qint64 kMaxNachHallo = kMaxProduktion + 1024;
     static constexpr int kCodeVersuche = 5;
     static constexpr int kCodeSperreMs = 60000;
+    // From this many wrong codes within `kCodeSperreMs`, from any addresses, every hello
+    // waits: `kBremseSchrittMs` per wrong code beyond, at most `kBremseHoechstensMs`.
+    static constexpr int kBremseAb = 20;
+    static constexpr int kBremseSchrittMs = 250;
+    static constexpr int kBremseHoechstensMs = 5000;
     static constexpr qint64 kMaxSprung = 1000;  // largest claim counter jump a guest may make
     static constexpr qint64 kMaxMedien = 2LL * 1024 * 1024 * 1024;
     static constexpr int kStueck = 196608;
 
     explicit SyncService(std::shared_ptr<SyncZeit> zeit = echteSyncZeit(), QObject* parent = nullptr);
+
+    // Whether a received message is within the bound of its kind; a larger one is
+    // dropped unparsed (only its top-level "type" is looked for).
+    static bool nachrichtPasst(const QString& text);
     ~SyncService() override;
 
     // ---- State read by the user interface -----------------------------------------
@@ -113,6 +128,8 @@ public:
     bool isConnected = false;
     bool hasError = false;
     QString statusText;
+    // The host's notice while hellos are slowed down for many wrong codes; empty otherwise.
+    QString codeHinweis;
     QString localIp;
     int port = 0;
     std::optional<QString> kette;
@@ -249,6 +266,8 @@ private:
     QByteArray _auskunft() const;
     bool _codeGesperrt(const QString& adresse);
     void _codeFalsch(const QString& adresse);
+    // The wait every hello gets now (0 below `kBremseAb` wrong codes in the window).
+    int _bremseMs();
 
     // Claim and cue
     Json _fahrerStand() const;
@@ -323,6 +342,9 @@ private:
     std::optional<Uebergabe> _uebergabe;
     QHash<QString, QList<int64_t>> _codeFehler;  // address -> times of wrong codes
     QHash<QString, int64_t> _codeSperreBis;      // address -> end of its lock-out
+    QList<int64_t> _codeFehlerAlle;              // times of wrong codes from any address
+    QHash<QWebSocket*, std::shared_ptr<SyncWecker>> _halloGebremst;  // hellos waiting out the brake
+    std::unique_ptr<SyncWecker> _hinweisTimer;   // clears the notice once the brake is over
 
     std::unique_ptr<SyncWecker> _pingTimer;
 

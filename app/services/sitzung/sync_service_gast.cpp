@@ -126,7 +126,7 @@ void SyncService::_connectClient(const QString& ip, int port_, std::optional<QSt
         if (sucht) h["sucht"] = jText(*sucht);
         v->sendTextMessage(alsText(h));
         connect(v, &QWebSocket::textMessageReceived, this, [this, v](const QString& text) {
-            if (v != _hostSocket) return;
+            if (v != _hostSocket || !nachrichtPasst(text)) return;
             _lastHostMessage = _jetzt();
             _handleClientMessage(v, text);
         });

@@ -20,11 +20,22 @@
 namespace kulisso {
 
 QString dokumentFehlerText(DokumentFehler f) {
-    return f == DokumentFehler::unbekannt ? QStringLiteral("DokumentFehler.unbekannt") : QStringLiteral("DokumentFehler.kaputt");
+    switch (f) {
+    case DokumentFehler::unbekannt:
+        return QStringLiteral("DokumentFehler.unbekannt");
+    case DokumentFehler::kaputt:
+        return QStringLiteral("DokumentFehler.kaputt");
+    case DokumentFehler::zuGross:
+        break;
+    }
+    return QStringLiteral("DokumentFehler.zuGross");
 }
 
 DokumentNichtLesbar::DokumentNichtLesbar(DokumentFehler g)
-    : std::runtime_error(g == DokumentFehler::unbekannt ? "DokumentNichtLesbar(unbekannt)" : "DokumentNichtLesbar(kaputt)"), grund(g) {}
+    : std::runtime_error(g == DokumentFehler::unbekannt ? "DokumentNichtLesbar(unbekannt)"
+                         : g == DokumentFehler::kaputt  ? "DokumentNichtLesbar(kaputt)"
+                                                        : "DokumentNichtLesbar(zuGross)"),
+      grund(g) {}
 
 QString DokumentNichtLesbar::text() const { return QString::fromUtf8(what()); }
 
@@ -148,65 +159,107 @@ private:
 
 // ---- .docx -------------------------------------------------------------------------
 
-// One element of the main document part, kept in document order (each element before
-// its children), with the qualified name as written.
-struct DocxElement {
-    QString name;
-    QXmlStreamAttributes attribute;
-    int eltern = -1;
-    int absatz = -1;  // nearest enclosing "w:p", or -1
-    int ende = -1;    // index of the last element inside it
-    QString text;     // its own text and character-data nodes
+// Counts what a reader has built and refuses past the bounds, while it reads.
+class _Mass {
+public:
+    void zeichen(qsizetype n) {
+        m_zeichen += n;
+        if (m_zeichen > kDokumentZeichenHoechstens) zuGross();
+    }
+    void zeilen(qsizetype n) {
+        m_zeilen += n;
+        if (m_zeilen > kDokumentZeilenHoechstens) zuGross();
+    }
+
+private:
+    [[noreturn]] static void zuGross() { throw DokumentNichtLesbar(DokumentFehler::zuGross); }
+    qint64 m_zeichen = 0;
+    qint64 m_zeilen = 0;
 };
 
-std::optional<QString> docxAttribut(const DocxElement& e, QLatin1String name) {
-    for (const auto& a : e.attribute)
-        if (a.qualifiedName() == name) return a.value().toString();
-    return std::nullopt;
-}
-
-QList<DocxElement> docxBaum(const QString& xml) {
-    QList<DocxElement> el;
-    QList<int> offen;
+// The main document part read as a stream: what is open is a stack of element kinds,
+// each paragraph builds its lines while it is open, and nothing else of the document
+// is kept. A paragraph nested in another (a text box) comes after the outer one's lines,
+// so each paragraph owns a slot in document order when it opens.
+QStringList docxLesen(const QString& xml) {
+    enum class Art { absatz, lauf, laufFormat, text, sonst };
+    struct Offen {
+        Art art;
+        std::optional<QString> farbe;  // a run's colour from its direct "w:rPr"
+        bool farbeGesehen = false;
+    };
+    constexpr int kTiefeHoechstens = 512;
+    QList<Offen> stapel;
+    QList<std::pair<qsizetype, _Zeilenbau>> absaetze;  // open paragraphs: slot, builder
+    QList<QStringList> bloecke;
+    _Mass mass;
     QXmlStreamReader r(xml);
+    const auto attribut = [&](QLatin1String name) -> std::optional<QString> {
+        for (const auto& a : r.attributes())
+            if (a.qualifiedName() == name) return a.value().toString();
+        return std::nullopt;
+    };
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
-            DocxElement e;
-            e.name = r.qualifiedName().toString();
-            e.attribute = r.attributes();
-            e.eltern = offen.isEmpty() ? -1 : offen.last();
-            if (e.eltern >= 0) e.absatz = el[e.eltern].name == QLatin1String("w:p") ? e.eltern : el[e.eltern].absatz;
-            el.append(std::move(e));
-            offen.append(int(el.size() - 1));
+            if (stapel.size() >= kTiefeHoechstens) kaputtMelden();
+            const QStringView name = r.qualifiedName();
+            Art art = Art::sonst;
+            if (name == QLatin1String("w:p")) art = Art::absatz;
+            else if (name == QLatin1String("w:r")) art = Art::lauf;
+            else if (name == QLatin1String("w:rPr")) art = Art::laufFormat;
+            else if (name == QLatin1String("w:t")) art = Art::text;
+            const qsizetype n = stapel.size();
+            if (art == Art::absatz) {
+                mass.zeilen(1);  // every paragraph gives at least one line
+                bloecke.append(QStringList());
+                absaetze.append({bloecke.size() - 1, _Zeilenbau()});
+            } else if (!absaetze.isEmpty()) {
+                _Zeilenbau& bau = absaetze.last().second;
+                if (name == QLatin1String("w:tab")) {
+                    bau.leerzeichen();
+                } else if (name == QLatin1String("w:br") || name == QLatin1String("w:cr")) {
+                    // Page and column breaks do not end a line of text.
+                    const auto typ = attribut(QLatin1String("w:type"));
+                    if (!typ || *typ == QLatin1String("textWrapping")) {
+                        mass.zeilen(1);
+                        bau.zeilenumbruch();
+                    }
+                }
+            }
+            // Only the direct run formatting counts: "w:val" of the first "w:color" in
+            // the run's "w:rPr"; styles and theme colours are not looked at.
+            if (name == QLatin1String("w:color") && n >= 2 && stapel[n - 1].art == Art::laufFormat &&
+                stapel[n - 2].art == Art::lauf && !stapel[n - 2].farbeGesehen) {
+                stapel[n - 2].farbeGesehen = true;
+                stapel[n - 2].farbe = _hex(attribut(QLatin1String("w:val")));
+            }
+            stapel.append(Offen{art, std::nullopt});
             break;
         }
         case QXmlStreamReader::EndElement:
-            el[offen.last()].ende = int(el.size() - 1);
-            offen.removeLast();
+            if (stapel.last().art == Art::absatz) {
+                auto [slot, bau] = absaetze.takeLast();
+                bloecke[slot] = bau.ende();
+            }
+            stapel.removeLast();
             break;
-        case QXmlStreamReader::Characters:
-            if (!offen.isEmpty()) el[offen.last()].text += r.text();
+        case QXmlStreamReader::Characters: {
+            const qsizetype n = stapel.size();
+            if (n == 0 || stapel[n - 1].art != Art::text || absaetze.isEmpty() || r.text().isEmpty()) break;
+            mass.zeichen(r.text().size());
+            const bool imLauf = n >= 2 && stapel[n - 2].art == Art::lauf;
+            absaetze.last().second.text(r.text().toString(), imLauf ? stapel[n - 2].farbe : std::nullopt);
             break;
+        }
         default:
             break;
         }
     }
     if (r.hasError()) kaputtMelden();
-    return el;
-}
-
-// Only the direct run formatting counts: "w:val" of the first "w:color" in the run's
-// "w:rPr"; styles and theme colours are not looked at.
-std::optional<QString> _farbeDesLaufs(const QList<DocxElement>& el, int t) {
-    const int lauf = el[t].eltern;
-    if (lauf < 0 || el[lauf].name != QLatin1String("w:r")) return std::nullopt;
-    for (int i = lauf + 1; i <= el[lauf].ende; ++i) {
-        if (el[i].eltern != lauf || el[i].name != QLatin1String("w:rPr")) continue;
-        for (int k = i + 1; k <= el[i].ende; ++k)
-            if (el[k].eltern == i && el[k].name == QLatin1String("w:color")) return _hex(docxAttribut(el[k], QLatin1String("w:val")));
-    }
-    return std::nullopt;
+    QStringList zeilen;
+    for (QStringList& b : bloecke) zeilen += std::move(b);
+    return zeilen;
 }
 
 // ---- HTML --------------------------------------------------------------------------
@@ -230,9 +283,11 @@ std::optional<QString> htmlFontFarbe(const QString& attribute) {
     return _hex(m.captured(1)).value_or(QString());
 }
 
-QByteArray ganzeDatei(const QString& pfad) {
+// The whole file; one above `grenze` bytes is refused before it is read.
+QByteArray ganzeDatei(const QString& pfad, qint64 grenze) {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) throw DateiLeseFehler(f.errorString());
+    if (f.size() > grenze) throw DokumentNichtLesbar(DokumentFehler::zuGross);
     QByteArray b = f.readAll();
     if (f.error() != QFileDevice::NoError) throw DateiLeseFehler(f.errorString());
     return b;
@@ -256,29 +311,7 @@ QStringList docxZeilen(const QByteArray& bytes, qint64 grenze) {
     } catch (const UnlesbarFehler&) {
         kaputtMelden();
     }
-    const QList<DocxElement> el = docxBaum(xml);
-    QStringList zeilen;
-    for (int p = 0; p < el.size(); ++p) {
-        if (el[p].name != QLatin1String("w:p")) continue;
-        _Zeilenbau bau;
-        for (int i = p + 1; i <= el[p].ende; ++i) {
-            const DocxElement& e = el[i];
-            // A paragraph nested in this one is read when it is visited itself.
-            if (e.absatz != p) continue;
-            if (e.name == QLatin1String("w:t")) {
-                if (!e.text.isEmpty()) bau.text(e.text, _farbeDesLaufs(el, i));
-            } else if (e.name == QLatin1String("w:tab")) {
-                bau.leerzeichen();
-            } else if (e.name == QLatin1String("w:br") || e.name == QLatin1String("w:cr")) {
-                // Page and column breaks do not end a line of text.
-                const auto typ = docxAttribut(e, QLatin1String("w:type"));
-                if (typ && *typ != QLatin1String("textWrapping")) continue;
-                bau.zeilenumbruch();
-            }
-        }
-        zeilen << bau.ende();
-    }
-    return zeilen;
+    return docxLesen(xml);
 }
 
 QStringList htmlZeilen(const QString& html) {
@@ -305,8 +338,11 @@ QStringList htmlZeilen(const QString& html) {
     const qsizetype body = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
     const QString rumpf = body >= 0 ? html.mid(body) : html;
     QStringList zeilen;
+    _Mass mass;
     for (auto it = absatz.globalMatch(rumpf); it.hasNext();) {
         const auto p = it.next();
+        mass.zeilen(1);
+        mass.zeichen(p.capturedLength(2));
         const auto pk = htmlKlasse(farben, p.captured(1), QStringLiteral("p"));
         const std::optional<QString> absatzFarbe = pk && !pk->isEmpty() ? pk : std::nullopt;
         _Zeilenbau bau;
@@ -325,6 +361,7 @@ QStringList htmlZeilen(const QString& html) {
             } else if (klein == QLatin1String("</span>") || klein == QLatin1String("</font>")) {
                 jetzt = stapel.isEmpty() ? absatzFarbe : stapel.takeLast();
             } else if (klein.startsWith(QLatin1String("<br"))) {
+                mass.zeilen(1);
                 bau.zeilenumbruch();
             } else if (klein.startsWith(QLatin1Char('<'))) {
                 continue;
@@ -354,6 +391,10 @@ QStringList textZeilen(const QByteArray& bytes) {
         if (utf8.hasError()) text = QString::fromLatin1(bytes);
     }
     if (const qsizetype bom = text.indexOf(QChar(0xFEFF)); bom >= 0) text.remove(bom, 1);
+    // Counted before the split, which would build every line.
+    _Mass mass;
+    mass.zeichen(text.size());
+    mass.zeilen(1 + text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) - text.count(QLatin1String("\r\n")));
     static const QRegularExpression zeilenende(QStringLiteral("\\r\\n|\\r|\\n"));
     QStringList zeilen = text.split(zeilenende);
     for (QString& z : zeilen) {
@@ -371,9 +412,9 @@ QFuture<QStringList> dokumentZeilen(const QString& pfad, const DokumentWandler& 
             const QString name = QFileInfo(pfad).fileName();
             const QString kind = name.contains(QLatin1Char('.')) ? name.section(QLatin1Char('.'), -1).toLower() : QString();
             if (kind == QLatin1String("docx")) {
-                promise.addResult(docxZeilen(ganzeDatei(pfad)));
+                promise.addResult(docxZeilen(ganzeDatei(pfad, kDocxDateiGrenze)));
             } else if (kind == QLatin1String("txt")) {
-                promise.addResult(textZeilen(ganzeDatei(pfad)));
+                promise.addResult(textZeilen(ganzeDatei(pfad, kTextGrenze)));
             } else if (kind == QLatin1String("rtf") || kind == QLatin1String("doc") || kind == QLatin1String("odt")) {
                 promise.addResult(htmlZeilen(_mitLibreOffice(pfad, wandler)));
             } else {

@@ -19,13 +19,14 @@
 
 namespace kulisso {
 
-enum class DokumentFehler { unbekannt, kaputt };
+enum class DokumentFehler { unbekannt, kaputt, zuGross };
 
-// "DokumentFehler.unbekannt" / "DokumentFehler.kaputt".
+// "DokumentFehler.unbekannt" / "DokumentFehler.kaputt" / "DokumentFehler.zuGross".
 QString dokumentFehlerText(DokumentFehler f);
 
-// A document that cannot be read: its kind is not one Kulisso reads (`unbekannt`) or it
-// cannot be opened, decoded, parsed or converted (`kaputt`).
+// A document that cannot be read: its kind is not one Kulisso reads (`unbekannt`), it
+// cannot be opened, decoded, parsed or converted (`kaputt`), or it holds more than the
+// bounds below (`zuGross`).
 class DokumentNichtLesbar : public std::runtime_error {
 public:
     explicit DokumentNichtLesbar(DokumentFehler grund);
@@ -56,16 +57,33 @@ QString _mitLibreOffice(const QString& pfad, const DokumentWandler& wandler);
 // what a crafted archive could make us hold.
 inline constexpr qint64 kDocxGrenze = 64ll * 1024 * 1024;
 
+// The bounds of every reader, checked while it reads (a .docx of 92 KB can hold 63 MB of
+// empty paragraphs): far above any libretto (a long one has some 10,000 lines and
+// 600,000 characters). A reader holds at most its input (the inflated part, the file
+// or the converter's HTML, each bounded) and the lines it keeps; peak memory stays
+// within about three times the input plus four times the characters kept.
+inline constexpr qint64 kDokumentZeilenHoechstens = 100'000;
+inline constexpr qint64 kDokumentZeichenHoechstens = 16ll * 1024 * 1024;
+// The largest .txt read, and the largest HTML taken from the converter.
+inline constexpr qint64 kTextGrenze = 32ll * 1024 * 1024;
+inline constexpr qint64 kHtmlGrenze = 64ll * 1024 * 1024;
+// The largest .docx file read (pictures make a real one large; only its text part is
+// unpacked, within `kDocxGrenze`).
+inline constexpr qint64 kDocxDateiGrenze = 256ll * 1024 * 1024;
+
 // The lines of the file at `pfad`, chosen by its extension (any letter case): docx,
 // txt, rtf, doc, odt. The future fails with `DokumentNichtLesbar`, or with the file's
 // own read error (`DateiLeseFehler`) for a .docx or .txt that cannot be read.
 QFuture<QStringList> dokumentZeilen(const QString& pfad, const DokumentWandler& wandler = DokumentWandler::standard());
 
-// The lines of a .docx held in memory. Raises `DokumentNichtLesbar(kaputt)`.
+// The lines of a .docx held in memory. Raises `DokumentNichtLesbar(kaputt)`, or
+// `DokumentNichtLesbar(zuGross)` past the bounds.
 QStringList docxZeilen(const QByteArray& bytes, qint64 grenze = kDocxGrenze);
-// The lines of an HTML text, paragraph by paragraph. Raises nothing.
+// The lines of an HTML text, paragraph by paragraph. Raises only
+// `DokumentNichtLesbar(zuGross)`.
 QStringList htmlZeilen(const QString& html);
 // The lines of a plain-text file: UTF-16 with byte-order mark, UTF-8, else Latin-1.
+// Raises only `DokumentNichtLesbar(zuGross)`.
 QStringList textZeilen(const QByteArray& bytes);
 
 // The colour that six hexadecimal digits write, upper case; none for anything else and

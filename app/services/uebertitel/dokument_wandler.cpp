@@ -67,6 +67,7 @@ QString _mitLibreOffice(const QString& pfad, const DokumentWandler& wandler) {
     if (html.isEmpty()) throw kaputt();
     QFile f(QDir(ausgabe.path()).filePath(html.first()));
     if (!f.open(QIODevice::ReadOnly)) throw kaputt();
+    if (f.size() > kHtmlGrenze) throw DokumentNichtLesbar(DokumentFehler::zuGross);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(f.readAll());
     if (text.trimmed().isEmpty()) throw kaputt();

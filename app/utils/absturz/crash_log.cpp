@@ -300,6 +300,11 @@ void CrashLog::init(const QString& version, const QString& build, const QString&
     }
 }
 
+std::optional<QString> CrashLog::pfad() {
+    std::lock_guard lock(z().sperre);
+    return z().pfad;
+}
+
 void CrashLog::record(const QString& fehler, const std::optional<QString>& stack, const QString& tag, bool nachweis) {
     if (imRecord) return;
     imRecord = true;

@@ -42,6 +42,8 @@ public:
     // larger than 1 MiB and appends the run's start line. On any error the log stays
     // without a file: later records are counted but not written.
     static void init(const QString& version, const QString& build, const QString& ordner);
+    // The log file being written, or nothing when `init` could not open one.
+    static std::optional<QString> pfad();
 
     // Records an error. `stack` is the stack trace's text, if there is one. A proof
     // entry (`nachweis`) is written in full every time; its count still rises.

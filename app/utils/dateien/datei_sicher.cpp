@@ -1,16 +1,21 @@
 #include "utils/dateien/datei_sicher.h"
 
+#include "l10n/app_localizations.h"
+#include "utils/dateien/groesse_lesbar.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kulisso {
@@ -100,40 +105,163 @@ void schreibeAtomar(const QString& ziel, const QByteArray& daten) {
     }
 }
 
-void kopiereRegulaereDatei(const QString& quelle, const QString& ziel) {
-    // O_NOFOLLOW: a link at the last step is refused (ELOOP) instead of copied from
-    // wherever it points. O_NONBLOCK: opening a fifo must not hang the writer.
-    Fd q{::open(nativ(quelle).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (q.fd < 0) {
-        if (errno == ELOOP) throw DateiFehler(quelle + QStringLiteral(": symbolische Verknüpfung, nicht kopiert"));
-        wirfSystemFehler(quelle, errno);
-    }
-    struct stat st {};
-    if (::fstat(q.fd, &st) != 0) wirfSystemFehler(quelle, errno);
-    if (!S_ISREG(st.st_mode)) throw DateiFehler(quelle + QStringLiteral(": keine gewöhnliche Datei, nicht kopiert"));
+namespace {
 
+QString dateiSprache() { return texte().istEnglisch() ? QStringLiteral("en") : QStringLiteral("de"); }
+
+[[noreturn]] void wirfOeffnenFehler(const QString& quelle, int fehlerNr) {
+    if (fehlerNr == ELOOP)
+        throw DateiFehler(quelle + QStringLiteral(": ") +
+                          tr2(QStringLiteral("symbolische Verknüpfung, nicht kopiert"),
+                              QStringLiteral("symbolic link, not copied")));
+    wirfSystemFehler(quelle, fehlerNr);
+}
+
+// Refuses a source that is too large or does not fit on the target's volume, before
+// anything is written there. What the source occupies (its blocks) is what a copy that
+// keeps its holes needs.
+void pruefePlatz(const struct stat& st, const QString& quelle, const QString& ziel, qint64 hoechstens) {
+    const qint64 groesse = qint64(st.st_size);
+    if (groesse > hoechstens)
+        throw DateiFehler(quelle + QStringLiteral(": ") +
+                          tr2(QStringLiteral("Die Datei ist zu groß (%1, höchstens %2), nicht kopiert."),
+                              QStringLiteral("The file is too large (%1, at most %2), not copied."))
+                              .arg(groesseLesbar(groesse, dateiSprache()), groesseLesbar(hoechstens, dateiSprache())));
+    struct statvfs v {};
+    if (::statvfs(nativ(QFileInfo(ziel).absolutePath()).constData(), &v) != 0) return;
+    const qint64 frei = qint64(v.f_bavail) * qint64(v.f_frsize);
+    const qint64 braucht = std::min<qint64>(groesse, qint64(st.st_blocks) * 512) + kKopieReserve;
+    if (frei < braucht)
+        throw DateiFehler(ziel + QStringLiteral(": ") +
+                          tr2(QStringLiteral("Nicht genug freier Speicher (%1 nötig, %2 frei), nicht kopiert."),
+                              QStringLiteral("Not enough free space (%1 needed, %2 free), not copied."))
+                              .arg(groesseLesbar(braucht, dateiSprache()), groesseLesbar(frei, dateiSprache())));
+}
+
+void kopiereBereich(int q, int z, off_t von, off_t bis, QByteArray& puffer, const QString& quelle, const QString& tmp) {
+    while (von < bis) {
+        const size_t stueck = size_t(std::min<off_t>(bis - von, off_t(puffer.size())));
+        const ssize_t n = ::pread(q, puffer.data(), stueck, von);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            wirfSystemFehler(quelle, errno);
+        }
+        if (n == 0) return;  // the file shrank meanwhile
+        if (::lseek(z, von, SEEK_SET) < 0) wirfSystemFehler(tmp, errno);
+        schreibeAlles(z, puffer.constData(), size_t(n), tmp);
+        von += n;
+    }
+}
+
+// Copies the open regular file `q` (its `st`) to `ziel` through a ".teil-" file. Only
+// the data ranges are written, so a hole stays a hole; the length is set at the end.
+void kopiereOffene(int q, const struct stat& st, const QString& quelle, const QString& ziel, qint64 hoechstens,
+                   const Ersetzer& ersetze) {
+    if (!S_ISREG(st.st_mode))
+        throw DateiFehler(quelle + QStringLiteral(": ") +
+                          tr2(QStringLiteral("keine gewöhnliche Datei, nicht kopiert"),
+                              QStringLiteral("not a regular file, not copied")));
     legeElternAn(ziel);
+    pruefePlatz(st, quelle, ziel, hoechstens);
     const QString tmp = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
+    // Never wider than the source; a source others may not read stays the user's own.
+    const mode_t modus = (st.st_mode & S_IROTH) ? mode_t(0644 & st.st_mode) : mode_t(0600 & st.st_mode);
     try {
-        // Never wider than the source: a private file stays private in its copy.
-        Fd z{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(0644 & st.st_mode))};
+        Fd z{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modus)};
         if (z.fd < 0) wirfSystemFehler(tmp, errno);
         QByteArray puffer(1 << 18, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t n = ::read(q.fd, puffer.data(), size_t(puffer.size()));
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                wirfSystemFehler(quelle, errno);
+        const off_t ende = st.st_size;
+        off_t pos = 0;
+        while (pos < ende) {
+            off_t daten = ::lseek(q, pos, SEEK_DATA);
+            if (daten < 0) {
+                if (errno == ENXIO) break;  // only a hole up to the end
+                if (errno != EINVAL && errno != EOPNOTSUPP) wirfSystemFehler(quelle, errno);
+                daten = pos;  // no hole support: all of it is data
             }
-            if (n == 0) break;
-            schreibeAlles(z.fd, puffer.constData(), size_t(n), tmp);
+            off_t loch = ::lseek(q, daten, SEEK_HOLE);
+            if (loch < 0) loch = ende;
+            kopiereBereich(q, z.fd, daten, std::min(loch, ende), puffer, quelle, tmp);
+            pos = loch;
         }
+        if (::ftruncate(z.fd, ende) != 0) wirfSystemFehler(tmp, errno);
         schliesseUndPruefe(z, tmp);
-        verschiebe(tmp, ziel);
+        if (ersetze) ersetze(tmp, ziel);
+        else verschiebe(tmp, ziel);
     } catch (...) {
         entferneDateiStill(tmp);
         throw;
     }
+}
+
+}  // namespace
+
+void kopiereRegulaereDatei(const QString& quelle, const QString& ziel, qint64 hoechstens, const Ersetzer& ersetze) {
+    // O_NOFOLLOW: a link at the last step is refused (ELOOP) instead of copied from
+    // wherever it points. O_NONBLOCK: opening a fifo must not hang the writer.
+    Fd q{::open(nativ(quelle).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (q.fd < 0) wirfOeffnenFehler(quelle, errno);
+    struct stat st {};
+    if (::fstat(q.fd, &st) != 0) wirfSystemFehler(quelle, errno);
+    kopiereOffene(q.fd, st, quelle, ziel, hoechstens, ersetze);
+}
+
+namespace {
+
+// Opens `name` directly inside `ordner` for reading: the folder once, the file relative
+// to it and without following a link, so nothing outside the folder is reached.
+int oeffneImOrdner(const QString& ordner, const QString& name, struct stat& st) {
+    const QString quelle = ordner + QLatin1Char('/') + name;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") || name == QLatin1String(".."))
+        throw DateiFehler(quelle + QStringLiteral(": ") +
+                          tr2(QStringLiteral("liegt nicht im Ordner, nicht kopiert"),
+                              QStringLiteral("not inside the folder, not copied")));
+    Fd o{::open(nativ(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (o.fd < 0) wirfSystemFehler(ordner, errno);
+    Fd q{::openat(o.fd, nativ(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+    if (q.fd < 0) wirfOeffnenFehler(quelle, errno);
+    if (::fstat(q.fd, &st) != 0) wirfSystemFehler(quelle, errno);
+    return q.loesen();
+}
+
+}  // namespace
+
+void kopiereAusOrdner(const QString& ordner, const QString& name, const QString& ziel, qint64 hoechstens,
+                      const Ersetzer& ersetze) {
+    struct stat st {};
+    Fd q{oeffneImOrdner(ordner, name, st)};
+    kopiereOffene(q.fd, st, ordner + QLatin1Char('/') + name, ziel, hoechstens, ersetze);
+}
+
+QByteArray liesAusOrdner(const QString& ordner, const QString& name, qint64 hoechstens) {
+    struct stat st {};
+    Fd q{oeffneImOrdner(ordner, name, st)};
+    const QString quelle = ordner + QLatin1Char('/') + name;
+    if (!S_ISREG(st.st_mode) || qint64(st.st_size) > hoechstens)
+        throw DateiFehler(quelle + QStringLiteral(": ") +
+                          tr2(QStringLiteral("keine gewöhnliche Datei oder zu groß, nicht gelesen"),
+                              QStringLiteral("not a regular file or too large, not read")));
+    QByteArray b(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype weg = 0;
+    while (weg < b.size()) {
+        const ssize_t n = ::read(q.fd, b.data() + weg, size_t(b.size() - weg));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            wirfSystemFehler(quelle, errno);
+        }
+        if (n == 0) break;
+        weg += n;
+    }
+    b.truncate(weg);
+    return b;
+}
+
+void kopiereDateiFolgend(const QString& quelle, const QString& ziel, qint64 hoechstens, const Ersetzer& ersetze) {
+    Fd q{::open(nativ(quelle).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (q.fd < 0) wirfSystemFehler(quelle, errno);
+    struct stat st {};
+    if (::fstat(q.fd, &st) != 0) wirfSystemFehler(quelle, errno);
+    kopiereOffene(q.fd, st, quelle, ziel, hoechstens, ersetze);
 }
 
 void verschiebe(const QString& von, const QString& nach) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 namespace kulisso {
@@ -17,6 +18,12 @@ class DateiFehler : public std::runtime_error {
 public:
     explicit DateiFehler(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
+
+// The largest file a copy takes: media, PDFs and boxes are far below it; a file the
+// size of a disk image is refused with a message instead of filling the volume.
+inline constexpr qint64 kKopieHoechstens = 2LL * 1024 * 1024 * 1024;
+// What a copy leaves free on the target volume.
+inline constexpr qint64 kKopieReserve = 64LL * 1024 * 1024;
 
 // Microseconds since 1970, for the names of temporary files beside their target.
 qint64 jetztMikros();
@@ -36,8 +43,28 @@ void schreibeAtomar(const QString& ziel, const QByteArray& daten);
 // is opened without following a symbolic link and must be a regular file, so a link, a
 // device or a fifo is refused rather than read. The copy is fsynced before it replaces
 // an older copy; a failure removes the ".teil-" file and leaves the older copy. The copy's
-// mode is the source's, narrowed to 0644 and the umask, never wider.
-void kopiereRegulaereDatei(const QString& quelle, const QString& ziel);
+// mode is the source's, narrowed to 0644 and the umask, never wider; a source that
+// others may not read gives a copy of at most 0600. Holes of a sparse source stay
+// holes. A source above `hoechstens` bytes, or one that the target's volume has no
+// room for, is refused before anything is written.
+// `ersetze` puts the finished ".teil-" file in place (rename(2) when empty).
+using Ersetzer = std::function<void(const QString& teil, const QString& ziel)>;
+void kopiereRegulaereDatei(const QString& quelle, const QString& ziel, qint64 hoechstens = kKopieHoechstens,
+                           const Ersetzer& ersetze = {});
+// The same for the file `name` directly inside `ordner`: the folder is opened once and
+// the file relative to it, so neither a link at the file nor a name with a path in it
+// ("../", "a/b") reaches anything outside the folder.
+void kopiereAusOrdner(const QString& ordner, const QString& name, const QString& ziel,
+                      qint64 hoechstens = kKopieHoechstens, const Ersetzer& ersetze = {});
+// The same, following links at the path: for the user's own files, which may well be
+// links they made themselves.
+void kopiereDateiFolgend(const QString& quelle, const QString& ziel, qint64 hoechstens = kKopieHoechstens,
+                         const Ersetzer& ersetze = {});
+
+// The whole content of `name` directly inside `ordner`, opened relative to the folder
+// without following a link; throws `DateiFehler` for anything but a regular file there
+// and for one above `hoechstens` bytes.
+QByteArray liesAusOrdner(const QString& ordner, const QString& name, qint64 hoechstens);
 
 // rename(2): within one volume, replacing a file at `nach`; throws on failure.
 void verschiebe(const QString& von, const QString& nach);

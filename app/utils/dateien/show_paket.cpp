@@ -106,7 +106,8 @@ QString sprachCode() { return AppLocalizations::of(nullptr).localeName(); }
 // states is what was checked against the room on the disk, and inflating must not
 // go beyond it, whatever the compressed data hold.
 template <class Senke>
-void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, qint64 hoechstens, Senke&& senke) {
+void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, qint64 hoechstens, Senke&& senke,
+                 const std::atomic<bool>* abbruch = nullptr) {
     ZipDatei d{zip_fopen_index(za, i, 0)};
     if (!d.f) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
     QByteArray puffer(1 << 18, Qt::Uninitialized);
@@ -115,6 +116,8 @@ void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, qint64 hoechste
         const zip_int64_t n = zip_fread(d.f, puffer.data(), zip_uint64_t(puffer.size()));
         if (n < 0) throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_file_strerror(d.f)));
         if (n == 0) break;
+        if (abbruch && abbruch->load(std::memory_order_relaxed))
+            throw DateiFehler(waehleText(QStringLiteral("Einlesen abgebrochen"), QStringLiteral("reading stopped")));
         gelesen += n;
         if (gelesen > hoechstens)
             throw DateiFehler(waehleText(QStringLiteral("Eintrag größer als angegeben: "),
@@ -123,24 +126,34 @@ void leseEintrag(zip_t* za, zip_uint64_t i, const QString& name, qint64 hoechste
     }
 }
 
-// The size an entry states for its content.
-qint64 angegebeneGroesse(zip_t* za, zip_uint64_t i, const QString& name) {
+qint64 alsQint(zip_uint64_t n) {
+    return n > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(n);
+}
+
+// The size an entry states for its content, and its packed size (0 when not stated).
+std::pair<qint64, qint64> angegebeneGroessen(zip_t* za, zip_uint64_t i, const QString& name) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw DateiFehler(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(za)));
-    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(st.size);
+    return {alsQint(st.size), (st.valid & ZIP_STAT_COMP_SIZE) ? alsQint(st.comp_size) : 0};
 }
 
+qint64 angegebeneGroesse(zip_t* za, zip_uint64_t i, const QString& name) { return angegebeneGroessen(za, i, name).first; }
+
 // Unpacks entry i into a new file `tmp` (which must not exist) and fsyncs it.
-void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, qint64 groesse, const QString& tmp) {
+void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, qint64 groesse, const QString& tmp,
+                  const std::atomic<bool>* abbruch) {
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
-    leseEintrag(za, i, name, groesse, [&](const char* p, qsizetype n) {
-        // Quitting: the unpacking gives up, and what it wrote is removed like after any failure.
-        if (abschlussBegonnen()) throw DateiFehler(waehleText(QStringLiteral("Kulisso wird beendet"), QStringLiteral("Kulisso is quitting")));
-        if (f.write(p, n) != n) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
-    });
+    leseEintrag(
+        za, i, name, groesse,
+        [&](const char* p, qsizetype n) {
+            // Quitting: the unpacking gives up, and what it wrote is removed like after any failure.
+            if (abschlussBegonnen()) throw DateiFehler(waehleText(QStringLiteral("Kulisso wird beendet"), QStringLiteral("Kulisso is quitting")));
+            if (f.write(p, n) != n) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
+        },
+        abbruch);
     if (!f.flush() || ::fsync(f.handle()) != 0) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
 }
 
@@ -333,6 +346,11 @@ PaketSchreibErgebnis schreibeShowPaket(const QString& ziel, const QString& jsonT
 
 // ---- Reading ----
 
+std::atomic<bool>& paketLesenAbbruch() {
+    static std::atomic<bool> abbruch{false};
+    return abbruch;
+}
+
 PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner, const QString& textbookOrdner,
                                 const PaketFortschritt& fortschritt, const std::function<void(const Json&)>& pruefen,
                                 const PaketGrenzen& grenzen) {
@@ -411,7 +429,14 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
         qint64 summe = 0;
         for (Eintrag& e : medien) {
             if (!wirdGeschrieben(e.name)) continue;
-            e.groesse = angegebeneGroesse(a.za, e.index, e.name);
+            const auto [groesse, gepackt] = angegebeneGroessen(a.za, e.index, e.name);
+            e.groesse = groesse;
+            // Media hardly pack at all; an entry that inflates a thousandfold is made to.
+            if (groesse > grenzen.klein && gepackt > 0 && groesse / gepackt > grenzen.verhaeltnis)
+                throw DateiFehler(waehleText(QStringLiteral("%1 würde auf %2 anwachsen, mehr als das %3-Fache seiner Größe im Paket"),
+                                             QStringLiteral("%1 would grow to %2, more than %3 times its size in the package"))
+                                      .arg(e.name, groesseLesbar(groesse, sprachCode()))
+                                      .arg(grenzen.verhaeltnis));
             summe = e.groesse > std::numeric_limits<qint64>::max() - summe ? std::numeric_limits<qint64>::max() : summe + e.groesse;
         }
         if (summe > grenzen.gesamt)
@@ -440,7 +465,7 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
             const QString ordner = istTextbook ? textbookOrdner : medienOrdner;
             if (!QDir().mkpath(ordner)) throw DateiFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
             tmp = QDir(ordner).filePath(name) + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeNach(a.za, e.index, name, e.groesse, tmp);
+            entpackeNach(a.za, e.index, name, e.groesse, tmp, grenzen.abbruch);
             const QString ablage = legeAb(tmp, ordner, name, r.neueDateien);
             tmp.clear();
             if (istTextbook) textbookAbgelegt = ablage;

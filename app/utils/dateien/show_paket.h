@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -110,6 +111,10 @@ struct PaketLeseErgebnis {
 // replaced: a file with the same bytes is used as it is, otherwise the copy takes the
 // next free name by the naming rule above and the JSON is rewritten to point at it.
 // On failure every file this call created is removed again.
+// Set once when the application quits: every package read still running stops and
+// removes what it wrote, so no half-unpacked file outlives the program.
+std::atomic<bool>& paketLesenAbbruch();
+
 // Bounds of one package read.
 struct PaketGrenzen {
     // "produktion.json" is parsed in memory; far above any real production.
@@ -120,6 +125,13 @@ struct PaketGrenzen {
     qint64 reserve = 512ll * 1024 * 1024;
     // Free bytes on the disk of a folder; the real file system when not set.
     std::function<qint64(const QString&)> frei;
+    // An entry may inflate to at most this many times its packed size, unless it stays
+    // below `klein` (a page of zeros packs to almost nothing; 4 GiB of them are an attack).
+    qint64 verhaeltnis = 200;
+    qint64 klein = 16ll * 1024 * 1024;
+    // Set to stop a read in progress (checked between blocks): it then removes every
+    // file it wrote and fails. The quit step sets the shared one.
+    const std::atomic<bool>* abbruch = &paketLesenAbbruch();
 };
 
 // Reads the show package at `pfad`. Before anything is written, every entry name is

@@ -9,7 +9,9 @@
 #include "screens/vorstellung/vorstellung_vorschau.h"
 #include "utils/regiebuch/seitenbild.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -355,3 +357,26 @@ TEST_F(VorstellungSeiten, DragPansTheZoomedPageWithinItsEdges) {
 }
 
 }  // namespace
+
+// A prompt book locked by a password (encrypted with qpdf, as a real one comes) opens no
+// pages, and the view says why instead of showing nothing.
+TEST_F(VorstellungSeiten, KennwortGeschuetztesPdfWirdGesagt) {
+    const QString ordner = AppStateTextbookOps::_textbookDir(state());
+    QDir().mkpath(ordner);
+    const QString klar = ordner + QStringLiteral("/klar.pdf");
+    ASSERT_TRUE(a4Pdf(klar, 2));
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("geheim"), QStringLiteral("geheim"),
+                                        QStringLiteral("256"), QStringLiteral("--"), klar, ordner + QStringLiteral("/buch.pdf")});
+    ASSERT_TRUE(qpdf.waitForFinished(30000));
+    ASSERT_EQ(qpdf.exitCode(), 0) << "qpdf (scripts/deps --test)";
+    prod().textbookPdfFile = QStringLiteral("buch.pdf");
+    oeffnen(0);
+    ASSERT_TRUE(warteBis([&] { return pdf_->kennwortGeschuetzt(); }));
+    EXPECT_EQ(pdf_->seitenAnzahl(), 0);
+
+    // The unlocked file: no longer said.
+    prod().textbookPdfFile = QStringLiteral("klar.pdf");
+    neu();
+    EXPECT_TRUE(warteBis([&] { return !pdf_->kennwortGeschuetzt() && pdf_->seitenAnzahl() == 2; }));
+}

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -325,6 +327,25 @@ TEST(SharedFileSperre, LebenderHalterGibtBelegtNach25s) {
     EXPECT_GT(uhr.elapsed(), 25000);
     EXPECT_LT(uhr.elapsed(), 35000);
     EXPECT_FALSE(QFile::exists(pfad));
+}
+
+// A server folder this user may not write is told as read-only at once, not as another
+// computer saving after the lock wait. Root writes anywhere, so the helper saves as
+// "nobody".
+TEST(SharedFileSperre, SchreibgeschuetzterOrdnerSofortGesagt) {
+    QTemporaryDir dir;
+    const QString ordner = dir.filePath(QStringLiteral("server"));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ordner).constData(), 0555), 0);
+    const QString pfad = ordner + QStringLiteral("/show.json");
+    Helfer speichernd({QStringLiteral("speichern-als-niemand"), pfad});
+    const QString z = speichernd.zeile();
+    const QString erwartet = QStringLiteral("fehler %1 ").arg(int(SharedFehler::Art::Schreibgeschuetzt));
+    EXPECT_TRUE(z.startsWith(erwartet)) << z.toStdString();
+    EXPECT_TRUE(z.contains(QStringLiteral("schreibgeschützt")) || z.contains(QStringLiteral("read-only"))) << z.toStdString();
+    EXPECT_FALSE(QFile::exists(SharedFile::sperrPfad(pfad)));
+    ::chmod(QFile::encodeName(ordner).constData(), 0755);
 }
 
 TEST(SharedFileSperre, KillWaehrendTmpDateiDaVerliertNichts) {

@@ -3,6 +3,7 @@
 // media paths chosen to reach private files, and the modes of what is copied.
 
 #include "hilfen.h"
+#include "utils/dateien/entpacken.h"
 
 #include "l10n/app_localizations.h"
 #include "services/pakete/produktions_ordner.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -182,6 +185,38 @@ TEST_F(Feindlich, PaketGrenzenGeltenVorDemSchreibenUndBeimEntpacken) {
     EXPECT_EQ(QFileInfo(pfad("app/medien/gross.bin")).size(), mb4.size());
 }
 
+// An entry of zeros that inflates a thousandfold is refused before anything is written
+// (a 4 MB package held 4 GiB); a small one is not. A read stopped half-way (as at quit)
+// removes the media it had already written and its partial file.
+TEST_F(Feindlich, NullenbombeUndAbbruchHinterlassenNichts) {
+    const QByteArray json = R"({"id":"p","name":"X","notes":[{"photoPath":"a.jpg"},{"photoPath":"b.bin"}]})";
+    const QByteArray bombe = zipPacken({{"produktion.json", json}, {"medien/b.bin", QByteArray(256 << 20, '\0')}});
+    ASSERT_LT(bombe.size(), 2 << 20);
+    schreibe(pfad("bombe.kulissozip"), bombe);
+    const PaketLeseErgebnis r = leseShowPaket(pfad("bombe.kulissozip"), pfad("app/medien"), pfad("app/textbooks"));
+    ASSERT_TRUE(r.fehler);
+    EXPECT_TRUE(r.fehler->contains("b.bin würde auf 256 MB anwachsen, mehr als das 200-Fache")) << r.fehler->toStdString();
+    EXPECT_EQ(dateienUnter(pfad("app")), QStringList{});
+
+    schreibe(pfad("klein.kulissozip"), zipPacken({{"produktion.json", json}, {"medien/b.bin", QByteArray(1 << 20, '\0')}}));
+    const PaketLeseErgebnis klein = leseShowPaket(pfad("klein.kulissozip"), pfad("app/medien"), pfad("app/textbooks"));
+    ASSERT_FALSE(klein.fehler) << klein.fehler->toStdString();
+    EXPECT_EQ(QFileInfo(pfad("app/medien/b.bin")).size(), 1 << 20);
+    QDir(pfad("app")).removeRecursively();
+
+    schreibeZip(pfad("abbruch.kulissozip"), {{"produktion.json", json}, {"medien/a.jpg", "JPEG"}, {"medien/b.bin", QByteArray(8 << 20, 'b')}});
+    std::atomic<bool> halt{false};
+    const PaketLeseErgebnis ab = leseShowPaket(
+        pfad("abbruch.kulissozip"), pfad("app/medien"), pfad("app/textbooks"),
+        [&](int fertig, int) {
+            if (fertig == 1) halt = true;
+        },
+        {}, PaketGrenzen{.abbruch = &halt});
+    ASSERT_TRUE(ab.fehler);
+    EXPECT_TRUE(ab.fehler->contains("abgebrochen")) << ab.fehler->toStdString();
+    EXPECT_EQ(dateienUnter(pfad("app/medien")), QStringList{});
+}
+
 TEST_F(Feindlich, TiefVerschachteltesPaketWirdAbgelehnt) {
     const QByteArray tief = "{\"id\":\"p\",\"name\":\"X\",\"plan\":" + verschachtelt(100000) + "}";
     schreibeZip(pfad("tief.kulissozip"), {{"produktion.json", tief}, {"medien/a.jpg", "A"}});
@@ -210,7 +245,7 @@ TEST_F(Feindlich, KopienSindNieWeiterAlsIhreQuelle) {
     struct Fall {
         mode_t quelle, kopie;
     };
-    for (const Fall f : {Fall{0600, 0600}, Fall{0640, 0640}, Fall{0644, 0644}, Fall{0666, 0644}, Fall{0400, 0400}}) {
+    for (const Fall f : {Fall{0600, 0600}, Fall{0640, 0600}, Fall{0644, 0644}, Fall{0666, 0644}, Fall{0400, 0400}}) {
         SCOPED_TRACE(f.quelle);
         const QString q = pfad(QString("q%1").arg(f.quelle, 0, 8));
         schreibe(q, "inhalt");

@@ -146,13 +146,22 @@ TEST(ScEmpfang, BuendelUndKaputteDatagrammeFallenStillWeg) {
     const QByteArray zahl = oscMessage(S("/eos/out/active/cue/text"), {OscWert(qint64(5))});
     s.writeDatagram(zahl.left(zahl.size() - 4), QHostAddress::LocalHost, e.port);
     s.writeDatagram(QByteArray("\xff\x00\x01", 3), QHostAddress::LocalHost, e.port);
-    // Several datagrams pending at one notice are all read.
+    // Several datagrams pending at once are all read; of one source's burst the newest
+    // counts, and each of the others is a line or counted in "… n weitere".
     for (int i = 0; i < 20; ++i)
         s.writeDatagram(oscMessage(S("/kulisso/active"), {OscWert(QString::number(i))}), QHostAddress::LocalHost, e.port);
-    // One socket delivers in order: once the last line is there, the damaged
+    // One socket delivers in order: once the last one is there, the damaged
     // datagrams before it have been read and dropped.
     ASSERT_TRUE(QTest::qWaitFor([&] { return e.status("generic") && e.status("generic")->aktiv == u"19"; }, 5000));
-    EXPECT_EQ(e.zeilen(), 20);
+    const auto gesehen = [&] {
+        qint64 n = 0;
+        for (const ScLogEintrag& z : e.s.scLogZeilen()) {
+            if (z.adresse == u"/kulisso/active") ++n;
+            else if (z.adresse.endsWith(u" weitere")) n += z.adresse.mid(2).section(u' ', 0, 0).toLongLong();
+        }
+        return n;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gesehen() == 20; }, 5000)) << gesehen();
     EXPECT_EQ(e.status("eos"), nullptr);
     EXPECT_EQ(e.status("generic")->aktiv, S("19"));
 }

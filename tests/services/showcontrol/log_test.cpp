@@ -1,4 +1,5 @@
 // The show-control log: its bound, its throttled notice and the copy format.
+#include "l10n/app_localizations.h"
 #include "services/showcontrol/sc_log.h"
 
 #include <gtest/gtest.h>
@@ -40,4 +41,20 @@ TEST(ScLog, Kopierformat) {
 
     ScLogEintrag fremd{t, false, "/eos/out/x", "10.0.0.7:3032", "1", false, std::nullopt};
     EXPECT_EQ(fremd.zeile(), "09:05:07.042 ← 10.0.0.7:3032  /eos/out/x 1  (nicht zugeordnet)");
+}
+
+TEST(ScLog, EmpfangeneZeilenJeSekundeBegrenztDerRestGezaehlt) {
+    setzeSprache(QStringLiteral("de"));
+    ScLog log;
+    for (int i = 0; i < ScLog::kEmpfangenJeSekunde + 10; ++i)
+        log.empfangenEintragen(ScLogEintrag::neu(QString::number(i), "x", false));
+    log.empfangenOhneZeile(1000);
+    EXPECT_EQ(log.eintraege().size(), ScLog::kEmpfangenJeSekunde);
+    // Once a second the rest is told as one line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.eintraege().size() == ScLog::kEmpfangenJeSekunde + 1; }, 5000));
+    EXPECT_EQ(log.eintraege().first().adresse, QStringLiteral("… 1010 weitere"));
+    EXPECT_FALSE(log.eintraege().first().ausgehend);
+    // Sends are never counted away.
+    for (int i = 0; i < 10; ++i) log.eintragen(ScLogEintrag::neu("/go", "x", true));
+    EXPECT_EQ(log.eintraege().size(), ScLog::kEmpfangenJeSekunde + 11);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace kulisso {
 namespace {
 
@@ -134,6 +136,71 @@ TEST_F(FremderClient, CurlVersuchtMethodenWegeUndRiesigeKoepfe) {
     kopf.close();
     const QByteArray gross = frage({QStringLiteral("-H"), QStringLiteral("@") + kopf.fileName(), basis + QStringLiteral("/sitzung")});
     EXPECT_TRUE(gross == "400" || gross == "000") << gross.toStdString();
+    gastWirdBedient();
+}
+
+// A Python client in one of the two modes of code_flut.py; its one JSON line.
+Json codeFlut(const char* modus, int port) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SITZUNG_TESTORDNER "/code_flut.py"), QString::fromLatin1(modus),
+                                                 QString::number(port), QStringLiteral("4711")});
+    warteBis([&] { return p.state() == QProcess::NotRunning; }, 240000);
+    const QByteArray zeile = p.readAllStandardOutput().trimmed();
+    if (p.exitCode() != 0 || zeile.isEmpty()) return Json();
+    return Json::parse(zeile.toStdString());
+}
+
+// 200 loopback addresses guess one code each (the per-address lock never trips): from
+// the 20th wrong code on every hello waits, the host says so, and the right code from
+// a fresh address is still accepted after the brake's wait.
+TEST_F(FremderClient, VieleAdressenRatenGebremst) {
+    const Json r = codeFlut("raten", host.port);
+    SCOPED_TRACE(r.dump());
+    ASSERT_TRUE(r.is_object());
+    ASSERT_EQ(r["antworten"].size(), 200u);
+    for (const Json& a : r["antworten"]) EXPECT_EQ(a, "rejected");
+    EXPECT_EQ(r["richtig"], "caller_state");
+    EXPECT_GE(r["richtigNachS"].get<double>(), SyncService::kBremseHoechstensMs / 1000.0 * 0.9);
+    EXPECT_TRUE(host.codeHinweis.startsWith(QStringLiteral("Viele falsche Codes")) ||
+                host.codeHinweis.startsWith(QStringLiteral("Many wrong codes")))
+        << host.codeHinweis.toStdString();
+    gastWirdBedient();
+}
+
+// An accepted guest's messages are bounded by kind: a note above 1 MiB is dropped unread,
+// a small one after it arrives, and a 40 MB message (above the 32 MiB bound) closes the
+// connection before the host holds it (120 MB took the host to 2.55 GB before).
+TEST_F(FremderClient, NachrichtenSindNachArtBegrenzt) {
+    QStringList notizen;
+    host.onNoteAdded = [&](const RehearsalNote& n) { notizen << n.id; };
+    struct rusage vorher {};
+    ::getrusage(RUSAGE_SELF, &vorher);
+    const Json r = codeFlut("gross", host.port);
+    SCOPED_TRACE(r.dump());
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["angenommen"], "caller_state");
+    EXPECT_EQ(notizen, QStringList{QStringLiteral("klein")});
+    EXPECT_EQ(r["bombeGeschlossen"], true);
+    struct rusage nachher {};
+    ::getrusage(RUSAGE_SELF, &nachher);
+    EXPECT_LT(nachher.ru_maxrss - vorher.ru_maxrss, 400L * 1024) << "KiB";
+
+    // The bound itself, kind by kind.
+    const auto nachricht = [](const char* typ, qint64 zeichen) {
+        return QStringLiteral(R"({"type":"%1","data":"%2"})").arg(QLatin1String(typ), QString(zeichen, u'a'));
+    };
+    EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("note_add", 1000 * 1024)));
+    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("note_add", 1025 * 1024)));
+    EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("media_chunk", 300 * 1024)));
+    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("media_chunk", 2 * 1024 * 1024)));
+    EXPECT_TRUE(SyncService::nachrichtPasst(nachricht("prod_sync", 8 * 1024 * 1024)));
+    EXPECT_FALSE(SyncService::nachrichtPasst(nachricht("prod_sync", 33 * 1024 * 1024)));
+    // Only the top level's "type" counts, wherever it stands.
+    EXPECT_TRUE(SyncService::nachrichtPasst(
+        QStringLiteral(R"({"data":"%1","x":{"type":"note_add"},"type":"prod_sync"})").arg(QString(2 * 1024 * 1024, u'a'))));
+    EXPECT_FALSE(
+        SyncService::nachrichtPasst(QStringLiteral(R"({"x":{"type":"prod_sync"},"data":"%1"})").arg(QString(2 * 1024 * 1024, u'a'))));
     gastWirdBedient();
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <sys/resource.h>
 #include <functional>
 
 using namespace kulisso;
@@ -443,4 +444,66 @@ TEST(DokumentLesen, WandlerLibreOffice) {
         EXPECT_TRUE(zeilen.contains("Er sagt: {{#FF0000:Nein}}")) << zeilen.join('|').toStdString();
         EXPECT_TRUE(zeilen.contains("Zweite Zeile")) << zeilen.join('|').toStdString();
     }
+}
+
+// ---- Documents that explode in memory ---------------------------------------------------
+
+// The peak resident size of this process so far, in bytes.
+static qint64 dlSpitzeBytes() {
+    struct rusage r {};
+    ::getrusage(RUSAGE_SELF, &r);
+    return qint64(r.ru_maxrss) * 1024;
+}
+
+// A .docx of a few hundred kilobytes holding 63 MB of empty paragraphs is refused while
+// it is read, and the reader never holds more than a small multiple of its input (it
+// took 18.6 GB before). Just within the bounds a document is read whole.
+TEST(DokumentLesen, ExplodierendeDocxWirdAbgelehnt) {
+    QByteArray xml = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    const QByteArray leer = "<w:p/>";
+    xml.reserve(63 * 1024 * 1024 + 200);
+    while (xml.size() < 63 * 1024 * 1024) xml.append(leer);
+    xml.append("</w:body></w:document>");
+    const QByteArray zip = zipPacken({{QStringLiteral("word/document.xml"), xml}});
+    xml = {};
+    ASSERT_LT(zip.size(), 1024 * 1024);
+    EXPECT_EQ(dlGrund([&] { docxZeilen(zip); }), DokumentFehler::zuGross);
+    EXPECT_LT(dlSpitzeBytes(), 1024LL * 1024 * 1024);
+
+    QString fastGenug;
+    for (qint64 i = 1; i < kDokumentZeilenHoechstens; ++i) fastGenug += QStringLiteral("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+    EXPECT_EQ(docxZeilen(dlDocx(fastGenug + dlAbsatz(dlLauf("y")))).size(), kDokumentZeilenHoechstens);
+    struct Fall {
+        const char* name;
+        QString koerper;
+    };
+    const QList<Fall> zuViel = {
+        {"eine Zeile zu viel", fastGenug + dlAbsatz(dlLauf("y")) + dlAbsatz(dlLauf("z"))},
+        {"Umbrüche zählen als Zeilen", fastGenug + dlAbsatz(dlLauf("a") + "<w:r><w:br/></w:r>" + dlLauf("b"))},
+        {"ein Absatz mit zu vielen Zeichen", dlAbsatz(dlLauf(QString(kDokumentZeichenHoechstens + 1, u'x')))},
+    };
+    for (const Fall& f : zuViel) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(dlGrund([&] { docxZeilen(dlDocx(f.koerper)); }), DokumentFehler::zuGross);
+    }
+}
+
+// Text and HTML have the same bounds; a .txt above its size limit is refused before a
+// byte is read (a sparse file of 180 MB, which took 1.4 GB before).
+TEST(DokumentLesen, TextUndHtmlHabenGrenzen) {
+    QTemporaryDir dir;
+    const QString riesig = dir.filePath("riesig.txt");
+    dlSchreiben(riesig, QByteArray("eins\n"));
+    ASSERT_TRUE(QFile::resize(riesig, 180LL * 1024 * 1024));
+    EXPECT_EQ(dlGrund(dlFehler(dokumentZeilen(riesig))), DokumentFehler::zuGross);
+    EXPECT_LT(dlSpitzeBytes(), 1024LL * 1024 * 1024);
+
+    const QByteArray zeilen(kDokumentZeilenHoechstens, '\n');
+    EXPECT_EQ(textZeilen(zeilen.left(kDokumentZeilenHoechstens - 1)).size(), kDokumentZeilenHoechstens);
+    EXPECT_EQ(dlGrund([&] { textZeilen(zeilen); }), DokumentFehler::zuGross);
+    EXPECT_EQ(dlGrund([&] { textZeilen(QByteArray(kDokumentZeichenHoechstens + 1, 'x')); }), DokumentFehler::zuGross);
+
+    QString html = QStringLiteral("<html><body>");
+    for (qint64 i = 0; i <= kDokumentZeilenHoechstens; ++i) html += QStringLiteral("<p>x</p>");
+    EXPECT_EQ(dlGrund([&] { htmlZeilen(html); }), DokumentFehler::zuGross);
 }

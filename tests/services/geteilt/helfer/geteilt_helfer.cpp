@@ -7,6 +7,9 @@
 //                               n saves, each adding cue "<tag>-<i>" to scene "s1", then
 //                               pull until the file holds <alle> cues: "stand <count>"
 //   schreiben <pfad>            rewrite a large production under the lock without end
+//   speichern-als-niemand <pfad>
+//                               one save as the user "nobody" (root's permissions would
+//                               write anywhere): "gespeichert" or the error
 
 #include "services/geteilt/shared_file.h"
 
@@ -105,6 +108,11 @@ int main(int argc, char** argv) {
                     return Json();
                 });
             }
+        } else if (modus == "speichern-als-niemand") {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
+            const Json lokal = Json::parse(R"({"id":"p","name":"Stueck"})");
+            SharedFile::saveMerged(nullptr, claim, QStringLiteral("master"), lokal, pfad);
+            sag("gespeichert");
         } else {
             return 2;
         }
