@@ -196,8 +196,10 @@ TEST(PdfSeiten, FussInEnglischUndGesaeuberteTexte) {
     pdf::Dokument d;
     for (int i = 0; i < 5; ++i) {
         d.inhalt.append(pdf::text(pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 €"))));
-        // Exactly one page each: a block as tall as the room left.
-        d.inhalt.append(pdf::luecke(740));
+        // One page each, whatever the line height of the face this machine has: a gap
+        // of more than half the room between the margins leaves no room for a second
+        // block on a page, and the text and the foot fit easily beside one.
+        d.inhalt.append(pdf::luecke(0.6 * (d.seitenGroesse.size(QPageSize::Point).height() - d.raender.top() - d.raender.bottom())));
     }
     d.fuss = [stil](const pdf::SeitenKontext& k) { return stil.fuss(k, {}, {}); };
     int n = 0;
