@@ -308,8 +308,8 @@ TEST(DokumentLesen, DokumentZeilenNachEndung) {
 TEST(DokumentLesen, DocxVonPythonDocx) {
     QProcess pruefen;
     pruefen.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
-    if (!pruefen.waitForFinished(60000) || pruefen.exitStatus() != QProcess::NormalExit || pruefen.exitCode() != 0)
-        GTEST_SKIP() << "python3-docx is not installed";
+    ASSERT_TRUE(pruefen.waitForFinished(60000) && pruefen.exitStatus() == QProcess::NormalExit && pruefen.exitCode() == 0)
+        << "python3-docx is missing (scripts/deps --test)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ziel = dir.filePath("libretto.docx");
@@ -419,9 +419,9 @@ TEST(DokumentLesen, WandlerUeberDerGrenze) {
     }
 }
 
-// The real converter, when it is installed: an RTF with a red word comes back coloured.
+// The real converter: an RTF with a red word comes back coloured.
 TEST(DokumentLesen, WandlerLibreOffice) {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) << "soffice is missing (scripts/deps)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     dlSchreiben(dir.filePath("libretto.rtf"),

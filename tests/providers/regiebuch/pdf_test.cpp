@@ -33,7 +33,13 @@ QString programm(const QString& name, const QStringList& args, int* code = nullp
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool hat(const char* name) { return !QStandardPaths::findExecutable(QString::fromUtf8(name)).isEmpty(); }
+// Whether a poppler or qpdf tool is there; its absence fails the test, since scripts/deps
+// installs it and a quietly left-out check would hide the missing install step.
+bool hat(const char* name) {
+    const bool da = !QStandardPaths::findExecutable(QString::fromUtf8(name)).isEmpty();
+    EXPECT_TRUE(da) << name << " is missing (scripts/deps --test)";
+    return da;
+}
 
 TEST_F(Skript, NurBloesseNamenImOrdner) {
     const QString ordner = ops::_textbookDir(*s);

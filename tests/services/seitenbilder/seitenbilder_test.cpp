@@ -34,7 +34,12 @@ QString ausgabe(const QString& prog, const QStringList& args) {
     if (!p.waitForFinished(60000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-bool gibt(const char* prog) { return !QStandardPaths::findExecutable(QString::fromUtf8(prog)).isEmpty(); }
+// Whether a poppler tool is there; its absence fails the test (scripts/deps installs it).
+bool gibt(const char* prog) {
+    const bool da = !QStandardPaths::findExecutable(QString::fromUtf8(prog)).isEmpty();
+    EXPECT_TRUE(da) << prog << " is missing (scripts/deps --test)";
+    return da;
+}
 
 QSize pngGroesse(const QByteArray& png) {
     QBuffer b;
