@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "gemeinsam/werkzeug.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(Desktop, EintragUndDateitypenFuerDenNutzer) {
     EXPECT_TRUE(erster.contains("MimeType=application/x-kulisso;application/x-kulissozip;"));
     EXPECT_TRUE(QFile::exists(daten + "/mime/packages/kulisso.xml"));
     // The database accepted our types: both globs made it into its tables.
-    ASSERT_FALSE(QStandardPaths::findExecutable("update-mime-database").isEmpty()) << "shared-mime-info (scripts/deps --test)";
+    ASSERT_FALSE(kulisso::test::werkzeug("update-mime-database").isEmpty());
     const QString globs = lies(daten + "/mime/globs2");
     EXPECT_TRUE(globs.contains("application/x-kulisso:*.kulisso")) << globs.toStdString();
     EXPECT_TRUE(globs.contains("application/x-kulissozip:*.kulissozip"));

@@ -5,6 +5,7 @@
 #include "shell_hilfe.h"
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/werkzeug.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/tab_tabelle.h"
@@ -33,7 +34,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QInputDialog>
@@ -1048,8 +1048,7 @@ TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
     // No temporary file stays beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("buch.pdf")});
 
-    for (const char* werkzeug : {"pdfinfo", "pdfimages", "qpdf"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(werkzeug).isEmpty()) << werkzeug << " (scripts/deps --test)";
+    for (const char* name : {"pdfinfo", "pdfimages", "qpdf"}) ASSERT_FALSE(werkzeug(name).isEmpty());
     const QString info = tbProgramm("pdfinfo", {ziel});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Regiebuch · ") + QRegularExpression::escape(prod().name))))
         << info.toStdString();

@@ -1,7 +1,8 @@
 // Reading documents into surtitle lines: .docx made here with libzip, HTML as the
 // converter writes it, plain text in its encodings, and the converter process itself
-// (stand-ins that succeed, fail and overrun; the real LibreOffice when installed).
+// (stand-ins that succeed, fail and overrun; the real LibreOffice).
 
+#include "gemeinsam/werkzeug.h"
 #include "uebertitel/dokument_lesen.h"
 #include "utils/dateien/entpacken.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -421,7 +421,7 @@ TEST(DokumentLesen, WandlerUeberDerGrenze) {
 
 // The real converter: an RTF with a red word comes back coloured.
 TEST(DokumentLesen, WandlerLibreOffice) {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) << "soffice is missing (scripts/deps)";
+    ASSERT_FALSE(test::werkzeug("soffice").isEmpty());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     dlSchreiben(dir.filePath("libretto.rtf"),

@@ -3,6 +3,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
+#include "gemeinsam/werkzeug.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/bearbeiten/bearbeiten.h"
 #include "providers/hilfen.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace kulisso::test {
 namespace {
@@ -33,13 +33,7 @@ QString programm(const QString& name, const QStringList& args, int* code = nullp
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Whether a poppler or qpdf tool is there; its absence fails the test, since scripts/deps
-// installs it and a quietly left-out check would hide the missing install step.
-bool hat(const char* name) {
-    const bool da = !QStandardPaths::findExecutable(QString::fromUtf8(name)).isEmpty();
-    EXPECT_TRUE(da) << name << " is missing (scripts/deps --test)";
-    return da;
-}
+bool hat(const char* name) { return !werkzeug(name).isEmpty(); }
 
 TEST_F(Skript, NurBloesseNamenImOrdner) {
     const QString ordner = ops::_textbookDir(*s);

@@ -4,6 +4,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
+#include "gemeinsam/werkzeug.h"
 #include "services/seitenbilder.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,12 +34,7 @@ QString ausgabe(const QString& prog, const QStringList& args) {
     if (!p.waitForFinished(60000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-// Whether a poppler tool is there; its absence fails the test (scripts/deps installs it).
-bool gibt(const char* prog) {
-    const bool da = !QStandardPaths::findExecutable(QString::fromUtf8(prog)).isEmpty();
-    EXPECT_TRUE(da) << prog << " is missing (scripts/deps --test)";
-    return da;
-}
+bool gibt(const char* prog) { return !werkzeug(prog).isEmpty(); }
 
 QSize pngGroesse(const QByteArray& png) {
     QBuffer b;
