@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include "gemeinsam/werkzeug.h"
 
 namespace {
 
@@ -39,12 +40,11 @@ TEST(Desktop, EintragUndDateitypenFuerDenNutzer) {
     EXPECT_TRUE(erster.contains("\nExec=\"/opt/ein build/kulisso\" %F\n")) << erster.toStdString();
     EXPECT_TRUE(erster.contains("MimeType=application/x-kulisso;application/x-kulissozip;"));
     EXPECT_TRUE(QFile::exists(daten + "/mime/packages/kulisso.xml"));
-    if (!QStandardPaths::findExecutable("update-mime-database").isEmpty()) {
-        // The database accepted our types: both globs made it into its tables.
-        const QString globs = lies(daten + "/mime/globs2");
-        EXPECT_TRUE(globs.contains("application/x-kulisso:*.kulisso")) << globs.toStdString();
-        EXPECT_TRUE(globs.contains("application/x-kulissozip:*.kulissozip"));
-    }
+    // The database accepted our types: both globs made it into its tables.
+    ASSERT_FALSE(kulisso::test::werkzeug("update-mime-database").isEmpty());
+    const QString globs = lies(daten + "/mime/globs2");
+    EXPECT_TRUE(globs.contains("application/x-kulisso:*.kulisso")) << globs.toStdString();
+    EXPECT_TRUE(globs.contains("application/x-kulissozip:*.kulissozip"));
 
     // Again: nothing changes; with another build: the entry follows it.
     ASSERT_EQ(einrichten(zuhause.path(), "/opt/ein build/kulisso"), 0);

@@ -5,6 +5,7 @@
 #include "shell_hilfe.h"
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/werkzeug.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "views/tab_tabelle.h"
@@ -33,7 +34,6 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QInputDialog>
@@ -1048,25 +1048,19 @@ TEST_F(TextbookTest, ExportWritesTheAnnotatedPdf) {
     // No temporary file stays beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("buch.pdf")});
 
-    if (!QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
-        const QString info = tbProgramm("pdfinfo", {ziel});
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Regiebuch · ") + QRegularExpression::escape(prod().name))))
-            << info.toStdString();
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+835 x 842 pts")))) << info.toStdString();
-    }
-    if (!QStandardPaths::findExecutable("pdfimages").isEmpty()) {
-        const QStringList zeilen = tbProgramm("pdfimages", {"-list", ziel}).split('\n', Qt::SkipEmptyParts);
-        int bilder = 0;
-        for (const QString& z : zeilen.mid(2))
-            if (z.contains(QStringLiteral(" image "))) ++bilder;
-        EXPECT_EQ(bilder, 3);
-    }
-    if (!QStandardPaths::findExecutable("qpdf").isEmpty()) {
-        int code = -1;
-        tbProgramm("qpdf", {"--check", ziel}, &code);
-        EXPECT_EQ(code, 0);
-    }
+    for (const char* name : {"pdfinfo", "pdfimages", "qpdf"}) ASSERT_FALSE(werkzeug(name).isEmpty());
+    const QString info = tbProgramm("pdfinfo", {ziel});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Regiebuch · ") + QRegularExpression::escape(prod().name))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+835 x 842 pts")))) << info.toStdString();
+    int bilder = 0;
+    for (const QString& z : tbProgramm("pdfimages", {"-list", ziel}).split('\n', Qt::SkipEmptyParts).mid(2))
+        if (z.contains(QStringLiteral(" image "))) ++bilder;
+    EXPECT_EQ(bilder, 3);
+    int code = -1;
+    tbProgramm("qpdf", {"--check", ziel}, &code);
+    EXPECT_EQ(code, 0);
     // The light cue's badge at its place: 10 px from the picture's left edge, at the
     // mark's height (pictures are composed at twice the points).
     QPdfDocument doc;

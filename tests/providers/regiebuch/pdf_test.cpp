@@ -3,6 +3,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
+#include "gemeinsam/werkzeug.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/bearbeiten/bearbeiten.h"
 #include "providers/hilfen.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace kulisso::test {
 namespace {
@@ -34,7 +34,7 @@ QString programm(const QString& name, const QStringList& args, int* code = nullp
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-bool hat(const char* name) { return !QStandardPaths::findExecutable(QString::fromUtf8(name)).isEmpty(); }
+bool hat(const char* name) { return !werkzeug(name).isEmpty(); }
 
 TEST_F(Skript, NurBloesseNamenImOrdner) {
     const QString ordner = ops::_textbookDir(*s);

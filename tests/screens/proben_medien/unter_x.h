@@ -17,8 +17,9 @@ inline const char* const kImKind = "KULISSO_VIDEO_UNTER_X";
 
 inline bool imKind() { return qEnvironmentVariableIsSet(kImKind); }
 
-// Runs the current test again under Xvfb with a session bus; skips when the tools are
-// missing or the child found no OpenGL, and fails with the child's output otherwise.
+// Runs the current test again under Xvfb with a session bus and fails with the child's
+// output unless it passed. Missing tools or a child without OpenGL fail too: scripts/deps
+// installs them, and a skip would hide a missing install step.
 inline void imKindAusfuehren() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QStringLiteral("%1.%2").arg(info->test_suite_name(), info->name());
@@ -41,7 +42,7 @@ inline void imKindAusfuehren() {
         p.start("dbus-run-session", {"--", "xvfb-run", "-n", QString::number(anzeige), "-s",
                                      "-screen 0 1024x768x24 -nolisten tcp",
                                      QCoreApplication::applicationFilePath(), "--gtest_filter=" + filter});
-        if (!p.waitForStarted(30000)) GTEST_SKIP() << "dbus-run-session or xvfb-run not available";
+        ASSERT_TRUE(p.waitForStarted(30000)) << "dbus-run-session or xvfb-run is missing (scripts/deps --test)";
         ASSERT_TRUE(p.waitForFinished(180000));
         aus = QString::fromUtf8(p.readAll());
         code = p.exitCode();
@@ -49,7 +50,6 @@ inline void imKindAusfuehren() {
                             aus.contains("Authorization required") || aus.contains("Xvfb failed to start");
         if (!belegt) break;
     }
-    if (aus.contains("[  SKIPPED ]")) GTEST_SKIP() << "under Xvfb: " << aus.right(600).toStdString();
     EXPECT_EQ(code, 0) << aus.toStdString();
     EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
 }

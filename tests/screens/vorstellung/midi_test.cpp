@@ -27,7 +27,7 @@ QList<QByteArray> vsBytes(JackSenke& s) {
 
 TEST_F(VsMidi, GoStopAndRemoteOverJack) {
     JackSenke pult("vs-pult");
-    JACK_ODER_UEBERSPRINGEN(pult);
+    JACK_BEREIT(pult);
     JackQuelle pedal("vs-pedal");
     ASSERT_TRUE(pedal.bereit());
     for (Cue& c : prod().scenes[0].cues) c.extTrigger.clear();  // the cue number is the trigger

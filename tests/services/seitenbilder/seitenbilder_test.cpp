@@ -4,6 +4,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
+#include "gemeinsam/werkzeug.h"
 #include "services/seitenbilder/seitenbilder.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,7 +34,7 @@ QString ausgabe(const QString& prog, const QStringList& args) {
     if (!p.waitForFinished(60000)) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
-bool gibt(const char* prog) { return !QStandardPaths::findExecutable(QString::fromUtf8(prog)).isEmpty(); }
+bool gibt(const char* prog) { return !werkzeug(prog).isEmpty(); }
 
 QSize pngGroesse(const QByteArray& png) {
     QBuffer b;
@@ -70,14 +70,14 @@ protected:
         EXPECT_TRUE(warteBis([&] { return da; }, 30000));
         return out;
     }
-    QByteArray seite(Seitenbilder& d, const QString& pdf, int k) {
+    QByteArray seite(Seitenbilder& d, const QString& pdf, int k, int ms = 30000) {
         bool da = false;
         QByteArray out;
         d.seite(pdf, k, [&](const QByteArray& b) {
             out = b;
             da = true;
         });
-        EXPECT_TRUE(warteBis([&] { return da; }, 30000));
+        EXPECT_TRUE(warteBis([&] { return da; }, ms));
         return out;
     }
     QTemporaryDir m_dir;
@@ -388,7 +388,9 @@ TEST_F(Bilder, RiesigeSeiteBegrenzt) {
     const QString pdf = pfad("riesig.pdf");
     ASSERT_TRUE(testPdf(pdf, {{14400, 1000}}));
     auto d = dienst();
-    const QByteArray png = seite(*d, pdf, 0);
+    // Forty million pixels rendered and compressed take seconds alone and far longer on
+    // a small or loaded machine; the bound only ends a hang.
+    const QByteArray png = seite(*d, pdf, 0, 300000);
     ASSERT_FALSE(png.isEmpty());
     const QSize g = pngGroesse(png);
     EXPECT_LE(double(g.width()) * g.height(), 40.0e6 * 1.001);

@@ -45,7 +45,7 @@ struct Fern {
 
 TEST(MidiFernbedienung, EreignisseDesGewaehltenGeraets) {
     JackQuelle pedal("pedal");
-    JACK_ODER_UEBERSPRINGEN(pedal);
+    JACK_BEREIT(pedal);
     Fern f(pedal.name());
     ASSERT_TRUE(f.hoert());
     EXPECT_EQ(f.s.midiCtrlFehler, std::nullopt);
@@ -76,7 +76,7 @@ TEST(MidiFernbedienung, EreignisseDesGewaehltenGeraets) {
 
 TEST(MidiFernbedienung, NurVomGewaehltenGeraet) {
     JackQuelle pedal("pedal2"), tastatur("tastatur");
-    JACK_ODER_UEBERSPRINGEN(pedal);
+    JACK_BEREIT(pedal);
     ASSERT_TRUE(tastatur.bereit());
     Fern f(pedal.name());
     ASSERT_TRUE(f.hoert());
@@ -173,7 +173,7 @@ TEST(Auffuehrungstasten, BindenUndNachschlagen) {
 
 TEST(MidiFernbedienung, NoteOnFeuertGoBisZuOscdump) {
     JackQuelle pedal("go-pedal");
-    JACK_ODER_UEBERSPRINGEN(pedal);
+    JACK_BEREIT(pedal);
     OscDump qlab(false);
     ASSERT_TRUE(qlab.bereit());
     Fern f(pedal.name());

@@ -82,9 +82,10 @@ private:
     bool m_bereit = false;
 };
 
-// Skips the test when jackd is not installed; fails it when the server did not start.
-#define JACK_ODER_UEBERSPRINGEN(port)                                                         \
-    if (!::kulisso::test::EigenerJackServer::vorhanden()) GTEST_SKIP() << "jackd is not installed"; \
+// Fails the test when jackd is missing (scripts/deps installs it; a skip would hide a
+// missing install step) or the server did not start.
+#define JACK_BEREIT(port)                                                                        \
+    ASSERT_TRUE(::kulisso::test::EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)"; \
     ASSERT_TRUE((port).bereit()) << "the dummy JACK server did not start"
 
 inline std::string jackClientName(const std::string& port) {

@@ -84,7 +84,7 @@ SendeErgebnis senden(const QString& geraet, const QByteArray& bytes) {
 
 TEST(MidiJack, MscGoAlsErsteNachrichtKommtAn) {
     JackEingang pult("msc");
-    if (!EigenerJackServer::vorhanden()) GTEST_SKIP() << "jackd is not installed";
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
     ASSERT_TRUE(pult.bereit()) << "the dummy JACK server did not start";
 
     // The very first message to a device that is not yet connected must not be lost.
@@ -97,7 +97,7 @@ TEST(MidiJack, MscGoAlsErsteNachrichtKommtAn) {
 
 TEST(MidiJack, NotenUndControllerInIhrerReihenfolge) {
     JackEingang zuspieler("noten");
-    if (!EigenerJackServer::vorhanden()) GTEST_SKIP() << "jackd is not installed";
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
     ASSERT_TRUE(zuspieler.bereit()) << "the dummy JACK server did not start";
 
     const QList<QByteArray> gesendet = {*midiTriggerBytes(1, S("60")), *midiTriggerBytes(2, S("cc:7:100")),

@@ -2,6 +2,7 @@
 // and .3, and curl. They read and change nothing; the real guest is served afterwards.
 
 #include "gemeinsam/warten.h"
+#include "gemeinsam/werkzeug.h"
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
 #include "providers/sitzung_verdrahten.h"
@@ -112,8 +113,8 @@ TEST_F(FremderClient, LiestUndAendertNichts) {
 }
 
 TEST_F(FremderClient, CurlVersuchtMethodenWegeUndRiesigeKoepfe) {
-    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
-    ASSERT_FALSE(curl.isEmpty()) << "curl (scripts/deps --test)";
+    const QString curl = kulisso::test::werkzeug("curl");
+    ASSERT_FALSE(curl.isEmpty());
     const auto frage = [&](const QStringList& args) {
         QProcess c;
         c.start(curl, QStringList{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),

@@ -2,12 +2,13 @@
 
 #include "sitzung_hilfen.h"
 
+#include "gemeinsam/werkzeug.h"
+
 #include "services/sitzung/sitzung_merken.h"
 
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,7 +175,7 @@ TEST(SitzungMerkenSchluesselbund, SecretToolSiehtDenEintrag) {
         return;
     }
     for (const char* p : {"dbus-run-session", "gnome-keyring-daemon", "secret-tool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(p)).isEmpty()) << p << " (scripts/deps --test)";
+        ASSERT_FALSE(kulisso::test::werkzeug(p).isEmpty());
     QTemporaryDir heim;
     QProcess lauf;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

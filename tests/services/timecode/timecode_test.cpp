@@ -83,7 +83,7 @@ void wiederholtBisFehlerfrei(int versuche, F koerper) {
 
 TEST(TimecodeMaster, LaeufeZweiBilderWeiterUndAmWandzeitTakt) {
     JackSenke pult("mtc-in");
-    JACK_ODER_UEBERSPRINGEN(pult);
+    JACK_BEREIT(pult);
     // Arrival times are wall-clock readings: on a heavily loaded machine a run can reach
     // the port late enough to miss the bound. The measurement is then taken again; a
     // master that drifts or miscounts fails every attempt.
@@ -148,7 +148,7 @@ TEST(TimecodeMaster, LaeufeZweiBilderWeiterUndAmWandzeitTakt) {
 
 TEST(TimecodeMaster, DropFrameMinuten) {
     JackSenke pult("mtc-df");
-    JACK_ODER_UEBERSPRINGEN(pult);
+    JACK_BEREIT(pult);
     Dienst d;
     d.tc->setOutDevice(pult.name());
     d.tc->setRate(SmpteRate::fps2997df);
@@ -200,7 +200,7 @@ TEST(TimecodeMaster, DropFrameMinuten) {
 
 TEST(TimecodeMaster, RateWechselSofortMitVollbildUndNeustart) {
     JackSenke pult("mtc-rate");
-    JACK_ODER_UEBERSPRINGEN(pult);
+    JACK_BEREIT(pult);
     Dienst d;
     d.tc->setOutDevice(pult.name());
     d.tc->startMaster();
@@ -244,7 +244,7 @@ TEST(TimecodeMaster, RateWechselSofortMitVollbildUndNeustart) {
 
 TEST(TimecodeMaster, EingeschobeneUhrSpringtUmMehrAlsEinenLauf) {
     JackSenke pult("mtc-uhr");
-    JACK_ODER_UEBERSPRINGEN(pult);
+    JACK_BEREIT(pult);
     // A clock of the test: it stands still until the test moves it.
     auto jetzt = std::make_shared<std::atomic<qint64>>(1'000'000'000);
     Dienst d([jetzt] { return jetzt->load(); });
@@ -289,7 +289,7 @@ TEST(TimecodeMaster, OhneGeraetKeinStart) {
 
 TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
     JackQuelle quelle("mtc-quelle");
-    JACK_ODER_UEBERSPRINGEN(quelle);
+    JACK_BEREIT(quelle);
     JackQuelle fremd("mtc-fremd");
     Dienst d;
     d.tc->setInDevice(quelle.name());
@@ -338,7 +338,7 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
 
 TEST(TimecodeChase, OhneGeraetHoertNiemand) {
     JackQuelle quelle("mtc-ohne");
-    JACK_ODER_UEBERSPRINGEN(quelle);
+    JACK_BEREIT(quelle);
     Dienst d;
     d.tc->setMode(TcMode::chase);
     // Without its device the chase reads no input: a reader of the test's own sees

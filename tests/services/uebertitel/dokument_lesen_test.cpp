@@ -1,7 +1,8 @@
 // Reading documents into surtitle lines: .docx made here with libzip, HTML as the
 // converter writes it, plain text in its encodings, and the converter process itself
-// (stand-ins that succeed, fail and overrun; the real LibreOffice when installed).
+// (stand-ins that succeed, fail and overrun; the real LibreOffice).
 
+#include "gemeinsam/werkzeug.h"
 #include "services/uebertitel/dokument_lesen.h"
 #include "utils/dateien/entpacken.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
@@ -309,8 +309,8 @@ TEST(DokumentLesen, DokumentZeilenNachEndung) {
 TEST(DokumentLesen, DocxVonPythonDocx) {
     QProcess pruefen;
     pruefen.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import docx")});
-    if (!pruefen.waitForFinished(60000) || pruefen.exitStatus() != QProcess::NormalExit || pruefen.exitCode() != 0)
-        GTEST_SKIP() << "python3-docx is not installed";
+    ASSERT_TRUE(pruefen.waitForFinished(60000) && pruefen.exitStatus() == QProcess::NormalExit && pruefen.exitCode() == 0)
+        << "python3-docx is missing (scripts/deps --test)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString ziel = dir.filePath("libretto.docx");
@@ -420,9 +420,9 @@ TEST(DokumentLesen, WandlerUeberDerGrenze) {
     }
 }
 
-// The real converter, when it is installed: an RTF with a red word comes back coloured.
+// The real converter: an RTF with a red word comes back coloured.
 TEST(DokumentLesen, WandlerLibreOffice) {
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_FALSE(test::werkzeug("soffice").isEmpty());
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     dlSchreiben(dir.filePath("libretto.rtf"),

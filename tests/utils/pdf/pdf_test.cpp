@@ -194,10 +194,13 @@ TEST(PdfSeiten, FussInEnglischUndGesaeuberteTexte) {
     setzeSprache(QStringLiteral("en"));
     const PdfStil stil = PdfStil::fuer(QStringLiteral("audio"));
     pdf::Dokument d;
+    // One page each, whatever the line height of the face: the text and a gap of more
+    // than half the room between the margins in one box, which moves to the next page as
+    // a whole, so no second box fits on a page and the foot fits easily beside one.
+    const qreal raum = d.seitenGroesse.size(QPageSize::Point).height() - d.raender.top() - d.raender.bottom();
     for (int i = 0; i < 5; ++i) {
-        d.inhalt.append(pdf::text(pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 €"))));
-        // Exactly one page each: a block as tall as the room left.
-        d.inhalt.append(pdf::luecke(740));
+        const QString text = pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 €"));
+        d.inhalt.append(pdf::box(pdf::spalte({pdf::text(text), pdf::luecke(0.6 * raum)}), {}));
     }
     d.fuss = [stil](const pdf::SeitenKontext& k) { return stil.fuss(k, {}, {}); };
     int n = 0;
