@@ -765,7 +765,7 @@ void TextbookScreen::_aufgeschlagen(int seite) {
 }
 
 void TextbookScreen::_onScroll() {
-    if (!geladen_ || seitenZahl() == 0) return;
+    if (springt_ || !geladen_ || seitenZahl() == 0) return;
     // The column widget moves up as the view scrolls down.
     const double mitte = scroll_->viewport()->height() / 2.0 - spalte_->y();
     std::optional<int> neu;
@@ -794,8 +794,11 @@ void TextbookScreen::_onScroll() {
 void TextbookScreen::_goToPage(int seite) {
     if (seite < 0 || seite >= seitenZahl()) return;
     seite_ = seite;
-    const QSignalBlocker sperre(scroll_->verticalScrollBar());
+    // The scroll bar's signal moves the column (blocking it would leave the view on the
+    // old page); only the page it would name is not taken.
+    springt_ = true;
     scroll_->verticalScrollBar()->setValue(int(spalte_->seitenRechteck(seite).top() - 22));
+    springt_ = false;
     spalte_->update();
     _aufgeschlagen(seite);
     leistenAuffrischen();
