@@ -21,6 +21,9 @@ namespace {
 
 const std::array<QColor, 3> kSplashAkzente = {QColor(0x4D, 0xA6, 0xFF), QColor(0x9B, 0x7B, 0xFF), QColor(0xE8, 0x5F, 0xB0)};
 constexpr qreal kSplashPi = 3.14159265358979323846;
+// Frames a second once the intro has played: the dots drift slowly, and a window-sized
+// frame sixty times a second kept most of a core busy for a card that waits for a click.
+constexpr int kSplashLoopBilder = 12;
 
 qreal splashBruch(qreal x) { return x - std::floor(x); }
 
@@ -147,7 +150,7 @@ SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWid
     _loop->setLoopCount(-1);
     connect(_loop, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         l_ = v.toReal();
-        update();
+        loopSchritt();
     });
     _intro->start();
     _loop->start();
@@ -160,6 +163,30 @@ SplashScreen::~SplashScreen() {
 
 bool SplashScreen::animiert() const {
     return _intro->state() == QAbstractAnimation::Running || _loop->state() == QAbstractAnimation::Running;
+}
+
+QRegion SplashScreen::teilchenRegion() const {
+    QRegion r;
+    const int n = int(_ParticlePainter::_p().size());
+    for (int i = 0; i < n; ++i) {
+        const QPointF m = _ParticlePainter::ort(i, l_, size());
+        const qreal halb = 16 * _ParticlePainter::_p()[i].size + 1;
+        r += QRectF(m.x() - halb, m.y() - halb, 2 * halb, 2 * halb).toAlignedRect();
+    }
+    return r;
+}
+
+void SplashScreen::loopSchritt() {
+    // The intro and the fade-out change the whole card, frame by frame.
+    if (entering_ || _intro->state() == QAbstractAnimation::Running || haloRahmen_.isNull()) {
+        update();
+        return;
+    }
+    if (seitBild_.isValid() && seitBild_.elapsed() < 1000 / kSplashLoopBilder) return;
+    seitBild_.start();
+    const QRegion teilchen = teilchenRegion();
+    update(teilchenVorher_ + teilchen + haloRahmen_ + aufrufRahmen_);
+    teilchenVorher_ = teilchen;
 }
 
 qreal SplashScreen::_seg(qreal v, qreal a, qreal b) { return std::clamp((v - a) / (b - a), 0.0, 1.0); }
@@ -209,10 +236,19 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.scale(skala, skala);
     p.translate(-W / 2, -H / 2);
 
-    QRadialGradient grund(QPointF(W / 2, H / 2 - H / 8), 1.1 * std::min(W, H));
-    grund.setColorAt(0, QColor(0x1B, 0x25, 0x40));
-    grund.setColorAt(1, QColor(0x0B, 0x0F, 0x1C));
-    p.fillRect(rect(), grund);
+    ++bilder_;
+    // The gradient is the same in every frame: drawn once per size.
+    const qreal dpr = devicePixelRatioF();
+    if (grund_.size() != size() * dpr) {
+        grund_ = QPixmap(size() * dpr);
+        grund_.setDevicePixelRatio(dpr);
+        QPainter g(&grund_);
+        QRadialGradient grund(QPointF(W / 2, H / 2 - H / 8), 1.1 * std::min(W, H));
+        grund.setColorAt(0, QColor(0x1B, 0x25, 0x40));
+        grund.setColorAt(1, QColor(0x0B, 0x0F, 0x1C));
+        g.fillRect(rect(), grund);
+    }
+    p.drawPixmap(0, 0, grund_);
     _ParticlePainter::malen(p, size(), l_);
     p.setOpacity(1 - aus_);
 
@@ -241,6 +277,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     const qreal gesamt = 240 + 26 + nameH + 6 + zeileH + 60 * h + aufrufH;
     qreal y = (H - gesamt) / 2;
     const QPointF mitte(W / 2, y + 120);
+    haloRahmen_ = QRectF(mitte.x() - 122, mitte.y() - 122, 244, 244).toAlignedRect();
     _HaloPainter::malen(p, mitte, l, f);
     if (!logo_.isNull() && f > 0) {
         p.save();
@@ -280,6 +317,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(0, y, W, zeileH), Qt::AlignHCenter | Qt::AlignVCenter,
                tx.waehle(QStringLiteral("Produktionsplanung fürs Theater"), QStringLiteral("Production planning for the theatre")));
     y += zeileH + 60 * h;
+    aufrufRahmen_ = QRectF(0, y - 1, W, aufrufH + 2).toAlignedRect();
     p.setOpacity((1 - aus_) * h * (0.45 + 0.55 * (0.5 + 0.5 * std::sin(2 * kSplashPi * 1.3 * l))));
     p.setFont(aufruf);
     p.setPen(QColor(255, 255, 255, 179));

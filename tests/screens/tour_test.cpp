@@ -14,6 +14,7 @@
 #include "views/splash_screen.h"
 #include "views/welcome_dialog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -231,6 +232,27 @@ TEST_F(Touren, SplashBisZumKlickDannEinmalWeg) {
     EXPECT_TRUE(s->entering());
     ASSERT_TRUE(warteBis([&] { return s.isNull(); }, 3000));
     EXPECT_EQ(shell()->splash(), nullptr);
+}
+
+// Once its intro has played, the waiting splash paints a few frames a second, not one
+// per screen refresh; while it fades out every frame counts again. The count is bounded
+// from above by the time that passed, so a slow machine only paints fewer.
+TEST_F(Touren, SplashMaltNachDemIntroNurWenigeBilder) {
+    splashWeg_ = false;
+    starten();
+    QPointer<SplashScreen> s = shell()->splash();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s->window()));
+    ASSERT_TRUE(warteBis([&] { return s->intro() >= 1.0; }, 5000));
+    QTest::qWait(200);
+    const int vorher = s->bilder();
+    QElapsedTimer uhr;
+    uhr.start();
+    QTest::qWait(1500);
+    const qint64 ms = uhr.elapsed();
+    EXPECT_LE(s->bilder() - vorher, int(ms * 12 / 1000) + 3) << "in " << ms << " ms";
+    EXPECT_GT(s->bilder(), vorher) << "the dots still move";
+    EXPECT_TRUE(s->animiert());
 }
 
 TEST(Splash, TeilchenGleichBeiJedemStartUndSegment) {
