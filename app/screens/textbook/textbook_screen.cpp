@@ -87,7 +87,9 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     toolbar_ = new QWidget(this);
     toolbar_->setObjectName(QStringLiteral("tb-toolbar"));
     toolbarBauen(toolbar_);
-    l->addWidget(toolbar_);
+    // Every button keeps its whole label: a row wider than the window scrolls sideways
+    // (squeezed, the labels were cut on both sides and the pen's colours lay on them).
+    l->addWidget(new ScrollendeLeiste(toolbar_, this));
 
     band_ = new QWidget(this);
     band_->setObjectName(QStringLiteral("verknuepfen-band"));
@@ -296,8 +298,8 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
         auto* ol = new QHBoxLayout(hlOptionen_);
         ol->setContentsMargins(0, 0, 0, 0);
         const QList<std::pair<int64_t, std::pair<const char*, const char*>>> farben = {
-            {0x55FFEB3B, {"Gelb", "Gelb"}}, {0x5500E676, {"Grün", "Green"}}, {0x5540C4FF, {"Blau", "Blau"}},
-            {0x55FF5252, {"Rot", "Rot"}},   {0x55FF9800, {"Orange", "Orange"}}, {0x55CE93D8, {"Lila", "Lila"}}};
+            {0x55FFEB3B, {"Gelb", "Yellow"}}, {0x5500E676, {"Grün", "Green"}}, {0x5540C4FF, {"Blau", "Blue"}},
+            {0x55FF5252, {"Rot", "Red"}},   {0x55FF9800, {"Orange", "Orange"}}, {0x55CE93D8, {"Lila", "Purple"}}};
         for (qsizetype i = 0; i < farben.size(); ++i) {
             auto* k = tbKnopf(hlOptionen_, QStringLiteral("hl-farbe-") + QString::number(i), true);
             const int64_t argb = farben[i].first;
