@@ -7,6 +7,7 @@
 #include "views/shared_production_card.h"
 #include "views/sync_punkt.h"
 #include "shell_hilfe.h"
+#include "proben_medien/unter_x.h"
 
 #include "gemeinsam/cues.h"
 
@@ -762,8 +763,14 @@ TEST_F(SidebarTest, ListenFolgenGezaehltenUndAnderenAenderungen) {
 // whole, for numbers of one to six characters, after they are typed, renumbered, read
 // in anew, scrolled to and after a department switch, in the scene list and in the list
 // of all cues. (The width of a number is its text's advance rounded up; rounded to the
-// nearest pixel it was often a fraction too narrow and showed "…".)
+// nearest pixel it was often a fraction too narrow and showed "…".) What a row shows is
+// the text it paints at its width (`nummerGezeigt`), whatever the fonts measure.
 TEST_F(SidebarTest, NummernZeigenSichGanz) {
+    // On the offscreen platform and once more on a real X server with its fonts.
+    if (!imKind()) {
+        imKindAusfuehren();
+        if (HasFailure()) return;
+    }
     QStringList nummern;
     for (int i = 1; i <= 40; ++i) nummern << QString::number(i);
     nummern << "2.5" << "13.5" << "101" << "118" << "500" << "1000" << "2.25" << "10.5" << "99999" << "123456" << "7.125";
