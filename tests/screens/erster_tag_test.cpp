@@ -8,6 +8,7 @@
 #include "gemeinsam/test_pdf.h"
 #include "proben_medien/unter_x.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/main_shell.h"
 #include "screens/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
 #include "services/sync_service.h"
@@ -16,6 +17,9 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 using namespace kulisso;
@@ -142,4 +146,90 @@ TEST_F(ErsterTag, RegiebuchLeisteGanz) {
             EXPECT_GT(teile.size(), 5) << wo;
         }
     }
+}
+
+namespace {
+
+// The texts the window shows: labels, buttons, tool tips and placeholders of every
+// widget shown, page by page, keyed by the widget that shows them.
+QList<std::pair<QPointer<QWidget>, QString>> gezeigteTexte(MainShell* shell) {
+    QList<std::pair<QPointer<QWidget>, QString>> aus;
+    for (int tab = 0; tab < tabs::anzahl; ++tab) {
+        shell->_switchTab(tab);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (QWidget* w : shell->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(shell)) continue;
+            QStringList texte{w->toolTip()};
+            if (auto* l = qobject_cast<QLabel*>(w)) texte << l->text();
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) texte << b->text();
+            if (auto* e = qobject_cast<QLineEdit*>(w)) texte << e->placeholderText();
+            for (const QString& t : texte)
+                if (!t.trimmed().isEmpty()) aus.append({w, t});
+        }
+    }
+    return aus;
+}
+
+QStringList woerter(const QString& text) {
+    QStringList aus;
+    static const QRegularExpression wort(QStringLiteral("[A-Za-zÄÖÜäöüß]{4,}"));
+    for (auto it = wort.globalMatch(text); it.hasNext();) aus << it.next().captured().toLower();
+    return aus;
+}
+
+}  // namespace
+
+// One language: every screen of the example production built in German and in English.
+// A widget whose text changes with the language tells which words are German and which
+// English; a text shown in the other language that holds a word only the first one
+// uses is a leftover. Words the same in both languages (names, numbers, "Audio") never
+// count. The texts the program keeps the same in both languages on purpose are the
+// department short names and the count chip ("Licht"), the fade link ("getrennt"), the
+// rehearsal status chips ("offen", "erledigt", "Alle"), the live session's role labels
+// (the key with a capital) and the cue states.
+TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
+    state()->loadExampleProduction();
+    QCoreApplication::processEvents();
+    state()->setAppLocale(QStringLiteral("de"));
+    const auto deutsch = gezeigteTexte(shell());
+    state()->setAppLocale(QStringLiteral("en"));
+    const auto englisch = gezeigteTexte(shell());
+
+    QHash<QWidget*, QString> vorher;
+    for (const auto& [w, t] : deutsch)
+        if (w) vorher[w] += t + QLatin1Char('\n');
+    QSet<QString> nurDeutsch, nurEnglisch, beide;
+    QHash<QWidget*, QString> nachher;
+    for (const auto& [w, t] : englisch)
+        if (w) nachher[w] += t + QLatin1Char('\n');
+    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it) {
+        const QString de = vorher.value(it.key());
+        if (de.isEmpty() || de == it.value()) continue;
+        const QStringList w1 = woerter(de), w2 = woerter(it.value());
+        for (const QString& w : w1)
+            if (!w2.contains(w)) nurDeutsch.insert(w);
+        for (const QString& w : w2)
+            if (!w1.contains(w)) nurEnglisch.insert(w);
+    }
+    for (const QString& w : nurDeutsch)
+        if (nurEnglisch.contains(w)) beide.insert(w);
+    const QSet<QString> gewollt = {"licht", "technik", "requisiten", "sonstige", "getrennt", "offen", "erledigt", "alle",
+                                   "buehne", "regie", "inspizient", "allgemein", "idee", "draft", "final", "sync"};
+    const auto pruefen = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, const QSet<QString>& fremd,
+                             const char* sprache) {
+        QSet<QString> gemeldet;
+        for (const auto& [w, t] : texte) {
+            for (const QString& wort : woerter(t)) {
+                if (!fremd.contains(wort) || beide.contains(wort) || gewollt.contains(wort)) continue;
+                if (gemeldet.contains(t)) continue;
+                gemeldet.insert(t);
+                ADD_FAILURE() << sprache << ": „" << t.toStdString() << "“ (" << wort.toStdString() << ") in "
+                              << (w ? w->metaObject()->className() + std::string(" ") + w->objectName().toStdString() : "");
+            }
+        }
+    };
+    EXPECT_GT(nurDeutsch.size(), 50u);
+    pruefen(englisch, nurDeutsch, "English");
+    pruefen(deutsch, nurEnglisch, "Deutsch");
 }
