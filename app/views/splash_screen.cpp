@@ -180,6 +180,7 @@ void SplashScreen::loopSchritt() {
     // The intro and the fade-out change the whole card, frame by frame.
     if (entering_ || _intro->state() == QAbstractAnimation::Running || haloRahmen_.isNull()) {
         update();
+        teilchenVorher_ = teilchenRegion();  // where the next partial frame must clear them
         return;
     }
     if (seitBild_.isValid() && seitBild_.elapsed() < 1000 / kSplashLoopBilder) return;

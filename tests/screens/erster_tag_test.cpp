@@ -95,7 +95,10 @@ TEST_F(ErsterTag, SessionHostenDialogGanz) {
                 d = QApplication::activeModalWidget();
                 return d && d->objectName() == u"session-hosten-dialog" && d->isVisible();
             });
-            if (!d) return;
+            if (!d) {
+                if (QWidget* offen = QApplication::activeModalWidget()) offen->close();
+                return;
+            }
             QCoreApplication::processEvents();
             ganzImDialog(d, wo);
             geprueft = true;
@@ -229,7 +232,7 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
             }
         }
     };
-    EXPECT_GT(nurDeutsch.size(), 50u);
+    EXPECT_GT(nurDeutsch.size(), 50);
     pruefen(englisch, nurDeutsch, "English");
     pruefen(deutsch, nurEnglisch, "Deutsch");
 }
