@@ -227,7 +227,7 @@ void SplashScreen::showEvent(QShowEvent* e) {
     if (_loop->state() == QAbstractAnimation::Paused && !entering_) _loop->resume();
 }
 
-void SplashScreen::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal W = width(), H = height();
@@ -249,7 +249,17 @@ void SplashScreen::paintEvent(QPaintEvent*) {
         grund.setColorAt(1, QColor(0x0B, 0x0F, 0x1C));
         g.fillRect(rect(), grund);
     }
-    p.drawPixmap(0, 0, grund_);
+    if (aus_ > 0) {
+        p.drawPixmap(0, 0, grund_);
+    } else {
+        // Only the parts that are painted again, copied as they are (the background is
+        // opaque): a window-sized blend per frame is what the toolkit spreads over
+        // threads, and that costs more than the frame itself.
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : e->region()) p.drawPixmap(QRectF(r), grund_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        p.restore();
+    }
     _ParticlePainter::malen(p, size(), l_);
     p.setOpacity(1 - aus_);
 

@@ -70,7 +70,11 @@ protected:
     void auf(const Groesse& g) {
         fenster_->resize(g.breite, g.hoehe);
         state()->setAppLocale(QString::fromLatin1(g.sprache));
-        QCoreApplication::processEvents();
+        // Texts of the other language change the layouts: let every one of them settle.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
     }
 };
 
@@ -199,24 +203,38 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
     state()->setAppLocale(QStringLiteral("en"));
     const auto englisch = gezeigteTexte(shell());
 
-    QHash<QWidget*, QString> vorher;
-    for (const auto& [w, t] : deutsch)
-        if (w) vorher[w] += t + QLatin1Char('\n');
-    QSet<QString> nurDeutsch, nurEnglisch, beide;
-    QHash<QWidget*, QString> nachher;
-    for (const auto& [w, t] : englisch)
-        if (w) nachher[w] += t + QLatin1Char('\n');
-    for (auto it = nachher.cbegin(); it != nachher.cend(); ++it) {
-        const QString de = vorher.value(it.key());
-        if (de.isEmpty() || de == it.value()) continue;
-        const QStringList w1 = woerter(de), w2 = woerter(it.value());
-        for (const QString& w : w1)
-            if (!w2.contains(w)) nurDeutsch.insert(w);
-        for (const QString& w : w2)
-            if (!w1.contains(w)) nurEnglisch.insert(w);
-    }
-    for (const QString& w : nurDeutsch)
-        if (nurEnglisch.contains(w)) beide.insert(w);
+    // Pairs of the same widget's texts in both languages; a widget made anew for the
+    // other language pairs by its place (class and object names up to the window).
+    const auto schluessel = [](QWidget* w) {
+        QString k = QString::fromLatin1(w->metaObject()->className());
+        for (QWidget* x = w; x; x = x->parentWidget()) k += QLatin1Char('/') + x->objectName();
+        return k;
+    };
+    const auto sammeln = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, QHash<QWidget*, QString>& jeWidget,
+                             QHash<QString, QString>& jeOrt) {
+        for (const auto& [w, t] : texte) {
+            if (!w) continue;
+            jeWidget[w] += t + QLatin1Char('\n');
+            if (!w->objectName().isEmpty()) jeOrt[schluessel(w)] += t + QLatin1Char('\n');
+        }
+    };
+    QHash<QWidget*, QString> deWidget, enWidget;
+    QHash<QString, QString> deOrt, enOrt;
+    sammeln(deutsch, deWidget, deOrt);
+    sammeln(englisch, enWidget, enOrt);
+    QSet<QString> deSeite, enSeite;  // the words of each side of the texts that changed
+    int paare = 0;
+    const auto paar = [&](const QString& de, const QString& en) {
+        if (de.isEmpty() || en.isEmpty() || de == en) return;
+        ++paare;
+        for (const QString& w : woerter(de)) deSeite.insert(w);
+        for (const QString& w : woerter(en)) enSeite.insert(w);
+    };
+    for (auto it = enWidget.cbegin(); it != enWidget.cend(); ++it) paar(deWidget.value(it.key()), it.value());
+    for (auto it = enOrt.cbegin(); it != enOrt.cend(); ++it) paar(deOrt.value(it.key()), it.value());
+    // A word on both sides somewhere (a name, a term both languages use) is no sign.
+    const QSet<QString> nurDeutsch = QSet<QString>(deSeite).subtract(enSeite);
+    const QSet<QString> nurEnglisch = QSet<QString>(enSeite).subtract(deSeite);
     const QSet<QString> gewollt = {"licht", "technik", "requisiten", "sonstige", "getrennt", "offen", "erledigt", "alle",
                                    "buehne", "regie", "inspizient", "allgemein", "idee", "draft", "final", "sync"};
     const auto pruefen = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, const QSet<QString>& fremd,
@@ -224,7 +242,7 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
         QSet<QString> gemeldet;
         for (const auto& [w, t] : texte) {
             for (const QString& wort : woerter(t)) {
-                if (!fremd.contains(wort) || beide.contains(wort) || gewollt.contains(wort)) continue;
+                if (!fremd.contains(wort) || gewollt.contains(wort)) continue;
                 if (gemeldet.contains(t)) continue;
                 gemeldet.insert(t);
                 ADD_FAILURE() << sprache << ": „" << t.toStdString() << "“ (" << wort.toStdString() << ") in "
@@ -232,7 +250,9 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
             }
         }
     };
+    EXPECT_GT(paare, 100);
     EXPECT_GT(nurDeutsch.size(), 50);
+    EXPECT_GT(nurEnglisch.size(), 50);
     pruefen(englisch, nurDeutsch, "English");
     pruefen(deutsch, nurEnglisch, "Deutsch");
 }

@@ -19,6 +19,7 @@
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
 #include "views/sicht_liste.h"
+#include "views/theme.h"
 
 #include <QDialog>
 #include <QFileDialog>

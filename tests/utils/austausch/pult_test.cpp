@@ -57,7 +57,7 @@ TEST(UsittAscii, SmallFiles) {
          "Cue 7\nText Sieben\nGroup 1\nText Gruppe\nUp 4\n", {cue("7", "Sieben")}},
         {"the next list's header does not rename the last cue",
          "$CueList 1\nText Liste 1\nCue 8 1\nText Acht\n$CueList 2\nText Liste 2\nCue 8 2\n",
-         {cue("8", "Acht"), cue("8", "")}},
+         {cue("8", "Acht", {}, {}, {}, {}, "1"), cue("8", "", {}, {}, {}, {}, "2")}},
         {"unknown lines and an empty file", "", {}},
         {"garbage", "\x01\x02 $$ $ \n\t\n!!!", {}},
     };
