@@ -163,7 +163,8 @@ QList<std::pair<QPointer<QWidget>, QString>> gezeigteTexte(MainShell* shell) {
     QList<std::pair<QPointer<QWidget>, QString>> aus;
     for (int tab = 0; tab < tabs::anzahl; ++tab) {
         shell->_switchTab(tab);
-        QCoreApplication::processEvents();
+        // The page shows once the tab's fade has run.
+        EXPECT_TRUE(warteBis([&] { return shell->seite(tab) && shell->seite(tab)->isVisible(); })) << tab;
         QCoreApplication::processEvents();
         for (QWidget* w : shell->findChildren<QWidget*>()) {
             if (!w->isVisibleTo(shell)) continue;
@@ -187,63 +188,68 @@ QStringList woerter(const QString& text) {
 
 }  // namespace
 
-// One language: every screen of the example production built in German and in English.
-// A widget whose text changes with the language tells which words are German and which
-// English; a text shown in the other language that holds a word only the first one
-// uses is a leftover. Words the same in both languages (names, numbers, "Audio") never
-// count. The texts the program keeps the same in both languages on purpose are the
-// department short names and the count chip ("Licht"), the fade link ("getrennt"), the
-// rehearsal status chips ("offen", "erledigt", "Alle"), the live session's role labels
-// (the key with a capital) and the cue states.
+// One language: every screen of the example production built in German and, in a
+// program started anew in English, in English. Texts at the same place in both
+// programs that differ tell which words are German and which English; a text of one
+// program holding a word only the other language uses is a leftover. Words found on
+// both sides (names, numbers, terms both languages use) never count. The texts the
+// program keeps the same in both languages on purpose are the department short names
+// and the count chip ("Licht"), the fade link ("getrennt"), the rehearsal status chips
+// ("offen", "erledigt", "Alle"), the live session's role labels (the key with a
+// capital), the cue states and the stopwatch's "Start".
 TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
-    state()->loadExampleProduction();
-    QCoreApplication::processEvents();
-    state()->setAppLocale(QStringLiteral("de"));
-    const auto deutsch = gezeigteTexte(shell());
-    state()->setAppLocale(QStringLiteral("en"));
-    const auto englisch = gezeigteTexte(shell());
-
-    // Pairs of the same widget's texts in both languages; a widget made anew for the
-    // other language pairs by its place (class and object names up to the window).
-    const auto schluessel = [](QWidget* w) {
-        QString k = QString::fromLatin1(w->metaObject()->className());
-        for (QWidget* x = w; x; x = x->parentWidget()) k += QLatin1Char('/') + x->objectName();
+    // A widget's place: its class, name and position among its siblings of that class,
+    // up to the window. Both programs build the same places.
+    const auto ort = [](QWidget* w) {
+        QString k;
+        for (QWidget* x = w; x; x = x->parentWidget()) {
+            int n = 0;
+            if (QWidget* eltern = x->parentWidget())
+                for (QObject* o : eltern->children()) {
+                    if (o == x) break;
+                    if (o->metaObject() == x->metaObject()) ++n;
+                }
+            k += QLatin1Char('/') + QString::fromLatin1(x->metaObject()->className()) + QLatin1Char(':') + x->objectName() +
+                 QLatin1Char('#') + QString::number(n);
+        }
         return k;
     };
-    const auto sammeln = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, QHash<QWidget*, QString>& jeWidget,
-                             QHash<QString, QString>& jeOrt) {
-        for (const auto& [w, t] : texte) {
-            if (!w) continue;
-            jeWidget[w] += t + QLatin1Char('\n');
-            if (!w->objectName().isEmpty()) jeOrt[schluessel(w)] += t + QLatin1Char('\n');
-        }
+    const auto lauf = [&](const char* sprache, QHash<QString, QString>& jeOrt) {
+        state()->setAppLocale(QString::fromLatin1(sprache));
+        fenster_.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        starten();
+        EXPECT_TRUE(AppLocalizations::of(shell()).istEnglisch() == (QByteArray(sprache) == "en"));
+        state()->loadExampleProduction();
+        QCoreApplication::processEvents();
+        const auto texte = gezeigteTexte(shell());
+        for (const auto& [w, t] : texte)
+            if (w) jeOrt[ort(w)] += t + QLatin1Char('\n');
+        return texte;
     };
-    QHash<QWidget*, QString> deWidget, enWidget;
     QHash<QString, QString> deOrt, enOrt;
-    sammeln(deutsch, deWidget, deOrt);
-    sammeln(englisch, enWidget, enOrt);
-    QSet<QString> deSeite, enSeite;  // the words of each side of the texts that changed
+    const auto deutsch = lauf("de", deOrt);
+    const auto englisch = lauf("en", enOrt);
+
+    QSet<QString> deSeite, enSeite;  // the words of each side of the texts that differ
     int paare = 0;
-    const auto paar = [&](const QString& de, const QString& en) {
-        if (de.isEmpty() || en.isEmpty() || de == en) return;
+    for (auto it = enOrt.cbegin(); it != enOrt.cend(); ++it) {
+        const QString de = deOrt.value(it.key());
+        if (de.isEmpty() || de == it.value()) continue;
         ++paare;
         for (const QString& w : woerter(de)) deSeite.insert(w);
-        for (const QString& w : woerter(en)) enSeite.insert(w);
-    };
-    for (auto it = enWidget.cbegin(); it != enWidget.cend(); ++it) paar(deWidget.value(it.key()), it.value());
-    for (auto it = enOrt.cbegin(); it != enOrt.cend(); ++it) paar(deOrt.value(it.key()), it.value());
-    // A word on both sides somewhere (a name, a term both languages use) is no sign.
+        for (const QString& w : woerter(it.value())) enSeite.insert(w);
+    }
     const QSet<QString> nurDeutsch = QSet<QString>(deSeite).subtract(enSeite);
     const QSet<QString> nurEnglisch = QSet<QString>(enSeite).subtract(deSeite);
     const QSet<QString> gewollt = {"licht", "technik", "requisiten", "sonstige", "getrennt", "offen", "erledigt", "alle",
-                                   "buehne", "regie", "inspizient", "allgemein", "idee", "draft", "final", "sync"};
+                                   "buehne", "regie", "inspizient", "allgemein", "idee", "draft", "final", "sync", "start"};
     const auto pruefen = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, const QSet<QString>& fremd,
                              const char* sprache) {
         QSet<QString> gemeldet;
         for (const auto& [w, t] : texte) {
             for (const QString& wort : woerter(t)) {
-                if (!fremd.contains(wort) || gewollt.contains(wort)) continue;
-                if (gemeldet.contains(t)) continue;
+                if (!fremd.contains(wort) || gewollt.contains(wort) || gemeldet.contains(t)) continue;
                 gemeldet.insert(t);
                 ADD_FAILURE() << sprache << ": „" << t.toStdString() << "“ (" << wort.toStdString() << ") in "
                               << (w ? w->metaObject()->className() + std::string(" ") + w->objectName().toStdString() : "");
