@@ -290,43 +290,71 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
     const QPointF mitte(W / 2, y + 120);
     haloRahmen_ = QRectF(mitte.x() - 122, mitte.y() - 122, 244, 244).toAlignedRect();
     _HaloPainter::malen(p, mitte, l, f);
-    if (!logo_.isNull() && f > 0) {
-        p.save();
-        QRadialGradient schein(mitte, 69 + 50);
-        schein.setColorAt(0.5, splashMitAlpha(QColor(0x9B, 0x7B, 0xFF), 0.45 * f));
-        schein.setColorAt(1, QColor(0x9B, 0x7B, 0xFF, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(schein);
-        p.drawEllipse(mitte, 119, 119);
-        p.translate(mitte);
-        p.scale(logoSkala, logoSkala);
-        const QRectF r(-69, -69, 138, 138);
-        QPainterPath rund;
-        rund.addRoundedRect(r, 18, 18);
-        p.setClipPath(rund);
-        p.setOpacity((1 - aus_) * f);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(r, logo_);
-        p.restore();
+    // Logo, name and line: still once the intro has played, then drawn once and copied.
+    const auto vorneMalen = [&](QPainter& q, qreal y) {
+        if (!logo_.isNull() && f > 0) {
+            q.save();
+            QRadialGradient schein(mitte, 69 + 50);
+            schein.setColorAt(0.5, splashMitAlpha(QColor(0x9B, 0x7B, 0xFF), 0.45 * f));
+            schein.setColorAt(1, QColor(0x9B, 0x7B, 0xFF, 0));
+            q.setPen(Qt::NoPen);
+            q.setBrush(schein);
+            q.drawEllipse(mitte, 119, 119);
+            q.translate(mitte);
+            q.scale(logoSkala, logoSkala);
+            const QRectF r(-69, -69, 138, 138);
+            QPainterPath rund;
+            rund.addRoundedRect(r, 18, 18);
+            q.setClipPath(rund);
+            q.setOpacity((1 - aus_) * f);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            q.drawImage(r, logo_);
+            q.restore();
+        }
+        y += 240 + 26;
+        const QString name = QStringLiteral("Kulisso");
+        const qreal nameB = QFontMetricsF(nameSchrift).horizontalAdvance(name);
+        QLinearGradient verlauf(W / 2 - nameB / 2, 0, W / 2 + nameB / 2, 0);
+        verlauf.setColorAt(0, kSplashAkzente[0]);
+        verlauf.setColorAt(0.5, kSplashAkzente[1]);
+        verlauf.setColorAt(1, kSplashAkzente[2]);
+        q.setOpacity((1 - aus_) * g);
+        q.setFont(nameSchrift);
+        q.setPen(QPen(QBrush(verlauf), 1));
+        q.drawText(QRectF(0, y + (1 - g) * 12, W, nameH), Qt::AlignHCenter | Qt::AlignVCenter, name);
+        y += nameH + 6;
+        const AppLocalizations& tx = AppLocalizations::of(this);
+        q.setOpacity((1 - aus_) * 0.8 * g);
+        q.setFont(zeile);
+        q.setPen(QColor(0x9F, 0xB0, 0xCC));
+        q.drawText(QRectF(0, y, W, zeileH), Qt::AlignHCenter | Qt::AlignVCenter,
+                   tx.waehle(QStringLiteral("Produktionsplanung fürs Theater"), QStringLiteral("Production planning for the theatre")));
+        return y;
+    };
+    const bool still = t >= 1 && aus_ <= 0;
+    const bool englisch = AppLocalizations::of(this).istEnglisch();
+    if (still) {
+        if (vorne_.size() != size() * dpr || vorneEnglisch_ != englisch) {
+            vorneEnglisch_ = englisch;
+            vorne_ = QPixmap(size() * dpr);
+            vorne_.setDevicePixelRatio(dpr);
+            vorne_.fill(Qt::transparent);
+            QPainter q(&vorne_);
+            q.setRenderHint(QPainter::Antialiasing);
+            vorneMalen(q, y);
+        }
+        const QRect vorneRahmen = QRectF(0, y, W, 240 + 26 + nameH + 6 + zeileH + 2).toAlignedRect();
+        for (const QRect& r : e->region()) {
+            const QRect teil = r & vorneRahmen;
+            if (!teil.isEmpty())
+                p.drawPixmap(QRectF(teil), vorne_, QRectF(QPointF(teil.topLeft()) * dpr, QSizeF(teil.size()) * dpr));
+        }
+        y += 240 + 26 + nameH + 6;
+    } else {
+        vorne_ = QPixmap();
+        y = vorneMalen(p, y);
     }
-    y += 240 + 26;
-    const QString name = QStringLiteral("Kulisso");
-    const qreal nameB = QFontMetricsF(nameSchrift).horizontalAdvance(name);
-    QLinearGradient verlauf(W / 2 - nameB / 2, 0, W / 2 + nameB / 2, 0);
-    verlauf.setColorAt(0, kSplashAkzente[0]);
-    verlauf.setColorAt(0.5, kSplashAkzente[1]);
-    verlauf.setColorAt(1, kSplashAkzente[2]);
-    p.setOpacity((1 - aus_) * g);
-    p.setFont(nameSchrift);
-    p.setPen(QPen(QBrush(verlauf), 1));
-    p.drawText(QRectF(0, y + (1 - g) * 12, W, nameH), Qt::AlignHCenter | Qt::AlignVCenter, name);
-    y += nameH + 6;
     const AppLocalizations& tx = AppLocalizations::of(this);
-    p.setOpacity((1 - aus_) * 0.8 * g);
-    p.setFont(zeile);
-    p.setPen(QColor(0x9F, 0xB0, 0xCC));
-    p.drawText(QRectF(0, y, W, zeileH), Qt::AlignHCenter | Qt::AlignVCenter,
-               tx.waehle(QStringLiteral("Produktionsplanung fürs Theater"), QStringLiteral("Production planning for the theatre")));
     y += zeileH + 60 * h;
     aufrufRahmen_ = QRectF(0, y - 1, W, aufrufH + 2).toAlignedRect();
     p.setOpacity((1 - aus_) * h * (0.45 + 0.55 * (0.5 + 0.5 * std::sin(2 * kSplashPi * 1.3 * l))));

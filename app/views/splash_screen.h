@@ -74,6 +74,8 @@ private:
     qreal t_ = 0, l_ = 0, aus_ = 0;
     QImage logo_;
     QPixmap grund_;          // the background gradient at the present size
+    QPixmap vorne_;          // logo, name and line once the intro has played
+    bool vorneEnglisch_ = false;
     QRect haloRahmen_;       // the halo's square with the logo's glow, as last painted
     QRect aufrufRahmen_;     // the line of the prompt, as last painted
     QRegion teilchenVorher_; // where the dots were at the last frame
