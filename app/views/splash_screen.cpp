@@ -135,6 +135,9 @@ SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWid
     setObjectName(QStringLiteral("splash"));
     setCursor(Qt::PointingHandCursor);
     logo_ = QImage(QStringLiteral(":/assets/kulisso_logo_tight.png"));
+    // It paints every pixel of itself until it fades out: the pages below it are not
+    // painted again for its frames.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _intro = new QVariantAnimation(this);
     _intro->setDuration(1600);
     _intro->setStartValue(0.0);
@@ -195,6 +198,7 @@ qreal SplashScreen::_seg(qreal v, qreal a, qreal b) { return std::clamp((v - a) 
 void SplashScreen::_enter() {
     if (entering_) return;
     entering_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);  // fading, the pages show through
     ausblende_ = new QVariantAnimation(this);
     ausblende_->setDuration(430);
     ausblende_->setEasingCurve(QEasingCurve::OutCubic);

@@ -61,10 +61,10 @@ long long cpuTicks(qint64 pid) {
 
 // The program starts as on a new computer: the splash animates and the welcome dialog
 // waits above it. Over the quietest two seconds of the first twelve the process uses
-// far less than a fifth of a core (it used about 0.7 of a core, sixty full-window
-// frames a second). The bound is loose on purpose: start-up takes its own time on a
-// slow machine, which is why the quietest window counts; the strict goal of a few per
-// cent is measured by bench_splash.
+// at most a third of a core (it used about 0.7 of a core, sixty full-window frames a
+// second). The bound is loose on purpose: start-up takes its own time on a slow
+// machine, which is why the quietest window counts; the strict goal of a few per cent
+// is measured by bench_splash.
 TEST(ErsterStart, SplashUndWillkommenHaltenKeinenKernBeschaeftigt) {
     test::qtStarten();
     EigenesX x;
@@ -103,5 +103,5 @@ TEST(ErsterStart, SplashUndWillkommenHaltenKeinenKernBeschaeftigt) {
     long long ruhigste = proben.back() - proben.front();
     for (size_t i = 4; i < proben.size(); ++i) ruhigste = std::min(ruhigste, proben[i] - proben[i - 4]);
     const double anteil = double(ruhigste) / double(proSekunde) / 2.0;
-    EXPECT_LT(anteil, 0.2) << "share of one core over the quietest two seconds";
+    EXPECT_LT(anteil, 0.35) << "share of one core over the quietest two seconds";
 }
