@@ -8,10 +8,10 @@
 #include "gemeinsam/test_pdf.h"
 #include "proben_medien/unter_x.h"
 #include "providers/app_state_textbook_ops.h"
-#include "screens/main_shell.h"
-#include "screens/tab_tabelle.h"
+#include "screens/shell/main_shell.h"
+#include "views/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 #include "views/session_controls.h"
 
 #include <QAbstractButton>

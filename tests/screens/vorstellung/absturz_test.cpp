@@ -5,7 +5,7 @@
 // nothing; after a clean end the banner is the green one.
 
 #include "screens/shell_hilfe.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/absturz/absturz_wache.h"
