@@ -187,18 +187,23 @@ QString hilfeText(const AppLocalizations& l) {
 
 // The two actions of the footer. They exist before the dialog's own members, so they
 // reach the dialog through the pointer it will have; they run only once it is shown.
+QString importKnopfText(const AppLocalizations& l, qsizetype anzahl) {
+    const QString n = QString::number(anzahl);
+    return l.waehle(n + QStringLiteral(" Cues importieren"), QStringLiteral("Import ") + n + QStringLiteral(" cues"));
+}
+
 QList<QWidget*> aktionen(CueImportDialog* dialog, const QWidget* parent, qsizetype anzahl) {
     const AppLocalizations& l = AppLocalizations::of(parent);
     auto* abbrechen = new PillButton(ic::close, l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")),
                                      [dialog] { dialog->reject(); });
     abbrechen->setObjectName(QStringLiteral("cue-import-abbrechen"));
-    const QString n = QString::number(anzahl);
-    auto* importieren = new AppDialogPrimaryButton(
-        l.waehle(n + QStringLiteral(" Cues importieren"), QStringLiteral("Import ") + n + QStringLiteral(" cues")),
-        ic::check, [dialog] { dialog->_import(); });
+    auto* importieren = new AppDialogPrimaryButton(importKnopfText(l, anzahl), ic::check, [dialog] { dialog->_import(); });
     importieren->setObjectName(QStringLiteral("cue-import-importieren"));
     return {abbrechen, importieren};
 }
+
+// The cue list of a cue; a console that names no list keeps its cues in list 1.
+QString cueListeVon(const ImportedCue& c) { return c.liste.isEmpty() ? QStringLiteral("1") : c.liste; }
 
 void hinweisZeigen(QWidget* kontext, const QString& text, int dauerMs, const QString& schluessel) {
     if (HinweisHost* host = HinweisHost::von(kontext))
@@ -373,6 +378,54 @@ CueImportDialog::CueImportDialog(QWidget* parent, AppState& appState, const QStr
 
     importKnopf_ = fuss()->findChild<AppDialogPrimaryButton*>(QStringLiteral("cue-import-importieren"));
 
+    // A console file with several cue lists: one list is imported, the one the light
+    // target fires when the file holds it, else the first; a GO then sends numbers the
+    // console has in that list. Cues of the other lists would clash and be renumbered.
+    alle_ = result_.cues;
+    for (const ImportedCue& c : alle_)
+        if (!listen_.contains(cueListeVon(c))) listen_ << cueListeVon(c);
+    if (listen_.size() > 1) {
+        auto* titel = new QLabel(l.waehle(QStringLiteral("Die Datei enthält die Cuelisten "), QStringLiteral("The file holds the cue lists ")) +
+                                     listen_.join(QStringLiteral(", ")) + l.waehle(QStringLiteral(". Eingelesen wird:"), QStringLiteral(". Imported:")),
+                                 body);
+        titel->setObjectName(QStringLiteral("cue-import-listen"));
+        titel->setWordWrap(true);
+        listenWahl_ = new QComboBox(body);
+        listenWahl_->setObjectName(QStringLiteral("cue-import-liste"));
+        for (const QString& liste : listen_) {
+            const auto n = std::count_if(alle_.begin(), alle_.end(), [&](const ImportedCue& c) { return cueListeVon(c) == liste; });
+            listenWahl_->addItem(l.waehle(QStringLiteral("Cueliste %1 · %2 Cues"), QStringLiteral("Cue list %1 · %2 cues")).arg(liste).arg(n), liste);
+        }
+        connect(listenWahl_, &QComboBox::activated, this, [this](int i) { setListe(listenWahl_->itemData(i).toString()); });
+        listenHinweis_ = new QLabel(body);
+        listenHinweis_->setObjectName(QStringLiteral("cue-import-listen-hinweis"));
+        listenHinweis_->setWordWrap(true);
+        listenHinweis_->setFont(schrift(12));
+        // Above the preview, under the choice of the scene.
+        const int vor = spalte->indexOf(vorschau_) - 1;
+        spalte->insertWidget(vor, titel);
+        spalte->insertWidget(vor + 1, listenWahl_);
+        spalte->insertWidget(vor + 2, listenHinweis_);
+        const ScTarget* licht = std::as_const(appState_.scTargets).find(QStringLiteral("licht"));
+        const QString ziel = licht ? licht->eosList.trimmed() : QString();
+        setListe(listen_.contains(ziel) ? ziel : listen_.first());
+        return;
+    }
+    aktualisieren();
+}
+
+void CueImportDialog::setListe(const QString& liste) {
+    if (!listen_.contains(liste)) return;
+    liste_ = liste;
+    result_.cues.clear();
+    for (const ImportedCue& c : alle_)
+        if (cueListeVon(c) == liste) result_.cues << c;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    listenWahl_->setCurrentIndex(listenWahl_->findData(liste));
+    const QString weg = QString::number(alle_.size() - result_.cues.size());
+    listenHinweis_->setText(l.waehle(weg + QStringLiteral(" Cues aus anderen Cuelisten werden nicht eingelesen."),
+                                     weg + QStringLiteral(" cues of other cue lists are left out.")));
+    if (importKnopf_) importKnopf_->setLabel(importKnopfText(l, result_.cues.size()));
     aktualisieren();
 }
 

@@ -67,6 +67,13 @@ public:
     // The numbers the cues get when imported now, as the preview shows them.
     const QList<ImportNummer>& nummernPlan() const { return plan_; }
     QLabel* nummernHinweis() const { return nummernHinweis_; }
+    // A console file with several cue lists: the lists it holds (in the file's order),
+    // the one imported and its chooser; one list only: empty, and no chooser.
+    const QStringList& listen() const { return listen_; }
+    QString liste() const { return liste_; }
+    void setListe(const QString& liste);
+    QComboBox* listenWahl() const { return listenWahl_; }
+    QLabel* listenHinweis() const { return listenHinweis_; }
 
 private:
     // Brings every view that depends on the choices up to date.
@@ -74,7 +81,8 @@ private:
     void vorschauBauen();
 
     AppState& appState_;
-    CueImportResult result_;
+    CueImportResult result_;  // its cues: those of the chosen list
+    QList<ImportedCue> alle_;  // every cue the file holds
     CuesEinfuegen einfuegen_;
     QPointer<QWidget> kontext_;
 
@@ -92,6 +100,10 @@ private:
     QLabel* nummernHinweis_ = nullptr;
     AppDialogPrimaryButton* importKnopf_ = nullptr;
     QList<ImportNummer> plan_;
+    QStringList listen_;
+    QString liste_;
+    QComboBox* listenWahl_ = nullptr;
+    QLabel* listenHinweis_ = nullptr;
 };
 
 // What the numbering does to the cues of a plan: how many get another number than

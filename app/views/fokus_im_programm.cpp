@@ -1,10 +1,36 @@
 #include "views/fokus_im_programm.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace kulisso {
+
+namespace {
+
+bool istTextFeld(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// Whether the field's own history holds a step back (or forward, `vor`).
+bool eigeneGeschichte(const QWidget* w, bool vor) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return vor ? e->isRedoAvailable() : e->isUndoAvailable();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return vor ? e->document()->isRedoAvailable() : e->document()->isUndoAvailable();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return vor ? e->document()->isRedoAvailable() : e->document()->isUndoAvailable();
+    return true;  // a spin box tells nothing: it keeps its keys
+}
+
+}  // namespace
 
 FokusImProgramm::FokusImProgramm(QWidget* kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     // The node is an invisible child: it takes key events without being part of the
@@ -21,12 +47,50 @@ FokusImProgramm::FokusImProgramm(QWidget* kind, QWidget* parent) : QWidget(paren
         // moving the focus (a closing dialog hands it back in the same turn).
         if (!jetzt) QTimer::singleShot(0, this, &FokusImProgramm::pruefen);
     });
+    // Keys and clicks meant for the content's fields pass here first (see the header).
+    qApp->installEventFilter(this);
+}
+
+QWidget* FokusImProgramm::fokusFeld() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && istTextFeld(f) && kind_->isAncestorOf(f) ? f : nullptr;
+}
+
+void FokusImProgramm::feldLoslassen(QWidget* feld) {
+    QPointer<QWidget> f(feld);
+    QTimer::singleShot(0, this, [this, f] {
+        if (f && QApplication::focusWidget() == f && isVisible()) knoten_->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 bool FokusImProgramm::eventFilter(QObject* o, QEvent* e) {
-    // The window turns active again (a dialog closed): the focus it had may be gone.
-    if (o == fensterBeobachtet_ && e->type() == QEvent::WindowActivate) {
-        QTimer::singleShot(0, this, &FokusImProgramm::pruefen);
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        // The window turns active again (a dialog closed): the focus it had may be gone.
+        if (o == fensterBeobachtet_) QTimer::singleShot(0, this, &FokusImProgramm::pruefen);
+        break;
+    case QEvent::ShortcutOverride: {
+        // A field claims Ctrl+Z even with nothing to undo; then the program's undo is meant.
+        QWidget* feld = fokusFeld();
+        if (!feld || o != feld) break;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool zurueck = k->matches(QKeySequence::Undo);
+        const bool vor = k->matches(QKeySequence::Redo);
+        if ((zurueck || vor) && !eigeneGeschichte(feld, vor)) return true;  // left unclaimed: the shortcut fires
+        break;
+    }
+    case QEvent::KeyPress: {
+        QWidget* feld = fokusFeld();
+        if (feld && o == feld && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) feldLoslassen(feld);
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        QWidget* feld = fokusFeld();
+        auto* ziel = qobject_cast<QWidget*>(o);
+        if (feld && ziel && ziel != feld && !feld->isAncestorOf(ziel) && ziel->window() == window()) feldLoslassen(feld);
+        break;
+    }
+    default: break;
     }
     return QWidget::eventFilter(o, e);
 }

@@ -3,6 +3,11 @@
 // window holds the focus any more (a dialog closed, a text field let go), the keeper's
 // own node takes it, so the window's keyboard shortcuts keep working. Widgets that
 // hold the focus keep it.
+//
+// A text field of the content lets go of the focus when the edit ends: on Escape and
+// on a click anywhere outside it that does not give another control the focus (the
+// field commits on losing the focus as on Enter). Ctrl+Z and Ctrl+Shift+Z in a field
+// with nothing of its own to undo or redo reach the program's undo and redo.
 
 #include <QPointer>
 #include <QWidget>
@@ -23,6 +28,11 @@ protected:
 
 private:
     void pruefen();
+    // The text field of the content that holds the keyboard focus, or none.
+    QWidget* fokusFeld() const;
+    // The field `feld` lets go of the focus if it still holds it, after the event
+    // being delivered has done its work.
+    void feldLoslassen(QWidget* feld);
 
     QPointer<QWidget> fensterBeobachtet_;
     QWidget* kind_;

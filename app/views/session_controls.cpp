@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "services/sitzung/sync_service.h"
 #include "views/app_dialog.h"
+#include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -59,9 +60,10 @@ void sitzungKopieren(QWidget* kontext, const QString& text, const QString& vorsa
 // The role chips of both dialogs; a tap selects.
 QWidget* _rolePicker(QString* gewaehlt, std::function<void()> danach) {
     auto* flaeche = new QWidget;
-    auto* reihe = new QHBoxLayout(flaeche);
+    // The six roles wrap onto a second line in a narrow dialog: in one row they made the
+    // dialog's content wider than the dialog, which cut every line on the right.
+    auto* reihe = new FliessLayout(flaeche, 6, 6);
     reihe->setContentsMargins(0, 0, 0, 0);
-    reihe->setSpacing(6);
     QList<QToolButton*> knoepfe;
     for (const QString& rolle : sessionRollen()) {
         auto* k = new QToolButton(flaeche);
@@ -80,7 +82,6 @@ QWidget* _rolePicker(QString* gewaehlt, std::function<void()> danach) {
             if (danach) danach();
         });
     }
-    reihe->addStretch(1);
     return flaeche;
 }
 

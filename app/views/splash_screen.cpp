@@ -21,6 +21,9 @@ namespace {
 
 const std::array<QColor, 3> kSplashAkzente = {QColor(0x4D, 0xA6, 0xFF), QColor(0x9B, 0x7B, 0xFF), QColor(0xE8, 0x5F, 0xB0)};
 constexpr qreal kSplashPi = 3.14159265358979323846;
+// Frames a second once the intro has played: the dots drift slowly, and a window-sized
+// frame sixty times a second kept most of a core busy for a card that waits for a click.
+constexpr int kSplashLoopBilder = 12;
 
 qreal splashBruch(qreal x) { return x - std::floor(x); }
 
@@ -132,6 +135,9 @@ SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWid
     setObjectName(QStringLiteral("splash"));
     setCursor(Qt::PointingHandCursor);
     logo_ = QImage(QStringLiteral(":/assets/kulisso_logo_tight.png"));
+    // It paints every pixel of itself until it fades out: the pages below it are not
+    // painted again for its frames.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _intro = new QVariantAnimation(this);
     _intro->setDuration(1600);
     _intro->setStartValue(0.0);
@@ -147,7 +153,7 @@ SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWid
     _loop->setLoopCount(-1);
     connect(_loop, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         l_ = v.toReal();
-        update();
+        loopSchritt();
     });
     _intro->start();
     _loop->start();
@@ -162,11 +168,37 @@ bool SplashScreen::animiert() const {
     return _intro->state() == QAbstractAnimation::Running || _loop->state() == QAbstractAnimation::Running;
 }
 
+QRegion SplashScreen::teilchenRegion() const {
+    QRegion r;
+    const int n = int(_ParticlePainter::_p().size());
+    for (int i = 0; i < n; ++i) {
+        const QPointF m = _ParticlePainter::ort(i, l_, size());
+        const qreal halb = 16 * _ParticlePainter::_p()[i].size + 1;
+        r += QRectF(m.x() - halb, m.y() - halb, 2 * halb, 2 * halb).toAlignedRect();
+    }
+    return r;
+}
+
+void SplashScreen::loopSchritt() {
+    // The intro and the fade-out change the whole card, frame by frame.
+    if (entering_ || _intro->state() == QAbstractAnimation::Running || haloRahmen_.isNull()) {
+        update();
+        teilchenVorher_ = teilchenRegion();  // where the next partial frame must clear them
+        return;
+    }
+    if (seitBild_.isValid() && seitBild_.elapsed() < 1000 / kSplashLoopBilder) return;
+    seitBild_.start();
+    const QRegion teilchen = teilchenRegion();
+    update(teilchenVorher_ + teilchen + haloRahmen_ + aufrufRahmen_);
+    teilchenVorher_ = teilchen;
+}
+
 qreal SplashScreen::_seg(qreal v, qreal a, qreal b) { return std::clamp((v - a) / (b - a), 0.0, 1.0); }
 
 void SplashScreen::_enter() {
     if (entering_) return;
     entering_ = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);  // fading, the pages show through
     ausblende_ = new QVariantAnimation(this);
     ausblende_->setDuration(430);
     ausblende_->setEasingCurve(QEasingCurve::OutCubic);
@@ -199,7 +231,7 @@ void SplashScreen::showEvent(QShowEvent* e) {
     if (_loop->state() == QAbstractAnimation::Paused && !entering_) _loop->resume();
 }
 
-void SplashScreen::paintEvent(QPaintEvent*) {
+void SplashScreen::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal W = width(), H = height();
@@ -209,10 +241,29 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     p.scale(skala, skala);
     p.translate(-W / 2, -H / 2);
 
-    QRadialGradient grund(QPointF(W / 2, H / 2 - H / 8), 1.1 * std::min(W, H));
-    grund.setColorAt(0, QColor(0x1B, 0x25, 0x40));
-    grund.setColorAt(1, QColor(0x0B, 0x0F, 0x1C));
-    p.fillRect(rect(), grund);
+    ++bilder_;
+    // The gradient is the same in every frame: drawn once per size.
+    const qreal dpr = devicePixelRatioF();
+    if (grund_.size() != size() * dpr) {
+        grund_ = QPixmap(size() * dpr);
+        grund_.setDevicePixelRatio(dpr);
+        QPainter g(&grund_);
+        QRadialGradient grund(QPointF(W / 2, H / 2 - H / 8), 1.1 * std::min(W, H));
+        grund.setColorAt(0, QColor(0x1B, 0x25, 0x40));
+        grund.setColorAt(1, QColor(0x0B, 0x0F, 0x1C));
+        g.fillRect(rect(), grund);
+    }
+    if (aus_ > 0) {
+        p.drawPixmap(0, 0, grund_);
+    } else {
+        // Only the parts that are painted again, copied as they are (the background is
+        // opaque): a window-sized blend per frame is what the toolkit spreads over
+        // threads, and that costs more than the frame itself.
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : e->region()) p.drawPixmap(QRectF(r), grund_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        p.restore();
+    }
     _ParticlePainter::malen(p, size(), l_);
     p.setOpacity(1 - aus_);
 
@@ -241,45 +292,75 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     const qreal gesamt = 240 + 26 + nameH + 6 + zeileH + 60 * h + aufrufH;
     qreal y = (H - gesamt) / 2;
     const QPointF mitte(W / 2, y + 120);
+    haloRahmen_ = QRectF(mitte.x() - 122, mitte.y() - 122, 244, 244).toAlignedRect();
     _HaloPainter::malen(p, mitte, l, f);
-    if (!logo_.isNull() && f > 0) {
-        p.save();
-        QRadialGradient schein(mitte, 69 + 50);
-        schein.setColorAt(0.5, splashMitAlpha(QColor(0x9B, 0x7B, 0xFF), 0.45 * f));
-        schein.setColorAt(1, QColor(0x9B, 0x7B, 0xFF, 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(schein);
-        p.drawEllipse(mitte, 119, 119);
-        p.translate(mitte);
-        p.scale(logoSkala, logoSkala);
-        const QRectF r(-69, -69, 138, 138);
-        QPainterPath rund;
-        rund.addRoundedRect(r, 18, 18);
-        p.setClipPath(rund);
-        p.setOpacity((1 - aus_) * f);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(r, logo_);
-        p.restore();
+    // Logo, name and line: still once the intro has played, then drawn once and copied.
+    const auto vorneMalen = [&](QPainter& q, qreal y) {
+        if (!logo_.isNull() && f > 0) {
+            q.save();
+            QRadialGradient schein(mitte, 69 + 50);
+            schein.setColorAt(0.5, splashMitAlpha(QColor(0x9B, 0x7B, 0xFF), 0.45 * f));
+            schein.setColorAt(1, QColor(0x9B, 0x7B, 0xFF, 0));
+            q.setPen(Qt::NoPen);
+            q.setBrush(schein);
+            q.drawEllipse(mitte, 119, 119);
+            q.translate(mitte);
+            q.scale(logoSkala, logoSkala);
+            const QRectF r(-69, -69, 138, 138);
+            QPainterPath rund;
+            rund.addRoundedRect(r, 18, 18);
+            q.setClipPath(rund);
+            q.setOpacity((1 - aus_) * f);
+            q.setRenderHint(QPainter::SmoothPixmapTransform);
+            q.drawImage(r, logo_);
+            q.restore();
+        }
+        y += 240 + 26;
+        const QString name = QStringLiteral("Kulisso");
+        const qreal nameB = QFontMetricsF(nameSchrift).horizontalAdvance(name);
+        QLinearGradient verlauf(W / 2 - nameB / 2, 0, W / 2 + nameB / 2, 0);
+        verlauf.setColorAt(0, kSplashAkzente[0]);
+        verlauf.setColorAt(0.5, kSplashAkzente[1]);
+        verlauf.setColorAt(1, kSplashAkzente[2]);
+        q.setOpacity((1 - aus_) * g);
+        q.setFont(nameSchrift);
+        q.setPen(QPen(QBrush(verlauf), 1));
+        q.drawText(QRectF(0, y + (1 - g) * 12, W, nameH), Qt::AlignHCenter | Qt::AlignVCenter, name);
+        y += nameH + 6;
+        const AppLocalizations& tx = AppLocalizations::of(this);
+        q.setOpacity((1 - aus_) * 0.8 * g);
+        q.setFont(zeile);
+        q.setPen(QColor(0x9F, 0xB0, 0xCC));
+        q.drawText(QRectF(0, y, W, zeileH), Qt::AlignHCenter | Qt::AlignVCenter,
+                   tx.waehle(QStringLiteral("Produktionsplanung fürs Theater"), QStringLiteral("Production planning for the theatre")));
+        return y;
+    };
+    const bool still = t >= 1 && aus_ <= 0;
+    const bool englisch = AppLocalizations::of(this).istEnglisch();
+    if (still) {
+        if (vorne_.size() != size() * dpr || vorneEnglisch_ != englisch) {
+            vorneEnglisch_ = englisch;
+            vorne_ = QPixmap(size() * dpr);
+            vorne_.setDevicePixelRatio(dpr);
+            vorne_.fill(Qt::transparent);
+            QPainter q(&vorne_);
+            q.setRenderHint(QPainter::Antialiasing);
+            vorneMalen(q, y);
+        }
+        const QRect vorneRahmen = QRectF(0, y, W, 240 + 26 + nameH + 6 + zeileH + 2).toAlignedRect();
+        for (const QRect& r : e->region()) {
+            const QRect teil = r & vorneRahmen;
+            if (!teil.isEmpty())
+                p.drawPixmap(QRectF(teil), vorne_, QRectF(QPointF(teil.topLeft()) * dpr, QSizeF(teil.size()) * dpr));
+        }
+        y += 240 + 26 + nameH + 6;
+    } else {
+        vorne_ = QPixmap();
+        y = vorneMalen(p, y);
     }
-    y += 240 + 26;
-    const QString name = QStringLiteral("Kulisso");
-    const qreal nameB = QFontMetricsF(nameSchrift).horizontalAdvance(name);
-    QLinearGradient verlauf(W / 2 - nameB / 2, 0, W / 2 + nameB / 2, 0);
-    verlauf.setColorAt(0, kSplashAkzente[0]);
-    verlauf.setColorAt(0.5, kSplashAkzente[1]);
-    verlauf.setColorAt(1, kSplashAkzente[2]);
-    p.setOpacity((1 - aus_) * g);
-    p.setFont(nameSchrift);
-    p.setPen(QPen(QBrush(verlauf), 1));
-    p.drawText(QRectF(0, y + (1 - g) * 12, W, nameH), Qt::AlignHCenter | Qt::AlignVCenter, name);
-    y += nameH + 6;
     const AppLocalizations& tx = AppLocalizations::of(this);
-    p.setOpacity((1 - aus_) * 0.8 * g);
-    p.setFont(zeile);
-    p.setPen(QColor(0x9F, 0xB0, 0xCC));
-    p.drawText(QRectF(0, y, W, zeileH), Qt::AlignHCenter | Qt::AlignVCenter,
-               tx.waehle(QStringLiteral("Produktionsplanung fürs Theater"), QStringLiteral("Production planning for the theatre")));
     y += zeileH + 60 * h;
+    aufrufRahmen_ = QRectF(0, y - 1, W, aufrufH + 2).toAlignedRect();
     p.setOpacity((1 - aus_) * h * (0.45 + 0.55 * (0.5 + 0.5 * std::sin(2 * kSplashPi * 1.3 * l))));
     p.setFont(aufruf);
     p.setPen(QColor(255, 255, 255, 179));

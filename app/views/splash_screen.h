@@ -3,8 +3,11 @@
 // glowing halo, name and line fade in, coloured dots drift upwards, and "Tippen, um
 // zu starten" pulses. A click anywhere fades it out; then it tells its owner to go.
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
+#include <QRegion>
 #include <QWidget>
 
 #include <array>
@@ -48,6 +51,8 @@ public:
     qreal intro() const { return t_; }
     qreal loop() const { return l_; }
     bool animiert() const;
+    // Frames painted since the splash was made.
+    int bilder() const { return bilder_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -56,6 +61,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // A step of the loop: once the intro has played, at most a few frames a second,
+    // and only what moves (the dots, the halo and logo, the prompt) is painted again.
+    void loopSchritt();
+    QRegion teilchenRegion() const;
+
     std::function<void()> onDone_;
     QVariantAnimation* _intro = nullptr;
     QVariantAnimation* _loop = nullptr;
@@ -63,6 +73,14 @@ private:
     bool entering_ = false;
     qreal t_ = 0, l_ = 0, aus_ = 0;
     QImage logo_;
+    QPixmap grund_;          // the background gradient at the present size
+    QPixmap vorne_;          // logo, name and line once the intro has played
+    bool vorneEnglisch_ = false;
+    QRect haloRahmen_;       // the halo's square with the logo's glow, as last painted
+    QRect aufrufRahmen_;     // the line of the prompt, as last painted
+    QRegion teilchenVorher_; // where the dots were at the last frame
+    QElapsedTimer seitBild_; // since the last frame of the loop
+    int bilder_ = 0;
 };
 
 }  // namespace kulisso

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -144,6 +148,11 @@ QPalette Theme::palette() const {
     return p;
 }
 
+namespace {
+// The narrow inner spacing above and below a field in a row (see `kompaktesFeld`).
+constexpr int kKompaktPolster = 1;
+}  // namespace
+
 QString Theme::stilblatt() const {
     // Input fields: filled, no resting border, 10 by 8 inner spacing, the accent at
     // 55 % as the focused border. The resting border is transparent and as wide as the
@@ -155,6 +164,9 @@ QString Theme::stilblatt() const {
                       .arg(css(eingabe), css(text))
                       .arg(eingabeRadius)
                       .arg(css(akzent));
+    s += QStringLiteral("QLineEdit[kompakt=\"true\"], QPlainTextEdit[kompakt=\"true\"], QTextEdit[kompakt=\"true\"]"
+                        " { padding: %1px 4px; }\n")
+             .arg(kKompaktPolster);
     s += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, "
                         "QComboBox:focus { border: 1px solid %1; }\n")
              .arg(css(mitDeckkraft(akzent, 0.55)));
@@ -222,6 +234,21 @@ void AppTheme::anwenden(const Theme& theme) {
     QApplication::setFont(schrift(14));
     QApplication::setPalette(theme.palette());
     app->setStyleSheet(theme.stilblatt());
+}
+
+int kompakteHoehe(const QFont& schrift, int innen) {
+    // A field's border is one pixel on every side, focused or not.
+    return QFontMetrics(schrift).lineSpacing() + innen + 2 * (kKompaktPolster + 1);
+}
+
+int kompaktesFeld(QWidget* feld) {
+    feld->setProperty("kompakt", true);
+    int innen = 0;
+    if (auto* t = qobject_cast<QPlainTextEdit*>(feld)) innen = 2 * int(std::ceil(t->document()->documentMargin()));
+    else if (auto* t = qobject_cast<QTextEdit*>(feld)) innen = 2 * int(std::ceil(t->document()->documentMargin()));
+    // A line edit keeps one pixel of its own above and below the text.
+    else if (auto* l = qobject_cast<QLineEdit*>(feld)) innen = l->textMargins().top() + l->textMargins().bottom() + 2;
+    return kompakteHoehe(feld->font(), innen);
 }
 
 QFont schrift(qreal px, QFont::Weight gewicht) {

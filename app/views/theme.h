@@ -96,4 +96,15 @@ public:
 // views) and weight.
 QFont schrift(qreal px, QFont::Weight gewicht = QFont::Normal);
 
+// Input fields that stand in rows of a fixed height (a surtitle line, a name in a
+// list) take the narrow inner spacing of the style sheet: the wide one of ordinary
+// fields leaves such a row too little room and cuts its letters.
+// The height a one-line field in `schrift` needs with the narrow spacing: the line
+// spacing, the spacing and border above and below, and `innen` (the document margins
+// of a text edit, the text margins of a line edit).
+int kompakteHoehe(const QFont& schrift, int innen);
+// Gives `feld` the narrow spacing (before it is first shown) and returns
+// `kompakteHoehe` for its font and its own inner margins.
+int kompaktesFeld(QWidget* feld);
+
 }  // namespace kulisso

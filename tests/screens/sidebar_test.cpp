@@ -7,6 +7,7 @@
 #include "views/shared_production_card.h"
 #include "views/sync_punkt.h"
 #include "shell_hilfe.h"
+#include "proben_medien/unter_x.h"
 
 #include "gemeinsam/cues.h"
 
@@ -18,6 +19,7 @@
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
 #include "views/sicht_liste.h"
+#include "views/theme.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -755,6 +757,73 @@ TEST_F(SidebarTest, ListenFolgenGezaehltenUndAnderenAenderungen) {
         QStringList alleErwartet;
         for (const Cue* c : nachNummer(alle, [](const Cue* c) { return c->num; })) alleErwartet << c->id;
         EXPECT_EQ(sb()->_allCueIds(), alleErwartet);
+    }
+}
+
+// A number is never shown cut: every number a row shows in view is the stored number
+// whole, for numbers of one to six characters, after they are typed, renumbered, read
+// in anew, scrolled to and after a department switch, in the scene list and in the list
+// of all cues. (The width of a number is its text's advance rounded up; rounded to the
+// nearest pixel it was often a fraction too narrow and showed "…".) What a row shows is
+// the text it paints at its width (`nummerGezeigt`), whatever the fonts measure.
+TEST_F(SidebarTest, NummernZeigenSichGanz) {
+    // On the offscreen platform and once more on a real X server with its fonts.
+    if (!imKind()) {
+        imKindAusfuehren();
+        if (HasFailure()) return;
+    }
+    QStringList nummern;
+    for (int i = 1; i <= 40; ++i) nummern << QString::number(i);
+    nummern << "2.5" << "13.5" << "101" << "118" << "500" << "1000" << "2.25" << "10.5" << "99999" << "123456" << "7.125";
+    Production& p = *state()->currentProduction();
+    const auto setzen = [&](int versatz) {
+        Scene s;
+        s.id = "s1";
+        s.title = "Beim Hauptmann";
+        for (int i = 0; i < nummern.size(); ++i) {
+            const QString n = nummern[(i + versatz) % nummern.size()];
+            s.cues << einCue(QStringLiteral("l%1").arg(i), n, "licht") << einCue(QStringLiteral("a%1").arg(i), n, "audio");
+        }
+        p.scenes = {s};
+        state()->notifyListeners();
+        QCoreApplication::processEvents();
+    };
+    const auto pruefen = [&](const char* wann) {
+        int gesehen = 0;
+        for (const Cue& c : p.scenes[0].cues) {
+            if (c.gewerk != state()->activeGewerk) continue;
+            if (CueZeile* z = sb()->cueZeile(c.id); z && z->isVisible()) {
+                ++gesehen;
+                EXPECT_EQ(z->nummer(), c.displayNum()) << wann;
+                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << wann;
+            }
+            if (AlleCueZeile* z = sb()->alleCueZeile(c.id); z && z->isVisible()) {
+                ++gesehen;
+                EXPECT_EQ(z->nummer(), c.displayNum()) << wann;
+                EXPECT_EQ(z->nummerGezeigt(), c.displayNum()) << wann;
+            }
+        }
+        EXPECT_GT(gesehen, 5) << wann;
+    };
+    setzen(0);
+    sb()->chevronKlick("s1");
+    QCoreApplication::processEvents();
+    pruefen("getippt");
+    setzen(7);
+    pruefen("umnummeriert");
+    szenenOps::setActiveGewerk(*state(), "audio");
+    QCoreApplication::processEvents();
+    pruefen("Gewerk gewechselt");
+    setzen(3);
+    pruefen("neu eingelesen");
+    sb()->setViewTab(1);
+    QCoreApplication::processEvents();
+    pruefen("alle Cues");
+    for (SichtListe* liste : {sb()->alleCuesListe(), sb()->szenenListe()}) {
+        sb()->setViewTab(liste == sb()->alleCuesListe() ? 1 : 0);
+        liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        pruefen("gerollt");
     }
 }
 

@@ -213,6 +213,24 @@ TEST_F(TextbookTest, PageBarAndCtrlWheelZoom) {
     EXPECT_NEAR(screen()->zoom(), 1.3, 1e-9);
 }
 
+// The page bar's buttons move the view to the page the counter names (the view once
+// stayed on page 1 while the counter went on).
+TEST_F(TextbookTest, PageButtonsMoveTheViewToTheCountedPage) {
+    pdfLegen(6);
+    QWidget* vp = screen()->ansicht()->viewport();
+    const auto seiteImBlick = [&](int seite) {
+        const QRect r = spalte()->seitenRechteck(seite).toRect().translated(spalte()->pos());
+        return r.intersects(vp->rect()) && r.top() <= vp->height() / 2 && r.top() >= -r.height() / 2;
+    };
+    ASSERT_TRUE(seiteImBlick(0));
+    for (const auto& [knopf, seite] : std::vector<std::pair<const char*, int>>{{"tb-seite-vor", 1}, {"tb-seite-vor", 2}, {"tb-seite-zurueck", 1}}) {
+        klick(knopf);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(screen()->aktuelleSeite(), seite);
+        EXPECT_TRUE(seiteImBlick(seite)) << knopf << " " << seite << ": column at " << spalte()->y();
+    }
+}
+
 TEST_F(TextbookTest, ScrollingMakesTheMiddlePageCurrent) {
     pdfLegen(6);
     QScrollBar* bar = screen()->ansicht()->verticalScrollBar();

@@ -8,11 +8,13 @@
 #include "screens/shell/tour.h"
 #include "screens/shell/tour_overlay.h"
 #include "quelm/util/quelm_error.h"
+#include "utils/keymap/keymap.h"
 #include "utils/rollen/arbeitsrollen.h"
 #include "views/hinweise.h"
 #include "views/splash_screen.h"
 #include "views/welcome_dialog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +28,11 @@ using namespace kulisso::test;
 namespace {
 
 class Touren : public ShellTest {};
+
+// The performance keys of a fresh installation.
+TourTasten frischeTasten() {
+    return {AppState::defaultShowKeys().value(QStringLiteral("next")), AppState::defaultShowKeys().value(QStringLiteral("pageNext"))};
+}
 
 QColor pixel(const QImage& bild, QPointF p) {
     const qreal dpr = bild.devicePixelRatio();
@@ -56,18 +63,18 @@ TEST(TourListen, RollenTourenAlsTabelle) {
     };
     const AppLocalizationsDe de;
     for (const Fall& f : faelle) {
-        const QList<TourStep> t = _rollenTour(de, QString::fromLatin1(f.rolle));
+        const QList<TourStep> t = _rollenTour(de, QString::fromLatin1(f.rolle), frischeTasten());
         ASSERT_EQ(t.size(), f.schritte) << f.rolle;
         EXPECT_EQ(t.first().tab, tabIndex(f.ersterTab)) << f.rolle;
         EXPECT_EQ(t.last().tab, tabIndex(f.letzterTab)) << f.rolle;
         if (f.schritte != 15) EXPECT_EQ(t.last().title, QStringLiteral("Alles andere ist auch da")) << f.rolle;
     }
-    const QList<TourStep> basis = _basisTour(de);
+    const QList<TourStep> basis = _basisTour(de, frischeTasten());
     EXPECT_TRUE(basis.first().intro);
     EXPECT_EQ(basis[1].anchor, TourAnchor::sidebar);
     EXPECT_EQ(basis[2].anchor, TourAnchor::sidebar);
     const AppLocalizationsEn en;
-    EXPECT_EQ(_basisTour(en)[9].title, QStringLiteral("Prompt book"));
+    EXPECT_EQ(_basisTour(en, frischeTasten())[9].title, QStringLiteral("Prompt book"));
     for (const TourStep& s : basis) EXPECT_FALSE(s.body.isEmpty()) << s.title.toStdString();
 }
 
@@ -227,6 +234,27 @@ TEST_F(Touren, SplashBisZumKlickDannEinmalWeg) {
     EXPECT_EQ(shell()->splash(), nullptr);
 }
 
+// Once its intro has played, the waiting splash paints a few frames a second, not one
+// per screen refresh; while it fades out every frame counts again. The count is bounded
+// from above by the time that passed, so a slow machine only paints fewer.
+TEST_F(Touren, SplashMaltNachDemIntroNurWenigeBilder) {
+    splashWeg_ = false;
+    starten();
+    QPointer<SplashScreen> s = shell()->splash();
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s->window()));
+    ASSERT_TRUE(warteBis([&] { return s->intro() >= 1.0; }, 5000));
+    QTest::qWait(200);
+    const int vorher = s->bilder();
+    QElapsedTimer uhr;
+    uhr.start();
+    QTest::qWait(1500);
+    const qint64 ms = uhr.elapsed();
+    EXPECT_LE(s->bilder() - vorher, int(ms * 12 / 1000) + 3) << "in " << ms << " ms";
+    EXPECT_GT(s->bilder(), vorher) << "the dots still move";
+    EXPECT_TRUE(s->animiert());
+}
+
 TEST(Splash, TeilchenGleichBeiJedemStartUndSegment) {
     const QPointF a = _ParticlePainter::ort(5, 0.3, QSizeF(1000, 800));
     EXPECT_EQ(_ParticlePainter::_p().size(), 46u);
@@ -353,7 +381,7 @@ TEST_F(Touren, FehlgeschlagenesSpeichernEinmalGemeldet) {
 
 TEST(TourListen, AusfuehrlicheTour) {
     const AppLocalizationsDe de;
-    const QList<TourStep> t = _detailTour(de);
+    const QList<TourStep> t = _detailTour(de, frischeTasten());
     ASSERT_EQ(t.size(), 46);
     EXPECT_TRUE(t[0].intro);
     EXPECT_EQ(t[0].anchor, TourAnchor::center);
@@ -369,7 +397,37 @@ TEST(TourListen, AusfuehrlicheTour) {
     EXPECT_EQ(t[5].deepLink, QStringLiteral("gbEditor"));
     EXPECT_EQ(t[38].deepLink, QStringLiteral("uebertitelFahren"));
     EXPECT_EQ(t[38].anchorKey, QStringLiteral("uebertitelGo"));
-    EXPECT_EQ(_detailTour(AppLocalizationsEn())[45].title, QStringLiteral("One last thing"));
+    EXPECT_EQ(_detailTour(AppLocalizationsEn(), frischeTasten())[45].title, QStringLiteral("One last thing"));
+}
+
+// The tours name the keys the performance screen has bound, in the tour's language:
+// GO is "next" (the down arrow of a fresh installation, not the space bar, which turns
+// the script's page), and a changed binding changes the text; an unbound key is not named.
+TEST(TourListen, TourNenntDieGebundenenTastenDerVorstellung) {
+    const AppLocalizationsDe de;
+    const AppLocalizationsEn en;
+    struct Fall {
+        const char* name;
+        TourTasten tasten;
+    };
+    for (const Fall& f : {Fall{"frisch", frischeTasten()}, Fall{"umbelegt", {"enter", "arrowRight"}}, Fall{"ohne", {"", ""}}}) {
+        for (const AppLocalizations* l : {static_cast<const AppLocalizations*>(&de), static_cast<const AppLocalizations*>(&en)}) {
+            SCOPED_TRACE(std::string(f.name) + " " + l->localeName().toStdString());
+            QString basis, callen;
+            for (const TourStep& s : _basisTour(*l, f.tasten))
+                if (s.tab == tabIndex("vorstellung")) basis = s.body;
+            for (const TourStep& s : _detailTour(*l, f.tasten))
+                if (s.anchorKey == u"goBtn") callen = s.body;
+            ASSERT_FALSE(basis.isEmpty());
+            ASSERT_FALSE(callen.isEmpty());
+            for (const QString& token : {QStringLiteral("arrowDown"), QStringLiteral("space"), QStringLiteral("enter"), QStringLiteral("arrowRight")}) {
+                const QString label = keyTokenLabel(token, l);
+                EXPECT_EQ(basis.contains(label), token == f.tasten.go) << token.toStdString() << ": " << basis.toStdString();
+                EXPECT_EQ(callen.contains(label), token == f.tasten.go || token == f.tasten.seiteVor)
+                    << token.toStdString() << ": " << callen.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(Touren, AusfuehrlicheTourWartetAufDasEndeDerRollenTour) {

@@ -556,7 +556,9 @@ void PlanerCueCard::_titelSpeichern() {
     if (!titel_ || !titel_->bearbeitet) return;
     titel_->bearbeitet = false;
     const QString text = titel_->text().trimmed();
-    titel_->clear();
+    // Emptied with its typing history: Ctrl+Z right after reaches the program's undo
+    // and takes the title back, instead of bringing the typed text back into the field.
+    titel_->setText(QString());
     const auto ort = state_.findCue(cueId_);
     if (!ort || text == ort->cue->title) return;
     CueAenderung a;

@@ -631,7 +631,8 @@ SplashScreen* MainShell::splash() const { return splash_; }
 
 QList<TourStep> MainShell::_activeTour() const {
     const AppLocalizations& l = AppLocalizations::of(this);
-    return tourDetailed_ ? _detailTour(l) : _rollenTour(l, tourRolle_);
+    const TourTasten tasten{state_.showKeys.value(QStringLiteral("next")), state_.showKeys.value(QStringLiteral("pageNext"))};
+    return tourDetailed_ ? _detailTour(l, tasten) : _rollenTour(l, tourRolle_, tasten);
 }
 
 void MainShell::_startDetailedTour() {

@@ -1,6 +1,7 @@
 #include "screens/shell/tour.h"
 
 #include "l10n/app_localizations.h"
+#include "utils/keymap/keymap.h"
 #include "views/tab_tabelle.h"
 #include "utils/rollen/arbeitsrollen.h"
 
@@ -21,9 +22,31 @@ TourStep tourSchritt(const AppLocalizations& l, const char* tabId, TourAnchor an
     return s;
 }
 
+// A key's label in quotes, as the tour names it.
+QString tasteGenannt(const AppLocalizations& l, const QString& token) {
+    return l.waehle(QStringLiteral("„%1“"), QStringLiteral("“%1”")).arg(keyTokenLabel(token, &l));
+}
+
+// How GO is given on the performance screen, for the step of the basic tour.
+QString goMit(const AppLocalizations& l, const TourTasten& t) {
+    if (t.go.isEmpty()) return l.waehle(QStringLiteral("GO mit dem GO-Knopf"), QStringLiteral("GO with the GO button"));
+    return l.waehle(QStringLiteral("GO mit %1"), QStringLiteral("GO with %1")).arg(tasteGenannt(l, t.go));
+}
+
+// The body of the detailed tour's step on calling the show.
+QString callenText(const AppLocalizations& l, const TourTasten& t) {
+    QString s = l.waehle(QStringLiteral("GO fährt den nächsten Cue"), QStringLiteral("GO runs the next cue"));
+    if (!t.go.isEmpty())
+        s += l.waehle(QStringLiteral(", %1 tut dasselbe"), QStringLiteral(", %1 does the same")).arg(tasteGenannt(l, t.go));
+    if (!t.seiteVor.isEmpty())
+        s += l.waehle(QStringLiteral("; %1 blättert im Textbuch eine Seite weiter"), QStringLiteral("; %1 turns the script to the next page"))
+                 .arg(tasteGenannt(l, t.seiteVor));
+    return s + l.waehle(QStringLiteral(". Der nächste Cue steht immer groß oben."), QStringLiteral(". The next cue always stands large at the top."));
+}
+
 }  // namespace
 
-QList<TourStep> _basisTour(const AppLocalizations& l) {
+QList<TourStep> _basisTour(const AppLocalizations& l, const TourTasten& tasten) {
     using A = TourAnchor;
     QList<TourStep> r;
     TourStep eins = tourSchritt(
@@ -98,10 +121,12 @@ QList<TourStep> _basisTour(const AppLocalizations& l) {
                      QStringLiteral("Checklisten für Einleuchten, Aufbau und Vorstellung: abhaken, zuweisen, nichts vergessen."),
                      QStringLiteral("Checklists for focusing, setup and the show: tick off, assign, forget nothing."));
     r << tourSchritt(l, "vorstellung", A::tab, ic::theater_comedy, QStringLiteral("Vorstellung"), QStringLiteral("Performance"),
-                     QStringLiteral("Am Abend fährst du hier die Show: der nächste Cue groß, GO mit der Leertaste, Notizen "
-                                    "für den Abendbericht."),
-                     QStringLiteral("On the night you run the show here: the next cue large, GO with the space bar, notes "
-                                    "for the show report."));
+                     QStringLiteral("Am Abend fährst du hier die Show: der nächste Cue groß, %1, Notizen für den "
+                                    "Abendbericht.")
+                         .arg(goMit(l, tasten)),
+                     QStringLiteral("On the night you run the show here: the next cue large, %1, notes for the show "
+                                    "report.")
+                         .arg(goMit(l, tasten)));
     r << tourSchritt(l, "uebertitel", A::tab, ic::subtitles, QStringLiteral("Übertitel"), QStringLiteral("Surtitles"),
                      QStringLiteral("Übertitel schreiben, einteilen und während der Vorstellung auf einen zweiten Bildschirm "
                                     "fahren."),
@@ -119,8 +144,8 @@ QList<TourStep> _basisTour(const AppLocalizations& l) {
     return r;
 }
 
-QList<TourStep> _rollenTour(const AppLocalizations& l, const QString& rolle) {
-    const QList<TourStep> basis = _basisTour(l);
+QList<TourStep> _rollenTour(const AppLocalizations& l, const QString& rolle, const TourTasten& tasten) {
+    const QList<TourStep> basis = _basisTour(l, tasten);
     const QStringList seiten = seitenDerRolle(rolle);
     if (seiten.isEmpty()) return basis;
     QList<TourStep> r;
@@ -145,7 +170,7 @@ QList<TourStep> _rollenTour(const AppLocalizations& l, const QString& rolle) {
     return r;
 }
 
-QList<TourStep> _detailTour(const AppLocalizations& l) {
+QList<TourStep> _detailTour(const AppLocalizations& l, const TourTasten& tasten) {
     struct Zeile {
         const char* tab;
         TourAnchor anker;
@@ -189,7 +214,7 @@ QList<TourStep> _detailTour(const AppLocalizations& l) {
         {"textbuch", TourAnchor::center, "stiftTool", nullptr, ic::edit, QStringLiteral("Mit dem Stift ins Buch"), QStringLiteral("With the pen in the book"), QStringLiteral("Mit dem Stift zeichnest du frei ins Buch, wie mit Bleistift."), QStringLiteral("With the pen you draw freely in the book, like with a pencil."), QStringLiteral("Zeichne einen Pfeil an den Rand."), QStringLiteral("Draw an arrow in the margin.")},
         {"probe", TourAnchor::center, "probeNote", nullptr, ic::edit_note, QStringLiteral("Probennotizen"), QStringLiteral("Rehearsal notes"), QStringLiteral("Während der Probe schreibst du Notizen mit der Uhrzeit, für ein Gewerk oder alle."), QStringLiteral("During rehearsal you write notes with the time, for one department or all."), QStringLiteral("Schreib eine Notiz für das Licht."), QStringLiteral("Write a note for lighting.")},
         {"checklisten", TourAnchor::center, "checklistTpl", nullptr, ic::checklist, QStringLiteral("Checklisten"), QStringLiteral("Checklists"), QStringLiteral("Aus einer Vorlage entsteht eine Checkliste, die du abhakst und Personen zuweist."), QStringLiteral("A template becomes a checklist that you tick off and assign to people."), QStringLiteral("Leg eine Checkliste aus einer Vorlage an und hak einen Punkt ab."), QStringLiteral("Create a checklist from a template and tick one item.")},
-        {"vorstellung", TourAnchor::center, "goBtn", nullptr, ic::play_arrow, QStringLiteral("Die Show callen"), QStringLiteral("Calling the show"), QStringLiteral("GO fährt den nächsten Cue, die Leertaste tut dasselbe. Der nächste Cue steht immer groß oben."), QStringLiteral("GO runs the next cue, the space bar does the same. The next cue always stands large at the top."), QStringLiteral("Drück ein paar Mal GO."), QStringLiteral("Press GO a few times.")},
+        {"vorstellung", TourAnchor::center, "goBtn", nullptr, ic::play_arrow, QStringLiteral("Die Show callen"), QStringLiteral("Calling the show"), /* named with the bound keys below */ QString(), QString(), QStringLiteral("Drück ein paar Mal GO."), QStringLiteral("Press GO a few times.")},
         {"vorstellung", TourAnchor::center, nullptr, nullptr, ic::play_arrow, QStringLiteral("Der Auto-Pilot"), QStringLiteral("Autopilot"), QStringLiteral("Der Auto-Pilot fährt Cues mit Zeit von selbst, du kannst jederzeit eingreifen."), QStringLiteral("Autopilot runs timed cues by itself, you can step in at any time."), QStringLiteral("Schalte den Auto-Piloten ein und wieder aus."), QStringLiteral("Switch autopilot on and off again.")},
         {"vorstellung", TourAnchor::center, "reportBtn", nullptr, ic::note, QStringLiteral("Live-Notiz und Abendbericht"), QStringLiteral("Live notes and the show report"), QStringLiteral("Während der Vorstellung notierst du Vorfälle; daraus entsteht der Abendbericht."), QStringLiteral("During the show you note incidents; they make up the show report."), QStringLiteral("Schreib eine Live-Notiz und öffne den Abendbericht."), QStringLiteral("Write a live note and open the show report.")},
         {"uebertitel", TourAnchor::center, "uebertitelKarte", "uebertitelBearbeiten", ic::subtitles, QStringLiteral("Übertitel bearbeiten"), QStringLiteral("Editing surtitles"), QStringLiteral("Hier schreibst und teilst du die Übertitel, Zeile für Zeile."), QStringLiteral("Here you write and divide the surtitles, line by line."), QStringLiteral("Ändere einen Übertitel und teil ihn in zwei."), QStringLiteral("Change a surtitle and split it in two.")},
@@ -213,6 +238,7 @@ QList<TourStep> _detailTour(const AppLocalizations& l) {
         if (!z.uebungDe.isEmpty()) s.practice = l.waehle(z.uebungDe, z.uebungEn);
         if (z.key) s.anchorKey = QString::fromLatin1(z.key);
         if (z.link) s.deepLink = QString::fromLatin1(z.link);
+        if (s.anchorKey == u"goBtn") s.body = callenText(l, tasten);
         r << s;
     }
     r.first().intro = true;

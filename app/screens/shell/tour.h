@@ -37,9 +37,16 @@ struct TourStep {
     std::optional<QString> anchorKey;
 };
 
-QList<TourStep> _basisTour(const AppLocalizations& l);
-QList<TourStep> _rollenTour(const AppLocalizations& l, const QString& rolle);
+// The keys the performance screen has bound (key tokens, empty when unbound): the
+// tour names these, not the keys of a fresh installation.
+struct TourTasten {
+    QString go;        // the action "next": GO
+    QString seiteVor;  // the action "pageNext": the next page of the script
+};
+
+QList<TourStep> _basisTour(const AppLocalizations& l, const TourTasten& tasten);
+QList<TourStep> _rollenTour(const AppLocalizations& l, const QString& rolle, const TourTasten& tasten);
 // The detailed tour: 46 steps over the example production, most with a task to try.
-QList<TourStep> _detailTour(const AppLocalizations& l);
+QList<TourStep> _detailTour(const AppLocalizations& l, const TourTasten& tasten);
 
 }  // namespace kulisso

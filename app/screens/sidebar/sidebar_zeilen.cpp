@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kulisso {
 
 namespace {
@@ -108,16 +110,28 @@ QSize MalText::sizeHint() const {
     // A text that takes whatever width the layout leaves needs no measuring: shaping
     // text is the dearest part of laying out a row.
     if (sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) return {minimumWidth(), fontMetrics().height()};
-    if (breite_ < 0) breite_ = qRound(zeilenVorschub(font(), text_));
+    // Rounded up: a width rounded down to the nearest pixel is narrower than the text,
+    // and the text would be cut to its ellipsis.
+    if (breite_ < 0) breite_ = int(std::ceil(zeilenVorschub(font(), text_)));
     const int rand = hintergrund_.alpha() ? 8 : 0;
     return {breite_ + rand, fontMetrics().height()};
 }
 
 QSize MalText::minimumSizeHint() const { return {minimumWidth(), fontMetrics().height()}; }
 
+QRect MalText::textRahmen() const { return hintergrund_.alpha() ? rect().adjusted(3, 0, -3, 0) : rect(); }
+
+QString MalText::angezeigt() const {
+    const int breite = textRahmen().width();
+    if (gekuerztFuer_ != breite) {
+        gekuerzt_ = zeileGekuerzt(font(), text_, std::max(10, breite));
+        gekuerztFuer_ = breite;
+    }
+    return gekuerzt_;
+}
+
 void MalText::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    QRect r = rect();
     if (hintergrund_.alpha()) {
         p.setRenderHint(QPainter::Antialiasing);
         const int h = fontMetrics().height() + 2;
@@ -125,15 +139,11 @@ void MalText::paintEvent(QPaintEvent*) {
         p.setPen(Qt::NoPen);
         p.setBrush(hintergrund_);
         p.drawRoundedRect(kasten, 4, 4);
-        r.adjust(3, 0, -3, 0);
     }
-    if (gekuerztFuer_ != r.width()) {
-        gekuerzt_ = zeileGekuerzt(font(), text_, std::max(10, r.width()));
-        gekuerztFuer_ = r.width();
-    }
+    const QString zeile = angezeigt();
     p.setPen(farbe_);
     p.setFont(font());
-    zeichneZeile(p, r, int(ausrichtung_), gekuerzt_);
+    zeichneZeile(p, textRahmen(), int(ausrichtung_), zeile);
 }
 
 // ---------------------------------------------------------------- status
@@ -166,7 +176,7 @@ void StatusChip::setStatus(const QString& status) {
 }
 
 QSize StatusChip::sizeHint() const {
-    if (breite_ < 0) breite_ = qRound(zeilenVorschub(chipSchrift(), status_)) + 12;
+    if (breite_ < 0) breite_ = int(std::ceil(zeilenVorschub(chipSchrift(), status_))) + 12;
     return {breite_, 16};
 }
 
@@ -365,6 +375,7 @@ CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
 }
 
 QString CueZeile::nummer() const { return nummer_->text(); }
+QString CueZeile::nummerGezeigt() const { return nummer_->angezeigt(); }
 QString CueZeile::titel() const { return titel_->text(); }
 
 void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
@@ -541,6 +552,7 @@ AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* pare
 }
 
 QString AlleCueZeile::nummer() const { return nummer_->text(); }
+QString AlleCueZeile::nummerGezeigt() const { return nummer_->angezeigt(); }
 QString AlleCueZeile::titel() const { return titel_->text(); }
 
 void AlleCueZeile::auffrischen(const Scene& scene, const Cue& c) {

@@ -68,11 +68,16 @@ public:
     void setAlignment(Qt::Alignment a) { ausrichtung_ = a; update(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The line as it is painted at the present width: the text, or the text cut with
+    // an ellipsis when it does not fit.
+    QString angezeigt() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    QRect textRahmen() const;
+
     QString text_;
     QColor farbe_;
     QColor hintergrund_ = Qt::transparent;
@@ -134,6 +139,8 @@ public:
     void auffrischen(const Scene& scene, const Cue& cue);
     QString cueId() const { return cueId_; }
     QString nummer() const;
+    // The number as the row paints it at its present width.
+    QString nummerGezeigt() const;
     QString titel() const;
     StatusChip* chip() const { return chip_; }
     QToolButton* textbuchFlagge() const { return tb_; }
@@ -208,6 +215,8 @@ public:
     AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
     void auffrischen(const Scene& scene, const Cue& cue);
     QString nummer() const;
+    // The number as the row paints it at its present width.
+    QString nummerGezeigt() const;
     QString titel() const;
 
 private:

@@ -88,7 +88,9 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     toolbar_ = new QWidget(this);
     toolbar_->setObjectName(QStringLiteral("tb-toolbar"));
     toolbarBauen(toolbar_);
-    l->addWidget(toolbar_);
+    // Every button keeps its whole label: a row wider than the window scrolls sideways
+    // (squeezed, the labels were cut on both sides and the pen's colours lay on them).
+    l->addWidget(new ScrollendeLeiste(toolbar_, this));
 
     band_ = new QWidget(this);
     band_->setObjectName(QStringLiteral("verknuepfen-band"));
@@ -297,8 +299,8 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
         auto* ol = new QHBoxLayout(hlOptionen_);
         ol->setContentsMargins(0, 0, 0, 0);
         const QList<std::pair<int64_t, std::pair<const char*, const char*>>> farben = {
-            {0x55FFEB3B, {"Gelb", "Gelb"}}, {0x5500E676, {"Grün", "Green"}}, {0x5540C4FF, {"Blau", "Blau"}},
-            {0x55FF5252, {"Rot", "Rot"}},   {0x55FF9800, {"Orange", "Orange"}}, {0x55CE93D8, {"Lila", "Lila"}}};
+            {0x55FFEB3B, {"Gelb", "Yellow"}}, {0x5500E676, {"Grün", "Green"}}, {0x5540C4FF, {"Blau", "Blue"}},
+            {0x55FF5252, {"Rot", "Red"}},   {0x55FF9800, {"Orange", "Orange"}}, {0x55CE93D8, {"Lila", "Purple"}}};
         for (qsizetype i = 0; i < farben.size(); ++i) {
             auto* k = tbKnopf(hlOptionen_, QStringLiteral("hl-farbe-") + QString::number(i), true);
             const int64_t argb = farben[i].first;
@@ -766,7 +768,7 @@ void TextbookScreen::_aufgeschlagen(int seite) {
 }
 
 void TextbookScreen::_onScroll() {
-    if (!geladen_ || seitenZahl() == 0) return;
+    if (springt_ || !geladen_ || seitenZahl() == 0) return;
     // The column widget moves up as the view scrolls down.
     const double mitte = scroll_->viewport()->height() / 2.0 - spalte_->y();
     std::optional<int> neu;
@@ -795,8 +797,11 @@ void TextbookScreen::_onScroll() {
 void TextbookScreen::_goToPage(int seite) {
     if (seite < 0 || seite >= seitenZahl()) return;
     seite_ = seite;
-    const QSignalBlocker sperre(scroll_->verticalScrollBar());
+    // The scroll bar's signal moves the column (blocking it would leave the view on the
+    // old page); only the page it would name is not taken.
+    springt_ = true;
     scroll_->verticalScrollBar()->setValue(int(spalte_->seitenRechteck(seite).top() - 22));
+    springt_ = false;
     spalte_->update();
     _aufgeschlagen(seite);
     leistenAuffrischen();

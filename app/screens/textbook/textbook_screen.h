@@ -155,6 +155,8 @@ private:
     AppState& state_;
     // View state.
     int seite_ = 0;
+    // While the page bar moves the view to a page: the scroll it causes names no page.
+    bool springt_ = false;
     double zoom_ = 1.0;
     double hoeheSchaetzung_ = 600;
     QList<QByteArray> bilder_;

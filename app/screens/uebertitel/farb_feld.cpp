@@ -12,7 +12,7 @@ FarbFeld::FarbFeld(const QString& gespeichert, QWidget* parent) : QPlainTextEdit
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    document()->setDocumentMargin(2);
+    document()->setDocumentMargin(kDokumentRand);
     m_setzt = true;
     setPlainText(m_ctrl.text());
     m_setzt = false;

@@ -12,6 +12,9 @@ namespace kulisso {
 class FarbFeld : public QPlainTextEdit {
     Q_OBJECT
 public:
+    // The document's margin around the line.
+    static constexpr int kDokumentRand = 2;
+
     explicit FarbFeld(const QString& gespeichert = {}, QWidget* parent = nullptr);
 
     FarbTextController& controller() { return m_ctrl; }

@@ -12,7 +12,9 @@
 #include "utils/uebertitel/text.h"
 #include "views/icons.h"
 #include "views/primary_button.h"
+#include "views/theme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -47,7 +49,7 @@ namespace {
 constexpr int kKopfHoehe = 30;
 constexpr int kKartenKopf = 28;
 constexpr int kRollenHoehe = 18;
-constexpr int kFeldHoehe = 28;
+constexpr int kFeldHoehe = 28;  // as designed; more when the font needs it (ubFeldHoehe)
 constexpr int kRand = 8;
 constexpr int kAbstand = 8;
 constexpr int kVorrat = 300;  // built beyond the visible area, above and below
@@ -70,6 +72,10 @@ template <typename T>
 const QList<T> ubFest(QList<T> l) {
     return l;
 }
+
+// The height of a line field: its font's line with the narrow field spacing, at least
+// the designed height.
+int ubFeldHoehe() { return std::max(kFeldHoehe, kompakteHoehe(QApplication::font(), 2 * FarbFeld::kDokumentRand)); }
 
 QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
     auto* l = new QLabel(text, parent);
@@ -126,12 +132,12 @@ _TitelKarte::_TitelKarte(UebertitelBearbeiten& editor, QWidget* parent) : QFrame
 
 int _TitelKarte::hoehe(const UebertitelTitel& titel, bool kopf, bool zweite) {
     int h = 2 * kRand + kKartenKopf + (kopf ? kKopfHoehe : 0);
-    if (titel.stimmen().isEmpty()) return h + 2 * kFeldHoehe;  // "screen dark", then the note
+    if (titel.stimmen().isEmpty()) return h + 2 * ubFeldHoehe();  // "screen dark", then the note
     const bool mehrere = titel.stimmen().size() > 1;
     for (const UebertitelStimme& st : titel.stimmen()) {
         if (mehrere) h += kRollenHoehe;
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
-        h += n * kFeldHoehe * (zweite ? 2 : 1);
+        h += n * ubFeldHoehe() * (zweite ? 2 : 1);
     }
     return h;
 }
@@ -164,7 +170,8 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
         return f;
     }
     auto* f = new FarbFeld(text, this);
-    f->setFixedHeight(kFeldHoehe);
+    kompaktesFeld(f);
+    f->setFixedHeight(ubFeldHoehe());
     if (a.stimme >= 0) {
         // Lines stand on the card's black screen as the audience will see them.
         f->setFrameShape(QFrame::NoFrame);
@@ -335,12 +342,12 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
     rest(kopfZeile);
     m_zuLang = zuLang;
     m_schirmOben = kRand + (kopf ? kKopfHoehe : 0) + kKartenKopf;
-    m_schirmUnten = hoehe(titel, kopf, zweite) - kRand - (titel.stimmen().isEmpty() ? kFeldHoehe : 0);
+    m_schirmUnten = hoehe(titel, kopf, zweite) - kRand - (titel.stimmen().isEmpty() ? ubFeldHoehe() : 0);
     update();
 
     if (titel.stimmen().isEmpty()) {
         auto* dunkel = ubLabel(tr2(QStringLiteral("Leinwand dunkel"), QStringLiteral("Screen dark")).toUpper(), this,
-                               kFeldHoehe);
+                               ubFeldHoehe());
         dunkel->setAlignment(Qt::AlignCenter);
         ubTextFarbe(dunkel, QColor::fromRgba(0x61F4F2EC));
         rest(dunkel);
@@ -372,7 +379,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
                 auto* punkt = new QToolButton(this);
                 punkt->setObjectName(QStringLiteral("zeilenRolle"));
                 punkt->setAutoRaise(true);
-                punkt->setFixedSize(30, kFeldHoehe);
+                punkt->setFixedSize(30, ubFeldHoehe());
                 punkt->setIcon(rolle.isEmpty() ? ubRing(QColor::fromRgba(0x80F4F2EC)) : ubPunkt(farbe));
                 punkt->setIconSize(QSize(9, 9));
                 punkt->setToolTip((rolle.isEmpty() ? QString() : rolle + QStringLiteral(" · ")) +

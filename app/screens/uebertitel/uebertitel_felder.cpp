@@ -108,8 +108,9 @@ void _EingabeFeld::setWert(const QString& wert) {
 
 _InlineName::_InlineName(const QString& name, QWidget* parent) : QLineEdit(name, parent), m_name(name) {
     setFrame(false);
-    setTextMargins(0, 6, 0, 6);
     setFont(schrift(14));
+    // In a row of fixed height: the narrow spacing, so the name is not cut.
+    kompaktesFeld(this);
     feTextFarbeSetzen(this);
     connect(this, &QLineEdit::returnPressed, this, [this] { clearFocus(); });
 }

@@ -8,6 +8,7 @@
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "utils/uebertitel/text.h"
+#include "views/theme.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -283,7 +284,7 @@ _RollenBereich::_RollenBereich(UebertitelBearbeiten& ed, QWidget* parent) : QWid
     zeile->addWidget(plus);
     m_anlegen = new QLineEdit(rahmen);
     m_anlegen->setFrame(false);
-    m_anlegen->setFixedHeight(26);
+    m_anlegen->setFixedHeight(std::max(26, kompaktesFeld(m_anlegen)));
     m_anlegen->setPlaceholderText(tr2(QStringLiteral("Rolle anlegen"), QStringLiteral("Add role")));
     connect(m_anlegen, &QLineEdit::returnPressed, this, [this] {
         const QString text = m_anlegen->text();

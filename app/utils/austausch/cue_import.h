@@ -35,6 +35,7 @@ struct ImportedCue {
     std::optional<double> delay;    // delay, wait, follow or pre-wait, seconds
     std::optional<qint64> timeMs;   // position on a time line (Ableton locators only)
     QString notes;
+    QString liste;                  // the console's cue list ("Cue 500 3": list 3); empty when the file names none
     std::optional<QString> gewerk;  // department from a number prefix (tables only)
 
     // "mm:ss.d" of `timeMs`, the empty text without it.

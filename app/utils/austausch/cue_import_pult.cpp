@@ -47,7 +47,7 @@ QList<QStringView> zeilenVon(const QString& text) {
 QList<ImportedCue> parseUsittAscii(const QString& text) {
     QList<ImportedCue> result;
     std::optional<QString> nummer;
-    QString labelText, notizen;
+    QString labelText, notizen, liste;
     std::optional<double> up, down, delay;
 
     const auto flush = [&]() {
@@ -59,9 +59,11 @@ QList<ImportedCue> parseUsittAscii(const QString& text) {
             c.up = up;
             c.down = down;
             c.delay = delay;
+            c.liste = liste;
             result.append(c);
         }
         nummer.reset();
+        liste.clear();
         labelText.clear();
         notizen.clear();
         up.reset();
@@ -83,6 +85,11 @@ QList<ImportedCue> parseUsittAscii(const QString& text) {
             qsizetype e = 0;
             while (e < rest.size() && !rest[e].isSpace()) ++e;
             nummer = rest.left(e);
+            // "Cue <number> <list>": the list the console keeps the cue in.
+            const QString danach = _trim(rest.mid(e));
+            qsizetype l = 0;
+            while (l < danach.size() && !danach[l].isSpace()) ++l;
+            liste = danach.left(l);
         } else if (keyword == u"text" || keyword == u"label") {
             if (nummer) labelText = _unquote(rest);
         } else if (keyword == u"up") {

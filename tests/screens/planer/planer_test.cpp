@@ -316,6 +316,59 @@ TEST_F(PlanerTest, NummerUndTitelImKopf) {
     EXPECT_EQ(nr->text(), "");
 }
 
+// Undo right after typing a title: Escape and a click outside the field end the edit
+// as Enter does (the title is stored and the field lets go of the focus), and one
+// Ctrl+Z then takes the title back, also while the field still holds the focus
+// after Enter. A field with typing of its own to undo keeps Ctrl+Z for itself.
+TEST_F(PlanerTest, RueckgaengigGleichNachDemTippen) {
+    struct Fall {
+        const char* name;
+        std::function<void(QLineEdit*)> beenden;
+        bool fokusBleibt;
+    };
+    const std::vector<Fall> faelle = {
+        {"Enter", [](QLineEdit* t) { QTest::keyClick(t, Qt::Key_Return); }, true},
+        {"Escape", [](QLineEdit* t) { QTest::keyClick(t, Qt::Key_Escape); }, false},
+        {"Klick ins Leere", [this](QLineEdit*) { QTest::mouseClick(screen(), Qt::LeftButton, {}, QPoint(screen()->width() - 3, screen()->height() - 3)); }, false},
+        {"Klick auf einen Knopf ohne Fokus",
+         [this](QLineEdit*) {
+             auto* k = karte("c3")->findChild<QAbstractButton*>("cue-status-fix");
+             ASSERT_NE(k, nullptr);
+             k->setFocusPolicy(Qt::NoFocus);
+             QTest::mouseClick(k, Qt::LeftButton);
+         },
+         false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        state()->_flushPendingUndo();
+        const QString vorher = state()->findCue("c3")->cue->title;
+        QLineEdit* t = karte("c3")->titelFeld();
+        QTest::mouseClick(t, Qt::LeftButton);
+        ASSERT_TRUE(t->hasFocus());
+        t->selectAll();
+        QTest::keyClicks(t, "Gewitter");
+        f.beenden(t);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(state()->findCue("c3")->cue->title, "Gewitter");
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_NE(fokus, nullptr);
+        EXPECT_EQ(fokus == karte("c3")->titelFeld(), f.fokusBleibt);
+        QTest::keyClick(fokus, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(warteBis([&] { return state()->findCue("c3")->cue->title == vorher; }))
+            << state()->findCue("c3")->cue->title.toStdString();
+        bauen();
+    }
+    // Typing not yet committed is undone in the field, the stored title stays.
+    QLineEdit* t = karte("c2")->titelFeld();
+    QTest::mouseClick(t, Qt::LeftButton);
+    QTest::keyClicks(t, "X");
+    QTest::keyClick(t, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(t->text(), "Mond");
+    EXPECT_EQ(state()->findCue("c2")->cue->title, "Mond");
+}
+
 TEST_F(PlanerTest, TitelUeberlebtBenachrichtigung) {
     PlanerCueCard* k = karte("c3");
     QLineEdit* t = k->titelFeld();

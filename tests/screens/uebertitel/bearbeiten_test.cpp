@@ -9,12 +9,15 @@
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/farb_feld.h"
+#include "screens/uebertitel/uebertitel_rollen.h"
 #include "views/primary_button.h"
+#include "views/theme.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,63 @@ protected:
 
 UebertitelTitel titel(const QString& id, QStringList zeilen, const QString& nummer = {}, const QString& rolle = {}) {
     return UebertitelTitel(id, nummer, {}, 0, {}, {UebertitelStimme(rolle, std::nullopt, std::move(zeilen))});
+}
+
+// Whether the ink of a grabbed text stays off the image's top and bottom rows (a cut
+// line of text reaches the edge), and there is ink at all.
+bool tinteGanz(const QImage& bild) {
+    const QRgb grund = bild.pixel(0, 0);
+    int oben = -1, unten = -1;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QRgb p = bild.pixel(x, y);
+            if (std::abs(qGray(p) - qGray(grund)) + std::abs(qAlpha(p) - qAlpha(grund)) < 60) continue;
+            if (oben < 0) oben = y;
+            unten = y;
+        }
+    return oben > 0 && unten >= oben && unten < bild.height() - 1;
+}
+
+// With the program's style sheet, at a laptop's and a desktop's size: every line field
+// holds its font's line within its margins, its text shows whole, and a role's name
+// field holds its line too. (The wide inner spacing of ordinary fields once left a
+// line field of 28 pixels a few pixels for its letters.)
+TEST_F(Bearbeiten, ZeilenfelderUndRollennamenZeigenGanzeBuchstaben) {
+    const QFont schriftVorher = QApplication::font();
+    const QPalette farbenVorher = QApplication::palette();
+    AppTheme::anwenden(AppTheme::dark());
+    setze({titel(QStringLiteral("t"), {QStringLiteral("Zu Hilfe! Zu Hilfe!"), QStringLiteral("Sonst bin ich verloren")},
+                 QStringLiteral("Nr. 1"), QStringLiteral("Tamino")),
+           titel(QStringLiteral("u"), {QStringLiteral("Papageno, gib acht")}, QStringLiteral("Nr. 2"), QStringLiteral("Pamina"))});
+    for (const QSize groesse : {QSize(1280, 800), QSize(1600, 1000)}) {
+        SCOPED_TRACE(groesse.width());
+        oeffne(groesse.width(), groesse.height());
+        QCoreApplication::processEvents();
+        int felder = 0;
+        for (FarbFeld* f : ed->findChildren<FarbFeld*>()) {
+            if (!f->isVisibleTo(ed.get()) || f->toPlainText().isEmpty()) continue;
+            ++felder;
+            EXPECT_GE(f->viewport()->height(), QFontMetrics(f->font()).height() + 2 * FarbFeld::kDokumentRand)
+                << f->toPlainText().toStdString();
+            EXPECT_TRUE(tinteGanz(f->viewport()->grab().toImage())) << f->toPlainText().toStdString();
+        }
+        EXPECT_GE(felder, 3);
+        int namen = 0;
+        for (QLineEdit* e : ed->rollenBereich()->findChildren<QLineEdit*>()) {
+            if (!e->isVisibleTo(ed.get())) continue;
+            ++namen;
+            QStyleOptionFrame opt;
+            opt.initFrom(e);
+            opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+            const QRect innen = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+            EXPECT_GE(innen.height(), QFontMetrics(e->font()).height()) << e->text().toStdString();
+        }
+        if (ed->rollenBereich()->isVisibleTo(ed.get())) EXPECT_GE(namen, 2);
+        ed.reset();
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(schriftVorher);
+    QApplication::setPalette(farbenVorher);
 }
 
 TEST_F(Bearbeiten, ErsterTitelUndTippen) {

@@ -17,8 +17,9 @@ const ImportedCue* finde(const QList<ImportedCue>& cues, const QString& nummer, 
 }
 
 ImportedCue cue(QString nummer, QString label, std::optional<double> up = {}, std::optional<double> down = {},
-                std::optional<double> delay = {}, QString notes = {}) {
+                std::optional<double> delay = {}, QString notes = {}, QString liste = {}) {
     ImportedCue c;
+    c.liste = liste;
     c.number = nummer;
     c.label = label;
     c.up = up;
@@ -40,8 +41,10 @@ TEST(UsittAscii, SmallFiles) {
     } faelle[] = {
         {"cues with label and times", "Cue 1\nText Opening\nUp 5\nDown 3\nCue 2\nUp 2,5\n",
          {cue("1", "Opening", 5, 3), cue("2", "", 2.5)}},
-        {"number with a page; CR line ends", "Cue 10 1\r  Label \"Er sagt \"\"Hallo\"\"\"\r",
-         {cue("10", "Er sagt \"Hallo\"")}},
+        {"number with its cue list; CR line ends", "Cue 10 1\r  Label \"Er sagt \"\"Hallo\"\"\"\r",
+         {cue("10", "Er sagt \"Hallo\"", {}, {}, {}, {}, "1")}},
+        {"cues of several lists", "Cue 1 1\nCue 1 2\nUp 3\nCue 500 3 extra\nCue 7\n",
+         {cue("1", "", {}, {}, {}, {}, "1"), cue("1", "", 3, {}, {}, {}, "2"), cue("500", "", {}, {}, {}, {}, "3"), cue("7", "")}},
         {"numbers stay as written", "CUE 1.10\n$$Cue 001\n", {cue("1.10", ""), cue("001", "")}},
         {"text before the first cue is dropped", "Text Vorher\nNote davor\nUp 9\nCue 3\n", {cue("3", "")}},
         {"a bare cue keyword makes a cue without number", "Cue\nText Ohne\n", {cue("", "Ohne")}},
@@ -54,7 +57,7 @@ TEST(UsittAscii, SmallFiles) {
          "Cue 7\nText Sieben\nGroup 1\nText Gruppe\nUp 4\n", {cue("7", "Sieben")}},
         {"the next list's header does not rename the last cue",
          "$CueList 1\nText Liste 1\nCue 8 1\nText Acht\n$CueList 2\nText Liste 2\nCue 8 2\n",
-         {cue("8", "Acht"), cue("8", "")}},
+         {cue("8", "Acht", {}, {}, {}, {}, "1"), cue("8", "", {}, {}, {}, {}, "2")}},
         {"unknown lines and an empty file", "", {}},
         {"garbage", "\x01\x02 $$ $ \n\t\n!!!", {}},
     };
@@ -66,19 +69,24 @@ TEST(UsittAscii, RealEosExport) {
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.source, ImportSource::eosAscii);
     EXPECT_EQ(r.cues.size(), 122);
+    // Each cue keeps the list it belongs to: 37 of list 1, 23 of list 2, 62 of list 3.
+    QMap<QString, int> jeListe;
+    for (const ImportedCue& c : r.cues) ++jeListe[c.liste];
+    EXPECT_EQ(jeListe, (QMap<QString, int>{{"1", 37}, {"2", 23}, {"3", 62}}));
 
     // Cue 99 of lists 1 and 3; the decimal cues keep their text.
     const ImportedCue* c99 = finde(r.cues, QStringLiteral("99"));
     ASSERT_TRUE(c99);
-    EXPECT_EQ(*c99, cue("99", "Cue 99", 5, 5));
+    EXPECT_EQ(*c99, cue("99", "Cue 99", 5, 5, {}, {}, "1"));
+    EXPECT_EQ(finde(r.cues, QStringLiteral("99"), 1)->liste, QStringLiteral("3"));
     EXPECT_TRUE(finde(r.cues, QStringLiteral("99"), 1));
     for (const char* n : {"549.5", "18.3", "18.5", "20.3", "20.5", "117.3", "117.5", "160.5"})
         EXPECT_TRUE(finde(r.cues, QString::fromLatin1(n))) << n;
     EXPECT_EQ(finde(r.cues, QStringLiteral("117.3"))->label, QStringLiteral("Cue 117.3"));
 
     // Times written as minutes and seconds.
-    EXPECT_EQ(*finde(r.cues, QStringLiteral("114")), cue("114", "Cue 114", 90, 90));
-    EXPECT_EQ(*finde(r.cues, QStringLiteral("150")), cue("150", "Cue 150", 60, 30));
+    EXPECT_EQ(*finde(r.cues, QStringLiteral("114")), cue("114", "Cue 114", 90, 90, {}, {}, "1"));
+    EXPECT_EQ(*finde(r.cues, QStringLiteral("150")), cue("150", "Cue 150", 60, 30, {}, {}, "1"));
     // Cue 19 of list 3 has two parts: its own times count, its own text wins.
     const ImportedCue* c19 = finde(r.cues, QStringLiteral("19"));
     ASSERT_TRUE(c19);

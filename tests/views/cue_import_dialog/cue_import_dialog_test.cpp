@@ -101,6 +101,58 @@ const QByteArray kUsitt = "Ident 3:0\nCue 1\nText Opening\nUp 5\nDown 3\nCue 2\n
 
 }  // namespace
 
+// A console file with cue lists 1, 2 and 3: the dialog names them and imports one,
+// the light target's list when the file holds it, else the first; it says how many
+// cues of the other lists it leaves out. Picking another list imports that one.
+TEST(CueImportDialog, ConsoleFileWithSeveralListsImportsOne) {
+    struct Fall {
+        const char* zielListe;  // the light target's list; empty: no target set up
+        const char* erwartet;
+        int cues;
+    };
+    for (const Fall& f : {Fall{"", "1", 37}, Fall{"3", "3", 62}, Fall{"7", "1", 37}}) {
+        SCOPED_TRACE(f.zielListe);
+        Umgebung u;
+        if (*f.zielListe) {
+            ScTarget licht;
+            licht.eosList = QString::fromLatin1(f.zielListe);
+            u.state.scTargets.insert(QStringLiteral("licht"), licht);
+        }
+        CueImportDialog* d = u.zeigen(QStringLiteral("eos_show.asc"), datei(QStringLiteral("eos_show.asc")));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->listen(), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(d->liste(), QString::fromLatin1(f.erwartet));
+        ASSERT_NE(d->listenWahl(), nullptr);
+        EXPECT_EQ(d->listenWahl()->count(), 3);
+        EXPECT_EQ(d->listenWahl()->currentData().toString(), QString::fromLatin1(f.erwartet));
+        EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("cue-import-listen"))->text(),
+                  QStringLiteral("Die Datei enthält die Cuelisten 1, 2, 3. Eingelesen wird:"));
+        EXPECT_EQ(d->listenHinweis()->text(), QStringLiteral("%1 Cues aus anderen Cuelisten werden nicht eingelesen.").arg(122 - f.cues));
+        EXPECT_EQ(d->nummernPlan().size(), f.cues);
+        d->_import();
+        ASSERT_EQ(u.aufrufe.size(), 1);
+        EXPECT_EQ(u.aufrufe[0].cues.size(), f.cues);
+        for (const ImportedCue& c : u.aufrufe[0].cues) EXPECT_EQ(c.liste, QString::fromLatin1(f.erwartet));
+    }
+    // Another list picked.
+    Umgebung u;
+    CueImportDialog* d = u.zeigen(QStringLiteral("eos_show.asc"), datei(QStringLiteral("eos_show.asc")));
+    ASSERT_NE(d, nullptr);
+    d->listenWahl()->activated(1);
+    EXPECT_EQ(d->liste(), QStringLiteral("2"));
+    EXPECT_EQ(d->nummernPlan().size(), 23);
+    d->_import();
+    ASSERT_EQ(u.aufrufe.size(), 1);
+    EXPECT_EQ(u.aufrufe[0].cues.size(), 23);
+    // A file of one list has no choice and imports every cue.
+    Umgebung eine;
+    CueImportDialog* e = eine.zeigen(QStringLiteral("Akt 1.asc"), kUsitt);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->listen().size() <= 1);
+    EXPECT_EQ(e->listenWahl(), nullptr);
+    EXPECT_EQ(e->nummernPlan().size(), 2);
+}
+
 TEST(CueImportDialog, ConsoleFileShowsFadesAndLighting) {
     Umgebung u;
     CueImportDialog* d = u.zeigen(QStringLiteral("Akt 1.asc"), kUsitt);
