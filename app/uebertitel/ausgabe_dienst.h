@@ -6,6 +6,7 @@
 
 #include "models/uebertitel_titel.h"
 #include "uebertitel/ausgabe_modell.h"
+#include "utils/dateien/einstellungs_schreiber.h"
 #include "utils/host/kanal.h"
 
 #include <QHash>
@@ -139,6 +140,7 @@ private:
     bool geladen_ = false;
     bool entsorgt_ = false;
     QTimer speicherTimer_;
+    EinstellungsSchreiber einstellungen_{QStringLiteral("Übertitel: Ausgänge speichern")};
 
     std::function<QList<UebertitelTitel>()> titelQuelle_;
     int index_ = -1;

@@ -1,11 +1,24 @@
 #include "utils/vorstellung/vorstellung_stelle.h"
 
+#include "utils/absturz/absturz_wache.h"
+#include "utils/dateien/datei_sicher.h"
+
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTime>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kulisso {
 
@@ -48,12 +61,132 @@ std::optional<VorstellungStelle> VorstellungStelle::fromJson(const Json& j) {
     return s;
 }
 
-VorstellungStelleSpeicher::VorstellungStelleSpeicher(QString iniDatei, WandUhr uhr)
-    : m_einstellungen(iniDatei.isEmpty() ? std::make_unique<QSettings>()
-                                         : std::make_unique<QSettings>(iniDatei, QSettings::IniFormat)),
+// Two threads: one swaps the newest position into place, the other syncs what was
+// swapped in. A sync that takes long delays only the next sync, never the next rename.
+struct VorstellungStelleSpeicher::Schreiber {
+    using Uhr = std::chrono::steady_clock;
+
+    explicit Schreiber(QString datei) : datei(std::move(datei)) {
+        schreiben = std::thread([this] { schreibSchleife(); });
+        syncen = std::thread([this] { syncSchleife(); });
+    }
+    ~Schreiber() {
+        {
+            std::lock_guard l(m);
+            ende = true;
+        }
+        cv.notify_all();
+        schreiben.join();
+        {
+            std::lock_guard l(m);
+            schreiberFertig = true;
+        }
+        cv.notify_all();
+        syncen.join();
+    }
+
+    void schreibSchleife() {
+        std::unique_lock l(m);
+        for (;;) {
+            cv.wait(l, [&] { return ende || auftrag || wiederRund; });
+            if (!auftrag && !wiederRund) return;
+            // Positions that come within the pause replace each other; the end ends it.
+            if (!ende) cv.wait_until(l, frei, [&] { return ende; });
+            std::optional<std::optional<QByteArray>> a = std::exchange(auftrag, std::nullopt);
+            const bool rund = std::exchange(wiederRund, false);
+            l.unlock();
+            if (a) schreibeOderEntferne(*a);
+            if (rund) AbsturzWache::laeuftWiederRund();
+            l.lock();
+            frei = Uhr::now() + std::chrono::milliseconds(kAbstandMs);
+            if (a) {
+                ++anzahl;
+                syncOffen = true;
+            }
+            cv.notify_all();
+        }
+    }
+
+    void schreibeOderEntferne(const std::optional<QByteArray>& text) {
+        try {
+            if (!text) {
+                entferneDateiStill(datei);
+                return;
+            }
+            QDir().mkpath(QFileInfo(datei).absolutePath());
+            const QString tmp = datei + QStringLiteral(".tmp-") + QString::number(jetztMikros());
+            const QByteArray pfad = QFile::encodeName(tmp);
+            const int fd = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) return;
+            qsizetype geschrieben = 0;
+            while (geschrieben < text->size()) {
+                const ssize_t n = ::write(fd, text->constData() + geschrieben, size_t(text->size() - geschrieben));
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                geschrieben += n;
+            }
+            const bool ganz = ::close(fd) == 0 && geschrieben == text->size();
+            if (ganz) verschiebe(tmp, datei);
+            else entferneDateiStill(tmp);
+        } catch (const DateiFehler&) {
+            // A position that cannot be written is not offered; the show goes on.
+        }
+    }
+
+    void syncSchleife() {
+        std::unique_lock l(m);
+        for (;;) {
+            cv.wait(l, [&] { return schreiberFertig || syncOffen; });
+            if (!syncOffen) return;
+            syncOffen = false;
+            l.unlock();
+            try {
+                if (QFileInfo::exists(datei)) synchronisiere(datei);
+                synchronisiere(QFileInfo(datei).absolutePath());
+            } catch (const DateiFehler&) {
+            }
+            l.lock();
+        }
+    }
+
+    const QString datei;
+    mutable std::mutex m;
+    std::condition_variable cv;
+    std::optional<std::optional<QByteArray>> auftrag;  // the newest position not yet written
+    bool wiederRund = false;
+    bool ende = false;
+    bool schreiberFertig = false;
+    bool syncOffen = false;
+    uint64_t anzahl = 0;
+    Uhr::time_point frei = Uhr::now();
+    std::thread schreiben;
+    std::thread syncen;
+};
+
+QString VorstellungStelleSpeicher::standardDatei() {
+    return QFileInfo(QSettings().fileName()).absolutePath() + QStringLiteral("/vorstellung_stelle.json");
+}
+
+VorstellungStelleSpeicher::VorstellungStelleSpeicher(QString datei, WandUhr uhr)
+    : m_datei(datei.isEmpty() ? standardDatei() : std::move(datei)),
       m_uhr(uhr ? std::move(uhr) : WandUhr(wandJetzt)) {}
 
-VorstellungStelleSpeicher::~VorstellungStelleSpeicher() = default;
+VorstellungStelleSpeicher::~VorstellungStelleSpeicher() { abschliessen(); }
+
+VorstellungStelleSpeicher::Schreiber& VorstellungStelleSpeicher::schreiber() {
+    if (!m_schreiber) m_schreiber = std::make_unique<Schreiber>(m_datei);
+    return *m_schreiber;
+}
+
+void VorstellungStelleSpeicher::uebergeben(std::optional<QByteArray> text) {
+    m_zuletzt = text;
+    Schreiber& s = schreiber();
+    {
+        std::lock_guard l(s.m);
+        s.auftrag = std::move(text);
+    }
+    s.cv.notify_all();
+}
 
 void VorstellungStelleSpeicher::merke(const QString& produktionId, const QString& cueId) {
     if (produktionId.isEmpty() || cueId.isEmpty()) {
@@ -61,17 +194,41 @@ void VorstellungStelleSpeicher::merke(const QString& produktionId, const QString
         return;
     }
     const VorstellungStelle stelle{produktionId, cueId, m_uhr()};
-    m_einstellungen->setValue(QLatin1String(kSchluessel), QString::fromStdString(stelle.toJson().dump()));
-    m_einstellungen->sync();
+    uebergeben(QByteArray::fromStdString(stelle.toJson().dump()));
+}
+
+void VorstellungStelleSpeicher::vergiss() { uebergeben(std::nullopt); }
+
+void VorstellungStelleSpeicher::laeuftWiederRund() {
+    Schreiber& s = schreiber();
+    {
+        std::lock_guard l(s.m);
+        s.wiederRund = true;
+    }
+    s.cv.notify_all();
+}
+
+void VorstellungStelleSpeicher::abschliessen() { m_schreiber.reset(); }
+
+uint64_t VorstellungStelleSpeicher::geschrieben() const {
+    if (!m_schreiber) return 0;
+    std::lock_guard l(m_schreiber->m);
+    return m_schreiber->anzahl;
 }
 
 std::optional<VorstellungStelle> VorstellungStelleSpeicher::lies(const QString& produktionId) const {
     try {
-        m_einstellungen->sync();  // another process (the run before a crash) may have written it
-        const QString text = m_einstellungen->value(QLatin1String(kSchluessel)).toString();
+        QByteArray text;
+        if (m_zuletzt) {
+            if (!*m_zuletzt) return std::nullopt;
+            text = **m_zuletzt;
+        } else {
+            QFile f(m_datei);
+            if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+            text = f.read(64 * 1024);
+        }
         if (text.isEmpty()) return std::nullopt;
-        const std::string utf8 = text.toStdString();
-        const auto stelle = VorstellungStelle::fromJson(liesJsonBegrenzt(utf8));
+        const auto stelle = VorstellungStelle::fromJson(liesJsonBegrenzt(text.toStdString()));
         if (!stelle || stelle->produktionId != produktionId) return std::nullopt;
         const int64_t abstand = stelle->zeit.msecsTo(m_uhr());
         if (abstand > kHoechstAlterMs || abstand < -kHoechstAlterMs) return std::nullopt;
@@ -79,11 +236,6 @@ std::optional<VorstellungStelle> VorstellungStelleSpeicher::lies(const QString& 
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-void VorstellungStelleSpeicher::vergiss() {
-    m_einstellungen->remove(QLatin1String(kSchluessel));
-    m_einstellungen->sync();
 }
 
 }  // namespace kulisso
