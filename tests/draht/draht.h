@@ -6,6 +6,7 @@
 
 #include "models/production.h"
 #include "providers/app_state.h"
+#include "utils/showcontrol/sc_einstellungen.h"
 #include "x_tasten.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,8 @@ public:
         return false;
     }
     ~XServer() {
+        // Xlib ends the process when its server goes away under it.
+        tasten_.trennen();
         if (p_ && p_->state() != QProcess::NotRunning) {
             p_->terminate();
             if (!p_->waitForFinished(5000)) p_->kill();
@@ -184,15 +187,15 @@ public:
             sz.cues << c;
         }
         s.currentProduction()->scenes = {sz};
-        s.scEnabled = true;
-        s.scLive = true;
+        s.setScMaster(true);
+        s.setScLive(true);
         for (const QString& g : gewerkCodes()) {
-            ScTarget z;
+            ScTargetWerte z;
             z.enabled = true;
             z.protocol = QStringLiteral("osc");
             z.host = QStringLiteral("127.0.0.1");
             z.port = port;
-            s.scTargets.insert(g, z);
+            s.setScTarget(g, z);
         }
         s._save();
         s.flushPendingSave();

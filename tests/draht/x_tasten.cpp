@@ -18,11 +18,16 @@ XTasten::XTasten() : m_v(std::make_unique<Verbindung>()) {}
 XTasten::~XTasten() = default;
 
 bool XTasten::verbinden(const QByteArray& anzeige) {
-    if (m_v->anzeige) XCloseDisplay(m_v->anzeige);
+    trennen();
     m_v->anzeige = XOpenDisplay(anzeige.constData());
     if (!m_v->anzeige) return false;
     int ereignis = 0, fehler = 0, haupt = 0, neben = 0;
     return XTestQueryExtension(m_v->anzeige, &ereignis, &fehler, &haupt, &neben);
+}
+
+void XTasten::trennen() {
+    if (m_v->anzeige) XCloseDisplay(m_v->anzeige);
+    m_v->anzeige = nullptr;
 }
 
 bool XTasten::fokusAufsFenster() {

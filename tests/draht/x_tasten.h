@@ -20,6 +20,7 @@ public:
 
     // Connects to the display (":N"); false when no server answers there.
     bool verbinden(const QByteArray& anzeige);
+    void trennen();
     // Gives the input focus to the largest mapped top-level window; false when none.
     bool fokusAufsFenster();
     // The press or the release of a key; sent at once.
