@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 
 using namespace kulisso;
@@ -50,8 +51,11 @@ struct Umgebung {
         const bool gestartet =
             boden ? l->programm.starten(QStringLiteral(BODEN_FENSTER), x.anzeige(), vorlade, {QString::number(empfaenger.port())})
                   : l->programm.starten(QStringLiteral(KULISSO_PROGRAMM), x.anzeige(), vorlade);
+        const size_t schon = empfaenger.anzahl();
         if (!gestartet || !l->programm.bereitMachen(x.tasten(), empfaenger)) return nullptr;
-        for (const auto& e : empfaenger.eingaenge()) l->gefeuert = std::max(l->gefeuert, drahtCueNummer(e.adresse));
+        // The cues this program sent while it was made ready (the others' came before).
+        const auto alle = empfaenger.eingaenge();
+        for (size_t i = schon; i < alle.size(); ++i) l->gefeuert = std::max(l->gefeuert, drahtCueNummer(alle[i].adresse));
         return l.get();
     }
 };
@@ -92,21 +96,29 @@ void tasteZumDraht(benchmark::State& st, const QString& name) {
             const int n = drahtCueNummer(alle[j].adresse);
             if (!erstes.emplace(n, alle[j].zeit).second) ++doppelt;
         }
+        // Datagram i belongs to key i; a key without one shifts the rest, which are then
+        // not counted.
+        const int erster = l->gefeuert + 1;
         for (int i = 0; i < kGos; ++i) {
-            const auto it = erstes.find(l->gefeuert + 1 + i);
-            if (it == erstes.end()) ++verloren;
-            else ms.push_back(drahtMs(it->second - tasten[size_t(i)]));
+            const auto it = erstes.find(erster + i);
+            if (it == erstes.end()) {
+                ++verloren;
+                std::fprintf(stderr, "%s/%d: no datagram for key %d\n", qPrintable(name), abstandMs, i);
+            } else if (verloren == 0) {
+                ms.push_back(drahtMs(it->second - tasten[size_t(i)]));
+            }
         }
-        l->gefeuert += kGos;
+        for (const auto& [n, t] : erstes) l->gefeuert = std::max(l->gefeuert, n);
     }
     std::sort(ms.begin(), ms.end());
+    st.counters["verloren"] = verloren;
+    st.counters["doppelt"] = doppelt;
     if (ms.empty()) return;
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    // Nearest rank: of 100 presses the 99th.
+    const double p99 = ms[size_t(std::ceil(0.99 * double(ms.size()))) - 1];
     st.counters["p50_ms"] = ms[ms.size() / 2];
     st.counters["p99_ms"] = p99;
     st.counters["max_ms"] = ms.back();
-    st.counters["verloren"] = verloren;
-    st.counters["doppelt"] = doppelt;
     if (name == u"boden") {
         u.bodenP99[abstandMs] = p99;
     } else if (u.bodenP99.count(abstandMs)) {

@@ -230,6 +230,7 @@ public:
     // cue's datagram arrives: then the program takes keys. The number of datagrams
     // that came; none when it never answered.
     std::optional<size_t> bereitMachen(XTasten& x, const DrahtEmpfaenger& e) {
+        const size_t schon = e.anzahl();
         const auto frist = DrahtUhr::now() + std::chrono::seconds(90);
         while (DrahtUhr::now() < frist) {
             if (p_.state() != QProcess::Running) return std::nullopt;
@@ -241,7 +242,7 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 x.taste(XTasten::Taste::runter, true);
                 x.taste(XTasten::Taste::runter, false);
-                if (e.warteAuf(1, std::chrono::milliseconds(1500))) {
+                if (e.warteAuf(schon + 1, std::chrono::milliseconds(1500))) {
                     // Anything still on its way from the probes.
                     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                     return e.anzahl();

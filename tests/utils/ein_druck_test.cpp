@@ -50,7 +50,7 @@ TEST(EinDruck, EinGehaltenerKnopfWirktEinmal) {
          {{true, 1000}, {false, 1660}, {true, 1660}, {false, 1700}, {true, 1701}, {false, 2000}, {true, 2300}},
          {1000, 2300}},
         {"repeats as presses only", {{true, 1000}, {true, 1660}, {true, 1700}, {false, 2000}, {true, 2300}}, {1000, 2300}},
-        {"a real release and press 30 ms apart", {{true, 1000}, {false, 1050}, {true, 1080}}, {1000, 1080}},
+        {"a real release and press 5 ms apart", {{true, 1000}, {false, 1050}, {true, 1055}}, {1000, 1055}},
         {"another key is its own", {{true, 1000}, {true, 1005, false, 117}, {false, 1010, false, 117}}, {1000, 1005}},
         // Synthetic events without a time stamp never count as repeats by time.
         {"no time stamps", {{true, 0}, {false, 0}, {true, 0}, {false, 0}}, {0, 0}},

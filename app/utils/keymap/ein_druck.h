@@ -4,8 +4,9 @@
 // arrives as a release and a press with the same time stamp, and when the press has not
 // reached the client yet as the release is read, Qt hands both on as real ones. A press
 // counts as new only after a real release: one not followed by the next press of the
-// same key within a few milliseconds, far quicker than any finger lets go and presses
-// again.
+// same key in the same millisecond (or the next, for rounding). No finger lets go and
+// presses again that fast; a wider window would also swallow real presses whose events
+// a stalled X server stamped together.
 
 #include <QHash>
 
@@ -15,8 +16,8 @@ namespace kulisso {
 
 class EinDruck {
 public:
-    // A release and a press of the same key closer than this are one held key.
-    static constexpr unsigned long kWiederholungMs = 20;
+    // A release and a press of the same key at most this far apart are one held key.
+    static constexpr unsigned long kWiederholungMs = 1;
 
     // True for a new press of the key; false for a repeat of a key still held.
     bool druecken(const QKeyEvent& e);
