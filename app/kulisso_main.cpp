@@ -1,22 +1,23 @@
 #include "kulisso_main.h"
 
 #include "providers/app_state.h"
-#include "screens/main_shell.h"
-#include "screens/main_shell_sitzung.h"
-#include "screens/start_fehler_seite.h"
-#include "screens/tab_tabelle.h"
+#include "screens/shell/main_shell.h"
+#include "screens/shell/main_shell_sitzung.h"
+#include "screens/shell/start_fehler_seite.h"
+#include "views/tab_tabelle.h"
 #include "screens/vorstellung/vorstellung_screen.h"
-#include "services/sitzung_merken.h"
-#include "services/sitzung_verdrahten.h"
-#include "services/sync_service.h"
-#include "services/timecode_service.h"
-#include "screens/tab_tabelle.h"
+#include "services/sitzung/sitzung_merken.h"
+#include "providers/sitzung_verdrahten.h"
+#include "services/sitzung/sync_service.h"
+#include "services/timecode/timecode_service.h"
+#include "views/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
+#include "screens/uebertitel/ausgabe_fenster_app.h"
 #include "screens/uebertitel/uebertitel_screen.h"
-#include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/pdf_text.h"
-#include "uebertitel/probetitel.h"
-#include "uebertitel/uebertitel_bild.h"
+#include "services/uebertitel/ausgabe_dienst.h"
+#include "services/uebertitel/pdf_text.h"
+#include "utils/uebertitel/probetitel.h"
+#include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -197,6 +198,15 @@ void lauf(KulissoHost& host) {
 void kulissoMain(KulissoHost& host) {
     // The guarded zone: whatever escapes the start-up is recorded, never thrown at the host.
     geschuetzt([&host] { lauf(host); }, CrashLog::tagZone());
+}
+
+bool uebertitelAusgabe(Bote& bote, QWidget& flaeche) {
+    auto* app = new AusgabeFensterApp(bote, &flaeche);
+    if (flaeche.layout())
+        flaeche.layout()->addWidget(app);
+    else
+        app->resize(flaeche.size());
+    return true;
 }
 
 }  // namespace kulisso

@@ -1,7 +1,7 @@
 #include "ausgabe_verwaltung.h"
 
 #include "kulisso_main.h"
-#include "uebertitel/spur_datei.h"
+#include "services/uebertitel/spur_datei.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

@@ -5,7 +5,7 @@
 
 #include "models/json_lesen.h"
 #include "models/termine.h"
-#include "utils/text/iso_zeit.h"
+#include "models/iso_zeit.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state_fixture_ops.h"
@@ -9,7 +9,7 @@
 #include "providers/box_werte.h"
 #include "providers/speicher_schreiber.h"
 #include "utils/absturz/crash_log.h"
-#include "utils/produktion/zugplan_vorgabe.h"
+#include "utils/technik/zugplan_vorgabe.h"
 #include "utils/dateien/datei_sicher.h"
 
 #include <QCoreApplication>

@@ -34,7 +34,7 @@
 #include "models/production.h"
 #include "utils/austausch/cue_import.h"
 #include "quelm/quelm.h"
-#include "services/shared_medien.h"
+#include "services/geteilt/shared_medien.h"
 #include "services/showcontrol/sc_log.h"
 #include "services/showcontrol/sende_ergebnis.h"
 #include "utils/showcontrol/konsolen_status.h"

@@ -7,7 +7,7 @@
 #include "providers/app_state_papierkorb.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/beispiel/demo_audio.h"
-#include "providers/beispiel/demo_photo.h"
+#include "providers/beispiel/demo_foto_maler.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "providers/beispiel/demo_texte.h"
 #include "providers/beispiel/demo_textbook_pdf.h"
@@ -55,9 +55,9 @@ void AppState::loadExampleProduction() {
     }
 
     // 5. The photo of the props cue, the fourth cue of scene 2.
-    if (kannZeichnen() && p.scenes.size() > 1 && p.scenes[1].cues.size() >= 4) {
+    if (kannZeichnen() && demoFotoMaler() && p.scenes.size() > 1 && p.scenes[1].cues.size() >= 4) {
         try {
-            const QString foto = buildDemoPropPhotoDataUrl();
+            const QString foto = demoFotoMaler()();
             p.scenes[1].cues[3].props.insert(QStringLiteral("photo"), foto);
         } catch (const std::exception&) {
         }

@@ -3,8 +3,8 @@
 #include "providers/app_state.h"
 #include "utils/rollen/cue_rollen.h"
 #include "utils/cues/etikett_wirkung.h"
-#include "utils/produktion/video_ausgabe.h"
-#include "utils/produktion/zuege.h"
+#include "utils/ton_video/video_ausgabe.h"
+#include "utils/technik/zuege.h"
 
 #include <QSet>
 

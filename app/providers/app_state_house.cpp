@@ -9,7 +9,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_checklist_ops.h"
 #include "providers/box_werte.h"
-#include "utils/produktion/zuege.h"
+#include "utils/technik/zuege.h"
 
 #include <QSet>
 

@@ -5,7 +5,7 @@
 
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
-#include "services/shared_abgleich.h"
+#include "services/geteilt/shared_abgleich.h"
 
 namespace kulisso {
 

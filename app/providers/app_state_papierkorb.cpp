@@ -5,7 +5,7 @@
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
 #include "providers/box_werte.h"
-#include "services/produktions_ordner.h"
+#include "services/pakete/produktions_ordner.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/groesse_lesbar.h"
 

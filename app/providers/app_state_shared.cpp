@@ -7,8 +7,8 @@
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
 #include "providers/app_state_textbook_ops.h"
-#include "services/shared_abgleich.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_abgleich.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/zusammenarbeit/production_merge.h"
 

@@ -13,7 +13,7 @@
 #include "services/showcontrol/sc_versand.h"
 #include "services/showcontrol/tcp_kurz.h"
 #include "utils/absturz/crash_log.h"
-#include "utils/text/iso_zeit.h"
+#include "models/iso_zeit.h"
 #include "utils/showcontrol/sc_ziele.h"
 
 #include <QDateTime>

@@ -5,7 +5,7 @@
 
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/zusammenarbeit/production_merge.h"
 #include "utils/zusammenarbeit/sitzungs_abgleich.h"

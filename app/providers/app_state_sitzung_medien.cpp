@@ -8,7 +8,7 @@
 // on the GUI thread.
 
 #include "providers/app_state.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/dateiname.h"
 

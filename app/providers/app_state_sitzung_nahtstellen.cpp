@@ -4,7 +4,7 @@
 // (the shared file's puts them into the current one).
 
 #include "providers/app_state.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <functional>

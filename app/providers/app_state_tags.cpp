@@ -6,7 +6,7 @@
 
 #include "providers/app_state_fixture_ops.h"
 #include "utils/cues/eingebaute_tags.h"
-#include "utils/produktion/video_ausgabe.h"
+#include "utils/ton_video/video_ausgabe.h"
 
 namespace kulisso {
 

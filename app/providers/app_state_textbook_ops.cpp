@@ -4,7 +4,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/cues/reihenfolge.h"
 #include "utils/dateien/dateiname.h"
-#include "utils/produktion/zeitmarken.h"
+#include "utils/zeitplan/zeitmarken.h"
 #include "utils/regiebuch/marken_gruppen.h"
 #include "utils/regiebuch/regiebuch_plaetze.h"
 

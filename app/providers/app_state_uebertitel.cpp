@@ -3,8 +3,8 @@
 #include "models/production.h"
 #include "models/textbook.h"
 #include "providers/app_state.h"
-#include "uebertitel/farbe.h"
-#include "uebertitel/text.h"
+#include "models/uebertitel_farbe.h"
+#include "utils/uebertitel/text.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // readers give their empty values and the operations change nothing.
 
 #include "models/uebertitel_titel.h"
-#include "uebertitel/einlesen_typen.h"
+#include "utils/uebertitel/einlesen_typen.h"
 
 #include <QList>
 #include <QString>

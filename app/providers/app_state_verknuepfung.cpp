@@ -4,7 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/produktion_suche.h"
 
-#include "utils/produktion/zeitmarken.h"
+#include "utils/zeitplan/zeitmarken.h"
 
 #include <QSet>
 

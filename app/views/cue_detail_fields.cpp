@@ -5,7 +5,7 @@
 #include "providers/app_state.h"
 #include "utils/cues/filters.h"
 #include "utils/dateien/laenge.h"
-#include "utils/produktion/requisitentische.h"
+#include "utils/requisite/requisitentische.h"
 #include "views/app_dialog.h"
 #include "views/filter_picker_dialog.h"
 #include "views/fliess_layout.h"

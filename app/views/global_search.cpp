@@ -5,7 +5,7 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "views/theme.h"
 
 #include <QAbstractListModel>

@@ -2,7 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"

@@ -1,7 +1,7 @@
 #include "views/show_stand_ansicht.h"
 
 #include "l10n/app_localizations.h"
-#include "providers/show_stand.h"
+#include "utils/zusammenarbeit/show_stand.h"
 #include "views/einzeilig_label.h"
 #include "views/theme.h"
 

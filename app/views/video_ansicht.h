@@ -18,7 +18,7 @@
 // is made only where OpenGL exists (elsewhere merely showing one brings the window
 // down).
 
-#include "services/media_player.h"
+#include "services/medien/media_player.h"
 
 #include <QImage>
 #include <QWidget>

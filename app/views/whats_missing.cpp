@@ -4,7 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/theme.h"

@@ -11,7 +11,7 @@
 // The "Teil" entries time the parts on their own (decoding a cached picture, measuring
 // every page's size, encoding one picture) to show where the time of a cold start goes.
 
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
 #include "utils/regiebuch/seitenbild.h"
 
 #include <QBuffer>

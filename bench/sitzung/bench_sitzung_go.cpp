@@ -5,7 +5,7 @@
 // with TCP_NODELAY as the session sets it. Goal: p50 within 1.5x of the floor, p99
 // within 2x plus 0.5 ms. Figures as counters in microseconds.
 
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

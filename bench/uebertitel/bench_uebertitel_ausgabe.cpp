@@ -11,9 +11,9 @@
 #include "ausgabe_verwaltung.h"
 #include "gemeinsam/libretto_pdf.h"
 #include "pdf_text_leser.h"
-#include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/ausgabe_fenster_app.h"
-#include "uebertitel/uebertitel_bild.h"
+#include "services/uebertitel/ausgabe_dienst.h"
+#include "screens/uebertitel/ausgabe_fenster_app.h"
+#include "screens/uebertitel/uebertitel_bild.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,10 +9,10 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 
 #include "providers/app_state.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_fahren.h"
 #include "screens/uebertitel/uebertitel_screen.h"
-#include "uebertitel/ausgabe_dienst.h"
+#include "services/uebertitel/ausgabe_dienst.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -17,7 +17,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_screen.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/vorstellung/vorstellung_stelle.h"
 

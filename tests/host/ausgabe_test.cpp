@@ -4,9 +4,9 @@
 // file that is only ever appended to.
 
 #include "ausgabe_verwaltung.h"
-#include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/ausgabe_fenster_app.h"
-#include "uebertitel/spur_datei.h"
+#include "services/uebertitel/ausgabe_dienst.h"
+#include "screens/uebertitel/ausgabe_fenster_app.h"
+#include "services/uebertitel/spur_datei.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "models/ausserhalb.h"
 #include "rundreise.h"
-#include "utils/text/iso_zeit.h"
+#include "models/iso_zeit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "models/licht_technik.h"
-#include "utils/produktion/umbau_zeit.h"
+#include "utils/technik/umbau_zeit.h"
 
 #include "rundreise.h"
 

@@ -1,6 +1,6 @@
 #include "models/uebertitel_titel.h"
 #include "rundreise.h"
-#include "uebertitel/farbe.h"
+#include "models/uebertitel_farbe.h"
 
 #include <gtest/gtest.h>
 

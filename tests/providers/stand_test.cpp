@@ -1,7 +1,7 @@
 // The change stamp of a production and its texts.
 
 #include "hilfen.h"
-#include "providers/show_stand.h"
+#include "utils/zusammenarbeit/show_stand.h"
 
 namespace kulisso::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "shell_hilfe.h"
 
 #include "providers/app_state_papierkorb.h"
-#include "services/produktions_ordner.h"
+#include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/show_paket.h"
 #include "views/hinweise.h"
 

@@ -10,7 +10,7 @@
 #include "screens/produktionen/fortschritt.h"
 #include "screens/produktionen/import_aus_show.h"
 #include "screens/produktionen/prod_dialog.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/speichern.h"
 #include "views/einzeilig_label.h"

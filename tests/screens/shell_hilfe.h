@@ -7,7 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "screens/main_shell.h"
+#include "screens/shell/main_shell.h"
 #include "screens/sidebar/sidebar.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/dateien_oeffnen.h"

@@ -3,9 +3,9 @@
 
 #include "shell_hilfe.h"
 
-#include "screens/platzhalter_seite.h"
-#include "screens/tab_leiste.h"
-#include "screens/tab_tabelle.h"
+#include "screens/shell/platzhalter_seite.h"
+#include "screens/shell/tab_leiste.h"
+#include "views/tab_tabelle.h"
 #include "views/hinweise.h"
 
 #include <QLabel>

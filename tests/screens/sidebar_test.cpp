@@ -2,8 +2,8 @@
 // cue followed, the search of all cues, drag data, deletions with their undo notice.
 
 #include "gemeinsam/eingabe.h"
-#include "screens/einstellungen_seite.h"
-#include "screens/tab_tabelle.h"
+#include "screens/einstellungen/einstellungen_seite.h"
+#include "views/tab_tabelle.h"
 #include "views/shared_production_card.h"
 #include "views/sync_punkt.h"
 #include "shell_hilfe.h"

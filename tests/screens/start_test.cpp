@@ -3,9 +3,9 @@
 // to the program.
 
 #include "shell_hilfe.h"
-#include "services/timecode_service.h"
+#include "services/timecode/timecode_service.h"
 
-#include "screens/start_fehler_seite.h"
+#include "screens/shell/start_fehler_seite.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/host/mpv_pfad.h"

@@ -7,7 +7,7 @@
 #include "gemeinsam/test_pdf.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/seiten_spalte.h"
@@ -17,8 +17,8 @@
 #include "views/hinweise.h"
 #include "views/link_picker.h"
 #include "screens/textbook/textbook_screen.h"
-#include "services/regiebuch_pdf.h"
-#include "services/seitenbilder.h"
+#include "services/regiebuch/regiebuch_pdf.h"
+#include "services/seitenbilder/seitenbilder.h"
 #include "views/stand_feld.h"
 
 #include <QCheckBox>

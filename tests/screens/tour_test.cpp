@@ -4,9 +4,9 @@
 #include "shell_hilfe.h"
 
 #include "quelm/io/file_system.h"
-#include "screens/tab_tabelle.h"
-#include "screens/tour.h"
-#include "screens/tour_overlay.h"
+#include "views/tab_tabelle.h"
+#include "screens/shell/tour.h"
+#include "screens/shell/tour_overlay.h"
 #include "quelm/util/quelm_error.h"
 #include "utils/rollen/arbeitsrollen.h"
 #include "views/hinweise.h"

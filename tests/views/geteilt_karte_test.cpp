@@ -5,7 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/dateien/speichern.h"
 #include "views/knoepfe.h"
 #include "views/shared_production_card.h"

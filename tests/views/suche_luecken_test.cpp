@@ -6,7 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "views/color_mixer.h"
 #include "views/global_search.h"
 #include "views/whats_missing.h"

@@ -1,6 +1,6 @@
 #include "providers/beispiel/demo_verse.h"
 
-#include "uebertitel/farbe.h"
+#include "models/uebertitel_farbe.h"
 
 namespace kulisso {
 

@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/proben/proben_notizen.h"
-#include "services/player_guard.h"
+#include "services/medien/player_guard.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"

@@ -17,7 +17,7 @@
 // Space outside text fields calls `playPause`; a switch of the current production calls
 // `entfernen`.
 
-#include "services/media_player.h"
+#include "services/medien/media_player.h"
 #include "views/video_ansicht.h"
 
 #include <QPointer>

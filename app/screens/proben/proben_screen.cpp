@@ -9,7 +9,7 @@
 #include "screens/proben/proben_icons.h"
 #include "screens/proben/proben_liste.h"
 #include "screens/proben/proben_player.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 #include "utils/cues/reihenfolge.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"

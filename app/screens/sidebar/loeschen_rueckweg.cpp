@@ -1,7 +1,7 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 
 #include "providers/app_state.h"
-#include "providers/show_stand.h"
+#include "utils/zusammenarbeit/show_stand.h"
 
 #include <QPointer>
 

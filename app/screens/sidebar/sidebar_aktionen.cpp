@@ -12,7 +12,7 @@
 #include "utils/austausch/lese_fehler.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/sidebar_zeilen.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/austausch/cues_tabelle.h"
 #include "utils/dateien/dateiname.h"

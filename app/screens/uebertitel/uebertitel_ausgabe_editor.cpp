@@ -9,8 +9,8 @@
 
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 
-#include "uebertitel/ausgabe_modell.h"
-#include "uebertitel/uebertitel_bild.h"
+#include "utils/uebertitel/ausgabe_modell.h"
+#include "screens/uebertitel/uebertitel_bild.h"
 #include "views/theme.h"
 
 #include <QFontMetrics>

@@ -6,8 +6,8 @@
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 
 #include "l10n/app_localizations.h"
-#include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/farbe.h"
+#include "services/uebertitel/ausgabe_dienst.h"
+#include "models/uebertitel_farbe.h"
 #include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/primary_button.h"

@@ -5,7 +5,7 @@
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
 
 #include "l10n/app_localizations.h"
-#include "uebertitel/ausgabe_dienst.h"
+#include "services/uebertitel/ausgabe_dienst.h"
 #include "views/color_mixer.h"
 #include "views/fliess_layout.h"
 #include "views/kleine_ansichten.h"

@@ -7,9 +7,9 @@
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "screens/uebertitel/uebertitel_rollen.h"
-#include "uebertitel/farb_feld.h"
-#include "uebertitel/farbe.h"
-#include "uebertitel/text.h"
+#include "screens/uebertitel/farb_feld.h"
+#include "models/uebertitel_farbe.h"
+#include "utils/uebertitel/text.h"
 #include "views/icons.h"
 #include "views/primary_button.h"
 

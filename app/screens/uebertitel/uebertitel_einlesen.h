@@ -18,9 +18,9 @@
 // the import view is shown and deletes it when another view takes its place; deleting it
 // cancels a PDF reading under way.
 
-#include "uebertitel/einlesen_typen.h"
-#include "uebertitel/lage.h"
-#include "uebertitel/pdf_text.h"
+#include "utils/uebertitel/einlesen_typen.h"
+#include "utils/uebertitel/lage.h"
+#include "services/uebertitel/pdf_text.h"
 #include "views/stand_ansicht.h"
 
 #include <QByteArray>

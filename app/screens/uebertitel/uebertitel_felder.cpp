@@ -1,6 +1,6 @@
 #include "screens/uebertitel/uebertitel_felder.h"
 
-#include "uebertitel/text.h"
+#include "utils/uebertitel/text.h"
 #include "views/theme.h"
 
 #include <QAbstractItemView>

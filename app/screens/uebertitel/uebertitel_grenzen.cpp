@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
-#include "uebertitel/text.h"
+#include "utils/uebertitel/text.h"
 #include "views/theme.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
-#include "uebertitel/text.h"
+#include "utils/uebertitel/text.h"
 
 #include <QAction>
 #include <QGridLayout>

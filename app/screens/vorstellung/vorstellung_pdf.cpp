@@ -8,7 +8,7 @@
 #include "screens/vorstellung/vorstellung_pdf_knopf.h"
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
 #include "utils/host/hintergrund.h"
 #include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/regiebuch/seitenbild.h"

@@ -6,7 +6,7 @@
 #include "screens/vorstellung/vorstellung_pause.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
 #include "screens/vorstellung/vorstellung_sections.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/cues/reihenfolge.h"
 #include "utils/keymap/keymap.h"

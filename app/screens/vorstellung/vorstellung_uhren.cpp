@@ -8,7 +8,7 @@
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
 #include "utils/vorstellung/uhr_texte.h"
 #include "views/app_dialog.h"

@@ -2,7 +2,7 @@
 // libsecret. Alone in its folder: GLib's headers define macros (TRUE, MIN, signals)
 // that must not meet the other sources of a bundle.
 
-#include "services/sitzung_merken.h"
+#include "services/sitzung/sitzung_merken.h"
 
 // GLib names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")

@@ -2,8 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/cues/etikett_wirkung.h"
-#include "utils/produktion/video_ausgabe.h"
-#include "utils/produktion/video_flaechen.h"
+#include "utils/ton_video/video_ausgabe.h"
+#include "utils/ton_video/video_flaechen.h"
 
 namespace kulisso {
 

@@ -1,6 +1,6 @@
 #include "utils/zusammenarbeit/production_merge.h"
 
-#include "providers/show_stand.h"
+#include "utils/zusammenarbeit/show_stand.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,8 +5,8 @@
 
 #include "../hilfen.h"
 
-#include "services/shared_abgleich.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_abgleich.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/dateien/dateiname.h"
 #include "utils/zusammenarbeit/production_merge.h"
 #include "../../gemeinsam/warten.h"

@@ -6,7 +6,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_papierkorb.h"
 #include "providers/box_werte.h"
-#include "services/produktions_ordner.h"
+#include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/groesse_lesbar.h"
 
 #include <gtest/gtest.h>

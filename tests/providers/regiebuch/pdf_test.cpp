@@ -6,7 +6,8 @@
 #include "providers/app_state_textbook_ops.h"
 #include "providers/bearbeiten/bearbeiten.h"
 #include "providers/hilfen.h"
-#include "services/regiebuch_pdf.h"
+#include "providers/regiebuch_pdf_daten.h"
+#include "services/regiebuch/regiebuch_pdf.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "models/checkliste.h"
 #include "providers/app_state_checklist_ops.h"
 #include "providers/app_state_papierkorb.h"
-#include "services/sitzung_verdrahten.h"
+#include "providers/sitzung_verdrahten.h"
 #include "utils/zusammenarbeit/sitzungs_abgleich.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "gemeinsam/warten.h"
 #include "screens/proben_medien/unter_x.h"
 #include "services/medien/medien_dateien.h"
-#include "services/player_guard.h"
+#include "services/medien/player_guard.h"
 #include "views/video_ansicht.h"
 
 #include <QDBusConnection>

@@ -8,7 +8,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
-#include "uebertitel/farb_feld.h"
+#include "screens/uebertitel/farb_feld.h"
 #include "views/primary_button.h"
 
 #include <QApplication>

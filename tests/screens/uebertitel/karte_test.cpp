@@ -9,7 +9,7 @@
 #include "providers/app_state_uebertitel.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
-#include "uebertitel/farb_feld.h"
+#include "screens/uebertitel/farb_feld.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "screens/uebertitel/uebertitel_rollen.h"
-#include "uebertitel/farb_feld.h"
+#include "screens/uebertitel/farb_feld.h"
 
 #include <QAction>
 #include <QApplication>

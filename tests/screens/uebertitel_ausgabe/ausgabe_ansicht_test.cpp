@@ -8,9 +8,9 @@
 #include "providers/app_state.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_ausgabe_teile.h"
-#include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/ausgabe_fenster_app.h"
-#include "uebertitel/uebertitel_bild.h"
+#include "services/uebertitel/ausgabe_dienst.h"
+#include "screens/uebertitel/ausgabe_fenster_app.h"
+#include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
 #include "views/primary_button.h"
 

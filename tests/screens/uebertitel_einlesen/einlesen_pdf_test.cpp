@@ -7,7 +7,7 @@
 #include "ev_zustand.h"
 
 #include "providers/app_state_uebertitel.h"
-#include "uebertitel/lage.h"
+#include "utils/uebertitel/lage.h"
 
 #include <QBuffer>
 #include <QCheckBox>

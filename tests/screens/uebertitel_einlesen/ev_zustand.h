@@ -8,7 +8,7 @@
 #include "providers/app_state.h"
 #include "screens/uebertitel/uebertitel_einlesen.h"
 #include "screens/uebertitel/uebertitel_einlesen_vorschau.h"
-#include "uebertitel/pdf_text.h"
+#include "services/uebertitel/pdf_text.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
 #include "utils/host/kanal.h"

@@ -6,14 +6,14 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "screens/tab_tabelle.h"
+#include "views/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_einlesen.h"
 #include "screens/uebertitel/uebertitel_fahren.h"
 #include "screens/uebertitel/uebertitel_screen.h"
-#include "uebertitel/ausgabe_dienst.h"
-#include "uebertitel/uebertitel_bild.h"
+#include "services/uebertitel/ausgabe_dienst.h"
+#include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "vs_hilfe.h"
 
 #include "screens/vorstellung/vorstellung_sections.h"
-#include "services/sitzung_verdrahten.h"
-#include "services/sync_service.h"
+#include "providers/sitzung_verdrahten.h"
+#include "services/sitzung/sync_service.h"
 
 #include <gtest/gtest.h>
 

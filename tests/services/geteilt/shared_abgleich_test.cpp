@@ -2,8 +2,8 @@
 // travel both ways through the automatic save and the poll, a folder that goes away
 // raises the missing state and holds the save, and its return pulls and sends it.
 
-#include "services/shared_abgleich.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_abgleich.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>

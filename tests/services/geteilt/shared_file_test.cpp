@@ -3,7 +3,7 @@
 // real second processes (a live holder, a killed writer, a stopped holder, a stale lock
 // left by hand).
 
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDateTime>

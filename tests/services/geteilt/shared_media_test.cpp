@@ -3,10 +3,10 @@
 // one name, sidecars, and a failing rename that must not cost the server's copy.
 
 #include "providers/beispiel/demo_audio.h"
-#include "providers/beispiel/demo_photo.h"
+#include "views/demo_photo.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "providers/beispiel/demo_textbook_pdf.h"
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 
 #include <QDate>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "gemeinsam/warten.h"
 #include "medien_dateien.h"
 #include "providers/beispiel/demo_audio.h"
-#include "services/media_player.h"
-#include "services/player_guard.h"
+#include "services/medien/media_player.h"
+#include "services/medien/player_guard.h"
 
 #include <QSignalSpy>
 

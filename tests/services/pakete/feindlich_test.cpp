@@ -5,7 +5,7 @@
 #include "hilfen.h"
 
 #include "l10n/app_localizations.h"
-#include "services/produktions_ordner.h"
+#include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"
 

@@ -1,6 +1,6 @@
 #include "hilfen.h"
 
-#include "services/produktions_ordner.h"
+#include "services/pakete/produktions_ordner.h"
 #include "utils/dateien/dateiname.h"
 
 #include <QTemporaryDir>

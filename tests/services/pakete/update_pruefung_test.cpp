@@ -1,7 +1,7 @@
 #include "hilfen.h"
 
 #include "l10n/app_localizations.h"
-#include "services/update_pruefung.h"
+#include "services/pakete/update_pruefung.h"
 
 #include <QHash>
 #include <QTcpServer>

@@ -4,7 +4,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
-#include "services/seitenbilder.h"
+#include "services/seitenbilder/seitenbilder.h"
 
 #include <QBuffer>
 #include <QDir>

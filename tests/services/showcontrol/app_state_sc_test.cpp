@@ -5,7 +5,7 @@
 #include "hilfen.h"
 #include "providers/app_state.h"
 #include "utils/absturz/crash_log.h"
-#include "utils/text/iso_zeit.h"
+#include "models/iso_zeit.h"
 
 #include <QSignalSpy>
 #include <QUdpSocket>

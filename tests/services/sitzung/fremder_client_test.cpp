@@ -4,8 +4,8 @@
 #include "gemeinsam/warten.h"
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
-#include "services/sitzung_verdrahten.h"
-#include "services/sync_service.h"
+#include "providers/sitzung_verdrahten.h"
+#include "services/sitzung/sync_service.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // A clock for session tests that moves only when the test moves it. Its timers fire in
 // the order they fall due; the network between the services in the test stays real.
 
-#include "services/sync_zeit.h"
+#include "services/sitzung/sync_zeit.h"
 
 #include <QCoreApplication>
 

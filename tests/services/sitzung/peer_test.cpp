@@ -3,7 +3,7 @@
 
 #include "gemeinsam/warten.h"
 #include "models/json_lesen.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 
 #include <QDir>
 #include <QFile>

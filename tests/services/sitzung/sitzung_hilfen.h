@@ -5,7 +5,7 @@
 #include "gemeinsam/warten.h"
 #include "hand_zeit.h"
 #include "models/json_lesen.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sync_service.h"
 
 #include <QTcpSocket>
 #include <QTest>

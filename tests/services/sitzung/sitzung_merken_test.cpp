@@ -2,7 +2,7 @@
 
 #include "sitzung_hilfen.h"
 
-#include "services/sitzung_merken.h"
+#include "services/sitzung/sitzung_merken.h"
 
 #include <QFile>
 #include <QMutex>

@@ -5,7 +5,7 @@
 #include "services/showcontrol/hilfen.h"
 #include "services/showcontrol/jack_quelle.h"
 #include "services/showcontrol/midi_in.h"
-#include "services/timecode_service.h"
+#include "services/timecode/timecode_service.h"
 #include "utils/showcontrol/mtc.h"
 
 #include <QSettings>

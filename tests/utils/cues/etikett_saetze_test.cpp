@@ -4,8 +4,8 @@
 #include "l10n/app_localizations.h"
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/cues/wirkende_etiketten.h"
-#include "utils/produktion/requisitentische.h"
-#include "utils/produktion/video_flaechen.h"
+#include "utils/requisite/requisitentische.h"
+#include "utils/ton_video/video_flaechen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "screens/main_shell_sitzung.h"
-#include "services/sync_service.h"
+#include "screens/shell/main_shell_sitzung.h"
+#include "services/sitzung/sync_service.h"
 #include "views/session_controls.h"
 
 #include <QCheckBox>

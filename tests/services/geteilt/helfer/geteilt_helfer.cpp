@@ -8,7 +8,7 @@
 //                               pull until the file holds <alle> cues: "stand <count>"
 //   schreiben <pfad>            rewrite a large production under the lock without end
 
-#include "services/shared_file.h"
+#include "services/geteilt/shared_file.h"
 
 #include <QCoreApplication>
 #include <QString>

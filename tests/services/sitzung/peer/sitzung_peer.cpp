@@ -11,9 +11,9 @@
 //   quit                  leave, end the run cleanly and exit
 
 #include "providers/app_state.h"
-#include "services/sitzung_merken.h"
-#include "services/sitzung_verdrahten.h"
-#include "services/sync_service.h"
+#include "services/sitzung/sitzung_merken.h"
+#include "providers/sitzung_verdrahten.h"
+#include "services/sitzung/sync_service.h"
 #include "utils/absturz/absturz_wache.h"
 
 #include <QApplication>

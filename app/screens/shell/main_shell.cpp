@@ -1,0 +1,762 @@
+#include "screens/shell/main_shell.h"
+
+#include "providers/app_state_sicherung.h"
+#include "screens/einstellungen/einstellungen_seite.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "screens/planer/planer_reiter.h"
+#include "screens/planer/planer_screen.h"
+#include "screens/planer/planer_top_bar.h"
+#include "screens/shell/platzhalter_seite.h"
+#include "screens/produktionen/prod_dialog.h"
+#include "screens/proben/proben_screen.h"
+#include "screens/sidebar/sidebar.h"
+#include "views/tab_tabelle.h"
+#include "screens/textbook/textbook_screen.h"
+#include "screens/vorstellung/vorstellung_screen.h"
+#include "views/seiten_fokus.h"
+#include "views/cast_manager.h"
+#include "screens/shell/tour_overlay.h"
+#include "screens/uebertitel/uebertitel_bearbeiten.h"
+#include "services/pakete/update_pruefung.h"
+#include "utils/absturz/absturz_wache.h"
+#include "utils/host/dateien_oeffnen.h"
+#include "views/color_mixer.h"
+#include "views/cue_import_dialog.h"
+#include "views/fokus_im_programm.h"
+#include "views/global_search.h"
+#include "views/hinweise.h"
+#include "views/icons.h"
+#include "views/kleine_ansichten.h"
+#include "views/ordner_fortschritt.h"
+#include "views/splash_screen.h"
+#include "views/theme.h"
+#include "views/tour_anker.h"
+#include "views/welcome_dialog.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include <variant>
+
+namespace kulisso {
+
+namespace {
+
+const QColor kBernstein{0xE0, 0xA0, 0x3A};
+
+// The view-only banner: amber lock, title and explanation, on amber at 16 %.
+class SperrBanner : public QWidget {
+public:
+    explicit SperrBanner(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("offline-banner"));
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(14, 8, 14, 8);
+        l->setSpacing(10);
+        auto* schloss = new QLabel(iconText(ic::lock_outline), this);
+        schloss->setFont(iconSchrift(20));
+        schloss->setStyleSheet(QStringLiteral("color: %1;").arg(kBernstein.name()));
+        l->addWidget(schloss, 0, Qt::AlignTop);
+        auto* spalte = new QVBoxLayout;
+        spalte->setSpacing(2);
+        titel = new QLabel(this);
+        titel->setObjectName(QStringLiteral("offline-banner-titel"));
+        titel->setFont(schrift(13, QFont::Bold));
+        titel->setStyleSheet(QStringLiteral("color: %1;").arg(kBernstein.name()));
+        text = new QLabel(this);
+        text->setObjectName(QStringLiteral("offline-banner-text"));
+        text->setWordWrap(true);
+        text->setFont(schrift(11.5));
+        spalte->addWidget(titel);
+        spalte->addWidget(text);
+        l->addLayout(spalte, 1);
+        texteSetzen();
+    }
+    QLabel* titel;
+    QLabel* text;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), mitDeckkraft(kBernstein, 0.16));
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::LanguageChange) texteSetzen();
+        QWidget::changeEvent(e);
+    }
+
+private:
+    void texteSetzen() {
+        const AppLocalizations& l = AppLocalizations::of(this);
+        titel->setText(l.waehle(QStringLiteral("Keine Verbindung zum Server-Ordner: nur ansehen"),
+                                QStringLiteral("No connection to the server folder: view only")));
+        text->setText(l.waehle(
+            QStringLiteral("Du kannst alles ansehen, blättern und suchen. Ändern geht erst wieder, wenn der Ordner "
+                           "erreichbar ist, damit dein Stand nicht mit dem der Kollegen kollidiert. Danach geht es "
+                           "von selbst weiter, Vorstellung und Übertitel bleiben bedienbar. Musst du jetzt "
+                           "weiterarbeiten: eigene Show anlegen, dort planen und sie später über „Aus anderer Show "
+                           "importieren“ einspielen."),
+            QStringLiteral("You can view, browse and search everything. Editing resumes once the folder is reachable "
+                           "again, so your version cannot collide with your colleagues’. It then carries on by "
+                           "itself, the show and surtitle pages stay usable. If you need to keep working now: create "
+                           "your own show, plan there and bring it in later via “Import from another show”.")));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::aktuell().textLeise.name()));
+    }
+};
+
+bool istTextEingabe(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- SeitenBereich
+
+SeitenBereich::SeitenBereich(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("seiten-bereich"));
+    stapel_ = new QStackedWidget(this);
+    stapel_->setObjectName(QStringLiteral("seiten-stapel"));
+    deckkraft_ = new QGraphicsOpacityEffect(stapel_);
+    deckkraft_->setOpacity(1.0);
+    deckkraft_->setEnabled(false);  // costs an offscreen pass; only during a fade
+    stapel_->setGraphicsEffect(deckkraft_);
+}
+
+void SeitenBereich::setBlende(qreal t, int richtung) {
+    t_ = t;
+    richtung_ = richtung;
+    deckkraft_->setEnabled(t > 0);
+    deckkraft_->setOpacity(1.0 - t);
+    legen();
+}
+
+bool SeitenBereich::umfasst(const QWidget* w) const { return w && stapel_->isAncestorOf(w); }
+
+void SeitenBereich::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    legen();
+}
+
+void SeitenBereich::legen() {
+    const int versatz = qRound(t_ * 0.02 * width()) * richtung_;
+    stapel_->setGeometry(rect().translated(versatz, 0));
+}
+
+// ---------------------------------------------------------------- MainShell
+
+MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
+    setObjectName(QStringLiteral("main-shell"));
+
+    auto* inhalt = new QWidget;
+    inhalt->setObjectName(QStringLiteral("shell-inhalt"));
+    auto* zeile = new QHBoxLayout(inhalt);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+    sidebar_ = new Sidebar(state_, inhalt);
+    sidebar_->setCueImport([this] {
+        showCueImportDialog(this, state_,
+                            [this](const QList<ImportedCue>& cues, const QString& gewerk, const QString& szenenTitel,
+                                   const std::optional<QString>& szeneId) {
+                                return state_.importCues(cues, gewerk, szenenTitel, szeneId);
+                            });
+    });
+    sidebar_->setProduktionsDialog([this] { _ProdDialog::zeigen(this, state_); });
+    sidebar_->setNeueProduktion([this] { _ProdDialog::_promptNewProduction(this, state_); });
+    zeile->addWidget(sidebar_);
+
+    auto* rechts = new QWidget(inhalt);
+    auto* spalte = new QVBoxLayout(rechts);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    tabLeiste_ = new TabLeiste([this](int i) { _switchTab(i); }, rechts);
+    spalte->addWidget(tabLeiste_);
+    auto* banner = new SperrBanner(rechts);
+    banner_ = banner;
+    bannerTitel_ = banner->titel;
+    bannerText_ = banner->text;
+    banner_->hide();
+    spalte->addWidget(banner_);
+    seiten_ = new SeitenBereich(rechts);
+    for (int i = 0; i < tabs::anzahl; ++i) {
+        seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
+    }
+    setSeite(tabs::planer, new PlanerScreen(state_));
+    // Provisional settings page; the settings screen takes its sections over.
+    setSeite(tabs::einstellungen, einstellungenSeiteMitGeteilt(state_));
+    // The planner's search button and colour picker use the shell's search and mixer.
+    planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
+        showGlobalSearch(kontext, s, text);
+    };
+    setFarbMischerBauer([](const QColor& start, std::function<void(const QColor&)> geaendert, QWidget* parent) -> QWidget* {
+        return new ColorMixer(start, std::move(geaendert), 240, parent);
+    });
+    // The prompt book opens the cast manager with a jump to a role's first entrance.
+    TextbookScreen::setBesetzungsDialog([](QWidget* eltern, AppState& s, std::function<void(const QString&)> zurRolle) {
+        showCastManagerDialog(eltern, s, std::move(zurRolle));
+    });
+    setSeite(tabs::textbuch, new TextbookScreen(state_));
+    setSeite(tabs::probe, new ProbenScreen(state_));
+    // The performance screen takes the keyboard focus whenever its tab comes up.
+    auto* vorstellung = new VorstellungScreen(state_);
+    setSeite(tabs::vorstellung,
+             new SeitenFokus(vorstellung, [vorstellung] { return vorstellung->darfFokusHolen(); }, vorstellung));
+    spalte->addWidget(seiten_, 1);
+    zeile->addWidget(rechts, 1);
+
+    fokus_ = new FokusImProgramm(inhalt, this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(fokus_);
+
+    blende_ = new QVariantAnimation(this);
+    blende_->setDuration(kBlendeMs);
+    blende_->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(blende_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { blendeSchritt(v.toReal()); });
+    connect(blende_, &QVariantAnimation::finished, this, &MainShell::blendeFertig);
+
+    tabLeiste_->setSitzungsKlick([this] {
+        if (sitzungsUebersicht_) sitzungsUebersicht_([this] { _switchTab(tabs::einstellungen); });
+    });
+    suche_ = [this] { showGlobalSearch(this, state_); };
+    tastenkuerzel();
+    auto* karte = new OrdnerFortschrittAnzeige(state_);
+    ueberlagern(karte, Ort::UntenRechts);
+    karte->sofortAufbauen();  // hidden until a copy has lasted its 800 ms
+    splash_ = new SplashScreen([this] { splashWeg(); });
+    ueberlagern(splash_, Ort::Ganz);
+
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* jetzt) { fokusGeaendert(jetzt); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainShell::lebenszyklus);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        // Being ended: every pending save now, then the run counts as ended cleanly.
+        state_.vorDemBeenden();
+        AbsturzWache::laufEndetSauber();
+    });
+
+    // The state's current tab is where the shell starts.
+    if (state_.currentTab >= 0 && state_.currentTab < tabs::anzahl) sichtbar_ = vorher_ = angefragt_ = state_.currentTab;
+    seiten_->stapel()->setCurrentIndex(sichtbar_);
+    folgen(&state_, &AppState::changed);
+    sofortAufbauen();
+}
+
+MainShell::~MainShell() { state_.flushPendingSave(); }
+
+QWidget* MainShell::seite(int index) const { return seiten_->stapel()->widget(index); }
+
+void MainShell::setSeite(int index, QWidget* seite) {
+    QStackedWidget* st = seiten_->stapel();
+    QWidget* alt = st->widget(index);
+    if (!alt || alt == seite) return;
+    st->insertWidget(index, seite);
+    st->removeWidget(alt);
+    alt->deleteLater();
+    st->setCurrentIndex(sichtbar_);
+}
+
+bool MainShell::_schlank() const { return state_.vsSchlank && angefragt_ == tabs::vorstellung && !tourLaeuft_; }
+
+bool MainShell::_gesperrt() const {
+    return state_.sharedEditLocked() && sichtbar_ != tabs::vorstellung && sichtbar_ != tabs::uebertitel;
+}
+
+void MainShell::tastenkuerzel() {
+    // Ctrl stands for the command key; key repeat triggers them again.
+    auto kuerzel = [this](QKeySequence folge, std::function<void()> aktion) {
+        auto* k = new QShortcut(folge, this);
+        k->setContext(Qt::WindowShortcut);
+        k->setAutoRepeat(true);
+        connect(k, &QShortcut::activated, this, std::move(aktion));
+    };
+    // Undo, redo and quit: the platform's own keys and the ones named for the command
+    // key, each once (two shortcuts on one sequence would block each other).
+    auto mitPlattform = [&kuerzel](QKeySequence::StandardKey standard, QList<QKeySequence> folgen,
+                                   std::function<void()> aktion) {
+        for (const QKeySequence& f : QKeySequence::keyBindings(standard))
+            if (!f.isEmpty() && !folgen.contains(f)) folgen.append(f);
+        for (const QKeySequence& f : folgen) kuerzel(f, aktion);
+    };
+    mitPlattform(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { state_.undo(); });
+    mitPlattform(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, [this] { state_.redo(); });
+    // Closing the main window ends the program the ordinary way (the last window).
+    mitPlattform(QKeySequence::Quit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}, [this] {
+        if (QWidget* w = window()) w->close();
+    });
+    for (int i = 0; i <= 8; ++i)
+        kuerzel(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), [this, i] { _switchTab(i); });
+    kuerzel(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { _switchTab(tabs::vorstellung); });
+    kuerzel(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        if (suche_) suche_();
+    });
+}
+
+// ---- Building
+
+void MainShell::aufbauen() {
+    anfragenAufnehmen();
+    tabLeiste_->setAusgewaehlt(angefragt_);
+    tabLeiste_->setSitzung(sitzungsQuelle_ ? sitzungsQuelle_() : std::nullopt);
+    // The slim performance view hides sidebar and tab bar; both stay alive.
+    const bool schlank = _schlank();
+    sidebar_->setVisible(!schlank);
+    tabLeiste_->setVisible(!schlank);
+    banner_->setVisible(_gesperrt());
+    if (tourOverlay_) tourOverlay_->setIndex(tourIndex_);
+}
+
+void MainShell::anfragenAufnehmen() {
+    // A refused edit in view-only mode: one notice in 4 s at most.
+    if (state_.nurAnsehenAbgelehnt) {
+        state_.nurAnsehenAbgelehnt = false;
+        const QDateTime jetzt = QDateTime::currentDateTimeUtc();
+        if (!letzterNurAnsehenHinweis_ || letzterNurAnsehenHinweis_->msecsTo(jetzt) > kNurAnsehenAbstandMs) {
+            letzterNurAnsehenHinweis_ = jetzt;
+            QTimer::singleShot(0, this, [this] {
+                HinweisHost* host = HinweisHost::von(this);
+                if (!host) return;
+                Hinweis h;
+                h.schluessel = QStringLiteral("nur-ansehen-hinweis");
+                h.text = AppLocalizations::of(this).waehle(
+                    QStringLiteral("Ohne Verbindung zum Server-Ordner kannst du nur ansehen. Die Änderung ist zurückgenommen."),
+                    QStringLiteral("Without the server folder you can only view. The change was undone."));
+                host->zeigen(h);
+            });
+        }
+    }
+    // A cue edit refused for the working role's department.
+    if (state_.deniedGewerk) {
+        const QString gewerk = *state_.deniedGewerk;
+        state_.deniedGewerk.reset();
+        QTimer::singleShot(0, this, [this, gewerk] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("gewerk-verweigert");
+            h.dauerMs = 5000;
+            h.text = state_.verweigertText(gewerk);
+            host->zeigen(h);
+        });
+    }
+    // A cue made in a department other than the shared file's role: offer to take it back.
+    if (state_.fremdesGewerkHinweis) {
+        const FremdesGewerkHinweis f = *state_.fremdesGewerkHinweis;
+        state_.fremdesGewerkHinweis.reset();
+        QTimer::singleShot(0, this, [this, f] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("fremdes-gewerk");
+            h.dauerMs = 6000;
+            h.text = f.text;
+            h.aktion = HinweisAktion{AppLocalizations::of(this).waehle(QStringLiteral("Rückgängig"), QStringLiteral("Undo")),
+                                     ic::undo, [this, f] { state_.deleteCue(f.sceneId, f.cueId); }};
+            host->zeigen(h);
+        });
+    }
+    // A failed store write: told once; the state sets it again only after a good write.
+    if (state_.speicherFehler) {
+        const QString text = *state_.speicherFehler;
+        state_.speicherFehler.reset();
+        QTimer::singleShot(0, this, [this, text] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("speicher-fehler");
+            h.dauerMs = 8000;
+            h.text = text;
+            h.farbe = hinweisRot();
+            host->zeigen(h);
+        });
+    }
+    // What the start found wrong with the box: told once, with the backup to restore
+    // when it offers one. It stays until it is closed or acted on.
+    if (state_.boxBefund) {
+        const BoxBefund befund = *state_.boxBefund;
+        state_.boxBefund.reset();
+        QTimer::singleShot(0, this, [this, befund] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("box-befund");
+            h.dauerMs = 10 * 60 * 1000;
+            h.schliessenKnopf = true;
+            h.text = AppStateSicherung::befundText(befund);
+            h.farbe = hinweisRot();
+            if (befund.sicherung)
+                h.aktion = HinweisAktion{AppStateSicherung::befundAktionText(), std::nullopt, [this, befund] {
+                                             const int n = AppStateSicherung::boxAusSicherungHolen(state_, befund);
+                                             const auto zeigen = [this](bool gut, const QString& text) {
+                                                 HinweisHost* host = HinweisHost::von(this);
+                                                 if (!host) return;
+                                                 Hinweis fertig;
+                                                 fertig.schluessel = QStringLiteral("box-befund-geholt");
+                                                 fertig.text = text;
+                                                 fertig.farbe = gut ? hinweisGruen() : hinweisRot();
+                                                 host->zeigen(fertig);
+                                             };
+                                             if (n <= 0) return zeigen(false, AppStateSicherung::befundGeholtText(n));
+                                             // Success only once the productions are in the store; a
+                                             // failed write is told by the save-failure notice.
+                                             QPointer<MainShell> selbst(this);
+                                             state_.nachDemSpeichern([selbst, zeigen, n](bool gespeichert) {
+                                                 if (selbst && gespeichert)
+                                                     zeigen(true, AppStateSicherung::befundGeholtText(n));
+                                             });
+                                         }};
+            host->zeigen(h);
+        });
+    }
+    // A tab request: taken and cleared; a switch only when it is not the requested tab.
+    if (state_.requestedTab) {
+        const int tab = *state_.requestedTab;
+        state_.requestedTab.reset();
+        if (tab != angefragt_ && tab >= 0 && tab < tabs::anzahl) QTimer::singleShot(0, this, [this, tab] { _switchTab(tab); });
+    }
+    // Tour requests wait while a tour shows and are taken up by the first build after it.
+    if (state_.tourStarten && !tourLaeuft_) {
+        state_.tourStarten = false;
+        QTimer::singleShot(0, this, [this] { _startTour(false, state_.arbeitsRolle); });
+    }
+    if (state_.tourAusfuehrlichStarten && !tourLaeuft_) {
+        state_.tourAusfuehrlichStarten = false;
+        QTimer::singleShot(0, this, [this] { _startDetailedTour(); });
+    }
+}
+
+void MainShell::sitzungGeaendert() { tabLeiste_->setSitzung(sitzungsQuelle_ ? sitzungsQuelle_() : std::nullopt); }
+
+void MainShell::setSitzungsQuelle(std::function<std::optional<SitzungsAnzeige>()> quelle) {
+    sitzungsQuelle_ = std::move(quelle);
+    sitzungGeaendert();
+}
+
+void MainShell::setSitzungsUebersicht(std::function<void(std::function<void()>)> zeigen) {
+    sitzungsUebersicht_ = std::move(zeigen);
+}
+
+// ---- Switching tabs
+
+void MainShell::_switchTab(int index) {
+    if (index < 0 || index >= tabs::anzahl || index == angefragt_) return;
+    angefragt_ = index;
+    vorher_ = sichtbar_;
+    state_.setCurrentTab(index);
+    // A switch during a fade starts the fade again; only the last one's end runs.
+    blende_->stop();
+    blendeAus_ = true;
+    blende_->setStartValue(0.0);
+    blende_->setEndValue(1.0);
+    blende_->start();
+}
+
+void MainShell::blendeSchritt(qreal t) {
+    // Out to the left; in from the right when the new tab lies further right.
+    const int richtung = blendeAus_ ? -1 : (sichtbar_ > vorher_ ? 1 : -1);
+    seiten_->setBlende(t, richtung);
+}
+
+void MainShell::blendeFertig() {
+    if (!blendeAus_) {
+        seiten_->setBlende(0, 0);
+        return;
+    }
+    sichtbar_ = angefragt_;
+    seiten_->stapel()->setCurrentIndex(sichtbar_);
+    banner_->setVisible(_gesperrt());
+    blendeAus_ = false;
+    blende_->setStartValue(1.0);
+    blende_->setEndValue(0.0);
+    blende_->start();
+    emit tabGewechselt(sichtbar_);
+}
+
+// ---- Overlay layer
+
+void MainShell::ueberlagern(QWidget* w, Ort ort) {
+    w->setParent(this);
+    ueberlagerungen_.append({w, ort});
+    w->show();
+    ueberlagerungenLegen();
+}
+
+QList<QWidget*> MainShell::ueberlagerungen() const {
+    QList<QWidget*> l;
+    for (const auto& [w, ort] : ueberlagerungen_)
+        if (w) l.append(w);
+    return l;
+}
+
+void MainShell::ueberlagerungenLegen() {
+    for (const auto& [w, ort] : ueberlagerungen_) {
+        if (!w) continue;
+        if (ort == Ort::Ganz) {
+            w->setGeometry(rect());
+        } else {
+            const QSize g = w->sizeHint().expandedTo(w->minimumSizeHint());
+            w->setGeometry(width() - 16 - g.width(), height() - 16 - g.height(), g.width(), g.height());
+        }
+        w->raise();
+    }
+    if (splash_) splash_->raise();  // only the splash lies above a tour
+}
+
+void MainShell::splashWeg() {
+    if (!splash_) return;
+    splash_->hide();
+    splash_->deleteLater();
+    splash_ = nullptr;
+}
+
+void MainShell::resizeEvent(QResizeEvent* e) {
+    StandAnsicht::resizeEvent(e);
+    ueberlagerungenLegen();
+}
+
+// ---- Focus, lifecycle
+
+void MainShell::fokusGeaendert(QWidget* jetzt) {
+    // View-only: a text field of a tab page may not take the focus, unless marked.
+    if (!jetzt || !isVisible() || !_gesperrt()) return;
+    if (!istTextEingabe(jetzt) || !seiten_->umfasst(jetzt) || NurAnsehenErlaubt::umfasst(jetzt)) return;
+    jetzt->clearFocus();
+    state_._nurAnsehenMelden();
+}
+
+void MainShell::lebenszyklus(Qt::ApplicationState zustand) {
+    if (zustand != Qt::ApplicationActive) state_.flushPendingSave();
+}
+
+// ---- After the first frame
+
+void MainShell::showEvent(QShowEvent* e) {
+    StandAnsicht::showEvent(e);
+    if (!erstesBildGeplant_) {
+        erstesBildGeplant_ = true;
+        QTimer::singleShot(0, this, &MainShell::nachDemErstenBild);
+    }
+}
+
+void MainShell::nachDemErstenBild() {
+    if (erstesBildGelaufen_) return;
+    erstesBildGelaufen_ = true;
+    _maybeShowWelcome();
+    updateHinweisZeigen();
+    unlesbareShowsMelden();
+    if (dateiKanal_.gebunden()) {
+        QPointer<MainShell> selbst(this);
+        DateienOeffnen::einrichten(dateiKanal_, [selbst](const QString& pfad) {
+            if (selbst) showDateiOeffnen(selbst, selbst->state_, pfad);
+        });
+    }
+}
+
+void MainShell::updateHinweisZeigen() {
+    if (!state_.updateHinweis || ausDemStore() || state_.currentTab == tabs::vorstellung) return;
+    const QString version = QCoreApplication::applicationVersion();
+    if (version.isEmpty()) return;
+    QPointer<MainShell> selbst(this);
+    checkForUpdate(version).then(this, [selbst](const UpdateResult& ergebnis) {
+        const auto* neu = std::get_if<UpdateAvailable>(&ergebnis);
+        if (!selbst || !neu) return;
+        AppState& s = selbst->state_;
+        const QString angeboten = neu->angeboten.version;
+        if (!hinweisFaellig(s.updateHinweis, s.currentTab == tabs::vorstellung, angeboten, s.updateHinweisFassung))
+            return;
+        s.merkeUpdateHinweis(angeboten);
+        HinweisHost* host = HinweisHost::von(selbst);
+        if (!host) return;
+        const AppLocalizations& l = AppLocalizations::of(selbst);
+        Hinweis h;
+        h.schluessel = QStringLiteral("update-hinweis");
+        h.dauerMs = 12000;
+        h.text = QStringLiteral("Kulisso ") + angeboten +
+                 l.waehle(QStringLiteral(" ist da. Bitte bald installieren, ältere Fassungen bekommen keine Fehlerbehebungen."),
+                          QStringLiteral(" is available. Please install it soon, older versions do not receive fixes."));
+        h.aktion = HinweisAktion{l.waehle(QStringLiteral("Ansehen"), QStringLiteral("Show me")), std::nullopt, [selbst] {
+                                     if (!selbst) return;
+                                     selbst->state_.requestedTab = tabs::einstellungen;
+                                     selbst->state_.persistAndNotify();
+                                 }};
+        host->zeigen(h);
+    });
+}
+
+void MainShell::unlesbareShowsMelden() {
+    const int n = int(state_.unreadableProductions.size());
+    HinweisHost* host = HinweisHost::von(this);
+    if (n < 1 || !host) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    Hinweis h;
+    h.schluessel = QStringLiteral("unlesbare-shows");
+    h.dauerMs = 12000;
+    if (n == 1) {
+        h.text = l.waehle(QStringLiteral("Eine Show ließ sich nicht lesen. Sie bleibt unverändert gespeichert, nichts ist "
+                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
+                                         "Diagnose-Protokoll."),
+                          QStringLiteral("One show could not be read. It stays stored unchanged, nothing is lost. Please "
+                                         "send me the log under Settings, Help & Info, Diagnostic log."));
+    } else {
+        h.text = QString::number(n) +
+                 l.waehle(QStringLiteral(" Shows ließen sich nicht lesen. Sie bleiben unverändert gespeichert, nichts ist "
+                                         "verloren. Bitte schick mir das Protokoll unter Einstellungen, Hilfe & Info, "
+                                         "Diagnose-Protokoll."),
+                          QStringLiteral(" shows could not be read. They stay stored unchanged, nothing is lost. Please "
+                                         "send me the log under Settings, Help & Info, Diagnostic log."));
+    }
+    host->zeigen(h);
+}
+
+// ---- Guided tours
+
+TourOverlay* MainShell::tourOverlay() const { return tourOverlay_; }
+WelcomeDialog* MainShell::willkommen() const { return willkommen_; }
+SplashScreen* MainShell::splash() const { return splash_; }
+
+QList<TourStep> MainShell::_activeTour() const {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    return tourDetailed_ ? _detailTour(l) : _rollenTour(l, tourRolle_);
+}
+
+void MainShell::_startDetailedTour() {
+    QPointer<MainShell> selbst(this);
+    state_.loadExampleProduction();
+    if (selbst) _startTour(true);
+}
+
+void MainShell::_startTour(bool detailed, const QString& rolle) {
+    tourLaeuft_ = true;
+    tourIndex_ = 0;
+    tourDetailed_ = detailed;
+    tourRolle_ = rolle;
+    if (tourOverlay_) {  // a new start, perhaps of the other kind: a fresh overlay
+        tourOverlay_->hide();
+        tourOverlay_->deleteLater();
+        tourOverlay_ = nullptr;
+    }
+    {
+        TourOverlay::Eingaben e;
+        e.steps = [this] { return _activeTour(); };
+        e.resolveKey = [this](const TourStep& s) { return _resolveTourKey(s); };
+        e.onNext = [this] { _tourNext(); };
+        e.onPrev = [this] { _tourPrev(); };
+        e.onClose = [this] { _finishTour(); };
+        if (!detailed)
+            e.onLoadExample = [this] {
+                _finishTour();
+                state_.loadExampleProduction();
+            };
+        e.tabKeys = [this] {
+            QMap<int, QWidget*> m;
+            for (int i = 0; i < tabs::anzahl; ++i)
+                if (QWidget* t = tabLeiste_->tab(i)) m.insert(i, t);
+            return m;
+        };
+        e.phaseColorFor = [](int i) { return _phaseColorForTab(i); };
+        tourOverlay_ = new TourOverlay(std::move(e));
+        ueberlagern(tourOverlay_, Ort::Ganz);
+    }
+    const QList<TourStep> steps = _activeTour();
+    if (!steps.isEmpty()) _switchTab(steps.first().tab);
+    _applyTourDeepLink();
+    tourOverlay_->setIndex(tourIndex_);
+    aufbauen();  // the slim performance view is off while a tour shows
+}
+
+void MainShell::_tourNext() {
+    if (!tourLaeuft_) return;
+    const QList<TourStep> steps = _activeTour();
+    if (tourIndex_ >= steps.size() - 1) {
+        _finishTour();
+        return;
+    }
+    ++tourIndex_;
+    _switchTab(steps[tourIndex_].tab);
+    _applyTourDeepLink();
+    if (tourOverlay_) tourOverlay_->setIndex(tourIndex_);
+}
+
+void MainShell::_tourPrev() {
+    if (!tourLaeuft_ || tourIndex_ <= 0) return;
+    --tourIndex_;
+    const QList<TourStep> steps = _activeTour();
+    _switchTab(steps[tourIndex_].tab);
+    _applyTourDeepLink();
+    if (tourOverlay_) tourOverlay_->setIndex(tourIndex_);
+}
+
+void MainShell::_finishTour() {
+    state_.tourSetGbEditor(false);
+    tourLaeuft_ = false;
+    if (tourOverlay_) {
+        tourOverlay_->hide();
+        tourOverlay_->deleteLater();
+        tourOverlay_ = nullptr;
+    }
+    // A request that came while the tour showed is taken up now.
+    sofortAufbauen();
+}
+
+void MainShell::_applyTourDeepLink() {
+    const QList<TourStep> steps = _activeTour();
+    if (tourIndex_ < 0 || tourIndex_ >= steps.size()) return;
+    const std::optional<QString>& link = steps[tourIndex_].deepLink;
+    state_.tourSetGbEditor(link && *link == u"gbEditor");
+    if (link && (*link == u"uebertitelBearbeiten" || *link == u"uebertitelFahren"))
+        state_.tourSetUebertitelAnsicht(*link == u"uebertitelFahren" ? QStringLiteral("fahren") : QStringLiteral("bearbeiten"));
+}
+
+QWidget* MainShell::_resolveTourKey(const TourStep& step) const {
+    if (step.anchorKey) return tourAnchor(*step.anchorKey)->element();
+    switch (step.anchor) {
+    case TourAnchor::tab: return tabLeiste_->tab(step.tab);
+    case TourAnchor::sidebar: return sidebar_;
+    case TourAnchor::center: return nullptr;
+    }
+    return nullptr;
+}
+
+// ---- Greeting
+
+void MainShell::_maybeShowWelcome() {
+    if (QSettings().value(QStringLiteral("onboarding_seen_v1")).toBool()) return;
+    auto* d = new WelcomeDialog(this);
+    willkommen_ = d;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setModal(true);
+    QPointer<MainShell> selbst(this);
+    connect(d, &QDialog::finished, this, [selbst, d](int) {
+        const std::optional<WelcomeErgebnis> e = d->ergebnis();
+        if (!e || !selbst) return;  // closed otherwise: offered again at the next start
+        if (e->nichtMehrZeigen || e->wahl != WelcomeChoice::dismiss) QSettings().setValue(QStringLiteral("onboarding_seen_v1"), true);
+        switch (e->wahl) {
+        case WelcomeChoice::rolle: {
+            const QString rolle = e->rolle.value_or(QStringLiteral("alles"));
+            selbst->state_.setArbeitsRolle(rolle);
+            selbst->_startTour(false, rolle);
+            break;
+        }
+        case WelcomeChoice::loadExample: selbst->state_.loadExampleProduction(); break;
+        case WelcomeChoice::dismiss: break;
+        }
+    });
+    d->show();
+}
+
+}  // namespace kulisso

@@ -1,0 +1,180 @@
+#include "screens/shell/main_shell_sitzung.h"
+
+#include "l10n/app_localizations.h"
+#include "screens/proben/proben_screen.h"
+#include "providers/app_state.h"
+#include "screens/einstellungen/einstellungen_seite.h"
+#include "screens/shell/main_shell.h"
+#include "views/tab_tabelle.h"
+#include "services/sitzung/sync_service.h"
+#include "views/app_dialog.h"
+#include "views/hinweise.h"
+#include "views/knoepfe.h"
+#include "views/session_controls.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+namespace {
+
+void sitzungHinweis(MainShell& shell, const QString& text, int ms, const QString& schluessel = {}) {
+    if (HinweisHost* h = HinweisHost::von(&shell)) {
+        Hinweis hinweis;
+        hinweis.text = text;
+        hinweis.dauerMs = ms;
+        hinweis.schluessel = schluessel;
+        h->zeigen(hinweis);
+    }
+}
+
+}  // namespace
+
+// The notices of a host change and of a resumed session, once each.
+QString gastgeberWechselText(SyncService& dienst, const AppLocalizations& t) {
+    QString text;
+    if (dienst.gastgeberWechsel) {
+        const GastgeberWechsel w = *dienst.gastgeberWechsel;
+        dienst.gastgeberWechselGelesen();
+        if (w.ich && w.weg)
+            text = t.waehle(w.name + QStringLiteral(" ist nicht mehr erreichbar. Dieses Gerät ist jetzt Host, die anderen verbinden sich von selbst."),
+                            w.name + QStringLiteral(" can no longer be reached. This device is now the host, the others connect by themselves."));
+        else if (w.ich)
+            text = t.waehle(w.name + QStringLiteral(" hat die Session verlassen. Dieses Gerät ist jetzt Host, die anderen verbinden sich von selbst."),
+                            w.name + QStringLiteral(" has left the session. This device is now the host, the others connect by themselves."));
+        else if (w.weg)
+            text = t.waehle(QStringLiteral("Die Live-Session läuft jetzt bei ") + w.name + QStringLiteral(", die Verbindung steht."),
+                            QStringLiteral("The live session now runs at ") + w.name + QStringLiteral(", you are connected."));
+        else
+            text = t.waehle(QStringLiteral("Der Host hat die Session verlassen. ") + w.name + QStringLiteral(" ist jetzt Host, die Verbindung steht."),
+                            QStringLiteral("The host has left the session. ") + w.name + QStringLiteral(" is now the host, you are connected."));
+    }
+    if (dienst.wiederAufgenommen) {
+        const WiederAufgenommen w = *dienst.wiederAufgenommen;
+        dienst.wiederAufgenommenGelesen();
+        text = w.ich ? t.waehle(QStringLiteral("Die Live-Session läuft weiter, dieses Gerät ist wieder Host. Gefahren wird erst nach „Live übernehmen“."),
+                                QStringLiteral("The live session continues, this device is the host again. Driving starts only after “Take over live”."))
+                     : t.waehle(QStringLiteral("Die Live-Session läuft weiter, verbunden mit ") + w.name + QStringLiteral(". Gefahren wird erst nach „Live übernehmen“."),
+                                QStringLiteral("The live session continues, connected to ") + w.name + QStringLiteral(". Driving starts only after “Take over live”."));
+    }
+    return text;
+}
+
+// The question whether the host's show is the one this computer has under its name.
+void gleicheShowDialog(MainShell& shell, AppState& state) {
+    if (!state.gleicheShowFrage) return;
+    const AppLocalizations& t = AppLocalizations::of(&shell);
+    const auto n = state.gleicheShowFrage->host.find("name");
+    const QString hostName = n != state.gleicheShowFrage->host.end() && n->is_string() ? qText(*n) : QString();
+    const QString lokal = state.gleicheShowFrage->lokalName;
+    auto* inhalt = new QWidget;
+    auto* spalte = new QVBoxLayout(inhalt);
+    auto* text = new QLabel(t.waehle(
+        QStringLiteral("Der Gastgeber arbeitet an „") + hostName + QStringLiteral("“. Hier gibt es „") + lokal +
+            QStringLiteral("“ mit demselben Namen.\n\nVerbinden: Deine Show wird zu seiner, was nur du hast, kommt dazu. "
+                           "Deine bisherige Fassung liegt danach im Papierkorb.\n\nAls zweite Show: Seine Show kommt neben deine."),
+        QStringLiteral("The host is working on “") + hostName + QStringLiteral("”. This device has “") + lokal +
+            QStringLiteral("” with the same name.\n\nConnect: your show becomes theirs, anything only you have is added. "
+                           "Your previous version goes to the trash.\n\nAs a second show: their show is added next to yours.")));
+    text->setWordWrap(true);
+    spalte->addWidget(text);
+    QPointer<AppDialog> dialog;
+    bool verbinden = false;
+    auto* zweite = new PillButton(ic::add, t.waehle(QStringLiteral("Als zweite Show"), QStringLiteral("As a second show")),
+                                  [&dialog] {
+                                      if (dialog) dialog->reject();
+                                  });
+    zweite->setObjectName(QStringLiteral("gleiche-show-zweite"));
+    auto* ja = new AppDialogPrimaryButton(t.waehle(QStringLiteral("Verbinden"), QStringLiteral("Connect")), ic::link, [&] {
+        verbinden = true;
+        if (dialog) dialog->accept();
+    });
+    ja->setObjectName(QStringLiteral("gleiche-show-verbinden"));
+    dialog = new AppDialog(&shell, t.waehle(QStringLiteral("Diese Show hast du schon"), QStringLiteral("You already have this show")),
+                           QString(), ic::theater_comedy, std::nullopt, inhalt, {zweite, ja});
+    dialog->setObjectName(QStringLiteral("gleiche-show-frage"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    ja->setFocus();
+    dialog->exec();
+    state.sessionGleicheShowAntwort(verbinden);
+}
+
+void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state) {
+    SyncService* d = &dienst;
+    AppState* s = &state;
+    MainShell* sh = &shell;
+    shell.setSitzungsQuelle([d]() -> std::optional<SitzungsAnzeige> {
+        if (!d->isHost && !d->zielAdresse) return std::nullopt;
+        return SitzungsAnzeige{d->isHost, int(d->users().size()), d->statusText};
+    });
+    shell.setSitzungsUebersicht([sh, d](std::function<void()> zuEinstellungen) {
+        showSessionUebersicht(sh, *d, std::move(zuEinstellungen));
+    });
+    const auto melden = [sh, d] {
+        const QString text = gastgeberWechselText(*d, AppLocalizations::of(sh));
+        if (!text.isEmpty()) sitzungHinweis(*sh, text, 6000, QStringLiteral("gastgeber-wechsel"));
+    };
+    QObject::connect(&dienst, &SyncService::geaendert, &shell, [sh, melden] {
+        sh->sitzungGeaendert();
+        melden();
+    });
+    QTimer::singleShot(0, &shell, melden);
+
+    // Requests of the state, taken up after each notification, shown after the frame.
+    auto frageOffen = std::make_shared<bool>(false);
+    QObject::connect(&state, &AppState::changed, &shell, [sh, s, frageOffen] {
+        if (s->sessionUebernommenName) {
+            const QString name = *s->sessionUebernommenName;
+            s->sessionUebernommenName.reset();
+            QTimer::singleShot(0, sh, [sh, name] {
+                const AppLocalizations& t = AppLocalizations::of(sh);
+                sitzungHinweis(*sh,
+                               t.waehle(QStringLiteral("Show „") + name + QStringLiteral("“ vom Host übernommen, ab jetzt arbeitet ihr gemeinsam daran."),
+                                        QStringLiteral("Show “") + name + QStringLiteral("” taken over from the host, from now on you are working on it together.")),
+                               5000, QStringLiteral("show-uebernommen"));
+            });
+        }
+        if (s->gleicheShowFrage && !*frageOffen) {
+            *frageOffen = true;
+            QTimer::singleShot(0, sh, [sh, s, frageOffen] {
+                gleicheShowDialog(*sh, *s);
+                *frageOffen = false;
+            });
+        }
+    });
+
+    // The rehearsal screen shares its notes through the session.
+    if (auto* probe = qobject_cast<ProbenScreen*>(shell.seite(tabs::probe))) probe->setSitzung(&dienst);
+
+    // The section "Session / Zusammenarbeit" of the settings page.
+    auto* seite = qobject_cast<EinstellungenSeite*>(shell.seite(tabs::einstellungen));
+    if (!seite) {
+        seite = new EinstellungenSeite;
+        shell.setSeite(tabs::einstellungen, seite);
+    }
+    seite->abschnittHinzufuegen(QStringLiteral("Session / Zusammenarbeit"), QStringLiteral("Session / Collaboration"),
+                                new SessionControls(dienst, state), QStringLiteral("session"));
+
+    // Quitting while hosting hands the session over first, waiting at most 2 s.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &shell, [d] {
+        if (!d->isHost) return;
+        auto fertig = std::make_shared<bool>(false);
+        auto warten = std::make_shared<QEventLoop>();
+        d->verlassen([fertig, warten] {
+            *fertig = true;
+            warten->quit();
+        });
+        if (!*fertig) {
+            QTimer::singleShot(2000, warten.get(), &QEventLoop::quit);
+            warten->exec();
+        }
+        if (!*fertig) d->stop();
+    });
+}
+
+}  // namespace kulisso

@@ -1,0 +1,562 @@
+#include "services/seitenbilder/seitenbilder.h"
+
+#include "models/json_lesen.h"
+#include "utils/host/hintergrund.h"
+#include "utils/regiebuch/seiten_zeichnen.h"
+#include "utils/regiebuch/seitenbild.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kulisso {
+
+namespace {
+
+// A page is rendered at twice its size, but never beyond about 40 megapixels.
+constexpr double kBildGrenzePixel = 40.0e6;
+// A ratio that cannot be measured reads as a portrait A-series page.
+constexpr double kErsatzVerhaeltnis = 0.707;
+
+QString seitenDatei(const QString& ordner, int seite) {
+    return ordner + QStringLiteral("/seite_") + QStringLiteral("%1").arg(seite, 4, 10, QLatin1Char('0')) +
+           QStringLiteral(".png");
+}
+
+// The bytes go to the name followed by ".teil", reach the disk, then move into place.
+bool legeAb(const QString& ziel, const QByteArray& bytes) {
+    const QString teil = ziel + QStringLiteral(".teil");
+    {
+        QFile f(teil);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+        if (f.write(bytes) != bytes.size() || !f.flush()) {
+            f.close();
+            QFile::remove(teil);
+            return false;
+        }
+        f.close();
+    }
+    QFile::remove(ziel);
+    if (!QFile::rename(teil, ziel)) {
+        QFile::remove(teil);
+        return false;
+    }
+    return true;
+}
+
+QByteArray vonPlatte(const QString& datei) {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+double sicheresVerhaeltnis(double w, double h) {
+    const double r = w / h;
+    if (!std::isfinite(r) || r <= 0 || !std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0)
+        return kErsatzVerhaeltnis;
+    return r;
+}
+
+std::optional<QList<double>> masseAusDatei(const QString& datei) {
+    const QByteArray text = vonPlatte(datei);
+    if (text.isEmpty()) return std::nullopt;
+    try {
+        const Json j = Json::parse(text.constData(), text.constData() + text.size());
+        const auto it = j.find("masse");
+        if (it == j.end() || !it->is_array() || it->empty()) return std::nullopt;
+        QList<double> out;
+        for (const Json& v : *it) {
+            if (!v.is_number()) return std::nullopt;
+            out.append(sicheresVerhaeltnis(v.get<double>(), 1.0));
+        }
+        return out;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+// The documents and the disk work of the service; lives on the raster thread and is
+// only called there (by queued calls of the service).
+class SeitenRaster : public QObject {
+public:
+    SeitenRaster(int schliessenNachMs, std::shared_ptr<std::atomic_int> oeffnungen,
+                 std::shared_ptr<std::atomic_int> renderungen)
+        : m_schliessenNachMs(schliessenNachMs), m_oeffnungen(std::move(oeffnungen)),
+          m_renderungen(std::move(renderungen)) {}
+
+    struct Ergebnis {
+        QByteArray png;
+        bool vonPlatte = false;
+    };
+
+    // The page's cached file, else the page rendered, encoded and cached.
+    Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite) {
+        const QString datei = seitenDatei(ordner, seite);
+        if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true};
+        QByteArray png = zeichnen(pfad, seite);
+        if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(datei, png);
+        return {png, false};
+    }
+
+    // The cached files of the listed pages that exist and are not empty.
+    QHash<int, QByteArray> ausPlatte(const QString& ordner, const QList<int>& seiten) {
+        QHash<int, QByteArray> out;
+        for (int s : seiten)
+            if (QByteArray b = vonPlatte(seitenDatei(ordner, s)); !b.isEmpty()) out.insert(s, b);
+        return out;
+    }
+
+    // "masse.json" when readable, else measured and written there; the error text when
+    // neither works.
+    std::pair<QList<double>, QString> masse(const QString& pfad, const QString& ordner) {
+        const QString datei = ordner + QStringLiteral("/masse.json");
+        if (auto m = masseAusDatei(datei)) return {*m, {}};
+        QString fehler;
+        QList<double> m = messen(pfad, fehler);
+        if (!fehler.isEmpty()) return {{}, fehler};
+        Json j = Json::object();
+        j["version"] = 1;
+        Json liste = Json::array();
+        for (double v : m) liste.push_back(v);
+        j["masse"] = std::move(liste);
+        const std::string text = j.dump();
+        if (QDir().mkpath(ordner)) legeAb(datei, QByteArray::fromStdString(text));
+        return {m, {}};
+    }
+
+    bool offen(const QString& pfad) const { return m_dokumente.contains(pfad); }
+
+    void allesSchliessen() {
+        for (Dokument& d : m_dokumente) delete d.timer;
+        m_dokumente.clear();
+    }
+
+private:
+    struct Dokument {
+        std::shared_ptr<QPdfDocument> doc;
+        QTimer* timer = nullptr;
+        qint64 laenge = -1;
+    };
+
+    QPdfDocument* dokument(const QString& pfad, QString& fehler) {
+        const QFileInfo info(pfad);
+        const qint64 laenge = info.exists() ? info.size() : -1;
+        auto it = m_dokumente.find(pfad);
+        if (it != m_dokumente.end() && it->laenge == laenge) {
+            it->timer->stop();
+            return it->doc.get();
+        }
+        // A file replaced under the same path is a new document.
+        if (it != m_dokumente.end()) {
+            delete it->timer;
+            m_dokumente.erase(it);
+        }
+        auto doc = std::make_shared<QPdfDocument>();
+        const QPdfDocument::Error e = doc->load(pfad);
+        m_oeffnungen->fetch_add(1);
+        if (e != QPdfDocument::Error::None || doc->status() != QPdfDocument::Status::Ready) {
+            fehler = ladeFehler(e);
+            return nullptr;
+        }
+        Dokument d{doc, new QTimer(), laenge};
+        d.timer->setSingleShot(true);
+        QObject::connect(d.timer, &QTimer::timeout, this, [this, pfad] {
+            auto jt = m_dokumente.find(pfad);
+            if (jt == m_dokumente.end()) return;
+            jt->timer->deleteLater();
+            m_dokumente.erase(jt);
+        });
+        m_dokumente.insert(pfad, d);
+        return doc.get();
+    }
+
+    void spaeterSchliessen(const QString& pfad) {
+        auto it = m_dokumente.find(pfad);
+        if (it != m_dokumente.end()) it->timer->start(m_schliessenNachMs);
+    }
+
+    static QString ladeFehler(QPdfDocument::Error e) {
+        switch (e) {
+        case QPdfDocument::Error::FileNotFound: return QStringLiteral("file not found");
+        case QPdfDocument::Error::InvalidFileFormat: return QStringLiteral("invalid file format");
+        case QPdfDocument::Error::IncorrectPassword: return QStringLiteral("password required");
+        case QPdfDocument::Error::UnsupportedSecurityScheme: return QStringLiteral("unsupported security scheme");
+        case QPdfDocument::Error::DataNotYetAvailable: return QStringLiteral("data not available");
+        default: return QStringLiteral("cannot open the document");
+        }
+    }
+
+    QList<double> messen(const QString& pfad, QString& fehler) {
+        QPdfDocument* doc = dokument(pfad, fehler);
+        if (!doc) return {};
+        QList<double> out;
+        const int n = doc->pageCount();
+        out.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const QSizeF g = doc->pagePointSize(i);
+            out.append(sicheresVerhaeltnis(g.width(), g.height()));
+        }
+        spaeterSchliessen(pfad);
+        if (n == 0) fehler = QStringLiteral("the document has no pages");
+        return out;
+    }
+
+    QByteArray zeichnen(const QString& pfad, int seite) {
+        QString fehler;
+        QPdfDocument* doc = dokument(pfad, fehler);
+        if (!doc) return {};
+        QByteArray out;
+        if (seite >= 0 && seite < doc->pageCount()) {
+            const QSizeF punkte = doc->pagePointSize(seite);
+            double w = punkte.width() * 2, h = punkte.height() * 2;
+            if (std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1) {
+                if (w * h > kBildGrenzePixel) {
+                    const double f = std::sqrt(kBildGrenzePixel / (w * h));
+                    w *= f;
+                    h *= f;
+                }
+                const QSize groesse(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
+                QImage roh = doc->render(seite, groesse);
+                m_renderungen->fetch_add(1);
+                // Encoded over a white page in one pass.
+                if (!roh.isNull()) out = seitenPng(roh);
+            }
+        }
+        spaeterSchliessen(pfad);
+        return out;
+    }
+
+    int m_schliessenNachMs;
+    std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen;
+    QHash<QString, Dokument> m_dokumente;
+};
+
+// One PDF file version.
+struct Seitenbilder::Pdf {
+    QString ordner;
+    qint64 laenge = 0;
+    std::optional<QList<double>> masse;
+    QList<Seitenbilder::MasseAntwort> masseWartende;
+    bool masseLaeuft = false;
+    enum class Platte { nie, laeuft, fertig } ausPlatte = Platte::nie;
+    QList<std::function<void()>> platteWartende;
+    QHash<int, QByteArray> bilder;
+    QHash<int, QList<Seitenbilder::SeiteAntwort>> wartend;
+    QList<int> warteschlange;
+    QSet<int> fehlgeschlagen;
+    QSet<int> ausgelagert;  // dropped from memory for the budget, still on disk
+    bool vorab = false;
+    int seitenZahl = 0;
+    int aktuell = 0;
+    bool arbeitet = false;
+};
+
+namespace {
+QString& standardWurzel() {
+    static QString w;
+    return w;
+}
+QPointer<Seitenbilder>& dieInstanz() {
+    static QPointer<Seitenbilder> s;
+    return s;
+}
+}  // namespace
+
+Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject* parent)
+    : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
+      m_lebt(std::make_shared<std::atomic_bool>(true)) {
+    qRegisterMetaType<kulisso::SeiteFertig>();
+    m_thread = new QThread();
+    m_thread->setObjectName(QStringLiteral("seitenbilder"));
+    m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_oeffnungen, m_renderungen);
+    m_raster->moveToThread(m_thread);
+    m_thread->start();
+    // Drawing pages ahead gives way to the show; first in the thread's queue.
+    QMetaObject::invokeMethod(m_raster, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
+}
+
+Seitenbilder::~Seitenbilder() {
+    *m_lebt = false;
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r] { r->allesSchliessen(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_raster;
+    delete m_thread;
+}
+
+Seitenbilder& Seitenbilder::instanz() {
+    QPointer<Seitenbilder>& s = dieInstanz();
+    if (!s) {
+        QString wurzel = standardWurzel();
+        if (wurzel.isEmpty())
+            wurzel = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/kulisso/seitenbilder");
+        s = new Seitenbilder(wurzel, QCoreApplication::instance());
+    }
+    return *s;
+}
+
+void Seitenbilder::setzeStandardWurzel(const QString& supportOrdner) {
+    standardWurzel() = QDir(supportOrdner).filePath(QStringLiteral("kulisso/seitenbilder"));
+}
+
+QString Seitenbilder::ordnerName(const QString& pfad, qint64 laenge) {
+    QString basis = QFileInfo(pfad).completeBaseName();
+    for (QChar& c : basis) {
+        const char16_t u = c.unicode();
+        const bool ok = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                        u == u'_' || u == u'.' || u == u'-';
+        if (!ok) c = u'_';
+    }
+    return basis + QLatin1Char('_') + QString::number(laenge);
+}
+
+QString Seitenbilder::ordnerFuer(const QString& pfad) const {
+    const QFileInfo info(pfad);
+    return QDir(m_wurzel).filePath(ordnerName(pfad, info.exists() ? info.size() : 0));
+}
+
+int Seitenbilder::oeffnungen() const { return m_oeffnungen->load(); }
+int Seitenbilder::renderungen() const { return m_renderungen->load(); }
+
+bool Seitenbilder::istOffen(const QString& pfad) const {
+    bool ja = false;
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r, pfad, &ja] { ja = r->offen(pfad); }, Qt::BlockingQueuedConnection);
+    return ja;
+}
+
+bool Seitenbilder::imSpeicher(const QString& pfad, int seite) const {
+    const auto it = m_pdfs.constFind(pfad);
+    return it != m_pdfs.constEnd() && (*it)->bilder.contains(seite);
+}
+
+Seitenbilder::Pdf& Seitenbilder::eintrag(const QString& pfad) {
+    const QFileInfo info(pfad);
+    const qint64 laenge = info.exists() ? info.size() : 0;
+    auto it = m_pdfs.find(pfad);
+    if (it != m_pdfs.end() && (*it)->laenge == laenge) return **it;
+    auto e = std::make_shared<Pdf>();
+    e->laenge = laenge;
+    e->ordner = QDir(m_wurzel).filePath(ordnerName(pfad, laenge));
+    if (it != m_pdfs.end()) freigeben(**it);
+    m_pdfs.insert(pfad, e);
+    return *e;
+}
+
+void Seitenbilder::freigeben(Pdf& e) {
+    for (const QByteArray& b : std::as_const(e.bilder)) m_belegt -= b.size();
+    e.bilder.clear();
+}
+
+void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
+    Pdf& e = eintrag(pfad);
+    for (auto it = m_pdfs.begin(); it != m_pdfs.end(); ++it)
+        if (it.key() != pfad && !(*it)->arbeitet && !(*it)->bilder.isEmpty()) freigeben(**it);
+    if (e.masse) {
+        const QList<double> m = *e.masse;
+        QMetaObject::invokeMethod(this, [antwort, m] { antwort(m, {}); }, Qt::QueuedConnection);
+        return;
+    }
+    e.masseWartende.append(std::move(antwort));
+    if (e.masseLaeuft) return;
+    e.masseLaeuft = true;
+    const QString ordner = e.ordner;
+    const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
+    QPointer<Seitenbilder> ich(this);
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner] {
+        auto [m, fehler] = r->masse(pfad, ordner);
+        if (!ich) return;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, m, fehler] {
+            auto e = schwach;
+            if (!e) return;
+            e->masseLaeuft = false;
+            if (fehler.isEmpty()) {
+                e->masse = m;
+                e->seitenZahl = std::max<int>(e->seitenZahl, int(m.size()));
+            }
+            const auto wartende = std::exchange(e->masseWartende, {});
+            for (const MasseAntwort& a : wartende) a(m, fehler);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort) {
+    Pdf& e = eintrag(pfad);
+    e.seitenZahl = std::max(e.seitenZahl, anzahl);
+    const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
+    auto liefern = [schwach, anzahl, antwort] {
+        auto e = schwach;
+        QList<QByteArray> out(anzahl);
+        if (e)
+            for (int i = 0; i < anzahl; ++i) out[i] = e->bilder.value(i);
+        antwort(out);
+    };
+    if (e.ausPlatte == Pdf::Platte::fertig) {
+        QMetaObject::invokeMethod(this, liefern, Qt::QueuedConnection);
+        return;
+    }
+    e.platteWartende.append(liefern);
+    if (e.ausPlatte == Pdf::Platte::laeuft) return;
+    e.ausPlatte = Pdf::Platte::laeuft;
+    QList<int> fehlend;
+    for (int i = 0; i < anzahl; ++i)
+        if (!e.bilder.contains(i)) fehlend.append(i);
+    const QString ordner = e.ordner;
+    QPointer<Seitenbilder> ich(this);
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad] {
+        QHash<int, QByteArray> gelesen = r->ausPlatte(ordner, fehlend);
+        if (!ich) return;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, gelesen, pfad] {
+            auto e = schwach;
+            if (!e) return;
+            for (auto it = gelesen.cbegin(); it != gelesen.cend(); ++it)
+                if (!e->bilder.contains(it.key())) {
+                    e->bilder.insert(it.key(), it.value());
+                    ich->m_belegt += it.value().size();
+                }
+            e->ausPlatte = Pdf::Platte::fertig;
+            ich->grenzeHalten(pfad);
+            const auto wartende = std::exchange(e->platteWartende, {});
+            for (const auto& w : wartende) w();
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void Seitenbilder::nachzeichnen(const QString& pfad, int seite, int anzahl) {
+    Pdf& e = eintrag(pfad);
+    e.seitenZahl = std::max(e.seitenZahl, anzahl);
+    e.aktuell = seite;
+    e.vorab = true;
+    arbeite(pfad);
+}
+
+void Seitenbilder::aufgeschlagen(const QString& pfad, int seite) {
+    auto it = m_pdfs.find(pfad);
+    if (it != m_pdfs.end()) (*it)->aktuell = seite;
+}
+
+void Seitenbilder::seite(const QString& pfad, int seite, SeiteAntwort antwort) {
+    Pdf& e = eintrag(pfad);
+    if (const auto it = e.bilder.constFind(seite); it != e.bilder.constEnd()) {
+        const QByteArray b = *it;
+        QMetaObject::invokeMethod(this, [antwort, b] { antwort(b); }, Qt::QueuedConnection);
+        return;
+    }
+    e.fehlgeschlagen.remove(seite);
+    e.wartend[seite].append(std::move(antwort));
+    if (!e.warteschlange.contains(seite)) e.warteschlange.append(seite);
+    arbeite(pfad);
+}
+
+void Seitenbilder::arbeite(const QString& pfad) {
+    auto it = m_pdfs.find(pfad);
+    if (it == m_pdfs.end() || (*it)->arbeitet) return;
+    (*it)->arbeitet = true;
+    schritt(pfad);
+}
+
+std::optional<int> Seitenbilder::naechste(Pdf& e) {
+    while (!e.warteschlange.isEmpty()) {
+        const int s = e.warteschlange.first();
+        const auto it = e.bilder.constFind(s);
+        if (it == e.bilder.constEnd()) return s;
+        const QByteArray b = *it;
+        e.warteschlange.removeFirst();
+        for (const SeiteAntwort& a : e.wartend.take(s)) a(b);
+    }
+    if (!e.vorab) return std::nullopt;
+    QSet<int> fertig = e.fehlgeschlagen;
+    for (auto it = e.bilder.cbegin(); it != e.bilder.cend(); ++it) fertig.insert(it.key());
+    fertig.unite(e.ausgelagert);
+    return naechsteSeite(e.aktuell, fertig, e.seitenZahl);
+}
+
+void Seitenbilder::schritt(const QString& pfad) {
+    const std::shared_ptr<Pdf> e = m_pdfs.value(pfad);
+    if (!e) return;
+    const std::optional<int> s = naechste(*e);
+    if (!s) {
+        e->arbeitet = false;
+        return;
+    }
+    const int seite = *s;
+    const QString ordner = e->ordner;
+    const std::shared_ptr<Pdf> schwach = e;
+    QPointer<Seitenbilder> ich(this);
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite] {
+        const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
+        if (!ich) return;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, erg] {
+            auto e = schwach;
+            if (!e) return;
+            if (const qsizetype k = e->warteschlange.indexOf(seite); k >= 0) e->warteschlange.removeAt(k);
+            if (!erg.png.isEmpty()) {
+                ich->ablegen(*e, pfad, seite, erg.png);
+            } else {
+                e->fehlgeschlagen.insert(seite);
+            }
+            for (const SeiteAntwort& a : e->wartend.take(seite)) a(erg.png);
+            if (ich->m_pdfs.value(pfad) == e) {
+                ich->schritt(pfad);
+                return;
+            }
+            // The file was replaced meanwhile: the pages still asked for come from the
+            // new version.
+            e->arbeitet = false;
+            const auto wartend = std::exchange(e->wartend, {});
+            e->warteschlange.clear();
+            for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
+                for (const SeiteAntwort& a : it.value()) ich->seite(pfad, it.key(), a);
+        }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void Seitenbilder::ablegen(Pdf& e, const QString& pfad, int seite, const QByteArray& png) {
+    if (const auto it = e.bilder.constFind(seite); it != e.bilder.constEnd()) m_belegt -= it->size();
+    e.bilder.insert(seite, png);
+    m_belegt += png.size();
+    e.fehlgeschlagen.remove(seite);
+    e.ausgelagert.remove(seite);
+    emit fertig(SeiteFertig{pfad, seite, png});
+    grenzeHalten(pfad);
+}
+
+void Seitenbilder::grenzeHalten(const QString& bevorzugt) {
+    if (m_belegt <= m_einstellungen.speicherGrenze) return;
+    // Other idle documents first, then the pages of this one farthest from the page read.
+    for (auto it = m_pdfs.begin(); it != m_pdfs.end() && m_belegt > m_einstellungen.speicherGrenze; ++it)
+        if (it.key() != bevorzugt && !(*it)->arbeitet) freigeben(**it);
+    const std::shared_ptr<Pdf> e = m_pdfs.value(bevorzugt);
+    if (!e) return;
+    QList<int> seiten = e->bilder.keys();
+    std::sort(seiten.begin(), seiten.end(), [&](int a, int b) {
+        return std::abs(a - e->aktuell) > std::abs(b - e->aktuell);
+    });
+    for (int s : seiten) {
+        if (m_belegt <= m_einstellungen.speicherGrenze || std::abs(s - e->aktuell) <= 2) break;
+        m_belegt -= e->bilder.take(s).size();
+        e->ausgelagert.insert(s);
+    }
+}
+
+}  // namespace kulisso

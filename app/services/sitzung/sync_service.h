@@ -1,0 +1,357 @@
+#pragma once
+// The live session: several computers on the local network work on one production.
+//
+// One computer hosts (an HTTP port with WebSocket upgrade, 8765 by default); the
+// others join it as guests with one WebSocket each, a star. Messages are JSON objects
+// with a "type" (see the message handlers in sync_service.cpp and the guest side in
+// sync_service_gast.cpp). The session outlives its host: a leaving host names a
+// successor, a vanished host is replaced by the longest-connected guest, and two
+// hosts of one chain meet again through the repair pass.
+//
+// Security of the port. A connection that has not said an accepted hello receives
+// nothing and may send nothing but its hello (64 KiB at most); it is closed after
+// 10 s. Five wrong codes from one address within 60 s shut that address out for 60 s.
+// The code is compared in constant time and never logged nor shown. A guest's claim
+// of the GO, its typing flag and its cue count only for the guest itself.
+//
+// The application makes one service per run (kulisso_main); it is an ordinary object
+// so a test runs a host and ten guests in one process, on a clock of its own
+// (SyncZeit). Operations never throw: failures end in `statusText` with `hasError`.
+//
+// Threads: the GUI thread; everything runs on its event loop.
+
+#include "models/json_lesen.h"
+#include "models/probe.h"
+#include "services/sitzung/sync_zeit.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QWebSocket;
+class QNetworkAccessManager;
+
+namespace kulisso {
+
+class SitzungsServer;
+
+// A participant of the session.
+struct SyncUser {
+    QString name;
+    QString role = QStringLiteral("licht");
+    QString id;
+    bool isHost = false;
+    bool isTyping = false;  // never serialised
+    std::optional<QString> adresse;
+
+    Json toJson() const;
+    static SyncUser fromJson(const Json& j);
+};
+
+// A computer that has been part of the chain, with the address and port under which
+// it could host.
+struct SyncBekannter {
+    QString adresse;
+    QString name;
+    int port = 0;
+    bool operator==(const SyncBekannter&) const = default;
+};
+
+struct GastgeberWechsel {
+    bool ich = false;   // this computer became the host
+    QString name;       // when `ich`, the host left behind; else the new host
+    bool weg = false;   // the old host vanished / the new host was not the announced one
+};
+
+struct WiederAufgenommen {
+    bool ich = false;
+    QString name;
+};
+
+// The discovery answer of a host ("GET /sitzung").
+struct SitzungsAuskunft {
+    int gaeste = 0;
+    QString id;
+    QString kette;
+    QString name;
+};
+
+class SyncService : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kStandardPort = 8765;
+    static constexpr int kPingMs = 3000;
+    static constexpr int kStilleMs = 15000;
+    static constexpr int kHalloFristMs = 10000;
+    static constexpr int kVerbindenFristMs = 6000;
+    static constexpr int kHeilenMs = 4000;
+    static constexpr int kUebergabeMs = 1500;
+    static constexpr qint64 kMaxVorHallo = 64 * 1024;
+    static constexpr qint64 kMaxNachHallo = 128LL * 1024 * 1024;
+    static constexpr int kCodeVersuche = 5;
+    static constexpr int kCodeSperreMs = 60000;
+    static constexpr qint64 kMaxSprung = 1000;  // largest claim counter jump a guest may make
+    static constexpr qint64 kMaxMedien = 2LL * 1024 * 1024 * 1024;
+    static constexpr int kStueck = 196608;
+
+    explicit SyncService(std::shared_ptr<SyncZeit> zeit = echteSyncZeit(), QObject* parent = nullptr);
+    ~SyncService() override;
+
+    // ---- State read by the user interface -----------------------------------------
+
+    bool isHost = false;
+    std::optional<QString> zielAdresse;
+    std::optional<int> zielPort;
+    bool isConnected = false;
+    bool hasError = false;
+    QString statusText;
+    QString localIp;
+    int port = 0;
+    std::optional<QString> kette;
+    QString sitzungsKennung;
+
+    std::optional<SyncUser> me;
+
+    int64_t fahrerNummer = 0;
+    int64_t fahrerZeit = 0;
+    QString fahrerId;
+    bool fahren = false;
+    bool goVerloren = false;
+
+    std::optional<QString> activeSceneId;
+    std::optional<QString> activeCueId;
+    QString activeLabel;
+    std::optional<QString> activeMarkerId;
+    int64_t uhrMs = 0;
+    bool uhrLaeuft = false;
+    int64_t uhrZiel = 0;
+
+    std::optional<GastgeberWechsel> gastgeberWechsel;
+    std::optional<WiederAufgenommen> wiederAufgenommen;
+
+    QList<SyncUser> users() const { return _users; }
+    std::optional<QString> gastgeberName() const;
+    bool mitCode() const;
+    void gastgeberWechselGelesen() { gastgeberWechsel.reset(); }
+    void wiederAufgenommenGelesen() { wiederAufgenommen.reset(); }
+    // The participant list a guest last received (survives the loss of its host).
+    QList<SyncUser> letzteNutzer() const { return _letzteNutzer; }
+    // The known peers of the chain, in order.
+    const QList<std::pair<QString, SyncBekannter>>& bekannte() const { return _bekannte; }
+
+    // ---- Starting and ending ------------------------------------------------------
+
+    void startHost(const QString& pin, const QString& name, const QString& role,
+                   std::optional<QList<RehearsalNote>> existingNotes, bool fahrenStart = true,
+                   std::optional<QString> kette = std::nullopt, int port = kStandardPort);
+    void _gastStarten(const QString& ip, const QString& pin, int port, const QString& name, const QString& role,
+                      const QList<std::pair<QString, SyncBekannter>>& bekannte = {},
+                      std::optional<QString> kette = std::nullopt, bool sucht = false);
+    // A host hands the session over first (at most 1.5 s per candidate); then `stop`.
+    // `fertig` runs once the service has stopped.
+    void verlassen(std::function<void()> fertig = {});
+    void stop();
+    void dispose();
+
+    // ---- Sending --------------------------------------------------------------------
+
+    void sendProduction(const Json& prod);
+    void sendActiveCue(const std::optional<QString>& sceneId, const std::optional<QString>& cueId,
+                       const QString& label, const std::optional<QString>& markerId);
+    void sendClock(int64_t ms, bool running, int64_t ziel);
+    void claimLiveCaller();
+    void sendNote(const RehearsalNote& note);
+    void sendEditNote(const RehearsalNote& note);
+    void sendDeleteNote(const QString& noteId);
+    void sendTyping(bool isTyping);
+    void sendChecklistToggle(const QString& checklistId, const QString& itemId, bool done);
+    // Asks the session for a media file this computer lacks (by its bare name).
+    void requestMedia(const QString& name);
+
+    // ---- Callbacks into the application -----------------------------------------------
+
+    std::function<void(const Json&)> onProduction;
+    std::function<void()> onGuestJoined;
+    std::function<std::optional<QList<RehearsalNote>>()> getNotes;
+    std::function<void(const QString& sceneId, const QString& cueId, const QString& label)> onActiveCue;
+    std::function<void(const QString& markId)> onStelle;
+    std::function<void(const QString& checklistId, const QString& itemId, bool done)> onChecklistToggle;
+    // Delivers a media file's bytes through `liefern` (nothing when it lacks it). The
+    // reading may run elsewhere; `liefern` must be called on the GUI thread.
+    std::function<void(const QString& name, std::function<void(std::optional<QByteArray>)> liefern)> onMediaDeliver;
+    std::function<void(const QString& name, const QByteArray& bytes)> onMediaReceived;
+    std::function<void(const RehearsalNote&)> onNoteAdded;
+    std::function<void(const RehearsalNote&)> onNoteEdited;
+    std::function<void(const QString& noteId)> onNoteDeleted;
+    std::function<void(int64_t ms, bool running, int64_t ziel)> onClock;
+    std::function<void(const std::optional<Json>&)> onMerken;
+
+    // ---- Own addresses ------------------------------------------------------------------
+
+    static QString getLocalIpStatic();
+    struct Adresse {
+        QString adresse;
+        QString name;
+    };
+    static QList<Adresse> eigeneAdressen();
+
+    // The discovery request to a host; `fertig` gets nothing on every failure.
+    void _sitzungAbfragen(const QString& adresse, int port, std::function<void(std::optional<SitzungsAuskunft>)> fertig);
+
+    // For session memory: resumes mark their first participant list as awaited.
+    bool _wiederAufnahmeOffen = false;
+    // Session memory: the remembered data changed.
+    void _merken();
+    // Takes up the session a record of session memory describes: joins whichever
+    // computer of its chain answers, else hosts again (without the GO) or rejoins its
+    // last host.
+    void wiederAufnehmen(const Json& record);
+    // The code this computer uses in the current session (never shown).
+    std::optional<QString> _codeFuerMerken() const { return isHost ? _gastgeberPin : _gastPin; }
+
+    static QString _neueKennung();
+    static bool _istNeuer(int64_t fn, int64_t fz, const QString& fi, int64_t eigenFn, int64_t eigenFz, const QString& eigenFi);
+    // Compares two codes without leaking through the time taken where they differ.
+    static bool _codeGleich(const QString& a, const QString& b);
+
+signals:
+    void geaendert();
+
+private:
+    friend class SyncServiceTestZugang;
+
+    void _melde();
+    int64_t _jetzt() const { return m_zeit->jetztMs(); }
+    QString _t(const char* de, const char* en) const;
+
+    // Host side
+    bool _serverStarten(int port);
+    void _neueVerbindung(QWebSocket* v);
+    void _handleServerMessage(QWebSocket* v, const QString& text);
+    void _hallo(QWebSocket* v, const Json& m);
+    void _abweisen(QWebSocket* v, const char* grund);
+    void _broadcast(const Json& m);
+    void _broadcastExcept(QWebSocket* ausser, const Json& m);
+    void _broadcastText(QWebSocket* ausser, const QString& text);
+    void _broadcastUsers();
+    void _removeClient(QWebSocket* v);
+    void _hostPing();
+    void _sende(const Json& m);
+    bool _sendeAn(QWebSocket* v, const Json& m);
+    QByteArray _auskunft() const;
+    bool _codeGesperrt(const QString& adresse);
+    void _codeFalsch(const QString& adresse);
+
+    // Claim and cue
+    Json _fahrerStand() const;
+    Json _cueStand() const;
+    bool _nimmFahrerStand(const Json& m);
+    bool _nimmUebernahme(const Json& m);
+    bool _fahrerVonAbsender(const Json& m, const QString& absender, bool kurzform) const;
+    void _nimmCueStand(const Json& m);
+    void _uhrAnnehmen(const Json& m);
+
+    // Guest side (sync_service_gast.cpp)
+    struct Versuch {
+        QString ip;
+        int port = 0;
+        std::optional<QString> sucht;
+    };
+    void _connectClient(const QString& ip, int port, std::optional<QString> sucht,
+                        std::function<void(bool ok, bool abgewiesen)> fertig);
+    void _handleClientMessage(QWebSocket* v, const QString& text);
+    void _nutzerListe(const Json& m);
+    void _gastgeberGeht(const Json& m);
+    void _leitungWeg(const QString& meldung);
+    void _scheduleReconnect();
+    void _reconnectJetzt();
+    Versuch _naechsterVersuch() const;
+    int _meinRang() const;
+    bool _uebernehmenFaellig() const;
+    int _sitzungsPortOder() const;
+    void _gastPing();
+    void _gastgeberWerden(int port, const QString& alterName, bool weg);
+    void _uebernahmeVersuch(int port, int64_t bis);
+    void _uebergeben(std::function<void()> fertig);
+    void _uebergabeKandidat(QList<SyncUser> rest, std::function<void()> fertig);
+    void _heilen();
+    void _zuGastgeberWechseln(const QString& adresse, int port);
+    void _schliesseHostSocket();
+    void _setzeBekannt(const QString& id, const SyncBekannter& b);
+
+    // Media (sync_service_medien.cpp)
+    void _medienAufgeben(const QString& name);
+    void _alleMedienVergessen();
+    void _sendeMedien(QWebSocket* an, const QString& name);
+    void _medienEmpfang(QWebSocket* von, const QString& typ, const Json& m);
+    void _frageEinenGast(const QString& name);
+    void _medienStueck(QWebSocket* an, const QString& name, QByteArray daten, qsizetype ab);
+
+    std::shared_ptr<SyncZeit> m_zeit;
+    bool _disposed = false;
+    int _generation = 0;
+
+    QList<SyncUser> _users;
+    QList<SyncUser> _letzteNutzer;
+    QList<std::pair<QString, SyncBekannter>> _bekannte;
+    std::optional<QString> _gastgeberPin;
+    std::optional<QString> _gastPin;
+
+    // Host
+    SitzungsServer* _server = nullptr;
+    QList<QWebSocket*> _clients;
+    QHash<QWebSocket*, QString> _clientIds;
+    QHash<QWebSocket*, QString> _clientAdressen;
+    QHash<QWebSocket*, int64_t> _lastSeen;
+    QHash<QWebSocket*, std::shared_ptr<SyncWecker>> _halloFrist;
+    bool _notizenAn = false;
+    QList<RehearsalNote> _notizen;
+    std::unique_ptr<SyncWecker> _heilTimer;
+    bool _heilt = false;
+    struct Uebergabe {
+        QString id;
+        std::function<void()> erfuellt;
+    };
+    std::optional<Uebergabe> _uebergabe;
+    QHash<QString, QList<int64_t>> _codeFehler;  // address -> times of wrong codes
+    QHash<QString, int64_t> _codeSperreBis;      // address -> end of its lock-out
+
+    std::unique_ptr<SyncWecker> _pingTimer;
+
+    // Guest
+    QWebSocket* _hostSocket = nullptr;
+    int64_t _lastHostMessage = 0;
+    std::unique_ptr<SyncWecker> _reconnectTimer;
+    int _reconnectAttempts = 0;
+    std::optional<int> _sitzungsPort;
+    bool _direkt = true;
+    QString _leitungAdresse;
+    int _leitungPort = 0;
+    std::optional<QString> _gastgeberId;
+    std::optional<QString> _neuerGastgeber;
+    std::optional<QString> _nachfolger;
+    std::optional<int64_t> _wegSeit;
+    bool _abgewiesen = false;
+    std::optional<QString> _alterGastgeber;
+    std::unique_ptr<SyncWecker> _uebernahmeTimer;
+    QNetworkAccessManager* _netz = nullptr;
+
+    // Media
+    QHash<QString, int64_t> _medienAnfragen;
+    QHash<QString, QByteArray> _medienPuffer;
+    QHash<QString, qint64> _medienGroesse;
+    QHash<QWebSocket*, QSet<QString>> _medienSendet;
+    QHash<QString, QWebSocket*> _medienGefragt;
+    QHash<QString, QSet<QWebSocket*>> _medienOhne;
+    QWebSocket* _produktionsGast = nullptr;
+};
+
+}  // namespace kulisso

@@ -1,0 +1,352 @@
+// The body of an open cue card in the planner: its two columns, position and sign,
+// the show-control row and its target choice, the ground-plan selector, the linked
+// cues and marks of the example production, and a tag dialog that changes the follow
+// spot plan through the tag effects.
+
+#include "planer_hilfe.h"
+
+#include "gemeinsam/cues.h"
+#include "gemeinsam/eingabe.h"
+
+#include "providers/app_state_textbook_ops.h"
+#include "providers/produktion_suche.h"
+#include "quelm/quelm.h"
+#include "screens/planer/planer_cue_card.h"
+#include "screens/planer/planer_cue_koerper.h"
+#include "screens/planer/planer_screen.h"
+#include "views/tab_tabelle.h"
+#include "views/cue_detail_fields.h"
+#include "views/cue_rollen_zeile.h"
+#include "views/hinweise.h"
+#include "views/karten_chip.h"
+#include "views/link_picker.h"
+#include "views/stand_feld.h"
+#include "views/tag_row.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class CueKarteTest : public PlanerShellTest {
+protected:
+    void szeneAnlegen() {
+        Production& p = *state()->currentProduction();
+        Scene a;
+        a.id = "s1";
+        a.title = "Nacht";
+        a.cues = {einCue("q1", "1", "licht", "Mond"), einCue("q2", "2", "licht"),
+                  einCue("r1", "1", "requisiten"), einCue("so1", "1", "sonstige")};
+        p.scenes = {a};
+        Grundbuehne g1;
+        g1.id = "gb1";
+        g1.name = "Wald";
+        Grundbuehne g2;
+        g2.id = "gb2";
+        g2.name = "Saal";
+        p.grundbuehnen = {g1, g2};
+        state()->activeGewerk = "licht";
+        state()->currentSceneId = "s1";
+        state()->currentCueId.reset();
+        shell()->_switchTab(tabs::planer);
+        state()->notifyListeners();
+        ASSERT_TRUE(warteBis([&] { return screen() && screen()->isVisible(); }));
+    }
+    void fensterBreite(int breite) { fenster_->resize(breite, 800); }
+    // Opens the cue's card (its department becomes the active one) and gives its body.
+    PlanerCueKoerper* oeffnen(const QString& cueId) {
+        const auto ort = state()->findCue(cueId);
+        EXPECT_TRUE(ort.has_value());
+        if (!ort) return nullptr;
+        state()->activeGewerk = ort->cue->gewerk;
+        state()->currentSceneId = ort->scene->id;
+        state()->openCue(cueId);
+        PlanerCueKoerper* k = nullptr;
+        warteBis([&] {
+            PlanerCueCard* karte = screen()->liste()->karte(cueId);
+            k = karte ? qobject_cast<PlanerCueKoerper*>(karte->koerper()) : nullptr;
+            return k && k->isVisible();
+        });
+        return k;
+    }
+    Cue& cue(const QString& id) { return *state()->findCue(id)->cue; }
+    void verlassen(PlanerCueKoerper* k) {
+        QWidget* ziel = screen()->liste()->karte(state()->currentCueId.value_or(QString()))->titelFeld();
+        ziel->setFocus();
+        ASSERT_TRUE(warteBis([ziel] { return ziel->hasFocus(); }));
+        Q_UNUSED(k);
+    }
+};
+
+}  // namespace
+
+TEST_F(CueKarteTest, ZweiSpaltenAbBreiteUndNotizNichtBeiSonstigen) {
+    szeneAnlegen();
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    ASSERT_GE(k->width(), PlanerCueKoerper::kZweiSpaltenAb);
+    EXPECT_TRUE(k->zweiSpalten());
+    EXPECT_EQ(k->rechts()->width(), PlanerCueKoerper::kRechtsBreite);
+    EXPECT_EQ(k->links()->y(), k->rechts()->y());
+    EXPECT_NE(k->findChild<CueDetailFields*>("detail_q1"), nullptr);
+    EXPECT_TRUE(k->notizAbschnitt()->isVisible());
+    // The card grows with its body.
+    PlanerCueCard* karte = screen()->liste()->karte("q1");
+    EXPECT_GE(karte->height(), PlanerCueCard::kKopfHoehe + k->heightForWidth(karte->width()));
+    bildSpeichern(karte, "cue_karte_offen");
+
+    // Narrower than 560: the right column below the left.
+    fensterBreite(620);
+    ASSERT_TRUE(warteBis([&] { return k->width() < PlanerCueKoerper::kZweiSpaltenAb && !k->zweiSpalten(); }));
+    ASSERT_TRUE(warteBis([&] { return k->rechts()->y() > k->links()->y(); }));
+    fensterBreite(1280);
+
+    PlanerCueKoerper* so = oeffnen("so1");
+    ASSERT_NE(so, nullptr);
+    EXPECT_FALSE(so->notizAbschnitt()->isVisible());
+}
+
+TEST_F(CueKarteTest, StelleUndSchild) {
+    szeneAnlegen();
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->schildFeld()->objectName(), "schildFeld");
+    EXPECT_NE(k->findChild<QLabel*>(), nullptr);
+    tippen(k->schildFeld(), "Umzug mit Maske und Licht");
+    EXPECT_EQ(k->schildFeld()->text(), "Umzug mit Maske ");
+    EXPECT_EQ(cue("q1").schild, "Umzug mit Maske");
+    einfuegen(k->positionFeld(), "Takt 214\nZiffer 37");
+    EXPECT_FALSE(cue("q1").position.contains('\n'));
+    EXPECT_TRUE(cue("q1").position.startsWith("Takt 214"));
+
+    // A refused entry stays only while the field is being edited.
+    const QString vorher = cue("q1").position;
+    lesend();
+    tippen(k->positionFeld(), "Seite 9");
+    EXPECT_EQ(cue("q1").position, vorher);
+    EXPECT_EQ(k->positionFeld()->text(), "Seite 9");
+    verlassen(k);
+    ASSERT_TRUE(warteBis([&] { return k->positionFeld()->text() == vorher; }));
+}
+
+TEST_F(CueKarteTest, ShowcontrolZeileUndZielWahl) {
+    szeneAnlegen();
+    state()->scEnabled = false;
+    PlanerCueKoerper* k = oeffnen("r1");
+    ASSERT_NE(k, nullptr);
+    EXPECT_FALSE(k->scZeile()->isVisible());
+    state()->scEnabled = true;
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return k->scZeile()->isVisible(); }));
+    QComboBox* ziel = k->zielWahl();
+    QStringList keys;
+    for (int i = 0; i < ziel->count(); ++i) keys << ziel->itemData(i).toString();
+    EXPECT_EQ(keys, (QStringList{"requisiten", "licht", "audio", "video", "technik"}));
+    EXPECT_EQ(ziel->itemText(0), "→ Requisiten");
+    EXPECT_EQ(ziel->currentIndex(), 0);
+    EXPECT_EQ(k->triggerFeld()->placeholderText(), "leer = Cue-Nr 1  ·  „-“ = nicht senden  ·  /pfad = wörtlich");
+
+    ziel->activated(2);
+    EXPECT_EQ(cue("r1").extTarget, "audio");
+    ASSERT_TRUE(warteBis([&] { return ziel->currentIndex() == 2; }));
+    ziel->activated(0);
+    EXPECT_EQ(cue("r1").extTarget, "");
+
+    // A routing key set elsewhere is shown as it is and kept through rebuilds.
+    cue("r1").extTarget = "foh";
+    // The choices above are saved first, so that a save seen below comes from the rebuilds.
+    state()->vorDemBeenden();
+    ASSERT_FALSE(state()->persistTimer.isActive());
+    for (int i = 0; i < 3; ++i) state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return ziel->currentData().toString() == "foh"; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ziel->currentText(), "→ foh");
+    EXPECT_EQ(cue("r1").extTarget, "foh");
+    // Filling and selecting stored nothing.
+    EXPECT_FALSE(state()->persistTimer.isActive());
+    EXPECT_FALSE(state()->undoTimer.isActive());
+
+    tippen(k->triggerFeld(), "/cue/5/go");
+    EXPECT_EQ(cue("r1").extTrigger, "/cue/5/go");
+
+    PlanerCueKoerper* q = oeffnen("q1");
+    ASSERT_NE(q, nullptr);
+    keys.clear();
+    for (int i = 0; i < q->zielWahl()->count(); ++i) keys << q->zielWahl()->itemData(i).toString();
+    EXPECT_EQ(keys, (QStringList{"licht", "audio", "video", "technik"}));
+}
+
+TEST_F(CueKarteTest, GrundbuehneGeerbtUndEigen) {
+    szeneAnlegen();
+    cue("q1").gbId = "gb1";
+    PlanerCueKoerper* k = oeffnen("q2");
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->geerbt()->isVisible());
+    EXPECT_EQ(k->geerbt()->text(), "(geerbt)");
+    EXPECT_EQ(k->gbWahl()->currentText(), "Wald");
+    EXPECT_EQ(k->gbWahl()->count(), 2);  // no "(geerbt)" entry without a plan of its own
+    k->gbWahl()->activated(1);
+    EXPECT_EQ(cue("q2").gbId, "gb2");
+    ASSERT_TRUE(warteBis([&] { return !k->geerbt()->isVisible() && k->gbWahl()->count() == 3; }));
+    EXPECT_EQ(k->gbWahl()->itemText(0), "(geerbt)");
+    EXPECT_EQ(k->gbWahl()->currentText(), "Saal");
+    k->gbWahl()->activated(0);
+    EXPECT_EQ(cue("q2").gbId, "");
+    // A plan id that names no plan leaves the hint.
+    cue("q1").gbId = "weg";
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return k->gbWahl()->currentIndex() == -1; }));
+    EXPECT_EQ(k->gbWahl()->placeholderText(), "Grundbühne");
+}
+
+TEST_F(CueKarteTest, FilterChipsImKopf) {
+    szeneAnlegen();
+    OrdMap<QString> a;
+    a.insert("brand", "Lee");
+    a.insert("code", "019");
+    OrdMap<QString> b;
+    b.insert("brand", "Lee");
+    b.insert("code", "19");
+    cue("q1").filters = {a, b};
+    state()->notifyListeners();
+    PlanerCueCard* karte = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (karte = screen()->liste()->karte("q1")) != nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return karte->filterChips()->isVisible(); }));
+    // Only the entry the catalogue knows shows a chip.
+    EXPECT_NE(karte->filterChips()->findChild<QWidget*>("kopf-filter-0"), nullptr);
+    EXPECT_EQ(karte->filterChips()->findChild<QWidget*>("kopf-filter-1"), nullptr);
+}
+
+TEST_F(CueKarteTest, BeispielVerknuepfungenMarkenUndSprung) {
+    state()->loadExampleProduction();
+    shell()->_switchTab(tabs::planer);
+    Production& p = *state()->currentProduction();
+    const Scene& s1 = p.scenes[0];
+    const QString lx = s1.cues[0].id;
+    const QString a1 = s1.cues[1].id;
+    const QString v1 = s1.cues[2].id;
+    PlanerCueKoerper* k = oeffnen(lx);
+    ASSERT_NE(k, nullptr);
+    QWidget* sektion = k->verknuepft();
+    ASSERT_TRUE(warteBis([&] { return sektion->findChild<KartenChip*>("verknuepft-" + a1) != nullptr; }));
+    KartenChip* chipA = sektion->findChild<KartenChip*>("verknuepft-" + a1);
+    EXPECT_EQ(chipA->fett(), "A1");
+    EXPECT_TRUE(chipA->toolTip().endsWith(" (klicken zum Springen)"));
+    EXPECT_NE(sektion->findChild<KartenChip*>("verknuepft-" + v1), nullptr);
+
+    // An Audio Mark flag with a note, and a prompt-book entrance linked to the cue.
+    TimeMarker& flagge = p.timeMarkers[0];
+    flagge.type = "warning";
+    flagge.note = "Gong";
+    state()->linkTimeMarkerToCue(flagge.id, lx);
+    const QString flaggenId = flagge.id;
+    ASSERT_TRUE(warteBis([&] { return sektion->findChild<KartenChip*>("am-marke-" + flaggenId) != nullptr; }));
+    EXPECT_EQ(sektion->findChild<KartenChip*>("am-marke-" + flaggenId)->text(), "Gong");
+
+    QTest::mouseClick(sektion, Qt::LeftButton, {}, QPoint(sektion->width() - 4, 6));
+    auto* dialog = offenerDialog<LinkPickerDialog>("cue-link-dialog");
+    ASSERT_NE(dialog, nullptr);
+    const QStringList ids = dialog->gezeigteIds();
+    EXPECT_FALSE(ids.contains(lx));
+    EXPECT_FALSE(ids.contains(a1));
+    QString auftritt;
+    for (const TextbookMarker& m : p.textbookMarkers)
+        if (m.type == "auftritt") auftritt = m.id;
+    ASSERT_TRUE(ids.contains(auftritt));
+    dialog->zeileWaehlen(int(ids.indexOf(auftritt)));
+    ASSERT_TRUE(warteBis([&] { return sektion->findChild<KartenChip*>("tb-marke-" + auftritt) != nullptr; }));
+    EXPECT_EQ(sektion->findChild<KartenChip*>("tb-marke-" + auftritt)->text(), "Auftritt: Hamlet");
+
+    // × on a flag unlinks it; the flag stays in the Audio Mark.
+    QTest::mouseClick(sektion->findChild<QWidget*>("am-marke-weg-" + flaggenId), Qt::LeftButton);
+    EXPECT_TRUE(p.timeMarkers[0].linkCueId.isEmpty());
+    EXPECT_EQ(p.timeMarkers.size(), 3);
+
+    // × on A1: A1 leaves the group, LX1 and V1 stay linked.
+    QTest::mouseClick(sektion->findChild<QWidget*>("verknuepft-weg-" + a1), Qt::LeftButton);
+    EXPECT_TRUE(cue(a1).linkedCueIds.isEmpty());
+    EXPECT_EQ(cue(lx).linkedCueIds, QStringList{v1});
+    EXPECT_EQ(cue(v1).linkedCueIds, QStringList{lx});
+
+    // A click on a linked cue jumps there, in that cue's department.
+    ASSERT_TRUE(warteBis([&] { return sektion->findChild<KartenChip*>("verknuepft-" + v1) != nullptr; }));
+    QTest::mouseClick(sektion->findChild<KartenChip*>("verknuepft-" + v1), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(state()->currentCueId, v1);
+    EXPECT_EQ(state()->activeGewerk, "video");
+}
+
+TEST_F(CueKarteTest, OhneZieleMeldungStattDialog) {
+    Production& p = *state()->currentProduction();
+    Scene a;
+    a.id = "s1";
+    a.cues = {einCue("q1", "1", "licht")};
+    p.scenes = {a};
+    p.textbookMarkers.clear();
+    state()->currentSceneId = "s1";
+    shell()->_switchTab(tabs::planer);
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(k->findChild<QLabel*>("cue-verknuepft-hinweis")->isVisible());
+    k->_showLinkCueDialog();
+    HinweisHost* host = HinweisHost::von(k);
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->objectName() == "keine-link-ziele"; }));
+    EXPECT_EQ(host->karte()->text(), "Keine weiteren Cues zum Verknüpfen vorhanden.");
+}
+
+TEST_F(CueKarteTest, TagFollowImVerfolgerplan) {
+    state()->loadExampleProduction();
+    shell()->_switchTab(tabs::planer);
+    Production& p = *state()->currentProduction();
+    const QString lx = p.scenes[0].cues[0].id;
+    PlanerCueKoerper* k = oeffnen(lx);
+    ASSERT_NE(k, nullptr);
+    TagRow* tech = nullptr;
+    for (TagRow* z : k->tagZeilen())
+        if (z->sectionId() == "tech") tech = z;
+    ASSERT_NE(tech, nullptr);
+    auto einsaetze = [&] {
+        int n = 0;
+        for (const VerfolgerEinsatz& e : state()->currentProduction()->verfolgerplan) n += e.cueId == lx;
+        return n;
+    };
+    const int vorher = einsaetze();
+    QTest::mouseClick(tech->chip("follow"), Qt::LeftButton, {}, QPoint(6, 6));
+    ASSERT_TRUE(cue(lx).tagValues.value("tech").contains("follow"));
+    EXPECT_GT(einsaetze(), vorher);
+    ASSERT_TRUE(warteBis([&] { return tech->findChild<QLabel*>("etikett-wirkt-follow") != nullptr; }));
+
+    tech->_etikettFenster("follow");
+    auto* d = offenerDialog<_EtikettFenster>("etikett-fenster");
+    ASSERT_NE(d, nullptr);
+    d->haken("verfolger")->click();
+    EXPECT_EQ(einsaetze(), vorher);
+    ASSERT_TRUE(warteBis([&] { return tech->findChild<QLabel*>("etikett-wirkt-follow") == nullptr; }));
+    QTest::mouseClick(d->findChild<QPushButton*>("etikett-vorschlag"), Qt::LeftButton);
+    EXPECT_GT(einsaetze(), vorher);
+    QTest::mouseClick(d->findChild<QPushButton*>("etikett-fertig"), Qt::LeftButton);
+}
+
+TEST_F(CueKarteTest, RollenDesBeispiels) {
+    state()->loadExampleProduction();
+    shell()->_switchTab(tabs::planer);
+    Production& p = *state()->currentProduction();
+    const QString lx = p.scenes[0].cues[0].id;
+    PlanerCueKoerper* k = oeffnen(lx);
+    ASSERT_NE(k, nullptr);
+    CueRollenZeile* z = k->rollen();
+    ASSERT_EQ(z->chips().size(), p.roles.size());
+    const QString geist = p.roles[2].id;
+    KartenChip* chip = z->findChild<KartenChip*>("cue-rolle-vorschlag-" + geist);
+    if (!chip) chip = z->findChild<KartenChip*>("cue-rolle-" + geist);
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(6, 6));
+    ASSERT_TRUE(cue(lx).rollen.has_value());
+    ASSERT_TRUE(warteBis([&] { return z->findChild<KartenChip*>("cue-rolle-gewaehlt-" + geist) != nullptr; }));
+}
