@@ -355,6 +355,30 @@ TEST(SchreiberAbsturz, Kind) {
     }
 }
 
+// Starts this test program as a child that runs only `test` on `ordner` and reports into
+// the pipe's write end; the parent keeps the read end. Everything the child needs is made
+// before the fork: after it, only exec.
+pid_t kindStarten(const char* test, const QString& ordner, int fds[2]) {
+    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    QList<QByteArray> umgebung{"KULISSO_ABSTURZ_ORDNER=" + QFile::encodeName(ordner),
+                               "KULISSO_ABSTURZ_FD=" + QByteArray::number(fds[1]), "QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("KULISSO_ABSTURZ_")) umgebung.append(QByteArray(*e));
+    std::vector<char*> envp;
+    for (QByteArray& e : umgebung) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    QByteArray filter = QByteArray("--gtest_filter=") + test;
+    char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    return pid;
+}
+
 bool naechsteMeldung(int fd, qint64& meldung, int ms) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, ms) != 1) return false;
@@ -366,7 +390,6 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
                              ? QStringLiteral("/dev/shm/kulisso-XXXXXX")
                              : QDir::tempPath() + QStringLiteral("/kulisso-XXXXXX"));
     ASSERT_TRUE(ordner.isValid());
-    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
     std::mt19937 zufall(7);
     constexpr int kKills = 200;
     qint64 gemeldet = 0;  // the newest change reported as written
@@ -374,24 +397,7 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
     for (int k = 0; k < kKills; ++k) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        // Everything the child needs is made before the fork: after it, only exec.
-        const QByteArray ordnerVar = "KULISSO_ABSTURZ_ORDNER=" + QFile::encodeName(ordner.path());
-        const QByteArray fdVar = "KULISSO_ABSTURZ_FD=" + QByteArray::number(fds[1]);
-        QList<QByteArray> umgebung{ordnerVar, fdVar, "QT_QPA_PLATFORM=offscreen"};
-        for (char** e = environ; *e; ++e)
-            if (!QByteArray(*e).startsWith("KULISSO_ABSTURZ_")) umgebung.append(QByteArray(*e));
-        std::vector<char*> envp;
-        for (QByteArray& e : umgebung) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        QByteArray filter = "--gtest_filter=SchreiberAbsturz.Kind";
-        char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            execve(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
+        const pid_t pid = kindStarten("SchreiberAbsturz.Kind", ordner.path(), fds);
         // Up to the first report the child starts and loads; after it, a random while.
         qint64 m = 0;
         bool lebt = naechsteMeldung(fds[0], m, 30000);
@@ -435,9 +441,9 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
 // The child: one change every 100 ms through the state's ordinary save, each reported
 // with the monotonic time it was made. Only run as a child of the test below.
 TEST(SchreiberDauerAbsturz, Kind) {
-    const QByteArray ordner = qgetenv("KULISSO_DAUER_ORDNER");
+    const QByteArray ordner = qgetenv("KULISSO_ABSTURZ_ORDNER");
     if (ordner.isEmpty()) GTEST_SKIP() << "only the child of SchreiberDauerAbsturz.SigkillVerliertNurDieLetztenSekunden";
-    const int fd = qgetenv("KULISSO_DAUER_FD").toInt();
+    const int fd = qgetenv("KULISSO_ABSTURZ_FD").toInt();
     AppState s(QString::fromLocal8Bit(ordner));
     s.init();
     qint64 i = 0;
@@ -466,30 +472,13 @@ qint64 monotonMs() {
 // The save waits for a pause in the edits, but never longer than its deadline: a kill
 // at any moment of ten seconds of steady editing loses only the last seconds.
 TEST(SchreiberDauerAbsturz, SigkillVerliertNurDieLetztenSekunden) {
-    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
     std::mt19937 zufall(11);
     for (int k = 0; k < 3; ++k) {
         QTemporaryDir ordner;
         ASSERT_TRUE(ordner.isValid());
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        const QByteArray ordnerVar = "KULISSO_DAUER_ORDNER=" + QFile::encodeName(ordner.path());
-        const QByteArray fdVar = "KULISSO_DAUER_FD=" + QByteArray::number(fds[1]);
-        QList<QByteArray> umgebung{ordnerVar, fdVar, "QT_QPA_PLATFORM=offscreen"};
-        for (char** e = environ; *e; ++e)
-            if (!QByteArray(*e).startsWith("KULISSO_DAUER_")) umgebung.append(QByteArray(*e));
-        std::vector<char*> envp;
-        for (QByteArray& e : umgebung) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        QByteArray filter = "--gtest_filter=SchreiberDauerAbsturz.Kind";
-        char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            execve(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
+        const pid_t pid = kindStarten("SchreiberDauerAbsturz.Kind", ordner.path(), fds);
         // The changes and their times, up to a random moment of ten seconds of editing.
         std::vector<std::pair<qint64, qint64>> aenderungen;
         qint64 m[2];
