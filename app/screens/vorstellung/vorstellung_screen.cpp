@@ -14,7 +14,7 @@
 #include "utils/regiebuch/regiebuch_liste.h"
 #include "utils/vorstellung/auto_pilot.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 

@@ -5,7 +5,7 @@
 // "kulisso/ausgabe", but only when the state text differs from the last one it got.
 
 #include "models/uebertitel_titel.h"
-#include "utils/dateien/einstellungs_schreiber.h"
+#include "services/einstellungen/einstellungs_schreiber.h"
 #include "utils/uebertitel/ausgabe_modell.h"
 #include "utils/host/kanal.h"
 

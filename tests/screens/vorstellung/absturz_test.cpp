@@ -10,7 +10,7 @@
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/absturz/absturz_wache.h"
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 #include "vs_hilfe.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "providers/hilfen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/showcontrol/hilfen.h"
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 
 #include <QApplication>
 #include <QDateTime>

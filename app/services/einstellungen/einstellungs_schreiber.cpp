@@ -1,4 +1,4 @@
-#include "utils/dateien/einstellungs_schreiber.h"
+#include "services/einstellungen/einstellungs_schreiber.h"
 
 #include "utils/absturz/crash_log.h"
 

@@ -1,4 +1,4 @@
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 
 #include "utils/absturz/absturz_wache.h"
 #include "utils/dateien/datei_sicher.h"

@@ -1,4 +1,4 @@
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 
 #include <gtest/gtest.h>
 
