@@ -65,7 +65,10 @@ void XTasten::taste(Taste t, bool unten) {
     case Taste::leer: sym = XK_space; break;
     }
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), unten ? True : False, CurrentTime);
-    XFlush(d);
+    // Back only once the server has taken the event and stamped it: a server that
+    // stalls on a loaded machine would otherwise stamp a release and the next press
+    // together, and the program would rightly see one held key.
+    XSync(d, False);
 }
 
 bool XTasten::wiederholen(bool an, int verzoegerungMs, int abstandMs) {

@@ -23,7 +23,7 @@ public:
     void trennen();
     // Gives the input focus to the largest mapped top-level window; false when none.
     bool fokusAufsFenster();
-    // The press or the release of a key; sent at once.
+    // The press or the release of a key; returns once the server has taken it.
     void taste(Taste t, bool unten);
     // The server's auto-repeat of held keys: on with its delay and interval, or off.
     bool wiederholen(bool an, int verzoegerungMs = 250, int abstandMs = 33);
