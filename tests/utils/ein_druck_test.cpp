@@ -49,7 +49,9 @@ TEST(EinDruck, EinGehaltenerKnopfWirktEinmal) {
         {"repeats Qt missed",
          {{true, 1000}, {false, 1660}, {true, 1660}, {false, 1700}, {true, 1701}, {false, 2000}, {true, 2300}},
          {1000, 2300}},
-        {"repeats as presses only", {{true, 1000}, {true, 1660}, {true, 1700}, {false, 2000}, {true, 2300}}, {1000, 2300}},
+        {"repeats as presses only", {{true, 1000}, {true, 1660, true}, {true, 1700, true}, {false, 2000}, {true, 2300}}, {1000, 2300}},
+        // A release that went to another widget holds back no later press.
+        {"a release unseen", {{true, 1000}, {true, 1300}}, {1000, 1300}},
         {"a real release and press 5 ms apart", {{true, 1000}, {false, 1050}, {true, 1055}}, {1000, 1055}},
         {"another key is its own", {{true, 1000}, {true, 1005, false, 117}, {false, 1010, false, 117}}, {1000, 1005}},
         // Synthetic events without a time stamp never count as repeats by time.

@@ -11,19 +11,16 @@ int EinDruck::schluessel(const QKeyEvent& e) {
 }
 
 bool EinDruck::druecken(const QKeyEvent& e) {
-    Taste& t = m_tasten[schluessel(e)];
-    const bool neu = !e.isAutoRepeat() && !t.unten &&
-                     !(t.losgelassenUm != 0 && e.timestamp() >= t.losgelassenUm &&
-                       e.timestamp() - t.losgelassenUm <= kWiederholungMs);
-    t.unten = true;
-    return neu;
+    // A press without a release before it is no proof of a repeat: the release may have
+    // gone to another widget. Repeats without releases Qt marks itself.
+    const Taste& t = m_tasten[schluessel(e)];
+    return !e.isAutoRepeat() && !(t.losgelassenUm != 0 && e.timestamp() >= t.losgelassenUm &&
+                                  e.timestamp() - t.losgelassenUm <= kWiederholungMs);
 }
 
 void EinDruck::loslassen(const QKeyEvent& e) {
     if (e.isAutoRepeat()) return;
-    Taste& t = m_tasten[schluessel(e)];
-    t.unten = false;
-    t.losgelassenUm = e.timestamp();
+    m_tasten[schluessel(e)].losgelassenUm = e.timestamp();
 }
 
 }  // namespace kulisso

@@ -27,7 +27,6 @@ public:
 
 private:
     struct Taste {
-        bool unten = false;
         unsigned long losgelassenUm = 0;  // the time stamp of the last real release, 0 none
     };
     static int schluessel(const QKeyEvent& e);
