@@ -15,6 +15,7 @@
 #include "utils/dateien/datei_sicher.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -466,13 +467,18 @@ void AppState::_save(bool skipUndo) {
     _scheduleSessionSync();
     AppStatePapierkorb::_ordnerVormerken(*this, currentProd);
     if (boxReady) {
-        persistTimer.start();
+        // Each change waits for the edits that follow it, but not past the first
+        // unwritten change's deadline: typing without a pause is saved all the same.
+        if (!m_ungeschriebenSeit.isValid()) m_ungeschriebenSeit.start();
+        const qint64 rest = kPersistHoechstMs - m_ungeschriebenSeit.elapsed();
+        persistTimer.start(int(std::clamp<qint64>(rest, 0, kPersistMs)));
         _scheduleSharedAutoSave();
     }
 }
 
 void AppState::_persistNow() {
     persistTimer.stop();
+    m_ungeschriebenSeit.invalidate();
     if (!boxReady || !_box) return;
 
     // Only what changed since the last hand-over is copied anew (and encoded anew by the

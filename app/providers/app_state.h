@@ -50,6 +50,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -203,6 +204,9 @@ class AppState : public QObject {
 public:
     static constexpr int kSchemaVersion = 4;
     static constexpr int kPersistMs = 300;
+    // However steadily edits come, the box is written at most this long after the first
+    // change not yet handed to the writer.
+    static constexpr int kPersistHoechstMs = 2000;
     static constexpr int kUndoMs = 400;
     static constexpr int kUndoMaxEintraege = 40;
     static constexpr qint64 kUndoMaxBytes = 50'331'648;  // 48 MiB
@@ -899,6 +903,8 @@ public:
 
     // Save and undo
     QTimer persistTimer;
+    // Runs from the first change not yet handed to the writer (invalid when none).
+    QElapsedTimer m_ungeschriebenSeit;
     QList<UndoSnapshot> undoStack;
     QList<UndoSnapshot> redoStack;
     QTimer undoTimer;

@@ -19,8 +19,8 @@
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/seitenbilder/seitenbilder.h"
 #include "utils/absturz/crash_log.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 #include "utils/host/abschluss.h"
-#include "utils/vorstellung/vorstellung_stelle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

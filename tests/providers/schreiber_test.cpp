@@ -7,8 +7,10 @@
 
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <mutex>
 #include <random>
@@ -380,6 +382,30 @@ TEST(SchreiberAbsturz, Kind) {
     }
 }
 
+// Starts this test program as a child that runs only `test` on `ordner` and reports into
+// the pipe's write end; the parent keeps the read end. Everything the child needs is made
+// before the fork: after it, only exec.
+pid_t kindStarten(const char* test, const QString& ordner, int fds[2]) {
+    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    QList<QByteArray> umgebung{"KULISSO_ABSTURZ_ORDNER=" + QFile::encodeName(ordner),
+                               "KULISSO_ABSTURZ_FD=" + QByteArray::number(fds[1]), "QT_QPA_PLATFORM=offscreen"};
+    for (char** e = environ; *e; ++e)
+        if (!QByteArray(*e).startsWith("KULISSO_ABSTURZ_")) umgebung.append(QByteArray(*e));
+    std::vector<char*> envp;
+    for (QByteArray& e : umgebung) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    QByteArray filter = QByteArray("--gtest_filter=") + test;
+    char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    return pid;
+}
+
 bool naechsteMeldung(int fd, qint64& meldung, int ms) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, ms) != 1) return false;
@@ -391,7 +417,6 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
                              ? QStringLiteral("/dev/shm/kulisso-XXXXXX")
                              : QDir::tempPath() + QStringLiteral("/kulisso-XXXXXX"));
     ASSERT_TRUE(ordner.isValid());
-    const QByteArray selbst = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
     std::mt19937 zufall(7);
     constexpr int kKills = 200;
     qint64 gemeldet = 0;  // the newest change reported as written
@@ -399,24 +424,7 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
     for (int k = 0; k < kKills; ++k) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        // Everything the child needs is made before the fork: after it, only exec.
-        const QByteArray ordnerVar = "KULISSO_ABSTURZ_ORDNER=" + QFile::encodeName(ordner.path());
-        const QByteArray fdVar = "KULISSO_ABSTURZ_FD=" + QByteArray::number(fds[1]);
-        QList<QByteArray> umgebung{ordnerVar, fdVar, "QT_QPA_PLATFORM=offscreen"};
-        for (char** e = environ; *e; ++e)
-            if (!QByteArray(*e).startsWith("KULISSO_ABSTURZ_")) umgebung.append(QByteArray(*e));
-        std::vector<char*> envp;
-        for (QByteArray& e : umgebung) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        QByteArray filter = "--gtest_filter=SchreiberAbsturz.Kind";
-        char* argv[] = {const_cast<char*>(selbst.constData()), filter.data(), nullptr};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            execve(argv[0], argv, envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
+        const pid_t pid = kindStarten("SchreiberAbsturz.Kind", ordner.path(), fds);
         // Up to the first report the child starts and loads; after it, a random while.
         qint64 m = 0;
         bool lebt = naechsteMeldung(fds[0], m, 30000);
@@ -453,6 +461,84 @@ TEST(SchreiberAbsturz, SigkillVerliertNichtsGemeldetes) {
     EXPECT_GT(gemeldet, kKills) << "the child hardly got to save";
     std::printf("[ Zahlen  ] %d kills, %lld changes reported as written, %d times the box held more than reported\n",
                 kKills, static_cast<long long>(gemeldet), ueberMeldung);
+}
+
+// ---- SIGKILL while editing without a pause ---------------------------------------------
+
+// The child: one change every 100 ms through the state's ordinary save, each reported
+// with the monotonic time it was made. Only run as a child of the test below.
+TEST(SchreiberDauerAbsturz, Kind) {
+    const QByteArray ordner = qgetenv("KULISSO_ABSTURZ_ORDNER");
+    if (ordner.isEmpty()) GTEST_SKIP() << "only the child of SchreiberDauerAbsturz.SigkillVerliertNurDieLetztenSekunden";
+    const int fd = qgetenv("KULISSO_ABSTURZ_FD").toInt();
+    AppState s(QString::fromLocal8Bit(ordner));
+    s.init();
+    qint64 i = 0;
+    QTimer takt;
+    takt.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        ++i;
+        s.currentProduction()->name = QStringLiteral("Stand %1").arg(i);
+        s._save();
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        const qint64 meldung[2] = {i, qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000};
+        if (write(fd, meldung, sizeof meldung) != sizeof meldung) _exit(3);
+    });
+    takt.start(100);
+    QTest::qWait(60'000);
+    _exit(4);
+}
+
+qint64 monotonMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+}
+
+// The save waits for a pause in the edits, but never longer than its deadline: a kill
+// at any moment of ten seconds of steady editing loses only the last seconds.
+TEST(SchreiberDauerAbsturz, SigkillVerliertNurDieLetztenSekunden) {
+    std::mt19937 zufall(11);
+    for (int k = 0; k < 3; ++k) {
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = kindStarten("SchreiberDauerAbsturz.Kind", ordner.path(), fds);
+        // The changes and their times, up to a random moment of ten seconds of editing.
+        std::vector<std::pair<qint64, qint64>> aenderungen;
+        qint64 m[2];
+        pollfd pf{fds[0], POLLIN, 0};
+        ASSERT_EQ(poll(&pf, 1, 30000), 1) << "the child made no change";
+        const qint64 ende = monotonMs() + 2500 + qint64(zufall() % 7500);
+        while (monotonMs() < ende) {
+            if (poll(&pf, 1, 20) == 1 && read(fds[0], m, sizeof m) == sizeof m) aenderungen.push_back({m[0], m[1]});
+        }
+        kill(pid, SIGKILL);
+        const qint64 getoetet = monotonMs();
+        int status = 0;
+        waitpid(pid, &status, 0);
+        while (read(fds[0], m, sizeof m) == sizeof m) aenderungen.push_back({m[0], m[1]});
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself (" << status << ")";
+        qint64 alt = 0;  // the newest change made more than 2.5 s before the kill
+        for (const auto& [nr, ms] : aenderungen)
+            if (getoetet - ms > 2500) alt = std::max(alt, nr);
+        ASSERT_GT(aenderungen.size(), 15u) << "the child hardly edited";
+
+        QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+        store.init(ordner.path());
+        auto box = store.openBox(QStringLiteral("kulisso"));
+        const QuelmText* t = box->get("productions").getIf<QuelmText>();
+        qint64 stand = 0;
+        if (t) {
+            const Production p = Production::fromJson(Json::parse(t->utf8().toStdString()).at(0));
+            if (p.name.startsWith(u"Stand ")) stand = p.name.mid(6).toLongLong();
+        }
+        EXPECT_GE(stand, alt) << "kill " << k << " after " << aenderungen.size() << " changes";
+        box->close();
+    }
 }
 
 }  // namespace

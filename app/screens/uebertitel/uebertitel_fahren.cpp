@@ -865,6 +865,16 @@ void _Vollbild::resizeEvent(QResizeEvent*) {
     hinweisLabel_->raise();
 }
 
+void _Vollbild::keyReleaseEvent(QKeyEvent* e) {
+    einDruck_.loslassen(*e);
+    QWidget::keyReleaseEvent(e);
+}
+
+void _Vollbild::focusOutEvent(QFocusEvent* e) {
+    einDruck_.vergessen();
+    QWidget::focusOutEvent(e);
+}
+
 void _Vollbild::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
@@ -872,7 +882,7 @@ void _Vollbild::paintEvent(QPaintEvent*) {
 
 void _Vollbild::keyPressEvent(QKeyEvent* e) {
     // Presses only; a held key does not repeat its action.
-    if (e->isAutoRepeat()) return QWidget::keyPressEvent(e);
+    if (!einDruck_.druecken(*e)) return QWidget::keyPressEvent(e);
     if (e->key() == Qt::Key_Escape) {
         close();
         return;

@@ -15,6 +15,7 @@
 
 #include "models/json_lesen.h"
 #include "models/uebertitel_titel.h"
+#include "utils/keymap/ein_druck.h"
 #include "views/hoverable.h"
 #include "views/stand_ansicht.h"
 
@@ -231,11 +232,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     void aktualisieren();
+
+    EinDruck einDruck_;  // a held key acts once
 
     QPointer<AusgabeDienst> dienst_;
     QString hinweis_;

@@ -584,8 +584,7 @@ void UebertitelScreen::aufbauen() {
 
 bool UebertitelScreen::_taste(const QKeyEvent& e) {
     if (!tabSichtbar()) return false;
-    // A held key repeats nothing: one press, one GO.
-    if (e.type() != QEvent::KeyPress || e.isAutoRepeat()) return false;
+    if (e.type() != QEvent::KeyPress) return false;
     if (tipptGerade() || _ansicht == _Ansicht::einlesen || _ansicht == _Ansicht::bearbeiten) return false;
     const std::optional<QString> aktion = uebertitelAktion(e, state_.ubKeys);
     if (!aktion) return false;
@@ -613,8 +612,23 @@ bool UebertitelScreen::_taste(const QKeyEvent& e) {
 }
 
 void UebertitelScreen::keyPressEvent(QKeyEvent* e) {
+    // A held key repeats nothing: one press, one GO. Its repeats stop here.
+    if (!einDruck_.druecken(*e) && uebertitelAktion(*e, state_.ubKeys)) {
+        e->accept();
+        return;
+    }
     if (_taste(*e)) e->accept();
     else StandAnsicht::keyPressEvent(e);
+}
+
+void UebertitelScreen::keyReleaseEvent(QKeyEvent* e) {
+    einDruck_.loslassen(*e);
+    StandAnsicht::keyReleaseEvent(e);
+}
+
+void UebertitelScreen::focusOutEvent(QFocusEvent* e) {
+    einDruck_.vergessen();
+    StandAnsicht::focusOutEvent(e);
 }
 
 bool UebertitelScreen::eventFilter(QObject* o, QEvent* e) {

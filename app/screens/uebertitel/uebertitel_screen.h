@@ -10,6 +10,7 @@
 // sections and own text live there); the other views are made when they are chosen and
 // dropped when the operator switches away (the runner starts afresh each time).
 
+#include "utils/keymap/ein_druck.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/stand_ansicht.h"
@@ -116,9 +117,13 @@ public:
 protected:
     void aufbauen() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    EinDruck einDruck_;  // a held key acts once
+
     void binden();
     void kopfBauen();
     void kopfAktualisieren();

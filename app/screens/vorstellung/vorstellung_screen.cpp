@@ -14,7 +14,7 @@
 #include "utils/regiebuch/regiebuch_liste.h"
 #include "utils/vorstellung/auto_pilot.h"
 #include "utils/vorstellung/nebenher_laeufe.h"
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 
@@ -157,6 +157,10 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
         if (aktion && isVisible()) performCallerAction(*aktion);
     });
     folgen(&state_, &AppState::changed);
+    // The resume position's writer writes the newest position and stops before the
+    // application goes; the screen itself may outlive the event loop.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { stelle_->abschliessen(); });
 }
 
 VorstellungScreen::~VorstellungScreen() {
@@ -240,8 +244,6 @@ void VorstellungScreen::spaeterAufbauen() {
 }
 
 void VorstellungScreen::aufbauen() {
-    // The resume position of a GO goes before the page that shows it.
-    stellenSchreiben();
     const AppLocalizations& t = AppLocalizations::of(this);
     const bool sichtbar = isVisible();
     const bool wurdeSichtbar = sichtbar && !_wasVisible;
@@ -417,14 +419,21 @@ void VorstellungScreen::keyPressEvent(QKeyEvent* e) {
     }
     e->accept();
     // One press is one GO: the keyboard's repeats of a held key do nothing.
-    if (e->isAutoRepeat()) return;
+    if (!einDruck_.druecken(*e)) return;
     taste(*e);
 }
 
 void VorstellungScreen::keyReleaseEvent(QKeyEvent* e) {
     // Releases fire nothing; those of the screen's keys stop here.
+    einDruck_.loslassen(*e);
     if (nimmTaste(*e)) e->accept();
     else e->ignore();
+}
+
+void VorstellungScreen::focusOutEvent(QFocusEvent* e) {
+    // The release of a key held now goes elsewhere.
+    einDruck_.vergessen();
+    StandAnsicht::focusOutEvent(e);
 }
 
 VorstellungScreen::TastenWirkung VorstellungScreen::taste(const QKeyEvent& e) {
@@ -520,10 +529,9 @@ void VorstellungScreen::goNext() {
     for (const TextbookMarker& m : gruppe)
         for (int i = 0; i < marken.size(); ++i)
             if (marken[i].id == m.id) neu = std::max(neu, i);
-    // The sends first; the key's work ends with them. The resume position and then the
-    // page showing the new selection follow from the event loop.
+    // The sends first; the key's work ends with them. The page showing the new selection
+    // follows from the event loop.
     for (const TextbookMarker& m : gruppe) fireSelected(m);
-    stellenSpaeter();
     pdf_->auswahlNachGo(neu);
 }
 
@@ -646,35 +654,17 @@ void VorstellungScreen::broadcastActiveCue(const QString& cueId) {
 
 void VorstellungScreen::setzeGefeuertenCue(const QString& cueId) {
     _lastFiredCueId = cueId;
+    // Handed to the store's writer thread: the disk never holds up the next GO.
     const Production* p = state_.currentProduction();
-    offeneStellen_.append({p ? p->id : QString(), cueId});
-}
-
-void VorstellungScreen::stellenSpaeter() {
-    if (stellenGeplant_ || offeneStellen_.isEmpty()) return;
-    stellenGeplant_ = true;
-    QTimer::singleShot(0, this, [this] {
-        stellenGeplant_ = false;
-        stellenSchreiben();
-    });
-}
-
-void VorstellungScreen::stellenSchreiben() {
-    // Called once the messages of a GO have left, before anything else of it (each
-    // build writes what is still open first): the position of each recorded cue is on
-    // the disk, in GO order, before a crash can take it.
-    if (offeneStellen_.isEmpty()) return;
+    stelle_->merke(p ? p->id : QString(), cueId);
     if (absturzZaehler_ > 0) {
-        AbsturzWache::laeuftWiederRund();
+        stelle_->laeuftWiederRund();
         absturzZaehler_ = 0;
     }
-    const QList<std::pair<QString, QString>> stellen = std::exchange(offeneStellen_, {});
-    for (const auto& [prod, cueId] : stellen) stelle_->merke(prod, cueId);
 }
 
 void VorstellungScreen::mirrorToCue(const QString& cueId) {
     setzeGefeuertenCue(cueId);
-    stellenSchreiben();
     const QList<AnsageEintrag> liste = buildCallList();
     for (int i = 0; i < liste.size(); ++i)
         if (liste[i].enthaelt(cueId)) {
@@ -938,7 +928,6 @@ void VorstellungScreen::listenGo() {
         fireExternal(cueId, _nieDoppelt.vonHand(cueId));
         setzeGefeuertenCue(cueId);
     }
-    stellenSpaeter();
 }
 
 // ---------------------------------------------------------------- Resume and the live session

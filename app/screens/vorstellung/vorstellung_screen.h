@@ -16,6 +16,7 @@
 //
 // Everything runs on the user-interface thread.
 
+#include "utils/keymap/ein_druck.h"
 #include "utils/vorstellung/nie_doppelt.h"
 #include "utils/vorstellung/uhr_takt.h"
 #include "utils/vorstellung/vorstellung_uhr.h"
@@ -210,6 +211,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     friend class VsKopf;
@@ -236,9 +238,6 @@ private:
     void fireExternal(const QString& cueId, bool insPult);
     void broadcastActiveCue(const QString& cueId);
     void setzeGefeuertenCue(const QString& cueId);
-    void stellenSchreiben();
-    // The resume positions of a GO from the event loop, before anything else that follows it.
-    void stellenSpaeter();
     void mirrorToCue(const QString& cueId);
     void mirrorToMarker(const QString& markId);
     void zeigeMarke(const TextbookMarker& m);
@@ -347,9 +346,8 @@ private:
     // Firing
     bool _autoPilot = false;
     NieDoppelt _nieDoppelt;
+    EinDruck einDruck_;  // a held key acts once
     std::optional<QString> _lastFiredCueId;
-    QList<std::pair<QString, QString>> offeneStellen_;  // (production, cue) not yet stored
-    bool stellenGeplant_ = false;
     std::optional<QString> _runningSegmentId;
     qint64 _runningSegmentEndMs = 0;
     std::optional<QString> _runningSegmentCueId;

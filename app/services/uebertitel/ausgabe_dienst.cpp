@@ -100,16 +100,19 @@ AusgabeDienst::AusgabeDienst(Kanal kanal, QObject* parent) : QObject(parent), ka
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {
             if (speicherTimer_.isActive()) speichernJetzt();
+            einstellungen_.abschliessen();
         });
     beimAbschluss(AbschlussStufe::ausgabe, this, [this] { entsorgen(); });
 }
 
 AusgabeDienst::~AusgabeDienst() {
     if (speicherTimer_.isActive()) speichernJetzt();
+    einstellungen_.abschliessen();
 }
 
 void AusgabeDienst::entsorgen() {
     if (speicherTimer_.isActive()) speichernJetzt();
+    einstellungen_.abschliessen();
     entsorgt_ = true;
 }
 
@@ -168,12 +171,8 @@ void AusgabeDienst::speichernJetzt() {
     speicherTimer_.stop();
     Json liste = Json::array();
     for (const AusgabeKonfig& k : ausgaenge_) liste.push_back(k.toJson());
-    QSettings einstellungen;
-    einstellungen.setValue(QLatin1String(kSchluessel), QString::fromStdString(liste.dump()));
-    einstellungen.sync();
-    if (einstellungen.status() != QSettings::NoError)
-        CrashLog::record(QStringLiteral("Einstellungen nicht geschrieben"), std::nullopt,
-                         QStringLiteral("Übertitel: Ausgänge speichern"));
+    // Written on the settings writer's thread: the sync never holds up a GO.
+    einstellungen_.setze(QLatin1String(kSchluessel), QString::fromStdString(liste.dump()));
 }
 
 void AusgabeDienst::spaeterSpeichern() { speicherTimer_.start(); }

@@ -5,6 +5,7 @@
 // "kulisso/ausgabe", but only when the state text differs from the last one it got.
 
 #include "models/uebertitel_titel.h"
+#include "services/einstellungen/einstellungs_schreiber.h"
 #include "utils/uebertitel/ausgabe_modell.h"
 #include "utils/host/kanal.h"
 
@@ -139,6 +140,7 @@ private:
     bool geladen_ = false;
     bool entsorgt_ = false;
     QTimer speicherTimer_;
+    EinstellungsSchreiber einstellungen_{QStringLiteral("Übertitel: Ausgänge speichern")};
 
     std::function<QList<UebertitelTitel>()> titelQuelle_;
     int index_ = -1;

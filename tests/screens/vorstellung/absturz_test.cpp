@@ -1,16 +1,19 @@
 // A crash in the middle of a show: a child process (this test program, with the
 // parent's support and preferences folders) runs the example production's show, fires
-// a cue to oscdump and is killed with SIGKILL once the datagram arrived. The next start
-// offers that cue on the amber crash banner; "Weitermachen" moves there and sends
-// nothing; after a clean end the banner is the green one.
+// a cue to oscdump and is killed with SIGKILL once the datagram arrived and the resume
+// position's writer wrote it. The next start offers that cue on the amber crash banner;
+// "Weitermachen" moves there and sends nothing; after a clean end the banner is the
+// green one.
 
 #include "screens/shell_hilfe.h"
 #include "views/tab_tabelle.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
 #include "utils/absturz/absturz_wache.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 #include "vs_hilfe.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -86,6 +89,13 @@ TEST_F(VsAbsturz, Kind) {
     }
     const std::optional<CueOrt> ort = state()->findCue(s->letzterCue());
     ASSERT_TRUE(ort.has_value());
+    // The store's writer thread writes the position by itself, within its pause; the
+    // kill comes once it is there, and nothing ends the run cleanly before.
+    const QString datei = VorstellungStelleSpeicher::standardDatei();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"" + s->letzterCue().toUtf8() + "\"");
+    }, 10000));
     std::printf("GEFEUERT %s\n", qPrintable(ort->cue->displayNum()));
     std::fflush(stdout);
     QTest::qWait(120'000);

@@ -64,11 +64,14 @@ TEST_F(VsGoFolge, PressesBeforeTheRedrawFireMarkAfterMark) {
         const QList<VorstellungLaufend::Karte>& karten = vs().pdf()->laufend()->karten();
         ASSERT_EQ(karten.size(), 1);
         EXPECT_EQ(karten.first().m.id, r.zuletzt);
-        const std::optional<VorstellungStelle> stelle =
-            VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.ini")), [this] { return wand_; })
-                .lies(prod().id);
-        ASSERT_TRUE(stelle.has_value());
-        EXPECT_EQ(stelle->cueId, r.cue);
+        // The writer thread puts the newest position on the disk by itself.
+        const auto aufDerPlatte = [&] {
+            const std::optional<VorstellungStelle> stelle =
+                VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.json")), [this] { return wand_; })
+                    .lies(prod().id);
+            return stelle ? stelle->cueId : QString();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return aufDerPlatte() == r.cue; }, 10000)) << aufDerPlatte().toStdString();
     }
 }
 

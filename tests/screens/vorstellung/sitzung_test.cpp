@@ -55,7 +55,7 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     fensterB_->resize(1280, 800);
     auto* l = new QVBoxLayout(fensterB_.get());
     vsB_ = new VorstellungScreen(*stateB_, fensterB_.get());
-    vsB_->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(ordnerB_.filePath(QStringLiteral("stelle.ini"))));
+    vsB_->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(ordnerB_.filePath(QStringLiteral("stelle.json"))));
     l->addWidget(vsB_);
     fensterB_->show();
 

@@ -410,7 +410,7 @@ TEST_F(VsWeiter, OfferedPositionMovesWithoutFiring) {
         SCOPED_TRACE(f.was);
         fenster_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.ini")),
+        VorstellungStelleSpeicher(stelleOrdner_.filePath(QStringLiteral("stelle.json")),
                                   [&] { return wand_.addMSecs(-f.alterMs); })
             .merke(prod().id, "c3");
         oeffnen();

@@ -11,7 +11,7 @@
 #include "providers/hilfen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "services/showcontrol/hilfen.h"
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -118,7 +118,7 @@ protected:
         vs_ = new VorstellungScreen(state(), fenster_.get());
         vs_->setUhren([this] { return wand_; }, [this] { return us_; });
         vs_->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(
-            stelleOrdner_.filePath(QStringLiteral("stelle.ini")), [this] { return wand_; }));
+            stelleOrdner_.filePath(QStringLiteral("stelle.json")), [this] { return wand_; }));
         l->addWidget(vs_);
         fenster_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster_.get()));

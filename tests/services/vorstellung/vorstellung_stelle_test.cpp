@@ -1,11 +1,14 @@
-#include "utils/vorstellung/vorstellung_stelle.h"
+#include "services/vorstellung/vorstellung_stelle.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
-#include <QSettings>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTime>
 
 #include <string>
@@ -19,19 +22,19 @@ QDateTime stelleUm(int h, int m, int s = 0, int ms = 0) { return QDateTime(QDate
 
 struct StelleOrt {
     QTemporaryDir dir;
-    QString ini = dir.filePath("prefs.ini");
+    QString datei = dir.filePath("stelle.json");
     QDateTime jetzt = stelleUm(20, 40);
-    VorstellungStelleSpeicher speicher{ini, [this] { return jetzt; }};
+    VorstellungStelleSpeicher speicher{datei, [this] { return jetzt; }};
 
     // What another process would read from the disk at this moment.
     QString aufDerPlatte() const {
-        QSettings s(ini, QSettings::IniFormat);
-        return s.value(VorstellungStelleSpeicher::kSchluessel).toString();
+        QFile f(datei);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     void schreibRoh(const QString& text) {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(VorstellungStelleSpeicher::kSchluessel, text);
-        s.sync();
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
     }
 };
 
@@ -73,19 +76,41 @@ TEST(VorstellungStelle, FromJsonTabelle) {
     EXPECT_EQ(mikro->zeit, stelleUm(20, 40, 0, 123));
 }
 
-TEST(VorstellungStelleSpeicher, JederMerkeStehtSofortAufDerPlatte) {
+TEST(VorstellungStelleSpeicher, DerSchreiberSchreibtDieNeuesteStelleVonSelbst) {
     StelleOrt o;
     o.speicher.merke("p1", "q11");
-    EXPECT_TRUE(o.aufDerPlatte().contains("\"q11\""));
-    o.jetzt = o.jetzt.addSecs(3);
-    o.speicher.merke("p1", "q12");
-    EXPECT_TRUE(o.aufDerPlatte().contains("\"q12\""));
+    // No flush, no quit: the writer thread puts it on the disk.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return o.aufDerPlatte().contains("\"q11\""); }, 5000)) << o.aufDerPlatte().toStdString();
+    // A burst of GOs: the newest wins, and the disk sees at most one write per pause.
+    const uint64_t vorher = o.speicher.geschrieben();
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 12; i <= 60; ++i) {
+        o.jetzt = o.jetzt.addMSecs(150);
+        o.speicher.merke("p1", QStringLiteral("q%1").arg(i));
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return o.aufDerPlatte().contains("\"q60\""); }, 5000)) << o.aufDerPlatte().toStdString();
+    EXPECT_LE(o.speicher.geschrieben() - vorher, uint64_t(uhr.elapsed() / VorstellungStelleSpeicher::kAbstandMs + 2));
     // A fresh store on the same file (the next start) finds the last one.
-    VorstellungStelleSpeicher neu(o.ini, [&] { return stelleUm(20, 45); });
+    VorstellungStelleSpeicher neu(o.datei, [&] { return stelleUm(20, 45); });
     const auto stelle = neu.lies("p1");
     ASSERT_TRUE(stelle);
-    EXPECT_EQ(stelle->cueId, "q12");
-    EXPECT_EQ(stelle->zeit, stelleUm(20, 40, 3));
+    EXPECT_EQ(stelle->cueId, "q60");
+    EXPECT_EQ(stelle->zeit, o.jetzt);
+}
+
+TEST(VorstellungStelleSpeicher, BeimBeendenStehtDieLetzteStelleSofortAufDerPlatte) {
+    StelleOrt o;
+    o.speicher.merke("p1", "q1");
+    o.speicher.merke("p1", "q2");
+    // Within the pause after the first write, the quit writes the newest at once.
+    o.speicher.abschliessen();
+    EXPECT_TRUE(o.aufDerPlatte().contains("\"q2\"")) << o.aufDerPlatte().toStdString();
+    // A store used again after it ended writes again.
+    o.speicher.merke("p1", "q3");
+    o.speicher.abschliessen();
+    EXPECT_TRUE(o.aufDerPlatte().contains("\"q3\"")) << o.aufDerPlatte().toStdString();
+    EXPECT_EQ(QDir(o.dir.path()).entryList(QDir::Files), QStringList{"stelle.json"});  // no temporary file left
 }
 
 TEST(VorstellungStelleSpeicher, LiesTabelle) {
@@ -128,12 +153,16 @@ TEST(VorstellungStelleSpeicher, VergissUndLeereIds) {
     StelleOrt o;
     o.speicher.merke("p1", "q12");
     o.speicher.vergiss();
-    EXPECT_TRUE(o.aufDerPlatte().isEmpty());
     EXPECT_FALSE(o.speicher.lies("p1"));
+    o.speicher.abschliessen();
+    EXPECT_FALSE(QFile::exists(o.datei));
 
     o.speicher.merke("p1", "q12");
+    o.speicher.abschliessen();
+    EXPECT_TRUE(QFile::exists(o.datei));
     o.speicher.merke("p1", "");  // an empty id removes the old position
-    EXPECT_TRUE(o.aufDerPlatte().isEmpty());
+    o.speicher.abschliessen();
+    EXPECT_FALSE(QFile::exists(o.datei));
     o.speicher.merke("p1", "q12");
     o.speicher.merke("", "q12");
     EXPECT_FALSE(o.speicher.lies("p1"));

@@ -1,0 +1,87 @@
+#include "x_tasten.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace kulisso::test {
+
+struct XTasten::Verbindung {
+    Display* anzeige = nullptr;
+    ~Verbindung() {
+        if (anzeige) XCloseDisplay(anzeige);
+    }
+};
+
+XTasten::XTasten() : m_v(std::make_unique<Verbindung>()) {}
+XTasten::~XTasten() = default;
+
+bool XTasten::verbinden(const QByteArray& anzeige) {
+    trennen();
+    m_v->anzeige = XOpenDisplay(anzeige.constData());
+    if (!m_v->anzeige) return false;
+    int ereignis = 0, fehler = 0, haupt = 0, neben = 0;
+    return XTestQueryExtension(m_v->anzeige, &ereignis, &fehler, &haupt, &neben);
+}
+
+void XTasten::trennen() {
+    if (m_v->anzeige) XCloseDisplay(m_v->anzeige);
+    m_v->anzeige = nullptr;
+}
+
+bool XTasten::fokusAufsFenster() {
+    Display* d = m_v->anzeige;
+    if (!d) return false;
+    Window wurzel = DefaultRootWindow(d), eltern = 0, *kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(d, wurzel, &wurzel, &eltern, &kinder, &anzahl)) return false;
+    Window bestes = 0;
+    long flaeche = 0;
+    for (unsigned int i = 0; i < anzahl; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, kinder[i], &a) || a.map_state != IsViewable || a.c_class != InputOutput) continue;
+        if (long(a.width) * a.height > flaeche) {
+            flaeche = long(a.width) * a.height;
+            bestes = kinder[i];
+        }
+    }
+    if (kinder) XFree(kinder);
+    if (!bestes || flaeche < 200 * 200) return false;
+    XRaiseWindow(d, bestes);
+    XSetInputFocus(d, bestes, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+void XTasten::taste(Taste t, bool unten) {
+    Display* d = m_v->anzeige;
+    if (!d) return;
+    KeySym sym = XK_Down;
+    switch (t) {
+    case Taste::runter: sym = XK_Down; break;
+    case Taste::null: sym = XK_0; break;
+    case Taste::steuerung: sym = XK_Control_L; break;
+    case Taste::leer: sym = XK_space; break;
+    }
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), unten ? True : False, CurrentTime);
+    // Back only once the server has taken the event and stamped it: a server that
+    // stalls on a loaded machine would otherwise stamp a release and the next press
+    // together, and the program would rightly see one held key.
+    XSync(d, False);
+}
+
+bool XTasten::wiederholen(bool an, int verzoegerungMs, int abstandMs) {
+    Display* d = m_v->anzeige;
+    if (!d) return false;
+    if (an) {
+        XAutoRepeatOn(d);
+        XkbSetAutoRepeatRate(d, XkbUseCoreKbd, unsigned(verzoegerungMs), unsigned(abstandMs));
+    } else {
+        XAutoRepeatOff(d);
+    }
+    XSync(d, False);
+    return true;
+}
+
+}  // namespace kulisso::test
