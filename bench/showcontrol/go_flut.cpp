@@ -4,6 +4,7 @@
 // (sendmmsg). Reports p50, p99 and max in microseconds over 300 GOs each, and how many
 // GOs were lost (none may be). The target: under any flood, within twice the quiet
 // latency plus 1 ms.
+#include "loopback_ziel.h"
 #include "providers/app_state.h"
 
 #include <benchmark/benchmark.h>
@@ -29,23 +30,6 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-struct Empfaenger {
-    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in adresse{};
-    Empfaenger() {
-        adresse.sin_family = AF_INET;
-        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t l = sizeof adresse;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&adresse), l);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &l);
-    }
-    ~Empfaenger() { ::close(fd); }
-    quint16 port() const { return ntohs(adresse.sin_port); }
-    bool da() {
-        char puffer[2048];
-        return ::recv(fd, puffer, sizeof puffer, 0) > 0;
-    }
-};
 
 quint16 freierPort() {
     QUdpSocket s;
@@ -55,20 +39,13 @@ quint16 freierPort() {
 
 void BM_GoUnterFlut(benchmark::State& state) {
     const int rate = int(state.range(0));
-    Empfaenger empfaenger;
+    bench::LoopbackEmpfaenger empfaenger(false);
     AppState s;
     const quint16 port = freierPort();
     s.scReceivePort = port;
     s.scReceive = true;
     s._applyScReceiver();
-    s.scEnabled = true;
-    s.scLive = true;
-    ScTarget ziel;
-    ziel.enabled = true;
-    ziel.protocol = QStringLiteral("qlab");
-    ziel.port = empfaenger.port();
-    s.scTargets.insert(QStringLiteral("audio"), ziel);
-    const Cue cue{.num = QStringLiteral("12"), .gewerk = QStringLiteral("audio")};
+    const Cue cue = bench::audioZielEinrichten(s, empfaenger.port());
 
     QProcess flut;
     if (rate > 0) {
@@ -89,7 +66,7 @@ void BM_GoUnterFlut(benchmark::State& state) {
         QElapsedTimer frist;
         frist.start();
         bool angekommen = false;
-        while (!(angekommen = empfaenger.da()) && frist.elapsed() < 5000) QCoreApplication::processEvents();
+        while (!(angekommen = empfaenger.lesen()) && frist.elapsed() < 5000) QCoreApplication::processEvents();
         const std::chrono::duration<double> d = Uhr::now() - t0;
         if (!angekommen) ++verloren;
         state.SetIterationTime(d.count());

@@ -2,6 +2,7 @@
 // the datagram read by a loopback receiver, against a raw sendto of the same bytes to
 // the same receiver (the floor). Reports p50 and p99 in microseconds over 1,000 GOs
 // each.
+#include "loopback_ziel.h"
 #include "providers/app_state.h"
 #include "utils/showcontrol/osc.h"
 
@@ -25,24 +26,7 @@ namespace {
 
 using Uhr = std::chrono::steady_clock;
 
-// A blocking UDP receiver on 127.0.0.1.
-struct Empfaenger {
-    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in adresse{};
-    Empfaenger() {
-        adresse.sin_family = AF_INET;
-        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t l = sizeof adresse;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&adresse), l);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&adresse), &l);
-    }
-    ~Empfaenger() { ::close(fd); }
-    quint16 port() const { return ntohs(adresse.sin_port); }
-    void lesen() {
-        char puffer[2048];
-        ::recv(fd, puffer, sizeof puffer, 0);
-    }
-};
+using Empfaenger = bench::LoopbackEmpfaenger;
 
 // Lets the loop run the completions and the delayed socket closes between two GOs,
 // so that no more sockets are open at once than a quick operator would cause.
@@ -60,16 +44,8 @@ void auswerten(benchmark::State& state, std::vector<double>& us) {
 
 void BM_GoOscUdp(benchmark::State& state) {
     Empfaenger empfaenger;
-    // A state that was never started: no box, the settings in memory only.
     AppState s;
-    s.scEnabled = true;
-    s.scLive = true;
-    ScTarget ziel;
-    ziel.enabled = true;
-    ziel.protocol = QStringLiteral("qlab");
-    ziel.port = empfaenger.port();
-    s.scTargets.insert(QStringLiteral("audio"), ziel);
-    const Cue cue{.num = QStringLiteral("12"), .gewerk = QStringLiteral("audio")};
+    const Cue cue = bench::audioZielEinrichten(s, empfaenger.port());
     std::vector<double> us;
     for (auto _ : state) {
         const auto t0 = Uhr::now();

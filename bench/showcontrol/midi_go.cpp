@@ -5,6 +5,7 @@
 // callback posts a raw sendto of the same OSC bytes to the main loop. Reports p50 and
 // p99 in microseconds over 1,000 presses each. Run it on a JACK server with a short
 // period (`jackd -d dummy -p 64`); select another server with JACK_DEFAULT_SERVER.
+#include "loopback_ziel.h"
 #include "providers/app_state.h"
 #include "services/showcontrol/midi_in.h"
 #include "utils/showcontrol/osc.h"
@@ -128,14 +129,7 @@ void BM_MidiGoFernbedienung(benchmark::State& state) {
     Pedal pedal;
     Empfaenger e;
     AppState s;
-    s.scEnabled = true;
-    s.scLive = true;
-    ScTarget ziel;
-    ziel.enabled = true;
-    ziel.protocol = QStringLiteral("qlab");
-    ziel.port = e.port();
-    s.scTargets.insert(QStringLiteral("audio"), ziel);
-    const Cue cue{.num = QStringLiteral("12"), .gewerk = QStringLiteral("audio")};
+    const Cue cue = bench::audioZielEinrichten(s, e.port());
     QObject::connect(&s, &AppState::midiActionStream, &s, [&](const QString& a) {
         if (a == u"go") s.fireCueExternal(cue);
     });
