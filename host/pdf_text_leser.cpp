@@ -21,6 +21,8 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -37,6 +39,20 @@ constexpr double kErkennungsMassstab = 2.5;
 constexpr int kGroessteBildseite = 12000;
 // pdftohtml reads one page; a broken file must not hold the queue for long.
 constexpr int kSchriftZeitMs = 15000;
+
+// Recognition asks its OpenMP run-time for four threads per text line, and they spin while
+// they wait for each other. On a machine that is busy anyway (a build, a second program, the
+// show itself) that takes more cores than are free, and one page took 80-100 s instead of 5.
+// With dynamic adjustment the run-time hands out only the cores that are idle. The setting
+// belongs to the calling thread, so it is made on the thread that recognises; looked up at run
+// time, since a recognition library built without OpenMP has no such function.
+void openMpNachFreienKernen() {
+    thread_local bool gesetzt = false;
+    if (gesetzt) return;
+    gesetzt = true;
+    using Setzer = void (*)(int);
+    if (auto* setzen = reinterpret_cast<Setzer>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"))) setzen(1);
+}
 
 int pdfGraphemeZaehlen(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -402,6 +418,7 @@ std::optional<PdfTextLeser::Erkennung> PdfTextLeser::erkenne(QPdfDocument& dokum
                                               tesseract::OEM_LSTM_ONLY) == 0;
     }
     if (!erkenner->bereit) return std::nullopt;
+    openMpNachFreienKernen();
     tesseract::TessBaseAPI& api = erkenner->api;
     api.SetPageSegMode(tesseract::PSM_AUTO);
     api.SetImage(bild.constBits(), bild.width(), bild.height(), 1, int(bild.bytesPerLine()));
