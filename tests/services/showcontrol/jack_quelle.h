@@ -148,6 +148,10 @@ public:
         m_in->openVirtualPort(port);
         m_name = QString::fromStdString(client + ":" + port);
     }
+    // JACK's thread may deliver until the port is closed: close it before the list goes.
+    ~JackSenke() { m_in.reset(); }
+    JackSenke(const JackSenke&) = delete;
+    JackSenke& operator=(const JackSenke&) = delete;
     bool bereit() const { return m_in && !m_serverFehlt && !m_name.isEmpty(); }
     QString name() const { return m_name; }
     QList<Nachricht> nachrichten() {
