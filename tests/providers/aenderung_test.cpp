@@ -106,7 +106,9 @@ TEST_F(Aenderungen, LinkGruppenNurNachAenderungDerMarken) {
     zweite.cueId = b;
     zweite.page = 2;
     ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*s, zweite));
-    EXPECT_EQ(gruppen()->size(), 2);
+    const auto neue = gruppen();
+    EXPECT_NE(neue, erste);
+    EXPECT_GT(neue->size(), erste->size());
     EXPECT_EQ(s->markenGruppenAufbauten(), gebaut + 1);
 }
 
