@@ -461,6 +461,8 @@ void AppState::_save(bool skipUndo) {
     if (_nurAnsehenZuruecknehmen()) {
         // The production was put back whole: no count tells what differs now.
         m_ungenauerStand = m_datenStand;
+        m_aenderung = Aenderung::allesNeu();
+        _zeigerAbleitungenVerwerfen();
         return;
     }
     if (!skipUndo) _pushUndo();
@@ -578,14 +580,17 @@ void AppState::_schreibBerichteAbholen() {
         if (b.undoText) {
             m_undoUnterwegs = std::max(0, m_undoUnterwegs - 1);
             UndoSnapshot s{b.undoId, std::move(*b.undoText), b.undoGroesse};
+            if (!m_undoAenderungUnterwegs.isEmpty()) s.aenderung = m_undoAenderungUnterwegs.takeFirst();
             if (undoStack.isEmpty() || undoStack.last().id != s.id || undoStack.last().json != s.json) {
                 undoStack.append(std::move(s));
                 _undoGrenzen();
             }
         }
         if (!b.ok && b.werte.isEmpty() && !b.mitProduktionen) {
-            // Only an undo snapshot was asked for, and it could not be made.
+            // Only an undo snapshot was asked for, and it could not be made: what it
+            // would have described belongs to the next one.
             CrashLog::record(b.fehlerText, std::nullopt, QStringLiteral("undo"));
+            if (!m_undoAenderungUnterwegs.isEmpty()) m_undoSeit.vereinigen(m_undoAenderungUnterwegs.takeFirst());
             continue;
         }
         if (b.ok) {
@@ -649,6 +654,7 @@ void AppState::_speicherFehlerMelden(const QString& was, const QString& fehlerTe
                        "Kulisso versucht es beim nächsten Speichern erneut. Ist der Datenträger voll?"),
         QStringLiteral("Saving failed – the last change is not on disk yet. Kulisso will try again with the "
                        "next save. Is the disk full?"));
+    aendern(Aenderung::Zustand);
     notifyListeners();
 }
 
@@ -680,27 +686,69 @@ bool AppState::vorDemBeenden() {
 
 void AppState::notifyListeners() {
     ++m_datenStand;
-    if (!m_cueSchrittGenau) m_ungenauerStand = m_datenStand;
+    // A notice that says it changed no production data leaves the per-scene counts valid.
+    const bool daten = m_aenderung.leer() || m_aenderung.betrifft(Aenderung::kDaten);
+    if (!m_cueSchrittGenau && daten) m_ungenauerStand = m_datenStand;
     // Before the signal: whatever its receivers change is not accounted for.
     m_cueSchrittGenau = false;
-    notifyAuswahl();
+    _melden(true);
 }
 
 void AppState::_cuesGeaendertSichern(std::initializer_list<QString> szenen) {
-    for (const QString& id : szenen) m_szenenCueStand.insert(id, ++m_cueStandZaehler);
+    for (const QString& id : szenen) {
+        m_szenenCueStand.insert(id, ++m_cueStandZaehler);
+        aendern(Aenderung::CueListe, id);
+    }
+    // Making cues opens the last one made.
+    aendern(Aenderung::Auswahl);
     m_cueSchrittGenau = true;
     _save();
     notifyListeners();
 }
 
-void AppState::notifyAuswahl() {
+void AppState::notifyAuswahl() { _melden(false); }
+
+void AppState::aendern(Aenderung::Art art, const QString& id) {
+    if (id.isEmpty()) m_aenderung.dazu(art);
+    else m_aenderung.dazu(art, id);
+}
+
+void AppState::aendern(const Aenderung& a) { m_aenderung.vereinigen(a); }
+
+void AppState::_melden(bool daten) {
     // A switch of the current production, or of its link, re-links the cycles.
     _abgleichAbstimmen();
+    Aenderung a = std::exchange(m_aenderung, Aenderung());
+    // An operation that did not say what it changed may have changed anything.
+    if (a.leer()) {
+        if (daten) a = Aenderung::allesNeu();
+        else a.dazu(Aenderung::Auswahl);
+    }
+    if (a.betrifft(Aenderung::kDaten)) m_undoSeit.vereinigen(a);
+    _ableitungenNachfuehren(a);
+    m_letzteAenderung = a;
+    // A local copy: a receiver that notifies again must not change what the later
+    // receivers of this notice are told.
+    emit changed(a);
+}
+
+void AppState::_zeigerAbleitungenVerwerfen() {
+    _cueIndexVerwerfen();
     timelineCache.reset();
     anchorIndexCache.reset();
-    _cueIndexVerwerfen();
-    markerGroupCache.clear();
-    emit changed();
+}
+
+void AppState::_ableitungenNachfuehren(const Aenderung& a) {
+    // Derived data points into the production it was made from: another current
+    // production, or one put back whole, makes all of it new.
+    const Production* aktuell = std::as_const(*this).currentProduction();
+    const bool andere = aktuell != m_ableitungFuer;
+    m_ableitungFuer = aktuell;
+    if (andere || a.betrifft(Aenderung::Szenen | Aenderung::CueListe)) _cueIndexVerwerfen();
+    if (andere || a.betrifft(Aenderung::Szenen | Aenderung::CueListe | Aenderung::Marken)) timelineCache.reset();
+    if (andere || a.betrifft(Aenderung::Produktion)) anchorIndexCache.reset();
+    if (andere || a.betrifft(Aenderung::CueListe | Aenderung::Marken | Aenderung::Verknuepfungen))
+        markerGroupCache.clear();
 }
 
 void AppState::persistAndNotify() {
@@ -736,6 +784,7 @@ QString AppState::waehle(const QString& de, const QString& en) const { return tr
 void AppState::setCurrentTab(int index) {
     const bool warEingefroren = sharedSyncFrozen();
     currentTab = index;
+    aendern(Aenderung::Reiter);
     if (index >= 0 && index < tabLabels().size()) CrashLog::spur(QStringLiteral("Ansicht: ") + tabLabels()[index]);
     if (warEingefroren && !sharedSyncFrozen()) _sharedSaveNachholen();
     _sperrStandMerken();
@@ -748,6 +797,7 @@ void AppState::jumpToVorstellungCue(const QString& cueId) {
     for (const TextbookMarker& m : p->textbookMarkers) {
         if (m.cueId == cueId) {
             vorstellungSprungSeite = m.page;
+            aendern(Aenderung::Auswahl);
             notifyListeners();
             return;
         }
@@ -824,6 +874,9 @@ void AppState::_aufVorgabenSetzen() {
     markerGroupCache.clear();
     undoStack.clear();
     redoStack.clear();
+    m_undoSeit = Aenderung();
+    m_undoAenderungUnterwegs.clear();
+    m_ableitungFuer = nullptr;
 
     tbMarkerScale = 1.0;
     tbNoteFontSize = 12.0;

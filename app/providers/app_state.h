@@ -31,6 +31,7 @@
 // state they need lives in fields of AppState.
 
 #include "models/ausserhalb.h"
+#include "providers/aenderung.h"
 #include "models/production.h"
 #include "utils/austausch/cue_import.h"
 #include "quelm/quelm.h"
@@ -90,6 +91,9 @@ struct UndoSnapshot {
     QString id;
     std::string json;  // UTF-8
     qint64 groesse = 0;  // estimated bytes: twice the length of the text in UTF-16 units
+    // What changed from the entry before to this one (everything when not known): the
+    // description an undo or redo over this step notifies with.
+    Aenderung aenderung = Aenderung::allesNeu();
 
     static UndoSnapshot von(const QString& id, std::string json);
 };
@@ -248,11 +252,23 @@ public:
     QString waehle(const QString& de, const QString& en) const;
 
     void setCurrentTab(int index);
-    // Drops the derived caches, then emits `changed()`.
+    // Emits `changed()` with the description the operation gave through `aendern`
+    // ("everything" when it gave none), after bringing the derived data up to it.
     void notifyListeners();
     // The same after a change of only what is selected or shown (the open scene and
-    // cue, the active department): the productions' data is as before.
+    // cue, the active department): the productions' data is as before. Describes the
+    // notice as `Aenderung::Auswahl` unless the operation said more.
     void notifyAuswahl();
+    // Records what the operation under way changes, for the next notification. An
+    // operation calls it where it changes data, before it notifies.
+    void aendern(Aenderung::Art art, const QString& id = {});
+    void aendern(const Aenderung& a);
+    // The description of the notice being delivered, or of the last one.
+    const Aenderung& letzteAenderung() const { return m_letzteAenderung; }
+    // How often the cue index and the link groups of prompt-book marks were built (for
+    // tests that check an unrelated change leaves them alone).
+    int cueIndexAufbauten() const { return m_cueIndexAufbauten; }
+    int markenGruppenAufbauten() const { return m_markenGruppenAufbauten; }
     // Counts the notifications and saves that may have changed the productions' data
     // (every one but `notifyAuswahl`). A view that derives something from the whole
     // production works it out again only when this moved.
@@ -884,8 +900,20 @@ public:
     int currentTab = 0;
     std::optional<int64_t> vorstellungSprungSeite;
 
-    // Derived caches, dropped by every notification
+    // Derived caches, each dropped by the notifications whose description touches what
+    // it is made of (`_ableitungenNachfuehren`) and built again on its next use.
     std::optional<QHash<QString, CueOrt>> cueIndexCache;
+    const Production* m_ableitungFuer = nullptr;  // the production the derived data points into
+    int m_cueIndexAufbauten = 0;
+    int m_markenGruppenAufbauten = 0;
+    Aenderung m_aenderung;         // gathered by the operation under way
+    Aenderung m_letzteAenderung;   // of the notice delivered last
+    Aenderung m_undoSeit;          // since the last undo snapshot
+    QList<Aenderung> m_undoAenderungUnterwegs;  // of the snapshots with the writer, in order
+    void _ableitungenNachfuehren(const Aenderung& a);
+    // Drops every derived cache that points into the production (put back whole).
+    void _zeigerAbleitungenVerwerfen();
+    void _melden(bool daten);
     std::optional<QHash<QString, CueOrt>> m_altCueIndex;  // dropped, not yet let go
     int m_cueIndexHalter = 0;
     bool m_cueIndexGeplant = false;
@@ -898,7 +926,7 @@ public:
     std::optional<QHash<QString, const TimelineEntry*>> anchorIndexCache;
     std::shared_ptr<const TimelineRows> timelineCache;
     // Link groups of prompt-book marks by the joined ids of the marks grouped; the
-    // same object is handed out until the next notification.
+    // same object is handed out until a change of marks, cue lists or links.
     QHash<QString, std::shared_ptr<const QList<QList<TextbookMarker>>>> markerGroupCache;
 
     // Save and undo
@@ -1037,7 +1065,8 @@ public:
     bool _letzteSpeicherungOk() const { return !m_persistFehlgeschlagen; }
 
 signals:
-    void changed();
+    // The one change notice; `aenderung` says what changed (see providers/aenderung.h).
+    void changed(const kulisso::Aenderung& aenderung);
     // The MIDI remote: each mapped action, and the key of every event (for learning).
     // Only listeners present at that moment hear them; nothing is buffered.
     void midiActionStream(const QString& action);

@@ -122,6 +122,7 @@ void AppState::_pruefeFremdesGewerk(const QString& gewerk, const QString& sceneI
 
 const QHash<QString, CueOrt>& AppState::_cueIndex() {
     if (!cueIndexCache) {
+        ++m_cueIndexAufbauten;
         QHash<QString, CueOrt> index;
         if (Production* p = currentProduction()) {
             qsizetype n = 0;
@@ -159,12 +160,32 @@ void AppState::cueIndexBereithalten(bool an) {
     if (an && !cueIndexCache) _cueIndexVerwerfen();
 }
 
+namespace {
+
+// Whether `ort` still points at the cue `id` of the current lists of `p`: the index
+// outlives notifications that do not touch the cue lists, and a list that was copied
+// and changed since (its buffer moved) must not be read through an old pointer.
+bool ortGilt(const Production* p, const CueOrt& ort, const QString& id) {
+    if (!p) return false;
+    const Scene* s0 = p->scenes.constData();
+    if (ort.scene < s0 || ort.scene >= s0 + p->scenes.size()) return false;
+    const Cue* c0 = ort.scene->cues.constData();
+    if (ort.cue < c0 || ort.cue >= c0 + ort.scene->cues.size()) return false;
+    return ort.cue->id == id;
+}
+
+}  // namespace
+
 std::optional<CueOrt> AppState::findCue(const QString& cueId) {
     if (cueId.isEmpty()) return std::nullopt;
-    const auto& index = _cueIndex();
-    const auto it = index.constFind(cueId);
-    if (it == index.constEnd()) return std::nullopt;
-    return *it;
+    for (int versuch = 0; versuch < 2; ++versuch) {
+        const auto& index = _cueIndex();
+        const auto it = index.constFind(cueId);
+        if (it == index.constEnd()) return std::nullopt;
+        if (ortGilt(std::as_const(*this).currentProduction(), *it, cueId)) return *it;
+        _cueIndexVerwerfen();
+    }
+    return std::nullopt;
 }
 
 QList<Cue*> AppState::gewerkCues(Scene& scene) const {
@@ -223,7 +244,14 @@ void AppState::updateCue(const QString& sceneId, const QString& cueId, const Cue
     }
     if (a.cueNum || a.title || a.notes) AppStateFixtureOps::etikettFolgenAbgleichen(*this);
     if (c) {
-        _cuesGeaendertSichern({sceneId});
+        // Fields of one cue: the scene's count moves (its row shows them), but the
+        // scene keeps its cues; only a new number may put them in another order.
+        m_szenenCueStand.insert(sceneId, ++m_cueStandZaehler);
+        m_cueSchrittGenau = true;
+        aendern(Aenderung::Cues, cueId);
+        if (a.cueNum) aendern(Aenderung::CueListe, sceneId);
+        _save();
+        notifyListeners();
         return;
     }
     _save();

@@ -258,7 +258,11 @@ bool etikettFolgenIn(AppState&, Production& p) {
 }
 
 void etikettFolgenAbgleichen(AppState& s) {
-    if (Production* p = s.currentProduction()) etikettFolgenIn(s, *p);
+    Production* p = s.currentProduction();
+    if (!p || !etikettFolgenIn(s, *p)) return;
+    // Plans that follow tags, and tag values of any cue.
+    s.aendern(Aenderung::Produktion);
+    s.aendern(Aenderung::Cues);
 }
 
 }  // namespace kulisso::AppStateFixtureOps

@@ -35,6 +35,7 @@ QString AppState::_erledigtAmText(const QDateTime& zeit) {
 void AppState::addRehearsalNote(const RehearsalNote& note) {
     if (Production* p = currentProduction()) p->rehearsalNotes.append(note);
     _save();
+    aendern(Aenderung::Notizen);
     notifyListeners();
 }
 
@@ -44,6 +45,7 @@ void AppState::editRehearsalNote(const RehearsalNote& note) {
     if (RehearsalNote* alt = notizMitId(p, note.id)) *alt = note;
     else p->rehearsalNotes.append(note);
     _save();
+    aendern(Aenderung::Notizen);
     notifyListeners();
 }
 
@@ -51,6 +53,7 @@ void AppState::deleteRehearsalNote(const QString& id) {
     if (Production* p = currentProduction())
         p->rehearsalNotes.removeIf([&](const RehearsalNote& n) { return n.id == id; });
     _save();
+    aendern(Aenderung::Notizen);
     notifyListeners();
 }
 
@@ -60,6 +63,7 @@ namespace {
 void meldenUndSpeichern(AppState& s, const QString& id) {
     if (s.onRehearsalNoteChanged) s.onRehearsalNoteChanged(id);
     s._save();
+    s.aendern(Aenderung::Notizen, id);
     s.notifyListeners();
 }
 

@@ -71,18 +71,21 @@ void AppState::setAppLocale(const QString& locale) {
 void AppState::setTbMarkerScale(double v) {
     tbMarkerScale = std::clamp(v, 0.1, 2.0);
     _put(QStringLiteral("tbMarkerScale"), tbMarkerScale);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::setTbNoteFontSize(double v) {
     tbNoteFontSize = std::clamp(v, 10.0, 22.0);
     _put(QStringLiteral("tbNoteFontSize"), tbNoteFontSize);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::setDefaultCueStatus(const QString& status) {
     defaultCueStatus = status;
     _put(QStringLiteral("defaultCueStatus"), status);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
@@ -93,6 +96,7 @@ void AppState::setDefaultFades(std::optional<double> inS, std::optional<double> 
     _put(QStringLiteral("defaultFadeIn"), defaultFadeIn);
     _put(QStringLiteral("defaultFadeOut"), defaultFadeOut);
     _put(QStringLiteral("defaultFadeDelay"), defaultFadeDelay);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
@@ -101,12 +105,14 @@ void AppState::setAutoWarning(std::optional<bool> enabled, std::optional<int64_t
     if (leadSec) autoWarningLeadSec = *leadSec;
     _put(QStringLiteral("autoWarning"), autoWarning);
     _put(QStringLiteral("autoWarningLeadSec"), autoWarningLeadSec);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::setUpdateHinweis(bool v) {
     updateHinweis = v;
     _put(QStringLiteral("updateHinweis"), v);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
@@ -119,6 +125,7 @@ void AppState::setVorstellungSchlank(bool v) {
     if (v == vsSchlank) return;
     vsSchlank = v;
     _put(QStringLiteral("vsSchlank"), v);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
@@ -126,12 +133,14 @@ void AppState::setLeereZuegeAus(bool v) {
     if (v == leereZuegeAus) return;
     leereZuegeAus = v;
     _put(QStringLiteral("leereZuegeAus"), v);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::setTextbookCueLayout(const QString& layout) {
     tbCueLayout = layout;
     _put(QStringLiteral("tbCueLayout"), layout);
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
@@ -147,6 +156,8 @@ void AppState::setArbeitsRolle(const QString& rolle) {
         currentCueId.reset();
         _put(QStringLiteral("activeGewerk"), activeGewerk);
     }
+    aendern(Aenderung::Einstellungen);
+    aendern(Aenderung::Auswahl);
     notifyListeners();
 }
 
@@ -164,12 +175,14 @@ std::optional<QString> AppState::editorActionForKey(const QString& key) const {
 void AppState::setEditorKey(const QString& action, const QString& key) {
     tasteBinden(editorKeys, action, key.toLower());
     _put(QStringLiteral("editorKeys"), kartenText(editorKeys));
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::resetEditorKeys() {
     editorKeys = defaultEditorKeys();
     _put(QStringLiteral("editorKeys"), kartenText(editorKeys));
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
@@ -181,32 +194,38 @@ QString AppState::uebertitelTasteFuer(const QString& action) const {
 void AppState::setUebertitelTaste(const QString& action, const QString& key) {
     tasteBinden(ubKeys, action, key);
     _put(QStringLiteral("ubKeys"), kartenText(ubKeys));
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::resetUebertitelTasten() {
     ubKeys = defaultUbKeys();
     _put(QStringLiteral("ubKeys"), kartenText(ubKeys));
+    aendern(Aenderung::Einstellungen);
     notifyListeners();
 }
 
 void AppState::startTour() {
     tourStarten = true;
+    aendern(Aenderung::Auswahl);
     notifyListeners();
 }
 
 void AppState::startDetailedTour() {
     tourAusfuehrlichStarten = true;
+    aendern(Aenderung::Auswahl);
     notifyListeners();
 }
 
 void AppState::tourSetGbEditor(bool offen) {
     tourGbEditor = offen ? QStringLiteral("open") : QStringLiteral("close");
+    aendern(Aenderung::Auswahl);
     notifyListeners();
 }
 
 void AppState::tourSetUebertitelAnsicht(const QString& ansicht) {
     tourUebertitelAnsicht = ansicht;
+    aendern(Aenderung::Auswahl);
     notifyListeners();
 }
 

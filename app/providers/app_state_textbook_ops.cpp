@@ -53,6 +53,14 @@ void speichern(AppState& s) {
     s.notifyListeners();
 }
 
+// The end of an operation on the prompt book's marks, highlights, strikes, drawings
+// and notes (marks also link cues to each other).
+void markenSpeichern(AppState& s) {
+    s.aendern(Aenderung::Marken);
+    s.aendern(Aenderung::Verknuepfungen);
+    speichern(s);
+}
+
 QString textbuchOrdnerPfad(const AppState& s) { return s.supportDir + QStringLiteral("/kulisso/textbooks"); }
 
 // The names that productions and trash entries still name.
@@ -181,7 +189,7 @@ bool addTextbookMarker(AppState& s, const TextbookMarker& marke) {
     for (TextbookMarker& m : p->textbookMarkers)
         if (m.id == marke.id) {
             m = marke;
-            speichern(s);
+            markenSpeichern(s);
             return true;
         }
     if (marke.type == u"cue" && s.nurAufDerMusik(marke.cueId)) return false;
@@ -236,7 +244,7 @@ bool addTextbookMarker(AppState& s, const TextbookMarker& marke) {
             p->textbookMarkers.append(w);
         }
     }
-    speichern(s);
+    markenSpeichern(s);
     return true;
 }
 
@@ -281,7 +289,7 @@ void removeTextbookMarker(AppState& s, const QString& markerId) {
         }
         p->textbookMarkers.removeIf([&](const TextbookMarker& m) { return m.id == markerId; });
     }
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void removeTextbookZeichnungen(AppState& s, const QStringList& ids) {
@@ -289,14 +297,14 @@ void removeTextbookZeichnungen(AppState& s, const QStringList& ids) {
     if (!p || ids.isEmpty()) return;
     const QSet<QString> weg(ids.begin(), ids.end());
     p->textbookZeichnungen.removeIf([&](const TextbookZeichnung& z) { return weg.contains(z.id); });
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void addTextbookZeichnung(AppState& s, const TextbookZeichnung& z) {
     Production* p = s.currentProduction();
     if (!p) return;
     p->textbookZeichnungen.append(z);
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void addTextbookNote(AppState& s, const TextbookNote& note) {
@@ -309,13 +317,13 @@ void addTextbookNote(AppState& s, const TextbookNote& note) {
     } else {
         p->textbookNotes.append(note);
     }
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void removeTextbookNote(AppState& s, const QString& noteId) {
     if (Production* p = s.currentProduction())
         p->textbookNotes.removeIf([&](const TextbookNote& n) { return n.id == noteId; });
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void abgangAendern(AppState& s, const QString& markerId, bool alle, const QStringList& rollen) {
@@ -325,7 +333,7 @@ void abgangAendern(AppState& s, const QString& markerId, bool alle, const QStrin
         if (m.id == markerId && m.type == u"abgang") {
             m.rollen = rollen;
             m.alle = alle;
-            speichern(s);
+            markenSpeichern(s);
             return;
         }
 }
@@ -340,24 +348,24 @@ void addTextbookStrike(AppState& s, const TextbookStrike& strike) {
     } else {
         p->textbookStrikes.append(strike);
     }
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void removeTextbookStrike(AppState& s, const QString& id) {
     if (Production* p = s.currentProduction())
         p->textbookStrikes.removeIf([&](const TextbookStrike& x) { return x.id == id; });
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void addTextbookHighlight(AppState& s, const TextbookHighlight& hl) {
     if (Production* p = s.currentProduction()) p->textbookHighlights.append(hl);
-    speichern(s);
+    markenSpeichern(s);
 }
 
 void removeTextbookHighlight(AppState& s, const QString& id) {
     if (Production* p = s.currentProduction())
         p->textbookHighlights.removeIf([&](const TextbookHighlight& x) { return x.id == id; });
-    speichern(s);
+    markenSpeichern(s);
 }
 
 bool hasTbMarker(const AppState& s, const QString& cueId) {
@@ -389,6 +397,7 @@ std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, con
         schluessel += u'\n';
     }
     if (const auto it = s.markerGroupCache.constFind(schluessel); it != s.markerGroupCache.constEnd()) return *it;
+    ++s.m_markenGruppenAufbauten;
     const auto gruppen = verknuepfteGruppen(marken, [&s](const QString& id) {
         const auto ort = s.findCue(id);
         return ort ? ort->cue->linkedCueIds : QStringList();
@@ -706,12 +715,14 @@ int alleCuesAufsRegiebuch(AppState& s, const QString& sceneId, std::optional<int
 void jumpToTextbookMarker(AppState& s, const QString& ziel) {
     s.pendingTbMarker = ziel;
     s.requestedTab = reiter("textbuch");
+    s.aendern(Aenderung::Auswahl);
     s.notifyListeners();
 }
 
 void jumpToTimeMarker(AppState& s, const QString& cueId) {
     s.pendingTimeMarker = cueId;
     s.requestedTab = reiter("zeitplaner");
+    s.aendern(Aenderung::Auswahl);
     s.notifyListeners();
 }
 
@@ -723,6 +734,7 @@ void jumpToTextbookSceneMarker(AppState& s, const QString& sceneId) {
                 break;
             }
     s.requestedTab = reiter("textbuch");
+    s.aendern(Aenderung::Auswahl);
     s.notifyListeners();
 }
 
@@ -733,6 +745,7 @@ void jumpToTextbookRoleMarker(AppState& s, const QString& roleId) {
         if (m.type == u"auftritt" && m.roleId == roleId) {
             s.pendingTbPage = m.page;
             s.requestedTab = reiter("textbuch");
+            s.aendern(Aenderung::Auswahl);
             s.notifyListeners();
             return;
         }
@@ -757,6 +770,7 @@ void jumpToPlanerCue(AppState& s, QString sceneId, QString cueId) {
         }
     }
     s.requestedTab = reiter("planer");
+    s.aendern(Aenderung::Auswahl);
     s.notifyListeners();
 }
 
@@ -764,6 +778,7 @@ void zumReiter(AppState& s, const QString& key) {
     const int i = int(reiterSchluessel().indexOf(key));
     if (i < 0) return;
     s.requestedTab = i;
+    s.aendern(Aenderung::Auswahl);
     s.notifyListeners();
 }
 

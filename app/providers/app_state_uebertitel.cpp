@@ -175,6 +175,7 @@ void uebertitelSetzen(AppState& s, const QString& titelId, const UebertitelTitel
     const int i = utTitelIndex(*p, titelId);
     if (i < 0) return;
     p->uebertitel[i] = titel;
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -198,6 +199,7 @@ std::optional<QString> uebertitelAnlegen(AppState& s, const std::optional<QStrin
     s._pushUndo();
     if (ref >= 0) p->uebertitel.insert(ref + 1, neu);
     else p->uebertitel.append(neu);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
     return id;
 }
@@ -209,6 +211,7 @@ void uebertitelEntfernen(AppState& s, const QString& titelId) {
     if (i < 0) return;
     s._pushUndo();
     p->uebertitel.removeAt(i);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -230,6 +233,7 @@ void uebertitelTeilen(AppState& s, const QString& titelId, int zeilen) {
     s._pushUndo();
     p->uebertitel[i] = kopf;
     p->uebertitel.insert(i + 1, rest);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -245,6 +249,7 @@ void uebertitelNummerUmbenennen(AppState& s, const QString& alt, const QString& 
         a.nummer = n;
         t = t.mit(a);
     }
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -257,6 +262,7 @@ void uebertitelGrenzenSetzen(AppState& s, int zeichen, int zeilen) {
     s._pushUndo();
     p->uebertitelMaxZeichen = z;
     p->uebertitelMaxZeilen = l;
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -271,6 +277,7 @@ void uebertitelStimmeAnlegen(AppState& s, const QString& titelId) {
     stimmen << UebertitelStimme(QString(), std::nullopt, QStringList{QString()});
     s._pushUndo();
     p->uebertitel[i] = utMitStimmen(p->uebertitel[i], stimmen);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -293,6 +300,7 @@ void uebertitelStimmeEntfernen(AppState& s, const QString& titelId, int stimme) 
     }
     s._pushUndo();
     p->uebertitel[i] = utMitStimmen(p->uebertitel[i], stimmen);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -310,6 +318,7 @@ void uebertitelZeileSetzen(AppState& s, const QString& titelId, int stimme, int 
     zeilen[zeile] = text;
     stimmen[stimme] = utStimmeMitZeilen(stimmen[stimme], zeilen, zweiteSprache);
     p->uebertitel[i] = utMitStimmen(p->uebertitel[i], stimmen);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -326,6 +335,7 @@ void uebertitelZeileEntfernen(AppState& s, const QString& titelId, int stimme, i
     stimmen[stimme] = utStimmeMitZeilen(stimmen[stimme], zeilen, false);
     s._pushUndo();
     p->uebertitel[i] = utMitStimmen(p->uebertitel[i], stimmen);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -378,6 +388,7 @@ void uebertitelZeileZuordnen(AppState& s, const QString& titelId, int stimme, in
     }
     s._pushUndo();
     p->uebertitel[i] = utMitStimmen(p->uebertitel[i], stimmen);
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -393,6 +404,7 @@ std::optional<QString> uebertitelRolleAnlegen(AppState& s, const QString& name, 
     s._pushUndo();
     const QString id = neueId();
     p->uebertitelRollen.append(UebertitelRolle(id, n, farbe));
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
     return id;
 }
@@ -426,6 +438,7 @@ void uebertitelRolleUmbenennen(AppState& s, const QString& rolleId, const QStrin
         a.name = n;
         ro = ro.mit(a);
         _uebertitelStimmenNachziehen(p->uebertitel, alt, std::nullopt, n);
+        s.aendern(Aenderung::Titel);
         s.persistAndNotify();
         return;
     }
@@ -441,6 +454,7 @@ void uebertitelRolleFaerben(AppState& s, const QString& rolleId, int64_t farbe) 
         a.farbe = farbe;
         ro = ro.mit(a);
         _uebertitelStimmenNachziehen(p->uebertitel, ro.name(), farbe);
+        s.aendern(Aenderung::Titel);
         s.persistAndNotify();
         return;
     }
@@ -457,6 +471,7 @@ int uebertitelBesetzungUebernehmen(AppState& s) {
     for (const RollenVorschlag& v : besetzung)
         p->uebertitelRollen.append(
             UebertitelRolle(neueId(), v.name, v.farbe.value_or(rollenFarbe(p->uebertitelRollen.size()))));
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
     return int(besetzung.size());
 }
@@ -490,6 +505,7 @@ void uebertitelEinlesenUebernehmen(AppState& s, const EinleseErgebnis& ergebnis,
     }
     if (ersetzen) p->uebertitel.clear();
     p->uebertitel << neu;
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 
@@ -509,6 +525,7 @@ void uebertitelBeispielUebernehmen(AppState& s, const QList<UebertitelTitel>& be
         }
         p->uebertitel << t.kopieMitNeuerKennung(neueId());
     }
+    s.aendern(Aenderung::Titel);
     s.persistAndNotify();
 }
 

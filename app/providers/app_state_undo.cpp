@@ -6,6 +6,8 @@
 #include "providers/app_state.h"
 #include "providers/speicher_schreiber.h"
 
+#include <utility>
+
 namespace kulisso {
 
 namespace {
@@ -33,6 +35,9 @@ void AppState::_pushUndoNow() {
     const Production* p = currentProduction();
     if (!p) return;
     UndoSnapshot s = schnappschuss(*p);
+    s.aenderung = std::exchange(m_undoSeit, Aenderung());
+    // A change that gave no notice is not described: the step may have changed anything.
+    if (s.aenderung.leer()) s.aenderung = Aenderung::allesNeu();
     if (!undoStack.isEmpty() && undoStack.last().id == s.id && undoStack.last().json == s.json) return;
     undoStack.append(std::move(s));
     _undoGrenzen();
@@ -47,6 +52,8 @@ void AppState::_pushUndoImHintergrund() {
     SchreibAuftrag a;
     a.undo = _stueckFuer(*p);
     ++m_undoUnterwegs;
+    Aenderung seit = std::exchange(m_undoSeit, Aenderung());
+    m_undoAenderungUnterwegs.append(seit.leer() ? Aenderung::allesNeu() : std::move(seit));
     _auftragGeben(a);
 }
 
@@ -124,9 +131,16 @@ void AppState::undo() {
     }
     _flushPendingUndo();
     if (!canUndo()) return;
-    redoStack.append(schnappschuss(*currentProduction()));
+    // The step taken back changed what its entry says; going forward again changes the same.
+    const Aenderung zurueck = undoStack.last().aenderung;
+    UndoSnapshot vor = schnappschuss(*currentProduction());
+    vor.aenderung = zurueck;
+    redoStack.append(std::move(vor));
     undoStack.removeLast();
     ersetzen(*this, lesen(undoStack.last()));
+    _zeigerAbleitungenVerwerfen();
+    aendern(zurueck);
+    aendern(Aenderung::Auswahl);
     _save(true);
     notifyListeners();
 }
@@ -139,9 +153,15 @@ void AppState::redo() {
     _flushPendingUndo();
     if (!canRedo()) return;
     const UndoSnapshot ziel = redoStack.takeLast();
-    // The state before the redo, without the limits, so that undo finds it again.
-    undoStack.append(schnappschuss(*currentProduction()));
+    // The state before the redo, without the limits, so that undo finds it again; an
+    // undo from there takes back what the redo changes.
+    UndoSnapshot vor = schnappschuss(*currentProduction());
+    vor.aenderung = ziel.aenderung;
+    undoStack.append(std::move(vor));
     ersetzen(*this, lesen(ziel));
+    _zeigerAbleitungenVerwerfen();
+    aendern(ziel.aenderung);
+    aendern(Aenderung::Auswahl);
     _save(true);
     notifyListeners();
 }

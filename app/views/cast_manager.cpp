@@ -647,7 +647,9 @@ CastManagerDialog::CastManagerDialog(AppState& state, std::function<void(const Q
     boxen_ = std::make_unique<IdListe<CastRolleBox>>(
         liste_, [this](const QString& id) { return new CastRolleBox(this, id); },
         [](CastRolleBox* b, const QString&) { b->zeigen(); });
-    folgen(&state_, &AppState::changed);
+    // Roles and their marks; not cue fields, titles, notes or another tab.
+    folgen(&state_, &AppState::changed,
+           ~quint32(Aenderung::Reiter | Aenderung::Cues | Aenderung::CueListe | Aenderung::Titel | Aenderung::Notizen));
     sofortAufbauen();
 }
 

@@ -68,6 +68,8 @@ public:
 
 protected:
     void aufbauen() override;
+    // Only what the view of its cue shows (not a selection, a tab or another cue).
+    bool betrifftMich(const Aenderung& a) const override { return a.betrifftCueAnsicht(sceneId_, cueId_); }
 
 private:
     const Cue* cue();

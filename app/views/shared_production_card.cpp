@@ -226,7 +226,10 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     fr->addWidget(fuss_, 1);
     spalte->addWidget(fussReihe_);
     spalte->addStretch(1);
-    folgen(&state_, &AppState::changed);
+    // The production's link and sharing state; not its cues, marks, titles or notes.
+    folgen(&state_, &AppState::changed,
+           ~quint32(Aenderung::Reiter | Aenderung::Cues | Aenderung::CueListe | Aenderung::Marken |
+                    Aenderung::Verknuepfungen | Aenderung::Titel | Aenderung::Notizen));
 }
 
 void SharedProductionCard::_run(void (AppState::*aktion)(std::function<void(std::optional<QString>)>),

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 namespace kulisso {
 
 namespace {
@@ -21,7 +23,11 @@ void StandAnsicht::setzeFehlerbildBauer(FehlerbildBauer bauer) { fehlerbildBauer
 
 void StandAnsicht::setzeAufbauGelungen(AufbauGelungen gelungen) { aufbauGelungen() = std::move(gelungen); }
 
-void StandAnsicht::neuAufbauen() {
+void StandAnsicht::neuAufbauen() { melden(Aenderung::allesNeu()); }
+
+void StandAnsicht::melden(const Aenderung& a) {
+    if (!a.alles() && !betrifftMich(a)) return;
+    anstehend_.vereinigen(a);
     if (isVisible()) {
         sofortAufbauen();
     } else {
@@ -39,6 +45,9 @@ void StandAnsicht::sofortAufbauen() {
     for (int runde = 0; runde < 4; ++runde) {
         nochmal_ = false;
         veraltet_ = false;
+        imBau_ = std::exchange(anstehend_, Aenderung());
+        // A build asked for without a notice (`sofortAufbauen` from outside) reads all.
+        if (imBau_.leer()) imBau_ = Aenderung::allesNeu();
         if (fehlerbildBauer()) {
             try {
                 aufbauen();

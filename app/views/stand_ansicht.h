@@ -1,9 +1,11 @@
 #pragma once
 // The base of a screen that shows the application state. A screen reads the state
-// when it builds and builds again on every change signal it follows; it keeps no
-// copies of model objects. A hidden screen (a tab in the background) only notes that
-// it is out of date and builds when it is shown again. A change signal that arrives
+// when it builds and builds again on the change notices it follows that concern it;
+// it keeps no copies of model objects. A hidden screen (a tab in the background) only
+// gathers what changed and builds once when it is shown again. A notice that arrives
 // while the screen builds leads to one more build right after, never to a nested one.
+
+#include "providers/aenderung.h"
 
 #include <QWidget>
 
@@ -17,14 +19,25 @@ class StandAnsicht : public QWidget {
 public:
     explicit StandAnsicht(QWidget* parent = nullptr);
 
-    // Builds again on every emission of `signal` of `quelle`.
+    // Follows a change notice that says what changed (`AppState::changed`): a notice
+    // the screen is concerned with (`betrifftMich`, by default one that touches any of
+    // `arten`) is gathered into `aenderung()` and builds; any other is ignored.
+    template <class Quelle>
+    void folgen(Quelle* quelle, void (Quelle::*signal)(const Aenderung&), quint32 arten = kAlleArten) {
+        arten_ = arten;
+        connect(quelle, signal, this, &StandAnsicht::melden);
+    }
+    // Builds again, as for a change of everything, on every emission of `signal`.
     template <class Quelle, class Signal>
     void folgen(Quelle* quelle, Signal signal) {
-        connect(quelle, signal, this, &StandAnsicht::neuAufbauen);
+        connect(quelle, signal, this, [this] { melden(Aenderung::allesNeu()); });
     }
+    static constexpr quint32 kAlleArten = 0xffffffffu;
 
-    // Builds now when shown, else when next shown.
+    // Builds now when shown, else when next shown (as for a change of everything).
     void neuAufbauen();
+    // Takes in a notice: gathers it and builds when it concerns the screen.
+    void melden(const Aenderung& a);
     // Builds now, shown or not.
     void sofortAufbauen();
     bool veraltet() const { return veraltet_; }
@@ -41,12 +54,23 @@ public:
 
 protected:
     // Reads the state and brings the widgets up to date (reconciling lists by id).
+    // `aenderung()` says what changed since the last build.
     virtual void aufbauen() = 0;
+    // Whether a notice concerns the screen; by default whether it touches any of the
+    // kinds given to `folgen`. A screen that shows one scene may ask for that scene.
+    virtual bool betrifftMich(const Aenderung& a) const { return a.betrifft(arten_); }
+    // What changed since the last build, gathered over every notice that concerned the
+    // screen (also while it was hidden); everything for the first build and after a
+    // language change. Valid inside `aufbauen`.
+    const Aenderung& aenderung() const { return imBau_; }
 
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
+    quint32 arten_ = kAlleArten;
+    Aenderung anstehend_ = Aenderung::allesNeu();
+    Aenderung imBau_ = Aenderung::allesNeu();
     bool veraltet_ = true;
     bool baut_ = false;
     bool nochmal_ = false;

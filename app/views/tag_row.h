@@ -88,6 +88,8 @@ public:
 
 protected:
     void aufbauen() override;
+    // Only what the view of its cue shows (not a selection, a tab or another cue).
+    bool betrifftMich(const Aenderung& a) const override { return a.betrifftCueAnsicht(sceneId_, cueId_); }
 
 private:
     void addingSetzen(bool an);

@@ -5,7 +5,10 @@
 //   number of plain labels, buttons and line edits in flow layouts, painted;
 // - one keystroke in the open card's note field (stored at once, the tag effects
 //   derived again, the planner and the card rebuilt, the card repainted), against the
-//   same `updateCue` on the same production with no screen attached.
+//   same `updateCue` on the same production with no screen attached, and against a
+//   fair floor: the keystroke in a plain text field among as many plain widgets as the
+//   card holds, stored with the same `updateCue` and the plain widgets painted. The
+//   first floor neither takes a key nor paints, which the card cannot avoid.
 // Window 1280 × 800, offscreen.
 
 #include "../providers/grosse_produktion.h"
@@ -192,6 +195,43 @@ void BM_Zustand_Notiztaste(benchmark::State& st) {
     s.flushPendingSave();
 }
 BENCHMARK(BM_Zustand_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fair floor of the keystroke: a plain note field among the plain widgets of the
+// opening floor, each key stored through the same operation and the widgets painted.
+void BM_Boden_Notiztaste(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    const Zahlen z = gezaehlt.labels ? gezaehlt : Zahlen{60, 80, 10};
+    QWidget fenster;
+    fenster.resize(1280, 800);
+    auto* spalte = new QVBoxLayout(&fenster);
+    auto* flaeche = new QWidget(&fenster);
+    auto* fl = new FliessLayout(flaeche, 6, 6);
+    for (int i = 0; i < z.labels; ++i) fl->addWidget(new QLabel(QStringLiteral("Etikett %1").arg(i), flaeche));
+    for (int i = 0; i < z.knoepfe; ++i) fl->addWidget(new QPushButton(QStringLiteral("Tag %1").arg(i), flaeche));
+    for (int i = 0; i < z.felder; ++i) fl->addWidget(new QLineEdit(QStringLiteral("Feld %1").arg(i), flaeche));
+    auto* notiz = new QPlainTextEdit(s.findCue(umgebung().cueId)->cue->notes, flaeche);
+    fl->addWidget(notiz);
+    QObject::connect(notiz, &QPlainTextEdit::textChanged, notiz, [&s, notiz] {
+        CueAenderung a;
+        a.notes = notiz->toPlainText();
+        s.updateCue(umgebung().sceneId, umgebung().cueId, a);
+    });
+    spalte->addWidget(flaeche);
+    spalte->addStretch(1);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    notiz->setFocus();
+    notiz->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : st) {
+        QTest::keyClick(notiz, (i++ % 2) ? Qt::Key_Backspace : Qt::Key_A);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(flaeche->grab());
+    }
+    s.flushPendingSave();
+}
+BENCHMARK(BM_Boden_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,12 +8,19 @@
 // never run out; a timer of its own stands in for it and calls the store write every
 // 300 ms, as a run of edits spread wider would.
 //
-// Goal: p99 with saves within 1.5 x the floor's p99 + 1 ms.
+// A third case edits a cue title through the state's operation (which notifies) every
+// 100 ms with the performance screen and the cue planner attached and shown, as in the
+// program, where each notice reaches them.
+//
+// Goal: p99 with saves (with or without screens) within 1.5 x the floor's p99 + 1 ms.
 
 #include "grosse_produktion.h"
 #include "providers/app_state.h"
+#include "screens/planer/planer_screen.h"
+#include "screens/vorstellung/vorstellung_screen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -89,7 +96,7 @@ const QList<Production>& zwanzig() {
     return l;
 }
 
-void lauf(benchmark::State& state, bool mitSpeichern) {
+void lauf(benchmark::State& state, bool mitSpeichern, bool mitSchirmen = false) {
     zwanzig();  // made outside the timing
     QTemporaryDir ordner;
     Empfaenger empfaenger;
@@ -106,12 +113,34 @@ void lauf(benchmark::State& state, bool mitSpeichern) {
     ziel.port = empfaenger.port();
     s.scTargets.insert(QStringLiteral("audio"), ziel);
 
+    std::unique_ptr<QWidget> fenster;
+    if (mitSchirmen) {
+        s.currentSceneId = s.currentProduction()->scenes[0].id;
+        s.activeGewerk = s.currentProduction()->scenes[0].cues[0].gewerk;
+        s.notifyListeners();
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1600, 900);
+        auto* reihe = new QHBoxLayout(fenster.get());
+        reihe->addWidget(new VorstellungScreen(s, fenster.get()), 1);
+        reihe->addWidget(new PlanerScreen(s, fenster.get()), 1);
+        fenster->show();
+        QCoreApplication::processEvents();
+    }
+
     QTimer bearbeiten;
     QTimer speichern;
     int n = 0;
     if (mitSpeichern) {
         QObject::connect(&bearbeiten, &QTimer::timeout, [&] {
             ++n;
+            if (mitSchirmen) {
+                // A title of the scene the planner shows, through the operation.
+                const Scene& sz = s.currentProduction()->scenes[0];
+                CueAenderung a;
+                a.title = QStringLiteral("Stand %1").arg(n);
+                s.updateCue(sz.id, sz.cues[n % sz.cues.size()].id, a);
+                return;
+            }
             s.currentProduction()->scenes[n % 200].cues[n % 25].title = QStringLiteral("Stand %1").arg(n);
             s._save();
         });
@@ -164,23 +193,27 @@ void lauf(benchmark::State& state, bool mitSpeichern) {
         state.counters["max_us"] = us.back();
     }
     state.counters["bearbeitungen"] = n;
+    fenster.reset();
     s.dispose();
 }
 
 void BM_GoBeimSpeichern(benchmark::State& state) { lauf(state, true); }
 void BM_GoBoden(benchmark::State& state) { lauf(state, false); }
+void BM_GoBeimSpeichernMitSchirmen(benchmark::State& state) { lauf(state, true, true); }
 
 }  // namespace
 
 BENCHMARK(BM_GoBeimSpeichern)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoBoden)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoBeimSpeichernMitSchirmen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // As the other store benchmarks: freed memory stays in the process.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -73,6 +73,11 @@ public:
 
 protected:
     void aufbauen() override;
+    // Cue data of any cue (the body names its linked cues), links, marks, the
+    // production's lists and the settings; not a selection or a tab.
+    bool betrifftMich(const Aenderung& a) const override {
+        return a.betrifftCueAnsicht(sceneId_, cueId_) || a.betrifft(Aenderung::Cues);
+    }
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -104,6 +104,12 @@ void PlanerListe::setzen(const QStringList& ids) {
     anordnen();
 }
 
+void PlanerListe::auffrischenFuer(const QSet<QString>& ids) {
+    for (const QString& id : ids)
+        if (PlanerCueCard* k = karten_.value(id); k && auffrischen) auffrischen(k);
+    anordnen();
+}
+
 void PlanerListe::anordnen() {
     if (ordnet_) return;
     ordnet_ = true;
@@ -256,13 +262,40 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     });
     is->addWidget(liste_, 1);
     spalte->addWidget(inhalt_, 1);
-    folgen(&state_, &AppState::changed);
+    // Surtitles and rehearsal notes are not shown here.
+    folgen(&state_, &AppState::changed, ~quint32(Aenderung::Titel | Aenderung::Notizen | Aenderung::Reiter));
 }
 
 QString PlanerScreen::szeneId() const { return state_.currentSceneId.value_or(QString()); }
 
-void PlanerScreen::aufbauen() {
+bool PlanerScreen::_teilweiseAufbauen() {
+    const Aenderung& a = aenderung();
     const AppLocalizations& l = AppLocalizations::of(this);
+    const QString fuer = state_.currentSceneId.value_or(QString()) + u'|' + state_.activeGewerk + u'|' +
+                         l.waehle(QStringLiteral("de"), QStringLiteral("en"));
+    if (a.alles() || fuer != gebautFuer_ || gebautFuer_.isEmpty()) return false;
+    const QString offen = state_.currentCueId.value_or(QString());
+    if (a.nur(Aenderung::Cues) && !a.ganz(Aenderung::Cues)) {
+        // Fields of some cues: neither the order nor the count moved.
+        liste_->auffrischenFuer(a.ids(Aenderung::Cues));
+        return true;
+    }
+    if (a.nur(Aenderung::Auswahl | Aenderung::Reiter | Aenderung::Zustand)) {
+        // Another card opened or closed, another tab: the cards of the two open cues.
+        liste_->auffrischenFuer({gebautOffen_, offen});
+        gebautOffen_ = offen;
+        _maybeCenterPendingCue(shown_);
+        return true;
+    }
+    return false;
+}
+
+void PlanerScreen::aufbauen() {
+    if (_teilweiseAufbauen()) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    gebautFuer_ = state_.currentSceneId.value_or(QString()) + u'|' + state_.activeGewerk + u'|' +
+                  l.waehle(QStringLiteral("de"), QStringLiteral("en"));
+    gebautOffen_ = state_.currentCueId.value_or(QString());
     Production* p = state_.currentProduction();
     const auto platzhalter = [&](int art) {
         leer_->setVisible(art == 0);

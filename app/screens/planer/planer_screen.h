@@ -8,6 +8,7 @@
 #include "views/stand_ansicht.h"
 
 #include <QAbstractScrollArea>
+#include <QSet>
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,8 @@ public:
 
     // The shown ids in order; refreshes the built cards and builds the visible ones.
     void setzen(const QStringList& ids);
+    // Refreshes the built cards of these ids only, then lays the list out again.
+    void auffrischenFuer(const QSet<QString>& ids);
     PlanerCueCard* karte(const QString& id) const { return karten_.value(id); }
     int gebaut() const { return int(karten_.size()); }
     QStringList ids() const { return ids_; }
@@ -97,6 +100,12 @@ private:
     int _cursorIndex = 0;
     QStringList shown_;
     QString ordnungStand_;
+    // What the last full build showed: scene, department, language and the open cue.
+    // While they stay, a change of some cues' fields or of the open card refreshes
+    // only the cards it names.
+    QString gebautFuer_;
+    QString gebautOffen_;
+    bool _teilweiseAufbauen();
     QStringList ordnung_;
 
     EmptyState* leer_ = nullptr;

@@ -340,7 +340,8 @@ ProbenScreen::ProbenScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     spalte->addWidget(liste_, 1);
 
     qApp->installEventFilter(this);
-    folgen(&state_, &AppState::changed);
+    // Surtitles, prompt-book marks and another tab do not show here.
+    folgen(&state_, &AppState::changed, ~quint32(Aenderung::Titel | Aenderung::Marken | Aenderung::Reiter));
     // The hooks work before the first build: a tab never shown still shares its notes.
     sitzungsHaken();
     // Built when first shown: a long list of notes costs nothing while another tab shows.

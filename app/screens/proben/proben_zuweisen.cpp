@@ -186,7 +186,7 @@ ProbenZuweisung::ProbenZuweisung(AppState& state, const QString& noteId, QWidget
     fertig_->setObjectName(QStringLiteral("zuweisen-fertig"));
     connect(fertig_, &QPushButton::clicked, this, &ProbenZuweisung::fertig);
     spalte->addWidget(fertig_, 0, Qt::AlignRight);
-    folgen(&state_, &AppState::changed);
+    folgen(&state_, &AppState::changed, ~quint32(Aenderung::Titel | Aenderung::Marken | Aenderung::Reiter));
     sofortAufbauen();
 }
 

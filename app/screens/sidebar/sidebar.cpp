@@ -107,7 +107,8 @@ Sidebar::Sidebar(AppState& state, QWidget* parent) : StandAnsicht(parent), state
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     rahmenBauen();
     setBreite(kBreiteStart);
-    folgen(&state_, &AppState::changed);
+    // Surtitles and rehearsal notes are not shown here.
+    folgen(&state_, &AppState::changed, ~quint32(Aenderung::Titel | Aenderung::Notizen | Aenderung::Reiter));
     sofortAufbauen();
 }
 
@@ -425,6 +426,12 @@ const AppLocalizations& Sidebar::sprache() const { return sprache_ ? *sprache_ :
 void Sidebar::aufbauen() {
     sprache_ = &AppLocalizations::of(this);
     _folgen();
+    const Aenderung& a = aenderung();
+    const QString auswahl = state_.currentProd + u'|' + state_.currentSceneId.value_or(QString()) + u'|' +
+                            state_.currentCueId.value_or(QString()) + u'|' + state_.activeGewerk;
+    // Another tab (or a request to the shell): nothing the sidebar shows moved.
+    if (a.nur(Aenderung::Auswahl) && auswahl == auswahlGebaut_) return;
+    auswahlGebaut_ = auswahl;
     const Theme& t = AppTheme::aktuell();
     QPalette pal = streifen_->palette();
     pal.setColor(QPalette::Window, t.karte);
@@ -433,7 +440,10 @@ void Sidebar::aufbauen() {
     // A build of the sidebar's own (a scene opened, a tab, a query) or after a change
     // of only the selection finds the data as before: the marks and memos gathered at
     // the last change still hold.
-    if (!datenStandGesehen_ || *datenStandGesehen_ != state_.datenStand() || !szenenWieZuvor_) {
+    // Marks and memos follow data the sidebar shows; not a selection or a setting.
+    const bool datenNeu = a.betrifft(Aenderung::Szenen | Aenderung::CueListe | Aenderung::Cues |
+                                     Aenderung::Verknuepfungen | Aenderung::Marken | Aenderung::Produktion);
+    if (!datenStandGesehen_ || !szenenWieZuvor_ || (datenNeu && *datenStandGesehen_ != state_.datenStand())) {
         // After changes that cue operations made and counted per scene, only the
         // scenes they named are looked at; after any other change, every scene.
         const bool nurGezaehlte =

@@ -200,6 +200,9 @@ private:
     QHash<QString, SzenenMemo> memos_;
     // The state's data count when the memos and marks were last brought up to date.
     std::optional<quint64> datenStandGesehen_;
+    // The production, scene, cue and department of the last build: a notice of only
+    // another tab (or of data the sidebar does not show) leaves it as it is.
+    QString auswahlGebaut_;
     quint64 memoStand_ = 0;  // counts the memos worked out again
     // The ids of the current production's scenes in order, as of this build, and
     // whether they (and the production) are the same as at the build before.

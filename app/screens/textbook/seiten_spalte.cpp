@@ -65,7 +65,12 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    connect(&state_, &AppState::changed, this, [this] { gemaltCache_.clear(); });
+    // The painted pages show marks, cues and settings; a selection or a tab leaves them.
+    connect(&state_, &AppState::changed, this, [this](const Aenderung& a) {
+        if (a.betrifftAusser(Aenderung::Auswahl | Aenderung::Reiter | Aenderung::Zustand | Aenderung::Titel |
+                             Aenderung::Notizen))
+            gemaltCache_.clear();
+    });
     notizUhr_ = new QTimer(this);
     notizUhr_->setSingleShot(true);
     notizUhr_->setInterval(kNotizPauseMs);

@@ -220,7 +220,8 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
         QObject::connect(d, &QFileDialog::rejected, d, [fertig] { fertig(std::nullopt); });
         d->open();
     };
-    folgen(&state_, &AppState::changed);
+    // Surtitles, rehearsal notes and another tab do not show here.
+    folgen(&state_, &AppState::changed, ~quint32(Aenderung::Titel | Aenderung::Notizen | Aenderung::Reiter));
     texteSetzen();
 }
 

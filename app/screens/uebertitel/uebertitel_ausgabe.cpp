@@ -616,7 +616,8 @@ UebertitelAusgabe::UebertitelAusgabe(AppState& state, AusgabeDienst& dienst, QWi
     trenner1_ = trenner();
     trenner2_ = trenner();
     folgen(&dienst_, &AusgabeDienst::geaendert);
-    folgen(&state_, &AppState::changed);
+    // Titles, their roles and limits (in the production) and the keys.
+    folgen(&state_, &AppState::changed, Aenderung::Titel | Aenderung::Produktion | Aenderung::Einstellungen);
 }
 
 UebertitelAusgabe::~UebertitelAusgabe() = default;

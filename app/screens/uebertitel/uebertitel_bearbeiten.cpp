@@ -841,7 +841,13 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     leerSpalte->addLayout(leerKnoepfe);
     leerSpalte->addStretch();
 
-    connect(&m_state, &AppState::changed, this, &UebertitelBearbeiten::spaeterBauen);
+    // Only titles, their roles and limits and the keys show here; while the editor is
+    // hidden it builds once when it is shown again.
+    connect(&m_state, &AppState::changed, this, [this](const Aenderung& a) {
+        if (!a.betrifft(Aenderung::Titel | Aenderung::Produktion | Aenderung::Einstellungen)) return;
+        if (isVisible()) spaeterBauen();
+        else m_veraltet = true;
+    });
     build();
 }
 
@@ -870,6 +876,13 @@ int UebertitelBearbeiten::inspektorBreite() const {
     if (w >= 930) return 296;
     if (w >= 760) return 262;
     return 250;
+}
+
+void UebertitelBearbeiten::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!m_veraltet) return;
+    m_veraltet = false;
+    build();
 }
 
 void UebertitelBearbeiten::resizeEvent(QResizeEvent* e) {
@@ -931,6 +944,7 @@ void UebertitelBearbeiten::spaltenSetzen() {
 }
 
 void UebertitelBearbeiten::build() {
+    m_veraltet = false;
     const Production* p = m_state.currentProduction();
     const QList<UebertitelTitel> alle = ut::uebertitel(m_state);
     const bool leer = !p || alle.isEmpty();

@@ -197,6 +197,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void spaltenSetzen();
@@ -209,6 +210,7 @@ private:
 
     AppState& m_state;
     bool m_bauGeplant = false;
+    bool m_veraltet = false;  // a change came in while hidden
     QString m_seitenStand;  // what the sidebar shows; rebuilt only when it changes
     QString m_rollenStand;  // the roles' names and colours, which the cards show
     QWidget* m_kopf = nullptr;

@@ -276,7 +276,7 @@ UebertitelEinlesen::UebertitelEinlesen(AppState& state, QWidget* parent) : Stand
     zeile->addWidget(links, 105);
     zeile->addWidget(rechts, 100);
 
-    folgen(&m_state, &AppState::changed);
+    folgen(&m_state, &AppState::changed, Aenderung::Titel | Aenderung::Produktion | Aenderung::Einstellungen);
 }
 
 UebertitelEinlesen::~UebertitelEinlesen() {

@@ -631,7 +631,8 @@ UebertitelFahren::UebertitelFahren(AppState& state, AusgabeDienst& dienst, QWidg
     zeile->addWidget(ablaufKarte_);
 
     folgen(&dienst_, &AusgabeDienst::geaendert);
-    folgen(&state_, &AppState::changed);
+    // Titles, their roles and limits (in the production) and the keys.
+    folgen(&state_, &AppState::changed, Aenderung::Titel | Aenderung::Produktion | Aenderung::Einstellungen);
 }
 
 UebertitelFahren::~UebertitelFahren() {

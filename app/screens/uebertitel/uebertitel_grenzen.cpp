@@ -92,7 +92,9 @@ UebertitelZaehler::UebertitelZaehler(AppState& state, QWidget* parent) : QWidget
     m_reihe = new QHBoxLayout(this);
     m_reihe->setContentsMargins(0, 0, 0, 0);
     m_reihe->setSpacing(6);
-    connect(&m_state, &AppState::changed, this, &UebertitelZaehler::neuBauen);
+    connect(&m_state, &AppState::changed, this, [this](const Aenderung& a) {
+        if (a.betrifft(Aenderung::Titel | Aenderung::Produktion | Aenderung::Einstellungen)) neuBauen();
+    });
     neuBauen();
 }
 

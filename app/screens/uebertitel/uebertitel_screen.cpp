@@ -363,7 +363,8 @@ UebertitelScreen::UebertitelScreen(AppState& state, AusgabeDienst& dienst, QWidg
 
     qApp->installEventFilter(this);
     binden();
-    folgen(&state_, &AppState::changed);
+    // Titles, their roles and limits (in the production) and the keys.
+    folgen(&state_, &AppState::changed, Aenderung::Titel | Aenderung::Produktion | Aenderung::Einstellungen);
     folgen(&dienst_, &AusgabeDienst::geaendert);
     // The tour's view request is taken up even while the tab is hidden.
     connect(&state_, &AppState::changed, this, &UebertitelScreen::tourWunschPruefen);
@@ -384,7 +385,10 @@ void UebertitelScreen::binden() {
     dienst_.titelQuelleSetzen([s = QPointer<AppState>(&state_)] {
         return s ? AppStateUebertitelOps::uebertitel(*s) : QList<UebertitelTitel>{};
     });
-    quelleVerbindung_ = connect(&state_, &AppState::changed, &dienst_, &AusgabeDienst::quelleGeaendert);
+    // The output reads the titles again only when they (or the production) may have changed.
+    quelleVerbindung_ = connect(&state_, &AppState::changed, &dienst_, [d = &dienst_](const Aenderung& a) {
+        if (a.betrifft(Aenderung::Titel | Aenderung::Produktion | Aenderung::Auswahl)) d->quelleGeaendert();
+    });
 }
 
 bool UebertitelScreen::tabSichtbar() const {

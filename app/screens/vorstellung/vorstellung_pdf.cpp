@@ -508,9 +508,13 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     }
     formSetzen(false);
 
-    connect(&state_, &AppState::changed, this, [this] {
-        ++stateStand_;
-        markenCache_.clear();
+    connect(&state_, &AppState::changed, this, [this](const Aenderung& a) {
+        // The marks drawn on the page follow marks, cues and settings, not a selection.
+        if (a.betrifftAusser(Aenderung::Auswahl | Aenderung::Reiter | Aenderung::Zustand | Aenderung::Titel |
+                             Aenderung::Notizen)) {
+            ++stateStand_;
+            markenCache_.clear();
+        }
         // A prompt book that failed to open is tried again at the next change (none named:
         // nothing to try).
         if (!docPath_ && !docFile_.isEmpty()) {

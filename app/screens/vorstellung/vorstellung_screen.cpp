@@ -156,7 +156,8 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
         const std::optional<QString> aktion = vsMidiAktion(text);
         if (aktion && isVisible()) performCallerAction(*aktion);
     });
-    folgen(&state_, &AppState::changed);
+    // Surtitles, rehearsal notes and another tab do not show here.
+    folgen(&state_, &AppState::changed, ~quint32(Aenderung::Titel | Aenderung::Notizen | Aenderung::Reiter));
     // The resume position's writer writes the newest position and stops before the
     // application goes; the screen itself may outlive the event loop.
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -162,7 +162,9 @@ class KulissoUnterX {
 public:
     // Makes the folders and the show of `cues` cues; false when the state could not
     // write them.
-    bool vorbereiten(quint16 port, int cues = 140) {
+    // With `szenen` above 1 the cues are spread evenly over that many scenes, the first
+    // of which is open.
+    bool vorbereiten(quint16 port, int cues = 140, int szenen = 1) {
         if (!wurzel_.isValid()) return false;
         for (const char* o : {"daten", "home", "config", "data", "cache", "laufzeit", "tmp"}) QDir().mkpath(wurzel_.filePath(o));
         QFile::setPermissions(wurzel_.filePath("laufzeit"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -174,19 +176,25 @@ public:
         AppState s(wurzel_.filePath("daten"));
         s.init();
         s.newProduction(QStringLiteral("Draht"));
-        Scene sz;
-        sz.id = QStringLiteral("s1");
-        sz.title = QStringLiteral("Erster Akt");
+        QList<Scene> alle;
+        const int jeSzene = (cues + szenen - 1) / std::max(1, szenen);
         for (int i = 1; i <= cues; ++i) {
+            if (alle.isEmpty() || alle.last().cues.size() >= jeSzene) {
+                Scene sz;
+                sz.id = QStringLiteral("s%1").arg(alle.size() + 1);
+                sz.title = alle.isEmpty() ? QStringLiteral("Erster Akt") : QStringLiteral("Szene %1").arg(alle.size() + 1);
+                alle << sz;
+            }
             Cue c;
             c.id = drahtCueId(i);
             c.num = QString::number(i);
             c.gewerk = QStringLiteral("licht");
             c.title = QStringLiteral("Cue %1").arg(i);
             c.extTrigger = QStringLiteral("/q/") + c.id;
-            sz.cues << c;
+            alle.last().cues << c;
         }
-        s.currentProduction()->scenes = {sz};
+        s.currentProduction()->scenes = alle;
+        s.currentSceneId = alle.first().id;
         s.setScMaster(true);
         s.setScLive(true);
         for (const QString& g : gewerkCodes()) {

@@ -64,7 +64,13 @@ void XTasten::taste(Taste t, bool unten) {
     case Taste::steuerung: sym = XK_Control_L; break;
     case Taste::leer: sym = XK_space; break;
     }
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, sym), unten ? True : False, CurrentTime);
+    tasteSym(sym, unten);
+}
+
+void XTasten::tasteSym(unsigned long keysym, bool unten) {
+    Display* d = m_v->anzeige;
+    if (!d) return;
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, KeySym(keysym)), unten ? True : False, CurrentTime);
     // Back only once the server has taken the event and stamped it: a server that
     // stalls on a loaded machine would otherwise stamp a release and the next press
     // together, and the program would rightly see one held key.

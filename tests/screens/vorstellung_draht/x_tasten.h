@@ -25,6 +25,8 @@ public:
     bool fokusAufsFenster();
     // The press or the release of a key; returns once the server has taken it.
     void taste(Taste t, bool unten);
+    // The same for any key by its X key symbol (XK_5, XK_Return ...).
+    void tasteSym(unsigned long keysym, bool unten);
     // The server's auto-repeat of held keys: on with its delay and interval, or off.
     bool wiederholen(bool an, int verzoegerungMs = 250, int abstandMs = 33);
 

@@ -1,0 +1,142 @@
+// What a change notice says it changed, and the derived data that follows it: an edit
+// that does not touch what the cue index or the link groups are made of leaves them
+// as built; one that does makes them anew on their next use. An undo step says what
+// the edits it takes back changed.
+
+#include "hilfen.h"
+
+#include "providers/app_state_textbook_ops.h"
+#include "providers/app_state_uebertitel.h"
+
+#include <QSignalSpy>
+
+namespace kulisso::test {
+namespace {
+
+class Aenderungen : public StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        s = starte();
+        szene = s->addScene(QStringLiteral("Eins"));
+        a = s->addCue(szene, QStringLiteral("licht"), QStringLiteral("A"));
+        b = s->addCue(szene, QStringLiteral("licht"), QStringLiteral("B"));
+        s->flushPendingSave();
+    }
+    // The description `schritt` notified with (its last notice).
+    QString beschreibungVon(const std::function<void()>& schritt) {
+        QSignalSpy spy(s.get(), &AppState::changed);
+        schritt();
+        if (spy.isEmpty()) return QStringLiteral("(keine)");
+        return spy.last().at(0).value<Aenderung>().beschreibung();
+    }
+    CueAenderung notiz(const QString& text) {
+        CueAenderung x;
+        x.notes = text;
+        return x;
+    }
+
+    std::unique_ptr<AppState> s;
+    QString szene, a, b;
+};
+
+TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
+    struct Fall {
+        const char* name;
+        std::function<void()> schritt;
+        QString erwartet;
+    };
+    CueAenderung nummer;
+    nummer.cueNum = QStringLiteral("7");
+    const QList<Fall> faelle{
+        {"Notiz eines Cues", [&] { s->updateCue(szene, a, notiz(QStringLiteral("x"))); }, "Cues[" + a + "]"},
+        {"Nummer eines Cues", [&] { s->updateCue(szene, b, nummer); }, "CueListe[" + szene + "] Cues[" + b + "]"},
+        {"Cue angelegt", [&] { s->addCue(szene); }, "Auswahl CueListe[" + szene + "]"},
+        {"Karte geöffnet", [&] { s->openCue(a); }, "Auswahl"},
+        {"anderer Reiter", [&] { s->setCurrentTab(3); }, "Reiter"},
+        {"Probennotiz", [&] { s->addRehearsalNote(RehearsalNote{}); }, "Notizen"},
+        {"Übertitel", [&] { AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 30, 2); }, "Titel"},
+        {"Einstellung", [&] { s->setTbMarkerScale(1.5); }, "Einstellungen"},
+        // An operation that does not say what it changed may have changed anything.
+        {"ohne Angabe", [&] { s->persistAndNotify(); }, "alles"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(beschreibungVon(f.schritt), f.erwartet);
+    }
+}
+
+TEST_F(Aenderungen, CueIndexNurNachAenderungDerCueListen) {
+    ASSERT_TRUE(s->findCue(a));
+    const int gebaut = s->cueIndexAufbauten();
+    // Fields of a cue, a selection, a tab, notes, titles: the index stays.
+    s->updateCue(szene, a, notiz(QStringLiteral("neu")));
+    s->openCue(b);
+    s->setCurrentTab(2);
+    s->addRehearsalNote(RehearsalNote{});
+    AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 30, 2);
+    ASSERT_TRUE(s->findCue(a));
+    EXPECT_EQ(s->findCue(a)->cue->notes, QStringLiteral("neu"));
+    EXPECT_EQ(s->cueIndexAufbauten(), gebaut);
+
+    // A new cue changes the scene's list: built once more, and it finds the new cue.
+    const QString c = s->addCue(szene);
+    ASSERT_TRUE(s->findCue(c));
+    EXPECT_EQ(s->cueIndexAufbauten(), gebaut + 1);
+    ASSERT_TRUE(s->findCue(a));
+    EXPECT_EQ(s->cueIndexAufbauten(), gebaut + 1);
+}
+
+TEST_F(Aenderungen, LinkGruppenNurNachAenderungDerMarken) {
+    TextbookMarker m;
+    m.type = QStringLiteral("cue");
+    m.cueId = a;
+    m.page = 1;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*s, m));
+    auto gruppen = [&] { return AppStateTextbookOps::linkGruppen(*s, s->currentProduction()->textbookMarkers); };
+    const auto erste = gruppen();
+    const int gebaut = s->markenGruppenAufbauten();
+    s->updateCue(szene, b, notiz(QStringLiteral("Tastendruck")));
+    s->openCue(a);
+    EXPECT_EQ(gruppen(), erste);  // the same object, not grouped again
+    EXPECT_EQ(s->markenGruppenAufbauten(), gebaut);
+
+    TextbookMarker zweite;
+    zweite.type = QStringLiteral("cue");
+    zweite.cueId = b;
+    zweite.page = 2;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*s, zweite));
+    const auto neue = gruppen();
+    EXPECT_NE(neue, erste);
+    EXPECT_GT(neue->size(), erste->size());
+    EXPECT_EQ(s->markenGruppenAufbauten(), gebaut + 1);
+}
+
+TEST_F(Aenderungen, UndoMeldetWasDerSchrittAenderte) {
+    s->_undoAusgangsstand();
+    s->updateCue(szene, a, notiz(QStringLiteral("eins")));
+    CueAenderung titel;
+    titel.title = QStringLiteral("Neu");
+    s->updateCue(szene, b, titel);
+    s->_pushUndoNow();
+    ASSERT_TRUE(s->findCue(a));
+
+    s->undo();
+    const Aenderung zurueck = s->letzteAenderung();
+    EXPECT_FALSE(zurueck.alles());
+    EXPECT_TRUE(zurueck.betrifft(Aenderung::Cues, a));
+    EXPECT_TRUE(zurueck.betrifft(Aenderung::Cues, b));
+    EXPECT_FALSE(zurueck.betrifft(Aenderung::Titel | Aenderung::Notizen | Aenderung::Marken));
+    // The production was put back whole: the index points into the new one.
+    ASSERT_TRUE(s->findCue(b));
+    EXPECT_EQ(s->findCue(b)->cue->title, QStringLiteral("B"));
+    EXPECT_EQ(s->findCue(a)->cue->notes, QString());
+
+    s->redo();
+    EXPECT_TRUE(s->letzteAenderung().betrifft(Aenderung::Cues, b));
+    EXPECT_FALSE(s->letzteAenderung().alles());
+    EXPECT_EQ(s->findCue(b)->cue->title, QStringLiteral("Neu"));
+}
+
+}  // namespace
+}  // namespace kulisso::test

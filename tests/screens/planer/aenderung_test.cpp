@@ -1,0 +1,106 @@
+// Screens build only for the changes they show: a note, a surtitle or another tab
+// leaves the planner and the sidebar alone; a cue's title refreshes the planner and its
+// card shows it; a hidden planer gathers changes and builds once when shown.
+
+#include "providers/app_state.h"
+#include "providers/app_state_uebertitel.h"
+#include "screens/planer/planer_cue_card.h"
+#include "screens/planer/planer_screen.h"
+#include "screens/sidebar/sidebar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kulisso::test {
+namespace {
+
+class SchirmAenderung : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ordner.isValid());
+        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
+        s->init();
+        s->activeGewerk = QStringLiteral("licht");
+        szene = s->addScene(QStringLiteral("Eins"));
+        a = s->addCue(szene, QStringLiteral("licht"), QStringLiteral("A"));
+        b = s->addCue(szene, QStringLiteral("licht"), QStringLiteral("B"));
+        s->currentSceneId = szene;
+        s->currentCueId.reset();
+        s->notifyListeners();
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1200, 800);
+        auto* reihe = new QHBoxLayout(fenster.get());
+        leiste = new Sidebar(*s, fenster.get());
+        planer = new PlanerScreen(*s, fenster.get());
+        reihe->addWidget(leiste);
+        reihe->addWidget(planer, 1);
+        fenster->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        fenster.reset();
+        s->flushPendingSave();
+    }
+    void titelSetzen(const QString& cue, const QString& titel) {
+        CueAenderung x;
+        x.title = titel;
+        s->updateCue(szene, cue, x);
+        QCoreApplication::processEvents();
+    }
+    QString titelDerKarte(const QString& cue) const {
+        PlanerCueCard* k = planer->liste()->karte(cue);
+        return k && k->titelFeld() ? k->titelFeld()->placeholderText() : QString();
+    }
+
+    QTemporaryDir ordner;
+    std::unique_ptr<AppState> s;
+    std::unique_ptr<QWidget> fenster;
+    Sidebar* leiste = nullptr;
+    PlanerScreen* planer = nullptr;
+    QString szene, a, b;
+};
+
+TEST_F(SchirmAenderung, NurWasDerSchirmZeigtBautIhn) {
+    const int planerVorher = planer->aufbauten();
+    const int leisteVorher = leiste->aufbauten();
+    s->addRehearsalNote(RehearsalNote{});
+    AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 30, 2);
+    s->setCurrentTab(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(planer->aufbauten(), planerVorher);
+    EXPECT_EQ(leiste->aufbauten(), leisteVorher);
+
+    titelSetzen(a, QStringLiteral("Neu"));
+    EXPECT_EQ(planer->aufbauten(), planerVorher + 1);
+    EXPECT_EQ(titelDerKarte(a), QStringLiteral("Neu"));
+    EXPECT_EQ(titelDerKarte(b), QStringLiteral("B"));
+}
+
+TEST_F(SchirmAenderung, VersteckterSchirmBautEinmalBeimZeigen) {
+    planer->hide();
+    const int vorher = planer->aufbauten();
+    titelSetzen(a, QStringLiteral("Eins"));
+    titelSetzen(a, QStringLiteral("Zwei"));
+    s->openCue(b);
+    EXPECT_EQ(planer->aufbauten(), vorher);
+    EXPECT_TRUE(planer->veraltet());
+
+    planer->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(planer->aufbauten(), vorher + 1);
+    EXPECT_EQ(titelDerKarte(a), QStringLiteral("Zwei"));
+
+    // A change the planner does not show leaves it up to date while hidden.
+    planer->hide();
+    s->addRehearsalNote(RehearsalNote{});
+    EXPECT_FALSE(planer->veraltet());
+}
+
+}  // namespace
+}  // namespace kulisso::test
