@@ -48,6 +48,13 @@ constexpr int kUnten = 4;
 constexpr int kBreitAb = 520;
 const QColor kAblageBlau(0x1E, 0x88, 0xE5);
 
+// Lines the titles take: estimated from their length, so that a build measures no
+// text (the row then cuts the titles to that many lines).
+int titelZeilenFuer(const QString& titel, int breite, const QFontMetrics& fm) {
+    if (titel.isEmpty()) return 0;
+    return titel.size() * fm.averageCharWidth() > breite * 9 / 10 ? 2 : 1;
+}
+
 struct ZeilenMass {
     int hoehe = 0;
     bool breit = true;
@@ -80,7 +87,7 @@ ZeilenMass zeilenMass(const QList<int>& schildBreiten, const QString& titel, int
         x += w + 4;
     }
     int cuesH = y + kSchildHoehe;
-    const int titelZeilen = titel.isEmpty() ? 0 : (fm.horizontalAdvance(titel) > cuesW ? 2 : 1);
+    const int titelZeilen = titelZeilenFuer(titel, cuesW, fm);
     if (titelZeilen > 0) {
         m.titel = QRect(0, cuesH + 2, cuesW, titelZeilen * fm.lineSpacing());
         cuesH += 2 + m.titel.height();
@@ -355,8 +362,11 @@ void ListenZeilenAnsicht::legen() {
     cues_->setGeometry(m.cues);
     for (qsizetype i = 0; i < schilder_.size() && i < m.schilder.size(); ++i) schilder_[i]->setGeometry(m.schilder[i]);
     titel_->setGeometry(m.titel);
-    // At most two lines, cut with an ellipsis.
-    titel_->setText(fontMetrics().elidedText(titel, Qt::ElideRight, std::max(0, 2 * m.titel.width() - 3 * fontMetrics().averageCharWidth())));
+    // At most two lines (as many as the row's height holds), cut with an ellipsis.
+    const int titelZeilen = titelZeilenFuer(titel, m.cues.width(), fontMetrics());
+    titel_->setWordWrap(titelZeilen > 1);
+    titel_->setText(titelZeilen > 1 ? fontMetrics().elidedText(titel, Qt::ElideRight, std::max(0, 2 * m.titel.width() - 3 * fontMetrics().averageCharWidth()))
+                               : fontMetrics().elidedText(titel, Qt::ElideRight, m.titel.width()));
     notiz_->setGeometry(m.notiz);
     verbinden_->setGeometry(m.verbinden);
     loeschen_->setGeometry(m.loeschen);
