@@ -534,7 +534,10 @@ int alleCuesInDieListe(AppState& s) {
     return int(zaehle() - vorher);
 }
 
-void listenCueLoesen(AppState& s, const QString& cueId) {
+void listenCueLoesen(AppState& s, const QString& cueIdArg) {
+    // A copy: the notification in the middle (detaching the links) rebuilds the views,
+    // and the caller's text may belong to one of them.
+    const QString cueId = cueIdArg;
     Production* p = s.currentProduction();
     if (!p) return;
     const QList<ListenZeile> zeilen = regiebuchListe(*p);

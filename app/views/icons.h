@@ -156,6 +156,7 @@ inline constexpr Icon bookmark_border{0xe867};
 inline constexpr Icon brightness_auto{0xe1ab};
 inline constexpr Icon drag_indicator{0xe945};
 inline constexpr Icon arrow_downward{0xe5db};
+inline constexpr Icon place{0xe55f};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

@@ -20,6 +20,7 @@
 #include "screens/textbook/textbook_screen.h"
 #include "services/regiebuch/regiebuch_pdf.h"
 #include "services/seitenbilder/seitenbilder.h"
+#include "views/knoepfe.h"
 #include "views/stand_feld.h"
 
 #include <QCheckBox>
@@ -628,7 +629,7 @@ TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
     EXPECT_EQ(prod().textbookNotes.first().text, QStringLiteral("Pause halten !"));
     ASSERT_TRUE(warteBis([&] { return !spalte()->findChild<QPlainTextEdit*>("tb-notiz-feld"); }));
     const QRectF r2 = spalte()->seitenRechteck(0);
-    EXPECT_EQ(spalte()->notizBei(QPointF(r2.right() + 30, r2.top() + 0.3 * r2.height() + 10)), id)
+    EXPECT_EQ(spalte()->notizBei(QPointF(r2.right() + 100, r2.top() + 0.3 * r2.height() + 10)), id)
         << r.left() << " " << r.top() << " " << r.width() << " / " << r2.left() << " " << r2.top() << " " << r2.width();
 
     const QString prodId = prod().id;
@@ -646,40 +647,202 @@ TEST_F(TextbookTest, MarginNotesAreWrittenOnlyIntoTheirOwnNote) {
 
 // ---- The list ---------------------------------------------------------------------------------
 
-TEST_F(TextbookTest, ListTakesDropsReordersAndKeepsNotes) {
-    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste"); }));
-    RegiebuchListenSicht* sicht = screen()->liste()->sicht();
-    const Scene& s = prod().scenes.first();
-    for (const Cue& c : s.cues) {
-        std::unique_ptr<QMimeData> mime(alsMimeDaten(cueZiehDaten(s, c)));
-        const QPoint pos(20, sicht->viewport()->height() - 5);
-        QDragEnterEvent ein(pos, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(sicht->viewport(), &ein);
-        QDropEvent ab(QPointF(pos), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(sicht->viewport(), &ab);
-    }
-    QCoreApplication::processEvents();
-    ASSERT_EQ(screen()->liste()->modell()->rowCount(), 3);
-    const auto erste = [&] { return screen()->liste()->modell()->zeilen().first().cue().id; };
-    EXPECT_EQ(erste(), QStringLiteral("c1"));
-    sicht->setFocus();
-    sicht->setCurrentIndex(screen()->liste()->modell()->index(0));
-    QTest::keyClick(sicht, Qt::Key_Down, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(erste(), QStringLiteral("c2"));
-    // The selection stays with its row (by its first mark) across the rebuild.
-    EXPECT_EQ(sicht->currentIndex().row(), 1);
+namespace {
 
-    // A note being typed survives a rebuild, and is saved at the field's end.
-    StandFeld* notiz = screen()->liste()->notiz();
-    notiz->setFocus();
-    QTest::keyClicks(notiz, QStringLiteral("Licht langsam"));
+// Sends a drag over `ziel` and drops it; false when the target refused the drag.
+bool fallenLassen(QWidget* ziel, QMimeData* mime, QPoint pos) {
+    QDragEnterEvent ein(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &ein);
+    if (!ein.isAccepted()) return false;
+    QDropEvent ab(QPointF(pos), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ziel, &ab);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+bool cueFallenLassen(QWidget* ziel, const Scene& s, const Cue& c, QPoint pos = QPoint(20, 10)) {
+    std::unique_ptr<QMimeData> mime(alsMimeDaten(cueZiehDaten(s, c)));
+    return fallenLassen(ziel, mime.get(), pos);
+}
+
+}  // namespace
+
+TEST_F(TextbookTest, ListTakesDropsJoinsUnlinksAndRefuses) {
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste"); }));
+    RegiebuchListeAnsicht* liste = screen()->liste();
+    const auto ids = [&] {
+        QStringList aus;
+        for (const ListenZeile& z : liste->zeilen()) {
+            QStringList cues;
+            for (const Cue& c : z.cues) cues << c.id;
+            aus << cues.join(QLatin1Char('+'));
+        }
+        return aus.join(QLatin1Char(' '));
+    };
+    // Empty: the hint and the tall drop area.
+    EXPECT_TRUE(liste->hinweis()->isVisible());
+    ASSERT_NE(liste->ablage(), nullptr);
+    const int hochLeer = liste->ablage()->height();
+    EXPECT_GE(hochLeer, 80);
+
+    const Scene s = prod().scenes.first();
+    for (const Cue& c : s.cues) ASSERT_TRUE(cueFallenLassen(liste->ablage(), s, c));
+    EXPECT_EQ(ids(), QStringLiteral("c1 c2 c3"));
+    EXPECT_FALSE(liste->hinweis()->isVisible());
+    EXPECT_LT(liste->ablage()->height(), hochLeer);
+    // One scene heading above the first row.
+    auto* kopf = qobject_cast<QLabel*>(liste->sicht()->zeile(RegiebuchListeAnsicht::kSzene, liste->zeilen()[0].markers.first().id));
+    ASSERT_NE(kopf, nullptr);
+    EXPECT_EQ(kopf->text(), QStringLiteral("Erster Akt"));
+    EXPECT_EQ(liste->sicht()->zeile(RegiebuchListeAnsicht::kSzene, liste->zeilen()[1].markers.first().id), nullptr);
+
+    // A cue dropped on a row goes in before it.
+    ListenZeilenAnsicht* dritte = liste->zeile(liste->zeilen()[2].markers.first().id);
+    ASSERT_NE(dritte, nullptr);
+    ASSERT_TRUE(cueFallenLassen(dritte, s, s.cues[0]));
+    EXPECT_EQ(ids(), QStringLiteral("c2 c1 c3"));
+
+    // The first row has no link button; the second's joins it to the first.
+    ListenZeilenAnsicht* erste = liste->zeile(liste->zeilen()[0].markers.first().id);
+    ListenZeilenAnsicht* zweite = liste->zeile(liste->zeilen()[1].markers.first().id);
+    EXPECT_FALSE(erste->verbinden()->isVisible());
+    ASSERT_TRUE(zweite->verbinden()->isVisible());
+    EXPECT_EQ(zweite->verbinden()->toolTip(), QStringLiteral("Mit der Zeile darüber zu einem Block verbinden"));
+    EXPECT_TRUE(erste->schilder().first()->loesenRechteck().isEmpty());
+    QTest::mouseClick(zweite->verbinden(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ids(), QStringLiteral("c1+c2 c3"));
+    // A block: framed in its first cue's department colour, an unlink icon on each plate.
+    ListenZeilenAnsicht* block = liste->zeile(liste->zeilen()[0].markers.first().id);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->rahmenFarbe().rgb(), tbGewerkFarbe(QStringLiteral("licht")).rgb());
+    EXPECT_NEAR(block->rahmenFarbe().alphaF(), 0.6, 0.01);
+    ASSERT_EQ(block->schilder().size(), 2);
+    ListenCueSchild* ton = block->schilder()[1];
+    EXPECT_EQ(ton->cueId(), QStringLiteral("c2"));
+    ASSERT_FALSE(ton->loesenRechteck().isEmpty());
+    // Unlinking puts the cue in a row of its own right below the block.
+    QTest::mouseClick(ton, Qt::LeftButton, Qt::NoModifier, ton->loesenRechteck().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ids(), QStringLiteral("c1 c2 c3"));
+
+    // Moving a row by its handle's drag data: the first row dropped on the last row's
+    // lower half goes to the end.
+    ListenZeilenAnsicht* letzte = liste->zeile(liste->zeilen()[2].markers.first().id);
+    auto* zeilenDaten = new QMimeData;
+    zeilenDaten->setData(QString::fromLatin1(kListenZeileTyp), "0");
+    std::unique_ptr<QMimeData> halter(zeilenDaten);
+    ASSERT_TRUE(fallenLassen(letzte, zeilenDaten, QPoint(20, letzte->height() - 4)));
+    EXPECT_EQ(ids(), QStringLiteral("c2 c3 c1"));
+
+    // Another type is refused without a message; a cue only on the music gets one.
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    host->verbergen();
+    std::unique_ptr<QMimeData> szene(alsMimeDaten({{QStringLiteral("type"), QStringLiteral("scene")}, {QStringLiteral("sceneId"), QStringLiteral("s1")}}));
+    EXPECT_FALSE(fallenLassen(liste->ablage(), szene.get(), QPoint(20, 10)));
+    EXPECT_FALSE(liste->_nimmCue({{QStringLiteral("type"), QStringLiteral("scene")}, {QStringLiteral("cueId"), QStringLiteral("c9")}}, std::nullopt));
+    EXPECT_EQ(host->karte(), nullptr);
+    Cue musik = tbCue("c9", "9", "audio");
+    prod().scenes[0].cues.append(musik);
+    TimeMarker tm;
+    tm.type = QStringLiteral("cue");
+    tm.cueId = QStringLiteral("c9");
+    prod().timeMarkers.append(tm);
+    state()->notifyListeners();
+    ASSERT_TRUE(cueFallenLassen(liste->ablage(), prod().scenes[0], musik));
+    EXPECT_EQ(ids(), QStringLiteral("c2 c3 c1"));
+    ASSERT_TRUE(warteBis([&] { return host->karte() != nullptr; }));
+    EXPECT_EQ(host->karte()->text(), QStringLiteral("A9 liegt schon im Audio Mark, nur verankerte Cues dürfen zusätzlich ins Regiebuch."));
+}
+
+TEST_F(TextbookTest, ListRowNotesHeaderAndDeleteWithUndo) {
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste"); }));
+    RegiebuchListeAnsicht* liste = screen()->liste();
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    // The header's button takes over every cue and says how many.
+    QTest::mouseClick(liste->alleKnopf(), Qt::LeftButton, Qt::NoModifier, liste->alleKnopf()->rect().center());
+    ASSERT_EQ(liste->zeilen().size(), 3);
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text() == QStringLiteral("3 Cues übernommen"); }));
+    host->verbergen();
+    QTest::mouseClick(liste->alleKnopf(), Qt::LeftButton, Qt::NoModifier, liste->alleKnopf()->rect().center());
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text() == QStringLiteral("Kein Cue dazugekommen"); }));
+    host->verbergen();
+
+    // Typing in a row's note stores every change on the row's first mark; the field
+    // and what is typed survive rebuilds.
+    const QString id = liste->zeilen()[1].markers.first().id;
+    ListenZeilenAnsicht* zeile = liste->zeile(id);
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->notiz()->placeholderText(), QStringLiteral("Notiz, Stichwort"));
+    zeile->notiz()->setFocus();
+    QTest::keyClicks(zeile->notiz(), QStringLiteral("Licht"));
+    EXPECT_EQ(marke(id)->notiz, QStringLiteral("Licht"));
+    QTest::keyClicks(zeile->notiz(), QStringLiteral(" aus"));
     state()->notifyListeners();
     QCoreApplication::processEvents();
-    EXPECT_EQ(notiz->text(), QStringLiteral("Licht langsam"));
-    QTest::keyClick(notiz, Qt::Key_Return);
+    EXPECT_EQ(liste->zeile(id), zeile);
+    EXPECT_EQ(zeile->notiz()->toPlainText(), QStringLiteral("Licht aus"));
+    EXPECT_EQ(marke(id)->notiz, QStringLiteral("Licht aus"));
+    // A change from elsewhere shows in the field.
+    AppStateTextbookOps::listenNotizSetzen(*state(), id, QStringLiteral("Stand-by Licht"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(screen()->liste()->modell()->zeilen()[1].notiz(), QStringLiteral("Licht langsam"));
+    EXPECT_EQ(zeile->notiz()->toPlainText(), QStringLiteral("Stand-by Licht"));
+
+    // From 520 points of content on, the note stands beside the cues; narrower below.
+    zeile->resize(535, zeile->height());
+    EXPECT_FALSE(zeile->breit());
+    EXPECT_GT(zeile->notiz()->geometry().top(), zeile->griff()->geometry().top());
+    zeile->resize(536, zeile->height());
+    EXPECT_TRUE(zeile->breit());
+    EXPECT_EQ(zeile->notiz()->geometry().top(), zeile->griff()->geometry().top());
+
+    // Delete takes the row out of the list (the cue stays); the notice takes it back.
+    auto* loeschen = zeile->loeschen();
+    EXPECT_EQ(loeschen->toolTip(), QStringLiteral("Aus der Liste nehmen"));
+    QTest::mouseClick(loeschen, Qt::LeftButton, Qt::NoModifier, loeschen->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(liste->zeilen().size(), 2);
+    EXPECT_EQ(prod().scenes[0].cues.size(), 3);
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->aktionKnopf(); }));
+    host->karte()->aktionKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 3; }));
+    EXPECT_EQ(marke(id)->notiz, QStringLiteral("Stand-by Licht"));
+}
+
+TEST_F(TextbookTest, ListOfTwoThousandRowsBuildsOnlyTheRowsInView) {
+    Scene gross;
+    gross.id = QStringLiteral("s2");
+    gross.title = QStringLiteral("Zweiter Akt");
+    for (int i = 0; i < 2000; ++i) gross.cues.append(tbCue(QStringLiteral("g%1").arg(i), QString::number(100 + i), QStringLiteral("licht")));
+    prod().scenes.append(gross);
+    for (int i = 0; i < 2000; ++i) {
+        TextbookMarker m;
+        m.type = QStringLiteral("cue");
+        m.page = -1;
+        m.y = i;
+        m.cueId = QStringLiteral("g%1").arg(i);
+        m.sceneId = QStringLiteral("s2");
+        prod().textbookMarkers.append(m);
+    }
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste") && screen()->liste()->zeilen().size() == 2000; }));
+    QCoreApplication::processEvents();
+    RegiebuchListeAnsicht* liste = screen()->liste();
+    EXPECT_GT(liste->sicht()->gebauteAnzahl(), 0);
+    EXPECT_LT(liste->sicht()->gebauteAnzahl(), 80);
+    // The last row is built once it is brought into view, and its note stores.
+    const QString letzte = liste->zeilen().last().markers.first().id;
+    EXPECT_EQ(liste->zeile(letzte), nullptr);
+    ASSERT_TRUE(liste->sicht()->inSichtBringen(RegiebuchListeAnsicht::kZeile, letzte));
+    QCoreApplication::processEvents();
+    ListenZeilenAnsicht* z = liste->zeile(letzte);
+    ASSERT_NE(z, nullptr);
+    EXPECT_LT(liste->sicht()->gebauteAnzahl(), 80);
+    z->notiz()->setFocus();
+    QTest::keyClicks(z->notiz(), QStringLiteral("Ende"));
+    EXPECT_EQ(marke(letzte)->notiz, QStringLiteral("Ende"));
 }
 
 }  // namespace
@@ -1016,6 +1179,126 @@ TEST_F(TextbookTest, NoteHandlesDragAndCancel) {
             EXPECT_EQ(jetzt.text, QStringLiteral("leise"));
         }
     }
+}
+
+TEST_F(TextbookTest, MarginColumnHeadAndNoteControls) {
+    pdfLegen(1);
+    const auto tippen = [&](const std::optional<QRectF>& r) {
+        ASSERT_TRUE(r.has_value());
+        maus(QEvent::MouseButtonPress, r->center().toPoint(), Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, r->center().toPoint(), Qt::NoButton);
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(spalte()->tooltipBei(spalte()->kopfKnopf(0, "neu")->center()), QStringLiteral("Neue Notiz erstellen"));
+    EXPECT_EQ(spalte()->tooltipBei(spalte()->kopfKnopf(0, "kleiner")->center()), QStringLiteral("Schrift der Notizen kleiner"));
+    EXPECT_EQ(spalte()->tooltipBei(spalte()->kopfKnopf(0, "groesser")->center()), QStringLiteral("Schrift der Notizen größer"));
+    // "+ Notiz" stacks new notes 0.1 apart from 0.3 and opens each for typing.
+    for (int k = 0; k < 4; ++k) tippen(spalte()->kopfKnopf(0, "neu"));
+    ASSERT_EQ(prod().textbookNotes.size(), 4);
+    EXPECT_NEAR(prod().textbookNotes[3].y, 0.6, 1e-9);
+    ASSERT_NE(spalte()->notizEditor(), nullptr);
+    spalte()->notizFertig();
+    // Colours by place among the page's notes.
+    EXPECT_EQ(spalte()->notizFarbeVon(prod().textbookNotes[3].id), QColor(0xFF, 0xAB, 0x91));
+    EXPECT_EQ(SeitenSpalte::notizFarbe(8), SeitenSpalte::notizFarbe(0));
+
+    // The font size: one step per "A", kept within 10 and 22.
+    struct Fall {
+        double von;
+        const char* knopf;
+        double nach;
+    };
+    for (const Fall& f : {Fall{10, "kleiner", 10}, Fall{22, "groesser", 22}, Fall{12, "groesser", 13}, Fall{12, "kleiner", 11}}) {
+        state()->setTbNoteFontSize(f.von);
+        QCoreApplication::processEvents();
+        tippen(spalte()->kopfKnopf(0, QString::fromLatin1(f.knopf)));
+        EXPECT_EQ(state()->tbNoteFontSize, f.nach) << f.knopf << " " << f.von;
+    }
+
+    // The arrow button: on at 0.85 of the width at the note's height, off again.
+    const QString id = prod().textbookNotes[1].id;
+    const auto note = [&]() -> TextbookNote {
+        for (const TextbookNote& n : prod().textbookNotes)
+            if (n.id == id) return n;
+        return {};
+    };
+    EXPECT_EQ(spalte()->tooltipBei(spalte()->notizKnopf(id, "pfeil")->center()), QStringLiteral("Pfeil zur PDF ziehen"));
+    tippen(spalte()->notizKnopf(id, "pfeil"));
+    EXPECT_TRUE(note().hasArrow);
+    EXPECT_DOUBLE_EQ(note().arrowX, 0.85);
+    EXPECT_DOUBLE_EQ(note().arrowY, note().y);
+    EXPECT_EQ(spalte()->tooltipBei(spalte()->notizKnopf(id, "pfeil")->center()), QStringLiteral("Pfeil entfernen"));
+    // The grip moves the note and its arrow's height together, stored on release.
+    const double H = spalte()->seitenRechteck(0).height();
+    const double vorher = note().y;
+    const QPoint griff = spalte()->notizGriff(id)->center().toPoint();
+    // (Upwards: a later note lies over this one lower down.)
+    ziehen(griff, griff - QPoint(0, int(std::round(0.1 * H))));
+    EXPECT_NEAR(note().y, vorher - 0.1, 0.005);
+    EXPECT_DOUBLE_EQ(note().arrowY, note().y);
+    tippen(spalte()->notizKnopf(id, "pfeil"));
+    EXPECT_FALSE(note().hasArrow);
+
+    // A note pushed past the foot stays at H − 70; one at 0 sits 44 below the top.
+    TextbookNote tief;
+    tief.page = 0;
+    tief.y = 1.1;
+    AppStateTextbookOps::addTextbookNote(*state(), tief);
+    TextbookNote hoch;
+    hoch.page = 0;
+    hoch.y = 0;
+    AppStateTextbookOps::addTextbookNote(*state(), hoch);
+    QCoreApplication::processEvents();
+    const QRectF seite = spalte()->seitenRechteck(0);
+    EXPECT_NEAR(spalte()->notizKnopf(tief.id, "pfeil")->top(), seite.top() + seite.height() - 70, 0.5);
+    EXPECT_NEAR(spalte()->notizKnopf(hoch.id, "pfeil")->top(), seite.top() + 44, 0.5);
+
+    // Delete with undo; deleting the first note moves the colours of the others up.
+    const QString erste = prod().textbookNotes[0].id, zweite = prod().textbookNotes[1].id;
+    EXPECT_EQ(spalte()->tooltipBei(spalte()->notizKnopf(erste, "loeschen")->center()), QStringLiteral("Notiz löschen"));
+    tippen(spalte()->notizKnopf(erste, "loeschen"));
+    ASSERT_EQ(prod().textbookNotes.size(), 5);
+    EXPECT_EQ(spalte()->notizFarbeVon(zweite), SeitenSpalte::notizFarbe(0));
+    HinweisHost* host = HinweisHost::von(screen());
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->aktionKnopf(); }));
+    EXPECT_TRUE(host->karte()->text().startsWith(QStringLiteral("Notiz")));
+    host->karte()->aktionKnopf()->click();
+    ASSERT_TRUE(warteBis([&] { return prod().textbookNotes.size() == 6; }));
+    EXPECT_EQ(prod().textbookNotes[0].id, erste);
+}
+
+// The buttons that appear on hover say what they do.
+TEST_F(TextbookTest, HoverButtonsCarryTheirTooltips) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    const TextbookMarker m = tbMarke("cue", "c1", 0.3);
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), m));
+    TextbookStrike st;
+    st.page = 0;
+    st.x1 = 0.2;
+    st.y1 = 0.8;
+    st.x2 = 0.6;
+    st.y2 = 0.8;
+    AppStateTextbookOps::addTextbookStrike(*state(), st);
+    QCoreApplication::processEvents();
+    maus(QEvent::MouseMove, spalte()->feldVon(m.id)->center().toPoint(), Qt::NoButton);
+    const QHash<QString, QRectF> knoepfe = spalte()->hoverKnoepfe();
+    ASSERT_TRUE(knoepfe.contains("link"));
+    EXPECT_EQ(spalte()->tooltipBei(knoepfe.value("link").center()), QStringLiteral("Mit Cue verknüpfen: danach ein anderes Schild anklicken"));
+    ASSERT_TRUE(knoepfe.contains("achtung"));
+    EXPECT_EQ(spalte()->tooltipBei(knoepfe.value("achtung").center()), QStringLiteral("Achtung-Hinweis hinzufügen"));
+    state()->setAppLocale(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spalte()->tooltipBei(knoepfe.value("achtung").center()), QStringLiteral("Add heads-up"));
+    state()->setAppLocale(QStringLiteral("de"));
+    QCoreApplication::processEvents();
+    // The strike's delete button.
+    maus(QEvent::MouseMove, auf(0, 0.4, 0.8), Qt::NoButton);
+    ASSERT_EQ(spalte()->hoverStrich(), st.id);
+    const auto knopf = spalte()->loeschKnopfVon(st.id);
+    ASSERT_TRUE(knopf.has_value());
+    EXPECT_EQ(spalte()->tooltipBei(knopf->center()), QStringLiteral("Strich löschen"));
 }
 
 // ---- The annotated PDF ------------------------------------------------------------------------------

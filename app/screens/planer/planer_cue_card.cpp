@@ -75,6 +75,41 @@ private:
     QString code_;
 };
 
+// The position chip of the header: a location icon and the cue's place in the piece,
+// on one line, cut at 96 points.
+class KopfPositionsChip : public QWidget {
+public:
+    static constexpr int kTextBreite = 96;
+    explicit KopfPositionsChip(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("cue-position")); }
+    void setzen(const QString& text) {
+        if (text == text_) return;
+        text_ = text;
+        const QFontMetrics fm(schrift(11, QFont::DemiBold));
+        setFixedSize(std::min(fm.horizontalAdvance(text), kTextBreite) + 30, 20);
+        update();
+    }
+    QString text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Theme& th = AppTheme::aktuell();
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(mitDeckkraft(th.text, 0.25), 1));
+        p.setBrush(mitDeckkraft(th.text, 0.06));
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        zeichneIcon(p, QRectF(5, 0, 14, height()), ic::place, mitDeckkraft(th.text, 0.7), 13);
+        p.setPen(th.text);
+        p.setFont(schrift(11, QFont::DemiBold));
+        p.drawText(QRectF(21, 0, width() - 25, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(p.font()).elidedText(text_, Qt::ElideRight, kTextBreite));
+    }
+
+private:
+    QString text_;
+};
+
 const QStringList& kartenStatusWerte() {
     static const QStringList w{QStringLiteral("idee"), QStringLiteral("draft"), QStringLiteral("fix"),
                                QStringLiteral("final")};
@@ -267,6 +302,8 @@ PlanerCueCard::PlanerCueCard(AppState& state, const QString& sceneId, const QStr
     connect(nummer_, &QLineEdit::editingFinished, this, [this] { _commitCueNum(); });
     zeile->addWidget(nummer_);
 
+    position_ = new KopfPositionsChip(kopf_);
+    zeile->addWidget(position_);
     zusammenfassung_ = new QLabel(kopf_);
     zusammenfassung_->setObjectName(QStringLiteral("cue-zusammenfassung"));
     zeile->addWidget(zusammenfassung_);
@@ -396,6 +433,13 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     auswahl_->setVisible(selectMode);
     auswahl_->setChecked(selected);
     nummer_->setStand(c.num);
+    {
+        auto* chip = static_cast<KopfPositionsChip*>(position_);
+        chip->setzen(c.position);
+        chip->setVisible(!c.position.isEmpty());
+        chip->setToolTip(l.waehle(QStringLiteral("Stelle im Stück: Takt, Ziffer, Vers oder Seite"),
+                                  QStringLiteral("Position in the piece: bar, rehearsal mark, verse or page")));
+    }
     if (const auto z = cueZusammenfassung(state_, c, l)) {
         zusammenfassung_->setText(z->second);
         zusammenfassung_->setVisible(true);

@@ -75,6 +75,8 @@ public:
     StandFeld* nummerFeld() const { return nummer_; }
     QLineEdit* titelFeld() const;
     QLabel* zusammenfassungLabel() const { return zusammenfassung_; }
+    // The position chip (shown while the cue has a position).
+    QWidget* positionsChip() const { return position_; }
     QWidget* filterChips() const { return filterChips_; }
     QWidget* pillen() const { return pillen_; }
     QAbstractButton* statusWahl() const { return statusWahl_; }
@@ -108,6 +110,7 @@ private:
     QVBoxLayout* spalte_ = nullptr;
     QCheckBox* auswahl_ = nullptr;
     StandFeld* nummer_ = nullptr;
+    QWidget* position_ = nullptr;
     QLabel* zusammenfassung_ = nullptr;
     QWidget* filterChips_ = nullptr;
     QLabel* link_ = nullptr;

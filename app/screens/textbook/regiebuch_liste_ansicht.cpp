@@ -4,195 +4,651 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/textbook/marken_stil.h"
+#include "views/hinweise.h"
+#include "views/icons.h"
+#include "views/knoepfe.h"
 #include "views/stand_feld.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kulisso {
 
 namespace {
-constexpr char kListenZeileTyp[] = "application/x-kulisso-listenzeile";
+
+// A row: a drop line above the frame, inside it the handle, the cues (plates that
+// flow onto further lines, the titles below), the note field and two buttons.
+constexpr int kLinie = 4;
+constexpr int kRand = 8;
+constexpr int kGriff = 20;
+constexpr int kKnopf = 24;
+constexpr int kSchildHoehe = 24;
+constexpr int kLuecke = 6;
+constexpr int kUnten = 4;
+// From this content width on the note field stands beside the cues.
+constexpr int kBreitAb = 520;
+const QColor kAblageBlau(0x1E, 0x88, 0xE5);
+
+// Lines the titles take: estimated from their length, so that a build measures no
+// text (the row then cuts the titles to that many lines).
+int titelZeilenFuer(const QString& titel, int breite, const QFontMetrics& fm) {
+    if (titel.isEmpty()) return 0;
+    return titel.size() * fm.averageCharWidth() > breite * 9 / 10 ? 2 : 1;
 }
 
-void RegiebuchListenModell::setZeilen(QList<ListenZeile> zeilen) {
-    beginResetModel();
-    zeilen_ = std::move(zeilen);
-    endResetModel();
-}
+struct ZeilenMass {
+    int hoehe = 0;
+    bool breit = true;
+    QRect griff, cues, titel, notiz, verbinden, loeschen;
+    QList<QRect> schilder;  // relative to `cues`
+};
 
-QVariant RegiebuchListenModell::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= zeilen_.size()) return {};
-    const ListenZeile& z = zeilen_[index.row()];
-    switch (role) {
-    case Qt::DisplayRole: {
-        QStringList nummern;
-        for (const Cue& c : z.cues) nummern << c.schildText();
-        QString text = nummern.join(QStringLiteral(" + ")) + QStringLiteral("   ") + z.cue().title;
-        const QString n = z.notiz();
-        if (!n.isEmpty()) text += QStringLiteral("   — ") + n;
-        return text;
+ZeilenMass zeilenMass(const QList<int>& schildBreiten, const QString& titel, int notizZeilen, int B, const QFontMetrics& fm) {
+    ZeilenMass m;
+    const int innen = B - 2 * kRand;
+    m.breit = innen >= kBreitAb;
+    const int knoepfe = 2 * kKnopf + kLuecke;
+    const int x0 = kRand + kGriff + kLuecke;
+    int cuesW = 0, notizW = 0;
+    if (m.breit) {
+        const int frei = innen - kGriff - knoepfe - 3 * kLuecke;
+        cuesW = frei / 2;
+        notizW = frei - cuesW;
+    } else {
+        cuesW = innen - kGriff - knoepfe - 2 * kLuecke;
     }
-    case Qt::DecorationRole: return tbGewerkFarbe(z.cue().gewerk);
-    case Qt::UserRole: return z.markers.first().id;
-    case Qt::ToolTipRole: return z.szene.title;
-    default: return {};
+    cuesW = std::max(cuesW, 40);
+    int x = 0, y = 0;
+    for (int w : schildBreiten) {
+        if (x > 0 && x + w > cuesW) {
+            x = 0;
+            y += kSchildHoehe + 4;
+        }
+        m.schilder.append(QRect(x, y, std::min(w, cuesW), kSchildHoehe));
+        x += w + 4;
     }
-}
-
-Qt::ItemFlags RegiebuchListenModell::flags(const QModelIndex& index) const {
-    Qt::ItemFlags f = QAbstractListModel::flags(index) | Qt::ItemIsDropEnabled;
-    if (index.isValid()) f |= Qt::ItemIsDragEnabled;
-    return f;
-}
-
-QStringList RegiebuchListenModell::mimeTypes() const { return {QString::fromLatin1(kListenZeileTyp), QString::fromLatin1(kZiehTyp)}; }
-
-QMimeData* RegiebuchListenModell::mimeData(const QModelIndexList& indexes) const {
-    if (indexes.isEmpty()) return nullptr;
-    auto* m = new QMimeData;
-    m->setData(QString::fromLatin1(kListenZeileTyp), QByteArray::number(indexes.first().row()));
+    int cuesH = y + kSchildHoehe;
+    const int titelZeilen = titelZeilenFuer(titel, cuesW, fm);
+    if (titelZeilen > 0) {
+        m.titel = QRect(0, cuesH + 2, cuesW, titelZeilen * fm.lineSpacing());
+        cuesH += 2 + m.titel.height();
+    }
+    const int notizH = std::clamp(notizZeilen, 1, 3) * fm.lineSpacing() + 12;
+    const int oben = kLinie + kRand;
+    int innenH = 0;
+    m.cues = QRect(x0, oben, cuesW, cuesH);
+    if (m.breit) {
+        innenH = std::max({cuesH, notizH, kKnopf});
+        m.notiz = QRect(x0 + cuesW + kLuecke, oben, notizW, notizH);
+    } else {
+        const int erste = std::max(cuesH, kKnopf);
+        m.notiz = QRect(kRand, oben + erste + kLuecke, innen, notizH);
+        innenH = erste + kLuecke + notizH;
+    }
+    m.loeschen = QRect(B - kRand - kKnopf, oben, kKnopf, kKnopf);
+    m.verbinden = QRect(m.loeschen.left() - kLuecke - kKnopf, oben, kKnopf, kKnopf);
+    m.griff = QRect(kRand, oben, kGriff, std::max(kKnopf, cuesH));
+    m.hoehe = oben + innenH + kRand + kUnten;
     return m;
 }
 
-RegiebuchListenSicht::RegiebuchListenSicht(AppState& state, QWidget* parent) : QListView(parent), state_(state) {
-    setObjectName(QStringLiteral("tb-liste"));
-    setUniformItemSizes(true);  // thousands of rows: only those in view are laid out
-    setDragEnabled(true);
+QFont fett(QFont f) {
+    f.setBold(true);
+    return f;
+}
+
+QString titelDerZeile(const ListenZeile& z) {
+    QStringList teile;
+    for (const Cue& c : z.cues)
+        if (const QString t = c.title.trimmed(); !t.isEmpty()) teile.append(t);
+    return teile.join(QStringLiteral(" · "));
+}
+
+// Lines the note field shows: those of the text, one to three.
+int notizZeilenVon(const ListenZeile& z) {
+    const QString n = z.markers.isEmpty() || z.markers.first().notiz.isEmpty() ? z.notiz() : z.markers.first().notiz;
+    return std::clamp(int(n.count(QLatin1Char('\n'))) + 1, 1, 3);
+}
+
+QList<int> schildBreiten(const ListenZeile& z, const QFont& font) {
+    QList<int> aus;
+    if (z.cues.size() == 1) return {0};  // one plate always fits its line
+    const QFont f = fett(font);
+    for (const Cue& c : z.cues) aus.append(ListenCueSchild::breiteFuer(c.displayNum(), true, f));
+    return aus;
+}
+
+// The handle: pressing it starts moving the row at once.
+class ListenGriff : public QWidget {
+public:
+    ListenGriff(ListenZeilenAnsicht& zeile, QWidget* parent) : QWidget(parent), zeile_(zeile) {
+        setObjectName(QStringLiteral("tb-liste-griff"));
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        zeichneIcon(p, QRectF(0, 0, width(), std::min(height(), kKnopf)), ic::drag_indicator, palette().color(QPalette::PlaceholderText), 18);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton || zeile_.index() < 0) return;
+        auto* drag = new QDrag(this);
+        auto* mime = new QMimeData;
+        mime->setData(QString::fromLatin1(kListenZeileTyp), QByteArray::number(zeile_.index()));
+        drag->setMimeData(mime);
+        drag->setPixmap(zeile_.grab().scaledToWidth(std::min(zeile_.width(), 320), Qt::SmoothTransformation));
+        drag->exec(Qt::MoveAction);
+    }
+
+private:
+    ListenZeilenAnsicht& zeile_;
+};
+
+// The link button: a link icon that turns blue while the pointer is over it.
+class VerbindenKnopf : public QToolButton {
+public:
+    explicit VerbindenKnopf(QWidget* parent) : QToolButton(parent) {
+        setObjectName(QStringLiteral("tb-liste-verbinden"));
+        setAutoRaise(true);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+        farbe(false);
+    }
+
+protected:
+    void enterEvent(QEnterEvent* e) override {
+        farbe(true);
+        QToolButton::enterEvent(e);
+    }
+    void leaveEvent(QEvent* e) override {
+        farbe(false);
+        QToolButton::leaveEvent(e);
+    }
+
+private:
+    void farbe(bool blau) { setIcon(alsQIcon(ic::add_link, blau ? kAblageBlau : QColor(0x90, 0x90, 0x90), 18)); }
+};
+
+}  // namespace
+
+// ---- Cue plate --------------------------------------------------------------------------
+
+ListenCueSchild::ListenCueSchild(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("tb-liste-schild"));
+    setMouseTracking(true);
+}
+
+int ListenCueSchild::breiteFuer(const QString& nummer, bool block, const QFont& f) {
+    return QFontMetrics(f).horizontalAdvance(nummer) + 16 + (block ? 18 : 0);
+}
+
+void ListenCueSchild::zeigen(const Cue& cue, bool block) {
+    cueId_ = cue.id;
+    nummer_ = cue.displayNum();
+    gewerk_ = cue.gewerk;
+    block_ = block;
+    if (!block) ueberLoesen_ = false;
+    update();
+}
+
+QRect ListenCueSchild::loesenRechteck() const { return block_ ? QRect(width() - 20, 0, 18, height()) : QRect(); }
+
+void ListenCueSchild::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor farbe = tbGewerkFarbe(gewerk_);
+    QColor tint = farbe;
+    tint.setAlphaF(0.15);
+    p.setPen(QPen(farbe, 1));
+    p.setBrush(tint);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setFont(fett(font()));
+    p.setPen(farbe.darker(block_ ? 115 : 110));
+    p.drawText(QRect(8, 0, width() - 16 - (block_ ? 18 : 0), height()), Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(p.font()).elidedText(nummer_, Qt::ElideRight, width() - 16 - (block_ ? 18 : 0)));
+    if (block_) {
+        QColor ton = farbe;
+        if (!ueberLoesen_) ton.setAlphaF(0.45);
+        zeichneIcon(p, loesenRechteck(), ic::link_off, ton, 14);
+    }
+}
+
+void ListenCueSchild::mouseMoveEvent(QMouseEvent* e) {
+    const bool drauf = loesenRechteck().contains(e->position().toPoint());
+    if (drauf != ueberLoesen_) {
+        ueberLoesen_ = drauf;
+        setCursor(drauf ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+void ListenCueSchild::leaveEvent(QEvent* e) {
+    ueberLoesen_ = false;
+    update();
+    QWidget::leaveEvent(e);
+}
+
+void ListenCueSchild::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && loesenRechteck().contains(e->position().toPoint())) {
+        const QString id = cueId_;  // the rebuild may rebind this plate
+        AppStateTextbookOps::listenCueLoesen(state_, id);
+    }
+}
+
+bool ListenCueSchild::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        if (loesenRechteck().contains(h->pos()))
+            QToolTip::showText(h->globalPos(), tbText(this, QStringLiteral("Aus dem Block lösen"), QStringLiteral("Remove from the block")), this,
+                               loesenRechteck());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// ---- One row --------------------------------------------------------------------------------
+
+ListenZeilenAnsicht::ListenZeilenAnsicht(RegiebuchListeAnsicht& liste, QWidget* parent)
+    : QWidget(parent), liste_(liste), griff_(new ListenGriff(*this, this)), cues_(new QWidget(this)), titel_(new QLabel(cues_)),
+      notiz_(new StandTextFeld(this)) {
+    setObjectName(QStringLiteral("tb-liste-zeile"));
     setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    titel_->setObjectName(QStringLiteral("tb-liste-titel"));
+    titel_->setWordWrap(true);
+    titel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notiz_->setObjectName(QStringLiteral("tb-liste-notiz"));
+    notiz_->setTabChangesFocus(true);
+    connect(notiz_, &QPlainTextEdit::textChanged, this, [this] {
+        // Every change is stored on the row's first mark.
+        zuletztGetippt_ = notiz_->toPlainText();
+        // The field showing the stored note again (focus gone) stores nothing.
+        if (!markeId_.isEmpty() && zuletztGetippt_ != notiz_->stand())
+            AppStateTextbookOps::listenNotizSetzen(liste_.state(), markeId_, zuletztGetippt_);
+    });
+    verbinden_ = new VerbindenKnopf(this);
+    connect(verbinden_, &QToolButton::clicked, this, [this] {
+        if (!markeId_.isEmpty()) AppStateTextbookOps::listenZeileVerbinden(liste_.state(), markeId_);
+    });
+    loeschen_ = new DeleteButton([this] { liste_.zeileEntfernen(markeId_); },
+                                 tbText(this, QStringLiteral("Aus der Liste nehmen"), QStringLiteral("Remove from the list")), 16, this);
+    loeschen_->setObjectName(QStringLiteral("tb-liste-loeschen"));
 }
 
-int RegiebuchListenSicht::zielZeile(QPoint pos) const {
-    const QModelIndex i = indexAt(pos);
-    if (!i.isValid()) return model() ? model()->rowCount() : 0;
-    const QRect r = visualRect(i);
-    return pos.y() > r.center().y() ? i.row() + 1 : i.row();
+QColor ListenZeilenAnsicht::rahmenFarbe() const {
+    if (!block_) return palette().color(QPalette::Mid);
+    QColor c = tbGewerkFarbe(gewerk_);
+    c.setAlphaF(0.6);
+    return c;
 }
 
-void RegiebuchListenSicht::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasFormat(QString::fromLatin1(kListenZeileTyp)) || !ziehDatenLesen(e->mimeData()).isEmpty())
+void ListenZeilenAnsicht::zeigen(int index) {
+    const QList<ListenZeile>& zeilen = liste_.zeilen();
+    if (index < 0 || index >= zeilen.size()) return;
+    const ListenZeile& z = zeilen[index];
+    const QString neu = z.markers.first().id;
+    if (neu != markeId_) {
+        // Taken over by another row: what was typed belongs to the old one.
+        zuletztGetippt_.clear();
+        markeId_ = neu;
+    }
+    index_ = index;
+    block_ = z.cues.size() >= 2;
+    gewerk_ = z.cue().gewerk;
+    while (schilder_.size() < z.cues.size()) {
+        auto* s = new ListenCueSchild(liste_.state(), cues_);
+        s->show();
+        schilder_.append(s);
+    }
+    // Later: a plate may be the one whose click brought this rebuild.
+    while (schilder_.size() > z.cues.size()) {
+        ListenCueSchild* weg = schilder_.takeLast();
+        weg->hide();
+        weg->deleteLater();
+    }
+    for (qsizetype i = 0; i < z.cues.size(); ++i) schilder_[i]->zeigen(z.cues[i], block_);
+    titel_->setProperty("voll", titelDerZeile(z));
+    titel_->setVisible(!titel_->property("voll").toString().isEmpty());
+    // From the second row on; the first keeps the place empty.
+    verbinden_->setVisible(index > 0);
+    verbinden_->setToolTip(tbText(this, QStringLiteral("Mit der Zeile darüber zu einem Block verbinden"),
+                                  QStringLiteral("Link with the row above into one block")));
+    griff_->setToolTip(tbText(this, QStringLiteral("Ziehen: früher oder später"), QStringLiteral("Drag to move earlier or later")));
+    loeschen_->setToolTip(tbText(this, QStringLiteral("Aus der Liste nehmen"), QStringLiteral("Remove from the list")));
+    notiz_->setPlaceholderText(tbText(this, QStringLiteral("Notiz, Stichwort"), QStringLiteral("Note, standby line")));
+    // The row's note shows unless it is what the field holds or what was last typed
+    // there (its own echo).
+    const QString notiz = z.markers.first().notiz.isEmpty() ? z.notiz() : z.markers.first().notiz;
+    {
+        const QSignalBlocker sperre(notiz_);
+        notiz_->setStand(notiz);
+        if (notiz != notiz_->toPlainText() && notiz != zuletztGetippt_) notiz_->setPlainText(notiz);
+    }
+    legen();
+    update();
+}
+
+void ListenZeilenAnsicht::legen() {
+    const QList<ListenZeile>& zeilen = liste_.zeilen();
+    if (index_ < 0 || index_ >= zeilen.size()) return;
+    const ListenZeile& z = zeilen[index_];
+    QList<int> breiten;
+    for (qsizetype i = 0; i < z.cues.size(); ++i) breiten.append(ListenCueSchild::breiteFuer(z.cues[i].displayNum(), block_, fett(font())));
+    const QString titel = titel_->property("voll").toString();
+    const ZeilenMass m = zeilenMass(breiten, titel, notizZeilenVon(z), width(), fontMetrics());
+    breit_ = m.breit;
+    griff_->setGeometry(m.griff);
+    cues_->setGeometry(m.cues);
+    for (qsizetype i = 0; i < schilder_.size() && i < m.schilder.size(); ++i) schilder_[i]->setGeometry(m.schilder[i]);
+    titel_->setGeometry(m.titel);
+    // At most two lines (as many as the row's height holds), cut with an ellipsis.
+    const int titelZeilen = titelZeilenFuer(titel, m.cues.width(), fontMetrics());
+    titel_->setWordWrap(titelZeilen > 1);
+    titel_->setText(titelZeilen > 1 ? fontMetrics().elidedText(titel, Qt::ElideRight, std::max(0, 2 * m.titel.width() - 3 * fontMetrics().averageCharWidth()))
+                               : fontMetrics().elidedText(titel, Qt::ElideRight, m.titel.width()));
+    notiz_->setGeometry(m.notiz);
+    verbinden_->setGeometry(m.verbinden);
+    loeschen_->setGeometry(m.loeschen);
+}
+
+void ListenZeilenAnsicht::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    legen();
+}
+
+void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (ablage_) p.fillRect(QRect(0, 0, width(), 3), kAblageBlau);
+    const double w = block_ ? 1.5 : 1.0;
+    p.setPen(QPen(rahmenFarbe(), w));
+    p.setBrush(palette().color(QPalette::Base));
+    p.drawRoundedRect(QRectF(rect()).adjusted(w / 2, kLinie + w / 2, -w / 2, -kUnten - w / 2), 8, 8);
+}
+
+void ListenZeilenAnsicht::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasFormat(QString::fromLatin1(kListenZeileTyp))) {
         e->acceptProposedAction();
+    } else if (RegiebuchListeAnsicht::nimmtAn(e->mimeData())) {
+        ablage_ = true;
+        update();
+        e->acceptProposedAction();
+    }
 }
 
-void RegiebuchListenSicht::dragMoveEvent(QDragMoveEvent* e) {
-    QListView::dragMoveEvent(e);
+void ListenZeilenAnsicht::dragMoveEvent(QDragMoveEvent* e) { e->acceptProposedAction(); }
+
+void ListenZeilenAnsicht::dragLeaveEvent(QDragLeaveEvent*) {
+    ablage_ = false;
+    update();
+}
+
+void ListenZeilenAnsicht::dropEvent(QDropEvent* e) {
+    ablage_ = false;
+    update();
+    const int hier = index_;
+    if (e->mimeData()->hasFormat(QString::fromLatin1(kListenZeileTyp))) {
+        const int von = e->mimeData()->data(QString::fromLatin1(kListenZeileTyp)).toInt();
+        // Dropped on the lower half: after this row.
+        const int vor = e->position().y() > height() / 2 ? hier + 1 : hier;
+        e->acceptProposedAction();
+        liste_.zeileVerschieben(von, vor > von ? vor - 1 : vor);
+        return;
+    }
+    if (!RegiebuchListeAnsicht::nimmtAn(e->mimeData())) return;
+    e->acceptProposedAction();
+    liste_._nimmCue(ziehDatenLesen(e->mimeData()), hier);
+}
+
+// ---- Drop area ----------------------------------------------------------------------------------
+
+ListenAblage::ListenAblage(RegiebuchListeAnsicht& liste, QWidget* parent) : QWidget(parent), liste_(liste) {
+    setObjectName(QStringLiteral("tb-liste-ablage"));
+    setAcceptDrops(true);
+}
+
+void ListenAblage::zeigen(bool leer) {
+    leer_ = leer;
+    update();
+}
+
+void ListenAblage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor farbe = aktiv_ ? kAblageBlau : palette().color(QPalette::PlaceholderText);
+    QPen stift(farbe, 1.2, Qt::DashLine);
+    p.setPen(stift);
+    p.setBrush(aktiv_ ? QColor(0x1E, 0x88, 0xE5, 20) : QColor(Qt::transparent));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 4, -1, -4), 8, 8);
+    p.setPen(farbe);
+    p.drawText(rect(), Qt::AlignCenter, tbText(this, QStringLiteral("Cue aus der Seitenleiste hierher ziehen"), QStringLiteral("Drag a cue from the sidebar here")));
+}
+
+void ListenAblage::dragEnterEvent(QDragEnterEvent* e) {
+    if (!RegiebuchListeAnsicht::nimmtAn(e->mimeData())) return;
+    aktiv_ = true;
+    update();
     e->acceptProposedAction();
 }
 
-void RegiebuchListenSicht::dropEvent(QDropEvent* e) {
-    const int ziel = zielZeile(e->position().toPoint());
-    if (e->mimeData()->hasFormat(QString::fromLatin1(kListenZeileTyp))) {
-        const int von = e->mimeData()->data(QString::fromLatin1(kListenZeileTyp)).toInt();
-        // The target counts among the rows without the moved one.
-        AppStateTextbookOps::listenZeileVerschieben(state_, von, ziel > von ? ziel - 1 : ziel);
-    } else {
-        const QMap<QString, QString> d = ziehDatenLesen(e->mimeData());
-        if (d.value(QStringLiteral("type")) == QLatin1String("cue"))
-            AppStateTextbookOps::cueInDieListe(state_, d.value(QStringLiteral("cueId")), ziel);
-        else if (d.value(QStringLiteral("type")) == QLatin1String("scene"))
-            if (const Production* p = state_.currentProduction())
-                for (const Scene& s : p->scenes)
-                    if (s.id == d.value(QStringLiteral("sceneId")))
-                        for (const Cue& c : s.cues) AppStateTextbookOps::cueInDieListe(state_, c.id);
-    }
-    e->setDropAction(Qt::CopyAction);  // the model is rebuilt from the state, not moved by the view
-    e->accept();
+void ListenAblage::dragLeaveEvent(QDragLeaveEvent*) {
+    aktiv_ = false;
+    update();
 }
 
-void RegiebuchListenSicht::keyPressEvent(QKeyEvent* e) {
-    const QModelIndex i = currentIndex();
-    if (i.isValid() && e->modifiers().testFlag(Qt::AltModifier) && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
-        const int nach = e->key() == Qt::Key_Up ? i.row() - 1 : i.row() + 1;
-        if (nach >= 0 && nach < model()->rowCount()) AppStateTextbookOps::listenZeileVerschieben(state_, i.row(), nach);
-        return;
-    }
-    if (i.isValid() && (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace)) {
-        AppStateTextbookOps::listenZeileEntfernen(state_, i.data(Qt::UserRole).toString());
-        return;
-    }
-    QListView::keyPressEvent(e);
+void ListenAblage::dropEvent(QDropEvent* e) {
+    aktiv_ = false;
+    update();
+    if (!RegiebuchListeAnsicht::nimmtAn(e->mimeData())) return;
+    e->acceptProposedAction();
+    liste_._nimmCue(ziehDatenLesen(e->mimeData()), std::nullopt);
 }
 
-RegiebuchListeAnsicht::RegiebuchListeAnsicht(AppState& state, QWidget* parent)
-    : QWidget(parent), state_(state), sicht_(new RegiebuchListenSicht(state, this)), modell_(new RegiebuchListenModell(this)),
-      notiz_(new StandFeld(this)) {
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(12, 12, 12, 12);
-    auto* leer = new QLabel(this);
-    leer->setObjectName(QStringLiteral("tb-liste-leer"));
-    leer->setWordWrap(true);
-    leer_ = leer;
-    l->addWidget(leer_);
-    sicht_->setModel(modell_);
+// ---- The list --------------------------------------------------------------------------------------
+
+RegiebuchListeAnsicht::RegiebuchListeAnsicht(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    setObjectName(QStringLiteral("tb-liste"));
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    innen_ = new QWidget(this);
+    aussen->addWidget(innen_);
+    auto* l = new QVBoxLayout(innen_);
+    l->setContentsMargins(12, 10, 12, 0);
+    l->setSpacing(6);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(alsQIcon(ic::format_list_numbered, QColor(0x18, 0x5F, 0xA5), 20).pixmap(20, 20));
+    kopf->addWidget(icon);
+    titel_ = new QLabel(this);
+    titel_->setObjectName(QStringLiteral("tb-liste-kopf"));
+    titel_->setMinimumWidth(40);
+    titel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QFont tf = titel_->font();
+    tf.setBold(true);
+    tf.setPixelSize(16);
+    titel_->setFont(tf);
+    kopf->addWidget(titel_, 1);
+    alle_ = new PillButton(ic::playlist_add, QString(), [this] {
+        const int n = AppStateTextbookOps::alleCuesInDieListe(state_);
+        const QString text = n == 0   ? tbText(this, QStringLiteral("Kein Cue dazugekommen"), QStringLiteral("No cues added"))
+                             : n == 1 ? tbText(this, QStringLiteral("1 Cue übernommen"), QStringLiteral("1 cue added"))
+                                      : QString::number(n) + tbText(this, QStringLiteral(" Cues übernommen"), QStringLiteral(" cues added"));
+        if (HinweisHost* host = HinweisHost::von(this)) host->zeigen(Hinweis{text, 3000, QStringLiteral("tb-liste-uebernommen")});
+    }, true, this);
+    alle_->setObjectName(QStringLiteral("tb-liste-alle"));
+    kopf->addWidget(alle_);
+    l->addLayout(kopf);
+    hinweis_ = new QLabel(this);
+    hinweis_->setObjectName(QStringLiteral("tb-liste-leer"));
+    hinweis_->setWordWrap(true);
+    l->addWidget(hinweis_);
+
+    const auto erzeugen = [this](const SichtListe::Eintrag& e) -> QWidget* {
+        if (e.art == kZeile) return new ListenZeilenAnsicht(*this, nullptr);
+        if (e.art == kAblage) return new ListenAblage(*this, nullptr);
+        auto* k = new QLabel;
+        k->setObjectName(QStringLiteral("tb-liste-szene"));
+        QFont f = k->font();
+        f.setPixelSize(std::max(9, QFontInfo(f).pixelSize() - 2));
+        f.setBold(true);
+        k->setFont(f);
+        k->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        return k;
+    };
+    const auto auffrischen = [this](QWidget* w, const SichtListe::Eintrag& e) {
+        if (e.art == kZeile) return static_cast<ListenZeilenAnsicht*>(w)->zeigen(e.zahl);
+        if (e.art == kAblage) return static_cast<ListenAblage*>(w)->zeigen(zeilen_.isEmpty());
+        if (e.zahl >= 0 && e.zahl < zeilen_.size()) static_cast<QLabel*>(w)->setText(zeilen_[e.zahl].szene.title);
+    };
+    sicht_ = new SichtListe(erzeugen, auffrischen, this);
+    sicht_->setObjectName(QStringLiteral("tb-liste-zeilen"));
+    sicht_->setFrameShape(QFrame::NoFrame);
+    sicht_->setRaender(0, 0, 0, 12);
     l->addWidget(sicht_, 1);
-    notiz_->setObjectName(QStringLiteral("tb-liste-notiz"));
-    l->addWidget(notiz_);
-    connect(sicht_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        const QString neu = i.isValid() ? i.data(Qt::UserRole).toString() : QString();
-        if (neu == gewaehlt_) return;
-        notizSpeichern();
-        gewaehlt_ = neu;
-        aufbauen();
-    });
-    connect(notiz_, &QLineEdit::editingFinished, this, &RegiebuchListeAnsicht::notizSpeichern);
+    // The rows' heights follow the width.
+    sicht_->viewport()->installEventFilter(this);
+    texteSetzen();
 }
 
-void RegiebuchListeAnsicht::notizSpeichern() {
-    if (gewaehlt_.isEmpty()) return;
-    const QString text = notiz_->text().trimmed();
-    for (const ListenZeile& z : modell_->zeilen())
-        if (z.markers.first().id == gewaehlt_) {
-            if (z.notiz() != text) AppStateTextbookOps::listenNotizSetzen(state_, gewaehlt_, text);
-            return;
-        }
+void RegiebuchListeAnsicht::texteSetzen() {
+    titel_->setText(tbText(this, QStringLiteral("Regiebuch als Liste"), QStringLiteral("Prompt book as a list")));
+    alle_->setLabel(tbText(this, QStringLiteral("Alle Cues übernehmen"), QStringLiteral("Add all cues")));
+    hinweis_->setText(tbText(this,
+                             QStringLiteral("Ohne PDF: Cues aus der Seitenleiste hierher ziehen, in der Reihenfolge, in der sie gefahren werden. "
+                                            "Ein PDF lädst du oben über „PDF laden“."),
+                             QStringLiteral("Without a PDF: drag cues from the sidebar into this list, in the order they are called. "
+                                            "To use a PDF, click “Load PDF” above.")));
 }
 
-void RegiebuchListeAnsicht::waehle(const QString& markeId) {
-    for (int r = 0; r < modell_->rowCount(); ++r)
-        if (modell_->zeilen()[r].markers.first().id == markeId) {
-            sicht_->setCurrentIndex(modell_->index(r));
-            return;
-        }
+void RegiebuchListeAnsicht::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange) texteSetzen();
+}
+
+ListenZeilenAnsicht* RegiebuchListeAnsicht::zeile(const QString& markeId) const {
+    return static_cast<ListenZeilenAnsicht*>(sicht_->zeile(kZeile, markeId));
+}
+
+ListenAblage* RegiebuchListeAnsicht::ablage() const { return static_cast<ListenAblage*>(sicht_->zeile(kAblage, QStringLiteral("ablage"))); }
+
+int RegiebuchListeAnsicht::zeilenHoehe(const ListenZeile& z, int breite) {
+    // Worked out again only when what it depends on changed: a keystroke in one note
+    // measures no text of the other rows.
+    QString grundlage = titelDerZeile(z);
+    grundlage += QChar(0x1f) + QString::number(breite) + QChar(0x1f) + QString::number(notizZeilenVon(z));
+    if (z.cues.size() > 1)
+        for (const Cue& c : z.cues) grundlage += QChar(0x1f) + c.displayNum();
+    Mass& m = masse_[z.markers.first().id];
+    if (m.hoehe > 0 && m.grundlage == grundlage) return m.hoehe;
+    m.grundlage = std::move(grundlage);
+    m.hoehe = zeilenMass(schildBreiten(z, font()), titelDerZeile(z), notizZeilenVon(z), breite, fontMetrics()).hoehe;
+    return m.hoehe;
 }
 
 void RegiebuchListeAnsicht::aufbauen() {
     const Production* p = state_.currentProduction();
-    QList<ListenZeile> zeilen = p ? regiebuchListe(*p) : QList<ListenZeile>{};
-    // Same rows (by first mark id and content): nothing to lay out again.
-    bool gleich = zeilen.size() == modell_->zeilen().size();
-    for (qsizetype i = 0; gleich && i < zeilen.size(); ++i)
-        gleich = zeilen[i].markers == modell_->zeilen()[i].markers && zeilen[i].cues == modell_->zeilen()[i].cues;
-    if (!gleich) {
-        const QString halten = gewaehlt_;
-        const QSignalBlocker sperre(sicht_->selectionModel());
-        modell_->setZeilen(std::move(zeilen));
-        gewaehlt_.clear();
-        for (int r = 0; r < modell_->rowCount(); ++r)
-            if (modell_->zeilen()[r].markers.first().id == halten) {
-                sicht_->setCurrentIndex(modell_->index(r));
-                gewaehlt_ = halten;
-            }
+    zeilen_ = p ? regiebuchListe(*p) : QList<ListenZeile>{};
+    // Without a production the list shows nothing.
+    innen_->setVisible(p != nullptr);
+    hinweis_->setVisible(zeilen_.isEmpty());
+    const int breite = std::max(200, sicht_->viewport()->width());
+    const int szeneHoehe = fontMetrics().height() + 12;
+    QVector<SichtListe::Eintrag> eintraege;
+    eintraege.reserve(zeilen_.size() * 2 + 1);
+    for (int i = 0; i < zeilen_.size(); ++i) {
+        const ListenZeile& z = zeilen_[i];
+        const QString& id = z.markers.first().id;
+        if (i == 0 || zeilen_[i - 1].szene.id != z.szene.id) {
+            SichtListe::Eintrag k;
+            k.art = kSzene;
+            k.schluessel = id;
+            k.hoehe = szeneHoehe;
+            k.zahl = i;
+            eintraege.append(k);
+        }
+        SichtListe::Eintrag e;
+        e.art = kZeile;
+        e.schluessel = id;
+        e.hoehe = zeilenHoehe(z, breite);
+        e.zahl = i;
+        eintraege.append(e);
     }
-    static_cast<QLabel*>(leer_)->setText(modell_->rowCount() == 0
-        ? tbText(this, QStringLiteral("Noch keine Cues im Regiebuch. Cues aus der Seitenleiste hierher ziehen."),
-              QStringLiteral("No cues in the prompt book yet. Drag cues here from the sidebar."))
-        : QString());
-    leer_->setVisible(modell_->rowCount() == 0);
-    QString notiz;
-    for (const ListenZeile& z : modell_->zeilen())
-        if (z.markers.first().id == gewaehlt_) notiz = z.notiz();
-    notiz_->setEnabled(!gewaehlt_.isEmpty());
-    notiz_->setPlaceholderText(tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")));
-    notiz_->setStand(notiz);
+    SichtListe::Eintrag ablage;
+    ablage.art = kAblage;
+    ablage.schluessel = QStringLiteral("ablage");
+    ablage.hoehe = fontMetrics().height() + 2 * (zeilen_.isEmpty() ? 40 : 14) + 8;
+    eintraege.append(ablage);
+    if (masse_.size() > 2 * zeilen_.size() + 64) masse_.clear();
+    sicht_->setEintraege(std::move(eintraege));
+}
+
+bool RegiebuchListeAnsicht::eventFilter(QObject* o, QEvent* e) {
+    if (o == sicht_->viewport() && e->type() == QEvent::Resize) {
+        auto* r = static_cast<QResizeEvent*>(e);
+        if (r->size().width() != r->oldSize().width()) QMetaObject::invokeMethod(this, [this] { aufbauen(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+bool RegiebuchListeAnsicht::nimmtAn(const QMimeData* mime) {
+    if (!mime) return false;
+    const QMap<QString, QString> d = ziehDatenLesen(mime);
+    if (d.isEmpty()) return false;
+    return !d.contains(QStringLiteral("type")) || d.value(QStringLiteral("type")) == QLatin1String("cue");
+}
+
+bool RegiebuchListeAnsicht::_nimmCue(const QMap<QString, QString>& daten, std::optional<qsizetype> an) {
+    if (daten.contains(QStringLiteral("type")) && daten.value(QStringLiteral("type")) != QLatin1String("cue")) return false;
+    const QString cueId = daten.value(QStringLiteral("cueId"));
+    if (cueId.isEmpty()) return false;
+    if (AppStateTextbookOps::cueInDieListe(state_, cueId, an)) return true;
+    if (HinweisHost* host = HinweisHost::von(this))
+        host->zeigen(Hinweis{daten.value(QStringLiteral("cueNum")) +
+                                 tbText(this, QStringLiteral(" liegt schon im Audio Mark, nur verankerte Cues dürfen zusätzlich ins Regiebuch."),
+                                        QStringLiteral(" is already in Audio Mark, only anchored cues may also go into the prompt book.")),
+                             3000, QStringLiteral("tb-cue-im-audio-mark")});
+    return true;
+}
+
+void RegiebuchListeAnsicht::zeileVerschieben(int von, int nach) {
+    if (von == nach) return;
+    AppStateTextbookOps::listenZeileVerschieben(state_, von, nach);
+}
+
+void RegiebuchListeAnsicht::zeileEntfernen(const QString& markeId) {
+    QString label;
+    for (const ListenZeile& z : zeilen_)
+        if (z.markers.first().id == markeId) {
+            QStringList nummern;
+            for (const Cue& c : z.cues) nummern << c.displayNum();
+            label = QStringLiteral("Cue ") + nummern.join(QStringLiteral(" + "));
+        }
+    if (label.isEmpty()) return;
+    AppState& s = state_;
+    const auto ziel = loeschenMitRueckweg(s, [&s, markeId] { AppStateTextbookOps::listenZeileEntfernen(s, markeId); });
+    if (ziel) showUndoSnack(this, label, *ziel);
 }
 
 }  // namespace kulisso

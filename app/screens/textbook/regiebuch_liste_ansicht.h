@@ -1,76 +1,175 @@
 #pragma once
-// The prompt book as a list, shown when the production names no script PDF: one row
-// per cue or block of linked cues in list order, with the row's note below the list.
-// Rows are known by their first mark's id, so the selection and the note being typed
-// survive every rebuild; only the rows in view are painted.
+// The prompt book as a list, shown when the production names no script PDF: a header
+// that takes over every cue, one editable row per cue or block of linked cues in list
+// order (scene headings between them), and a drop area for cues from the sidebar.
 //
-// Cues dragged from the sidebar are put into the list where they are dropped, rows are
-// reordered by dragging them or with Alt+Up/Down, Delete takes a row out of the list.
+// Every change is one of the list operations of the state; the view then builds again
+// from the marks. Rows are known by their first mark's id, so the note being typed in
+// a row survives every rebuild. Row widgets exist only for the rows in view (a
+// `SichtListe`): a list of thousands of rows opens at once.
 
 #include "utils/regiebuch/regiebuch_liste.h"
+#include "views/sicht_liste.h"
 
-#include <QAbstractListModel>
-#include <QListView>
+#include <QHash>
+#include <QMap>
 #include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+class QMimeData;
 
 namespace kulisso {
 
 class AppState;
-class StandFeld;
+class PillButton;
+class StandTextFeld;
+class RegiebuchListeAnsicht;
 
-class RegiebuchListenModell : public QAbstractListModel {
+// The drag data of a row being moved: its index when the drag began.
+inline constexpr char kListenZeileTyp[] = "application/x-kulisso-listenzeile";
+
+// The plate of one cue: its number in the department's colour; in a block an unlink
+// icon follows the number.
+class ListenCueSchild : public QWidget {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
-    void setZeilen(QList<ListenZeile> zeilen);
-    const QList<ListenZeile>& zeilen() const { return zeilen_; }
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(zeilen_.size()); }
-    QVariant data(const QModelIndex& index, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
-    QStringList mimeTypes() const override;
-    QMimeData* mimeData(const QModelIndexList& indexes) const override;
-
-private:
-    QList<ListenZeile> zeilen_;
-};
-
-class RegiebuchListenSicht : public QListView {
-    Q_OBJECT
-public:
-    RegiebuchListenSicht(AppState& state, QWidget* parent = nullptr);
+    ListenCueSchild(AppState& state, QWidget* parent);
+    void zeigen(const Cue& cue, bool block);
+    QString cueId() const { return cueId_; }
+    // The unlink icon (blocks only).
+    QRect loesenRechteck() const;
+    static int breiteFuer(const QString& nummer, bool block, const QFont& fett);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* e) override;
-    void dragMoveEvent(QDragMoveEvent* e) override;
-    void dropEvent(QDropEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
-    int zielZeile(QPoint pos) const;
     AppState& state_;
+    QString cueId_, nummer_, gewerk_;
+    bool block_ = false;
+    bool ueberLoesen_ = false;
+};
+
+// One row of the list.
+class ListenZeilenAnsicht : public QWidget {
+    Q_OBJECT
+public:
+    ListenZeilenAnsicht(RegiebuchListeAnsicht& liste, QWidget* parent);
+    // Binds the row to the list's row at `index` (of the last build).
+    void zeigen(int index);
+    int index() const { return index_; }
+    QString markeId() const { return markeId_; }
+    StandTextFeld* notiz() const { return notiz_; }
+    QWidget* griff() const { return griff_; }
+    QAbstractButton* verbinden() const { return verbinden_; }
+    QWidget* loeschen() const { return loeschen_; }
+    QList<ListenCueSchild*> schilder() const { return schilder_; }
+    QLabel* titel() const { return titel_; }
+    // Whether the note field stands beside the cues (else below them).
+    bool breit() const { return breit_; }
+    bool ablageLinie() const { return ablage_; }
+    QColor rahmenFarbe() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void legen();
+    RegiebuchListeAnsicht& liste_;
+    int index_ = -1;
+    QString markeId_;
+    QString zuletztGetippt_;
+    bool block_ = false;
+    bool breit_ = true;
+    bool ablage_ = false;
+    QString gewerk_;
+    QWidget* griff_;
+    QWidget* cues_;
+    QList<ListenCueSchild*> schilder_;
+    QLabel* titel_;
+    StandTextFeld* notiz_;
+    QAbstractButton* verbinden_;
+    QWidget* loeschen_;
+};
+
+// The framed drop area below the last row.
+class ListenAblage : public QWidget {
+    Q_OBJECT
+public:
+    ListenAblage(RegiebuchListeAnsicht& liste, QWidget* parent);
+    void zeigen(bool leer);
+    bool aktiv() const { return aktiv_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    RegiebuchListeAnsicht& liste_;
+    bool aktiv_ = false;
+    bool leer_ = false;
 };
 
 class RegiebuchListeAnsicht : public QWidget {
     Q_OBJECT
 public:
+    enum Art { kSzene = 0, kZeile = 1, kAblage = 2 };
     explicit RegiebuchListeAnsicht(AppState& state, QWidget* parent = nullptr);
     void aufbauen();
-    RegiebuchListenSicht* sicht() const { return sicht_; }
-    RegiebuchListenModell* modell() const { return modell_; }
-    StandFeld* notiz() const { return notiz_; }
-    // The first mark id of the selected row, empty without one.
-    QString gewaehlt() const { return gewaehlt_; }
-    void waehle(const QString& markeId);
+    AppState& state() { return state_; }
+
+    // The rows of the last build, in list order.
+    const QList<ListenZeile>& zeilen() const { return zeilen_; }
+    SichtListe* sicht() const { return sicht_; }
+    // The built row of a first mark id, null when it is not in view.
+    ListenZeilenAnsicht* zeile(const QString& markeId) const;
+    ListenAblage* ablage() const;
+    PillButton* alleKnopf() const { return alle_; }
+    QLabel* hinweis() const { return hinweis_; }
+
+    // Takes a dropped cue into the list, before the row `an` or at the end. False when
+    // the data is no cue; a cue the list refuses gets a notice (and counts as taken).
+    bool _nimmCue(const QMap<QString, QString>& daten, std::optional<qsizetype> an);
+    // Whether dropped data may land here: a cue, or data without a type.
+    static bool nimmtAn(const QMimeData* mime);
+    // The row at `von` moved to stand at `nach` once moved.
+    void zeileVerschieben(int von, int nach);
+    void zeileEntfernen(const QString& markeId);
+
+protected:
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void notizSpeichern();
+    void texteSetzen();
+    int zeilenHoehe(const ListenZeile& z, int breite);
     AppState& state_;
-    RegiebuchListenSicht* sicht_;
-    RegiebuchListenModell* modell_;
-    StandFeld* notiz_;
-    QWidget* leer_;
-    QString gewaehlt_;
+    QList<ListenZeile> zeilen_;
+    QWidget* innen_;
+    QLabel* titel_;
+    PillButton* alle_;
+    QLabel* hinweis_;
+    SichtListe* sicht_;
+    // Heights of rows, by first mark id, with what they were worked out from.
+    struct Mass {
+        QString grundlage;
+        int hoehe = 0;
+    };
+    QHash<QString, Mass> masse_;
 };
 
 }  // namespace kulisso

@@ -16,9 +16,12 @@
 #include "utils/regiebuch/seitenbild.h"
 #include "utils/regiebuch/stift.h"
 #include "views/hinweise.h"
+#include "views/icons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -120,7 +123,7 @@ void SeitenSpalte::auslegen(double zeilenBreite) {
     if (notizEditor_)
         if (const Production* p = state_.currentProduction())
             for (const TextbookNote& n : p->textbookNotes)
-                if (n.id == editorNotiz_) notizEditor_->setGeometry(notizFeld(n).toAlignedRect().adjusted(0, 0, 0, 40));
+                if (n.id == editorNotiz_) notizEditor_->setGeometry(notizFeld(n).toAlignedRect());
     gemaltCache_.clear();
     update();
 }
@@ -459,45 +462,256 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
         }
     }
 
-    // The margin column: each note at its height, with its arrow into the page.
-    if (!prod) return;
-    const double nx = r.right() + 6, nb = screen_.notizBreite();
-    QFont nf = p.font();
-    nf.setPixelSize(int(state_.tbNoteFontSize));
-    p.setFont(nf);
-    Q_UNUSED(nx);
-    Q_UNUSED(nb);
-    for (const TextbookNote& gespeichert : prod->textbookNotes) {
-        const TextbookNote& n = zugNotiz_ && zugNotiz_->id == gespeichert.id ? *zugNotiz_ : gespeichert;
-        if (n.page != i) continue;
-        if (notizEditor_ && editorNotiz_ == n.id) continue;
-        const QRectF feld = notizFeld(n);
-        p.setPen(n.text.isEmpty() ? QColor(0x99, 0x99, 0x99) : QColor(0x22, 0x22, 0x22));
-        p.drawText(feld, Qt::TextWordWrap,
-                   n.text.isEmpty() ? tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")) : n.text);
-        if (n.hasArrow) {
-            const double ay = r.top() + n.arrowY * r.height();
-            p.setPen(QPen(QColor(0xE5, 0x39, 0x35), 1.2));
-            p.drawLine(QPointF(r.left() + n.arrowX * r.width(), ay), QPointF(r.right(), ay));
-        }
-    }
+    // The margin column: its head, each note at its height, arrows into the page.
+    if (prod) randMalen(p, i, r);
 }
 
 // ---- Margin notes ------------------------------------------------------------------
 
-QRectF SeitenSpalte::notizFeld(const TextbookNote& n) const {
-    const QRectF r = seitenRechteck(int(n.page));
+namespace {
+
+constexpr double kKopfHoehe = 36;  // the column's head; a note never goes above it (44)
+constexpr double kNotizOben = 44;
+constexpr double kNotizUnten = 70;  // lowest top of a note: the column's height less this
+constexpr double kPfeilKnopf = 28;
+
+}  // namespace
+
+QColor SeitenSpalte::notizFarbe(qsizetype stelle) {
+    static const QRgb palette[] = {0xFFFFD54F, 0xFF81D4FA, 0xFFA5D6A7, 0xFFFFAB91, 0xFFCE93D8, 0xFF80CBC4, 0xFFF48FB1, 0xFFE6EE9C};
+    return QColor::fromRgba(palette[std::max<qsizetype>(0, stelle) % 8]);
+}
+
+QColor SeitenSpalte::notizFarbeVon(const QString& notizId) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return notizFarbe(0);
+    int64_t seite = -1;
+    for (const TextbookNote& n : p->textbookNotes)
+        if (n.id == notizId) seite = n.page;
+    qsizetype stelle = 0;
+    for (const TextbookNote& n : p->textbookNotes) {
+        if (n.page != seite) continue;
+        if (n.id == notizId) break;
+        ++stelle;
+    }
+    return notizFarbe(stelle);
+}
+
+QRectF SeitenSpalte::randSpalte(int seite) const {
+    const QRectF r = seitenRechteck(seite);
     if (r.isEmpty()) return {};
+    return {r.right() + 6, r.top(), screen_.notizBreite(), r.height()};
+}
+
+QRectF SeitenSpalte::notizKarte(const TextbookNote& n) const {
+    const QRectF spalte = randSpalte(int(n.page));
+    if (spalte.isEmpty()) return {};
+    const double H = spalte.height();
+    // Below the head; a note pushed past the foot (many notes added) stays at the foot.
+    const double oben = std::clamp(n.y * H, kNotizOben, std::max(H - kNotizUnten, kNotizOben));
     QFont f = font();
     f.setPixelSize(int(state_.tbNoteFontSize));
-    return {r.right() + 6, r.top() + n.y * r.height(), screen_.notizBreite(), QFontMetricsF(f).height() * 3};
+    const double h = std::max(48.0, QFontMetricsF(f).lineSpacing() * 3 + 12);
+    return {spalte.left() + 4, spalte.top() + oben, spalte.width() - 8, h};
+}
+
+QRectF SeitenSpalte::notizFeld(const TextbookNote& n) const {
+    const QRectF k = notizKarte(n);
+    if (k.isEmpty()) return {};
+    // The body right of the buttons; the dot on its left, the delete cross at its right.
+    return QRectF(k.left() + kPfeilKnopf + 4 + 18, k.top() + 4, k.width() - kPfeilKnopf - 4 - 18 - 22, k.height() - 8);
+}
+
+std::optional<QRectF> SeitenSpalte::kopfKnopf(int seite, const QString& art) const {
+    const QRectF spalte = randSpalte(seite);
+    if (spalte.isEmpty() || !istNah(seite)) return std::nullopt;
+    QFont f = font();
+    f.setBold(true);
+    const double neuBreite = QFontMetricsF(f).horizontalAdvance(tbText(this, QStringLiteral("+ Notiz"), QStringLiteral("+ Note"))) + 16;
+    const QRectF neu(spalte.right() - 4 - neuBreite, spalte.top() + 6, neuBreite, 24);
+    const QRectF gross(neu.left() - 4 - 22, neu.top(), 22, 24);
+    const QRectF klein(gross.left() - 2 - 22, neu.top(), 22, 24);
+    if (art == QLatin1String("neu")) return neu;
+    if (art == QLatin1String("groesser")) return gross;
+    if (art == QLatin1String("kleiner")) return klein;
+    return std::nullopt;
+}
+
+std::optional<QRectF> SeitenSpalte::notizKnopf(const QString& notizId, const QString& art) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return std::nullopt;
+    for (const TextbookNote& n : p->textbookNotes) {
+        if (n.id != notizId || n.page < 0 || n.page >= oben_.size()) continue;
+        const TextbookNote& m = zugNotiz_ && zugNotiz_->id == n.id ? *zugNotiz_ : n;
+        const QRectF k = notizKarte(m);
+        if (art == QLatin1String("pfeil")) return QRectF(k.left(), k.top(), kPfeilKnopf, kPfeilKnopf);
+        if (art == QLatin1String("griff")) return QRectF(k.left(), k.top() + kPfeilKnopf + 2, kPfeilKnopf, 18);
+        if (art == QLatin1String("koerper")) return QRectF(k.left() + kPfeilKnopf + 4, k.top(), k.width() - kPfeilKnopf - 4, k.height());
+        if (art == QLatin1String("loeschen")) return QRectF(k.right() - 21, k.top() + 3, 18, 18);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void SeitenSpalte::randMalen(QPainter& p, int i, const QRectF& r) {
+    const Production* prod = state_.currentProduction();
+    const QRectF spalte = randSpalte(i);
+    if (!prod || spalte.isEmpty()) return;
+    p.save();
+    const QColor text = palette().color(QPalette::Text);
+    const QColor grau = palette().color(QPalette::PlaceholderText);
+    // Head: note symbol, title, the two "A"s and "+ Notiz".
+    const QRectF neu = *kopfKnopf(i, QStringLiteral("neu"));
+    const QRectF gross = *kopfKnopf(i, QStringLiteral("groesser"));
+    const QRectF klein = *kopfKnopf(i, QStringLiteral("kleiner"));
+    zeichneIcon(p, QRectF(spalte.left() + 4, spalte.top() + 6, 20, 24), ic::note, grau, 16);
+    QFont kf = font();
+    kf.setBold(true);
+    kf.setPixelSize(12);
+    p.setFont(kf);
+    p.setPen(text);
+    const QRectF titel(spalte.left() + 26, spalte.top() + 6, std::max(0.0, klein.left() - 4 - spalte.left() - 26), 24);
+    p.drawText(titel, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetricsF(kf).elidedText(tbText(this, QStringLiteral("Notizen"), QStringLiteral("Notes")), Qt::ElideRight, titel.width()));
+    for (const auto& [rect, px] : {std::pair{klein, 9}, std::pair{gross, 13}}) {
+        QFont af = font();
+        af.setPixelSize(px);
+        af.setBold(true);
+        p.setFont(af);
+        p.setPen(QPen(grau, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        p.setPen(text);
+        p.drawText(rect, Qt::AlignCenter, QStringLiteral("A"));
+    }
+    p.setFont(kf);
+    p.setPen(QPen(QColor(0x18, 0x5F, 0xA5), 1));
+    p.setBrush(QColor(0x18, 0x5F, 0xA5, 30));
+    p.drawRoundedRect(neu.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.setPen(QColor(0x18, 0x5F, 0xA5));
+    p.drawText(neu, Qt::AlignCenter, tbText(this, QStringLiteral("+ Notiz"), QStringLiteral("+ Note")));
+    p.setPen(QPen(grau, 0.5));
+    p.drawLine(QPointF(spalte.left() + 4, spalte.top() + kKopfHoehe), QPointF(spalte.right() - 4, spalte.top() + kKopfHoehe));
+
+    // The notes in order, each in its colour; later ones lie over earlier ones.
+    QFont nf = font();
+    nf.setPixelSize(int(state_.tbNoteFontSize));
+    qsizetype stelle = 0;
+    for (const TextbookNote& gespeichert : prod->textbookNotes) {
+        if (gespeichert.page != i) continue;
+        const QColor C = notizFarbe(stelle++);
+        const TextbookNote& n = zugNotiz_ && zugNotiz_->id == gespeichert.id ? *zugNotiz_ : gespeichert;
+        if (n.hasArrow) {
+            const double ay = r.top() + n.arrowY * r.height();
+            const QPointF spitze(r.left() + n.arrowX * r.width(), ay);
+            p.setPen(QPen(C.darker(130), 1.6));
+            p.drawLine(spitze, QPointF(r.right(), ay));
+            p.setBrush(C.darker(130));
+            p.drawPolygon(QPolygonF{spitze, spitze + QPointF(8, -4), spitze + QPointF(8, 4)});
+        }
+        const QRectF pfeil = *notizKnopf(n.id, QStringLiteral("pfeil"));
+        const QRectF griff = *notizKnopf(n.id, QStringLiteral("griff"));
+        const QRectF koerper = *notizKnopf(n.id, QStringLiteral("koerper"));
+        const QRectF loeschen = *notizKnopf(n.id, QStringLiteral("loeschen"));
+        // Arrow button: an arrow to the page, in the note's colour while it has one.
+        p.setPen(QPen(n.hasArrow ? C.darker(130) : grau, 1));
+        p.setBrush(n.hasArrow ? QColor(C.red(), C.green(), C.blue(), 70) : QColor(Qt::transparent));
+        p.drawRoundedRect(pfeil.adjusted(2, 2, -2, -2), 5, 5);
+        const QPointF m = pfeil.center();
+        p.setPen(QPen(n.hasArrow ? C.darker(150) : grau, 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(m + QPointF(-7, 0), m + QPointF(7, 0));
+        p.drawLine(m + QPointF(-7, 0), m + QPointF(-2, -5));
+        p.drawLine(m + QPointF(-7, 0), m + QPointF(-2, 5));
+        zeichneIcon(p, griff, ic::drag_indicator, grau, 16);
+        // Body tinted with the colour, the dot on the first line, the text, the cross.
+        p.setPen(QPen(C.darker(115), 1));
+        p.setBrush(QColor(C.red(), C.green(), C.blue(), 90));
+        p.drawRoundedRect(koerper, 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(C.darker(120));
+        p.drawEllipse(QRectF(koerper.left() + 6, koerper.top() + 4 + 0.4 * state_.tbNoteFontSize, 8, 8));
+        p.setPen(QPen(text, 1.4));
+        const QPointF x = loeschen.center();
+        p.drawLine(x + QPointF(-4, -4), x + QPointF(4, 4));
+        p.drawLine(x + QPointF(4, -4), x + QPointF(-4, 4));
+        if (notizEditor_ && editorNotiz_ == n.id) continue;
+        p.setFont(nf);
+        p.setPen(n.text.isEmpty() ? grau : text);
+        p.drawText(notizFeld(n), Qt::TextWordWrap,
+                   n.text.isEmpty() ? tbText(this, QStringLiteral("Notiz schreiben…"), QStringLiteral("Write note…")) : n.text);
+    }
+    p.restore();
+}
+
+bool SeitenSpalte::randGedrueckt(int i, QPointF pos) {
+    const Production* p = state_.currentProduction();
+    const QRectF spalte = randSpalte(i);
+    if (!p || !istNah(i) || spalte.isEmpty() || !spalte.adjusted(0, 0, 0, kUnterKarte).contains(pos)) return false;
+    const auto in = [&pos](const std::optional<QRectF>& r) { return r && r->contains(pos); };
+    if (in(kopfKnopf(i, QStringLiteral("kleiner")))) {
+        state_.setTbNoteFontSize(state_.tbNoteFontSize - 1);
+        return true;
+    }
+    if (in(kopfKnopf(i, QStringLiteral("groesser")))) {
+        state_.setTbNoteFontSize(state_.tbNoteFontSize + 1);
+        return true;
+    }
+    if (in(kopfKnopf(i, QStringLiteral("neu")))) {
+        int anzahl = 0;
+        for (const TextbookNote& n : p->textbookNotes)
+            if (n.page == i) ++anzahl;
+        TextbookNote n;
+        n.page = i;
+        n.y = 0.3 + 0.1 * anzahl;
+        AppStateTextbookOps::addTextbookNote(state_, n);
+        // Empty, so it opens for typing at once.
+        notizBearbeiten(n.id);
+        return true;
+    }
+    // The notes from the top of the pile (the last drawn) down.
+    for (qsizetype k = p->textbookNotes.size() - 1; k >= 0; --k) {
+        const TextbookNote n = p->textbookNotes[k];
+        if (n.page != i) continue;
+        if (in(notizKnopf(n.id, QStringLiteral("pfeil")))) {
+            TextbookNote neu = n;
+            neu.hasArrow = !n.hasArrow;
+            if (neu.hasArrow) {
+                neu.arrowX = 0.85;
+                neu.arrowY = n.y;
+            }
+            AppStateTextbookOps::addTextbookNote(state_, neu);
+            return true;
+        }
+        if (in(notizKnopf(n.id, QStringLiteral("loeschen")))) {
+            if (editorNotiz_ == n.id) notizFertig();
+            const QString id = n.id;
+            AppState& s = state_;
+            const auto ziel = loeschenMitRueckweg(s, [&s, id] { AppStateTextbookOps::removeTextbookNote(s, id); });
+            if (ziel) showUndoSnack(this, tbText(this, QStringLiteral("Notiz"), QStringLiteral("Note")), *ziel);
+            return true;
+        }
+        if (in(notizKnopf(n.id, QStringLiteral("griff")))) {
+            zug_ = Zug::Notiz;
+            zugNotiz_ = zugNotizStart_ = n;
+            return true;
+        }
+        if (in(notizKnopf(n.id, QStringLiteral("koerper")))) {
+            notizBearbeiten(n.id);
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<QString> SeitenSpalte::notizBei(QPointF pos) const {
     const Production* p = state_.currentProduction();
     if (!p) return std::nullopt;
-    for (const TextbookNote& n : p->textbookNotes)
-        if (n.page >= 0 && n.page < oben_.size() && istNah(int(n.page)) && notizFeld(n).contains(pos)) return n.id;
+    // The note on top of the pile (the last drawn) first.
+    for (qsizetype k = p->textbookNotes.size() - 1; k >= 0; --k) {
+        const TextbookNote& n = p->textbookNotes[k];
+        if (n.page < 0 || n.page >= oben_.size() || !istNah(int(n.page))) continue;
+        if (const auto r = notizKnopf(n.id, QStringLiteral("koerper")); r && r->contains(pos)) return n.id;
+    }
     return std::nullopt;
 }
 
@@ -535,7 +749,7 @@ void SeitenSpalte::notizBearbeiten(const QString& notizId) {
     f.setPixelSize(int(state_.tbNoteFontSize));
     e->setFont(f);
     e->setPlainText(note->text);
-    e->setGeometry(notizFeld(*note).toAlignedRect().adjusted(0, 0, 0, 40));
+    e->setGeometry(notizFeld(*note).toAlignedRect());
     e->installEventFilter(this);
     // Stored 600 ms after the last key, and at once when editing ends.
     connect(e, &QPlainTextEdit::textChanged, this, [this] { notizUhr_->start(); });
@@ -566,7 +780,10 @@ void SeitenSpalte::notizFertig() {
 bool SeitenSpalte::eventFilter(QObject* o, QEvent* e) {
     if (o == notizEditor_ && (e->type() == QEvent::FocusOut || (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape))) {
         // Leaving the field ends editing (after the event is handled).
-        QTimer::singleShot(0, this, [this] { notizFertig(); });
+        // Only the editor that lost the focus ends: a new one may stand in its place.
+        QTimer::singleShot(0, this, [this, weg = QPointer<QObject>(o)] {
+            if (weg && weg == notizEditor_) notizFertig();
+        });
     }
     return QWidget::eventFilter(o, e);
 }
@@ -598,6 +815,11 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
     zugSeite_ = i;
     zugStartPos_ = pos;
     zugStart_ = zugJetzt_ = spKlemmen(bruchAuf(i, pos));
+    // The margin column's head and notes answer whatever tool is chosen.
+    if (randGedrueckt(i, pos)) {
+        update();
+        return;
+    }
     const QString w = screen_.werkzeug();
     if (radiererSpitze || (w == QLatin1String("stift") && screen_.radierer())) {
         zug_ = Zug::Radieren;
@@ -681,12 +903,6 @@ void SeitenSpalte::druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiere
                 return;
             }
         }
-        for (const TextbookNote& n : p->textbookNotes)
-            if (n.page == i && notizFeld(n).contains(pos)) {
-                zug_ = Zug::Notiz;
-                zugNotiz_ = zugNotizStart_ = n;
-                return;
-            }
     }
     if (istNah(i))
         for (const Gruppe& g : gruppenDerSeite(i))
@@ -750,7 +966,13 @@ void SeitenSpalte::ziehen(QPointF pos) {
         break;
     case Zug::Notiz:
         if (zugNotiz_) {
-            zugNotiz_->y = std::clamp(zugNotiz_->y + (zugJetzt_.y() - alt.y()), 0.0, 1.0);
+            // By the pointer's move in points: the grip lies beside the page, where
+            // the page fraction is clamped.
+            const QRectF r = seitenRechteck(int(zugNotiz_->page));
+            if (r.height() > 0) {
+                zugNotiz_->y = std::clamp(zugNotizStart_->y + (pos.y() - zugStartPos_.y()) / r.height(), 0.0, 1.0);
+                zugNotiz_->arrowY = zugNotiz_->y;
+            }
             update();
         }
         break;
@@ -880,11 +1102,6 @@ void SeitenSpalte::loslassen(QPointF pos) {
         const std::optional<TextbookNote> neu = zugNotiz_;
         zugNotiz_.reset();
         zugNotizStart_.reset();
-        if (!bewegt && neu && zug == Zug::Notiz) {
-            notizBearbeiten(neu->id);
-            update();
-            break;
-        }
         // Only into the note of that id, and only while it still exists.
         if (bewegt && neu)
             if (const Production* p = state_.currentProduction())
@@ -1275,9 +1492,8 @@ bool SeitenSpalte::hoverKnopfGedrueckt(QPointF pos) {
 std::optional<QRectF> SeitenSpalte::notizGriff(const QString& notizId) const {
     const Production* p = state_.currentProduction();
     if (!p) return std::nullopt;
-    for (const TextbookNote& n : p->textbookNotes)
-        if (n.id == notizId && n.page >= 0 && n.page < oben_.size()) return notizFeld(n);
-    return std::nullopt;
+    Q_UNUSED(p);
+    return notizKnopf(notizId, QStringLiteral("griff"));
 }
 
 std::optional<QPointF> SeitenSpalte::pfeilSpitze(const QString& notizId) const {
@@ -1286,6 +1502,43 @@ std::optional<QPointF> SeitenSpalte::pfeilSpitze(const QString& notizId) const {
     for (const TextbookNote& n : p->textbookNotes)
         if (n.id == notizId && n.hasArrow && n.page >= 0 && n.page < oben_.size()) return punktAuf(int(n.page), QPointF(n.arrowX, n.arrowY));
     return std::nullopt;
+}
+
+QString SeitenSpalte::tooltipBei(QPointF pos) const {
+    const auto in = [&pos](const std::optional<QRectF>& r) { return r && r->contains(pos); };
+    // The buttons of the hovered label lie over everything else.
+    if (hover_) {
+        const QHash<QString, QRectF> knoepfe = hoverKnoepfe();
+        for (auto it = knoepfe.begin(); it != knoepfe.end(); ++it) {
+            if (!it.value().contains(pos)) continue;
+            if (it.key() == QLatin1String("link")) {
+                const auto f = feldMitId(*hover_);
+                const bool verknuepft = f && f->gemalt->g.marken.size() > 1;
+                return verknuepft ? tbText(this, QStringLiteral("Verknüpfung lösen"), QStringLiteral("Unlink"))
+                                  : tbText(this, QStringLiteral("Mit Cue verknüpfen: danach ein anderes Schild anklicken"),
+                                           QStringLiteral("Link with cue: then click another label"));
+            }
+            if (it.key() == QLatin1String("achtung")) return tbText(this, QStringLiteral("Achtung-Hinweis hinzufügen"), QStringLiteral("Add heads-up"));
+            if (it.key() == QLatin1String("standby")) return tbText(this, QStringLiteral("Stand-by hinzufügen"), QStringLiteral("Add standby"));
+        }
+    }
+    if (!hoverStrich_.isEmpty() && in(loeschKnopfVon(hoverStrich_))) return tbText(this, QStringLiteral("Strich löschen"), QStringLiteral("Delete strike"));
+    const auto zeile = zeileBei(pos.y());
+    const Production* p = state_.currentProduction();
+    if (!zeile || !p || !istNah(*zeile)) return {};
+    if (in(kopfKnopf(*zeile, QStringLiteral("kleiner")))) return tbText(this, QStringLiteral("Schrift der Notizen kleiner"), QStringLiteral("Smaller note text"));
+    if (in(kopfKnopf(*zeile, QStringLiteral("groesser")))) return tbText(this, QStringLiteral("Schrift der Notizen größer"), QStringLiteral("Larger note text"));
+    if (in(kopfKnopf(*zeile, QStringLiteral("neu")))) return tbText(this, QStringLiteral("Neue Notiz erstellen"), QStringLiteral("Create new note"));
+    for (qsizetype k = p->textbookNotes.size() - 1; k >= 0; --k) {
+        const TextbookNote& n = p->textbookNotes[k];
+        if (n.page != *zeile) continue;
+        if (in(notizKnopf(n.id, QStringLiteral("pfeil"))))
+            return n.hasArrow ? tbText(this, QStringLiteral("Pfeil entfernen"), QStringLiteral("Remove arrow"))
+                              : tbText(this, QStringLiteral("Pfeil zur PDF ziehen"), QStringLiteral("Drag arrow to the PDF"));
+        if (in(notizKnopf(n.id, QStringLiteral("loeschen")))) return tbText(this, QStringLiteral("Notiz löschen"), QStringLiteral("Delete note"));
+        if (in(notizKnopf(n.id, QStringLiteral("koerper")))) return {};
+    }
+    return {};
 }
 
 void SeitenSpalte::mousePressEvent(QMouseEvent* e) {
@@ -1325,6 +1578,13 @@ bool SeitenSpalte::event(QEvent* e) {
         else if (e->type() == QEvent::TouchUpdate) ziehen(pos);
         else if (zug_ != Zug::Keiner) loslassen(pos);
         e->accept();
+        return true;
+    }
+    case QEvent::ToolTip: {
+        auto* h = static_cast<QHelpEvent*>(e);
+        const QString text = tooltipBei(h->pos());
+        if (text.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(h->globalPos(), text, this);
         return true;
     }
     case QEvent::TouchCancel:

@@ -13,6 +13,7 @@
 #include "models/scene.h"
 #include "models/textbook.h"
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -116,8 +117,17 @@ public:
     // The details panel of the hovered label, empty when it has nothing to show.
     QRectF hoverPanel() const;
     QStringList hoverPanelZeilen() const;
-    // The grip of a margin note (its card) and the tip of its arrow.
+    // The grip of a margin note and the tip of its arrow.
     std::optional<QRectF> notizGriff(const QString& notizId) const;
+    // ---- The margin column: its head ("kleiner", "groesser", "neu") and the controls
+    // of each note ("pfeil", "griff", "loeschen", "koerper"), for pages in view.
+    std::optional<QRectF> kopfKnopf(int seite, const QString& art) const;
+    std::optional<QRectF> notizKnopf(const QString& notizId, const QString& art) const;
+    // The colour of a note: its place among its page's notes, in the palette of eight.
+    static QColor notizFarbe(qsizetype stelle);
+    QColor notizFarbeVon(const QString& notizId) const;
+    // The tooltip of what lies at a widget point (empty for none).
+    QString tooltipBei(QPointF pos) const;
     std::optional<QPointF> pfeilSpitze(const QString& notizId) const;
     // The delete buttons shown while the mouse is over a strike or a highlight.
     QString hoverStrich() const { return hoverStrich_; }
@@ -175,7 +185,12 @@ private:
     void platzierDialog(int seite, QPointF bruch);
     void notizMerken();
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The text area of a note's body, its whole card, the head row of a page's column.
     QRectF notizFeld(const TextbookNote& n) const;
+    QRectF notizKarte(const TextbookNote& n) const;
+    QRectF randSpalte(int seite) const;
+    bool randGedrueckt(int seite, QPointF pos);
+    void randMalen(QPainter& p, int seite, const QRectF& seitenRect);
 
     TextbookScreen& screen_;
     AppState& state_;

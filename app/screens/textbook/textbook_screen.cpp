@@ -372,9 +372,13 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
     filter->setToolTip(tbText(this, QStringLiteral("Marker ein-/ausblenden"), QStringLiteral("Show/hide markers")));
     hl->addWidget(filter);
     alleKnopf_ = tbKnopf(leiste, QStringLiteral("tb-alle-cues"), false);
+    alleKnopf_->setIcon(alsQIcon(ic::playlist_add, QColor(0x18, 0x5F, 0xA5), 18));
+    alleKnopf_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(alleKnopf_, &QToolButton::clicked, this, &TextbookScreen::_alleCuesLegen);
     hl->addWidget(alleKnopf_);
     besetzungKnopf_ = tbKnopf(leiste, QStringLiteral("tb-besetzung"), false);
+    besetzungKnopf_->setIcon(alsQIcon(ic::groups, QColor(0x55, 0x55, 0x55), 18));
+    besetzungKnopf_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     tourAnchor(QStringLiteral("castBtn"))->anheften(besetzungKnopf_);
     connect(besetzungKnopf_, &QToolButton::clicked, this, &TextbookScreen::_besetzungZeigen);
     hl->addWidget(besetzungKnopf_);
@@ -452,15 +456,24 @@ void TextbookScreen::texteSetzen() {
     ladenKnopf_->setText(tbText(this, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
     entfernenKnopf_->setText(tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")));
     werkzeugKnoepfe_.value(QStringLiteral("none"))->setText(tbText(this, QStringLiteral("Auswahl"), QStringLiteral("Select")));
-    werkzeugKnoepfe_.value(QStringLiteral("strike"))->setText(tbText(this, QStringLiteral("Streichen"), QStringLiteral("Strike")));
+    werkzeugKnoepfe_.value(QStringLiteral("strike"))->setText(tbText(this, QStringLiteral("Strich"), QStringLiteral("Strike")));
+    werkzeugKnoepfe_.value(QStringLiteral("strike"))
+        ->setToolTip(tbText(this, QStringLiteral("Strich platzieren (auf PDF klicken & ziehen)"), QStringLiteral("Place Strike (click and drag on the PDF)")));
     werkzeugKnoepfe_.value(QStringLiteral("stift"))->setText(tbText(this, QStringLiteral("Stift"), QStringLiteral("Pen")));
+    werkzeugKnoepfe_.value(QStringLiteral("stift"))
+        ->setToolTip(tbText(this, QStringLiteral("Stift: auf der Seite zeichnen, mit Maus, Trackpad oder Finger"),
+                            QStringLiteral("Pen: draw on the page with mouse, trackpad or finger")));
     radiererKnopf_->setText(tbText(this, QStringLiteral("Radierer"), QStringLiteral("Eraser")));
+    radiererKnopf_->setToolTip(tbText(this, QStringLiteral("Radierer: über einen Strich wischen nimmt ihn weg"),
+                                      QStringLiteral("Eraser: swipe over a stroke to remove it")));
     markerKnopf_->setText(tbText(this, QStringLiteral("Textmarker"), QStringLiteral("Highlighter")));
+    markerKnopf_->setToolTip(tbText(this, QStringLiteral("Marker / Highlighter"), QStringLiteral("Marker / highlighter")));
     feinKnopf_->setText(tbText(this, QStringLiteral("Fein"), QStringLiteral("Fine")));
     kraeftigKnopf_->setText(tbText(this, QStringLiteral("Kräftig"), QStringLiteral("Bold")));
     if (auto* g = hlOptionen_->findChild<QLabel*>(QStringLiteral("hl-groesse-text"))) g->setText(tbText(this, QStringLiteral("Größe:"), QStringLiteral("Size:")));
-    alleKnopf_->setText(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
-    besetzungKnopf_->setText(tbText(this, QStringLiteral("Besetzung"), QStringLiteral("Cast")));
+    alleKnopf_->setToolTip(tbText(this, QStringLiteral("Alle Cues dieser Szene aufs Regiebuch"), QStringLiteral("Place every cue of this scene in the prompt book")));
+    // The cast button shows nothing of the casts: a group icon and its tooltip.
+    besetzungKnopf_->setToolTip(tbText(this, QStringLiteral("Besetzung / Rollen"), QStringLiteral("Cast / roles")));
     werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setText(tbText(this, QStringLiteral("Auftritt"), QStringLiteral("Entrance")));
     werkzeugKnoepfe_.value(QStringLiteral("abgang"))->setText(tbText(this, QStringLiteral("Abgang"), QStringLiteral("Exit")));
     werkzeugKnoepfe_.value(QStringLiteral("auftritt"))->setToolTip(tbText(this, QStringLiteral("Auftritt platzieren (auf PDF klicken)"), QStringLiteral("Place Entrance (click on the PDF)")));
@@ -517,6 +530,8 @@ void TextbookScreen::leistenAuffrischen() {
     }
     layoutKnopf_->setText(aussen() ? tbText(this, QStringLiteral("Cues außen"), QStringLiteral("Cues outside"))
                                    : tbText(this, QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
+    layoutKnopf_->setToolTip(aussen() ? tbText(this, QStringLiteral("Marker links neben der Seite"), QStringLiteral("Marker to the left of the page"))
+                                      : tbText(this, QStringLiteral("Marker frei auf der Seite"), QStringLiteral("Marker free on the page")));
 }
 
 // ---- Settings -------------------------------------------------------------------------

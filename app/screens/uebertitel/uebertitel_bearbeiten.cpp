@@ -1,5 +1,7 @@
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 
+#include "views/tour_anker.h"
+
 #include "l10n/app_localizations.h"
 #include "models/textbook.h"
 #include "providers/app_state.h"
@@ -13,6 +15,7 @@
 #include "views/icons.h"
 #include "views/primary_button.h"
 #include "views/theme.h"
+#include "views/tour_anker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -533,6 +536,8 @@ void _TitelListe::aufbauen() {
         k->setze(t, m_koepfe[i], t.id() == gewaehlt, m_editor._zweite, breite < 520);
         k->setGeometry(0, m_oben[i] - y0, breite, m_hoehe[i]);
         k->show();
+        // The guided tour points at the card of the first title.
+        if (i == 0) tourAnchor(QStringLiteral("uebertitelKarte"))->anheften(k);
         m_karten.insert(t.id(), k);
     };
     // Only the rows in view (and the margin) are looked at: the first one by halving.

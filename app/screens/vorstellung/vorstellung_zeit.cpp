@@ -84,13 +84,21 @@ public:
         setObjectName(QStringLiteral("vs-zeit-marken"));
         setMouseTracking(true);
     }
-    QSize sizeHint() const override { return {300, int(z_.sortiert_.size()) * kHoehe}; }
+    // Without markers one row's height holds the empty-list text.
+    QSize sizeHint() const override { return {300, int(std::max<qsizetype>(1, z_.sortiert_.size())) * kHoehe}; }
+    QString leerText() const { return vzW(this, "Keine Zeit-Cues", "No time cues"); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme& th = AppTheme::aktuell();
+        if (z_.sortiert_.isEmpty()) {
+            p.setPen(mitDeckkraft(th.text, 0.5));
+            p.setFont(schrift(12));
+            p.drawText(QRectF(4, 0, width() - 8, kHoehe), Qt::AlignCenter, leerText());
+            return;
+        }
         for (int i = 0; i < z_.sortiert_.size(); ++i) {
             const auto& m = z_.sortiert_[i];
             const QRectF r(4, i * kHoehe + 2, width() - 8, kHoehe - 4);
@@ -269,6 +277,8 @@ void VsZeitAnsicht::aufbauen() {
         std::stable_sort(sortiert_.begin(), sortiert_.end(), [](const Marke& a, const Marke& b) { return a.ms < b.ms; });
     }
     markenKopf_->setText(vzW(this, "ZEIT-CUES", "TIME CUES") + QStringLiteral("   ") + QString::number(sortiert_.size()));
+    // The painted list says so when it is empty; readers of the screen hear it too.
+    marken_->setAccessibleName(sortiert_.isEmpty() ? vzW(this, "Keine Zeit-Cues", "No time cues") : QString());
     hinweis_->setText(vzW(this, "Stille Uhr, es wird KEIN Ton abgespielt · Leertaste = Start/Pause · Stopp beendet das Segment",
                           "Silent clock: NO audio is played · Space = start/pause · Stop ends the segment"));
     gesamt_->setText(vzW(this, "gesamt ", "total ") + _fmtClock(total_));

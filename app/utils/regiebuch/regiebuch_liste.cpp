@@ -52,17 +52,12 @@ ListenZeile listenZeileAus(QList<TextbookMarker> gruppe, const CueIndexListe& in
         if (a.y != b.y) return a.y < b.y;
         return index.value(a.cueId).stelle < index.value(b.cueId).stelle;
     });
-    ListenZeile z;
-    z.markers = std::move(gruppe);
+    // The scene is made with its own id at once: a default scene would draw a new id
+    // first, which costs more than the rest of the row.
+    const Scene* s = eintraege.isEmpty() ? nullptr : eintraege.first().szene;
+    ListenZeile z{std::move(gruppe), {}, s ? Scene{s->id, s->title, s->notes, s->gbId, {}, {}, s->startNummer} : Scene{}};
+    z.cues.reserve(eintraege.size());
     for (const CueEintrag& e : eintraege) z.cues.append(*e.cue);
-    if (!eintraege.isEmpty() && eintraege.first().szene) {
-        const Scene& s = *eintraege.first().szene;
-        z.szene.id = s.id;
-        z.szene.title = s.title;
-        z.szene.notes = s.notes;
-        z.szene.gbId = s.gbId;
-        z.szene.startNummer = s.startNummer;
-    }
     return z;
 }
 
@@ -92,15 +87,27 @@ bool inDerListe(const TextbookMarker& marke) { return marke.type == u"cue" && ma
 QList<ListenZeile> regiebuchListe(const Production& production) {
     const CueIndexListe index = cuesNachKennung(production);
     QList<TextbookMarker> marken;
+    marken.reserve(production.textbookMarkers.size());
     for (const TextbookMarker& m : production.textbookMarkers)
         if (inDerListe(m) && index.contains(m.cueId)) marken.append(m);
-    QList<ListenZeile> zeilen;
-    for (QList<TextbookMarker>& g : listenGruppen(marken, index)) zeilen.append(listenZeileAus(std::move(g), index));
-    std::stable_sort(zeilen.begin(), zeilen.end(), [](const ListenZeile& a, const ListenZeile& b) {
-        const double ra = a.reihe(), rb = b.reihe();
-        if (ra != rb) return ra < rb;
-        return a.markers.first().id < b.markers.first().id;
+    QList<QList<TextbookMarker>> gruppen = listenGruppen(marken, index);
+    QList<ListenZeile> roh;
+    roh.reserve(gruppen.size());
+    for (QList<TextbookMarker>& g : gruppen) roh.append(listenZeileAus(std::move(g), index));
+    // The rows are large: their order is sorted, then each is moved once.
+    QList<qsizetype> ordnung(roh.size());
+    QList<double> reihe(roh.size());
+    for (qsizetype i = 0; i < roh.size(); ++i) {
+        ordnung[i] = i;
+        reihe[i] = roh[i].reihe();
+    }
+    std::stable_sort(ordnung.begin(), ordnung.end(), [&](qsizetype a, qsizetype b) {
+        if (reihe[a] != reihe[b]) return reihe[a] < reihe[b];
+        return roh[a].markers.first().id < roh[b].markers.first().id;
     });
+    QList<ListenZeile> zeilen;
+    zeilen.reserve(roh.size());
+    for (qsizetype i : ordnung) zeilen.append(std::move(roh[i]));
     return zeilen;
 }
 

@@ -224,6 +224,19 @@ TEST_F(CueKarteTest, FilterChipsImKopf) {
     EXPECT_EQ(karte->filterChips()->findChild<QWidget*>("kopf-filter-1"), nullptr);
 }
 
+// The position chip stands in the header while the cue has a position.
+TEST_F(CueKarteTest, PositionImKopf) {
+    szeneAnlegen();
+    PlanerCueCard* karte = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (karte = screen()->liste()->karte("q1")) != nullptr; }));
+    EXPECT_FALSE(karte->positionsChip()->isVisible());
+    cue("q1").position = QStringLiteral("T. 34");
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return karte->positionsChip()->isVisible(); }));
+    EXPECT_EQ(karte->positionsChip()->toolTip(), QStringLiteral("Stelle im Stück: Takt, Ziffer, Vers oder Seite"));
+    EXPECT_LT(karte->positionsChip()->geometry().right(), karte->titelFeld()->geometry().left());
+}
+
 TEST_F(CueKarteTest, BeispielVerknuepfungenMarkenUndSprung) {
     state()->loadExampleProduction();
     shell()->_switchTab(tabs::planer);

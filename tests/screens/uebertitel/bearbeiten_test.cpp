@@ -13,6 +13,8 @@
 #include "views/primary_button.h"
 #include "views/theme.h"
 
+#include "views/tour_anker.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +119,9 @@ TEST_F(Bearbeiten, ErsterTitelUndTippen) {
     ASSERT_NE(erster, nullptr);
     QTest::mouseClick(erster, Qt::LeftButton);
     ASSERT_EQ(ut::uebertitel(*s).size(), 1);
+    // The guided tour points at the first title's card.
+    QTest::qWait(0);
+    EXPECT_EQ(tourAnchor(QStringLiteral("uebertitelKarte"))->element(), ed->liste()->karte(ut::uebertitel(*s)[0].id()));
     FarbFeld* f = fokusFeld();
     ASSERT_NE(f, nullptr);
     QTest::keyClicks(f, QStringLiteral("Zu Hilfe"));

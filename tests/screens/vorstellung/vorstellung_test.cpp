@@ -537,6 +537,15 @@ TEST_F(VsZeit, TransportMovesTheClockWithoutFiring) {
     QTest::qWait(300);
     EXPECT_TRUE(vsAdressen(dump).isEmpty());  // seeking never fires
     EXPECT_EQ(z->gesamt()->text(), u"gesamt 00:01:00");
+    // Without time markers the list says so.
+    auto* marken = z->findChild<QWidget*>(QStringLiteral("vs-zeit-marken"));
+    ASSERT_NE(marken, nullptr);
+    EXPECT_TRUE(marken->accessibleName().isEmpty());
+    prod().timeMarkers.clear();
+    state().notifyListeners();
+    QTest::qWait(0);
+    z->aufbauen();
+    EXPECT_EQ(marken->accessibleName(), u"Keine Zeit-Cues");
 }
 
 }  // namespace
