@@ -6,6 +6,7 @@
 #include "planer_hilfe.h"
 
 #include "gemeinsam/cues.h"
+#include "gemeinsam/warten.h"
 
 #include "../../utils/austausch/fixtures.h"
 #include "providers/app_state_nummern.h"
@@ -21,6 +22,7 @@
 #include "utils/austausch/cue_import.h"
 #include "utils/cues/reihenfolge.h"
 #include "utils/dateien/speichern.h"
+#include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "views/app_dialog.h"
 #include "views/cue_nummern_fenster.h"
 #include "views/hinweise.h"
@@ -657,8 +659,10 @@ TEST_F(PlanerTest, TagFarbeAusDerPalette) {
 TEST_F(PlanerTest, CueSheetExport) {
     EXPECT_FALSE(screen()->topBar()->pdfKnopf()->isEnabled());
     QString gewerk;
-    planerNahtstellen().cueSheetPdf = [&](const Production&, const QList<QImage>&, const QString& g) {
+    QMap<QString, QByteArray> bilder{{"alt", "x"}};
+    planerNahtstellen().cueSheetPdf = [&](const Production&, const QMap<QString, QByteArray>& b, const QString& g) {
         gewerk = g;
+        bilder = b;
         return QByteArray("%PDF-1.4 stand-in");
     };
     bauen();
@@ -675,6 +679,7 @@ TEST_F(PlanerTest, CueSheetExport) {
     screen()->topBar()->_exportCueSheetPdf();
     EXPECT_EQ(vorschlag, "Cue-Sheet_Faust_Teil_1.pdf");
     EXPECT_EQ(gewerk, "licht");
+    EXPECT_TRUE(bilder.isEmpty());  // no pictures of plans installed
     QFile f(ziel.filePath("bogen.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4 stand-in"));
@@ -686,6 +691,21 @@ TEST_F(PlanerTest, CueSheetExport) {
     pfad = ziel.filePath("platt/unter.pdf");
     screen()->topBar()->_exportCueSheetPdf();
     EXPECT_TRUE(hinweisText("cue-sheet-fehler").startsWith("PDF-Export fehlgeschlagen: "));
+
+    // With the plans' pictures installed, they are made off this thread and the sheet
+    // gets the map by plan id once they are there.
+    Grundbuehne plan;
+    state()->currentProduction()->grundbuehnen = {plan};
+    planerNahtstellen().grundbuehnenBilder = [](const Production& p) { return grundbuehnenBilder(p); };
+    pfad = ziel.filePath("mit-plaenen.pdf");
+    gewerk.clear();
+    screen()->topBar()->_exportCueSheetPdf();
+    ASSERT_TRUE(test::warteBis([&] { return !gewerk.isEmpty(); }));
+    ASSERT_EQ(bilder.keys(), QStringList{plan.id});
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(bilder.value(plan.id), "PNG"));
+    EXPECT_EQ(png.size(), QSize(1400, 840));
+    EXPECT_TRUE(QFile::exists(pfad));
 }
 
 TEST_F(PlanerTest, Bild) {
