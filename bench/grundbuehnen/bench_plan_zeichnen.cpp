@@ -165,7 +165,7 @@ BENCHMARK(BM_VorschauMaler)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VorschauBoden(benchmark::State& st) {
     Umgebung& u = umgebung();
-    const QPicture aufnahme =
+    QPicture aufnahme =
         aufnehmen([&](QPainter& p) { GBPreviewPainter(u.plan, u.bilder).paint(p, kGroesse); }, kGroesse);
     QImage ziel(kGroesse, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : st) {
