@@ -4,6 +4,7 @@
 #include "models/grundbuehne.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
+#include "utils/grundbuehne/gb_geometrie.h"
 
 #include <QPointF>
 
@@ -33,15 +34,9 @@ std::optional<QPointF> stageElemCenter(const StageElem& e) {
         return QPointF(e.cx.value_or(0), e.cy.value_or(0));
     case StageElemType::line:
         return QPointF((e.x1.value_or(0) + e.x2.value_or(0)) / 2, (e.y1.value_or(0) + e.y2.value_or(0)) / 2);
-    default: {
-        if (!e.pts || e.pts->isEmpty()) return std::nullopt;
-        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-        for (const StagePunkt& p : *e.pts) {
-            const double x = p.value(QStringLiteral("x"), 0), y = p.value(QStringLiteral("y"), 0);
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        return QPointF((x0 + x1) / 2, (y0 + y1) / 2);
-    }
+    default:
+        if (const auto b = elemBounds(e)) return b->center();
+        return std::nullopt;
     }
 }
 
@@ -65,12 +60,7 @@ void verschiebeElem(StageElem& e, double dx, double dy) {
         {
             QList<StagePunkt> neu;
             neu.reserve(e.pts->size());
-            for (const StagePunkt& p : *e.pts) {
-                StagePunkt q;
-                q.insert(QStringLiteral("x"), p.value(QStringLiteral("x"), 0) + dx);
-                q.insert(QStringLiteral("y"), p.value(QStringLiteral("y"), 0) + dy);
-                neu << q;
-            }
+            for (const QPointF& p : elemPunkte(e)) neu << stagePunkt(p.x() + dx, p.y() + dy);
             e.pts = neu;
         }
         return;

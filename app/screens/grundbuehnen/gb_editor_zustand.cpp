@@ -147,10 +147,7 @@ bool GBEditorState::_onPointerMove(GbEditorKontext& k, const ZeigerEreignis& ev)
     if (_arcPointIndex && sel && sel->pts) {
         if (*_arcPointIndex < 0 || *_arcPointIndex >= sel->pts->size()) return false;
         const QPointF q = _snapOffset(p);
-        StagePunkt punkt;
-        punkt.insert(QStringLiteral("x"), q.x());
-        punkt.insert(QStringLiteral("y"), q.y());
-        (*sel->pts)[*_arcPointIndex] = punkt;
+        (*sel->pts)[*_arcPointIndex] = stagePunkt(q.x(), q.y());
         return true;
     }
 

@@ -588,13 +588,15 @@ QList<StagePunkt> shapePts(GBTool tool, double x, double y, double w, double h) 
     }
     QList<StagePunkt> r;
     r.reserve(p.size());
-    for (const QPointF& q : p) {
-        StagePunkt s;
-        s.insert(kX, q.x());
-        s.insert(kY, q.y());
-        r << s;
-    }
+    for (const QPointF& q : p) r << stagePunkt(q.x(), q.y());
     return r;
+}
+
+StagePunkt stagePunkt(double x, double y) {
+    StagePunkt s;
+    s.insert(kX, x);
+    s.insert(kY, y);
+    return s;
 }
 
 }  // namespace kulisso

@@ -94,5 +94,7 @@ void applyResize(StageElem& e, const QString& handle, QPointF d, bool shift, std
 // The corners of an extra shape tool in the box (x, y, w, h); empty for other tools.
 QList<StagePunkt> shapePts(GBTool tool, double x, double y, double w, double h);
 QList<QPointF> alsPunkte(const QList<StagePunkt>& pts);
+// A point of `pts`: {"x": x, "y": y}.
+StagePunkt stagePunkt(double x, double y);
 
 }  // namespace kulisso

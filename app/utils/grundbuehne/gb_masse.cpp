@@ -1,5 +1,7 @@
 #include "utils/grundbuehne/gb_masse.h"
 
+#include "utils/grundbuehne/gb_geometrie.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,13 +38,9 @@ std::optional<ElemMasse> elemMasse(const StageElem& e) {
     }
     case StageElemType::poly: {
         if (!e.pts || e.pts->size() < 2) return std::nullopt;
-        double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-        for (const StagePunkt& p : *e.pts) {
-            const double x = p.value(QStringLiteral("x"), 0), y = p.value(QStringLiteral("y"), 0);
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        if (x1 - x0 == 0 && y1 - y0 == 0) return std::nullopt;
-        return ElemMasse{x1 - x0, y1 - y0, false};
+        const QRectF b = *elemBounds(e);
+        if (b.width() == 0 && b.height() == 0) return std::nullopt;
+        return ElemMasse{b.width(), b.height(), false};
     }
     }
     return std::nullopt;
