@@ -1,9 +1,12 @@
 #include "pdf_text_leser.h"
 
+#include "services/uebertitel/dokument_lesen.h"
+#include "services/uebertitel/pdf_text.h"
 #include "utils/host/abschluss.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -21,6 +24,8 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -35,8 +40,26 @@ const QString kPdfKanal = QStringLiteral("kulisso/pdftext");
 constexpr int kMindestZeichen = 20;
 constexpr double kErkennungsMassstab = 2.5;
 constexpr int kGroessteBildseite = 12000;
-// pdftohtml reads one page; a broken file must not hold the queue for long.
+// pdftohtml reads one page; a broken file must not hold the queue for long, nor make
+// it hold more than this of the tool's output.
 constexpr int kSchriftZeitMs = 15000;
+constexpr qint64 kSchriftAusgabeGrenze = 16ll * 1024 * 1024;
+
+const QString kZuGrossNachricht = QStringLiteral("Die PDF ist zu groß zum Einlesen");
+
+// Recognition asks its OpenMP run-time for four threads per text line, and they spin while
+// they wait for each other. On a machine that is busy anyway (a build, a second program, the
+// show itself) that takes more cores than are free, and one page took 80-100 s instead of 5.
+// With dynamic adjustment the run-time hands out only the cores that are idle. The setting
+// belongs to the calling thread, so it is made on the thread that recognises; looked up at run
+// time, since a recognition library built without OpenMP has no such function.
+void openMpNachFreienKernen() {
+    thread_local bool gesetzt = false;
+    if (gesetzt) return;
+    gesetzt = true;
+    using Setzer = void (*)(int);
+    if (auto* setzen = reinterpret_cast<Setzer>(dlsym(RTLD_DEFAULT, "omp_set_dynamic"))) setzen(1);
+}
 
 int pdfGraphemeZaehlen(const QString& text) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -87,12 +110,25 @@ QList<PdfSchriftStueck> pdfSchriftenLesen(const QString& pfad, int seite) {
     prozess.setStandardInputFile(QProcess::nullDevice());
     prozess.start();
     if (!prozess.waitForStarted(kSchriftZeitMs)) return {};
-    if (!prozess.waitForFinished(kSchriftZeitMs)) {
+    // Read as it comes: a page whose description runs past the bound is not measured.
+    QByteArray ausgabe;
+    QElapsedTimer uhr;
+    uhr.start();
+    auto aufgeben = [&] {
         prozess.kill();
         prozess.waitForFinished(1000);
-        return {};
+        return QList<PdfSchriftStueck>{};
+    };
+    while (prozess.state() != QProcess::NotRunning) {
+        const qint64 rest = kSchriftZeitMs - uhr.elapsed();
+        if (rest <= 0) return aufgeben();
+        prozess.waitForReadyRead(int(std::min<qint64>(rest, 1000)));
+        ausgabe += prozess.readAllStandardOutput();
+        if (ausgabe.size() > kSchriftAusgabeGrenze) return aufgeben();
     }
-    QXmlStreamReader xml(prozess.readAllStandardOutput());
+    ausgabe += prozess.readAllStandardOutput();
+    if (ausgabe.size() > kSchriftAusgabeGrenze || prozess.exitStatus() != QProcess::NormalExit) return {};
+    QXmlStreamReader xml(ausgabe);
     struct Schrift {
         double groesse = 0;
         bool kursiv = false;
@@ -298,6 +334,17 @@ void PdfTextLeser::lies(const Lesung& lesung, const KanalErgebnis& ergebnis) {
     auto fehler = [&](const QString& code, const QString& nachricht) {
         posten([ergebnis, code, nachricht] { ergebnis.fehler(code, nachricht); });
     };
+    auto zuGross = [&](const QString& was) {
+        {
+            std::lock_guard lock(sperre_);
+            abgebrochen_.remove(lesung.id);
+        }
+        fehler(QString::fromLatin1(kPdfZuGross), kZuGrossNachricht + QStringLiteral(" (") + was + u')');
+    };
+    if (lesung.daten.size() > kPdfDateiGrenze) {
+        zuGross(QStringLiteral("%1 Bytes, höchstens %2").arg(lesung.daten.size()).arg(kPdfDateiGrenze));
+        return;
+    }
     QBuffer puffer;
     puffer.setData(lesung.daten);
     puffer.open(QIODevice::ReadOnly);
@@ -313,6 +360,24 @@ void PdfTextLeser::lies(const Lesung& lesung, const KanalErgebnis& ergebnis) {
     }
     const qlonglong anzahl = dokument.pageCount();
     const qlonglong letzte = lesung.bis ? std::min(*lesung.bis, anzahl) : anzahl;
+    if (letzte - lesung.von + 1 > kPdfSeitenHoechstens) {
+        zuGross(QStringLiteral("%1 Seiten, höchstens %2").arg(letzte - lesung.von + 1).arg(kPdfSeitenHoechstens));
+        return;
+    }
+    // What the reading keeps, counted page by page before a page's lines are measured.
+    qint64 zeichen = 0, zeilenZahl = 0;
+    auto behalte = [&](const QString& text) {
+        const qint64 zeilen = text.count(QLatin1Char('\n')) + 1;
+        zeichen += text.size();
+        zeilenZahl += zeilen;
+        return zeilen <= kPdfZeilenJeSeite && zeichen <= kDokumentZeichenHoechstens && zeilenZahl <= kDokumentZeilenHoechstens;
+    };
+    auto textZuGross = [&] {
+        zuGross(QStringLiteral("mehr als %1 Zeilen auf einer Seite, %2 Zeilen oder %3 Zeichen")
+                    .arg(kPdfZeilenJeSeite)
+                    .arg(kDokumentZeilenHoechstens)
+                    .arg(kDokumentZeichenHoechstens));
+    };
 
     std::shared_ptr<Erkenner> erkenner;
     std::unique_ptr<QTemporaryFile> kopie;  // for pdftohtml, written on first need
@@ -327,6 +392,10 @@ void PdfTextLeser::lies(const Lesung& lesung, const KanalErgebnis& ergebnis) {
             if (lesung.erkennen &&
                 pdfGraphemeZaehlen(pdfRaenderAb(eigen, QStringLiteral(" \n\r"))) < kMindestZeichen) {
                 if (auto e = erkenne(dokument, index, lesung.sprachen, erkenner, &endet_); e && !e->text.isEmpty()) {
+                    if (!behalte(e->text)) {
+                        textZuGross();
+                        return;
+                    }
                     QVariantList zeilen;
                     for (const PdfZeile& z : e->zeilen) zeilen << z.alsMap();
                     seite.insert(QStringLiteral("text"), e->text);
@@ -336,6 +405,10 @@ void PdfTextLeser::lies(const Lesung& lesung, const KanalErgebnis& ergebnis) {
                 }
             }
             if (!erkannt) {
+                if (!behalte(eigen)) {
+                    textZuGross();
+                    return;
+                }
                 QString pfad;
                 if (lesung.schriften) {
                     if (!kopie) {
@@ -402,6 +475,7 @@ std::optional<PdfTextLeser::Erkennung> PdfTextLeser::erkenne(QPdfDocument& dokum
                                               tesseract::OEM_LSTM_ONLY) == 0;
     }
     if (!erkenner->bereit) return std::nullopt;
+    openMpNachFreienKernen();
     tesseract::TessBaseAPI& api = erkenner->api;
     api.SetPageSegMode(tesseract::PSM_AUTO);
     api.SetImage(bild.constBits(), bild.width(), bild.height(), 1, int(bild.bytesPerLine()));

@@ -7,7 +7,8 @@
 // worker thread of the service (a serial queue), so the main thread never waits for a
 // parse or a recognition; every message back is posted to the main thread in the order
 // in which it arose. Pages with (almost) no text of their own are read by Tesseract from
-// a picture of the page.
+// a picture of the page. A reading past the bounds of services/uebertitel/pdf_text.h
+// (file size, pages, characters and lines kept) fails with "zu-gross" and keeps nothing.
 //
 // The application's client bears the same name and lives in the same process, hence the
 // namespace of its own.

@@ -51,6 +51,14 @@ FokusImProgramm::FokusImProgramm(QWidget* kind, QWidget* parent) : QWidget(paren
     qApp->installEventFilter(this);
 }
 
+FokusImProgramm::~FokusImProgramm() {
+    // The content goes after this body and may hold the focus: its move must not reach a
+    // keeper that is no longer one.
+    if (!qApp) return;
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
+}
+
 QWidget* FokusImProgramm::fokusFeld() const {
     QWidget* f = QApplication::focusWidget();
     return f && istTextFeld(f) && kind_->isAncestorOf(f) ? f : nullptr;

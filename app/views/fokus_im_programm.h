@@ -18,6 +18,7 @@ class FokusImProgramm : public QWidget {
     Q_OBJECT
 public:
     explicit FokusImProgramm(QWidget* kind, QWidget* parent = nullptr);
+    ~FokusImProgramm() override;
     QWidget* kind() const { return kind_; }
     // The keeper's own focus node (object name "FokusImProgramm").
     QWidget* knoten() const { return knoten_; }

@@ -12,8 +12,11 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kulisso {
 
@@ -45,6 +48,30 @@ const QImage& splashPunkt(int farbe) {
             }
     }
     return b;
+}
+
+// Each dot scaled once to its size: a frame copies it at whole pixels.
+const QImage& splashPunktInGroesse(int i) {
+    static std::vector<QImage> bilder;
+    const auto& teilchen = _ParticlePainter::_p();
+    if (bilder.empty()) {
+        for (int k = 0; k < int(teilchen.size()); ++k) {
+            const int kante = std::max(1, qRound(32 * teilchen[size_t(k)].size));
+            bilder.push_back(splashPunkt(k % 3).scaled(kante, kante, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+    return bilder[size_t(i)];
+}
+
+// Lays `bild` on at `ort` in bands of a few rows: one tall blend is what the toolkit
+// spreads over the threads of its pool and waits for, which costs more than the blend.
+void splashInStreifen(QPainter& p, QPoint ort, const QImage& bild) {
+    constexpr int kBand = 64;  // rows of the picture
+    const qreal dpr = bild.devicePixelRatio();
+    for (int y = 0; y < bild.height(); y += kBand) {
+        const int h = std::min(kBand, bild.height() - y);
+        p.drawImage(QRectF(ort.x(), ort.y() + y / dpr, bild.width() / dpr, h / dpr), bild, QRectF(0, y, bild.width(), h));
+    }
 }
 
 QColor splashMitAlpha(QColor c, qreal a) {
@@ -88,6 +115,16 @@ void _HaloPainter::malen(QPainter& p, QPointF c, qreal l, qreal f) {
     p.restore();
 }
 
+QImage _HaloPainter::bild(qreal l, qreal dpr) {
+    const int n = int(std::ceil(kSeite * dpr));
+    QImage b(n, n, QImage::Format_ARGB32_Premultiplied);
+    b.setDevicePixelRatio(dpr);
+    b.fill(Qt::transparent);
+    QPainter p(&b);
+    malen(p, QPointF(kSeite / 2.0, kSeite / 2.0), l, 1.0);
+    return b;
+}
+
 // ---------------------------------------------------------------- particles
 
 const std::vector<_ParticlePainter::Teilchen>& _ParticlePainter::_p() {
@@ -129,6 +166,17 @@ void _ParticlePainter::malen(QPainter& p, QSizeF g, qreal l) {
     p.restore();
 }
 
+void _ParticlePainter::kopieren(QPainter& p, QSizeF g, qreal l) {
+    p.save();
+    for (int i = 0; i < int(_p().size()); ++i) {
+        const QPointF m = ort(i, l, g);
+        const QImage& punkt = splashPunktInGroesse(i);
+        p.setOpacity(deckkraft(i, l));
+        p.drawImage(QPoint(qRound(m.x() - punkt.width() / 2.0), qRound(m.y() - punkt.height() / 2.0)), punkt);
+    }
+    p.restore();
+}
+
 // ---------------------------------------------------------------- splash
 
 SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWidget(parent), onDone_(std::move(onDone)) {
@@ -155,17 +203,39 @@ SplashScreen::SplashScreen(std::function<void()> onDone, QWidget* parent) : QWid
         l_ = v.toReal();
         loopSchritt();
     });
+    // Once the intro has played, the loop is moved on by a timer of its own at the frame
+    // rate of the waiting card: the animation clock would wake the program sixty times
+    // a second for the few frames it paints.
+    takt_ = new QTimer(this);
+    takt_->setInterval(1000 / kSplashLoopBilder);
+    connect(takt_, &QTimer::timeout, this, [this] { _loop->setCurrentTime(_loop->currentTime() + int(taktUhr_.restart())); });
+    connect(_intro, &QAbstractAnimation::finished, this, [this] { taktSetzen(); });
     _intro->start();
     _loop->start();
 }
 
+void SplashScreen::taktSetzen() {
+    const bool takt = isVisible() && !entering_ && _intro->state() == QAbstractAnimation::Stopped;
+    if (takt) {
+        if (_loop->state() == QAbstractAnimation::Running) _loop->pause();
+        if (!takt_->isActive()) {
+            taktUhr_.start();
+            takt_->start();
+        }
+    } else {
+        takt_->stop();
+    }
+}
+
 SplashScreen::~SplashScreen() {
+    takt_->stop();
     _intro->stop();
     _loop->stop();
 }
 
 bool SplashScreen::animiert() const {
-    return _intro->state() == QAbstractAnimation::Running || _loop->state() == QAbstractAnimation::Running;
+    return _intro->state() == QAbstractAnimation::Running || _loop->state() == QAbstractAnimation::Running ||
+           takt_->isActive();
 }
 
 QRegion SplashScreen::teilchenRegion() const {
@@ -186,8 +256,17 @@ void SplashScreen::loopSchritt() {
         teilchenVorher_ = teilchenRegion();  // where the next partial frame must clear them
         return;
     }
-    if (seitBild_.isValid() && seitBild_.elapsed() < 1000 / kSplashLoopBilder) return;
+    // The frame timer's own ticks pass (it may fire a little early); the animation
+    // clock's, should it run, only at the frame rate.
+    if (seitBild_.isValid() && seitBild_.elapsed() < 750 / kSplashLoopBilder) return;
     seitBild_.start();
+    // The halo drawn meanwhile shows in this frame; the next one is drawn for where the
+    // loop will be a frame from now (it runs in the pool, so it spreads nothing further).
+    if (!haloArbeit_.isRunning()) {
+        if (haloArbeit_.resultCount() > 0) halo_ = haloArbeit_.result();
+        const qreal naechstes = l_ + 1.0 / (kSplashLoopBilder * (_loop->duration() / 1000.0));
+        haloArbeit_ = QtConcurrent::run([naechstes, dpr = devicePixelRatioF()] { return _HaloPainter::bild(naechstes, dpr); });
+    }
     const QRegion teilchen = teilchenRegion();
     update(teilchenVorher_ + teilchen + haloRahmen_ + aufrufRahmen_);
     teilchenVorher_ = teilchen;
@@ -209,7 +288,11 @@ void SplashScreen::_enter() {
         update();
     });
     ausblende_->start();
+    // Every frame counts again while it fades: the animation clock drives the loop.
+    taktSetzen();
+    if (_loop->state() == QAbstractAnimation::Paused) _loop->resume();
     QTimer::singleShot(450, this, [this] {
+        takt_->stop();
         _intro->stop();
         _loop->stop();
         if (onDone_) onDone_();
@@ -224,11 +307,13 @@ void SplashScreen::mousePressEvent(QMouseEvent* e) {
 void SplashScreen::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     _loop->pause();  // no frames while nobody sees it
+    takt_->stop();
 }
 
 void SplashScreen::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (_loop->state() == QAbstractAnimation::Paused && !entering_) _loop->resume();
+    if (_intro->state() == QAbstractAnimation::Stopped) taktSetzen();
+    else if (_loop->state() == QAbstractAnimation::Paused && !entering_) _loop->resume();
 }
 
 void SplashScreen::paintEvent(QPaintEvent* e) {
@@ -261,10 +346,16 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
         // threads, and that costs more than the frame itself.
         p.save();
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : e->region()) p.drawPixmap(QRectF(r), grund_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        for (const QRect& r : e->region())
+            for (int zeile = r.top(); zeile <= r.bottom(); zeile += 64) {
+                const QRect band(r.left(), zeile, r.width(), std::min(64, r.bottom() + 1 - zeile));
+                p.drawPixmap(QRectF(band), grund_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
+            }
         p.restore();
     }
-    _ParticlePainter::malen(p, size(), l_);
+    // Once the intro has played the dots are copied at whole pixels, not scaled.
+    if (t_ >= 1 && aus_ <= 0) _ParticlePainter::kopieren(p, size(), l_);
+    else _ParticlePainter::malen(p, size(), l_);
     p.setOpacity(1 - aus_);
 
     const qreal t = t_, l = l_;
@@ -293,7 +384,16 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
     qreal y = (H - gesamt) / 2;
     const QPointF mitte(W / 2, y + 120);
     haloRahmen_ = QRectF(mitte.x() - 122, mitte.y() - 122, 244, 244).toAlignedRect();
-    _HaloPainter::malen(p, mitte, l, f);
+    const bool still = t >= 1 && aus_ <= 0;
+    if (still && !halo_.isNull()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const int halb = _HaloPainter::kSeite / 2;
+        splashInStreifen(p, QPoint(qRound(mitte.x()) - halb, qRound(mitte.y()) - halb), halo_);
+        p.restore();
+    } else {
+        _HaloPainter::malen(p, mitte, l, f);
+    }
     // Logo, name and line: still once the intro has played, then drawn once and copied.
     const auto vorneMalen = [&](QPainter& q, qreal y) {
         if (!logo_.isNull() && f > 0) {
@@ -335,7 +435,6 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
                    tx.waehle(QStringLiteral("Produktionsplanung fürs Theater"), QStringLiteral("Production planning for the theatre")));
         return y;
     };
-    const bool still = t >= 1 && aus_ <= 0;
     const bool englisch = AppLocalizations::of(this).istEnglisch();
     if (still) {
         if (vorne_.size() != size() * dpr || vorneEnglisch_ != englisch) {
@@ -349,9 +448,12 @@ void SplashScreen::paintEvent(QPaintEvent* e) {
         }
         const QRect vorneRahmen = QRectF(0, y, W, 240 + 26 + nameH + 6 + zeileH + 2).toAlignedRect();
         for (const QRect& r : e->region()) {
+            // In bands, as everything tall on this card.
             const QRect teil = r & vorneRahmen;
-            if (!teil.isEmpty())
-                p.drawPixmap(QRectF(teil), vorne_, QRectF(QPointF(teil.topLeft()) * dpr, QSizeF(teil.size()) * dpr));
+            for (int zeile = teil.top(); zeile <= teil.bottom(); zeile += 64) {
+                const QRect band(teil.left(), zeile, teil.width(), std::min(64, teil.bottom() + 1 - zeile));
+                p.drawPixmap(QRectF(band), vorne_, QRectF(QPointF(band.topLeft()) * dpr, QSizeF(band.size()) * dpr));
+            }
         }
         y += 240 + 26 + nameH + 6;
     } else {

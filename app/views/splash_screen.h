@@ -4,6 +4,7 @@
 // zu starten" pulses. A click anywhere fades it out; then it tells its owner to go.
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace kulisso {
@@ -23,6 +25,10 @@ struct _HaloPainter {
     // `mitte` the centre of the 240 square; `l` the loop value, `f` the logo's fade-in.
     // Paints nothing while f is at most 0.01.
     static void malen(QPainter& p, QPointF mitte, qreal l, qreal f);
+    // The halo at full strength on a transparent square of side kSeite (centre in its
+    // middle), at device pixel ratio `dpr`. Safe on any thread.
+    static constexpr int kSeite = 244;
+    static QImage bild(qreal l, qreal dpr);
 };
 
 // 46 coloured dots rising over the whole window; their layout is the same at every start.
@@ -35,6 +41,9 @@ struct _ParticlePainter {
     static QPointF ort(int i, qreal l, QSizeF groesse);
     static qreal deckkraft(int i, qreal l);
     static void malen(QPainter& p, QSizeF groesse, qreal l);
+    // The same dots, each at whole pixels from an image made once at its size: a frame
+    // copies them instead of scaling them.
+    static void kopieren(QPainter& p, QSizeF groesse, qreal l);
 };
 
 class SplashScreen : public QWidget {
@@ -65,11 +74,15 @@ private:
     // and only what moves (the dots, the halo and logo, the prompt) is painted again.
     void loopSchritt();
     QRegion teilchenRegion() const;
+    // Runs the frame timer while the card waits, shown, after its intro; else stops it.
+    void taktSetzen();
 
     std::function<void()> onDone_;
     QVariantAnimation* _intro = nullptr;
     QVariantAnimation* _loop = nullptr;
     QVariantAnimation* ausblende_ = nullptr;
+    QTimer* takt_ = nullptr;  // moves the loop on once the intro has played
+    QElapsedTimer taktUhr_;   // since the timer last moved it
     bool entering_ = false;
     qreal t_ = 0, l_ = 0, aus_ = 0;
     QImage logo_;
@@ -81,6 +94,10 @@ private:
     QRegion teilchenVorher_; // where the dots were at the last frame
     QElapsedTimer seitBild_; // since the last frame of the loop
     int bilder_ = 0;
+    // The halo of the loop, drawn on a worker of the thread pool one frame ahead: drawn
+    // here its rings and gradients went to the pool piece by piece, each time waited for.
+    QImage halo_;
+    QFuture<QImage> haloArbeit_;
 };
 
 }  // namespace kulisso

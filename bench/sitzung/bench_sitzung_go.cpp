@@ -4,13 +4,22 @@
 // raw server that forwards it to nine raw clients, once with Qt's defaults and once
 // with TCP_NODELAY as the session sets it. Goal: p50 within 1.5x of the floor, p99
 // within 2x plus 0.5 ms. Figures as counters in microseconds.
+//
+// Also a flood of large session messages at the host: a guest (a Python client, its own
+// process) sends 60 notes of 900 KB as fast as it can. Measured on the host's event
+// loop, which also runs GO: the longest gap between two turns of a 1 ms timer while the
+// flood is read, and the 99th percentile of the gaps; and the time one such note takes
+// to parse, which is what each note held the loop for when the parse ran there (ms).
 
+#include "models/json_lesen.h"
 #include "services/sitzung/sync_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
+#include <QProcess>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -139,6 +148,55 @@ void BM_SitzungGoBoden(benchmark::State& state) {
 BENCHMARK(BM_SitzungGoClaim)->Iterations(1)->Unit(benchmark::kMillisecond);
 // 0: Qt's defaults (Nagle on); 1: TCP_NODELAY on every socket, as the session sets it.
 BENCHMARK(BM_SitzungGoBoden)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kNotizen = 60;
+
+void BM_SitzungNachrichtenFlut(benchmark::State& state) {
+    SyncService host;
+    host.startHost(QStringLiteral("4711"), QStringLiteral("Host"), QStringLiteral("regie"), std::nullopt, true, std::nullopt, 0);
+    int notizen = 0;
+    host.onNoteAdded = [&](const RehearsalNote&) { ++notizen; };
+    std::vector<double> luecken;
+    double parseMs = 0;
+    for (auto _ : state) {
+        notizen = 0;
+        luecken.clear();
+        QProcess flut;
+        flut.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        flut.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FLUT_SKRIPT), QStringLiteral("flut"), QString::number(host.port),
+                                                        QStringLiteral("4711"), QString::number(kNotizen)});
+        QElapsedTimer seit;
+        seit.start();
+        QTimer takt;
+        takt.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&takt, &QTimer::timeout, [&] {
+            luecken.push_back(double(seit.nsecsElapsed()) / 1e6);
+            seit.restart();
+        });
+        takt.start(1);
+        QElapsedTimer frist;
+        frist.start();
+        while (notizen < kNotizen + 1 && frist.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        takt.stop();
+        flut.waitForFinished(30000);
+        if (notizen < kNotizen + 1) {
+            state.SkipWithError("the flood did not arrive");
+            return;
+        }
+        // One note parsed where it was parsed before.
+        const std::string note = R"({"type":"note_add","note":{"id":"x","text":")" + std::string(900 * 1024, 'x') + R"("}})";
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(liesJsonBegrenzt(QString::fromStdString(note).toStdString()));
+        parseMs = double(t.nsecsElapsed()) / 1e6;
+    }
+    std::sort(luecken.begin(), luecken.end());
+    state.counters["luecke_max_ms"] = luecken.empty() ? 0 : luecken.back();
+    state.counters["luecke_p99_ms"] = luecken.empty() ? 0 : luecken[std::min(luecken.size() - 1, luecken.size() * 99 / 100)];
+    state.counters["parse_einer_notiz_ms"] = parseMs;
+}
+
+BENCHMARK(BM_SitzungNachrichtenFlut)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kulisso

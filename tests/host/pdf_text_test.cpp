@@ -4,6 +4,8 @@
 
 #include "pdf_text_leser.h"
 #include "qt_umgebung.h"
+#include "services/uebertitel/dokument_lesen.h"
+#include "services/uebertitel/pdf_text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,7 +20,6 @@
 
 using namespace kulisso;
 using kulisso::host::ErkanntesStueck;
-using kulisso::host::PdfTextLeser;
 
 namespace {
 
@@ -100,6 +101,42 @@ QByteArray beispielPdf() {
     });
 }
 
+// A PDF written by hand whose `seiten` pages all show one Flate-compressed content
+// stream: a few kilobytes can hold a hundred thousand lines.
+QByteArray rohesPdf(int seiten, const QByteArray& inhalt, QSizeF punkte) {
+    const QByteArray gepackt = qCompress(inhalt, 9).mid(4);  // the zlib stream without Qt's length
+    QList<QByteArray> objekte;
+    objekte << "<< /Type /Catalog /Pages 2 0 R >>";
+    QByteArray kinder;
+    for (int i = 0; i < seiten; ++i) kinder += QByteArray::number(5 + i) + " 0 R ";
+    objekte << "<< /Type /Pages /Kids [" + kinder + "] /Count " + QByteArray::number(seiten) + " >>";
+    objekte << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+    objekte << "<< /Length " + QByteArray::number(gepackt.size()) + " /Filter /FlateDecode >>\nstream\n" + gepackt +
+                   "\nendstream";
+    for (int i = 0; i < seiten; ++i)
+        objekte << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(punkte.width()) + ' ' +
+                       QByteArray::number(punkte.height()) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>";
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> orte;
+    for (int i = 0; i < objekte.size(); ++i) {
+        orte << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objekte.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype o : orte) pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// `zeilen` lines of text, one under the other, 1.2 points apart in a 1-point font.
+QByteArray zeilenInhalt(int zeilen) {
+    QByteArray c = "BT /F1 1 Tf 1.2 TL 10 " + QByteArray::number(zeilen * 1.2 + 10) + " Td\n";
+    for (int i = 0; i < zeilen; ++i) c += "(Zeile) '\n";
+    return c + "ET\n";
+}
+
 struct Ereignis {
     QString art;  // "fortschritt" or "antwort"
     QVariantMap daten;
@@ -144,7 +181,7 @@ protected:
     static QVariantList seiten(const KanalAntwort& a) { return a.wert.toMap().value("seiten").toList(); }
 
     KanalLeitung leitung_;
-    std::optional<PdfTextLeser> leser_;
+    std::optional<host::PdfTextLeser> leser_;
     QObject kontext_;
     QList<Ereignis> ereignisse_;
 };
@@ -300,6 +337,40 @@ TEST_F(PdfTextTest, FehlerAntworten) {
     ASSERT_TRUE(ohneId);
     EXPECT_TRUE(ohneId->istWert());
     EXPECT_FALSE(ohneId->wert.isValid());
+}
+
+// Files that unfold: a page of a few kilobytes of compressed content holding more lines
+// than a page may, and more pages than a reading reads, are refused as too large
+// (nothing kept); a range within the bound of the same file is read.
+TEST_F(PdfTextTest, ZuGrosseDokumenteWerdenAbgelehnt) {
+    const int viele = int(kPdfZeilenJeSeite) + 500;
+    const QByteArray zeilen = rohesPdf(1, zeilenInhalt(viele), QSizeF(200, viele * 1.2 + 40));
+    ASSERT_LT(zeilen.size(), 8 * 1024);
+    const QByteArray vieleSeiten = rohesPdf(int(kPdfSeitenHoechstens) + 1, "BT /F1 12 Tf 72 700 Td (Eine Seite mit genug Text darauf) Tj ET",
+                                       QSizeF(595, 842));
+    struct Fall {
+        const char* name;
+        QVariantMap args;
+        QString code;  // empty: read
+        int gelesen = 0;
+    };
+    const QList<Fall> faelle = {
+        {"zeilen", {{"daten", zeilen}, {"texterkennung", false}}, QString::fromLatin1(kPdfZuGross)},
+        {"seiten", {{"daten", vieleSeiten}, {"texterkennung", false}}, QString::fromLatin1(kPdfZuGross)},
+        {"seiten im bereich", {{"daten", vieleSeiten}, {"texterkennung", false}, {"bis", qlonglong(2)}}, QString(), 2},
+    };
+    for (const Fall& f : faelle) {
+        const auto a = test::rufeUndWarte(leitung_.appSeite, "kulisso/pdftext", "lesen", f.args, 120000);
+        ASSERT_TRUE(a) << f.name;
+        if (f.code.isEmpty()) {
+            ASSERT_TRUE(a->istWert()) << f.name << ' ' << a->code.toStdString();
+            EXPECT_EQ(seiten(*a).size(), f.gelesen) << f.name;
+        } else {
+            EXPECT_TRUE(a->istFehler()) << f.name;
+            EXPECT_EQ(a->code, f.code) << f.name;
+            EXPECT_TRUE(a->nachricht.startsWith(QStringLiteral("Die PDF ist zu groß"))) << a->nachricht.toStdString();
+        }
+    }
 }
 
 TEST_F(PdfTextTest, AbbruchUndReihenfolgeZweierLesungen) {

@@ -20,15 +20,15 @@ inline void qtStarten() {
     if (!QApplication::instance()) new QApplication(argc, argv);
 }
 
-// Calls and runs the loop until the answer is there (at most five seconds).
+// Calls and runs the loop until the answer is there (at most `fristMs`).
 inline std::optional<KanalAntwort> rufeUndWarte(Bote& bote, const QString& kanal,
                                                 const QString& methode,
-                                                const QVariant& argumente = {}) {
+                                                const QVariant& argumente = {}, int fristMs = 5000) {
     QObject kontext;  // drops a late answer once this function has returned
     std::optional<KanalAntwort> antwort;
     bote.rufe(kanal, methode, argumente, &kontext,
               [&antwort](const KanalAntwort& a) { antwort = a; });
-    (void)QTest::qWaitFor([&] { return antwort.has_value(); }, 5000);
+    (void)QTest::qWaitFor([&] { return antwort.has_value(); }, fristMs);
     return antwort;
 }
 

@@ -260,7 +260,12 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     sofortAufbauen();
 }
 
-MainShell::~MainShell() { state_.flushPendingSave(); }
+MainShell::~MainShell() {
+    // The children still to go (the welcome dialog among them) move the focus as they close;
+    // by then this is no longer a MainShell, so the application must stop telling it.
+    if (qApp) disconnect(qApp, nullptr, this, nullptr);
+    state_.flushPendingSave();
+}
 
 QWidget* MainShell::seite(int index) const { return seiten_->stapel()->widget(index); }
 

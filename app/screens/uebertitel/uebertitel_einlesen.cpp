@@ -50,6 +50,9 @@ namespace ut = AppStateUebertitelOps;
 
 namespace {
 
+// A chosen PDF above the reader's bound: not read into memory.
+struct PdfZuGross {};
+
 constexpr QRgb kEvBernstein = 0xFFE0A03A;
 constexpr QRgb kEvBlau = 0xFF185FA5;
 
@@ -296,6 +299,19 @@ QString UebertitelEinlesen::_fehlerText(_Fehler f) const {
                    QStringLiteral("Reading text from a PDF works only on the Mac so far. Please paste the text."));
     case _Fehler::lesen:
         return ue(QStringLiteral("Die PDF ließ sich nicht lesen."), QStringLiteral("The PDF could not be read."));
+    case _Fehler::pdfZuGross:
+        return ue(QStringLiteral("Die PDF ist zu groß für den Import (höchstens %1 MB, %2 Seiten, %3 Zeilen und %4 Millionen "
+                                 "Zeichen). Bitte einen kleineren Seitenbereich einlesen.")
+                      .arg(kPdfDateiGrenze / (1024 * 1024))
+                      .arg(kPdfSeitenHoechstens)
+                      .arg(kDokumentZeilenHoechstens)
+                      .arg(kDokumentZeichenHoechstens / (1024 * 1024)),
+                  QStringLiteral("The PDF is too large to import (at most %1 MB, %2 pages, %3 lines and %4 million "
+                                 "characters). Please read a smaller range of pages.")
+                      .arg(kPdfDateiGrenze / (1024 * 1024))
+                      .arg(kPdfSeitenHoechstens)
+                      .arg(kDokumentZeilenHoechstens)
+                      .arg(kDokumentZeichenHoechstens / (1024 * 1024)));
     case _Fehler::dokumentKaputt:
         return ue(QStringLiteral("Die Datei ließ sich nicht lesen oder enthält keinen Text."),
                    QStringLiteral("The file could not be read or contains no text."));
@@ -1011,6 +1027,8 @@ void UebertitelEinlesen::_pdfWaehlen() {
     evNachher(this, QtConcurrent::run([datei] {
                   QFile f(datei);
                   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
+                  // Not held at all past the bound the reader refuses anyway.
+                  if (f.size() > kPdfDateiGrenze) throw PdfZuGross();
                   QByteArray b = f.readAll();
                   if (f.error() != QFileDevice::NoError) throw std::runtime_error(f.errorString().toStdString());
                   return b;
@@ -1018,6 +1036,9 @@ void UebertitelEinlesen::_pdfWaehlen() {
               [this, name](QFuture<QByteArray> f) {
                   try {
                       _pdfNehmen(f.result(), name);
+                  } catch (const PdfZuGross&) {
+                      _fehler = _Fehler::pdfZuGross;
+                      neuAufbauen();
                   } catch (...) {
                       CrashLog::record(std::current_exception(), std::nullopt, QStringLiteral("Übertitel: PDF lesen"));
                       _fehler = _Fehler::lesen;
@@ -1123,6 +1144,8 @@ void UebertitelEinlesen::_lesen() {
                 if (_quelle == EinleseQuelle::textbuch) textSetzen(_textAusSeiten(_lage->seiten));
             } else if (a.fehler && a.fehler->nichtVerfuegbar) {
                 _fehler = _Fehler::nurMac;
+            } else if (a.fehler && a.fehler->code == QLatin1String(kPdfZuGross)) {
+                _fehler = _Fehler::pdfZuGross;
             } else {
                 const QString text = a.fehler ? a.fehler->code + QStringLiteral(": ") + a.fehler->nachricht : QString();
                 CrashLog::record(text, std::nullopt, QStringLiteral("Übertitel: PDF lesen"));

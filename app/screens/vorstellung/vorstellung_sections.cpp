@@ -51,6 +51,8 @@ QLabel* vsLabel(const QString& text, qreal px, QFont::Weight gewicht = QFont::No
 }
 
 void vsFarbe(QLabel* l, const QColor& c) {
+    // A build sets every colour again; only a change paints.
+    if (l->palette().color(QPalette::WindowText) == c) return;
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
@@ -100,6 +102,7 @@ void VsKnopf::setzen(Icon icon, const QString& text, const QString& zweite) {
 }
 
 void VsKnopf::setFarben(QColor grund, QColor grundHover, QColor schrift, std::optional<QColor> rahmen) {
+    if (grund == grund_ && grundHover == grundHover_ && schrift == schrift_ && rahmen == rahmen_) return;
     grund_ = grund;
     grundHover_ = grundHover;
     schrift_ = schrift;
@@ -108,6 +111,7 @@ void VsKnopf::setFarben(QColor grund, QColor grundHover, QColor schrift, std::op
 }
 
 void VsKnopf::setAktiv(bool aktiv) {
+    if (aktiv == aktiv_ && isEnabled() == aktiv) return;
     aktiv_ = aktiv;
     setEnabled(aktiv);
     update();
@@ -550,13 +554,39 @@ void VsListenZeilen::changeEvent(QEvent* e) {
 }
 
 void VsListenZeilen::setzen(const QList<AnsageEintrag>* eintraege, int position) {
-    const bool neu = position != position_;
+    const int alt = position_;
     eintraege_ = eintraege;
     position_ = position;
     bereich();
-    if (neu) zeigeZeile(position);
-    viewport()->update();
+    // Scrolling moves the rows painted already (scrollContentsBy) and paints the row that
+    // comes into view.
+    if (position != alt) zeigeZeile(position);
+    // A build follows every GO: of the rows in view, only those that look different are
+    // painted again, the ones between the old and the new position (highlight, dimming)
+    // and any whose texts changed. A GO paints two rows, not the list: a tall repaint is
+    // what the toolkit spreads over threads, and the next key waits for them.
+    const int n = eintraege_ ? int(eintraege_->size()) : 0;
+    const int oben = verticalScrollBar()->value();
+    const int erste = oben / kZeilenHoehe;
+    const int letzte = std::min(n - 1, (oben + viewport()->height()) / kZeilenHoehe);
+    const int von = std::min(alt, position), bis = std::max(alt, position);
+    QRegion neu;
+    for (int i = erste; i <= letzte; ++i)
+        if ((alt != position && i >= von && i <= bis) || !wieGemalt(i))
+            neu += QRect(0, i * kZeilenHoehe - oben, viewport()->width(), kZeilenHoehe);
+    if (!neu.isEmpty()) viewport()->update(neu);
 }
+
+bool VsListenZeilen::wieGemalt(int i) const {
+    const auto it = masse_.constFind(i);
+    if (it == masse_.constEnd() || it->breite != viewport()->width()) return false;
+    const AnsageEintrag& eintrag = eintraege_->at(i);
+    const AnsageTexte e = vs_.ansageTexte(eintrag);
+    return it->nummern == e.nummern && it->titel == e.titel && it->notiz == eintrag.notiz && it->position == e.position &&
+           it->verankert == e.verankert && it->gewerk == e.gewerk;
+}
+
+void VsListenZeilen::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
 
 void VsListenZeilen::bereich() {
     const int n = eintraege_ ? int(eintraege_->size()) : 0;
@@ -607,13 +637,14 @@ void VsListenZeilen::paintEvent(QPaintEvent*) {
         const AnsageTexte e = vs_.ansageTexte(eintrag);
         const QRectF r(8, i * kZeilenHoehe - oben + 2, b - 16, kZeilenHoehe - 4);
         ZeilenMass& m = masse_[i];
-        if (m.breite != b || m.verankert != e.verankert || m.nummern != e.nummern || m.titel != e.titel ||
+        if (m.breite != b || m.verankert != e.verankert || m.gewerk != e.gewerk || m.nummern != e.nummern || m.titel != e.titel ||
             m.notiz != eintrag.notiz || m.position != e.position || m.nummernZeile.isNull()) {
             m.nummern = e.nummern;
             m.titel = e.titel;
             m.notiz = eintrag.notiz;
             m.position = e.position;
             m.verankert = e.verankert;
+            m.gewerk = e.gewerk;
             m.breite = b;
             const int nAdv = fmN.horizontalAdvance(e.nummern);
             m.nummernB = std::clamp(nAdv + 4, 56, 220);
@@ -805,7 +836,12 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
         go_->setFarben(QColor(0x39, 0x41, 0x50), QColor(0x45, 0x4E, 0x60), Qt::white, QColor(255, 255, 255, 60));
     }
     zeilen_->setzen(&liste_, position);
-    update();
+    // The panel behind the current entry is painted here: again only in another colour
+    // (labels and rows that change paint themselves).
+    if (farbe_ != farbeGemalt_) {
+        farbeGemalt_ = farbe_;
+        update();
+    }
 }
 
 namespace {

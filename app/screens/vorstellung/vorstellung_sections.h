@@ -223,14 +223,17 @@ protected:
     void leaveEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void bereich();
+    // Whether row i would look as it was last painted (its texts and the width).
+    bool wieGemalt(int i) const;
     // A row's measured and elided texts, kept while its texts, the width and the fonts
     // stay: measuring and eliding shape the text, and a rebuild mostly paints the rows
     // it painted before.
     struct ZeilenMass {
-        QString nummern, titel, notiz, position;
+        QString nummern, titel, notiz, position, gewerk;
         bool verankert = false;
         int breite = 0;
         int nummernB = 0;
@@ -267,6 +270,7 @@ private:
     VorstellungScreen& vs_;
     QList<AnsageEintrag> liste_;
     QColor farbe_;
+    QColor farbeGemalt_;  // the panel's colour as last asked to paint
     VsPanelSchichten panel_;
     QWidget* aktuell_;
     QLabel* kopfzeile_;

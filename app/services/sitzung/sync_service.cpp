@@ -5,6 +5,7 @@
 #include "services/sitzung/sync_service.h"
 
 #include "l10n/app_localizations.h"
+#include "services/sitzung/sitzungs_leser.h"
 #include "services/sitzung/sitzungs_server.h"
 #include "services/sitzung/sync_felder.h"
 #include "utils/host/abschluss.h"
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QWebSocket>
 
@@ -108,6 +110,7 @@ SyncService::SyncService(std::shared_ptr<SyncZeit> zeit, QObject* parent)
     _heilTimer->wenn = [this] { _heilen(); };
     _uebernahmeTimer = m_zeit->wecker();
     _lastHostMessage = _jetzt();
+    _leser = std::make_unique<SitzungsLeser>(this, &SyncService::nachrichtPasst);
     // Quitting: a hosted session was handed over by the shell's quit handler; what is
     // left ends here, before the state it reads is saved for the last time.
     beimAbschluss(AbschlussStufe::sitzung, this, [this] { dispose(); });
@@ -116,11 +119,13 @@ SyncService::SyncService(std::shared_ptr<SyncZeit> zeit, QObject* parent)
 SyncService::~SyncService() {
     _disposed = true;
     stop();
+    _leser->anhalten();
 }
 
 void SyncService::dispose() {
     _disposed = true;
     stop();
+    _leser->anhalten();
 }
 
 void SyncService::_melde() {
@@ -341,16 +346,32 @@ void SyncService::_neueVerbindung(QWebSocket* v) {
     frist->starte(kHalloFristMs, false);
     _halloFrist.insert(v, std::move(frist));
     connect(v, &QWebSocket::textMessageReceived, this, [this, v](const QString& text) {
-        if (!nachrichtPasst(text)) {
-            qDebug().noquote() << "Sitzung: Nachricht zu groß für ihre Art, nicht gelesen:" << text.size() << "Zeichen von"
-                               << _clientAdressen.value(v);
-            return;
-        }
-        // Only a participant's messages keep its connection alive.
-        if (_clientIds.contains(v)) _lastSeen.insert(v, _jetzt());
-        _handleServerMessage(v, text);
+        // Read on the reader's thread; handled here in the order the messages came,
+        // while the connection is still one of this session's.
+        const int gen = _generation;
+        _leser->lies(text, [this, v = QPointer<QWebSocket>(v), gen, text](GeleseneNachricht g) {
+            if (gen != _generation || !v || !_clients.contains(v)) return;
+            if (g.zuGross) {
+                qDebug().noquote() << "Sitzung: Nachricht zu groß für ihre Art, nicht gelesen:" << text.size()
+                                   << "Zeichen von" << _clientAdressen.value(v);
+                return;
+            }
+            // Only a participant's messages keep its connection alive.
+            if (_clientIds.contains(v)) _lastSeen.insert(v, _jetzt());
+            if (!g.json) {
+                qDebug().noquote() << "Sync server parse error:" << g.fehler;
+                return;
+            }
+            _handleServerMessage(v, text, *g.json);
+        });
     });
-    connect(v, &QWebSocket::disconnected, this, [this, v] { _removeClient(v); });
+    connect(v, &QWebSocket::disconnected, this, [this, v] {
+        // After what it said before it closed (a note added just before quitting).
+        const int gen = _generation;
+        _leser->danach([this, v = QPointer<QWebSocket>(v), gen] {
+            if (gen == _generation && v) _removeClient(v);
+        });
+    });
 }
 
 void SyncService::_hostPing() {
@@ -501,10 +522,8 @@ int SyncService::_bremseMs() {
 
 // ---- The host's message handling ------------------------------------------------------
 
-void SyncService::_handleServerMessage(QWebSocket* v, const QString& text) {
+void SyncService::_handleServerMessage(QWebSocket* v, const QString& text, const Json& m) {
     try {
-        const std::string roh = text.toStdString();
-        const Json m = liesJsonBegrenzt(roh);
         if (!m.is_object()) throw std::runtime_error("keine Nachricht (kein Objekt)");
         const std::optional<QString> typ = typVon(m);
         if (*typ == u"hello") {

@@ -18,7 +18,8 @@
 // so a test runs a host and ten guests in one process, on a clock of its own
 // (SyncZeit). Operations never throw: failures end in `statusText` with `hasError`.
 //
-// Threads: the GUI thread; everything runs on its event loop.
+// Threads: the GUI thread; everything runs on its event loop, but for the parse of the
+// messages received, which a reader thread of the service does (sitzungs_leser.h).
 
 #include "models/json_lesen.h"
 #include "models/probe.h"
@@ -42,6 +43,8 @@ class QNetworkAccessManager;
 namespace kulisso {
 
 class SitzungsServer;
+class SitzungsLeser;
+struct GeleseneNachricht;
 
 // A participant of the session.
 struct SyncUser {
@@ -252,7 +255,7 @@ private:
     // Host side
     bool _serverStarten(int port);
     void _neueVerbindung(QWebSocket* v);
-    void _handleServerMessage(QWebSocket* v, const QString& text);
+    void _handleServerMessage(QWebSocket* v, const QString& text, const Json& m);
     void _hallo(QWebSocket* v, const Json& m);
     void _abweisen(QWebSocket* v, const char* grund);
     void _broadcast(const Json& m);
@@ -286,7 +289,7 @@ private:
     };
     void _connectClient(const QString& ip, int port, std::optional<QString> sucht,
                         std::function<void(bool ok, bool abgewiesen)> fertig);
-    void _handleClientMessage(QWebSocket* v, const QString& text);
+    void _handleClientMessage(QWebSocket* v, const Json& m);
     void _nutzerListe(const Json& m);
     void _gastgeberGeht(const Json& m);
     void _leitungWeg(const QString& meldung);
@@ -317,6 +320,7 @@ private:
     std::shared_ptr<SyncZeit> m_zeit;
     bool _disposed = false;
     int _generation = 0;
+    std::unique_ptr<SitzungsLeser> _leser;
 
     QList<SyncUser> _users;
     QList<SyncUser> _letzteNutzer;

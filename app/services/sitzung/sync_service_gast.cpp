@@ -2,6 +2,7 @@
 // the choice of address, the successor's take-over, the orderly hand-over of a leaving
 // host, the host's repair pass and the discovery request.
 
+#include "services/sitzung/sitzungs_leser.h"
 #include "services/sitzung/sitzungs_server.h"
 #include "services/sitzung/sync_felder.h"
 #include "services/sitzung/sync_service.h"
@@ -126,17 +127,31 @@ void SyncService::_connectClient(const QString& ip, int port_, std::optional<QSt
         if (sucht) h["sucht"] = jText(*sucht);
         v->sendTextMessage(alsText(h));
         connect(v, &QWebSocket::textMessageReceived, this, [this, v](const QString& text) {
-            if (v != _hostSocket || !nachrichtPasst(text)) return;
-            _lastHostMessage = _jetzt();
-            _handleClientMessage(v, text);
+            if (v != _hostSocket) return;
+            // Read on the reader's thread, handled here in order while v is still the host's.
+            _leser->lies(text, [this, v = QPointer<QWebSocket>(v)](GeleseneNachricht g) {
+                if (!v || v != _hostSocket || g.zuGross) return;
+                _lastHostMessage = _jetzt();
+                if (!g.json) {
+                    qDebug().noquote() << "Sync client parse error:" << g.fehler;
+                    return;
+                }
+                _handleClientMessage(v, *g.json);
+            });
         });
+        // A lost line is taken after what the host said before it (its leaving message).
         connect(v, &QWebSocket::disconnected, this, [this, v] {
             if (v != _hostSocket) return;
-            _leitungWeg(_t("Verbindung getrennt, versuche neu zu verbinden …", "Connection lost, reconnecting …"));
+            _leser->danach([this, v = QPointer<QWebSocket>(v)] {
+                if (v && v == _hostSocket)
+                    _leitungWeg(_t("Verbindung getrennt, versuche neu zu verbinden …", "Connection lost, reconnecting …"));
+            });
         });
         connect(v, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, v](QAbstractSocket::SocketError) {
             if (v != _hostSocket) return;
-            _leitungWeg(_t("Verbindungsfehler: ", "Connection error: ") + v->errorString());
+            _leser->danach([this, v = QPointer<QWebSocket>(v), text = v->errorString()] {
+                if (v && v == _hostSocket) _leitungWeg(_t("Verbindungsfehler: ", "Connection error: ") + text);
+            });
         });
         _pingTimer->wenn = [this] { _gastPing(); };
         _pingTimer->starte(kPingMs, true);
@@ -156,9 +171,8 @@ void SyncService::_schliesseHostSocket() {
 
 // ---- The guest's message handling ----------------------------------------------------
 
-void SyncService::_handleClientMessage(QWebSocket* v, const QString& text) {
+void SyncService::_handleClientMessage(QWebSocket* v, const Json& m) {
     try {
-        const Json m = liesJsonBegrenzt(text.toStdString());
         if (!m.is_object()) throw std::runtime_error("keine Nachricht (kein Objekt)");
         const QString typ = *typVon(m);
         if (!_direkt && typ != u"rejected") {

@@ -23,6 +23,19 @@
 
 namespace kulisso {
 
+// The bounds of one reading, checked by the host before and while it reads: far above
+// any libretto (a long one has a few hundred pages), far below what a crafted file can
+// make a reader hold (a few kilobytes of compressed page content can unfold into
+// millions of characters). The characters and lines kept are bounded as for documents
+// (kDokumentZeichenHoechstens, kDokumentZeilenHoechstens); beyond any bound the reading
+// fails with the code kPdfZuGross and keeps nothing.
+inline constexpr qint64 kPdfDateiGrenze = 512ll * 1024 * 1024;
+inline constexpr qint64 kPdfSeitenHoechstens = 2000;
+// Lines on one page (a page of 6-point text has some 130): a page past it is refused
+// before its lines are measured one by one.
+inline constexpr qint64 kPdfZeilenJeSeite = 2000;
+inline constexpr char kPdfZuGross[] = "zu-gross";
+
 // The answer to one reading.
 struct PdfLesung {
     QList<EinleseSeite> seiten;  // in page order

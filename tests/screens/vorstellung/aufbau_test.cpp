@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,46 @@ TEST_F(VsAufbau, CallListRowsPaintWhatFreshRowsPaintAfterEachChange) {
         EXPECT_TRUE(jetzt == bild(&frisch));
     }
     EXPECT_FALSE(vorher == bild(zeilen));
+}
+
+// A GO paints the two rows that change, not the list (a tall repaint is what Qt hands
+// to its thread pool while the next key waits), and what the window then shows equals
+// the window painted whole: no row keeps an old look, also after a jump back.
+TEST_F(VsAufbau, GoPaintsOnlyTheRowsThatChangeAndNoneStaysStale) {
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
+    VsListenZeilen* zeilen = vs().listenAnsicht()->zeilen();
+    struct Maler : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } maler;
+    zeilen->viewport()->installEventFilter(&maler);
+    const auto schirm = [&] { return fenster_->screen()->grabWindow(fenster_->winId()).toImage(); };
+    const auto gezeigt = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    vs().listenGo();  // the first GO fires the first entry without moving
+    gezeigt();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        maler.region = QRegion();
+        vs().listenGo();
+        gezeigt();
+        EXPECT_FALSE(maler.region.isEmpty());
+        EXPECT_LE(maler.region.boundingRect().height(), 2 * VsListenZeilen::kZeilenHoehe);
+        const QImage nachGo = schirm();
+        fenster_->repaint();
+        EXPECT_TRUE(nachGo == schirm());
+    }
+    vs().listenPosition(0);
+    gezeigt();
+    const QImage zurueck = schirm();
+    fenster_->repaint();
+    EXPECT_TRUE(zurueck == schirm());
 }
 
 // Without a script the list's marks (page -1) make the rows; marks on pages do not. A

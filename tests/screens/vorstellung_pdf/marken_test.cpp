@@ -119,7 +119,9 @@ TEST_F(VorstellungMarken, OutsideLabelsStayApartWithBentAndStraightLines) {
     c = gruppeVon("c");
     EXPECT_EQ(c->tapStreifen.width(), 24);
     EXPECT_EQ(c->tapStreifen.height(), 20);
-    // The labels stand in the outside column, 2 from its right edge.
+    // The labels stand in the outside column, 2 from its right edge (the rebuild above
+    // made new groups: look a up again).
+    a = gruppeVon("a");
     EXPECT_NEAR(a->stapel.right(), g().labelSpalte.right() - 2, 1e-9);
 }
 

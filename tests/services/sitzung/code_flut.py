@@ -6,6 +6,9 @@ Usage: code_flut.py raten PORT CODE     200 addresses (127.0.0.2 ...) guess one 
                                         each, then the right code from a fresh address
        code_flut.py gross PORT CODE     a guest sends a 2 MB note, a small note and a
                                         40 MB message (above the 32 MiB bound)
+       code_flut.py flut PORT CODE [N]  a guest sends N notes of 900 KB (ids f000 ...)
+                                        as fast as it can, then "ende", and closes
+                                        at once
 """
 
 import asyncio
@@ -82,4 +85,19 @@ async def gross():
     print(json.dumps(ergebnis), flush=True)
 
 
-asyncio.run(raten() if MODUS == "raten" else gross())
+async def flut():
+    anzahl = int(sys.argv[4]) if len(sys.argv) > 4 else 30
+    ergebnis = {}
+    ws = await websockets.connect(URI, local_addr=("127.0.5.1", 0), max_size=None, open_timeout=30)
+    await ws.send(hallo("flut", CODE))
+    ergebnis["angenommen"] = await antwort(ws, 10)
+    t0 = time.monotonic()
+    for i in range(anzahl):
+        await ws.send(json.dumps({"type": "note_add", "note": {"id": f"f{i:03d}", "text": "x" * (900 * 1024)}}))
+    await ws.send(json.dumps({"type": "note_add", "note": {"id": "ende", "text": "ende"}}))
+    await ws.close()
+    ergebnis["gesendetNachS"] = round(time.monotonic() - t0, 3)
+    print(json.dumps(ergebnis), flush=True)
+
+
+asyncio.run({"raten": raten, "gross": gross, "flut": flut}[MODUS]())

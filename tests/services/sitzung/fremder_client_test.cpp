@@ -6,6 +6,7 @@
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
 #include "providers/sitzung_verdrahten.h"
+#include "services/sitzung/sitzungs_leser.h"
 #include "services/sitzung/sync_service.h"
 
 #include <QDir>
@@ -13,11 +14,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+
+#include <atomic>
 
 namespace kulisso {
 namespace {
@@ -203,6 +207,64 @@ TEST_F(FremderClient, NachrichtenSindNachArtBegrenzt) {
     EXPECT_FALSE(
         SyncService::nachrichtPasst(QStringLiteral(R"({"x":{"type":"prod_sync"},"data":"%1"})").arg(QString(2 * 1024 * 1024, u'a'))));
     gastWirdBedient();
+}
+
+// A guest floods the host with 30 notes of 900 KB and closes right after the last: the
+// host reads them off its own thread, handles every one in the order sent (the close
+// after them), and passes each on to the other guest in that order.
+TEST_F(FremderClient, NachrichtenFlutKommtGanzUndInReihenfolge) {
+    QStringList beimHost, beimGast;
+    host.onNoteAdded = [&](const RehearsalNote& n) { beimHost << n.id; };
+    gast.onNoteAdded = [&](const RehearsalNote& n) { beimGast << n.id; };
+    const Json r = codeFlut("flut", host.port);
+    SCOPED_TRACE(r.dump());
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r["angenommen"], "caller_state");
+    QStringList erwartet;
+    for (int i = 0; i < 30; ++i) erwartet << QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0'));
+    erwartet << QStringLiteral("ende");
+    EXPECT_TRUE(warteBis([&] { return beimHost.size() >= erwartet.size() && beimGast.size() >= erwartet.size(); }, 120000));
+    EXPECT_EQ(beimHost, erwartet);
+    EXPECT_EQ(beimGast, erwartet);
+    // The flooding guest is gone from the session once its messages are handled.
+    EXPECT_TRUE(warteBis([&] { return host.users().size() == 2; }));
+    gastWirdBedient();
+}
+
+// The reader itself: the parse runs off the calling thread; results, refusals and the
+// closes queued between them come back on the calling thread in the order given; what
+// is queued when it stops is dropped.
+TEST(SitzungsLeserTest, LiestAbseitsUndGibtInReihenfolgeZurueck) {
+    QObject ziel;
+    std::atomic<int> imHauptfaden{0};
+    QThread* const haupt = QThread::currentThread();
+    SitzungsLeser leser(&ziel, [&](const QString& t) {
+        if (QThread::currentThread() == haupt) ++imHauptfaden;
+        return !t.contains(u'!');
+    });
+    QStringList folge;
+    auto merke = [&](const QString& name) {
+        return [&folge, name, haupt](GeleseneNachricht g) {
+            EXPECT_EQ(QThread::currentThread(), haupt);
+            if (g.zuGross) folge << name + QStringLiteral(":gross");
+            else if (!g.json) folge << name + QStringLiteral(":kaputt");
+            else folge << name + u':' + QString::fromStdString(g.json->value("type", std::string()));
+        };
+    };
+    const QString gross = QStringLiteral(R"({"type":"note_add","text":"%1"})").arg(QString(4 * 1024 * 1024, u'x'));
+    leser.lies(gross, merke(QStringLiteral("a")));
+    leser.lies(QStringLiteral("{kein json"), merke(QStringLiteral("b")));
+    leser.danach([&] { folge << QStringLiteral("zu"); });
+    leser.lies(QStringLiteral(R"({"type":"x!"})"), merke(QStringLiteral("c")));
+    leser.lies(QStringLiteral(R"({"type":"ping"})"), merke(QStringLiteral("d")));
+    ASSERT_TRUE(warteBis([&] { return folge.size() == 5; }));
+    EXPECT_EQ(folge, (QStringList{"a:note_add", "b:kaputt", "zu", "c:gross", "d:ping"}));
+    EXPECT_EQ(imHauptfaden, 0);
+
+    leser.anhalten();
+    leser.lies(QStringLiteral(R"({"type":"spaet"})"), merke(QStringLiteral("e")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folge.size(), 5);
 }
 
 }  // namespace

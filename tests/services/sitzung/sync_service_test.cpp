@@ -603,7 +603,9 @@ TEST_F(Sitzung, ZweiHostsEinerKetteFindenZusammen) {
     b.startHost({}, QStringLiteral("B"), QStringLiteral("regie"), std::nullopt, true, QStringLiteral("K"), portB);
     ASSERT_TRUE(b.isHost);
     // "host" sorts before A's "host-…": A yields at its next repair pass and joins B.
-    EXPECT_TRUE(spaeterBis([&] { return !a.isHost && a.isConnected && b.users().size() == 2; }, 8000, 500));
+    // A learns who hosts from B's list of users, read after its line is up.
+    EXPECT_TRUE(spaeterBis([&] { return !a.isHost && a.isConnected && b.users().size() == 2 && a.gastgeberWechsel; }, 8000,
+                           500));
     ASSERT_TRUE(a.gastgeberWechsel);
     EXPECT_FALSE(a.gastgeberWechsel->ich);
     EXPECT_EQ(a.gastgeberWechsel->name, QStringLiteral("B"));
