@@ -265,4 +265,33 @@ void etikettFolgenAbgleichen(AppState& s) {
     s.aendern(Aenderung::Cues);
 }
 
+void _buehnenplanOhne(Production& p, const QString& plan) {
+    if (p.buehnenplanGb == plan) {
+        QString nachfolger;
+        if (!p.buehnenplanWeitere.isEmpty()) nachfolger = p.buehnenplanWeitere.takeFirst();
+        for (Fixture& f : p.fixtures) {
+            std::optional<PlanOrt> ort;
+            if (!nachfolger.isEmpty()) {
+                if (const PlanOrt* o = f.planOrte.find(nachfolger)) {
+                    ort = *o;
+                    f.planOrte.remove(nachfolger);
+                }
+            }
+            if (ort) {
+                f.planX = ort->x;
+                f.planY = ort->y;
+                f.planWinkel = ort->winkel;
+            } else {
+                f.planX.reset();
+                f.planY.reset();
+                f.planWinkel.reset();
+            }
+        }
+        p.buehnenplanGb = nachfolger;
+        return;
+    }
+    p.buehnenplanWeitere.removeAll(plan);
+    for (Fixture& f : p.fixtures) f.planOrte.remove(plan);
+}
+
 }  // namespace kulisso::AppStateFixtureOps

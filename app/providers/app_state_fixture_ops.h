@@ -38,5 +38,12 @@ std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue);
 // plan derives its tasks from cues this changes nothing.
 int _umbauAbgleichen(Production& p);
 
+// Drops the ground plan `plan` from the production's light stage plans. When it is the
+// main plan, the first further plan takes its place and every fixture's place on that
+// plan becomes its main place (no place there: the main place is cleared); otherwise
+// the plan leaves the further plans and every fixture's place on it. Fixtures stay.
+// Changes the given production only: neither saves nor notifies.
+void _buehnenplanOhne(Production& p, const QString& plan);
+
 }  // namespace AppStateFixtureOps
 }  // namespace kulisso

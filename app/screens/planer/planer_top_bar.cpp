@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QUnhandledException>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -360,9 +362,39 @@ void SceneTopBar::_exportCueSheetPdf() {
     const Production* p = state_.currentProduction();
     const PlanerNahtstellen& n = planerNahtstellen();
     if (!p || !n.cueSheetPdf) return;
+    if (!n.grundbuehnenBilder) {
+        _cueSheetMitBildern({});
+        return;
+    }
+    // The plans are rendered off this thread; the sheet is made once they are there.
+    QPointer<SceneTopBar> selbst(this);
+    n.grundbuehnenBilder(*p)
+        .then(this, [selbst](const QMap<QString, QByteArray>& bilder) {
+            if (selbst) selbst->_cueSheetMitBildern(bilder);
+        })
+        .onFailed(this, [selbst](const QUnhandledException& fehler) {
+            if (!selbst) return;
+            QString text;
+            try {
+                if (fehler.exception()) std::rethrow_exception(fehler.exception());
+            } catch (const std::exception& e) {
+                text = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            const AppLocalizations& l = AppLocalizations::of(selbst);
+            leisteHinweis(selbst,
+                          l.waehle(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) +
+                              text,
+                          true);
+        });
+}
+
+void SceneTopBar::_cueSheetMitBildern(const QMap<QString, QByteArray>& bilder) {
+    const Production* p = state_.currentProduction();
+    const PlanerNahtstellen& n = planerNahtstellen();
+    if (!p || !n.cueSheetPdf) return;
     const AppLocalizations& l = AppLocalizations::of(this);
     try {
-        const QList<QImage> bilder = n.grundbuehnenBilder ? n.grundbuehnenBilder(*p) : QList<QImage>{};
         const QByteArray pdf = n.cueSheetPdf(*p, bilder, state_.activeGewerk);
         const QString name = QStringLiteral("Cue-Sheet_") + QString(p->name).replace(QLatin1Char(' '), QLatin1Char('_')) +
                              QStringLiteral(".pdf");

@@ -5,8 +5,10 @@
 // sheet PDF and the search.
 
 #include <QByteArray>
+#include <QFuture>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -29,10 +31,12 @@ struct Production;
 // What the planner takes from subsystems that arrive later. Until one is installed its
 // entry stays off (the PDF button is disabled, the search button does nothing).
 struct PlanerNahtstellen {
-    // The light pictures of every ground plan of the production.
-    std::function<QList<QImage>(const Production& production)> grundbuehnenBilder;
+    // The light pictures of every ground plan of the production as PNG bytes by plan
+    // id, made off the user-interface thread.
+    std::function<QFuture<QMap<QString, QByteArray>>(const Production& production)> grundbuehnenBilder;
     // The cue sheet of the production for one department as PDF bytes; throws on failure.
-    std::function<QByteArray(const Production& production, const QList<QImage>& bilder, const QString& gewerk)>
+    std::function<QByteArray(const Production& production, const QMap<QString, QByteArray>& bilder,
+                             const QString& gewerk)>
         cueSheetPdf;
     // The global search, opened with a start text.
     std::function<void(QWidget* kontext, AppState& state, const QString& text)> globaleSuche;
@@ -73,6 +77,8 @@ public:
 
     void _showBulkCueDialog();
     void _exportCueSheetPdf();
+    // The cue sheet with the pictures of the plans, offered to the save dialog.
+    void _cueSheetMitBildern(const QMap<QString, QByteArray>& bilder);
     void _showGlobalSearch();
 
     QLineEdit* titelFeld() const { return titel_; }

@@ -20,6 +20,7 @@
 #include "screens/shell/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "services/pakete/update_pruefung.h"
+#include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
 #include "views/color_mixer.h"
@@ -204,6 +205,8 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
         showGlobalSearch(kontext, s, text);
     };
+    // The cue sheet shows every ground plan of the production in its light variant.
+    planerNahtstellen().grundbuehnenBilder = [](const Production& p) { return grundbuehnenBilder(p); };
     setFarbMischerBauer([](const QColor& start, std::function<void(const QColor&)> geaendert, QWidget* parent) -> QWidget* {
         return new ColorMixer(start, std::move(geaendert), 240, parent);
     });

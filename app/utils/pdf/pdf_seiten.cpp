@@ -1,5 +1,7 @@
 #include "utils/pdf/pdf_seiten.h"
 
+#include "utils/pdf/pdf_stil.h"
+
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -7,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -530,6 +533,53 @@ BlockPtr leinwand(QSizeF groesse, std::function<void(QPainter&, QSizeF)> malen) 
 BlockPtr mitFlex(BlockPtr b, qreal flex) { return std::make_shared<FlexHuelle>(std::move(b), flex); }
 BlockPtr tabelle(Tabelle t) { return std::make_shared<TabelleBlock>(std::move(t)); }
 
+namespace {
+
+// The writer sets title and creator only; the author goes into the document
+// information by an incremental update (a new version of the information object with
+// its own cross-reference section), which leaves every byte before it untouched. A
+// file the update cannot be made on is returned as it is.
+QByteArray pdfMitAutor(const QByteArray& pdf, const QByteArray& autor) {
+    const qsizetype start = pdf.lastIndexOf("startxref");
+    const qsizetype trailer = pdf.lastIndexOf("trailer", start);
+    if (start < 0 || trailer < 0) return pdf;
+    const QByteArray nachStart = pdf.mid(start + 9).trimmed();
+    bool ok = false;
+    const qint64 vorige = nachStart.left(nachStart.indexOf('\n') < 0 ? nachStart.size() : nachStart.indexOf('\n'))
+                              .trimmed()
+                              .toLongLong(&ok);
+    if (!ok) return pdf;
+    const QString kopf = QString::fromLatin1(pdf.mid(trailer, start - trailer));
+    static const QRegularExpression infoRef(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression rootRef(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
+    static const QRegularExpression groesse(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression kennung(QStringLiteral("/ID\\s*\\[[^\\]]*\\]"));
+    const auto info = infoRef.match(kopf), root = rootRef.match(kopf), size = groesse.match(kopf);
+    if (!info.hasMatch() || !root.hasMatch() || !size.hasMatch()) return pdf;
+    const QByteArray objKopf = "\n" + info.captured(1).toLatin1() + " 0 obj";
+    const qsizetype obj = pdf.lastIndexOf(objKopf, trailer);
+    const qsizetype objEnde = obj < 0 ? -1 : pdf.indexOf("endobj", obj);
+    if (objEnde < 0) return pdf;
+    const QByteArray alt = pdf.mid(obj + objKopf.size(), objEnde - obj - objKopf.size());
+    const qsizetype auf = alt.indexOf("<<"), zu = alt.lastIndexOf(">>");
+    if (auf < 0 || zu <= auf) return pdf;
+    QByteArray aus = pdf;
+    if (!aus.endsWith('\n')) aus += '\n';
+    const qsizetype objStelle = aus.size();
+    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author (" + autor + ")\n>>\nendobj\n";
+    const qsizetype xref = aus.size();
+    aus += "xref\n" + info.captured(1).toLatin1() + " 1\n" +
+           QByteArray::number(objStelle).rightJustified(10, '0') + " 00000 n \n";
+    const auto id = kennung.match(kopf);
+    aus += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " + root.captured(1).toLatin1() + " 0 R /Info " +
+           info.captured(1).toLatin1() + " 0 R /Prev " + QByteArray::number(vorige) +
+           (id.hasMatch() ? " " + id.captured(0).toLatin1() : QByteArray()) + " >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return aus;
+}
+
+}  // namespace
+
 QByteArray Dokument::alsPdf(int* seitenZahl) const {
     QByteArray bytes;
     QBuffer puffer(&bytes);
@@ -669,7 +719,10 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
     }
     p.end();
     if (seitenZahl) *seitenZahl = n;
-    return bytes;
+    if (autor.isEmpty()) return bytes;
+    QByteArray a = pdfSafe(autor).toLatin1();
+    a.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    return pdfMitAutor(bytes, a);
 }
 
 }  // namespace kulisso::pdf

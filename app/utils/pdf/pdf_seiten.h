@@ -155,6 +155,8 @@ struct Dokument {
     QList<QList<BlockPtr>> weitereAbschnitte;
     QString titel;  // document title in the file's metadata
     QString ersteller = QStringLiteral("Kulisso");
+    // The author in the file's metadata; none when empty.
+    QString autor;
 
     // Lays out, flows and paints; the bytes of the PDF. `seitenZahl` receives the
     // number of pages.

@@ -201,49 +201,6 @@ struct ProbenBericht {
     }
 };
 
-// The writer sets title and creator only; the author goes into the document
-// information by an incremental update (a new version of the information object with
-// its own cross-reference section), which leaves every byte before it untouched. A
-// file the update cannot be made on is returned as it is.
-QByteArray berichtMitAutor(const QByteArray& pdf, const QByteArray& autor) {
-    const qsizetype start = pdf.lastIndexOf("startxref");
-    const qsizetype trailer = pdf.lastIndexOf("trailer", start);
-    if (start < 0 || trailer < 0) return pdf;
-    const QByteArray nachStart = pdf.mid(start + 9).trimmed();
-    bool ok = false;
-    const qint64 vorige = nachStart.left(nachStart.indexOf('\n') < 0 ? nachStart.size() : nachStart.indexOf('\n'))
-                              .trimmed()
-                              .toLongLong(&ok);
-    if (!ok) return pdf;
-    const QString kopf = QString::fromLatin1(pdf.mid(trailer, start - trailer));
-    static const QRegularExpression infoRef(QStringLiteral("/Info\\s+(\\d+)\\s+0\\s+R"));
-    static const QRegularExpression rootRef(QStringLiteral("/Root\\s+(\\d+)\\s+0\\s+R"));
-    static const QRegularExpression groesse(QStringLiteral("/Size\\s+(\\d+)"));
-    static const QRegularExpression kennung(QStringLiteral("/ID\\s*\\[[^\\]]*\\]"));
-    const auto info = infoRef.match(kopf), root = rootRef.match(kopf), size = groesse.match(kopf);
-    if (!info.hasMatch() || !root.hasMatch() || !size.hasMatch()) return pdf;
-    const QByteArray objKopf = "\n" + info.captured(1).toLatin1() + " 0 obj";
-    const qsizetype obj = pdf.lastIndexOf(objKopf, trailer);
-    const qsizetype objEnde = obj < 0 ? -1 : pdf.indexOf("endobj", obj);
-    if (objEnde < 0) return pdf;
-    const QByteArray alt = pdf.mid(obj + objKopf.size(), objEnde - obj - objKopf.size());
-    const qsizetype auf = alt.indexOf("<<"), zu = alt.lastIndexOf(">>");
-    if (auf < 0 || zu <= auf) return pdf;
-    QByteArray aus = pdf;
-    if (!aus.endsWith('\n')) aus += '\n';
-    const qsizetype objStelle = aus.size();
-    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author (" + autor + ")\n>>\nendobj\n";
-    const qsizetype xref = aus.size();
-    aus += "xref\n" + info.captured(1).toLatin1() + " 1\n" +
-           QByteArray::number(objStelle).rightJustified(10, '0') + " 00000 n \n";
-    const auto id = kennung.match(kopf);
-    aus += "trailer\n<< /Size " + size.captured(1).toLatin1() + " /Root " + root.captured(1).toLatin1() + " 0 R /Info " +
-           info.captured(1).toLatin1() + " 0 R /Prev " + QByteArray::number(vorige) +
-           (id.hasMatch() ? " " + id.captured(0).toLatin1() : QByteArray()) + " >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return aus;
-}
-
 }  // namespace
 
 QStringList notizBereicheInReihe(const QStringList& categories) {
@@ -291,6 +248,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
                                    QStringLiteral(" · ") + p.name
                              : QStringLiteral("Proben-Bericht · ") + p.name;
     dok.ersteller = QStringLiteral("Kulisso");
+    dok.autor = QStringLiteral("Kulisso");
 
     QList<RehearsalNote> notizen;
     for (const auto& n : p.rehearsalNotes) {
@@ -307,7 +265,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         TextStil s;
         s.ausrichtung = Ausrichtung::Mitte;
         dok.inhalt << text(QStringLiteral("Keine Proben-Notizen vorhanden."), s);
-        return berichtMitAutor(dok.alsPdf(), "Kulisso");
+        return dok.alsPdf();
     }
 
     for (const auto& n : notizen)
@@ -391,7 +349,7 @@ QByteArray RehearsalPdf::generate(const Production& p, const RehearsalPdfOptione
         return zeile({mitFlex(text(links, stilVon(7, false, kGrauText)), 1),
                       mitFlex(text(QStringLiteral("Seite ") + QString::number(k.seite), r), 1)});
     };
-    return berichtMitAutor(dok.alsPdf(), "Kulisso");
+    return dok.alsPdf();
 }
 
 }  // namespace kulisso

@@ -6,6 +6,7 @@
 #include "planer_hilfe.h"
 
 #include "gemeinsam/cues.h"
+#include "gemeinsam/warten.h"
 
 #include "../../utils/austausch/fixtures.h"
 #include "providers/app_state_nummern.h"
@@ -656,9 +657,14 @@ TEST_F(PlanerTest, TagFarbeAusDerPalette) {
 
 TEST_F(PlanerTest, CueSheetExport) {
     EXPECT_FALSE(screen()->topBar()->pdfKnopf()->isEnabled());
+    // The shell installed the plans' pictures: they are made off this thread and the
+    // sheet gets them by plan id once they are there.
+    ASSERT_TRUE(planerNahtstellen().grundbuehnenBilder);
     QString gewerk;
-    planerNahtstellen().cueSheetPdf = [&](const Production&, const QList<QImage>&, const QString& g) {
+    QMap<QString, QByteArray> bilder{{"alt", "x"}};
+    planerNahtstellen().cueSheetPdf = [&](const Production&, const QMap<QString, QByteArray>& b, const QString& g) {
         gewerk = g;
+        bilder = b;
         return QByteArray("%PDF-1.4 stand-in");
     };
     bauen();
@@ -673,8 +679,10 @@ TEST_F(PlanerTest, CueSheetExport) {
     };
     setDateiDialoge(dlg);
     screen()->topBar()->_exportCueSheetPdf();
+    ASSERT_TRUE(warteBis([&] { return !gewerk.isEmpty(); }));
     EXPECT_EQ(vorschlag, "Cue-Sheet_Faust_Teil_1.pdf");
     EXPECT_EQ(gewerk, "licht");
+    EXPECT_TRUE(bilder.isEmpty());  // no plans
     QFile f(ziel.filePath("bogen.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("%PDF-1.4 stand-in"));
@@ -685,7 +693,27 @@ TEST_F(PlanerTest, CueSheetExport) {
     platt.close();
     pfad = ziel.filePath("platt/unter.pdf");
     screen()->topBar()->_exportCueSheetPdf();
-    EXPECT_TRUE(hinweisText("cue-sheet-fehler").startsWith("PDF-Export fehlgeschlagen: "));
+    ASSERT_TRUE(warteBis([&] { return hinweisText("cue-sheet-fehler").startsWith("PDF-Export fehlgeschlagen: "); }));
+
+    // A plan of the production arrives as its light picture, 1400 × 840.
+    Grundbuehne plan;
+    state()->currentProduction()->grundbuehnen = {plan};
+    pfad = ziel.filePath("mit-plaenen.pdf");
+    gewerk.clear();
+    screen()->topBar()->_exportCueSheetPdf();
+    ASSERT_TRUE(warteBis([&] { return !gewerk.isEmpty(); }));
+    ASSERT_EQ(bilder.keys(), QStringList{plan.id});
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(bilder.value(plan.id), "PNG"));
+    EXPECT_EQ(png.size(), QSize(1400, 840));
+    EXPECT_TRUE(QFile::exists(pfad));
+
+    // Without the pictures installed the sheet is made at once, without plans.
+    planerNahtstellen().grundbuehnenBilder = nullptr;
+    gewerk.clear();
+    screen()->topBar()->_exportCueSheetPdf();
+    EXPECT_EQ(gewerk, "licht");
+    EXPECT_TRUE(bilder.isEmpty());
 }
 
 TEST_F(PlanerTest, Bild) {
