@@ -140,9 +140,9 @@ TEST_F(UmbauAbleitung, DasBeispielInBeidenSprachenIstNachEinemLaufImSchritt) {
         setzeSprache(sprache);
         s->loadExampleProduction();
         Production& b = p();
-        ops::_umbauAbgleichen(b);
-        EXPECT_EQ(ops::_umbauAbgleichen(b), 0) << sprache;
+        ops::etikettFolgenIn(*s, b);
         EXPECT_FALSE(ops::etikettFolgenIn(*s, b)) << sprache;
+        EXPECT_EQ(ops::_umbauAbgleichen(b), 0) << sprache;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -129,7 +130,8 @@ TEST(SicherheitPdf, OhneZeilenEinAbsatzAufEnglisch) {
     doc.load(&puffer);
     ASSERT_GE(doc.pageCount(), 2);
     for (int i = 0; i < doc.pageCount(); ++i) {
-        const QString t = doc.getAllText(i).text();
+        // The reader puts the head's spaced letters on lines of their own.
+        const QString t = doc.getAllText(i).text().remove(QRegularExpression("\\s"));
         EXPECT_TRUE(t.contains("Safety")) << i;
         EXPECT_TRUE(t.contains("SCENE") || i == doc.pageCount() - 1) << i;
     }
@@ -139,7 +141,7 @@ TEST(SicherheitPdf, OhneZeilenEinAbsatzAufEnglisch) {
     b2.open(QIODevice::ReadOnly);
     QPdfDocument d2;
     d2.load(&b2);
-    EXPECT_TRUE(d2.getAllText(0).text().contains("No cues with haze"));
+    EXPECT_TRUE(d2.getAllText(0).text().remove(QRegularExpression("\\s")).contains("Nocueswithhaze"));
 }
 
 }  // namespace
