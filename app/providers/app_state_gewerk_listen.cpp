@@ -4,6 +4,8 @@
 #include "providers/app_state_fixture_ops.h"
 
 #include "providers/app_state.h"
+#include "providers/listen_operation.h"
+#include "utils/gewerk/namen.h"
 #include "utils/licht/zugplan.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "utils/technik/zugbuch.h"
@@ -13,14 +15,9 @@
 
 namespace kulisso::AppStateFixtureOps {
 
-namespace {
+using listen::mitId;
 
-template <class T>
-T* mitId(QList<T>& liste, const QString& id) {
-    for (T& x : liste)
-        if (x.id == id) return &x;
-    return nullptr;
-}
+namespace {
 
 // Snapped to the grid and kept on the plan: side and distance of a place on a bar.
 std::pair<QString, double> seiteUndAbstand(double x, double breite) {
@@ -29,8 +26,6 @@ std::pair<QString, double> seiteUndAbstand(double x, double breite) {
     const QString seite = m > 0 ? QStringLiteral("R") : m < 0 ? QStringLiteral("L") : QStringLiteral("M");
     return {seite, m == 0 ? 0.0 : std::abs(m)};
 }
-
-bool gleicherName(const QString& a, const QString& b) { return a.trimmed().toLower() == b.trimmed().toLower(); }
 
 }  // namespace
 
@@ -51,16 +46,14 @@ void updateFixture(AppState& s, const QString& id, const FixtureAenderung& a) {
 }
 
 void fixturePlatzSetzen(AppState& s, const QString& id, const FixturePlatz& a) {
-    Production* p = s.currentProduction();
-    Fixture* f = p ? mitId(p->fixtures, id) : nullptr;
-    if (!f || !s._listeZumAendern()) return;
-    if (a.seite) f->seite = *a.seite;
-    if (a.abstand) f->abstand = a.abstand;
-    if (a.abstandWeg) f->abstand.reset();
-    if (a.seil) f->seil = a.seil;
-    if (a.seilWeg) f->seil.reset();
-    if (a.zusatz) f->zusatz = *a.zusatz;
-    s.persistAndNotify();
+    listen::aendern(s, &Production::fixtures, id, [&](Fixture& f) {
+        listen::setze(f.seite, a.seite);
+        if (a.abstand) f.abstand = a.abstand;
+        if (a.abstandWeg) f.abstand.reset();
+        if (a.seil) f.seil = a.seil;
+        if (a.seilWeg) f.seil.reset();
+        listen::setze(f.zusatz, a.zusatz);
+    });
 }
 
 VerfolgerEinsatz addVerfolgerEinsatz(AppState& s, const std::optional<QString>& verfolger) {
@@ -75,23 +68,16 @@ VerfolgerEinsatz addVerfolgerEinsatz(AppState& s, const std::optional<QString>& 
 }
 
 void updateVerfolgerEinsatz(AppState& s, const QString& id, const VerfolgerAenderung& a) {
-    Production* p = s.currentProduction();
-    VerfolgerEinsatz* v = p ? mitId(p->verfolgerplan, id) : nullptr;
-    if (!v || !s._listeZumAendern()) return;
-    for (auto [wert, feld] : {std::pair{&a.verfolger, &v->verfolger}, {&a.rolleId, &v->rolleId},
-                              {&a.person, &v->person}, {&a.von, &v->von}, {&a.bis, &v->bis}, {&a.wo, &v->wo},
-                              {&a.folie, &v->folie}, {&a.kante, &v->kante}, {&a.groesse, &v->groesse},
-                              {&a.notiz, &v->notiz}})
-        if (*wert) *feld = **wert;
-    s.persistAndNotify();
+    listen::aendern(s, &Production::verfolgerplan, id, [&](VerfolgerEinsatz& v) {
+        for (auto [wert, feld] : {std::pair{&a.verfolger, &v.verfolger}, {&a.rolleId, &v.rolleId},
+                                  {&a.person, &v.person}, {&a.von, &v.von}, {&a.bis, &v.bis}, {&a.wo, &v.wo},
+                                  {&a.folie, &v.folie}, {&a.kante, &v.kante}, {&a.groesse, &v.groesse},
+                                  {&a.notiz, &v.notiz}})
+            listen::setze(*feld, *wert);
+    });
 }
 
-void deleteVerfolgerEinsatz(AppState& s, const QString& id) {
-    Production* p = s.currentProduction();
-    if (p && !s._listeZumAendern()) return;
-    if (p) p->verfolgerplan.removeIf([&](const VerfolgerEinsatz& v) { return v.id == id; });
-    s.persistAndNotify();
-}
+void deleteVerfolgerEinsatz(AppState& s, const QString& id) { listen::loeschen(s, &Production::verfolgerplan, id); }
 
 // ---- Fly bars ------------------------------------------------------------------------
 
@@ -120,24 +106,19 @@ void zugAendern(AppState& s, const QString& id, const std::optional<QString>& na
     Production* p = s.currentProduction();
     Zug* z = p ? mitId(p->zuege, id) : nullptr;
     if (!z || !s._listeZumAendern()) return;
-    if (name && !name->trimmed().isEmpty() && !gleicherName(*name, z->name)) {
+    if (name && !name->trimmed().isEmpty() && !_gleicherPlatz(*name, z->name)) {
         const QString neu = name->trimmed();
         for (Fixture& f : p->fixtures)
-            if (gleicherName(f.position, z->name)) f.position = neu;
+            if (_gleicherPlatz(f.position, z->name)) f.position = neu;
         for (RigItem& r : p->rigPlan)
-            if (gleicherName(r.bar, z->name)) r.bar = neu;
+            if (_gleicherPlatz(r.bar, z->name)) r.bar = neu;
         z->name = neu;
     }
     if (farbe) z->farbe = *farbe;
     s.persistAndNotify();
 }
 
-void zugLoeschen(AppState& s, const QString& id) {
-    Production* p = s.currentProduction();
-    if (p && !s._listeZumAendern()) return;
-    if (p) p->zuege.removeIf([&](const Zug& z) { return z.id == id; });
-    s.persistAndNotify();
-}
+void zugLoeschen(AppState& s, const QString& id) { listen::loeschen(s, &Production::zuege, id); }
 
 void zugVerschieben(AppState& s, int von, int nach) {
     Production* p = s.currentProduction();
@@ -149,12 +130,10 @@ void zugVerschieben(AppState& s, int von, int nach) {
 }
 
 void zugTraglast(AppState& s, const QString& id, std::optional<double> kg) {
-    Production* p = s.currentProduction();
-    Zug* z = p ? mitId(p->zuege, id) : nullptr;
-    if (!z || !s._listeZumAendern()) return;
-    if (kg && *kg > 0 && std::isfinite(*kg)) z->traglast = kg;
-    else z->traglast.reset();
-    s.persistAndNotify();
+    listen::aendern(s, &Production::zuege, id, [&](Zug& z) {
+        if (kg && *kg > 0 && std::isfinite(*kg)) z.traglast = kg;
+        else z.traglast.reset();
+    });
 }
 
 void zugEinrichtungSetzen(AppState& s, const QString& id, std::optional<double> meter) {
@@ -169,12 +148,10 @@ void zugEinrichtungSetzen(AppState& s, const QString& id, std::optional<double> 
 }
 
 void zugStandSetzen(AppState& s, const QString& id, const QString& cueId, std::optional<double> meter) {
-    Production* p = s.currentProduction();
-    Zug* z = p ? mitId(p->zuege, id) : nullptr;
-    if (!z || !s._listeZumAendern()) return;
-    z->staende.removeIf([&](const ZugStand& st) { return st.cue == cueId; });
-    if (meter) z->staende.append(ZugStand{.cue = cueId, .h = meter, .r = QString(), .tag = false});
-    s.persistAndNotify();
+    listen::aendern(s, &Production::zuege, id, [&](Zug& z) {
+        z.staende.removeIf([&](const ZugStand& st) { return st.cue == cueId; });
+        if (meter) z.staende.append(ZugStand{.cue = cueId, .h = meter, .r = QString(), .tag = false});
+    });
 }
 
 void zugplanBreiteSetzen(AppState& s, double meter) {
@@ -299,12 +276,7 @@ void umzugAendern(AppState& s, const QString& id, const UmzugAenderung& a) {
     s.persistAndNotify();
 }
 
-void umzugLoeschen(AppState& s, const QString& id) {
-    Production* p = s.currentProduction();
-    if (p && !s._listeZumAendern()) return;
-    if (p) p->umzuege.removeIf([&](const Umzug& u) { return u.id == id; });
-    s.persistAndNotify();
-}
+void umzugLoeschen(AppState& s, const QString& id) { listen::loeschen(s, &Production::umzuege, id); }
 
 void buehneMalen(AppState& s, const QString& rolleId, const OrdMap<bool>& szenen) {
     Production* p = s.currentProduction();

@@ -1,6 +1,8 @@
 #include "providers/app_state_media_list_ops.h"
 
 #include "providers/app_state.h"
+#include "providers/listen_operation.h"
+#include "utils/gewerk/namen.h"
 #include "utils/gewerk/tabelle_import.h"
 #include "utils/technik/zuege.h"
 #include "utils/ton_video/inputliste.h"
@@ -15,22 +17,12 @@
 
 namespace kulisso::AppStateMediaListOps {
 
+using listen::aendern;
+using listen::loeschen;
+using listen::mitId;
+using listen::setze;
+
 namespace {
-
-template <class T>
-T* mitId(QList<T>& liste, const QString& id) {
-    for (T& x : liste)
-        if (x.id == id) return &x;
-    return nullptr;
-}
-
-template <class T>
-void loeschen(AppState& s, QList<T> Production::*liste, const QString& id) {
-    Production* p = s.currentProduction();
-    if (p && !s._listeZumAendern()) return;
-    if (p) (p->*liste).removeIf([&](const T& x) { return x.id == id; });
-    s.persistAndNotify();
-}
 
 template <class T>
 void umstellen(AppState& s, QList<T> Production::*liste, int von, int nach) {
@@ -42,12 +34,6 @@ void umstellen(AppState& s, QList<T> Production::*liste, int von, int nach) {
     l.move(von, nach);
     s.persistAndNotify();
 }
-
-void setze(QString& feld, const std::optional<QString>& wert) {
-    if (wert) feld = *wert;
-}
-
-QString schluessel(const QString& t) { return t.trimmed().toLower(); }
 
 // The lowest whole number from `ab` up that no channel of the plan is numbered with.
 QString freieMikroNummer(const QList<MicChannel>& plan, int64_t ab) {
@@ -63,10 +49,7 @@ QString freieMikroNummer(const QList<MicChannel>& plan, int64_t ab) {
 // ---- Props -----------------------------------------------------------------------------
 
 void addPropItem(AppState& s, const std::optional<PropItem>& item) {
-    Production* p = s.currentProduction();
-    if (!p || !s._listeZumAendern()) return;
-    p->propPlan.append(item ? *item : PropItem());
-    s.persistAndNotify();
+    listen::anhaengen(s, &Production::propPlan, item ? *item : PropItem());
 }
 
 void reorderPropItem(AppState& s, int von, int nach) { umstellen(s, &Production::propPlan, von, nach); }
@@ -101,11 +84,7 @@ void updatePropItem(AppState& s, const QString& id, const PropAenderung& a) {
 RigItem rigAnOrtAnlegen(AppState& s, const QString& ort) {
     RigItem r;
     r.bar = ort.trimmed();
-    Production* p = s.currentProduction();
-    if (!p || !s._listeZumAendern()) return r;
-    p->rigPlan.append(r);
-    s.persistAndNotify();
-    return r;
+    return listen::anhaengen(s, &Production::rigPlan, r);
 }
 
 std::optional<RigItem> rigAmZugAnlegen(AppState& s, const QString& zugId) {
@@ -140,25 +119,23 @@ void rigInGruppeVerschieben(AppState& s, const QString& id, int n) {
 void deleteRigItem(AppState& s, const QString& id) { loeschen(s, &Production::rigPlan, id); }
 
 void updateRigItem(AppState& s, const QString& id, const RigAenderung& a) {
-    Production* p = s.currentProduction();
-    RigItem* r = p ? mitId(p->rigPlan, id) : nullptr;
-    if (!r || !s._listeZumAendern()) return;
-    setze(r->bar, a.bar);
-    setze(r->content, a.content);
-    setze(r->height, a.height);
-    setze(r->load, a.load);
-    setze(r->note, a.note);
-    setze(r->abhaengung, a.abhaengung);
-    if (a.breite) {
-        if (*a.breite > 0 && std::isfinite(*a.breite)) r->breite = a.breite;
-        else r->breite.reset();
-    }
-    if (a.breiteWeg) {
-        r->breite.reset();
-        r->mitteM.reset();
-    }
-    if (a.mitteM && std::isfinite(*a.mitteM)) r->mitteM = a.mitteM;
-    s.persistAndNotify();
+    aendern(s, &Production::rigPlan, id, [&](RigItem& r) {
+        setze(r.bar, a.bar);
+        setze(r.content, a.content);
+        setze(r.height, a.height);
+        setze(r.load, a.load);
+        setze(r.note, a.note);
+        setze(r.abhaengung, a.abhaengung);
+        if (a.breite) {
+            if (*a.breite > 0 && std::isfinite(*a.breite)) r.breite = a.breite;
+            else r.breite.reset();
+        }
+        if (a.breiteWeg) {
+            r.breite.reset();
+            r.mitteM.reset();
+        }
+        if (a.mitteM && std::isfinite(*a.mitteM)) r.mitteM = a.mitteM;
+    });
 }
 
 // ---- Microphones -----------------------------------------------------------------------
@@ -178,17 +155,15 @@ void reorderMicChannel(AppState& s, int von, int nach) { umstellen(s, &Productio
 void deleteMicChannel(AppState& s, const QString& id) { loeschen(s, &Production::micPlan, id); }
 
 void updateMicChannel(AppState& s, const QString& id, const MikroAenderung& a) {
-    Production* p = s.currentProduction();
-    MicChannel* m = p ? mitId(p->micPlan, id) : nullptr;
-    if (!m || !s._listeZumAendern()) return;
-    setze(m->number, a.number);
-    setze(m->roleId, a.roleId);
-    setze(m->actor, a.actor);
-    setze(m->pack, a.pack);
-    setze(m->freq, a.freq);
-    setze(m->battery, a.battery);
-    setze(m->note, a.note);
-    s.persistAndNotify();
+    aendern(s, &Production::micPlan, id, [&](MicChannel& m) {
+        setze(m.number, a.number);
+        setze(m.roleId, a.roleId);
+        setze(m.actor, a.actor);
+        setze(m.pack, a.pack);
+        setze(m.freq, a.freq);
+        setze(m.battery, a.battery);
+        setze(m.note, a.note);
+    });
 }
 
 void mikroSzeneUmschalten(AppState& s, const QString& id, const QString& szeneId) {
@@ -204,12 +179,7 @@ void mikroSzeneUmschalten(AppState& s, const QString& id, const QString& szeneId
 
 // ---- Video outputs -----------------------------------------------------------------------
 
-void addVideoOutput(AppState& s) {
-    Production* p = s.currentProduction();
-    if (!p || !s._listeZumAendern()) return;
-    p->videoOutputs.append(VideoOutput());
-    s.persistAndNotify();
-}
+void addVideoOutput(AppState& s) { listen::anhaengen(s, &Production::videoOutputs, VideoOutput()); }
 
 void deleteVideoOutput(AppState& s, const QString& id) { loeschen(s, &Production::videoOutputs, id); }
 
@@ -246,11 +216,7 @@ void updateVideoOutput(AppState& s, const QString& id, const VideoAenderung& a) 
 }
 
 void videoFlaecheSetzen(AppState& s, const QString& id, const QString& szeneId, const QString& text) {
-    Production* p = s.currentProduction();
-    VideoOutput* o = p ? mitId(p->videoOutputs, id) : nullptr;
-    if (!o || !s._listeZumAendern()) return;
-    o->szenen.insert(szeneId, text.trimmed());
-    s.persistAndNotify();
+    aendern(s, &Production::videoOutputs, id, [&](VideoOutput& o) { o.szenen.insert(szeneId, text.trimmed()); });
 }
 
 void videoFlaecheZuruecksetzen(AppState& s, const QString& id, const QString& szeneId) {
@@ -394,18 +360,12 @@ TonAusgang ausgangAnlegen(AppState& s, const QString& buchse, const QString& sta
 }
 
 void ausgangAendern(AppState& s, const QString& id, const AusgangAenderung& a) {
-    Production* p = s.currentProduction();
-    TonAusgang* x = p ? mitId(p->ausgaenge, id) : nullptr;
-    if (!x || !s._listeZumAendern()) return;
-    setze(x->weg, a.weg);
-    setze(x->art, a.art);
-    setze(x->fuer, a.fuer);
-    setze(x->geraet, a.geraet);
-    setze(x->stagebox, a.stagebox);
-    setze(x->buchse, a.buchse);
-    setze(x->platz, a.platz);
-    setze(x->notiz, a.notiz);
-    s.persistAndNotify();
+    aendern(s, &Production::ausgaenge, id, [&](TonAusgang& x) {
+        for (auto [wert, feld] : {std::pair{&a.weg, &x.weg}, {&a.art, &x.art}, {&a.fuer, &x.fuer}, {&a.geraet, &x.geraet},
+                                  {&a.stagebox, &x.stagebox}, {&a.buchse, &x.buchse}, {&a.platz, &x.platz},
+                                  {&a.notiz, &x.notiz}})
+            setze(*feld, *wert);
+    });
 }
 
 void ausgangLoeschen(AppState& s, const QString& id) { loeschen(s, &Production::ausgaenge, id); }
@@ -422,19 +382,13 @@ TonEingang eingangAnlegen(AppState& s, const std::optional<QString>& stagebox, c
 }
 
 void eingangAendern(AppState& s, const QString& id, const EingangAenderung& a) {
-    Production* p = s.currentProduction();
-    TonEingang* e = p ? mitId(p->inputliste, id) : nullptr;
-    if (!e || !s._listeZumAendern()) return;
-    setze(e->kanal, a.kanal);
-    setze(e->quelle, a.quelle);
-    setze(e->mikrofon, a.mikrofon);
-    setze(e->stativ, a.stativ);
-    setze(e->stagebox, a.stagebox);
-    setze(e->buchse, a.buchse);
-    setze(e->notiz, a.notiz);
-    setze(e->platz, a.platz);
-    if (a.phantom) e->phantom = *a.phantom;
-    s.persistAndNotify();
+    aendern(s, &Production::inputliste, id, [&](TonEingang& e) {
+        for (auto [wert, feld] : {std::pair{&a.kanal, &e.kanal}, {&a.quelle, &e.quelle}, {&a.mikrofon, &e.mikrofon},
+                                  {&a.stativ, &e.stativ}, {&a.stagebox, &e.stagebox}, {&a.buchse, &e.buchse},
+                                  {&a.notiz, &e.notiz}, {&a.platz, &e.platz}})
+            setze(*feld, *wert);
+        if (a.phantom) e.phantom = *a.phantom;
+    });
 }
 
 void eingangLoeschen(AppState& s, const QString& id) { loeschen(s, &Production::inputliste, id); }
@@ -492,21 +446,21 @@ void stageplotSetzen(AppState& s, const QString& name, const QString& art, doubl
 
 void stageplotPlatzEntfernen(AppState& s, const QString& name) {
     Production* p = s.currentProduction();
-    const QString k = schluessel(name);
+    const QString k = _boxSchluessel(name);
     if (!p || k.isEmpty() || !s._listeZumAendern()) return;
     for (TonEingang& e : p->inputliste)
-        if (schluessel(e.platz) == k) e.platz.clear();
-    p->stageplot.removeIf([&](const StageplotPlatz& sp) { return sp.art == u"platz" && schluessel(sp.name) == k; });
+        if (_boxSchluessel(e.platz) == k) e.platz.clear();
+    p->stageplot.removeIf([&](const StageplotPlatz& sp) { return sp.art == u"platz" && _boxSchluessel(sp.name) == k; });
     s.persistAndNotify();
 }
 
 void stageplotPlatzUmbenennen(AppState& s, const QString& alt, const QString& neu) {
     Production* p = s.currentProduction();
-    const QString k = schluessel(alt);
+    const QString k = _boxSchluessel(alt);
     const QString name = neu.trimmed();
     if (!p || k.isEmpty() || name.isEmpty() || !s._listeZumAendern()) return;
     for (TonEingang& e : p->inputliste)
-        if (schluessel(e.platz) == k) e.platz = name;
+        if (_boxSchluessel(e.platz) == k) e.platz = name;
     qsizetype ort = -1;
     for (qsizetype i = 0; i < p->stageplot.size() && ort < 0; ++i)
         if (p->stageplot[i].art == u"platz" && gleicheBox(p->stageplot[i].name, alt)) ort = i;
@@ -557,7 +511,7 @@ int importMicPlanFromCsv(AppState& s, const QString& text, bool replace) {
         const Role* r = nullptr;
         if (!rollenText.trimmed().isEmpty())
             for (const Role& x : p->roles)
-                if (schluessel(x.name) == schluessel(rollenText)) {
+                if (_boxSchluessel(x.name) == _boxSchluessel(rollenText)) {
                     r = &x;
                     break;
                 }
@@ -598,9 +552,9 @@ int funkstreckenUebernehmen(AppState& s, const std::function<QString(const QStri
     if (!p) return 0;
     const QList<MicChannel>& plan = p->micPlan;
     auto teilen = [](const MicChannel& a, const MicChannel& b) {
-        const QString na = schluessel(a.number);
-        const QString pa = schluessel(a.pack);
-        return (!na.isEmpty() && na == schluessel(b.number)) || (!pa.isEmpty() && pa == schluessel(b.pack));
+        const QString na = _boxSchluessel(a.number);
+        const QString pa = _boxSchluessel(a.pack);
+        return (!na.isEmpty() && na == _boxSchluessel(b.number)) || (!pa.isEmpty() && pa == _boxSchluessel(b.pack));
     };
     QList<const MicChannel*> gedeckt;
     QSet<QString> funk;

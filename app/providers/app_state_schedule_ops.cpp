@@ -1,6 +1,7 @@
 #include "providers/app_state_schedule_ops.h"
 
 #include "providers/app_state.h"
+#include "providers/listen_operation.h"
 
 namespace kulisso::AppStateScheduleOps {
 
@@ -41,23 +42,15 @@ void addContact(AppState& s, const QString& gewerk) {
 }
 
 void updateContact(AppState& s, const QString& id, const ContactAenderung& a) {
-    Production* p = s.currentProduction();
-    if (!p) return;
-    auto it = std::find_if(p->contacts.begin(), p->contacts.end(), [&](const Contact& c) { return c.id == id; });
-    if (it == p->contacts.end() || !s._listeZumAendern()) return;
-    if (a.role) it->role = *a.role;
-    if (a.name) it->name = *a.name;
-    if (a.phone) it->phone = *a.phone;
-    if (a.note) it->note = *a.note;
-    s.persistAndNotify();
+    listen::aendern(s, &Production::contacts, id, [&](Contact& c) {
+        listen::setze(c.role, a.role);
+        listen::setze(c.name, a.name);
+        listen::setze(c.phone, a.phone);
+        listen::setze(c.note, a.note);
+    });
 }
 
-void deleteContact(AppState& s, const QString& id) {
-    Production* p = s.currentProduction();
-    if (p && !s._listeZumAendern()) return;
-    if (p) p->contacts.removeIf([&](const Contact& c) { return c.id == id; });
-    s.persistAndNotify();
-}
+void deleteContact(AppState& s, const QString& id) { listen::loeschen(s, &Production::contacts, id); }
 
 void importHouseContact(AppState& s, const Contact& hausKontakt, const QString& gewerk) {
     Production* p = s._listeZumAendern();

@@ -1,11 +1,13 @@
 #include "utils/ton_video/inputliste.h"
 
+#include "utils/gewerk/namen.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 namespace kulisso {
 
-bool gleicheBox(const QString& a, const QString& b) { return a.trimmed().toLower() == b.trimmed().toLower(); }
+bool gleicheBox(const QString& a, const QString& b) { return _gleicherPlatz(a, b); }
 
 std::optional<int64_t> buchseNr(const QString& text) {
     static const QRegularExpression zahl(QStringLiteral("^[+-]?[0-9]+$"));

@@ -2,6 +2,7 @@
 // metres along a bar, height texts, channels and areas of the stage plan, input rows
 // from a spreadsheet, video cue numbers, who is on stage, set-change proposals.
 
+#include "utils/gewerk/namen.h"
 #include "utils/gewerk/tabelle_import.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/zugplan.h"
@@ -30,6 +31,12 @@ TEST(TabelleZerlegen, AnfuehrungszeichenTrennerUndZeilen) {
         {QString(QChar(0xFEFF)) + "a;b", {{"a", "b"}}},
     };
     for (const Fall& f : faelle) EXPECT_EQ(tabelleZerlegen(f.text), f.zeilen) << f.text.toStdString();
+}
+
+TEST(Namen, GleicherPlatz) {
+    EXPECT_TRUE(_gleicherPlatz(" Bühne links ", "bühne LINKS"));
+    EXPECT_FALSE(_gleicherPlatz("Bühne  links", "Bühne links"));
+    EXPECT_EQ(_boxSchluessel(" SB1 "), u"sb1");
 }
 
 TEST(SpalteFinden, GleichheitZuerstKurzeWoerterNurGanz) {
