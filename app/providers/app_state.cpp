@@ -923,6 +923,7 @@ void AppState::_aufVorgabenSetzen() {
     nurAnsehenAbgelehnt = false;
     planerFokusCueId.reset();
     deniedGewerk.reset();
+    deniedListe = false;
     fremdesGewerkHinweis.reset();
     speicherFehler.reset();
     m_nachzuholen.clear();

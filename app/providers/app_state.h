@@ -538,6 +538,12 @@ public:
     // The refusal notice the main shell shows for `deniedGewerk`.
     QString verweigertText(const QString& label) const;
     bool _denyGewerk(const QString& gewerk);
+    // The current production when this computer may change its department lists; null
+    // without one, and null after a refusal, which leaves the notice of the active
+    // department in `deniedGewerk` with `deniedListe` set.
+    Production* _listeZumAendern();
+    // The refusal notice for a department list instead of cues.
+    QString verweigertListeText(const QString& label) const;
     Cue _freshCue(const Production& production, const Scene& scene,
                   const std::optional<QString>& gewerk = std::nullopt) const;
     void _pruefeFremdesGewerk(const QString& gewerk, const QString& sceneId, const QString& cueId);
@@ -1020,6 +1026,8 @@ public:
     std::optional<QString> planerFokusCueId;
     // Label of the department whose cue edit was refused.
     std::optional<QString> deniedGewerk;
+    // The refusal in `deniedGewerk` was of a department-list edit, not of a cue edit.
+    bool deniedListe = false;
     std::optional<FremdesGewerkHinweis> fremdesGewerkHinweis;
     // Departments already warned about in this run; never cleared while it lasts.
     QSet<QString> fremdeGewerkeGewarnt;

@@ -89,12 +89,34 @@ QString AppState::verweigertText(const QString& label) const {
                       QStringLiteral(" cues cannot be changed. Switch the role in the settings and it will work."));
 }
 
+QString AppState::verweigertListeText(const QString& label) const {
+    return waehle(QStringLiteral("Diese Produktion ist als „Nur lesen“ verknüpft, die Listen von ") + label +
+                      QStringLiteral(" lassen sich damit nicht ändern. Rolle in den Einstellungen wechseln, "
+                                     "dann geht es."),
+                  QStringLiteral("This production is linked as “read only”, the ") + label +
+                      QStringLiteral(" lists cannot be changed. Switch the role in the settings and it will work."));
+}
+
+Production* AppState::_listeZumAendern() {
+    Production* p = currentProduction();
+    if (!p || _darfSchreiben()) return p;
+    if (sharedEditLocked()) {
+        _denyGewerk(activeGewerk);
+        return nullptr;
+    }
+    deniedGewerk = gewerkHinweisLabel(activeGewerk);
+    deniedListe = true;
+    notifyListeners();
+    return nullptr;
+}
+
 bool AppState::_denyGewerk(const QString& gewerk) {
     if (sharedEditLocked()) {
         _nurAnsehenMelden();
         return false;
     }
     deniedGewerk = gewerkHinweisLabel(gewerk);
+    deniedListe = false;
     notifyListeners();
     return false;
 }

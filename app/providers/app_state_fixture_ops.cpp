@@ -54,8 +54,6 @@ std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue) {
     return ab ? QStringLiteral("ab") : QStringLiteral("auf");
 }
 
-int _umbauAbgleichen(Production&) { return 0; }
-
 int _verfolgerAnlegen(Production& p) {
     QSet<QString> vorhanden;
     for (const VerfolgerEinsatz& v : p.verfolgerplan)

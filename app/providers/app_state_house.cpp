@@ -435,7 +435,7 @@ void AppState::deleteLayer(const QString& gbId, const QString& layerId) {
 }
 
 void AppState::addFixture() {
-    Production* p = currentProduction();
+    Production* p = _listeZumAendern();
     if (!p) return;
     p->fixtures.append(Fixture());
     _save();
@@ -443,7 +443,12 @@ void AppState::addFixture() {
 }
 
 void AppState::deleteFixture(const QString& id) {
-    if (Production* p = currentProduction()) p->fixtures.removeIf([&](const Fixture& f) { return f.id == id; });
+    Production* p = currentProduction();
+    if (p && !_darfSchreiben()) {
+        _listeZumAendern();
+        return;
+    }
+    if (p) p->fixtures.removeIf([&](const Fixture& f) { return f.id == id; });
     _save();
     notifyListeners();
 }

@@ -1,6 +1,7 @@
 #include "providers/app_state_schedule_ops.h"
 
 #include "providers/app_state.h"
+#include "providers/listen_operation.h"
 
 namespace kulisso::AppStateScheduleOps {
 
@@ -21,6 +22,47 @@ int termintypenInsHausUebernehmen(AppState& s) {
     }
     if (neu > 0) s._put(QStringLiteral("houseProfile"), QString::fromStdString(s.houseProfile.toJson().dump()));
     return neu;
+}
+
+QList<Contact> contactsForGewerk(const AppState& s, const QString& gewerk) {
+    QList<Contact> r;
+    if (const Production* p = s.currentProduction())
+        for (const Contact& c : p->contacts)
+            if (c.gewerk == gewerk) r << c;
+    return r;
+}
+
+void addContact(AppState& s, const QString& gewerk) {
+    Production* p = s._listeZumAendern();
+    if (!p) return;
+    Contact c;
+    c.gewerk = gewerk;
+    p->contacts.append(c);
+    s.persistAndNotify();
+}
+
+void updateContact(AppState& s, const QString& id, const ContactAenderung& a) {
+    listen::aendern(s, &Production::contacts, id, [&](Contact& c) {
+        listen::setze(c.role, a.role);
+        listen::setze(c.name, a.name);
+        listen::setze(c.phone, a.phone);
+        listen::setze(c.note, a.note);
+    });
+}
+
+void deleteContact(AppState& s, const QString& id) { listen::loeschen(s, &Production::contacts, id); }
+
+void importHouseContact(AppState& s, const Contact& hausKontakt, const QString& gewerk) {
+    Production* p = s._listeZumAendern();
+    if (!p) return;
+    Contact c;
+    c.gewerk = gewerk;
+    c.role = hausKontakt.role;
+    c.name = hausKontakt.name;
+    c.phone = hausKontakt.phone;
+    c.note = hausKontakt.note;
+    p->contacts.append(c);
+    s.persistAndNotify();
 }
 
 }  // namespace kulisso::AppStateScheduleOps

@@ -4,6 +4,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/box_werte.h"
 #include "utils/rollen/arbeitsrollen.h"
 #include "utils/absturz/crash_log.h"
 

@@ -351,14 +351,16 @@ void MainShell::anfragenAufnehmen() {
     // A cue edit refused for the working role's department.
     if (state_.deniedGewerk) {
         const QString gewerk = *state_.deniedGewerk;
+        const bool liste = state_.deniedListe;
         state_.deniedGewerk.reset();
-        QTimer::singleShot(0, this, [this, gewerk] {
+        state_.deniedListe = false;
+        QTimer::singleShot(0, this, [this, gewerk, liste] {
             HinweisHost* host = HinweisHost::von(this);
             if (!host) return;
             Hinweis h;
             h.schluessel = QStringLiteral("gewerk-verweigert");
             h.dauerMs = 5000;
-            h.text = state_.verweigertText(gewerk);
+            h.text = liste ? state_.verweigertListeText(gewerk) : state_.verweigertText(gewerk);
             host->zeigen(h);
         });
     }

@@ -21,6 +21,32 @@ bool alsWort(const QString& text, const QString& name) {
 
 }  // namespace
 
+bool kommtAlsWortVor(const QString& text, const QString& wort) { return !wort.isEmpty() && alsWort(text, wort); }
+
+const Zug* technikZug(const Production& p, const QString& ort) {
+    const Zug* z = zugZumOrt(p, ort);
+    return z && !z->gasse ? z : nullptr;
+}
+
+QList<const RigItem*> rigAmZug(const Production& p, const Zug& zug) {
+    const QString name = zug.name.trimmed().toLower();
+    QList<const RigItem*> r;
+    for (const RigItem& t : p.rigPlan)
+        if (t.bar.trimmed().toLower() == name) r.append(&t);
+    return r;
+}
+
+QList<RigItem*> rigAmZug(Production& p, const Zug& zug) {
+    QList<RigItem*> r;
+    for (const RigItem* t : rigAmZug(std::as_const(p), zug)) r.append(const_cast<RigItem*>(t));
+    return r;
+}
+
+QString buehnenbildSchluessel(const Production& p, const RigItem& teil) {
+    if (const Zug* z = technikZug(p, teil.bar)) return z->id;
+    return QStringLiteral("ort:") + teil.bar.trimmed().toLower();
+}
+
 const Zug* zugZumOrt(const Production& p, const QString& name) {
     const QString gesucht = name.trimmed().toLower();
     if (gesucht.isEmpty()) return nullptr;

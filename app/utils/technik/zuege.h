@@ -21,4 +21,15 @@ QList<const Zug*> technikZuege(const Production& p);
 // one with the longest name; none when no name occurs.
 Zug* zugImTitel(Production& production, const QString& title);
 
+// The bar `zugZumOrt` finds for a place, none when that is a wing.
+const Zug* technikZug(const Production& p, const QString& ort);
+// The scenery items on the bar (place agreeing with its name), in list order.
+QList<const RigItem*> rigAmZug(const Production& p, const Zug& zug);
+QList<RigItem*> rigAmZug(Production& p, const Zug& zug);
+// The group of a scenery item: the id of its real bar, else "ort:" and its place
+// trimmed and lower-cased.
+QString buehnenbildSchluessel(const Production& p, const RigItem& teil);
+// Whether `wort` occurs in `text` with no ASCII letter, digit or "_" on either side.
+bool kommtAlsWortVor(const QString& text, const QString& wort);
+
 }  // namespace kulisso

@@ -16,4 +16,15 @@ bool videoCueBeendet(const Cue& cue) {
     return false;
 }
 
+QString videoNummerNach(const QString& nummer, const QSet<QString>& vergeben) {
+    const QString n = nummer.trimmed();
+    if (n.isEmpty()) return {};
+    const QString basis = n.contains(u'.') ? n : n + u'.';
+    for (const char d : {'5', '6', '7', '8', '9'})
+        if (!vergeben.contains(basis + QLatin1Char(d))) return basis + QLatin1Char(d);
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (!vergeben.contains(n + QLatin1Char(c))) return n + QLatin1Char(c);
+    return {};
+}
+
 }  // namespace kulisso

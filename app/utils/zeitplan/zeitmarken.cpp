@@ -109,4 +109,72 @@ bool auftrittImAudioMark(const Production& production, const QString& roleId, co
     return false;
 }
 
+namespace {
+
+void dazu(QStringList& liste, const QString& id) {
+    if (!liste.contains(id)) liste.append(id);
+}
+
+}  // namespace
+
+void buehneVonHand(const Production& production, RollenJeSzene& rollen) {
+    for (const Role& r : production.roles)
+        for (const auto& [szene, an] : r.buehne) {
+            if (an) dazu(rollen[szene], r.id);
+            else if (auto it = rollen.find(szene); it != rollen.end()) it->removeAll(r.id);
+        }
+}
+
+BuehnenLauf buehnenLauf(const Production& production) {
+    BuehnenLauf lauf;
+    const QList<const TextbookMarker*> szenenMarken = szenenImBuch(production);
+    QHash<QString, int> position;
+    for (int i = production.scenes.size() - 1; i >= 0; --i) position.insert(production.scenes[i].id, i);
+    QList<std::pair<int, const TextbookMarker*>> arbeit;
+    QSet<QString> verfolgt;
+    for (const TextbookMarker& m : production.textbookMarkers) {
+        const bool auftritt = m.type == u"auftritt" && !m.roleId.isEmpty();
+        const bool abgang = m.type == u"abgang";
+        if (!auftritt && !abgang) continue;
+        const QString szene = szeneImBuch(szenenMarken, m);
+        if (szene.isEmpty()) continue;
+        if (auftritt) dazu(lauf.rollen[szene], m.roleId);
+        if (position.contains(szene)) arbeit.append({position.value(szene), &m});
+    }
+    for (const TextbookMarker& m : production.textbookMarkers)
+        if (m.type == u"abgang")
+            for (const QString& r : m.rollen) verfolgt.insert(r);
+    if (!verfolgt.isEmpty()) {
+        std::stable_sort(arbeit.begin(), arbeit.end(), [](const auto& a, const auto& b) {
+            return std::tie(a.first, a.second->page, a.second->y, a.second->x) <
+                   std::tie(b.first, b.second->page, b.second->y, b.second->x);
+        });
+        QStringList aufDerBuehne;
+        qsizetype k = 0;
+        for (int i = 0; i < production.scenes.size(); ++i) {
+            const QString& id = production.scenes[i].id;
+            if (!aufDerBuehne.isEmpty())
+                for (const QString& r : aufDerBuehne) dazu(lauf.rollen[id], r);
+            for (; k < arbeit.size() && arbeit[k].first == i; ++k) {
+                const TextbookMarker& m = *arbeit[k].second;
+                if (m.type == u"auftritt") {
+                    if (!verfolgt.contains(m.roleId)) continue;
+                    if (!aufDerBuehne.contains(m.roleId)) {
+                        aufDerBuehne.append(m.roleId);
+                        lauf.auftrittsBeginn[m.roleId].insert(i);
+                    }
+                } else if (m.alle) {
+                    aufDerBuehne.clear();
+                } else {
+                    for (const QString& r : m.rollen) aufDerBuehne.removeAll(r);
+                }
+            }
+        }
+    }
+    buehneVonHand(production, lauf.rollen);
+    return lauf;
+}
+
+RollenJeSzene rollenJeSzene(const Production& production) { return buehnenLauf(production).rollen; }
+
 }  // namespace kulisso

@@ -4,7 +4,9 @@
 
 #include "models/production.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -30,5 +32,20 @@ QString szeneImBuch(const QList<const TextbookMarker*>& szenenMarken, const Text
 std::optional<QString> szeneDerZeitmarke(const Production& production, const TimeMarker& marke);
 // Whether a time marker marks the role entering in the scene.
 bool auftrittImAudioMark(const Production& production, const QString& roleId, const QString& sceneId);
+
+// Scene id -> ids of the roles on stage there, in the order they were added.
+using RollenJeSzene = QHash<QString, QStringList>;
+struct BuehnenLauf {
+    RollenJeSzene rollen;
+    // Role id -> positions of the scenes at which the role comes on stage anew.
+    QHash<QString, QSet<int>> auftrittsBeginn;
+};
+// Who stands on stage in which scene, from the prompt book's entrances and exits (a
+// role named by some exit is carried on to the following scenes until it leaves) with
+// the roles' marks set by hand on top.
+BuehnenLauf buehnenLauf(const Production& production);
+RollenJeSzene rollenJeSzene(const Production& production);
+// The roles' marks set by hand win: true puts the role on stage, false takes it off.
+void buehneVonHand(const Production& production, RollenJeSzene& rollen);
 
 }  // namespace kulisso

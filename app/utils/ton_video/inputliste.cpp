@@ -1,0 +1,211 @@
+#include "utils/ton_video/inputliste.h"
+
+#include "utils/gewerk/namen.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace kulisso {
+
+bool gleicheBox(const QString& a, const QString& b) { return _gleicherPlatz(a, b); }
+
+std::optional<int64_t> buchseNr(const QString& text) {
+    static const QRegularExpression zahl(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!zahl.match(t).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok) return std::nullopt;  // beyond 64 bits: no socket
+    return v;
+}
+
+namespace {
+
+int64_t aufAchtel(int64_t h, int64_t mindestens) {
+    const int64_t r = h <= 0 ? 0 : ((h + 7) / 8) * 8;
+    return std::max(r, mindestens);
+}
+
+std::optional<int64_t> ausgangNr(const QString& text) {
+    static const QRegularExpression ende(QStringLiteral("([0-9]+)\\s*$"));
+    const QRegularExpressionMatch m = ende.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qlonglong v = m.captured(1).toLongLong(&ok);
+    return ok ? std::optional<int64_t>(v) : std::nullopt;
+}
+
+}  // namespace
+
+QList<BoxBelegung> stageboxBelegung(const Production& p) {
+    QStringList namen;
+    for (const Stagebox& b : p.stageboxen) namen << b.name;
+    QStringList gesammelt;
+    for (const TonEingang& e : p.inputliste) gesammelt << e.stagebox.trimmed();
+    for (const TonAusgang& a : p.ausgaenge) gesammelt << a.stagebox.trimmed();
+    for (const QString& n : gesammelt)
+        if (!n.isEmpty() && std::none_of(namen.begin(), namen.end(), [&](const QString& x) { return gleicheBox(x, n); }))
+            namen << n;
+
+    QList<BoxBelegung> r;
+    for (const QString& n : namen) {
+        BoxBelegung b;
+        b.name = n;
+        for (const Stagebox& x : p.stageboxen)
+            if (gleicheBox(x.name, n)) {
+                b.box = &x;
+                break;
+            }
+        int64_t h = 0;
+        for (const TonEingang& e : p.inputliste) {
+            if (!gleicheBox(e.stagebox, n)) continue;
+            const std::optional<int64_t> nr = buchseNr(e.buchse);
+            if (nr && *nr >= 1) {
+                b.eingaengeAnBuchse[*nr].append(&e);
+                h = std::max(h, *nr);
+            } else {
+                b.ohneBuchse.append(&e);
+            }
+        }
+        b.buchsen = b.box ? std::max(b.box->buchsen, h) : aufAchtel(h, 16);
+        int64_t k = 0;
+        bool ausgaenge = false;
+        for (const TonAusgang& a : p.ausgaenge) {
+            if (!gleicheBox(a.stagebox, n)) continue;
+            ausgaenge = true;
+            const std::optional<int64_t> nr = ausgangNr(a.buchse);
+            if (nr && *nr >= 1) {
+                b.ausgaengeAnNummer[*nr].append(&a);
+                k = std::max(k, *nr);
+            } else {
+                b.ausgaengeOhneNummer.append(&a);
+            }
+        }
+        if (b.box && b.box->ausgaenge >= 1) b.ausgaenge = std::max(b.box->ausgaenge, k);
+        else b.ausgaenge = ausgaenge ? aufAchtel(k, 8) : 0;
+        r << b;
+    }
+    return r;
+}
+
+namespace {
+
+QString kopfNormal(const QString& t) {
+    QString x = t.toLower();
+    x.replace(QStringLiteral("ä"), QStringLiteral("ae"))
+        .replace(QStringLiteral("ö"), QStringLiteral("oe"))
+        .replace(QStringLiteral("ü"), QStringLiteral("ue"));
+    QString r;
+    for (const QChar c : x)
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) r.append(c);
+    return r;
+}
+
+const QList<std::pair<QString, QStringList>>& synonyme() {
+    static const QList<std::pair<QString, QStringList>> t{
+        {"buchse", {"buchse", "socket", "port", "anschluss", "stageboxinput", "stageboxin", "boxinput", "sbin"}},
+        {"stagebox", {"stagebox", "box", "multicore", "sb"}},
+        {"phantom", {"48v", "phantom", "48"}},
+        {"mikrofon", {"mikrofon", "mikro", "mic", "microphone", "mikrophon"}},
+        {"stativ", {"stativ", "stand", "klammer"}},
+        {"notiz", {"notiz", "note", "notes", "bemerkung", "kommentar", "info", "insert"}},
+        {"platz", {"platz", "position", "player"}},
+        {"quelle", {"quelle", "source", "instrument", "name", "bezeichnung", "signal"}},
+        {"kanal", {"kanal", "channel", "ch", "input", "in", "nr", "no"}},
+    };
+    return t;
+}
+
+}  // namespace
+
+QMap<QString, int> inputSpalten(const QStringList& zellen) {
+    QStringList normal;
+    for (const QString& z : zellen) normal << kopfNormal(z);
+    QMap<QString, int> r;
+    QSet<int> belegt;
+    for (const auto& [schluessel, woerter] : synonyme()) {
+        int treffer = -1;
+        for (int i = 0; i < normal.size() && treffer < 0; ++i)
+            if (!belegt.contains(i) && woerter.contains(normal[i])) treffer = i;
+        for (int i = 0; i < normal.size() && treffer < 0; ++i) {
+            if (belegt.contains(i) || normal[i].isEmpty()) continue;
+            for (const QString& w : woerter)
+                if (w.size() >= 3 && normal[i].contains(w)) {
+                    treffer = i;
+                    break;
+                }
+        }
+        if (treffer >= 0) {
+            r.insert(schluessel, treffer);
+            belegt.insert(treffer);
+        }
+    }
+    return r;
+}
+
+std::optional<int> inputKopfzeile(const QList<QStringList>& zeilen) {
+    for (int i = 0; i < std::min<qsizetype>(5, zeilen.size()); ++i)
+        if (inputSpalten(zeilen[i]).size() >= 2) return i;
+    return std::nullopt;
+}
+
+QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen) {
+    QList<TonEingang> r;
+    const std::optional<int> kopf = inputKopfzeile(zeilen);
+    if (!kopf) return r;
+    const QMap<QString, int> spalten = inputSpalten(zeilen[*kopf]);
+    static const QRegularExpression boxMitBuchse(QStringLiteral("^(.*?\\S)\\s*[-/:·.\\s]\\s*([0-9]+)$"));
+    static const QSet<QString> ja{"x", "ja", "j", "yes", "y", "1", "48v", "48", "on", "an", "true", "✓", "✔"};
+    for (qsizetype i = *kopf + 1; i < zeilen.size(); ++i) {
+        const QStringList& z = zeilen[i];
+        auto text = [&](const char* k) {
+            const int c = spalten.value(QLatin1String(k), -1);
+            return c >= 0 && c < z.size() ? z[c].trimmed() : QString();
+        };
+        TonEingang e;
+        e.kanal = text("kanal");
+        e.quelle = text("quelle");
+        e.mikrofon = text("mikrofon");
+        e.stativ = text("stativ");
+        e.stagebox = text("stagebox");
+        e.buchse = text("buchse");
+        e.notiz = text("notiz");
+        e.platz = text("platz");
+        e.phantom = ja.contains(text("phantom").toLower());
+        if (e.buchse.isEmpty()) {
+            const QRegularExpressionMatch m = boxMitBuchse.match(e.stagebox);
+            if (m.hasMatch() && m.captured(1).contains(QRegularExpression(QStringLiteral("[0-9]")))) {
+                e.stagebox = m.captured(1).trimmed();
+                e.buchse = m.captured(2);
+            }
+        }
+        const bool leer = e.kanal.isEmpty() && e.quelle.isEmpty() && e.mikrofon.isEmpty() && e.stativ.isEmpty() &&
+                          e.stagebox.isEmpty() && e.buchse.isEmpty() && e.notiz.isEmpty() && e.platz.isEmpty();
+        if (!leer) r << e;
+    }
+    return r;
+}
+
+TonEingang naechsterEingang(const Production& p) {
+    TonEingang e;
+    int64_t hoechster = 0;
+    for (const TonEingang& x : p.inputliste) {
+        bool ok = false;
+        const qlonglong v = x.kanal.trimmed().toLongLong(&ok);
+        if (ok && v > hoechster) hoechster = v;
+    }
+    e.kanal = QString::number(hoechster < std::numeric_limits<int64_t>::max() ? hoechster + 1 : hoechster);
+    e.stagebox = p.inputliste.isEmpty() ? QString() : p.inputliste.last().stagebox.trimmed();
+    if (!e.stagebox.isEmpty()) {
+        QSet<int64_t> belegt;
+        for (const TonEingang& x : p.inputliste)
+            if (gleicheBox(x.stagebox, e.stagebox))
+                if (const std::optional<int64_t> n = buchseNr(x.buchse)) belegt.insert(*n);
+        int64_t b = 1;
+        while (belegt.contains(b)) ++b;
+        e.buchse = QString::number(b);
+    }
+    return e;
+}
+
+}  // namespace kulisso
