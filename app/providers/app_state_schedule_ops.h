@@ -2,6 +2,12 @@
 // AppStateScheduleOps: schedule operations on the application state (a namespace of
 // free functions taking the state first, see app_state.h).
 
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
 namespace kulisso {
 
 class AppState;
@@ -13,6 +19,22 @@ namespace AppStateScheduleOps {
 // of several same-named types wins. Stores the house without notifying when it added
 // any. Returns the number added; productions are not changed.
 int termintypenInsHausUebernehmen(AppState& s);
+
+// The colours offered for appointment types, in the order the lists step through them.
+const QList<int64_t>& terminFarben();
+// The palette colour after `farbe`; after the last the first, and the first for a
+// colour outside the palette.
+int64_t naechsteTerminFarbe(int64_t farbe);
+
+// Adds a house-wide appointment type (stores the house and notifies); returns its key.
+QString addScheduleType(AppState& s, const QString& label, int64_t color);
+// Changes every definition of `key` in the house and in the current production, then
+// stores and notifies; nothing when no definition has the key.
+void updateScheduleType(AppState& s, const QString& key, const std::optional<QString>& label,
+                        std::optional<int64_t> color);
+// Removes the type from the house and the current production; the current production's
+// dates of that type become "sonstiges".
+void deleteScheduleType(AppState& s, const QString& key);
 
 }  // namespace AppStateScheduleOps
 }  // namespace kulisso
