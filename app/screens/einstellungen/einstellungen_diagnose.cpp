@@ -74,6 +74,9 @@ QWidget* diagnoseKarte(const SeitenBau& b) {
                 QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
                 f.setPointSizeF(10.5);
                 ende->setFont(f);
+                // It opens scrolled to the end once laid out: the newest lines first.
+                QObject::connect(ende->verticalScrollBar(), &QScrollBar::rangeChanged, ende,
+                                 [ende](int, int max) { ende->verticalScrollBar()->setValue(max); });
                 karte->spalte()->addWidget(ende);
             } else {
                 auto* z = new QHBoxLayout;

@@ -401,15 +401,16 @@ bool scHinweisFragen(QWidget* kontext) {
     an->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 14px;}"
                                      "QPushButton:disabled{background:%2;}")
                           .arg(einstellungsAkzent().name(), mitDeckkraft(einstellungsAkzent(), 0.4).name(QColor::HexArgb)));
-    AppDialog dialog(kontext, w("Showcontrol einschalten", "Turn Showcontrol on"), {}, ic::warning, einstellungsAmber(),
-                     inhalt, {abbrechen, an}, 520);
-    dialog.setObjectName(QStringLiteral("sc-hinweis-dialog"));
+    // The dialog deletes itself when it closes; only its confirm button answers yes.
+    auto* dialog = new AppDialog(kontext, w("Showcontrol einschalten", "Turn Showcontrol on"), {}, ic::warning,
+                                 einstellungsAmber(), inhalt, {abbrechen, an}, 520);
+    dialog->setObjectName(QStringLiteral("sc-hinweis-dialog"));
     QObject::connect(haken, &QCheckBox::toggled, an, &QPushButton::setEnabled);
-    QObject::connect(abbrechen, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(an, &QPushButton::clicked, &dialog, [&dialog, haken] {
-        if (haken->isChecked()) dialog.accept();
+    QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(an, &QPushButton::clicked, dialog, [dialog, haken] {
+        if (haken->isChecked()) dialog->accept();
     });
-    return dialog.exec() == QDialog::Accepted;
+    return dialog->exec() == QDialog::Accepted;
 }
 
 void showcontrolSeite(const SeitenBau& b) {

@@ -282,20 +282,21 @@ void fangDialog(QWidget* kontext, const QString& beschreibung, const QString& te
     auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
     abbrechen->setObjectName(QStringLiteral("tasten-abbrechen"));
     abbrechen->setFocusPolicy(Qt::NoFocus);
-    AppDialog dialog(kontext,
-                     l.waehle(QStringLiteral("Taste für „") + beschreibung + QStringLiteral("“"),
-                              QStringLiteral("Key for “") + beschreibung + QStringLiteral("”")),
-                     {}, ic::keyboard, std::nullopt, inhalt, {abbrechen});
-    dialog.setObjectName(QStringLiteral("tasten-dialog"));
-    auto* flaeche = new FangFlaeche([&dialog, taste](QKeyEvent* e) {
-        if (taste(e)) dialog.accept();
+    // The dialog deletes itself when it closes, however it closed.
+    auto* dialog = new AppDialog(kontext,
+                                 l.waehle(QStringLiteral("Taste für „") + beschreibung + QStringLiteral("“"),
+                                          QStringLiteral("Key for “") + beschreibung + QStringLiteral("”")),
+                                 {}, ic::keyboard, std::nullopt, inhalt, {abbrechen});
+    dialog->setObjectName(QStringLiteral("tasten-dialog"));
+    auto* flaeche = new FangFlaeche([dialog, taste](QKeyEvent* e) {
+        if (dialog->isVisible() && taste(e)) dialog->accept();
         return true;
     });
     flaeche->setText(text);
     s->addWidget(flaeche);
-    QObject::connect(abbrechen, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
     flaeche->setFocus();
-    dialog.exec();
+    dialog->exec();
 }
 
 }  // namespace
@@ -329,10 +330,13 @@ void captureEditorKey(QWidget* kontext, AppState& state, const QString& aktion, 
 QString tastenChipText(const AppState& state, const QString& zelle, const AppLocalizations& l) {
     const qsizetype doppelpunkt = zelle.indexOf(QLatin1Char(':'));
     const QString aktion = zelle.mid(doppelpunkt + 1);
-    if (zelle.startsWith(QLatin1String("@editor:"))) return state.editorKeyFor(aktion).toUpper();
-    if (zelle.startsWith(QLatin1String("@ub:"))) return keyTokenLabel(state.uebertitelTasteFuer(aktion), &l);
-    if (zelle.startsWith(QLatin1String("@show:"))) return keyTokenLabel(state.showKeyFor(aktion), &l);
-    return zelle;
+    QString text = zelle;
+    if (zelle.startsWith(QLatin1String("@editor:"))) text = state.editorKeyFor(aktion).toUpper();
+    else if (zelle.startsWith(QLatin1String("@ub:"))) text = keyTokenLabel(state.uebertitelTasteFuer(aktion), &l);
+    // Only a key that really triggers the action: one whose key went to another action
+    // has none until it is bound again or reset.
+    else if (zelle.startsWith(QLatin1String("@show:"))) text = keyTokenLabel(state.showKeyFor(aktion), &l);
+    return text.isEmpty() ? QStringLiteral("—") : text;
 }
 
 void tastenSeite(const SeitenBau& b) {

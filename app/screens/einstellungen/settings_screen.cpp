@@ -293,18 +293,20 @@ void renameProductionDialog(QWidget* kontext, AppState& state, const QString& id
     abbrechen->setObjectName(QStringLiteral("umbenennen-abbrechen"));
     auto* umbenennen = new QPushButton(l.waehle(QStringLiteral("Umbenennen"), QStringLiteral("Rename")));
     umbenennen->setObjectName(QStringLiteral("umbenennen-ok"));
-    AppDialog dialog(kontext, l.waehle(QStringLiteral("Produktion umbenennen"), QStringLiteral("Rename the production")),
-                     {}, ic::edit, std::nullopt, inhalt, {abbrechen, umbenennen});
-    QObject::connect(abbrechen, &QPushButton::clicked, &dialog, &QDialog::reject);
-    const auto fertig = [&] {
+    // The dialog deletes itself when it closes.
+    auto* dialog = new AppDialog(kontext, l.waehle(QStringLiteral("Produktion umbenennen"), QStringLiteral("Rename the production")),
+                                 {}, ic::edit, std::nullopt, inhalt, {abbrechen, umbenennen});
+    QObject::connect(abbrechen, &QPushButton::clicked, dialog, &QDialog::reject);
+    AppState* st = &state;
+    const auto fertig = [dialog, feld, st, id] {
         const QString name = feld->text().trimmed();
-        if (!name.isEmpty()) state.renameProduction(id, name);
-        dialog.accept();
+        dialog->accept();
+        if (!name.isEmpty()) st->renameProduction(id, name);
     };
-    QObject::connect(umbenennen, &QPushButton::clicked, &dialog, fertig);
-    QObject::connect(feld, &QLineEdit::returnPressed, &dialog, fertig);
+    QObject::connect(umbenennen, &QPushButton::clicked, dialog, fertig);
+    QObject::connect(feld, &QLineEdit::returnPressed, dialog, fertig);
     feld->setFocus();
-    dialog.exec();
+    dialog->exec();
 }
 
 }  // namespace kulisso

@@ -94,8 +94,9 @@ TEST_F(EsTasten, RebindingAndResets) {
     EXPECT_EQ(chip(QStringLiteral("show-taste-next")), u"→");
     fangen(QStringLiteral("show-taste-pageNext"), {{Qt::Key_Right, Qt::NoModifier}});
     EXPECT_EQ(chip(QStringLiteral("show-taste-pageNext")), u"→");
-    // "next" lost its entry and shows its default again.
-    EXPECT_EQ(chip(QStringLiteral("show-taste-next")), u"↓");
+    // "next" lost its key; no key triggers it now, and the chip says so.
+    EXPECT_EQ(chip(QStringLiteral("show-taste-next")), u"—");
+    EXPECT_EQ(state().showActionForToken(QStringLiteral("arrowDown")), std::nullopt);
     EXPECT_EQ(chip(QStringLiteral("ub-taste-go")), u"Space");
 
     state().setEditorKey(QStringLiteral("rect"), QStringLiteral("x"));
