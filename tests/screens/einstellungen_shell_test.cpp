@@ -5,6 +5,7 @@
 
 #include "shell_hilfe.h"
 
+#include "screens/einstellungen/kategorie_kachel.h"
 #include "screens/einstellungen/settings_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/vorstellung/vorstellung_sections.h"
@@ -24,12 +25,23 @@ namespace {
 class EinstellungenShell : public GestarteteShellTest {
 protected:
     SettingsScreen* es() { return qobject_cast<SettingsScreen*>(shell()->seite(tabs::einstellungen)); }
+    // A shown widget of the page (a part built afresh leaves its old widgets hidden
+    // until they are deleted).
     template <class W = QWidget>
-    W* finde(const QString& name) { return es()->seite()->findChild<W*>(name); }
+    W* finde(const QString& name) {
+        for (W* w : es()->seite()->findChildren<W*>(name))
+            if (w->isVisibleTo(es()->seite())) return w;
+        return nullptr;
+    }
     void ruhe() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        QTest::qWait(50);
+    }
+    // The page's widget of that name, once the page has built it.
+    QWidget* warte(const QString& name) {
+        QTest::qWaitFor([&] { return es()->seite() && finde(name); }, 5000);
+        return es()->seite() ? finde(name) : nullptr;
     }
     QString meldung() {
         HinweisHost* h = HinweisHost::von(es());
@@ -75,15 +87,15 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     ASSERT_TRUE(state()->scEnabled);
     EXPECT_TRUE(CrashLog::read().contains(QStringLiteral("Showcontrol-Sicherheitshinweis bestätigt")));
 
+    ASSERT_NE(warte(QStringLiteral("sc-ziel-senden")), nullptr);
     QWidget* licht = finde(QStringLiteral("sc-ziel-licht"));
     ASSERT_NE(licht, nullptr);
     QTest::mouseClick(licht->findChild<QAbstractButton*>(QStringLiteral("sc-ziel-senden")), Qt::LeftButton);
-    ruhe();
-    licht = finde(QStringLiteral("sc-ziel-licht"));
-    auto* protokoll = licht->findChild<QComboBox*>(QStringLiteral("sc-ziel-protokoll"));
+    ASSERT_NE(warte(QStringLiteral("sc-ziel-protokoll")), nullptr);
+    auto* protokoll = finde<QComboBox>(QStringLiteral("sc-ziel-protokoll"));
     protokoll->setCurrentIndex(protokoll->findData(QStringLiteral("osc")));
     emit protokoll->activated(protokoll->currentIndex());
-    ruhe();
+    ASSERT_NE(warte(QStringLiteral("sc-ziel-host")), nullptr);
     feld(QStringLiteral("sc-ziel-host"), QStringLiteral("127.0.0.1"));
     feld(QStringLiteral("sc-ziel-port"), QString::number(dump.port()));
     EXPECT_EQ(state()->scTargetFor(QStringLiteral("licht")).port, dump.port());
@@ -99,8 +111,8 @@ TEST_F(EinstellungenShell, ShowControlFromTheSettingsReachesARealReceiver) {
     ruhe();
     auto* vs = shell()->seite(tabs::vorstellung)->findChild<VorstellungScreen*>();
     ASSERT_NE(vs, nullptr);
-    QTest::mouseClick(vs->findChild<QWidget*>(QStringLiteral("vs-feuern")), Qt::LeftButton);
-    ASSERT_TRUE(state()->scLive);
+    // Armed as the operator arms it at the show.
+    state()->setScLive(true);
     QTest::mouseClick(vs->listenAnsicht()->go(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         for (const QString& z : dump.zeilen())

@@ -82,6 +82,16 @@ QLabel* textLabel(const QString& text, qreal px, QFont::Weight gewicht, const QC
     return l;
 }
 
+QHBoxLayout* kartenKopf(Icon icon, const QColor& farbe, const QString& titel, const QString& text) {
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(iconLabel(icon, farbe, 22), 0, Qt::AlignTop);
+    auto* texte = new QVBoxLayout;
+    texte->addWidget(textLabel(titel, 14, QFont::DemiBold));
+    texte->addWidget(textLabel(text, 12, QFont::Normal, AppTheme::aktuell().textLeise));
+    kopf->addLayout(texte, 1);
+    return kopf;
+}
+
 QWidget* abschnittsKopf(const QString& titel, Icon icon) {
     auto* w = new QWidget;
     w->setObjectName(QStringLiteral("abschnitt-kopf"));

@@ -60,6 +60,10 @@ QLabel* iconLabel(Icon icon, const QColor& farbe, int px, QWidget* parent = null
 QLabel* textLabel(const QString& text, qreal px, QFont::Weight gewicht = QFont::Normal, const QColor& farbe = {},
                   QWidget* parent = nullptr);
 
+// A card's head row: the icon, the title over its explanation; a control the caller
+// adds goes to its end.
+QHBoxLayout* kartenKopf(Icon icon, const QColor& farbe, const QString& titel, const QString& text);
+
 // The section header: the icon in the accent on a tinted tile, the title in bold 16 points.
 QWidget* abschnittsKopf(const QString& titel, Icon icon);
 // Header, 12 points, content, 32 points.

@@ -93,14 +93,9 @@ QWidget* midiRemoteKarte(const SeitenBau& b) {
             auto* inhalt = new QWidget;
             auto* s = new QVBoxLayout(inhalt);
             s->setContentsMargins(0, 0, 0, 0);
-            auto* kopf = new QHBoxLayout;
-            kopf->addWidget(iconLabel(ic::piano, einstellungsAkzent(), 22), 0, Qt::AlignTop);
-            auto* texte = new QVBoxLayout;
-            texte->addWidget(textLabel(b.w("GO per MIDI fernsteuern", "Remote-control GO via MIDI"), 14, QFont::DemiBold));
-            texte->addWidget(textLabel(b.w("Fußschalter / Pad steuert GO, Zurück und Seitenwechsel in der Vorstellung. Zeigt MIDI-Eingänge dieses Computers.",
-                                           "Footswitch / pad controls GO, back and page turns in the show. Shows this computer's MIDI inputs."),
-                                       12, QFont::Normal, AppTheme::aktuell().textLeise));
-            kopf->addLayout(texte, 1);
+            auto* kopf = kartenKopf(ic::piano, einstellungsAkzent(), b.w("GO per MIDI fernsteuern", "Remote-control GO via MIDI"),
+                                    b.w("Fußschalter / Pad steuert GO, Zurück und Seitenwechsel in der Vorstellung. Zeigt MIDI-Eingänge dieses Computers.",
+                                        "Footswitch / pad controls GO, back and page turns in the show. Shows this computer's MIDI inputs."));
             auto* schalter = new Schalter(einstellungsAkzent());
             schalter->setObjectName(QStringLiteral("midi-remote-schalter"));
             QObject::connect(schalter, &QAbstractButton::toggled, schalter, [&state](bool an) { state.setMidiCtrlEnabled(an); });
@@ -228,15 +223,9 @@ QWidget* timecodeKarte(const SeitenBau& b) {
             auto* inhalt = new QWidget;
             auto* s = new QVBoxLayout(inhalt);
             s->setContentsMargins(0, 0, 0, 0);
-            auto* kopf = new QHBoxLayout;
-            kopf->addWidget(iconLabel(ic::schedule, einstellungsAkzent(), 22), 0, Qt::AlignTop);
-            auto* texte = new QVBoxLayout;
-            texte->addWidget(textLabel(QStringLiteral("Timecode (MTC)"), 14, QFont::DemiBold));
-            texte->addWidget(textLabel(b.w("Zeitcode über MIDI senden (Master) oder einer externen Uhr folgen (Chase).",
-                                           "Send timecode over MIDI (master) or follow an external clock (chase)."),
-                                       12, QFont::Normal, AppTheme::aktuell().textLeise));
-            kopf->addLayout(texte, 1);
-            s->addLayout(kopf);
+            s->addLayout(kartenKopf(ic::schedule, einstellungsAkzent(), QStringLiteral("Timecode (MTC)"),
+                                    b.w("Zeitcode über MIDI senden (Master) oder einer externen Uhr folgen (Chase).",
+                                        "Send timecode over MIDI (master) or follow an external clock (chase).")));
 
             auto* modi = new QHBoxLayout;
             QList<QPair<QPushButton*, TcMode>> modusKnoepfe;

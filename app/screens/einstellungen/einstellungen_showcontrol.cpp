@@ -428,14 +428,9 @@ void showcontrolSeite(const SeitenBau& b) {
                         [b, &state, kontext](EinstellungsTeil& t, QVBoxLayout* ts) {
                             auto* karte = new EinstellungsKarte;
                             karte->setObjectName(QStringLiteral("sc-senden"));
-                            auto* z = new QHBoxLayout;
-                            z->addWidget(iconLabel(ic::cable, einstellungsGruen(), 22), 0, Qt::AlignTop);
-                            auto* texte = new QVBoxLayout;
-                            texte->addWidget(textLabel(b.w("GO an Pulte senden", "Send GO to consoles"), 14, QFont::DemiBold));
-                            texte->addWidget(textLabel(b.w("Beim GO geht der „Showcontrol-Trigger“ eines Cues an das Ziel seines Gewerks. Nur Senden.",
-                                                           "On GO, a cue's “show-control trigger” is sent to its department's target. Send only."),
-                                                       12, QFont::Normal, AppTheme::aktuell().textLeise));
-                            z->addLayout(texte, 1);
+                            auto* z = kartenKopf(ic::cable, einstellungsGruen(), b.w("GO an Pulte senden", "Send GO to consoles"),
+                                                 b.w("Beim GO geht der „Showcontrol-Trigger“ eines Cues an das Ziel seines Gewerks. Nur Senden.",
+                                                     "On GO, a cue's “show-control trigger” is sent to its department's target. Send only."));
                             auto* schalter = new Schalter(einstellungsGruen());
                             schalter->setObjectName(QStringLiteral("sc-master"));
                             QPointer<Schalter> sp(schalter);
@@ -480,15 +475,11 @@ void showcontrolSeite(const SeitenBau& b) {
                         [b, &state, kontext](EinstellungsTeil& t, QVBoxLayout* ts) {
                             auto* karte = new EinstellungsKarte;
                             karte->setObjectName(QStringLiteral("sc-empfang"));
-                            auto* z = new QHBoxLayout;
-                            z->addWidget(iconLabel(ic::hearing, einstellungsAkzent(), 22), 0, Qt::AlignTop);
-                            auto* texte = new QVBoxLayout;
-                            texte->addWidget(textLabel(b.w("Pult-Status empfangen", "Receive console status"), 14, QFont::DemiBold));
-                            texte->addWidget(textLabel(b.w("Zeigt in der Vorstellung aktiven/nächsten Cue per OSC. Software an diese IP/diesen Port senden lassen:",
-                                                           "Shows the active/next cue via OSC in the show. Have software send to this IP/port:"),
-                                                       12, QFont::Normal, AppTheme::aktuell().textLeise));
-                            texte->addWidget(empfangsQuellen(b));
-                            z->addLayout(texte, 1);
+                            auto* z = kartenKopf(ic::hearing, einstellungsAkzent(), b.w("Pult-Status empfangen", "Receive console status"),
+                                                 b.w("Zeigt in der Vorstellung aktiven/nächsten Cue per OSC. Software an diese IP/diesen Port senden lassen:",
+                                                     "Shows the active/next cue via OSC in the show. Have software send to this IP/port:"));
+                            // The source hints stand under the explanation.
+                            static_cast<QVBoxLayout*>(z->itemAt(1)->layout())->addWidget(empfangsQuellen(b));
                             auto* schalter = new Schalter(einstellungsAkzent());
                             schalter->setObjectName(QStringLiteral("sc-empfang-schalter"));
                             QObject::connect(schalter, &QAbstractButton::toggled, schalter,

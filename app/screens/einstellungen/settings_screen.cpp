@@ -143,23 +143,18 @@ void SettingsScreen::kategorieWaehlen(const QString& key) {
     sofortAufbauen();
 }
 
-void SettingsScreen::setGeteilt(QWidget* inhalt) {
-    if (geteilt_) geteilt_->deleteLater();
-    geteilt_ = inhalt;
+void SettingsScreen::behalten(QPointer<QWidget>& platz, QWidget* inhalt) {
+    if (platz) platz->deleteLater();
+    platz = inhalt;
     inhalt->setParent(this);
     inhalt->hide();
     gebaut_.clear();
     neuAufbauen();
 }
 
-void SettingsScreen::setSitzung(QWidget* inhalt) {
-    if (sitzung_) sitzung_->deleteLater();
-    sitzung_ = inhalt;
-    inhalt->setParent(this);
-    inhalt->hide();
-    gebaut_.clear();
-    neuAufbauen();
-}
+void SettingsScreen::setGeteilt(QWidget* inhalt) { behalten(geteilt_, inhalt); }
+
+void SettingsScreen::setSitzung(QWidget* inhalt) { behalten(sitzung_, inhalt); }
 
 void SettingsScreen::behalteneLoesen() {
     for (QWidget* w : {geteilt_.data(), sitzung_.data()}) {

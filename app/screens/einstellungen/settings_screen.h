@@ -51,6 +51,8 @@ private:
     void seiteBauen();
     // Takes the kept views out of the page before it goes.
     void behalteneLoesen();
+    // Keeps `inhalt` in `platz` for the whole run (a view kept there before goes).
+    void behalten(QPointer<QWidget>& platz, QWidget* inhalt);
 
     AppState& state_;
     QString kategorie_ = QStringLiteral("allgemein");

@@ -59,9 +59,14 @@ protected:
     }
 
     // A widget of the shown page by its object name.
+    // A shown widget of the page (a part built afresh leaves its old widgets hidden until
+    // they are deleted).
     template <class W = QWidget>
     W* finde(const QString& name) const {
-        return es_->seite() ? es_->seite()->findChild<W*>(name) : nullptr;
+        if (!es_->seite()) return nullptr;
+        for (W* w : es_->seite()->findChildren<W*>(name))
+            if (w->isVisibleTo(es_->seite())) return w;
+        return nullptr;
     }
     template <class W = QWidget>
     QList<W*> alle(const QString& name = {}) const {
