@@ -126,9 +126,8 @@ void AppState::_starten() {
     // 7. Production folders.
     AppStatePapierkorb::_ordnerEinrichten(*this);
 
-    // 8. Look.
+    // 8. Look: the root view applies it at every notification.
     darkMode = boxBool(*_box, "darkMode", true);
-    _appThemeSetzen(darkMode);
 
     // 9. Language: code without a view follows the same choice.
     appLocale = boxText(*_box, "appLocale", {});

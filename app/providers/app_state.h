@@ -629,8 +629,6 @@ public:
     // the MIDI remote's listening with its settings (app_state_fernbedienung.cpp).
     void _applyScReceiver();
     void _syncMidiCtrl();
-    // The look: sets the process-wide dark-mode flag of the views.
-    void _appThemeSetzen(bool dunkel);
     // Shared production file: a save deferred while the performance tab showed is
     // armed now that it no longer shows.
     void _sharedSaveNachholen();

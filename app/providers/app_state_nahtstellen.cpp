@@ -10,10 +10,6 @@
 namespace kulisso {
 
 
-// The look: the views read the process-wide dark-mode flag that this sets
-// (AppTheme::setMode).
-void AppState::_appThemeSetzen(bool) {}
-
 // Production folders: writes the folders marked for writing at once.
 void AppState::_ordnerSchreibenSofort() { AppStatePapierkorb::ordnerJetztSchreiben(*this); }
 

@@ -5,7 +5,9 @@
 #include "models/termine.h"
 
 #include <QList>
+#include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kulisso {
@@ -38,6 +40,22 @@ void updateContact(AppState& s, const QString& id, const ContactAenderung& a);
 void deleteContact(AppState& s, const QString& id);
 // A copy of a house contact with a new id, for the department.
 void importHouseContact(AppState& s, const Contact& hausKontakt, const QString& gewerk);
+
+// The colours offered for appointment types, in the order the lists step through them.
+const QList<int64_t>& terminFarben();
+// The palette colour after `farbe`; after the last the first, and the first for a
+// colour outside the palette.
+int64_t naechsteTerminFarbe(int64_t farbe);
+
+// Adds a house-wide appointment type (stores the house and notifies); returns its key.
+QString addScheduleType(AppState& s, const QString& label, int64_t color);
+// Changes every definition of `key` in the house and in the current production, then
+// stores and notifies; nothing when no definition has the key.
+void updateScheduleType(AppState& s, const QString& key, const std::optional<QString>& label,
+                        std::optional<int64_t> color);
+// Removes the type from the house and the current production; the current production's
+// dates of that type become "sonstiges".
+void deleteScheduleType(AppState& s, const QString& key);
 
 }  // namespace AppStateScheduleOps
 }  // namespace kulisso

@@ -57,7 +57,6 @@ const QStringList& AppState::arbeitsRollen() {
 
 void AppState::toggleTheme() {
     darkMode = !darkMode;
-    _appThemeSetzen(darkMode);
     _put(QStringLiteral("darkMode"), darkMode);
     notifyListeners();
 }

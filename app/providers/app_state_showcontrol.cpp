@@ -159,7 +159,8 @@ void AppState::setScDefaultTriggerToCue(bool an) {
 
 void AppState::setScReceive(std::optional<bool> enabled, std::optional<int64_t> port) {
     if (enabled) scReceive = *enabled;
-    if (port) scReceivePort = *port;
+    // A port no socket can listen on would leave the receiver silent at the show.
+    if (port && *port >= 1 && *port <= 65535) scReceivePort = *port;
     _put(u"scReceive"_s, scReceive);
     _put(u"scReceivePort"_s, qint64(scReceivePort));
     _applyScReceiver();

@@ -156,7 +156,30 @@ inline constexpr Icon bookmark_border{0xe867};
 inline constexpr Icon brightness_auto{0xe1ab};
 inline constexpr Icon drag_indicator{0xe945};
 inline constexpr Icon arrow_downward{0xe5db};
+inline constexpr Icon tune{0xe429};
+inline constexpr Icon translate{0xe8e2};
+inline constexpr Icon cable{0xefe6};
+inline constexpr Icon keyboard{0xe312};
+inline constexpr Icon gavel{0xe90e};
+inline constexpr Icon receipt_long{0xef6e};
 inline constexpr Icon place{0xe55f};
+inline constexpr Icon contact_page{0xf22e};
+inline constexpr Icon info{0xe88e};
+inline constexpr Icon help{0xe887};
+inline constexpr Icon light_mode{0xe518};
+inline constexpr Icon dark_mode{0xe51c};
+inline constexpr Icon gradient{0xe3e9};
+inline constexpr Icon piano{0xe521};
+inline constexpr Icon schedule{0xe8b5};
+inline constexpr Icon medical_information{0xebed};
+inline constexpr Icon privacy_tip{0xf0dc};
+inline constexpr Icon handshake{0xebcb};
+inline constexpr Icon code{0xe86f};
+inline constexpr Icon apartment{0xea40};
+inline constexpr Icon summarize{0xf071};
+inline constexpr Icon restart_alt{0xf053};
+inline constexpr Icon curtains{0xec1e};
+inline constexpr Icon phone{0xe0cd};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

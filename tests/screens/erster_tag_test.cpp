@@ -243,7 +243,10 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
     const QSet<QString> nurDeutsch = QSet<QString>(deSeite).subtract(enSeite);
     const QSet<QString> nurEnglisch = QSet<QString>(enSeite).subtract(deSeite);
     const QSet<QString> gewollt = {"licht", "technik", "requisiten", "sonstige", "getrennt", "offen", "erledigt", "alle",
-                                   "buehne", "regie", "inspizient", "allgemein", "idee", "draft", "final", "sync", "start"};
+                                   "buehne", "regie", "inspizient", "allgemein", "idee", "draft", "final", "sync", "start",
+                                   // The language card reads the same in both languages, so that a user
+                                   // stuck in the wrong one finds it, and names each language in itself.
+                                   "sprache", "language", "deutsch", "english"};
     const auto pruefen = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, const QSet<QString>& fremd,
                              const char* sprache) {
         QSet<QString> gemeldet;

@@ -2,7 +2,7 @@
 // cue followed, the search of all cues, drag data, deletions with their undo notice.
 
 #include "gemeinsam/eingabe.h"
-#include "screens/einstellungen/einstellungen_seite.h"
+#include "screens/einstellungen/settings_screen.h"
 #include "views/tab_tabelle.h"
 #include "views/shared_production_card.h"
 #include "views/sync_punkt.h"
@@ -618,15 +618,13 @@ TEST_F(SidebarTest, SyncPunktUndGeteiltAufDerEinstellungsseite) {
     state()->unlinkShared(state()->currentProd);
     ASSERT_TRUE(warteBis([&] { return !punkt->isVisibleTo(sb()); }));
 
-    auto* seite = qobject_cast<EinstellungenSeite*>(shell()->seite(tabs::einstellungen));
+    // The settings hold the shared-production section in "Produktionen & Daten".
+    auto* seite = qobject_cast<SettingsScreen*>(shell()->seite(tabs::einstellungen));
     ASSERT_NE(seite, nullptr);
-    ASSERT_NE(seite->abschnitt(QStringLiteral("geteilt")), nullptr);
-    EXPECT_NE(seite->abschnitt(QStringLiteral("geteilt"))->findChild<SharedProductionCard*>(), nullptr);
-    EXPECT_NE(seite->findChild<QWidget*>(QStringLiteral("geteilt-oeffnen")), nullptr);
-    // Another subsystem adds its own section below.
-    seite->abschnittHinzufuegen(QStringLiteral("Live-Sitzung"), QStringLiteral("Live session"), new QLabel(QStringLiteral("x")),
-                                QStringLiteral("sitzung"));
-    EXPECT_NE(seite->abschnitt(QStringLiteral("sitzung")), nullptr);
+    seite->kategorieWaehlen(QStringLiteral("shows"));
+    ASSERT_NE(seite->seite(), nullptr);
+    EXPECT_NE(seite->seite()->findChild<SharedProductionCard*>(), nullptr);
+    EXPECT_NE(seite->seite()->findChild<QWidget*>(QStringLiteral("geteilt-oeffnen")), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "screens/shell/main_shell.h"
 
 #include "providers/app_state_sicherung.h"
-#include "screens/einstellungen/einstellungen_seite.h"
+#include "screens/einstellungen/settings_screen.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -199,8 +199,10 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
     setSeite(tabs::planer, new PlanerScreen(state_));
-    // Provisional settings page; the settings screen takes its sections over.
-    setSeite(tabs::einstellungen, einstellungenSeiteMitGeteilt(state_));
+    // The settings, with the shared-production section in "Produktionen & Daten".
+    auto* einstellungen = new SettingsScreen(state_);
+    einstellungen->setGeteilt(geteiltAbschnitt(state_));
+    setSeite(tabs::einstellungen, einstellungen);
     // The planner's search button and colour picker use the shell's search and mixer.
     planerNahtstellen().globaleSuche = [](QWidget* kontext, AppState& s, const QString& text) {
         showGlobalSearch(kontext, s, text);

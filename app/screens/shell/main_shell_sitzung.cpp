@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "screens/proben/proben_screen.h"
 #include "providers/app_state.h"
-#include "screens/einstellungen/einstellungen_seite.h"
+#include "screens/einstellungen/settings_screen.h"
 #include "screens/shell/main_shell.h"
 #include "views/tab_tabelle.h"
 #include "services/sitzung/sync_service.h"
@@ -151,14 +151,9 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
     // The rehearsal screen shares its notes through the session.
     if (auto* probe = qobject_cast<ProbenScreen*>(shell.seite(tabs::probe))) probe->setSitzung(&dienst);
 
-    // The section "Session / Zusammenarbeit" of the settings page.
-    auto* seite = qobject_cast<EinstellungenSeite*>(shell.seite(tabs::einstellungen));
-    if (!seite) {
-        seite = new EinstellungenSeite;
-        shell.setSeite(tabs::einstellungen, seite);
-    }
-    seite->abschnittHinzufuegen(QStringLiteral("Session / Zusammenarbeit"), QStringLiteral("Session / Collaboration"),
-                                new SessionControls(dienst, state), QStringLiteral("session"));
+    // The panel of the settings category "session".
+    if (auto* einstellungen = qobject_cast<SettingsScreen*>(shell.seite(tabs::einstellungen)))
+        einstellungen->setSitzung(new SessionControls(dienst, state));
 
     // Quitting while hosting hands the session over first, waiting at most 2 s.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &shell, [d] {

@@ -1,0 +1,130 @@
+// The MIDI remote card and the time code card against MIDI peers on a dummy JACK server
+// of the test's own: controllers and notes learnt and moved between actions, a note-on
+// of velocity 0 ignored, and a chased time code shown on the card.
+
+#include "es_hilfe.h"
+
+#include "services/showcontrol/hilfen.h"
+#include "services/showcontrol/jack_quelle.h"
+#include "services/showcontrol/midi_in.h"
+#include "utils/showcontrol/mtc.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class EsMidi : public EsTest {
+protected:
+    QString zelle(const char* aktion) {
+        auto* l = finde<QLabel>(QStringLiteral("midi-zelle-") + QString::fromLatin1(aktion));
+        return l ? l->text() : QStringLiteral("<fehlt>");
+    }
+    void lernen(const char* aktion) {
+        QTest::mouseClick(finde<QPushButton>(QStringLiteral("midi-lernen-") + QString::fromLatin1(aktion)), Qt::LeftButton);
+        ruhe();
+    }
+};
+
+TEST_F(EsMidi, RemoteLearnsControllersAndNotes) {
+    JackQuelle pedal("es-pedal");
+    JACK_BEREIT(pedal);
+    oeffnen(QStringLiteral("showcontrol"));
+    EXPECT_EQ(finde<QWidget>(QStringLiteral("midi-remote-eingang")), nullptr);
+    QTest::mouseClick(finde<QAbstractButton>(QStringLiteral("midi-remote-schalter")), Qt::LeftButton);
+    ruhe();
+    ASSERT_TRUE(state().midiCtrlEnabled);
+    for (const char* a : {"go", "back", "pageNext", "pagePrev"}) EXPECT_EQ(zelle(a), u"—") << a;
+    // The input drop-down lists the JACK source once the list is read afresh.
+    QTest::mouseClick(finde<QWidget>(QStringLiteral("midi-remote-neu-laden")), Qt::LeftButton);
+    auto* eingang = finde<QComboBox>(QStringLiteral("midi-remote-eingang"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return eingang->findData(pedal.name()) >= 0; }, 20000));
+    eingang->setCurrentIndex(eingang->findData(pedal.name()));
+    emit eingang->activated(eingang->currentIndex());
+    ruhe();
+    EXPECT_EQ(state().midiCtrlPort, pedal.name());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().midiIn && state().midiIn->geraet() == pedal.name(); }, 20000));
+
+    // CC 64 learnt for "back", then moved to "go".
+    lernen("back");
+    EXPECT_EQ(zelle("back"), u"drücke…");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pedal.senden(hex("B0 40 7F"));
+        return QTest::qWaitFor([&] { return zelle("back") == u"CC 64"; }, 200);
+    }, 20000));
+    EXPECT_EQ(state().midiCtrlMap.value(QStringLiteral("back")), u"c64");
+    lernen("go");
+    pedal.senden(hex("B0 40 00"));  // a control change of value 0 counts too
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zelle("go") == u"CC 64"; }, 10000));
+    EXPECT_EQ(zelle("back"), u"—");
+
+    // Velocity 0 is no note-on; velocity 100 binds "n60". Starting another learn first
+    // leaves the waiting action's binding as it was.
+    lernen("pagePrev");
+    lernen("pageNext");
+    pedal.senden(hex("90 3C 00"));
+    pedal.senden(hex("90 3C 64"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zelle("pageNext") == u"Note 60"; }, 10000));
+    EXPECT_EQ(zelle("pagePrev"), u"—");
+    EXPECT_EQ(zelle("go"), u"CC 64");
+    // Delete a mapping.
+    QTest::mouseClick(finde<QWidget>(QStringLiteral("midi-loeschen-go")), Qt::LeftButton);
+    ruhe();
+    EXPECT_EQ(zelle("go"), u"—");
+    state().setMidiCtrlEnabled(false);
+}
+
+TEST_F(EsMidi, TimecodeChaseAndMaster) {
+    JackQuelle quelle("es-mtc");
+    JACK_BEREIT(quelle);
+    JackSenke senke("es-mtc-aus");
+    ASSERT_TRUE(senke.bereit());
+    oeffnen(QStringLiteral("showcontrol"));
+    EXPECT_TRUE(finde<QPushButton>(QStringLiteral("tc-aus"))->isChecked());
+    EXPECT_EQ(finde<QWidget>(QStringLiteral("tc-zeit")), nullptr);
+
+    // Chase with no input: "Kein Signal" and "kein Gerät".
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-chase")), Qt::LeftButton);
+    ruhe();
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("tc-chip"))->text(), u"Kein Signal");
+    EXPECT_EQ(finde<QComboBox>(QStringLiteral("tc-geraet"))->currentText(), u"kein Gerät");
+    tc_->setInDevice(quelle.name());
+    SmpteTime t;
+    t.hours = 1;
+    t.minutes = 2;
+    t.seconds = 3;
+    t.frames = 4;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        quelle.senden(Mtc::fullFrame(t));
+        return QTest::qWaitFor([&] { return finde<QLabel>(QStringLiteral("tc-chip"))->text() == u"Sync"; }, 200);
+    }, 20000));
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("tc-zeit"))->text(), u"01:02:03:04");
+
+    // Master: no device, no start; at zero no reset; running at 29.97 shows ● 30 fps.
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-master")), Qt::LeftButton);
+    tc_->zuruecksetzen();
+    ruhe();
+    tc_->setOutDevice(QString());
+    ruhe();
+    EXPECT_FALSE(finde<QPushButton>(QStringLiteral("tc-start"))->isEnabled());
+    EXPECT_FALSE(finde<QPushButton>(QStringLiteral("tc-zuruecksetzen"))->isEnabled());
+    tc_->setOutDevice(senke.name());
+    tc_->setRate(SmpteRate::fps2997df);
+    ruhe();
+    ASSERT_TRUE(finde<QPushButton>(QStringLiteral("tc-start"))->isEnabled());
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-start")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tc_->running; }, 20000));
+    ruhe();
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("tc-chip"))->text(), u"● 30 fps");
+    EXPECT_EQ(finde<QPushButton>(QStringLiteral("tc-start"))->text(), u"Stopp");
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-start")), Qt::LeftButton);
+    ruhe();
+    EXPECT_FALSE(tc_->running);
+    tc_->setMode(TcMode::off);
+}
+
+}  // namespace
