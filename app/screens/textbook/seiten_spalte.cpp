@@ -176,6 +176,8 @@ const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
     QFont font = this->font();
     font.setPixelSize(int(13 * s));
     const QFontMetrics fm(font);
+    // The height drawText centres a line by.
+    const double zeilenHoehe = std::ceil(QFontMetricsF(font).ascent() + QFontMetricsF(font).descent());
     for (const Gruppe& g : gruppenBerechnen(seite, cues)) {
         Gemalt gm;
         gm.g = g;
@@ -235,6 +237,10 @@ const QList<SeitenSpalte::Gemalt>& SeitenSpalte::gemalt(int seite) const {
                 if (erste.type == QLatin1String("cue") && const_cast<AppState&>(state_).schildMitAnker(erste.cueId)) text += QStringLiteral("  ⚓");
             }
             feld.text = fm.elidedText(text, Qt::ElideRight, int(feld.rect.width() - 14));
+            feld.gesetzt.setText(feld.text);
+            feld.gesetzt.setTextFormat(Qt::PlainText);
+            feld.gesetzt.prepare(QTransform(), font);
+            feld.textOben = feld.rect.top() + (feld.rect.height() - zeilenHoehe) / 2;
             feld.marken = sch.marken;
             feld.textFarbe = st.farbe.lightnessF() > 0.6 ? Qt::black : Qt::white;
             gm.felder.append(feld);
@@ -458,7 +464,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
             p.setBrush(feld.farbe);
             p.drawRoundedRect(feld.rect, 5, 5);
             p.setPen(feld.textFarbe);
-            p.drawText(feld.rect.adjusted(8, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, feld.text);
+            p.drawStaticText(QPointF(feld.rect.left() + 8, feld.textOben), feld.gesetzt);
         }
     }
 

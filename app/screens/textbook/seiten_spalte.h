@@ -21,6 +21,7 @@
 #include <QPolygonF>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 #include <QStringList>
 #include <QWidget>
 
@@ -57,6 +58,10 @@ public:
             QString text;
             QList<TextbookMarker> marken;  // the marks the label stands for
             QColor textFarbe;              // black or white by the label's colour
+            // The text shaped once for the repaints: laying it out again for every
+            // label on every paint is most of what a repaint of a full page costs.
+            QStaticText gesetzt;
+            double textOben = 0;  // its top, centred in the label as drawText would
         };
         QList<Feld> felder;
         // The leader line ("aussen"), computed with the rest.

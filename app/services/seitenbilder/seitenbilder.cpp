@@ -121,8 +121,15 @@ public:
     QHash<int, QByteArray> ausPlatte(const QString& ordner, const QList<int>& seiten) {
         QHash<int, QByteArray> out;
         if (!*m_lebt) return out;
-        for (int s : seiten)
-            if (QByteArray b = vonPlatte(seitenDatei(ordner, s)); !b.isEmpty()) out.insert(s, b);
+        // One listing of the folder rather than an attempt per page: of a document
+        // opened before, most pages are usually not there yet.
+        QSet<QString> da;
+        for (const QString& name : QDir(ordner).entryList({QStringLiteral("seite_*.png")}, QDir::Files)) da.insert(name);
+        for (int s : seiten) {
+            const QString datei = seitenDatei(ordner, s);
+            if (!da.contains(datei.mid(ordner.size() + 1))) continue;
+            if (QByteArray b = vonPlatte(datei); !b.isEmpty()) out.insert(s, b);
+        }
         return out;
     }
 
