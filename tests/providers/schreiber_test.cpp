@@ -103,6 +103,10 @@ TEST(SpeicherSchreiberTest, ReihenfolgeBleibtUndNeuereWerteUeberholen) {
     const QList<SchreibBericht> berichte = schreiber.abholen();
     ASSERT_FALSE(berichte.isEmpty());
     EXPECT_EQ(berichte.last().folge, 2000u);
+    // One wake-up per report; the last one is called after its report is in, so it may
+    // still be on its way when the queue is seen empty.
+    for (int i = 0; i < 10000 && geweckt.load() < berichte.size(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(geweckt.load(), berichte.size());
     uint64_t vorige = 0;
     for (const SchreibBericht& b : berichte) {
