@@ -13,7 +13,7 @@ namespace kulisso::test {
 namespace {
 
 using Grundbuehnen = Bearbeiten;
-namespace ops = AppStateGrundbuehneOps;
+namespace gbOps = AppStateGrundbuehneOps;
 
 StageElem kreisElem(double cx, double cy) {
     StageElem e;
@@ -30,7 +30,7 @@ QStringList ids(const Grundbuehne& g) {
 
 TEST_F(Grundbuehnen, NeuerPlanHeisstNachDerAnzahl) {
     p().grundbuehnen = {Grundbuehne{}, Grundbuehne{}};
-    const QString id = ops::addGrundbuhne(*s);
+    const QString id = gbOps::addGrundbuhne(*s);
     ASSERT_EQ(p().grundbuehnen.size(), 3);
     EXPECT_EQ(p().grundbuehnen.last().id, id);
     EXPECT_EQ(p().grundbuehnen.last().name, QStringLiteral("Grundbühne 3"));
@@ -38,7 +38,7 @@ TEST_F(Grundbuehnen, NeuerPlanHeisstNachDerAnzahl) {
     EXPECT_TRUE(gespeichert());
     s->appLocale = QStringLiteral("en");
     setzeSprache(s->appLocale);
-    ops::addGrundbuhne(*s);
+    gbOps::addGrundbuhne(*s);
     EXPECT_EQ(p().grundbuehnen.last().name, QStringLiteral("Stage layout 4"));
 }
 
@@ -57,7 +57,7 @@ TEST_F(Grundbuehnen, LoeschenRaeumtVerweiseAuf) {
     f.planOrte.insert(weiter.id, PlanOrt{0.3, 0.4, std::nullopt});
     p().fixtures = {f};
     gespeichert();
-    ops::deleteGrundbuhne(*s, weg.id);
+    gbOps::deleteGrundbuhne(*s, weg.id);
     EXPECT_TRUE(gespeichert());
     EXPECT_EQ(p().grundbuehnen.size(), 2);
     EXPECT_TRUE(szene("s1").gbId.isEmpty());
@@ -73,7 +73,7 @@ TEST_F(Grundbuehnen, LoeschenRaeumtVerweiseAuf) {
     Fixture ohne;
     ohne.planX = 0.9, ohne.planY = 0.9, ohne.planWinkel = 45;
     p().fixtures << ohne;
-    ops::deleteGrundbuhne(*s, bleibt.id);
+    gbOps::deleteGrundbuhne(*s, bleibt.id);
     EXPECT_EQ(p().buehnenplanGb, weiter.id);
     EXPECT_TRUE(p().buehnenplanWeitere.isEmpty());
     EXPECT_EQ(p().fixtures[0].planX, 0.3);
@@ -97,28 +97,28 @@ TEST_F(Grundbuehnen, WelcheOperationSpeichert) {
         std::function<void()> op;
         bool speichert;
     } faelle[] = {
-        {"rename missing", [&] { ops::renameGrundbuhne(*s, fehlt, "x"); }, true},
-        {"add missing", [&] { ops::addStageElem(*s, fehlt, StageElem{}); }, true},
-        {"delete missing", [&] { ops::deleteStageElem(*s, fehlt, "e"); }, true},
-        {"clear missing", [&] { ops::clearStageElems(*s, fehlt); }, true},
-        {"reorder missing plan", [&] { ops::reorderStageElemZ(*s, fehlt, "e", "front"); }, true},
-        {"reorder missing element", [&] { ops::reorderStageElemZ(*s, g.id, "e", "front"); }, false},
-        {"width negative", [&] { ops::setGbBreiteM(*s, g.id, -1); }, false},
-        {"width missing", [&] { ops::setGbBreiteM(*s, fehlt, 5); }, false},
-        {"width", [&] { ops::setGbBreiteM(*s, g.id, 14); }, true},
-        {"aspect missing", [&] { ops::toggleStageAspect(*s, fehlt); }, false},
-        {"rotate missing", [&] { ops::rotateStage(*s, fehlt); }, false},
-        {"pdf ratio 0", [&] { ops::grundbuehneAusPdfSetzen(*s, g.id, "data:,", 100, 800, 0); }, false},
-        {"pdf ratio nan", [&] { ops::grundbuehneAusPdfSetzen(*s, g.id, "data:,", 100, 800, std::nan("")); }, false},
-        {"pdf remove missing", [&] { ops::grundbuehnePdfEntfernen(*s, fehlt); }, false},
-        {"pdf remove without base", [&] { ops::grundbuehnePdfEntfernen(*s, g.id); }, true},
+        {"rename missing", [&] { gbOps::renameGrundbuhne(*s, fehlt, "x"); }, true},
+        {"add missing", [&] { gbOps::addStageElem(*s, fehlt, StageElem{}); }, true},
+        {"delete missing", [&] { gbOps::deleteStageElem(*s, fehlt, "e"); }, true},
+        {"clear missing", [&] { gbOps::clearStageElems(*s, fehlt); }, true},
+        {"reorder missing plan", [&] { gbOps::reorderStageElemZ(*s, fehlt, "e", "front"); }, true},
+        {"reorder missing element", [&] { gbOps::reorderStageElemZ(*s, g.id, "e", "front"); }, false},
+        {"width negative", [&] { gbOps::setGbBreiteM(*s, g.id, -1); }, false},
+        {"width missing", [&] { gbOps::setGbBreiteM(*s, fehlt, 5); }, false},
+        {"width", [&] { gbOps::setGbBreiteM(*s, g.id, 14); }, true},
+        {"aspect missing", [&] { gbOps::toggleStageAspect(*s, fehlt); }, false},
+        {"rotate missing", [&] { gbOps::rotateStage(*s, fehlt); }, false},
+        {"pdf ratio 0", [&] { gbOps::grundbuehneAusPdfSetzen(*s, g.id, "data:,", 100, 800, 0); }, false},
+        {"pdf ratio nan", [&] { gbOps::grundbuehneAusPdfSetzen(*s, g.id, "data:,", 100, 800, std::nan("")); }, false},
+        {"pdf remove missing", [&] { gbOps::grundbuehnePdfEntfernen(*s, fehlt); }, false},
+        {"pdf remove without base", [&] { gbOps::grundbuehnePdfEntfernen(*s, g.id); }, true},
     };
     for (const auto& f : faelle) {
         f.op();
         EXPECT_EQ(gespeichert(), f.speichert) << f.name;
     }
     EXPECT_NEAR(p().grundbuehnen[0].buehnenBreiteM(), 14, 1e-9);
-    ops::setGbBreiteM(*s, g.id, 0);
+    gbOps::setGbBreiteM(*s, g.id, 0);
     EXPECT_EQ(p().grundbuehnen[0].meterProPunkt, 0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(Grundbuehnen, ReihenfolgeUndVerschieben) {
     };
     const QHash<QString, QString> name{{"a", a.id}, {"b", b.id}, {"c", c.id}};
     for (const auto& f : faelle) {
-        ops::reorderStageElemZ(*s, g.id, name.value(f.elem), f.richtung);
+        gbOps::reorderStageElemZ(*s, g.id, name.value(f.elem), f.richtung);
         EXPECT_EQ(ids(p().grundbuehnen[0]), f.soll) << f.elem << " " << f.richtung;
         EXPECT_TRUE(gespeichert());
     }
@@ -158,7 +158,7 @@ TEST_F(Grundbuehnen, ReihenfolgeUndVerschieben) {
     StageElem leer;
     leer.type = StageElemType::arc;
     p().grundbuehnen[0].elems = {r, linie, stern, leer};
-    for (const StageElem& e : p().grundbuehnen[0].elems) ops::moveStageElem(*s, g.id, e.id, 10, 20);
+    for (const StageElem& e : p().grundbuehnen[0].elems) gbOps::moveStageElem(*s, g.id, e.id, 10, 20);
     const QList<StageElem>& el = p().grundbuehnen[0].elems;
     EXPECT_EQ(el[0].x, 15);
     EXPECT_EQ(el[0].y, 20);
@@ -174,22 +174,22 @@ TEST_F(Grundbuehnen, DrehenUndPdfGrund) {
     Grundbuehne g;
     g.elems = {kreisElem(100, 50)};
     p().grundbuehnen = {g};
-    ops::rotateStage(*s, g.id);
+    gbOps::rotateStage(*s, g.id);
     Grundbuehne& plan = p().grundbuehnen[0];
     EXPECT_EQ(plan.elems[0].cx, 370);
     EXPECT_EQ(plan.elems[0].cy, 100);
     EXPECT_EQ(plan.stageRotation, 90);
     EXPECT_NEAR(plan.baseW(), 420, 1e-9);
-    for (int i = 0; i < 3; ++i) ops::rotateStage(*s, g.id);
+    for (int i = 0; i < 3; ++i) gbOps::rotateStage(*s, g.id);
     EXPECT_NEAR(*plan.elems[0].cx, 100, 1e-9);
     EXPECT_NEAR(*plan.elems[0].cy, 50, 1e-9);
     EXPECT_EQ(plan.stageRotation, 0);
 
-    ops::rotateStage(*s, g.id);  // turned before the PDF: the base resets it
+    gbOps::rotateStage(*s, g.id);  // turned before the PDF: the base resets it
     StageElem unten = kreisElem(1, 1);
     plan.elems.insert(0, unten);
-    ops::grundbuehneAusPdfSetzen(*s, g.id, "data:image/png;base64,AA==", 100, 841.89, 841.89 / 595.28);
-    ops::grundbuehneAusPdfSetzen(*s, g.id, "data:image/png;base64,AA==", 100, 841.89, 841.89 / 595.28);
+    gbOps::grundbuehneAusPdfSetzen(*s, g.id, "data:image/png;base64,AA==", 100, 841.89, 841.89 / 595.28);
+    gbOps::grundbuehneAusPdfSetzen(*s, g.id, "data:image/png;base64,AA==", 100, 841.89, 841.89 / 595.28);
     ASSERT_EQ(plan.elems.first().id, StageElem::pdfGrundId);
     EXPECT_EQ(ids(plan).count(StageElem::pdfGrundId), 1);
     EXPECT_EQ(plan.stageRotation, 0);
@@ -199,20 +199,20 @@ TEST_F(Grundbuehnen, DrehenUndPdfGrund) {
     EXPECT_NEAR(plan.meterProPunkt, 0.0424286, 1e-6);
     EXPECT_NEAR(plan.buehnenBreiteM(), 29.70, 0.01);
     const QList<StageElem> vorher = plan.elems;
-    ops::rotateStage(*s, g.id);
-    ops::toggleStageAspect(*s, g.id);
+    gbOps::rotateStage(*s, g.id);
+    gbOps::toggleStageAspect(*s, g.id);
     EXPECT_EQ(plan.elems[1].cx, vorher[1].cx);
     EXPECT_EQ(plan.aspectPreset, QStringLiteral("standard"));
 
-    ops::reorderStageElemZ(*s, g.id, plan.elems[1].id, "backward");
+    gbOps::reorderStageElemZ(*s, g.id, plan.elems[1].id, "backward");
     EXPECT_EQ(plan.elems[1].id, StageElem::pdfGrundId);  // now covered by the base
-    ops::grundbuehnePdfEntfernen(*s, g.id);
+    gbOps::grundbuehnePdfEntfernen(*s, g.id);
     EXPECT_FALSE(ids(plan).contains(StageElem::pdfGrundId));
     EXPECT_EQ(plan.seitenVerhaeltnis, 0);
     EXPECT_EQ(plan.stageRotation, 0);
     EXPECT_NEAR(plan.baseW(), 700, 1e-9);
     EXPECT_NEAR(plan.meterProPunkt, 0.0424286, 1e-6);
-    ops::clearStageElems(*s, g.id);
+    gbOps::clearStageElems(*s, g.id);
     EXPECT_TRUE(plan.elems.isEmpty());
     EXPECT_EQ(plan.layers.size(), 3);
 }
