@@ -456,6 +456,7 @@ void AppState::_migrateSchema(int v) {
 
 void AppState::_save(bool skipUndo) {
     ++m_datenStand;
+    if (!m_aenderung.betrifft(Aenderung::kDaten | Aenderung::Einstellungen)) m_gespeichertOhneAngabe = true;
     if (!m_cueSchrittGenau) m_ungenauerStand = m_datenStand;
     if (_nurAnsehenZuruecknehmen()) {
         // The production was put back whole: no count tells what differs now.
@@ -718,6 +719,11 @@ void AppState::_melden(bool daten) {
     // A switch of the current production, or of its link, re-links the cycles.
     _abgleichAbstimmen();
     Aenderung a = std::exchange(m_aenderung, Aenderung());
+    // Saved data that no one described may be anything, even when the notice that
+    // carries it is only a selection's.
+    if (std::exchange(m_gespeichertOhneAngabe, false) &&
+        !a.betrifft(Aenderung::kDaten | Aenderung::Einstellungen))
+        a.vereinigen(Aenderung::allesNeu());
     // An operation that did not say what it changed may have changed anything.
     if (a.leer()) {
         if (daten) a = Aenderung::allesNeu();

@@ -911,6 +911,9 @@ public:
     int m_cueIndexAufbauten = 0;
     int m_markenGruppenAufbauten = 0;
     Aenderung m_aenderung;         // gathered by the operation under way
+    // A save came while the pending notice named no data: the data changed without saying
+    // what (an edit made straight on the production); the notice then says "everything".
+    bool m_gespeichertOhneAngabe = false;
     Aenderung m_letzteAenderung;   // of the notice delivered last
     Aenderung m_undoSeit;          // since the last undo snapshot
     QList<Aenderung> m_undoAenderungUnterwegs;  // of the snapshots with the writer, in order
