@@ -126,7 +126,11 @@ SettingsScreen::SettingsScreen(AppState& state, QWidget* parent) : StandAnsicht(
     rechts_->setFrameShape(QFrame::NoFrame);
     zeile->addWidget(rechts_, 1);
 
-    folgen(&state_, &AppState::changed);
+    // Settings, the house, productions and the session's status: an edit of cues, marks,
+    // titles or notes (a session peer typing) changes nothing shown here, and the
+    // diagnostic section reads the log file at every refresh.
+    folgen(&state_, &AppState::changed,
+           Aenderung::Einstellungen | Aenderung::Produktion | Aenderung::Zustand | Aenderung::Auswahl);
 }
 
 SettingsScreen::~SettingsScreen() = default;
