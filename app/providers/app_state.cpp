@@ -754,6 +754,56 @@ void AppState::_ableitungenNachfuehren(const Aenderung& a) {
     if (andere || a.betrifft(Aenderung::Produktion)) anchorIndexCache.reset();
     if (andere || a.betrifft(Aenderung::CueListe | Aenderung::Marken | Aenderung::Verknuepfungen))
         markerGroupCache.clear();
+    _etikettSchrittNachfuehren(a, andere);
+}
+
+void AppState::etikettFolgenGemacht(bool voll, const QSet<QString>& cueIds, bool produktionNurVonIhm) {
+    if (voll) {
+        m_etikettVoll = true;
+        m_etikettImSchritt = true;
+        return;
+    }
+    m_etikettCues.unite(cueIds);
+    m_etikettProduktionVonIhm = m_etikettProduktionVonIhm || produktionNurVonIhm;
+}
+
+void AppState::_etikettSchrittNachfuehren(const Aenderung& a, bool andereProduktion) {
+    const bool voll = std::exchange(m_etikettVoll, false);
+    const bool produktionVonIhm = std::exchange(m_etikettProduktionVonIhm, false);
+    const QSet<QString> gefolgt = std::exchange(m_etikettCues, {});
+    if (andereProduktion || a.alles()) {
+        m_etikettImSchritt = false;
+        return;
+    }
+    // A pass over every cue during this notice followed whatever the operation changed.
+    if (voll) return;
+    // Scenes and cue lists (cues made, removed, moved), sections, roles, plans and
+    // the language are what the tag-made entries follow besides the cues themselves.
+    bool raus = a.betrifft(Aenderung::Szenen | Aenderung::Einstellungen);
+    if (a.betrifft(Aenderung::Produktion) && !produktionVonIhm) raus = true;
+    if (a.betrifft(Aenderung::CueListe)) {
+        // A new number may reorder a scene: the entries do not follow the order.
+        if (a.ganz(Aenderung::CueListe) || gefolgt.isEmpty()) raus = true;
+        else
+            for (const QString& szene : a.ids(Aenderung::CueListe))
+                if (!_szeneHaeltEinen(szene, gefolgt)) raus = true;
+    }
+    if (a.betrifft(Aenderung::Cues)) {
+        if (a.ganz(Aenderung::Cues)) raus = true;
+        else
+            for (const QString& id : a.ids(Aenderung::Cues))
+                if (!gefolgt.contains(id)) raus = true;
+    }
+    if (raus) m_etikettImSchritt = false;
+}
+
+bool AppState::_szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const {
+    const Production* p = currentProduction();
+    if (!p) return false;
+    for (const Scene& s : p->scenes)
+        if (s.id == sceneId)
+            return std::any_of(s.cues.begin(), s.cues.end(), [&](const Cue& c) { return cueIds.contains(c.id); });
+    return false;
 }
 
 void AppState::persistAndNotify() {

@@ -265,6 +265,15 @@ public:
     void aendern(const Aenderung& a);
     // The description of the notice being delivered, or of the last one.
     const Aenderung& letzteAenderung() const { return m_letzteAenderung; }
+    // What the operation under way has said it changes so far.
+    const Aenderung& aenderungUnterwegs() const { return m_aenderung; }
+    // Whether the tag-made entries of the current production's lists are in line with
+    // every cue, so that after an edit of some cues' fields a pass over those cues is
+    // enough. A pass tells it what it did (`voll`: every cue; else the cues `cueIds`,
+    // and whether the production's lists were changed by it alone); the next notice
+    // keeps the lists in line only when it names no other change they follow.
+    bool etikettImSchritt() const { return m_etikettImSchritt; }
+    void etikettFolgenGemacht(bool voll, const QSet<QString>& cueIds, bool produktionNurVonIhm);
     // How often the cue index and the link groups of prompt-book marks were built (for
     // tests that check an unrelated change leaves them alone).
     int cueIndexAufbauten() const { return m_cueIndexAufbauten; }
@@ -918,10 +927,20 @@ public:
     Aenderung m_undoSeit;          // since the last undo snapshot
     QList<Aenderung> m_undoAenderungUnterwegs;  // of the snapshots with the writer, in order
     void _ableitungenNachfuehren(const Aenderung& a);
+    bool m_etikettImSchritt = false;
+    // Of the passes since the last notice.
+    bool m_etikettVoll = false;
+    bool m_etikettProduktionVonIhm = false;
+    QSet<QString> m_etikettCues;
+    void _etikettSchrittNachfuehren(const Aenderung& a, bool andereProduktion);
+    bool _szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const;
     // Drops every derived cache that points into the production (put back whole).
     void _zeigerAbleitungenVerwerfen();
     void _melden(bool daten);
     std::optional<QHash<QString, CueOrt>> m_altCueIndex;  // dropped, not yet let go
+    // The buffers the index points into: the list of scenes, then each scene's cues.
+    QList<const void*> m_cueIndexPuffer;
+    bool _cueIndexPufferGleich(const Production* p) const;
     int m_cueIndexHalter = 0;
     bool m_cueIndexGeplant = false;
     void _cueIndexVerwerfen();

@@ -143,7 +143,8 @@ void AppState::cueRolleUmschalten(const QString& sceneId, const QString& cueId, 
     if (rollen.contains(roleId)) rollen.removeAll(roleId);
     else rollen.append(roleId);
     c->rollen = rollen;
-    AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    AppStateFixtureOps::etikettFolgenAbgleichen(*this, {cueId});
+    aendern(Aenderung::Cues, cueId);
     _save();
     notifyListeners();
 }
@@ -152,7 +153,8 @@ void AppState::cueRollenZuruecksetzen(const QString& sceneId, const QString& cue
     Cue* c = cueIn(currentProduction(), sceneId, cueId);
     if (!c || !c->rollen) return;
     c->rollen.reset();
-    AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    AppStateFixtureOps::etikettFolgenAbgleichen(*this, {cueId});
+    aendern(Aenderung::Cues, cueId);
     _save();
     notifyListeners();
 }

@@ -143,21 +143,40 @@ void AppState::_pruefeFremdesGewerk(const QString& gewerk, const QString& sceneI
 // ---- Cue index -------------------------------------------------------------------------
 
 const QHash<QString, CueOrt>& AppState::_cueIndex() {
+    const Production* p = std::as_const(*this).currentProduction();
+    // A list copied since (a save or undo copy shared it, then an edit wrote to it) has
+    // moved: the index would point into the copy the writer holds.
+    if (cueIndexCache && !_cueIndexPufferGleich(p)) _cueIndexVerwerfen();
     if (!cueIndexCache) {
         ++m_cueIndexAufbauten;
         QHash<QString, CueOrt> index;
-        if (Production* p = currentProduction()) {
+        m_cueIndexPuffer.clear();
+        if (p) {
             qsizetype n = 0;
-            for (const Scene& s : std::as_const(p->scenes)) n += s.cues.size();
+            for (const Scene& s : p->scenes) n += s.cues.size();
             index.reserve(n);
+            m_cueIndexPuffer.reserve(p->scenes.size() + 1);
+            m_cueIndexPuffer.append(p->scenes.constData());
+            for (const Scene& s : p->scenes) m_cueIndexPuffer.append(s.cues.constData());
+            // Read only: walking the lists writably would copy every cue while a saved
+            // copy shares them. `findCue` makes the one cue it hands out writable.
             // Backwards, so that the first cue of an id (scenes in order, cues in order)
             // is the one left standing: one hash operation per cue and no rehash.
-            for (auto s = p->scenes.rbegin(); s != p->scenes.rend(); ++s)
-                for (auto c = s->cues.rbegin(); c != s->cues.rend(); ++c) index.insert(c->id, CueOrt{&*c, &*s});
+            for (auto s = p->scenes.crbegin(); s != p->scenes.crend(); ++s)
+                for (auto c = s->cues.crbegin(); c != s->cues.crend(); ++c)
+                    index.insert(c->id, CueOrt{const_cast<Cue*>(&*c), const_cast<Scene*>(&*s)});
         }
         cueIndexCache = std::move(index);
     }
     return *cueIndexCache;
+}
+
+bool AppState::_cueIndexPufferGleich(const Production* p) const {
+    if (!p) return m_cueIndexPuffer.isEmpty();
+    if (m_cueIndexPuffer.size() != p->scenes.size() + 1 || m_cueIndexPuffer[0] != p->scenes.constData()) return false;
+    for (qsizetype i = 0; i < p->scenes.size(); ++i)
+        if (m_cueIndexPuffer[i + 1] != p->scenes[i].cues.constData()) return false;
+    return true;
 }
 
 void AppState::_cueIndexVerwerfen() {
@@ -204,7 +223,15 @@ std::optional<CueOrt> AppState::findCue(const QString& cueId) {
         const auto& index = _cueIndex();
         const auto it = index.constFind(cueId);
         if (it == index.constEnd()) return std::nullopt;
-        if (ortGilt(std::as_const(*this).currentProduction(), *it, cueId)) return *it;
+        const Production* lesen = std::as_const(*this).currentProduction();
+        if (ortGilt(lesen, *it, cueId)) {
+            // The cue is handed out writable: its scene's list (and the list of scenes)
+            // become this production's own, copied only while a saved copy shares them.
+            const qsizetype si = it->scene - lesen->scenes.constData();
+            const qsizetype ci = it->cue - it->scene->cues.constData();
+            Scene& szene = currentProduction()->scenes[si];
+            return CueOrt{&szene.cues[ci], &szene};
+        }
         _cueIndexVerwerfen();
     }
     return std::nullopt;
@@ -264,7 +291,9 @@ void AppState::updateCue(const QString& sceneId, const QString& cueId, const Cue
                 else c->props.insert(k, v);
             }
     }
-    if (a.cueNum || a.title || a.notes) AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    if (a.cueNum || a.title || a.notes) AppStateFixtureOps::etikettFolgenAbgleichen(*this, {cueId});
+    // Fades, status, plan, triggers, position and sign: nothing tag-made follows them.
+    else if (c) etikettFolgenGemacht(false, {cueId}, false);
     if (c) {
         // Fields of one cue: the scene's count moves (its row shows them), but the
         // scene keeps its cues; only a new number may put them in another order.

@@ -19,11 +19,14 @@ struct Ort {
     const Scene* scene = nullptr;
 };
 
-QHash<QString, Ort> cueIndex(const Production& p) {
+// Whether a narrowed pass (`nur`) looks at the cue.
+bool imBlick(const QSet<QString>* nur, const QString& cueId) { return !nur || nur->contains(cueId); }
+
+QHash<QString, Ort> cueIndex(const Production& p, const QSet<QString>* nur) {
     QHash<QString, Ort> index;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues)
-            if (!index.contains(c.id)) index.insert(c.id, Ort{&c, &s});
+            if (imBlick(nur, c.id) && !index.contains(c.id)) index.insert(c.id, Ort{&c, &s});
     return index;
 }
 
@@ -54,7 +57,7 @@ std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue) {
     return ab ? QStringLiteral("ab") : QStringLiteral("auf");
 }
 
-int _verfolgerAnlegen(Production& p) {
+int _verfolgerAnlegen(Production& p, const QSet<QString>* nur) {
     QSet<QString> vorhanden;
     for (const VerfolgerEinsatz& v : p.verfolgerplan)
         if (!v.cueId.isEmpty()) vorhanden.insert(v.cueId);
@@ -62,7 +65,7 @@ int _verfolgerAnlegen(Production& p) {
     int n = 0;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues) {
-            if (c.gewerk != u"licht" || vorhanden.contains(c.id) || !hatWirkung(&p, c, Wirkung::verfolger)) continue;
+            if (!imBlick(nur, c.id) || c.gewerk != u"licht" || vorhanden.contains(c.id) || !hatWirkung(&p, c, Wirkung::verfolger)) continue;
             const QStringList rollen = cueRollen(p, c);
             VerfolgerEinsatz v;
             v.id = kTag + c.id;
@@ -80,11 +83,11 @@ int _verfolgerAnlegen(Production& p) {
     return n;
 }
 
-int _umzuegeAnlegen(Production& p) {
+int _umzuegeAnlegen(Production& p, const QSet<QString>* nur) {
     int n = 0;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues) {
-            if (!hatWirkung(&p, c, Wirkung::umzug)) continue;
+            if (!imBlick(nur, c.id) || !hatWirkung(&p, c, Wirkung::umzug)) continue;
             for (const QString& rolle : cueRollen(p, c)) {
                 const bool da = std::any_of(p.umzuege.begin(), p.umzuege.end(),
                                             [&](const Umzug& u) { return u.rolle == rolle && u.cueId == c.id; });
@@ -102,10 +105,11 @@ int _umzuegeAnlegen(Production& p) {
     return n;
 }
 
-int _zugbuchStaendeAnlegen(Production& p) {
+int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur) {
     int n = 0;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues) {
+            if (!imBlick(nur, c.id)) continue;
             const std::optional<QString> r = _zugbuchRichtung(p, c);
             if (!r) continue;
             Zug* z = zugImTitel(p, c.title);
@@ -119,11 +123,11 @@ int _zugbuchStaendeAnlegen(Production& p) {
     return n;
 }
 
-int _requisitenAnlegen(Production& p) {
+int _requisitenAnlegen(Production& p, const QSet<QString>* nur) {
     int n = 0;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues) {
-            if (!hatWirkung(&p, c, Wirkung::requisit)) continue;
+            if (!imBlick(nur, c.id) || !hatWirkung(&p, c, Wirkung::requisit)) continue;
             const bool da = std::any_of(p.propPlan.begin(), p.propPlan.end(),
                                         [&](const PropItem& r) { return r.cueId == c.id; });
             if (da) continue;
@@ -140,14 +144,16 @@ int _requisitenAnlegen(Production& p) {
     return n;
 }
 
-bool etikettFolgenIn(AppState&, Production& p) {
+bool etikettFolgenIn(AppState&, Production& p, const QSet<QString>* nur) {
+    // The pass changes plans and tag values, never sections or tag definitions.
+    const WirkungenGemerkt gemerkt(&p);
     bool geaendert = false;
-    const QHash<QString, Ort> index = cueIndex(p);
+    const QHash<QString, Ort> index = cueIndex(p, nur);
     auto cueVon = [&](const QString& id) -> const Cue* { return index.value(id).cue; };
 
     // Follow-spot entries.
     for (const VerfolgerEinsatz& kopie : QList<VerfolgerEinsatz>(p.verfolgerplan)) {
-        if (!kopie.id.startsWith(kTag) || kopie.cueId.isEmpty()) continue;
+        if (!kopie.id.startsWith(kTag) || kopie.cueId.isEmpty() || !imBlick(nur, kopie.cueId)) continue;
         const Cue* c = cueVon(kopie.cueId);
         const bool gilt = c && c->gewerk == u"licht" && hatWirkung(&p, *c, Wirkung::verfolger);
         if (!unberuehrt(kopie)) continue;
@@ -156,35 +162,29 @@ bool etikettFolgenIn(AppState&, Production& p) {
             geaendert = true;
             continue;
         }
-        for (VerfolgerEinsatz& v : p.verfolgerplan) {
-            if (v.id != kopie.id) continue;
-            const QStringList rollen = cueRollen(p, *c);
-            if (!rollen.isEmpty() && !rollen.contains(v.rolleId)) {
-                v.rolleId = rollen.first();
+        // Worked out on the copy, written only when it differs (see the stands below).
+        VerfolgerEinsatz neu = kopie;
+        const QStringList rollen = cueRollen(p, *c);
+        if (!rollen.isEmpty() && !rollen.contains(neu.rolleId)) neu.rolleId = rollen.first();
+        else if (rollen.isEmpty()) neu.rolleId.clear();
+        neu.von = c->displayNum();
+        neu.notiz = c->title.trimmed();
+        if (neu.rolleId == kopie.rolleId && neu.von == kopie.von && neu.notiz == kopie.notiz) continue;
+        for (VerfolgerEinsatz& v : p.verfolgerplan)
+            if (v.id == kopie.id) {
+                v = std::move(neu);
                 geaendert = true;
-            } else if (rollen.isEmpty() && !v.rolleId.isEmpty()) {
-                v.rolleId.clear();
-                geaendert = true;
+                break;
             }
-            if (v.von != c->displayNum()) {
-                v.von = c->displayNum();
-                geaendert = true;
-            }
-            if (v.notiz != c->title.trimmed()) {
-                v.notiz = c->title.trimmed();
-                geaendert = true;
-            }
-            break;
-        }
     }
 
     // Set changes.
-    if (_umbauAbgleichen(p) > 0) geaendert = true;
+    if (_umbauAbgleichen(p, nur) > 0) geaendert = true;
 
     // Quick changes.
     const QList<Umzug> umzuege = p.umzuege;
     for (const Umzug& u : umzuege) {
-        if (!u.id.startsWith(kTag)) continue;
+        if (!u.id.startsWith(kTag) || !imBlick(nur, u.cueId)) continue;
         const Cue* c = cueVon(u.cueId);
         const bool gewollt = c && hatWirkung(&p, *c, Wirkung::umzug) && cueRollen(p, *c).contains(u.rolle);
         if (!gewollt && unberuehrt(u)) {
@@ -193,25 +193,28 @@ bool etikettFolgenIn(AppState&, Production& p) {
         }
     }
 
-    // Fly-plot stands made from tags.
-    for (Zug& z : p.zuege) {
-        const qsizetype vorher = z.staende.size();
+    // Fly-plot stands made from tags. The lists are read first and written only where a
+    // stand goes: a list written to is copied while a saved or undo copy shares it.
+    for (qsizetype zi = 0; zi < p.zuege.size(); ++zi) {
+        const Zug& z = std::as_const(p.zuege)[zi];
         const QString zugId = z.id;
-        z.staende.removeIf([&](const ZugStand& st) {
-            if (!st.tag || st.h) return false;
+        auto weg = [&](const ZugStand& st) {
+            if (!st.tag || st.h || !imBlick(nur, st.cue)) return false;
             const Cue* c = cueVon(st.cue);
             if (!c) return true;
             const std::optional<QString> r = _zugbuchRichtung(p, *c);
             if (!r || *r != st.r) return true;
             const Zug* imTitel = zugImTitel(p, c->title);
             return !imTitel || imTitel->id != zugId;
-        });
-        if (z.staende.size() != vorher) geaendert = true;
+        };
+        if (std::none_of(z.staende.begin(), z.staende.end(), weg)) continue;
+        p.zuege[zi].staende.removeIf(weg);
+        geaendert = true;
     }
 
     // Props.
     for (const PropItem& kopie : QList<PropItem>(p.propPlan)) {
-        if (!kopie.id.startsWith(kTag) || !unberuehrt(kopie)) continue;
+        if (!kopie.id.startsWith(kTag) || !unberuehrt(kopie) || !imBlick(nur, kopie.cueId)) continue;
         const Cue* c = cueVon(kopie.cueId);
         if (!c || !hatWirkung(&p, *c, Wirkung::requisit)) {
             p.propPlan.removeIf([&](const PropItem& r) { return r.id == kopie.id; });
@@ -228,39 +231,67 @@ bool etikettFolgenIn(AppState&, Production& p) {
                 }
     }
 
-    // Video-device tag values to the labels of the outputs.
+    // Video-device tag values to the labels of the outputs (read first, as above).
     const QString geraet = QStringLiteral("vi_geraet");
-    for (Scene& s : p.scenes)
-        for (Cue& c : s.cues) {
-            QStringList* werte = c.tagValues.find(geraet);
-            if (!werte || werte->isEmpty()) continue;
-            QSet<QString> labels;
-            for (const VideoOutput& o : p.videoOutputs) labels.insert(videoAusgabeEtikett(o, p.videoOutputs));
+    std::optional<QSet<QString>> labels;
+    for (qsizetype si = 0; si < p.scenes.size(); ++si) {
+        const Scene& s = std::as_const(p.scenes)[si];
+        for (qsizetype ci = 0; ci < s.cues.size(); ++ci) {
+            const Cue& c = s.cues[ci];
+            if (!imBlick(nur, c.id)) continue;
+            const QStringList werte = c.tagValues.value(geraet);
+            if (werte.isEmpty()) continue;
+            if (!labels) {
+                labels.emplace();
+                for (const VideoOutput& o : p.videoOutputs) labels->insert(videoAusgabeEtikett(o, p.videoOutputs));
+            }
             QStringList neu;
-            for (const QString& w : *werte) {
+            for (const QString& w : werte) {
                 QString ziel = w;
-                if (!labels.contains(w)) {
+                if (!labels->contains(w)) {
                     const QList<const VideoOutput*> treffer = videoAusgabenFuer(w, p.videoOutputs);
                     if (treffer.size() == 1) ziel = videoAusgabeEtikett(*treffer.first(), p.videoOutputs);
                 }
                 if (!neu.contains(ziel)) neu.append(ziel);
             }
-            if (neu != *werte) {
-                *werte = neu;
+            if (neu != werte) {
+                *p.scenes[si].cues[ci].tagValues.find(geraet) = neu;
                 geaendert = true;
             }
         }
+    }
 
-    const int gemacht = _verfolgerAnlegen(p) + _umzuegeAnlegen(p) + _zugbuchStaendeAnlegen(p) + _requisitenAnlegen(p);
+    const int gemacht = _verfolgerAnlegen(p, nur) + _umzuegeAnlegen(p, nur) + _zugbuchStaendeAnlegen(p, nur) +
+                        _requisitenAnlegen(p, nur);
     return geaendert || gemacht > 0;
 }
 
 void etikettFolgenAbgleichen(AppState& s) {
     Production* p = s.currentProduction();
-    if (!p || !etikettFolgenIn(s, *p)) return;
+    if (!p) return;
+    const bool geaendert = etikettFolgenIn(s, *p);
+    s.etikettFolgenGemacht(true, {}, false);
+    if (!geaendert) return;
     // Plans that follow tags, and tag values of any cue.
     s.aendern(Aenderung::Produktion);
     s.aendern(Aenderung::Cues);
+}
+
+void etikettFolgenAbgleichen(AppState& s, const QSet<QString>& cueIds) {
+    Production* p = s.currentProduction();
+    if (!p) return;
+    if (!s.etikettImSchritt()) {
+        etikettFolgenAbgleichen(s);
+        return;
+    }
+    // Whether the production's lists were already named as changed before this pass:
+    // then the notice does not owe its "production" to the pass alone.
+    const bool schonGenannt = s.aenderungUnterwegs().betrifft(Aenderung::Produktion);
+    const bool geaendert = etikettFolgenIn(s, *p, &cueIds);
+    s.etikettFolgenGemacht(false, cueIds, geaendert && !schonGenannt);
+    if (!geaendert) return;
+    s.aendern(Aenderung::Produktion);
+    for (const QString& id : cueIds) s.aendern(Aenderung::Cues, id);
 }
 
 void _buehnenplanOhne(Production& p, const QString& plan) {

@@ -12,6 +12,7 @@
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/ton_video/stageplot.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -26,15 +27,21 @@ namespace AppStateFixtureOps {
 
 // Brings the tag-made entries of the production's department lists in line with the
 // tag effects of its cues; true when it changed anything. Neither saves nor notifies.
-bool etikettFolgenIn(AppState& s, Production& p);
+// With `nur`, only the entries of those cues (and those cues' tag values) are looked
+// at: enough when the lists were in line before and only those cues changed since.
+bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur = nullptr);
 // `etikettFolgenIn` on the current production, result ignored; the caller saves.
 void etikettFolgenAbgleichen(AppState& s);
+// The same after an edit of only the fields of the cues `cueIds` (its title, number,
+// notes, tags or roles): when the lists were in line before, only those cues are
+// looked at; otherwise every cue.
+void etikettFolgenAbgleichen(AppState& s, const QSet<QString>& cueIds);
 
-// The creators: each returns the number of items it made.
-int _verfolgerAnlegen(Production& p);
-int _umzuegeAnlegen(Production& p);
-int _zugbuchStaendeAnlegen(Production& p);
-int _requisitenAnlegen(Production& p);
+// The creators: each returns the number of items it made (with `nur`, for those cues).
+int _verfolgerAnlegen(Production& p, const QSet<QString>* nur = nullptr);
+int _umzuegeAnlegen(Production& p, const QSet<QString>* nur = nullptr);
+int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur = nullptr);
+int _requisitenAnlegen(Production& p, const QSet<QString>* nur = nullptr);
 // "auf" or "ab" for a stage-technology cue with the bar-move effect and exactly one of
 // the two among its tag values; none otherwise.
 std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue);
@@ -46,8 +53,9 @@ std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue);
 // here have the id "umbau-" and the cue id and go when nothing is left in them.
 
 // The set changes derived from cues; the number of changes made (tasks removed, added
-// or rewritten, changes removed). A second run right after changes nothing.
-int _umbauAbgleichen(Production& p);
+// or rewritten, changes removed). A second run right after changes nothing. With
+// `nur`, only the changes of those cues.
+int _umbauAbgleichen(Production& p, const QSet<QString>* nur = nullptr);
 
 // Drops the ground plan `plan` from the production's light stage plans. When it is the
 // main plan, the first further plan takes its place and every fixture's place on that

@@ -113,7 +113,10 @@ void AppState::_abgleichGeaendert() {
         m_fehltGemeldet = fehlt;
         _sperrStandMerken();
     }
-    if (!m_imAbstimmen) notifyListeners();
+    if (m_imAbstimmen) return;
+    // The sync's status; a production taken from the server notifies on its own.
+    aendern(Aenderung::Zustand);
+    notifyListeners();
 }
 
 void AppState::_abgleichAbstimmen(bool erzwingen) {

@@ -122,7 +122,11 @@ void AppState::stopAllExternal(ScStoppAlleFertig fertig) {
 ScLog& AppState::_scLog() {
     if (!m_scLog) {
         m_scLog = new ScLog(this);
-        connect(m_scLog, &ScLog::geaendert, this, &AppState::notifyListeners);
+        // The log is status, not data: a GO's entry must not rebuild every screen.
+        connect(m_scLog, &ScLog::geaendert, this, [this] {
+            aendern(Aenderung::Zustand);
+            notifyListeners();
+        });
     }
     return *m_scLog;
 }

@@ -74,7 +74,8 @@ void AppState::toggleTag(const QString& sceneId, const QString& cueId, const QSt
         if (werte.contains(label)) werte.removeOne(label);
         else werte.append(label);
     }
-    AppStateFixtureOps::etikettFolgenAbgleichen(*this);
+    AppStateFixtureOps::etikettFolgenAbgleichen(*this, {cueId});
+    aendern(Aenderung::Cues, cueId);
     _save();
     notifyListeners();
 }

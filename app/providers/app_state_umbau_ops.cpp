@@ -143,13 +143,13 @@ QList<UmbauSoll> _umbauSoll(const Production& p, const Cue& cue, const QStringLi
     return soll;
 }
 
-int _umbauAbgleichen(Production& p) {
+int _umbauAbgleichen(Production& p, const QSet<QString>* nur) {
     int n = 0;
     const QStringList vorschlaege = umbauVorschlaege(p);
     QHash<QString, const Cue*> cues;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues)
-            if (!cues.contains(c.id)) cues.insert(c.id, &c);
+            if ((!nur || nur->contains(c.id)) && !cues.contains(c.id)) cues.insert(c.id, &c);
 
     // Wanted tasks in the language of the process, and the same in the other language:
     // a text written before a language switch counts as up to date.
@@ -160,7 +160,7 @@ int _umbauAbgleichen(Production& p) {
     QHash<QString, QList<UmbauSoll>> gewolltAnders;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues) {
-            if (c.gewerk != u"technik") continue;
+            if (c.gewerk != u"technik" || (nur && !nur->contains(c.id))) continue;
             QList<UmbauSoll> soll = _umbauSoll(p, c, vorschlaege, jetzt);
             if (soll.isEmpty()) continue;
             if (!gewollt.contains(c.id)) reihe << c.id;
@@ -168,41 +168,52 @@ int _umbauAbgleichen(Production& p) {
             gewolltAnders.insert(c.id, _umbauSoll(p, c, vorschlaege, andere));
         }
 
-    // Tag-made tasks no longer wanted, and derived changes left empty.
+    // Tag-made tasks no longer wanted, and derived changes left empty. Each change is read
+    // first and written only when something in it changes: a list written to is copied
+    // while a saved or undo copy shares it.
     for (qsizetype i = 0; i < p.umbauten.size();) {
-        Umbau& u = p.umbauten[i];
+        const Umbau& u = std::as_const(p.umbauten)[i];
+        if (nur && !nur->contains(u.cueId)) {
+            ++i;
+            continue;
+        }
         QSet<QString> ids;
         for (const UmbauSoll& e : gewollt.value(u.cueId)) ids.insert(e.aufgabe.id);
-        const qsizetype vorher = u.aufgaben.size();
-        u.aufgaben.removeIf([&](const UmbauAufgabe& a) {
+        auto weg = [&](const UmbauAufgabe& a) {
             return a.id.startsWith(kTagVorsilbe) && !ids.contains(a.id) && _umbauUnberuehrt(a);
-        });
-        n += int(vorher - u.aufgaben.size());
-        if (u.id.startsWith(kUmbau) && u.aufgaben.isEmpty() && u.notiz.isEmpty() && !u.soll && u.art == u"offen") {
+        };
+        const qsizetype wegZahl = std::count_if(u.aufgaben.begin(), u.aufgaben.end(), weg);
+        n += int(wegZahl);
+        if (u.id.startsWith(kUmbau) && u.aufgaben.size() == wegZahl && u.notiz.isEmpty() && !u.soll &&
+            u.art == u"offen") {
             p.umbauten.removeAt(i);
             ++n;
             continue;
         }
+        if (wegZahl > 0) p.umbauten[i].aufgaben.removeIf(weg);
         ++i;
     }
 
     for (const QString& cueId : reihe) {
         qsizetype idx = -1;
         for (qsizetype i = 0; i < p.umbauten.size(); ++i)
-            if (p.umbauten[i].cueId == cueId) {
+            if (std::as_const(p.umbauten)[i].cueId == cueId) {
                 idx = i;
                 break;
             }
-        Umbau neu;
-        if (idx < 0) {
-            neu = neuerUmbauFuer(cueId);
-            neu.id = kUmbau + cueId;
+        // Worked on as a copy, put back only when changed.
+        Umbau u;
+        if (idx >= 0) {
+            u = std::as_const(p.umbauten)[idx];
+        } else {
+            u = neuerUmbauFuer(cueId);
+            u.id = kUmbau + cueId;
         }
+        const int vorher = n;
         const QList<UmbauSoll> soll = gewollt.value(cueId);
         const QList<UmbauSoll> anders = gewolltAnders.value(cueId);
         for (qsizetype k = 0; k < soll.size(); ++k) {
             const UmbauSoll& e = soll[k];
-            Umbau& u = idx >= 0 ? p.umbauten[idx] : neu;
             UmbauAufgabe* da = aufgabeMitId(u, e.aufgabe.id);
             if (!da) {
                 const bool schonVonHand = std::any_of(u.aufgaben.begin(), u.aufgaben.end(), [&](const UmbauAufgabe& a) {
@@ -212,10 +223,6 @@ int _umbauAbgleichen(Production& p) {
                 });
                 if (schonVonHand) continue;
                 u.aufgaben.append(e.aufgabe);
-                if (idx < 0) {
-                    p.umbauten.append(neu);
-                    idx = p.umbauten.size() - 1;
-                }
                 ++n;
                 continue;
             }
@@ -235,6 +242,9 @@ int _umbauAbgleichen(Production& p) {
             da->cue = e.aufgabe.cue;
             ++n;
         }
+        if (n == vorher) continue;
+        if (idx >= 0) p.umbauten[idx] = std::move(u);
+        else p.umbauten.append(std::move(u));
     }
     return n;
 }

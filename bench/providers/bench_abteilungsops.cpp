@@ -4,7 +4,7 @@
 //
 // "Ableitung_ImSchritt": the tag-effect derivation after a keystroke in a cue title,
 // when everything is already in step, against "Ableitung_Boden": one walk asking the
-// effects of every tag value. "Import_5000" reads a fixture table of 5,000 rows into
+// effects of every tag value; "Ableitung_AlleCues": the derivation over every cue. "Import_5000" reads a fixture table of 5,000 rows into
 // the production, against "Import_Boden": splitting the same text with the shared
 // delimited-text reader and making the same fixtures.
 
@@ -66,7 +66,24 @@ struct Stand {
     ~Stand() { s.dispose(); }
 };
 
+// What an edit of one cue's title or notes runs: the lists are in line, so only that
+// cue's entries are looked at.
 void BM_Ableitung_ImSchritt(benchmark::State& state) {
+    Stand st;
+    AppStateFixtureOps::etikettFolgenAbgleichen(st.s);
+    Production& p = st.s.productions[0];
+    Cue& c = p.scenes[100].cues[3];
+    int i = 0;
+    for (auto _ : state) {
+        c.notes = QStringLiteral("Tastendruck %1").arg(++i);
+        AppStateFixtureOps::etikettFolgenAbgleichen(st.s, {c.id});
+    }
+    if (!st.s.etikettImSchritt()) state.SkipWithError("the narrowed pass was not taken");
+    state.counters["umbauten"] = double(p.umbauten.size());
+}
+
+// The pass over every cue, as after a change it cannot narrow (a tag's effect, a role).
+void BM_Ableitung_AlleCues(benchmark::State& state) {
     Stand st;
     Production& p = st.s.productions[0];
     Cue& c = p.scenes[100].cues[3];
@@ -75,7 +92,6 @@ void BM_Ableitung_ImSchritt(benchmark::State& state) {
         c.notes = QStringLiteral("Tastendruck %1").arg(++i);
         benchmark::DoNotOptimize(AppStateFixtureOps::etikettFolgenIn(st.s, p));
     }
-    state.counters["umbauten"] = double(p.umbauten.size());
 }
 
 void BM_Ableitung_Boden(benchmark::State& state) {
@@ -127,6 +143,7 @@ void BM_Import_Boden(benchmark::State& state) {
 
 BENCHMARK(BM_Ableitung_Boden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ableitung_ImSchritt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ableitung_AlleCues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_Boden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_5000)->Unit(benchmark::kMillisecond);
 

@@ -67,6 +67,9 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
 }
 
 TEST_F(Aenderungen, CueIndexNurNachAenderungDerCueListen) {
+    // The first edit after a save copies the lists the saved copy shares, and the index
+    // follows them there once.
+    s->updateCue(szene, a, notiz(QStringLiteral("erst")));
     ASSERT_TRUE(s->findCue(a));
     const int gebaut = s->cueIndexAufbauten();
     // Fields of a cue, a selection, a tab, notes, titles: the index stays.
@@ -85,6 +88,21 @@ TEST_F(Aenderungen, CueIndexNurNachAenderungDerCueListen) {
     EXPECT_EQ(s->cueIndexAufbauten(), gebaut + 1);
     ASSERT_TRUE(s->findCue(a));
     EXPECT_EQ(s->cueIndexAufbauten(), gebaut + 1);
+}
+
+// A cue handed out by the index is the production's own: writing to it never reaches a
+// copy that shares the lists (the one a save hands the writer).
+TEST_F(Aenderungen, GefundenerCueSchreibtNieInEineGeteilteKopie) {
+    ASSERT_TRUE(s->findCue(a));
+    const Production geteilt = *s->currentProduction();
+    for (const QString& id : {a, b}) {
+        std::optional<CueOrt> ort = s->findCue(id);
+        ASSERT_TRUE(ort);
+        ort->cue->notes = QStringLiteral("nur hier");
+        EXPECT_EQ(s->findCue(id)->cue->notes, QStringLiteral("nur hier"));
+    }
+    for (const Scene& sz : geteilt.scenes)
+        for (const Cue& c : sz.cues) EXPECT_NE(c.notes, QStringLiteral("nur hier")) << c.id.toStdString();
 }
 
 TEST_F(Aenderungen, LinkGruppenNurNachAenderungDerMarken) {

@@ -124,11 +124,34 @@ std::optional<QStringList> wirkungenVonHand(const Production* production, const 
     return std::nullopt;
 }
 
-QStringList wirkungenVon(const Production* production, const QString& sectionId,
-                         const QString& wert, const QString& fallbackGewerk) {
+namespace {
+thread_local WirkungenGemerkt* tGemerkt = nullptr;
+}  // namespace
+
+WirkungenGemerkt::WirkungenGemerkt(const Production* production) : production_(production), vorher_(tGemerkt) {
+    tGemerkt = this;
+}
+
+WirkungenGemerkt::~WirkungenGemerkt() { tGemerkt = vorher_; }
+
+namespace {
+QStringList wirkungenErmitteln(const Production* production, const QString& sectionId, const QString& wert,
+                               const QString& fallbackGewerk) {
     if (auto hand = wirkungenVonHand(production, sectionId, wert)) return *hand;
     const Section* s = etikettBereich(production, sectionId);
     return wirkungVorschlag(sectionId, s ? s->gewerk : fallbackGewerk, wert);
+}
+}  // namespace
+
+QStringList wirkungenVon(const Production* production, const QString& sectionId,
+                         const QString& wert, const QString& fallbackGewerk) {
+    WirkungenGemerkt* m = tGemerkt;
+    if (!m || m->production() != production) return wirkungenErmitteln(production, sectionId, wert, fallbackGewerk);
+    const QString schluessel = sectionId + QChar(0x1f) + wert + QChar(0x1f) + fallbackGewerk;
+    auto it = m->gemerkt.constFind(schluessel);
+    if (it == m->gemerkt.cend())
+        it = m->gemerkt.insert(schluessel, wirkungenErmitteln(production, sectionId, wert, fallbackGewerk));
+    return *it;
 }
 
 QStringList etikettenMitWirkung(const Production* production, const Cue& cue, const QString& key) {

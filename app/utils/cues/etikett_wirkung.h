@@ -6,6 +6,8 @@
 
 #include "models/production.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace kulisso {
@@ -52,6 +54,25 @@ std::optional<QStringList> wirkungenVonHand(const Production* production, const 
 QStringList wirkungenVon(const Production* production, const QString& sectionId,
                          const QString& wert, const QString& fallbackGewerk);
 QStringList etikettenMitWirkung(const Production* production, const Cue& cue, const QString& key);
+
+// While one lives on a thread, `wirkungenVon` for `production` answers each (section,
+// value, department) once from what it found first: a pass over every cue asks the same
+// few tag values thousands of times. Only for a pass that does not change the
+// production's sections or tag definitions meanwhile.
+class WirkungenGemerkt {
+public:
+    explicit WirkungenGemerkt(const Production* production);
+    ~WirkungenGemerkt();
+    WirkungenGemerkt(const WirkungenGemerkt&) = delete;
+    WirkungenGemerkt& operator=(const WirkungenGemerkt&) = delete;
+
+    const Production* production() const { return production_; }
+    QHash<QString, QStringList> gemerkt;
+
+private:
+    const Production* production_;
+    WirkungenGemerkt* vorher_;
+};
 bool hatWirkung(const Production* production, const Cue& cue, const QString& key);
 QStringList wirkungenWaehlbar(const QString& gewerk);
 

@@ -5,6 +5,9 @@
 
 #include "providers/app_state_fixture_ops.h"
 
+#include <functional>
+#include <vector>
+
 namespace kulisso::test {
 namespace {
 
@@ -132,10 +135,11 @@ TEST_F(Etiketten, VerfolgerFolgtDemCue) {
     EXPECT_EQ(p().verfolgerplan[0].notiz, u"Abgang");
 
     // Edited entries survive the loss of the tag, untouched ones go.
-    p().verfolgerplan[0].person = "Anna";
+    AppStateFixtureOps::updateVerfolgerEinsatz(*s, "tag-q1", AppStateFixtureOps::VerfolgerAenderung{.person = "Anna"});
     s->toggleTag("s1", "q1", "tech", "follow");
     EXPECT_EQ(p().verfolgerplan.size(), 1);
-    p().verfolgerplan[0].person.clear();
+    // Untouched again, it goes with the next pass, whichever cue that is for.
+    AppStateFixtureOps::updateVerfolgerEinsatz(*s, "tag-q1", AppStateFixtureOps::VerfolgerAenderung{.person = ""});
     s->toggleTag("s1", "q2", "tech", "snap");
     EXPECT_TRUE(p().verfolgerplan.isEmpty());
 
@@ -176,6 +180,71 @@ TEST_F(Etiketten, ZugbuchStandAusTitelUndRichtung) {
     EXPECT_TRUE(p().zuege[0].staende.isEmpty());
     s->toggleTag("s1", t, "te_aktion", "Auf");  // both directions: none
     EXPECT_TRUE(p().zuege[1].staende.isEmpty());
+}
+
+// After an edit of one cue's fields only that cue's entries are looked at, and the lists
+// stay as a pass over every cue would leave them. A change the entries follow besides
+// the cues (a bar renamed) makes the next edit, of any cue, look at every cue again.
+TEST_F(Etiketten, EinCueBearbeitetFolgtWieAlleCues) {
+    p().roles = {Role{.id = "r1", .name = "Hamlet"}};
+    s->notifyListeners();
+    const std::optional<Zug> zug = AppStateFixtureOps::zugAnlegen(*s, false, QStringLiteral("Zug 5"));
+    ASSERT_TRUE(zug);
+    const QString t1 = s->addCue("s1", QStringLiteral("technik"), QStringLiteral("Zug 5 fährt"));
+    const QString t2 = s->addCue("s2", QStringLiteral("technik"), QStringLiteral("Zug 5 fährt"));
+    const QString t3 = s->addCue("s2", QStringLiteral("technik"), QStringLiteral("Zug 9 kommt"));
+    const QString so = s->addCue("s1", QStringLiteral("sonstige"), QStringLiteral("Hamlet"));
+    const QString rq = s->addCue("s2", QStringLiteral("requisiten"), QStringLiteral("Krone"));
+    s->toggleTag("s1", "q1", "tech", "follow");
+    s->toggleTag("s1", so, "so_typ", "Kostüm");
+    s->toggleTag("s2", rq, "rq_aktion", "Uebergabe");
+    for (const auto& [szene, t] : {std::pair{"s1", t1}, {"s2", t2}, {"s2", t3}}) {
+        s->toggleTag(szene, t, "te_typ", "Bühnenzug");
+        s->toggleTag(szene, t, "te_aktion", "Ab");
+    }
+    auto zuegeStaende = [&] {
+        int n = 0;
+        for (const Zug& z : p().zuege) n += int(z.staende.size());
+        return n;
+    };
+    auto imSchritt = [&] {
+        Production kopie = p();
+        return !AppStateFixtureOps::etikettFolgenIn(*s, kopie);
+    };
+    ASSERT_EQ(zuegeStaende(), 2);
+    ASSERT_EQ(p().verfolgerplan.size(), 1);
+    ASSERT_EQ(p().umzuege.size(), 1);
+    ASSERT_EQ(p().propPlan.size(), 1);
+    ASSERT_TRUE(imSchritt());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> schritte = {
+        {"title of the follow-spot cue", [&] { s->updateCue("s1", "q1", {.title = "Hamlet tritt auf"}); }},
+        {"its number", [&] { s->updateCue("s1", "q1", {.cueNum = "7"}); }},
+        {"a bar cue loses its direction", [&] { s->toggleTag("s1", t1, "te_aktion", "Ab"); }},
+        {"a bar cue names no bar", [&] { s->updateCue("s2", t2, {.title = "ohne"}); }},
+        {"the quick change loses its role", [&] { s->cueRolleUmschalten("s1", so, "r1"); }},
+        {"the prop loses its tag", [&] { s->toggleTag("s2", rq, "rq_aktion", "Uebergabe"); }},
+        {"a fade only", [&] { s->updateCue("s1", "q2", {.fadeIn = 3.0}); }},
+    };
+    for (const auto& [was, tun] : schritte) {
+        tun();
+        EXPECT_TRUE(s->etikettImSchritt()) << was;
+        EXPECT_TRUE(imSchritt()) << was;
+    }
+    EXPECT_EQ(p().verfolgerplan[0].notiz, u"Hamlet tritt auf");
+    EXPECT_EQ(p().verfolgerplan[0].von, u"Q7");
+    EXPECT_EQ(zuegeStaende(), 0);
+    EXPECT_TRUE(p().umzuege.isEmpty());
+    EXPECT_TRUE(p().propPlan.isEmpty());
+
+    // "Zug 9" now names a bar: the cue that names it gets its stand with the next edit,
+    // though that edit is of another cue.
+    AppStateFixtureOps::zugAendern(*s, zug->id, QStringLiteral("Zug 9"));
+    EXPECT_FALSE(s->etikettImSchritt());
+    s->updateCue("s1", "q2", {.title = "irgendwas"});
+    EXPECT_EQ(zuegeStaende(), 1);
+    EXPECT_TRUE(s->etikettImSchritt());
+    EXPECT_TRUE(imSchritt());
 }
 
 TEST_F(Etiketten, VideoWerteWerdenZuAusgangsnamen) {
