@@ -150,6 +150,26 @@ TEST(ModulesPdf, LeiheUndCheckliste) {
     EXPECT_TRUE(t.contains(QStringLiteral("[x] Hängen Kim · bis 16.12.2026")));
     EXPECT_TRUE(t.contains(QStringLiteral("[ ] Richten bis 16.12.2026")));
     EXPECT_TRUE(t.contains(QStringLiteral("[ ] Leuchten Ali")));
+
+    // Rendered: the band's bar and the header rows in the department colour, the
+    // overdue note and return date in red.
+    const QString bildPfad = ordner.filePath(QStringLiteral("seite"));
+    ausfuehren(QStringLiteral("pdftoppm"), {"-r", "144", "-png", "-singlefile", ordner.filePath(QStringLiteral("module.pdf")), bildPfad});
+    const QImage seite(bildPfad + QStringLiteral(".png"));
+    ASSERT_FALSE(seite.isNull());
+    auto nah = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30 && std::abs(a.blue() - b.blue()) < 30;
+    };
+    EXPECT_TRUE(nah(seite.pixelColor(2 * 30, 2 * 50), QColor(0xFF, 0xC1, 0x07)));
+    int kopfPunkte = 0, rotePunkte = 0;
+    for (int y = 2 * 90; y < seite.height(); ++y)
+        for (int x = 0; x < seite.width(); ++x) {
+            const QColor c = seite.pixelColor(x, y);
+            kopfPunkte += nah(c, QColor(0xFF, 0xC1, 0x07));
+            rotePunkte += nah(c, QColor(0xD3, 0x2F, 0x2F));
+        }
+    EXPECT_GT(kopfPunkte, 1000);  // the rental table's header row
+    EXPECT_GT(rotePunkte, 20);
 }
 
 TEST(ModulesPdf, FotosInDruckgroesse) {

@@ -8,6 +8,7 @@
 #include "models/custom_module.h"
 #include "providers/app_state.h"
 #include "providers/app_state_module_ops.h"
+#include "providers/beispiel/demo_produktion.h"
 #include "utils/absturz/crash_log.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
@@ -338,6 +339,33 @@ TEST_F(ModulAnsichten, ChecklisteUeberMitternacht) {
     bool gefunden = false;
     for (QLabel* l : zaehler) gefunden |= l->text() == QStringLiteral("1 / 2 erledigt");
     EXPECT_TRUE(gefunden);
+}
+
+// The example production's modules: each opens in its tile window with its body, and
+// each department's modules PDF reads back.
+TEST_F(ModulAnsichten, BeispielModuleOeffnen) {
+    s->productions = {baueDemoProduktion(QDate(2026, 3, 1))};
+    s->currentProd = s->productions[0].id;
+    s->notifyListeners();
+    QList<CustomModulesBoard*> bretter;
+    for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("requisiten")})
+        bretter << brett(g);
+    const QList<CustomModule> module = s->currentProduction()->customModules;
+    ASSERT_EQ(module.size(), 5);
+    for (const CustomModule& m : module) {
+        SCOPED_TRACE(m.title.toStdString());
+        CustomModulesBoard* b = bretter[m.gewerk == u"licht" ? 0 : m.gewerk == u"audio" ? 1 : 2];
+        ASSERT_NE(b->findChild<QWidget*>(QStringLiteral("kachel-") + m.id), nullptr);
+        QWidget* d = b->kachelOeffnen(m.id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(d->findChild<ModulKoerper*>(), nullptr);
+        auto* titel = d->findChild<ModulFeld*>(QStringLiteral("fenster-titel"));
+        ASSERT_NE(titel, nullptr);
+        EXPECT_EQ(titel->text(), m.title);
+        d->close();
+    }
+    const QByteArray pdf = mOps::modulesPdf(*s, QStringLiteral("licht")).result();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
 }
 
 }  // namespace
