@@ -175,4 +175,13 @@ CustomModule CustomModule::cloneFresh(const QString& zielGewerk) const {
     return fromJson(j);
 }
 
+std::optional<int64_t> modulGewerkFarbe(const QString& gewerk) {
+    static const std::pair<const char*, int64_t> farben[] = {
+        {"licht", 0xFFFFC107}, {"audio", 0xFF4CAF50},      {"video", 0xFF2196F3},
+        {"technik", 0xFF7C4DFF}, {"requisiten", 0xFFFF7043}, {"sonstige", 0xFF90A4AE}};
+    for (const auto& [key, farbe] : farben)
+        if (gewerk == QLatin1String(key)) return farbe;
+    return std::nullopt;
+}
+
 }  // namespace kulisso

@@ -87,4 +87,8 @@ struct CustomModule {
     Json toJson() const;
 };
 
+// The colour of a department's module cards and module PDF for the six built-in
+// departments; none for any other key (each caller has its own fallback).
+std::optional<int64_t> modulGewerkFarbe(const QString& gewerk);
+
 }  // namespace kulisso

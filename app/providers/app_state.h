@@ -1028,6 +1028,9 @@ public:
     // House and shared stock
     HouseProfile houseProfile;
     OrdMap<QList<Json>> templates;  // kind -> template objects
+    // The module templates of all productions as stored (elements that are no map kept
+    // as they are); none until the first read once the box is open.
+    std::optional<QList<Json>> modulVorlagen;
     QList<OrdMap<QString>> globalProps;
     QStringList standardLocations;
 

@@ -1,0 +1,46 @@
+#include "providers/app_state_tafel_ops.h"
+
+#include "models/custom_module.h"
+#include "providers/app_state.h"
+
+namespace kulisso::AppStateTafelOps {
+
+KostenStand gewerkKosten(const AppState& s, const QString& gewerk) {
+    const Production* p = s.currentProduction();
+    if (!p) return {};
+    KostenStand r;
+    for (const TafelElement& e : p->tafel) {
+        if (e.gewerk != gewerk || e.art != u"kosten") continue;
+        const KostenStand k = kostenStand(e.posten, e.mitSteuer);
+        r.gebunden += k.gebunden;
+        r.gesamt += k.gesamt;
+    }
+    for (const CustomModule& m : p->customModules) {
+        if (m.gewerk != gewerk) continue;
+        if (m.type == u"budget") {
+            const KostenStand k = kostenStand(m.posten, m.mitSteuer);
+            r.gebunden += k.gebunden;
+            r.gesamt += k.gesamt;
+        } else if (m.type == u"leihe") {
+            for (const LeihEintrag& l : m.leihe) r.gesamt += l.kosten;
+        }
+    }
+    return r;
+}
+
+std::optional<double> tafelBudget(const AppState& s, const QString& gewerk) {
+    const Production* p = s.currentProduction();
+    if (!p || !p->tafelBudget.contains(gewerk)) return std::nullopt;
+    return p->tafelBudget.value(gewerk);
+}
+
+void tafelBudgetSetzen(AppState& s, const QString& gewerk, std::optional<double> betrag) {
+    Production* p = s.currentProduction();
+    if (!p) return;
+    if (betrag) p->tafelBudget.insert(gewerk, *betrag);
+    else p->tafelBudget.remove(gewerk);
+    s.aendern(Aenderung::Produktion);
+    s.persistAndNotify();
+}
+
+}  // namespace kulisso::AppStateTafelOps

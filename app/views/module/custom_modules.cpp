@@ -1,0 +1,1243 @@
+#include "views/module/custom_modules.h"
+
+#include "l10n/app_localizations.h"
+#include "models/custom_module.h"
+#include "providers/app_state.h"
+#include "providers/app_state_module_ops.h"
+#include "providers/app_state_tafel_ops.h"
+#include "utils/dateien/extern_oeffnen.h"
+#include "views/fliess_layout.h"
+#include "views/hinweise.h"
+#include "views/knoepfe.h"
+#include "views/module/datei_vorschau.h"
+#include "views/module/modul_bilder.h"
+#include "views/module/modul_felder.h"
+#include "views/module/modul_koerper.h"
+#include "views/module/modul_stil.h"
+#include "views/tour_anker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QtConcurrent>
+#include "utils/dateien/bild_lesen.h"
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace kulisso {
+
+namespace mOps = AppStateModuleOps;
+
+// ---- Vocabulary ------------------------------------------------------------------------
+
+namespace {
+
+struct TypZeile {
+    const char* key;
+    const char* de;
+    const char* en;
+    char32_t icon;
+    QRgb farbe;
+};
+
+// The program's order of the types: palette, names, icons, colours.
+const TypZeile kTypen[] = {
+    {"table", "Tabelle", "Tabelle", 0xe265, 0xFF3FA69A},
+    {"checklist", "Checkliste", "Checkliste", 0xe6b3, 0xFF52A05C},
+    {"note", "Notiz", "Note", 0xe26c, 0xFFD9A441},
+    {"photos", "Fotos", "Photos", 0xe413, 0xFF9B6FD1},
+    {"datasheet", "Datenblatt", "Datenblatt", 0xf0c5, 0xFFD07A4E},
+    {"links", "Links & Dateien", "Links & Dateien", 0xe157, 0xFF4A8FD4},
+    {"budget", "Budgetrechner", "Budget calculator", 0xea5f, 0xFFD0607A},
+    {"leihe", "Leihliste", "Rental list", 0xe933, 0xFF8E9B4A},
+};
+
+const TypZeile* typZeile(const QString& type) {
+    for (const TypZeile& z : kTypen)
+        if (type == QLatin1String(z.key)) return &z;
+    return nullptr;
+}
+
+constexpr Icon kDashboardCustomize{0xe99b};
+constexpr Icon kBookmarks{0xe98b};
+constexpr Icon kDashboard{0xe871};
+constexpr Icon kBookmarkAdd{0xe598};
+
+std::function<QDateTime()>& uhr() {
+    static std::function<QDateTime()> u;
+    return u;
+}
+
+void hinweisZeigen(QWidget* kontext, const QString& text, int ms = 3000) {
+    if (HinweisHost* h = HinweisHost::von(kontext)) h->zeigen(Hinweis{.text = text, .dauerMs = ms});
+}
+
+}  // namespace
+
+QString customModuleArt(const AppLocalizations& l, const QString& type) {
+    const TypZeile* z = typZeile(type);
+    return z ? l.waehle(QString::fromUtf8(z->de), QString::fromUtf8(z->en)) : type;
+}
+
+Icon _iconFor(const QString& type) {
+    const TypZeile* z = typZeile(type);
+    return z ? Icon{z->icon} : kDashboardCustomize;
+}
+
+QColor modulTypFarbe(const QString& type, const QColor& fallback) {
+    const TypZeile* z = typZeile(type);
+    return z ? QColor::fromRgba(z->farbe) : fallback;
+}
+
+void setzeModulUhr(std::function<QDateTime()> u) { uhr() = std::move(u); }
+
+QDateTime modulJetzt() { return uhr() ? uhr()() : QDateTime::currentDateTime(); }
+
+QString _tag(const QDate& tag) {
+    QString t = QStringLiteral("%1.%2.").arg(tag.day(), 2, 10, QLatin1Char('0')).arg(tag.month(), 2, 10, QLatin1Char('0'));
+    if (tag.year() != modulJetzt().date().year()) t += QString::number(tag.year() % 100);
+    return t;
+}
+
+QColor _artFarbe(const QString& label) {
+    static const QList<std::pair<QStringList, QRgb>> tabelle = {
+        {{"XLSX", "XLS", "CSV", "NUMB", "ODS"}, 0xFF52A05C},
+        {{"DOCX", "DOC", "PAGE", "ODT", "RTF", "TXT"}, 0xFF4A8FD4},
+        {{"PDF"}, 0xFFCE5B4E},
+        {{"PNG", "JPG", "JPEG", "HEIC", "GIF", "WEBP"}, 0xFF9B6FD1},
+        {{"MP3", "WAV", "AIFF", "M4A"}, 0xFFD9A441},
+        {{"MOV", "MP4", "AVI", "MKV"}, 0xFFD07A4E},
+        {{"WEB"}, 0xFF3FA69A},
+    };
+    for (const auto& [labels, farbe] : tabelle)
+        if (labels.contains(label)) return QColor::fromRgba(farbe);
+    return modulGrau();
+}
+
+Plakette _plakette(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    QString l;
+    if (t.startsWith(QStringLiteral("http"))) l = QStringLiteral("WEB");
+    else if (t.contains(QLatin1Char('.'))) l = t.mid(t.lastIndexOf(QLatin1Char('.')) + 1).toUpper();
+    else l = QStringLiteral("—");
+    l = l.left(4);
+    return {l, _artFarbe(l)};
+}
+
+Icon _fileIcon(const QString& eintrag) {
+    const QString t = eintrag.trimmed().toLower();
+    if (t.startsWith(QStringLiteral("http://")) || t.startsWith(QStringLiteral("https://")) ||
+        t.startsWith(QStringLiteral("www.")))
+        return ic::link;
+    const qsizetype punkt = t.lastIndexOf(QLatin1Char('.'));
+    const QString e = punkt < 0 ? QString() : t.mid(punkt + 1);
+    static const QList<std::pair<QStringList, char32_t>> tabelle = {
+        {{"pdf"}, 0xe415},
+        {{"xls", "xlsx", "csv", "numbers"}, 0xe265},
+        {{"doc", "docx", "pages", "rtf", "txt"}, 0xe873},
+        {{"ppt", "pptx", "key"}, 0xe41b},
+        {{"png", "jpg", "jpeg", "gif", "heic", "tiff"}, 0xe3f4},
+        {{"mp3", "wav", "aiff", "m4a", "flac"}, 0xe3a1},
+        {{"mp4", "mov", "avi", "mkv"}, 0xe02c},
+        {{"zip", "rar", "7z"}, 0xeb2c},
+    };
+    for (const auto& [endungen, code] : tabelle)
+        if (endungen.contains(e)) return Icon{code};
+    return Icon{0xe24d};
+}
+
+// ---- The link-or-copy question -----------------------------------------------------------
+
+namespace {
+
+std::optional<QString> frage(QWidget* kontext, const QColor& akzent, const QString& titel, const QString& linkText) {
+    QDialog d(kontext ? kontext->window() : nullptr);
+    d.setObjectName(QStringLiteral("frage-verknuepfen-oder-kopieren"));
+    d.setWindowTitle(titel);
+    d.setMaximumWidth(420);
+    auto* v = new QVBoxLayout(&d);
+    auto* t = label(titel, 15, true);
+    t->setWordWrap(true);
+    v->addWidget(t);
+    v->addWidget(label(tr2s("Wie soll die Datei eingebunden werden?", "How should the file be embedded?"), 11, false,
+                       modulGrau()));
+    std::optional<QString> antwort;
+    auto option = [&](const QString& wert, Icon icon, const QString& name, const QString& text) {
+        auto* h = new Hoverable;
+        h->setObjectName(QStringLiteral("frage-") + wert);
+        auto* zeile = new QHBoxLayout(h);
+        auto* i = new QLabel;
+        i->setPixmap(alsQIcon(icon, akzent, 20).pixmap(20, 20));
+        zeile->addWidget(i, 0, Qt::AlignTop);
+        auto* spalte = new QVBoxLayout;
+        spalte->addWidget(label(name, 12, true));
+        auto* b = label(text, 10, false, modulGrau());
+        b->setWordWrap(true);
+        spalte->addWidget(b);
+        zeile->addLayout(spalte, 1);
+        h->setDruckSkala(0.98);
+        h->setTap([&d, &antwort, wert] {
+            antwort = wert;
+            d.accept();
+        });
+        h->setAutoFillBackground(true);
+        h->setGestalter([h, akzent](bool hover, bool) {
+            QPalette p = h->palette();
+            p.setColor(QPalette::Window, hover ? mitAlpha(akzent, 0.10) : QColor(Qt::transparent));
+            h->setPalette(p);
+        });
+        v->addWidget(h);
+    };
+    option(QStringLiteral("link"), ic::link, tr2s("Verknüpfen", "Link"), linkText);
+    option(QStringLiteral("copy"), ic::save, tr2s("In Produktion kopieren", "Copy into the production"),
+           tr2s("Kopie in voller Qualität in der App. Bleibt erhalten und reist mit Backups, braucht Speicherplatz.",
+                "A full-quality copy inside the app. It stays and travels with backups, it needs disk space."));
+    auto* abbrechen = new QPushButton(tr2s("Abbrechen", "Cancel"));
+    abbrechen->setObjectName(QStringLiteral("frage-abbrechen"));
+    QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
+    v->addWidget(abbrechen, 0, Qt::AlignRight);
+    d.exec();
+    return antwort;
+}
+
+}  // namespace
+
+std::optional<QString> frageVerknuepfenOderKopieren(QWidget* kontext, const QColor& akzent, const QString& name,
+                                                    int weitere) {
+    QString titel = tr2(QStringLiteral("„") + name + QStringLiteral("“ hinzufügen"),
+                        QStringLiteral("Add “") + name + QStringLiteral("”"));
+    if (weitere >= 1) titel += QStringLiteral("  + ") + QString::number(weitere);
+    return frage(kontext, akzent, titel,
+                 tr2s("Zeigt auf das Original an seinem Ort. Kein Speicherplatz, aber der Link bricht, wenn du die "
+                      "Datei verschiebst.",
+                      "Points at the original where it sits. No disk space, but the link breaks if you move the file."));
+}
+
+std::optional<QString> _askLinkOrCopy(QWidget* kontext, const QColor& akzent, const QString& name) {
+    return frage(kontext, akzent,
+                 tr2(QStringLiteral("„") + name + QStringLiteral("“ hinzufügen"),
+                     QStringLiteral("Add “") + name + QStringLiteral("”")),
+                 tr2s("Zeigt auf das Original an seinem Ort. Kein Speicherplatz, aber der Link bricht, wenn du die "
+                      "Datei verschiebst.",
+                      "Points to the original where it is. Uses no space, but the link breaks if you move the file."));
+}
+
+
+// ---- The module view --------------------------------------------------------------------
+
+CustomModuleView::CustomModuleView(AppState& s, QString moduleId, QColor akzent, bool showRowDone, QWidget* parent)
+    : StandAnsicht(parent), s_(s), id_(std::move(moduleId)), akzent_(akzent), showRowDone_(showRowDone) {
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    folgen(&s_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
+    sofortAufbauen();
+}
+
+bool CustomModuleView::betrifftMich(const Aenderung& a) const {
+    return a.betrifft(Aenderung::Produktion, id_) || a.betrifft(Aenderung::Einstellungen);
+}
+
+void CustomModuleView::aufbauen() {
+    const CustomModule* m = mOps::_module(s_, id_);
+    if (!m || m->type != typ_ || !koerper_) {
+        if (koerper_) koerper_->deleteLater(), koerper_->hide();
+        koerper_ = m ? koerperFuer(s_, *m, akzent_, showRowDone_) : nullptr;
+        typ_ = m ? m->type : QString();
+        if (koerper_) layout_->addWidget(koerper_);
+    }
+    if (koerper_ && m) koerper_->zeigen(*m);
+}
+
+// ---- Tiles ---------------------------------------------------------------------------------
+
+namespace {
+
+QLabel* leer() {
+    auto* l = label(tr2s("noch leer", "still empty"), 12, false, modulGrau());
+    QFont f = l->font();
+    f.setItalic(true);
+    l->setFont(f);
+    l->setObjectName(QStringLiteral("kachel-leer"));
+    l->setContentsMargins(11, 10, 11, 11);
+    return l;
+}
+
+QLabel* mehr(qsizetype n) {
+    auto* l = label(QStringLiteral("+ ") + QString::number(n), 11, true, modulGrau());
+    l->setObjectName(QStringLiteral("kachel-mehr"));
+    return l;
+}
+
+QLabel* eineZeile(const QString& t, qreal pt, const QColor& farbe = {}, bool fett = false) {
+    auto* l = label(t, pt, fett, farbe);
+    l->setTextFormat(Qt::PlainText);
+    l->setMinimumWidth(10);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return l;
+}
+
+bool leereZeile(const QStringList& z) {
+    return std::all_of(z.cbegin(), z.cend(), [](const QString& c) { return c.trimmed().isEmpty(); });
+}
+
+QWidget* betrag(const QString& l, double wert, const QColor& farbe = {}, bool fett = false) {
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(eineZeile(l, 12, modulGrau()), 1);
+    auto* b = label(euro(wert), 13, fett, farbe);
+    b->setObjectName(QStringLiteral("betrag"));
+    h->addWidget(b);
+    return w;
+}
+
+// A links row's miniature: the picture itself for an existing local picture, else the badge.
+QWidget* vorschaubild(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    static const QStringList bilder = {".png", ".jpg", ".jpeg", ".heic", ".gif", ".webp", ".bmp"};
+    const bool bild = std::any_of(bilder.cbegin(), bilder.cend(), [&](const QString& e) { return t.endsWith(e); });
+    if (bild && !t.startsWith(QStringLiteral("http")) && QFileInfo::exists(text)) {
+        const QImage b = bildDekodieren(leseBildDatei(text).value_or(QByteArray()), QSize(68, 52));
+        if (!b.isNull()) {
+            auto* l = new QLabel;
+            l->setObjectName(QStringLiteral("miniatur"));
+            l->setFixedSize(34, 26);
+            l->setPixmap(QPixmap::fromImage(b.scaled(QSize(34, 26), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                                .copy(0, 0, 34, 26)));
+            return l;
+        }
+    }
+    const Plakette p = _plakette(text);
+    auto* l = label(p.label, 9, true, p.farbe);
+    l->setObjectName(QStringLiteral("plakette"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedWidth(34);
+    l->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 3px 0; }")
+                         .arg(mitAlpha(p.farbe, 0.18).name(QColor::HexArgb)));
+    return l;
+}
+
+QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(11, 10, 11, 11);
+    v->setSpacing(4);
+    const QString& t = m.type;
+    auto ersetzeDurchLeer = [&]() -> QWidget* {
+        delete w;
+        return leer();
+    };
+    if (t == u"table" || t == u"datasheet" || t == u"links") {
+        QList<QStringList> zeilen;
+        for (const QStringList& z : m.rows)
+            if (!leereZeile(z)) zeilen << z;
+        if (zeilen.isEmpty()) return ersetzeDurchLeer();
+        if (t == u"table" && !m.columns.isEmpty()) {
+            auto* kopf = new QHBoxLayout;
+            for (const QString& c : m.columns.mid(0, 4)) kopf->addWidget(eineZeile(c.toUpper(), 10, farbe, true), 1);
+            v->addLayout(kopf);
+            auto* linie = new QFrame;
+            linie->setFrameShape(QFrame::HLine);
+            v->addWidget(linie);
+        }
+        if (t == u"links") {
+            auto* daumen = new QHBoxLayout;
+            daumen->setSpacing(8);
+            int n = 0;
+            static const QStringList erlaubt = {"png", "jpg", "jpeg", "gif", "webp", "bmp", "pdf"};
+            for (const QStringList& z : zeilen) {
+                if (n >= 3) break;
+                if (z.size() < 2 || !DateiVorschauText::_istDatei(z[1]) ||
+                    !erlaubt.contains(DateiVorschauText::_endung(z[1])) || !QFileInfo::exists(z[1]))
+                    continue;
+                auto* d = new DateiVorschau(z[1], QSizeF(64, 84));
+                d->setObjectName(QStringLiteral("kachel-daumen"));
+                daumen->addWidget(d);
+                ++n;
+            }
+            if (n) {
+                daumen->addStretch();
+                v->addLayout(daumen);
+                v->addSpacing(10);
+            }
+        }
+        for (const QStringList& z : zeilen.mid(0, 4)) {
+            auto* h = new QHBoxLayout;
+            if (t == u"table") {
+                for (const QString& c : z.mid(0, 4)) h->addWidget(eineZeile(c, 12.5), 1);
+            } else if (t == u"datasheet") {
+                h->addWidget(eineZeile(z.value(0), 12.5, modulGrau()), 1);
+                h->addSpacing(12);
+                h->addWidget(label(z.value(1), 12.5, true));
+            } else {
+                h->addWidget(vorschaubild(z.value(1)));
+                h->addSpacing(8);
+                QString l = z.value(0);
+                if (l.trimmed().isEmpty()) l = z.value(1).split(QRegularExpression(QStringLiteral("[/\\\\]"))).last();
+                h->addWidget(eineZeile(l, 12.5), 1);
+            }
+            v->addLayout(h);
+        }
+        if (zeilen.size() > 4) v->addWidget(mehr(zeilen.size() - 4));
+    } else if (t == u"checklist") {
+        if (m.items.isEmpty()) return ersetzeDurchLeer();
+        const QDateTime jetzt = modulJetzt();
+        int erledigt = 0, ueber = 0;
+        for (const CustomCheckItem& i : m.items) erledigt += i.done, ueber += i.ueberfaellig(jetzt);
+        auto* balken = new QProgressBar;
+        balken->setObjectName(QStringLiteral("kachel-fortschritt"));
+        balken->setRange(0, int(m.items.size()));
+        balken->setValue(erledigt);
+        balken->setTextVisible(false);
+        balken->setFixedHeight(5);
+        balken->setStyleSheet(QStringLiteral("QProgressBar { background: #E0E0E0; border: none; border-radius: 3px; }"
+                                             " QProgressBar::chunk { background: %1; border-radius: 3px; }").arg(farbe.name()));
+        v->addWidget(balken);
+        if (ueber) {
+            auto* l = label(QString::number(ueber) + tr2s(" überfällig", " overdue"), 12, true, modulRot());
+            l->setObjectName(QStringLiteral("kachel-ueberfaellig"));
+            v->addWidget(l);
+        }
+        v->addSpacing(9);
+        for (const CustomCheckItem& i : m.items.mid(0, 3)) {
+            const bool u = i.ueberfaellig(jetzt);
+            auto* h = new QHBoxLayout;
+            auto* icon = new QLabel;
+            icon->setPixmap(alsQIcon(i.done ? ic::check_circle : Icon{0xe836}, i.done ? farbe : u ? modulRot() : modulGrau(), 13)
+                                .pixmap(13, 13));
+            h->addWidget(icon);
+            auto* text = eineZeile(i.text, 12.5, i.done ? modulGrau() : QColor());
+            if (i.done) {
+                QFont f = text->font();
+                f.setStrikeOut(true);
+                text->setFont(f);
+            }
+            h->addWidget(text, 1);
+            if (!i.done && (!i.wer.isEmpty() || i.bis)) {
+                QStringList n;
+                if (!i.wer.isEmpty()) n << i.wer;
+                if (i.bis) n << _tag(*i.bis);
+                h->addWidget(label(n.join(QStringLiteral(" · ")), 11, false, u ? modulRot() : modulGrau()));
+            }
+            v->addLayout(h);
+        }
+        if (m.items.size() > 3) v->addWidget(mehr(m.items.size() - 3));
+    } else if (t == u"note") {
+        const QString text = m.text.trimmed();
+        if (text.isEmpty()) return ersetzeDurchLeer();
+        auto* l = label(text, 13);
+        l->setObjectName(QStringLiteral("kachel-notiz"));
+        l->setTextFormat(Qt::PlainText);
+        l->setWordWrap(true);
+        l->setMaximumHeight(QFontMetrics(l->font()).lineSpacing() * 6 + 4);
+        l->setStyleSheet(QStringLiteral("QLabel { border-left: 3px solid %1; padding-left: 10px; }")
+                             .arg(mitAlpha(farbe, 0.5).name(QColor::HexArgb)));
+        v->addWidget(l);
+    } else if (t == u"photos") {
+        QList<const CustomPhoto*> fotos;
+        for (const CustomPhoto& p : m.photos)
+            if (!p.data.isEmpty()) fotos << &p;
+        if (fotos.isEmpty()) return ersetzeDurchLeer();
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* bild = new ModulFoto(fotos[0]->data, QSize(268, 132));
+        bild->setObjectName(QStringLiteral("kachel-foto"));
+        bild->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bild->setMinimumWidth(100);
+        bild->setMaximumWidth(QWIDGETSIZE_MAX);
+        v->addWidget(bild);
+        if (fotos.size() > 1) {
+            auto* badge = label(QStringLiteral("+") + QString::number(fotos.size() - 1), 11, true, Qt::white);
+            badge->setObjectName(QStringLiteral("kachel-fotos-mehr"));
+            badge->setStyleSheet(QStringLiteral("QLabel { background: rgba(0,0,0,158); border-radius: 10px; padding: 2px 8px; }"));
+            badge->setParent(bild);
+            badge->adjustSize();
+            badge->move(268 - badge->width() - 7, 132 - badge->height() - 7);
+        }
+    } else if (t == u"budget") {
+        w->setObjectName(QStringLiteral("budget-kachel-") + m.id);
+        QList<const KostenPosten*> posten;
+        for (const KostenPosten& k : m.posten)
+            if (!k.text.trimmed().isEmpty() || k.preis != 0) posten << &k;
+        const auto budget = AppStateTafelOps::tafelBudget(s, m.gewerk);
+        if (posten.isEmpty() && !budget) return ersetzeDurchLeer();
+        v->addWidget(betrag(tr2s("Summe", "Total"), kostenStand(m.posten, m.mitSteuer).gesamt));
+        if (budget) {
+            const double kosten = AppStateTafelOps::gewerkKosten(s, m.gewerk).gesamt;
+            const double rest = *budget - kosten;
+            if (*budget > 0) {
+                auto* balken = new QProgressBar;
+                balken->setRange(0, 1000);
+                balken->setValue(int(std::clamp(kosten / *budget, 0.0, 1.0) * 1000));
+                balken->setTextVisible(false);
+                balken->setFixedHeight(5);
+                balken->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
+                                          .arg((rest < 0 ? modulRot() : farbe).name()));
+                v->addWidget(balken);
+            }
+            v->addWidget(rest >= 0 ? betrag(tr2s("Frei", "Left"), rest, QColor(0x5D, 0xBB, 0x76), true)
+                                   : betrag(tr2s("Überzogen", "Over budget"), -rest, modulRot(), true));
+        }
+        if (!posten.isEmpty()) {
+            auto* linie = new QFrame;
+            linie->setFrameShape(QFrame::HLine);
+            v->addWidget(linie);
+            for (const KostenPosten* k : posten.mid(0, 3)) {
+                auto* h = new QHBoxLayout;
+                h->addWidget(eineZeile(k->text, 12.5), 1);
+                h->addSpacing(8);
+                h->addWidget(label(euro(k->menge * k->preis), 12, false, modulGrau()));
+                v->addLayout(h);
+            }
+            if (posten.size() > 3) v->addWidget(mehr(posten.size() - 3));
+        }
+    } else if (t == u"leihe") {
+        w->setObjectName(QStringLiteral("leihe-kachel-") + m.id);
+        QList<const LeihEintrag*> betrachtet, offen;
+        for (const LeihEintrag& l : m.leihe)
+            if (!l.was.trimmed().isEmpty()) betrachtet << &l;
+        if (betrachtet.isEmpty()) return ersetzeDurchLeer();
+        double summe = 0;
+        for (const LeihEintrag* l : betrachtet) {
+            summe += l->kosten;
+            if (!l->zurueckgegeben) offen << l;
+        }
+        std::stable_sort(offen.begin(), offen.end(), [](const LeihEintrag* a, const LeihEintrag* b) {
+            if (!a->zurueck || !b->zurueck) return a->zurueck.has_value() && !b->zurueck.has_value();
+            return *a->zurueck < *b->zurueck;
+        });
+        const QDateTime jetzt = modulJetzt();
+        v->addWidget(betrag(tr2s("Summe der Kosten", "Total cost"), summe, {}, true));
+        const auto faellig = std::count_if(offen.cbegin(), offen.cend(), [&](const LeihEintrag* l) { return l->rueckgabeFaellig(jetzt); });
+        if (faellig) {
+            auto* l = label(QString::number(faellig) + tr2s(" zurück fällig", " due for return"), 12, true, modulRot());
+            l->setObjectName(QStringLiteral("kachel-faellig"));
+            v->addWidget(l);
+        }
+        v->addSpacing(7);
+        for (const LeihEintrag* l : offen.mid(0, 3)) {
+            auto* h = new QHBoxLayout;
+            h->addWidget(eineZeile(l->was, 12.5), 1);
+            if (l->zurueck) h->addWidget(label(_tag(*l->zurueck), 11, false, l->rueckgabeFaellig(jetzt) ? modulRot() : modulGrau()));
+            v->addLayout(h);
+        }
+        if (offen.size() > 3) v->addWidget(mehr(offen.size() - 3));
+    } else {
+        return ersetzeDurchLeer();
+    }
+    return w;
+}
+
+}  // namespace
+
+// One module on the board: a header band in the type's colour and a preview of the
+// content; under the mouse two buttons, to the whiteboard and delete.
+class ModulKachel : public Hoverable {
+public:
+    ModulKachel(AppState& s, const CustomModule& m, const QColor& fallback, std::function<void()> oeffnen)
+        : s_(s), id_(m.id), fallback_(fallback) {
+        setObjectName(QStringLiteral("kachel-") + m.id);
+        setTap(std::move(oeffnen));
+        setDruckSkala(0.995);
+        setTreffer(Treffer::Flaeche);
+        setFixedWidth(m.type == u"table" || m.type == u"datasheet" ? 549 : 268);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(1, 1, 1, 1);
+        v->setSpacing(0);
+        kopf_ = new QWidget;
+        kopf_->setAutoFillBackground(true);
+        auto* h = new QHBoxLayout(kopf_);
+        h->setContentsMargins(11, 8, 8, 8);
+        icon_ = new QLabel;
+        h->addWidget(icon_);
+        titel_ = eineZeile(QString(), 13, {}, true);
+        titel_->setObjectName(QStringLiteral("kachel-titel"));
+        h->addWidget(titel_, 1);
+        tafel_ = iconKnopf(kDashboard, modulGrau(), 16, QString(), [this] {
+            if (mOps::modulAufsWhiteboard(s_, id_))
+                hinweisZeigen(this, tr2s("Liegt jetzt auf dem Whiteboard dieses Gewerks.", "Now on this department's whiteboard."));
+        });
+        tafel_->setObjectName(QStringLiteral("kachel-aufs-whiteboard-") + id_);
+        h->addWidget(tafel_);
+        weg_ = new DeleteButton([this] { mOps::deleteCustomModule(s_, id_); }, tr2s("Modul löschen", "Delete module"), 16);
+        weg_->setObjectName(QStringLiteral("kachel-loeschen"));
+        h->addWidget(weg_);
+        v->addWidget(kopf_);
+        setGestalter([this](bool hover, bool) {
+            tafel_->setVisible(hover);
+            weg_->setVisible(hover);
+            update();
+        });
+        tafel_->hide();
+        weg_->hide();
+        aktualisieren(m);
+    }
+
+    void aktualisieren(const CustomModule& m) {
+        ++aktualisiert_;
+        farbe_ = modulTypFarbe(m.type, fallback_);
+        QPalette p = kopf_->palette();
+        p.setColor(QPalette::Window, mitAlpha(farbe_, 0.13));
+        kopf_->setPalette(p);
+        icon_->setPixmap(alsQIcon(_iconFor(m.type), farbe_, 14).pixmap(14, 14));
+        titel_->setText(m.title.trimmed().isEmpty() ? tr2s("Ohne Titel", "Untitled") : m.title);
+        const bool drauf = mOps::modulAufDemWhiteboard(s_, id_);
+        tafel_->setToolTip(drauf ? tr2s("Auf dem Whiteboard", "On the whiteboard") : tr2s("Aufs Whiteboard", "To the whiteboard"));
+        if (vorschau_) vorschau_->hide(), vorschau_->deleteLater();
+        vorschau_ = vorschau(s_, m, farbe_);
+        vorschau_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        static_cast<QVBoxLayout*>(layout())->addWidget(vorschau_);
+    }
+    int aktualisiert() const { return aktualisiert_; }
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath r;
+        r.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        p.fillPath(r, palette().color(QPalette::Base));
+        p.setPen(QPen(istHovered() ? mitAlpha(farbe_, 0.55) : QColor(128, 128, 128, 70), 1));
+        p.drawPath(r);
+    }
+
+private:
+    AppState& s_;
+    QString id_;
+    QColor fallback_;
+    QColor farbe_;
+    QWidget* kopf_;
+    QLabel* icon_;
+    QLabel* titel_;
+    QToolButton* tafel_;
+    DeleteButton* weg_;
+    QWidget* vorschau_ = nullptr;
+    int aktualisiert_ = 0;
+};
+
+// ---- The tile window ----------------------------------------------------------------------
+
+namespace {
+
+// Asks for a template name; nothing when cancelled.
+std::optional<QString> vorlagenName(QWidget* kontext, const QString& titel) {
+    QDialog d(kontext->window());
+    d.setObjectName(QStringLiteral("als-vorlage"));
+    d.setWindowTitle(tr2s("Als Vorlage speichern", "Save as template"));
+    auto* v = new QVBoxLayout(&d);
+    v->addWidget(label(tr2s("Als Vorlage speichern", "Save as template"), 16, true));
+    auto* feld = new QLineEdit(titel);
+    feld->setObjectName(QStringLiteral("vorlage-name"));
+    feld->setPlaceholderText(tr2s("Ohne Titel", "Untitled"));
+    v->addWidget(feld);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    auto* abbrechen = new QPushButton(tr2s("Abbrechen", "Cancel"));
+    abbrechen->setObjectName(QStringLiteral("vorlage-abbrechen"));
+    auto* fertig = new QPushButton(tr2s("Fertig", "Done"));
+    fertig->setObjectName(QStringLiteral("vorlage-fertig"));
+    fertig->setStyleSheet(QStringLiteral("QPushButton { background: #185FA5; color: white; border-radius: 6px; padding: 4px 12px; }"));
+    QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
+    QObject::connect(fertig, &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(feld, &QLineEdit::returnPressed, &d, &QDialog::accept);
+    knoepfe->addWidget(abbrechen);
+    knoepfe->addWidget(fertig);
+    v->addLayout(knoepfe);
+    feld->setFocus();
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return feld->text();
+}
+
+class KachelFenster : public QDialog {
+public:
+    KachelFenster(AppState& s, const CustomModule& m, const QColor& fallback, QWidget* hauptfenster)
+        : QDialog(hauptfenster), s_(s), id_(m.id), haupt_(hauptfenster) {
+        setObjectName(QStringLiteral("kachel-fenster"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        const QColor farbe = modulTypFarbe(m.type, fallback);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto* kopf = new QWidget;
+        kopf->setAutoFillBackground(true);
+        QPalette p = kopf->palette();
+        p.setColor(QPalette::Window, mitAlpha(farbe, 0.13));
+        kopf->setPalette(p);
+        auto* h = new QHBoxLayout(kopf);
+        auto* icon = new QLabel;
+        icon->setPixmap(alsQIcon(_iconFor(m.type), farbe, 18).pixmap(18, 18));
+        h->addWidget(icon);
+        h->addSpacing(11);
+        titel_ = new ModulFeld(m.title, ModulFeld::Art{.hint = tr2s("Ohne Titel", "Untitled"), .boxed = false, .pt = 16, .fett = true},
+                               [this](const QString& t) { mOps::setCustomModuleTitle(s_, id_, t); });
+        titel_->setObjectName(QStringLiteral("fenster-titel"));
+        h->addWidget(titel_, 1);
+        gross_ = iconKnopf(ic::fullscreen, modulGrau(), 18, tr2s("Größer anzeigen", "Show larger"), [this] { groesseWechseln(); });
+        gross_->setObjectName(QStringLiteral("modul-gross"));
+        h->addWidget(gross_);
+        h->addWidget(iconKnopf(ic::close, modulGrau(), 19, tr2s("Fertig", "Done"), [this] { close(); }));
+        v->addWidget(kopf);
+        auto* rollen = new QScrollArea;
+        rollen->setWidgetResizable(true);
+        rollen->setFrameShape(QFrame::NoFrame);
+        auto* innen = new QWidget;
+        auto* iv = new QVBoxLayout(innen);
+        iv->setContentsMargins(18, 16, 18, 8);
+        ansicht_ = new CustomModuleView(s_, id_, farbe, false);
+        iv->addWidget(ansicht_);
+        iv->addStretch();
+        rollen->setWidget(innen);
+        v->addWidget(rollen, 1);
+        auto* linie = new QFrame;
+        linie->setFrameShape(QFrame::HLine);
+        v->addWidget(linie);
+        auto* fuss = new QHBoxLayout;
+        fuss->setContentsMargins(12, 8, 12, 8);
+        auto* weg = new DeleteButton([this] {
+            mOps::deleteCustomModule(s_, id_);
+            close();
+        }, tr2s("Modul löschen", "Delete module"), 16);
+        weg->setObjectName(QStringLiteral("fenster-loeschen"));
+        fuss->addWidget(weg);
+        auto* vorlage = new PillButton(kBookmarkAdd, tr2s("Als Vorlage speichern", "Save as template"), [this] { _alsVorlage(); });
+        vorlage->setObjectName(QStringLiteral("modul-als-vorlage"));
+        fuss->addWidget(vorlage);
+        tafel_ = new PillButton(kDashboard, QString(), [this] {
+            if (mOps::modulAufsWhiteboard(s_, id_)) {
+                tafelKnopf();
+                hinweisZeigen(this, tr2s("Liegt jetzt auf dem Whiteboard dieses Gewerks.", "Now on this department's whiteboard."));
+            }
+        });
+        tafel_->setObjectName(QStringLiteral("modul-aufs-whiteboard"));
+        fuss->addWidget(tafel_);
+        fuss->addStretch();
+        fuss->addSpacing(8);
+        fuss->addWidget(new PillButton(ic::check, tr2s("Fertig", "Done"), [this] { close(); }));
+        v->addLayout(fuss);
+        tafelKnopf();
+        groesseSetzen();
+        // A module deleted elsewhere closes its window.
+        connect(&s_, &AppState::changed, this, [this] {
+            if (!mOps::_module(s_, id_)) close();
+        });
+    }
+
+    void _alsVorlage() {
+        const CustomModule* m = mOps::_module(s_, id_);
+        if (!m) return;
+        if (const auto name = vorlagenName(this, m->title)) mOps::saveModuleAsTemplate(s_, id_, *name);
+    }
+
+    bool gross() const { return gross_an_; }
+
+private:
+    void tafelKnopf() {
+        const bool drauf = mOps::modulAufDemWhiteboard(s_, id_);
+        tafel_->setLabel(drauf ? tr2s("Auf dem Whiteboard", "On the whiteboard") : tr2s("Aufs Whiteboard", "To the whiteboard"));
+    }
+    void groesseWechseln() {
+        gross_an_ = !gross_an_;
+        gross_->setIcon(alsQIcon(gross_an_ ? ic::fullscreen_exit : ic::fullscreen, modulGrau(), 18));
+        gross_->setToolTip(gross_an_ ? tr2s("Wieder kleiner", "Back to smaller") : tr2s("Größer anzeigen", "Show larger"));
+        groesseSetzen();
+    }
+    void groesseSetzen() {
+        const QRect h = haupt_ ? haupt_->window()->geometry() : QRect(0, 0, 1280, 800);
+        if (gross_an_) {
+            setGeometry(h.adjusted(24, 24, -24, -24));
+        } else {
+            const int b = std::min(760, h.width() - 80), hoehe = std::min(640, h.height() - 48);
+            resize(b, hoehe);
+            move(h.center() - QPoint(b / 2, hoehe / 2));
+        }
+    }
+
+    AppState& s_;
+    QString id_;
+    QPointer<QWidget> haupt_;
+    ModulFeld* titel_;
+    QToolButton* gross_;
+    PillButton* tafel_;
+    CustomModuleView* ansicht_;
+    bool gross_an_ = false;
+};
+
+}  // namespace
+
+// ---- The board ------------------------------------------------------------------------------
+
+namespace {
+
+// The drop area of the empty state and the drop tile: under the mouse in the colour.
+class AblageFlaeche : public Hoverable {
+public:
+    AblageFlaeche(const QColor& farbe, std::function<void()> tap) : farbe_(farbe) {
+        setTap(std::move(tap));
+        setTreffer(Treffer::Flaeche);
+        auto* v = new QVBoxLayout(this);
+        v->setContentsMargins(16, 16, 16, 16);
+        icon_ = new QLabel;
+        icon_->setAlignment(Qt::AlignCenter);
+        v->addWidget(icon_);
+        titel_ = label(tr2s("Oder zieh Dateien hierher", "Or drag files here"), 12, true);
+        titel_->setAlignment(Qt::AlignCenter);
+        v->addWidget(titel_);
+        auto* text = label(tr2s("Tabellen, Textdokumente, PDF, Bilder, Ton und Video, auch mehrere auf einmal.",
+                                "Spreadsheets, documents, PDFs, images, audio and video, several at once, too."),
+                           10, false, modulGrau());
+        text->setWordWrap(true);
+        text->setAlignment(Qt::AlignCenter);
+        v->addWidget(text);
+        setGestalter([this](bool hover, bool) {
+            icon_->setPixmap(alsQIcon(ic::file_download, hover ? farbe_ : modulGrau(), 24).pixmap(24, 24));
+            QPalette p = titel_->palette();
+            p.setColor(QPalette::WindowText, hover ? farbe_ : palette().color(QPalette::Text));
+            titel_->setPalette(p);
+            update();
+        });
+        icon_->setPixmap(alsQIcon(ic::file_download, modulGrau(), 24).pixmap(24, 24));
+    }
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+        p.setBrush(istHovered() ? mitAlpha(farbe_, 0.05) : QColor(Qt::transparent));
+        QPen pen(istHovered() ? mitAlpha(farbe_, 0.6) : QColor(128, 128, 128, 90), 1.2, Qt::DashLine);
+        p.setPen(pen);
+        p.drawRoundedRect(r, 12, 12);
+    }
+
+private:
+    QColor farbe_;
+    QLabel* icon_;
+    QLabel* titel_;
+};
+
+// The veil over the board while files are dragged over it.
+class Schleier : public QWidget {
+public:
+    Schleier(const QColor& farbe, QWidget* parent) : QWidget(parent), farbe_(farbe) {
+        setObjectName(QStringLiteral("modul-schleier"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(10, 10, -10, -10);
+        p.setBrush(mitAlpha(farbe_, 0.06));
+        p.setPen(QPen(farbe_, 2));
+        p.drawRoundedRect(r, 16, 16);
+        const QPointF m = r.center();
+        zeichneIcon(p, QRectF(m.x() - 20, m.y() - 60, 40, 40), ic::file_download, farbe_, 36);
+        QFont f = font();
+        f.setPointSizeF(15);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(farbe_);
+        p.drawText(QRectF(r.left(), m.y() - 16, r.width(), 26), Qt::AlignCenter, tr2s("Loslassen zum Ablegen", "Drop to add"));
+        f.setPointSizeF(11);
+        f.setBold(false);
+        p.setFont(f);
+        p.setPen(modulGrau());
+        p.drawText(QRectF(r.left() + 20, m.y() + 14, r.width() - 40, 40), Qt::AlignCenter | Qt::TextWordWrap,
+                   tr2s("Tabellen, Textdokumente, PDF, Bilder: Kulisso legt die passende Kachel an.",
+                        "Spreadsheets, documents, PDFs, images: Kulisso creates the matching tile."));
+    }
+
+private:
+    QColor farbe_;
+};
+
+struct Sorte {
+    const char* key;
+    QStringList endungen;
+    const char* typ;
+    const char* de;
+    const char* en;
+};
+
+const QList<Sorte>& sorten() {
+    static const QList<Sorte> s = {
+        {"bilder", {"png", "jpg", "jpeg", "heic", "gif", "webp", "bmp", "tiff"}, "photos", "Bilder", "Images"},
+        {"pdf", {"pdf"}, "links", "PDFs", "PDFs"},
+        {"tabellen", {"xlsx", "xls", "csv", "numbers", "ods"}, "links", "Tabellen", "Spreadsheets"},
+        {"dokumente", {"docx", "doc", "pages", "odt", "rtf", "txt"}, "links", "Dokumente", "Documents"},
+        {"medien", {"mp3", "wav", "aiff", "m4a", "flac", "mov", "mp4", "avi", "mkv"}, "links", "Ton & Video", "Audio & video"},
+        {"sonstige", {}, "links", "Dateien", "Files"},
+    };
+    return s;
+}
+
+const Sorte& sorteVon(const QString& pfad) {
+    const QString t = pfad.trimmed().toLower();
+    const QString e = t.mid(t.lastIndexOf(QLatin1Char('.')) + 1);
+    for (const Sorte& s : sorten())
+        if (s.endungen.contains(e)) return s;
+    return sorten().last();
+}
+
+QString findeOderLege(AppState& s, const QString& gewerk, const QString& typ, const QString& titel) {
+    for (const CustomModule* m : mOps::modulesForGewerk(s, gewerk))
+        if (m->type == typ && m->title == titel) return m->id;
+    const QString id = mOps::addCustomModule(s, gewerk, typ);
+    mOps::setCustomModuleTitle(s, id, titel);
+    mOps::entferneLeereModulZeilen(s, id);
+    return id;
+}
+
+// One drop being handled: the kinds in first-seen order and where the work stands.
+struct Ablage {
+    AppState* s;
+    QString gewerk;
+    QString antwort;
+    QList<std::pair<const Sorte*, QStringList>> gruppen;
+    int gruppe = 0, datei = 0;
+    QString ziel;
+    int hinzugefuegt = 0;
+    QStringList fehler;
+    std::function<void()> weiter;
+};
+
+}  // namespace
+
+CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe, QWidget* parent)
+    : StandAnsicht(parent), s_(s), gewerk_(std::move(gewerk)), farbe_(farbe) {
+    setObjectName(QStringLiteral("modul-brett"));
+    setAcceptDrops(true);
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    auto* rollen = new QScrollArea;
+    rollen->setWidgetResizable(true);
+    rollen->setFrameShape(QFrame::NoFrame);
+    inhalt_ = new QWidget;
+    spalte_ = new QVBoxLayout(inhalt_);
+    spalte_->setContentsMargins(16, 16, 16, 16);
+    spalte_->setSpacing(16);
+    rollen->setWidget(inhalt_);
+    aussen->addWidget(rollen);
+
+    // The palette.
+    auto* palette = new QFrame;
+    palette->setObjectName(QStringLiteral("modul-palette"));
+    palette->setFrameShape(QFrame::StyledPanel);
+    auto* pv = new QVBoxLayout(palette);
+    auto* kopf = new QHBoxLayout;
+    auto* icon = new QLabel;
+    icon->setPixmap(alsQIcon(kDashboardCustomize, farbe_, 18).pixmap(18, 18));
+    kopf->addWidget(icon);
+    kopf->addWidget(label(tr2s("Modul hinzufügen", "Add module"), 13, true), 1);
+    auto* vorlagen = new QPushButton(alsQIcon(kBookmarks, modulGrau(), 16), tr2s("Vorlagen", "Templates"));
+    vorlagen->setObjectName(QStringLiteral("modul-vorlagen"));
+    vorlagen->setToolTip(tr2s("Vorlagen", "Templates"));
+    vorlagen->setFlat(true);
+    connect(vorlagen, &QPushButton::clicked, this, [this, vorlagen] { vorlagenMenue(vorlagen); });
+    kopf->addWidget(vorlagen);
+    pv->addLayout(kopf);
+    auto* knoepfe = new QWidget;
+    knoepfe->setObjectName(QStringLiteral("modul-typen"));
+    auto* fluss = new FliessLayout(knoepfe, 8, 8);
+    for (const QString& typ : mOps::modulTypen()) {
+        auto* b = new ModulPlusKnopf(_iconFor(typ), customModuleArt(texte(), typ), farbe_,
+                                     [this, typ] { mOps::addCustomModule(s_, gewerk_, typ); });
+        b->setObjectName(QStringLiteral("modul-neu-") + typ);
+        fluss->addWidget(b);
+    }
+    tourAnchor(QStringLiteral("addModule"))->anheften(knoepfe);
+    pv->addWidget(knoepfe);
+    spalte_->addWidget(palette);
+
+    // The empty state.
+    auto* leer = new QWidget;
+    leer->setObjectName(QStringLiteral("modul-leer"));
+    auto* lv = new QVBoxLayout(leer);
+    auto* li = new QLabel;
+    li->setPixmap(alsQIcon(kDashboardCustomize, modulGrau(), 36).pixmap(36, 36));
+    li->setAlignment(Qt::AlignCenter);
+    lv->addWidget(li);
+    auto* lt = label(tr2s("Noch keine eigenen Module", "No custom modules yet"), 15, true);
+    lt->setAlignment(Qt::AlignCenter);
+    lv->addWidget(lt);
+    auto* lz = label(tr2s("Bau dir oben deine eigenen Tabellen, Listen, Notizen und Foto-Bereiche zusammen.",
+                          "Build your own tables, lists, notes and photo areas above."),
+                     11, false, modulGrau());
+    lz->setAlignment(Qt::AlignCenter);
+    lz->setWordWrap(true);
+    lv->addWidget(lz);
+    auto* flaeche = new AblageFlaeche(farbe_, [this] { dateienWaehlen(); });
+    flaeche->setObjectName(QStringLiteral("modul-ablage-leer"));
+    flaeche->setMaximumWidth(460);
+    lv->addWidget(flaeche, 0, Qt::AlignHCenter);
+    spalte_->addWidget(leer);
+
+    // The tiles.
+    auto* kacheln = new QWidget;
+    kacheln->setObjectName(QStringLiteral("modul-kacheln"));
+    new FliessLayout(kacheln, 13, 13);
+    spalte_->addWidget(kacheln);
+    spalte_->addStretch();
+
+    schleier_ = new Schleier(farbe_, this);
+    schleier_->hide();
+
+    folgen(&s_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen | Aenderung::Auswahl);
+}
+
+bool CustomModulesBoard::betrifftMich(const Aenderung& a) const {
+    return a.betrifft(Aenderung::Produktion | Aenderung::Einstellungen) || a.alles();
+}
+
+void CustomModulesBoard::aufbauen() {
+    const QList<const CustomModule*> module = mOps::modulesForGewerk(s_, gewerk_);
+    auto* leer = inhalt_->findChild<QWidget*>(QStringLiteral("modul-leer"));
+    auto* kacheln = inhalt_->findChild<QWidget*>(QStringLiteral("modul-kacheln"));
+    leer->setVisible(module.isEmpty());
+    kacheln->setVisible(!module.isEmpty());
+    auto* fluss = static_cast<FliessLayout*>(kacheln->layout());
+
+    // Tiles are kept by module id; a notice rebuilds only the tiles it names.
+    QHash<QString, ModulKachel*> alt;
+    for (auto it = kacheln_.cbegin(); it != kacheln_.cend(); ++it)
+        if (it.value()) alt.insert(it.key(), static_cast<ModulKachel*>(it.value().data()));
+    kacheln_.clear();
+    QList<QWidget*> folge;
+    const Aenderung& a = aenderung();
+    for (const CustomModule* m : module) {
+        ModulKachel* k = alt.take(m->id);
+        if (!k) {
+            const QString id = m->id;
+            k = new ModulKachel(s_, *m, farbe_, [this, id] { kachelOeffnen(id); });
+            k->setParent(kacheln);
+        } else if (a.betrifft(Aenderung::Produktion, m->id) || a.betrifft(Aenderung::Einstellungen) ||
+                   (m->type == u"budget" && a.betrifft(Aenderung::Produktion))) {
+            k->aktualisieren(*m);
+        }
+        folge << k;
+        kacheln_.insert(m->id, k);
+    }
+    for (ModulKachel* k : std::as_const(alt)) k->hide(), k->deleteLater();
+    QWidget* ablage = kacheln->findChild<QWidget*>(QStringLiteral("modul-ablage"), Qt::FindDirectChildrenOnly);
+    if (!ablage) {
+        ablage = new AblageFlaeche(farbe_, [this] { dateienWaehlen(); });
+        ablage->setObjectName(QStringLiteral("modul-ablage"));
+        ablage->setParent(kacheln);
+        ablage->setFixedWidth(268);
+        ablage->setMinimumHeight(112);
+    }
+    folge << ablage;
+    // The layout follows the module order.
+    QList<QWidget*> bisher;
+    for (int i = 0; i < fluss->count(); ++i) bisher << fluss->itemAt(i)->widget();
+    if (bisher != folge) {
+        while (QLayoutItem* i = fluss->takeAt(0)) delete i;
+        for (QWidget* w : folge) {
+            fluss->addWidget(w);
+            w->show();
+        }
+    }
+}
+
+void CustomModulesBoard::setzeZiehen(bool an) {
+    ziehen_ = an;
+    schleier_->setGeometry(rect());
+    schleier_->setVisible(an);
+    schleier_->raise();
+}
+
+static QStringList dateiPfade(const QMimeData* d) {
+    QStringList r;
+    if (!d || !d->hasUrls()) return r;
+    for (const QUrl& u : d->urls())
+        if (u.isLocalFile()) r << u.toLocalFile();
+    return r;
+}
+
+void CustomModulesBoard::dragEnterEvent(QDragEnterEvent* e) {
+    if (!isVisible() || dateiPfade(e->mimeData()).isEmpty()) return e->ignore();
+    e->acceptProposedAction();
+    setzeZiehen(true);
+}
+
+void CustomModulesBoard::dragMoveEvent(QDragMoveEvent* e) {
+    if (dateiPfade(e->mimeData()).isEmpty()) return e->ignore();
+    e->acceptProposedAction();
+}
+
+void CustomModulesBoard::dragLeaveEvent(QDragLeaveEvent*) { setzeZiehen(false); }
+
+void CustomModulesBoard::dropEvent(QDropEvent* e) {
+    setzeZiehen(false);
+    const QStringList pfade = dateiPfade(e->mimeData());
+    if (pfade.isEmpty()) return e->ignore();
+    e->acceptProposedAction();
+    // The question is a dialog of its own: ask it after the drop has returned.
+    QTimer::singleShot(0, this, [this, pfade] { dateienAblegen(pfade); });
+}
+
+void CustomModulesBoard::resizeEvent(QResizeEvent* e) {
+    StandAnsicht::resizeEvent(e);
+    schleier_->setGeometry(rect());
+}
+
+void CustomModulesBoard::dateienWaehlen() {
+    QPointer<CustomModulesBoard> selbst(this);
+    const QStringList pfade = QFileDialog::getOpenFileNames(window(), tr2s("Dateien wählen", "Choose files"));
+    if (!selbst || pfade.isEmpty() || !isVisible()) return;
+    dateienAblegen(pfade);
+}
+
+void CustomModulesBoard::dateienAblegen(const QStringList& alle, std::function<void()> fertig) {
+    QStringList pfade;
+    for (const QString& p : alle)
+        if (!p.trimmed().isEmpty()) pfade << p;
+    if (pfade.isEmpty()) {
+        if (fertig) fertig();
+        return;
+    }
+    const auto antwort = frageVerknuepfenOderKopieren(this, farbe_, mOps::basisName(pfade[0]), int(pfade.size()) - 1);
+    if (!antwort) {
+        if (fertig) fertig();
+        return;
+    }
+    auto a = std::make_shared<Ablage>();
+    a->s = &s_;
+    a->gewerk = gewerk_;
+    a->antwort = *antwort;
+    for (const QString& p : pfade) {
+        const Sorte* s = &sorteVon(p);
+        auto it = std::find_if(a->gruppen.begin(), a->gruppen.end(), [&](const auto& g) { return g.first == s; });
+        if (it == a->gruppen.end()) a->gruppen.append({s, {p}});
+        else it->second << p;
+    }
+    QPointer<CustomModulesBoard> selbst(this);
+    const int gesamt = int(pfade.size());
+    // The state outlives every board; the work goes on when the board has gone.
+    a->weiter = [a, selbst, gesamt, fertig]() {
+        AppState& s = *a->s;
+        while (a->gruppe < a->gruppen.size()) {
+            const auto& [sorte, dateien] = a->gruppen[a->gruppe];
+            if (a->datei == 0)
+                a->ziel = findeOderLege(s, a->gewerk, QString::fromLatin1(sorte->typ),
+                                        tr2(QString::fromUtf8(sorte->de), QString::fromUtf8(sorte->en)));
+            if (a->datei >= dateien.size()) {
+                ++a->gruppe;
+                a->datei = 0;
+                continue;
+            }
+            const QString pfad = dateien[a->datei++];
+            if (QString::fromLatin1(sorte->key) == u"bilder") {
+                QtConcurrent::run([pfad] { return leseBildDatei(pfad); }).then(&s, [a, pfad](const std::optional<QByteArray>& b) {
+                    AppState& st = *a->s;
+                    if (b) {
+                        mOps::addModulePhoto(st, a->ziel, fotoDatenUrl(pfad, *b, true));
+                    } else {
+                        // A picture that cannot be read goes to the files list as a link.
+                        mOps::addModuleFileLink(st, findeOderLege(st, a->gewerk, QStringLiteral("links"),
+                                                                  tr2s("Dateien", "Files")),
+                                                pfad);
+                    }
+                    ++a->hinzugefuegt;
+                    a->weiter();
+                });
+                return;
+            }
+            if (a->antwort == u"link") {
+                mOps::addModuleFileLink(s, a->ziel, pfad);
+                ++a->hinzugefuegt;
+                continue;
+            }
+            mOps::addModuleFile(s, a->ziel, pfad, [a, pfad](const ModulDateiImport& e) {
+                if (e.ok()) ++a->hinzugefuegt;
+                else a->fehler << mOps::basisName(pfad) + QStringLiteral(" (") + e.fehler + QLatin1Char(')');
+                a->weiter();
+            });
+            return;
+        }
+        if (selbst) {
+            for (const QString& f : std::as_const(a->fehler))
+                hinweisZeigen(selbst, tr2s("Datei konnte nicht kopiert werden: ", "Could not copy the file: ") + f, 4000);
+            if (a->hinzugefuegt > 0 || a->fehler.isEmpty())
+                hinweisZeigen(selbst,
+                       a->hinzugefuegt == 1 ? tr2s("1 Datei abgelegt", "1 file added")
+                                            : QString::number(a->hinzugefuegt) + tr2s(" Dateien abgelegt", " files added"),
+                       2000);
+        }
+        Q_UNUSED(gesamt);
+        if (fertig) fertig();
+        a->weiter = nullptr;  // breaks the cycle of the shared state and its step
+    };
+    a->weiter();
+}
+
+void CustomModulesBoard::vorlagenMenue(QWidget* knopf) {
+    auto* menue = new QMenu(this);
+    menue->setObjectName(QStringLiteral("vorlagen-menue"));
+    menue->setAttribute(Qt::WA_DeleteOnClose);
+    const QList<ModulVorlage> vorlagen = mOps::moduleTemplates(s_);
+    if (vorlagen.isEmpty()) {
+        menue->addAction(tr2s("Noch keine Vorlagen", "No templates yet"))->setEnabled(false);
+    } else {
+        menue->addAction(tr2s("VORLAGE EINFÜGEN", "INSERT TEMPLATE"))->setEnabled(false);
+        for (const ModulVorlage& v : vorlagen) {
+            auto* zeile = new QWidget;
+            zeile->setObjectName(QStringLiteral("vorlage-") + v.id);
+            auto* h = new QHBoxLayout(zeile);
+            h->setContentsMargins(10, 4, 6, 4);
+            auto* icon = new QLabel;
+            icon->setPixmap(alsQIcon(_iconFor(v.type), farbe_, 16).pixmap(16, 16));
+            h->addWidget(icon);
+            auto* name = new QPushButton(v.name);
+            name->setObjectName(QStringLiteral("vorlage-einfuegen"));
+            name->setFlat(true);
+            name->setStyleSheet(QStringLiteral("text-align: left;"));
+            h->addWidget(name, 1);
+            auto* weg = iconKnopf(ic::close, modulGrau(), 12, QString(), [] {});
+            weg->setObjectName(QStringLiteral("vorlage-weg"));
+            h->addWidget(weg);
+            const QString id = v.id;
+            connect(name, &QPushButton::clicked, this, [this, menue, id] {
+                menue->close();
+                mOps::insertModuleFromTemplate(s_, id, gewerk_);
+            });
+            connect(weg, &QToolButton::clicked, this, [this, menue, id] {
+                menue->close();
+                mOps::deleteModuleTemplate(s_, id);
+            });
+            auto* aktion = new QWidgetAction(menue);
+            aktion->setDefaultWidget(zeile);
+            menue->addAction(aktion);
+        }
+    }
+    menue->popup(knopf->mapToGlobal(QPoint(0, knopf->height())));
+}
+
+QWidget* CustomModulesBoard::kachelOeffnen(const QString& moduleId) {
+    const CustomModule* m = mOps::_module(s_, moduleId);
+    if (!m) return nullptr;
+    auto* d = new KachelFenster(s_, *m, farbe_, window());
+    connect(d, &QDialog::finished, this, [this] { neuAufbauen(); });
+    d->open();
+    return d;
+}
+
+}  // namespace kulisso

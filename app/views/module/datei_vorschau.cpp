@@ -1,0 +1,224 @@
+#include "views/module/datei_vorschau.h"
+
+#include "utils/host/abschluss.h"
+#include "views/icons.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <cmath>
+
+namespace kulisso {
+
+namespace DateiVorschauText {
+
+bool _istDatei(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    static const QRegularExpression schema(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*://"));
+    if (schema.match(t).hasMatch()) return false;
+    return !t.startsWith(QStringLiteral("www."), Qt::CaseInsensitive);
+}
+
+QString _endung(const QString& text) {
+    const qsizetype schnitt = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+    const QString segment = text.mid(schnitt + 1);
+    const qsizetype punkt = segment.lastIndexOf(QLatin1Char('.'));
+    return punkt < 0 ? QString() : segment.mid(punkt + 1).toLower();
+}
+
+bool moeglich(const QString& text) {
+    static const QStringList erlaubt = {QStringLiteral("png"),  QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                        QStringLiteral("gif"),  QStringLiteral("webp"), QStringLiteral("bmp"),
+                                        QStringLiteral("pdf")};
+    return _istDatei(text) && erlaubt.contains(_endung(text));
+}
+
+bool istPdf(const QString& text) { return _istDatei(text) && _endung(text) == u"pdf"; }
+
+}  // namespace DateiVorschauText
+
+namespace {
+
+std::atomic<int> g_renders = 0;
+
+// The one render queue: a single worker thread, jobs first asked first run. Quitting
+// drops what is queued and waits for the page being drawn.
+QThreadPool* renderReihe() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        beimAbschluss(AbschlussStufe::seitenbilder, nullptr, [p] {
+            p->clear();
+            p->waitForDone();
+        });
+        return p;
+    }();
+    return pool;
+}
+
+// The key's file part: path, modification time in ms and size; nothing when the path
+// is no regular file.
+std::optional<QString> dateiSchluessel(const QString& pfad) {
+    const QFileInfo info(pfad);
+    if (!info.exists() || !info.isFile()) return std::nullopt;
+    return pfad + QLatin1Char('|') + QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') +
+           QString::number(info.size());
+}
+
+// Renders one page on the worker; nothing on any failure. The document is closed when
+// the function returns.
+std::optional<PdfSeitenBild> rendere(const QString& pfad, int seite, int breitePx) {
+    ++g_renders;
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
+    QBuffer puffer;
+    puffer.setData(datei.readAll());
+    puffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&puffer);
+    if (doc.status() != QPdfDocument::Status::Ready) return std::nullopt;
+    const int n = doc.pageCount();
+    if (n < 1) return std::nullopt;
+    const int index = std::clamp(seite, 1, n) - 1;
+    const QSizeF pt = doc.pagePointSize(index);
+    if (pt.width() <= 0 || pt.height() <= 0) return std::nullopt;
+    const QSize px(breitePx, int(breitePx * pt.height() / pt.width()));
+    if (px.width() < 1 || px.height() < 1) return std::nullopt;
+    const QImage roh = doc.render(index, px);
+    doc.close();
+    if (roh.isNull()) return std::nullopt;
+    // Transparent parts of the page show white.
+    QImage weiss(roh.size(), QImage::Format_RGB32);
+    weiss.fill(Qt::white);
+    {
+        QPainter p(&weiss);
+        p.drawImage(0, 0, roh);
+    }
+    QByteArray png;
+    QBuffer aus(&png);
+    aus.open(QIODevice::WriteOnly);
+    if (!weiss.save(&aus, "PNG")) return std::nullopt;
+    return PdfSeitenBild{png, n, pt.width() / pt.height()};
+}
+
+template <class T>
+QFuture<std::optional<T>> fertigNichts() {
+    return QtFuture::makeReadyFuture(std::optional<T>());
+}
+
+}  // namespace
+
+QFuture<std::optional<QByteArray>> ersteSeiteAlsBild(const QString& pfad) {
+    static QHash<QString, QFuture<std::optional<QByteArray>>> ersteSeiten;
+    const auto datei = dateiSchluessel(pfad);
+    if (!datei) return fertigNichts<QByteArray>();
+    const QString key = *datei + QStringLiteral("|240");
+    if (const auto it = ersteSeiten.constFind(key); it != ersteSeiten.cend()) return *it;
+    auto f = QtConcurrent::run(renderReihe(), [pfad]() -> std::optional<QByteArray> {
+        const auto r = rendere(pfad, 1, 240);
+        return r ? std::optional(r->bild) : std::nullopt;
+    });
+    ersteSeiten.insert(key, f);
+    return f;
+}
+
+QFuture<std::optional<PdfSeitenBild>> pdfSeiteAlsBild(const QString& pfad, int seite, int breitePx) {
+    static QHash<QString, QFuture<std::optional<PdfSeitenBild>>> pdfSeiten;
+    const auto datei = dateiSchluessel(pfad);
+    if (!datei) return fertigNichts<PdfSeitenBild>();
+    const QString key = *datei + QLatin1Char('|') + QString::number(seite) + QLatin1Char('|') + QString::number(breitePx);
+    if (const auto it = pdfSeiten.constFind(key); it != pdfSeiten.cend()) return *it;
+    auto f = QtConcurrent::run(renderReihe(), [pfad, seite, breitePx] { return rendere(pfad, seite, breitePx); });
+    pdfSeiten.insert(key, f);
+    return f;
+}
+
+int pdfRenderZaehler() { return g_renders; }
+
+// ---- The preview box ------------------------------------------------------------------
+
+DateiVorschau::DateiVorschau(const QString& pfad, QSizeF groesse, std::function<void()> beimTippen, QWidget* parent)
+    : QWidget(parent), m_tippen(std::move(beimTippen)) {
+    setFixedSize(groesse.toSize());
+    if (m_tippen) setCursor(Qt::PointingHandCursor);
+    setPfad(pfad);
+}
+
+void DateiVorschau::setPfad(const QString& pfad) {
+    if (pfad == m_pfad && m_auftrag) return;
+    m_pfad = pfad;
+    laden();
+}
+
+void DateiVorschau::laden() {
+    const quint64 auftrag = ++m_auftrag;
+    QPointer<DateiVorschau> selbst(this);
+    auto setzen = [selbst, auftrag](const QImage& bild) {
+        // A newer path replaced this one meanwhile, or the box went.
+        if (!selbst || selbst->m_auftrag != auftrag || bild.isNull()) return;
+        selbst->m_bild = bild;
+        selbst->update();
+        emit selbst->bildDa();
+    };
+    if (DateiVorschauText::istPdf(m_pfad)) {
+        ersteSeiteAlsBild(m_pfad).then(this, [setzen](const std::optional<QByteArray>& png) {
+            if (png) setzen(QImage::fromData(*png, "PNG"));
+        });
+        return;
+    }
+    const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2.0;
+    const QSize ziel((size() * ratio));
+    const QString pfad = m_pfad;
+    // Decoded off the GUI thread at the size of the box, not at full size.
+    QtConcurrent::run([pfad, ziel] {
+        QImageReader leser(pfad);
+        leser.setAutoTransform(true);
+        const QSize voll = leser.size();
+        if (voll.isValid()) leser.setScaledSize(voll.scaled(ziel, Qt::KeepAspectRatioByExpanding));
+        return leser.read();
+    }).then(this, setzen);
+}
+
+void DateiVorschau::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath rand;
+    rand.addRoundedRect(r, 6, 6);
+    const bool pdf = DateiVorschauText::istPdf(m_pfad);
+    p.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA));
+    if (!m_bild.isNull()) {
+        p.save();
+        p.setClipPath(rand);
+        // Cropped to cover; a PDF page keeps its head in view.
+        const QSizeF bild = QSizeF(m_bild.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+        const qreal x = r.left() + (r.width() - bild.width()) / 2;
+        const qreal y = pdf ? r.top() : r.top() + (r.height() - bild.height()) / 2;
+        p.drawImage(QRectF(QPointF(x, y), bild), m_bild);
+        p.restore();
+    } else {
+        zeichneIcon(p, r, pdf ? ic::picture_as_pdf : Icon{0xe3f4}, QColor(0x8E, 0x8D, 0x88), 20);
+    }
+    p.setPen(QPen(QColor(0xD3, 0xD1, 0xC7), 1));
+    p.drawPath(rand);
+}
+
+void DateiVorschau::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_tippen && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) m_tippen();
+    QWidget::mouseReleaseEvent(e);
+}
+
+}  // namespace kulisso

@@ -1,0 +1,372 @@
+// The module board and the module bodies offscreen: the vocabulary tables, the board's
+// empty state and tiles, drops of files sorted into modules with the link-or-copy
+// question answered, a copy that fails, the templates menu, and fields that keep the
+// typed text while the state notifies but never write into a row that moved up.
+
+#include "gemeinsam/warten.h"
+#include "l10n/app_localizations.h"
+#include "models/custom_module.h"
+#include "providers/app_state.h"
+#include "providers/app_state_module_ops.h"
+#include "providers/beispiel/demo_produktion.h"
+#include "utils/absturz/crash_log.h"
+#include "views/hinweise.h"
+#include "views/module/custom_modules.h"
+#include "views/module/modul_felder.h"
+#include "views/module/modul_koerper.h"
+#include "views/stand_feld.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace kulisso::test {
+namespace {
+
+namespace mOps = AppStateModuleOps;
+
+// Answers the next modal dialog by clicking the button with that object name.
+void antworte(const QString& knopf) {
+    QTimer::singleShot(0, [knopf] {
+        (void)QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) return;
+        if (auto* h = d->findChild<Hoverable*>(knopf)) {
+            QTest::mouseClick(h, Qt::LeftButton, {}, h->rect().center());
+            return;
+        }
+        if (auto* b = d->findChild<QPushButton*>(knopf)) b->click();
+    });
+}
+
+class ModulAnsichten : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ordner.isValid());
+        CrashLog::neuerLauf();
+        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner.filePath(QStringLiteral("log")));
+        s = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
+        s->init();
+        s->appLocale = QStringLiteral("de");
+        setzeSprache(s->appLocale);
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1280, 800);
+        new HinweisHost(fenster.get());
+        setzeModulUhr([] { return QDateTime(QDate(2026, 3, 1), QTime(10, 0)); });
+    }
+    void TearDown() override {
+        fenster.reset();
+        s.reset();
+        setzeModulUhr({});
+        setzeSprache(QString());
+        CrashLog::neuerLauf();
+    }
+    CustomModulesBoard* brett(const QString& gewerk = QStringLiteral("licht")) {
+        auto* b = new CustomModulesBoard(*s, gewerk, QColor(0xFF, 0xC1, 0x07), fenster.get());
+        b->resize(1280, 800);
+        fenster->show();
+        b->show();
+        b->sofortAufbauen();
+        return b;
+    }
+    QString datei(const QString& name, const QByteArray& inhalt = "x") {
+        const QString pfad = ordner.filePath(QStringLiteral("q/") + name);
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return pfad;
+    }
+    QString bild(const QString& name, const char* format) {
+        QImage b(40, 30, QImage::Format_RGB32);
+        b.fill(Qt::red);
+        const QString pfad = ordner.filePath(QStringLiteral("q/") + name);
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        EXPECT_TRUE(b.save(pfad, format));
+        return pfad;
+    }
+    QString hinweis() {
+        HinweisHost* h = HinweisHost::von(fenster.get());
+        return h && h->karte() ? h->karte()->text() : QString();
+    }
+    const CustomModule* modulMitTitel(const QString& titel) {
+        for (const CustomModule* m : mOps::modulesForGewerk(*s, QStringLiteral("licht")))
+            if (m->title == titel) return m;
+        return nullptr;
+    }
+    void ablegen(CustomModulesBoard* b, const QStringList& pfade, const QString& antwort) {
+        bool fertig = false;
+        antworte(antwort);
+        b->dateienAblegen(pfade, [&] { fertig = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 20000));
+    }
+
+    QTemporaryDir ordner;
+    std::unique_ptr<AppState> s;
+    std::unique_ptr<QWidget> fenster;
+};
+
+TEST_F(ModulAnsichten, Vokabular) {
+    struct TagFall {
+        QDate tag;
+        const char* text;
+    };
+    for (const TagFall& f : {TagFall{{2026, 3, 5}, "05.03."}, TagFall{{2026, 12, 24}, "24.12."},
+                             TagFall{{2027, 3, 5}, "05.03.27"}, TagFall{{2009, 3, 5}, "05.03.9"}})
+        EXPECT_EQ(_tag(f.tag), QString::fromUtf8(f.text));
+
+    struct PlakettenFall {
+        const char* text;
+        const char* label;
+        QRgb farbe;
+    };
+    for (const PlakettenFall& f : {PlakettenFall{"https://x.de/a.pdf", "WEB", 0xFF3FA69A},
+                                   PlakettenFall{"/a/Kalkulation.numbers", "NUMB", 0xFF52A05C},
+                                   PlakettenFall{"/a/Text.pages", "PAGE", 0xFF4A8FD4},
+                                   PlakettenFall{"Notizen", "—", 0xFF8E8D88},
+                                   PlakettenFall{"/a/plan.PDF", "PDF", 0xFFCE5B4E}}) {
+        SCOPED_TRACE(f.text);
+        const Plakette p = _plakette(QString::fromUtf8(f.text));
+        EXPECT_EQ(p.label, QString::fromUtf8(f.label));
+        EXPECT_EQ(p.farbe.rgba(), f.farbe);
+    }
+    EXPECT_EQ(customModuleArt(texte(), QStringLiteral("leihe")), QStringLiteral("Leihliste"));
+    EXPECT_EQ(customModuleArt(texte(), QStringLiteral("eigen")), QStringLiteral("eigen"));
+    EXPECT_EQ(_fileIcon(QStringLiteral("www.x.de/a.pdf")), ic::link);
+    EXPECT_EQ(_fileIcon(QStringLiteral("/a/b.pdf")), ic::picture_as_pdf);
+    EXPECT_EQ(modulTypFarbe(QStringLiteral("eigen"), Qt::cyan), QColor(Qt::cyan));
+}
+
+TEST_F(ModulAnsichten, LeerUndKacheln) {
+    CustomModulesBoard* b = brett();
+    EXPECT_TRUE(b->findChild<QWidget*>(QStringLiteral("modul-leer"))->isVisible());
+    EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("modul-kacheln"))->isVisible());
+    auto* tabelle = b->findChild<Hoverable*>(QStringLiteral("modul-neu-table"));
+    ASSERT_NE(tabelle, nullptr);
+    QTest::mouseClick(tabelle, Qt::LeftButton, {}, tabelle->rect().center());
+    mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("note"));
+    mOps::addCustomModule(*s, QStringLiteral("audio"), QStringLiteral("note"));
+    QTest::qWait(20);
+    EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("modul-leer"))->isVisible());
+    QList<QWidget*> kacheln;
+    for (const CustomModule* m : mOps::modulesForGewerk(*s, QStringLiteral("licht")))
+        kacheln << b->findChild<QWidget*>(QStringLiteral("kachel-") + m->id);
+    ASSERT_EQ(kacheln.size(), 2);
+    EXPECT_EQ(kacheln[0]->width(), 549);
+    EXPECT_EQ(kacheln[1]->width(), 268);
+    EXPECT_EQ(kacheln[1]->findChild<QLabel*>(QStringLiteral("kachel-leer"))->text(), QStringLiteral("noch leer"));
+    EXPECT_TRUE(b->findChild<QWidget*>(QStringLiteral("modul-ablage"))->isVisible());
+}
+
+TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
+    CustomModulesBoard* b = brett();
+    const QStringList pfade = {bild(QStringLiteral("X.JPG"), "JPEG"), bild(QStringLiteral("b.png"), "PNG"),
+                               bild(QStringLiteral("c.bmp"), "BMP"), datei(QStringLiteral("a.pdf")),
+                               datei(QStringLiteral("b.pdf"))};
+    ablegen(b, pfade, QStringLiteral("frage-link"));
+    const QList<const CustomModule*> module = mOps::modulesForGewerk(*s, QStringLiteral("licht"));
+    ASSERT_EQ(module.size(), 2);
+    EXPECT_EQ(module[0]->title, QStringLiteral("Bilder"));
+    ASSERT_EQ(module[0]->photos.size(), 3);
+    EXPECT_TRUE(module[0]->photos[0].data.startsWith(QStringLiteral("data:image/jpg;base64,")));
+    EXPECT_EQ(module[1]->title, QStringLiteral("PDFs"));
+    EXPECT_EQ(module[1]->rows, (QList<QStringList>{{"a.pdf", pfade[3]}, {"b.pdf", pfade[4]}}));
+    EXPECT_EQ(hinweis(), QStringLiteral("5 Dateien abgelegt"));
+
+    // A second drop reuses "PDFs"; once it is renamed a new one is made. Files without a
+    // known extension go to "Dateien".
+    ablegen(b, {datei(QStringLiteral("c.pdf"))}, QStringLiteral("frage-link"));
+    EXPECT_EQ(modulMitTitel(QStringLiteral("PDFs"))->rows.size(), 3);
+    mOps::setCustomModuleTitle(*s, modulMitTitel(QStringLiteral("PDFs"))->id, QStringLiteral("Riders"));
+    ablegen(b, {datei(QStringLiteral("d.pdf")), datei(QStringLiteral("a.tar.gz")), datei(QStringLiteral("ohne"))},
+            QStringLiteral("frage-link"));
+    EXPECT_EQ(modulMitTitel(QStringLiteral("PDFs"))->rows.size(), 1);
+    EXPECT_EQ(modulMitTitel(QStringLiteral("Dateien"))->rows.size(), 2);
+
+    // A picture that cannot be read goes to "Dateien" as a link.
+    const QString fehlt = ordner.filePath(QStringLiteral("q/fehlt.png"));
+    ablegen(b, {fehlt}, QStringLiteral("frage-link"));
+    EXPECT_EQ(modulMitTitel(QStringLiteral("Dateien"))->rows.last(), (QStringList{"fehlt.png", fehlt}));
+
+    // Cancelling adds nothing; blank paths ask nothing.
+    const int vorher = int(mOps::modulesForGewerk(*s, QStringLiteral("licht")).size());
+    ablegen(b, {bild(QStringLiteral("e.png"), "PNG")}, QStringLiteral("frage-abbrechen"));
+    bool fertig = false;
+    b->dateienAblegen({QStringLiteral("  "), QString()}, [&] { fertig = true; });
+    EXPECT_TRUE(fertig);
+    EXPECT_EQ(mOps::modulesForGewerk(*s, QStringLiteral("licht")).size(), vorher);
+}
+
+TEST_F(ModulAnsichten, KopieOderFehlschlag) {
+    CustomModulesBoard* b = brett();
+    const QString a = datei(QStringLiteral("a.pdf"), "eins");
+    ablegen(b, {a}, QStringLiteral("frage-copy"));
+    const CustomModule* pdfs = modulMitTitel(QStringLiteral("PDFs"));
+    ASSERT_NE(pdfs, nullptr);
+    ASSERT_EQ(pdfs->rows.size(), 1);
+    EXPECT_NE(pdfs->rows[0][1], a);
+    EXPECT_TRUE(QFile::exists(pdfs->rows[0][1]));
+    EXPECT_EQ(hinweis(), QStringLiteral("1 Datei abgelegt"));
+
+    // The folder cannot be made: no row, the message names the file and the cause.
+    const QString module = s->supportDir + QStringLiteral("/kulisso/module_files");
+    QDir(module).removeRecursively();
+    QFile block(module);
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    HinweisHost::von(fenster.get())->verbergen();
+    ablegen(b, {datei(QStringLiteral("b.pdf"))}, QStringLiteral("frage-copy"));
+    EXPECT_EQ(modulMitTitel(QStringLiteral("PDFs"))->rows.size(), 1);
+    EXPECT_TRUE(hinweis().startsWith(QStringLiteral("Datei konnte nicht kopiert werden: b.pdf"))) << hinweis().toStdString();
+}
+
+TEST_F(ModulAnsichten, SchleierBeimZiehen) {
+    CustomModulesBoard* b = brett();
+    QMimeData daten;
+    daten.setUrls({QUrl::fromLocalFile(datei(QStringLiteral("a.pdf")))});
+    QDragEnterEvent rein(QPoint(100, 100), Qt::CopyAction, &daten, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(b, &rein);
+    EXPECT_TRUE(rein.isAccepted());
+    EXPECT_TRUE(b->ziehtDateien());
+    EXPECT_TRUE(b->findChild<QWidget*>(QStringLiteral("modul-schleier"))->isVisible());
+    QDragLeaveEvent raus;
+    QCoreApplication::sendEvent(b, &raus);
+    EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("modul-schleier"))->isVisible());
+
+    QCoreApplication::sendEvent(b, &rein);
+    QDropEvent ab(QPointF(100, 100), Qt::CopyAction, &daten, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(b, &ab);
+    antworte(QStringLiteral("frage-link"));  // after the drop: the question comes on its next turn
+    EXPECT_FALSE(b->ziehtDateien());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modulMitTitel(QStringLiteral("PDFs")) != nullptr; }, 10000));
+}
+
+TEST_F(ModulAnsichten, VorlagenMenue) {
+    CustomModulesBoard* b = brett();
+    auto* knopf = b->findChild<QPushButton*>(QStringLiteral("modul-vorlagen"));
+    knopf->click();
+    auto* menue = b->findChild<QMenu*>(QStringLiteral("vorlagen-menue"));
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 1);
+    EXPECT_EQ(menue->actions()[0]->text(), QStringLiteral("Noch keine Vorlagen"));
+    menue->close();
+
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("checklist"));
+    mOps::saveModuleAsTemplate(*s, id, QStringLiteral("Aufbau"));
+    QTest::qWait(10);
+    knopf->click();
+    menue = nullptr;
+    for (QMenu* m : b->findChildren<QMenu*>(QStringLiteral("vorlagen-menue")))
+        if (m->isVisible()) menue = m;
+    ASSERT_NE(menue, nullptr);
+    ASSERT_EQ(menue->actions().size(), 2);
+    menue->findChild<QPushButton*>(QStringLiteral("vorlage-einfuegen"))->click();
+    EXPECT_EQ(mOps::modulesForGewerk(*s, QStringLiteral("licht")).size(), 2);
+    knopf->click();
+    for (QMenu* m : b->findChildren<QMenu*>(QStringLiteral("vorlagen-menue")))
+        if (m->isVisible()) menue = m;
+    menue->findChild<QToolButton*>(QStringLiteral("vorlage-weg"))->click();
+    EXPECT_TRUE(mOps::moduleTemplates(*s).isEmpty());
+}
+
+// Fields keep what is typed while the state notifies, and drop it when their row goes.
+TEST_F(ModulAnsichten, FelderBleibenBeiIhrerZeile) {
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("table"));
+    mOps::modulAendern(*s, id, [](CustomModule& m) { m.rows = {{"a", "", ""}, {"b", "", ""}, {"c", "", ""}}; });
+    CustomModuleView ansicht(*s, id, Qt::blue, false, fenster.get());
+    fenster->show();
+    ansicht.show();
+    QApplication::setActiveWindow(fenster.get());
+    auto* koerper = ansicht.findChild<ModulKoerper*>();
+    ASSERT_NE(koerper, nullptr);
+    auto felder = ansicht.findChildren<StandFeld*>();
+    // Header fields first (3), then the rows' cells.
+    ASSERT_EQ(felder.size(), 3 + 9);
+    StandFeld* zeile1 = felder[3 + 3];
+    zeile1->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zeile1->wirdBearbeitet(); }, 2000));
+    const int aufbauten = koerper->neuAufbauten();
+    QTest::keyClicks(zeile1, QStringLiteral("xy"));
+    EXPECT_EQ(mOps::_module(*s, id)->rows[1][0], QStringLiteral("bxy"));
+    // The same cell changed elsewhere does not overwrite what is being typed.
+    mOps::setModuleCell(*s, id, 1, 0, QStringLiteral("fremd"));
+    EXPECT_EQ(zeile1->text(), QStringLiteral("bxy"));
+    EXPECT_EQ(koerper->neuAufbauten(), aufbauten);
+
+    // Row 1 goes (as by undo or another computer): the field is dropped, the next
+    // keystroke reaches no row.
+    mOps::removeModuleRow(*s, id, 1);
+    QTest::qWait(10);
+    EXPECT_GT(koerper->neuAufbauten(), aufbauten);
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus) QTest::keyClicks(fokus, QStringLiteral("z"));
+    EXPECT_EQ(mOps::_module(*s, id)->rows, (QList<QStringList>{{"a", "", ""}, {"c", "", ""}}));
+}
+
+TEST_F(ModulAnsichten, ChecklisteUeberMitternacht) {
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("checklist"));
+    mOps::modulAendern(*s, id, [](CustomModule& m) {
+        m.items = {CustomCheckItem{.text = "Hängen", .bis = QDate(2026, 3, 1)},
+                   CustomCheckItem{.text = "Alt", .done = true, .bis = QDate(2026, 2, 1)}};
+    });
+    CustomModuleView ansicht(*s, id, Qt::blue, false, fenster.get());
+    ansicht.resize(600, 400);
+    fenster->show();
+    ansicht.show();
+    auto* tag = ansicht.findChild<TagFeld*>(QStringLiteral("check-") + id + QStringLiteral("-0-bis"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text(), QStringLiteral("01.03."));
+    const QString vorher = tag->findChild<QToolButton*>(QStringLiteral("tag-chip"))->styleSheet();
+    EXPECT_FALSE(vorher.contains(QStringLiteral("#c62828")));
+    setzeModulUhr([] { return QDateTime(QDate(2026, 3, 2), QTime(0, 0, 1)); });
+    mOps::setModuleNote(*s, id, QString());  // any notice rebuilds
+    QTest::qWait(10);
+    EXPECT_TRUE(tag->findChild<QToolButton*>(QStringLiteral("tag-chip"))->styleSheet().contains(QStringLiteral("#c62828")));
+    const auto zaehler = ansicht.findChildren<QLabel*>();
+    bool gefunden = false;
+    for (QLabel* l : zaehler) gefunden |= l->text() == QStringLiteral("1 / 2 erledigt");
+    EXPECT_TRUE(gefunden);
+}
+
+// The example production's modules: each opens in its tile window with its body, and
+// each department's modules PDF reads back.
+TEST_F(ModulAnsichten, BeispielModuleOeffnen) {
+    s->productions = {baueDemoProduktion(QDate(2026, 3, 1))};
+    s->currentProd = s->productions[0].id;
+    s->notifyListeners();
+    QList<CustomModulesBoard*> bretter;
+    for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("requisiten")})
+        bretter << brett(g);
+    const QList<CustomModule> module = s->currentProduction()->customModules;
+    ASSERT_EQ(module.size(), 5);
+    for (const CustomModule& m : module) {
+        SCOPED_TRACE(m.title.toStdString());
+        CustomModulesBoard* b = bretter[m.gewerk == u"licht" ? 0 : m.gewerk == u"audio" ? 1 : 2];
+        ASSERT_NE(b->findChild<QWidget*>(QStringLiteral("kachel-") + m.id), nullptr);
+        QWidget* d = b->kachelOeffnen(m.id);
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(d->findChild<ModulKoerper*>(), nullptr);
+        auto* titel = d->findChild<ModulFeld*>(QStringLiteral("fenster-titel"));
+        ASSERT_NE(titel, nullptr);
+        EXPECT_EQ(titel->text(), m.title);
+        d->close();
+    }
+    const QByteArray pdf = mOps::modulesPdf(*s, QStringLiteral("licht")).result();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+}
+
+}  // namespace
+}  // namespace kulisso::test

@@ -1,0 +1,79 @@
+// Photo pictures: every format the program reads goes through one decode function,
+// HEIC (made by heif-enc) included, scaled to the size shown; data URLs of picked and
+// dropped files.
+
+#include "gemeinsam/werkzeug.h"
+#include "views/module/modul_bilder.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kulisso::test {
+namespace {
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ModulBilder, JedesFormatEineFunktion) {
+    QTemporaryDir ordner;
+    QImage quelle(800, 600, QImage::Format_RGB32);
+    quelle.fill(QColor(20, 160, 60));
+    for (const char* format : {"PNG", "JPEG", "BMP", "WEBP", "TIFF"}) {
+        SCOPED_TRACE(format);
+        const QString pfad = ordner.filePath(QStringLiteral("bild.") + QString::fromLatin1(format).toLower());
+        ASSERT_TRUE(quelle.save(pfad, format));
+        const QImage b = bildDekodieren(lies(pfad), QSize(80, 60));
+        ASSERT_FALSE(b.isNull());
+        EXPECT_LE(b.width(), 160);  // decoded at the size shown, not at full size
+        EXPECT_GE(b.width(), 80);
+    }
+    // Qt writes no GIF: a red 1 × 1 GIF, byte by byte.
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                              ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const QImage g = bildDekodieren(QByteArray(gif, sizeof gif - 1), QSize(80, 60));
+    ASSERT_FALSE(g.isNull());
+    EXPECT_EQ(g.pixelColor(0, 0), QColor(Qt::red));
+
+    const QString png = ordner.filePath(QStringLiteral("bild.png"));
+    const QString heic = ordner.filePath(QStringLiteral("bild.heic"));
+    const QString enc = werkzeug("heif-enc");
+    ASSERT_FALSE(enc.isEmpty());
+    QProcess p;
+    p.start(enc, {png, QStringLiteral("-o"), heic});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QImage h = bildDekodieren(lies(heic), QSize(80, 60));
+    ASSERT_FALSE(h.isNull());
+    EXPECT_LE(h.width(), 160);
+    const QColor mitte = h.pixelColor(h.width() / 2, h.height() / 2);
+    EXPECT_NEAR(mitte.green(), 160, 20);
+
+    EXPECT_TRUE(bildDekodieren("kein Bild", QSize(10, 10)).isNull());
+    EXPECT_TRUE(fotoDekodieren(QStringLiteral("data:image/png;base64,%%%"), QSize(10, 10)).isNull());
+    // Plain Base64 without the data-URL head still decodes.
+    EXPECT_FALSE(fotoDekodieren(QString::fromLatin1(lies(png).toBase64()), QSize(10, 10)).isNull());
+}
+
+TEST(ModulBilder, DatenUrls) {
+    struct Fall {
+        const char* pfad;
+        bool endungAlsTyp;
+        const char* kopf;
+    };
+    for (const Fall& f : {Fall{"/a/X.PNG", false, "data:image/png;base64,"}, Fall{"/a/b.jpg", false, "data:image/jpeg;base64,"},
+                          Fall{"/a/b.heic", false, "data:image/jpeg;base64,"}, Fall{"/a/b.webp", false, "data:image/jpeg;base64,"},
+                          Fall{"/a/X.JPG", true, "data:image/jpg;base64,"}, Fall{"/a/b.heic", true, "data:image/heic;base64,"}}) {
+        SCOPED_TRACE(f.pfad);
+        EXPECT_EQ(fotoDatenUrl(QString::fromUtf8(f.pfad), "abc", f.endungAlsTyp),
+                  QString::fromUtf8(f.kopf) + QStringLiteral("YWJj"));
+    }
+}
+
+}  // namespace
+}  // namespace kulisso::test
