@@ -299,7 +299,7 @@ QWidget* fassungsZeile(const SeitenBau& b, const UpdateInfo& info, const QString
     const Theme& t = AppTheme::aktuell();
     const bool laeuft = compareVersions(info.version, laufend) == 0;
     auto* box = new QFrame;
-    box->setObjectName(QStringLiteral("fassung-") + info.version);
+    box->setObjectName(QStringLiteral("fassung-kachel-") + info.version);
     box->setProperty("laeuft", laeuft);
     box->setStyleSheet(QStringLiteral("QFrame#%1{border:1px solid %2;border-radius:8px;}")
                            .arg(box->objectName(), (laeuft ? einstellungsAkzent() : t.linie).name()));

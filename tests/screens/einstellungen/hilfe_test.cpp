@@ -87,20 +87,28 @@ protected:
         }
         return j + "]}";
     }
-    // The dialog of versions, its tiles' versions, once it is open; closes it.
-    QStringList fassungenImDialog(bool* haftung = nullptr, QString* laeuft = nullptr) {
+    // Once the dialog of versions is open (polled, so the dialog's own loop runs): its
+    // tiles' versions into `r`; then closes it.
+    void fassungenImDialog(QStringList* r, bool* haftung = nullptr, QString* laeuft = nullptr) {
+        auto* uhr = new QTimer(&es());
+        QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, r, haftung, laeuft] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d || d->objectName() != u"fassungen") return;
+            uhr->deleteLater();
+            fassungenLesen(d, r, haftung, laeuft);
+        });
+        uhr->start(20);
+    }
+    static void fassungenLesen(QDialog* d, QStringList* ziel, bool* haftung, QString* laeuft) {
         QStringList r;
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }, 10000));
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return r;
         for (QFrame* f : d->findChildren<QFrame*>()) {
-            if (!f->objectName().startsWith(u"fassung-")) continue;
-            r << f->objectName().mid(8);
-            if (laeuft && f->property("laeuft").toBool()) *laeuft = f->objectName().mid(8);
+            if (!f->objectName().startsWith(u"fassung-kachel-")) continue;
+            r << f->objectName().mid(15);
+            if (laeuft && f->property("laeuft").toBool()) *laeuft = f->objectName().mid(15);
         }
         if (haftung) *haftung = d->findChild<QLabel*>(QStringLiteral("update-haftung")) != nullptr;
         d->findChild<QPushButton*>(QStringLiteral("fassungen-spaeter"))->click();
-        return r;
+        *ziel = r;
     }
 
     KleinerServer server_;
@@ -180,7 +188,7 @@ TEST_F(EsHilfe, UpdateCheckShowsTheNewestThreeOrAMessage) {
     bool haftung = false;
     QString laeuft;
     QStringList kacheln;
-    QTimer::singleShot(0, [&] { kacheln = fassungenImDialog(&haftung, &laeuft); });
+    fassungenImDialog(&kacheln, &haftung, &laeuft);
     tippe(QStringLiteral("info-suchen"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !kacheln.isEmpty(); }, 10000));
     EXPECT_EQ(kacheln, (QStringList{"1.4", "1.3", "1.2.0"}));
@@ -190,7 +198,7 @@ TEST_F(EsHilfe, UpdateCheckShowsTheNewestThreeOrAMessage) {
     // Up to date with two versions: the dialog without the note; with one, a message.
     server_.body = manifest({"1.2", "1.1"});
     kacheln.clear();
-    QTimer::singleShot(0, [&] { kacheln = fassungenImDialog(&haftung); });
+    fassungenImDialog(&kacheln, &haftung);
     tippe(QStringLiteral("info-suchen"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !kacheln.isEmpty(); }, 10000));
     EXPECT_EQ(kacheln.size(), 2);

@@ -159,14 +159,17 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     oeffnen(QStringLiteral("shows"));
     auto* status = finde<QLabel>(QStringLiteral("sicherung-status"));
     ASSERT_NE(status, nullptr);
-    // The start made one backup already; the worker reads the folder.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith(u"Zuletzt gesichert gerade eben"); }, 10000))
-        << status->text().toStdString();
+    // A first start has nothing to copy yet: no backup, no badge.
+    ruhe();
+    EXPECT_TRUE(status->text().startsWith(u"Wird bei jedem Start angelegt")) << status->text().toStdString();
+    EXPECT_EQ(finde(QStringLiteral("sicherung-badge")), nullptr);
 
     tippe(QStringLiteral("sicherung-jetzt"));
     EXPECT_EQ(meldung(), u"Backup erstellt");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().endsWith(u"Stände vorhanden"); }, 10000));
-    EXPECT_TRUE(finde(QStringLiteral("sicherung-badge")) != nullptr);
+    // The worker reads the folder.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stände vorhanden"; }, 10000))
+        << status->text().toStdString();
+    EXPECT_NE(finde(QStringLiteral("sicherung-badge")), nullptr);
 
     // A plain file where the folder belongs: the failure is told in red (and logged).
     const QString ordner = state().supportDir + QStringLiteral("/backups");
@@ -189,10 +192,13 @@ TEST_F(EsShows, IntervalAndExtraFolderAreStoredAndRemoved) {
     ASSERT_NE(auswahl, nullptr);
     EXPECT_EQ(auswahl->count(), 5);
     auswahl->setCurrentIndex(2);
+    emit auswahl->activated(2);
     ruhe();
     EXPECT_EQ(state().autoBackupMinutes, 15);
     EXPECT_TRUE(state().autoBackupTimer.isActive());
-    finde<EinstellungsAuswahl>(QStringLiteral("sicherung-intervall"))->setCurrentIndex(0);
+    auswahl = finde<EinstellungsAuswahl>(QStringLiteral("sicherung-intervall"));
+    auswahl->setCurrentIndex(0);
+    emit auswahl->activated(0);
     ruhe();
     EXPECT_FALSE(state().autoBackupTimer.isActive());
 
@@ -270,21 +276,20 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
            {zip, boese});
     naechste = boese;
     bool bestaetigt = false;
-    imDialog([&bestaetigt](QDialog* frage) {
-        frage->findChild<QPushButton*>(QStringLiteral("umzug-frage-ja"))->click();
-        // Then the notice that asks for a restart; only its button closes it.
-        imDialog([&bestaetigt](QDialog*) {
-            ASSERT_TRUE(QTest::qWaitFor([] {
-                QWidget* m = QApplication::activeModalWidget();
-                return m && m->objectName() == u"umzug-eingespielt";
-            }, 10000));
-            auto* d2 = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            d2->reject();
-            EXPECT_TRUE(d2->isVisible());
-            d2->findChild<QPushButton*>(QStringLiteral("umzug-verstanden"))->click();
-            bestaetigt = true;
-        });
+    antworte(QStringLiteral("umzug-frage-ja"));
+    // Then the notice that asks for a restart; only its button closes it. Polled, so
+    // the dialogs' own loops run.
+    auto* uhr = new QTimer(&es());
+    QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, &bestaetigt] {
+        auto* d2 = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d2 || d2->objectName() != u"umzug-eingespielt") return;
+        uhr->deleteLater();
+        d2->reject();
+        EXPECT_TRUE(d2->isVisible());
+        d2->findChild<QPushButton*>(QStringLiteral("umzug-verstanden"))->click();
+        bestaetigt = true;
     });
+    uhr->start(20);
     tippe(QStringLiteral("umzug-import"));
     ruhe();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
