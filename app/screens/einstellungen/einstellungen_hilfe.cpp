@@ -238,28 +238,6 @@ QWidget* hilfeAbschnitt(const SeitenBau& b) {
     return w;
 }
 
-// A tinted box with a bar at its left edge around paragraphs.
-QWidget* balkenBox(const QColor& farbe, const QStringList& absaetze, const QString& name = {}) {
-    auto* box = new QFrame;
-    box->setObjectName(name.isEmpty() ? QStringLiteral("balken-box") : name);
-    box->setStyleSheet(QStringLiteral("QFrame#%1{background:rgba(%2,%3,%4,22);border-left:3px solid %5;border-radius:4px;}")
-                           .arg(box->objectName())
-                           .arg(farbe.red())
-                           .arg(farbe.green())
-                           .arg(farbe.blue())
-                           .arg(farbe.name()));
-    auto* s = new QVBoxLayout(box);
-    s->setContentsMargins(12, 10, 12, 10);
-    s->setSpacing(8);
-    for (const QString& a : absaetze) {
-        auto* l = textLabel(a, 12.5);
-        l->setWordWrap(true);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        s->addWidget(l);
-    }
-    return box;
-}
-
 QWidget* zweckKarte(const SeitenBau& b) {
     const Theme& t = AppTheme::aktuell();
     auto* karte = new EinstellungsKarte;
@@ -551,6 +529,28 @@ QWidget* infoKarte(const SeitenBau& b) {
 }
 
 }  // namespace
+
+// A tinted box with a bar at its left edge around paragraphs.
+QWidget* balkenBox(const QColor& farbe, const QStringList& absaetze, const QString& name) {
+    auto* box = new QFrame;
+    box->setObjectName(name.isEmpty() ? QStringLiteral("balken-box") : name);
+    box->setStyleSheet(QStringLiteral("QFrame#%1{background:rgba(%2,%3,%4,22);border-left:3px solid %5;border-radius:4px;}")
+                           .arg(box->objectName())
+                           .arg(farbe.red())
+                           .arg(farbe.green())
+                           .arg(farbe.blue())
+                           .arg(farbe.name()));
+    auto* s = new QVBoxLayout(box);
+    s->setContentsMargins(12, 10, 12, 10);
+    s->setSpacing(8);
+    for (const QString& a : absaetze) {
+        auto* l = textLabel(a, 12.5);
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        s->addWidget(l);
+    }
+    return box;
+}
 
 void setEinstellungsUpdateAdresse(std::optional<QString> adresse) { updateAdresseSeam() = std::move(adresse); }
 

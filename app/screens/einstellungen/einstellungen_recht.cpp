@@ -27,22 +27,6 @@ namespace kulisso {
 
 namespace {
 
-QWidget* balken(const QColor& farbe, const QString& text) {
-    auto* box = new QFrame;
-    box->setObjectName(QStringLiteral("recht-box"));
-    box->setStyleSheet(QStringLiteral("QFrame#recht-box{background:rgba(%1,%2,%3,22);border-left:3px solid %4;border-radius:4px;}")
-                           .arg(farbe.red())
-                           .arg(farbe.green())
-                           .arg(farbe.blue())
-                           .arg(farbe.name()));
-    auto* s = new QVBoxLayout(box);
-    s->setContentsMargins(12, 10, 12, 10);
-    auto* l = textLabel(text, 12.5);
-    l->setWordWrap(true);
-    s->addWidget(l);
-    return box;
-}
-
 QWidget* volltextKnopf(const SeitenBau& b, const QString& key, const QString& titel, std::function<QString(bool)> text) {
     QWidget* kontext = b.kontext;
     auto* k = new AktionsKnopf(ic::description, b.w("Vollständigen Text lesen", "Read the full text"), einstellungsAkzent(),
@@ -184,19 +168,19 @@ void rechtSeite(const SeitenBau& b) {
     stand->setWordWrap(true);
     b.abschnitt(b.w("Datenschutz", "Privacy"), ic::privacy_tip,
                 karteMit(QStringLiteral("recht-datenschutz"),
-                         balken(blau, b.w("Deine Produktionsdaten bleiben nur auf deinem Gerät. Kein Konto, keine Cloud, keine Werbung, kein Tracking. Die einzige Verbindung nach außen ist die Suche nach Updates; die beim Start lässt sich unter „Hilfe & Info“ abschalten.",
-                                          "Your production data stays on your device only. No account, no cloud, no advertising, no tracking. The only outgoing connection is the search for updates; the one at start can be switched off under “Help & Info”.")),
+                         balkenBox(blau, QStringList{b.w("Deine Produktionsdaten bleiben nur auf deinem Gerät. Kein Konto, keine Cloud, keine Werbung, kein Tracking. Die einzige Verbindung nach außen ist die Suche nach Updates; die beim Start lässt sich unter „Hilfe & Info“ abschalten.",
+                                          "Your production data stays on your device only. No account, no cloud, no advertising, no tracking. The only outgoing connection is the search for updates; the one at start can be switched off under “Help & Info”.")}),
                          volltextKnopf(b, QStringLiteral("recht-datenschutz-volltext"), b.w("Datenschutz", "Privacy"), datenschutzText),
                          nullptr, stand));
     b.abschnitt(b.w("Lizenzbedingungen", "Licence terms"), ic::handshake,
                 karteMit(QStringLiteral("recht-lizenzbedingungen"),
-                         balken(blau, b.w("Die Lizenzbedingungen sind der Vertrag zwischen dir und dem Anbieter; die Zweckbestimmung ist Teil davon, und aus ihr folgt, wofür der Anbieter haftet.",
-                                          "The licence terms are the contract between you and the maker; the statement of intended use is part of it, and from it follows what the maker is liable for.")),
+                         balkenBox(blau, QStringList{b.w("Die Lizenzbedingungen sind der Vertrag zwischen dir und dem Anbieter; die Zweckbestimmung ist Teil davon, und aus ihr folgt, wofür der Anbieter haftet.",
+                                          "The licence terms are the contract between you and the maker; the statement of intended use is part of it, and from it follows what the maker is liable for.")}),
                          volltextKnopf(b, QStringLiteral("recht-lizenzbedingungen-volltext"), b.w("Lizenzbedingungen", "Licence terms"), lizenzText)));
     b.abschnitt(b.w("Zweckbestimmung", "Intended use"), ic::shield,
                 karteMit(QStringLiteral("recht-zweckbestimmung"),
-                         balken(einstellungsAmber(), b.w("Kulisso ist eine Planungs- und Ansagehilfe, ausdrücklich kein Sicherheitssystem, keine Maschinensteuerung und keine Zündanlage; die Lizenzbedingungen machen diese Zweckbestimmung zum Teil des Vertrags.",
-                                                         "Kulisso is a planning and cueing aid, expressly not a safety system, not a machinery control and not a firing system; the licence terms make this statement part of the contract.")),
+                         balkenBox(einstellungsAmber(), QStringList{b.w("Kulisso ist eine Planungs- und Ansagehilfe, ausdrücklich kein Sicherheitssystem, keine Maschinensteuerung und keine Zündanlage; die Lizenzbedingungen machen diese Zweckbestimmung zum Teil des Vertrags.",
+                                                         "Kulisso is a planning and cueing aid, expressly not a safety system, not a machinery control and not a firing system; the licence terms make this statement part of the contract.")}),
                          volltextKnopf(b, QStringLiteral("recht-zweckbestimmung-volltext"), b.w("Zweckbestimmung", "Intended use"), zweckbestimmungText)));
     auto* widerruf = textLabel(b.w("Das Widerrufsrecht gilt nur beim Kauf durch eine Privatperson, nicht wenn ein Theater oder ein Unternehmen kauft.",
                                    "The right of withdrawal applies only to a purchase by a private person, not when a theatre or a company buys."),

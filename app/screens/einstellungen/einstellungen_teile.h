@@ -67,6 +67,9 @@ void rechtSeite(const SeitenBau& b);
 void setEinstellungsUpdateAdresse(std::optional<QString> adresse);
 void setEinstellungsBrowser(std::function<bool(const QUrl&)> oeffner);
 
+// A box tinted with `farbe` and a bar of it at its left edge, around paragraphs.
+QWidget* balkenBox(const QColor& farbe, const QStringList& absaetze, const QString& name = {});
+
 // The legal texts: German when the view's language is German, else English.
 bool rechtDeutsch(const QWidget* kontext);
 // Opens a web or mail address with the system; one it cannot take is dropped.

@@ -72,11 +72,6 @@ protected:
         QCoreApplication::setApplicationVersion({});
         EsTest::TearDown();
     }
-    void tippe(const QString& name) {
-        QWidget* w = finde(name);
-        ASSERT_NE(w, nullptr) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
     static QByteArray manifest(const QStringList& versionen, const QString& sha = {}) {
         QByteArray j = "{\"versionen\":[";
         for (qsizetype i = 0; i < versionen.size(); ++i) {

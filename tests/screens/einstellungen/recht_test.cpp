@@ -29,11 +29,6 @@ protected:
         setUrlOeffner({});
         EsTest::TearDown();
     }
-    void tippe(const QString& name) {
-        QWidget* w = finde(name);
-        ASSERT_NE(w, nullptr) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
     // The text of the legal dialog the button opens; closes it with "Schließen".
     QString volltext(const QString& knopf) {
         QString text;

@@ -30,11 +30,6 @@ protected:
         EsTest::TearDown();
     }
 
-    void tippe(const QString& name) {
-        QWidget* w = finde(name);
-        ASSERT_NE(w, nullptr) << name.toStdString();
-        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    }
 
     // Clicks the button `name` of the next modal dialog.
     static void antworte(const QString& name) {
