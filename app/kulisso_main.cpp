@@ -23,7 +23,9 @@
 #include "utils/host/abschluss.h"
 #include "utils/host/dateien_oeffnen.h"
 #include "utils/absturz/fehler_haken.h"
+#include "utils/host/build_angaben.h"
 #include "utils/host/mpv_pfad.h"
+#include "utils/recht/drittlizenzen_volltexte.h"
 #include "views/fehlerbild.h"
 #include "views/kulisso_app.h"
 #include "utils/dateien/datei_sicher.h"
@@ -184,8 +186,7 @@ void lauf(KulissoHost& host) {
 
     QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty()) version = QStringLiteral("?");
-    // Builds from source carry no build number.
-    const QString build = QStringLiteral("?");
+    const QString build = buildNummer();
     CrashLog::init(version, build, supportOrdner());
     // A data folder that cannot be written (read-only, full): the log goes to a private
     // folder in the temporary directory, so the error page can name a log that exists.
@@ -197,6 +198,8 @@ void lauf(KulissoHost& host) {
 
     AbsturzWache::laufBeginnt();
     mpvPfadFestlegen();
+    // The licence page lists what this build links; its table is read lazily.
+    drittlizenzenAnmelden();
 
     auto* lauf = new KulissoLauf(host);
     lauf->zustandStarten();

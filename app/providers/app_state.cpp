@@ -94,7 +94,8 @@ void AppState::init() {
     // the last good copies out.
     // The box before it is copied, so the copy is private as well.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
-    _backupAnlegen(false);
+    // A first start has no box yet, and nothing to copy.
+    if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _backupAnlegen(false);
 
     _starten();
     // A box the store has just created.

@@ -378,9 +378,10 @@ public:
 
     // ---- Backups and move (app_state_backup.cpp) --------------------------------
 
-    void _makeBackup();
+    // Nothing when the backup was made, else why not (also in the crash log, "backup").
+    std::optional<QString> _makeBackup();
     // Copies the box file into "backups"; keeps only the newest five when `aussortieren`.
-    void _backupAnlegen(bool aussortieren);
+    std::optional<QString> _backupAnlegen(bool aussortieren);
     // Keeps the newest backups; the newest one that holds productions stays even when
     // it is older, as long as none of the newer ones holds any. `neuesteHatProduktionen`:
     // whether the box the newest backup was copied from held productions.
@@ -392,11 +393,17 @@ public:
     // `boxBefund` (the latter also kept aside).
     void _boxPruefen(bool nachDemLaden);
     QList<BackupEintrag> listBackups() const;
+    // The backups of the support folder `supportOrdner`, newest first; reads only the
+    // folder, so any thread may call it.
+    static QList<BackupEintrag> listBackupsIn(const QString& supportOrdner);
     void setBackupFolder(const QString& ordner);
     void setAutoBackupMinutes(int64_t minuten);
     void _restartAutoBackupTimer();
     // Nothing on success, else the message to show.
     std::optional<QString> exportUmzugZip(const QString& targetPath);
+    // The same, packing on a worker after the pending saves reached the box file; the
+    // future completes with nothing or the message.
+    QFuture<std::optional<QString>> exportUmzugZipStarten(const QString& targetPath);
     // Nothing on success, else the message to show. On success the state has been
     // started afresh from the imported data.
     std::optional<QString> importUmzugZip(const QString& sourcePath);

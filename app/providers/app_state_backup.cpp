@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <zip.h>
 
@@ -110,13 +111,13 @@ bool haeltProduktionen(AppState& s, const QString& pfad) {
 
 // ---- Backups ------------------------------------------------------------------------
 
-void AppState::_makeBackup() { _backupAnlegen(true); }
+std::optional<QString> AppState::_makeBackup() { return _backupAnlegen(true); }
 
-void AppState::_backupAnlegen(bool aussortieren) {
-    if (supportDir.isEmpty()) return;
+std::optional<QString> AppState::_backupAnlegen(bool aussortieren) {
     try {
+        if (supportDir.isEmpty()) throw Fehlschlag(QStringLiteral("Datenordner nicht gefunden"));
         const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
-        if (!QFileInfo::exists(boxDatei)) return;
+        if (!QFileInfo::exists(boxDatei)) throw Fehlschlag(boxDatei + QStringLiteral(": Datei fehlt"));
         // A copy taken while the writer appends would end in half a frame.
         _schreiberAbwarten();
         const QString stempel = stempelJetzt();
@@ -130,8 +131,10 @@ void AppState::_backupAnlegen(bool aussortieren) {
 
         if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
             kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+        return std::nullopt;
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
+        return QString::fromUtf8(e.what());
     }
 }
 
@@ -215,10 +218,12 @@ void AppState::_boxPruefen(bool nachDemLaden) {
     if (b.schaden || b.sicherung) boxBefund = std::move(b);
 }
 
-QList<BackupEintrag> AppState::listBackups() const {
+QList<BackupEintrag> AppState::listBackups() const { return listBackupsIn(supportDir); }
+
+QList<BackupEintrag> AppState::listBackupsIn(const QString& supportOrdner) {
     QList<BackupEintrag> r;
-    if (supportDir.isEmpty()) return r;
-    for (const QString& pfad : backupDateien(supportDir + QStringLiteral("/backups")))
+    if (supportOrdner.isEmpty()) return r;
+    for (const QString& pfad : backupDateien(supportOrdner + QStringLiteral("/backups")))
         r.append({pfad, QFileInfo(pfad).lastModified()});
     return r;
 }
@@ -247,16 +252,15 @@ void AppState::_restartAutoBackupTimer() {
 
 // ---- Move to another computer ------------------------------------------------------
 
-std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
-    if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
+namespace {
+
+// Packs the box file and the folder "kulisso" of `supportDir` into `targetPath`: built
+// beside the target, brought onto the device, then renamed over it. Only files, so it
+// runs on a worker.
+std::optional<QString> umzugPacken(const QString& supportDir, const QString& targetPath, bool englisch) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     QString tmp;
     try {
-        // The box file on disk must hold every change, also one still waiting.
-        flushPendingSave();
-        _flushPendingUndo();
-        if (_box) _box->flush().get();
-        if (m_persistFehlgeschlagen) throw Fehlschlag(QStringLiteral("Die letzten Änderungen ließen sich nicht speichern."));
-
         QStringList eintraege;  // relative paths, "/"-joined
         if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) eintraege << QStringLiteral("kulisso.quelm");
         QStringList dateien;
@@ -272,10 +276,8 @@ std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
             std::sort(dateien.begin(), dateien.end());
         }
         eintraege << dateien;
-        if (eintraege.isEmpty())
-            return waehle(QStringLiteral("Keine Daten zum Sichern gefunden."), QStringLiteral("No data found to back up."));
+        if (eintraege.isEmpty()) return w("Keine Daten zum Sichern gefunden.", "No data found to back up.");
 
-        // The archive is built beside the target and renamed over it when complete.
         tmp = targetPath + QStringLiteral(".tmp-") + QString::number(QDateTime::currentMSecsSinceEpoch());
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code)};
@@ -295,7 +297,7 @@ std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
             const QString ursache = QString::fromUtf8(zip_strerror(a.za));
             CrashLog::record(ursache, std::nullopt, QStringLiteral("umzug-export"));
             QFile::remove(tmp);
-            return waehle(QStringLiteral("Archiv konnte nicht erstellt werden."), QStringLiteral("The archive could not be created."));
+            return w("Archiv konnte nicht erstellt werden.", "The archive could not be created.");
         }
         a.za = nullptr;
         QFile fertig(tmp);
@@ -308,8 +310,35 @@ std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
     } catch (const std::exception& e) {
         if (!tmp.isEmpty()) QFile::remove(tmp);
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-export"));
-        return waehle(QStringLiteral("Sichern fehlgeschlagen: "), QStringLiteral("Backup failed: ")) + QString::fromUtf8(e.what());
+        return w("Sichern fehlgeschlagen: ", "Backup failed: ") + QString::fromUtf8(e.what());
     }
+}
+
+}  // namespace
+
+std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
+    return exportUmzugZipStarten(targetPath).result();
+}
+
+QFuture<std::optional<QString>> AppState::exportUmzugZipStarten(const QString& targetPath) {
+    const auto fertig = [](std::optional<QString> r) { return QtFuture::makeReadyFuture(std::move(r)); };
+    if (supportDir.isEmpty())
+        return fertig(waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found.")));
+    try {
+        // The box file on disk must hold every change, also one still waiting.
+        flushPendingSave();
+        _flushPendingUndo();
+        if (_box) _box->flush().get();
+        if (m_persistFehlgeschlagen) throw Fehlschlag(QStringLiteral("Die letzten Änderungen ließen sich nicht speichern."));
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-export"));
+        return fertig(waehle(QStringLiteral("Sichern fehlgeschlagen: "), QStringLiteral("Backup failed: ")) +
+                      QString::fromUtf8(e.what()));
+    }
+    // Packing reads every media file: on a worker. A save made meanwhile may reach the
+    // copy of the box file or not; what was saved before the export is always in it.
+    const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
+    return QtConcurrent::run([dir = supportDir, targetPath, englisch] { return umzugPacken(dir, targetPath, englisch); });
 }
 
 std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {

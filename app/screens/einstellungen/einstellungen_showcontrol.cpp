@@ -6,6 +6,7 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "screens/einstellungen/einstellungen_teile.h"
+#include "utils/host/build_angaben.h"
 #include "services/showcontrol/midi_out.h"
 #include "utils/showcontrol/konsolen_status.h"
 #include "utils/showcontrol/sc_einstellungen.h"
@@ -348,12 +349,7 @@ void zielKarteBauen(const SeitenBau& b, const QString& gewerk, std::shared_ptr<Q
 
 }  // namespace
 
-QString einstellungsFassung() {
-    const QString v = QCoreApplication::applicationVersion();
-    if (v.isEmpty()) return QStringLiteral("unbekannt");
-    // Builds from source carry no build number.
-    return v + QStringLiteral("+?");
-}
+QString einstellungsFassung() { return programmFassung(); }
 
 bool scHinweisFragen(QWidget* kontext) {
     const AppLocalizations& l = AppLocalizations::of(kontext);

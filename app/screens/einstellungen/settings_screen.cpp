@@ -45,16 +45,6 @@ const QList<KategorieInfo>& kategorieTabelle() {
     return t;
 }
 
-// The page of a section whose content comes with a later version of the program.
-QWidget* spaeterKarte(const SeitenBau& b) {
-    auto* k = new EinstellungsKarte;
-    k->setObjectName(QStringLiteral("spaeter"));
-    k->spalte()->addWidget(textLabel(b.w("Dieser Bereich folgt in einer späteren Fassung.",
-                                         "This part comes with a later version."),
-                                     13, QFont::Normal, AppTheme::aktuell().textLeise));
-    return k;
-}
-
 }  // namespace
 
 // ---- SeitenBau --------------------------------------------------------------------------
@@ -204,14 +194,7 @@ void SettingsScreen::seiteBauen() {
     } else if (kategorie_ == QLatin1String("haus")) {
         hausSeite(b);
     } else if (kategorie_ == QLatin1String("shows")) {
-        b.abschnitt(b.w("Shows verwalten", "Manage Productions"), ic::folder, spaeterKarte(b));
-        b.abschnitt(b.w("Produktionsordner", "Production folders"), ic::folder_open, spaeterKarte(b));
-        if (geteilt_) {
-            geteilt_->show();
-            b.abschnitt(b.w("Geteilte Produktion (Server-Ordner)", "Shared production (server folder)"), ic::hub,
-                        geteilt_);
-        }
-        b.abschnitt(b.w("Sicherung", "Backup"), ic::backup, spaeterKarte(b));
+        showsSeite(b, geteilt_);
     } else if (kategorie_ == QLatin1String("showcontrol")) {
         showcontrolSeite(b);
     } else if (kategorie_ == QLatin1String("session")) {
@@ -222,17 +205,9 @@ void SettingsScreen::seiteBauen() {
     } else if (kategorie_ == QLatin1String("shortcuts")) {
         tastenSeite(b);
     } else if (kategorie_ == QLatin1String("hilfe")) {
-        b.abschnitt(b.w("Hilfe & Einführung", "Help & Intro"), ic::help, spaeterKarte(b));
-        b.abschnitt(b.w("Zweckbestimmung & Sicherheit", "Intended use & safety"), ic::shield, spaeterKarte(b));
-        b.abschnitt(b.w("Diagnose-Protokoll", "Diagnostic log"), ic::receipt_long, diagnoseKarte(b));
-        b.abschnitt(QStringLiteral("Info"), ic::info, spaeterKarte(b));
+        hilfeSeite(b);
     } else if (kategorie_ == QLatin1String("recht")) {
-        b.abschnitt(b.w("Impressum", "Legal notice"), ic::apartment, spaeterKarte(b));
-        b.abschnitt(b.w("Datenschutz", "Privacy"), ic::privacy_tip, spaeterKarte(b));
-        b.abschnitt(b.w("Lizenzbedingungen", "Licence terms"), ic::handshake, spaeterKarte(b));
-        b.abschnitt(b.w("Zweckbestimmung", "Intended use"), ic::shield, spaeterKarte(b));
-        b.abschnitt(b.w("Widerruf", "Right of withdrawal"), ic::undo, spaeterKarte(b));
-        b.abschnitt(b.w("Open-Source-Lizenzen", "Open source licences"), ic::code, spaeterKarte(b));
+        rechtSeite(b);
     }
     spalte->addStretch(1);
     rechts_->setWidget(seite_);

@@ -603,6 +603,9 @@ void MainShell::updateHinweisZeigen() {
                           QStringLiteral(" is available. Please install it soon, older versions do not receive fixes."));
         h.aktion = HinweisAktion{l.waehle(QStringLiteral("Ansehen"), QStringLiteral("Show me")), std::nullopt, [selbst] {
                                      if (!selbst) return;
+                                     // The settings open on "Hilfe & Info", where the versions are.
+                                     if (auto* es = selbst->findChild<SettingsScreen*>())
+                                         es->kategorieWaehlen(QStringLiteral("hilfe"));
                                      selbst->state_.requestedTab = tabs::einstellungen;
                                      selbst->state_.persistAndNotify();
                                  }};

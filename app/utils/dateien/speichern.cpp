@@ -42,6 +42,11 @@ DateiDialoge toolkitDialoge() {
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         return antwort == QMessageBox::Yes;
     };
+    d.ordner = [](const OeffnenAnfrage& a) -> std::optional<QString> {
+        const QString pfad = QFileDialog::getExistingDirectory(a.kontext, a.titel);
+        if (pfad.isEmpty()) return std::nullopt;
+        return pfad;
+    };
     return d;
 }
 
@@ -59,6 +64,7 @@ void setDateiDialoge(DateiDialoge dialoge) {
     aktuell().speichern = dialoge.speichern ? std::move(dialoge.speichern) : vorgabe.speichern;
     aktuell().oeffnen = dialoge.oeffnen ? std::move(dialoge.oeffnen) : vorgabe.oeffnen;
     aktuell().ersetzen = dialoge.ersetzen ? std::move(dialoge.ersetzen) : vorgabe.ersetzen;
+    aktuell().ordner = dialoge.ordner ? std::move(dialoge.ordner) : vorgabe.ordner;
 }
 
 void dateiDialogeZuruecksetzen() { aktuell() = toolkitDialoge(); }
@@ -92,6 +98,12 @@ std::optional<QString> dateiSpeichern(QWidget* kontext, const QString& vorschlag
 std::optional<QString> dateiZumOeffnenWaehlen(QWidget* kontext, const QString& titel,
                                               const QStringList& erlaubteEndungen) {
     std::optional<QString> pfad = dateiDialoge().oeffnen(OeffnenAnfrage{kontext, titel, erlaubteEndungen});
+    if (!pfad || pfad->isEmpty()) return std::nullopt;
+    return pfad;
+}
+
+std::optional<QString> ordnerWaehlen(QWidget* kontext, const QString& titel) {
+    std::optional<QString> pfad = dateiDialoge().ordner(OeffnenAnfrage{kontext, titel, {}});
     if (!pfad || pfad->isEmpty()) return std::nullopt;
     return pfad;
 }

@@ -38,6 +38,8 @@ struct DateiDialoge {
     // Whether the file at `pfad` may be replaced (asked when the path got its ending
     // only after the dialog had confirmed it).
     std::function<bool(QWidget* kontext, const QString& pfad)> ersetzen;
+    // A folder chosen, nothing when cancelled.
+    std::function<std::optional<QString>(const OeffnenAnfrage&)> ordner;
 };
 
 // The seam in use; the toolkit's dialogs unless replaced.
@@ -65,5 +67,8 @@ std::optional<QString> dateiSpeichern(QWidget* kontext, const QString& vorschlag
 // An open dialog for one file of the given endings; nothing when cancelled.
 std::optional<QString> dateiZumOeffnenWaehlen(QWidget* kontext, const QString& titel,
                                               const QStringList& erlaubteEndungen);
+
+// A folder dialog; nothing when cancelled.
+std::optional<QString> ordnerWaehlen(QWidget* kontext, const QString& titel);
 
 }  // namespace kulisso

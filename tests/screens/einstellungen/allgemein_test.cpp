@@ -42,10 +42,9 @@ TEST_F(EsAllgemein, StartsOnGeneralAndTilesCarryTheirTourAnchors) {
     EXPECT_TRUE(es().kachel(QStringLiteral("haus"))->gewaehlt());
     EXPECT_FALSE(es().kachel(QStringLiteral("allgemein"))->gewaehlt());
     EXPECT_EQ(abschnittTitel(es().seite()).first(), u"Haus & Bühnen");
-    // The categories of the next version show their tiles and a "later" card.
+    // The legal category: its six sections.
     es().kategorieWaehlen(QStringLiteral("recht"));
     EXPECT_EQ(abschnittTitel(es().seite()).size(), 6);
-    EXPECT_EQ(alle(QStringLiteral("spaeter")).size(), 6);
 }
 
 TEST_F(EsAllgemein, FadeFieldsTakeTheirValueOnEnterOnly) {

@@ -94,6 +94,13 @@ protected:
         return h && h->karte() && h->karte()->isVisible() ? h->karte()->text() : QString();
     }
 
+    // A click in the middle of the shown widget `name`.
+    void tippe(const QString& name) {
+        QWidget* w = finde(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    }
+
     static void tippen(QLineEdit* f, const QString& text) {
         f->setFocus();
         f->selectAll();

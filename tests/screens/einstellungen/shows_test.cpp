@@ -1,0 +1,297 @@
+// The productions category: the production rows and their deleting, the production
+// folders, the backup card (a failed backup told in red) and the move file, read and
+// made by python3's zipfile.
+
+#include "es_hilfe.h"
+
+#include "providers/app_state_papierkorb.h"
+#include "screens/einstellungen/einstellungen_teile.h"
+#include "utils/dateien/extern_oeffnen.h"
+#include "utils/dateien/speichern.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+class EsShows : public EsTest {
+protected:
+    void TearDown() override {
+        dateiDialogeZuruecksetzen();
+        setUrlOeffner({});
+        EsTest::TearDown();
+    }
+
+
+    // Clicks the button `name` of the next modal dialog.
+    static void antworte(const QString& name) {
+        imDialog([name](QDialog* d) {
+            ASSERT_NE(d, nullptr);
+            auto* k = d->findChild<QPushButton*>(name);
+            ASSERT_NE(k, nullptr) << name.toStdString();
+            k->click();
+        });
+    }
+
+    static QString python(const QString& skript, const QStringList& args = {}) {
+        QProcess p;
+        p.start(QStringLiteral("python3"), QStringList{QStringLiteral("-c"), skript} + args);
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+
+    QTemporaryDir tmp_;
+};
+
+TEST_F(EsShows, RelativeTimesTruncateTheirUnits) {
+    const QDateTime jetzt(QDate(2025, 7, 11), QTime(12, 0));
+    struct Fall {
+        qint64 sekundenZurueck;
+        const char* de;
+        const char* en;
+    };
+    const Fall faelle[] = {
+        {-30, "gerade eben", "just now"},  // in the future
+        {59, "gerade eben", "just now"},
+        {90, "vor 1 Min.", "1 min ago"},
+        {2 * 3600 + 59 * 60, "vor 2 Std.", "2 h ago"},
+        {6 * 86400 + 23 * 3600, "vor 6 Tg.", "6 d ago"},
+        {8 * 86400, "am 3.7.2025", "on 3.7.2025"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.de);
+        const QDateTime zeit = jetzt.addSecs(-f.sekundenZurueck);
+        EXPECT_EQ(relTime(false, zeit, jetzt), QString::fromUtf8(f.de));
+        EXPECT_EQ(relTime(true, zeit, jetzt), QString::fromUtf8(f.en));
+    }
+}
+
+TEST_F(EsShows, DeletingIsOfferedOnlyBesideAnotherProductionAndGoesToTheTrash) {
+    oeffnen(QStringLiteral("shows"));
+    EXPECT_TRUE(alle(QStringLiteral("spaeter")).isEmpty());
+    ASSERT_EQ(state().productions.size(), 1);
+    EXPECT_EQ(finde(QStringLiteral("show-loeschen")), nullptr);
+
+    tippe(QStringLiteral("show-neu"));
+    ruhe();
+    ASSERT_EQ(state().productions.size(), 2);
+    int loeschen = 0;
+    for (QWidget* w : alle(QStringLiteral("show-loeschen"))) loeschen += w->isVisibleTo(es().seite());
+    EXPECT_EQ(loeschen, 2);
+    const QString aktuell = state().currentProd;
+    const int korb = int(state().papierkorb.size());
+
+    // Cancel changes nothing; the red button moves the production to the trash.
+    auto* karte = finde(QStringLiteral("show-") + aktuell);
+    ASSERT_NE(karte, nullptr);
+    QWidget* knopf = karte->findChild<QWidget*>(QStringLiteral("show-loeschen"));
+    antworte(QStringLiteral("show-loeschen-nein"));
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
+    ruhe();
+    EXPECT_EQ(state().productions.size(), 2);
+    karte = finde(QStringLiteral("show-") + aktuell);
+    knopf = karte->findChild<QWidget*>(QStringLiteral("show-loeschen"));
+    antworte(QStringLiteral("show-loeschen-ja"));
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
+    ruhe();
+    ASSERT_EQ(state().productions.size(), 1);
+    EXPECT_EQ(state().currentProd, state().productions.first().id);
+    EXPECT_EQ(int(state().papierkorb.size()), korb + 1);
+    auto* korbKnopf = finde<AktionsKnopf>(QStringLiteral("show-papierkorb"));
+    ASSERT_NE(korbKnopf, nullptr);
+    EXPECT_EQ(korbKnopf->label(), QStringLiteral("Papierkorb (%1)").arg(korb + 1));
+    EXPECT_EQ(finde(QStringLiteral("show-loeschen")), nullptr);
+}
+
+TEST_F(EsShows, ProductionFoldersFollowTheSwitchTheChosenRootAndShowTheFolder) {
+    oeffnen(QStringLiteral("shows"));
+    const QString wurzel = tmp_.filePath(QStringLiteral("neu/tief"));
+    int gefragt = 0;
+    DateiDialoge d;
+    d.ordner = [&](const OeffnenAnfrage&) -> std::optional<QString> {
+        ++gefragt;
+        return wurzel;
+    };
+    setDateiDialoge(d);
+    AppStatePapierkorb::setProduktionsOrdnerAn(state(), false);
+    ruhe();
+    tippe(QStringLiteral("produktionsordner-waehlen"));
+    ruhe();
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(state()._prodOrdnerBasis, wurzel);
+    EXPECT_TRUE(state()._prodOrdnerAn);
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("produktionsordner-pfad"))->text(), wurzel);
+
+    // "Ordner zeigen" makes the folder with its parents and hands it to the system.
+    QStringList geoeffnet;
+    setUrlOeffner([&](const QUrl& u) {
+        geoeffnet << u.toString();
+        return true;
+    });
+    tippe(QStringLiteral("produktionsordner-zeigen"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !geoeffnet.isEmpty(); }, 10000));
+    EXPECT_TRUE(QFileInfo(wurzel).isDir());
+    EXPECT_TRUE(geoeffnet.first().endsWith(QStringLiteral("neu/tief"))) << geoeffnet.first().toStdString();
+
+    // A failed write shows in red until a later one succeeds.
+    state().ordnerFehler = QStringLiteral("Datenträger voll");
+    state().notifyListeners();
+    ruhe();
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("produktionsordner-status"))->text(),
+              u"Konnte nicht in den Ordner schreiben: Datenträger voll");
+}
+
+TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
+    oeffnen(QStringLiteral("shows"));
+    auto* status = finde<QLabel>(QStringLiteral("sicherung-status"));
+    ASSERT_NE(status, nullptr);
+    // A first start has nothing to copy yet: no backup, no badge.
+    ruhe();
+    EXPECT_TRUE(status->text().startsWith(u"Wird bei jedem Start angelegt")) << status->text().toStdString();
+    EXPECT_EQ(finde(QStringLiteral("sicherung-badge")), nullptr);
+
+    tippe(QStringLiteral("sicherung-jetzt"));
+    EXPECT_EQ(meldung(), u"Backup erstellt");
+    // The worker reads the folder.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stände vorhanden"; }, 10000))
+        << status->text().toStdString();
+    EXPECT_NE(finde(QStringLiteral("sicherung-badge")), nullptr);
+
+    // A plain file where the folder belongs: the failure is told in red (and logged).
+    const QString ordner = state().supportDir + QStringLiteral("/backups");
+    QDir(ordner).removeRecursively();
+    QFile blocker(ordner);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    tippe(QStringLiteral("sicherung-jetzt"));
+    EXPECT_TRUE(meldung().startsWith(u"Sichern fehlgeschlagen: ")) << meldung().toStdString();
+    HinweisHost* h = HinweisHost::von(&es());
+    ASSERT_TRUE(h && h->karte());
+    EXPECT_NE(meldung(), u"Backup erstellt");
+    // No folder to read: the status reads as if there were no backup.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith(u"Wird bei jedem Start"); }, 10000));
+}
+
+TEST_F(EsShows, IntervalAndExtraFolderAreStoredAndRemoved) {
+    oeffnen(QStringLiteral("shows"));
+    auto* auswahl = finde<EinstellungsAuswahl>(QStringLiteral("sicherung-intervall"));
+    ASSERT_NE(auswahl, nullptr);
+    EXPECT_EQ(auswahl->count(), 5);
+    auswahl->setCurrentIndex(2);
+    emit auswahl->activated(2);
+    ruhe();
+    EXPECT_EQ(state().autoBackupMinutes, 15);
+    EXPECT_TRUE(state().autoBackupTimer.isActive());
+    auswahl = finde<EinstellungsAuswahl>(QStringLiteral("sicherung-intervall"));
+    auswahl->setCurrentIndex(0);
+    emit auswahl->activated(0);
+    ruhe();
+    EXPECT_FALSE(state().autoBackupTimer.isActive());
+
+    EXPECT_EQ(finde(QStringLiteral("sicherung-ordner-entfernen")), nullptr);
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("sicherung-ordner"))->text(), u"Kein zusätzlicher Ordner");
+    DateiDialoge d;
+    d.ordner = [&](const OeffnenAnfrage&) -> std::optional<QString> { return tmp_.path(); };
+    setDateiDialoge(d);
+    tippe(QStringLiteral("sicherung-ordner-waehlen"));
+    ruhe();
+    EXPECT_EQ(state().backupFolder, tmp_.path());
+    tippe(QStringLiteral("sicherung-ordner-entfernen"));
+    ruhe();
+    EXPECT_TRUE(state().backupFolder.isEmpty());
+    EXPECT_EQ(finde<QLabel>(QStringLiteral("sicherung-ordner"))->text(), u"Kein zusätzlicher Ordner");
+}
+
+TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
+    oeffnen(QStringLiteral("shows"));
+    QDir().mkpath(state().supportDir + QStringLiteral("/kulisso/medien"));
+    QFile medium(state().supportDir + QStringLiteral("/kulisso/medien/foto.jpg"));
+    ASSERT_TRUE(medium.open(QIODevice::WriteOnly));
+    medium.write("JPEG");
+    medium.close();
+
+    const QString zip = tmp_.filePath(QStringLiteral("umzug.zip"));
+    DateiDialoge d;
+    QString vorschlag;
+    d.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlag = a.vorschlag;
+        return zip;
+    };
+    setDateiDialoge(d);
+    tippe(QStringLiteral("umzug-export"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Umzugsdatei gesichert"); }, 20000)) << meldung().toStdString();
+    EXPECT_EQ(meldung(), u"Umzugsdatei gesichert: umzug.zip");
+    EXPECT_EQ(vorschlag, QStringLiteral("Kulisso-Umzug_") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                             QStringLiteral(".zip"));
+    const QString namen = python(QStringLiteral("import sys,zipfile;print('\\n'.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))"),
+                                 {zip});
+    EXPECT_TRUE(namen.split(u'\n').contains(QStringLiteral("kulisso.quelm"))) << namen.toStdString();
+    EXPECT_TRUE(namen.split(u'\n').contains(QStringLiteral("kulisso/medien/foto.jpg"))) << namen.toStdString();
+
+    // "Abbrechen" opens no file picker.
+    int gewaehlt = 0;
+    QString naechste;
+    d.oeffnen = [&](const OeffnenAnfrage&) -> std::optional<QString> {
+        ++gewaehlt;
+        return naechste;
+    };
+    setDateiDialoge(d);
+    antworte(QStringLiteral("umzug-frage-nein"));
+    tippe(QStringLiteral("umzug-import"));
+    ruhe();
+    EXPECT_EQ(gewaehlt, 0);
+
+    // A zip without the database is refused before anything is written.
+    const QString fremd = tmp_.filePath(QStringLiteral("fremd.zip"));
+    python(QStringLiteral("import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('kulisso/x.txt','x')\nz.close()"), {fremd});
+    const int sicherungen = int(state().listBackups().size());
+    naechste = fremd;
+    antworte(QStringLiteral("umzug-frage-ja"));
+    tippe(QStringLiteral("umzug-import"));
+    ruhe();
+    EXPECT_EQ(gewaehlt, 1);
+    EXPECT_EQ(meldung(), u"Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt).");
+    EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/x.txt")));
+    EXPECT_EQ(int(state().listBackups().size()), sicherungen);
+
+    // The real file with entries that try to climb out: they land inside the folder.
+    const QString boese = tmp_.filePath(QStringLiteral("boese.zip"));
+    python(QStringLiteral("import sys,zipfile\nq=zipfile.ZipFile(sys.argv[1])\nz=zipfile.ZipFile(sys.argv[2],'w')\n"
+                          "for n in q.namelist(): z.writestr(n,q.read(n))\n"
+                          "z.writestr('../x.txt','x')\nz.writestr('kulisso//a//b.txt','b')\nz.close()"),
+           {zip, boese});
+    naechste = boese;
+    bool bestaetigt = false;
+    antworte(QStringLiteral("umzug-frage-ja"));
+    // Then the notice that asks for a restart; only its button closes it. Polled, so
+    // the dialogs' own loops run.
+    auto* uhr = new QTimer(&es());
+    QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, &bestaetigt] {
+        auto* d2 = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d2 || d2->objectName() != u"umzug-eingespielt") return;
+        uhr->deleteLater();
+        d2->reject();
+        EXPECT_TRUE(d2->isVisible());
+        d2->findChild<QPushButton*>(QStringLiteral("umzug-verstanden"))->click();
+        bestaetigt = true;
+    });
+    uhr->start(20);
+    tippe(QStringLiteral("umzug-import"));
+    ruhe();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
+    EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/x.txt")));
+    EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/a/b.txt")));
+    EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/medien/foto.jpg")));
+    EXPECT_TRUE(bestaetigt);
+}
+
+}  // namespace
