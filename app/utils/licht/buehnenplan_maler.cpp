@@ -270,7 +270,42 @@ void _RichtungMaler::paint(QPainter& p, const QSizeF&) const {
     p.restore();
 }
 
-void _NachtBuehneMaler::paint(QPainter& p, const QSizeF&) const {
+namespace {
+
+QMutex nachtSperre;
+QCache<QString, QImage> nachtCache(6);
+
+}  // namespace
+
+// The stage changes only with its size, highlight and kind, while marks and beams over
+// it repaint on every frame of a drag: it is painted once into an image and kept.
+void _NachtBuehneMaler::paint(QPainter& p, const QSizeF& groesse) const {
+    const double skala = std::max(0.25, std::sqrt(std::abs(p.worldTransform().determinant())));
+    const QString k = QString::number(mass.breite) + u'|' + QString::number(mass.hoehe) + u'|' +
+                      QString::number(mass.massstab) + u'|' + (hervor ? QString::number(hervor->rgba(), 16) : QString()) +
+                      u'|' + QString::number(ausPdf) + u'|' + QString::number(skala, 'f', 3);
+    QImage bild;
+    {
+        QMutexLocker sperre(&nachtSperre);
+        if (QImage* i = nachtCache.object(k)) bild = *i;
+    }
+    if (bild.isNull()) {
+        bild = QImage(QSize(int(std::ceil(mass.breite * skala)), int(std::ceil(mass.hoehe * skala))),
+                      QImage::Format_ARGB32_Premultiplied);
+        bild.fill(Qt::transparent);
+        {
+            QPainter q(&bild);
+            q.scale(skala, skala);
+            malenOhneAblage(q, groesse);
+        }
+        bild.setDevicePixelRatio(skala);
+        QMutexLocker sperre(&nachtSperre);
+        nachtCache.insert(k, new QImage(bild));
+    }
+    p.drawImage(QPointF(0, 0), bild);
+}
+
+void _NachtBuehneMaler::malenOhneAblage(QPainter& p, const QSizeF&) const {
     const double W = mass.breite, H = mass.hoehe, s = mass.massstab;
     const double e = H - 120 * s, b = 56 * s;
     p.save();

@@ -59,8 +59,12 @@ public:
     std::optional<QColor> hervor;  // while a fixture is dragged over the stage
     bool ausPdf = false;           // the ground plan is a PDF page, drawn on top
 
+    // Paints the stage kept as an image (made on first use for each size, highlight,
+    // kind and device scale).
     void paint(QPainter& p, const QSizeF& groesse) const;
     bool shouldRepaint(const _NachtBuehneMaler& alt) const;
+    // The same painted directly.
+    void malenOhneAblage(QPainter& p, const QSizeF& groesse) const;
 };
 
 struct Fixture;
