@@ -1,5 +1,7 @@
 #include "utils/licht/buehnenplan.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QSet>
 
 #include <cmath>
@@ -8,6 +10,13 @@
 namespace kulisso {
 
 QStringList buehnenplaene(const Production& p) { return QStringList{p.buehnenplanGb} + p.buehnenplanWeitere; }
+
+const Grundbuehne* planGrundbuehne(const Production& p, const QString& plan) {
+    if (plan.isEmpty()) return nullptr;
+    for (const Grundbuehne& g : p.grundbuehnen)
+        if (g.id == plan) return &g;
+    return nullptr;
+}
 
 std::optional<PlanOrt> ortAufPlan(const Fixture& f, const Production& p, const QString& plan) {
     if (plan == p.buehnenplanGb) {
@@ -96,6 +105,98 @@ QString planOrt(const PlotMass& mass, const PlanOrtNamen& namen, double x, doubl
     if (x < mass.seiteAnteil()) return namen.gasseLinks;
     if (x > 1 - mass.seiteAnteil()) return namen.gasseRechts;
     return namen.boden;
+}
+
+int richtungZu(QPointF von, QPointF zu) {
+    const double a = std::atan2(zu.x() - von.x(), von.y() - zu.y()) * 180.0 / M_PI;
+    const int k = int(std::round(a / 5.0));
+    return ((5 * k) % 360 + 360) % 360;
+}
+
+// ---------------------------------------------------------------------------
+// Symbols
+
+namespace {
+
+struct SymbolArt {
+    const char16_t* schluessel;
+    const char16_t* de;
+    const char16_t* en;
+    bool nummer;
+    double rand;
+};
+
+constexpr SymbolArt kSymbolArten[] = {
+    {u"kreis", u"Kreis mit Nummer", u"Circle with number", true, 15},
+    {u"punkt", u"Punkt", u"Dot", false, 6},
+    {u"ring", u"Ring", u"Ring", true, 13},
+    {u"quadrat", u"Quadrat", u"Square", true, 13},
+    {u"dreieck", u"Dreieck", u"Triangle", true, 15},
+    {u"raute", u"Raute", u"Diamond", true, 15},
+    {u"kreuz", u"Kreuz", u"Cross", false, 10},
+    {u"leiste", u"Leiste, quer zur Richtung", u"Strip, across the direction", false, 6},
+    {u"stripe", u"LED-Stripe, quer zur Richtung", u"LED strip, across the direction", false, 6},
+    {u"movinghead", u"Moving Head", u"Moving head", true, 13},
+    {u"stativ", u"Stativ", u"Floor stand", false, 12},
+    {u"nebel", u"Hazer, die Wolke zeigt, wohin der Nebel zieht", u"Hazer, the cloud shows where the haze goes", false, 17},
+};
+
+const SymbolArt& symbolArt(const QString& symbol) {
+    for (const SymbolArt& a : kSymbolArten)
+        if (symbol == QStringView(a.schluessel)) return a;
+    return kSymbolArten[0];
+}
+
+}  // namespace
+
+const QStringList& planSymbole() {
+    static const QStringList s = [] {
+        QStringList l;
+        for (const SymbolArt& a : kSymbolArten) l << QString::fromUtf16(a.schluessel);
+        return l;
+    }();
+    return s;
+}
+
+bool symbolMitNummer(const QString& symbol) { return symbolArt(symbol).nummer; }
+
+double symbolRand(const QString& symbol) { return symbolArt(symbol).rand; }
+
+QString _symbolName(const AppLocalizations& l, const QString& symbol) {
+    const SymbolArt& a = symbolArt(symbol);
+    return l.waehle(QString::fromUtf16(a.de), QString::fromUtf16(a.en));
+}
+
+QColor _farbeVon(const Fixture& f, const QColor& ersatz) {
+    return f.planFarbe ? QColor::fromRgba(QRgb(uint32_t(*f.planFarbe))) : ersatz;
+}
+
+double relativeLuminanz(const QColor& c) {
+    const auto kanal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+}
+
+QColor _schriftAuf(const QColor& farbe) {
+    return relativeLuminanz(farbe) > 0.3 ? QColor(0x2A, 0x1F, 0x00) : QColor(Qt::white);
+}
+
+std::pair<QString, QString> _zweiZeilen(const Fixture& f) {
+    QString name = f.name.trimmed();
+    QString typ = f.type.trimmed();
+    const QString trenner = QStringLiteral(" \u00B7 ");
+    if (typ.isEmpty() && name.contains(trenner)) {
+        const qsizetype i = name.indexOf(trenner);
+        typ = name.mid(i + trenner.size()).trimmed();
+        name = name.left(i).trimmed();
+    }
+    if (!name.isEmpty()) return {name, typ == name ? QString() : typ};
+    if (!typ.isEmpty()) return {typ, QString()};
+    return {f.position.trimmed(), QString()};
+}
+
+QColor abgedunkelt(const QColor& farbe, double anteil) {
+    const double k = 1.0 - anteil;
+    return QColor::fromRgbF(float(farbe.redF() * k), float(farbe.greenF() * k), float(farbe.blueF() * k), farbe.alphaF());
 }
 
 }  // namespace kulisso

@@ -104,6 +104,7 @@ public:
 private:
     QFont font() const {
         QFont f = schrift(stil_.groesse, stil_.fett);
+        f.setItalic(stil_.kursiv);
         if (stil_.sperrung != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, stil_.sperrung);
         return f;
     }

@@ -75,6 +75,7 @@ enum class Senkrecht { Oben, Mitte, Unten };
 struct TextStil {
     qreal groesse = 10;      // points
     bool fett = false;
+    bool kursiv = false;
     QColor farbe = Qt::black;
     qreal sperrung = 0;      // extra space between letters, points
     Ausrichtung ausrichtung = Ausrichtung::Links;

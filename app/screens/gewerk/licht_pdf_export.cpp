@@ -1,0 +1,114 @@
+#include "screens/gewerk/licht_pdf_export.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "utils/dateien/dateiname.h"
+#include "utils/dateien/speichern.h"
+#include "utils/grundbuehne/grundbuehne_bilder.h"
+#include "utils/licht/buehnenplan.h"
+#include "utils/licht/verfolger_pdf.h"
+#include "utils/licht/zugplan_pdf.h"
+#include "views/hinweise.h"
+
+#include <QFuture>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+
+namespace kulisso {
+
+namespace {
+
+void lichtPdfHinweis(QWidget* kontext, const QString& text, bool fehler) {
+    HinweisHost* host = kontext ? HinweisHost::von(kontext) : nullptr;
+    if (!host) return;
+    Hinweis h;
+    h.text = text;
+    h.schluessel = fehler ? QStringLiteral("licht-pdf-fehler") : QStringLiteral("licht-pdf");
+    if (fehler) h.farbe = hinweisRot();
+    host->sofortZeigen(h);
+}
+
+void lichtPdfFehler(QWidget* kontext, const QString& was) {
+    lichtPdfHinweis(kontext, tr2(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) + was, true);
+}
+
+// Saves the finished bytes with the dialog and reports the outcome.
+void lichtPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel) {
+    arbeit.then(ziel.data(), [ziel, vorschlag, titel](QFuture<QByteArray> fertig) {
+        if (!ziel) return;
+        try {
+            const QByteArray pdf = fertig.result();
+            const auto pfad = dateiSpeichern(ziel, vorschlag, pdf, titel, QStringLiteral(".pdf"), QStringLiteral("PDF"),
+                                             {QStringLiteral("pdf")});
+            if (!pfad || !ziel) return;
+            const qsizetype schnitt = std::max(pfad->lastIndexOf(u'/'), pfad->lastIndexOf(u'\\'));
+            lichtPdfHinweis(ziel, tr2(QStringLiteral("PDF gespeichert: "), QStringLiteral("PDF saved: ")) + pfad->mid(schnitt + 1),
+                            false);
+        } catch (const std::exception& e) {
+            if (ziel) lichtPdfFehler(ziel, QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+// The ground plans of the stage plans rendered one after another, then `weiter` with
+// the pictures by plan id.
+struct BilderReihe {
+    QPointer<QWidget> ziel;
+    QList<Grundbuehne> plaene;
+    QHash<QString, QByteArray> bilder;
+    std::function<void(QHash<QString, QByteArray>)> weiter;
+
+    static void naechstes(std::shared_ptr<BilderReihe> r) {
+        if (!r->ziel) return;
+        if (r->plaene.isEmpty()) {
+            r->weiter(r->bilder);
+            return;
+        }
+        const Grundbuehne plan = r->plaene.takeFirst();
+        grundbuehnePng(plan, true).then(r->ziel.data(), [r, id = plan.id](QFuture<std::optional<QByteArray>> f) {
+            try {
+                if (const std::optional<QByteArray> png = f.result()) r->bilder.insert(id, *png);
+            } catch (const std::exception& e) {
+                if (r->ziel) lichtPdfFehler(r->ziel, QString::fromUtf8(e.what()));
+                return;
+            }
+            naechstes(r);
+        });
+    }
+};
+
+}  // namespace
+
+QString gewerkPdfDateiname(const QString& praefix, const QString& produktion) {
+    return erlaubterDateiname(praefix + QString(produktion).replace(u' ', u'_')) + QStringLiteral(".pdf");
+}
+
+void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
+    const Production* p = state.currentProduction();
+    if (!p || !kontext) return;
+    auto reihe = std::make_shared<BilderReihe>();
+    reihe->ziel = kontext;
+    for (const QString& id : buehnenplaene(*p))
+        if (const Grundbuehne* gb = planGrundbuehne(*p, id)) reihe->plaene << *gb;
+    const QString vorschlag = gewerkPdfDateiname(QStringLiteral("Aufbauplan_"), p->name);
+    const QString titel = tr2(QStringLiteral("Aufbauplan als PDF"), QStringLiteral("Setup plan as PDF"));
+    // What the document shows is taken now, on this thread; the pictures follow.
+    reihe->weiter = [ziel = reihe->ziel, kopie = *p, leereAus = state.leereZuegeAus, vorschlag,
+                     titel](QHash<QString, QByteArray> bilder) {
+        if (!ziel) return;
+        lichtPdfAblegen(ziel, zugplanPdf(kopie, bilder, leereAus, texte()), vorschlag, titel);
+    };
+    BilderReihe::naechstes(reihe);
+}
+
+void _verfolgerPdfSpeichern(QWidget* kontext, AppState& state) {
+    const Production* p = state.currentProduction();
+    if (!p || !kontext) return;
+    lichtPdfAblegen(kontext, verfolgerPdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Verfolgerplan_"), p->name),
+                    tr2(QStringLiteral("Verfolgerplan als PDF"), QStringLiteral("Follow spot plan as PDF")));
+}
+
+}  // namespace kulisso

@@ -1,0 +1,191 @@
+// The light department's setup plan, without a window: the PDF to bytes and one repaint
+// of a stage plan, each against a floor of the same run.
+//
+// "Aufbauplan": 40 bars (4 wings with stands), 600 fixtures on the bars, 60 at further
+// places, 3 stage plans of 120 fixtures each (every symbol, with directions), through
+// `zugplanPdfBytes`. Its floor: the same texts, lines and circles drawn by plain
+// QPainter calls at positions computed beforehand on as many QPdfWriter pages. Goal:
+// within 2x.
+// "Buehnenplan": the night stage, the beams and 120 marks painted into a 1260 × 780
+// image, against plain circles and lines without glows. Goal: within 1.5x.
+
+#include "l10n/app_localizations.h"
+#include "models/production.h"
+#include "utils/licht/buehnenplan.h"
+#include "utils/licht/buehnenplan_maler.h"
+#include "utils/licht/zugplan_pdf.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+
+using namespace kulisso;
+
+namespace {
+
+Production aufbau() {
+    Production p;
+    p.name = "Bench";
+    p.zugplanBreite = 16;
+    for (int i = 0; i < 40; ++i) {
+        Zug z;
+        z.gasse = i % 10 == 9;
+        z.name = z.gasse ? QString("Gasse %1").arg(i / 10 + 1) : QString("E%1").arg(i + 1);
+        z.farbe = kZugFarben()[i % 16];
+        p.zuege << z;
+    }
+    int kanal = 1;
+    for (int i = 0; i < 600; ++i) {
+        const Zug& z = p.zuege[i % 40];
+        Fixture f;
+        f.channel = QString::number(kanal++);
+        f.adresse = QString("1/%1").arg(i * 7 + 1);
+        f.name = i % 3 ? "Profiler" : "PC 1kW";
+        f.type = i % 5 ? "750W" : "";
+        f.position = z.name;
+        f.seite = z.gasse ? (i % 2 ? "L" : "R") : (i % 3 == 0 ? "L" : (i % 3 == 1 ? "R" : "M"));
+        f.abstand = (i * 37 % 70) / 10.0;
+        f.zusatz = z.gasse ? QString("Gestell %1 m").arg(i % 4 + 1) : (i % 4 ? QString() : QString("Safety"));
+        p.fixtures << f;
+    }
+    for (int i = 0; i < 60; ++i) {
+        Fixture f;
+        f.channel = QString::number(kanal++);
+        f.name = "Floor";
+        f.position = i % 2 ? "Portal" : "Boden";
+        f.orientation = "Fokus Mitte";
+        p.fixtures << f;
+    }
+    for (const QString id : {"gb1", "gb2"}) {
+        Grundbuehne g;
+        g.id = id;
+        g.name = id;
+        p.grundbuehnen << g;
+        p.buehnenplanWeitere << id;
+    }
+    for (int i = 0; i < 120; ++i) {
+        Fixture& f = p.fixtures[i * 5];
+        f.planSymbol = planSymbole()[i % 12];
+        f.planFarbe = i % 4 ? std::optional<int64_t>(0xFF000000 | (i * 2654435761u & 0xFFFFFF)) : std::nullopt;
+        const PlanOrt o{0.08 + (i % 12) * 0.075, 0.1 + (i / 12) * 0.065, double(i * 29 % 360)};
+        for (const QString& plan : buehnenplaene(p)) ortSetzen(f, p, plan, o);
+    }
+    return p;
+}
+
+void BM_Aufbauplan(benchmark::State& st) {
+    const Production p = aufbau();
+    int seiten = 0;
+    for (auto _ : st) {
+        const QByteArray b = zugplanPdfBytes(p, {}, false, texteFuer("de", ""));
+        benchmark::DoNotOptimize(b.data());
+        seiten = b.count("/Type /Page\n") + b.count("/Type /Page ");
+    }
+    st.counters["bytes_seiten"] = seiten;
+}
+
+// The floor: per page a head line, then texts, lines and circles at fixed positions.
+void BM_AufbauplanBoden(benchmark::State& st) {
+    const Production p = aufbau();
+    const int seiten = 24;  // at least as many pages as the plan takes
+    for (auto _ : st) {
+        QByteArray bytes;
+        QBuffer puffer(&bytes);
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&puffer);
+        w.setResolution(72);
+        w.setPageLayout(QPageLayout(QPageSize(QSizeF(841.89, 595.28), QPageSize::Point), QPageLayout::Portrait, {}));
+        QPainter q(&w);
+        q.setRenderHint(QPainter::Antialiasing);
+        int n = 0;
+        for (int s = 0; s < seiten; ++s) {
+            if (s) w.newPage();
+            q.setFont(pdf::schrift(13, true));
+            q.drawText(QPointF(40, 40), QStringLiteral("Aufbauplan"));
+            q.setFont(pdf::schrift(7.5, true));
+            for (int k = 0; k < 36 && n < p.fixtures.size(); ++k, ++n) {
+                const Fixture& f = p.fixtures[n];
+                const double x = 40 + (k % 9) * 85, y = 80 + (k / 9) * 110;
+                q.drawLine(QPointF(30, y), QPointF(810, y));
+                q.drawEllipse(QPointF(x, y), 2.8, 2.8);
+                q.drawRoundedRect(QRectF(x - 40, y + 4, 80, 22), 2, 2);
+                q.drawText(QRectF(x - 38, y + 5, 76, 10), Qt::AlignCenter, f.adresse + u' ' + f.channel + u' ' + f.name);
+                q.drawText(QRectF(x - 38, y + 15, 76, 10), Qt::AlignCenter, f.position);
+            }
+        }
+        q.end();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+QList<const Fixture*> aufDemPlan(const Production& p) {
+    QList<const Fixture*> l;
+    for (const Fixture& f : p.fixtures)
+        if (f.planX) l << &f;
+    return l;
+}
+
+// The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes.
+void BM_Buehnenplan(benchmark::State& st) {
+    const Production p = aufbau();
+    const QList<const Fixture*> teile = aufDemPlan(p);
+    const PlotMass mass{1260, 780, 1.5};
+    const int teil = int(st.range(0));
+    QImage bild(1260, 780, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        QPainter q(&bild);
+        if (teil & 1) _NachtBuehneMaler{mass}.paint(q, bild.size());
+        _RichtungMaler strahlen;
+        for (const Fixture* f : teile)
+            strahlen.strahlen << Strahl{_farbeVon(*f, QColor(0xE9B949)), 40 * mass.massstab,
+                                        QPointF(*f->planX * 1260, *f->planY * 780), symbolRand(f->planSymbol), *f->planWinkel};
+        if (teil & 2) strahlen.paint(q, bild.size());
+        for (const Fixture* f : teil & 4 ? teile : QList<const Fixture*>{}) {
+            q.save();
+            q.translate(*f->planX * 1260 - 14, *f->planY * 780 - 14);
+            lichtMarkeMalen(q, *f, {_farbeVon(*f, QColor(0xE9B949)), 28, false, f->planWinkel});
+            q.restore();
+        }
+        q.end();
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+}
+
+void BM_BuehnenplanBoden(benchmark::State& st) {
+    const Production p = aufbau();
+    const QList<const Fixture*> teile = aufDemPlan(p);
+    QImage bild(1260, 780, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : st) {
+        QPainter q(&bild);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.fillRect(bild.rect(), QColor(0x141416));
+        for (const Fixture* f : teile) {
+            const QPointF o(*f->planX * 1260, *f->planY * 780);
+            q.setPen(QPen(_farbeVon(*f, QColor(0xE9B949)), 1.6));
+            q.drawLine(o, o + QPointF(0, -40));
+            q.setBrush(_farbeVon(*f, QColor(0xE9B949)));
+            q.drawEllipse(o, 14, 14);
+        }
+        q.end();
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_AufbauplanBoden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Aufbauplan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuehnenplanBoden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
