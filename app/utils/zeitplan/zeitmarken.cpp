@@ -46,15 +46,18 @@ QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMa
     return l;
 }
 
+bool istSzenenZeitmarke(const TimeMarker& m) {
+    if (m.type == u"scene") return true;
+    return m.type == u"cue" && !m.cueId.has_value() && m.sceneId && !m.sceneId->isEmpty();
+}
+
 std::optional<QString> szeneImAudioMark(const Production& production, int64_t ms) {
     const TimeMarker* best = nullptr;
     for (const TimeMarker& m : production.timeMarkers) {
-        const bool szene = m.type == u"scene" ||
-                           (m.type == u"cue" && m.cueId.value_or(QString()).isEmpty() && m.sceneId.has_value());
-        if (!szene || m.timestampMs > ms) continue;
+        if (!istSzenenZeitmarke(m) || m.timestampMs > ms) continue;
         if (!best || m.timestampMs >= best->timestampMs) best = &m;
     }
-    if (best && best->sceneId) return best->sceneId;
+    if (best) return best->sceneId;
     int64_t start = 0;
     for (const TimelineEntry& e : production.timePlan) {
         const int64_t ende = start + e.durationMs;
