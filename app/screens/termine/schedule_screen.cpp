@@ -35,7 +35,6 @@ using namespace termine_ui;
 
 namespace {
 
-const QColor kAmber = QColor::fromRgba(0xFFE8914A);
 const QColor kPremiere = QColor::fromRgba(0xFFC62828);
 
 void hinweisGeben(QWidget* kontext, const QString& text) {
@@ -130,7 +129,7 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     konflikte_ = new QLabel;
     konflikte_->setObjectName(QStringLiteral("termine-konflikte"));
     konflikte_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 4px 8px; }")
-                                  .arg(mitDeckkraft(kAmber, 0.15).name(QColor::HexArgb), kAmber.darker(140).name()));
+                                  .arg(mitDeckkraft(kTerminAmber, 0.15).name(QColor::HexArgb), kTerminAmber.darker(140).name()));
     konflikte_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     konflikte_->hide();
     oben->addWidget(konflikte_, 1);

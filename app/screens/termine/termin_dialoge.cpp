@@ -28,6 +28,13 @@ namespace kulisso::termine_ui {
 
 namespace T = AppStateScheduleOps;
 
+const ScheduleEntry* terminMitId(const AppState& s, const QString& id) {
+    if (const Production* p = s.currentProduction())
+        for (const ScheduleEntry& e : p->schedule)
+            if (e.id == id) return &e;
+    return nullptr;
+}
+
 std::optional<QDate> _parse(const QString& text) {
     if (text.isEmpty()) return std::nullopt;
     const QStringList teile = text.split(u'-');

@@ -7,6 +7,7 @@
 
 #include "utils/termine/termine.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -26,6 +27,12 @@ class AppState;
 class AppLocalizations;
 
 namespace termine_ui {
+
+// The amber of double bookings.
+inline const QColor kTerminAmber = QColor::fromRgba(0xFFE8914A);
+
+// The entry with the id in the current production; null when there is none.
+const ScheduleEntry* terminMitId(const AppState& s, const QString& id);
 
 // The calendar date of "YYYY-MM-DD": every part a whole number, at least three parts
 // (more are ignored); a month or day beyond its range carries over (2023-02-30 is

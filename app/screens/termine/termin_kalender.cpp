@@ -34,12 +34,6 @@ constexpr int kLuecke = 6;
 constexpr int kKopf = 22;
 const QColor kBlau = QColor::fromRgba(0xFF185FA5);
 
-const ScheduleEntry* eintrag(const AppState& s, const QString& id) {
-    if (const Production* p = s.currentProduction())
-        for (const ScheduleEntry& e : p->schedule)
-            if (e.id == id) return &e;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -293,7 +287,7 @@ void MonatsRaster::mouseReleaseEvent(QMouseEvent* e) {
     if (!id.isEmpty() && id == druckChip_) {
         druckChip_.clear();
         QStringList konflikte;
-        if (const ScheduleEntry* x = eintrag(state_, id)) {
+        if (const ScheduleEntry* x = terminMitId(state_, id)) {
             const TerminKonflikte k = T::terminKonflikteAktuell(state_);
             for (const TerminKonflikt& t : k.value(x->id)) konflikte << _konfliktText(AppLocalizations::of(this), state_, t);
         }
@@ -330,7 +324,7 @@ void MonatsRaster::dropEvent(QDropEvent* e) {
 // ---- Edit dialog ------------------------------------------------------------------------------
 
 void _editEntry(QWidget* kontext, AppState& s, const QString& entryId, const QStringList& konflikte) {
-    const ScheduleEntry* e = eintrag(s, entryId);
+    const ScheduleEntry* e = terminMitId(s, entryId);
     if (!e) return;
     const AppLocalizations& l = AppLocalizations::of(kontext);
     QDialog d(kontext);
@@ -404,7 +398,7 @@ void _editEntry(QWidget* kontext, AppState& s, const QString& entryId, const QSt
     // Shows the entry's present fields; the three text fields keep what was typed.
     bool fuellen = false;
     const auto neuZeigen = [&] {
-        const ScheduleEntry* x = eintrag(s, entryId);
+        const ScheduleEntry* x = terminMitId(s, entryId);
         if (!x) return;
         QPixmap punkt(12, 12);
         punkt.fill(QColor::fromRgba(QRgb(T::schedTypeColor(s, x->type))));
@@ -438,19 +432,19 @@ void _editEntry(QWidget* kontext, AppState& s, const QString& entryId, const QSt
         neuZeigen();
     });
     QObject::connect(datum, &QPushButton::clicked, &d, [&] {
-        const ScheduleEntry* x = eintrag(s, entryId);
+        const ScheduleEntry* x = terminMitId(s, entryId);
         const QDate auf = x ? _parse(x->date).value_or(termineJetzt().date()) : termineJetzt().date();
         if (const auto t = datumWaehlen(&d, auf, QDate(2000, 1, 1), QDate(2100, 1, 1))) T::updateScheduleEntry(s, entryId, {.date = _iso(*t)});
         neuZeigen();
     });
     QObject::connect(start, &QPushButton::clicked, &d, [&] {
-        const ScheduleEntry* x = eintrag(s, entryId);
+        const ScheduleEntry* x = terminMitId(s, entryId);
         if (const auto t = zeitWaehlen(&d, _uhrzeit(x ? x->time : QString(), 19), {}, _vierundzwanzig))
             T::updateScheduleEntry(s, entryId, {.time = _hhmm(*t)});
         neuZeigen();
     });
     QObject::connect(ende, &QPushButton::clicked, &d, [&] {
-        const ScheduleEntry* x = eintrag(s, entryId);
+        const ScheduleEntry* x = terminMitId(s, entryId);
         const QString basis = x && !x->endTime.isEmpty() ? x->endTime : (x ? x->time : QString());
         if (const auto t = zeitWaehlen(&d, _uhrzeit(basis, 22), {}, _vierundzwanzig))
             T::updateScheduleEntry(s, entryId, {.endTime = _hhmm(*t)});

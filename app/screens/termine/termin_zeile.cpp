@@ -27,8 +27,6 @@ namespace kulisso::termine_ui {
 
 namespace T = AppStateScheduleOps;
 
-const QColor kAmber = QColor::fromRgba(0xFFE8914A);
-
 // A block of one or two painted lines that opens a picker on a tap.
 class TerminBlock : public QWidget {
 public:
@@ -146,12 +144,6 @@ StandFeld* zelle(bool fett, bool klein, const QString& name) {
     return f;
 }
 
-const ScheduleEntry* eintrag(const AppState& s, const QString& id) {
-    if (const Production* p = s.currentProduction())
-        for (const ScheduleEntry& e : p->schedule)
-            if (e.id == id) return &e;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -173,7 +165,7 @@ SchedRow::SchedRow(AppState& s, QWidget* parent) : QWidget(parent), state_(s) {
     auto* z1 = new QHBoxLayout;
     warnung_ = new QLabel;
     warnung_->setObjectName(QStringLiteral("termin-doppelt"));
-    warnung_->setPixmap(alsQIcon(ic::warning, kAmber, 18).pixmap(18, 18));
+    warnung_->setPixmap(alsQIcon(ic::warning, kTerminAmber, 18).pixmap(18, 18));
     z1->addWidget(warnung_);
     AppState* st = &state_;
     titel_ = zelle(true, false, QStringLiteral("termin-titel"));
@@ -225,7 +217,7 @@ SchedRow::SchedRow(AppState& s, QWidget* parent) : QWidget(parent), state_(s) {
     wer_ = wer;
     z->addWidget(wer_);
     fertig_ = new Zeichen(ic::check_circle, [this, st] {
-        if (const ScheduleEntry* e = eintrag(*st, id_)) T::updateScheduleEntry(*st, id_, {.done = !e->done});
+        if (const ScheduleEntry* e = terminMitId(*st, id_)) T::updateScheduleEntry(*st, id_, {.done = !e->done});
     });
     fertig_->setObjectName(QStringLiteral("termin-erledigt"));
     z->addWidget(fertig_);
@@ -312,7 +304,7 @@ void SchedRow::paintEvent(QPaintEvent*) {
 }
 
 void SchedRow::_pickDate() {
-    const ScheduleEntry* e = eintrag(state_, id_);
+    const ScheduleEntry* e = terminMitId(state_, id_);
     if (!e) return;
     const QDate start = _parse(e->date).value_or(termineJetzt().date());
     const QString id = id_;
@@ -322,7 +314,7 @@ void SchedRow::_pickDate() {
 }
 
 void SchedRow::_pickTime() {
-    const ScheduleEntry* e = eintrag(state_, id_);
+    const ScheduleEntry* e = terminMitId(state_, id_);
     if (!e) return;
     const QString id = id_;
     AppState* s = &state_;
@@ -336,7 +328,7 @@ void SchedRow::_pickTime() {
 
 void SchedRow::_ortMenue() {
     const AppLocalizations& l = AppLocalizations::of(this);
-    const ScheduleEntry* e = eintrag(state_, id_);
+    const ScheduleEntry* e = terminMitId(state_, id_);
     if (!e) return;
     QMenu menue(this);
     menue.setObjectName(QStringLiteral("termin-ort-menue"));

@@ -63,7 +63,8 @@ void zeileDazu(QByteArray& aus, const QString& zeile) {
 QString zeitpunkt(const QDate& tag, int minuten) {
     const QDate d = tag.addDays(minuten / (24 * 60));
     const int m = minuten % (24 * 60);
-    return d.toString(QStringLiteral("yyyyMMdd")) + u'T' + QStringLiteral("%1%200").arg(m / 60, 2, 10, QChar(u'0')).arg(m % 60, 2, 10, QChar(u'0'));
+    return d.toString(QStringLiteral("yyyyMMdd")) + u'T' + QTime(m / 60, m % 60).toString(QStringLiteral("HHmm")) +
+           QStringLiteral("00");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 
 using namespace kulisso;
@@ -40,6 +41,13 @@ namespace T = kulisso::AppStateScheduleOps;
 
 namespace kulisso::test {
 namespace {
+
+// Local time is German time: a calendar in UTC lands an hour later.
+const bool kZone = [] {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return true;
+}();
 
 // Answers the next modal dialog of type D with `antwort` once it is shown.
 template <class D>

@@ -12,10 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include "termin_hilfe.h"
+
 #include <cstdlib>
 #include <ctime>
 
 using namespace kulisso;
+using kulisso::test::termin;
 
 namespace {
 
@@ -35,15 +38,6 @@ QString python(const QString& programm, const QStringList& args = {}) {
     EXPECT_TRUE(p.waitForFinished(60'000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-ScheduleEntry termin(const QString& titel, const QString& datum, const QString& zeit = {}, const QString& ende = {}) {
-    ScheduleEntry e;
-    e.title = titel;
-    e.date = datum;
-    e.time = zeit;
-    e.endTime = ende;
-    return e;
 }
 
 QString schreiben(const QList<ScheduleEntry>& l, const QString& wer = {}) {
@@ -189,6 +183,8 @@ assert all(b'\n' not in z for z in zeilen), 'a bare LF'
 assert all(len(z) <= 75 for z in zeilen), 'a line over 75 octets'
 cal = icalendar.Calendar.from_ical(roh)
 for ev in cal.walk('VEVENT'):
+    if ev.get('DTSTAMP') is None or ev.get('DTSTART') is None:
+        sys.exit('unreadable: ' + roh.decode('utf-8'))
     print('I', ev['UID'], ev['DTSTAMP'].dt.isoformat(), ev['DTSTART'].dt.isoformat(), repr(str(ev['SUMMARY'])))
 for ev in vobject.readOne(roh.decode('utf-8')).vevent_list:
     print('V', ev.dtstart.value.isoformat(), repr(ev.summary.value))

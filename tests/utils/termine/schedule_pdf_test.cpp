@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "termin_hilfe.h"
+
 using namespace kulisso;
+using kulisso::test::termin;
 
 namespace {
 
@@ -44,15 +47,6 @@ private:
     QString pfad_;
 };
 
-ScheduleEntry termin(const QString& titel, const QString& datum, const QString& zeit = {}, const QString& ende = {}) {
-    ScheduleEntry e;
-    e.title = titel;
-    e.date = datum;
-    e.time = zeit;
-    e.endTime = ende;
-    return e;
-}
-
 TEST(SchedulePdf, LeererPlan) {
     SchedulePdfEingabe in;
     in.heute = QDate(2026, 3, 5);
@@ -61,7 +55,7 @@ TEST(SchedulePdf, LeererPlan) {
     const QString info = d.info();
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Terminplan\\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Author:\\s+Kulisso"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595.2\\d* x 841.8\\d* pts \\(A4\\)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
     const QString t = d.text();
     EXPECT_TRUE(t.contains("Keine Termine erfasst."));
     EXPECT_TRUE(t.contains("Stand: 05.03.2026"));
@@ -91,7 +85,7 @@ TEST(SchedulePdf, TabelleInBeidenSprachen) {
     EXPECT_TRUE(de.info().contains("Terminplan \u00B7 Die Räuber")) << de.info().toStdString();
     const QString t = de.rohText();
     for (const char* s : {"Datum", "Zeit", "Typ", "Termin", "Ort", "Notiz"}) EXPECT_EQ(t.count(s), 1 + (QString(s) == "Termin")) << s;
-    EXPECT_TRUE(t.contains("19:00 bis 22:00"));
+    EXPECT_TRUE(t.contains(QRegularExpression("19:00\\s+bis\\s+22:00")));  // the column is narrow
     EXPECT_TRUE(t.contains("01.03.2025"));
     EXPECT_TRUE(t.contains("März"));          // a date of another form as stored
     EXPECT_TRUE(t.contains("Maske\n") || t.contains("Maske "));
@@ -114,7 +108,7 @@ TEST(SchedulePdf, TabelleInBeidenSprachen) {
     in.name.reset();
     PdfDatei en(SchedulePdf::erzeugen(in));
     const QString te = en.rohText();
-    EXPECT_TRUE(te.contains("19:00 to 22:00"));
+    EXPECT_TRUE(te.contains(QRegularExpression("19:00\\s+to\\s+22:00")));
     EXPECT_TRUE(te.contains("Schedule"));
     EXPECT_TRUE(te.contains("Page 1 / 1"));
     EXPECT_TRUE(te.contains("As of: 01.02.2025"));

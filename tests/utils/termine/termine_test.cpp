@@ -10,7 +10,7 @@ using namespace kulisso;
 
 namespace {
 
-ScheduleEntry termin(const QString& datum, const QString& zeit = {}, const QString& ende = {}) {
+ScheduleEntry am(const QString& datum, const QString& zeit = {}, const QString& ende = {}) {
     ScheduleEntry e;
     e.date = datum;
     e.time = zeit;
@@ -53,9 +53,9 @@ TEST(TerminZeiten, MinutenLesen) {
 }
 
 TEST(TerminZeiten, SpannenUndText) {
-    EXPECT_EQ(terminZeit(termin("2025-03-01", "19:00", "22:00"), "bis"), "19:00 bis 22:00");
-    EXPECT_EQ(terminZeit(termin("2025-03-01", "19:00"), "to"), "19:00");
-    EXPECT_EQ(terminZeit(termin("2025-03-01", {}, "22:00"), "bis"), "");
+    EXPECT_EQ(terminZeit(am("2025-03-01", "19:00", "22:00"), "bis"), "19:00 bis 22:00");
+    EXPECT_EQ(terminZeit(am("2025-03-01", "19:00"), "to"), "19:00");
+    EXPECT_EQ(terminZeit(am("2025-03-01", {}, "22:00"), "bis"), "");
     const struct {
         const char *zeit, *ende;
         int start, bis;
@@ -63,7 +63,7 @@ TEST(TerminZeiten, SpannenUndText) {
                   {"", "12:00", 0, 1440},       {"abends", "", 0, 1440},       {"23:00", "24:30", 1380, 1470},
                   {"10:00", "x", 600, 600}};
     for (const auto& f : faelle) {
-        const TerminSpanne s = terminSpanne(termin("2025-03-01", f.zeit, f.ende));
+        const TerminSpanne s = terminSpanne(am("2025-03-01", f.zeit, f.ende));
         EXPECT_EQ(s.start, f.start) << f.zeit << " " << f.ende;
         EXPECT_EQ(s.ende, f.bis) << f.zeit << " " << f.ende;
     }
@@ -75,17 +75,17 @@ TEST(TerminZeiten, Ueberschneidungen) {
         ScheduleEntry a, b;
         bool ja;
     } faelle[] = {
-        {termin(tag), termin(tag, "23:59"), true},                        // whole day and a start before 24:00
-        {termin(tag), termin(tag, "24:00"), false},                       // the point 1440 lies after the day
-        {termin(tag), termin(tag), true},                                 // two whole days
-        {termin(tag, "10:00", "12:00"), termin(tag, "12:00", "14:00"), false},
-        {termin(tag, "12:00"), termin(tag, "12:00", "14:00"), true},
-        {termin(tag, "12:00"), termin(tag, "10:00", "12:00"), false},
-        {termin(tag, "12:00"), termin(tag, "12:00"), true},
-        {termin(tag, "12:00"), termin(tag, "12:01"), false},
-        {termin(tag, "10:00", "13:00"), termin(tag, "12:00", "14:00"), true},
-        {termin(tag, "10:00"), termin("2025-03-02", "10:00"), false},
-        {termin("", "10:00"), termin("", "10:00"), false},
+        {am(tag), am(tag, "23:59"), true},                        // whole day and a start before 24:00
+        {am(tag), am(tag, "24:00"), false},                       // the point 1440 lies after the day
+        {am(tag), am(tag), true},                                 // two whole days
+        {am(tag, "10:00", "12:00"), am(tag, "12:00", "14:00"), false},
+        {am(tag, "12:00"), am(tag, "12:00", "14:00"), true},
+        {am(tag, "12:00"), am(tag, "10:00", "12:00"), false},
+        {am(tag, "12:00"), am(tag, "12:00"), true},
+        {am(tag, "12:00"), am(tag, "12:01"), false},
+        {am(tag, "10:00", "13:00"), am(tag, "12:00", "14:00"), true},
+        {am(tag, "10:00"), am("2025-03-02", "10:00"), false},
+        {am("", "10:00"), am("", "10:00"), false},
     };
     for (const auto& f : faelle) {
         EXPECT_EQ(termineUeberschneiden(f.a, f.b), f.ja) << f.a.time.toStdString() << "|" << f.b.time.toStdString();
@@ -94,7 +94,7 @@ TEST(TerminZeiten, Ueberschneidungen) {
 }
 
 TEST(TerminZeiten, SortierungUndTypRaten) {
-    QList<ScheduleEntry> l{termin("2025-03-01", "10:00"), termin("2025-03-01"), termin("2025-02-28", "18:00"), termin("")};
+    QList<ScheduleEntry> l{am("2025-03-01", "10:00"), am("2025-03-01"), am("2025-02-28", "18:00"), am("")};
     for (int i = 0; i < l.size(); ++i) l[i].title = QString::number(i);
     std::stable_sort(l.begin(), l.end(), terminVor);
     QStringList titel;
@@ -114,16 +114,16 @@ TEST(Doppelbelegungen, OrtUndPersonen) {
     Production p;
     p.roles = {rolle("a", "Hamlet", "Anna Berg"), rolle("b", "Geist", "anna berg"), rolle("c", "Chor"),
                rolle("d", "Ophelia", "Olga")};
-    ScheduleEntry x = termin("2025-03-01", "10:00", "12:00");
+    ScheduleEntry x = am("2025-03-01", "10:00", "12:00");
     x.location = "  Probebühne ";
     x.rollen = {"a", "b", "c"};
-    ScheduleEntry y = termin("2025-03-01", "11:00");
+    ScheduleEntry y = am("2025-03-01", "11:00");
     y.location = "probebühne";
     y.rollen = {"a", "b", "c"};
-    ScheduleEntry fertig = termin("2025-03-01", "10:00", "12:00");
+    ScheduleEntry fertig = am("2025-03-01", "10:00", "12:00");
     fertig.location = "Probebühne";
     fertig.done = true;
-    ScheduleEntry ohneDatum = termin("", "10:00");
+    ScheduleEntry ohneDatum = am("", "10:00");
     ohneDatum.location = "Probebühne";
     p.schedule = {x, y, fertig, ohneDatum};
 
