@@ -395,7 +395,8 @@ void ScheduleScreen::aufbauen() {
         const auto tag = _parse(e.date);
         if (!tag) continue;
         const int d = int(termineJetzt().date().daysTo(*tag));
-        banner_->setText(QStringLiteral("<b>") + premiereText(d, l.istEnglisch()).toHtmlEscaped() +
+        banner_->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:18px\">%2</span> <b>").arg(iconFamilie(), iconText(ic::celebration)) +
+                         premiereText(d, l.istEnglisch()).toHtmlEscaped() +
                          QStringLiteral("</b> <span style='color:#757575'>· ") + _fmtFull(*tag).toHtmlEscaped() + QStringLiteral("</span>"));
         banner_->show();
         break;

@@ -2,6 +2,7 @@
 // premiere countdown, double bookings, the month calendar with a chip dropped by its
 // MIME data, the called-roles dialog, the exchange through the file-dialog seam.
 
+#include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QFile>
 #include <QMimeData>
@@ -408,6 +410,26 @@ TEST_F(Termine, ImportUndExportUeberDieDialoge) {
     QFile pdf(gespeichert);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
+// Once through the toolkit's own open dialog, as the program shows it.
+TEST_F(Termine, ImportUeberDenEchtenDialog) {
+    oeffnen();
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("zwei.ics");
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("BEGIN:VEVENT\r\nSUMMARY:A\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:B\r\nEND:VEVENT\r\n");
+    }
+    antworte<QFileDialog>([pfad](QFileDialog* d) {
+        imDateiDialogWaehlen(d, pfad);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+    screen_->_importIcs();
+    ruhe();
+    EXPECT_EQ(prod().schedule.size(), 2);
+    EXPECT_TRUE(hinweis().contains("2 Termine importiert")) << hinweis().toStdString();
 }
 
 }  // namespace
