@@ -49,7 +49,8 @@ Production erzeugen() {
         r.actor = i % 3 ? QStringLiteral("Darsteller %1").arg(i % 90) : QString();
         p.roles.append(r);
     }
-    // A scene mark atop each of 120 pages, 49 entrances and exits below it (6,000 in all).
+    // A scene mark atop each of 120 pages and 49 entrances and exits below it (6,000
+    // marks in all): a cast of twelve per scene coming and going.
     for (int i = 0; i < 120; ++i) {
         TextbookMarker s;
         s.type = QStringLiteral("scene");
@@ -61,12 +62,13 @@ Production erzeugen() {
             TextbookMarker m;
             m.page = i;
             m.y = 10 + k;
+            const QString& rolle = p.roles[(i * 3 + (k / 2) % 12) % 150].id;
             if (k % 2 == 0) {
                 m.type = QStringLiteral("auftritt");
-                m.roleId = p.roles[(i * 7 + k) % 150].id;
+                m.roleId = rolle;
             } else {
                 m.type = QStringLiteral("abgang");
-                m.rollen = {p.roles[(i * 7 + k + 3) % 150].id};
+                m.rollen = {rolle};
             }
             p.textbookMarkers.append(m);
         }

@@ -126,13 +126,13 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     }
     connect(listeKnopf_, &QPushButton::clicked, this, [this] { setKalender(false); });
     connect(kalenderKnopf_, &QPushButton::clicked, this, [this] { setKalender(true); });
-    konflikte_ = new QLabel;
-    konflikte_->setObjectName(QStringLiteral("termine-konflikte"));
-    konflikte_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 4px 8px; }")
+    konfliktStreifen_ = new QLabel;
+    konfliktStreifen_->setObjectName(QStringLiteral("termine-konflikte"));
+    konfliktStreifen_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 4px 8px; }")
                                   .arg(mitDeckkraft(kTerminAmber, 0.15).name(QColor::HexArgb), kTerminAmber.darker(140).name()));
-    konflikte_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    konflikte_->hide();
-    oben->addWidget(konflikte_, 1);
+    konfliktStreifen_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    konfliktStreifen_->hide();
+    oben->addWidget(konfliktStreifen_, 1);
     oben->addStretch(0);
     sp->addLayout(oben);
 
@@ -149,7 +149,7 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
                 for (const ScheduleEntry& y : p->schedule)
                     if (y.id == e.schluessel) x = &y;
             }
-            if (x) static_cast<SchedRow*>(w)->zeigen(*x, konfliktTexte_.value(x->id), werKommt_.value(x->id));
+            if (x) static_cast<SchedRow*>(w)->zeigen(*x, konfliktTexte(x->id), werKommt_.value(x->id));
         });
     liste_->setObjectName(QStringLiteral("termine-liste"));
     stapel_->addWidget(liste_);
@@ -220,6 +220,14 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
 }
 
 ScheduleScreen::~ScheduleScreen() = default;
+
+QStringList ScheduleScreen::konfliktTexte(const QString& entryId) const {
+    QStringList texte;
+    if (state_.datenStand() != konfliktStand_) return texte;  // a build follows
+    const AppLocalizations& l = AppLocalizations::of(this);
+    for (const TerminKonflikt& k : konflikte_.value(entryId)) texte << _konfliktText(l, state_, k);
+    return texte;
+}
 
 SchedRow* ScheduleScreen::zeile(const QString& entryId) const {
     return static_cast<SchedRow*>(liste_->zeile(0, entryId));
@@ -402,20 +410,26 @@ void ScheduleScreen::aufbauen() {
         break;
     }
 
-    // Double bookings, called roles: the stage run once for every row.
-    konfliktTexte_.clear();
+    // Double bookings, called roles: the stage run once for every row. A pair of
+    // entries counts once, whatever the number of reasons.
+    konflikte_.clear();
     werKommt_.clear();
-    QSet<QPair<QString, QString>> paare;
+    QSet<qint64> paare;
+    QSet<QString> mitKonflikt;
     if (p) {
         const RollenJeSzene rollen = rollenJeSzene(*p);
-        const TerminKonflikte konflikte = terminKonflikte(*p, rollen);
-        for (auto it = konflikte.begin(); it != konflikte.end(); ++it) {
-            QStringList texte;
+        konflikte_ = terminKonflikte(*p, rollen);
+        konfliktStand_ = state_.datenStand();
+        const ScheduleEntry* erster = p->schedule.constData();
+        const qint64 n = p->schedule.size();
+        for (qint64 a = 0; a < n; ++a) {
+            const auto it = konflikte_.constFind(p->schedule[a].id);
+            if (it == konflikte_.cend()) continue;
+            mitKonflikt.insert(it.key());
             for (const TerminKonflikt& k : *it) {
-                texte << _konfliktText(l, state_, k);
-                paare.insert(it.key() < k.anderer->id ? qMakePair(it.key(), k.anderer->id) : qMakePair(k.anderer->id, it.key()));
+                const qint64 b = k.anderer - erster;
+                paare.insert(std::min(a, b) * n + std::max(a, b));
             }
-            konfliktTexte_.insert(it.key(), texte);
         }
         const bool englisch = state_.tr().istEnglisch();
         for (const ScheduleEntry& e : p->schedule) {
@@ -424,7 +438,7 @@ void ScheduleScreen::aufbauen() {
         }
     }
     if (paare.isEmpty()) {
-        konflikte_->hide();
+        konfliktStreifen_->hide();
     } else {
         const QString text =
             paare.size() == 1
@@ -432,9 +446,9 @@ void ScheduleScreen::aufbauen() {
                            QStringLiteral("One double booking: same place or same person at the same time"))
                 : QString::number(paare.size()) + l.waehle(QStringLiteral(" Doppelbelegungen: gleicher Ort oder dieselbe Person zur selben Zeit"),
                                                            QStringLiteral(" double bookings: same place or same person at the same time"));
-        konflikte_->setText(QStringLiteral("⚠ ") + text);
-        konflikte_->setToolTip(text);
-        konflikte_->show();
+        konfliktStreifen_->setText(QStringLiteral("⚠ ") + text);
+        konfliktStreifen_->setToolTip(text);
+        konfliktStreifen_->show();
     }
     listeKnopf_->setChecked(!kalender_);
     kalenderKnopf_->setChecked(kalender_);
@@ -445,7 +459,7 @@ void ScheduleScreen::aufbauen() {
             kalenderAnsicht_ = new CalendarView(state_);
             kalenderPlatz_->layout()->addWidget(kalenderAnsicht_);
         }
-        kalenderAnsicht_->setzen(sortiert, konfliktTexte_);
+        kalenderAnsicht_->setzen(sortiert, mitKonflikt);
         stapel_->setCurrentWidget(kalenderPlatz_);
         return;
     }

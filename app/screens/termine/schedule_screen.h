@@ -5,6 +5,7 @@
 // exchange as iCalendar and PDF. Every change goes through `AppStateScheduleOps`; the
 // screen keeps the chosen quick-add type and the list/calendar switch, nothing else.
 
+#include "utils/termine/termine.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>
@@ -54,7 +55,7 @@ public:
     static QString dateiName(const QString& name, const QString& endung);
 
     QLabel* banner() const { return banner_; }
-    QLabel* konfliktStreifen() const { return konflikte_; }
+    QLabel* konfliktStreifen() const { return konfliktStreifen_; }
     PillButton* hinzufuegen() const { return hinzu_; }
     PillButton* standardKnopf() const { return standard_; }
     QWidget* leer() const { return leer_; }
@@ -76,7 +77,7 @@ private:
     QLabel* banner_;
     QPushButton* listeKnopf_;
     QPushButton* kalenderKnopf_;
-    QLabel* konflikte_;
+    QLabel* konfliktStreifen_;
     QStackedWidget* stapel_;
     SichtListe* liste_;
     QWidget* leer_;
@@ -86,8 +87,13 @@ private:
     QPushButton* typKnopf_;
     PillButton* standard_;
 
+    // The clash lines of an entry, from the double bookings of the last build while
+    // the data is still as it was then (they point into the schedule).
+    QStringList konfliktTexte(const QString& entryId) const;
+
     // Of the last build, for rows built later while scrolling.
-    QHash<QString, QStringList> konfliktTexte_;
+    TerminKonflikte konflikte_;
+    quint64 konfliktStand_ = 0;
     QHash<QString, QString> werKommt_;
 };
 

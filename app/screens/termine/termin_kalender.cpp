@@ -88,7 +88,7 @@ CalendarView::CalendarView(AppState& s, QWidget* parent) : QWidget(parent), stat
     sp->addWidget(raster_, 1);
 }
 
-void CalendarView::setzen(const QList<ScheduleEntry>& eintraege, const QHash<QString, QStringList>& konflikte) {
+void CalendarView::setzen(const QList<ScheduleEntry>& eintraege, const QSet<QString>& konflikte) {
     if (!monatGesetzt_) {
         monat_ = eroeffnungsMonat(eintraege, termineJetzt().date());
         monatGesetzt_ = true;
@@ -117,8 +117,7 @@ MonatsRaster::MonatsRaster(AppState& s, QWidget* parent) : QWidget(parent), stat
     setMinimumSize(7 * 60, 4 * 60);
 }
 
-void MonatsRaster::setzen(const QDate& monat, const QList<ScheduleEntry>& eintraege,
-                          const QHash<QString, QStringList>& konflikte) {
+void MonatsRaster::setzen(const QDate& monat, const QList<ScheduleEntry>& eintraege, const QSet<QString>& konflikte) {
     monat_ = monat;
     proTag_.clear();
     for (const ScheduleEntry& e : eintraege) {
@@ -126,7 +125,7 @@ void MonatsRaster::setzen(const QDate& monat, const QList<ScheduleEntry>& eintra
         if (!tag || tag->year() != monat.year() || tag->month() != monat.month()) continue;
         const QString titel = e.title.trimmed();
         proTag_[*tag].append({e.id, titel.isEmpty() ? T::schedTypeLabel(state_, e.type) : titel,
-                              QColor::fromRgba(QRgb(T::schedTypeColor(state_, e.type))), !konflikte.value(e.id).isEmpty(),
+                              QColor::fromRgba(QRgb(T::schedTypeColor(state_, e.type))), konflikte.contains(e.id),
                               !e.note.trimmed().isEmpty()});
     }
     update();

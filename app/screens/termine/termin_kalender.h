@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 class QLabel;
@@ -35,8 +36,8 @@ class CalendarView : public QWidget {
     Q_OBJECT
 public:
     CalendarView(AppState& s, QWidget* parent = nullptr);
-    // The entries (display order) and the clash lines by entry id; keeps the month.
-    void setzen(const QList<ScheduleEntry>& eintraege, const QHash<QString, QStringList>& konflikte);
+    // The entries (display order) and the ids of those double-booked; keeps the month.
+    void setzen(const QList<ScheduleEntry>& eintraege, const QSet<QString>& konflikte);
     QDate monat() const { return monat_; }
     void _shift(int monate);
     void heute();
@@ -50,7 +51,7 @@ private:
     QLabel* titel_;
     MonatsRaster* raster_;
     QList<ScheduleEntry> eintraege_;
-    QHash<QString, QStringList> konflikte_;
+    QSet<QString> konflikte_;
 };
 
 // The grid of one month, painted in one piece.
@@ -58,7 +59,7 @@ class MonatsRaster : public QWidget {
     Q_OBJECT
 public:
     MonatsRaster(AppState& s, QWidget* parent = nullptr);
-    void setzen(const QDate& monat, const QList<ScheduleEntry>& eintraege, const QHash<QString, QStringList>& konflikte);
+    void setzen(const QDate& monat, const QList<ScheduleEntry>& eintraege, const QSet<QString>& konflikte);
     // The cell of a day (empty for a day outside the month) and of a chip.
     QRect zelle(const QDate& tag) const;
     QRect chip(const QString& entryId) const;

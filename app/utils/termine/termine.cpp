@@ -157,14 +157,18 @@ TerminKonflikte terminKonflikte(const Production& p, const RollenJeSzene& rollen
     };
     const auto personen = [&](const ScheduleEntry& e) {
         QList<Person> l;
+        QHash<QString, qsizetype> stelle;
         for (const QString& id : gerufeneRollen(e, rollenJeSzene)) {
             const Role* r = rollen.value(id);
             if (!r) continue;
             const QString wer = r->darsteller().trimmed();
             Person person = wer.isEmpty() ? Person{QStringLiteral("rolle:") + r->id, r->name} : Person{wer.toLower(), wer};
-            auto it = std::find_if(l.begin(), l.end(), [&](const Person& x) { return x.key == person.key; });
-            if (it != l.end()) it->name = person.name;
-            else l.append(person);
+            if (auto it = stelle.constFind(person.key); it != stelle.constEnd()) {
+                l[*it].name = person.name;
+            } else {
+                stelle.insert(person.key, l.size());
+                l.append(person);
+            }
         }
         return l;
     };
@@ -173,6 +177,7 @@ TerminKonflikte terminKonflikte(const Production& p, const RollenJeSzene& rollen
         const ScheduleEntry* e;
         QString ort;
         QList<Person> personen;
+        QSet<QString> schluessel;  // the persons' keys, to meet another entry's
     };
     // Entries of different days never clash: the pairs are compared within each day,
     // in the schedule's order, which reports them in the same order as comparing all.
@@ -185,7 +190,9 @@ TerminKonflikte terminKonflikte(const Production& p, const RollenJeSzene& rollen
             tage.append(e.date);
             it = proTag.insert(e.date, {});
         }
-        it->append({&e, e.location.trimmed().toLower(), personen(e)});
+        Kandidat k{&e, e.location.trimmed().toLower(), personen(e), {}};
+        for (const Person& x : k.personen) k.schluessel.insert(x.key);
+        it->append(std::move(k));
     }
 
     TerminKonflikte ergebnis;
@@ -205,11 +212,7 @@ TerminKonflikte terminKonflikte(const Production& p, const RollenJeSzene& rollen
                 const Kandidat& b = l[j];
                 if (!a.ort.isEmpty() && a.ort == b.ort) melde(a.e, b.e, true, a.e->location.trimmed());
                 for (const Person& x : a.personen)
-                    for (const Person& y : b.personen)
-                        if (x.key == y.key) {
-                            melde(a.e, b.e, false, x.name);
-                            break;
-                        }
+                    if (b.schluessel.contains(x.key)) melde(a.e, b.e, false, x.name);
             }
     }
     return ergebnis;
