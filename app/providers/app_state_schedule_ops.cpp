@@ -2,6 +2,9 @@
 
 #include "providers/app_state.h"
 #include "providers/listen_operation.h"
+#include "utils/termine/kalender.h"
+
+#include <QSet>
 
 namespace kulisso::AppStateScheduleOps {
 
@@ -16,7 +19,7 @@ int termintypenInsHausUebernehmen(AppState& s) {
                                             return h.id == typ.id || h.label.trimmed().toLower() == label;
                                         });
             if (da) continue;
-            s.houseProfile.terminTypen.append(typ);
+            s.houseProfile.terminTypen.append(ScheduleTypeDef(typ.color, typ.label.trimmed(), typ.id));
             ++neu;
         }
     }
@@ -78,8 +81,10 @@ int64_t naechsteTerminFarbe(int64_t farbe) {
 }
 
 QString addScheduleType(AppState& s, const QString& label, int64_t color) {
-    ScheduleTypeDef typ(color, label);
+    const QString name = label.trimmed();
+    ScheduleTypeDef typ(color, name.isEmpty() ? QStringLiteral("Neuer Typ") : name);
     s.houseProfile.terminTypen.append(typ);
+    s.aendern(Aenderung::Einstellungen);
     s.saveHouse(true);
     return typ.id;
 }
@@ -98,8 +103,15 @@ void updateScheduleType(AppState& s, const QString& key, const std::optional<QSt
     aendern(s.houseProfile.terminTypen, imHaus);
     if (Production* p = s.currentProduction()) aendern(p->scheduleTypes, inProduktion);
     if (!imHaus && !inProduktion) return;
-    if (imHaus) s.saveHouse(false);
-    if (inProduktion) s._save();
+    // The house's types are settings of the program; the production's copies its data.
+    if (imHaus) {
+        s.aendern(Aenderung::Einstellungen);
+        s.saveHouse(false);
+    }
+    if (inProduktion) {
+        s.aendern(Aenderung::Produktion);
+        s._save();
+    }
     s.notifyListeners();
 }
 
@@ -115,9 +127,169 @@ void deleteScheduleType(AppState& s, const QString& key) {
             produktion = true;
         }
     }
-    if (s.houseProfile.terminTypen.size() != vorher) s.saveHouse(false);
-    if (produktion) s._save();
+    if (s.houseProfile.terminTypen.size() != vorher) {
+        s.aendern(Aenderung::Einstellungen);
+        s.saveHouse(false);
+    }
+    if (produktion) {
+        s.aendern(Aenderung::Produktion);
+        s._save();
+    }
     s.notifyListeners();
 }
+
+}  // namespace kulisso::AppStateScheduleOps
+
+namespace kulisso::AppStateScheduleOps {
+
+void addScheduleEntry(AppState& s, const ScheduleEntry& e) {
+    Production* p = s.currentProduction();
+    if (!p) return;
+    p->schedule.append(e);
+    _typInProduktion(s, e.type);
+    s.aendern(Aenderung::Produktion, e.id);
+    s.persistAndNotify();
+}
+
+void updateScheduleEntry(AppState& s, const QString& id, const TerminAenderung& a) {
+    Production* p = s.currentProduction();
+    ScheduleEntry* e = p ? listen::mitId(p->schedule, id) : nullptr;
+    if (!e) return;
+    listen::setze(e->type, a.type);
+    listen::setze(e->title, a.title);
+    listen::setze(e->date, a.date);
+    listen::setze(e->time, a.time);
+    listen::setze(e->endTime, a.endTime);
+    listen::setze(e->location, a.location);
+    listen::setze(e->note, a.note);
+    if (a.done) e->done = *a.done;
+    if (a.szenen) e->szenen = *a.szenen;
+    if (a.rollen) e->rollen = *a.rollen;
+    if (a.type) _typInProduktion(s, *a.type);
+    s.aendern(Aenderung::Produktion, id);
+    s.persistAndNotify();
+}
+
+void deleteScheduleEntry(AppState& s, const QString& id) {
+    if (Production* p = s.currentProduction()) p->schedule.removeIf([&](const ScheduleEntry& e) { return e.id == id; });
+    s.aendern(Aenderung::Produktion, id);
+    s.persistAndNotify();
+}
+
+QList<ScheduleEntry> scheduleSorted(const AppState& s) {
+    const Production* p = s.currentProduction();
+    if (!p) return {};
+    QList<ScheduleEntry> l = p->schedule;
+    std::stable_sort(l.begin(), l.end(), terminVor);
+    return l;
+}
+
+void insertStandardSchedule(AppState& s) {
+    Production* p = s.currentProduction();
+    if (!p) return;
+    for (const char* key : {"modellberatung", "bauprobe", "werkstattabgabe", "technische_einrichtung",
+                            "beleuchtungsprobe", "hauptprobe", "generalprobe", "premiere"}) {
+        ScheduleEntry e;
+        e.type = QString::fromLatin1(key);
+        e.title = QString::fromUtf8(eingebauterTermintyp(e.type)->label);
+        p->schedule.append(e);
+    }
+    s.aendern(Aenderung::Produktion);
+    s.persistAndNotify();
+}
+
+const ScheduleTypeDef* _customType(const AppState& s, const QString& key) {
+    if (const Production* p = s.currentProduction())
+        for (const ScheduleTypeDef& t : p->scheduleTypes)
+            if (t.id == key) return &t;
+    for (const ScheduleTypeDef& t : s.houseProfile.terminTypen)
+        if (t.id == key) return &t;
+    return nullptr;
+}
+
+bool isCustomScheduleType(const AppState& s, const QString& key) { return _customType(s, key) != nullptr; }
+
+QString schedTypeLabel(const AppState& s, const QString& key) {
+    if (const ScheduleTypeDef* t = _customType(s, key)) return t->label;
+    if (const EingebauterTermintyp* t = eingebauterTermintyp(key)) return QString::fromUtf8(t->label);
+    return key;
+}
+
+int64_t schedTypeColor(const AppState& s, const QString& key) {
+    if (const ScheduleTypeDef* t = _customType(s, key)) return t->color;
+    if (const EingebauterTermintyp* t = eingebauterTermintyp(key)) return t->farbe;
+    return kTerminFarbeSonstiges;
+}
+
+QStringList schedTypeOrder(const AppState& s) {
+    QStringList keys;
+    for (const EingebauterTermintyp& t : eingebauteTermintypen())
+        if (QLatin1String(t.key) != u"sonstiges") keys.append(QString::fromLatin1(t.key));
+    QSet<QString> imHaus;
+    for (const ScheduleTypeDef& t : s.houseProfile.terminTypen) {
+        keys.append(t.id);
+        imHaus.insert(t.id);
+    }
+    if (const Production* p = s.currentProduction())
+        for (const ScheduleTypeDef& t : p->scheduleTypes)
+            if (!imHaus.contains(t.id)) keys.append(t.id);
+    keys.append(QStringLiteral("sonstiges"));
+    return keys;
+}
+
+void _typInProduktion(AppState& s, const QString& key) {
+    Production* p = s.currentProduction();
+    if (!p) return;
+    for (const ScheduleTypeDef& t : p->scheduleTypes)
+        if (t.id == key) return;
+    for (const ScheduleTypeDef& t : s.houseProfile.terminTypen)
+        if (t.id == key) {
+            p->scheduleTypes.append(ScheduleTypeDef(t.color, t.label, t.id));
+            return;
+        }
+}
+
+QList<const Role*> terminGerufen(const AppState& s, const ScheduleEntry& e) {
+    const Production* p = s.currentProduction();
+    return p ? kulisso::terminGerufen(*p, e, rollenJeSzene(*p)) : QList<const Role*>{};
+}
+
+QString terminWerKommt(const AppState& s, const ScheduleEntry& e) {
+    const Production* p = s.currentProduction();
+    return p ? kulisso::terminWerKommt(*p, e, rollenJeSzene(*p), s.tr().istEnglisch()) : QString();
+}
+
+TerminKonflikte terminKonflikteAktuell(const AppState& s) {
+    const Production* p = s.currentProduction();
+    return p ? terminKonflikte(*p) : TerminKonflikte{};
+}
+
+QString exportScheduleIcs(const AppState& s, const std::optional<QDateTime>& jetzt) {
+    const Production* p = s.currentProduction();
+    KalenderQuelle q;
+    q.jetzt = jetzt.value_or(termineJetzt());
+    if (p) {
+        q.eintraege = &p->schedule;
+        const RollenJeSzene rollen = rollenJeSzene(*p);
+        const bool englisch = s.tr().istEnglisch();
+        q.typLabel = [&](const ScheduleEntry& e) { return schedTypeLabel(s, e.type); };
+        q.werKommt = [&, rollen](const ScheduleEntry& e) { return kulisso::terminWerKommt(*p, e, rollen, englisch); };
+        return kalenderSchreiben(q);
+    }
+    return kalenderSchreiben(q);
+}
+
+int importIcs(AppState& s, const QString& text) {
+    Production* p = s.currentProduction();
+    if (!p) return 0;
+    const QList<ScheduleEntry> neu = kalenderLesen(text);
+    if (neu.isEmpty()) return 0;
+    p->schedule.append(neu);
+    s.aendern(Aenderung::Produktion);
+    s.persistAndNotify();
+    return int(neu.size());
+}
+
+QString _guessScheduleType(const QString& titel) { return termintypRaten(titel); }
 
 }  // namespace kulisso::AppStateScheduleOps

@@ -3,7 +3,9 @@
 // free functions taking the state first, see app_state.h).
 
 #include "models/termine.h"
+#include "utils/termine/termine.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -56,6 +58,60 @@ void updateScheduleType(AppState& s, const QString& key, const std::optional<QSt
 // Removes the type from the house and the current production; the current production's
 // dates of that type become "sonstiges".
 void deleteScheduleType(AppState& s, const QString& key);
+
+// ---- Schedule entries ------------------------------------------------------------------
+//
+// On the current production; nothing without one. Every change saves and notifies
+// (`Aenderung::Produktion` with the entry's id).
+
+// Appends the entry; the production receives a copy of its house-wide type.
+void addScheduleEntry(AppState& s, const ScheduleEntry& e);
+struct TerminAenderung {
+    std::optional<QString> type, title, date, time, endTime, location, note;
+    std::optional<bool> done;
+    std::optional<QStringList> szenen, rollen;
+};
+// Sets the fields given on the entry with the id; nothing (no save) without one.
+void updateScheduleEntry(AppState& s, const QString& id, const TerminAenderung& a);
+// Removes every entry with the id; saves and notifies in any case.
+void deleteScheduleEntry(AppState& s, const QString& id);
+// The current production's entries in date order (copies); empty without one.
+QList<ScheduleEntry> scheduleSorted(const AppState& s);
+// Appends the eight undated entries of the standard rehearsal plan.
+void insertStandardSchedule(AppState& s);
+
+// ---- Appointment types -----------------------------------------------------------------
+
+// The custom type of the key: the production's copy first, then the house's.
+const ScheduleTypeDef* _customType(const AppState& s, const QString& key);
+bool isCustomScheduleType(const AppState& s, const QString& key);
+// The custom label, else the built-in one, else the key itself.
+QString schedTypeLabel(const AppState& s, const QString& key);
+// The custom colour, else the built-in one, else the colour of "sonstiges".
+int64_t schedTypeColor(const AppState& s, const QString& key);
+// The built-in keys but "sonstiges", the house's ids, the production's own ids, then
+// "sonstiges".
+QStringList schedTypeOrder(const AppState& s);
+// Copies the house-wide type of the key into the current production when it lacks it;
+// neither saves nor notifies.
+void _typInProduktion(AppState& s, const QString& key);
+
+// ---- Called roles and double bookings ----------------------------------------------------
+
+QList<const Role*> terminGerufen(const AppState& s, const ScheduleEntry& e);
+// In the language of the settings; empty without a current production.
+QString terminWerKommt(const AppState& s, const ScheduleEntry& e);
+TerminKonflikte terminKonflikteAktuell(const AppState& s);
+
+// ---- iCalendar -------------------------------------------------------------------------
+
+// The current production's dated entries as a calendar; `jetzt` is the time stamp
+// (the schedule clock when not given).
+QString exportScheduleIcs(const AppState& s, const std::optional<QDateTime>& jetzt = std::nullopt);
+// Appends the calendar's events; saves and notifies when it added any. Returns the
+// number added (0 without a current production).
+int importIcs(AppState& s, const QString& text);
+QString _guessScheduleType(const QString& titel);
 
 }  // namespace AppStateScheduleOps
 }  // namespace kulisso

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
+#include "providers/app_state_schedule_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "views/tab_tabelle.h"
 #include "views/theme.h"
@@ -32,30 +33,6 @@ Icon suchGewerkIcon(const QString& g) {
     return ic::lightbulb_outline;
 }
 
-struct TerminTyp {
-    const char* label;
-    quint32 farbe;
-};
-
-const QHash<QString, TerminTyp>& terminTypen() {
-    static const QHash<QString, TerminTyp> t = {
-        {QStringLiteral("modellberatung"), {"Modellberatung", 0xFF7E57C2}},
-        {QStringLiteral("bauprobe"), {"Bauprobe", 0xFF8D6E63}},
-        {QStringLiteral("werkstattabgabe"), {"Werkstattabgabe", 0xFF6D4C41}},
-        {QStringLiteral("konzeptionsprobe"), {"Konzeptionsprobe", 0xFF5C6BC0}},
-        {QStringLiteral("leseprobe"), {"Leseprobe", 0xFF26A69A}},
-        {QStringLiteral("stellprobe"), {"Stellprobe", 0xFF26A69A}},
-        {QStringLiteral("technische_einrichtung"), {"Technische Einrichtung", 0xFF42A5F5}},
-        {QStringLiteral("beleuchtungsprobe"), {"Beleuchtungsprobe", 0xFFFFB300}},
-        {QStringLiteral("hauptprobe"), {"Hauptprobe", 0xFFEF6C00}},
-        {QStringLiteral("generalprobe"), {"Generalprobe", 0xFFD84315}},
-        {QStringLiteral("premiere"), {"Premiere", 0xFFC62828}},
-        {QStringLiteral("vorstellung"), {"Vorstellung", 0xFF2E7D32}},
-        {QStringLiteral("sonstiges"), {"Sonstiges", 0xFF78909C}},
-    };
-    return t;
-}
-
 // Whether `text` holds the (already lower-cased) query, ignoring case.
 inline bool enthaelt(const QString& text, const QString& q) {
     return !text.isEmpty() && text.contains(q, Qt::CaseInsensitive);
@@ -76,16 +53,6 @@ bool cuePasst(const Cue& c, const QString& q) {
 }
 
 }  // namespace
-
-QString terminTypLabel(const QString& typ) {
-    const auto it = terminTypen().constFind(typ);
-    return it == terminTypen().constEnd() ? typ : QString::fromUtf8(it->label);
-}
-
-QColor terminTypFarbe(const QString& typ) {
-    const auto it = terminTypen().constFind(typ);
-    return QColor::fromRgba(it == terminTypen().constEnd() ? 0xFF78909C : it->farbe);
-}
 
 void _goTab(AppState& state, const QString& tabId) {
     state.requestedTab = tabIndex(tabId);
@@ -142,13 +109,13 @@ QList<_Res> _search(AppState& state, const QString& text, const AppLocalizations
                       n.timestamp + QStringLiteral(" · ") + n.category, QColor::fromRgba(0xFFFFAB91), ic::edit_note,
                       [s] { _goTab(*s, QStringLiteral("probe")); }});
     for (const ScheduleEntry& e : p->schedule) {
-        const QString label = terminTypLabel(e.type);
+        const QString label = AppStateScheduleOps::schedTypeLabel(*s, e.type);
         if (!(enthaelt(e.title, q) || enthaelt(e.location, q) || enthaelt(e.note, q) || enthaelt(label, q))) continue;
         QStringList unter;
         if (!e.date.isEmpty()) unter << e.date;
         if (!e.location.isEmpty()) unter << e.location;
         r.append({QStringLiteral("Termin"), e.title.isEmpty() ? label : e.title, unter.join(QStringLiteral(" · ")),
-                  terminTypFarbe(e.type), ic::event_note, [s] { _goTab(*s, QStringLiteral("termine")); }});
+                  QColor::fromRgba(QRgb(AppStateScheduleOps::schedTypeColor(*s, e.type))), ic::event_note, [s] { _goTab(*s, QStringLiteral("termine")); }});
     }
     for (const Role& ro : p->roles) {
         const bool nameTrifft = enthaelt(ro.name, q);

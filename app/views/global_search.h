@@ -46,11 +46,6 @@ void _goTab(AppState& state, const QString& tabId);
 // only the active department's cues.
 void _goCue(AppState& state, const QString& sceneId, const std::optional<QString>& cueId);
 
-// The label and colour of a schedule type; a type outside the built-in table is its own
-// label on grey.
-QString terminTypLabel(const QString& typ);
-QColor terminTypFarbe(const QString& typ);
-
 class SuchModell;
 
 class GlobalSearchDialog : public RahmenDialog {

@@ -12,6 +12,7 @@
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/proben/proben_screen.h"
 #include "screens/sidebar/sidebar.h"
+#include "screens/termine/schedule_screen.h"
 #include "views/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
@@ -216,6 +217,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     TextbookScreen::setBesetzungsDialog([](QWidget* eltern, AppState& s, std::function<void(const QString&)> zurRolle) {
         showCastManagerDialog(eltern, s, std::move(zurRolle));
     });
+    setSeite(tabs::termine, new ScheduleScreen(state_));
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     setSeite(tabs::probe, new ProbenScreen(state_));
     // The performance screen takes the keyboard focus whenever its tab comes up.

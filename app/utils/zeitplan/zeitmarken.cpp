@@ -46,15 +46,18 @@ QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMa
     return l;
 }
 
+bool istSzenenZeitmarke(const TimeMarker& m) {
+    if (m.type == u"scene") return true;
+    return m.type == u"cue" && !m.cueId.has_value() && m.sceneId && !m.sceneId->isEmpty();
+}
+
 std::optional<QString> szeneImAudioMark(const Production& production, int64_t ms) {
     const TimeMarker* best = nullptr;
     for (const TimeMarker& m : production.timeMarkers) {
-        const bool szene = m.type == u"scene" ||
-                           (m.type == u"cue" && m.cueId.value_or(QString()).isEmpty() && m.sceneId.has_value());
-        if (!szene || m.timestampMs > ms) continue;
+        if (!istSzenenZeitmarke(m) || m.timestampMs > ms) continue;
         if (!best || m.timestampMs >= best->timestampMs) best = &m;
     }
-    if (best && best->sceneId) return best->sceneId;
+    if (best) return best->sceneId;
     int64_t start = 0;
     for (const TimelineEntry& e : production.timePlan) {
         const int64_t ende = start + e.durationMs;
@@ -111,22 +114,50 @@ bool auftrittImAudioMark(const Production& production, const QString& roleId, co
 
 namespace {
 
-void dazu(QStringList& liste, const QString& id) {
-    if (!liste.contains(id)) liste.append(id);
+// The on-stage map being built, with a set per scene so that adding stays cheap when
+// many roles stand in many scenes.
+struct Buehnenbild {
+    RollenJeSzene& rollen;
+    QHash<QString, QSet<QString>> drin;
+
+    void dazu(const QString& szene, const QString& rolle) {
+        QSet<QString>& d = drin[szene];
+        if (d.contains(rolle)) return;
+        d.insert(rolle);
+        rollen[szene].append(rolle);
+    }
+    void weg(const QString& szene, const QString& rolle) {
+        auto it = rollen.find(szene);
+        if (it == rollen.end()) return;
+        it->removeAll(rolle);
+        drin[szene].remove(rolle);
+    }
+    static Buehnenbild von(RollenJeSzene& rollen) {
+        Buehnenbild b{rollen, {}};
+        for (auto it = rollen.cbegin(); it != rollen.cend(); ++it)
+            b.drin.insert(it.key(), QSet<QString>(it->begin(), it->end()));
+        return b;
+    }
+};
+
+void vonHand(const Production& production, Buehnenbild& bild) {
+    for (const Role& r : production.roles)
+        for (const auto& [szene, an] : r.buehne) {
+            if (an) bild.dazu(szene, r.id);
+            else bild.weg(szene, r.id);
+        }
 }
 
 }  // namespace
 
 void buehneVonHand(const Production& production, RollenJeSzene& rollen) {
-    for (const Role& r : production.roles)
-        for (const auto& [szene, an] : r.buehne) {
-            if (an) dazu(rollen[szene], r.id);
-            else if (auto it = rollen.find(szene); it != rollen.end()) it->removeAll(r.id);
-        }
+    Buehnenbild bild = Buehnenbild::von(rollen);
+    vonHand(production, bild);
 }
 
 BuehnenLauf buehnenLauf(const Production& production) {
     BuehnenLauf lauf;
+    Buehnenbild bild{lauf.rollen, {}};
     const QList<const TextbookMarker*> szenenMarken = szenenImBuch(production);
     QHash<QString, int> position;
     for (int i = production.scenes.size() - 1; i >= 0; --i) position.insert(production.scenes[i].id, i);
@@ -138,7 +169,7 @@ BuehnenLauf buehnenLauf(const Production& production) {
         if (!auftritt && !abgang) continue;
         const QString szene = szeneImBuch(szenenMarken, m);
         if (szene.isEmpty()) continue;
-        if (auftritt) dazu(lauf.rollen[szene], m.roleId);
+        if (auftritt) bild.dazu(szene, m.roleId);
         if (position.contains(szene)) arbeit.append({position.value(szene), &m});
     }
     for (const TextbookMarker& m : production.textbookMarkers)
@@ -153,8 +184,7 @@ BuehnenLauf buehnenLauf(const Production& production) {
         qsizetype k = 0;
         for (int i = 0; i < production.scenes.size(); ++i) {
             const QString& id = production.scenes[i].id;
-            if (!aufDerBuehne.isEmpty())
-                for (const QString& r : aufDerBuehne) dazu(lauf.rollen[id], r);
+            for (const QString& r : aufDerBuehne) bild.dazu(id, r);
             for (; k < arbeit.size() && arbeit[k].first == i; ++k) {
                 const TextbookMarker& m = *arbeit[k].second;
                 if (m.type == u"auftritt") {
@@ -171,7 +201,7 @@ BuehnenLauf buehnenLauf(const Production& production) {
             }
         }
     }
-    buehneVonHand(production, lauf.rollen);
+    vonHand(production, bild);
     return lauf;
 }
 

@@ -17,8 +17,12 @@ namespace kulisso {
 bool istGo(const TimeMarker& m);
 // The warning and standby markers whose GO is `go`, in list order.
 QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMarker>& markers);
-// The scene the timeline shows at `ms`: the latest scene marker at or before it, else
-// the scene of the timeline entry playing then; none when neither names one.
+// Whether the marker starts a scene on the timeline: a "scene" marker, or a "cue"
+// marker without a cue (absent, not empty) that names a scene.
+bool istSzenenZeitmarke(const TimeMarker& m);
+// The scene the timeline shows at `ms`: that of the latest scene marker at or before
+// it (the last of equal times; none or "" when it names none), else, without such a
+// marker, the scene of the timeline entry playing then.
 std::optional<QString> szeneImAudioMark(const Production& production, int64_t ms);
 // Whether the prompt book holds an entrance mark of the role in the scene.
 bool auftrittImBuch(const Production& production, const QString& roleId, const QString& sceneId);

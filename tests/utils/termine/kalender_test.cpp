@@ -1,0 +1,281 @@
+// The schedule as iCalendar text: the writer and reader against each other and against
+// real peers (python3-icalendar and python3-vobject parse what we write, and write
+// what we read), in the time zone of a German theatre.
+
+#include "utils/termine/kalender.h"
+#include "utils/termine/termine.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include "termin_hilfe.h"
+
+#include <cstdlib>
+#include <ctime>
+
+using namespace kulisso;
+using kulisso::test::termin;
+
+namespace {
+
+// Before anything reads the clock: local time is German time, with its summer time.
+const bool kZone = [] {
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    return true;
+}();
+
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+// Runs a Python program with arguments; its standard output.
+QString python(const QString& programm, const QStringList& args = {}) {
+    QProcess p;
+    p.start(kPython, QStringList{QStringLiteral("-c"), programm} + args);
+    EXPECT_TRUE(p.waitForFinished(60'000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString schreiben(const QList<ScheduleEntry>& l, const QString& wer = {}) {
+    KalenderQuelle q;
+    q.eintraege = &l;
+    q.typLabel = [](const ScheduleEntry& e) { return QString::fromUtf8(eingebauterTermintyp(e.type)->label); };
+    q.werKommt = [wer](const ScheduleEntry&) { return wer; };
+    q.jetzt = QDateTime(QDate(2025, 2, 1), QTime(12, 0), QTimeZone::utc());
+    return kalenderSchreiben(q);
+}
+
+QStringList zeilenMit(const QString& text, const QString& anfang) {
+    QStringList z;
+    for (const QString& l : text.split(QStringLiteral("\r\n")))
+        if (l.startsWith(anfang)) z << l;
+    return z;
+}
+
+TEST(KalenderSchreiben, ZeitenUndFormen) {
+    ScheduleEntry spaet = termin("Nacht", "2025-03-01", "23:00", "24:30");
+    const struct {
+        ScheduleEntry e;
+        QStringList start, ende;
+    } faelle[] = {
+        {termin("A", "2025-03-01", "19:00", "22:00"), {"DTSTART:20250301T190000"}, {"DTEND:20250301T220000"}},
+        {termin("B", "2025-03-01", "19:00", "18:00"), {"DTSTART:20250301T190000"}, {}},
+        {termin("C", "2025-03-01", "9:30"), {"DTSTART:20250301T093000"}, {}},
+        {termin("D", "2025-03-01"), {"DTSTART;VALUE=DATE:20250301"}, {}},
+        {termin("E", "2025-03-01", "abends"), {"DTSTART;VALUE=DATE:20250301"}, {}},
+        {termin("F", "2025-03-01", "24:15"), {"DTSTART:20250302T001500"}, {}},
+        {spaet, {"DTSTART:20250301T230000"}, {"DTEND:20250302T003000"}},
+        {termin("G", ""), {}, {}},
+    };
+    for (const auto& f : faelle) {
+        const QString t = schreiben({f.e});
+        EXPECT_EQ(zeilenMit(t, "DTSTART"), f.start) << f.e.title.toStdString();
+        EXPECT_EQ(zeilenMit(t, "DTEND"), f.ende) << f.e.title.toStdString();
+    }
+    const QString leer = schreiben({});
+    EXPECT_EQ(leer, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Kulisso//Terminplan//DE\r\nEND:VCALENDAR\r\n");
+}
+
+TEST(KalenderSchreiben, HinUndZurueck) {
+    ScheduleEntry a = termin("Probe, 1; Teil \\ zwei\nmit Umbruch", "2025-03-01", "19:00", "22:00");
+    a.location = "Saal; oben";
+    a.note = "Kostüme";
+    ScheduleEntry b = termin("", "2025-03-02");
+    b.type = "hauptprobe";
+    const QString t = schreiben({a, b}, "Szenen 2 \u00B7 Gerufen: Hamlet");
+    EXPECT_EQ(zeilenMit(t, "SUMMARY").value(0), "SUMMARY:Probe\\, 1\\; Teil \\\\ zwei\\nmit Umbruch");
+    EXPECT_EQ(zeilenMit(t, "UID").value(0), "UID:" + a.id + "@kulisso");
+    EXPECT_EQ(zeilenMit(t, "DTSTAMP").value(0), "DTSTAMP:20250201T120000Z");
+
+    const QList<ScheduleEntry> zurueck = kalenderLesen(t);
+    ASSERT_EQ(zurueck.size(), 2);
+    EXPECT_EQ(zurueck[0].title, "Probe, 1; Teil \\ zwei mit Umbruch");
+    EXPECT_EQ(zurueck[0].date, "2025-03-01");
+    EXPECT_EQ(zurueck[0].time, "19:00");
+    EXPECT_EQ(zurueck[0].endTime, "22:00");
+    EXPECT_EQ(zurueck[0].location, "Saal; oben");
+    EXPECT_EQ(zurueck[0].note, "Kostüme Szenen 2 \u00B7 Gerufen: Hamlet");
+    EXPECT_NE(zurueck[0].id, a.id);
+    EXPECT_TRUE(zurueck[0].szenen.isEmpty());
+    EXPECT_EQ(zurueck[1].title, "Hauptprobe");
+    EXPECT_EQ(zurueck[1].type, "hauptprobe");
+    EXPECT_EQ(zurueck[1].time, "");
+}
+
+TEST(KalenderSchreiben, ZeilenGefaltetOhneZeichenZuTeilen) {
+    ScheduleEntry e = termin(QString(30, u'ä') + QString(70, u'x') + QStringLiteral("€€€"), "2025-03-01", "10:00");
+    const QString t = schreiben({e});
+    const QByteArray b = t.toUtf8();
+    for (const QByteArray& z : b.split('\n')) {
+        EXPECT_LE(z.size(), 76);  // 75 octets and the CR
+        EXPECT_TRUE(z.isEmpty() || z.endsWith('\r'));
+        EXPECT_TRUE(QString::fromUtf8(z).toUtf8() == z) << "a line starts or ends inside a character";
+    }
+    EXPECT_EQ(kalenderLesen(t).value(0).title, e.title);
+}
+
+TEST(KalenderLesen, FehlerDerQuellenWerdenGelesen) {
+    const QString text = QStringLiteral(
+        "BEGIN:VCALENDAR\r\n"
+        "BEGIN:VEVENT\r\n"
+        "SUMMARY;LANGUAGE=de:Bauprobe gro\r\n ße Bühne\r\n"
+        "DESCRIPTION:Mit Modell\r\n"
+        "DTSTART;TZID=\"Europe/Berlin\":20250301T190000\r\n"
+        "DTEND;TZID=Europe/Berlin:20250301T220000\r\n"
+        "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nSUMMARY:Alarm\r\nEND:VALARM\r\n"
+        "END:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:UTC\r\nDTSTART:20250301T180000Z\r\nDTEND:20250301T210000Z\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Sommerzeit\r\nDTSTART:20250330T013000Z\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:New York\r\nDTSTART;TZID=America/New_York:20250301T190000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Windows\r\nDTSTART;TZID=W. Europe Standard Time:20250301T190000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Unbekannt\r\nDTSTART;TZID=Mars/Olympus:20250301T190000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Nacht\r\nDTSTART:20250301T220000\r\nDTEND:20250302T020000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Ohne Datum\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nLOCATION:nichts\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20250305\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    const QList<ScheduleEntry> l = kalenderLesen(text);
+    const struct {
+        const char *titel, *typ, *datum, *zeit, *ende;
+    } erwartet[] = {
+        {"Bauprobe große Bühne", "bauprobe", "2025-03-01", "19:00", "22:00"},
+        {"UTC", "sonstiges", "2025-03-01", "19:00", "22:00"},
+        {"Sommerzeit", "sonstiges", "2025-03-30", "03:30", ""},
+        {"New York", "sonstiges", "2025-03-02", "01:00", ""},
+        {"Windows", "sonstiges", "2025-03-01", "19:00", ""},
+        {"Unbekannt", "sonstiges", "2025-03-01", "19:00", ""},
+        {"Nacht", "sonstiges", "2025-03-01", "22:00", ""},
+        {"Ohne Datum", "sonstiges", "", "", ""},
+        {"Termin", "sonstiges", "2025-03-05", "", ""},
+    };
+    ASSERT_EQ(l.size(), std::size(erwartet));
+    for (size_t i = 0; i < std::size(erwartet); ++i) {
+        EXPECT_EQ(l[i].title, QString::fromUtf8(erwartet[i].titel)) << i;
+        EXPECT_EQ(l[i].type, erwartet[i].typ) << i;
+        EXPECT_EQ(l[i].date, erwartet[i].datum) << i;
+        EXPECT_EQ(l[i].time, erwartet[i].zeit) << i;
+        EXPECT_EQ(l[i].endTime, erwartet[i].ende) << i;
+    }
+    EXPECT_EQ(l[0].note, "Mit Modell");  // not the alarm's
+}
+
+// What we write opens in both Python parsers with the values we meant.
+TEST(KalenderPeers, PythonLiestUnserenExport) {
+    ScheduleEntry a = termin("Probe, 1; Teil \\ zwei\nmit Umbruch und einem langen Titel, der gefaltet werden muss: äöü",
+                             "2025-03-01", "19:00", "22:00");
+    ScheduleEntry b = termin("Ganztags", "2025-03-02");
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("t.ics");
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(schreiben({a, b}).toUtf8());
+    f.close();
+    const QString aus = python(QStringLiteral(R"(
+import sys, icalendar, vobject
+roh = open(sys.argv[1], 'rb').read()
+zeilen = roh.split(b'\r\n')
+assert zeilen[-1] == b'', 'ends in CRLF'
+assert all(b'\n' not in z for z in zeilen), 'a bare LF'
+assert all(len(z) <= 75 for z in zeilen), 'a line over 75 octets'
+cal = icalendar.Calendar.from_ical(roh)
+for ev in cal.walk('VEVENT'):
+    if ev.get('DTSTAMP') is None or ev.get('DTSTART') is None:
+        sys.exit('unreadable: ' + roh.decode('utf-8'))
+    print('I', ev['UID'], ev['DTSTAMP'].dt.isoformat(), ev['DTSTART'].dt.isoformat(), repr(str(ev['SUMMARY'])))
+for ev in vobject.readOne(roh.decode('utf-8')).vevent_list:
+    print('V', ev.dtstart.value.isoformat(), repr(ev.summary.value))
+)"),
+                                    {pfad});
+    const QStringList z = aus.trimmed().split(u'\n');
+    ASSERT_EQ(z.size(), 4) << aus.toStdString();
+    EXPECT_EQ(z[0], "I " + a.id + "@kulisso 2025-02-01T12:00:00+00:00 2025-03-01T19:00:00 " +
+                        "'Probe, 1; Teil \\\\ zwei\\nmit Umbruch und einem langen Titel, der gefaltet werden muss: äöü'");
+    EXPECT_EQ(z[1], "I " + b.id + "@kulisso 2025-02-01T12:00:00+00:00 2025-03-02 'Ganztags'");
+    EXPECT_TRUE(z[2].startsWith("V 2025-03-01T19:00:00 'Probe, 1; Teil \\\\ zwei\\nmit")) << z[2].toStdString();
+    EXPECT_EQ(z[3], "V 2025-03-02 'Ganztags'");
+}
+
+// What python3-icalendar writes lands at the right local hour.
+TEST(KalenderPeers, PythonSchreibtWirLesen) {
+    const QString text = python(QStringLiteral(R"(
+import datetime, icalendar, pytz
+cal = icalendar.Calendar()
+cal.add('prodid', '-//test//'); cal.add('version', '2.0')
+def ev(titel, start, ende=None, **kw):
+    e = icalendar.Event(); e.add('summary', titel, parameters=kw.get('p', {})); e.add('dtstart', start)
+    if ende: e.add('dtend', ende)
+    e.add('uid', titel)
+    if 'alarm' in kw:
+        a = icalendar.Alarm(); a.add('action', 'DISPLAY'); a.add('description', 'Reminder')
+        a.add('trigger', datetime.timedelta(minutes=-15)); e.add_component(a)
+    if 'note' in kw: e.add('description', kw['note'])
+    cal.add_component(e)
+utc = pytz.utc; berlin = pytz.timezone('Europe/Berlin'); ny = pytz.timezone('America/New_York')
+ev('UTC', utc.localize(datetime.datetime(2025, 3, 1, 18, 0)), utc.localize(datetime.datetime(2025, 3, 1, 21, 0)))
+ev('Berlin', berlin.localize(datetime.datetime(2025, 7, 1, 10, 0)), alarm=1, note='Eigene Notiz')
+ev('NY', ny.localize(datetime.datetime(2025, 3, 1, 13, 0)))
+ev('Generalprobe', utc.localize(datetime.datetime(2025, 3, 30, 0, 30)), utc.localize(datetime.datetime(2025, 3, 30, 1, 30)), p={'LANGUAGE': 'de'})
+ev('Über Mitternacht ' + 'x' * 80, datetime.datetime(2025, 3, 1, 22, 0), datetime.datetime(2025, 3, 2, 2, 0))
+print(cal.to_ical().decode('utf-8'), end='')
+)"));
+    ASSERT_TRUE(text.contains("SUMMARY;LANGUAGE=de:Generalprobe")) << text.toStdString();
+    ASSERT_TRUE(text.contains("\r\n ")) << "no folded line";
+    const QList<ScheduleEntry> l = kalenderLesen(text);
+    ASSERT_EQ(l.size(), 5);
+    const struct {
+        const char *titel, *datum, *zeit, *ende;
+    } erwartet[] = {
+        {"UTC", "2025-03-01", "19:00", "22:00"},
+        {"Berlin", "2025-07-01", "10:00", ""},
+        {"NY", "2025-03-01", "19:00", ""},
+        {"Generalprobe", "2025-03-30", "01:30", "03:30"},  // the night summer time begins
+        {"Über Mitternacht", "2025-03-01", "22:00", ""},
+    };
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(l[i].title.startsWith(QString::fromUtf8(erwartet[i].titel))) << i;
+        EXPECT_EQ(l[i].date, erwartet[i].datum) << i;
+        EXPECT_EQ(l[i].time, erwartet[i].zeit) << i;
+        EXPECT_EQ(l[i].endTime, erwartet[i].ende) << i;
+    }
+    EXPECT_EQ(l[1].note, "Eigene Notiz");
+    EXPECT_EQ(l[3].type, "generalprobe");
+    EXPECT_EQ(l[4].title, "Über Mitternacht " + QString(80, u'x'));
+}
+
+QString mitgeliefert(const char* name) {
+    QFile f(QStringLiteral("/usr/lib/python3/dist-packages/icalendar/tests/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(KalenderPeers, DateienDerBibliothek) {
+    const QList<ScheduleEntry> enc = kalenderLesen(mitgeliefert("encoding.ics"));
+    ASSERT_EQ(enc.size(), 1);
+    EXPECT_EQ(enc[0].title, "Non-ASCII Test: ÄÖÜ äöü €");
+    EXPECT_EQ(enc[0].location, "Tribstrül");
+    EXPECT_EQ(enc[0].time, "12:00");  // 10:00 UTC in October
+    EXPECT_EQ(enc[0].endTime, "14:00");
+
+    const QList<ScheduleEntry> tz = kalenderLesen(mitgeliefert("timezoned.ics"));
+    ASSERT_EQ(tz.size(), 1);
+    EXPECT_EQ(tz[0].title, "artsprint 2012");
+    EXPECT_EQ(tz[0].date, "2012-02-13");
+    EXPECT_EQ(tz[0].time, "10:00");
+    EXPECT_EQ(tz[0].endTime, "");  // ends on another day
+    EXPECT_EQ(tz[0].location, "aka bild, wien");
+
+    // The first event there puts an empty line inside every folded property; it has
+    // neither title nor date as we read it and is skipped.
+    const QList<ScheduleEntry> mehr = kalenderLesen(mitgeliefert("multiple.ics"));
+    ASSERT_EQ(mehr.size(), 2);
+    EXPECT_EQ(mehr[0].title, "Boxing Day");
+    EXPECT_EQ(mehr[0].date, "2003-05-01");
+    EXPECT_EQ(mehr[1].title, "Christmas again!");
+    EXPECT_EQ(mehr[1].date, "2003-12-25");
+}
+
+}  // namespace
