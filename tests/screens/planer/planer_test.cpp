@@ -656,16 +656,16 @@ TEST_F(PlanerTest, TagFarbeAusDerPalette) {
 }
 
 TEST_F(PlanerTest, CueSheetExport) {
-    EXPECT_FALSE(screen()->topBar()->pdfKnopf()->isEnabled());
-    // The shell installed the plans' pictures: they are made off this thread and the
-    // sheet gets them by plan id once they are there.
+    // The shell installed the plans' pictures and the sheet: the pictures are made off
+    // this thread and the sheet gets them by plan id once they are there.
     ASSERT_TRUE(planerNahtstellen().grundbuehnenBilder);
+    ASSERT_TRUE(planerNahtstellen().cueSheetPdf);
     QString gewerk;
     QMap<QString, QByteArray> bilder{{"alt", "x"}};
     planerNahtstellen().cueSheetPdf = [&](const Production&, const QMap<QString, QByteArray>& b, const QString& g) {
         gewerk = g;
         bilder = b;
-        return QByteArray("%PDF-1.4 stand-in");
+        return QtFuture::makeReadyFuture(QByteArray("%PDF-1.4 stand-in"));
     };
     bauen();
     EXPECT_TRUE(screen()->topBar()->pdfKnopf()->isEnabled());
