@@ -97,7 +97,9 @@ ShowReportScreen::ShowReportScreen(AppState& state, BerichtSchluessel schluessel
 }
 
 ShowReportScreen::~ShowReportScreen() {
-    if (!zu_) AppStateReportOps::touchShowReport(state_, schluessel_);
+    // Gone without its back button (the window or the program closing): stamped and
+    // saved, but no notice, which would reach screens torn down beside this one.
+    if (!zu_) AppStateReportOps::reportEdited(state_, schluessel_);
 }
 
 void ShowReportScreen::keyPressEvent(QKeyEvent* e) { e->accept(); }

@@ -30,10 +30,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20);
     }
+    // The performance tab in front (the switch fades).
     VorstellungScreen* vs() {
         shell()->_switchTab(tabs::vorstellung);
+        auto* v = shell()->seite(tabs::vorstellung)->findChild<VorstellungScreen*>();
+        EXPECT_TRUE(v && warteBis([&] { return v->isVisible(); }));
         ruhe();
-        return shell()->seite(tabs::vorstellung)->findChild<VorstellungScreen*>();
+        return v;
     }
     ShowReportScreen* oeffnen() {
         VorstellungScreen* v = vs();
@@ -54,6 +57,11 @@ protected:
             if (w->isVisibleTo(s)) return w;
         ADD_FAILURE() << name.toStdString();
         return nullptr;
+    }
+    // A click on a tick box's box.
+    void ankreuzen(QCheckBox* k) {
+        ASSERT_TRUE(k);
+        QTest::mouseClick(k, Qt::LeftButton, {}, QPoint(6, k->height() / 2));
     }
     ShowReport* bericht(ShowReportScreen* s) { return AppStateReportOps::bericht(*state(), s->schluessel()); }
 };
@@ -86,7 +94,7 @@ TEST_F(Abendbericht, ButtonOpensTodaysReportAndEditsReachIt) {
     EXPECT_TRUE(finde<QLabel>(s, "abendbericht-untertitel")->text().startsWith("1. Vorstellung"));
 
     // Structural edits: a switch, an incident added and deleted, a cast entry switched.
-    QTest::mouseClick(finde<QCheckBox>(s, "bericht-standing"), Qt::LeftButton);
+    ankreuzen(finde<QCheckBox>(s, "bericht-standing"));
     EXPECT_TRUE(bericht(s)->standingOvations);
     const qsizetype vorher = bericht(s)->incidents.size();
     QTest::mouseClick(finde<QPushButton>(s, "vorfall-dazu-medizin"), Qt::LeftButton);
@@ -149,10 +157,10 @@ TEST_F(Abendbericht, HouseContactsTickAndSignatureLinesPick) {
     state()->houseProfile.stages = {buehne};
     ShowReportScreen* s = oeffnen();
     ASSERT_TRUE(s);
-    QTest::mouseClick(finde<QCheckBox>(s, "meister-haus-k1"), Qt::LeftButton);
+    ankreuzen(finde<QCheckBox>(s, "meister-haus-k1"));
     ASSERT_EQ(bericht(s)->personal.size(), 1);
     EXPECT_EQ(bericht(s)->personal[0].kontaktId, "k1");
-    QTest::mouseClick(finde<QCheckBox>(s, "meister-haus-k1"), Qt::LeftButton);
+    ankreuzen(finde<QCheckBox>(s, "meister-haus-k1"));
     EXPECT_TRUE(bericht(s)->personal.isEmpty());
 
     // The stage pick fills the venue and the seats, and the fields show it at once.

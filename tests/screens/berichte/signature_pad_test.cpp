@@ -87,8 +87,9 @@ TEST(SignaturePad, DragGivesAPngOfFixedSizeWithInkAlongTheLine) {
     check.start("pngcheck", {roh.fileName()});
     ASSERT_TRUE(check.waitForFinished(30000));
     EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+    // The system's Python, where python3-pil is installed (scripts/deps --test).
     QProcess pil;
-    pil.start("python3", {"-c", "import sys; from PIL import Image; i = Image.open(sys.argv[1]); print(i.size[0], i.size[1])",
+    pil.start("/usr/bin/python3", {"-c", "import sys; from PIL import Image; i = Image.open(sys.argv[1]); print(i.size[0], i.size[1])",
                           roh.fileName()});
     ASSERT_TRUE(pil.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(pil.readAllStandardOutput()).trimmed(), "380 140");
