@@ -708,12 +708,14 @@ TEST_F(PlanerTest, CueSheetExport) {
     EXPECT_EQ(png.size(), QSize(1400, 840));
     EXPECT_TRUE(QFile::exists(pfad));
 
-    // Without the pictures installed the sheet is made at once, without plans.
+    // Without the pictures installed the sheet is asked for at once, without plans.
     planerNahtstellen().grundbuehnenBilder = nullptr;
     gewerk.clear();
+    pfad = ziel.filePath("ohne-plaene.pdf");
     screen()->topBar()->_exportCueSheetPdf();
     EXPECT_EQ(gewerk, "licht");
     EXPECT_TRUE(bilder.isEmpty());
+    EXPECT_TRUE(warteBis([&] { return QFile::exists(pfad); }));
 }
 
 TEST_F(PlanerTest, Bild) {

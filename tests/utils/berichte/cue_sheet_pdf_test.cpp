@@ -6,7 +6,8 @@
 #include "models/textbook.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 
-#include "pdf_lesen.h"
+#include "gemeinsam/cues.h"
+#include "gemeinsam/pdf_lesen.h"
 
 #include <QFutureWatcher>
 
@@ -17,34 +18,25 @@ using namespace kulisso::test;
 
 namespace {
 
-Cue cue(const QString& id, const QString& num, const QString& gewerk, const QString& titel = {}) {
-    Cue c;
-    c.id = id;
-    c.num = num;
-    c.gewerk = gewerk;
-    c.title = titel;
-    return c;
-}
-
 Production beispiel() {
     Production p;
     p.name = "Tosca / Oper";
     Scene a;
     a.id = "s1";
     a.title = "Erster Akt";
-    Cue q1 = cue("q1", "1", "licht", "Blackout");
+    Cue q1 = einCue("q1", "1", "licht", "Blackout");
     q1.fadeIn = 3.0;
     q1.fadeOut = 2.5;
     q1.status = "fix";
     q1.notes = "GO auf Musik";
-    Cue a1 = cue("a1", "1", "audio", "Glocken");
+    Cue a1 = einCue("a1", "1", "audio", "Glocken");
     a1.lengthMs = 95000;
     a1.tagValues.insert("sek", QStringList{"PYRO"});
     a.cues << q1 << a1;
     Scene b;
     b.id = "s2";
     b.title = "Zweiter Akt";
-    Cue t1 = cue("t1", "1", "technik", "Vorhang");
+    Cue t1 = einCue("t1", "1", "technik", "Vorhang");
     t1.props.insert("dauer", "10s");
     t1.props.insert("ziel", "oben");
     t1.tagValues.insert("sek", QStringList{"pyro"});
@@ -113,7 +105,7 @@ TEST(CueSheetPdf, WritesTitleAuthorLandscapePagesAndRowTexts) {
     p.textbookMarkers.last().cueId = "q1";
     p.textbookMarkers.last().page = 4;
     const PdfGelesen pdf(fertig(CueSheetPdf::generate(p, {})));
-    EXPECT_EQ(pdf.qpdf().code, 0) << pdf.qpdf().text.toStdString();
+    EXPECT_EQ(pdf.qpdf().code, 0) << pdf.qpdf().ausgabe.toStdString();
     EXPECT_EQ(pdf.feld("Title"), "Cue-Sheet · Tosca / Oper");
     EXPECT_EQ(pdf.feld("Author"), "Kulisso");
     EXPECT_EQ(pdf.seiten(), 1);
@@ -130,7 +122,7 @@ TEST(CueSheetPdf, ManyCuesRunOverPagesWithContinuedHeadAndNumbers) {
     p.name = "Lang";
     Scene s;
     s.title = "Alles";
-    for (int i = 1; i <= 120; ++i) s.cues << cue(QString::number(i), QString::number(i), "licht", QStringLiteral("Cue %1").arg(i));
+    for (int i = 1; i <= 120; ++i) s.cues << einCue(QString::number(i), QString::number(i), "licht", QStringLiteral("Cue %1").arg(i));
     p.scenes << s;
     const PdfGelesen pdf(CueSheetPdf::bauen(p, {}, {}, false, QDate(2026, 3, 7)));
     const int n = pdf.seiten();
@@ -226,7 +218,7 @@ TEST(CueSheetPdf, StatusBadgesCarryTheirColours) {
     s.title = "S";
     const QStringList status{"idee", "draft", "fix", "final", "eigen"};
     for (const QString& st : status) {
-        Cue c = cue(st, st, "licht");
+        Cue c = einCue(st, st, "licht");
         c.status = st;
         s.cues << c;
     }
@@ -246,7 +238,7 @@ TEST(CueSheetPdf, PlanDrawnFromElementsStandsUpright) {
     Scene s;
     s.title = "S";
     s.gbId = "g";
-    s.cues << cue("c", "1", "licht");
+    s.cues << einCue("c", "1", "licht");
     p.scenes << s;
     Grundbuehne g;
     g.id = "g";

@@ -8,7 +8,7 @@
 #include "models/textbook.h"
 #include "utils/berichte/full_report_pdf.h"
 
-#include "pdf_lesen.h"
+#include "gemeinsam/pdf_lesen.h"
 
 #include <gtest/gtest.h>
 

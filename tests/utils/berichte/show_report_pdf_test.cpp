@@ -5,7 +5,7 @@
 #include "models/show_report.h"
 #include "utils/berichte/show_report_pdf.h"
 
-#include "pdf_lesen.h"
+#include "gemeinsam/pdf_lesen.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -12,12 +12,13 @@
 
 namespace kulisso::test {
 
-struct Ausgabe {
-    QString text;
+// What a tool printed (standard output and errors) and its exit code.
+struct Gelesen {
+    QString ausgabe;
     int code = -1;
 };
 
-inline Ausgabe ausfuehren(const QString& programm, const QStringList& args) {
+inline Gelesen ausfuehren(const QString& programm, const QStringList& args) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programm, args);
@@ -37,9 +38,9 @@ public:
     QString text(int seite = 0) const {
         QStringList args;
         if (seite > 0) args << "-f" << QString::number(seite) << "-l" << QString::number(seite);
-        return ausfuehren("pdftotext", args << pfad_ << "-").text;
+        return ausfuehren("pdftotext", args << pfad_ << "-").ausgabe;
     }
-    QString info() const { return ausfuehren("pdfinfo", {"-f", "1", "-l", "999", pfad_}).text; }
+    QString info() const { return ausfuehren("pdfinfo", {"-f", "1", "-l", "999", pfad_}).ausgabe; }
     QString feld(const QString& name) const {
         const auto m = QRegularExpression("(?m)^" + name + ":\\s+(.*)$").match(info());
         return m.hasMatch() ? m.captured(1).trimmed() : QString();
@@ -51,8 +52,8 @@ public:
         if (!m.hasMatch()) return {};
         return m.captured(1).toDouble() > m.captured(2).toDouble() ? "quer" : "hoch";
     }
-    Ausgabe qpdf() const { return ausfuehren("qpdf", {"--check", pfad_}); }
-    QString bilderListe() const { return ausfuehren("pdfimages", {"-list", pfad_}).text; }
+    Gelesen qpdf() const { return ausfuehren("qpdf", {"--check", pfad_}); }
+    QString bilderListe() const { return ausfuehren("pdfimages", {"-list", pfad_}).ausgabe; }
     // Page k rendered at `dpi`.
     QImage bild(int k, int dpi = 50) const {
         const QString ziel = ordner_.filePath(QStringLiteral("s%1").arg(k));
