@@ -1,6 +1,7 @@
 #include "providers/app_state_checklist_ops.h"
 
 #include "providers/app_state.h"
+#include "providers/app_state_reports.h"
 #include "models/checkliste.h"
 #include "models/probe.h"
 #include "models/production.h"
@@ -42,7 +43,8 @@ std::optional<RehearsalNote> addShowIncident(AppState& s, const QStringList& cue
     notiz.timestamp = zeitLabel;
     if (!cueIds.isEmpty()) notiz.cueId = cueIds.first();
     notiz.fromShow = true;
-    notiz.vorstellung = QDate::currentDate().toString(Qt::ISODate);
+    // The same day text the evening report is filed under, so the report finds the note.
+    notiz.vorstellung = AppStateReportOps::_isoDate(QDateTime::currentDateTime());
     notiz.roleIds = rollenImText(text, p->roles);
     notiz.done = false;
     p->rehearsalNotes.append(notiz);

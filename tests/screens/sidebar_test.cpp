@@ -16,6 +16,7 @@
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "utils/cues/reihenfolge.h"
+#include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
 #include "views/sicht_liste.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QWidgetAction>
@@ -246,7 +248,7 @@ TEST_F(SidebarTest, BreiteBleibtInIhrenGrenzen) {
     EXPECT_EQ(sb()->breite(), 400);
 }
 
-TEST_F(SidebarTest, ExportMenueMitSpaeterenEintraegenGesperrt) {
+TEST_F(SidebarTest, ExportMenueAlleEintraegeAn) {
     std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
     QStringList texte, an;
     for (QAction* a : menu->actions()) {
@@ -255,19 +257,47 @@ TEST_F(SidebarTest, ExportMenueMitSpaeterenEintraegenGesperrt) {
     }
     EXPECT_EQ(texte, (QStringList{"Cue-Sheet als PDF", "Produktionsmappe (PDF)", "Show teilen / sichern (.kulisso)",
                                   "Als Tabelle (Excel)"}));
-    EXPECT_EQ(an, (QStringList{"kulisso", "tabelle"}));
-    EXPECT_FALSE(menu->actions().first()->toolTip().isEmpty());
+    EXPECT_EQ(an, (QStringList{"pdf", "full", "kulisso", "tabelle"}));
     EXPECT_NE(menu->findChild<QAction*>("export-tabelle"), nullptr);
 }
 
-// A click on the text of an export entry (not only its icon or edge) chooses it; the
-// entries still to come take no click.
+// The two PDF exports: their proposed names (letters outside ASCII and "/" dropped),
+// the ending added only to the production folder, real documents and the notices.
+TEST_F(SidebarTest, PdfExporteSchreibenCueSheetUndRegiebuch) {
+    state()->currentProduction()->name = "Die Zauberflöte 2 / B";
+    QTemporaryDir ziel;
+    QStringList vorschlaege;
+    DateiDialoge dlg;
+    dlg.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlaege << a.vorschlag;
+        return ziel.filePath(QStringLiteral("datei%1").arg(vorschlaege.size()));
+    };
+    setDateiDialoge(dlg);
+    HinweisHost* host = HinweisHost::von(sb());
+    std::unique_ptr<QMenu> menu(sb()->_buildExportMenu());
+    menu->findChild<QAction*>("export-pdf")->trigger();
+    ASSERT_TRUE(warteBis([&] { return QFile::exists(ziel.filePath("datei1")); }));
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().startsWith("Cue-Sheet exportiert: "); }));
+    host->verbergen();
+    menu->findChild<QAction*>("export-full")->trigger();
+    ASSERT_TRUE(warteBis([&] { return QFile::exists(ziel.filePath("datei2.pdf")); }));
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().startsWith("Regiebuch exportiert: "); }));
+    host->verbergen();
+    dateiDialogeZuruecksetzen();
+    EXPECT_EQ(vorschlaege, (QStringList{"CueSheet_Die_Zauberflte_2__B.pdf", "Regiebuch_Die_Zauberflte_2__B.pdf"}));
+    QProcess info;
+    info.start("pdfinfo", {ziel.filePath("datei2.pdf")});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAll()).contains("Regiebuch komplett · Die Zauberflöte 2 / B"));
+}
+
+// A click on the text of an export entry (not only its icon or edge) chooses it.
 TEST_F(SidebarTest, KlickAufDenTextEinesExportEintrags) {
     QApplication::setActiveWindow(sb()->window());
     const struct {
         const char* name;
         bool loestAus;
-    } faelle[] = {{"export-pdf", false}, {"export-full", false}, {"export-kulisso", true}, {"export-tabelle", true}};
+    } faelle[] = {{"export-pdf", true}, {"export-full", true}, {"export-kulisso", true}, {"export-tabelle", true}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         QMenu* menu = sb()->_buildExportMenu();

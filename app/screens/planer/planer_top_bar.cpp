@@ -6,7 +6,9 @@
 #include "providers/app_state.h"
 #include "providers/app_state_nummern.h"
 #include "providers/produktion_suche.h"
+#include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/cues/cue_nummern.h"
+#include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
 #include "views/cue_nummern_fenster.h"
@@ -20,7 +22,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QUnhandledException>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -362,57 +363,67 @@ void SceneTopBar::_exportCueSheetPdf() {
     const Production* p = state_.currentProduction();
     const PlanerNahtstellen& n = planerNahtstellen();
     if (!p || !n.cueSheetPdf) return;
+    // The sheet is made from the production and department of this moment; edits and
+    // merges while it is built do not reach it.
+    auto kopie = std::make_shared<const Production>(*p);
+    const QString gewerk = state_.activeGewerk;
     if (!n.grundbuehnenBilder) {
-        _cueSheetMitBildern({});
+        _cueSheetMitBildern(kopie, gewerk, {});
         return;
     }
     // The plans are rendered off this thread; the sheet is made once they are there.
     QPointer<SceneTopBar> selbst(this);
-    n.grundbuehnenBilder(*p)
-        .then(this, [selbst](const QMap<QString, QByteArray>& bilder) {
-            if (selbst) selbst->_cueSheetMitBildern(bilder);
+    n.grundbuehnenBilder(*kopie)
+        .then(this, [selbst, kopie, gewerk](const QMap<QString, QByteArray>& bilder) {
+            if (selbst) selbst->_cueSheetMitBildern(kopie, gewerk, bilder);
         })
-        .onFailed(this, [selbst](const QUnhandledException& fehler) {
-            if (!selbst) return;
-            QString text;
-            try {
-                if (fehler.exception()) std::rethrow_exception(fehler.exception());
-            } catch (const std::exception& e) {
-                text = QString::fromUtf8(e.what());
-            } catch (...) {
-            }
-            const AppLocalizations& l = AppLocalizations::of(selbst);
-            leisteHinweis(selbst,
-                          l.waehle(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) +
-                              text,
-                          true);
+        .onFailed(this, [selbst](const std::exception& fehler) {
+            if (selbst) selbst->_cueSheetFehler(fehlerText(fehler, texte().istEnglisch()));
         });
 }
 
-void SceneTopBar::_cueSheetMitBildern(const QMap<QString, QByteArray>& bilder) {
-    const Production* p = state_.currentProduction();
-    const PlanerNahtstellen& n = planerNahtstellen();
-    if (!p || !n.cueSheetPdf) return;
+void SceneTopBar::_cueSheetFehler(const QString& text) {
     const AppLocalizations& l = AppLocalizations::of(this);
+    leisteHinweis(this, l.waehle(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) + text,
+                  true);
+}
+
+void SceneTopBar::_cueSheetMitBildern(std::shared_ptr<const Production> kopie, const QString& gewerk,
+                                      const QMap<QString, QByteArray>& bilder) {
+    const PlanerNahtstellen& n = planerNahtstellen();
+    if (!n.cueSheetPdf) return;
+    QFuture<QByteArray> bytes;
     try {
-        const QByteArray pdf = n.cueSheetPdf(*p, bilder, state_.activeGewerk);
-        const QString name = QStringLiteral("Cue-Sheet_") + QString(p->name).replace(QLatin1Char(' '), QLatin1Char('_')) +
-                             QStringLiteral(".pdf");
-        const auto pfad = dateiSpeichern(this, name, pdf,
-                                         l.waehle(QStringLiteral("Cue-Sheet PDF speichern"), QStringLiteral("Save cue sheet PDF")),
-                                         QStringLiteral(".pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
-        if (!pfad) return;
-        const qsizetype schnitt = std::max(pfad->lastIndexOf(QLatin1Char('/')), pfad->lastIndexOf(QLatin1Char('\\')));
-        leisteHinweis(this,
-                      l.waehle(QStringLiteral("Cue-Sheet exportiert: "), QStringLiteral("Cue sheet exported: ")) +
-                          pfad->mid(schnitt + 1),
-                      false);
+        bytes = n.cueSheetPdf(*kopie, bilder, gewerk);
     } catch (const std::exception& e) {
-        leisteHinweis(this,
-                      l.waehle(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) +
-                          QString::fromUtf8(e.what()),
-                      true);
+        _cueSheetFehler(QString::fromUtf8(e.what()));
+        return;
     }
+    QPointer<SceneTopBar> selbst(this);
+    const QString name = CueSheetPdf::dateiname(*kopie);
+    bytes.then(this,
+               [selbst, name](const QByteArray& pdf) {
+                   if (!selbst) return;
+                   const AppLocalizations& l = AppLocalizations::of(selbst);
+                   try {
+                       const auto pfad = dateiSpeichern(selbst, name, pdf,
+                                                        l.waehle(QStringLiteral("Cue-Sheet PDF speichern"),
+                                                                 QStringLiteral("Save cue sheet PDF")),
+                                                        QStringLiteral(".pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+                       if (!pfad || !selbst) return;
+                       const qsizetype schnitt =
+                           std::max(pfad->lastIndexOf(QLatin1Char('/')), pfad->lastIndexOf(QLatin1Char('\\')));
+                       leisteHinweis(selbst,
+                                     l.waehle(QStringLiteral("Cue-Sheet exportiert: "), QStringLiteral("Cue sheet exported: ")) +
+                                         pfad->mid(schnitt + 1),
+                                     false);
+                   } catch (const std::exception& e) {
+                       if (selbst) selbst->_cueSheetFehler(QString::fromUtf8(e.what()));
+                   }
+               })
+        .onFailed(this, [selbst](const std::exception& fehler) {
+            if (selbst) selbst->_cueSheetFehler(fehlerText(fehler, texte().istEnglisch()));
+        });
 }
 
 void SceneTopBar::_showGlobalSearch() {

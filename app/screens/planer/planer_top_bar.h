@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -34,9 +35,10 @@ struct PlanerNahtstellen {
     // The light pictures of every ground plan of the production as PNG bytes by plan
     // id, made off the user-interface thread.
     std::function<QFuture<QMap<QString, QByteArray>>(const Production& production)> grundbuehnenBilder;
-    // The cue sheet of the production for one department as PDF bytes; throws on failure.
-    std::function<QByteArray(const Production& production, const QMap<QString, QByteArray>& bilder,
-                             const QString& gewerk)>
+    // The cue sheet of the production for one department as PDF bytes, made off the
+    // user-interface thread from a copy taken at the call; a failure ends the future.
+    std::function<QFuture<QByteArray>(const Production& production, const QMap<QString, QByteArray>& bilder,
+                                      const QString& gewerk)>
         cueSheetPdf;
     // The global search, opened with a start text.
     std::function<void(QWidget* kontext, AppState& state, const QString& text)> globaleSuche;
@@ -77,8 +79,10 @@ public:
 
     void _showBulkCueDialog();
     void _exportCueSheetPdf();
+    void _cueSheetFehler(const QString& text);
     // The cue sheet with the pictures of the plans, offered to the save dialog.
-    void _cueSheetMitBildern(const QMap<QString, QByteArray>& bilder);
+    void _cueSheetMitBildern(std::shared_ptr<const Production> kopie, const QString& gewerk,
+                             const QMap<QString, QByteArray>& bilder);
     void _showGlobalSearch();
 
     QLineEdit* titelFeld() const { return titel_; }

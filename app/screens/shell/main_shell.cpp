@@ -21,6 +21,7 @@
 #include "screens/shell/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "services/pakete/update_pruefung.h"
+#include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/absturz/absturz_wache.h"
 #include "utils/host/dateien_oeffnen.h"
@@ -210,6 +211,9 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     };
     // The cue sheet shows every ground plan of the production in its light variant.
     planerNahtstellen().grundbuehnenBilder = [](const Production& p) { return grundbuehnenBilder(p); };
+    planerNahtstellen().cueSheetPdf = [](const Production& p, const QMap<QString, QByteArray>& bilder, const QString& gewerk) {
+        return CueSheetPdf::generate(p, bilder, {gewerk, {}});
+    };
     setFarbMischerBauer([](const QColor& start, std::function<void(const QColor&)> geaendert, QWidget* parent) -> QWidget* {
         return new ColorMixer(start, std::move(geaendert), 240, parent);
     });

@@ -13,6 +13,7 @@
 #include "views/sicht_liste.h"
 #include "views/stand_ansicht.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QPointer>
 #include <QVector>
@@ -159,6 +160,11 @@ private:
     void zeileAuffrischen(QWidget* zeile, int art, const QString& a, const QString& b, int zahl, int h1, int h2);
     void exportMenueZeigen();
     void _exportTabelle();
+    void _exportCueSheet();
+    void _exportFullReport();
+    // Saves the PDF that `bytes` delivers under the proposed name and reports the outcome.
+    void _pdfSpeichern(QFuture<QByteArray> bytes, const QString& vorschlag, const QString& titel, const QString& endung,
+                       const QString& erfolg);
 
     AppState& state_;
     double breite_ = kBreiteStart;

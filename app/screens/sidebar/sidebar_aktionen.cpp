@@ -15,6 +15,9 @@
 #include "views/tab_tabelle.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/austausch/cues_tabelle.h"
+#include "utils/berichte/cue_sheet_pdf.h"
+#include "utils/berichte/full_report_pdf.h"
+#include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
@@ -23,6 +26,7 @@
 #include "views/theme.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -316,32 +320,27 @@ QMenu* Sidebar::_buildExportMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("export-menue"));
     menu->setToolTipsVisible(true);
-    const QString spaeter = l.waehle(QStringLiteral("Kommt mit einer späteren Fassung von Kulisso."),
-                                     QStringLiteral("Comes with a later version of Kulisso."));
     struct Def {
         QString wert;
         Icon icon;
         QColor farbe;
         QString text;
         QString zweite;
-        bool da;
     };
     const QList<Def> defs{
         {QStringLiteral("pdf"), ic::picture_as_pdf, farben::export_,
          l.waehle(QStringLiteral("Cue-Sheet als PDF"), QStringLiteral("Cue sheet as PDF")),
-         l.waehle(QStringLiteral("alle Gewerke"), QStringLiteral("all departments")), false},
+         l.waehle(QStringLiteral("alle Gewerke"), QStringLiteral("all departments"))},
         {QStringLiteral("full"), ic::menu_book, AppTheme::aktuell().text,
          l.waehle(QStringLiteral("Produktionsmappe (PDF)"), QStringLiteral("Production folder (PDF)")),
          l.waehle(QStringLiteral("Cue-Sheet, Termine, Besetzung, Checklisten"),
-                  QStringLiteral("Cue sheet, schedule, cast, checklists")),
-         false},
+                  QStringLiteral("Cue sheet, schedule, cast, checklists"))},
         {QStringLiteral("kulisso"), ic::share, AppTheme::aktuell().text,
          l.waehle(QStringLiteral("Show teilen / sichern (.kulisso)"), QStringLiteral("Share / back up show (.kulisso)")),
-         QString(), true},
+         QString()},
         {QStringLiteral("tabelle"), ic::table_view, QColor(0x4C, 0xAF, 0x50),
          l.waehle(QStringLiteral("Als Tabelle (Excel)"), QStringLiteral("As a table (Excel)")),
-         l.waehle(QStringLiteral("alle Cues, lässt sich wieder einlesen"), QStringLiteral("all cues, can be imported again")),
-         true},
+         l.waehle(QStringLiteral("alle Cues, lässt sich wieder einlesen"), QStringLiteral("all cues, can be imported again"))},
     };
     for (const Def& d : defs) {
         auto* a = new QWidgetAction(menu);
@@ -349,15 +348,13 @@ QMenu* Sidebar::_buildExportMenu() {
         a->setText(d.text);
         a->setObjectName(QStringLiteral("export-") + (d.wert == u"tabelle" ? QStringLiteral("tabelle") : d.wert));
         auto* w = new MenueEintrag(a, d.icon, d.farbe, d.text, d.zweite);
-        w->setEnabled(d.da);
-        if (!d.da) w->setToolTip(spaeter);
         a->setDefaultWidget(w);
-        a->setEnabled(d.da);
-        if (!d.da) a->setToolTip(spaeter);
         menu->addAction(a);
         connect(a, &QAction::triggered, this, [this, wert = d.wert] {
             const Production* p = state_.currentProduction();
             if (!p) return;
+            if (wert == u"pdf") _exportCueSheet();
+            if (wert == u"full") _exportFullReport();
             if (wert == u"tabelle") _exportTabelle();
             if (wert == u"kulisso") _ProdDialog::_exportKulisso(this, state_, p->id, p->name);
         });
@@ -398,6 +395,78 @@ void Sidebar::_exportTabelle() {
                                     fehlerText(e, l.istEnglisch()),
                           HinweisHost::kStandardDauerMs, hinweisRot());
     }
+}
+
+namespace {
+
+// The production's name kept to ASCII letters, digits, "_", "-" and blanks, the blanks
+// then "_": the name part of the two PDF exports.
+QString pdfNamensteil(const QString& name) {
+    QString aus;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool ascii = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (ascii || u == u'_' || u == u'-') aus += c;
+        else if (c.isSpace()) aus += QLatin1Char('_');
+    }
+    return aus;
+}
+
+}  // namespace
+
+void Sidebar::_exportCueSheet() {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    // The sheet is made from the production as it is now; later edits do not reach it.
+    auto kopie = std::make_shared<const Production>(*p);
+    const bool en = texte().istEnglisch();
+    QFuture<QByteArray> bytes = grundbuehnenBilder(*kopie).then(
+        QtFuture::Launch::Async, [kopie, en, heute = QDate::currentDate()](const QMap<QString, QByteArray>& bilder) {
+            return CueSheetPdf::bauen(*kopie, bilder, {}, en, heute);
+        });
+    _pdfSpeichern(bytes, QStringLiteral("CueSheet_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
+                  l.waehle(QStringLiteral("Cue-Sheet PDF speichern"), QStringLiteral("Save cue sheet PDF")), QString(),
+                  l.waehle(QStringLiteral("Cue-Sheet exportiert: "), QStringLiteral("Cue sheet exported: ")));
+}
+
+void Sidebar::_exportFullReport() {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    _pdfSpeichern(FullReportPdf::generate(*p), QStringLiteral("Regiebuch_") + pdfNamensteil(p->name) + QStringLiteral(".pdf"),
+                  l.waehle(QStringLiteral("Regiebuch komplett speichern"), QStringLiteral("Save full prompt book")),
+                  QStringLiteral(".pdf"), l.waehle(QStringLiteral("Regiebuch exportiert: "), QStringLiteral("Prompt book exported: ")));
+}
+
+void Sidebar::_pdfSpeichern(QFuture<QByteArray> bytes, const QString& vorschlag, const QString& titel,
+                            const QString& endung, const QString& erfolg) {
+    QPointer<Sidebar> selbst(this);
+    const auto fehler = [selbst](const QString& text) {
+        if (!selbst) return;
+        const AppLocalizations& l = AppLocalizations::of(selbst);
+        hinweisZeigen(selbst, l.waehle(QStringLiteral("Export fehlgeschlagen: "), QStringLiteral("Export failed: ")) + text,
+                      HinweisHost::kStandardDauerMs, hinweisRot());
+    };
+    bytes.then(this,
+               [selbst, vorschlag, titel, endung, erfolg, fehler](const QByteArray& pdf) {
+                   if (!selbst) return;
+                   try {
+                       const std::optional<QString> pfad =
+                           dateiSpeichern(selbst, vorschlag, pdf, titel, endung, QStringLiteral("PDF"), {QStringLiteral("pdf")});
+                       if (!selbst || !pfad) return;
+                       Hinweis h;
+                       h.text = erfolg + *pfad;
+                       h.icon = ic::check;
+                       h.farbe = hinweisGruen();
+                       if (HinweisHost* host = HinweisHost::von(selbst)) host->zeigen(h);
+                   } catch (const std::exception& e) {
+                       CrashLog::record(e, std::nullopt, QStringLiteral("export"));
+                       fehler(fehlerText(e, texte().istEnglisch()));
+                   }
+               })
+        .onFailed(this, [fehler](const std::exception& e) { fehler(fehlerText(e, texte().istEnglisch())); })
+        .onFailed(this, [fehler] { fehler(CrashLog::fehlerText(std::current_exception())); });
 }
 
 // ---- Show files from the desktop

@@ -2,6 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_reports.h"
+#include "screens/berichte/show_report_screen.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/vorstellung/vorstellung_pause.h"
 #include "screens/vorstellung/vorstellung_pdf.h"
@@ -335,6 +337,26 @@ void VorstellungScreen::aufbauen() {
 void VorstellungScreen::layoutUeberlagerungen() {
     tc_->legen();
     tc_->raise();
+    if (berichtSeite_) {
+        berichtSeite_->setGeometry(rect());
+        berichtSeite_->raise();
+    }
+}
+
+ShowReportScreen* VorstellungScreen::berichtSeite() const { return berichtSeite_.data(); }
+
+void VorstellungScreen::_openReportEditor() {
+    if (!state_.currentProduction() || berichtSeite_) return;
+    const BerichtSchluessel k = AppStateReportOps::ensureTodayReport(state_);
+    if (!k.gueltig()) return;
+    berichtSeite_ = new ShowReportScreen(state_, k, this);
+    connect(berichtSeite_, &ShowReportScreen::geschlossen, this, [this] {
+        if (berichtSeite_) berichtSeite_->deleteLater();
+        berichtSeite_ = nullptr;
+        if (darfFokusHolen()) setFocus(Qt::OtherFocusReason);
+    });
+    layoutUeberlagerungen();
+    berichtSeite_->show();
 }
 
 void VorstellungScreen::resizeEvent(QResizeEvent* e) {
@@ -366,6 +388,8 @@ void VorstellungScreen::indexHalten(bool an) {
 
 bool VorstellungScreen::darfFokusHolen() const {
     if (!isVisible()) return false;
+    // The report's fields keep the keyboard while it is open.
+    if (berichtSeite_) return false;
     const QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != window()) return false;
     if (liveNotiz_) return false;

@@ -44,6 +44,8 @@ class QVBoxLayout;
 
 namespace kulisso {
 
+class ShowReportScreen;
+
 class AppState;
 class SyncService;
 class NebenherLaeufe;
@@ -131,6 +133,9 @@ public:
     void zumAnfang();
     void signaleStopp();
     void addLiveNote();
+    // Opens the evening report of today over the whole screen, until its back button.
+    void _openReportEditor();
+    ShowReportScreen* berichtSeite() const;
     void setAnsicht(const QString& ansicht);
     void setAutoPilot(bool an);
     bool autoPilot() const { return _autoPilot; }
@@ -285,6 +290,7 @@ private:
     void layoutUeberlagerungen();
 
     AppState& state_;
+    QPointer<ShowReportScreen> berichtSeite_;
     QPointer<SyncService> sitzung_;
     WandUhr wand_ = wandJetzt;
     MikroUhr mikro_ = mikroJetzt;

@@ -207,11 +207,8 @@ VsKopf::VsKopf(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
     konsole_->setObjectName(QStringLiteral("vs-konsole"));
     liveNotiz_ = new VsKnopf(ic::edit_note, QString(), [this] { vs_.addLiveNote(); }, this);
     liveNotiz_->setObjectName(QStringLiteral("vs-live-notiz-knopf"));
-    // The show report arrives with the show-report screens; until then the button
-    // stands disabled.
-    bericht_ = new VsKnopf(ic::description, QString(), {}, this);
+    bericht_ = new VsKnopf(ic::description, QString(), [this] { vs_._openReportEditor(); }, this);
     bericht_->setObjectName(QStringLiteral("vs-bericht"));
-    bericht_->setAktiv(false);
     tourAnchor(QStringLiteral("reportBtn"))->anheften(bericht_);
     stoppuhren_ = new VsKnopf(ic::timer, QString(), [this] { vs_.setStoppuhrenZeigen(!vs_._showStopwatches); }, this);
     stoppuhren_->setObjectName(QStringLiteral("vs-stoppuhren"));

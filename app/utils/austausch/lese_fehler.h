@@ -7,6 +7,7 @@
 // window that shows it picks one: `what()` is the German text (UTF-8, so
 // `QString::fromUtf8(e.what())` gives it back unchanged), `englisch()` the English.
 
+#include <QUnhandledException>
 #include <QString>
 
 #include <stdexcept>
@@ -28,8 +29,17 @@ private:
 };
 
 // The text of an error in the language asked for: the English twin when the error
-// has one and English is asked for, otherwise `what()`.
+// has one and English is asked for, otherwise `what()`. An error that ended a worker
+// reaches its future wrapped; the text is the one of the error inside.
 inline QString fehlerText(const std::exception& e, bool englisch) {
+    if (const auto* verpackt = dynamic_cast<const QUnhandledException*>(&e); verpackt && verpackt->exception()) {
+        try {
+            std::rethrow_exception(verpackt->exception());
+        } catch (const std::exception& innen) {
+            return fehlerText(innen, englisch);
+        } catch (...) {
+        }
+    }
     if (englisch)
         if (const auto* z = dynamic_cast<const ZweisprachigerFehler*>(&e)) return z->englisch();
     return QString::fromUtf8(e.what());

@@ -197,6 +197,43 @@ private:
     Senkrecht senkrecht_;
 };
 
+class UmbruchBlock : public Block {
+public:
+    UmbruchBlock(QList<BlockPtr> k, qreal a, qreal z) : kinder_(std::move(k)), abstand_(a), zeilenAbstand_(z) {}
+    qreal hoehe(qreal breite, QPaintDevice* geraet) const override { return legen(breite, geraet, nullptr); }
+    qreal natuerlicheBreite(QPaintDevice* geraet) const override {
+        qreal w = abstand_ * std::max<qsizetype>(0, kinder_.size() - 1);
+        for (const BlockPtr& k : kinder_) w += k->natuerlicheBreite(geraet);
+        return w;
+    }
+    void malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) const override {
+        QList<QRectF> orte;
+        legen(r.width(), geraet, &orte);
+        for (qsizetype i = 0; i < kinder_.size(); ++i) kinder_[i]->malen(p, orte[i].translated(r.topLeft()), geraet);
+    }
+
+private:
+    // Places the children line by line; the height of all lines.
+    qreal legen(qreal breite, QPaintDevice* geraet, QList<QRectF>* orte) const {
+        qreal x = 0, y = 0, zeileHoch = 0;
+        for (const BlockPtr& k : kinder_) {
+            const qreal w = std::min(k->natuerlicheBreite(geraet), breite);
+            if (x > 0 && x + w > breite + 1e-6) {
+                x = 0;
+                y += zeileHoch + zeilenAbstand_;
+                zeileHoch = 0;
+            }
+            const qreal h = k->hoehe(w, geraet);
+            if (orte) orte->append(QRectF(x, y, w, h));
+            zeileHoch = std::max(zeileHoch, h);
+            x += w + abstand_;
+        }
+        return kinder_.isEmpty() ? 0 : y + zeileHoch;
+    }
+    QList<BlockPtr> kinder_;
+    qreal abstand_, zeilenAbstand_;
+};
+
 class SpalteBlock : public Block {
 public:
     SpalteBlock(QList<BlockPtr> k, qreal a) : kinder(std::move(k)), abstand(a) {}
@@ -340,6 +377,20 @@ private:
     BlockPtr b_;
 };
 
+class FesteBreite : public Block {
+public:
+    FesteBreite(BlockPtr b, qreal w) : b_(std::move(b)), w_(w) {}
+    qreal hoehe(qreal, QPaintDevice* g) const override { return b_->hoehe(w_, g); }
+    qreal natuerlicheBreite(QPaintDevice*) const override { return w_; }
+    void malen(QPainter& p, const QRectF& r, QPaintDevice* g) const override {
+        b_->malen(p, QRectF(r.left(), r.top(), w_, r.height()), g);
+    }
+
+private:
+    BlockPtr b_;
+    qreal w_;
+};
+
 // ---- Tables ----------------------------------------------------------------------
 
 class TabelleBlock;
@@ -423,6 +474,18 @@ void TabZeileBlock::malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) co
             z.zellen[c]->malen(p, QRectF(x + z.innen.left(), r.top() + z.innen.top(), zb, z.zellen[c]->hoehe(zb, geraet)), geraet);
         }
         x += w[c];
+    }
+    if (t_->t.gitter) {
+        const Rand& g = *t_->t.gitter;
+        p.save();
+        p.setPen(QPen(g.farbe, g.breite));
+        p.setBrush(Qt::NoBrush);
+        qreal gx = r.left();
+        for (qreal cw : w) {
+            p.drawRect(QRectF(gx, r.top(), cw, r.height()));
+            gx += cw;
+        }
+        p.restore();
     }
     if (t_->t.linienZwischen && i_ + 1 < t_->t.zeilen.size()) {
         const Rand& l = *t_->t.linienZwischen;
@@ -514,6 +577,9 @@ BlockPtr text(const QString& t, const TextStil& stil) { return std::make_shared<
 BlockPtr zeile(QList<BlockPtr> kinder, qreal abstand, Senkrecht senkrecht) {
     return std::make_shared<ZeileBlock>(std::move(kinder), abstand, senkrecht);
 }
+BlockPtr umbruchZeile(QList<BlockPtr> kinder, qreal abstand, qreal zeilenAbstand) {
+    return std::make_shared<UmbruchBlock>(std::move(kinder), abstand, zeilenAbstand);
+}
 BlockPtr spalte(QList<BlockPtr> kinder, qreal abstand) { return std::make_shared<SpalteBlock>(std::move(kinder), abstand); }
 BlockPtr luecke(qreal hoehe, qreal breite, qreal flex) {
     auto b = std::make_shared<LueckeBlock>(hoehe, breite);
@@ -532,6 +598,7 @@ BlockPtr leinwand(QSizeF groesse, std::function<void(QPainter&, QSizeF)> malen) 
     return std::make_shared<LeinwandBlock>(groesse, std::move(malen));
 }
 BlockPtr mitFlex(BlockPtr b, qreal flex) { return std::make_shared<FlexHuelle>(std::move(b), flex); }
+BlockPtr festeBreite(BlockPtr b, qreal breite) { return std::make_shared<FesteBreite>(std::move(b), breite); }
 BlockPtr tabelle(Tabelle t) { return std::make_shared<TabelleBlock>(std::move(t)); }
 
 namespace {
@@ -581,20 +648,37 @@ QByteArray pdfMitAutor(const QByteArray& pdf, const QByteArray& autor) {
 
 }  // namespace
 
+QSizeF Seitenform::punkte() const {
+    const QSizeF s = groesse.size(QPageSize::Point);
+    return quer ? s.transposed() : s;
+}
+
 QByteArray Dokument::alsPdf(int* seitenZahl) const {
     QByteArray bytes;
     QBuffer puffer(&bytes);
     puffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&puffer);
     pdf.setResolution(72);  // one device unit per point
-    pdf.setPageLayout(QPageLayout(seitenGroesse, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     pdf.setCreator(ersteller);
     if (!titel.isEmpty()) pdf.setTitle(titel);
     QPaintDevice* geraet = &pdf;
 
-    const QSizeF seite = seitenGroesse.size(QPageSize::Point);
-    const qreal breite = std::max<qreal>(seite.width() - raender.left() - raender.right(), 1);
-    const auto teilHoehe = [&](const std::function<BlockPtr(const SeitenKontext&)>& bau, const SeitenKontext& k) -> qreal {
+    QList<QList<BlockPtr>> abschnitte{inhalt};
+    abschnitte += weitereAbschnitte;
+    // Page size and margins of each section.
+    QList<Seitenform> form;
+    for (qsizetype i = 0; i < abschnitte.size(); ++i)
+        form.append(i < formen.size() && formen[i] ? *formen[i] : Seitenform{seitenGroesse, false, raender});
+    const auto layoutVon = [&](int a) {
+        return QPageLayout(form[a].groesse, form[a].quer ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    };
+    const auto breiteVon = [&](int a) {
+        return std::max<qreal>(form[a].punkte().width() - form[a].raender.left() - form[a].raender.right(), 1);
+    };
+    pdf.setPageLayout(layoutVon(0));
+    const auto teilHoehe = [&](const std::function<BlockPtr(const SeitenKontext&)>& bau, const SeitenKontext& k,
+                               qreal breite) -> qreal {
         if (!bau) return 0;
         const BlockPtr b = bau(k);
         return b ? b->hoehe(breite, geraet) : 0;
@@ -610,11 +694,11 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
         s.abschnitt = abschnitt;
         s.seiteImAbschnitt = int(seiten.size()) - ersteSeiteDesAbschnitts + 1;
         const SeitenKontext k{int(seiten.size()) + 1, 0, s.abschnitt, s.seiteImAbschnitt};
-        s.kopfHoehe = teilHoehe(kopf, k);
-        s.fussHoehe = teilHoehe(fuss, k);
+        s.kopfHoehe = teilHoehe(kopf, k, breiteVon(abschnitt));
+        s.fussHoehe = teilHoehe(fuss, k, breiteVon(abschnitt));
         seiten.append(s);
-        oben = raender.top() + s.kopfHoehe;
-        unten = seite.height() - raender.bottom() - s.fussHoehe;
+        oben = form[abschnitt].raender.top() + s.kopfHoehe;
+        unten = form[abschnitt].punkte().height() - form[abschnitt].raender.bottom() - s.fussHoehe;
         y = oben;
         inhaltDa = false;
     };
@@ -624,13 +708,12 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
         y += h;
     };
 
-    QList<QList<BlockPtr>> abschnitte{inhalt};
-    abschnitte += weitereAbschnitte;
     for (abschnitt = 0; abschnitt < abschnitte.size(); ++abschnitt) {
         if (abschnitt > 0) {
             ersteSeiteDesAbschnitts = int(seiten.size());
             neueSeite();
         }
+        const qreal breite = breiteVon(abschnitt);
         QList<Atom> atome;
         for (const BlockPtr& b : abschnitte[abschnitt])
             if (b) atomeVon(b, breite, geraet, atome);
@@ -689,8 +772,14 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
     const int n = int(seiten.size());
     QPainter p(&pdf);
     for (int s = 0; s < n; ++s) {
-        if (s > 0) pdf.newPage();
         const SeitenPlan& plan = seiten[s];
+        if (s > 0) {
+            if (plan.abschnitt != seiten[s - 1].abschnitt) pdf.setPageLayout(layoutVon(plan.abschnitt));
+            pdf.newPage();
+        }
+        const QMarginsF raender = form[plan.abschnitt].raender;
+        const QSizeF seite = form[plan.abschnitt].punkte();
+        const qreal breite = breiteVon(plan.abschnitt);
         const SeitenKontext k{s + 1, n, plan.abschnitt, plan.seiteImAbschnitt};
         if (kopf && plan.kopfHoehe > 0)
             if (const BlockPtr b = kopf(k)) {

@@ -93,6 +93,8 @@ struct Rand {
 BlockPtr text(const QString& text, const TextStil& stil = {});
 // Children side by side; a child with `flex` takes a share of what is left.
 BlockPtr zeile(QList<BlockPtr> kinder, qreal abstand = 0, Senkrecht senkrecht = Senkrecht::Oben);
+// Children side by side at their natural widths, wrapping onto further lines.
+BlockPtr umbruchZeile(QList<BlockPtr> kinder, qreal abstand = 4, qreal zeilenAbstand = 4);
 // Children one below the other.
 BlockPtr spalte(QList<BlockPtr> kinder, qreal abstand = 0);
 // A gap: `hoehe` high, `breite` wide; with `flex` > 0 it takes that share of a row.
@@ -117,6 +119,8 @@ BlockPtr bild(const QImage& bild, QSizeF groesse, bool strecken = false, qreal d
 BlockPtr leinwand(QSizeF groesse, std::function<void(QPainter&, QSizeF)> malen);
 // The same block with a share of a row's width.
 BlockPtr mitFlex(BlockPtr b, qreal flex);
+// The block laid out at exactly `breite` points, whatever its content wants.
+BlockPtr festeBreite(BlockPtr b, qreal breite);
 
 // ---- Tables -----------------------------------------------------------------------------
 
@@ -139,10 +143,19 @@ struct Tabelle {
     // they stand once.
     bool kopfWiederholen = true;
     std::optional<Rand> linienZwischen;  // a line between rows
+    std::optional<Rand> gitter;          // a line around every cell
 };
 BlockPtr tabelle(Tabelle t);
 
 // ---- The document ----------------------------------------------------------------------
+
+// The pages of one section: their size, upright or on its side, and margins.
+struct Seitenform {
+    QPageSize groesse{QPageSize::A4};
+    bool quer = false;
+    QMarginsF raender{36, 36, 36, 36};
+    QSizeF punkte() const;  // width and height as laid out, in points
+};
 
 struct Dokument {
     QPageSize seitenGroesse{QPageSize::A4};
@@ -154,6 +167,9 @@ struct Dokument {
     // Further sections, each starting on a new page; page numbers run on through them
     // and the head and foot learn the section from the page context.
     QList<QList<BlockPtr>> weitereAbschnitte;
+    // Entry k gives the pages of section k (0: `inhalt`) a size and margins of their
+    // own; sections without an entry take `seitenGroesse` and `raender`.
+    QList<std::optional<Seitenform>> formen;
     QString titel;  // document title in the file's metadata
     QString ersteller = QStringLiteral("Kulisso");
     // The author in the file's metadata; none when empty.

@@ -175,7 +175,7 @@ const std::vector<std::string>& idListKeys() {
         "videoClips",     "rigPlan",        "propPlan",           "customModules",    "tafel",
         "textbookStrikes", "textbookZeichnungen", "uebertitel",   "uebertitelRollen", "zuege",
         "inputliste",     "stageboxen",     "stageplot",          "ausgaenge",        "umbauten",
-        "sicherheitsGruppen", "umzuege"};
+        "sicherheitsGruppen", "umzuege", "showReports"};
     return k;
 }
 

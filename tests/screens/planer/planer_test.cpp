@@ -656,16 +656,16 @@ TEST_F(PlanerTest, TagFarbeAusDerPalette) {
 }
 
 TEST_F(PlanerTest, CueSheetExport) {
-    EXPECT_FALSE(screen()->topBar()->pdfKnopf()->isEnabled());
-    // The shell installed the plans' pictures: they are made off this thread and the
-    // sheet gets them by plan id once they are there.
+    // The shell installed the plans' pictures and the sheet: the pictures are made off
+    // this thread and the sheet gets them by plan id once they are there.
     ASSERT_TRUE(planerNahtstellen().grundbuehnenBilder);
+    ASSERT_TRUE(planerNahtstellen().cueSheetPdf);
     QString gewerk;
     QMap<QString, QByteArray> bilder{{"alt", "x"}};
     planerNahtstellen().cueSheetPdf = [&](const Production&, const QMap<QString, QByteArray>& b, const QString& g) {
         gewerk = g;
         bilder = b;
-        return QByteArray("%PDF-1.4 stand-in");
+        return QtFuture::makeReadyFuture(QByteArray("%PDF-1.4 stand-in"));
     };
     bauen();
     EXPECT_TRUE(screen()->topBar()->pdfKnopf()->isEnabled());
@@ -708,12 +708,14 @@ TEST_F(PlanerTest, CueSheetExport) {
     EXPECT_EQ(png.size(), QSize(1400, 840));
     EXPECT_TRUE(QFile::exists(pfad));
 
-    // Without the pictures installed the sheet is made at once, without plans.
+    // Without the pictures installed the sheet is asked for at once, without plans.
     planerNahtstellen().grundbuehnenBilder = nullptr;
     gewerk.clear();
+    pfad = ziel.filePath("ohne-plaene.pdf");
     screen()->topBar()->_exportCueSheetPdf();
     EXPECT_EQ(gewerk, "licht");
     EXPECT_TRUE(bilder.isEmpty());
+    EXPECT_TRUE(warteBis([&] { return QFile::exists(pfad); }));
 }
 
 TEST_F(PlanerTest, Bild) {

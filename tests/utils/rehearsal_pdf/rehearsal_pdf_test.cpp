@@ -1,6 +1,7 @@
 // The rehearsal report: sections, chips, running heads and page numbers, photos read
 // safely; read back with pdftotext, pdfinfo and pdfimages, checked with qpdf.
 
+#include "gemeinsam/pdf_lesen.h"
 #include "l10n/app_localizations.h"
 #include "utils/dateien/bild_lesen.h"
 #include "utils/rehearsal_pdf/rehearsal_pdf.h"
@@ -20,18 +21,8 @@ using namespace kulisso;
 
 namespace {
 
-struct Gelesen {
-    QString ausgabe;
-    int code = -1;
-};
-
-Gelesen ausfuehren(const QString& programm, const QStringList& args) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(programm, args);
-    p.waitForFinished(60000);
-    return {QString::fromUtf8(p.readAll()), p.exitCode()};
-}
+using test::ausfuehren;
+using test::Gelesen;
 
 class PdfDatei {
 public:
@@ -95,16 +86,7 @@ RehearsalNote notiz(const QString& id, int64_t ms, const QString& cat, const QSt
     return n;
 }
 
-// The document's few language-dependent texts follow the process language; the tests
-// fix it and restore it.
-class Sprache {
-public:
-    explicit Sprache(const QString& s) : vorher_(prozessSprache()) { setzeSprache(s); }
-    ~Sprache() { setzeSprache(vorher_); }
-
-private:
-    QString vorher_;
-};
+using test::Sprache;
 
 Production produktion() {
     Production p;

@@ -1,0 +1,240 @@
+#include "utils/berichte/full_report_pdf.h"
+
+#include "l10n/app_localizations.h"
+#include "models/grundbuehne.h"
+#include "models/licht_technik.h"
+#include "models/termine.h"
+#include "models/textbook.h"
+#include "utils/pdf/pdf_seiten.h"
+#include "utils/pdf/pdf_stil.h"
+
+#include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace kulisso {
+
+namespace {
+
+const QColor kMappeBlau(0x18, 0x5F, 0xA5);
+const QColor kMappeGrau(0x61, 0x61, 0x61);
+const QColor kMappeHell(0x9E, 0x9E, 0x9E);
+const QColor kMappeGitter(0xD5, 0xD3, 0xCF);
+const QColor kMappeKopf(0x1A, 0x1A, 0x18);
+const QColor kMappeBand(0xF5, 0xF5, 0xF3);
+
+pdf::TextStil mappeStil(qreal pt, bool fett = false, QColor farbe = Qt::black, qreal sperrung = 0) {
+    pdf::TextStil s;
+    s.groesse = pt;
+    s.fett = fett;
+    s.farbe = farbe;
+    s.sperrung = sperrung;
+    return s;
+}
+
+QString mappeTag(const QDate& d) { return QStringLiteral("%1.%2.%3").arg(d.day()).arg(d.month()).arg(d.year()); }
+
+int _cueCount(const Production& p) {
+    int n = 0;
+    for (const Scene& s : p.scenes) n += int(s.cues.size());
+    return n;
+}
+
+pdf::BlockPtr _sectionHeader(const QString& titel) {
+    pdf::BoxStil balken;
+    balken.fuellung = kMappeBlau;
+    return pdf::spalte({pdf::zeile({pdf::box(pdf::luecke(16, 4), balken), pdf::luecke(0, 8),
+                                    pdf::mitFlex(pdf::text(titel.toUpper(), mappeStil(13, true, Qt::black, 1)), 1)},
+                                   0, pdf::Senkrecht::Mitte),
+                        pdf::luecke(8)});
+}
+
+pdf::BlockPtr _empty(const QString& zeile) { return pdf::text(zeile, mappeStil(9, false, kMappeHell)); }
+
+pdf::BlockPtr _tabelle(const QList<std::pair<QString, qreal>>& spalten, const QList<QStringList>& zeilen) {
+    pdf::Tabelle t;
+    t.gitter = pdf::Rand{kMappeGitter, 0.5};
+    pdf::TabellenZeile kopf;
+    kopf.kopf = true;
+    kopf.fuellung = kMappeKopf;
+    for (const auto& [h, w] : spalten) {
+        t.spalten.append(pdf::TabellenSpalte{0, w});
+        kopf.zellen << pdf::text(h, mappeStil(8, true, Qt::white));
+    }
+    t.zeilen << kopf;
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        pdf::TabellenZeile z;
+        z.fuellung = i % 2 == 1 ? kMappeBand : QColor(Qt::white);
+        for (const QString& c : zeilen[i]) {
+            pdf::TextStil s = mappeStil(8);
+            s.maxZeilen = 4;
+            z.zellen << pdf::text(pdfSafe(c), s);
+        }
+        t.zeilen << z;
+    }
+    return pdf::tabelle(std::move(t));
+}
+
+QString typLabel(const Production& p, const QString& typ) {
+    for (const ScheduleTypeDef& d : p.scheduleTypes)
+        if (d.id == typ) return d.label;
+    static const QHash<QString, QString> eingebaut{
+        {"modellberatung", "Modellberatung"}, {"bauprobe", "Bauprobe"}, {"werkstattabgabe", "Werkstattabgabe"},
+        {"konzeptionsprobe", "Konzeptionsprobe"}, {"leseprobe", "Leseprobe"}, {"stellprobe", "Stellprobe"},
+        {"technische_einrichtung", "Technische Einrichtung"}, {"beleuchtungsprobe", "Beleuchtungsprobe"},
+        {"hauptprobe", "Hauptprobe"}, {"generalprobe", "Generalprobe"}, {"premiere", "Premiere"},
+        {"vorstellung", "Vorstellung"}, {"sonstiges", "Sonstiges"}};
+    return eingebaut.value(typ, typ);
+}
+
+}  // namespace
+
+std::optional<QDate> FullReportPdf::_parse(const QString& datum) {
+    if (datum.isEmpty()) return std::nullopt;
+    const QStringList t = datum.split(QLatin1Char('-'));
+    if (t.size() < 3) return std::nullopt;
+    int teile[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        teile[i] = t[i].toInt(&ok);
+        if (!ok) return std::nullopt;
+    }
+    const QDate d(teile[0], teile[1], teile[2]);
+    return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+QString FullReportPdf::_weekday(const QDate& d) {
+    static const char* namen[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+    return QString::fromLatin1(namen[std::clamp(d.dayOfWeek(), 1, 7) - 1]);
+}
+
+QString FullReportPdf::premiereZeile(const Production& p, const QDate& heute) {
+    std::optional<QDate> erste;
+    for (const ScheduleEntry& e : p.schedule)
+        if (e.type == QLatin1String("premiere"))
+            if (const auto d = _parse(e.date); d && (!erste || *d < *erste)) erste = d;
+    if (!erste) return {};
+    QString z = QStringLiteral("Premiere: ") + _weekday(*erste) + QStringLiteral(", ") + mappeTag(*erste);
+    const qint64 tage = heute.daysTo(*erste);
+    if (tage >= 0) z += QStringLiteral("  (in %1 Tagen)").arg(tage);
+    return z;
+}
+
+QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en) {
+    const auto w = [en](const char* de, const char* eng) { return QString::fromUtf8(en ? eng : de); };
+    pdf::Dokument d;
+    d.titel = QStringLiteral("Regiebuch komplett · ") + p.name;
+    d.autor = QStringLiteral("Kulisso");
+
+    // The cover: its foot line stands at the page's bottom, below a gap that takes the rest.
+    const QString premiere = premiereZeile(p, heute);
+    pdf::BoxStil balken;
+    balken.fuellung = kMappeBlau;
+    QList<pdf::BlockPtr> deckblatt{pdf::luecke(120), pdf::text(QStringLiteral("REGIEBUCH"), mappeStil(34, true, Qt::black, 4)),
+                                   pdf::luecke(10), pdf::zeile({pdf::box(pdf::luecke(4, 80), balken), pdf::luecke(0, 0, 1)}),
+                                   pdf::luecke(14), pdf::text(p.name, mappeStil(22, true))};
+    if (!premiere.isEmpty()) deckblatt << pdf::luecke(8) << pdf::text(premiere, mappeStil(13, false, kMappeGrau));
+    deckblatt << pdf::luecke(8)
+              << pdf::text(QStringLiteral("%1 Szenen  ·  %2 Cues  ·  %3 Rollen").arg(p.scenes.size()).arg(_cueCount(p)).arg(p.roles.size()),
+                           mappeStil(12, false, kMappeGrau));
+    const QString erstellt = QStringLiteral("Erstellt mit Kulisso  ·  %1.%2.%3")
+                                 .arg(heute.day(), 2, 10, QLatin1Char('0'))
+                                 .arg(heute.month(), 2, 10, QLatin1Char('0'))
+                                 .arg(heute.year());
+    d.inhalt = deckblatt;
+    d.formen << pdf::Seitenform{QPageSize(QPageSize::A4), false, QMarginsF(48, 48, 48, 48)};
+
+    // 1. Dates.
+    QList<pdf::BlockPtr> teile{_sectionHeader(QStringLiteral("Termine"))};
+    QList<ScheduleEntry> termine = p.schedule;
+    std::stable_sort(termine.begin(), termine.end(), [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.date < b.date; });
+    if (termine.isEmpty()) {
+        teile << _empty(QStringLiteral("Keine Termine."));
+    } else {
+        QList<QStringList> zeilen;
+        for (const ScheduleEntry& e : termine) {
+            const auto dt = _parse(e.date);
+            const QString zeit = e.time.isEmpty() ? QStringLiteral("-")
+                                 : e.endTime.isEmpty() ? e.time
+                                                       : e.time + QStringLiteral(" bis ") + e.endTime;
+            zeilen << QStringList{dt ? _weekday(*dt) + QStringLiteral(", ") + mappeTag(*dt) : e.date, zeit, typLabel(p, e.type),
+                                  e.title, e.location, e.note};
+        }
+        teile << _tabelle({{"Datum", 1.6}, {"Zeit", 0.7}, {"Typ", 1.4}, {"Titel", 2.0}, {"Ort", 1.4}, {"Notiz", 2.4}}, zeilen);
+    }
+    teile << pdf::luecke(18);
+
+    // 2. Cast.
+    teile << _sectionHeader(QStringLiteral("Besetzung"));
+    if (p.roles.isEmpty()) {
+        teile << _empty(QStringLiteral("Keine Rollen."));
+    } else {
+        const bool weitere = std::any_of(p.roles.begin(), p.roles.end(), [](const Role& r) { return r.hatZweitbesetzung(); });
+        QList<QStringList> zeilen;
+        for (const Role& r : p.roles) {
+            QStringList z{r.name.isEmpty() ? QStringLiteral("(Rolle)") : r.name, r.darsteller()};
+            if (weitere) {
+                const QStringList alle = QStringList{r.actor} + r.zweitbesetzung;
+                QStringList andere;
+                for (qsizetype i = 0; i < alle.size(); ++i)
+                    if (i != r.besetzungAktiv && !alle[i].trimmed().isEmpty()) andere << alle[i];
+                z << andere.join(QStringLiteral(", "));
+            }
+            zeilen << z;
+        }
+        teile << (weitere ? _tabelle({{"Rolle", 1.0}, {"Heute", 1.2}, {"Weitere Besetzungen", 1.6}}, zeilen)
+                          : _tabelle({{"Rolle", 1.0}, {"Darsteller", 1.4}}, zeilen));
+    }
+    teile << pdf::luecke(18);
+
+    // 3. Ground plans.
+    teile << _sectionHeader(w("Grundbühnen", "Stage layouts"));
+    if (p.grundbuehnen.isEmpty()) {
+        teile << _empty(w("Keine Grundbühnen angelegt.", "No stage layouts yet."));
+    } else {
+        QList<QStringList> zeilen;
+        for (const Grundbuehne& g : p.grundbuehnen) {
+            QStringList szenenZu;
+            for (const Scene& s : p.scenes)
+                if (s.gbId == g.id) szenenZu << (s.title.isEmpty() ? QStringLiteral("Szene") : s.title);
+            zeilen << QStringList{g.name.isEmpty() ? QStringLiteral("Ohne Namen") : g.name, QString::number(g.elems.size()),
+                                  szenenZu.isEmpty() ? QStringLiteral("—") : szenenZu.join(QStringLiteral(", "))};
+        }
+        teile << _tabelle({{w("Bühnenbild", "Set"), 2.2}, {"Elemente", 1.2}, {"Szenen", 4.6}}, zeilen);
+    }
+    teile << pdf::luecke(18);
+
+    // 4. Scenery.
+    teile << _sectionHeader(w("Bühnenbild", "Scenery"));
+    if (p.rigPlan.isEmpty()) {
+        teile << _empty(w("Nichts im Bühnenbild angelegt.", "Nothing in the scenery list yet."));
+    } else {
+        QList<QStringList> zeilen;
+        for (const RigItem& r : p.rigPlan) zeilen << QStringList{r.bar, r.content, r.height, r.load, r.note};
+        teile << _tabelle({{w("Ort / Zug", "Place / bar"), 1.4}, {"Inhalt", 4.0}, {w("Höhe", "Height"), 1.2}, {"Last", 1.2}, {"Notiz", 2.6}},
+                          zeilen);
+    }
+    d.weitereAbschnitte << teile;
+    d.formen << pdf::Seitenform{QPageSize(QPageSize::A4), true, QMarginsF(28, 26, 28, 22)};
+
+    const QString name = p.name;
+    d.fuss = [erstellt, name](const pdf::SeitenKontext& k) -> pdf::BlockPtr {
+        if (k.abschnitt == 0) {
+            pdf::TextStil s = mappeStil(10, false, kMappeHell);
+            return pdf::text(erstellt, s);
+        }
+        pdf::TextStil r = mappeStil(8, false, kMappeHell);
+        r.ausrichtung = pdf::Ausrichtung::Rechts;
+        return pdf::spalte({pdf::luecke(6), pdf::zeile({pdf::mitFlex(pdf::text(QStringLiteral("Regiebuch  ·  ") + name, mappeStil(8, false, kMappeHell)), 1),
+                                                        pdf::mitFlex(pdf::text(QStringLiteral("Seite %1 / %2").arg(k.seite).arg(k.seitenZahl), r), 1)})});
+    };
+    return d.alsPdf();
+}
+
+QFuture<QByteArray> FullReportPdf::generate(const Production& production) {
+    const bool en = texte().istEnglisch();
+    return QtConcurrent::run([p = production, heute = QDate::currentDate(), en] { return bauen(p, heute, en); });
+}
+
+}  // namespace kulisso

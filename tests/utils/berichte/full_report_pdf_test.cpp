@@ -1,0 +1,99 @@
+// The complete production report: premiere line, a cover in portrait then landscape
+// section pages counted over all, and the section tables, read back with poppler-utils.
+
+#include "models/grundbuehne.h"
+#include "models/licht_technik.h"
+#include "models/production.h"
+#include "models/termine.h"
+#include "models/textbook.h"
+#include "utils/berichte/full_report_pdf.h"
+
+#include "gemeinsam/pdf_lesen.h"
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+ScheduleEntry termin(const QString& typ, const QString& datum, const QString& zeit = {}, const QString& ende = {}) {
+    ScheduleEntry e;
+    e.type = typ;
+    e.date = datum;
+    e.time = zeit;
+    e.endTime = ende;
+    return e;
+}
+
+}  // namespace
+
+TEST(FullReportPdf, PremiereLinePicksTheEarliestReadableDate) {
+    const QDate heute(2026, 3, 4);
+    Production p;
+    EXPECT_EQ(FullReportPdf::premiereZeile(p, heute), "");
+    p.schedule << termin("premiere", "2026-3-9") << termin("premiere", "2026-03-07") << termin("premiere", "7. März");
+    EXPECT_EQ(FullReportPdf::premiereZeile(p, heute), "Premiere: Sa, 7.3.2026  (in 3 Tagen)");
+    EXPECT_EQ(FullReportPdf::premiereZeile(p, QDate(2026, 3, 7)), "Premiere: Sa, 7.3.2026  (in 0 Tagen)");
+    EXPECT_EQ(FullReportPdf::premiereZeile(p, QDate(2026, 3, 8)), "Premiere: Sa, 7.3.2026");
+    EXPECT_FALSE(FullReportPdf::_parse("2026-13-01"));
+    EXPECT_FALSE(FullReportPdf::_parse("2026-03"));
+}
+
+TEST(FullReportPdf, NewProductionGivesCoverAndOneLandscapePage) {
+    Sprache de("de");
+    Production p;
+    p.name = "Leer";
+    const PdfGelesen pdf(FullReportPdf::bauen(p, QDate(2026, 3, 4), false));
+    EXPECT_EQ(pdf.qpdf().code, 0);
+    ASSERT_EQ(pdf.seiten(), 2);
+    EXPECT_EQ(pdf.lage(1), "hoch");
+    EXPECT_EQ(pdf.lage(2), "quer");
+    EXPECT_EQ(pdf.feld("Title"), "Regiebuch komplett · Leer");
+    EXPECT_EQ(pdf.feld("Author"), "Kulisso");
+    EXPECT_TRUE(pdf.text(1).contains("Erstellt mit Kulisso · 04.03.2026") || pdf.text(1).simplified().contains("Erstellt mit Kulisso · 04.03.2026"));
+    const QString t = pdf.text(2).simplified();
+    for (const char* s : {"TERMINE", "Keine Termine.", "BESETZUNG", "Keine Rollen.", "GRUNDBÜHNEN", "Keine Grundbühnen angelegt.",
+                          "BÜHNENBILD", "Nichts im Bühnenbild angelegt.", "Seite 2 / 2"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+}
+
+TEST(FullReportPdf, SectionsListDatesCastPlansAndScenery) {
+    Sprache de("de");
+    Production p;
+    p.name = "Voll";
+    p.scheduleTypes = {ScheduleTypeDef(0, "Eigene Probe", "bauprobe")};
+    p.schedule << termin("bauprobe", "2026-03-07", "10:00", "12:00") << termin("hauptprobe", "2026-03-05", "", "13:00")
+               << termin("xyz", "irgendwann", "9:00");
+    Role r;
+    r.name = "Tosca";
+    r.actor = "Anna";
+    r.zweitbesetzung = {"Berta", " "};
+    r.besetzungAktiv = 1;
+    p.roles << r;
+    Grundbuehne g;
+    g.id = "g";
+    g.name = "Kirche";
+    Scene s;
+    s.title = "Akt 1";
+    s.gbId = "g";
+    Scene s2;
+    s2.gbId = "g";
+    p.scenes << s << s2;
+    Grundbuehne nurCues;
+    nurCues.name = "";
+    p.grundbuehnen << g << nurCues;
+    RigItem zug;
+    zug.bar = "Zug 12";
+    zug.content = "Prospekt";
+    p.rigPlan << zug;
+    const PdfGelesen pdf(FullReportPdf::bauen(p, QDate(2026, 3, 4), false));
+    EXPECT_EQ(pdf.qpdf().code, 0);
+    const QString t = pdf.text(2).simplified();
+    for (const char* s : {"Do, 5.3.2026", "Sa, 7.3.2026", "10:00 bis 12:00", "Eigene Probe", "Hauptprobe", "irgendwann", "xyz",
+                          "Weitere Besetzungen", "Berta", "Anna", "Kirche", "Akt 1, Szene", "Ohne Namen 0 -", "Zug 12", "Prospekt",
+                          "Regiebuch · Voll"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    // Sorted by the date text: the 5th before the 7th; a time-less entry shows "-".
+    EXPECT_LT(t.indexOf("5.3.2026"), t.indexOf("7.3.2026"));
+}

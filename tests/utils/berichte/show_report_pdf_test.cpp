@@ -1,0 +1,149 @@
+// The evening report as a PDF: the figures it computes, what each section prints (also
+// an incident of an unknown category), the signature picture, read back with
+// poppler-utils and checked with qpdf.
+
+#include "models/show_report.h"
+#include "utils/berichte/show_report_pdf.h"
+
+#include "gemeinsam/pdf_lesen.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+ShowReport leer(const QString& datum = "2026-03-07") { return ShowReport(datum, {}, {}); }
+
+QString signaturUrl(QSize groesse = {380, 140}) {
+    QImage b(groesse, QImage::Format_RGB32);
+    b.fill(Qt::white);
+    QPainter p(&b);
+    p.setPen(QPen(QColor(0x11, 0x11, 0x11), 1.6));
+    p.drawLine(20, 100, 300, 30);
+    p.end();
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    b.save(&puffer, "PNG");
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+}
+
+}  // namespace
+
+TEST(ShowReportPdf, OccupancyAndDateTexts) {
+    const std::tuple<const char*, const char*, const char*> faelle[] = {
+        {"412", "500", "412 / 500  (82 %)"},
+        {"ca. 300", "400 Plätze", "ca. 300 / 400 Plätze  (75 %)"},
+        {"10", "0", "10 / 0"},
+        {"", "480", "? / 480"},
+        {"1", "8", "1 / 8  (13 %)"},  // 12.5 rounds away from zero
+        {"", "", ""},
+    };
+    for (const auto& [v, g, text] : faelle)
+        EXPECT_EQ(ShowReportPdf::auslastung(QString::fromUtf8(v), QString::fromUtf8(g)), QString::fromUtf8(text)) << v << g;
+    EXPECT_EQ(ShowReportPdf::fmtDate("2026-03-07"), "07.03.2026");
+    EXPECT_EQ(ShowReportPdf::fmtDate("2026-3-7"), "7.3.2026");
+    EXPECT_EQ(ShowReportPdf::fmtDate("7. März"), "7. März");
+}
+
+TEST(ShowReportPdf, EmptyReportPrintsTheFixedPartsAndDefaultSignatureFields) {
+    Sprache de("de");
+    const PdfGelesen pdf(ShowReportPdf::bauen(leer(), QString("Tosca"), 3, false));
+    EXPECT_EQ(pdf.qpdf().code, 0);
+    EXPECT_EQ(pdf.feld("Title"), "Abendbericht Tosca 2026-03-07");
+    EXPECT_EQ(pdf.feld("Author"), "Kulisso");
+    EXPECT_EQ(pdf.lage(1), "hoch");
+    const QString t = pdf.text();
+    for (const char* s : {"Tosca", "Abendbericht · 3. Vorstellung", "07.03.2026", "BESONDERE VORKOMMNISSE / VORFÄLLE",
+                          "Keine besonderen Vorkommnisse.", "Inspizienz", "Abendspielleitung", "Technischer Leiter",
+                          "Kulisso · Seite 1/1"})
+        EXPECT_TRUE(t.simplified().contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains("MEISTER IM DIENST"));
+    EXPECT_FALSE(t.contains("Auslastung"));
+    EXPECT_FALSE(t.contains("BEMERKUNGEN"));
+    // Without a production the title block says what the document is.
+    EXPECT_EQ(ShowReportPdf::titel(leer(), std::nullopt), "Abendbericht 2026-03-07");
+}
+
+TEST(ShowReportPdf, PrintsHeadsCastIncidentsAndSignature) {
+    Sprache en("en");
+    ShowReport b = leer("7. März");
+    b.venue = "Hauptbühne";
+    b.standingOvations = true;
+    b.seatsSold = "412";
+    b.seatsTotal = "500";
+    ReportPerson ton;
+    ton.role = "Tontechnik";
+    ton.name = "Eva";
+    ton.vertretung = "Udo";
+    ReportPerson frei;
+    frei.role = "Garderobe";
+    frei.name = "Kim";
+    ReportPerson aus;
+    aus.name = "Nicht da";
+    aus.dienst = false;
+    b.personal = {ton, frei, aus};
+    ReportCastEntry krank;
+    krank.art = "krank";
+    krank.role = "Tosca";
+    ReportCastEntry gast;
+    gast.einspringer = true;
+    gast.role = "Scarpia";
+    gast.actor = "Bruno";
+    b.cast = {krank, gast};
+    ReportIncident technik("technik");
+    technik.time = "20:14";
+    technik.text = "Nebel zu früh";
+    ReportIncident fremd("feuerwehr");
+    fremd.time = "21:00";
+    fremd.text = "Brandwache rief";
+    b.incidents = {fremd, technik};
+    b.remarks = "  Gute Stimmung  ";
+    ReportSignature u;
+    u.role = "Inspizienz";
+    u.name = "Ann";
+    u.image = signaturUrl();
+    ReportSignature kaputt;
+    kaputt.role = "Abendspielleitung";
+    kaputt.image = "data:image/png;base64,nichtsda!!";
+    b.signatures = {u, kaputt};
+    const PdfGelesen pdf(ShowReportPdf::bauen(b, std::nullopt, 12, true));
+    EXPECT_EQ(pdf.qpdf().code, 0);
+    const QString t = pdf.text().simplified();
+    for (const char* s : {"Abendbericht · 12. Vorstellung", "7. März", "Hauptbühne", "Standing Ovations", "412 / 500 (82 %)",
+                          "HEADS ON DUTY", "Cover", "Audio", "Other", "Udo", "Kim", "instead of ?: ?", "sick", "Bruno",
+                          "Guest", "NOTABLE INCIDENTS", "Technical", "Nebel zu früh", "feuerwehr", "Brandwache rief",
+                          "BEMERKUNGEN", "Gute Stimmung", "Ann"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains("Nicht da"));
+    // The known categories first, then the unknown one.
+    EXPECT_LT(t.indexOf("Nebel zu früh"), t.indexOf("Brandwache rief"));
+    // The one decodable signature, at its size; the broken one prints nothing.
+    const QStringList bilder = pdf.bilderListe().split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(bilder.size(), 1) << pdf.bilderListe().toStdString();
+    EXPECT_TRUE(bilder[0].simplified().contains(" 380 140 ")) << bilder[0].toStdString();
+}
+
+TEST(ShowReportPdf, SignaturesAreDecodedWithinBounds) {
+    EXPECT_TRUE(ShowReportPdf::_sigImage(signaturUrl()));
+    EXPECT_FALSE(ShowReportPdf::_sigImage(""));
+    EXPECT_FALSE(ShowReportPdf::_sigImage("data:image/png;base64,"));
+    EXPECT_FALSE(ShowReportPdf::_sigImage("data:image/png;base64,AAAA"));
+    EXPECT_FALSE(ShowReportPdf::_sigImage(signaturUrl({5000, 10})));
+}
+
+TEST(ShowReportPdf, GenerateBuildsFromACopy) {
+    ShowReport b = leer();
+    b.remarks = "vorher";
+    QFuture<QByteArray> f = ShowReportPdf::generate(b, QString("X"), 1);
+    b.remarks = "nachher";
+    f.waitForFinished();
+    const PdfGelesen pdf(f.result());
+    EXPECT_TRUE(pdf.text().contains("vorher"));
+    EXPECT_FALSE(pdf.text().contains("nachher"));
+}
