@@ -144,11 +144,12 @@ QWidget* bodenEditor(const Grundbuehne& plan, QWidget* eltern, BodenCanvas*& can
     return w;
 }
 
+GBEditor* editorOffen(Umgebung& u);
+
 void BM_EditorOeffnen(benchmark::State& st) {
     Umgebung& u = umgebung();
     for (auto _ : st) {
-        u.screen->oeffnen(u.planId());
-        warte([&] { return u.screen->editor() && u.screen->editor()->canvas()->malZaehler() > 0; });
+        editorOffen(u);
         st.PauseTiming();
         u.screen->schliessen();
         warte([&] { return !u.screen->editor(); });
@@ -174,11 +175,16 @@ void BM_EditorOeffnenBoden(benchmark::State& st) {
 }
 BENCHMARK(BM_EditorOeffnenBoden)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Ziehen(benchmark::State& st) {
-    Umgebung& u = umgebung();
+// The editor open on the plan, painted once.
+GBEditor* editorOffen(Umgebung& u) {
     u.screen->oeffnen(u.planId());
     warte([&] { return u.screen->editor() && u.screen->editor()->canvas()->malZaehler() > 0; });
-    GBEditor* e = u.screen->editor();
+    return u.screen->editor();
+}
+
+void BM_Ziehen(benchmark::State& st) {
+    Umgebung& u = umgebung();
+    GBEditor* e = editorOffen(u);
     GbCanvas* c = e->canvas();
     Grundbuehne& plan = *e->plan();
     const QRectF b = *c->box();
@@ -212,9 +218,7 @@ BENCHMARK(BM_Ziehen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ZiehenBoden(benchmark::State& st) {
     Umgebung& u = umgebung();
-    u.screen->oeffnen(u.planId());
-    warte([&] { return u.screen->editor() && u.screen->editor()->canvas()->malZaehler() > 0; });
-    GBEditor* e = u.screen->editor();
+    GBEditor* e = editorOffen(u);
     GbCanvas* c = e->canvas();
     Grundbuehne& plan = *e->plan();
     const QRectF b = *c->box();

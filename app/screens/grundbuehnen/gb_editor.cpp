@@ -423,6 +423,21 @@ void GBEditor::keyPressEvent(QKeyEvent* e) {
     auffrischen();
 }
 
+bool GBEditor::event(QEvent* e) {
+    if (e->type() == QEvent::ShortcutOverride) {
+        // The editor's own undo, redo, duplicate and group keys come before the
+        // application's shortcuts of the same keys while the editor has the focus.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool befehl = k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if ((befehl && (k->key() == Qt::Key_Z || k->key() == Qt::Key_D || k->key() == Qt::Key_G)) ||
+            k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Escape) {
+            e->accept();
+            return true;
+        }
+    }
+    return StandAnsicht::event(e);
+}
+
 bool GBEditor::eventFilter(QObject* o, QEvent* e) {
     if (o == inline_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -896,6 +911,8 @@ void GbCanvas::loslassen(QPointF pos, int pointer, bool touch) {
 }
 
 void GbCanvas::mousePressEvent(QMouseEvent* e) {
+    // A second button pressed during a gesture starts nothing new.
+    if (e->buttons() != e->button()) return;
     const auto b = box();
     innen_ = b && b->contains(e->position());
     if (!innen_) {

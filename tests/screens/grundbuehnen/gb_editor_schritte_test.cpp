@@ -4,6 +4,7 @@
 // context press, quarter turns, mirrors, fitting pictures, the auditorium, library
 // shapes and which pictures get decoded again.
 
+#include "gb_hilfe.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_grundbuehne_ops.h"
@@ -23,35 +24,12 @@ namespace {
 
 constexpr double kPiS = std::numbers::pi;
 
-class GbSchritte : public ::testing::Test {
+class GbSchritte : public test::GbPlanTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner_.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner_.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner_.filePath(QStringLiteral("daten")));
-        s->init();
-        s->currentProduction()->grundbuehnen = {Grundbuehne{}};
-        s->flushPendingSave();
-    }
-    void TearDown() override {
-        s.reset();
-        CrashLog::neuerLauf();
-    }
-    Grundbuehne& plan() { return s->currentProduction()->grundbuehnen[0]; }
     StageElem* elem(const QString& id) {
         for (StageElem& e : plan().elems)
             if (e.id == id) return &e;
         return nullptr;
-    }
-    QString dazu(StageElem e) {
-        plan().elems << e;
-        return e.id;
-    }
-    static StageElem rechteck(double x, double y, double w, double h) {
-        StageElem e;
-        e.x = x, e.y = y, e.w = w, e.h = h;
-        return e;
     }
     GbEditorKontext k(bool shift = false) { return GbEditorKontext{*s, plan(), box, shift}; }
     GbFolge druck(QPointF q, Qt::MouseButtons b = Qt::LeftButton, bool shift = false) {
@@ -70,18 +48,8 @@ protected:
         auto kk = k();
         return z._onKey(kk, t, m, text, wdh);
     }
-    bool gespeichert() {
-        const bool ja = s->persistTimer.isActive();
-        s->flushPendingSave();
-        return ja;
-    }
-
-    std::unique_ptr<AppState> s;
     GBEditorState z;
     std::optional<QRectF> box = QRectF(0, 0, 700, 420);
-
-private:
-    QTemporaryDir ordner_;
 };
 
 TEST_F(GbSchritte, UndoTiefeRedoUndNeueObjekte) {

@@ -3,6 +3,7 @@
 // events, the picture and PDF imports with files made here, the mini stage of a cue
 // card and the tour's request to open and close the editor.
 
+#include "gb_hilfe.h"
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
 #include "models/production.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,14 +47,10 @@ namespace {
 
 namespace GbOpsF = AppStateGrundbuehneOps;
 
-class GbFenster : public ::testing::Test {
+class GbFenster : public test::GbPlanTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ordner_.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner_.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner_.filePath(QStringLiteral("daten")));
-        s->init();
+        test::GbPlanTest::SetUp();
         s->currentProduction()->grundbuehnen.clear();
         s->flushPendingSave();
         fenster = std::make_unique<QWidget>();
@@ -70,11 +68,8 @@ protected:
         GBEditor::setPdfSeiteWahl({});
         dateiDialogeZuruecksetzen();
         fenster.reset();
-        s.reset();
-        CrashLog::neuerLauf();
+        test::GbPlanTest::TearDown();
     }
-    QString pfad(const QString& name) { return ordner_.filePath(name); }
-    Grundbuehne& plan() { return s->currentProduction()->grundbuehnen[0]; }
     GBEditor* oeffnen() {
         if (s->currentProduction()->grundbuehnen.isEmpty()) GbOpsF::addGrundbuhne(*s);
         screen->oeffnen(plan().id);
@@ -111,12 +106,8 @@ protected:
         return gefunden;
     }
 
-    std::unique_ptr<AppState> s;
     std::unique_ptr<QWidget> fenster;
     GrundbuehnenScreen* screen = nullptr;
-
-private:
-    QTemporaryDir ordner_;
 };
 
 TEST_F(GbFenster, BibliothekNeuOeffnenZurueckUndSpalten) {
@@ -471,6 +462,119 @@ TEST_F(GbFenster, MiniStageFokuspunkte) {
     QTest::keyClick(m, Qt::Key_Delete);
     EXPECT_TRUE(punkte().isEmpty());
     EXPECT_FALSE(m->selectedFp());
+}
+
+}  // namespace
+}  // namespace kulisso
+
+namespace kulisso {
+namespace {
+
+TEST_F(GbFenster, DialogeDesEditors) {
+    GBEditor* e = oeffnen();
+    // The application's own Ctrl+Z does not fire while the editor has the focus.
+    int appUndo = 0;
+    auto* kuerzel = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), fenster.get());
+    QObject::connect(kuerzel, &QShortcut::activated, [&] { ++appUndo; });
+    e->setFocus();
+    ASSERT_TRUE(test::warteBis([&] { return e->hasFocus(); }));
+    QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(appUndo, 0);
+
+    // Auditorium: cancel keeps the tool; "unten" places four elements, one undo.
+    QTest::keyClick(e, Qt::Key_Z);
+    ASSERT_EQ(e->zustand()._tool, GBTool::audience);
+    QTest::mouseClick(e->canvas(), Qt::LeftButton, {}, an(e, {300, 200}));
+    auto* zr = offenerDialog<QDialog>(QStringLiteral("gb-zuschauer-fenster"));
+    ASSERT_TRUE(zr);
+    zr->findChild<QPushButton*>(QStringLiteral("abbrechen"))->click();
+    EXPECT_EQ(e->zustand()._tool, GBTool::audience);
+    EXPECT_TRUE(plan().elems.isEmpty());
+    QTest::mouseClick(e->canvas(), Qt::LeftButton, {}, an(e, {300, 200}));
+    zr = offenerDialog<QDialog>(QStringLiteral("gb-zuschauer-fenster"));
+    ASSERT_TRUE(zr);
+    zr->findChild<QToolButton*>(QStringLiteral("gb-zuschauer-bottom"))->click();
+    ASSERT_EQ(plan().elems.size(), 4);
+    EXPECT_EQ(plan().elems[0].y, 350);
+    EXPECT_EQ(e->zustand()._tool, GBTool::pointer);
+
+    // Theatre library: a tile inserts its shape in the middle, selected.
+    e->findChild<QToolButton*>(QStringLiteral("gb-bibliothek-knopf"))->click();
+    auto* bib = offenerDialog<QDialog>(QStringLiteral("gb-bibliothek"));
+    ASSERT_TRUE(bib);
+    QWidget* stuhl = bib->findChild<QWidget*>(QStringLiteral("gb-form-stuhl"));
+    ASSERT_TRUE(stuhl);
+    QTest::mouseClick(stuhl, Qt::LeftButton, {}, stuhl->rect().center());
+    ASSERT_EQ(plan().elems.size(), 5);
+    EXPECT_EQ(plan().elems.last().preset, QStringLiteral("stuhl"));
+    EXPECT_EQ(plan().elems.last().x, 335);
+    EXPECT_EQ(e->zustand()._selectedId, plan().elems.last().id);
+
+    // Properties: the percent field takes whole numbers on Enter.
+    auto* prozent = e->findChild<QLineEdit*>(QStringLiteral("gb-deckkraft-prozent"));
+    ASSERT_TRUE(prozent && prozent->isVisible());
+    prozent->setFocus();
+    ASSERT_TRUE(test::warteBis([&] { return prozent->hasFocus(); }));
+    prozent->setText(QStringLiteral("40"));
+    QTest::keyClick(prozent, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(plan().elems.last().opacity, 0.4);
+    prozent->setText(QStringLiteral("4x"));
+    QTest::keyClick(prozent, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(plan().elems.last().opacity, 0.4);
+    // The colour dialog rings the current colour and sets the picked one.
+    e->findChild<QToolButton*>(QStringLiteral("gb-prop-fuellfarbe"))->click();
+    auto* farbe = offenerDialog<QDialog>(QStringLiteral("gb-farbe"));
+    ASSERT_TRUE(farbe);
+    auto* gitter = farbe->findChild<SimpleColorGrid*>();
+    EXPECT_EQ(gitter->markiert(), 0);
+    QTest::mouseClick(gitter, Qt::LeftButton, {}, gitter->mitte(2));
+    EXPECT_EQ(plan().elems.last().fillColor, qint64(0xFFE24B4A));
+
+    // Layers: a new layer, counted rows, and deleting it with its elements.
+    e->findChild<QToolButton*>(QStringLiteral("gb-ebene-neu"))->click();
+    auto* neu = offenerDialog<QDialog>(QStringLiteral("gb-neue-ebene"));
+    ASSERT_TRUE(neu);
+    neu->findChild<QLineEdit*>()->setText(QStringLiteral("  Licht  "));
+    neu->findChild<QPushButton*>(QStringLiteral("erstellen"))->click();
+    ASSERT_EQ(plan().layers.size(), 4);
+    EXPECT_EQ(plan().layers.last().name, QStringLiteral("Licht"));
+    QWidget* zeile = nullptr;
+    ASSERT_TRUE(test::warteBis([&] { return (zeile = e->findChild<QWidget*>(QStringLiteral("gb-ebene-") + plan().layers.last().id)); }));
+    EXPECT_TRUE(zeile->findChild<QLabel*>(QStringLiteral("anzahl"))->text().startsWith(QStringLiteral("0 ")));
+    EXPECT_FALSE(e->findChild<QWidget*>(QStringLiteral("gb-ebene-l1"))->findChild<QToolButton*>(QStringLiteral("loeschen")));
+
+    // Scale: 12,5 m; then removed.
+    e->findChild<QToolButton*>(QStringLiteral("gb-mass"))->click();
+    auto* mass = offenerDialog<QDialog>(QStringLiteral("gb-mass-fenster"));
+    ASSERT_TRUE(mass);
+    mass->findChild<QLineEdit*>(QStringLiteral("gb-mass-feld"))->setText(QStringLiteral("12,5"));
+    QTest::keyClick(mass->findChild<QLineEdit*>(QStringLiteral("gb-mass-feld")), Qt::Key_Return);
+    EXPECT_NEAR(plan().buehnenBreiteM(), 12.5, 1e-9);
+    e->findChild<QToolButton*>(QStringLiteral("gb-mass"))->click();
+    mass = offenerDialog<QDialog>(QStringLiteral("gb-mass-fenster"));
+    ASSERT_TRUE(mass);
+    mass->findChild<QPushButton*>(QStringLiteral("gb-mass-weg"))->click();
+    EXPECT_EQ(plan().meterProPunkt, 0);
+
+    // The editor on screen: its size and its status texts.
+    const QImage bild = fenster->grab().toImage();
+    EXPECT_EQ(bild.size(), QSize(1280, 800) * fenster->devicePixelRatioF());
+    EXPECT_TRUE(e->findChild<QLabel*>(QStringLiteral("gb-status-zahl"))->text().startsWith(QStringLiteral("5 ")));
+}
+
+TEST_F(GbFenster, BibliothekAlsPdf) {
+    GbOpsF::addGrundbuhne(*s);
+    GbOpsF::addGrundbuhne(*s);
+    QString ziel = pfad("plaene");
+    DateiDialoge d;
+    d.speichern = [&](const SpeicherAnfrage&) -> std::optional<QString> { return ziel; };
+    setDateiDialoge(d);
+    QSignalSpy fertig(screen->liste(), &GBList::exportFertig);
+    screen->liste()->_exportPdf();
+    ASSERT_TRUE(fertig.wait(60000 * test::kFristFaktor));
+    QFile pdf(pfad("plaene.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
 }
 
 }  // namespace
