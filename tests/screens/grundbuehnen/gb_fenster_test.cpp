@@ -579,3 +579,46 @@ TEST_F(GbFenster, BibliothekAlsPdf) {
 
 }  // namespace
 }  // namespace kulisso
+
+namespace kulisso {
+namespace {
+
+TEST_F(GbFenster, BeispielproduktionBibliothekUndMiniBuehnen) {
+    s->loadExampleProduction();
+    const Production& p = *s->currentProduction();
+    ASSERT_GE(p.grundbuehnen.size(), 2);
+    GBList* liste = screen->liste();
+    ASSERT_TRUE(test::warteBis([&] { return liste->findChildren<GBCard*>().size() == p.grundbuehnen.size(); }));
+    // A cue with focus points shows them on its scene's plan.
+    const Scene* szene = nullptr;
+    const Cue* cue = nullptr;
+    for (const Scene& sc : p.scenes)
+        for (const Cue& c : sc.cues)
+            if (!cue && !c.focusPoints.isEmpty()) szene = &sc, cue = &c;
+    ASSERT_TRUE(cue);
+    const QString szeneId = szene->id, cueId = cue->id;
+    const QString gbId = s->effectiveGbId(*szene, cueId);
+    auto* m = new MiniStageWidget(*s, szeneId, cueId);
+    std::unique_ptr<QWidget> halter(m);
+    m->resize(320, 260);
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    ASSERT_TRUE(m->planJetzt());
+    EXPECT_EQ(m->planJetzt()->name, [&] {
+        for (const Grundbuehne& g : p.grundbuehnen)
+            if (g.id == gbId) return g.name;
+        return QString();
+    }());
+    ASSERT_TRUE(test::warteBis([&] { return m->box()->malZaehler() > 0; }));
+    const double vorher = double(m->box()->width()) / m->box()->height();
+    EXPECT_GT(vorher, 1);
+    // The plan turned in the editor stands upright on the card.
+    screen->oeffnen(gbId);
+    ASSERT_TRUE(test::warteBis([&] { return screen->editor() != nullptr; }));
+    screen->editor()->findChild<QToolButton*>(QStringLiteral("gb-drehen"))->click();
+    ASSERT_TRUE(test::warteBis([&] { return m->box()->height() > m->box()->width(); }));
+    EXPECT_EQ(m->planJetzt()->stageRotation, 90);
+}
+
+}  // namespace
+}  // namespace kulisso
