@@ -81,6 +81,7 @@ struct StageElem {
 
     static StageElem fromJson(const Json& j);
     Json toJson() const;
+    bool operator==(const StageElem&) const = default;
 };
 
 // ---- Plans ---------------------------------------------------------------------

@@ -48,6 +48,26 @@ struct GbEditorKontext {
     bool shift = false;
 };
 
+// A snapshot of the plan for the editor's undo: turn, layers, elements and the page
+// ratio a PDF base set. Copies share their text data (pictures are never re-encoded),
+// and two snapshots compare by value. Name, format preset and scale are left out: they
+// change without a snapshot, and an unrelated undo must not take back a scale set later.
+struct GbStand {
+    int64_t rot = 0;
+    QList<StageLayer> ebenen;
+    QList<StageElem> formen;
+    double seitenVerhaeltnis = 0;
+    bool operator==(const GbStand&) const = default;
+};
+
+// What a press, release or key asks of the editor widget besides repainting.
+struct GbFolge {
+    bool geaendert = false;        // the view changed: repaint (and refresh panels)
+    bool audienceDialog = false;   // open the auditorium dialog
+    std::optional<QPointF> kontextMenue;  // open the context menu at this window position
+    bool fokus = false;            // give the editor's keyboard focus
+};
+
 struct GBEditorState {
     GBTool _tool = GBTool::pointer;
     QString _activeLayerId = QStringLiteral("l1");
@@ -78,20 +98,23 @@ struct GBEditorState {
     bool _rotateMoved = false;
     std::optional<QPointF> _contextPressPos;
     bool _contextDragged = false;
-    QList<QByteArray> _undoStack, _redoStack;  // snapshots as JSON text
-    std::optional<QByteArray> _pendingSnapshot;
+    QList<GbStand> _undoStack, _redoStack;
+    std::optional<GbStand> _pendingSnapshot;
     QList<std::pair<int, QPointF>> _touches;  // touch pointers down, in the order they went down
     bool _twoFinger = false;
     double _pinchStartDistance = 1;
     double _pinchStartZoom = 1;
-    QHash<QString, QImage> _images;
-    QSet<QString> _decoding;
+    QHash<QString, QImage> _images;       // by element id, as the painters take them
+    QHash<QString, size_t> _imageHashes;  // the hash of the data URL each picture came from
+    QSet<QString> _decoding;              // element id + data URL hash (`bildSchluessel`)
     bool _inlineEditing = false;
     std::optional<QPointF> _inlineTextPos;
     std::optional<QString> _inlineEditId;
     double _fontSize = 14;
     std::optional<QString> _fontFamily;
     std::optional<QRectF> _inlineBox;
+    QString _inlineStartText;  // the text the inline field opens with
+    int _inlineRunde = 0;      // counts openings, so the field takes each new start text once
 
     // ---- Coordinates and snapping
     // A window position in plan units; (0, 0) before the canvas is laid out.
@@ -121,6 +144,68 @@ struct GBEditorState {
     static QList<StagePunkt> _shapePts(GBTool tool, double x, double y, double w, double h) {
         return shapePts(tool, x, y, w, h);
     }
+
+    // ---- Undo (gb_editor_schritte.cpp)
+    static GbStand _stand(const Grundbuehne& plan);
+    void _setzeStand(Grundbuehne& plan, const GbStand& s);
+    void _merkeStand(GbStand s);
+    void _pushUndo(const Grundbuehne& plan) { _merkeStand(_stand(plan)); }
+    bool _undo(AppState& state, Grundbuehne& plan);
+    bool _redo(AppState& state, Grundbuehne& plan);
+    static constexpr int kUndoTiefe = 30;
+
+    // ---- Press, release, double click, keys, wheel
+    GbFolge _onPointerDown(GbEditorKontext& k, const ZeigerEreignis& e, Qt::MouseButtons buttons,
+                           bool panTaste);
+    GbFolge _onPointerUp(GbEditorKontext& k, const ZeigerEreignis& e);
+    // A touch that the system cancelled.
+    void _pointerAbgebrochen(int pointer);
+    GbFolge _onDoubleTap(GbEditorKontext& k, QPointF window);
+    // The key handler: true when handled. `taste` is the Qt key, `text` its text.
+    bool _onKey(GbEditorKontext& k, int taste, Qt::KeyboardModifiers mods, const QString& text, bool wiederholung);
+    // One wheel step (deltaY < 0 zooms in) about a window position; false when ignored.
+    bool _wheelZoom(QPointF window, double deltaY, const std::optional<QRectF>& box);
+    // A trackpad pinch-and-pan step: scale factor about the pointer, then a pan in pixels.
+    bool _trackpad(QPointF window, double faktor, QPointF panPixel, const std::optional<QRectF>& box);
+    void _zoomAround(double z);
+    void _ganzZeigen();
+    void _zweiFingerBeginn(GbEditorKontext& k);
+
+    // ---- Editing actions of the canvas, keys, panels and top bar
+    void _commitPoly(GbEditorKontext& k);
+    void _duplicateSelected(GbEditorKontext& k);
+    void _deleteSelection(GbEditorKontext& k);
+    // The context menu's choice ("dup", "del", "rect", "circle", "line", "text").
+    void _kontextWahl(GbEditorKontext& k, const QString& wert, QPointF planPunkt);
+    void _startInlineText(QPointF pos, std::optional<QString> editId = std::nullopt, QString existingText = {});
+    // The text as typed; trimmed here.
+    void _commitInlineText(GbEditorKontext& k, const QString& text);
+    void _cancelInlineText();
+    void _groupSelected(GbEditorKontext& k);
+    void _ungroupSelected(GbEditorKontext& k);
+    void _dreheUm90(GbEditorKontext& k, int richtung);
+    void _mirrorSelected(GbEditorKontext& k, bool horizontal);
+    void _reorderZ(GbEditorKontext& k, const QString& richtung);
+    void _fitImage(GbEditorKontext& k, const QString& elemId, bool fill);
+    // "top", "bottom", "left", "right"; `label` is "Zuschauerraum" or "Auditorium".
+    void _placeAudience(GbEditorKontext& k, const QString& side, const QString& label);
+    void _insertTheaterShape(GbEditorKontext& k, const QString& key, double breite, double hoehe);
+    void _clearAll(GbEditorKontext& k);
+    // Choosing a tool (sidebar, menu, letter): drops a polygon in progress.
+    void _waehleTool(GBTool t);
+    // The tool of an editor action ("pointer", "rect", ...), none for any other text.
+    static std::optional<GBTool> _toolForAction(const QString& action);
+
+    // ---- Pictures: which decodings to start and which to drop, by element id and
+    // data URL hash. Returns the (id, hash) pairs to decode now and marks them running.
+    QList<std::pair<QString, size_t>> _bilderAbgleichen(const Grundbuehne& plan);
+    // A decoding finished (a null image: failed, tried again at the next rebuild).
+    // True when it was stored.
+    bool _bildFertig(const Grundbuehne& plan, const QString& id, size_t hash, const QImage& bild);
 };
+
+// The key of a decoded picture: the element id and a hash of its data URL.
+size_t bildHash(const QString& dataUrl);
+QString bildSchluessel(const QString& id, size_t hash);
 
 }  // namespace kulisso

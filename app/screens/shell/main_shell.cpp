@@ -5,6 +5,8 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/grundbuehnen/grundbuehnen_screen.h"
+#include "screens/planer/planer_cue_koerper.h"
 #include "screens/planer/planer_reiter.h"
 #include "screens/planer/planer_screen.h"
 #include "screens/planer/planer_top_bar.h"
@@ -32,6 +34,7 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/mini_stage/mini_stage.h"
 #include "views/ordner_fortschritt.h"
 #include "views/splash_screen.h"
 #include "views/theme.h"
@@ -217,6 +220,10 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     setFarbMischerBauer([](const QColor& start, std::function<void(const QColor&)> geaendert, QWidget* parent) -> QWidget* {
         return new ColorMixer(start, std::move(geaendert), 240, parent);
     });
+    setMiniStageBauer([](AppState& s, const QString& sceneId, const QString& cueId, QWidget* parent) -> QWidget* {
+        return new MiniStageWidget(s, sceneId, cueId, parent);
+    });
+    setSeite(tabs::grundbuehnen, new GrundbuehnenScreen(state_));
     // The prompt book opens the cast manager with a jump to a role's first entrance.
     TextbookScreen::setBesetzungsDialog([](QWidget* eltern, AppState& s, std::function<void(const QString&)> zurRolle) {
         showCastManagerDialog(eltern, s, std::move(zurRolle));

@@ -2,6 +2,7 @@
 // selection, and the pointer movement's gestures (pan, rotation, control point,
 // resize, move with guides or grid, drawing, two fingers), each on a real state.
 
+#include "gb_hilfe.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/grundbuehnen/gb_editor_zustand.h"
@@ -20,53 +21,15 @@ namespace {
 
 constexpr double kPiT = std::numbers::pi;
 
-class GbEditor : public ::testing::Test {
+class GbEditor : public test::GbPlanTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ordner_.isValid());
-        CrashLog::neuerLauf();
-        CrashLog::init(QStringLiteral("test"), QStringLiteral("0"), ordner_.filePath(QStringLiteral("log")));
-        s = std::make_unique<AppState>(ordner_.filePath(QStringLiteral("daten")));
-        s->init();
-        s->currentProduction()->grundbuehnen = {Grundbuehne{}};
-        s->flushPendingSave();
-    }
-    void TearDown() override {
-        s.reset();
-        CrashLog::neuerLauf();
-    }
-    Grundbuehne& plan() { return s->currentProduction()->grundbuehnen[0]; }
-    StageElem& elem(const QString& id) {
-        for (StageElem& e : plan().elems)
-            if (e.id == id) return e;
-        throw std::runtime_error("kein Element");
-    }
-    QString dazu(StageElem e) {
-        plan().elems << e;
-        return e.id;
-    }
-    static StageElem rechteck(double x, double y, double w, double h) {
-        StageElem e;
-        e.x = x, e.y = y, e.w = w, e.h = h;
-        return e;
-    }
     // One movement to the plan point q; the canvas box is the plan at 1:1 from (0, 0).
     bool bewege(QPointF q, bool shift = false, int pointer = 1) {
         GbEditorKontext k{*s, plan(), box, shift};
         return z._onPointerMove(k, ZeigerEreignis{pointer, q, false});
     }
-    bool gespeichert() {
-        const bool ja = s->persistTimer.isActive();
-        s->flushPendingSave();
-        return ja;
-    }
-
-    std::unique_ptr<AppState> s;
     GBEditorState z;
     std::optional<QRectF> box = QRectF(0, 0, 700, 420);
-
-private:
-    QTemporaryDir ordner_;
 };
 
 TEST_F(GbEditor, ZeigerInPlanEinheiten) {

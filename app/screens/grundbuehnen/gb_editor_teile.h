@@ -1,0 +1,123 @@
+#pragma once
+// The editor's panels: the tool sidebar, the properties of the selected element, the
+// layer list, a tile of the theatre library. Each reads the editor's state and the plan
+// at `auffrischen` and changes them only through the editor; the properties and the
+// layer rows are rebuilt only when what they show changes, so a slider being dragged
+// or a field being typed in survives the save its own change causes.
+
+#include "screens/grundbuehnen/gb_editor_zustand.h"
+#include "utils/grundbuehne/theater_shapes.h"
+#include "views/icons.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QComboBox;
+class QToolButton;
+class QVBoxLayout;
+class QScrollArea;
+
+namespace kulisso {
+
+class GBEditor;
+
+// The symbol of a tool (status bar, sidebar, menus).
+Icon werkzeugIcon(GBTool t);
+
+class GbWerkzeuge : public QWidget {
+    Q_OBJECT
+public:
+    GbWerkzeuge(GBEditor& editor, QWidget* parent);
+    void auffrischen();
+
+private:
+    QToolButton* toolKnopf(GBTool t, const QString& name);
+    GBEditor& ed_;
+    QList<std::pair<GBTool, QToolButton*>> knoepfe_;
+    QToolButton* schrift_ = nullptr;
+    QToolButton* formen_ = nullptr;
+    QToolButton* bibliothek_ = nullptr;
+    QToolButton* fuellung_ = nullptr;
+    QToolButton* rand_ = nullptr;
+    QToolButton* nurRand_ = nullptr;
+};
+
+class GbEigenschaften : public QWidget {
+    Q_OBJECT
+public:
+    GbEigenschaften(GBEditor& editor, QWidget* parent);
+    void auffrischen();
+
+private:
+    void bauen(const StageElem& e);
+    void werteZeigen(const StageElem& e);
+    // Runs `f` on the selected element and saves.
+    void aendern(const std::function<void(StageElem&)>& f);
+    GBEditor& ed_;
+    QVBoxLayout* l_;
+    QString gebautId_;
+    std::optional<StageElemType> gebautTyp_;
+    QWidget* inhalt_ = nullptr;
+    QLabel* typ_ = nullptr;
+    QSlider* deckkraft_ = nullptr;
+    QLineEdit* prozent_ = nullptr;
+    double prozentWert_ = -1;
+    QSlider* strich_ = nullptr;
+    QLabel* strichWert_ = nullptr;
+    QToolButton* fuell_ = nullptr;
+    QToolButton* fuellFarbe_ = nullptr;
+    QToolButton* randFarbe_ = nullptr;
+    QSlider* schrift_ = nullptr;
+    QLabel* schriftWert_ = nullptr;
+    QComboBox* familie_ = nullptr;
+};
+
+class GbEbenen : public QWidget {
+    Q_OBJECT
+public:
+    GbEbenen(GBEditor& editor, QWidget* parent);
+    void auffrischen();
+
+private:
+    GBEditor& ed_;
+    QLabel* titel_ = nullptr;
+    QWidget* liste_ = nullptr;
+    QVBoxLayout* zeilen_ = nullptr;
+    QString stand_;
+};
+
+// One tile of the theatre library: the shape in the current colours and its label.
+class GbFormKachel : public QWidget {
+    Q_OBJECT
+public:
+    GbFormKachel(TheaterShape form, QColor fill, QColor stroke, QString label, QWidget* parent);
+    QSize sizeHint() const override { return {94, 90}; }
+
+signals:
+    void gewaehlt();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    TheaterShape form_;
+    QColor fill_, stroke_;
+    QString label_;
+    bool hover_ = false;
+};
+
+// The font list of texts: label and family (none: the standard font). The families
+// are resolved through fontconfig's aliases where the named font is not installed.
+struct GbSchrift {
+    QString labelDe, labelEn;
+    std::optional<QString> familie;
+};
+const QList<GbSchrift>& kFonts();
+
+}  // namespace kulisso
