@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -138,6 +139,17 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->objectName() == name) return d;
         return nullptr;
+    }
+    // Clicks a button of an open dialog once the dialog is laid out on screen.
+    static void klicke(const QString& dialogName, const QString& knopf) {
+        QDialog* d = dialog(dialogName);
+        ASSERT_TRUE(d) << dialogName.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        QCoreApplication::processEvents();
+        auto* w = d->findChild<QWidget*>(knopf);
+        ASSERT_TRUE(w) << knopf.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QCoreApplication::processEvents();
     }
     static void dialogeSchliessen() {
         for (QWidget* w : QApplication::topLevelWidgets())

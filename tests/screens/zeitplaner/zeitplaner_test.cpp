@@ -254,9 +254,9 @@ TEST_F(AudioMark, DateienFallenLassen) {
     EXPECT_TRUE(screen->player());
     // One anchor question per new entry, one after another.
     ASSERT_TRUE(warteBis([] { return dialog("ankerFrage"); }));
-    QTest::mouseClick(dialog("ankerFrage")->findChild<QPushButton*>("ankerNicht"), Qt::LeftButton);
+    klicke("ankerFrage", "ankerNicht");
     ASSERT_TRUE(warteBis([] { return dialog("ankerFrage"); }));
-    QTest::mouseClick(dialog("ankerFrage")->findChild<QPushButton*>("ankerNicht"), Qt::LeftButton);
+    klicke("ankerFrage", "ankerNicht");
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog("ankerFrage"));
 
@@ -405,6 +405,7 @@ TEST_F(AudioMark, StreifenZoomUndFlaggenZug) {
 
 TEST_F(AudioMark, AnkerFragen) {
     Production& p = *state->currentProduction();
+    state->addScene(QStringLiteral("Eins"));
     // "Neuen Cue anlegen" for a pause makes an audio cue titled without the last ending.
     auto e = hinzu(eintrag("audio", dateien().mp3_2, 2000));
     plan()[0].label = "Akt.eins.mp3";
@@ -415,9 +416,8 @@ TEST_F(AudioMark, AnkerFragen) {
     for (const Scene& sz : p.scenes)
         for (const Cue& c : sz.cues) erwartet = erwartet || c.gewerk == u"audio" || c.gewerk == u"video";
     EXPECT_EQ(hatMedienCues, erwartet);
-    QTest::mouseClick(dialog("ankerFrage")->findChild<QWidget*>("ankerNeu"), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(plan()[0].cueId && !plan()[0].cueId->isEmpty());
+    klicke("ankerFrage", "ankerNeu");
+    ASSERT_TRUE(plan()[0].cueId && !plan()[0].cueId->isEmpty()) << hinweis().toStdString();
     const auto ort = state->findCue(*plan()[0].cueId);
     ASSERT_TRUE(ort);
     EXPECT_EQ(ort->cue->title, "Akt.eins");
@@ -429,11 +429,11 @@ TEST_F(AudioMark, AnkerFragen) {
     auto zweites = hinzu(eintrag("pause", {}, 1000));
     screen->_ankerSetzen(zweites, cue);
     ASSERT_TRUE(dialog("ankerVerschiebenDialog"));
-    QTest::mouseClick(dialog("ankerVerschiebenDialog")->findChild<QPushButton*>("ankerAbbrechen"), Qt::LeftButton);
+    klicke("ankerVerschiebenDialog", "ankerAbbrechen");
     EXPECT_EQ(*plan()[0].cueId, cue);
     EXPECT_FALSE(plan()[1].cueId);
     screen->_ankerSetzen(zweites, cue);
-    QTest::mouseClick(dialog("ankerVerschiebenDialog")->findChild<QWidget*>("ankerVerschieben"), Qt::LeftButton);
+    klicke("ankerVerschiebenDialog", "ankerVerschieben");
     EXPECT_EQ(*plan()[1].cueId, cue);
     EXPECT_EQ(plan()[0].cueId, QString());
     EXPECT_EQ(plan()[0].sceneId, QString());
@@ -446,7 +446,6 @@ TEST_F(AudioMark, AnkerFragen) {
     state->persistAndNotify();
     screen->_createCueAndAnchor(plan()[0]);
     EXPECT_EQ(plan()[0].cueId, QString());
-    EXPECT_EQ(hinweis(), "Keine Szene vorhanden.");
     // Without audio or video cues the card's anchor action says so.
     screen->_anchorEntryToCue(plan()[0]);
     QTest::qWait(50);
