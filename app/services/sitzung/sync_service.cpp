@@ -400,11 +400,9 @@ void SyncService::_broadcastText(QWebSocket* ausser, const QString& text) {
     for (QWebSocket* v : QList<QWebSocket*>(_clients)) {
         // Only participants hear the session.
         if (v == ausser || !_clients.contains(v) || !_clientIds.contains(v)) continue;
-        if (v->state() != QAbstractSocket::ConnectedState) {
-            v->disconnect(this);
-            _removeClient(v);
-            continue;
-        }
+        // A closing connection is not dropped here: it leaves through its close, queued
+        // behind what it sent before; removed now, its last messages would be lost.
+        if (v->state() != QAbstractSocket::ConnectedState) continue;
         v->sendTextMessage(text);
     }
 }

@@ -212,11 +212,9 @@ TEST_F(FremderClient, NachrichtenSindNachArtBegrenzt) {
 // A guest floods the host with 30 notes of 900 KB and closes right after the last: the
 // host reads them off its own thread, handles every one in the order sent (the close
 // after them), and passes each on to the other guest in that order.
-// Disabled: on a loaded machine the host still loses the last of such a flood (17 of 31
-// handled in one run): Qt reports the close before it has handed over every message it
-// had buffered, the connection is removed, and the results read after that are dropped.
-// Passes on a quiet machine; kept to show the fault until the close waits for them.
-TEST_F(FremderClient, DISABLED_NachrichtenFlutKommtGanzUndInReihenfolge) {
+// On a loaded machine the guest has closed long before the host has read its flood; a
+// broadcast in between (a ping) must not drop the closing connection with its messages.
+TEST_F(FremderClient, NachrichtenFlutKommtGanzUndInReihenfolge) {
     QStringList beimHost, beimGast;
     host.onNoteAdded = [&](const RehearsalNote& n) { beimHost << n.id; };
     gast.onNoteAdded = [&](const RehearsalNote& n) { beimGast << n.id; };
