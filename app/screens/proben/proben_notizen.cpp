@@ -4,16 +4,13 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "utils/rollen/darsteller_notizen.h"
+#include "utils/zeitplan/audio_mark_zeit.h"
 
 #include <QStringList>
 
 namespace kulisso {
 
-QString probenZeitText(int64_t ms) {
-    const int64_t s = std::max<int64_t>(ms, 0) / 1000;
-    const auto zwei = [](int64_t n) { return QString::number(n).rightJustified(2, u'0'); };
-    return zwei(s / 3600) + u':' + zwei((s % 3600) / 60) + u':' + zwei(s % 60);
-}
+QString probenZeitText(int64_t ms) { return audioMarkUhr(ms); }
 
 ProbenZeit probenZeitLesen(const ProbenUhrQuellen& q) {
     if (q.medienPositionMs) return {probenZeitText(*q.medienPositionMs), *q.medienPositionMs};

@@ -18,6 +18,7 @@
 #include "views/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
+#include "screens/zeitplaner/zeitplaner_screen.h"
 #include "views/seiten_fokus.h"
 #include "views/cast_manager.h"
 #include "screens/shell/tour_overlay.h"
@@ -231,6 +232,9 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     setSeite(tabs::termine, new ScheduleScreen(state_));
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     setSeite(tabs::probe, new ProbenScreen(state_));
+    // The Audio Mark's keys work as soon as its tab comes up.
+    auto* zeitplaner = new ZeitplanerScreen(state_);
+    setSeite(tabs::zeitplaner, new SeitenFokus(zeitplaner->tastenFokus(), [] { return true; }, zeitplaner));
     // The performance screen takes the keyboard focus whenever its tab comes up.
     auto* vorstellung = new VorstellungScreen(state_);
     setSeite(tabs::vorstellung,

@@ -226,6 +226,12 @@ void MediaPlayer::seek(std::int64_t ms) {
     mpv_command_async(handle_, 0, befehl);
 }
 
+void MediaPlayer::entladen() {
+    if (!handle_) return;
+    const char* befehl[] = {"stop", nullptr};
+    mpv_command_async(handle_, 0, befehl);
+}
+
 PlayerAuftragPtr MediaPlayer::dispose() {
     if (entsorgt_) return entsorgt_;
     entsorgt_ = std::make_shared<PlayerAuftrag>();

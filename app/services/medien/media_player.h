@@ -81,6 +81,8 @@ public:
     void play();
     void pause();
     void seek(std::int64_t ms);
+    // Stops and unloads the open medium; the player stays for the next open.
+    void entladen();
     // Ends the player; the completion follows once libmpv has shut down. No event
     // reaches any subscriber after this call. A second call returns the same completion.
     PlayerAuftragPtr dispose();

@@ -32,6 +32,12 @@ DateiDialoge toolkitDialoge() {
         if (pfad.isEmpty()) return std::nullopt;
         return pfad;
     };
+    d.oeffnenMehrere = [](const OeffnenAnfrage& a) -> std::optional<QStringList> {
+        const QStringList pfade = QFileDialog::getOpenFileNames(a.kontext, a.titel, QString(),
+                                                                filterVon(QString(), a.erlaubteEndungen));
+        if (pfade.isEmpty()) return std::nullopt;
+        return pfade;
+    };
     d.ersetzen = [](QWidget* kontext, const QString& pfad) {
         const bool de = QLocale().language() == QLocale::German;
         const QString name = QFileInfo(pfad).fileName();
@@ -63,6 +69,7 @@ void setDateiDialoge(DateiDialoge dialoge) {
     const DateiDialoge vorgabe = toolkitDialoge();
     aktuell().speichern = dialoge.speichern ? std::move(dialoge.speichern) : vorgabe.speichern;
     aktuell().oeffnen = dialoge.oeffnen ? std::move(dialoge.oeffnen) : vorgabe.oeffnen;
+    aktuell().oeffnenMehrere = dialoge.oeffnenMehrere ? std::move(dialoge.oeffnenMehrere) : vorgabe.oeffnenMehrere;
     aktuell().ersetzen = dialoge.ersetzen ? std::move(dialoge.ersetzen) : vorgabe.ersetzen;
     aktuell().ordner = dialoge.ordner ? std::move(dialoge.ordner) : vorgabe.ordner;
 }
@@ -93,6 +100,13 @@ std::optional<QString> dateiSpeichern(QWidget* kontext, const QString& vorschlag
     if (!pfad) return std::nullopt;
     schreibeAtomar(*pfad, daten);
     return pfad;
+}
+
+std::optional<QStringList> dateienZumOeffnenWaehlen(QWidget* kontext, const QString& titel,
+                                                    const QStringList& erlaubteEndungen) {
+    auto pfade = dateiDialoge().oeffnenMehrere(OeffnenAnfrage{kontext, titel, erlaubteEndungen});
+    if (!pfade || pfade->isEmpty()) return std::nullopt;
+    return pfade;
 }
 
 std::optional<QString> dateiZumOeffnenWaehlen(QWidget* kontext, const QString& titel,

@@ -35,6 +35,8 @@ struct DateiDialoge {
     // at the path it returns.
     std::function<std::optional<QString>(const SpeicherAnfrage&)> speichern;
     std::function<std::optional<QString>(const OeffnenAnfrage&)> oeffnen;
+    // Several files in one dialog; nothing when cancelled.
+    std::function<std::optional<QStringList>(const OeffnenAnfrage&)> oeffnenMehrere;
     // Whether the file at `pfad` may be replaced (asked when the path got its ending
     // only after the dialog had confirmed it).
     std::function<bool(QWidget* kontext, const QString& pfad)> ersetzen;
@@ -63,6 +65,11 @@ std::optional<QString> speicherOrtWaehlen(QWidget* kontext, const QString& titel
 std::optional<QString> dateiSpeichern(QWidget* kontext, const QString& vorschlag, const QByteArray& daten,
                                       const QString& dialogTitel, const QString& endung = {}, const QString& typ = {},
                                       const QStringList& erlaubteEndungen = {});
+
+// An open dialog for several files of the given endings, in the dialog's order;
+// nothing when cancelled or when none was chosen.
+std::optional<QStringList> dateienZumOeffnenWaehlen(QWidget* kontext, const QString& titel,
+                                                    const QStringList& erlaubteEndungen);
 
 // An open dialog for one file of the given endings; nothing when cancelled.
 std::optional<QString> dateiZumOeffnenWaehlen(QWidget* kontext, const QString& titel,

@@ -50,6 +50,7 @@ struct DialogAntworten {
                 return antwort;
             },
             {},
+            {},
             [this](QWidget*, const QString&) {
                 ++gefragt;
                 return ersetzen;
