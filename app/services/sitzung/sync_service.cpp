@@ -677,6 +677,11 @@ void SyncService::_hallo(QWebSocket* v, const Json& m) {
         s["type"] = "caller_state";
         _broadcastExcept(v, s);
     }
+    // The new guest learns who calls the show before it sees itself in the list: a guest
+    // that counts as joined knows its caller.
+    Json stand = _fahrerStand();
+    stand["type"] = "caller_state";
+    _sendeAn(v, stand);
     _broadcastUsers();
     const auto cue = m.find("cue");
     const std::optional<int64_t> fn = zahl(m, "fn");
@@ -687,9 +692,6 @@ void SyncService::_hallo(QWebSocket* v, const Json& m) {
         a["type"] = "active_cue";
         _broadcastExcept(v, a);
     }
-    Json s = _fahrerStand();
-    s["type"] = "caller_state";
-    _sendeAn(v, s);
     if (onGuestJoined) onGuestJoined();
     const QList<RehearsalNote> notizen =
         _notizenAn ? (getNotes ? getNotes().value_or(_notizen) : _notizen) : QList<RehearsalNote>();
