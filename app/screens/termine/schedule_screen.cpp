@@ -390,6 +390,19 @@ void ScheduleScreen::_exportPdf() {
     waechter->setFuture(SchedulePdf::generate(std::move(in)));
 }
 
+bool ScheduleScreen::rollenGelten(const Production& p) const {
+    if (!rollen_) return false;
+    // Only a notice that names nothing but schedule entries leaves the stage run as it was.
+    const Aenderung& a = aenderung();
+    if (a.alles() || a.betrifft(Aenderung::kDaten & ~quint32(Aenderung::Produktion)) || a.ganz(Aenderung::Produktion) ||
+        a.betrifft(Aenderung::Einstellungen))
+        return false;
+    for (const QString& id : a.ids(Aenderung::Produktion))
+        if (std::none_of(p.schedule.begin(), p.schedule.end(), [&](const ScheduleEntry& e) { return e.id == id; }))
+            return false;
+    return true;
+}
+
 void ScheduleScreen::aufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
@@ -417,7 +430,8 @@ void ScheduleScreen::aufbauen() {
     QSet<qint64> paare;
     QSet<QString> mitKonflikt;
     if (p) {
-        const RollenJeSzene rollen = rollenJeSzene(*p);
+        if (!rollenGelten(*p)) rollen_ = rollenJeSzene(*p);
+        const RollenJeSzene& rollen = *rollen_;
         konflikte_ = terminKonflikte(*p, rollen);
         konfliktStand_ = state_.datenStand();
         const ScheduleEntry* erster = p->schedule.constData();

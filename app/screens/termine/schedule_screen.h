@@ -95,6 +95,10 @@ private:
     TerminKonflikte konflikte_;
     quint64 konfliktStand_ = 0;
     QHash<QString, QString> werKommt_;
+    // Who is on stage in which scene, from the prompt book's marks: worked out again only
+    // when a notice may have changed it (not for a keystroke in an entry).
+    std::optional<QHash<QString, QStringList>> rollen_;
+    bool rollenGelten(const Production& p) const;
 };
 
 }  // namespace kulisso

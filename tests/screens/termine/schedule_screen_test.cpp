@@ -369,6 +369,15 @@ TEST_F(Termine, WerKommtDurchSzenen) {
     SchedRow* zeile = screen_->zeile(id);
     ASSERT_NE(zeile, nullptr);
     EXPECT_EQ(zeile->gerufenZeile()->toolTip(), "Szenen 2 · Gerufen: Anna, Ben (Bert), Chor");
+
+    // Who is on stage is kept between keystrokes, but a change of a role is seen.
+    prod().roles[0].buehne.remove("s2");
+    st().aendern(Aenderung::Produktion, QStringLiteral("A"));
+    st().notifyListeners();
+    ruhe();
+    zeile = screen_->zeile(id);
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->gerufenZeile()->toolTip(), "Szenen 2 · Gerufen: Ben (Bert), Chor");
 }
 
 TEST_F(Termine, ImportUndExportUeberDieDialoge) {
