@@ -8,6 +8,7 @@
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
+#include "views/medien_flaeche.h"
 #include "views/video_ansicht.h"
 
 #include <QEvent>
@@ -118,30 +119,13 @@ ProbenPlayer::ProbenPlayer(AppState& state, QWidget* parent) : QWidget(parent), 
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(8, 8, 8, 4);
     spalte->setSpacing(4);
-    auto* flaecheHalter = new QWidget(this);
-    flaeche_ = new QStackedLayout(flaecheHalter);
-    audioFace_ = new QWidget(flaecheHalter);
-    auto* audioZeile = new QHBoxLayout(audioFace_);
-    audioZeile->setAlignment(Qt::AlignCenter);
-    auto* audioBox = new QFrame(audioFace_);
-    audioBox->setObjectName(QStringLiteral("probenAudioBox"));
-    audioBox->setStyleSheet(QStringLiteral(
-        "#probenAudioBox { background: #1A1A18; border: 1px solid #4CAF50; border-radius: 8px; }"));
-    audioBox->setMaximumWidth(300);
-    auto* boxZeile = new QHBoxLayout(audioBox);
-    boxZeile->setContentsMargins(12, 6, 12, 6);
-    audioIcon_ = new QLabel(audioBox);
-    audioText_ = new QLabel(audioBox);
-    audioText_->setStyleSheet(QStringLiteral("color: white;"));
-    boxZeile->addWidget(audioIcon_);
-    boxZeile->addWidget(audioText_, 1);
-    audioZeile->addWidget(audioBox);
-    videoPlatz_ = new QWidget(flaecheHalter);
-    auto* videoZeile = new QVBoxLayout(videoPlatz_);
-    videoZeile->setContentsMargins(0, 0, 0, 0);
-    flaeche_->addWidget(audioFace_);
-    flaeche_->addWidget(videoPlatz_);
-    spalte->addWidget(flaecheHalter, 1);
+    const MedienFlaeche f = medienFlaecheBauen(this, QStringLiteral("probenAudioBox"), 300);
+    flaeche_ = f.stapel;
+    audioFace_ = f.audio;
+    audioIcon_ = f.audioIcon;
+    audioText_ = f.audioText;
+    videoPlatz_ = f.videoPlatz;
+    spalte->addWidget(f.halter, 1);
 
     auto* transport = new QHBoxLayout;
     transport->setSpacing(6);

@@ -13,6 +13,7 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/medien_flaeche.h"
 #include "views/seiten_fokus.h"
 #include "views/tab_tabelle.h"
 #include "views/tour_anker.h"
@@ -359,29 +360,12 @@ void ZeitplanerScreen::bauPlayerBar() {
     spalte->setContentsMargins(8, 8, 8, 4);
     spalte->setSpacing(4);
 
-    dateiFlaeche_ = new QWidget(bar_);
-    auto* stapel = new QStackedLayout(dateiFlaeche_);
-    audioPane_ = new QWidget(dateiFlaeche_);
-    auto* audioZeile = new QHBoxLayout(audioPane_);
-    audioZeile->setAlignment(Qt::AlignCenter);
-    auto* box = new QFrame(audioPane_);
-    box->setObjectName(QStringLiteral("zeitplanerAudioBox"));
-    box->setStyleSheet(QStringLiteral(
-        "#zeitplanerAudioBox { background: #1A1A18; border: 1px solid #4CAF50; border-radius: 8px; }"));
-    box->setMaximumWidth(360);
-    auto* boxZeile = new QHBoxLayout(box);
-    boxZeile->setContentsMargins(12, 6, 12, 6);
-    audioIcon_ = new QLabel(box);
-    audioText_ = new QLabel(box);
-    audioText_->setStyleSheet(QStringLiteral("color: white;"));
-    boxZeile->addWidget(audioIcon_);
-    boxZeile->addWidget(audioText_, 1);
-    audioZeile->addWidget(box);
-    videoPlatz_ = new QWidget(dateiFlaeche_);
-    auto* videoZeile = new QVBoxLayout(videoPlatz_);
-    videoZeile->setContentsMargins(0, 0, 0, 0);
-    stapel->addWidget(audioPane_);
-    stapel->addWidget(videoPlatz_);
+    const MedienFlaeche f = medienFlaecheBauen(bar_, QStringLiteral("zeitplanerAudioBox"), 360);
+    dateiFlaeche_ = f.halter;
+    audioPane_ = f.audio;
+    audioIcon_ = f.audioIcon;
+    audioText_ = f.audioText;
+    videoPlatz_ = f.videoPlatz;
     spalte->addWidget(dateiFlaeche_, 1);
 
     // The lower part stands on the screen's background.

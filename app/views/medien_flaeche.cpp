@@ -1,0 +1,39 @@
+#include "views/medien_flaeche.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace kulisso {
+
+MedienFlaeche medienFlaecheBauen(QWidget* eltern, const QString& boxName, int boxBreite) {
+    MedienFlaeche f;
+    f.halter = new QWidget(eltern);
+    f.stapel = new QStackedLayout(f.halter);
+    f.audio = new QWidget(f.halter);
+    auto* audioZeile = new QHBoxLayout(f.audio);
+    audioZeile->setAlignment(Qt::AlignCenter);
+    auto* box = new QFrame(f.audio);
+    box->setObjectName(boxName);
+    box->setStyleSheet(QStringLiteral("#%1 { background: #1A1A18; border: 1px solid #4CAF50; border-radius: 8px; }").arg(boxName));
+    box->setMaximumWidth(boxBreite);
+    auto* boxZeile = new QHBoxLayout(box);
+    boxZeile->setContentsMargins(12, 6, 12, 6);
+    f.audioIcon = new QLabel(box);
+    f.audioText = new QLabel(box);
+    f.audioText->setStyleSheet(QStringLiteral("color: white;"));
+    boxZeile->addWidget(f.audioIcon);
+    boxZeile->addWidget(f.audioText, 1);
+    audioZeile->addWidget(box);
+    f.videoPlatz = new QWidget(f.halter);
+    auto* videoZeile = new QVBoxLayout(f.videoPlatz);
+    videoZeile->setContentsMargins(0, 0, 0, 0);
+    f.stapel->addWidget(f.audio);
+    f.stapel->addWidget(f.videoPlatz);
+    return f;
+}
+
+}  // namespace kulisso
