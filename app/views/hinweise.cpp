@@ -201,4 +201,14 @@ bool showUndoSnack(QWidget* kontext, const QString& label, UndoZiel ziel) {
     return true;
 }
 
+void hinweisSofort(QWidget* kontext, const QString& text, const QString& schluessel, bool fehler) {
+    HinweisHost* host = kontext ? HinweisHost::von(kontext) : nullptr;
+    if (!host) return;
+    Hinweis h;
+    h.text = text;
+    h.schluessel = schluessel;
+    if (fehler) h.farbe = hinweisRot();
+    host->sofortZeigen(h);
+}
+
 }  // namespace kulisso

@@ -132,4 +132,8 @@ struct UndoZiel {
 // Returns false (and shows nothing) when no notice host is above `kontext`.
 bool showUndoSnack(QWidget* kontext, const QString& label, UndoZiel ziel);
 
+// Shows `text` at once under the key `schluessel` (red when `fehler`) on the notice host
+// above `kontext`; nothing when there is none. The outcome of an export, for instance.
+void hinweisSofort(QWidget* kontext, const QString& text, const QString& schluessel, bool fehler);
+
 }  // namespace kulisso

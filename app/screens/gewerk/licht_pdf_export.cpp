@@ -22,13 +22,7 @@ namespace kulisso {
 namespace {
 
 void lichtPdfHinweis(QWidget* kontext, const QString& text, bool fehler) {
-    HinweisHost* host = kontext ? HinweisHost::von(kontext) : nullptr;
-    if (!host) return;
-    Hinweis h;
-    h.text = text;
-    h.schluessel = fehler ? QStringLiteral("licht-pdf-fehler") : QStringLiteral("licht-pdf");
-    if (fehler) h.farbe = hinweisRot();
-    host->sofortZeigen(h);
+    hinweisSofort(kontext, text, fehler ? QStringLiteral("licht-pdf-fehler") : QStringLiteral("licht-pdf"), fehler);
 }
 
 void lichtPdfFehler(QWidget* kontext, const QString& was) {

@@ -55,13 +55,7 @@ QToolButton* leistenKnopf(Icon icon, QWidget* parent) {
 }
 
 void leisteHinweis(QWidget* kontext, const QString& text, bool fehler) {
-    HinweisHost* host = kontext ? HinweisHost::von(kontext) : nullptr;
-    if (!host) return;
-    Hinweis h;
-    h.text = text;
-    h.schluessel = fehler ? QStringLiteral("cue-sheet-fehler") : QStringLiteral("cue-sheet-exportiert");
-    if (fehler) h.farbe = hinweisRot();
-    host->sofortZeigen(h);
+    hinweisSofort(kontext, text, fehler ? QStringLiteral("cue-sheet-fehler") : QStringLiteral("cue-sheet-exportiert"), fehler);
 }
 
 }  // namespace

@@ -123,13 +123,7 @@ std::optional<QString> exportProgrammRolle(QWidget* kontext, const QList<ProbenW
 // ---- generating and saving -----------------------------------------------------------------
 
 void exportHinweis(QWidget* kontext, const QString& text, bool fehler) {
-    HinweisHost* host = kontext ? HinweisHost::von(kontext) : nullptr;
-    if (!host) return;
-    Hinweis h;
-    h.text = text;
-    h.schluessel = fehler ? QStringLiteral("proben-export-fehler") : QStringLiteral("proben-export");
-    if (fehler) h.farbe = hinweisRot();
-    host->sofortZeigen(h);
+    hinweisSofort(kontext, text, fehler ? QStringLiteral("proben-export-fehler") : QStringLiteral("proben-export"), fehler);
 }
 
 QString exportUnterstriche(QString s) { return s.replace(QLatin1Char(' '), QLatin1Char('_')); }
