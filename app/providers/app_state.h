@@ -410,6 +410,11 @@ public:
     // Nothing on success, else the message to show. On success the state has been
     // started afresh from the imported data.
     std::optional<QString> importUmzugZip(const QString& sourcePath);
+    // The same with the file work on workers; `fertig` is told on the GUI thread. The
+    // state has no box between the check and `fertig`.
+    void importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig);
+    bool _umzugAnhalten();
+    std::optional<QString> _umzugNeuStarten(std::optional<QString> ergebnis);
 
     // ---- Production list (app_state_productions.cpp) ----------------------------
 

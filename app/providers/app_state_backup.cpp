@@ -18,6 +18,7 @@
 #include "utils/dateien/datei_sicher.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 #include <QSet>
 #include <QDirIterator>
 #include <QFile>
@@ -381,20 +382,33 @@ QFuture<std::optional<QString>> AppState::exportUmzugZipStarten(const QString& t
     return QtConcurrent::run([dir = supportDir, targetPath, englisch] { return umzugPacken(dir, targetPath, englisch); });
 }
 
-std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
-    if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
-    const QString fehlgeschlagen = waehle(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: "));
-    if (!QFileInfo(sourcePath).isFile()) return waehle(QStringLiteral("Datei nicht gefunden."), QStringLiteral("File not found."));
+// ---- Importing a move: files on workers, the state on the GUI thread ------------------
 
-    bool angehalten = false;
-    std::optional<QString> ergebnis;
+namespace {
+
+// What the check of a move file found: the entries to unpack and the box file, already
+// unpacked beside the data and opened once on its own.
+struct UmzugPruefung {
+    std::optional<QString> fehler;
+    std::shared_ptr<QTemporaryDir> probe;
+    QList<std::pair<zip_uint64_t, QString>> dateien;  // index, target
+};
+
+// Reads the move file and checks its box without touching anything of this computer.
+// Plain file work, so it runs on a worker.
+UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, bool englisch) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
+    UmzugPruefung r;
+    if (!QFileInfo(sourcePath).isFile()) {
+        r.fehler = w("Datei nicht gefunden.", "File not found.");
+        return r;
+    }
     try {
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
         const zip_int64_t anzahl = zip_get_num_entries(a.za, 0);
         std::optional<zip_uint64_t> boxEintrag;
-        QList<std::pair<zip_uint64_t, QString>> dateien;  // index, target
         const QDir basis(supportDir);
         for (zip_int64_t i = 0; i < anzahl; ++i) {
             const char* roh = zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
@@ -414,52 +428,72 @@ std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
             if (teile.size() == 1 && (teile[0] == u"kulisso.quelm" || teile[0] == u"kulisso.lock" ||
                                       teile[0] == u"kulisso.quelmc"))
                 continue;
-            dateien.append({zip_uint64_t(i), ziel});
+            r.dateien.append({zip_uint64_t(i), ziel});
         }
-        if (!boxEintrag)
-            return waehle(QStringLiteral("Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt)."),
-                          QStringLiteral("This is not a Kulisso transfer file (database missing)."));
-
+        if (!boxEintrag) {
+            r.fehler = w("Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt).",
+                         "This is not a Kulisso transfer file (database missing).");
+            return r;
+        }
         // The new box file is unpacked and opened once on its own before anything of
         // this computer changes, so a broken one is refused here.
-        QTemporaryDir probe(supportDir + QStringLiteral("/.umzug-XXXXXX"));
-        if (!probe.isValid()) throw Fehlschlag(probe.errorString());
-        eintragSchreiben(a.za, *boxEintrag, probe.path() + QStringLiteral("/kulisso.quelm"));
+        r.probe = std::make_shared<QTemporaryDir>(supportDir + QStringLiteral("/.umzug-XXXXXX"));
+        if (!r.probe->isValid()) throw Fehlschlag(r.probe->errorString());
+        eintragSchreiben(a.za, *boxEintrag, r.probe->path() + QStringLiteral("/kulisso.quelm"));
         {
             QuelmImpl pruefer(FileSystem::platform(), [](const QString&) {});
-            pruefer.init(probe.path());
+            pruefer.init(r.probe->path());
             pruefer.openBox(QStringLiteral("kulisso"))->close();
         }
         // Whatever the probe cut off a damaged tail must not travel further.
-        QFile::remove(probe.path() + QStringLiteral("/kulisso.lock"));
-
-        // What is on disk now goes into the backup, pending changes included.
-        flushPendingSave();
-        if (_box) _box->flush();
-        _makeBackup();
-        _schreiberAbwarten();
-
-        // From here no write of the old state may reach the new files: every timer
-        // stops and the box closes before the first file is replaced.
-        _zeitgeberAnhalten();
-        boxReady = false;
-        angehalten = true;
-        if (_box) {
-            _box->close();
-            _box.reset();
-        }
-        m_store.reset();
-
-        if (::rename(QFile::encodeName(probe.path() + QStringLiteral("/kulisso.quelm")).constData(),
-                     QFile::encodeName(supportDir + QStringLiteral("/kulisso.quelm")).constData()) != 0)
-            throw Fehlschlag(QStringLiteral("kulisso.quelm: ") + QString::fromLocal8Bit(strerror(errno)));
-        for (const auto& [index, ziel] : dateien) eintragSchreiben(a.za, index, ziel);
+        QFile::remove(r.probe->path() + QStringLiteral("/kulisso.lock"));
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        ergebnis = fehlgeschlagen + QString::fromUtf8(e.what());
+        r.fehler = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
+        r.probe.reset();
     }
-    if (!angehalten) return ergebnis;
+    return r;
+}
 
+// Puts the checked box in place and unpacks the other entries; the state's box is closed.
+std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
+                                      bool englisch) {
+    try {
+        if (::rename(QFile::encodeName(p.probe->path() + QStringLiteral("/kulisso.quelm")).constData(),
+                     QFile::encodeName(supportDir + QStringLiteral("/kulisso.quelm")).constData()) != 0)
+            throw Fehlschlag(QStringLiteral("kulisso.quelm: ") + QString::fromLocal8Bit(strerror(errno)));
+        int code = 0;
+        ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
+        if (!a.za) throw Fehlschlag(zipFehler(code));
+        for (const auto& [index, ziel] : p.dateien) eintragSchreiben(a.za, index, ziel);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+        return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what());
+    }
+}
+
+}  // namespace
+
+bool AppState::_umzugAnhalten() {
+    // What is on disk now goes into the backup, pending changes included.
+    flushPendingSave();
+    if (_box) _box->flush();
+    _makeBackup();
+    _schreiberAbwarten();
+    // From here no write of the old state may reach the new files: every timer stops
+    // and the box closes before the first file is replaced.
+    _zeitgeberAnhalten();
+    boxReady = false;
+    if (_box) {
+        _box->close();
+        _box.reset();
+    }
+    m_store.reset();
+    return true;
+}
+
+std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebnis) {
     // Start afresh from what is on disk now: the imported data, or after a failure the
     // files as far as they were written (the backup holds the box file from before).
     try {
@@ -467,9 +501,50 @@ std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
         _starten();
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        if (!ergebnis) ergebnis = fehlgeschlagen + QString::fromUtf8(e.what());
+        if (!ergebnis) ergebnis = waehle(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: ")) +
+                                  QString::fromUtf8(e.what());
     }
     return ergebnis;
+}
+
+std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
+    if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
+    const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
+    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, englisch);
+    if (p.fehler) return p.fehler;
+    _umzugAnhalten();
+    return _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch));
+}
+
+void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig) {
+    if (supportDir.isEmpty()) {
+        fertig(waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found.")));
+        return;
+    }
+    const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
+    // Reading and checking the move file, and unpacking it, run on workers; stopping and
+    // restarting the state run here, between them. While it unpacks the state has no
+    // box: the caller keeps the window from edits until `fertig`.
+    auto* pruefen = new QFutureWatcher<UmzugPruefung>(this);
+    connect(pruefen, &QFutureWatcherBase::finished, this,
+            [this, pruefen, sourcePath, englisch, fertig = std::move(fertig)] {
+                pruefen->deleteLater();
+                const UmzugPruefung p = pruefen->result();
+                if (p.fehler) {
+                    fertig(p.fehler);
+                    return;
+                }
+                _umzugAnhalten();
+                auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
+                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, fertig] {
+                    auspacken->deleteLater();
+                    fertig(_umzugNeuStarten(auspacken->result()));
+                });
+                auspacken->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, p, englisch] {
+                    return umzugAuspacken(dir, sourcePath, p, englisch);
+                }));
+            });
+    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, englisch] { return umzugPruefen(dir, sourcePath, englisch); }));
 }
 
 }  // namespace kulisso

@@ -39,7 +39,14 @@ TEST_F(Umzug, RundreiseInEinenFrischenOrdner) {
     auto s = starte(neu);
     s->currentProduction()->name = QStringLiteral("Hier");
     s->persistAndNotify();  // an edit of the old state, still pending at the import
-    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    // The file work runs on workers: the call returns at once, the state still as it was.
+    std::optional<std::optional<QString>> antwort;
+    s->importUmzugZipStarten(zip, [&](const std::optional<QString>& fehler) { antwort = fehler; });
+    EXPECT_TRUE(s->boxReady);
+    EXPECT_EQ(s->currentProduction()->name, u"Hier");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 20000));
+    ASSERT_EQ(*antwort, std::nullopt);
+    EXPECT_TRUE(s->boxReady);
     ASSERT_EQ(s->productions.size(), 1);
     EXPECT_EQ(s->currentProduction()->name, u"Faust");
     EXPECT_EQ(s->tbNoteFontSize, 18.0);

@@ -528,25 +528,41 @@ void umzugImport(const SeitenBau& b) {
                                                                {QStringLiteral("zip")});
     if (!pfad) return;
     QPointer<QWidget> kontext(b.kontext);
-    if (const std::optional<QString> fehler = b.state.importUmzugZip(*pfad)) {
-        if (kontext) einstellungsMeldung(kontext, *fehler, 5000, einstellungsRot(), QStringLiteral("umzug-import"));
-        return;
-    }
-    if (!kontext || !kontext->isVisible()) return;
-    auto* inhalt = textLabel(b.w("Bitte Kulisso jetzt beenden und neu starten, erst dann sind die übernommenen Daten aktiv.",
-                                 "Please quit Kulisso now and start it again, only then is the restored data active."),
-                             13);
-    inhalt->setWordWrap(true);
-    auto* ok = new QPushButton(b.w("Verstanden", "Got it"));
-    ok->setObjectName(QStringLiteral("umzug-verstanden"));
-    auto* dialog = new AppDialog(kontext, b.w("Umzug eingespielt", "Move restored"), {}, ic::check_circle,
-                                 einstellungsGruen(), inhalt, {ok});
-    dialog->setObjectName(QStringLiteral("umzug-eingespielt"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Only its button closes it.
-    dialog->setSchliessenErlaubt([] { return false; });
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    dialog->exec();
+    // The file work runs on workers; till it ends the state has no box, so a notice
+    // without buttons keeps the window from edits.
+    auto* laeuftText = textLabel(b.w("Die Umzugsdatei wird geprüft und eingespielt …", "Checking and restoring the move file …"), 13);
+    laeuftText->setWordWrap(true);
+    auto* laeuft = new AppDialog(kontext, b.w("Umzug einspielen", "Restore a move"), {}, ic::swap_horiz, einstellungsAkzent(),
+                                 laeuftText, {});
+    laeuft->setObjectName(QStringLiteral("umzug-laeuft"));
+    laeuft->setAttribute(Qt::WA_DeleteOnClose);
+    auto erlaubt = std::make_shared<bool>(false);
+    laeuft->setSchliessenErlaubt([erlaubt] { return *erlaubt; });
+    laeuft->open();
+    QPointer<AppDialog> laeuftZeiger(laeuft);
+    b.state.importUmzugZipStarten(*pfad, [b, kontext, laeuftZeiger, erlaubt](const std::optional<QString>& fehler) {
+        *erlaubt = true;
+        if (laeuftZeiger) laeuftZeiger->accept();
+        if (fehler) {
+            if (kontext) einstellungsMeldung(kontext, *fehler, 5000, einstellungsRot(), QStringLiteral("umzug-import"));
+            return;
+        }
+        if (!kontext || !kontext->isVisible()) return;
+        auto* inhalt = textLabel(b.w("Bitte Kulisso jetzt beenden und neu starten, erst dann sind die übernommenen Daten aktiv.",
+                                     "Please quit Kulisso now and start it again, only then is the restored data active."),
+                                 13);
+        inhalt->setWordWrap(true);
+        auto* ok = new QPushButton(b.w("Verstanden", "Got it"));
+        ok->setObjectName(QStringLiteral("umzug-verstanden"));
+        auto* dialog = new AppDialog(kontext, b.w("Umzug eingespielt", "Move restored"), {}, ic::check_circle,
+                                     einstellungsGruen(), inhalt, {ok});
+        dialog->setObjectName(QStringLiteral("umzug-eingespielt"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // Only its button closes it.
+        dialog->setSchliessenErlaubt([] { return false; });
+        QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+        dialog->open();
+    });
 }
 
 QWidget* umzugKarte(const SeitenBau& b) {

@@ -258,9 +258,11 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     naechste = fremd;
     antworte(QStringLiteral("umzug-frage-ja"));
     tippe(QStringLiteral("umzug-import"));
-    ruhe();
+    // The file is checked on a worker; a notice without buttons waits meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt)."; }, 10000))
+        << meldung().toStdString();
     EXPECT_EQ(gewaehlt, 1);
-    EXPECT_EQ(meldung(), u"Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt).");
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/x.txt")));
     EXPECT_EQ(int(state().listBackups().size()), sicherungen);
 
@@ -287,6 +289,7 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     });
     uhr->start(20);
     tippe(QStringLiteral("umzug-import"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bestaetigt; }, 20000));
     ruhe();
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
     EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/x.txt")));
