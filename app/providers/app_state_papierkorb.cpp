@@ -57,6 +57,8 @@ void aufgabeBeendet(AppState& s, QFuture<void> f) {
     s.ordnerSchreibtGerade = false;
     --s._ordnerOffen;
     if (s._ordnerOffen == 0 && s.ordnerFortschritt) s.ordnerFortschritt.reset();
+    // Only the folder's status changed: screens that show no status build nothing.
+    s.aendern(Aenderung::Zustand);
     s.notifyListeners();
     naechsteAufgabe(s);
 }
@@ -195,6 +197,7 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
             sp,
             [sp, name, i, n, fertigBytes, gesamt] {
                 sp->ordnerFortschritt = OrdnerFortschritt{name, i, n, fertigBytes, gesamt};
+                sp->aendern(Aenderung::Zustand);
                 sp->notifyListeners();
             },
             Qt::QueuedConnection);

@@ -63,11 +63,39 @@ void Hoverable::setInhalt(QWidget* inhalt) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(inhalt_);
-    if (!effekt_) {
-        effekt_ = new SkalierEffekt(this);
-        effekt_->setSkala(skala_);
-        setGraphicsEffect(effekt_);
+    setKinderSkalieren();
+}
+
+void Hoverable::setKinderSkalieren() {
+    if (effekt_) return;
+    effekt_ = new SkalierEffekt(this);
+    effekt_->setSkala(skala_);
+    setGraphicsEffect(effekt_);
+}
+
+Hoverable* Hoverable::umhuellen(QWidget* knopf, qreal druckSkala) {
+    auto* h = new Hoverable(knopf->parentWidget());
+    h->setSizePolicy(knopf->sizePolicy());
+    h->setInhalt(knopf);
+    h->setDruckSkala(druckSkala);
+    h->druckVomInhalt_ = true;
+    knopf->installEventFilter(h);
+    return h;
+}
+
+bool Hoverable::eventFilter(QObject* o, QEvent* e) {
+    if (druckVomInhalt_ && o == inhalt_) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+            m->button() == Qt::LeftButton) {
+            setzeFlags(true, true);
+            skalaNach(druckSkala_, kZuDruckMs);
+        } else if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton && pressed_) {
+            setzeFlags(rect().contains(mapFromGlobal(m->globalPosition().toPoint())), false);
+            skalaNach(1.0, kZurueckMs);
+        }
     }
+    return QWidget::eventFilter(o, e);
 }
 
 void Hoverable::setGestalter(Gestalter gestalter) {

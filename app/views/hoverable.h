@@ -35,6 +35,13 @@ public:
     ~Hoverable() override;
 
     void setInhalt(QWidget* inhalt);
+    // Wraps a control that takes its own presses (a tool button): the wrapper takes its
+    // place in the layout, shrinks to `druckSkala` while the control is held and
+    // follows the pointer's hover; the control keeps its clicks. Call before the
+    // control is put into a layout; add the returned wrapper instead.
+    static Hoverable* umhuellen(QWidget* knopf, qreal druckSkala);
+    // Scales the children with the painting while pressed (a card with child widgets).
+    void setKinderSkalieren();
     QWidget* inhalt() const { return inhalt_; }
     void setGestalter(Gestalter gestalter);
     // The tap action; with one the cursor is the given one, without one the arrow.
@@ -68,6 +75,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void setzeFlags(bool hovered, bool pressed);
@@ -81,6 +89,7 @@ private:
     qreal druckSkala_ = 0.97;
     Qt::CursorShape zeiger_ = Qt::PointingHandCursor;
     Treffer treffer_ = Treffer::Inhalt;
+    bool druckVomInhalt_ = false;  // the content takes its own presses (umhuellen)
     bool hovered_ = false;
     bool pressed_ = false;
     bool langGedrueckt_ = false;

@@ -4,7 +4,11 @@
 //
 // - BM_BrettAufbau: building the board to its first painted frame (PDF thumbnails may
 //   still be placeholders), against BM_BrettBoden: as many framed tiles of plain labels
-//   and pictures, texts computed and photos decoded beforehand, painted.
+//   and pictures, texts computed and photos decoded beforehand, painted; and against
+//   BM_BrettBodenGerahmt, the same with a frame per tile of one plain label per line.
+// - BM_Tastendruck: one keystroke in a cell of an open tile window on a 200-row table
+//   to the repainted window and tile, against BM_TastendruckBoden: repainting them with
+//   no state change. Keys come at a human pace (the pause between them is not timed).
 
 #include "models/custom_module.h"
 #include "providers/app_state.h"
@@ -16,7 +20,9 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
@@ -103,7 +109,9 @@ struct Umgebung {
                 m.title = typ + QLatin1Char(' ') + QString::number(n);
                 if (typ == u"table") {
                     m.columns = {"Gerät", "Ort", "Kanal"};
-                    for (int r = 0; r < 40; ++r) m.rows << QStringList{QStringLiteral("PAR %1").arg(r), "Zug 3", QString::number(r)};
+                    // The board's first module is the 200-row table the keystrokes go into.
+                    const int zeilen = n == 0 ? 200 : 40;
+                    for (int r = 0; r < zeilen; ++r) m.rows << QStringList{QStringLiteral("PAR %1").arg(r), "Zug 3", QString::number(r)};
                 } else if (typ == u"datasheet") {
                     for (int r = 0; r < 10; ++r) m.rows << QStringList{QStringLiteral("Feld %1").arg(r), "Wert"};
                 } else if (typ == u"links") {
@@ -123,6 +131,9 @@ struct Umgebung {
                 p.customModules << m;
             }
         s.notifyListeners();
+        // The save and the folder write this starts are done before anything is timed.
+        s.flushPendingSave();
+        QTest::qWait(500);
     }
 };
 
@@ -193,6 +204,117 @@ void BM_BrettBoden(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_BrettBoden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The floor as the tiles are made: a frame per tile holding a title label and one plain
+// label per preview line (or the decoded picture), texts computed beforehand.
+void BM_BrettBodenGerahmt(benchmark::State& st) {
+    Umgebung& u = umgebung();
+    struct Kachel {
+        int breite;
+        QString titel;
+        QStringList zeilen;
+        bool foto;
+    };
+    QList<Kachel> kacheln;
+    const QImage foto = QImage::fromData(QByteArray::fromBase64(jpegUrl(0).section(',', 1).toLatin1()))
+                            .scaled(268, 132, Qt::KeepAspectRatioByExpanding);
+    for (const CustomModule& m : u.s.currentProduction()->customModules) {
+        QStringList zeilen;
+        for (const QStringList& r : m.rows.mid(0, 4)) zeilen << r.join(QLatin1Char(' '));
+        kacheln.append({m.type == u"table" || m.type == u"datasheet" ? 549 : 268, m.title, zeilen, m.type == u"photos"});
+    }
+    auto w = fenster();
+    for (auto _ : st) {
+        maler().erreicht.clear();
+        auto* rollen = new QScrollArea;
+        rollen->setWidgetResizable(true);
+        auto* innen = new QWidget;
+        auto* fluss = new FliessLayout(innen, 13, 13);
+        for (const Kachel& k : kacheln) {
+            auto* rahmen = new QFrame;
+            rahmen->setFrameShape(QFrame::StyledPanel);
+            rahmen->setFixedWidth(k.breite);
+            auto* v = new QVBoxLayout(rahmen);
+            v->addWidget(new QLabel(k.titel));
+            if (k.foto) {
+                auto* bild = new QLabel;
+                bild->setPixmap(QPixmap::fromImage(foto));
+                v->addWidget(bild);
+            }
+            for (const QString& z : k.zeilen) v->addWidget(new QLabel(z));
+            fluss->addWidget(rahmen);
+        }
+        rollen->setWidget(innen);
+        w->layout()->addWidget(rollen);
+        maler().warte({rollen});
+        st.PauseTiming();
+        delete rollen;
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BrettBodenGerahmt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The board with the 200-row table's tile window open and a cell of its second row
+// focused.
+struct OffeneKachel {
+    std::unique_ptr<QWidget> w = fenster();
+    CustomModulesBoard* brett;
+    QWidget* kachel = nullptr;
+    QWidget* dialog = nullptr;
+    QWidget* zelle = nullptr;
+
+    OffeneKachel() {
+        Umgebung& u = umgebung();
+        brett = new CustomModulesBoard(u.s, QStringLiteral("licht"), QColor(0xFF, 0xC1, 0x07));
+        w->layout()->addWidget(brett);
+        maler().warte({brett});
+        const CustomModule& tabelle = u.s.currentProduction()->customModules.first();
+        kachel = brett->findChild<QWidget*>(QStringLiteral("kachel-") + tabelle.id);
+        dialog = brett->kachelOeffnen(tabelle.id);
+        if (!kachel || !dialog || !QTest::qWaitForWindowExposed(dialog)) std::abort();
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            if (e->text() == u"PAR 1") zelle = e;
+        if (!zelle) std::abort();
+        dialog->activateWindow();
+        zelle->setFocus();
+        QTest::qWait(50);
+    }
+    ~OffeneKachel() {
+        if (dialog) dialog->close();
+        QCoreApplication::processEvents();
+    }
+};
+
+// A pause between keys, as a person types, left out of the timing.
+void menschlichePause(benchmark::State& st) {
+    st.PauseTiming();
+    QTest::qWait(40);
+    maler().erreicht.clear();
+    st.ResumeTiming();
+}
+
+void BM_Tastendruck(benchmark::State& st) {
+    OffeneKachel o;
+    int n = 0;
+    for (auto _ : st) {
+        menschlichePause(st);
+        QTest::keyClick(o.zelle, n++ % 2 ? Qt::Key_Backspace : Qt::Key_X);
+        maler().warte({o.dialog, o.kachel});
+    }
+}
+BENCHMARK(BM_Tastendruck)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+void BM_TastendruckBoden(benchmark::State& st) {
+    OffeneKachel o;
+    for (auto _ : st) {
+        menschlichePause(st);
+        o.dialog->update();
+        o.kachel->update();
+        maler().warte({o.dialog, o.kachel});
+    }
+}
+BENCHMARK(BM_TastendruckBoden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 }  // namespace
 

@@ -182,7 +182,9 @@ GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), e
     l->setContentsMargins(6, 8, 6, 10);
     l->setSpacing(2);
     l->setAlignment(Qt::AlignHCenter);
-    const auto dazu = [&](GBTool t) { l->addWidget(toolKnopf(t, QStringLiteral("gb-tool-") + gbToolText(t).mid(7)), 0, Qt::AlignHCenter); };
+    // Every tile of the sidebar shrinks to 0.9 while pressed.
+    const auto kachel = [&](QToolButton* b) { l->addWidget(Hoverable::umhuellen(b, 0.9), 0, Qt::AlignHCenter); };
+    const auto dazu = [&](GBTool t) { kachel(toolKnopf(t, QStringLiteral("gb-tool-") + gbToolText(t).mid(7))); };
     dazu(GBTool::pointer);
     l->addWidget(tlTrenner(this), 0, Qt::AlignHCenter);
     for (GBTool t : {GBTool::rect, GBTool::circle, GBTool::line, GBTool::poly, GBTool::connector}) dazu(t);
@@ -227,7 +229,7 @@ GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), e
         }
     });
     formen_->setMenu(menu);
-    l->addWidget(formen_, 0, Qt::AlignHCenter);
+    kachel(formen_);
 
     bibliothek_ = new QToolButton(this);
     bibliothek_->setObjectName(QStringLiteral("gb-bibliothek-knopf"));
@@ -237,7 +239,7 @@ GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), e
     tlKachelStil(bibliothek_, false, ic::chair);
     connect(bibliothek_, &QToolButton::clicked, this, [this] { ed_._showTheaterLibrary(); });
     tourAnchor(QStringLiteral("theaterLib"))->anheften(bibliothek_);
-    l->addWidget(bibliothek_, 0, Qt::AlignHCenter);
+    kachel(bibliothek_);
     l->addStretch(1);
 
     const auto swatch = [&](const QString& name, const char* buchstabe, bool fuellFarbe) {
@@ -543,7 +545,7 @@ void GbEigenschaften::bauen(const StageElem& e) {
             ed_.mitPlan([&](GbEditorKontext& kk) { ed_.zustand()._reorderZ(kk, wert); });
             ed_.auffrischen();
         });
-        rz->addWidget(b);
+        rz->addWidget(Hoverable::umhuellen(b, 0.9));
     }
     l->addLayout(rz);
     auto* mz = new QHBoxLayout;
@@ -573,7 +575,7 @@ void GbEigenschaften::bauen(const StageElem& e) {
         ed_.mitPlan([&](GbEditorKontext& k) { ed_.zustand()._dreheUm90(k, +1); });
         ed_.auffrischen();
     });
-    for (QToolButton* b : {hor, ver, links, rechts}) mz->addWidget(b);
+    for (QToolButton* b : {hor, ver, links, rechts}) mz->addWidget(Hoverable::umhuellen(b, 0.9));
     l->addLayout(mz);
 }
 
@@ -620,16 +622,29 @@ void GbEigenschaften::werteZeigen(const StageElem& e) {
 
 namespace {
 
-class TlEbenenZeile : public QWidget {
+// A layer row: the active one tinted with a bar on its left edge, a hovered one half
+// as strong, fading over 150 ms; a tap outside its two buttons makes it active.
+class TlEbenenZeile : public Hoverable {
 public:
-    std::function<void()> klick;
-    using QWidget::QWidget;
+    TlEbenenZeile(bool aktiv, QWidget* parent) : Hoverable(parent), aktiv_(aktiv) {
+        setTreffer(Treffer::Flaeche);
+        setDruckSkala(0.97);
+        setHoverUebergang(150);
+        setKinderSkalieren();
+    }
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klick) klick();
+    void malen(QPainter& p) override {
+        const qreal h = hoverAnteil();
+        const qreal grund = aktiv_ ? 0.08 : 0.04 * h;
+        const qreal balken = aktiv_ ? 1.0 : 0.4 * h;
+        if (grund > 0) p.fillRect(rect(), QColor::fromRgbF(24 / 255.0, 95 / 255.0, 165 / 255.0, grund));
+        if (balken > 0) p.fillRect(QRect(0, 0, 3, height()), QColor::fromRgbF(24 / 255.0, 95 / 255.0, 165 / 255.0, balken));
+        p.fillRect(QRect(0, height() - 1, width(), 1), QColor(128, 128, 128, 40));
     }
+
+private:
+    bool aktiv_;
 };
 
 }  // namespace
@@ -648,7 +663,7 @@ GbEbenen::GbEbenen(GBEditor& editor, QWidget* parent) : QWidget(parent), ed_(edi
     auto* neu = tlKnopf(this, ic::add, {}, QStringLiteral("gb-ebene-neu"));
     neu->setToolTip(QString());
     connect(neu, &QToolButton::clicked, this, [this] { ed_._promptNewLayer(); });
-    kopf->addWidget(neu);
+    kopf->addWidget(Hoverable::umhuellen(neu, 0.85));
     l->addLayout(kopf);
     auto* flaeche = new QScrollArea(this);
     flaeche->setWidgetResizable(true);
@@ -684,13 +699,8 @@ void GbEbenen::auffrischen() {
     int i = 0;
     for (const StageLayer& lay : p->layers) {
         const bool an = lay.id == aktiv;
-        auto* z = new TlEbenenZeile(liste_);
+        auto* z = new TlEbenenZeile(an, liste_);
         z->setObjectName(QStringLiteral("gb-ebene-") + lay.id);
-        z->setAttribute(Qt::WA_StyledBackground);
-        z->setStyleSheet(an ? QStringLiteral("TlEbenenZeile,QWidget#gb-ebene-%1{background:rgba(24,95,165,20);"
-                                             "border-left:3px solid #185FA5;border-bottom:1px solid rgba(128,128,128,40);}")
-                                  .arg(lay.id)
-                            : QStringLiteral("QWidget#gb-ebene-%1{border-bottom:1px solid rgba(128,128,128,40);}").arg(lay.id));
         auto* zl = new QHBoxLayout(z);
         zl->setContentsMargins(6, 4, 2, 4);
         zl->setSpacing(8);
@@ -700,7 +710,7 @@ void GbEbenen::auffrischen() {
             ed_.state().toggleLayer(ed_.planId(), id);
             ed_.auffrischen();
         });
-        zl->addWidget(auge);
+        zl->addWidget(Hoverable::umhuellen(auge, 0.85));
         auto* texte = new QVBoxLayout;
         texte->setSpacing(0);
         auto* name = new QLabel(lay.name, z);
@@ -718,12 +728,12 @@ void GbEbenen::auffrischen() {
         if (lay.id != QLatin1String("l1")) {
             auto* weg = tlKnopf(z, ic::close, {}, QStringLiteral("loeschen"));
             connect(weg, &QToolButton::clicked, this, [this, id] { ed_._confirmDeleteLayer(id); });
-            zl->addWidget(weg);
+            zl->addWidget(Hoverable::umhuellen(weg, 0.85));
         }
-        z->klick = [this, id] {
+        z->setTap([this, id] {
             ed_.zustand()._activeLayerId = id;
             ed_.auffrischen();
-        };
+        });
         zeilen_->insertWidget(i++, z);
     }
 }
@@ -731,16 +741,16 @@ void GbEbenen::auffrischen() {
 // ---- Library tile ------------------------------------------------------------------
 
 GbFormKachel::GbFormKachel(TheaterShape form, QColor fill, QColor stroke, QString label, QWidget* parent)
-    : QWidget(parent), form_(std::move(form)), fill_(fill), stroke_(stroke), label_(std::move(label)) {
+    : Hoverable(parent), form_(std::move(form)), fill_(fill), stroke_(stroke), label_(std::move(label)) {
     setObjectName(QStringLiteral("gb-form-") + form_.key);
     setFixedSize(94, 90);
-    setCursor(Qt::PointingHandCursor);
+    setTreffer(Treffer::Flaeche);
+    setDruckSkala(0.94);
+    setTap([this] { emit gewaehlt(); });
 }
 
-void GbFormKachel::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (hover_) {
+void GbFormKachel::malen(QPainter& p) {
+    if (istHovered()) {
         p.setBrush(QColor(24, 95, 165, 31));
         p.setPen(QPen(QColor(24, 95, 165, 153), 1));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
@@ -754,22 +764,6 @@ void GbFormKachel::paintEvent(QPaintEvent*) {
     f.setPixelSize(11);
     p.setFont(f);
     p.drawText(QRectF(4, 66, 86, 20), Qt::AlignCenter, label_);
-}
-
-void GbFormKachel::enterEvent(QEnterEvent*) {
-    hover_ = true;
-    update();
-}
-
-void GbFormKachel::leaveEvent(QEvent*) {
-    hover_ = false;
-    update();
-}
-
-void GbFormKachel::mousePressEvent(QMouseEvent* e) { e->accept(); }
-
-void GbFormKachel::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit gewaehlt();
 }
 
 // ---- Colour grid -------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "screens/grundbuehnen/gb_editor_zustand.h"
 #include "utils/grundbuehne/theater_shapes.h"
+#include "views/hoverable.h"
 #include "views/icons.h"
 
 #include <QWidget>
@@ -89,7 +90,7 @@ private:
 };
 
 // One tile of the theatre library: the shape in the current colours and its label.
-class GbFormKachel : public QWidget {
+class GbFormKachel : public Hoverable {
     Q_OBJECT
 public:
     GbFormKachel(TheaterShape form, QColor fill, QColor stroke, QString label, QWidget* parent);
@@ -99,17 +100,12 @@ signals:
     void gewaehlt();
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void malen(QPainter& p) override;
 
 private:
     TheaterShape form_;
     QColor fill_, stroke_;
     QString label_;
-    bool hover_ = false;
 };
 
 // The font list of texts: label and family (none: the standard font). The families

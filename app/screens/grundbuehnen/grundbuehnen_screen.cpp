@@ -223,9 +223,17 @@ void GBList::_exportPdf() {
 // ---- Card ------------------------------------------------------------------------------
 
 GBCard::GBCard(AppState& state, const QString& planId, std::function<void(const QString&)> onOpen, QWidget* parent)
-    : QWidget(parent), state_(state), planId_(planId), onOpen_(std::move(onOpen)) {
+    : Hoverable(parent), state_(state), planId_(planId), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("gb-karte-") + planId);
-    setCursor(Qt::PointingHandCursor);
+    setTreffer(Treffer::Flaeche);
+    setDruckSkala(0.97);
+    setHoverUebergang(150);
+    setKinderSkalieren();
+    // A click on the name renames; anywhere else outside the buttons opens the plan.
+    setTap([this] {
+        if (aufName_) _rename();
+        else if (onOpen_) onOpen_(planId_);
+    });
     setMinimumWidth(160);
     setFixedHeight(180);
     QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -249,7 +257,7 @@ GBCard::GBCard(AppState& state, const QString& planId, std::function<void(const 
     stift->setAutoRaise(true);
     stift->setIcon(alsQIcon(ic::edit, AppTheme::aktuell().textLeise, 14));
     connect(stift, &QToolButton::clicked, this, &GBCard::_rename);
-    fl->addWidget(stift);
+    fl->addWidget(Hoverable::umhuellen(stift, 0.9));
     zahl_ = new QLabel(fuss);
     zahl_->setObjectName(QStringLiteral("gb-karte-zahl"));
     zahl_->setStyleSheet(QStringLiteral("color:grey;font-size:11px;"));
@@ -328,58 +336,57 @@ void GBCard::resizeEvent(QResizeEvent* e) {
     if (h != height()) setFixedHeight(h);
 }
 
-void GBCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
+void GBCard::malen(QPainter& p) {
     const Theme& t = AppTheme::aktuell();
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     p.setBrush(t.karte);
-    p.setPen(hover_ ? QPen(QColor(24, 95, 165, 128), 1.5) : QPen(t.linie, 1));
+    p.setPen(Qt::NoPen);
     p.drawRoundedRect(r, 10, 10);
-    const Grundbuehne* g = plan();
-    const QRect v = vorschauRechteck();
-    if (!g || v.isEmpty()) return;
-    const qreal dpr = devicePixelRatioF();
-    const QSize groesse = (QSizeF(v.size()) * dpr).toSize();
-    // The preview is painted once and kept until the plan, its pictures or the size change.
-    if (!vorschauPlan_ || !lsGleichGemalt(*vorschauPlan_, *g) || vorschauGroesse_ != groesse ||
-        vorschauBilderStand_ != bilderStand_) {
-        vorschau_ = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
-        vorschau_.setDevicePixelRatio(dpr);
-        vorschau_.fill(Qt::transparent);
-        QPainter vp(&vorschau_);
-        vp.setRenderHint(QPainter::Antialiasing);
-        GBPreviewPainter(*g, images_, false).paint(vp, QSizeF(v.size()));
-        vorschauPlan_ = *g;
-        vorschauGroesse_ = groesse;
-        vorschauBilderStand_ = bilderStand_;
-        ++vorschauGemalt_;
+    if (const Grundbuehne* g = plan(); g && !vorschauRechteck().isEmpty()) {
+        const QRect v = vorschauRechteck();
+        const qreal dpr = devicePixelRatioF();
+        const QSize groesse = (QSizeF(v.size()) * dpr).toSize();
+        // The preview is painted once and kept until the plan, its pictures or the size change.
+        if (!vorschauPlan_ || !lsGleichGemalt(*vorschauPlan_, *g) || vorschauGroesse_ != groesse ||
+            vorschauBilderStand_ != bilderStand_) {
+            vorschau_ = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+            vorschau_.setDevicePixelRatio(dpr);
+            vorschau_.fill(Qt::transparent);
+            QPainter vp(&vorschau_);
+            vp.setRenderHint(QPainter::Antialiasing);
+            GBPreviewPainter(*g, images_, false).paint(vp, QSizeF(v.size()));
+            vorschauPlan_ = *g;
+            vorschauGroesse_ = groesse;
+            vorschauBilderStand_ = bilderStand_;
+            ++vorschauGemalt_;
+        }
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(v), 9, 9);
+        p.save();
+        p.setClipPath(clip);
+        p.drawImage(v.topLeft(), vorschau_);
+        p.restore();
     }
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(v), 9, 9);
-    p.setClipPath(clip);
-    p.drawImage(v.topLeft(), vorschau_);
+    // Under the pointer the border turns to the accent and an accent glow lines it; both
+    // follow the hover share, which fades over 150 ms.
+    const qreal h = hoverAnteil();
+    p.setBrush(Qt::NoBrush);
+    if (h > 0)
+        for (int i = 1; i <= 4; ++i) {
+            p.setPen(QPen(QColor::fromRgbF(24 / 255.0, 95 / 255.0, 165 / 255.0, 0.10 * h * (5 - i) / 4.0), 3));
+            p.drawRoundedRect(r.adjusted(i * 1.5, i * 1.5, -i * 1.5, -i * 1.5), 10, 10);
+        }
+    const QColor akzent(24, 95, 165, 128);
+    const auto mische = [h](qreal a, qreal b) { return a + (b - a) * h; };
+    const QColor rand = QColor::fromRgbF(mische(t.linie.redF(), akzent.redF()), mische(t.linie.greenF(), akzent.greenF()),
+                                         mische(t.linie.blueF(), akzent.blueF()), mische(t.linie.alphaF(), akzent.alphaF()));
+    p.setPen(QPen(rand, 1 + 0.5 * h));
+    p.drawRoundedRect(r, 10, 10);
 }
-
-void GBCard::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
 void GBCard::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
-    if (name_->geometry().translated(name_->parentWidget()->pos()).contains(e->position().toPoint())) {
-        _rename();
-        return;
-    }
-    if (onOpen_) onOpen_(planId_);
-}
-
-void GBCard::enterEvent(QEnterEvent*) {
-    hover_ = true;
-    update();
-}
-
-void GBCard::leaveEvent(QEvent*) {
-    hover_ = false;
-    update();
+    aufName_ = name_->geometry().translated(name_->parentWidget()->pos()).contains(e->position().toPoint());
+    Hoverable::mouseReleaseEvent(e);
 }
 
 void GBCard::_rename() {

@@ -6,6 +6,7 @@
 // editor comes back when its production is current again.
 
 #include "models/grundbuehne.h"
+#include "views/hoverable.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>
@@ -62,8 +63,9 @@ private:
 };
 
 // The card of one plan: its preview (painted once into a picture, kept until the plan
-// or its decoded pictures change), name, rename, element count and delete.
-class GBCard : public QWidget {
+// or its decoded pictures change), name, rename, element count and delete. It shrinks
+// while pressed; its accent border and glow fade in over 150 ms under the pointer.
+class GBCard : public Hoverable {
     Q_OBJECT
 public:
     GBCard(AppState& state, const QString& planId, std::function<void(const QString&)> onOpen, QWidget* parent = nullptr);
@@ -76,11 +78,8 @@ public:
     void _confirmDelete();
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
+    void malen(QPainter& p) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -92,7 +91,7 @@ private:
     std::function<void(const QString&)> onOpen_;
     QLabel* name_ = nullptr;
     QLabel* zahl_ = nullptr;
-    bool hover_ = false;
+    bool aufName_ = false;  // the press being released is on the name
     // Pictures by element id, with the hash of the data each came from.
     QHash<QString, QImage> images_;
     QHash<QString, size_t> imageHashes_;

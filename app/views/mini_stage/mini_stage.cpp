@@ -5,6 +5,7 @@
 #include "providers/app_state.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "views/fliess_layout.h"
+#include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/theme.h"
 
@@ -51,7 +52,7 @@ MiniStageWidget::MiniStageWidget(AppState& state, const QString& sceneId, const 
         selectedFp_.reset();
         box_->update();
     });
-    zeile->addWidget(alleWeg_, 0, Qt::AlignTop);
+    zeile->addWidget(Hoverable::umhuellen(alleWeg_, 0.9), 0, Qt::AlignTop);
     l->addLayout(zeile);
     box_ = new MiniStageBox(*this, this);
     l->addWidget(box_);
@@ -174,7 +175,7 @@ void MiniStageWidget::aufbauen() {
                 fpColor_ = QColor::fromRgba(QRgb(f));
                 neuAufbauen();
             });
-            chipLayout_->addWidget(chip);
+            chipLayout_->addWidget(Hoverable::umhuellen(chip, 0.85));
         }
     }
     for (QToolButton* chip : chips_->findChildren<QToolButton*>()) {

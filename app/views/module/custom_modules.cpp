@@ -37,6 +37,8 @@
 #include "utils/dateien/bild_lesen.h"
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -549,6 +551,61 @@ QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe) {
 
 }  // namespace
 
+namespace {
+
+// A tile's rounded frame, filled, with a 1-unit border. Stroking an antialiased rounded
+// outline costs the raster engine more than the rest of a tile, and the tiles of a
+// board differ only in size: the corners come from one picture per colour pair, the
+// straight parts are stretched from its middle row and column.
+void rahmenMalen(QPainter& p, const QRect& r, const QColor& grund, const QColor& linie) {
+    constexpr int R = 12, S = 2 * R + 1;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if (r.width() < S || r.height() < S || !p.transform().isIdentity()) {
+        // Scaled while pressed, or too small for the corners: the outline itself.
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath pfad;
+        pfad.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), R, R);
+        p.fillPath(pfad, grund);
+        p.setPen(QPen(linie, 1));
+        p.drawPath(pfad);
+        return;
+    }
+    static QHash<std::pair<quint64, int>, QPixmap> ecken;
+    const std::pair<quint64, int> key{(quint64(grund.rgba()) << 32) | linie.rgba(), int(dpr * 100)};
+    auto it = ecken.find(key);
+    if (it == ecken.end()) {
+        if (ecken.size() > 64) ecken.clear();
+        QPixmap bild(QSize(S, S) * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        bp.setRenderHint(QPainter::Antialiasing);
+        QPainterPath pfad;
+        pfad.addRoundedRect(QRectF(0.5, 0.5, S - 1, S - 1), R, R);
+        bp.fillPath(pfad, grund);
+        bp.setPen(QPen(linie, 1));
+        bp.drawPath(pfad);
+        bp.end();
+        it = ecken.insert(key, bild);
+    }
+    const QPixmap& e = *it;
+    const auto teil = [&](QRectF ziel, QRectF quelle) {
+        p.drawPixmap(ziel, e, QRectF(quelle.topLeft() * dpr, quelle.size() * dpr));
+    };
+    const qreal w = r.width(), h = r.height(), x = r.x(), y = r.y();
+    teil({x, y, R, R}, {0, 0, R, R});
+    teil({x + w - R, y, R, R}, {R + 1, 0, R, R});
+    teil({x, y + h - R, R, R}, {0, R + 1, R, R});
+    teil({x + w - R, y + h - R, R, R}, {R + 1, R + 1, R, R});
+    teil({x + R, y, w - 2 * R, R}, {R, 0, 1, R});
+    teil({x + R, y + h - R, w - 2 * R, R}, {R, R + 1, 1, R});
+    teil({x, y + R, R, h - 2 * R}, {0, R, R, 1});
+    teil({x + w - R, y + R, R, h - 2 * R}, {R + 1, R, R, 1});
+    p.fillRect(QRectF(x + R, y + R, w - 2 * R, h - 2 * R), grund);
+}
+
+}  // namespace
+
 // One module on the board: a header band in the type's colour and a preview of the
 // content; under the mouse two buttons, to the whiteboard and delete.
 class ModulKachel : public Hoverable {
@@ -572,23 +629,13 @@ public:
         titel_ = eineZeile(QString(), 13, {}, true);
         titel_->setObjectName(QStringLiteral("kachel-titel"));
         h->addWidget(titel_, 1);
-        tafel_ = iconKnopf(kDashboard, modulGrau(), 16, QString(), [this] {
-            if (mOps::modulAufsWhiteboard(s_, id_))
-                hinweisZeigen(this, tr2s("Liegt jetzt auf dem Whiteboard dieses Gewerks.", "Now on this department's whiteboard."));
-        });
-        tafel_->setObjectName(QStringLiteral("kachel-aufs-whiteboard-") + id_);
-        h->addWidget(tafel_);
-        weg_ = new DeleteButton([this] { mOps::deleteCustomModule(s_, id_); }, tr2s("Modul löschen", "Delete module"), 16);
-        weg_->setObjectName(QStringLiteral("kachel-loeschen"));
-        h->addWidget(weg_);
         v->addWidget(kopf_);
+        // The two header buttons show only under the pointer: made on the first hover.
         setGestalter([this](bool hover, bool) {
-            tafel_->setVisible(hover);
-            weg_->setVisible(hover);
+            if (hover && !tafel_) knoepfeMachen();
+            if (tafel_) tafel_->setVisible(hover), weg_->setVisible(hover);
             update();
         });
-        tafel_->hide();
-        weg_->hide();
         aktualisieren(m);
     }
 
@@ -600,8 +647,7 @@ public:
         kopf_->setPalette(p);
         icon_->setPixmap(alsQIcon(_iconFor(m.type), farbe_, 14).pixmap(14, 14));
         titel_->setText(m.title.trimmed().isEmpty() ? tr2s("Ohne Titel", "Untitled") : m.title);
-        const bool drauf = mOps::modulAufDemWhiteboard(s_, id_);
-        tafel_->setToolTip(drauf ? tr2s("Auf dem Whiteboard", "On the whiteboard") : tr2s("Aufs Whiteboard", "To the whiteboard"));
+        if (tafel_) tafelTip();
         if (vorschau_) vorschau_->hide(), vorschau_->deleteLater();
         vorschau_ = vorschau(s_, m, farbe_);
         vorschau_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -609,14 +655,28 @@ public:
     }
     int aktualisiert() const { return aktualisiert_; }
 
+private:
+    void knoepfeMachen() {
+        auto* h = static_cast<QHBoxLayout*>(kopf_->layout());
+        tafel_ = iconKnopf(kDashboard, modulGrau(), 16, QString(), [this] {
+            if (mOps::modulAufsWhiteboard(s_, id_))
+                hinweisZeigen(this, tr2s("Liegt jetzt auf dem Whiteboard dieses Gewerks.", "Now on this department's whiteboard."));
+        });
+        tafel_->setObjectName(QStringLiteral("kachel-aufs-whiteboard-") + id_);
+        h->addWidget(tafel_);
+        weg_ = new DeleteButton([this] { mOps::deleteCustomModule(s_, id_); }, tr2s("Modul löschen", "Delete module"), 16);
+        weg_->setObjectName(QStringLiteral("kachel-loeschen"));
+        h->addWidget(weg_);
+        tafelTip();
+    }
+    void tafelTip() {
+        const bool drauf = mOps::modulAufDemWhiteboard(s_, id_);
+        tafel_->setToolTip(drauf ? tr2s("Auf dem Whiteboard", "On the whiteboard") : tr2s("Aufs Whiteboard", "To the whiteboard"));
+    }
+
 protected:
     void malen(QPainter& p) override {
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath r;
-        r.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        p.fillPath(r, palette().color(QPalette::Base));
-        p.setPen(QPen(istHovered() ? mitAlpha(farbe_, 0.55) : QColor(128, 128, 128, 70), 1));
-        p.drawPath(r);
+        rahmenMalen(p, rect(), palette().color(QPalette::Base), istHovered() ? mitAlpha(farbe_, 0.55) : QColor(128, 128, 128, 70));
     }
 
 private:
@@ -627,8 +687,8 @@ private:
     QWidget* kopf_;
     QLabel* icon_;
     QLabel* titel_;
-    QToolButton* tafel_;
-    DeleteButton* weg_;
+    QToolButton* tafel_ = nullptr;
+    DeleteButton* weg_ = nullptr;
     QWidget* vorschau_ = nullptr;
     int aktualisiert_ = 0;
 };
@@ -928,6 +988,7 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
     auto* rollen = new QScrollArea;
+    rollen_ = rollen;
     rollen->setWidgetResizable(true);
     rollen->setFrameShape(QFrame::NoFrame);
     inhalt_ = new QWidget;
@@ -936,6 +997,7 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     spalte_->setSpacing(16);
     rollen->setWidget(inhalt_);
     aussen->addWidget(rollen);
+    connect(rollen->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { nachBedarfBauen(); });
 
     // The palette.
     auto* palette = new QFrame;
@@ -1007,7 +1069,16 @@ bool CustomModulesBoard::betrifftMich(const Aenderung& a) const {
     return a.betrifft(Aenderung::Produktion | Aenderung::Einstellungen) || a.alles();
 }
 
-void CustomModulesBoard::aufbauen() {
+void CustomModulesBoard::aufbauen() { kachelnLegen(aenderung()); }
+
+void CustomModulesBoard::nachBedarfBauen() {
+    if (alleGebaut_ || legt_ || !isVisible()) return;
+    kachelnLegen(Aenderung());
+}
+
+void CustomModulesBoard::kachelnLegen(const Aenderung& a) {
+    legt_ = true;
+    const auto fertig = qScopeGuard([this] { legt_ = false; });
     const QList<const CustomModule*> module = mOps::modulesForGewerk(s_, gewerk_);
     auto* leer = inhalt_->findChild<QWidget*>(QStringLiteral("modul-leer"));
     auto* kacheln = inhalt_->findChild<QWidget*>(QStringLiteral("modul-kacheln"));
@@ -1015,16 +1086,46 @@ void CustomModulesBoard::aufbauen() {
     kacheln->setVisible(!module.isEmpty());
     auto* fluss = static_cast<FliessLayout*>(kacheln->layout());
 
+    // How far down tiles are needed: to a quarter screen below the visible part. Before
+    // the first layout the window's height stands for the visible part.
+    const int sicht = std::max(rollen_->viewport()->height(), window()->height());
+    const int oben = kacheln->y() > 0 ? kacheln->y()
+                                      : spalte_->contentsMargins().top() + spalte_->itemAt(0)->sizeHint().height() +
+                                            spalte_->spacing();
+    const int bis = rollen_->verticalScrollBar()->value() + sicht + sicht / 4 - oben;
+    const int breite = std::max(kacheln->width() > 100 ? kacheln->width() : 0,
+                                std::max(rollen_->viewport()->width(), window()->width()) - 32);
+    // The rows of the flow as the layout will lay them out, to know where a tile lands.
+    int x = 0, zeileOben = 0, zeileHoehe = 0;
+    const auto legen = [&](QWidget* w) {
+        // As the layout sizes an item: the hint within the widget's fixed bounds.
+        const QSize g = w->sizeHint().expandedTo(w->minimumSize()).boundedTo(w->maximumSize());
+        const int neu = x ? x + 13 + g.width() : g.width();
+        if (x && neu > breite) {
+            zeileOben += zeileHoehe + 13;
+            x = g.width();
+            zeileHoehe = g.height();
+        } else {
+            x = neu;
+            zeileHoehe = std::max(zeileHoehe, g.height());
+        }
+    };
+
     // Tiles are kept by module id; a notice rebuilds only the tiles it names.
     QHash<QString, ModulKachel*> alt;
     for (auto it = kacheln_.cbegin(); it != kacheln_.cend(); ++it)
         if (it.value()) alt.insert(it.key(), static_cast<ModulKachel*>(it.value().data()));
     kacheln_.clear();
     QList<QWidget*> folge;
-    const Aenderung& a = aenderung();
+    alleGebaut_ = true;
     for (const CustomModule* m : module) {
         ModulKachel* k = alt.take(m->id);
         if (!k) {
+            // A tile further down than that is built when the scroll comes near it.
+            if (zeileOben > bis) {
+                alleGebaut_ = false;
+                break;
+            }
             const QString id = m->id;
             k = new ModulKachel(s_, *m, farbe_, [this, id] { kachelOeffnen(id); });
             k->setParent(kacheln);
@@ -1032,6 +1133,7 @@ void CustomModulesBoard::aufbauen() {
                    (m->type == u"budget" && a.betrifft(Aenderung::Produktion))) {
             k->aktualisieren(*m);
         }
+        legen(k);
         folge << k;
         kacheln_.insert(m->id, k);
     }
@@ -1097,6 +1199,7 @@ void CustomModulesBoard::dropEvent(QDropEvent* e) {
 void CustomModulesBoard::resizeEvent(QResizeEvent* e) {
     StandAnsicht::resizeEvent(e);
     schleier_->setGeometry(rect());
+    nachBedarfBauen();
 }
 
 void CustomModulesBoard::dateienWaehlen() {

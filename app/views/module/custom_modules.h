@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -113,12 +114,20 @@ private:
     void dateienWaehlen();
     void vorlagenMenue(QWidget* knopf);
     void setzeZiehen(bool an);
+    // Lays the tiles out in module order; builds the missing ones while they would show
+    // within a screen below the visible part, and updates built tiles that `a` names.
+    void kachelnLegen(const Aenderung& a);
+    // More tiles when a scroll or a resize brings the end of the built ones near.
+    void nachBedarfBauen();
 
     AppState& s_;
     QString gewerk_;
     QColor farbe_;
     bool ziehen_ = false;
     QWidget* inhalt_ = nullptr;
+    QScrollArea* rollen_ = nullptr;
+    bool alleGebaut_ = true;  // every module of the board has its tile
+    bool legt_ = false;       // laying out: a scroll it causes builds nothing more
     QWidget* schleier_ = nullptr;
     QVBoxLayout* spalte_ = nullptr;
     QHash<QString, QPointer<QWidget>> kacheln_;  // the tiles by module id

@@ -135,6 +135,25 @@ QFuture<std::optional<QByteArray>> ersteSeiteAlsBild(const QString& pfad) {
     return f;
 }
 
+namespace {
+
+// Page 1 as a picture, decoded once per file on the render worker and shared: a board
+// shows the same few PDFs on many tiles, and a box made after the render only takes the
+// picture, it decodes nothing on the GUI thread.
+QFuture<QImage> ersteSeiteDekodiert(const QString& pfad) {
+    static QHash<QString, QFuture<QImage>> bilder;
+    const auto datei = dateiSchluessel(pfad);
+    if (!datei) return QtFuture::makeReadyFuture(QImage());
+    if (const auto it = bilder.constFind(*datei); it != bilder.cend()) return *it;
+    auto f = ersteSeiteAlsBild(pfad).then(renderReihe(), [](const std::optional<QByteArray>& png) {
+        return png ? QImage::fromData(*png, "PNG") : QImage();
+    });
+    bilder.insert(*datei, f);
+    return f;
+}
+
+}  // namespace
+
 QFuture<std::optional<PdfSeitenBild>> pdfSeiteAlsBild(const QString& pfad, int seite, int breitePx) {
     static QHash<QString, QFuture<std::optional<PdfSeitenBild>>> pdfSeiten;
     const auto datei = dateiSchluessel(pfad);
@@ -174,9 +193,7 @@ void DateiVorschau::laden() {
         emit selbst->bildDa();
     };
     if (DateiVorschauText::istPdf(m_pfad)) {
-        ersteSeiteAlsBild(m_pfad).then(this, [setzen](const std::optional<QByteArray>& png) {
-            if (png) setzen(QImage::fromData(*png, "PNG"));
-        });
+        ersteSeiteDekodiert(m_pfad).then(this, setzen);
         return;
     }
     const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2.0;

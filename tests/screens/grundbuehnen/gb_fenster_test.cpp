@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -480,6 +481,88 @@ TEST_F(GbFenster, MiniStageFokuspunkte) {
 
 namespace kulisso {
 namespace {
+
+// Presses on `w` (what the user hits) and lets go outside it, so no action runs: the
+// Hoverable `h` shrinks toward its press scale and grows back. Under the pointer its
+// hover share rises to 1, and falls back when the pointer leaves.
+void druckUndHover(QWidget* w, Hoverable* h, qreal skala) {
+    ASSERT_TRUE(w && h);
+    EXPECT_DOUBLE_EQ(h->druckSkala(), skala) << w->objectName().toStdString();
+    QEnterEvent hinein(w->rect().center(), w->rect().center(), w->mapToGlobal(w->rect().center()));
+    QApplication::sendEvent(h, &hinein);
+    EXPECT_TRUE(test::warteBis([&] { return h->hoverAnteil() > 0.99; })) << w->objectName().toStdString();
+    QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+    EXPECT_TRUE(h->istPressed()) << w->objectName().toStdString();
+    EXPECT_TRUE(test::warteBis([&] { return std::abs(h->skala() - skala) < 1e-6; })) << w->objectName().toStdString();
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_TRUE(test::warteBis([&] { return h->skala() > 1 - 1e-6; })) << w->objectName().toStdString();
+    QEvent hinaus(QEvent::Leave);
+    QApplication::sendEvent(h, &hinaus);
+    EXPECT_TRUE(test::warteBis([&] { return h->hoverAnteil() < 0.01; })) << w->objectName().toStdString();
+}
+
+// The wrapper of a button that takes its own clicks.
+Hoverable* huelle(QWidget* knopf) { return knopf ? qobject_cast<Hoverable*>(knopf->parentWidget()) : nullptr; }
+
+// Every pressable kind of the library, the editor and the mini stage shrinks to its own
+// scale; cards and layer rows fade their hover in and out.
+TEST_F(GbFenster, DruckUndHoverJeArt) {
+    GbOpsF::addGrundbuhne(*s);
+    GBList* liste = screen->liste();
+    GBCard* karte = nullptr;
+    ASSERT_TRUE(test::warteBis([&] { return (karte = liste->findChild<GBCard*>(QStringLiteral("gb-karte-") + plan().id)); }));
+    ASSERT_TRUE(test::warteBis([&] { return karte->isVisible(); }));
+    druckUndHover(karte, karte, 0.97);
+    auto* stift = karte->findChild<QToolButton*>(QStringLiteral("gb-karte-umbenennen"));
+    druckUndHover(stift, huelle(stift), 0.9);
+    EXPECT_FALSE(screen->editor() && screen->editor()->isVisible());  // nothing was opened
+
+    GBEditor* e = oeffnen();
+    struct Fall {
+        const char* name;
+        qreal skala;
+    };
+    for (const Fall& f : {Fall{"gb-tool-rect", 0.9}, Fall{"gb-bibliothek-knopf", 0.9},
+                          Fall{"gb-ebene-neu", 0.85}}) {
+        auto* b = e->findChild<QToolButton*>(QLatin1String(f.name));
+        druckUndHover(b, huelle(b), f.skala);
+    }
+    const QString zweite = plan().layers.value(1).id;
+    ASSERT_FALSE(zweite.isEmpty());
+    auto* zeile = e->findChild<Hoverable*>(QStringLiteral("gb-ebene-") + zweite);
+    druckUndHover(zeile, zeile, 0.97);
+    EXPECT_EQ(e->zustand()._activeLayerId, plan().layers.value(0).id);  // let go outside: still the first
+    for (const char* name : {"auge", "loeschen"}) {
+        auto* b = zeile->findChild<QToolButton*>(QLatin1String(name));
+        druckUndHover(b, huelle(b), 0.85);
+    }
+
+    e->findChild<QToolButton*>(QStringLiteral("gb-bibliothek-knopf"))->click();
+    auto* bib = offenerDialog<QDialog>(QStringLiteral("gb-bibliothek"));
+    ASSERT_TRUE(bib);
+    auto* stuhl = bib->findChild<Hoverable*>(QStringLiteral("gb-form-stuhl"));
+    druckUndHover(stuhl, stuhl, 0.94);
+    ASSERT_TRUE(plan().elems.isEmpty());
+    QTest::mouseClick(stuhl, Qt::LeftButton, {}, stuhl->rect().center());
+    ASSERT_EQ(plan().elems.size(), 1);
+    QToolButton* vorn = nullptr;
+    ASSERT_TRUE(test::warteBis([&] { return (vorn = e->findChild<QToolButton*>(QStringLiteral("gb-z-front"))); }));
+    druckUndHover(vorn, huelle(vorn), 0.9);
+
+    const QString szene = s->addScene();
+    const QString cue = s->addCue(szene);
+    s->currentProduction()->scenes.last().gbId = plan().id;
+    auto* m = new MiniStageWidget(*s, szene, cue);
+    std::unique_ptr<QWidget> halter(m);
+    m->resize(300, 220);
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    const QList<QToolButton*> chips = m->findChildren<QToolButton*>(QRegularExpression(QStringLiteral("^mini-stage-farbe-")));
+    ASSERT_FALSE(chips.isEmpty());
+    druckUndHover(chips.first(), huelle(chips.first()), 0.85);
+    auto* alleWeg = m->findChild<QToolButton*>(QStringLiteral("mini-stage-alle-weg"));
+    druckUndHover(alleWeg, huelle(alleWeg), 0.9);
+}
 
 TEST_F(GbFenster, DialogeDesEditors) {
     GBEditor* e = oeffnen();

@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +171,46 @@ TEST_F(ModulAnsichten, LeerUndKacheln) {
     EXPECT_EQ(kacheln[1]->width(), 268);
     EXPECT_EQ(kacheln[1]->findChild<QLabel*>(QStringLiteral("kachel-leer"))->text(), QStringLiteral("noch leer"));
     EXPECT_TRUE(b->findChild<QWidget*>(QStringLiteral("modul-ablage"))->isVisible());
+}
+
+// A board of many modules builds the tiles in and near its view; scrolling down builds
+// the rest in module order, and an edit of a built tile reaches it.
+TEST_F(ModulAnsichten, KachelnEntstehenBeimRollen) {
+    Production& p = *s->currentProduction();
+    for (int i = 0; i < 120; ++i) {
+        CustomModule m(QStringLiteral("licht"), QStringLiteral("note"));
+        m.title = QStringLiteral("Notiz %1").arg(i);
+        m.text = QStringLiteral("Text");
+        p.customModules << m;
+    }
+    s->notifyListeners();
+    fenster->resize(1280, 800);
+    CustomModulesBoard* b = brett();
+    QStringList ids;
+    for (const CustomModule* m : mOps::modulesForGewerk(*s, QStringLiteral("licht"))) ids << m->id;
+    const auto gebaut = [&] {
+        int n = 0;
+        for (const QString& id : ids) n += b->findChild<QWidget*>(QStringLiteral("kachel-") + id) != nullptr;
+        return n;
+    };
+    const int anfangs = gebaut();
+    EXPECT_GT(anfangs, 0);
+    EXPECT_LT(anfangs, 120);
+    auto* rollen = b->findChild<QScrollArea*>();
+    ASSERT_NE(rollen, nullptr);
+    for (int i = 0; i < 50 && gebaut() < 120; ++i) {
+        QTest::qWait(5);
+        rollen->verticalScrollBar()->setValue(rollen->verticalScrollBar()->maximum());
+    }
+    ASSERT_EQ(gebaut(), 120);
+    QList<QWidget*> folge;
+    for (const QString& id : ids) folge << b->findChild<QWidget*>(QStringLiteral("kachel-") + id);
+    for (int i = 1; i < folge.size(); ++i)
+        EXPECT_TRUE(folge[i]->y() > folge[i - 1]->y() ||
+                    (folge[i]->y() == folge[i - 1]->y() && folge[i]->x() > folge[i - 1]->x()));
+    mOps::setCustomModuleTitle(*s, ids.last(), QStringLiteral("Zuletzt"));
+    QTest::qWait(10);
+    EXPECT_EQ(folge.last()->findChild<QLabel*>(QStringLiteral("kachel-titel"))->text(), QStringLiteral("Zuletzt"));
 }
 
 TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
