@@ -27,7 +27,6 @@ namespace kulisso {
 
 class AppState;
 class TafelSteuerung;
-struct Grundbuehne;
 
 // ---- View value --------------------------------------------------------------------------
 
@@ -74,6 +73,7 @@ class AnsichtKnoepfe : public QWidget {
     Q_OBJECT
 public:
     AnsichtKnoepfe(const QString& gewerk, AnsichtWert& wert, QList<AnsichtKnopf> knoepfe, QWidget* parent = nullptr);
+    ~AnsichtKnoepfe() override;
     // A new label for a button (counts behind it); unknown keys are ignored.
     void beschriften(const QString& ansicht, const QString& de, const QString& en);
     // The button of a view; null for a key without one.
@@ -105,20 +105,15 @@ using PdfSpeicherer = std::function<void(QWidget* kontext, AppState& state)>;
 // export to `steuerung`).
 using BrettFabrik = std::function<QWidget*(AppState& state, const QString& gewerk, const QColor& farbe,
                                            TafelSteuerung& steuerung, QWidget* parent)>;
-// The read-only picture of a ground plan filling the space it is given.
-using GrundbuehneBildFabrik = std::function<QWidget*(const Grundbuehne& plan, QWidget* parent)>;
 
 void gewerkSeiteAnmelden(const QString& gewerk, SeitenFabrik fabrik);
 void gewerkPdfAnmelden(const QString& ziel, PdfSpeicherer speicherer);
 void gewerkBrettAnmelden(const QString& modus, BrettFabrik fabrik);
-void grundbuehneBildAnmelden(GrundbuehneBildFabrik fabrik);
 
 // What is registered (empty functions when nothing is).
 SeitenFabrik gewerkSeite(const QString& gewerk);
 PdfSpeicherer gewerkPdf(const QString& ziel);
 BrettFabrik gewerkBrett(const QString& modus);
-// The picture of a ground plan; null while no picture registered.
-QWidget* grundbuehneBild(const Grundbuehne& plan, QWidget* parent);
 
 // Registers the pages, savers and boards the program brings; once per process, later
 // calls do nothing.
