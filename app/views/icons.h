@@ -187,6 +187,12 @@ inline constexpr Icon cast{0xe307};
 inline constexpr Icon dashboard_customize{0xe99b};
 inline constexpr Icon contacts{0xe0ba};
 inline constexpr Icon house{0xea44};
+// Department lists and plans
+inline constexpr Icon bookmarks{0xe98b};
+inline constexpr Icon add_circle_outline{0xe148};
+inline constexpr Icon remove{0xe15b};
+inline constexpr Icon fit_screen{0xea10};
+inline constexpr Icon arrow_drop_down{0xe5c5};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.
