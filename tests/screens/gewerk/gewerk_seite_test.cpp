@@ -61,7 +61,7 @@ TEST_F(GewerkSeite, BildJeAnsicht) {
         QCoreApplication::processEvents();
         const QImage bild = kulisso::test::bildSpeichern(fenster.get(), QStringLiteral("gewerk_requisiten_%1").arg(ansicht));
         EXPECT_EQ(bild.size() / bild.devicePixelRatio(), QSize(1280, 800)) << ansicht;
-        EXPECT_EQ(titel(), ansicht == std::string("liste") ? u"Requisitenliste" : u"Requisitentische");
+        EXPECT_EQ(titel(), QString(ansicht == std::string("liste") ? "Requisitenliste" : "Requisitentische"));
         // The page fills the space under the header and the strip.
         QWidget* seite = screen->seite();
         EXPECT_GT(seite->height(), 500) << ansicht;
