@@ -6,7 +6,8 @@
 // - opening the tab: the screen made, put in the window and painted, against header
 //   labels and the visible cells as labels and line edits in a scroll area;
 // - a view switch (title, tooltip, page) repainted, against two label texts and a
-//   stacked widget switching to a page already built.
+//   stacked widget switching to a page already built (the list's cells in view as line
+//   edits, the tables a label).
 // p50 and p99 in µs; compare the ratios to the floor of the same run.
 
 #include "../providers/grosse_produktion.h"
@@ -254,8 +255,21 @@ void BM_Boden_AnsichtWechsel(benchmark::State& st) {
     auto* tooltip = new QLabel(QStringLiteral("Als PDF exportieren: Requisitenliste"));
     sp->addWidget(titel);
     sp->addWidget(tooltip);
+    if (u.sichtbar.kopf.isEmpty()) {
+        GewerkScreen* s = u.screenMachen();
+        u.stapel->setCurrentWidget(s);
+        QTest::qWait(50);
+        u.messen(s);
+        u.wegwerfen(s);
+    }
     auto* stapel = new QStackedWidget;
-    auto* liste = new QLabel(QStringLiteral("liste"));
+    // The list page built, with the cells the screen shows; the tables a label.
+    auto* liste = new QScrollArea;
+    auto* zellen = new QWidget;
+    auto* raster = new QGridLayout(zellen);
+    for (int k = 0; k < u.sichtbar.felder.size(); ++k) raster->addWidget(new QLineEdit(u.sichtbar.felder[k]), k / 4, k % 4);
+    liste->setWidget(zellen);
+    liste->setWidgetResizable(true);
     auto* tische = new QLabel(QStringLiteral("tische"));
     stapel->addWidget(liste);
     stapel->addWidget(tische);

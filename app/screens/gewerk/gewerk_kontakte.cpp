@@ -5,7 +5,7 @@
 #include "providers/app_state_schedule_ops.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
-#include "views/id_liste.h"
+#include "views/sicht_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -27,8 +26,16 @@ namespace {
 
 QColor ksFarbe(quint32 hell, quint32 dunkel) { return QColor::fromRgba(AppTheme::dunkel ? dunkel : hell); }
 
+void ksFuellen(QWidget* w, const QColor& farbe) {
+    if (w->palette().color(QPalette::Window) == farbe) return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, farbe);
+    w->setPalette(pal);
+}
+
 // The rows' height at most before they scroll.
 constexpr int kKsHoechstens = 300;
+constexpr int kKsZeile = 36;  // a row with its gap below
 
 constexpr quint32 kKsPalette[12] = {0xFFE24B4A, 0xFF378ADD, 0xFFEF9F27, 0xFF639922, 0xFF7F77DD, 0xFFD4537E,
                                     0xFF26A69A, 0xFFBA7517, 0xFF8E44AD, 0xFF16A085, 0xFFD85A30, 0xFF5DADE2};
@@ -205,10 +212,7 @@ public:
     KsKopf* kopf = nullptr;
     QWidget* linie = nullptr;
     QWidget* koerper = nullptr;
-    QScrollArea* rollen = nullptr;
-    QWidget* zeilenHalter = nullptr;
-    QVBoxLayout* zeilenSpalte = nullptr;
-    std::unique_ptr<IdListe<KsZeile>> zeilen;
+    SichtListe* zeilen = nullptr;
     QLabel* leer = nullptr;
     PillButton* hinzu = nullptr;
     PillButton* haus = nullptr;
@@ -218,7 +222,6 @@ public:
 _ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QWidget* parent)
     : StandAnsicht(parent), s_(state), gewerk_(std::move(gewerk)), farbe_(std::move(farbe)), u_(new Umsetzung) {
     setObjectName(QStringLiteral("kontakte-streifen"));
-    setAttribute(Qt::WA_StyledBackground);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 1);
     spalte->setSpacing(0);
@@ -227,27 +230,32 @@ _ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QW
     spalte->addWidget(u_->kopf);
     u_->linie = new QWidget(this);
     u_->linie->setFixedHeight(1);
-    u_->linie->setAttribute(Qt::WA_StyledBackground);
+    u_->linie->setAutoFillBackground(true);
     spalte->addWidget(u_->linie);
     u_->koerper = new QWidget(this);
     auto* k = new QVBoxLayout(u_->koerper);
     k->setContentsMargins(18, 8, 18, 12);
     k->setSpacing(0);
-    // Many contacts scroll inside the strip instead of pushing the page out of the window.
-    u_->rollen = new QScrollArea(u_->koerper);
-    u_->rollen->setFrameShape(QFrame::NoFrame);
-    u_->rollen->setWidgetResizable(true);
-    u_->rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    u_->zeilenHalter = new QWidget;
-    u_->zeilenSpalte = new QVBoxLayout(u_->zeilenHalter);
-    u_->zeilenSpalte->setContentsMargins(0, 0, 0, 0);
-    u_->zeilenSpalte->setSpacing(0);
-    u_->zeilenSpalte->addStretch(1);
-    u_->rollen->setWidget(u_->zeilenHalter);
-    k->addWidget(u_->rollen);
+    // Many contacts scroll inside the strip instead of pushing the page out of the
+    // window; only the rows in view are made.
+    u_->zeilen = new SichtListe(
+        [this](const SichtListe::Eintrag&) -> QWidget* { return new KsZeile(s_, nullptr); },
+        [this](QWidget* w, const SichtListe::Eintrag& e) {
+            int n = e.zahl;
+            for (const Contact& c : AppStateScheduleOps::contactsForGewerk(s_, gewerk_))
+                if (c.id == e.a && n-- == 0) {
+                    static_cast<KsZeile*>(w)->zeigen(c);
+                    return;
+                }
+        },
+        u_->koerper);
+    u_->zeilen->setObjectName(QStringLiteral("kontakte-zeilen"));
+    u_->zeilen->setFrameShape(QFrame::NoFrame);
+    k->addWidget(u_->zeilen);
     u_->leer = new QLabel(u_->koerper);
     u_->leer->setObjectName(QStringLiteral("kontakte-leer"));
     u_->leer->setWordWrap(true);
+    u_->leer->setFont(schrift(12));
     u_->leer->setContentsMargins(0, 6, 0, 6);
     k->addWidget(u_->leer);
     k->addSpacing(6);
@@ -262,23 +270,17 @@ _ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QW
     knoepfe->addStretch(1);
     k->addLayout(knoepfe);
     spalte->addWidget(u_->koerper);
-    u_->zeilen = std::make_unique<IdListe<KsZeile>>(
-        u_->zeilenSpalte, [this](const QString&) { return new KsZeile(s_, this); },
-        [this](KsZeile* z, const QString& schluessel) {
-            const qsizetype trenn = schluessel.lastIndexOf(QChar(0x1f));
-            const QString id = schluessel.left(trenn);
-            int n = schluessel.mid(trenn + 1).toInt();
-            for (const Contact& c : AppStateScheduleOps::contactsForGewerk(s_, gewerk_))
-                if (c.id == id && n-- == 0) {
-                    z->zeigen(c);
-                    return;
-                }
-        });
     // The production's contacts, the house's and the language.
     folgen(&s_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen | Aenderung::Auswahl);
 }
 
 _ContactsStrip::~_ContactsStrip() { delete u_; }
+
+void _ContactsStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ksFarbe(0xFFFFFFFF, 0xFF242424));
+    p.fillRect(QRect(0, height() - 1, width(), 1), ksFarbe(0xFFD8D5CF, 0xFF3A3A38));
+}
 
 void _ContactsStrip::setGewerk(const QString& gewerk, const QColor& farbe) {
     if (gewerk == gewerk_ && farbe == farbe_) return;
@@ -295,25 +297,28 @@ void _ContactsStrip::umschalten() {
 void _ContactsStrip::aufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const QList<Contact> kontakte = AppStateScheduleOps::contactsForGewerk(s_, gewerk_);
-    setStyleSheet(QStringLiteral("#kontakte-streifen { background: %1; border-bottom: 1px solid %2; }")
-                      .arg(ksFarbe(0xFFFFFFFF, 0xFF242424).name(), ksFarbe(0xFFD8D5CF, 0xFF3A3A38).name()));
-    u_->linie->setStyleSheet(QStringLiteral("background: %1;").arg(ksFarbe(0xFFD8D5CF, 0xFF3A3A38).name()));
+    update();
+    ksFuellen(u_->linie, ksFarbe(0xFFD8D5CF, 0xFF3A3A38));
     u_->kopf->zeigen(l.waehle(QStringLiteral("Kontakte / Zuständigkeiten"), QStringLiteral("Contacts / responsibilities")),
                      farbe_, int(kontakte.size()), offen_);
     u_->linie->setVisible(offen_);
     u_->koerper->setVisible(offen_);
     if (!offen_) return;
-    QStringList schluessel;
+    QVector<SichtListe::Eintrag> eintraege;
     QHash<QString, int> gesehen;
-    for (const Contact& c : kontakte) schluessel << ksSchluessel(c.id, gesehen[c.id]++);
-    u_->zeilen->abgleichen(schluessel);
-    u_->rollen->setVisible(!kontakte.isEmpty());
-    u_->zeilenSpalte->activate();
-    u_->rollen->setFixedHeight(std::min(u_->zeilenHalter->sizeHint().height(), kKsHoechstens));
+    for (const Contact& c : kontakte) {
+        const int n = gesehen[c.id]++;
+        eintraege.append({.schluessel = ksSchluessel(c.id, n), .art = 1, .hoehe = kKsZeile, .a = c.id, .zahl = n});
+    }
+    u_->zeilen->setFixedHeight(std::min(int(eintraege.size()) * kKsZeile, kKsHoechstens));
+    u_->zeilen->setVisible(!kontakte.isEmpty());
+    u_->zeilen->setEintraege(std::move(eintraege));
     u_->leer->setVisible(kontakte.isEmpty());
     u_->leer->setText(l.waehle(QStringLiteral("Noch keine Kontakte, z. B. Gewerksleitung, wer callt, Inspizienz."),
                                QStringLiteral("No contacts yet, e.g. department heads, who calls, stage management.")));
-    u_->leer->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(ksFarbe(0xFF8E8D88, 0xFF5F5E5A).name()));
+    QPalette pal = u_->leer->palette();
+    pal.setColor(QPalette::WindowText, ksFarbe(0xFF8E8D88, 0xFF5F5E5A));
+    u_->leer->setPalette(pal);
     u_->hinzu->setLabel(l.waehle(QStringLiteral("Kontakt hinzufügen"), QStringLiteral("Add contact")));
     _houseImportButton(kontakte);
 }

@@ -44,6 +44,7 @@ public:
 
 protected:
     void aufbauen() override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void _houseImportButton(const QList<Contact>& kontakte);

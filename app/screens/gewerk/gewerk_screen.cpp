@@ -83,11 +83,6 @@ private:
 
 namespace {
 
-// A style sheet set only when it changes: setting one restyles the whole subtree.
-void gsStil(QWidget* w, const QString& css) {
-    if (w->styleSheet() != css) w->setStyleSheet(css);
-}
-
 // The page of a department whose page has not registered: its icon and default title.
 QWidget* gsPlatzhalter(const AppLocalizations& l, const GewerkArt& art, const QString& titel, QWidget* parent) {
     auto* e = new EmptyState(art.icon, titel, l.waehle(kGsPlaner, kGsPlanerEn), nullptr, parent);
@@ -174,12 +169,12 @@ GewerkScreen::GewerkScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     titel_ = new GewerkKopfTitel(kopf);
     titel_->setObjectName(QStringLiteral("gewerk-titel"));
     kz->addWidget(titel_, 1);
-    pille_ = new QLabel(kopf);
+    pille_ = new GewerkPille(kopf);
     pille_->setObjectName(QStringLiteral("gewerk-pille"));
     kz->addWidget(pille_);
     kz->addSpacing(6);
 
-    schalter_ = new QFrame(kopf);
+    schalter_ = new GewerkRahmenLinie(kopf);
     schalter_->setObjectName(QStringLiteral("gewerk-modus"));
     auto* sl = new QHBoxLayout(schalter_);
     sl->setContentsMargins(3, 3, 3, 3);
@@ -204,8 +199,9 @@ GewerkScreen::GewerkScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     auto* leiste = new ScrollendeLeiste(kopf, this);
     leiste->setObjectName(QStringLiteral("gewerk-kopfleiste"));
     spalte->addWidget(leiste);
-    haarlinie_ = new QFrame(this);
+    haarlinie_ = new QWidget(this);
     haarlinie_->setFixedHeight(1);
+    haarlinie_->setAutoFillBackground(true);
     spalte->addWidget(haarlinie_);
 
     kontakte_ = new _ContactsStrip(s_, s_.activeGewerk, gewerkQFarbe(s_.activeGewerk), this);
@@ -332,8 +328,7 @@ void GewerkScreen::seiteZeigen() {
 // points at its modules segment); a custom one only its modules and the whiteboard.
 void GewerkScreen::_segToggle(const QColor& farbe, bool eingebaut, int modulZahl, int tafelZahl) {
     const AppLocalizations& l = AppLocalizations::of(this);
-    gsStil(schalter_, QStringLiteral("QFrame#gewerk-modus { border: 1px solid %1; border-radius: 9px; }")
-                          .arg(AppTheme::aktuell().linie.name()));
+    schalter_->update();
     segStandard_->setVisible(eingebaut);
     segStandard_->setLabel(l.waehle(QStringLiteral("Standard"), QStringLiteral("Default")));
     segStandard_->setGewaehlt(modus_ == u"standard");
@@ -360,15 +355,15 @@ void GewerkScreen::aufbauen() {
     if (neuesGewerk || aenderung().alles()) {
         kachel_->setIcon(art.icon);
         kachel_->setFarbe(farbe, 0.15);
-        gsStil(pille_, QStringLiteral("QLabel#gewerk-pille { color: %1; background: %2; border-radius: 9px;"
-                                             " padding: 2px 8px; font-size: 11px; font-weight: 700; }")
-                                  .arg(farbe.name(), mitDeckkraft(farbe, 0.12).name(QColor::HexArgb)));
         kontakte_->setGewerk(key, farbe);
     }
-    pille_->setText(gewerkLabel(l, key));
+    pille_->zeigen(gewerkLabel(l, key), farbe);
 
-    const Theme& t = AppTheme::aktuell();
-    gsStil(haarlinie_, QStringLiteral("background: %1;").arg(t.linie.name()));
+    if (haarlinie_->palette().color(QPalette::Window) != AppTheme::aktuell().linie) {
+        QPalette pal = haarlinie_->palette();
+        pal.setColor(QPalette::Window, AppTheme::aktuell().linie);
+        haarlinie_->setPalette(pal);
+    }
     _segToggle(farbe, eingebaut, int(AppStateModuleOps::modulesForGewerk(s_, key).size()),
                int(AppStateTafelOps::tafelFuer(s_, key).size()));
     seiteZeigen();

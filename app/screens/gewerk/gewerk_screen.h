@@ -87,7 +87,7 @@ private:
 
     IconKachel* kachel_ = nullptr;
     class GewerkKopfTitel* titel_ = nullptr;
-    QLabel* pille_ = nullptr;
+    class GewerkPille* pille_ = nullptr;
     QWidget* schalter_ = nullptr;
     QWidget* haarlinie_ = nullptr;
     GewerkSegment* segStandard_ = nullptr;

@@ -107,4 +107,39 @@ void GewerkSegment::malen(QPainter& p) {
     }
 }
 
+GewerkPille::GewerkPille(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
+
+void GewerkPille::zeigen(const QString& text, const QColor& farbe) {
+    if (text == text_ && farbe == farbe_) return;
+    text_ = text;
+    farbe_ = farbe;
+    updateGeometry();
+    update();
+}
+
+QSize GewerkPille::sizeHint() const {
+    const QFontMetrics fm(schrift(11, QFont::Bold));
+    return {fm.horizontalAdvance(text_) + 16, fm.height() + 4};
+}
+
+void GewerkPille::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mitDeckkraft(farbe_, 0.12));
+    const qreal r = height() / 2.0;
+    p.drawRoundedRect(QRectF(rect()), r, r);
+    p.setFont(schrift(11, QFont::Bold));
+    p.setPen(farbe_);
+    p.drawText(rect(), Qt::AlignCenter, text_);
+}
+
+void GewerkRahmenLinie::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(AppTheme::aktuell().linie, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+}
+
 }  // namespace kulisso

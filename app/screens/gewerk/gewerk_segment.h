@@ -42,4 +42,32 @@ private:
     class QVariantAnimation* uebergang_ = nullptr;
 };
 
+// The department name behind the title: 11 px bold in the colour on the colour at 12 %.
+class GewerkPille : public QWidget {
+    Q_OBJECT
+public:
+    explicit GewerkPille(QWidget* parent = nullptr);
+    void zeigen(const QString& text, const QColor& farbe);
+    QString text() const { return text_; }
+    QColor farbe() const { return farbe_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString text_;
+    QColor farbe_;
+};
+
+// A rounded outline around the mode switch's segments.
+class GewerkRahmenLinie : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
 }  // namespace kulisso

@@ -8,6 +8,7 @@
 #include "requisiten_testseite.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_screen.h"
+#include "screens/gewerk/gewerk_segment.h"
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
@@ -78,7 +79,7 @@ protected:
 
     QString titel() const { return screen->titel(); }
     IoButton* pdfKnopf() const { return screen->findChild<IoButton*>("gewerk-pdf"); }
-    QLabel* pille() const { return screen->findChild<QLabel*>("gewerk-pille"); }
+    GewerkPille* pille() const { return screen->findChild<GewerkPille*>("gewerk-pille"); }
     QString hinweis() const {
         HinweisHost* host = HinweisHost::von(fenster.get());
         return host && host->karte() ? host->karte()->text() : QString();

@@ -108,7 +108,7 @@ TEST_F(GewerkRahmen, EigenesGewerkNurModuleUndWhiteboard) {
     EXPECT_TRUE(qobject_cast<CustomModulesBoard*>(screen->seite()));
     EXPECT_EQ(screen->pdfZiel(), u"module");
     EXPECT_EQ(pille()->text(), u"Pyro/Effekte");
-    EXPECT_EQ(pille()->styleSheet().contains("#185fa5"), true);
+    EXPECT_EQ(pille()->farbe(), QColor(0x18, 0x5F, 0xA5));
     // The tour's custom-modules step has nothing to point at on a custom department.
     EXPECT_EQ(tourAnchor("customModules")->element(), nullptr);
 
