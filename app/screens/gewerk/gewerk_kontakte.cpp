@@ -1,0 +1,352 @@
+#include "screens/gewerk/gewerk_kontakte.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "providers/app_state_schedule_ops.h"
+#include "views/hoverable.h"
+#include "views/icons.h"
+#include "views/sicht_liste.h"
+#include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+#include "views/gewerk/listen_teile.h"
+#include "views/gewerk/zelle.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+namespace {
+
+QColor ksFarbe(quint32 hell, quint32 dunkel) { return QColor::fromRgba(AppTheme::dunkel ? dunkel : hell); }
+
+void ksFuellen(QWidget* w, const QColor& farbe) {
+    if (w->palette().color(QPalette::Window) == farbe) return;
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, farbe);
+    w->setPalette(pal);
+}
+
+// The rows' height at most before they scroll.
+constexpr int kKsHoechstens = 300;
+constexpr int kKsZeile = 36;  // a row with its gap below
+
+constexpr quint32 kKsPalette[12] = {0xFFE24B4A, 0xFF378ADD, 0xFFEF9F27, 0xFF639922, 0xFF7F77DD, 0xFFD4537E,
+                                    0xFF26A69A, 0xFFBA7517, 0xFF8E44AD, 0xFF16A085, 0xFFD85A30, 0xFF5DADE2};
+
+// A row's key: the contact's id and which of the contacts with that id it is, so that
+// two contacts sharing an id still get a row each.
+QString ksSchluessel(const QString& id, int n) { return id + QChar(0x1f) + QString::number(n); }
+
+// The header of the strip: icon, title, count, chevron; a tap opens or closes it.
+class KsKopf : public Hoverable {
+public:
+    explicit KsKopf(QWidget* parent) : Hoverable(parent) {
+        setDruckSkala(1.0);
+        setTreffer(Treffer::Flaeche);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(8 + 20 + 8);
+        setObjectName(QStringLiteral("kontakte-kopf"));
+    }
+    void zeigen(const QString& titel, const QColor& farbe, int zahl, bool offen) {
+        titel_ = titel;
+        farbe_ = farbe;
+        zahl_ = zahl;
+        offen_ = offen;
+        update();
+    }
+    QString titel() const { return titel_; }
+    int zahl() const { return zahl_; }
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        qreal x = 18;
+        const qreal mitte = height() / 2.0;
+        zeichneIcon(p, QRectF(x, mitte - 7.5, 15, 15), ic::contacts, farbe_, 15);
+        x += 15 + 6;
+        QFont f = schrift(12, QFont::Bold);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+        p.setFont(f);
+        p.setPen(ksFarbe(0xFF5C5B56, 0xFF888780));
+        const int tb = QFontMetrics(f).horizontalAdvance(titel_);
+        p.drawText(QRectF(x, 0, tb + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, titel_);
+        x += tb + 2;
+        if (zahl_ > 0) {
+            x += 6;
+            const QFont bf = schrift(10, QFont::Bold);
+            const QString z = QString::number(zahl_);
+            const QRectF badge(x, mitte - 8, QFontMetrics(bf).horizontalAdvance(z) + 12, 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(mitDeckkraft(farbe_, 0.14));
+            p.drawRoundedRect(badge, 8, 8);
+            p.setFont(bf);
+            p.setPen(farbe_);
+            p.drawText(badge, Qt::AlignCenter, z);
+        }
+        zeichneIcon(p, QRectF(width() - 18 - 18, mitte - 9, 18, 18), offen_ ? ic::expand_less : ic::expand_more,
+                    ksFarbe(0xFF8E8D88, 0xFF5F5E5A), 18);
+    }
+
+private:
+    QString titel_;
+    QColor farbe_;
+    int zahl_ = 0;
+    bool offen_ = false;
+};
+
+// One contact: token, four cells, delete button.
+class KsZeile : public QWidget {
+public:
+    KsZeile(AppState& s, QWidget* parent) : QWidget(parent), s_(s) {
+        auto* z = new QHBoxLayout(this);
+        z->setContentsMargins(0, 0, 0, 6);
+        z->setSpacing(0);
+        token_ = new GlyphToken(QStringLiteral("?"), std::nullopt, QColor(kKsPalette[0]), false, 30, this);
+        z->addWidget(token_);
+        z->addSpacing(10);
+        const auto zelle = [&](int anteil, auto setzen) {
+            _Cell::Optionen o;
+            auto* c = new _Cell(QString(), [this, setzen](const QString& t) {
+                AppStateScheduleOps::ContactAenderung a;
+                setzen(a, t);
+                AppStateScheduleOps::updateContact(s_, id_, a);
+            }, o, this);
+            z->addWidget(c, anteil);
+            return c;
+        };
+        rolle_ = zelle(2, [](auto& a, const QString& t) { a.role = t; });
+        z->addSpacing(8);
+        name_ = zelle(3, [](auto& a, const QString& t) { a.name = t; });
+        z->addSpacing(8);
+        telefon_ = zelle(2, [](auto& a, const QString& t) { a.phone = t; });
+        z->addSpacing(8);
+        notiz_ = zelle(3, [](auto& a, const QString& t) { a.note = t; });
+        z->addSpacing(8);
+        loeschen_ = _deleteBtn(QString(), [this] { AppStateScheduleOps::deleteContact(s_, id_); }, this);
+        z->addWidget(loeschen_);
+        texte();
+    }
+
+    void zeigen(const Contact& c) {
+        id_ = c.id;
+        setObjectName(QStringLiteral("kontakt-") + c.id);
+        rolle_->setObjectName(QStringLiteral("kontakt-role-") + c.id);
+        name_->setObjectName(QStringLiteral("kontakt-name-") + c.id);
+        telefon_->setObjectName(QStringLiteral("kontakt-phone-") + c.id);
+        notiz_->setObjectName(QStringLiteral("kontakt-note-") + c.id);
+        rolle_->setZellText(c.role);
+        name_->setZellText(c.name);
+        telefon_->setZellText(c.phone);
+        notiz_->setZellText(c.note);
+        token_->setText(kontaktGlyphe(c));
+        token_->setFarbe(kontaktFarbe(c.id));
+    }
+
+    void texte() {
+        const AppLocalizations& l = AppLocalizations::of(this);
+        rolle_->setPlatzhalter(l.waehle(QStringLiteral("Funktion (Leitung, Caller …)"), QStringLiteral("Function (head, caller …)")));
+        name_->setPlatzhalter(QStringLiteral("Name"));
+        telefon_->setPlatzhalter(l.waehle(QStringLiteral("Telefon"), QStringLiteral("Phone")));
+        notiz_->setPlatzhalter(l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")));
+        loeschen_->setToolTip(l.waehle(QStringLiteral("Kontakt löschen"), QStringLiteral("Delete contact")));
+    }
+
+protected:
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::LanguageChange) texte();
+    }
+
+private:
+    AppState& s_;
+    QString id_;
+    GlyphToken* token_;
+    _Cell *rolle_, *name_, *telefon_, *notiz_;
+    QWidget* loeschen_;
+};
+
+}  // namespace
+
+QColor kontaktFarbe(const QString& id) {
+    // FNV-1a: the same value for the same id in every run (QHash's seed changes per run).
+    quint32 h = 2166136261u;
+    for (const QChar c : id) {
+        h ^= c.unicode();
+        h *= 16777619u;
+    }
+    return QColor::fromRgba(kKsPalette[h % 12]);
+}
+
+QString kontaktGlyphe(const Contact& c) {
+    const QString n = c.name.trimmed();
+    const QString q = n.isEmpty() ? c.role.trimmed() : n;
+    return q.isEmpty() ? QStringLiteral("?") : q.left(q.at(0).isHighSurrogate() ? 2 : 1).toUpper();
+}
+
+QList<Contact> hausKandidaten(const QList<Contact>& haus, const QString& gewerk, const QList<Contact>& kontakte) {
+    QList<Contact> r;
+    for (const Contact& h : haus) {
+        if (!h.gewerk.isEmpty() && h.gewerk != gewerk) continue;
+        const QString name = h.name.trimmed(), rolle = h.role.trimmed();
+        if (name.isEmpty() && rolle.isEmpty()) continue;
+        bool schonDa = false;
+        for (const Contact& k : kontakte)
+            if (k.name.trimmed() == name && k.role.trimmed() == rolle) {
+                schonDa = true;
+                break;
+            }
+        if (!schonDa) r.append(h);
+    }
+    return r;
+}
+
+class _ContactsStrip::Umsetzung {
+public:
+    KsKopf* kopf = nullptr;
+    QWidget* linie = nullptr;
+    QWidget* koerper = nullptr;
+    SichtListe* zeilen = nullptr;
+    QLabel* leer = nullptr;
+    PillButton* hinzu = nullptr;
+    PillButton* haus = nullptr;
+    QList<Contact> kandidaten;
+};
+
+_ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QWidget* parent)
+    : StandAnsicht(parent), s_(state), gewerk_(std::move(gewerk)), farbe_(std::move(farbe)), u_(new Umsetzung) {
+    setObjectName(QStringLiteral("kontakte-streifen"));
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 1);
+    spalte->setSpacing(0);
+    u_->kopf = new KsKopf(this);
+    u_->kopf->setTap([this] { umschalten(); });
+    spalte->addWidget(u_->kopf);
+    u_->linie = new QWidget(this);
+    u_->linie->setFixedHeight(1);
+    u_->linie->setAutoFillBackground(true);
+    spalte->addWidget(u_->linie);
+    u_->koerper = new QWidget(this);
+    auto* k = new QVBoxLayout(u_->koerper);
+    k->setContentsMargins(18, 8, 18, 12);
+    k->setSpacing(0);
+    // Many contacts scroll inside the strip instead of pushing the page out of the
+    // window; only the rows in view are made.
+    u_->zeilen = new SichtListe(
+        [this](const SichtListe::Eintrag&) -> QWidget* { return new KsZeile(s_, nullptr); },
+        [this](QWidget* w, const SichtListe::Eintrag& e) {
+            int n = e.zahl;
+            for (const Contact& c : AppStateScheduleOps::contactsForGewerk(s_, gewerk_))
+                if (c.id == e.a && n-- == 0) {
+                    static_cast<KsZeile*>(w)->zeigen(c);
+                    return;
+                }
+        },
+        u_->koerper);
+    u_->zeilen->setObjectName(QStringLiteral("kontakte-zeilen"));
+    u_->zeilen->setFrameShape(QFrame::NoFrame);
+    k->addWidget(u_->zeilen);
+    u_->leer = new QLabel(u_->koerper);
+    u_->leer->setObjectName(QStringLiteral("kontakte-leer"));
+    u_->leer->setWordWrap(true);
+    u_->leer->setFont(schrift(12));
+    u_->leer->setContentsMargins(0, 6, 0, 6);
+    k->addWidget(u_->leer);
+    k->addSpacing(6);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->setSpacing(8);
+    u_->hinzu = _addButton(QString(), [this] { AppStateScheduleOps::addContact(s_, gewerk_); }, u_->koerper);
+    u_->hinzu->setObjectName(QStringLiteral("kontakt-hinzufuegen"));
+    knoepfe->addWidget(u_->hinzu);
+    u_->haus = new PillButton(ic::house, QString(), [this] { hausMenue(); }, true, u_->koerper);
+    u_->haus->setObjectName(QStringLiteral("kontakt-aus-haus"));
+    knoepfe->addWidget(u_->haus);
+    knoepfe->addStretch(1);
+    k->addLayout(knoepfe);
+    spalte->addWidget(u_->koerper);
+    // The production's contacts, the house's and the language.
+    folgen(&s_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen | Aenderung::Auswahl);
+}
+
+_ContactsStrip::~_ContactsStrip() { delete u_; }
+
+void _ContactsStrip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ksFarbe(0xFFFFFFFF, 0xFF242424));
+    p.fillRect(QRect(0, height() - 1, width(), 1), ksFarbe(0xFFD8D5CF, 0xFF3A3A38));
+}
+
+void _ContactsStrip::setGewerk(const QString& gewerk, const QColor& farbe) {
+    if (gewerk == gewerk_ && farbe == farbe_) return;
+    gewerk_ = gewerk;
+    farbe_ = farbe;
+    neuAufbauen();
+}
+
+void _ContactsStrip::umschalten() {
+    offen_ = !offen_;
+    neuAufbauen();
+}
+
+void _ContactsStrip::aufbauen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QList<Contact> kontakte = AppStateScheduleOps::contactsForGewerk(s_, gewerk_);
+    update();
+    ksFuellen(u_->linie, ksFarbe(0xFFD8D5CF, 0xFF3A3A38));
+    u_->kopf->zeigen(l.waehle(QStringLiteral("Kontakte / Zuständigkeiten"), QStringLiteral("Contacts / responsibilities")),
+                     farbe_, int(kontakte.size()), offen_);
+    u_->linie->setVisible(offen_);
+    u_->koerper->setVisible(offen_);
+    if (!offen_) return;
+    QVector<SichtListe::Eintrag> eintraege;
+    QHash<QString, int> gesehen;
+    for (const Contact& c : kontakte) {
+        const int n = gesehen[c.id]++;
+        eintraege.append({.schluessel = ksSchluessel(c.id, n), .art = 1, .hoehe = kKsZeile, .a = c.id, .zahl = n});
+    }
+    u_->zeilen->setFixedHeight(std::min(int(eintraege.size()) * kKsZeile, kKsHoechstens));
+    u_->zeilen->setVisible(!kontakte.isEmpty());
+    u_->zeilen->setEintraege(std::move(eintraege));
+    u_->leer->setVisible(kontakte.isEmpty());
+    u_->leer->setText(l.waehle(QStringLiteral("Noch keine Kontakte, z. B. Gewerksleitung, wer callt, Inspizienz."),
+                               QStringLiteral("No contacts yet, e.g. department heads, who calls, stage management.")));
+    QPalette pal = u_->leer->palette();
+    pal.setColor(QPalette::WindowText, ksFarbe(0xFF8E8D88, 0xFF5F5E5A));
+    u_->leer->setPalette(pal);
+    u_->hinzu->setLabel(l.waehle(QStringLiteral("Kontakt hinzufügen"), QStringLiteral("Add contact")));
+    _houseImportButton(kontakte);
+}
+
+void _ContactsStrip::_houseImportButton(const QList<Contact>& kontakte) {
+    const QList<Contact>& haus = s_.houseProfile.contacts;
+    u_->kandidaten = haus.isEmpty() ? QList<Contact>() : hausKandidaten(haus, gewerk_, kontakte);
+    u_->haus->setVisible(!u_->kandidaten.isEmpty());
+    u_->haus->setLabel(AppLocalizations::of(this).waehle(QStringLiteral("Aus Haus übernehmen"), QStringLiteral("Take from the house")));
+}
+
+void _ContactsStrip::hausMenue() {
+    if (u_->kandidaten.isEmpty() || !u_->haus->isVisible()) return;
+    auto* menue = new QMenu(this);
+    menue->setObjectName(QStringLiteral("kontakt-haus-menue"));
+    menue->setAttribute(Qt::WA_DeleteOnClose);
+    menue->setStyleSheet(QStringLiteral("QMenu { background: %1; } QMenu::item { min-height: 36px; padding: 6px 16px; font-size: 12.5px; }")
+                             .arg(ksFarbe(0xFFFFFFFF, 0xFF242424).name()));
+    const QColor grau = ksFarbe(0xFF5C5B56, 0xFF888780);
+    const QFontMetrics fm(schrift(12.5));
+    for (const Contact& c : u_->kandidaten) {
+        QStringList teile;
+        if (!c.role.trimmed().isEmpty()) teile << c.role.trimmed();
+        if (!c.name.trimmed().isEmpty()) teile << c.name.trimmed();
+        QAction* a = menue->addAction(alsQIcon(ic::person_outline, grau, 15), fm.elidedText(teile.join(QStringLiteral(" · ")), Qt::ElideRight, 320));
+        connect(a, &QAction::triggered, this, [this, c] { AppStateScheduleOps::importHouseContact(s_, c, gewerk_); });
+    }
+    menue->popup(u_->haus->mapToGlobal(QPoint(0, u_->haus->height())));
+}
+
+}  // namespace kulisso

@@ -1,0 +1,223 @@
+#include "views/gewerk/listen_teile.h"
+
+#include "l10n/app_localizations.h"
+#include "models/grundbuehne.h"
+#include "utils/grundbuehne/gb_masse.h"
+#include "utils/requisite/umzug_zeit.h"
+#include "utils/ton_video/stageplot.h"
+#include "views/app_dialog.h"
+#include "views/gewerk/gewerk_stil.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QtMath>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include <memory>
+#include <utility>
+
+namespace kulisso {
+
+// ---------------------------------------------------------------- _emptyState
+
+QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidget* parent) {
+    auto* bereich = new QScrollArea(parent);
+    bereich->setObjectName(QStringLiteral("leer-hinweis"));
+    bereich->setFrameShape(QFrame::NoFrame);
+    bereich->setWidgetResizable(true);
+    bereich->viewport()->setAutoFillBackground(false);
+
+    auto* flaeche = new QWidget;
+    auto* aussen = new QVBoxLayout(flaeche);
+    aussen->setContentsMargins(40, 40, 40, 40);
+    aussen->setSpacing(0);
+    aussen->addStretch(1);
+
+    auto* spalte = new QVBoxLayout;
+    spalte->setSpacing(0);
+    auto* bild = new ThemaLabel(iconText(icon), 0xFF8E8D88, 0xFF5F5E5A, flaeche);
+    bild->setObjectName(QStringLiteral("leer-icon"));
+    bild->setFont(iconSchrift(44));
+    bild->setAlignment(Qt::AlignCenter);
+    spalte->addWidget(bild, 0, Qt::AlignHCenter);
+    spalte->addSpacing(12);
+    auto* kopf = new QLabel(titel, flaeche);
+    kopf->setObjectName(QStringLiteral("leer-titel"));
+    kopf->setFont(schrift(15, QFont::Bold));
+    kopf->setAlignment(Qt::AlignHCenter);
+    kopf->setWordWrap(true);
+    kopf->setFixedWidth(420);
+    spalte->addWidget(kopf, 0, Qt::AlignHCenter);
+    spalte->addSpacing(6);
+    // The explanation's box is exactly 420 wide and at least one line high, also when
+    // it is empty, so notes of different lists stand alike.
+    auto* erklaerung = new ThemaLabel(QString(), 0xFF5C5B56, 0xFF888780, flaeche);
+    erklaerung->setObjectName(QStringLiteral("leer-text"));
+    erklaerung->setFont(schrift(12));
+    erklaerung->setTextFormat(Qt::RichText);
+    erklaerung->setText(QStringLiteral("<div style=\"line-height:140%\">%1</div>").arg(text.toHtmlEscaped()));
+    erklaerung->setAlignment(Qt::AlignHCenter);
+    erklaerung->setWordWrap(true);
+    erklaerung->setFixedWidth(420);
+    erklaerung->setMinimumHeight(qCeil(QFontMetricsF(erklaerung->font()).height() * 1.4));
+    spalte->addWidget(erklaerung, 0, Qt::AlignHCenter);
+
+    aussen->addLayout(spalte);
+    aussen->addStretch(1);
+    bereich->setWidget(flaeche);
+    flaeche->setAutoFillBackground(false);  // setWidget turned it on
+    return bereich;
+}
+
+// ---------------------------------------------------------------- buttons
+
+PillButton* _addButton(const QString& label, std::function<void()> aktion, QWidget* parent) {
+    return new PillButton(ic::add, label, std::move(aktion), true, parent);
+}
+
+QLabel* _colLabel(const QString& text, int flex, QBoxLayout* zeile) {
+    auto* l = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780);
+    QFont f = schrift(11, QFont::Bold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    l->setFont(f);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    l->setMinimumWidth(0);
+    if (zeile) zeile->addWidget(l, flex);
+    return l;
+}
+
+DeleteButton* _deleteBtn(const QString& tooltip, std::function<void()> aktion, QWidget* parent) {
+    return new DeleteButton(std::move(aktion), tooltip, 16, parent);
+}
+
+// ---------------------------------------------------------------- _askAppendReplace
+
+namespace {
+
+class AnhaengenFrage : public RahmenDialog {
+public:
+    AnhaengenFrage(QWidget* fenster, const QString& intro, std::function<void(std::optional<QString>)> fertig)
+        : RahmenDialog(fenster, 14), fertig_(std::move(fertig)) {
+        setObjectName(QStringLiteral("csv-frage"));
+        setModal(true);
+        const AppLocalizations& l = AppLocalizations::of(fenster ? static_cast<QObject*>(fenster) : this);
+        auto* spalte = new QVBoxLayout(this);
+        spalte->setContentsMargins(24, 20, 24, 16);
+        spalte->setSpacing(12);
+        auto* titel = new QLabel(l.waehle(QStringLiteral("CSV importieren"), QStringLiteral("Import CSV")), this);
+        titel->setObjectName(QStringLiteral("csv-titel"));
+        titel->setFont(schrift(16, QFont::DemiBold));
+        spalte->addWidget(titel);
+        auto* text = new QLabel(intro + QLatin1Char(' ') +
+                                    l.waehle(QStringLiteral("Sollen die importierten Zeilen angehängt oder die Liste "
+                                                            "ersetzt werden?"),
+                                             QStringLiteral("Append the imported rows or replace the list?")),
+                                this);
+        text->setObjectName(QStringLiteral("csv-text"));
+        text->setFont(schrift(13));
+        text->setWordWrap(true);
+        text->setMinimumWidth(320);
+        spalte->addWidget(text);
+        auto* knoepfe = new QHBoxLayout;
+        knoepfe->addStretch(1);
+        const auto knopf = [&](const QString& name, const QString& label, const QString& antwort, QColor farbe) {
+            auto* b = new QPushButton(label, this);
+            b->setObjectName(name);
+            b->setFlat(true);
+            b->setCursor(Qt::PointingHandCursor);
+            b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1;"
+                                            " font-weight: 600; padding: 6px 12px; }")
+                                 .arg(farbe.name()));
+            connect(b, &QPushButton::clicked, this, [this, antwort] { schliessen(antwort); });
+            knoepfe->addWidget(b);
+            return b;
+        };
+        const QColor akzent = AppTheme::aktuell().akzent;
+        knopf(QStringLiteral("csv-abbrechen"), l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")),
+              QStringLiteral("cancel"), akzent);
+        knopf(QStringLiteral("csv-anhaengen"), l.waehle(QStringLiteral("Anhängen"), QStringLiteral("Append")),
+              QStringLiteral("append"), akzent)
+            ->setDefault(true);
+        knopf(QStringLiteral("csv-ersetzen"), l.waehle(QStringLiteral("Ersetzen"), QStringLiteral("Replace")),
+              QStringLiteral("replace"), gewerkFarbe(0xFFC62828, 0xFFA32D2D));
+        spalte->addLayout(knoepfe);
+        // Escape, the window's close or the dialog going away: nothing.
+        connect(this, &QDialog::finished, this, [this] { melden(std::nullopt); });
+    }
+    ~AnhaengenFrage() override { melden(std::nullopt); }
+
+private:
+    void schliessen(const QString& antwort) {
+        melden(antwort);
+        accept();
+    }
+    void melden(std::optional<QString> antwort) {
+        if (!fertig_) return;
+        auto f = std::exchange(fertig_, {});
+        f(std::move(antwort));
+    }
+    std::function<void(std::optional<QString>)> fertig_;
+};
+
+}  // namespace
+
+QDialog* _askAppendReplace(QWidget* kontext, const QString& intro,
+                           std::function<void(std::optional<QString>)> fertig) {
+    auto* frage = new AnhaengenFrage(kontext ? kontext->window() : nullptr, intro, std::move(fertig));
+    frage->open();
+    return frage;
+}
+
+// ---------------------------------------------------------------- _zeitFeld
+
+QString _zeitFeld(std::optional<qint64> sekunden) {
+    if (!sekunden) return {};
+    if (*sekunden < 60) return QString::number(*sekunden);
+    return umzugZeit(*sekunden);
+}
+
+// ---------------------------------------------------------------- _grundbuehneUnterPlan
+
+namespace {
+GrundbuehneBildBauer& bildBauer() {
+    static GrundbuehneBildBauer bauer;
+    return bauer;
+}
+}  // namespace
+
+void setzeGrundbuehneBild(GrundbuehneBildBauer bauer) { bildBauer() = std::move(bauer); }
+
+QRectF grundbuehneUnterPlanPlatz(const Grundbuehne& gb, const PlotMass& mass) {
+    return grundbuehnePlatz(gb, mass.breite, mass.hoehe - 120 * mass.massstab);
+}
+
+QWidget* _grundbuehneUnterPlan(const Grundbuehne& gb, const PlotMass& mass, QWidget* stapel) {
+    auto* ebene = new QWidget(stapel);
+    ebene->setObjectName(QStringLiteral("plot-gb-ebene-") + gb.id);
+    // Clicks go through to the plan drawn on top; a child widget is clipped to its
+    // parent, so the picture stays inside the place.
+    ebene->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ebene->setGeometry(grundbuehneUnterPlanPlatz(gb, mass).toAlignedRect());
+    auto* deckkraft = new QGraphicsOpacityEffect(ebene);
+    deckkraft->setOpacity(0.8);
+    ebene->setGraphicsEffect(deckkraft);
+    if (bildBauer()) {
+        auto* l = new QVBoxLayout(ebene);
+        l->setContentsMargins(0, 0, 0, 0);
+        if (QWidget* bild = bildBauer()(gb, ebene)) {
+            bild->setObjectName(QStringLiteral("plot-gb-bild-") + gb.id);
+            bild->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->addWidget(bild);
+        }
+    }
+    ebene->lower();
+    return ebene;
+}
+
+}  // namespace kulisso

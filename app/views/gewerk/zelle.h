@@ -1,0 +1,89 @@
+#pragma once
+// `_Cell`, the text field in which department lists and inspectors edit a value in
+// place.
+//
+// It reports every keystroke to its list at once (or, in commit-on-leave mode, only on
+// Enter and when the focus leaves). The list answers by building the cell again with
+// the state's value (`setZellText`). Unlike `StandFeld`, a value that comes from
+// elsewhere (undo, an import, another view of the same value) replaces the text even
+// while the cell has the focus, as long as the user has not typed since the last
+// rebuild; a value that answers the user's own typing leaves the text, the cursor and
+// the selection alone. The text is never rebuilt from scratch, so nothing typed is lost.
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kulisso {
+
+// How a `_Cell` shows and reports its text.
+struct ZellOptionen {
+    QString platzhalter;             // hint while the field is empty
+    bool mittig = false;             // centre the text
+    std::optional<QFont> textStil;   // none: 13 px
+    bool mehrzeilig = false;         // Enter makes a new line, up to 6 lines shown
+    QWidget* praefix = nullptr;      // shown inside the field before the text
+    bool autofocus = false;          // take the keyboard focus when first shown
+    bool beimVerlassen = false;      // report only on Enter or when the focus leaves
+};
+
+class _Cell : public QWidget {
+    Q_OBJECT
+public:
+    using Optionen = ZellOptionen;
+    using Melden = std::function<void(const QString& text)>;
+
+    _Cell(const QString& zellText, Melden onChanged, Optionen optionen = {}, QWidget* parent = nullptr);
+
+    // The list built the cell again with `zellText`: takes it over unless it is the
+    // answer to the user's own typing (see above).
+    void setZellText(const QString& zellText);
+    void setOnChanged(Melden onChanged) { onChanged_ = std::move(onChanged); }
+    void setPlatzhalter(const QString& platzhalter);
+
+    // Reports the text when it differs from the value last given (commit-on-leave).
+    void _uebernehmen();
+
+    QString text() const;
+    // The value the list gave last.
+    QString stand() const { return stand_; }
+    // The last report came from typing here (reset by every rebuild).
+    bool editiert() const { return editiert_; }
+    // The cell's field is its window's focus widget.
+    bool hatFokus() const;
+    QWidget* editor() const;
+    QLineEdit* zeile() const { return zeile_; }
+    QPlainTextEdit* mehrzeilen() const { return mehrzeilen_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void getippt();
+    void textSetzen(const QString& text);
+    void hoeheAnpassen();
+    int zeilenHoehe() const;
+
+    Melden onChanged_;
+    Optionen optionen_;
+    QString stand_;
+    bool editiert_ = false;
+    bool setzt_ = false;
+    bool autofocusErledigt_ = false;
+    QLineEdit* zeile_ = nullptr;
+    QPlainTextEdit* mehrzeilen_ = nullptr;
+};
+
+}  // namespace kulisso

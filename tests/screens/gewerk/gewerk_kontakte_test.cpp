@@ -1,0 +1,133 @@
+// The contacts strip under the department header: collapsed at first, rows edited in
+// place, contacts taken over from the house, tokens coloured the same in every run.
+
+#include "gewerk_hilfe.h"
+#include "providers/app_state_schedule_ops.h"
+#include "screens/gewerk/gewerk_kontakte.h"
+#include "views/gewerk/zelle.h"
+#include "views/kleine_ansichten.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class GewerkKontakte : public kulisso::test::GewerkTest {
+protected:
+    _ContactsStrip* streifen() const { return screen->findChild<_ContactsStrip*>(); }
+    QWidget* kopf() const { return streifen()->findChild<QWidget*>("kontakte-kopf"); }
+    QWidget* hausKnopf() const { return streifen()->findChild<QWidget*>("kontakt-aus-haus"); }
+    QList<Contact> kontakte(const QString& g = "requisiten") const {
+        return AppStateScheduleOps::contactsForGewerk(*state, g);
+    }
+    _Cell* zelle(const QString& feld, const QString& id) const {
+        return streifen()->findChild<_Cell*>("kontakt-" + feld + "-" + id);
+    }
+    static Contact kontakt(const QString& gewerk, const QString& rolle, const QString& name) {
+        Contact c;
+        c.gewerk = gewerk;
+        c.role = rolle;
+        c.name = name;
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(GewerkKontakte, ZuErstGeschlossenDannZeilenBearbeitenUndLoeschen) {
+    oeffnen("requisiten");
+    ASSERT_NE(streifen(), nullptr);
+    EXPECT_FALSE(streifen()->offen());
+    QTest::mouseClick(kopf(), Qt::LeftButton);
+    ASSERT_TRUE(streifen()->offen());
+    auto* leer = streifen()->findChild<QLabel*>("kontakte-leer");
+    ASSERT_TRUE(warteBis([&] { return leer->isVisible(); }));
+    EXPECT_TRUE(leer->text().startsWith("Noch keine Kontakte"));
+    EXPECT_FALSE(hausKnopf()->isVisible());  // the house has no contacts
+
+    QTest::mouseClick(streifen()->findChild<QWidget*>("kontakt-hinzufuegen"), Qt::LeftButton);
+    ASSERT_EQ(kontakte().size(), 1);
+    const QString id = kontakte()[0].id;
+    ASSERT_TRUE(warteBis([&] { return zelle("phone", id) != nullptr; }));
+    EXPECT_FALSE(leer->isVisible());
+    for (const char* f : {"role", "name", "phone", "note"}) EXPECT_EQ(zelle(f, id)->text(), u"") << f;
+    auto* token = streifen()->findChild<QWidget*>("kontakt-" + id)->findChild<GlyphToken*>();
+    EXPECT_EQ(token->glyph(), u"?");
+
+    // Every keystroke is stored; the glyph follows the name, else the role.
+    zelle("phone", id)->zeile()->setFocus();
+    QTest::keyClicks(zelle("phone", id)->zeile(), "0171");
+    EXPECT_EQ(kontakte()[0].phone, u"0171");
+    QTest::keyClicks(zelle("role", id)->zeile(), "leitung");
+    ASSERT_TRUE(warteBis([&] { return token->glyph() == u"L"; }));
+    QTest::keyClicks(zelle("name", id)->zeile(), "  anna");
+    ASSERT_TRUE(warteBis([&] { return token->glyph() == u"A"; }));
+    EXPECT_EQ(kontakte()[0].name, u"  anna");
+
+    // Two contacts sharing an id: an edit changes the first, a deletion takes both.
+    Production* p = state->currentProduction();
+    Contact zwilling = kontakte()[0];
+    zwilling.name = "Zwilling";
+    p->contacts.append(zwilling);
+    state->notifyListeners();
+    AppStateScheduleOps::updateContact(*state, id, {.note = "erste"});
+    EXPECT_EQ(kontakte()[0].note, u"erste");
+    EXPECT_EQ(kontakte()[1].note, u"");
+    auto* loeschen = streifen()->findChild<QWidget*>("kontakt-" + id)->findChild<DeleteButton*>();
+    ASSERT_NE(loeschen, nullptr);
+    EXPECT_EQ(loeschen->toolTip(), u"Kontakt löschen");
+    QTest::mouseClick(loeschen, Qt::LeftButton);
+    EXPECT_TRUE(kontakte().isEmpty());
+    ASSERT_TRUE(warteBis([&] { return leer->isVisible(); }));
+}
+
+TEST_F(GewerkKontakte, HausKontakteJeGewerk) {
+    state->houseProfile.contacts = {kontakt("", "Inspizienz", "Kim"), kontakt("audio", "Tonmeister", "Ole"),
+                                    kontakt("", "  ", " "), kontakt("requisiten", "", "Rosa")};
+    const QList<Contact> haus = state->houseProfile.contacts;
+    auto namen = [](const QList<Contact>& l) {
+        QStringList r;
+        for (const Contact& c : l) r << c.name;
+        return r;
+    };
+    EXPECT_EQ(namen(hausKandidaten(haus, "requisiten", {})), (QStringList{"Kim", "Rosa"}));
+    EXPECT_EQ(namen(hausKandidaten(haus, "audio", {})), (QStringList{"Kim", "Ole"}));
+    // Already there with the same trimmed name and role: not offered again.
+    EXPECT_EQ(namen(hausKandidaten(haus, "audio", {kontakt("audio", " Inspizienz ", "Kim ")})), QStringList{"Ole"});
+    EXPECT_EQ(namen(hausKandidaten(haus, "audio", {kontakt("audio", "Inspizienz", "kim")})), (QStringList{"Kim", "Ole"}));
+
+    oeffnen("requisiten");
+    streifen()->umschalten();
+    ASSERT_TRUE(warteBis([&] { return hausKnopf()->isVisible(); }));
+    QTest::mouseClick(hausKnopf(), Qt::LeftButton);
+    QMenu* menue = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (menue = streifen()->findChild<QMenu*>("kontakt-haus-menue")) != nullptr; }));
+    ASSERT_EQ(menue->actions().size(), 2);
+    EXPECT_EQ(menue->actions()[0]->text(), QString::fromUtf8("Inspizienz · Kim"));
+    menue->actions()[1]->trigger();
+    menue->close();
+    ASSERT_EQ(kontakte().size(), 1);
+    EXPECT_EQ(kontakte()[0].name, u"Rosa");
+    EXPECT_EQ(kontakte()[0].gewerk, u"requisiten");
+    EXPECT_NE(kontakte()[0].id, state->houseProfile.contacts[3].id);
+    AppStateScheduleOps::importHouseContact(*state, state->houseProfile.contacts[0], "requisiten");
+    ASSERT_TRUE(warteBis([&] { return !hausKnopf()->isVisible(); }));  // nothing left to offer
+}
+
+TEST(GewerkKontakteFarbe, GleichInJedemLauf) {
+    // Fixed values: a hash seeded per run would change them between runs.
+    EXPECT_EQ(kontaktFarbe("a").rgba(), 0xFF7F77DDu);
+    EXPECT_EQ(kontaktFarbe("3f1c9d2e-0000-4000-8000-000000000001").rgba(), kontaktFarbe("3f1c9d2e-0000-4000-8000-000000000001").rgba());
+    QSet<QRgb> farben;
+    for (int i = 0; i < 200; ++i) farben.insert(kontaktFarbe(QString::number(i)).rgba());
+    EXPECT_EQ(farben.size(), 12);
+    Contact c;
+    EXPECT_EQ(kontaktGlyphe(c), u"?");
+    c.role = " chor";
+    EXPECT_EQ(kontaktGlyphe(c), u"C");
+    c.name = " ümit";
+    EXPECT_EQ(kontaktGlyphe(c), QString::fromUtf8("Ü"));
+}
