@@ -29,24 +29,6 @@ void lichtPdfFehler(QWidget* kontext, const QString& was) {
     lichtPdfHinweis(kontext, tr2(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) + was, true);
 }
 
-// Saves the finished bytes with the dialog and reports the outcome.
-void lichtPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel) {
-    arbeit.then(ziel.data(), [ziel, vorschlag, titel](QFuture<QByteArray> fertig) {
-        if (!ziel) return;
-        try {
-            const QByteArray pdf = fertig.result();
-            const auto pfad = dateiSpeichern(ziel, vorschlag, pdf, titel, QStringLiteral(".pdf"), QStringLiteral("PDF"),
-                                             {QStringLiteral("pdf")});
-            if (!pfad || !ziel) return;
-            const qsizetype schnitt = std::max(pfad->lastIndexOf(u'/'), pfad->lastIndexOf(u'\\'));
-            lichtPdfHinweis(ziel, tr2(QStringLiteral("PDF gespeichert: "), QStringLiteral("PDF saved: ")) + pfad->mid(schnitt + 1),
-                            false);
-        } catch (const std::exception& e) {
-            if (ziel) lichtPdfFehler(ziel, QString::fromUtf8(e.what()));
-        }
-    });
-}
-
 // The ground plans of the stage plans rendered one after another, then `weiter` with
 // the pictures by plan id.
 struct BilderReihe {
@@ -76,6 +58,23 @@ struct BilderReihe {
 
 }  // namespace
 
+void gewerkPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel) {
+    arbeit.then(ziel.data(), [ziel, vorschlag, titel](QFuture<QByteArray> fertig) {
+        if (!ziel) return;
+        try {
+            const QByteArray pdf = fertig.result();
+            const auto pfad = dateiSpeichern(ziel, vorschlag, pdf, titel, QStringLiteral(".pdf"), QStringLiteral("PDF"),
+                                             {QStringLiteral("pdf")});
+            if (!pfad || !ziel) return;
+            const qsizetype schnitt = std::max(pfad->lastIndexOf(u'/'), pfad->lastIndexOf(u'\\'));
+            lichtPdfHinweis(ziel, tr2(QStringLiteral("PDF gespeichert: "), QStringLiteral("PDF saved: ")) + pfad->mid(schnitt + 1),
+                            false);
+        } catch (const std::exception& e) {
+            if (ziel) lichtPdfFehler(ziel, QString::fromUtf8(e.what()));
+        }
+    });
+}
+
 QString gewerkPdfDateiname(const QString& praefix, const QString& produktion) {
     return erlaubterDateiname(praefix + QString(produktion).replace(u' ', u'_')) + QStringLiteral(".pdf");
 }
@@ -93,7 +92,7 @@ void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
     reihe->weiter = [ziel = reihe->ziel, kopie = *p, leereAus = state.leereZuegeAus, vorschlag,
                      titel](QHash<QString, QByteArray> bilder) {
         if (!ziel) return;
-        lichtPdfAblegen(ziel, zugplanPdf(kopie, bilder, leereAus, texte()), vorschlag, titel);
+        gewerkPdfAblegen(ziel, zugplanPdf(kopie, bilder, leereAus, texte()), vorschlag, titel);
     };
     BilderReihe::naechstes(reihe);
 }
@@ -101,7 +100,7 @@ void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
 void _verfolgerPdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    lichtPdfAblegen(kontext, verfolgerPdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Verfolgerplan_"), p->name),
+    gewerkPdfAblegen(kontext, verfolgerPdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Verfolgerplan_"), p->name),
                     tr2(QStringLiteral("Verfolgerplan als PDF"), QStringLiteral("Follow spot plan as PDF")));
 }
 

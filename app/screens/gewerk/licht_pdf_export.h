@@ -4,6 +4,9 @@
 // off the interface thread from a copy of the production, then the save dialog asks
 // for the place and a notice reports the outcome. A cancelled dialog says nothing.
 
+#include <QByteArray>
+#include <QFuture>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -16,6 +19,11 @@ class AppState;
 // every blank as "_", made safe as a file name (a "/" of a name from another computer
 // must not become a folder), then ".pdf".
 QString gewerkPdfDateiname(const QString& praefix, const QString& produktion);
+
+// Offers the finished bytes through the save dialog under `vorschlag` and tells the
+// outcome ("PDF gespeichert: " and the file name, or the failure); a cancelled dialog
+// says nothing, a closed `ziel` ends it silently.
+void gewerkPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel);
 
 // Do nothing without a current production; never throw to the caller.
 void _zugplanPdfSpeichern(QWidget* kontext, AppState& state);
