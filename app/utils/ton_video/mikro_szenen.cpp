@@ -163,6 +163,8 @@ MikroSzenenPlan mikroSzenenPlan(const Production& p) {
 
 MikroCueAblauf mikroCueAblauf(const Production& p) {
     MikroCueAblauf ablauf;
+    // Every sound cue asks the same few tag values for their effects.
+    const WirkungenGemerkt wirkungen(&p);
     for (const MicChannel& k : p.micPlan) ablauf.kanaele.append(&k);
     const QHash<QString, int64_t> zeiten = cueZeiten(p);
     QList<QList<int>> gruppen = mikroSenderGruppen(p.micPlan);
