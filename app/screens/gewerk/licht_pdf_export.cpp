@@ -58,8 +58,10 @@ struct BilderReihe {
 
 }  // namespace
 
-void gewerkPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel) {
-    arbeit.then(ziel.data(), [ziel, vorschlag, titel](QFuture<QByteArray> fertig) {
+void gewerkPdfAblegen(QWidget* kontext, QFuture<QByteArray> dokument, const QString& vorschlag, const QString& titel) {
+    if (!kontext) return;
+    QPointer<QWidget> ziel = kontext;
+    dokument.then(kontext, [ziel, vorschlag, titel](QFuture<QByteArray> fertig) {
         if (!ziel) return;
         try {
             const QByteArray pdf = fertig.result();

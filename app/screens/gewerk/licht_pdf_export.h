@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QFuture>
-#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -23,7 +22,7 @@ QString gewerkPdfDateiname(const QString& praefix, const QString& produktion);
 // Offers the finished bytes through the save dialog under `vorschlag` and tells the
 // outcome ("PDF gespeichert: " and the file name, or the failure); a cancelled dialog
 // says nothing, a closed `ziel` ends it silently.
-void gewerkPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel);
+void gewerkPdfAblegen(QWidget* kontext, QFuture<QByteArray> dokument, const QString& vorschlag, const QString& titel);
 
 // Do nothing without a current production; never throw to the caller.
 void _zugplanPdfSpeichern(QWidget* kontext, AppState& state);

@@ -78,7 +78,7 @@ TEST(VideoCue, NameStoppUndClipEnde) {
     EXPECT_FALSE(videoClipEndet(Production{}, videoCue("1", "")));
 }
 
-TEST(VideoNummer, NachEinemCue) {
+TEST(VideoCue, NummerNachEinemCue) {
     EXPECT_EQ(videoNummerNach("12", {"12.5"}), u"12.6");
     EXPECT_EQ(videoNummerNach("12", {"12.5", "12.6", "12.7", "12.8", "12.9"}), u"12a");
     EXPECT_EQ(videoNummerNach("3.5", {}), u"3.55");
