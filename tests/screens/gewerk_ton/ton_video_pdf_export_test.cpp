@@ -3,58 +3,27 @@
 // nothing at all without a production.
 
 #include "gemeinsam/pdf_lesen.h"
+#include "gemeinsam/pdf_export_test.h"
 #include "gemeinsam/warten.h"
-#include "providers/hilfen.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
-#include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 using namespace kulisso;
-using kulisso::test::StateTest;
 using kulisso::test::warteBis;
 
 namespace {
 
-class TonVideoPdfExport : public StateTest {
+class TonVideoPdfExport : public test::PdfExportTest {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        PdfExportTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         p->name = "Spring Gala 2025";
         p->inputliste = {TonEingang{.kanal = "1", .quelle = "Kick", .stagebox = "SB1", .buchse = "1", .platz = "Drums"}};
-        wurzel = std::make_unique<QWidget>();
-        wurzel->resize(800, 600);
-        new HinweisHost(wurzel.get());
-        setDateiDialoge(DateiDialoge{[this](const SpeicherAnfrage& a) -> std::optional<QString> {
-                                         anfragen.push_back(a);
-                                         return speicherOrt;
-                                     },
-                                     {}, {}});
     }
-    void TearDown() override {
-        dateiDialogeZuruecksetzen();
-        wurzel.reset();
-        state.reset();
-        StateTest::TearDown();
-    }
-    QString hinweis() const {
-        HinweisHost* host = HinweisHost::von(wurzel.get());
-        return host && host->karte() ? host->karte()->text() : QString();
-    }
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> wurzel;
-    std::vector<SpeicherAnfrage> anfragen;
-    std::optional<QString> speicherOrt;
-    QTemporaryDir ziel;
 };
 
 }  // namespace

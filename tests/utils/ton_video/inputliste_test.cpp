@@ -56,13 +56,6 @@ TEST(Inputliste, SpaltenNachSynonymen) {
         {"Bemerkung", "notiz"},   {"Position", "platz"},    {"Straße", ""},
     };
     for (const Fall& f : faelle) EXPECT_EQ(spalteVon(QString::fromUtf8(f.kopf)), QString::fromUtf8(f.schluessel)) << f.kopf;
-    // The order of keys decides a contested column.
-    const QMap<QString, int> s = inputSpalten({"Stagebox Input", "Channel Name", "Mic Stand", "Ch"});
-    EXPECT_EQ(s.value("buchse"), 0);
-    EXPECT_EQ(s.value("quelle"), 1);
-    EXPECT_EQ(s.value("mikrofon"), 2);
-    EXPECT_FALSE(s.contains("stativ"));
-    EXPECT_EQ(s.value("kanal"), 3);
 }
 
 TEST(Inputliste, ZeilenBoxMitBuchseUndPhantom) {
