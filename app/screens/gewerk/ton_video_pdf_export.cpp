@@ -2,14 +2,13 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/ton_video/inputliste_pdf.h"
 #include "utils/ton_video/mikro_szenen_pdf.h"
 #include "utils/ton_video/stageplot.h"
 #include "utils/ton_video/stageplot_pdf.h"
 #include "utils/ton_video/video_flaechen_pdf.h"
-#include "views/hinweise.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -57,9 +56,7 @@ void _stageplotPdfSpeichern(QWidget* kontext, AppState& state) {
         try {
             png = f.result().value_or(QByteArray());
         } catch (const std::exception& e) {
-            hinweisSofort(ziel, tr2(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) +
-                                    QString::fromUtf8(e.what()),
-                          QStringLiteral("ton-pdf-fehler"), true);
+            gewerkPdfFehler(ziel, QString::fromUtf8(e.what()));
             return;
         }
         gewerkPdfAblegen(ziel, stageplotPdf(kopie, png), vorschlag, titel);

@@ -2,7 +2,8 @@
 // The PDF exports of the sound and video departments: the mic scene plan, the input
 // list, the stage plot and the video running order. Each takes a copy of the
 // production on the interface thread, builds the document off it on the thread pool,
-// then asks where to save it and tells the outcome; a cancelled dialog says nothing.
+// then the department tab's export flow saves it (gewerk_anmeldung.h). Registered with
+// the tab under "mikroSzenen", "inputliste", "stageplot" and "videoFlaechen".
 
 class QWidget;
 

@@ -3,6 +3,7 @@
 
 #include "gemeinsam/pdf_export_test.h"
 #include "gemeinsam/warten.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/licht_pdf_export.h"
 
 #include <QFile>
