@@ -53,7 +53,7 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     undoTimer.setSingleShot(true);
     undoTimer.setInterval(kUndoMs);
     connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
-    connect(&autoBackupTimer, &QTimer::timeout, this, &AppState::_makeBackup);
+    connect(&autoBackupTimer, &QTimer::timeout, this, [this] { _backupImHintergrund(); });
     _abgleichEinrichten();
     _sitzungEinrichten();
     m_schreiber = std::make_unique<SpeicherSchreiber>([this] {

@@ -382,6 +382,9 @@ public:
     std::optional<QString> _makeBackup();
     // Copies the box file into "backups"; keeps only the newest five when `aussortieren`.
     std::optional<QString> _backupAnlegen(bool aussortieren);
+    // The same as `_makeBackup` off the GUI thread (the timer's and the button's);
+    // `fertig` is told on the GUI thread: nothing, or why not.
+    void _backupImHintergrund(std::function<void(std::optional<QString>)> fertig = {});
     // Keeps the newest backups; the newest one that holds productions stays even when
     // it is older, as long as none of the newer ones holds any. `neuesteHatProduktionen`:
     // whether the box the newest backup was copied from held productions.

@@ -113,29 +113,69 @@ bool haeltProduktionen(AppState& s, const QString& pfad) {
 
 std::optional<QString> AppState::_makeBackup() { return _backupAnlegen(true); }
 
+namespace {
+
+// The copy of the box file into "backups", then `aussortieren` (when given), then the
+// copy into the chosen folder. Plain file work, so it may run off the GUI thread.
+void kopienAnlegen(const QString& supportDir, const QString& backupFolder, const std::function<void()>& aussortieren) {
+    if (supportDir.isEmpty()) throw Fehlschlag(QStringLiteral("Datenordner nicht gefunden"));
+    const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
+    if (!QFileInfo::exists(boxDatei)) throw Fehlschlag(boxDatei + QStringLiteral(": Datei fehlt"));
+    const QString stempel = stempelJetzt();
+    const QString ordner = supportDir + QStringLiteral("/backups");
+    if (!legePrivatenOrdnerAn(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
+    // A copy takes its source's mode: the box first, in case the store made it anew.
+    machePrivat(boxDatei);
+    kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
+    if (aussortieren) aussortieren();
+    if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
+        kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+}
+
+}  // namespace
+
 std::optional<QString> AppState::_backupAnlegen(bool aussortieren) {
     try {
-        if (supportDir.isEmpty()) throw Fehlschlag(QStringLiteral("Datenordner nicht gefunden"));
-        const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
-        if (!QFileInfo::exists(boxDatei)) throw Fehlschlag(boxDatei + QStringLiteral(": Datei fehlt"));
         // A copy taken while the writer appends would end in half a frame.
-        _schreiberAbwarten();
-        const QString stempel = stempelJetzt();
-        const QString ordner = supportDir + QStringLiteral("/backups");
-        if (!legePrivatenOrdnerAn(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
-        // A copy takes its source's mode: the box first, in case the store made it anew.
-        machePrivat(boxDatei);
-        kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
-
-        if (aussortieren) _backupsAussortieren(_box && _box->containsKey(QStringLiteral("productions")));
-
-        if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
-            kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+        if (!supportDir.isEmpty()) _schreiberAbwarten();
+        std::function<void()> aus;
+        if (aussortieren) aus = [this] { _backupsAussortieren(_box && _box->containsKey(QStringLiteral("productions"))); };
+        kopienAnlegen(supportDir, backupFolder, aus);
         return std::nullopt;
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
         return QString::fromUtf8(e.what());
     }
+}
+
+void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> fertig) {
+    // Without productions the sorting out reads older backups through the store, which
+    // belongs to this thread; such a box is small, and copied here.
+    if (!m_schreiber || !_box || !boxReady || productions.isEmpty()) {
+        const std::optional<QString> r = _makeBackup();
+        if (fertig) fertig(r);
+        return;
+    }
+    // The copy runs on the writer after every write handed over before it, so it holds
+    // them and never half a frame; the GUI thread waits for neither. A save still
+    // waiting for its debounce is handed over first: "now" includes the last edit.
+    flushPendingSave();
+    SchreibAuftrag a;
+    a.danach = [this, dir = supportDir, ordner = backupFolder, fertig = std::move(fertig)] {
+        std::optional<QString> r;
+        try {
+            kopienAnlegen(dir, ordner, [&dir] {
+                // The box holds productions, so the newest copies are the ones to keep.
+                const QStringList alle = backupDateien(dir + QStringLiteral("/backups"));
+                for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
+            });
+        } catch (const std::exception& e) {
+            CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
+            r = QString::fromUtf8(e.what());
+        }
+        if (fertig) QMetaObject::invokeMethod(this, [fertig, r] { fertig(r); }, Qt::QueuedConnection);
+    };
+    _auftragGeben(a);
 }
 
 void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {

@@ -90,6 +90,7 @@ void SpeicherSchreiber::schreiben(SchreibAuftrag auftrag) {
     // Stopped (the quit, then a last save of a view going): no thread to hand it to.
     if (!m_thread.joinable()) {
         SchreibBericht b = ausfuehren(auftrag);
+        if (auftrag.danach) auftrag.danach();
         std::lock_guard lock(m_lock);
         m_berichte.append(std::move(b));
         return;
@@ -98,7 +99,7 @@ void SpeicherSchreiber::schreiben(SchreibAuftrag auftrag) {
         std::lock_guard lock(m_lock);
         // The last order still waiting takes the new one in; the one being written is
         // never touched.
-        if (!m_warteschlange.empty() && m_warteschlange.back().box == auftrag.box && !auftrag.undo) {
+        if (!m_warteschlange.empty() && m_warteschlange.back().box == auftrag.box && !auftrag.undo && !auftrag.danach) {
             SchreibAuftrag& alt = m_warteschlange.back();
             for (auto& neu : auftrag.eintraege) {
                 auto it = std::find_if(alt.eintraege.begin(), alt.eintraege.end(),
@@ -144,6 +145,7 @@ void SpeicherSchreiber::lauf() {
             m_schreibtGerade = true;
         }
         SchreibBericht b = ausfuehren(a);
+        if (a.danach) a.danach();
         a = SchreibAuftrag();  // the copies go here, not on the GUI thread
         {
             std::lock_guard lock(m_lock);

@@ -71,6 +71,9 @@ struct SchreibAuftrag {
     bool aufsGeraet = false;  // flush after the append
     // An undo snapshot to encode (no box write): its text comes back in the report.
     std::shared_ptr<ProduktionsStueck> undo;
+    // Run on the writer thread once this order (and what joined it) is written: work on
+    // the box file that must see every write handed over before it, off the GUI thread.
+    std::function<void()> danach;
 };
 
 struct SchreibBericht {

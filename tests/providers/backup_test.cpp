@@ -1,8 +1,10 @@
 // Backups of the box file: at start, on the timer, pruned to the newest five.
 
 #include "hilfen.h"
+#include "providers/app_state_sicherung.h"
 
 #include <QFile>
+#include <QThread>
 
 namespace kulisso::test {
 namespace {
@@ -106,6 +108,49 @@ TEST_F(Backup, ZusaetzlicherOrdnerNurBeiZeitgesteuertenSicherungen) {
     s->setBackupFolder(extra.path() + QStringLiteral("/weg"));
     s->_makeBackup();
     EXPECT_FALSE(protokoll().contains(QStringLiteral("(backup)")));
+}
+
+// The timer's and the button's backup runs on the writer: it holds what was saved just
+// before it, answers on the GUI thread, and tells a failure as such.
+TEST_F(Backup, ImHintergrundHaeltDasZuletztGespeicherteUndMeldetFehler) {
+    auto s = starte();
+    s->newProduction(QStringLiteral("Woyzeck"));
+    s->flushPendingSave();
+    s->box();  // returns once the writer is idle
+    const QString boxPfad = ordner() + QStringLiteral("/kulisso.quelm");
+    const qint64 vorher = QFileInfo(boxPfad).size();
+    s->renameProduction(s->currentProduction()->id, QStringLiteral("Woyzeck zuletzt"));
+    s->persistAndNotify();  // a save waiting for its debounce
+
+    std::optional<std::optional<QString>> antwort;
+    bool aufDemGuiFaden = false;
+    s->_backupImHintergrund([&](const std::optional<QString>& fehler) {
+        antwort = fehler;
+        aufDemGuiFaden = QThread::currentThread() == qApp->thread();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
+    EXPECT_EQ(*antwort, std::nullopt);
+    EXPECT_TRUE(aufDemGuiFaden);
+    const QList<BackupEintrag> liste = s->listBackups();
+    ASSERT_FALSE(liste.isEmpty());
+    // The box only grows by appends: the copy is its beginning, and it reaches past
+    // where the box stood before the rename, so the save waiting then is in it.
+    QFile box(boxPfad), kopie(liste[0].path);
+    ASSERT_TRUE(box.open(QIODevice::ReadOnly) && kopie.open(QIODevice::ReadOnly));
+    const QByteArray kopieDaten = kopie.readAll(), boxDaten = box.readAll();
+    EXPECT_GT(kopieDaten.size(), vorher);
+    EXPECT_TRUE(boxDaten.startsWith(kopieDaten));
+
+    // A plain file where the folder belongs.
+    const QString backups = ordner() + QStringLiteral("/backups");
+    QDir(backups).removeRecursively();
+    leereDatei(backups);
+    antwort.reset();
+    s->_backupImHintergrund([&](const std::optional<QString>& fehler) { antwort = fehler; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
+    ASSERT_TRUE(antwort->has_value());
+    EXPECT_TRUE((*antwort)->contains(QStringLiteral("backups"))) << (*antwort)->toStdString();
+    EXPECT_TRUE(protokoll().contains(QStringLiteral("(backup)")));
 }
 
 TEST_F(Backup, ZeitgeberFolgtDerEinstellung) {

@@ -425,14 +425,19 @@ QWidget* sicherung(const SeitenBau& b) {
         auto* fl = new FliessLayout(knoepfe, 8, 8);
         QPointer<EinstellungsTeil> tp(&teil);
         auto* jetzt = new AktionsKnopf(ic::backup, b.w("Jetzt sichern", "Back up now"), einstellungsGruen(), [b, kontext, &state, tp] {
-            // A failed backup is told as such; the crash log has it too.
-            if (const std::optional<QString> fehler = state._makeBackup())
-                einstellungsMeldung(kontext, b.w("Sichern fehlgeschlagen: ", "Backup failed: ") + *fehler, 5000,
-                                    einstellungsRot(), QStringLiteral("sicherung-fehlgeschlagen"));
-            else
-                einstellungsMeldung(kontext, b.w("Backup erstellt", "Backup created"), 2000, einstellungsGruen(),
-                                    QStringLiteral("sicherung-erstellt"));
-            if (tp) tp->auffrischen();
+            // The copy runs off the GUI thread; a failed backup is told as such, the
+            // crash log has it too.
+            QPointer<QWidget> k(kontext);
+            state._backupImHintergrund([b, k, tp](const std::optional<QString>& fehler) {
+                if (!k) return;
+                if (fehler)
+                    einstellungsMeldung(k, b.w("Sichern fehlgeschlagen: ", "Backup failed: ") + *fehler, 5000,
+                                        einstellungsRot(), QStringLiteral("sicherung-fehlgeschlagen"));
+                else
+                    einstellungsMeldung(k, b.w("Backup erstellt", "Backup created"), 2000, einstellungsGruen(),
+                                        QStringLiteral("sicherung-erstellt"));
+                if (tp) tp->auffrischen();
+            });
         });
         jetzt->setObjectName(QStringLiteral("sicherung-jetzt"));
         fl->addWidget(jetzt);

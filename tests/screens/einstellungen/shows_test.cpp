@@ -160,7 +160,7 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     EXPECT_EQ(finde(QStringLiteral("sicherung-badge")), nullptr);
 
     tippe(QStringLiteral("sicherung-jetzt"));
-    EXPECT_EQ(meldung(), u"Backup erstellt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Backup erstellt"; }, 10000)) << meldung().toStdString();
     // The worker reads the folder.
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == u"Zuletzt gesichert gerade eben · 1 Stände vorhanden"; }, 10000))
         << status->text().toStdString();
@@ -173,7 +173,8 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     tippe(QStringLiteral("sicherung-jetzt"));
-    EXPECT_TRUE(meldung().startsWith(u"Sichern fehlgeschlagen: ")) << meldung().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Sichern fehlgeschlagen: "); }, 10000))
+        << meldung().toStdString();
     HinweisHost* h = HinweisHost::von(&es());
     ASSERT_TRUE(h && h->karte());
     EXPECT_NE(meldung(), u"Backup erstellt");
