@@ -610,7 +610,7 @@ QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, 
     for (const Fixture& f : p.fixtures)
         if (ortAufPlan(f, p, plan)) *fixtures << f;
     for (const Fixture& f : *fixtures) *orte << std::pair(&f, *ortAufPlan(f, p, plan));
-    const PlotMass mass = gb && gb->isPortrait() ? PlotMass{520, 860, 1} : PlotMass{840, 520, 1};
+    const PlotMass mass = plotMass(gb);
     QList<QPointF> punkte;
     for (const auto& [f, o] : *orte) punkte << QPointF(o.x, o.y);
     const Querseite q = buehnenplanAufQuerseite(mass, gb, punkte);

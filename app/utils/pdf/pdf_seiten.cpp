@@ -491,6 +491,15 @@ void TabZeileBlock::malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) co
         const Rand& l = *t_->t.linienZwischen;
         p.fillRect(QRectF(r.left(), r.bottom() - l.breite / 2, r.width(), l.breite), l.farbe);
     }
+    if (t_->t.linienSpalten) {
+        const Rand& l = *t_->t.linienSpalten;
+        qreal sx = r.left();
+        for (qsizetype c = 0; c + 1 < w.size(); ++c) {
+            sx += w[c];
+            p.fillRect(QRectF(sx - l.breite / 2, r.top(), l.breite, r.height()), l.farbe);
+        }
+    }
+    if (z.linieOben) p.fillRect(QRectF(r.left(), r.top() - z.linieOben->breite / 2, r.width(), z.linieOben->breite), z.linieOben->farbe);
 }
 
 // ---- Flowing onto pages ------------------------------------------------------------

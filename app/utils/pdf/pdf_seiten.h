@@ -134,6 +134,7 @@ struct TabellenZeile {
     std::optional<QColor> fuellung;  // row decoration
     bool kopf = false;               // a header row
     QMarginsF innen{4, 3, 4, 3};     // cell padding
+    std::optional<Rand> linieOben;   // a line of its own above the row (a group's start)
 };
 
 struct Tabelle {
@@ -144,6 +145,7 @@ struct Tabelle {
     bool kopfWiederholen = true;
     std::optional<Rand> linienZwischen;  // a line between rows
     std::optional<Rand> gitter;          // a line around every cell
+    std::optional<Rand> linienSpalten;   // a line between columns, none outside
 };
 BlockPtr tabelle(Tabelle t);
 

@@ -1,6 +1,9 @@
 #include "utils/ton_video/inputliste.h"
 
+#include "utils/austausch/tabelle_lesen.h"
 #include "utils/gewerk/namen.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -88,6 +91,25 @@ QList<BoxBelegung> stageboxBelegung(const Production& p) {
     return r;
 }
 
+QSet<QString> doppeltGesteckt(const Production& p) {
+    QSet<QString> r;
+    for (const BoxBelegung& b : stageboxBelegung(p))
+        for (const QList<const TonEingang*>& gruppe : b.eingaengeAnBuchse)
+            if (gruppe.size() >= 2)
+                for (const TonEingang* e : gruppe) r.insert(e->id);
+    return r;
+}
+
+QSet<QString> doppelterKanal(const Production& p) {
+    QHash<QString, int> zahl;
+    for (const TonEingang& e : p.inputliste)
+        if (const QString k = e.kanal.trimmed(); !k.isEmpty()) ++zahl[k];
+    QSet<QString> r;
+    for (const TonEingang& e : p.inputliste)
+        if (zahl.value(e.kanal.trimmed()) > 1) r.insert(e.id);
+    return r;
+}
+
 namespace {
 
 QString kopfNormal(const QString& t) {
@@ -149,13 +171,17 @@ std::optional<int> inputKopfzeile(const QList<QStringList>& zeilen) {
     return std::nullopt;
 }
 
+bool phantomAn(const QString& zelle) {
+    static const QSet<QString> ja{"x", "ja", "j", "yes", "y", "1", "48v", "48", "on", "an", "true", "✓", "✔"};
+    return ja.contains(zelle.trimmed().toLower()) || ja.contains(kopfNormal(zelle));
+}
+
 QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen) {
     QList<TonEingang> r;
     const std::optional<int> kopf = inputKopfzeile(zeilen);
     if (!kopf) return r;
     const QMap<QString, int> spalten = inputSpalten(zeilen[*kopf]);
     static const QRegularExpression boxMitBuchse(QStringLiteral("^(.*?\\S)\\s*[-/:·.\\s]\\s*([0-9]+)$"));
-    static const QSet<QString> ja{"x", "ja", "j", "yes", "y", "1", "48v", "48", "on", "an", "true", "✓", "✔"};
     for (qsizetype i = *kopf + 1; i < zeilen.size(); ++i) {
         const QStringList& z = zeilen[i];
         auto text = [&](const char* k) {
@@ -171,7 +197,7 @@ QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen) {
         e.buchse = text("buchse");
         e.notiz = text("notiz");
         e.platz = text("platz");
-        e.phantom = ja.contains(text("phantom").toLower());
+        e.phantom = phantomAn(text("phantom"));
         if (e.buchse.isEmpty()) {
             const QRegularExpressionMatch m = boxMitBuchse.match(e.stagebox);
             if (m.hasMatch() && m.captured(1).contains(QRegularExpression(QStringLiteral("[0-9]")))) {
@@ -184,6 +210,10 @@ QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen) {
         if (!leer) r << e;
     }
     return r;
+}
+
+QFuture<std::optional<QList<QStringList>>> inputTabelleLesen(const QString& pfad) {
+    return QtConcurrent::run([pfad]() -> std::optional<QList<QStringList>> { return tabelleLesen(pfad); });
 }
 
 TonEingang naechsterEingang(const Production& p) {

@@ -4,7 +4,9 @@
 
 #include "models/production.h"
 
+#include <QFuture>
 #include <QMap>
+#include <QSet>
 
 #include <optional>
 
@@ -30,13 +32,24 @@ struct BoxBelegung {
 // Every box of the list, then every further box name that input and output rows use
 // (the first written form stands), each with what is plugged into it.
 QList<BoxBelegung> stageboxBelegung(const Production& p);
+// Ids of the inputs that share a numbered socket of one box with another input.
+QSet<QString> doppeltGesteckt(const Production& p);
+// Ids of the inputs whose trimmed, non-empty desk channel another input has too
+// (exact text: 5 and 05 differ).
+QSet<QString> doppelterKanal(const Production& p);
 
 // The column of each input field recognised in one header row ("kanal", "quelle", …).
 QMap<QString, int> inputSpalten(const QStringList& zellen);
 // The first of the first five rows that names at least two input columns.
 std::optional<int> inputKopfzeile(const QList<QStringList>& zeilen);
+// Whether a phantom-power cell reads as on: its trimmed, lower-cased text, or the text
+// normalised as headers are ("+48 V" -> "48v"), is a yes-word.
+bool phantomAn(const QString& zelle);
 // New input rows from the rows below the header row; empty without a header.
 QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen);
+// The rows of a table file read on the thread pool (reading a workbook must not hold
+// up the interface); none when the file cannot be read.
+QFuture<std::optional<QList<QStringList>>> inputTabelleLesen(const QString& pfad);
 // The row after the last: channel one above the highest, the last row's stage box and
 // its lowest free socket.
 TonEingang naechsterEingang(const Production& p);

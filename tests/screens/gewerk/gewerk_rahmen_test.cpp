@@ -52,9 +52,15 @@ TEST_F(GewerkRahmen, AnsichtKnopfAendertTitelUndPdfOhneBenachrichtigung) {
     EXPECT_EQ(screen->seite()->objectName(), u"gewerk-platzhalter");
     EXPECT_EQ(pdfKnopf()->toolTip(), u"Als PDF exportieren: Mikrofonplan");  // the department plan is written
     screen->ansicht("audio")->setWert("inputliste");
-    EXPECT_FALSE(pdfKnopf()->isEnabled());  // no saver for the input list yet
-    EXPECT_EQ(pdfKnopf()->toolTip(), u"Kommt mit einer späteren Fassung von Kulisso.");
+    EXPECT_TRUE(pdfKnopf()->isEnabled());  // the input list's saver is registered
+    EXPECT_EQ(pdfKnopf()->toolTip(), u"Als PDF exportieren: Inputliste");
     EXPECT_EQ(titel(), u"Inputliste");
+    state->setActiveGewerk("technik");
+    ASSERT_TRUE(warteBis([&] { return screen->ansicht("technik") != nullptr; }));
+    screen->ansicht("technik")->setWert("zugbuch");
+    ASSERT_TRUE(warteBis([&] { return titel() == u"Zugbuch"; }));
+    EXPECT_FALSE(pdfKnopf()->isEnabled());  // no saver for the fly plot yet
+    EXPECT_EQ(pdfKnopf()->toolTip(), u"Kommt mit einer späteren Fassung von Kulisso.");
     state->setActiveGewerk("requisiten");
     ASSERT_TRUE(warteBis([&] { return titel() == u"Requisitentische"; }));
     EXPECT_EQ(screen->seite(), seite);

@@ -1,12 +1,10 @@
 // The setup-plan and follow-spot exports: the proposed names, the files written through
 // the save dialog, the notice, a cancelled dialog and a failed write.
 
+#include "gemeinsam/pdf_export_test.h"
 #include "gemeinsam/warten.h"
-#include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/licht_pdf_export.h"
-#include "utils/dateien/speichern.h"
-#include "views/hinweise.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,18 +14,15 @@
 #include <gtest/gtest.h>
 
 using namespace kulisso;
-using kulisso::test::StateTest;
 using kulisso::test::warteBis;
 
 namespace {
 
-class LichtPdfExport : public StateTest {
+class LichtPdfExport : public test::PdfExportTest {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        PdfExportTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         p->name = "Tag/Nacht 2025";
         Zug e1;
         e1.name = "E1";
@@ -39,31 +34,7 @@ protected:
         f.abstand = 2;
         p->fixtures = {f};
         p->verfolgerplan = {VerfolgerEinsatz{.verfolger = "V1", .person = "Kim"}};
-        wurzel = std::make_unique<QWidget>();
-        wurzel->resize(800, 600);
-        new HinweisHost(wurzel.get());
-        setDateiDialoge(DateiDialoge{[this](const SpeicherAnfrage& a) -> std::optional<QString> {
-                                         anfragen.push_back(a);
-                                         return speicherOrt;
-                                     },
-                                     {}, {}});
     }
-    void TearDown() override {
-        dateiDialogeZuruecksetzen();
-        wurzel.reset();
-        state.reset();
-        StateTest::TearDown();
-    }
-    QString hinweis() const {
-        HinweisHost* host = HinweisHost::von(wurzel.get());
-        return host && host->karte() ? host->karte()->text() : QString();
-    }
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> wurzel;
-    std::vector<SpeicherAnfrage> anfragen;
-    std::optional<QString> speicherOrt;
-    QTemporaryDir ziel;
 };
 
 }  // namespace
