@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/produktion_suche.h"
 
+#include "utils/zeitplan/audio_mark_bloecke.h"
 #include "utils/zeitplan/zeitmarken.h"
 
 #include <QSet>
@@ -234,7 +235,7 @@ void AppState::zeitMarkenSetzen(const QList<std::pair<QString, int64_t>>& times,
         if (!m) continue;
         const int64_t zeit = std::max<int64_t>(ms, 0);
         neu.insert(id, zeit);
-        if (mitVorzeilen && istGo(*m))
+        if (mitVorzeilen && amIstGo(*m))
             for (const TimeMarker* z : amVorzeilenVon(*m, p->timeMarkers)) {
                 if (genannt.contains(z->id) || neu.contains(z->id)) continue;
                 neu.insert(z->id, std::clamp<int64_t>(zeit + (z->timestampMs - m->timestampMs), 0, kObergrenze));
