@@ -213,6 +213,7 @@ bool AppState::addTimeMarker(TimeMarker m) {
         p->timeMarkers.append(std::move(w));
     }
     nachZeitOrdnen(p->timeMarkers);
+    aendern(Aenderung::Marken);
     _save();
     notifyListeners();
     return true;
@@ -245,6 +246,7 @@ void AppState::zeitMarkenSetzen(const QList<std::pair<QString, int64_t>>& times,
     for (TimeMarker& m : p->timeMarkers)
         if (neu.contains(m.id)) m.timestampMs = neu.value(m.id);
     nachZeitOrdnen(p->timeMarkers);
+    aendern(Aenderung::Marken);
     _save();
     notifyListeners();
 }
@@ -255,6 +257,7 @@ void AppState::removeTimeMarker(const QString& markerId) {
     if (Production* p = currentProduction()) {
         p->timeMarkers.removeIf(
             [&](const TimeMarker& m) { return m.id == markerId || m.parentMarkerId == markerId; });
+        aendern(Aenderung::Marken);
         _save();
         notifyListeners();
     }
@@ -265,6 +268,8 @@ void AppState::linkTimeMarkerToCue(const QString& markerId, const QString& cueId
     if (!p) return;
     for (TimeMarker& m : p->timeMarkers)
         if (m.id == markerId) m.linkCueId = cueId;
+    aendern(Aenderung::Marken);
+    aendern(Aenderung::Verknuepfungen);
     _save();
     notifyListeners();
 }

@@ -174,6 +174,22 @@ void BM_Marker_GoVerschieben(benchmark::State& st) {
 }
 BENCHMARK(BM_Marker_GoVerschieben)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// For the reading only: the state's own share (the operation, its save step and the
+// notice) with the screen hidden, so nothing is rebuilt.
+void BM_Marker_NurZustand(benchmark::State& st) {
+    auto& u = platz();
+    if (!u) u.emplace();
+    u->screen->hide();
+    bool hin = true;
+    for (auto _ : st) {
+        u->state->zeitMarkeSetzen(u->go, u->goMs + (hin ? 1000 : 0));
+        hin = !hin;
+    }
+    u->screen->show();
+    (void)QTest::qWaitForWindowExposed(u->screen.get());
+}
+BENCHMARK(BM_Marker_NurZustand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_Boden_ListView(benchmark::State& st) {
     auto& u = platz();
     if (!u) u.emplace();

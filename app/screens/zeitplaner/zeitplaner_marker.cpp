@@ -37,10 +37,10 @@ namespace kulisso {
 namespace {
 
 // Takes a widget out of the view at once and deletes it later (it may be the widget
-// whose click led here).
+// whose click led here). It keeps its parent meanwhile: taking it out of the window
+// would walk the window's whole focus chain.
 void weg(QWidget* w) {
     w->hide();
-    w->setParent(nullptr);
     w->deleteLater();
 }
 
@@ -513,14 +513,18 @@ void ZeitplanerMarkerListe::setSzenenFilter(const QString& id) {
 }
 
 void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers) {
-    QList<TimeMarker> gezeigt;
-    gezeigt.reserve(markers.size());
-    for (const TimeMarker& m : markers) {
-        if (gewerkFilter_ != u"alle" && _markerGewerk(m) != gewerkFilter_) continue;
-        if (szenenFilter_ != u"alle" && m.sceneId.value_or(QString()) != szenenFilter_) continue;
-        gezeigt.append(m);
-    }
+    // Without a filter the blocks point straight into the production's list.
+    const bool gefiltert = gewerkFilter_ != u"alle" || szenenFilter_ != u"alle";
+    QList<TimeMarker> auswahl;
+    if (gefiltert)
+        for (const TimeMarker& m : markers) {
+            if (gewerkFilter_ != u"alle" && _markerGewerk(m) != gewerkFilter_) continue;
+            if (szenenFilter_ != u"alle" && m.sceneId.value_or(QString()) != szenenFilter_) continue;
+            auswahl.append(m);
+        }
+    const QList<TimeMarker>& gezeigt = gefiltert ? auswahl : markers;
     zeilen_.clear();
+    zeilen_.reserve(gezeigt.size());
     koepfe_.clear();
     QVector<SichtListe::Eintrag> eintraege;
     if (gezeigt.isEmpty()) {
@@ -538,6 +542,7 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     sicht_->show();
     // The blocks point into `gezeigt`; rows keep ids only.
     const QList<AmBlock> bloecke = amBloecke(gezeigt);
+    eintraege.reserve(bloecke.size() * 2 + entries.size());
     QList<int64_t> starts;
     int64_t s = 0;
     for (const TimelineEntry& e : entries) {
@@ -558,13 +563,10 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
         zeilen_.insert(e.schluessel, std::move(d));
         eintraege.append(e);
     };
+    // Blocks come by time: the segment of each is found walking on from the last one.
+    int abschnitt = -1;
     for (const AmBlock& b : bloecke) {
-        int abschnitt = -1;
-        for (int i = int(entries.size()) - 1; i >= 0; --i)
-            if (starts[i] <= b.zeit()) {
-                abschnitt = i;
-                break;
-            }
+        while (abschnitt + 1 < entries.size() && starts[abschnitt + 1] <= b.zeit()) ++abschnitt;
         if (abschnitt != vorher && abschnitt != -1) {
             SichtListe::Eintrag k;
             k.schluessel = QStringLiteral("am-abschnitt-") + entries[abschnitt].id;

@@ -519,7 +519,7 @@ QDialog* ZeitplanerMarkerListe::_showLinkExistingCueDialog(int64_t oeffnung) {
                 d->close();
                 if (selbst) selbst->_placeOrMoveCueMarker(cueId, szene, ms, num, n);
             }, AmKnopf::Stil{.fuellung = 0, .fuellungHover = 0.10, .rand = 0, .randHover = 0.6, .icon = 1, .iconHover = 1,
-                             .iconPx = 0, .hoehe = 32, .radius = 6}, liste);
+                             .iconPx = 0, .hoehe = 32, .radius = 6, .uebergangMs = 120}, liste);
             zeile->setObjectName(QStringLiteral("amVerorten_") + c.id);
             zeile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
             auto* zh = new QHBoxLayout(zeile);
@@ -730,8 +730,9 @@ QDialog* ZeitplanerMarkerListe::_showAuftrittDialog(int64_t oeffnung) {
     QPointer<ZeitplanerMarkerListe> selbst = this;
     QPointer<AppDialog> dialog = d;
     besetzung->setTap([selbst, dialog, rollenZeigen] {
-        if (!selbst) return;
-        showCastManagerDialog(selbst, selbst->state_, {}, [selbst, dialog, rollenZeigen] {
+        if (!selbst || !dialog) return;
+        // Over the entrance dialog, which stays open and then shows the roles anew.
+        showCastManagerDialog(dialog, selbst->state_, {}, [selbst, dialog, rollenZeigen] {
             if (selbst && dialog) rollenZeigen();
         });
     });

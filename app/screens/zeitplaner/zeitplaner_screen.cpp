@@ -192,11 +192,13 @@ void ZeitplanerScreen::aufbauen() {
         });
     }
     topBarAuffrischen();
-    kette_->aufbauen(state_, liste);
+    // Time markers alone change neither the chain's cards nor the body's layout.
+    const bool nurMarken = !aenderung().betrifftAusser(Aenderung::Marken);
+    if (!nurMarken) kette_->aufbauen(state_, liste);
     markerListe_->aufbauen(liste, markers(), _currentGlobalMs(liste));
     streifenDaten();
     playerBarAuffrischen();
-    koerper_->anordnen();
+    if (!nurMarken) koerper_->anordnen();
 }
 
 void ZeitplanerScreen::resizeEvent(QResizeEvent* e) {

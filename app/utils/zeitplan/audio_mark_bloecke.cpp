@@ -10,17 +10,52 @@ namespace {
 
 bool istVorzeile(const TimeMarker& m) { return m.type == u"warning" || m.type == u"standby"; }
 
-// The cue marker of cue `c` that a lead-in at `ab` belongs to: the first at or after
-// it, else the first of all.
-const TimeMarker* goDesCues(const QString& c, int64_t ab, const QList<TimeMarker>& markers) {
-    if (c.isEmpty()) return nullptr;
-    const TimeMarker* erster = nullptr;
-    for (const TimeMarker& m : markers) {
-        if (m.type != u"cue" || m.cueId.value_or(QString()) != c) continue;
-        if (m.timestampMs >= ab) return &m;
-        if (!erster) erster = &m;
+// The GO search over one list, with its cue markers by cue and its markers by id made
+// once, so a whole list of lead-ins costs one pass instead of one per lead-in. "First"
+// is first in the order the list is given in.
+class GoSuche {
+public:
+    template <typename Zeiger>
+    explicit GoSuche(const QList<Zeiger>& liste) {
+        for (const TimeMarker* m : liste) {
+            if (!idVon_.contains(m->id)) idVon_.insert(m->id, m);
+            if (m->type == u"cue" && m->cueId && !m->cueId->isEmpty()) cues_[*m->cueId].append(m);
+        }
     }
-    return erster;
+
+    const TimeMarker* goVon(const TimeMarker& m) const {
+        if (m.type == u"warning") {
+            if (const TimeMarker* g = desCues(m.cueId.value_or(QString()), m.timestampMs)) return g;
+            return desCues(m.linkCueId, m.timestampMs);
+        }
+        if (m.type == u"standby") {
+            if (const TimeMarker* eltern = idVon_.value(m.parentMarkerId); eltern && amIstGo(*eltern)) return eltern;
+            return desCues(m.linkCueId, m.timestampMs);
+        }
+        return nullptr;
+    }
+
+private:
+    // The cue marker of cue `c` that a lead-in at `ab` belongs to: the first at or after
+    // it, else the first of all.
+    const TimeMarker* desCues(const QString& c, int64_t ab) const {
+        if (c.isEmpty()) return nullptr;
+        const auto it = cues_.constFind(c);
+        if (it == cues_.constEnd()) return nullptr;
+        for (const TimeMarker* m : *it)
+            if (m->timestampMs >= ab) return m;
+        return it->first();
+    }
+
+    QHash<QString, const TimeMarker*> idVon_;
+    QHash<QString, QList<const TimeMarker*>> cues_;
+};
+
+QList<const TimeMarker*> zeiger(const QList<TimeMarker>& markers) {
+    QList<const TimeMarker*> l;
+    l.reserve(markers.size());
+    for (const TimeMarker& m : markers) l.append(&m);
+    return l;
 }
 
 // Lines of markers: by time, stand-bys first at one time, then by position; a marker
@@ -49,61 +84,51 @@ bool amIstGo(const TimeMarker& m) {
 }
 
 const TimeMarker* amGoVon(const TimeMarker& m, const QList<TimeMarker>& markers) {
-    if (m.type == u"warning") {
-        if (const TimeMarker* g = goDesCues(m.cueId.value_or(QString()), m.timestampMs, markers)) return g;
-        return goDesCues(m.linkCueId, m.timestampMs, markers);
-    }
-    if (m.type == u"standby") {
-        for (const TimeMarker& x : markers)
-            if (x.id == m.parentMarkerId) {
-                if (amIstGo(x)) return &x;
-                break;
-            }
-        return goDesCues(m.linkCueId, m.timestampMs, markers);
-    }
-    return nullptr;
+    if (!istVorzeile(m)) return nullptr;
+    return GoSuche(zeiger(markers)).goVon(m);
 }
 
 QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMarker>& markers) {
     QList<const TimeMarker*> l;
+    if (!amIstGo(go)) return l;
+    const GoSuche suche(zeiger(markers));
     for (const TimeMarker& m : markers) {
         if (!istVorzeile(m)) continue;
-        const TimeMarker* g = amGoVon(m, markers);
+        const TimeMarker* g = suche.goVon(m);
         if (g && g->id == go.id) l.append(&m);
     }
     return l;
 }
 
 QList<AmBlock> amBloecke(const QList<TimeMarker>& markers) {
-    // The sorted copy S: by time, then position. Lead-ins look their GO up in S.
-    QList<TimeMarker> s;
-    QList<int> posVon;  // position in `markers` of S's element
-    {
-        QList<int> ord(markers.size());
-        for (int i = 0; i < markers.size(); ++i) ord[i] = i;
-        std::stable_sort(ord.begin(), ord.end(),
-                         [&](int a, int b) { return markers[a].timestampMs < markers[b].timestampMs; });
-        s.reserve(markers.size());
-        for (int i : ord) s.append(markers[i]);
-        posVon = ord;
-    }
-    const auto original = [&](int si) { return &markers[posVon[si]]; };
+    // The sorted order S: by time, then position. Lead-ins look their GO up in S.
+    QList<int> ord(markers.size());
+    for (int i = 0; i < markers.size(); ++i) ord[i] = i;
+    std::stable_sort(ord.begin(), ord.end(), [&](int a, int b) { return markers[a].timestampMs < markers[b].timestampMs; });
+    QList<const TimeMarker*> s;
+    s.reserve(markers.size());
+    for (int i : ord) s.append(&markers[i]);
+    const GoSuche suche(s);
 
     // GO groups in order of their times; lead-in groups by their GO's time.
     QList<int64_t> goZeiten;
     QHash<int64_t, QList<const TimeMarker*>> gos;
-    for (int i = 0; i < s.size(); ++i)
-        if (amIstGo(s[i])) {
-            if (!gos.contains(s[i].timestampMs)) goZeiten.append(s[i].timestampMs);
-            gos[s[i].timestampMs].append(original(i));
-        }
     QHash<int64_t, QList<std::pair<int, const TimeMarker*>>> vor;
     QList<std::pair<int, const TimeMarker*>> lose;
     for (int i = 0; i < s.size(); ++i) {
-        if (amIstGo(s[i])) continue;
-        const TimeMarker* g = istVorzeile(s[i]) ? amGoVon(s[i], s) : nullptr;
-        if (g) vor[g->timestampMs].append({posVon[i], original(i)});
-        else lose.append({posVon[i], original(i)});
+        const TimeMarker* m = s[i];
+        if (amIstGo(*m)) {
+            auto it = gos.find(m->timestampMs);
+            if (it == gos.end()) {
+                goZeiten.append(m->timestampMs);
+                it = gos.insert(m->timestampMs, {});
+            }
+            it->append(m);
+            continue;
+        }
+        const TimeMarker* g = istVorzeile(*m) ? suche.goVon(*m) : nullptr;
+        if (g) vor[g->timestampMs].append({ord[i], m});
+        else lose.append({ord[i], m});
     }
 
     struct Sortiert {
@@ -111,17 +136,19 @@ QList<AmBlock> amBloecke(const QList<TimeMarker>& markers) {
         int erste;
     };
     QList<Sortiert> alle;
+    alle.reserve(goZeiten.size() + lose.size());
     const auto position = [&](const TimeMarker* m) { return int(m - markers.constData()); };
     for (int64_t t : goZeiten) {
         AmBlock b;
         b.gos = gos.value(t);
         b.vorzeilen = zeilen(vor.value(t));
-        alle.append({b, position(b.gos->first())});
+        alle.append({std::move(b), position(gos.value(t).first())});
     }
-    for (const AmLinie& z : zeilen(lose)) {
+    for (AmLinie& z : zeilen(lose)) {
+        const int erste = position(z.first());
         AmBlock b;
-        b.lose = z;
-        alle.append({b, position(z.first())});
+        b.lose = std::move(z);
+        alle.append({std::move(b), erste});
     }
     std::stable_sort(alle.begin(), alle.end(), [](const Sortiert& a, const Sortiert& b) {
         if (a.block.zeit() != b.block.zeit()) return a.block.zeit() < b.block.zeit();

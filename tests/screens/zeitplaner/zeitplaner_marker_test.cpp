@@ -104,12 +104,16 @@ protected:
         return nullptr;
     }
     int64_t zeit(const QString& id) const { return m(id) ? m(id)->timestampMs : -1; }
+    // A row as it stands now (what a rebuild took down is gone).
     AmZeile* zeile(const QString& id) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return liste()->zeile(id);
     }
+    // A named part as it stands now (what a rebuild took down is gone first).
     template <typename T = QWidget>
     T* in(QWidget* w, const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return w ? w->findChild<T*>(name) : nullptr;
     }
     void klick(QWidget* w) {
@@ -445,6 +449,20 @@ TEST_F(Marker, AuftrittVomRegiebuchAbgelehntBehaeltNotiz) {
               "Hamlet tritt in dieser Szene schon im Regiebuch auf. Ein Auftritt liegt an einer Stelle.");
     EXPECT_EQ(d->findChild<QLineEdit*>("amNotizFeld")->text(), "von links");
     EXPECT_TRUE(p.timeMarkers.isEmpty());
+    // The cast dialog opened from here: a role made there and the chosen one deleted,
+    // the chooser offers the new one once it closes.
+    klicke("amAuftrittDialog", "amBesetzung");
+    QWidget* fertig = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = w->findChild<QWidget*>("besetzung-fertig"); f && w->isVisible()) fertig = f;
+    ASSERT_TRUE(fertig);
+    AppStateTextbookOps::addRole(*state, "Ophelia");
+    p.roles.removeFirst();
+    state->persistAndNotify();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fertig->window()));
+    QTest::mouseClick(fertig, Qt::LeftButton, {}, fertig->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d->findChild<QComboBox*>("amRollenWahl")->currentText(), "Ophelia");
     // In the second segment (no scene) the same entrance is taken.
     tippe(d->findChild<QLineEdit*>("amZeitEingabe"), "2:30", false);
     klicke("amAuftrittDialog", "amSetzen");
