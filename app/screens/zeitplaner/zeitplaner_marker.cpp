@@ -44,13 +44,6 @@ void weg(QWidget* w) {
     w->deleteLater();
 }
 
-inline constexpr Icon kMlPlusKreis{0xe147};
-const QColor kMlGruen = QColor::fromRgba(0xFF4CAF50);
-const QColor kMlBlau = QColor::fromRgba(0xFF185FA5);
-const QColor kMlAuftrittGruen = QColor::fromRgba(0xFF43A047);
-const QColor kMlOrange = QColor::fromRgba(0xFFFF9800);
-const QColor kMlAmber = QColor::fromRgba(0xFFFFB300);
-const QColor kMlBereitGelb = QColor::fromRgba(0xFFFFC107);
 
 QColor loeschRot() { return QColor::fromRgba(AppTheme::dunkel ? 0xFFA32D2D : 0xFFC62828); }
 
@@ -385,10 +378,10 @@ void ZeitplanerMarkerListe::kopfBauen() {
     };
     const auto jetzt = [this] { return screen_._currentGlobalMs(screen_.entries()); };
     const Def defs[] = {
-        {"amNeuerCue", kMlPlusKreis, kMlGruen, [this, jetzt] { _showNewCueMarkerDialog(jetzt()); }},
-        {"amCueVerorten", ic::link, kMlBlau, [this, jetzt] { _showLinkExistingCueDialog(jetzt()); }},
-        {"amAuftritt", ic::directions_walk, kMlAuftrittGruen, [this, jetzt] { _showAuftrittDialog(jetzt()); }},
-        {"amNotiz", ic::bookmark_border, kMlOrange, [this, jetzt] { _showNoteOnlyMarkerDialog(jetzt()); }},
+        {"amNeuerCue", am::kPlusKreis, am::kGruen, [this, jetzt] { _showNewCueMarkerDialog(jetzt()); }},
+        {"amCueVerorten", ic::link, am::kBlau, [this, jetzt] { _showLinkExistingCueDialog(jetzt()); }},
+        {"amAuftritt", ic::directions_walk, am::kAuftrittGruen, [this, jetzt] { _showAuftrittDialog(jetzt()); }},
+        {"amNotiz", ic::bookmark_border, am::kOrange, [this, jetzt] { _showNoteOnlyMarkerDialog(jetzt()); }},
     };
     for (const Def& d : defs) {
         auto* k = new AmKnopf(d.icon, QString(), d.farbe, d.aktion, stil, schnell_);
@@ -876,7 +869,7 @@ void AmZeile::inhaltBauen() {
         h->addWidget(amZeichenMitText(achtung ? ic::notifications_active : ic::pan_tool,
                                     achtung ? liste_.w(QStringLiteral("Achtung"), QStringLiteral("Heads-up"))
                                             : liste_.w(QStringLiteral("Bereit"), QStringLiteral("Standby")),
-                                    achtung ? kMlAmber : kMlBereitGelb, 12, this));
+                                    achtung ? am::kAmber : am::kBereitGelb, 12, this));
     } else if (d->imBlock) {
         auto* go = new QLabel(QStringLiteral("GO"), this);
         go->setObjectName(QStringLiteral("amGo"));
@@ -944,7 +937,7 @@ void AmZeile::inhaltBauen() {
     // The lead of a lead-in row, or the mark that its GO is missing.
     if (vorzeile_) {
         if (!d->goMs) {
-            auto* fehlt = amZeichenMitText(ic::error_outline, liste_.w(QStringLiteral("GO fehlt im Audio Mark"), QStringLiteral("GO missing in Audio Mark")), kMlOrange, 12, this);
+            auto* fehlt = amZeichenMitText(ic::error_outline, liste_.w(QStringLiteral("GO fehlt im Audio Mark"), QStringLiteral("GO missing in Audio Mark")), am::kOrange, 12, this);
             fehlt->setObjectName(QStringLiteral("amGoFehlt"));
             fehlt->setToolTip(liste_.w(
                 QStringLiteral("Zu dieser Marke liegt kein GO im Audio Mark. Lege den Cue oder Auftritt an seine Stelle, "
@@ -1015,21 +1008,21 @@ void AmZeile::aktionenBauen() {
         aktionen_->layout()->addWidget(k);
     };
     if (cueMarke)
-        knopf("amAktionAchtung", ic::notifications_active, kMlAmber,
+        knopf("amAktionAchtung", ic::notifications_active, am::kAmber,
               liste_.w(QStringLiteral("Achtung-Hinweis davor setzen"), QStringLiteral("Add a heads-up before it")),
               [liste, id] { if (liste) liste->_addHeadsUpBeforeMarker(id); });
     if (m->type == u"auftritt")
-        knopf("amAktionStandby", ic::pan_tool, kMlBereitGelb, liste_.w(QStringLiteral("Stand-by davor"), QStringLiteral("Stand-by before")),
+        knopf("amAktionStandby", ic::pan_tool, am::kBereitGelb, liste_.w(QStringLiteral("Stand-by davor"), QStringLiteral("Stand-by before")),
               [liste, id] { if (liste) liste->_addStandbyBeforeAuftritt(id); });
     if (!cueId.isEmpty())
-        knopf("amAktionCue", ic::tune, kMlBlau, liste_.w(QStringLiteral("Cue bearbeiten"), QStringLiteral("Edit cue")),
+        knopf("amAktionCue", ic::tune, am::kBlau, liste_.w(QStringLiteral("Cue bearbeiten"), QStringLiteral("Edit cue")),
               [liste, cueId] { if (liste) liste->_showCueDetailsDialog(cueId); });
     if (cueMarke)
-        knopf("amAktionGruppe", ic::hub, kMlBlau,
+        knopf("amAktionGruppe", ic::hub, am::kBlau,
               liste_.w(QStringLiteral("Diesen Cue mit einem anderen verknüpfen (Gruppe)"), QStringLiteral("Link this cue with another (group)")),
               [liste, cueId] { if (liste) liste->_showCueLinkDialog(cueId); });
     else if (m->type == u"auftritt" || m->type == u"standby" || m->type == u"warning")
-        knopf("amAktionVerknuepfen", ic::hub, kMlBlau, liste_.w(QStringLiteral("Mit Cue verknüpfen"), QStringLiteral("Link to a cue")),
+        knopf("amAktionVerknuepfen", ic::hub, am::kBlau, liste_.w(QStringLiteral("Mit Cue verknüpfen"), QStringLiteral("Link to a cue")),
               [liste, id] { if (liste) liste->_showMarkerLinkDialog(id); });
     knopf("amAktionLoeschen", ic::delete_outline, loeschRot(), liste_.w(QStringLiteral("Marker löschen"), QStringLiteral("Delete marker")),
           [liste, id] { if (liste) liste->_confirmDeleteMarker(id); });

@@ -76,6 +76,17 @@ private:
     qreal deckkraft_ = 1.0;
 };
 
+// The marker area's colours: new cue, linking, entrances, notes, heads-ups, stand-bys.
+namespace am {
+inline constexpr Icon kPlusKreis{0xe147};
+inline const QColor kGruen = QColor::fromRgba(0xFF4CAF50);
+inline const QColor kBlau = QColor::fromRgba(0xFF185FA5);
+inline const QColor kAuftrittGruen = QColor::fromRgba(0xFF43A047);
+inline const QColor kOrange = QColor::fromRgba(0xFFFF9800);
+inline const QColor kAmber = QColor::fromRgba(0xFFFFB300);
+inline const QColor kBereitGelb = QColor::fromRgba(0xFFFFC107);
+}  // namespace am
+
 // An icon beside a small text, in one colour.
 QWidget* amZeichenMitText(Icon icon, const QString& text, const QColor& farbe, int px, QWidget* parent);
 

@@ -40,12 +40,7 @@ namespace kulisso {
 
 namespace {
 
-inline constexpr Icon kDlgPlusKreis{0xe147};
 inline constexpr Icon kDlgVerschieben{0xe89f};
-const QColor kDlgGruen = QColor::fromRgba(0xFF4CAF50);
-const QColor kDlgBlau = QColor::fromRgba(0xFF185FA5);
-const QColor kDlgAuftrittGruen = QColor::fromRgba(0xFF43A047);
-const QColor kDlgOrange = QColor::fromRgba(0xFFFF9800);
 const QColor kDlgSzenenFarbe = QColor::fromRgba(0xFFEF9F27);
 
 AppDialog* rahmen(QWidget* kontext, const QString& name, const QString& titel, Icon icon, QColor akzent,
@@ -133,7 +128,7 @@ QWidget* _markerTimeBlock(QLineEdit* feld, const AppLocalizations& l) {
     const AmKnopf::Stil stil{.fuellung = 0.08, .fuellungHover = 0.2, .rand = 0.3, .randHover = 0.6, .icon = 1.0,
                              .iconHover = 1.0, .iconPx = 0, .hoehe = 28, .radius = 6};
     const auto schritt = [&](const QString& label, int64_t delta, const char* name) {
-        auto* k = new AmKnopf(Icon{0}, label, kDlgBlau, [bump, delta] { bump(delta); }, stil, box);
+        auto* k = new AmKnopf(Icon{0}, label, am::kBlau, [bump, delta] { bump(delta); }, stil, box);
         k->setObjectName(QString::fromLatin1(name));
         h->addWidget(k);
     };
@@ -241,7 +236,7 @@ void ZeitplanerMarkerListe::_addHeadsUpBeforeMarker(const QString& markerId) {
     QPointer<ZeitplanerMarkerListe> selbst = this;
     const TimeMarker ziel = *m;
     _showHeadsUpDialog(
-        QColor::fromRgba(0xFFFFB300), ic::notifications_active,
+        am::kAmber, ic::notifications_active,
         [selbst, ziel](double lead, int64_t ms) {
             if (!selbst) return;
             AppState& s = selbst->state_;
@@ -290,7 +285,7 @@ void ZeitplanerMarkerListe::_addStandbyBeforeAuftritt(const QString& markerId) {
     QPointer<ZeitplanerMarkerListe> selbst = this;
     const TimeMarker auftritt = *m;
     _showHeadsUpDialog(
-        QColor::fromRgba(0xFFFFC107), ic::pan_tool,
+        am::kBereitGelb, ic::pan_tool,
         [selbst, auftritt, name](double, int64_t ms) {
             if (!selbst) return;
             TimeMarker neu;
@@ -389,10 +384,10 @@ QDialog* ZeitplanerMarkerListe::_showNewCueMarkerDialog(int64_t oeffnung) {
     v->addWidget(fehler);
 
     auto* abbrechen = dialogKnopf(w(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")), QStringLiteral("amAbbrechen"));
-    auto* anlegen = new AppDialogPrimaryButton(QString(), kDlgPlusKreis, [] {});
+    auto* anlegen = new AppDialogPrimaryButton(QString(), am::kPlusKreis, [] {});
     anlegen->setObjectName(QStringLiteral("amAnlegen"));
     AppDialog* d = rahmen(this, QStringLiteral("amNeuerCueDialog"), w(QStringLiteral("Neuer Cue + Marker"), QStringLiteral("New cue + marker")),
-                          kDlgPlusKreis, kDlgGruen, inhalt, {abbrechen, anlegen}, 460);
+                          am::kPlusKreis, am::kGruen, inhalt, {abbrechen, anlegen}, 460);
 
     const bool englisch = l.istEnglisch();
     const QString vergeben = w(QStringLiteral("Cue-Nummer %1%2 existiert bereits, nicht gespeichert."),
@@ -506,14 +501,14 @@ QDialog* ZeitplanerMarkerListe::_showLinkExistingCueDialog(int64_t oeffnung) {
     lv->setSpacing(2);
     AppDialog* d = rahmen(this, QStringLiteral("amVerortenDialog"),
                           w(QStringLiteral("Cue auf der Tonspur verorten"), QStringLiteral("Place a cue on the timeline")), ic::link,
-                          kDlgBlau, inhalt, {}, 480);
+                          am::kBlau, inhalt, {}, 480);
     QPointer<ZeitplanerMarkerListe> selbst = this;
     for (const Scene& s : p->scenes) {
         lv->addWidget(amZeichenMitText(ic::theater_comedy, s.title, kDlgSzenenFarbe, 13, liste));
         for (const Cue& c : s.cues) {
             if (state_.isCueInTextbook(c.id)) continue;
             const QString cueId = c.id, szene = s.id, num = c.displayNum();
-            auto* zeile = new AmKnopf(Icon{0}, QString(), kDlgBlau, [=] {
+            auto* zeile = new AmKnopf(Icon{0}, QString(), am::kBlau, [=] {
                 const int64_t ms = zeitAusFeld(zeitFeld, oeffnung);
                 const QString n = notiz->text().trimmed();
                 d->close();
@@ -532,7 +527,7 @@ QDialog* ZeitplanerMarkerListe::_showLinkExistingCueDialog(int64_t oeffnung) {
             t->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             zh->addWidget(t, 1);
             if (AppStateTextbookOps::hasTimeMarker(state_, c.id)) {
-                auto* b = amZeichenMitText(ic::note, w(QStringLiteral("verknüpft"), QStringLiteral("linked")), kDlgGruen, 12, zeile);
+                auto* b = amZeichenMitText(ic::note, w(QStringLiteral("verknüpft"), QStringLiteral("linked")), am::kGruen, 12, zeile);
                 b->setObjectName(QStringLiteral("amVerknuepft"));
                 zh->addWidget(b);
             }
@@ -583,7 +578,7 @@ void ZeitplanerMarkerListe::_placeOrMoveCueMarker(const QString& cueId, const st
     auto* verschieben = new AppDialogPrimaryButton(w(QStringLiteral("Verschieben"), QStringLiteral("Move")), kDlgVerschieben, [] {});
     verschieben->setObjectName(QStringLiteral("amVerschieben"));
     AppDialog* d = rahmen(this, QStringLiteral("amVerschiebenDialog"),
-                          cueNum + w(QStringLiteral(" liegt schon"), QStringLiteral(" is already placed")), kDlgVerschieben, kDlgBlau, text,
+                          cueNum + w(QStringLiteral(" liegt schon"), QStringLiteral(" is already placed")), kDlgVerschieben, am::kBlau, text,
                           {abbrechen, verschieben});
     QObject::connect(abbrechen, &QPushButton::clicked, d, &QDialog::close);
     QPointer<ZeitplanerMarkerListe> selbst = this;
@@ -700,7 +695,7 @@ QDialog* ZeitplanerMarkerListe::_showAuftrittDialog(int64_t oeffnung) {
     auto* setzen = new AppDialogPrimaryButton(w(QStringLiteral("Setzen"), QStringLiteral("Set")), ic::add, [] {});
     setzen->setObjectName(QStringLiteral("amSetzen"));
     AppDialog* d = rahmen(this, QStringLiteral("amAuftrittDialog"), w(QStringLiteral("Auftritt setzen"), QStringLiteral("Place an entrance")),
-                          ic::directions_walk, kDlgAuftrittGruen, inhalt, {abbrechen, setzen});
+                          ic::directions_walk, am::kAuftrittGruen, inhalt, {abbrechen, setzen});
     QObject::connect(abbrechen, &QPushButton::clicked, d, &QDialog::close);
     const auto rollenName = [this, rolle] {
         const Role* r = *rolle ? AppStateTextbookOps::roleById(state_, **rolle) : nullptr;
@@ -785,7 +780,7 @@ QDialog* ZeitplanerMarkerListe::_showNoteOnlyMarkerDialog(int64_t oeffnung) {
     auto* setzen = new AppDialogPrimaryButton(w(QStringLiteral("Marker setzen"), QStringLiteral("Place marker")), ic::bookmark_border, [] {});
     setzen->setObjectName(QStringLiteral("amSetzen"));
     AppDialog* d = rahmen(this, QStringLiteral("amNotizDialog"), w(QStringLiteral("Notiz-Marker"), QStringLiteral("Note marker")),
-                          ic::bookmark_border, kDlgOrange, inhalt, {abbrechen, setzen});
+                          ic::bookmark_border, am::kOrange, inhalt, {abbrechen, setzen});
     QObject::connect(abbrechen, &QPushButton::clicked, d, &QDialog::close);
     QPointer<ZeitplanerMarkerListe> selbst = this;
     setzen->setTap([=] {
