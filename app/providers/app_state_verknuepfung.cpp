@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/produktion_suche.h"
 
+#include "utils/zeitplan/audio_mark_bloecke.h"
 #include "utils/zeitplan/zeitmarken.h"
 
 #include <QSet>
@@ -212,6 +213,7 @@ bool AppState::addTimeMarker(TimeMarker m) {
         p->timeMarkers.append(std::move(w));
     }
     nachZeitOrdnen(p->timeMarkers);
+    aendern(Aenderung::Marken);
     _save();
     notifyListeners();
     return true;
@@ -234,7 +236,7 @@ void AppState::zeitMarkenSetzen(const QList<std::pair<QString, int64_t>>& times,
         if (!m) continue;
         const int64_t zeit = std::max<int64_t>(ms, 0);
         neu.insert(id, zeit);
-        if (mitVorzeilen && istGo(*m))
+        if (mitVorzeilen && amIstGo(*m))
             for (const TimeMarker* z : amVorzeilenVon(*m, p->timeMarkers)) {
                 if (genannt.contains(z->id) || neu.contains(z->id)) continue;
                 neu.insert(z->id, std::clamp<int64_t>(zeit + (z->timestampMs - m->timestampMs), 0, kObergrenze));
@@ -244,6 +246,7 @@ void AppState::zeitMarkenSetzen(const QList<std::pair<QString, int64_t>>& times,
     for (TimeMarker& m : p->timeMarkers)
         if (neu.contains(m.id)) m.timestampMs = neu.value(m.id);
     nachZeitOrdnen(p->timeMarkers);
+    aendern(Aenderung::Marken);
     _save();
     notifyListeners();
 }
@@ -254,6 +257,7 @@ void AppState::removeTimeMarker(const QString& markerId) {
     if (Production* p = currentProduction()) {
         p->timeMarkers.removeIf(
             [&](const TimeMarker& m) { return m.id == markerId || m.parentMarkerId == markerId; });
+        aendern(Aenderung::Marken);
         _save();
         notifyListeners();
     }
@@ -264,6 +268,8 @@ void AppState::linkTimeMarkerToCue(const QString& markerId, const QString& cueId
     if (!p) return;
     for (TimeMarker& m : p->timeMarkers)
         if (m.id == markerId) m.linkCueId = cueId;
+    aendern(Aenderung::Marken);
+    aendern(Aenderung::Verknuepfungen);
     _save();
     notifyListeners();
 }

@@ -1,5 +1,7 @@
 #include "views/medien_flaeche.h"
 
+#include "views/video_ansicht.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +36,26 @@ MedienFlaeche medienFlaecheBauen(QWidget* eltern, const QString& boxName, int bo
     f.stapel->addWidget(f.audio);
     f.stapel->addWidget(f.videoPlatz);
     return f;
+}
+
+PlayerAuftragPtr oeffnenMitBild(const MediaPlayerPtr& player, VideoAnsicht* video, const QString& pfad,
+                                bool abspielen, PlayerAuftragPtr& wartend, bool sofort) {
+    if (sofort || !video || video->istBereit() || video->ohneBild()) return player->oeffnen(pfad, abspielen);
+    auto aussen = std::make_shared<PlayerAuftrag>();
+    wartend = aussen;
+    // The view lives inside its owner, which holds `wartend`: the connection ends with
+    // the view, and a player dropped meanwhile has taken `wartend` away.
+    std::weak_ptr<MediaPlayer> schwach = player;
+    auto los = [&wartend, aussen, schwach, pfad, abspielen] {
+        const MediaPlayerPtr p = schwach.lock();
+        if (wartend != aussen || !p) return;
+        wartend.reset();
+        p->oeffnen(pfad, abspielen)->wennFertig(
+            [aussen](const std::optional<QString>& fehler) { aussen->abschliessen(fehler); });
+    };
+    QObject::connect(video, &VideoAnsicht::bereit, video, los, Qt::SingleShotConnection);
+    QObject::connect(video, &VideoAnsicht::keinBild, video, los, Qt::SingleShotConnection);
+    return aussen;
 }
 
 }  // namespace kulisso

@@ -3,6 +3,8 @@
 // place of its picture while it plays a video, one of the two shown at a time. The
 // rehearsal player and the Audio Mark show the same face.
 
+#include "services/medien/media_player.h"
+
 #include <QString>
 
 class QLabel;
@@ -10,6 +12,8 @@ class QStackedLayout;
 class QWidget;
 
 namespace kulisso {
+
+class VideoAnsicht;
 
 struct MedienFlaeche {
     QWidget* halter = nullptr;  // holds both faces
@@ -23,5 +27,16 @@ struct MedienFlaeche {
 // Built as a child of `eltern`; the sound box carries the object name `boxName` and is
 // at most `boxBreite` wide.
 MedienFlaeche medienFlaecheBauen(QWidget* eltern, const QString& boxName, int boxBreite);
+
+// Opens `pfad` in `player`, whose picture goes to `video` (null for sound only).
+// libmpv makes the picture output only for a medium opened after the view's render
+// context exists, which needs the view shown: until the view is ready (or knows it
+// can show no picture) the open waits, and the returned completion stands in for the
+// real one. `wartend` holds that waiting completion until it goes to libmpv; an owner
+// that drops the player first ends it (`abschliessen`), so the player's guard may
+// dispose of it. With `sofort` the open goes to libmpv at once (a hidden screen that
+// may never show the view).
+PlayerAuftragPtr oeffnenMitBild(const MediaPlayerPtr& player, VideoAnsicht* video, const QString& pfad,
+                                bool abspielen, PlayerAuftragPtr& wartend, bool sofort = false);
 
 }  // namespace kulisso

@@ -247,8 +247,9 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
                                    // The language card reads the same in both languages, so that a user
                                    // stuck in the wrong one finds it, and names each language in itself.
                                    "sprache", "language", "deutsch", "english",
-                                   // "Fade/Pause", the Audio Mark's pause, is the theatre's word in both.
-                                   "fade"};
+                                   // "Fade/Pause", the Audio Mark's pause, is the theatre's word in both;
+                                   // so are its quick-add tooltips "Auftritt" and "Notiz".
+                                   "fade", "auftritt", "notiz"};
     const auto pruefen = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, const QSet<QString>& fremd,
                              const char* sprache) {
         QSet<QString> gemeldet;

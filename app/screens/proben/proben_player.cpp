@@ -289,7 +289,7 @@ void ProbenPlayer::initPlayer(const QString& pfad) {
     abonnieren(false);
     // The medium waits paused at its start: opened paused rather than started and
     // stopped, so not a moment of it sounds and the position stays at zero.
-    auto auftrag = oeffnenMitBild(pfad, false);
+    auto auftrag = oeffnenMitBild(player_, video_, pfad, false, wartendesOpen_);
     QPointer<ProbenPlayer> selbst = this;
     std::weak_ptr<MediaPlayer> vonPlayer = player_;
     auftrag->wennFertig([selbst, vonPlayer](const std::optional<QString>& fehler) {
@@ -318,7 +318,7 @@ void ProbenPlayer::initPlaylist(const QStringList& medien, bool mitBild) {
 void ProbenPlayer::oeffneAktuelles(bool abspielen) {
     if (!player_ || playlistIndex_ >= playlist_.size()) return;
     CrashLog::spur(QStringLiteral("Probe: Medium %1 von %2 geöffnet").arg(playlistIndex_ + 1).arg(playlist_.size()));
-    auto auftrag = oeffnenMitBild(playlist_[playlistIndex_], abspielen);
+    auto auftrag = oeffnenMitBild(player_, video_, playlist_[playlistIndex_], abspielen, wartendesOpen_);
     QPointer<ProbenPlayer> selbst = this;
     std::weak_ptr<MediaPlayer> vonPlayer = player_;
     auftrag->wennFertig([selbst, vonPlayer](const std::optional<QString>& fehler) {
@@ -329,24 +329,6 @@ void ProbenPlayer::oeffneAktuelles(bool abspielen) {
                         *fehler);
     });
     merkeOpen(auftrag);
-}
-
-PlayerAuftragPtr ProbenPlayer::oeffnenMitBild(const QString& pfad, bool abspielen) {
-    if (!video_ || video_->istBereit() || video_->ohneBild()) return player_->oeffnen(pfad, abspielen);
-    // libmpv makes the picture output only for a medium opened after the render context
-    // exists; that needs the view's OpenGL context, which comes when the view is first
-    // shown. Until then the open waits; its completion stands in for the real one.
-    auto aussen = std::make_shared<PlayerAuftrag>();
-    wartendesOpen_ = aussen;
-    auto los = [this, aussen, pfad, abspielen] {
-        if (wartendesOpen_ != aussen || !player_) return;
-        wartendesOpen_.reset();
-        player_->oeffnen(pfad, abspielen)->wennFertig(
-            [aussen](const std::optional<QString>& fehler) { aussen->abschliessen(fehler); });
-    };
-    connect(video_, &VideoAnsicht::bereit, this, los, Qt::SingleShotConnection);
-    connect(video_, &VideoAnsicht::keinBild, this, los, Qt::SingleShotConnection);
-    return aussen;
 }
 
 void ProbenPlayer::merkeOpen(PlayerAuftragPtr auftrag) {

@@ -116,7 +116,6 @@ private:
     void initPlaylist(const QStringList& medien, bool mitBild);
     void oeffneAktuelles(bool abspielen);
     void merkeOpen(PlayerAuftragPtr auftrag);
-    PlayerAuftragPtr oeffnenMitBild(const QString& pfad, bool abspielen);
     void disposePlayer();
     void neuerPlayer(bool mitBild);
     void abonnieren(bool mitEnde);

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_media_lists.h"
+#include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "screens/zeitplaner/zeitplaner_teile.h"
@@ -54,16 +55,15 @@ inline constexpr Icon kZusammen{0xe5d6};
 // The signs of the bar's lower part stand on the screen's background.
 QColor zeichenFarbe() { return QApplication::palette().color(QPalette::WindowText); }
 
-QToolButton* barKnopf(QWidget* eltern, Icon icon, std::function<void()> aktion, int px = 20) {
-    auto* k = new QToolButton(eltern);
-    k->setAutoRaise(true);
+// The bar's controls: a sign that tints and outlines blue while hovered (fading over
+// 150 ms; the smaller zoom buttons without the fade) and shrinks while pressed.
+AmKnopf* barKnopf(QWidget* eltern, Icon icon, std::function<void()> aktion, int px = 20) {
+    const bool klein = px < 20;
+    AmKnopf::Stil stil{.fuellung = 0, .fuellungHover = 0.24, .rand = 0, .randHover = 1.0, .icon = 1.0,
+                       .iconHover = 1.0, .iconPx = px, .hoehe = klein ? 22 : px + 8, .radius = 6,
+                       .uebergangMs = klein ? 0 : 150, .vorn = zeichenFarbe()};
+    auto* k = new AmKnopf(icon, QString(), QColor::fromRgba(0xFF185FA5), std::move(aktion), stil, eltern);
     k->setFocusPolicy(Qt::NoFocus);
-    k->setCursor(Qt::PointingHandCursor);
-    k->setIcon(alsQIcon(icon, zeichenFarbe(), px));
-    k->setIconSize(QSize(px, px));
-    k->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 6px; padding: 2px; }"
-                                    "QToolButton:hover { background: rgba(24,95,165,60); border-color: #185FA5; }"));
-    QObject::connect(k, &QToolButton::clicked, eltern, std::move(aktion));
     return k;
 }
 
@@ -108,6 +108,11 @@ ZeitplanerScreen::ZeitplanerScreen(AppState& state, QWidget* parent) : StandAnsi
     markerFlaeche_ = new ZeitplanerMarkerFlaeche(*this);
     koerper_ = new ZeitplanerKoerper(*this, kette_, markerFlaeche_);
     spalte->addWidget(koerper_, 1);
+    markerListe_ = new ZeitplanerMarkerListe(*this, state_, markerInhalt());
+    markerInhalt()->layout()->setContentsMargins(0, 0, 0, 0);
+    markerInhalt()->layout()->addWidget(markerListe_);
+    connect(this, &ZeitplanerScreen::markerAbgelegt, markerListe_,
+            [this](const QMap<QString, QString>& daten, qint64 ms) { markerListe_->_handleCueDropOnTimeline(daten, ms); });
 
     runTimer_ = new QTimer(this);
     runTimer_->setInterval(kRunTickMs);
@@ -187,10 +192,13 @@ void ZeitplanerScreen::aufbauen() {
         });
     }
     topBarAuffrischen();
-    kette_->aufbauen(state_, liste);
+    // Time markers alone change neither the chain's cards nor the body's layout.
+    const bool nurMarken = !aenderung().betrifftAusser(Aenderung::Marken);
+    if (!nurMarken) kette_->aufbauen(state_, liste);
+    markerListe_->aufbauen(liste, markers(), _currentGlobalMs(liste));
     streifenDaten();
     playerBarAuffrischen();
-    koerper_->anordnen();
+    if (!nurMarken) koerper_->anordnen();
 }
 
 void ZeitplanerScreen::resizeEvent(QResizeEvent* e) {
@@ -329,7 +337,7 @@ void ZeitplanerScreen::laufAuffrischen() {
             regler_->setRange(0, hoechst);
             regler_->setValue(length_ < 1 ? 0 : int(std::clamp<int64_t>(position_, 0, hoechst)));
         }
-        barPlay_->setIcon(alsQIcon(playing_ ? ic::pause : ic::play_arrow, zeichenFarbe(), 24));
+        barPlay_->setIcon(playing_ ? ic::pause : ic::play_arrow);
         audioIcon_->setPixmap(alsQIcon(playing_ ? ic::equalizer : ic::music_note, kGruen, 28).pixmap(28, 28));
         streifen_->setPosition(jetzt);
         streifenZeit_->setText(audioMarkUhr(jetzt) + QStringLiteral(" / ") + audioMarkUhr(gesamt));
@@ -344,6 +352,7 @@ void ZeitplanerScreen::laufAuffrischen() {
                                            QStringLiteral("Select a marker/flag first")));
     }
     kette_->kartenZustand();
+    if (markerListe_) markerListe_->zeitSetzen(jetzt);
 }
 
 // ---- the player bar -------------------------------------------------------------------
@@ -403,6 +412,7 @@ void ZeitplanerScreen::bauPlayerBar() {
     streifen_->flaggeGegriffen = [this](const QString& id) {
         selectedMarkerId_ = id;
         streifen_->setAusgewaehlt(selectedMarkerId_);
+        markerListe_->auswahlGeaendert(selectedMarkerId_, false);
         laufAuffrischen();
     };
     streifen_->flaggeAbgelegt = [this](const QString& id, int64_t ms) { state_.zeitMarkeSetzen(id, ms); };
@@ -410,10 +420,8 @@ void ZeitplanerScreen::bauPlayerBar() {
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(6);
     zoomAus_ = barKnopf(unten, kZoomAus, [this] { zoomen(-1); }, 14);
-    zoomAus_->setFixedSize(22, 22);
     zoomText_ = new QLabel(unten);
     zoomEin_ = barKnopf(unten, ic::add, [this] { zoomen(1); }, 14);
-    zoomEin_->setFixedSize(22, 22);
     barPlay_ = barKnopf(unten, ic::play_arrow, [this] { playPause(); }, 24);
     barPlay_->setObjectName(QStringLiteral("zeitplanerBarPlay"));
     const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -485,16 +493,14 @@ void ZeitplanerScreen::playerBarAuffrischen() {
     audioText_->setText(audioText_->fontMetrics().elidedText(label, Qt::ElideRight, 300));
     zoomText_->setText(QString::number(zoom_) + QStringLiteral("×"));
     groesseBtn_->setVisible(!audioOnly_);
-    groesseBtn_->setIcon(alsQIcon(videoEnlarged_ ? kZusammen : kAuseinander, zeichenFarbe(), 20));
+    groesseBtn_->setIcon(videoEnlarged_ ? kZusammen : kAuseinander);
     groesseBtn_->setToolTip(videoEnlarged_ ? w(QStringLiteral("Verkleinern"), QStringLiteral("Shrink"))
                                            : w(QStringLiteral("Vergrößern"), QStringLiteral("Enlarge")));
     verbergenBtn_->setToolTip(w(QStringLiteral("Player ausblenden"), QStringLiteral("Hide player")));
     zurueckBtn_->setToolTip(w(QStringLiteral("5 s zurück"), QStringLiteral("Back 5 s")));
     vorBtn_->setToolTip(w(QStringLiteral("5 s vor"), QStringLiteral("Forward 5 s")));
     // Without a selected marker the button is drawn faint and does nothing.
-    QColor jetztFarbe = zeichenFarbe();
-    jetztFarbe.setAlphaF(selectedMarkerId_ ? 1.0 : 0.4);
-    jetztBtn_->setIcon(alsQIcon(ic::gps_fixed, jetztFarbe, 20));
+    jetztBtn_->setDeckkraft(selectedMarkerId_ ? 1.0 : 0.4);
     // The strip is the bar's inner width times the zoom; it scrolls only when zoomed.
     const int breite = std::max(1, streifenScroll_->viewport()->width());
     streifen_->setFixedWidth(breite * zoom_);
@@ -580,7 +586,9 @@ void ZeitplanerScreen::_initPlayer(const QString& pfad, bool audioOnly, bool aut
     abonnieren();
     const qsizetype schnitt = std::max(pfad.lastIndexOf(u'/'), pfad.lastIndexOf(u'\\'));
     CrashLog::spur(QStringLiteral("Audio Mark: Datei geöffnet · ") + pfad.mid(schnitt + 1));
-    auto auftrag = oeffnenMitBild(pfad, autoPlay);
+    // A hidden tab opens at once (a run goes on there without picture) rather than wait
+    // for a showing that may not come.
+    auto auftrag = oeffnenMitBild(player_, video_, pfad, autoPlay, wartendesOpen_, !isVisible());
     _merkeOpen(auftrag);
     QPointer<ZeitplanerScreen> selbst = this;
     auftrag->wennFertig([selbst, pfad](const std::optional<QString>& fehler) {
@@ -612,25 +620,6 @@ void ZeitplanerScreen::abonnieren() {
         playing_ = s;
         laufAuffrischen();
     }));
-}
-
-PlayerAuftragPtr ZeitplanerScreen::oeffnenMitBild(const QString& pfad, bool abspielen) {
-    // libmpv makes the picture output only for a medium opened after the view's render
-    // context exists, which needs the view shown. A hidden tab opens at once (a run
-    // goes on there without picture) rather than wait for a showing that may not come.
-    if (!video_ || video_->istBereit() || video_->ohneBild() || !isVisible())
-        return player_->oeffnen(pfad, abspielen);
-    auto aussen = std::make_shared<PlayerAuftrag>();
-    wartendesOpen_ = aussen;
-    auto los = [this, aussen, pfad, abspielen] {
-        if (wartendesOpen_ != aussen || !player_) return;
-        wartendesOpen_.reset();
-        player_->oeffnen(pfad, abspielen)->wennFertig(
-            [aussen](const std::optional<QString>& fehler) { aussen->abschliessen(fehler); });
-    };
-    connect(video_, &VideoAnsicht::bereit, this, los, Qt::SingleShotConnection);
-    connect(video_, &VideoAnsicht::keinBild, this, los, Qt::SingleShotConnection);
-    return aussen;
 }
 
 void ZeitplanerScreen::_merkeOpen(PlayerAuftragPtr auftrag) {
@@ -751,6 +740,7 @@ void ZeitplanerScreen::_selectMarker(const QList<TimelineEntry>& liste, const Ti
     selectedMarkerId_ = marker.id;
     streifen_->setAusgewaehlt(selectedMarkerId_);
     laufAuffrischen();
+    markerListe_->auswahlGeaendert(selectedMarkerId_, true);
     // A zoomed strip brings the marker to its middle once the bar is laid out.
     QPointer<ZeitplanerScreen> selbst = this;
     QTimer::singleShot(0, this, [selbst, ms] {
@@ -767,6 +757,18 @@ void ZeitplanerScreen::_selectMarker(const QList<TimelineEntry>& liste, const Ti
         anim->setEndValue(ziel);
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     });
+}
+
+void ZeitplanerScreen::markerWaehlen(const QString& markerId) {
+    for (const TimeMarker& m : markers())
+        if (m.id == markerId) {
+            _selectMarker(entries(), m);
+            break;
+        }
+    if (!playerBarShown_) {
+        playerBarShown_ = true;
+        playerBarAuffrischen();
+    }
 }
 
 // ---- reactions a build detects --------------------------------------------------------
@@ -793,6 +795,8 @@ void ZeitplanerScreen::_showGewechselt() {
     selectedMarkerId_.reset();
     streifen_->zuruecksetzen();
     streifen_->setAusgewaehlt(std::nullopt);
+    markerListe_->auswahlGeaendert(std::nullopt, false);
+    markerListe_->zuruecksetzen();
     laufAuffrischen();
 }
 

@@ -46,6 +46,8 @@ class ZeitplanerStreifen;
 class ZeitplanerKoerper;
 class ZeitplanerKette;
 class ZeitplanerMarkerFlaeche;
+class ZeitplanerMarkerListe;
+class AmKnopf;
 
 // The pause dialog's whole seconds: 0 to 2,147,483 (a negative number counts as 0),
 // 5 for a text that is not a whole number.
@@ -72,9 +74,11 @@ public:
     void _stopTimeline();
     void _playSegment(int index);
     void _seekToGlobalMs(const QList<TimelineEntry>& entries, int64_t ms);
-    // Seeks to the marker, selects it and brings a zoomed strip to it. (Scrolling the
-    // marker list to its row is the marker list's.)
+    // Seeks to the marker, selects it, scrolls the marker list to its row and brings a
+    // zoomed strip to it.
     void _selectMarker(const QList<TimelineEntry>& entries, const TimeMarker& marker);
+    // A marker chosen in the list: selected as above, and a hidden player bar shows.
+    void markerWaehlen(const QString& markerId);
     void playPause();
     void zurueck5();
     void vor5();
@@ -107,6 +111,10 @@ public:
     // ---- what the marker area and the tests read ------------------------------------
     QWidget* markerFlaeche() const;
     QWidget* markerInhalt() const;
+    ZeitplanerMarkerListe* markerListe() const { return markerListe_; }
+    // The current production's lists (empty without one).
+    const QList<TimelineEntry>& entries() const;
+    const QList<TimeMarker>& markers() const;
 
     AppState& state() const { return state_; }
     MediaPlayerPtr player() const { return player_; }
@@ -172,15 +180,12 @@ private:
     friend class ZeitplanerKette;
     friend class ZeitplanerMarkerFlaeche;
 
-    const QList<TimelineEntry>& entries() const;
-    const QList<TimeMarker>& markers() const;
     const TimelineEntry* entryById(const QString& id) const;
     void produktionPruefen();
     void _showGewechselt();
     void _scrollChainToActive();
     void sprungAusfuehren(const QString& cueId);
     void _merkeOpen(PlayerAuftragPtr auftrag);
-    PlayerAuftragPtr oeffnenMitBild(const QString& pfad, bool abspielen);
     void abonnieren();
     void _processDurationQueue();
     void _detectOne(const TimelineEntry& e, bool neueDatei, std::function<void()> fertig);
@@ -255,21 +260,22 @@ private:
     QScrollArea* streifenScroll_ = nullptr;
     ZeitplanerStreifen* streifen_ = nullptr;
     QLabel* streifenZeit_ = nullptr;
-    QToolButton* zoomAus_ = nullptr;
+    AmKnopf* zoomAus_ = nullptr;
     QLabel* zoomText_ = nullptr;
-    QToolButton* zoomEin_ = nullptr;
-    QToolButton* barPlay_ = nullptr;
+    AmKnopf* zoomEin_ = nullptr;
+    AmKnopf* barPlay_ = nullptr;
     QLabel* posText_ = nullptr;
     QSlider* regler_ = nullptr;
     QLabel* laengeText_ = nullptr;
-    QToolButton* jetztBtn_ = nullptr;
-    QToolButton* zurueckBtn_ = nullptr;
-    QToolButton* vorBtn_ = nullptr;
-    QToolButton* groesseBtn_ = nullptr;
-    QToolButton* verbergenBtn_ = nullptr;
+    AmKnopf* jetztBtn_ = nullptr;
+    AmKnopf* zurueckBtn_ = nullptr;
+    AmKnopf* vorBtn_ = nullptr;
+    AmKnopf* groesseBtn_ = nullptr;
+    AmKnopf* verbergenBtn_ = nullptr;
     ZeitplanerKoerper* koerper_ = nullptr;
     ZeitplanerKette* kette_ = nullptr;
     ZeitplanerMarkerFlaeche* markerFlaeche_ = nullptr;
+    ZeitplanerMarkerListe* markerListe_ = nullptr;
 };
 
 }  // namespace kulisso

@@ -2,6 +2,7 @@
 
 #include "utils/zeitplan/audio_mark_zeit.h"
 #include "views/icons.h"
+#include "views/theme.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -9,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -45,6 +47,14 @@ Icon flaggenIcon(const QString& type) {
     return ic::flag;
 }
 
+constexpr int kSchrittMs = 16;
+
+// What stands on the screen's background: white in the dark theme, the text colour in
+// the light one.
+QColor vordergrund() { return AppTheme::dunkel ? QColor(Qt::white) : AppTheme::aktuell().text; }
+
+QColor spurFarbe() { return AppTheme::dunkel ? QColor(255, 255, 255, 20) : mitDeckkraft(AppTheme::aktuell().text, 0.08); }
+
 }  // namespace
 
 ZeitplanerStreifen::ZeitplanerStreifen(QWidget* parent) : QWidget(parent) {
@@ -52,6 +62,42 @@ ZeitplanerStreifen::ZeitplanerStreifen(QWidget* parent) : QWidget(parent) {
     setFixedHeight(kHoehe);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    uebergang_ = new QTimer(this);
+    uebergang_->setInterval(kSchrittMs);
+    connect(uebergang_, &QTimer::timeout, this, &ZeitplanerStreifen::uebergangSchritt);
+}
+
+bool ZeitplanerStreifen::betont(const QString& id) const {
+    return (ausgewaehlt_ && *ausgewaehlt_ == id) || (schwebend_ && *schwebend_ == id) || (gezogen_ && *gezogen_ == id);
+}
+
+void ZeitplanerStreifen::uebergangStarten() {
+    if (!uebergang_->isActive()) uebergang_->start();
+}
+
+void ZeitplanerStreifen::uebergangSchritt() {
+    const qreal schritt = qreal(kSchrittMs) / kStreifenUebergangMs;
+    bool weiter = false;
+    QList<QString> ids = betonung_.keys();
+    for (const auto& id : {ausgewaehlt_, schwebend_, gezogen_})
+        if (id && !betonung_.contains(*id)) ids.append(*id);
+    for (const QString& id : ids) {
+        if (!flagge(id)) {
+            betonung_.remove(id);
+            continue;
+        }
+        const qreal ziel = betont(id) ? 1.0 : 0.0;
+        const qreal jetzt = betonung_.value(id, 0.0);
+        const qreal neu = ziel > jetzt ? std::min(ziel, jetzt + schritt) : std::max(ziel, jetzt - schritt);
+        if (neu <= 0 && ziel <= 0) betonung_.remove(id);
+        else betonung_.insert(id, neu);
+        weiter = weiter || neu != ziel;
+    }
+    const qreal kopfZiel = ueberKopf_ ? 1.0 : 0.0;
+    kopfAnteil_ = kopfZiel > kopfAnteil_ ? std::min(kopfZiel, kopfAnteil_ + schritt) : std::max(kopfZiel, kopfAnteil_ - schritt);
+    weiter = weiter || kopfAnteil_ != kopfZiel;
+    if (!weiter) uebergang_->stop();
+    update();
 }
 
 void ZeitplanerStreifen::setDaten(QList<StreifenBlock> bloecke, QList<StreifenFlagge> flaggen, int64_t gesamtMs) {
@@ -73,6 +119,7 @@ void ZeitplanerStreifen::setPosition(int64_t ms) {
 void ZeitplanerStreifen::setAusgewaehlt(const std::optional<QString>& markerId) {
     if (markerId == ausgewaehlt_) return;
     ausgewaehlt_ = markerId;
+    uebergangStarten();
     update();
 }
 
@@ -82,6 +129,9 @@ void ZeitplanerStreifen::zuruecksetzen() {
     gedrueckt_ = false;
     gedruecktAuf_.reset();
     ueberKopf_ = false;
+    betonung_.clear();
+    kopfAnteil_ = 0;
+    uebergang_->stop();
     update();
 }
 
@@ -138,8 +188,9 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::Antialiasing);
     const double w = width();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 20));
+    p.setBrush(spurFarbe());
     p.drawRoundedRect(QRectF(0, kSpurY, w, kSpurH), 6, 6);
+    const QColor vorn = vordergrund();
     if (gesamt_ <= 0) return;
 
     // Entry blocks.
@@ -151,7 +202,7 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
         QColor farbe = blockFarbe(b.type);
         farbe.setAlphaF(b.aktuell ? 0.8 : 0.5);
         p.setBrush(farbe);
-        p.setPen(b.aktuell ? QPen(Qt::white, 1.5) : Qt::NoPen);
+        p.setPen(b.aktuell ? QPen(vorn, 1.5) : Qt::NoPen);
         p.drawRoundedRect(r, 4, 4);
         if (anteil > 30) {
             const QRectF iconR(r.left() + 6, r.center().y() - 8, 16, 16);
@@ -171,20 +222,22 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
         const double x = xVon(flaggenZeit(*f));
         if (x < sicht.left() || x > sicht.right()) continue;
         const bool gewaehlt = ausgewaehlt_ && *ausgewaehlt_ == f->id;
-        const bool betont = gewaehlt || (schwebend_ && *schwebend_ == f->id) || (gezogen_ && *gezogen_ == f->id);
+        const bool hervor = betont(f->id);
+        // Head, edge and glow grow with the eased emphasis; the stem follows at once.
+        const double e = betonung_.isEmpty() ? 0.0 : betonung_.value(f->id, 0.0);
         QColor stiel = f->akzent;
-        stiel.setAlphaF(betont ? 1.0 : 0.75);
+        stiel.setAlphaF(hervor ? 1.0 : 0.75);
         p.setPen(Qt::NoPen);
         p.setBrush(stiel);
         const double sw = gewaehlt ? 3.5 : 2.5;
         p.drawRect(QRectF(x - sw / 2, 12, sw, kFlaggeHoehe - 12));
-        const double k = betont ? 30 : 24;
+        const double k = 24 + 6 * e;
         QColor glanz = f->akzent;
-        glanz.setAlphaF(betont ? 0.45 : 0.25);
+        glanz.setAlphaF(0.25 + 0.2 * e);
         p.setBrush(glanz);
         p.drawRoundedRect(QRectF(x - k / 2 - 3, -1, k + 6, k + 4), 8, 8);
         p.setBrush(f->akzent);
-        p.setPen(QPen(Qt::white, betont ? 2.0 : 1.4));
+        p.setPen(QPen(Qt::white, 1.4 + 0.6 * e));
         const QRectF kopf(x - k / 2, 1, k, k);
         p.drawRoundedRect(kopf, 6, 6);
         const int ip = int(k * 0.6);
@@ -209,11 +262,12 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
     // The play head.
     if (position_ > 0) {
         const double x = xVon(position_);
-        const double bw = ueberKopf_ ? 4 : 2;
+        const double a = kopfAnteil_;
+        const double bw = 2 + 2 * a;
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(x - bw / 2, ueberKopf_ ? 26 : 28, bw, ueberKopf_ ? 56 : 52));
-        const double dw = ueberKopf_ ? 14 : 10, dh = ueberKopf_ ? 8 : 6, dy = ueberKopf_ ? 22 : 25;
+        p.setBrush(vorn);
+        p.drawRect(QRectF(x - bw / 2, 28 - 2 * a, bw, 52 + 4 * a));
+        const double dw = 10 + 4 * a, dh = 6 + 2 * a, dy = 25 - 3 * a;
         QPainterPath dreieck;
         dreieck.moveTo(x, dy + dh);
         dreieck.lineTo(x - dw / 2, dy);
@@ -227,12 +281,14 @@ void ZeitplanerStreifen::schweben(const QPointF& p) {
     const auto f = flaggeBei(p);
     if (f != schwebend_) {
         schwebend_ = f;
+        uebergangStarten();
         update();
     }
     const bool kopf = position_ > 0 && gesamt_ > 0 && std::abs(p.x() - xVon(position_)) <= kKopfZone / 2 &&
                       p.y() >= 0 && p.y() <= kKopfZoneHoehe;
     if (kopf != ueberKopf_) {
         ueberKopf_ = kopf;
+        uebergangStarten();
         update();
     }
     setCursor(f || gezogen_ ? Qt::SizeHorCursor : Qt::ArrowCursor);
@@ -261,6 +317,7 @@ void ZeitplanerStreifen::mouseMoveEvent(QMouseEvent* e) {
             gezogen_ = f->id;
             gezogenMs_ = f->ms;
             letztesX_ = druckX_;
+            uebergangStarten();
             if (flaggeGegriffen) flaggeGegriffen(f->id);
         }
         if (width() > 0) {
@@ -280,6 +337,7 @@ void ZeitplanerStreifen::mouseReleaseEvent(QMouseEvent* e) {
     const auto auf = std::exchange(gedruecktAuf_, std::nullopt);
     if (gezogen_) {
         const QString id = *std::exchange(gezogen_, std::nullopt);
+        uebergangStarten();
         update();
         if (flaggeAbgelegt) flaggeAbgelegt(id, gezogenMs_);
     } else if (auf && flaggeAntippen) {
@@ -292,6 +350,7 @@ void ZeitplanerStreifen::leaveEvent(QEvent* e) {
     if (schwebend_ || ueberKopf_) {
         schwebend_.reset();
         ueberKopf_ = false;
+        uebergangStarten();
         update();
     }
     QWidget::leaveEvent(e);

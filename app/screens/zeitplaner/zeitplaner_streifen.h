@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QHash>
 #include <QWidget>
 
 #include <cstdint>
@@ -32,6 +33,9 @@ struct StreifenFlagge {
     QColor akzent;
     QString label;
 };
+
+// Head and play-head sizes ease between rest and emphasis over this time.
+inline constexpr int kStreifenUebergangMs = 120;
 
 class ZeitplanerStreifen : public QWidget {
     Q_OBJECT
@@ -81,6 +85,10 @@ private:
     QList<const StreifenFlagge*> malReihenfolge() const;
     int64_t flaggenZeit(const StreifenFlagge& f) const;
     void schweben(const QPointF& p);
+    bool betont(const QString& id) const;
+    // Eases the emphasis of flags and play head toward their targets, one frame a step.
+    void uebergangSchritt();
+    void uebergangStarten();
 
     QList<StreifenBlock> bloecke_;
     QList<StreifenFlagge> flaggen_;
@@ -97,6 +105,10 @@ private:
     double druckX_ = 0;
     double letztesX_ = 0;
     int gemalt_ = 0;
+    // Emphasis 0..1 of flags that are or were emphasised lately; the play head's.
+    QHash<QString, qreal> betonung_;
+    qreal kopfAnteil_ = 0;
+    class QTimer* uebergang_ = nullptr;
 };
 
 }  // namespace kulisso

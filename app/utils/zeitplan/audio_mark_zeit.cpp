@@ -1,6 +1,10 @@
 #include "utils/zeitplan/audio_mark_zeit.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kulisso {
 
@@ -28,6 +32,63 @@ std::optional<AudioMarkStelle> audioMarkStelle(const QList<TimelineEntry>& entri
         s += d;
     }
     return std::nullopt;
+}
+
+int64_t amZeitKlemmen(int64_t ms) { return std::clamp<int64_t>(ms, 0, kAmHoechstMs); }
+
+namespace {
+
+// A whole number with an optional sign, saturated to what 64 bits hold.
+std::optional<int64_t> ganzeZahl(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    qsizetype i = 0;
+    bool negativ = false;
+    if (t[0] == u'+' || t[0] == u'-') {
+        negativ = t[0] == u'-';
+        i = 1;
+    }
+    if (i >= t.size()) return std::nullopt;
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max() / 4;
+    int64_t n = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        n = std::min(kMax, n * 10 + (c - u'0'));
+    }
+    return negativ ? -n : n;
+}
+
+int64_t satt(__int128 v) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max() / 4;
+    return int64_t(std::clamp<__int128>(v, -kMax, kMax));
+}
+
+}  // namespace
+
+std::optional<int64_t> _parseTimeInput(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    const QStringList teile = t.split(u':');
+    QList<int64_t> zahlen;
+    for (const QString& teil : teile) {
+        const auto n = ganzeZahl(teil);
+        if (!n) return std::nullopt;
+        zahlen.append(*n);
+    }
+    __int128 s = 0;
+    if (zahlen.size() == 1) s = zahlen[0];
+    else if (zahlen.size() == 2) s = __int128(zahlen[0]) * 60 + zahlen[1];
+    else if (zahlen.size() == 3) s = __int128(zahlen[0]) * 3600 + __int128(zahlen[1]) * 60 + zahlen[2];
+    else return std::nullopt;
+    return satt(s * 1000);
+}
+
+QString _sekText(int64_t ms, bool deutsch) {
+    if (ms % 1000 == 0) return QString::number(ms / 1000);
+    QString t = QString::number(double(ms) / 1000.0, 'f', 1);
+    if (deutsch) t.replace(u'.', u',');
+    return t;
 }
 
 SpulSchritt spulSchritt(bool selbesEntryMitPlayer, int64_t playerDauerMs) {

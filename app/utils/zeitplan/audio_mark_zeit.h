@@ -34,6 +34,20 @@ std::optional<AudioMarkStelle> audioMarkStelle(const QList<TimelineEntry>& entri
 
 // The three ways of reaching a global time: open the entry's file, remember the offset
 // until the open player knows its length, or seek the open player now.
+// Marker times the Audio Mark writes lie from 0 to 2^31 ms (not 2^31 - 1).
+inline constexpr int64_t kAmHoechstMs = int64_t(1) << 31;
+int64_t amZeitKlemmen(int64_t ms);
+
+// A typed time: whole seconds, minutes:seconds or hours:minutes:seconds, blanks
+// around the parts allowed, no range per part, a leading sign allowed (its users
+// clamp). Refused: empty, fractions, empty parts, other part counts. Saturates in 64
+// bits instead of overflowing.
+std::optional<int64_t> _parseTimeInput(const QString& text);
+
+// A duration as seconds: whole seconds without decimals, else one decimal (rounded),
+// with a decimal comma in German.
+QString _sekText(int64_t ms, bool deutsch);
+
 enum class SpulSchritt { oeffnen, merken, springen };
 SpulSchritt spulSchritt(bool selbesEntryMitPlayer, int64_t playerDauerMs);
 

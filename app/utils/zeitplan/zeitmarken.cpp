@@ -4,48 +4,6 @@
 
 namespace kulisso {
 
-namespace {
-
-// The GO of a line that follows cue `cueId`: the first cue marker of that cue at or
-// after `ab`, else the first of that cue at all.
-const TimeMarker* goFuerCue(const QString& cueId, int64_t ab, const QList<TimeMarker>& markers) {
-    if (cueId.isEmpty()) return nullptr;
-    const TimeMarker* erster = nullptr;
-    for (const TimeMarker& m : markers) {
-        if (m.type != u"cue" || m.cueId.value_or(QString()) != cueId) continue;
-        if (!erster) erster = &m;
-        if (m.timestampMs >= ab) return &m;
-    }
-    return erster;
-}
-
-const TimeMarker* goVon(const TimeMarker& zeile, const QList<TimeMarker>& markers) {
-    if (zeile.type == u"warning") return goFuerCue(zeile.cueId.value_or(QString()), zeile.timestampMs, markers);
-    if (zeile.type == u"standby") {
-        if (!zeile.parentMarkerId.isEmpty())
-            for (const TimeMarker& m : markers)
-                if (m.id == zeile.parentMarkerId && istGo(m)) return &m;
-        return goFuerCue(zeile.linkCueId, zeile.timestampMs, markers);
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-bool istGo(const TimeMarker& m) {
-    return (m.type == u"cue" && !m.cueId.value_or(QString()).isEmpty()) || m.type == u"auftritt";
-}
-
-QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMarker>& markers) {
-    QList<const TimeMarker*> l;
-    for (const TimeMarker& m : markers) {
-        if (m.type != u"warning" && m.type != u"standby") continue;
-        const TimeMarker* g = goVon(m, markers);
-        if (g && g->id == go.id) l.append(&m);
-    }
-    return l;
-}
-
 bool istSzenenZeitmarke(const TimeMarker& m) {
     if (m.type == u"scene") return true;
     return m.type == u"cue" && !m.cueId.has_value() && m.sceneId && !m.sceneId->isEmpty();

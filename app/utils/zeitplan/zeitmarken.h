@@ -13,10 +13,6 @@
 
 namespace kulisso {
 
-// A GO: a marker of type "cue" with a cue id, or of type "auftritt".
-bool istGo(const TimeMarker& m);
-// The warning and standby markers whose GO is `go`, in list order.
-QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMarker>& markers);
 // Whether the marker starts a scene on the timeline: a "scene" marker, or a "cue"
 // marker without a cue (absent, not empty) that names a scene.
 bool istSzenenZeitmarke(const TimeMarker& m);
