@@ -11,4 +11,8 @@ namespace kulisso {
 // pointers refer to the production's own entries.
 QList<const PropItem*> requisitenAmCue(const Production& production, const QString& cueId);
 
+// The short label of a scene: its title up to the first ":", trimmed, else its
+// position counted from 1; empty when no scene has that id.
+QString requisitSzeneKurz(const Production& production, const QString& szeneId);
+
 }  // namespace kulisso

@@ -3,9 +3,18 @@
 
 #include "models/production.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace kulisso {
+
+// The one text form of a change time in whole seconds: "45 s" below a minute (a
+// negative number too), else minutes and two-digit seconds, "1:05", "60:00".
+QString umzugZeit(int64_t sekunden);
+// Reads what `umzugZeit` writes, and what people type: "90", "1:30", "1:5", "01:30"
+// (seconds below 60), surrounded by blanks or not. Anything else, and a number that
+// does not fit 64 bits, is none. Only the ASCII digits count.
+std::optional<int64_t> zeitAusText(const QString& text);
 
 struct UmzugCueOrt {
     const Cue* cue = nullptr;
