@@ -5,6 +5,10 @@
 #include "gemeinsam/pdf_lesen.h"
 #include "l10n/app_localizations.h"
 #include "models/production.h"
+#include "providers/app_state_fixture_ops.h"
+#include "providers/beispiel/demo_produktion.h"
+#include "utils/requisite/requisitentische.h"
+#include "utils/requisite/schnellumzuege.h"
 #include "utils/requisite/requisitentische_pdf.h"
 #include "utils/requisite/schnellumzuege_pdf.h"
 
@@ -205,6 +209,47 @@ TEST(SchnellumzuegePdf, OhneUmzuegeUndLangeListe) {
         EXPECT_TRUE(s.contains(QString::fromUtf8("Schnellumzüge")) && s.contains("ca.: Zeit aus dem Audio Mark")) << k;
     }
     EXPECT_TRUE(lang.text().contains(QString::fromUtf8("Kostüm 119")));
+}
+
+// ---- The example production with props and changes made by tags ------------------------
+
+TEST(RequisitePdfs, BeispielMitEtikettFolgen) {
+    const test::Sprache sprache("de");
+    Production p = baueDemoProduktion(QDate(2026, 3, 1));
+    ASSERT_GE(p.scenes.size(), 2);
+    ASSERT_FALSE(p.roles.isEmpty());
+    const QString rolle = p.roles.first().id;
+    Cue schaedel{.id = "cueSchaedel", .num = "3", .gewerk = "requisiten", .title = QString::fromUtf8("Schädel reichen")};
+    schaedel.tagValues.insert("rq_aktion", {QString::fromUtf8("Übergabe")});
+    schaedel.rollen = QStringList{rolle};
+    Cue mantel{.id = "cueMantel", .num = "8", .gewerk = "sonstige", .title = "Mantel ab"};
+    mantel.tagValues.insert("so_aktion", {QString::fromUtf8("Kostüm")});
+    mantel.rollen = QStringList{rolle};
+    p.scenes[1].cues << schaedel << mantel;
+    ASSERT_EQ(AppStateFixtureOps::_requisitenAnlegen(p), 1);
+    ASSERT_EQ(AppStateFixtureOps::_umzuegeAnlegen(p), 1);
+    p.propPlan << PropItem{.name = "Degen", .bereitstellung = "Gasse rechts", .status = "kaputt", .szene = p.scenes[0].id};
+
+    // Tag-made entries are ordinary ones: on the no-place table, in the list at their cue.
+    const QList<RequisitenTisch> tische = requisitenTische(p);
+    ASSERT_EQ(tische.size(), 2);
+    EXPECT_EQ(tische[1].art, TischArt::ohne);
+    EXPECT_TRUE(tische[1].requisiten.first()->id.startsWith("tag-"));
+    const QList<UmzugEintrag> liste = umzugsListe(p);
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_EQ(liste[0].cue, &p.scenes[1].cues.last());
+    EXPECT_EQ(liste[0].szeneIndex, 1);
+
+    const PdfGelesen tisch(requisitentischePdfBytes(p, de()));
+    EXPECT_EQ(tisch.feld("Title"), QString::fromUtf8("Requisitentische · ") + p.name);
+    const QString t = tisch.text();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Schädel reichen")) && t.contains("Degen") && t.contains("ohne Platz")) << t.toStdString();
+    const PdfGelesen umzug(schnellumzuegePdfBytes(p, de()));
+    EXPECT_EQ(umzug.feld("Author"), "Kulisso");
+    const QString u = zeilen(umzug);
+    EXPECT_TRUE(zeileMit(u, "S8\\s+" + QRegularExpression::escape(p.roles.first().name))) << u.toStdString();
+    EXPECT_TRUE(umzug.text().contains(p.scenes[1].title.trimmed().section(u' ', 0, 0)));
+    EXPECT_TRUE(u.contains("Mantel ab"));
 }
 
 }  // namespace
