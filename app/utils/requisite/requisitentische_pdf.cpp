@@ -19,22 +19,22 @@ const pdf::TextStil kRtNormal{.groesse = 8.5, .farbe = kRtText};
 const pdf::TextStil kRtFett{.groesse = 8.5, .fett = true, .farbe = kRtText};
 const QMarginsF kRtInnen(3, 3, 3, 3);
 
-bool markiert(const PropItem& prop) { return prop.status == u"fehlt" || prop.status == u"kaputt"; }
+bool rtMarkiert(const PropItem& prop) { return prop.status == u"fehlt" || prop.status == u"kaputt"; }
 
-pdf::BlockPtr zelle(const QString& t, const pdf::TextStil& stil = kRtNormal) { return pdf::text(pdfSafe(t), stil); }
+pdf::BlockPtr rtZelle(const QString& t, const pdf::TextStil& stil = kRtNormal) { return pdf::text(pdfSafe(t), stil); }
 
 // The stored status word of a flagged prop, else nothing.
-QString status(const PropItem& prop) { return markiert(prop) ? prop.status : QString(); }
+QString rtStatus(const PropItem& prop) { return rtMarkiert(prop) ? prop.status : QString(); }
 
 // Flagged rows are amber wherever they stand; the others banded from the second on.
-std::optional<QColor> fuellung(const PdfStil& stil, const PropItem& prop, int zeile) {
-    return markiert(prop) ? std::optional(kRtMarkiert) : stil.zeile(zeile);
+std::optional<QColor> rtFuellung(const PdfStil& stil, const PropItem& prop, int zeile) {
+    return rtMarkiert(prop) ? std::optional(kRtMarkiert) : stil.zeile(zeile);
 }
 
-QString szeneKurz(const Production& p, const PropItem& prop) { return requisitSzeneKurz(p, requisitSzene(p, prop)); }
+QString rtSzeneKurz(const Production& p, const PropItem& prop) { return requisitSzeneKurz(p, requisitSzene(p, prop)); }
 
 // One table's section: its heading, its props, a gap.
-QList<pdf::BlockPtr> tisch(const Production& p, const RequisitenTisch& t, const PdfStil& stil, const AppLocalizations& l) {
+QList<pdf::BlockPtr> rtTisch(const Production& p, const RequisitenTisch& t, const PdfStil& stil, const AppLocalizations& l) {
     using namespace pdf;
     const QString titel = t.art == TischArt::ort          ? t.ort
                           : t.art == TischArt::darsteller ? l.waehle(QStringLiteral("am Darsteller"), QStringLiteral("on the performer"))
@@ -51,9 +51,9 @@ QList<pdf::BlockPtr> tisch(const Production& p, const RequisitenTisch& t, const 
             name += l.waehle(QStringLiteral(" (bei "), QStringLiteral(" (with ")) + prop.bereitstellung.trimmed() + u')';
         const QString abgang = prop.abgang.trimmed();
         TabellenZeile z;
-        z.zellen = {zelle(name, kRtFett), zelle(szeneKurz(p, prop)),
-                    zelle(abgang.isEmpty() ? QString() : QStringLiteral("-> ") + abgang), zelle(status(prop), kRtFett)};
-        z.fuellung = fuellung(stil, prop, i);
+        z.zellen = {rtZelle(name, kRtFett), rtZelle(rtSzeneKurz(p, prop)),
+                    rtZelle(abgang.isEmpty() ? QString() : QStringLiteral("-> ") + abgang), rtZelle(rtStatus(prop), kRtFett)};
+        z.fuellung = rtFuellung(stil, prop, i);
         z.innen = kRtInnen;
         tab.zeilen << z;
     }
@@ -61,7 +61,7 @@ QList<pdf::BlockPtr> tisch(const Production& p, const RequisitenTisch& t, const 
     return {stil.abschnitt(titel, {}, 0), tabelle(tab), luecke(12)};
 }
 
-pdf::BlockPtr laufliste(const Production& p, const PdfStil& stil, const AppLocalizations& l) {
+pdf::BlockPtr rtLaufliste(const Production& p, const PdfStil& stil, const AppLocalizations& l) {
     using namespace pdf;
     Tabelle tab;
     tab.spalten = {TabellenSpalte{0, 2}, TabellenSpalte{0, 3}, TabellenSpalte{0, 2.5},
@@ -76,15 +76,15 @@ pdf::BlockPtr laufliste(const Production& p, const PdfStil& stil, const AppLocal
                              l.waehle(QStringLiteral("BEREIT"), QStringLiteral("PRESET")),
                              l.waehle(QStringLiteral("VERANTW."), QStringLiteral("RESP.")),
                              l.waehle(QStringLiteral("ABGANG"), QStringLiteral("EXIT")), QStringLiteral("STATUS")})
-        kopf.zellen << zelle(t, kopfStil);
+        kopf.zellen << rtZelle(t, kopfStil);
     tab.zeilen << kopf;
     const QList<const PropItem*> alle = requisitenLaufliste(p);
     for (int i = 0; i < alle.size(); ++i) {
         const PropItem& prop = *alle[i];
         TabellenZeile z;
-        z.zellen = {zelle(szeneKurz(p, prop)), zelle(prop.name, kRtFett), zelle(prop.bereitstellung.trimmed()),
-                    zelle(prop.verantwortlich.trimmed()), zelle(prop.abgang.trimmed()), zelle(status(prop), kRtFett)};
-        z.fuellung = fuellung(stil, prop, i);
+        z.zellen = {rtZelle(rtSzeneKurz(p, prop)), rtZelle(prop.name, kRtFett), rtZelle(prop.bereitstellung.trimmed()),
+                    rtZelle(prop.verantwortlich.trimmed()), rtZelle(prop.abgang.trimmed()), rtZelle(rtStatus(prop), kRtFett)};
+        z.fuellung = rtFuellung(stil, prop, i);
         z.innen = kRtInnen;
         tab.zeilen << z;
     }
@@ -116,9 +116,9 @@ QByteArray requisitentischePdfBytes(const Production& p, const AppLocalizations&
     };
     const QList<RequisitenTisch> tische = requisitenTische(p);
     if (tische.isEmpty())
-        doc.inhalt << zelle(l.waehle(QStringLiteral("Noch keine Requisiten."), QStringLiteral("No props yet.")));
-    for (const RequisitenTisch& t : tische) doc.inhalt += tisch(p, t, stil, l);
-    doc.weitereAbschnitte << QList<BlockPtr>{laufliste(p, stil, l)};
+        doc.inhalt << rtZelle(l.waehle(QStringLiteral("Noch keine Requisiten."), QStringLiteral("No props yet.")));
+    for (const RequisitenTisch& t : tische) doc.inhalt += rtTisch(p, t, stil, l);
+    doc.weitereAbschnitte << QList<BlockPtr>{rtLaufliste(p, stil, l)};
     return doc.alsPdf();
 }
 

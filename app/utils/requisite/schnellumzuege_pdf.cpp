@@ -23,10 +23,10 @@ const pdf::TextStil kSuFett{.groesse = 8.5, .fett = true, .farbe = kSuText};
 const pdf::TextStil kSuKleinStil{.groesse = 7, .farbe = kSuKlein};
 const QMarginsF kSuInnen(3, 4, 3, 4);
 
-pdf::BlockPtr zelle(const QString& t, const pdf::TextStil& stil = kSuNormal) { return pdf::text(pdfSafe(t), stil); }
+pdf::BlockPtr suZelle(const QString& t, const pdf::TextStil& stil = kSuNormal) { return pdf::text(pdfSafe(t), stil); }
 
 // A scene by index: its whole title, trimmed, else its number; "" outside the scenes.
-QString szene(const Production& p, int index) {
+QString suSzene(const Production& p, int index) {
     if (index < 0 || index >= p.scenes.size()) return {};
     const QString titel = p.scenes[index].title.trimmed();
     return titel.isEmpty() ? QString::number(index + 1) : titel;
@@ -34,45 +34,45 @@ QString szene(const Production& p, int index) {
 
 // Where the role was last on stage and where it comes back, for a change before a
 // scene with a place; else the scene of the change.
-QString szeneSpalte(const Production& p, const UmzugEintrag& e) {
-    if (umzugInSzene(*e.umzug) || !e.platz) return szene(p, e.szeneIndex);
-    QStringList teile{szene(p, e.platz->vorIndex), szene(p, e.platz->nachIndex)};
+QString suSzeneSpalte(const Production& p, const UmzugEintrag& e) {
+    if (umzugInSzene(*e.umzug) || !e.platz) return suSzene(p, e.szeneIndex);
+    QStringList teile{suSzene(p, e.platz->vorIndex), suSzene(p, e.platz->nachIndex)};
     teile.removeAll(QString());
     return teile.join(QStringLiteral(" -> "));
 }
 
-pdf::BlockPtr zeitZelle(const UmzugEintrag& e, const AppLocalizations& l) {
+pdf::BlockPtr suZeitZelle(const UmzugEintrag& e, const AppLocalizations& l) {
     const Umzug& u = *e.umzug;
     QString t;
     if (u.zeit) t = umzugZeit(*u.zeit);
     else if (e.platz && e.platz->autoZeit) t = l.waehle(QStringLiteral("ca. "), QStringLiteral("approx. ")) + umzugZeit(*e.platz->autoZeit);
     const bool zuKnapp = e.zustand() == UmzugZustand::zuKnapp;
     if (zuKnapp) t += u' ' + l.waehle(QStringLiteral("zu knapp"), QStringLiteral("too short"));
-    return zelle(t, zuKnapp ? kSuFett : kSuNormal);
+    return suZelle(t, zuKnapp ? kSuFett : kSuNormal);
 }
 
-pdf::TabellenZeile zeileFuer(const Production& p, const UmzugEintrag& e, int nr, const PdfStil& stil,
+pdf::TabellenZeile suZeile(const Production& p, const UmzugEintrag& e, int nr, const PdfStil& stil,
                              const AppLocalizations& l) {
     using namespace pdf;
     const Umzug& u = *e.umzug;
     const auto rolle = std::find_if(p.roles.cbegin(), p.roles.cend(), [&](const Role& r) { return r.id == u.rolle; });
-    QList<BlockPtr> wer{zelle(rolle != p.roles.cend() ? rolle->name : QStringLiteral("?"), kSuFett)};
+    QList<BlockPtr> wer{suZelle(rolle != p.roles.cend() ? rolle->name : QStringLiteral("?"), kSuFett)};
     if (rolle != p.roles.cend() && !rolle->darsteller().trimmed().isEmpty())
-        wer << zelle(rolle->darsteller().trimmed(), kSuKleinStil);
+        wer << suZelle(rolle->darsteller().trimmed(), kSuKleinStil);
     QList<BlockPtr> kostuem;
-    if (const QString von = e.von(); !von.isEmpty()) kostuem << zelle(von + QStringLiteral(" ->"), kSuKleinStil);
-    kostuem << zelle(u.kostuem, kSuFett);
+    if (const QString von = e.von(); !von.isEmpty()) kostuem << suZelle(von + QStringLiteral(" ->"), kSuKleinStil);
+    kostuem << suZelle(u.kostuem, kSuFett);
     TabellenZeile z;
-    z.zellen = {zelle(szeneSpalte(p, e)),
-                zelle(e.cue ? e.cue->displayNum() : QString()),
+    z.zellen = {suZelle(suSzeneSpalte(p, e)),
+                suZelle(e.cue ? e.cue->displayNum() : QString()),
                 spalte(wer),
-                zelle(u.art == u"offen" ? l.waehle(QStringLiteral("offen"), QStringLiteral("open")) : QString()),
+                suZelle(u.art == u"offen" ? l.waehle(QStringLiteral("offen"), QStringLiteral("open")) : QString()),
                 spalte(kostuem),
-                zelle(u.ort),
-                zelle(u.helfer),
-                zelle(u.noetig ? umzugZeit(*u.noetig) : QString()),
-                zeitZelle(e, l),
-                zelle(u.notiz)};
+                suZelle(u.ort),
+                suZelle(u.helfer),
+                suZelle(u.noetig ? umzugZeit(*u.noetig) : QString()),
+                suZeitZelle(e, l),
+                suZelle(u.notiz)};
     z.fuellung = e.zustand() == UmzugZustand::zuKnapp ? std::optional(kSuZuKnapp) : stil.zeile(nr);
     z.innen = kSuInnen;
     return z;
@@ -99,7 +99,7 @@ QByteArray schnellumzuegePdfBytes(const Production& p, const AppLocalizations& l
     QList<UmzugEintrag> eintraege = umzugsListe(p);
     eintraege.removeIf([](const UmzugEintrag& e) { return e.erstes; });
     if (eintraege.isEmpty()) {
-        doc.inhalt << zelle(l.waehle(QStringLiteral("Noch keine Umzüge."), QStringLiteral("No changes yet.")));
+        doc.inhalt << suZelle(l.waehle(QStringLiteral("Noch keine Umzüge."), QStringLiteral("No changes yet.")));
         return doc.alsPdf();
     }
     Tabelle tab;
@@ -120,9 +120,9 @@ QByteArray schnellumzuegePdfBytes(const Production& p, const AppLocalizations& l
                              l.waehle(QStringLiteral("NÖTIG"), QStringLiteral("NEEDED")),
                              l.waehle(QStringLiteral("ZEIT"), QStringLiteral("TIME")),
                              l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE"))})
-        kopf.zellen << zelle(t, kopfStil);
+        kopf.zellen << suZelle(t, kopfStil);
     tab.zeilen << kopf;
-    for (int i = 0; i < eintraege.size(); ++i) tab.zeilen << zeileFuer(p, eintraege[i], i, stil, l);
+    for (int i = 0; i < eintraege.size(); ++i) tab.zeilen << suZeile(p, eintraege[i], i, stil, l);
     tab.kopfWiederholen = true;
     tab.linienZwischen = Rand{kSuLinie, 0.5};
     doc.inhalt << tabelle(tab);
