@@ -5,6 +5,7 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/requisite_pdf_export.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -23,6 +24,8 @@ void gewerkEingebautAnmelden() {
     gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });
     gewerkPdfAnmelden(QStringLiteral("zugplan"), _zugplanPdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("verfolger"), _verfolgerPdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("requisitentische"), _requisitentischePdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("schnellumzuege"), _schnellumzuegePdfSpeichern);
 }
 
 }  // namespace kulisso
