@@ -6,6 +6,7 @@
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/licht_pdf_export.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
+#include "screens/gewerk/requisite_pdf_export.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -28,6 +29,8 @@ void gewerkEingebautAnmelden() {
     gewerkPdfAnmelden(QStringLiteral("inputliste"), _inputlistePdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("stageplot"), _stageplotPdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("videoFlaechen"), _videoFlaechenPdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("requisitentische"), _requisitentischePdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("schnellumzuege"), _schnellumzuegePdfSpeichern);
 }
 
 }  // namespace kulisso
