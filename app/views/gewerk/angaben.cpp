@@ -168,17 +168,21 @@ void AnsichtMitAngaben::anordnen(bool nebeneinander, bool erzwingen) {
 void AnsichtMitAngaben::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     anordnen(e->size().width() >= breitAb_);
+    // A new width may wrap the inspector's texts differently.
+    angabenHoeheNachfuehren();
+}
+
+void AnsichtMitAngaben::angabenHoeheNachfuehren() {
+    if (nebeneinander_) return;
+    const qsizetype n = liste_->eintraege().size();
+    if (n == 0 || liste_->eintraege().last().art != kAngabenArt) return;
+    const SichtListe::Eintrag neu = angabenEintrag();
+    if (neu.hoehe != liste_->eintraege().last().hoehe) liste_->ersetzen(int(n - 1), 1, {neu});
 }
 
 bool AnsichtMitAngaben::eventFilter(QObject* o, QEvent* e) {
     // The inspector's height changed: its row in the narrow arrangement follows.
-    if (o == angaben_ && !nebeneinander_ && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)) {
-        const qsizetype n = liste_->eintraege().size();
-        if (n > 0 && liste_->eintraege().last().art == kAngabenArt) {
-            const SichtListe::Eintrag neu = angabenEintrag();
-            if (neu.hoehe != liste_->eintraege().last().hoehe) liste_->ersetzen(int(n - 1), 1, {neu});
-        }
-    }
+    if (o == angaben_ && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)) angabenHoeheNachfuehren();
     return QWidget::eventFilter(o, e);
 }
 

@@ -62,6 +62,7 @@ private:
     void anordnen(bool nebeneinander, bool erzwingen = false);
     void eintraegeSetzen();
     SichtListe::Eintrag angabenEintrag() const;
+    void angabenHoeheNachfuehren();
 
     int breitAb_;
     int angabenBreite_;
