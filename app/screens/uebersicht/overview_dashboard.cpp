@@ -161,8 +161,8 @@ private:
 // A chip of the tag card: dot, display text, count badge and the PDF mark.
 class UeTagChip : public Hoverable {
 public:
-    UeTagChip(const QColor& farbe, const QString& text, int anzahl, std::function<void()> export_)
-        : farbe_(farbe), text_(text), anzahl_(anzahl), export_(std::move(export_)) {
+    UeTagChip(const QColor& farbe, const QString& text, int anzahl, std::function<void()> ausgeben)
+        : farbe_(farbe), text_(text), anzahl_(anzahl), export_(std::move(ausgeben)) {
         setTreffer(Treffer::Flaeche);
         pdf_ = new UeTintZeile(farbe, 0, 0.25, false, this);
         pdf_->setObjectName(QStringLiteral("tag-pdf"));
@@ -264,7 +264,9 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 auto* bl = new QHBoxLayout(box);
                 bl->setContentsMargins(10, 8, 10, 8);
                 bl->addWidget(iconLabel(ic::celebration, rot, 18));
-                bl->addWidget(ueLabel(premiereText(heute.daysTo(*v.premiereTag), en), 13, rot, true), 1);
+                QLabel* text = ueLabel(premiereText(heute.daysTo(*v.premiereTag), en), 13, rot, true);
+                text->setObjectName(QStringLiteral("premiere-text"));
+                bl->addWidget(text, 1);
                 sp->addWidget(box);
                 sp->addSpacing(4);
             }

@@ -105,7 +105,7 @@ OverviewScreen::OverviewScreen(AppState& state, QWidget* parent) : StandAnsicht(
     // ---- Bodies: empty state, dashboard, timeline
     koerper_ = new QStackedWidget(this);
     sp->addWidget(koerper_, 1);
-    leer_ = new EmptyState(ic::theater_comedy, QString(), QString());
+    leer_ = new EmptyState(ic::theater_comedy, QStringLiteral(" "), QStringLiteral(" "));
     koerper_->addWidget(leer_);
     dashboard_ = new QScrollArea;
     dashboard_->setObjectName(QStringLiteral("uebersicht-dashboard"));
@@ -162,7 +162,7 @@ OverviewScreen::OverviewScreen(AppState& state, QWidget* parent) : StandAnsicht(
     tlSeite_ = new QWidget;
     auto* ts = new QVBoxLayout(tlSeite_);
     ts->setContentsMargins(0, 0, 0, 0);
-    tlLeer_ = new EmptyState(ic::view_agenda, QString(), QString());
+    tlLeer_ = new EmptyState(ic::view_agenda, QStringLiteral(" "), QStringLiteral(" "));
     ts->addWidget(tlLeer_);
     timeline_ = new SichtListe([](const SichtListe::Eintrag&) -> QWidget* { return new TlZeile; },
                                [this](QWidget* w, const SichtListe::Eintrag& e) {
@@ -263,17 +263,25 @@ void OverviewScreen::kopfAufbauen(const Production* p, int cues) {
 }
 
 void OverviewScreen::_tlGewerkMenu() {
+    // The entries are made once and only named anew: an entry must outlive its own
+    // choice, which rebuilds the screen.
     const AppLocalizations& l = AppLocalizations::of(this);
-    gewerkMenue_->clear();
-        QAction* alle = gewerkMenue_->addAction(l.waehle(QStringLiteral("Alle Gewerke"), QStringLiteral("All departments")));
+    if (gewerkMenue_->actions().isEmpty()) {
+        QAction* alle = gewerkMenue_->addAction(QString());
         alle->setData(QStringLiteral("alle"));
         connect(alle, &QAction::triggered, this, [this] { setTlGewerk(QStringLiteral("alle")); });
         gewerkMenue_->addSeparator();
         for (const QString& g : gewerkCodes()) {
-            QAction* a = gewerkMenue_->addAction(punktIcon(QColor::fromRgba(QRgb(gewerkFarbe(g)))), gewerkLabel(l, g));
+            QAction* a = gewerkMenue_->addAction(punktIcon(QColor::fromRgba(QRgb(gewerkFarbe(g)))), QString());
             a->setData(g);
             connect(a, &QAction::triggered, this, [this, g] { setTlGewerk(g); });
         }
+    }
+    for (QAction* a : gewerkMenue_->actions()) {
+        if (a->isSeparator()) continue;
+        const QString g = a->data().toString();
+        a->setText(g == u"alle" ? l.waehle(QStringLiteral("Alle Gewerke"), QStringLiteral("All departments")) : gewerkLabel(l, g));
+    }
 }
 
 }  // namespace kulisso

@@ -355,32 +355,34 @@ void OverviewScreen::_exportTagPdf(const QString& tag) {
     const QString anzeige = tagAnzeige(tag);
     const QString name = tagDateiname(anzeige, kopie->name);
     QPointer<OverviewScreen> selbst(this);
+    const auto speichern = [selbst, name, anzeige](const QByteArray& pdf) {
+        if (!selbst) return;
+        const AppLocalizations& l = AppLocalizations::of(selbst);
+        try {
+            const auto pfad = dateiSpeichern(selbst, name, pdf,
+                                             l.waehle(QStringLiteral("Cues mit „"), QStringLiteral("Save cues with “")) + anzeige +
+                                                 l.waehle(QStringLiteral("“ als PDF sichern"), QStringLiteral("” as PDF")),
+                                             QStringLiteral(".pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
+            if (!pfad || !selbst) return;
+            hinweisSofort(selbst, l.waehle(QStringLiteral("PDF gesichert: "), QStringLiteral("PDF saved: ")) + dateiTeil(*pfad),
+                          QStringLiteral("uebersicht-pdf"), false);
+        } catch (const std::exception& e) {
+            if (selbst) pdfFehler(selbst, QString::fromUtf8(e.what()));
+        }
+    };
+    const auto fehler = [selbst](const std::exception& f) {
+        if (selbst) pdfFehler(selbst, fehlerText(f, texte().istEnglisch()));
+    };
+    // The plans are rendered, then the document is laid out, both off this thread.
     grundbuehnenBilder(*kopie)
         .then(this,
-              [kopie, tag](const QMap<QString, QByteArray>& bilder) {
-                  return CueSheetPdf::generate(*kopie, bilder, CueSheetOptionen{std::nullopt, tag});
-              })
-        .unwrap()
-        .then(this,
-              [selbst, name, anzeige](const QByteArray& pdf) {
+              [selbst, kopie, tag, speichern, fehler](const QMap<QString, QByteArray>& bilder) {
                   if (!selbst) return;
-                  const AppLocalizations& l = AppLocalizations::of(selbst);
-                  try {
-                      const auto pfad = dateiSpeichern(
-                          selbst, name, pdf,
-                          l.waehle(QStringLiteral("Cues mit „"), QStringLiteral("Save cues with “")) + anzeige +
-                              l.waehle(QStringLiteral("“ als PDF sichern"), QStringLiteral("” as PDF")),
-                          QStringLiteral(".pdf"), QStringLiteral("PDF"), {QStringLiteral("pdf")});
-                      if (!pfad || !selbst) return;
-                      hinweisSofort(selbst, l.waehle(QStringLiteral("PDF gesichert: "), QStringLiteral("PDF saved: ")) + dateiTeil(*pfad),
-                                    QStringLiteral("uebersicht-pdf"), false);
-                  } catch (const std::exception& e) {
-                      if (selbst) pdfFehler(selbst, QString::fromUtf8(e.what()));
-                  }
+                  CueSheetPdf::generate(*kopie, bilder, CueSheetOptionen{std::nullopt, tag})
+                      .then(selbst.data(), speichern)
+                      .onFailed(selbst.data(), fehler);
               })
-        .onFailed(this, [selbst](const std::exception& fehler) {
-            if (selbst) pdfFehler(selbst, fehlerText(fehler, texte().istEnglisch()));
-        });
+        .onFailed(this, fehler);
 }
 
 }  // namespace kulisso

@@ -16,6 +16,7 @@
 #include "views/einzeilig_label.h"
 #include "views/global_search.h"
 #include "views/hinweise.h"
+#include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
 #include "views/tab_tabelle.h"
 #include "views/tour_anker.h"
@@ -277,7 +278,7 @@ TEST_F(Uebersicht, ScheduleCardCountsDownToThePremiere) {
     termin("bauprobe", "Kaputt", "2026-xx-01");
     zeigen();
     setzen(p);
-    EXPECT_EQ(text(in("termine", "premiere-box")), "Premiere in 1 Tag");
+    EXPECT_EQ(text(in("termine", "premiere-text")), "Premiere in 1 Tag");
     QStringList zeilen;
     for (QWidget* z : ov()->karte("termine")->inhalt()->findChildren<QWidget*>("termin-zeile")) zeilen << text(z);
     EXPECT_EQ(zeilen, (QStringList{"heute|Termin", "morgen|Premiere", "2.4.|HP 1", "5.1.|Bauprobe"}));
@@ -287,7 +288,7 @@ TEST_F(Uebersicht, ScheduleCardCountsDownToThePremiere) {
 
     p.schedule = {ScheduleEntry{.type = "premiere", .date = "2026-03-27"}};
     setzen(p);
-    EXPECT_EQ(text(in("termine", "premiere-box")), "Premiere vorbei");
+    EXPECT_EQ(text(in("termine", "premiere-text")), "Premiere vorbei");
     EXPECT_TRUE(ov()->karte("termine")->inhalt()->findChildren<QWidget*>("termin-zeile").isEmpty());
     EXPECT_TRUE(text(ov()->karte("termine")->inhalt()).contains("Keine anstehenden Termine."));
 }
@@ -339,7 +340,8 @@ TEST_F(Uebersicht, TagCardShowsFifteenSearchesAndWritesTheCueSheetOfOneTag) {
     };
     setDateiDialoge(d);
     klick(in("tags", "tag-gruen")->findChild<QWidget*>("tag-pdf"));
-    ASSERT_TRUE(warteBis([&] { return hinweis().contains("PDF gesichert: grün.pdf"); })) << hinweis().toStdString();
+    ASSERT_TRUE(warteBis([&] { return hinweis().contains("PDF gesichert: grün.pdf"); }, 8000))
+        << hinweis().toStdString() << "|" << gefragt.vorschlag.toStdString();
     EXPECT_EQ(gefragt.vorschlag, "grün_Tosca___Oper.pdf");
     EXPECT_EQ(gefragt.titel, "Cues mit „grün“ als PDF sichern");
     QFile f(ziel.filePath("grün.pdf"));

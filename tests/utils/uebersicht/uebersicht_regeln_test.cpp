@@ -121,7 +121,7 @@ TEST(UebersichtZahlen, QuickStatsLeaveOutZeroLinesThatShowOnlyWhenSet) {
                   TimelineEntry{.type = "pause", .cueId = "c2"}, TimelineEntry{.type = "audio", .cueId = ""}};
     Checklist vorfaelle("Vorfälle");
     vorfaelle.type = "vorfaelle";
-    vorfaelle.items = {ChecklistItem{}, ChecklistItem{}};
+    vorfaelle.items = {ChecklistItem("Sturz"), ChecklistItem("Licht aus")};
     p.checklists = {vorfaelle};
     p.rehearsalNotes = {RehearsalNote{.fromShow = true}, RehearsalNote{.done = true}};
     p.roles = {Role{}};
