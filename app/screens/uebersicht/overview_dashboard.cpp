@@ -65,7 +65,7 @@ QWidget* neueSpalte(int abstand, QVBoxLayout** layout = nullptr) {
 QLabel* iconLabel(Icon icon, const QColor& farbe, int px) {
     auto* l = new QLabel(iconText(icon));
     l->setFont(iconSchrift(px));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(farbe.name(QColor::HexArgb)));
+    farbeSetzen(l, farbe);
     l->setFixedWidth(px + 4);
     return l;
 }
@@ -499,7 +499,10 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 if (r > 0) {
                     auto* linie = new QWidget;
                     linie->setFixedHeight(1);
-                    linie->setStyleSheet(QStringLiteral("background: %1;").arg(t.linie.name(QColor::HexArgb)));
+                    linie->setAutoFillBackground(true);
+                    QPalette pal = linie->palette();
+                    pal.setColor(QPalette::Window, t.linie);
+                    linie->setPalette(pal);
                     sp->addWidget(linie);
                 }
                 auto* zeile = new UeTintZeile(t.akzent, 0, 0.06, true);
@@ -507,12 +510,11 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 auto* zl = new QHBoxLayout(zeile);
                 zl->setContentsMargins(6, 6, 28, 6);
                 zl->setSpacing(10);
-                QLabel* nr = ueLabel(szenenNummer(s.titel), 11, t.akzent, true);
+                auto* nr = new UePille;
                 nr->setObjectName(QStringLiteral("szene-nummer"));
-                nr->setAlignment(Qt::AlignCenter);
+                nr->setRadius(6);
+                nr->setzen(szenenNummer(s.titel), mitDeckkraft(t.akzent, 0.14), t.akzent, true, 11);
                 nr->setFixedSize(24, 24);
-                nr->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 6px;")
-                                      .arg(t.akzent.name(), mitDeckkraft(t.akzent, 0.14).name(QColor::HexArgb)));
                 zl->addWidget(nr);
                 QVBoxLayout* tl;
                 QWidget* texte = neueSpalte(0, &tl);

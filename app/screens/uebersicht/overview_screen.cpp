@@ -213,6 +213,12 @@ void OverviewScreen::aufbauen() {
     if (a.nur(Aenderung::Auswahl) && gewerkGebaut_ == state_.activeGewerk && produktionGebaut_ == (p ? p->id : QString()) &&
         englischGebaut_ == en)
         return;
+    // Fields no card shows (a title edited, a note typed): the figures stay; the
+    // timeline shows titles, so its lines in view read their cues again.
+    if (nurUngezeigteFelder(a, p)) {
+        if (_view != 0) timeline_->zeilenAuffrischen();
+        return;
+    }
     // Texts in another language, colours of another theme: every card anew.
     if (a.alles() || a.betrifft(Aenderung::Einstellungen) || englischGebaut_ != en || dunkelGebaut_ != AppTheme::dunkel)
         signaturen_.clear();
@@ -241,6 +247,36 @@ void OverviewScreen::aufbauen() {
     }
     koerper_->setCurrentWidget(dashboard_);
     _buildDashboard(liste, *p);
+    abdrueckeNehmen(*p);
+}
+
+OverviewScreen::CueAbdruck OverviewScreen::abdruck(const Cue& c) {
+    return {c.gewerk, c.num, c.status, c.filterBrand, c.filterCode, c.title.trimmed().isEmpty(), c.fadeIn, c.fadeOut,
+            c.tagValues, c.filters};
+}
+
+void OverviewScreen::abdrueckeNehmen(const Production& p) {
+    abdruecke_.clear();
+    abdruckVon_ = &p;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues) abdruecke_.insert(c.id, abdruck(c));
+}
+
+bool OverviewScreen::nurUngezeigteFelder(const Aenderung& a, const Production* p) {
+    if (!p || p != abdruckVon_ || !a.nur(Aenderung::Cues) || a.ganz(Aenderung::Cues) || abdruecke_.isEmpty()) return false;
+    if (gewerkGebaut_ != state_.activeGewerk || englischGebaut_ != AppLocalizations::of(this).istEnglisch()) return false;
+    bool gleich = true;
+    for (const QString& id : a.ids(Aenderung::Cues)) {
+        const std::optional<CueOrt> ort = state_.findCue(id);
+        auto it = abdruecke_.find(id);
+        if (!ort || !ort->cue || it == abdruecke_.end()) return false;
+        CueAbdruck neu = abdruck(*ort->cue);
+        if (neu != *it) {
+            gleich = false;
+            *it = std::move(neu);
+        }
+    }
+    return gleich;
 }
 
 void OverviewScreen::kopfAufbauen(const Production* p, int cues) {

@@ -97,6 +97,20 @@ private:
         bool frage = false;
     };
 
+    // What the cards read of a cue; a notice about fields of cues whose prints are the
+    // same (a title edited, a note typed) changes no card.
+    struct CueAbdruck {
+        QString gewerk, num, status, filterBrand, filterCode;
+        bool ohneTitel = false;
+        std::optional<double> fadeIn, fadeOut;
+        OrdMap<QStringList> tagValues;
+        QList<OrdMap<QString>> filters;
+        bool operator==(const CueAbdruck&) const = default;
+    };
+    static CueAbdruck abdruck(const Cue& c);
+    void abdrueckeNehmen(const Production& p);
+    bool nurUngezeigteFelder(const Aenderung& a, const Production* p);
+
     void kopfAufbauen(const Production* p, int cues);
     void _tlGewerkMenu();
     void _buildDashboard(const QList<UeCue>& liste, const Production& p);
@@ -134,6 +148,9 @@ private:
     QStringList medienPfade_;
     int medienGeneration_ = 0;
     QPointer<QFutureWatcher<QHash<QString, bool>>> medienWaechter_;
+
+    QHash<QString, CueAbdruck> abdruecke_;
+    const Production* abdruckVon_ = nullptr;
 
     // What the last build read, to tell a mere selection change.
     QString gewerkGebaut_, produktionGebaut_;

@@ -22,6 +22,8 @@
 #include "views/theme.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,6 +57,41 @@ protected:
         const Theme& t = AppTheme::aktuell();
         zeichneIcon(p, QRectF(rect()), ic::edit, istHovered() ? t.akzent : t.textLeise, 16);
     }
+};
+
+// A cue of a safety kind; its tooltip (scene, cue title, the values) is read from the
+// state when asked, so a title edited later shows without building the card again.
+class UeSicherheitsChip : public KartenChip {
+public:
+    UeSicherheitsChip(AppState& state, QString cueId, QStringList werte)
+        : state_(state), cueId_(std::move(cueId)), werte_(std::move(werte)) {}
+    QString tip() const {
+        const std::optional<CueOrt> ort = state_.findCue(cueId_);
+        if (!ort || !ort->cue || !ort->scene) return {};
+        QStringList werte;
+        for (const QString& w : werte_) werte << tagAnzeige(w);
+        QStringList zeilen;
+        for (const QString& z : {ort->scene->title, ort->cue->title, werte.join(QStringLiteral(", "))})
+            if (!z.trimmed().isEmpty()) zeilen << z;
+        return zeilen.join(u'\n');
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            auto* h = static_cast<QHelpEvent*>(e);
+            const QString t = tip();
+            if (t.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(h->globalPos(), t, this);
+            return true;
+        }
+        return KartenChip::event(e);
+    }
+
+private:
+    AppState& state_;
+    QString cueId_;
+    QStringList werte_;
 };
 
 QLabel* feldLabel(const QString& text) {
@@ -182,7 +219,7 @@ void OverviewScreen::_sicherheitCard(const Production& p) {
 
     struct Block {
         QString name, titel, rat, details;
-        QList<std::tuple<QString, QColor, QString>> chips;  // number, colour, tooltip
+        QList<std::tuple<QString, QColor, QString, QStringList>> chips;  // number, colour, cue id, values
     };
     QList<Block> bloecke;
     for (const auto& [art, eintraege] : liste) {
@@ -201,19 +238,14 @@ void OverviewScreen::_sicherheitCard(const Production& p) {
         }
         for (const SicherheitsEintrag& e : eintraege) {
             const int64_t farbe = gewerkCodes().contains(e.cue->gewerk) ? gewerkFarbe(e.cue->gewerk) : 0xFF888780;
-            QStringList tip;
-            QStringList werte;
-            for (const QString& w : e.werte) werte << tagAnzeige(w);
-            for (const QString& zeile : {e.szene->title, e.cue->title, werte.join(QStringLiteral(", "))})
-                if (!zeile.trimmed().isEmpty()) tip << zeile;
-            b.chips.append({e.cue->displayNum(), QColor::fromRgba(QRgb(farbe)), tip.join(u'\n')});
+            b.chips.append({e.cue->displayNum(), QColor::fromRgba(QRgb(farbe)), e.cue->id, e.werte});
         }
         bloecke << b;
     }
     QString sig;
     for (const Block& b : bloecke) {
         sig += b.name + u'\x1e' + b.details;
-        for (const auto& [n, f, tip] : b.chips) sig += u'\x1e' + n + f.name() + tip;
+        for (const auto& [n, f, id, werte] : b.chips) sig += u'\x1e' + n + f.name() + id + werte.join(u'\x1d');
         sig += u'\x1f';
     }
     if (!neuNoetig(QStringLiteral("sicherheit"), sig)) return;
@@ -266,8 +298,8 @@ void OverviewScreen::_sicherheitCard(const Production& p) {
         }
         auto* chips = new QWidget;
         auto* fl = new FliessLayout(chips, 4, 4);
-        for (const auto& [nummer, farbe, tip] : b.chips) {
-            auto* chip = new KartenChip;
+        for (const auto& [nummer, farbe, id, werte] : b.chips) {
+            auto* chip = new UeSicherheitsChip(state_, id, werte);
             chip->setObjectName(QStringLiteral("sicherheit-cue"));
             chip->setFett(nummer);
             chip->setSchrift(11, true);
@@ -276,7 +308,6 @@ void OverviewScreen::_sicherheitCard(const Production& p) {
             a.rand = a.randHover = t.linie;
             a.text = a.textHover = farbe;
             chip->setAussehen(a);
-            chip->setToolTip(tip);
             fl->addWidget(chip);
         }
         sp->addWidget(chips);

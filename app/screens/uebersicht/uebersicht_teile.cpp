@@ -18,8 +18,6 @@ namespace kulisso {
 
 namespace {
 
-QString hex(const QColor& c) { return c.name(QColor::HexArgb); }
-
 // Width of `text` in `f`.
 qreal breite(const QFont& f, const QString& text) { return QFontMetricsF(f).horizontalAdvance(text); }
 
@@ -28,8 +26,17 @@ qreal breite(const QFont& f, const QString& text) { return QFontMetricsF(f).hori
 QLabel* ueLabel(const QString& text, qreal px, const QColor& farbe, bool fett, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setFont(schrift(px, fett ? QFont::Bold : QFont::Normal));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(hex(farbe)));
+    // A palette, not a style sheet: the dashboard shows hundreds of these, and a label
+    // with a sheet of its own paints through the sheet's style at every repaint.
+    farbeSetzen(l, farbe);
     return l;
+}
+
+void farbeSetzen(QWidget* w, const QColor& farbe) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, farbe);
+    pal.setColor(QPalette::Text, farbe);
+    w->setPalette(pal);
 }
 
 QWidget* einzeilig(const QString& text, qreal px, std::optional<QColor> farbe) {
@@ -230,7 +237,8 @@ void UePille::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(fuellung_);
-    p.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const qreal r = radius_ < 0 ? height() / 2.0 : radius_;
+    p.drawRoundedRect(QRectF(rect()), r, r);
     p.setPen(schrift_);
     p.setFont(schrift(px_, fett_ ? QFont::Bold : QFont::Normal));
     p.drawText(rect(), Qt::AlignCenter, text_);

@@ -101,6 +101,8 @@ class UePille : public QWidget {
 public:
     UePille(QWidget* parent = nullptr);
     void setzen(const QString& text, const QColor& fuellung, const QColor& schrift, bool fett = false, qreal px = 12);
+    // Corner radius; below 0 (the default) a pill.
+    void setRadius(qreal radius) { radius_ = radius; }
     QString text() const { return text_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -113,6 +115,7 @@ private:
     QColor fuellung_, schrift_;
     bool fett_ = false;
     qreal px_ = 12;
+    qreal radius_ = -1;
 };
 
 // The department button of the timeline: "Alle" in grey, or a dot and the
@@ -182,6 +185,7 @@ private:
 // Small label helpers: a label in the interface font, colour and weight; a line cut
 // with an ellipsis (in the text colour by default).
 QLabel* ueLabel(const QString& text, qreal px, const QColor& farbe, bool fett = false, QWidget* parent = nullptr);
+void farbeSetzen(QWidget* w, const QColor& farbe);
 QWidget* einzeilig(const QString& text, qreal px = 13, std::optional<QColor> farbe = std::nullopt);
 // A small round dot in a colour, for menu entries.
 QIcon punktIcon(const QColor& farbe);

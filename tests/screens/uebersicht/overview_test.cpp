@@ -19,6 +19,7 @@
 #include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
 #include "views/tab_tabelle.h"
+#include "views/theme.h"
 #include "views/tour_anker.h"
 #include "views/whats_missing.h"
 
@@ -148,12 +149,12 @@ TEST_F(Uebersicht, CardsFollowTheProductionAndTheDepartment) {
     }
     EXPECT_EQ(kacheln, (QStringList{"0% 0 Idee", "33% 1 Draft", "33% 1 Fix", "33% 1 Final"}));
     // Scenes: the badge from the title's first word, the done share in orange.
-    EXPECT_EQ(text(in("szenen", "szene-s1")->findChild<QLabel*>("szene-nummer")), "3");
-    EXPECT_EQ(text(in("szenen", "szene-s3")->findChild<QLabel*>("szene-nummer")), "12");
-    EXPECT_EQ(text(in("szenen", "szene-s2")->findChild<QLabel*>("szene-nummer")), "");
+    EXPECT_EQ(in("szenen", "szene-s1")->findChild<UePille*>("szene-nummer")->text(), "3");
+    EXPECT_EQ(in("szenen", "szene-s3")->findChild<UePille*>("szene-nummer")->text(), "12");
+    EXPECT_EQ(in("szenen", "szene-s2")->findChild<UePille*>("szene-nummer")->text(), "");
     QLabel* anteil = in("szenen", "szene-s1")->findChild<QLabel*>("szene-anteil");
     EXPECT_EQ(anteil->text(), "67%");
-    EXPECT_TRUE(anteil->styleSheet().contains("#ffff9800", Qt::CaseInsensitive));
+    EXPECT_EQ(anteil->palette().color(QPalette::WindowText), QColor(0xFF, 0x98, 0x00));
     EXPECT_EQ(text(in("szenen", "szene-s2")->findChild<QLabel*>("szene-anzahl")), "0 Cues");
     // Progress by department: only departments with cues.
     EXPECT_EQ(text(in("fortschritt", "fortschritt-licht")->findChild<QLabel*>("fortschritt-zahl")), "2/3");
@@ -174,13 +175,28 @@ TEST_F(Uebersicht, CardsFollowTheProductionAndTheDepartment) {
     EXPECT_EQ(text(in("showcontrol", "sc-ziel-video")->findChild<QLabel*>("sc-protokoll")), "aus");
     EXPECT_FALSE(in("showcontrol", "sc-badge-go")->property("an").toBool());
 
+    // Edits of single cues: a title leaves the figures, a status or an emptied title moves them.
+    const int bauten = ov()->aufbauten();
+    QWidget* statusInhalt = ov()->karte("status")->inhalt();
+    state()->updateCue("s1", "q1", CueAenderung{.title = QStringLiteral("Sonnenaufgang")});
+    ruhe();
+    EXPECT_EQ(ov()->aufbauten(), bauten + 1);
+    EXPECT_EQ(ov()->karte("status")->inhalt(), statusInhalt);
+    state()->updateCue("s1", "q1", CueAenderung{.status = QStringLiteral("final")});
+    ruhe();
+    EXPECT_EQ(in("status", "status-final")->accessibleName(), "67% 2 Final");
+    EXPECT_EQ(in("offen", "offen-cues")->findChild<UePille*>("anzahl")->text(), "2");
+    state()->updateCue("s1", "q1", CueAenderung{.title = QStringLiteral(" ")});
+    ruhe();
+    EXPECT_EQ(in("offen", "offen-cues")->findChild<UePille*>("anzahl")->text(), "3");
+
     // Another department: the department's figures change, the others stay.
     state()->setActiveGewerk("audio");
     ruhe();
     EXPECT_EQ(ov()->zaehlPille()->text(), "3 Szenen · 1 Cues");
     EXPECT_EQ(text(in("schnell", "schnell-cues")->findChild<QLabel*>("wert")), "1");
     EXPECT_EQ(in("szenen", "szene-s1")->findChild<QLabel*>("szene-anteil")->text(), "0%");
-    EXPECT_EQ(text(in("fortschritt", "fortschritt-licht")->findChild<QLabel*>("fortschritt-zahl")), "2/3");
+    EXPECT_EQ(text(in("fortschritt", "fortschritt-licht")->findChild<QLabel*>("fortschritt-zahl")), "3/3");
 
     // A tap on a scene opens it in the planner.
     klick(in("szenen", "szene-s3"));
@@ -196,7 +212,7 @@ TEST_F(Uebersicht, StatusSharesAndScenePercentages) {
         const char* farbe;
     };
     // 159 of 200 is 79.5: 80 % in green; 1 of 8 is 12.5: 13 % in grey.
-    for (const Fall& f : {Fall{159, 200, "80%", "#ff4caf50"}, Fall{1, 8, "13%", nullptr}, Fall{4, 8, "50%", "#ffff9800"}}) {
+    for (const Fall& f : {Fall{159, 200, "80%", "#4caf50"}, Fall{1, 8, "13%", nullptr}, Fall{4, 8, "50%", "#ff9800"}}) {
         Production p;
         Scene s{.id = "s1", .title = "1 Akt"};
         for (int i = 0; i < f.alle; ++i) {
@@ -208,8 +224,7 @@ TEST_F(Uebersicht, StatusSharesAndScenePercentages) {
         setzen(p);
         QLabel* anteil = in("szenen", "szene-s1")->findChild<QLabel*>("szene-anteil");
         EXPECT_EQ(anteil->text(), f.anteil);
-        if (f.farbe) EXPECT_TRUE(anteil->styleSheet().contains(f.farbe, Qt::CaseInsensitive)) << f.anteil;
-        else EXPECT_FALSE(anteil->styleSheet().contains("#ff4caf50") || anteil->styleSheet().contains("#ffff9800"));
+        EXPECT_EQ(anteil->palette().color(QPalette::WindowText), f.farbe ? QColor(f.farbe) : AppTheme::aktuell().textLeise) << f.anteil;
         EXPECT_EQ(text(in("fortschritt", "fortschritt-licht")->findChild<QLabel*>("fortschritt-zahl")),
                   QStringLiteral("%1/%2").arg(f.fertig).arg(f.alle));
     }
