@@ -67,6 +67,7 @@ protected:
         ruhe();
     }
     Production& prod() { return *state()->currentProduction(); }
+    SpeicherAnfrage gefragt_;
     // The widget of that name in a card as shown now.
     template <class W = QWidget>
     W* in(const QString& karte, const QString& name) {
@@ -96,6 +97,15 @@ protected:
         return t.join(u'|');
     }
     // A section of the active department whose tags the planner may give effects.
+    // The save dialog answers with `pfad` and keeps what it was asked.
+    void speichernNach(const QString& pfad) {
+        DateiDialoge d;
+        d.speichern = [this, pfad](const SpeicherAnfrage& a) -> std::optional<QString> {
+            gefragt_ = a;
+            return pfad;
+        };
+        setDateiDialoge(d);
+    }
     QString ersteSektion() {
         for (const Section& s : state()->activeSections())
             if (s.id != "moods" && s.id != "colors") return s.id;
@@ -347,18 +357,12 @@ TEST_F(Uebersicht, TagCardShowsFifteenSearchesAndWritesTheCueSheetOfOneTag) {
 
     // The PDF mark: the cue sheet of that tag across all departments.
     QTemporaryDir ziel;
-    SpeicherAnfrage gefragt;
-    DateiDialoge d;
-    d.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
-        gefragt = a;
-        return ziel.filePath("grün.pdf");
-    };
-    setDateiDialoge(d);
+    speichernNach(ziel.filePath("grün.pdf"));
     klick(in("tags", "tag-gruen")->findChild<QWidget*>("tag-pdf"));
-    ASSERT_TRUE(warteBis([&] { return hinweis().contains("PDF gesichert: grün.pdf"); }, 8000))
-        << hinweis().toStdString() << "|" << gefragt.vorschlag.toStdString();
-    EXPECT_EQ(gefragt.vorschlag, "grün_Tosca___Oper.pdf");
-    EXPECT_EQ(gefragt.titel, "Cues mit „grün“ als PDF sichern");
+    ASSERT_TRUE(warteBis([&] { return hinweis().contains("PDF gesichert: grün.pdf"); }))
+        << hinweis().toStdString();
+    EXPECT_EQ(gefragt_.vorschlag, "grün_Tosca___Oper.pdf");
+    EXPECT_EQ(gefragt_.titel, "Cues mit „grün“ als PDF sichern");
     QFile f(ziel.filePath("grün.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const PdfGelesen pdf(f.readAll());
@@ -368,8 +372,9 @@ TEST_F(Uebersicht, TagCardShowsFifteenSearchesAndWritesTheCueSheetOfOneTag) {
     EXPECT_FALSE(inhalt.contains("Donner"));
 
     // Cancelled: nothing is said.
-    d.speichern = [](const SpeicherAnfrage&) -> std::optional<QString> { return std::nullopt; };
-    setDateiDialoge(d);
+    DateiDialoge abbrechen;
+    abbrechen.speichern = [](const SpeicherAnfrage&) -> std::optional<QString> { return std::nullopt; };
+    setDateiDialoge(abbrechen);
     if (HinweisHost* h = HinweisHost::von(ov())) h->verbergen();
     ruhe();
     klick(in("tags", "tag-Tag1")->findChild<QWidget*>("tag-pdf"));
@@ -510,17 +515,11 @@ TEST_F(Uebersicht, SafetyCardRecordsDetailsAndWritesItsList) {
 
     // The list as a PDF, its name a file name even with "/" in the production's name.
     QTemporaryDir ziel;
-    SpeicherAnfrage gefragt;
-    DateiDialoge dd;
-    dd.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
-        gefragt = a;
-        return ziel.filePath("liste");
-    };
-    setDateiDialoge(dd);
+    speichernNach(ziel.filePath("liste"));
     klick(in("sicherheit", "sicherheit-pdf"));
     ASSERT_TRUE(warteBis([&] { return hinweis().contains("Sicherheitsliste gespeichert: liste.pdf"); })) << hinweis().toStdString();
-    EXPECT_EQ(gefragt.vorschlag, "Sicherheit_Tosca___Oper.pdf");
-    EXPECT_EQ(gefragt.titel, "Sicherheitsliste als PDF");
+    EXPECT_EQ(gefragt_.vorschlag, "Sicherheit_Tosca___Oper.pdf");
+    EXPECT_EQ(gefragt_.titel, "Sicherheitsliste als PDF");
     QFile f(ziel.filePath("liste.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const PdfGelesen pdf(f.readAll());
