@@ -5,6 +5,7 @@
 
 #include "screens/shell/platzhalter_seite.h"
 #include "screens/shell/tab_leiste.h"
+#include "screens/uebersicht/overview_screen.h"
 #include "views/tab_tabelle.h"
 #include "views/hinweise.h"
 
@@ -150,15 +151,16 @@ TEST_F(Shell, SchmaleLeisteZeigtNurSymbole) {
 }
 
 TEST_F(Shell, SpracheWechseltDieSichtbarenTexte) {
-    auto* seite = qobject_cast<PlatzhalterSeite*>(shell()->seite(0));
+    // A tab that still shows its title page.
+    auto* seite = qobject_cast<PlatzhalterSeite*>(shell()->seite(tabs::checklisten));
     ASSERT_NE(seite, nullptr);
     state()->setAppLocale("de");
-    EXPECT_EQ(seite->titel(), "Übersicht");
+    EXPECT_EQ(seite->titel(), "Checklisten");
     EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Grundbühnen");
     EXPECT_TRUE(shell()->tabLeiste()->tab(0)->toolTip().endsWith("Strg+1"));
 
     state()->setAppLocale("en");
-    EXPECT_EQ(seite->titel(), "Overview");
+    EXPECT_EQ(seite->titel(), "Checklists");
     EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Stage Layouts");
     EXPECT_EQ(shell()->tabLeiste()->tab(0)->toolTip(), "Overview  Ctrl+1");
     EXPECT_EQ(shell()->sidebar()->findChild<QWidget*>("ansicht-szenen")->property("text").toString(), "Scenes");
@@ -200,10 +202,11 @@ TEST_F(Shell, BildDesHauptfensters) {
     EXPECT_EQ(shell()->tabLeiste()->tab(0)->label(), "Übersicht");
     // No shared file: no view-only banner.
     EXPECT_FALSE(shell()->sperrBanner()->isVisible());
-    auto* titel = shell()->seite(0)->findChild<QLabel*>("seiten-titel");
+    // The overview in front, a title page behind.
+    EXPECT_TRUE(qobject_cast<OverviewScreen*>(shell()->seite(tabs::uebersicht))->isVisible());
+    auto* titel = shell()->seite(tabs::checklisten)->findChild<QLabel*>("seiten-titel");
     ASSERT_NE(titel, nullptr);
-    EXPECT_TRUE(titel->isVisible());
-    EXPECT_EQ(titel->text(), "Übersicht");
+    EXPECT_EQ(titel->text(), "Checklisten");
 }
 
 // Quit, undo and redo answer the platform's keys (on this system Ctrl+Q, Ctrl+Z and

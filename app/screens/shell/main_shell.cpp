@@ -16,6 +16,7 @@
 #include "screens/proben/proben_screen.h"
 #include "screens/sidebar/sidebar.h"
 #include "screens/termine/schedule_screen.h"
+#include "screens/uebersicht/overview_screen.h"
 #include "views/tab_tabelle.h"
 #include "screens/textbook/textbook_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
@@ -235,6 +236,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     for (int i = 0; i < tabs::anzahl; ++i) {
         seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
+    setSeite(tabs::uebersicht, new OverviewScreen(state_));
     setSeite(tabs::planer, new PlanerScreen(state_));
     // The settings, with the shared-production section in "Produktionen & Daten".
     auto* einstellungen = new SettingsScreen(state_);
