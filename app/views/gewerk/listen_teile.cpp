@@ -3,7 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/grundbuehne.h"
 #include "utils/grundbuehne/gb_masse.h"
-#include "utils/requisite/umzug_zeit.h"
+#include "utils/requisite/schnellumzuege.h"
 #include "utils/ton_video/stageplot.h"
 #include "views/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"

@@ -5,7 +5,7 @@
 #include "hilfe.h"
 
 #include "models/grundbuehne.h"
-#include "utils/requisite/umzug_zeit.h"
+#include "utils/requisite/schnellumzuege.h"
 #include "utils/ton_video/stageplot.h"
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/listen_teile.h"
