@@ -3,7 +3,35 @@
 #include "models/custom_module.h"
 #include "providers/app_state.h"
 
+namespace kulisso {
+
+void TafelSteuerung::anhaengen(const void* tafel, std::function<void()> alsPdf) {
+    tafel_ = tafel;
+    alsPdf_ = std::move(alsPdf);
+}
+
+void TafelSteuerung::loesen(const void* tafel) {
+    if (tafel_ != tafel) return;
+    tafel_ = nullptr;
+    alsPdf_ = nullptr;
+}
+
+void TafelSteuerung::alsPdf() const {
+    // A copy: the export may detach its board while it runs.
+    if (const std::function<void()> f = alsPdf_) f();
+}
+
+}  // namespace kulisso
+
 namespace kulisso::AppStateTafelOps {
+
+QList<const TafelElement*> tafelFuer(const AppState& s, const QString& gewerk) {
+    QList<const TafelElement*> r;
+    if (const Production* p = s.currentProduction())
+        for (const TafelElement& e : p->tafel)
+            if (e.gewerk == gewerk) r.append(&e);
+    return r;
+}
 
 KostenStand gewerkKosten(const AppState& s, const QString& gewerk) {
     const Production* p = s.currentProduction();

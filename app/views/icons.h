@@ -180,6 +180,13 @@ inline constexpr Icon summarize{0xf071};
 inline constexpr Icon restart_alt{0xf053};
 inline constexpr Icon curtains{0xec1e};
 inline constexpr Icon phone{0xe0cd};
+// Department headers and contacts
+inline constexpr Icon wb_incandescent{0xe42e};
+inline constexpr Icon mic_none{0xe02a};
+inline constexpr Icon cast{0xe307};
+inline constexpr Icon dashboard_customize{0xe99b};
+inline constexpr Icon contacts{0xe0ba};
+inline constexpr Icon house{0xea44};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

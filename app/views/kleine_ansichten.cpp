@@ -20,6 +20,12 @@ IconKachel::IconKachel(Icon icon, int kante, int radius, int iconPx, QWidget* pa
     setFixedSize(kante, kante);
 }
 
+void IconKachel::setIcon(Icon icon) {
+    if (icon == icon_) return;
+    icon_ = icon;
+    update();
+}
+
 void IconKachel::setFarbe(const QColor& farbe, qreal fuellAnteil) {
     farbe_ = farbe;
     fuellAnteil_ = fuellAnteil;
@@ -219,6 +225,18 @@ GlyphToken* GlyphToken::gewerk(const QString& gewerk, int groesse, bool active, 
 QString GlyphToken::glyph() const {
     if (icon_ && icon_->gueltig()) return iconText(*icon_);
     return text_.isEmpty() ? QStringLiteral("•") : text_;
+}
+
+void GlyphToken::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    update();
+}
+
+void GlyphToken::setFarbe(const QColor& farbe) {
+    if (farbe == farbe_) return;
+    farbe_ = farbe;
+    update();
 }
 
 void GlyphToken::paintEvent(QPaintEvent*) {

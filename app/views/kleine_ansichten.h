@@ -27,7 +27,9 @@ public:
     IconKachel(Icon icon, int kante, int radius, int iconPx, QWidget* parent = nullptr);
     // Icon in `farbe`, fill in `farbe` at `fuellAnteil`.
     void setFarbe(const QColor& farbe, qreal fuellAnteil);
+    void setIcon(Icon icon);
     QColor farbe() const { return farbe_; }
+    Icon icon() const { return icon_; }
     QSize sizeHint() const override { return {kante_, kante_}; }
 
 protected:
@@ -114,6 +116,8 @@ public:
 
     // The glyph drawn: the icon's character, else the text, else "•".
     QString glyph() const;
+    void setText(const QString& text);
+    void setFarbe(const QColor& farbe);
     QColor farbe() const { return farbe_; }
     bool aktiv() const { return active_; }
     QSize sizeHint() const override { return {groesse_, groesse_}; }

@@ -12,6 +12,7 @@
 #include "utils/rollen/arbeitsrollen.h"
 #include "views/hinweise.h"
 #include "views/splash_screen.h"
+#include "views/tour_anker.h"
 #include "views/welcome_dialog.h"
 
 #include <QElapsedTimer>
@@ -466,4 +467,26 @@ TEST_F(Touren, AusfuehrlicheTourWartetAufDasEndeDerRollenTour) {
     EXPECT_FALSE(d->blase()->beispiel()->isVisible());
     shell()->_tourNext();
     EXPECT_FALSE(shell()->tourLaeuft());
+}
+
+TEST_F(Touren, DetailtourZeigtModulUndWhiteboardImGewerk) {
+    starten();
+    shell()->_startTour(true, QString());
+    TourOverlay* o = shell()->tourOverlay();
+    ASSERT_NE(o, nullptr);
+    const QList<TourStep> schritte = _detailTour(AppLocalizations::of(shell()), TourTasten{});
+    for (const QString anker : {QStringLiteral("customModules"), QStringLiteral("whiteboard")}) {
+        int ziel = -1;
+        for (int i = 0; i < schritte.size(); ++i)
+            if (schritte[i].anchorKey == anker) ziel = i;
+        ASSERT_GE(ziel, 0) << anker.toStdString();
+        while (shell()->tourIndex() < ziel) shell()->_tourNext();
+        ASSERT_EQ(shell()->tourIndex(), ziel);
+        QWidget* segment = tourAnchor(anker)->element();
+        ASSERT_NE(segment, nullptr) << anker.toStdString();
+        ASSERT_TRUE(warteBis([&] { return o->zielRahmen().has_value() && segment->isVisible(); })) << anker.toStdString();
+        const QPointF mitte = o->mapFromGlobal(segment->mapToGlobal(segment->rect().center()));
+        EXPECT_TRUE(o->zielRahmen()->contains(mitte)) << anker.toStdString();
+    }
+    shell()->_finishTour();
 }

@@ -2,13 +2,11 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "utils/dateien/dateiname.h"
-#include "utils/dateien/speichern.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/verfolger_pdf.h"
 #include "utils/licht/zugplan_pdf.h"
-#include "views/hinweise.h"
 
 #include <QFuture>
 #include <QPointer>
@@ -20,32 +18,6 @@
 namespace kulisso {
 
 namespace {
-
-void lichtPdfHinweis(QWidget* kontext, const QString& text, bool fehler) {
-    hinweisSofort(kontext, text, fehler ? QStringLiteral("licht-pdf-fehler") : QStringLiteral("licht-pdf"), fehler);
-}
-
-void lichtPdfFehler(QWidget* kontext, const QString& was) {
-    lichtPdfHinweis(kontext, tr2(QStringLiteral("PDF-Export fehlgeschlagen: "), QStringLiteral("PDF export failed: ")) + was, true);
-}
-
-// Saves the finished bytes with the dialog and reports the outcome.
-void lichtPdfAblegen(QPointer<QWidget> ziel, QFuture<QByteArray> arbeit, QString vorschlag, QString titel) {
-    arbeit.then(ziel.data(), [ziel, vorschlag, titel](QFuture<QByteArray> fertig) {
-        if (!ziel) return;
-        try {
-            const QByteArray pdf = fertig.result();
-            const auto pfad = dateiSpeichern(ziel, vorschlag, pdf, titel, QStringLiteral(".pdf"), QStringLiteral("PDF"),
-                                             {QStringLiteral("pdf")});
-            if (!pfad || !ziel) return;
-            const qsizetype schnitt = std::max(pfad->lastIndexOf(u'/'), pfad->lastIndexOf(u'\\'));
-            lichtPdfHinweis(ziel, tr2(QStringLiteral("PDF gespeichert: "), QStringLiteral("PDF saved: ")) + pfad->mid(schnitt + 1),
-                            false);
-        } catch (const std::exception& e) {
-            if (ziel) lichtPdfFehler(ziel, QString::fromUtf8(e.what()));
-        }
-    });
-}
 
 // The ground plans of the stage plans rendered one after another, then `weiter` with
 // the pictures by plan id.
@@ -66,7 +38,7 @@ struct BilderReihe {
             try {
                 if (const std::optional<QByteArray> png = f.result()) r->bilder.insert(id, *png);
             } catch (const std::exception& e) {
-                if (r->ziel) lichtPdfFehler(r->ziel, QString::fromUtf8(e.what()));
+                if (r->ziel) gewerkPdfFehler(r->ziel, QString::fromUtf8(e.what()));
                 return;
             }
             naechstes(r);
@@ -75,10 +47,6 @@ struct BilderReihe {
 };
 
 }  // namespace
-
-QString gewerkPdfDateiname(const QString& praefix, const QString& produktion) {
-    return erlaubterDateiname(praefix + QString(produktion).replace(u' ', u'_')) + QStringLiteral(".pdf");
-}
 
 void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
@@ -93,7 +61,7 @@ void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
     reihe->weiter = [ziel = reihe->ziel, kopie = *p, leereAus = state.leereZuegeAus, vorschlag,
                      titel](QHash<QString, QByteArray> bilder) {
         if (!ziel) return;
-        lichtPdfAblegen(ziel, zugplanPdf(kopie, bilder, leereAus, texte()), vorschlag, titel);
+        gewerkPdfAblegen(ziel, zugplanPdf(kopie, bilder, leereAus, texte()), vorschlag, titel);
     };
     BilderReihe::naechstes(reihe);
 }
@@ -101,7 +69,7 @@ void _zugplanPdfSpeichern(QWidget* kontext, AppState& state) {
 void _verfolgerPdfSpeichern(QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p || !kontext) return;
-    lichtPdfAblegen(kontext, verfolgerPdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Verfolgerplan_"), p->name),
+    gewerkPdfAblegen(kontext, verfolgerPdf(*p, texte()), gewerkPdfDateiname(QStringLiteral("Verfolgerplan_"), p->name),
                     tr2(QStringLiteral("Verfolgerplan als PDF"), QStringLiteral("Follow spot plan as PDF")));
 }
 

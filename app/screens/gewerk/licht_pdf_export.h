@@ -1,8 +1,8 @@
 #pragma once
 // The PDF exports of the light department's setup plan and follow-spot plan: the
 // pictures of the stage plans' ground plans are rendered in turn, the document is built
-// off the interface thread from a copy of the production, then the save dialog asks
-// for the place and a notice reports the outcome. A cancelled dialog says nothing.
+// off the interface thread from a copy of the production, then the department tab's
+// export flow saves it (gewerk_anmeldung.h).
 
 #include <QString>
 
@@ -11,11 +11,6 @@ class QWidget;
 namespace kulisso {
 
 class AppState;
-
-// The proposed file name of a department PDF: the prefix and the production's name with
-// every blank as "_", made safe as a file name (a "/" of a name from another computer
-// must not become a folder), then ".pdf".
-QString gewerkPdfDateiname(const QString& praefix, const QString& produktion);
 
 // Do nothing without a current production; never throw to the caller.
 void _zugplanPdfSpeichern(QWidget* kontext, AppState& state);

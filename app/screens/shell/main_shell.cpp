@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/gewerk/gewerk_screen.h"
 #include "screens/grundbuehnen/grundbuehnen_screen.h"
 #include "screens/planer/planer_cue_koerper.h"
 #include "screens/planer/planer_reiter.h"
@@ -225,6 +226,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         return new MiniStageWidget(s, sceneId, cueId, parent);
     });
     setSeite(tabs::grundbuehnen, new GrundbuehnenScreen(state_));
+    setSeite(tabs::gewerk, new GewerkScreen(state_));
     // The prompt book opens the cast manager with a jump to a role's first entrance.
     TextbookScreen::setBesetzungsDialog([](QWidget* eltern, AppState& s, std::function<void(const QString&)> zurRolle) {
         showCastManagerDialog(eltern, s, std::move(zurRolle));

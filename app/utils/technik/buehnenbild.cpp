@@ -182,6 +182,8 @@ QString rigWoText(const RigItem& teil, double buehneM, const AppLocalizations& l
     return wo + kTrenner + zugplan::meterText(teil.breite) + l.waehle(QStringLiteral(" m breit"), QStringLiteral(" m wide"));
 }
 
+QString rigWoText(const RigItem& teil, double buehneM) { return rigWoText(teil, buehneM, texte()); }
+
 double rigMitteZiehen(double meter, double buehneM, double breite) {
     const double grenze = std::max(0.0, buehneM / 2 - breite / 2);
     return std::clamp(zugplan::ziehMeter(meter), -grenze, grenze);

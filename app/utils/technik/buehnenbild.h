@@ -86,8 +86,10 @@ QColor _lastFarbe(LastZustand zustand, bool dunkel);
 // The piece's span in metres from the centre line: a width above 0 and below the stage
 // width around its centre (0 when unset), held on the stage; else the whole stage.
 std::pair<double, double> rigBereich(const RigItem& teil, double buehneM);
-// "10 m rechts · 4 m breit", "Mitte · 4 m breit"; "" for a piece as wide as the stage.
+// "10 m rechts · 4 m breit", "Mitte · 4 m breit"; "" for a piece without a width or
+// one not narrower than the stage. In the language of `l`, or the process-wide one.
 QString rigWoText(const RigItem& teil, double buehneM, const AppLocalizations& l);
+QString rigWoText(const RigItem& teil, double buehneM);
 // A dragged centre snapped as on the bar plan (0 within 0.15 m, else 0.05 m steps)
 // and held so that the piece stays on the stage; 0 for a piece as wide as the stage.
 double rigMitteZiehen(double meter, double buehneM, double breite);

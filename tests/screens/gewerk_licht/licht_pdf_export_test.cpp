@@ -3,6 +3,7 @@
 
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/licht_pdf_export.h"
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"

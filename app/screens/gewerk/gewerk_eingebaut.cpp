@@ -1,0 +1,32 @@
+// What the program brings to the department tab: its pages, its savers by routing key
+// and its boards. A department page or document adds its one line here.
+
+#include "providers/app_state.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_pdf_export.h"
+#include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/technik_pdf_export.h"
+#include "views/module/custom_modules.h"
+
+namespace kulisso {
+
+void gewerkEingebautAnmelden() {
+    static bool erledigt = false;
+    if (erledigt) return;
+    erledigt = true;
+
+    gewerkBrettAnmelden(QStringLiteral("module"),
+                        [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung&, QWidget* parent) -> QWidget* {
+                            return new CustomModulesBoard(s, gewerk, farbe, parent);
+                        });
+
+    gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
+    gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });
+    gewerkPdfAnmelden(QStringLiteral("zugplan"), _zugplanPdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("verfolger"), _verfolgerPdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("technikZuege"), _technikZuegePdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("umbauplan"), _umbauplanPdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("zugbuch"), _zugbuchPdfSpeichern);
+}
+
+}  // namespace kulisso

@@ -1,0 +1,45 @@
+#pragma once
+// The selectable button of the department screen's mode switch and of the pages' view
+// switches: a label in the department colour when selected, grey otherwise, with an
+// optional count badge. Painted; shrinks to 97 % while pressed.
+
+#include "views/hoverable.h"
+
+#include <QColor>
+#include <QString>
+
+namespace kulisso {
+
+class GewerkSegment : public Hoverable {
+    Q_OBJECT
+public:
+    // `umrandet`: view buttons have a border and a rounded box of their own; mode
+    // segments sit in the switch's box.
+    GewerkSegment(bool umrandet, QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    QString label() const { return label_; }
+    void setFarbe(const QColor& farbe);
+    void setGewaehlt(bool gewaehlt);
+    bool gewaehlt() const { return gewaehlt_; }
+    // The badge behind the label; none at 0.
+    void setZahl(int zahl);
+    int zahl() const { return zahl_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void malen(QPainter& p) override;
+
+private:
+    bool umrandet_;
+    QString label_;
+    QColor farbe_;
+    bool gewaehlt_ = false;
+    int zahl_ = 0;
+    qreal auswahlAnteil_ = 0;
+    class QVariantAnimation* uebergang_ = nullptr;
+};
+
+}  // namespace kulisso
