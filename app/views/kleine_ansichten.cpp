@@ -85,8 +85,15 @@ EmptyState::EmptyState(Icon icon, const QString& titel, const QString& text, QWi
 void EmptyState::farbenSetzen() {
     const Theme& t = AppTheme::aktuell();
     kachel_->setFarbe(t.akzent, 0.14);
-    titel_->setStyleSheet(QStringLiteral("color: %1;").arg(t.text.name()));
-    if (text_) text_->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
+    // Palettes, not style sheets: a style sheet costs a style of its own per label, and
+    // every list screen builds an empty state.
+    auto faerben = [](QLabel* l, const QColor& c) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, c);
+        l->setPalette(p);
+    };
+    faerben(titel_, t.text);
+    if (text_) faerben(text_, t.textLeise);
 }
 
 void EmptyState::changeEvent(QEvent* e) {

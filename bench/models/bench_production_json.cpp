@@ -1,5 +1,6 @@
 // Writing and reading a large production, beside the bare JSON library on the same
-// text (the floor): toJson + dump against dump, parse + fromJson against parse, and the
+// text (the floor): toJson + dump against a copy of the same tree + dump (goal 1.5x),
+// the direct writer against dump (1.2x), parse + fromJson against parse, and the
 // depth-bounded parse of outside JSON against the plain parse.
 
 #include "models/json_schreiber.h"
@@ -136,6 +137,19 @@ void BM_NurDump(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
 }
 
+// The fair floor of toJson + dump: a tree of the same nodes made by the library itself
+// (a copy of the parsed text) and dumped. It allocates what toJson must allocate; the
+// bare dump above builds no tree at all.
+void BM_KopieUndDump(benchmark::State& state) {
+    const Json j = Json::parse(text());
+    for (auto _ : state) {
+        Json kopie = j;
+        std::string s = kopie.dump();
+        benchmark::DoNotOptimize(s);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
+}
+
 void BM_ParseUndFromJson(benchmark::State& state) {
     text();  // the production and its text are made outside the timing
     for (auto _ : state) {
@@ -170,6 +184,7 @@ void BM_ParseBegrenzt(benchmark::State& state) {
 BENCHMARK(BM_ToJsonUndDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirektSchreiben)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KopieUndDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBegrenzt)->Unit(benchmark::kMillisecond);

@@ -82,6 +82,33 @@ TEST_F(Shell, SchnellerWechselEndetBeimLetztenReiter) {
     EXPECT_EQ(shell()->seitenBereich()->blende(), 0);
 }
 
+// The fade shows a picture of the page taken once: mid-fade the page area holds the
+// page's content, faded, not a blank; after the fade the page itself is on top again.
+TEST_F(Shell, BlendeZeigtDieSeiteUndDanachSieSelbst) {
+    taste(4);
+    ASSERT_TRUE(zeigt(4));
+    const QColor grund = shell()->seitenBereich()->palette().window().color();
+    const QColor farbe = qGray(grund.rgb()) < 128 ? Qt::white : Qt::black;
+    auto* schild = new QWidget(shell()->seite(4));
+    schild->setStyleSheet(QStringLiteral("background: %1;").arg(farbe.name()));
+    schild->setAttribute(Qt::WA_StyledBackground);
+    schild->setGeometry(20, 20, 600, 80);
+    schild->show();
+    schild->raise();
+    QTest::qWait(50);
+    taste(2);
+    ASSERT_TRUE(warteBis([&] { return shell()->seitenBereich()->blende() > 0.2; }, 5000));
+    ASSERT_EQ(shell()->sichtbarerTab(), 4);  // still fading out
+    const QImage mitten = shell()->seitenBereich()->grab().toImage();
+    int anders = 0;
+    for (int y = 20; y < 100 && y < mitten.height(); ++y)
+        for (int x = 20; x < 620 && x < mitten.width(); ++x) anders += std::abs(qGray(mitten.pixel(x, y)) - qGray(grund.rgb())) > 40;
+    EXPECT_GT(anders, 500);
+    ASSERT_TRUE(zeigt(2));
+    for (QWidget* w : shell()->seitenBereich()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(w == shell()->seitenBereich()->stapel() || !w->isVisible()) << w->metaObject()->className();
+}
+
 TEST_F(Shell, ReiterAnfrageDesZustandsWirdAufgenommenUndGeloescht) {
     state()->requestedTab = tabs::einstellungen;
     state()->notifyListeners();

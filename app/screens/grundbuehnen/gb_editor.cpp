@@ -63,6 +63,26 @@ namespace {
 
 const QColor edAkzent = QColor::fromRgba(0xFF185FA5);
 
+// The inline text field: no border of its own, the plan showing through, and the
+// editor's dashed frame painted around the text.
+class InlineTextFeld : public QPlainTextEdit {
+public:
+    explicit InlineTextFeld(QWidget* parent) : QPlainTextEdit(parent) {
+        setFrameShape(QFrame::NoFrame);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, Qt::transparent);
+        setPalette(pal);
+        viewport()->setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPlainTextEdit::paintEvent(e);
+        QPainter p(viewport());
+        DashedBoxPainter(edAkzent).paint(p, QSizeF(viewport()->size()) - QSizeF(1, 1));
+    }
+};
+
 QString edW(const QWidget* kontext, const char* de, const char* en) {
     return AppLocalizations::of(kontext).waehle(QString::fromUtf8(de), QString::fromUtf8(en));
 }
@@ -119,10 +139,8 @@ GBEditor::GBEditor(AppState& state, const QString& planId, std::function<void()>
     root->addLayout(zeile, 1);
     root->addWidget(_buildStatusBar());
 
-    inline_ = new QPlainTextEdit(canvas_);
+    inline_ = new InlineTextFeld(canvas_);
     inline_->setObjectName(QStringLiteral("gb-inline"));
-    inline_->setFrameShape(QFrame::NoFrame);
-    inline_->setStyleSheet(QStringLiteral("QPlainTextEdit{background:transparent;border:1px dashed #185FA5;}"));
     inline_->setCursorWidth(2);
     inline_->hide();
     inline_->installEventFilter(this);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,13 +31,39 @@ FarbMischerBauer& mischerBauer() {
     return b;
 }
 
+// A round icon button with a tinted circle under the pointer. Painted by hand: a style
+// sheet per button gives each its own style, which the planner pays for on every open.
+class RunderKnopf : public QPushButton {
+public:
+    RunderKnopf(Icon icon, const QColor& farbe, const QColor& hover, QWidget* parent)
+        : QPushButton(parent), hover_(mitDeckkraft(hover, 0.18)) {
+        setIcon(alsQIcon(icon, farbe, 18));
+        setAttribute(Qt::WA_Hover);
+        setFlat(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() && isEnabled()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(hover_);
+            p.drawEllipse(QRectF(rect()));
+        }
+        const QSize g(18, 18);
+        icon().paint(&p, QRect(QPoint((width() - g.width()) / 2, (height() - g.height()) / 2), g),
+                     Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+
+private:
+    QColor hover_;
+};
+
 QPushButton* runderKnopf(Icon icon, const QColor& farbe, const QString& tip, const QColor& hover, QWidget* parent) {
-    auto* b = new QPushButton(parent);
-    b->setIcon(alsQIcon(icon, farbe, 18));
+    auto* b = new RunderKnopf(icon, farbe, hover, parent);
     b->setToolTip(tip);
     b->setFixedSize(28, 28);
-    b->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:14px}QPushButton:hover{background:%1}")
-                         .arg(mitDeckkraft(hover, 0.18).name(QColor::HexArgb)));
     return b;
 }
 

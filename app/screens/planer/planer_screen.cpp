@@ -184,10 +184,8 @@ PlanerScreen::PlanerScreen(AppState& state, QWidget* parent) : StandAnsicht(pare
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(0);
-    // Both labels exist only when made with a text; the build sets the real ones.
-    leer_ = new EmptyState(ic::view_agenda, QStringLiteral(" "), QStringLiteral(" "), nullptr, this);
-    leer_->setObjectName(QStringLiteral("planer-leer"));
-    spalte->addWidget(leer_);
+    // The empty state is made when first needed (see `leerZeigen`): a planner with a
+    // scene never shows it.
     nichtGefunden_ = new QLabel(this);
     nichtGefunden_->setObjectName(QStringLiteral("planer-nicht-gefunden"));
     nichtGefunden_->setAlignment(Qt::AlignCenter);
@@ -290,6 +288,14 @@ bool PlanerScreen::_teilweiseAufbauen() {
     return false;
 }
 
+void PlanerScreen::leerMachen() {
+    if (leer_) return;
+    // Both labels exist only when made with a text; the build sets the real ones.
+    leer_ = new EmptyState(ic::view_agenda, QStringLiteral(" "), QStringLiteral(" "), nullptr, this);
+    leer_->setObjectName(QStringLiteral("planer-leer"));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, leer_);
+}
+
 void PlanerScreen::aufbauen() {
     if (_teilweiseAufbauen()) return;
     const AppLocalizations& l = AppLocalizations::of(this);
@@ -298,13 +304,15 @@ void PlanerScreen::aufbauen() {
     gebautOffen_ = state_.currentCueId.value_or(QString());
     Production* p = state_.currentProduction();
     const auto platzhalter = [&](int art) {
-        leer_->setVisible(art == 0);
+        if (art == 0) leerMachen();
+        if (leer_) leer_->setVisible(art == 0);
         nichtGefunden_->setVisible(art == 1);
         inhalt_->setVisible(art == 2);
         if (art != 2) topBar_->vergessen();
     };
     if (!p || !state_.currentSceneId) {
         const bool keine = !p || p->scenes.isEmpty();
+        leerMachen();
         leer_->titelLabel()->setText(keine ? l.waehle(QStringLiteral("Noch keine Szenen"), QStringLiteral("No scenes yet"))
                                            : l.waehle(QStringLiteral("Szene wählen oder anlegen"),
                                                       QStringLiteral("Choose or create a scene")));
@@ -327,9 +335,12 @@ void PlanerScreen::aufbauen() {
     platzhalter(2);
     // Sorting by number is the dearest step of a build on a long scene; the order is
     // taken again only when the department's cues or their numbers changed.
-    QString stand = s->id + QLatin1Char('|') + state_.activeGewerk;
+    // Shared copies of the strings, not one joined text: nothing is copied per cue.
+    QStringList stand;
+    stand.reserve(2 + 2 * s->cues.size());
+    stand << s->id << state_.activeGewerk;
     for (const Cue& c : s->cues)
-        if (c.gewerk == state_.activeGewerk) stand += QLatin1Char('|') + c.id + QChar(0x1f) + c.num;
+        if (c.gewerk == state_.activeGewerk) stand << c.id << c.num;
     if (stand != ordnungStand_) {
         ordnungStand_ = stand;
         ordnung_.clear();

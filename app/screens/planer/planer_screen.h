@@ -99,7 +99,7 @@ private:
     bool _selectMode = false;
     int _cursorIndex = 0;
     QStringList shown_;
-    QString ordnungStand_;
+    QStringList ordnungStand_;
     // What the last full build showed: scene, department, language and the open cue.
     // While they stay, a change of some cues' fields or of the open card refreshes
     // only the cards it names.
@@ -109,6 +109,7 @@ private:
     QStringList ordnung_;
 
     EmptyState* leer_ = nullptr;
+    void leerMachen();
     QLabel* nichtGefunden_ = nullptr;
     QWidget* inhalt_ = nullptr;
     SceneTopBar* topBar_ = nullptr;

@@ -45,7 +45,6 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,34 +136,65 @@ bool istTextEingabe(const QWidget* w) {
 
 // ---------------------------------------------------------------- SeitenBereich
 
+class SeitenBereich::Abbild : public QWidget {
+public:
+    explicit Abbild(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    QPixmap bild;
+    qreal deckkraft = 1;
+    int versatz = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.setOpacity(deckkraft);
+        p.drawPixmap(QPoint(versatz, 0), bild);
+    }
+};
+
 SeitenBereich::SeitenBereich(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("seiten-bereich"));
     stapel_ = new QStackedWidget(this);
     stapel_->setObjectName(QStringLiteral("seiten-stapel"));
-    deckkraft_ = new QGraphicsOpacityEffect(stapel_);
-    deckkraft_->setOpacity(1.0);
-    deckkraft_->setEnabled(false);  // costs an offscreen pass; only during a fade
-    stapel_->setGraphicsEffect(deckkraft_);
+    abbild_ = new Abbild(this);
 }
 
 void SeitenBereich::setBlende(qreal t, int richtung) {
     t_ = t;
     richtung_ = richtung;
-    deckkraft_->setEnabled(t > 0);
-    deckkraft_->setOpacity(1.0 - t);
-    legen();
+    if (t <= 0) {
+        // The page itself again, with whatever changed on it meanwhile.
+        abbild_->hide();
+        abbild_->bild = QPixmap();
+        abbildAlt_ = true;
+        return;
+    }
+    if (abbildAlt_) {
+        abbild_->bild = stapel_->grab();
+        abbildAlt_ = false;
+    }
+    abbild_->deckkraft = 1.0 - t;
+    abbild_->versatz = qRound(t * 0.02 * width()) * richtung;
+    if (!abbild_->isVisible()) {
+        abbild_->setGeometry(rect());
+        abbild_->raise();
+        abbild_->show();
+    }
+    abbild_->update();
 }
 
 bool SeitenBereich::umfasst(const QWidget* w) const { return w && stapel_->isAncestorOf(w); }
 
 void SeitenBereich::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    legen();
-}
-
-void SeitenBereich::legen() {
-    const int versatz = qRound(t_ * 0.02 * width()) * richtung_;
-    stapel_->setGeometry(rect().translated(versatz, 0));
+    stapel_->setGeometry(rect());
+    abbild_->setGeometry(rect());
+    abbildAlt_ = true;
 }
 
 // ---------------------------------------------------------------- MainShell
@@ -510,6 +540,7 @@ void MainShell::blendeFertig() {
     }
     sichtbar_ = angefragt_;
     seiten_->stapel()->setCurrentIndex(sichtbar_);
+    seiten_->seiteGewechselt();
     banner_->setVisible(_gesperrt());
     blendeAus_ = false;
     blende_->setStartValue(1.0);

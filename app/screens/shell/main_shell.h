@@ -49,6 +49,8 @@ public:
     // (−1 left, 1 right).
     void setBlende(qreal t, int richtung);
     qreal blende() const { return t_; }
+    // The page shown has changed during a fade: its picture is taken again.
+    void seiteGewechselt() { abbildAlt_ = true; }
     // Whether `w` lies inside a tab page.
     bool umfasst(const QWidget* w) const;
 
@@ -56,11 +58,14 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void legen();
     QStackedWidget* stapel_;
-    QGraphicsOpacityEffect* deckkraft_;
+    // During a fade a picture of the page, taken once, is faded and shifted above it:
+    // the page itself is not painted again for each frame.
+    class Abbild;
+    Abbild* abbild_;
     qreal t_ = 0;
     int richtung_ = 0;
+    bool abbildAlt_ = true;
 };
 
 class MainShell : public StandAnsicht {

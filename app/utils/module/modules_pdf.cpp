@@ -63,10 +63,11 @@ struct Writer {
         z.innen = {5, 4, 5, 4};
         return z;
     }
+    // Every line of the grid, between columns too, so a cell reads as the screen's.
     static BlockPtr gitter(Tabelle t) {
         t.kopfWiederholen = false;
-        t.linienZwischen = Rand{kLinie, 0.5};
-        return box(tabelle(std::move(t)), BoxStil{.rand = Rand{kLinie, 0.5}});
+        t.gitter = Rand{kLinie, 0.5};
+        return tabelle(std::move(t));
     }
     // A sum line at the right edge: the label in 150 points, the amount in 90.
     BlockPtr summe(const QString& label, double wert, bool fett, const QColor& f = Qt::black) const {

@@ -230,6 +230,17 @@ TEST_F(GbFenster, KontextMenueSekundaerZugUndDoppelklickText) {
     ASSERT_TRUE(test::warteBis([&] { return feld->isVisible(); }, 5000));
     ASSERT_TRUE(test::warteBis([&] { return feld->hasFocus(); }, 5000));
     EXPECT_EQ(feld->toPlainText(), QStringLiteral("Tür"));
+    {
+        // The dashed frame in the editor's blue runs along the top edge: dashes and gaps.
+        const QImage bild = feld->grab().toImage();
+        int blau = 0;
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, 0);
+            blau += std::abs(c.red() - 0x18) < 40 && std::abs(c.green() - 0x5F) < 40 && std::abs(c.blue() - 0xA5) < 40;
+        }
+        EXPECT_GT(blau, bild.width() / 3);
+        EXPECT_LT(blau, bild.width() - 4);
+    }
     QTest::keyClick(feld, Qt::Key_Backspace);
     QTest::keyClicks(feld, QStringLiteral("ren"));
     EXPECT_EQ(plan().elems.size(), 1);

@@ -113,7 +113,7 @@ TEST_F(PlanerTest, PlatzhalterInIhrerRangfolge) {
         bauen();
         EXPECT_EQ(screen()->findChild<QWidget*>("planer-nicht-gefunden")->isVisible(), f.nichtGefunden);
         auto* leer = screen()->findChild<EmptyState*>("planer-leer");
-        EXPECT_EQ(leer->isVisible(), !f.nichtGefunden);
+        EXPECT_EQ(leer && leer->isVisible(), !f.nichtGefunden);  // made only when first shown
         if (!f.nichtGefunden) EXPECT_EQ(leer->titelLabel()->text(), f.leerTitel);
         EXPECT_FALSE(screen()->topBar()->isVisible());
     }

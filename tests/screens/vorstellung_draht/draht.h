@@ -240,9 +240,16 @@ public:
     std::optional<size_t> bereitMachen(XTasten& x, const DrahtEmpfaenger& e) {
         const size_t schon = e.anzahl();
         const auto frist = DrahtUhr::now() + std::chrono::seconds(90);
+        bool getippt = false;
         while (DrahtUhr::now() < frist) {
             if (p_.state() != QProcess::Running) return std::nullopt;
             if (x.fokusAufsFenster()) {
+                // A user taps the splash away before the show; left standing, its
+                // animation would paint through every measurement.
+                if (!getippt && x.klickInsFenster()) {
+                    getippt = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                }
                 x.taste(XTasten::Taste::steuerung, true);
                 x.taste(XTasten::Taste::null, true);
                 x.taste(XTasten::Taste::null, false);

@@ -30,12 +30,13 @@ void XTasten::trennen() {
     m_v->anzeige = nullptr;
 }
 
-bool XTasten::fokusAufsFenster() {
-    Display* d = m_v->anzeige;
-    if (!d) return false;
+namespace {
+
+// The largest mapped top-level window and its place on the screen; 0 when none.
+Window groesstesFenster(Display* d, XWindowAttributes& raus) {
     Window wurzel = DefaultRootWindow(d), eltern = 0, *kinder = nullptr;
     unsigned int anzahl = 0;
-    if (!XQueryTree(d, wurzel, &wurzel, &eltern, &kinder, &anzahl)) return false;
+    if (!XQueryTree(d, wurzel, &wurzel, &eltern, &kinder, &anzahl)) return 0;
     Window bestes = 0;
     long flaeche = 0;
     for (unsigned int i = 0; i < anzahl; ++i) {
@@ -44,12 +45,35 @@ bool XTasten::fokusAufsFenster() {
         if (long(a.width) * a.height > flaeche) {
             flaeche = long(a.width) * a.height;
             bestes = kinder[i];
+            raus = a;
         }
     }
     if (kinder) XFree(kinder);
-    if (!bestes || flaeche < 200 * 200) return false;
+    return flaeche < 200 * 200 ? 0 : bestes;
+}
+
+}  // namespace
+
+bool XTasten::fokusAufsFenster() {
+    Display* d = m_v->anzeige;
+    if (!d) return false;
+    XWindowAttributes a{};
+    const Window bestes = groesstesFenster(d, a);
+    if (!bestes) return false;
     XRaiseWindow(d, bestes);
     XSetInputFocus(d, bestes, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool XTasten::klickInsFenster() {
+    Display* d = m_v->anzeige;
+    if (!d) return false;
+    XWindowAttributes a{};
+    if (!groesstesFenster(d, a)) return false;
+    XTestFakeMotionEvent(d, -1, a.x + a.width / 2, a.y + a.height / 2, CurrentTime);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
     return true;
 }

@@ -23,6 +23,8 @@ public:
     void trennen();
     // Gives the input focus to the largest mapped top-level window; false when none.
     bool fokusAufsFenster();
+    // A click of the first button in the middle of that window; false when none.
+    bool klickInsFenster();
     // The press or the release of a key; returns once the server has taken it.
     void taste(Taste t, bool unten);
     // The same for any key by its X key symbol (XK_5, XK_Return ...).

@@ -170,6 +170,25 @@ TEST(ModulesPdf, LeiheUndCheckliste) {
         }
     EXPECT_GT(kopfPunkte, 1000);  // the rental table's header row
     EXPECT_GT(rotePunkte, 20);
+
+    // The grid has lines between columns too: the rental table's six columns give
+    // seven vertical grey lines, not only the two outer edges.
+    auto grau = [](QColor c) {
+        return c.red() > 0xC0 && c.red() < 0xF4 && std::abs(c.red() - c.green()) < 8 && std::abs(c.red() - c.blue()) < 8;
+    };
+    int senkrechte = 0;
+    for (int x = 0; x < seite.width(); ++x) {
+        int lauf = 0, besterLauf = 0;
+        for (int y = 2 * 90; y < seite.height(); ++y) {
+            lauf = grau(seite.pixelColor(x, y)) ? lauf + 1 : 0;
+            besterLauf = std::max(besterLauf, lauf);
+        }
+        if (besterLauf >= 20) {
+            ++senkrechte;
+            x += 3;  // one line may cover two pixels
+        }
+    }
+    EXPECT_GE(senkrechte, 7);
 }
 
 TEST(ModulesPdf, FotosInDruckgroesse) {
