@@ -106,7 +106,9 @@ void zugAendern(AppState& s, const QString& id, const std::optional<QString>& na
     Production* p = s.currentProduction();
     Zug* z = p ? mitId(p->zuege, id) : nullptr;
     if (!z || !s._listeZumAendern()) return;
-    if (name && !name->trimmed().isEmpty() && !_gleicherPlatz(*name, z->name)) {
+    // A name another bar or wing has is refused: renaming onto it would hand that entry's
+    // fixtures and scenery over to this bar the next time either is renamed.
+    if (name && !name->trimmed().isEmpty() && !_gleicherPlatz(*name, z->name) && !zugNameBelegt(*p, id, *name)) {
         const QString neu = name->trimmed();
         for (Fixture& f : p->fixtures)
             if (_gleicherPlatz(f.position, z->name)) f.position = neu;

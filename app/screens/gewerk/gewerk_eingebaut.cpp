@@ -7,6 +7,7 @@
 #include "screens/gewerk/licht_pdf_export.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
 #include "screens/gewerk/requisite_pdf_export.h"
+#include "screens/gewerk/technik_pdf_export.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -31,6 +32,9 @@ void gewerkEingebautAnmelden() {
     gewerkPdfAnmelden(QStringLiteral("videoFlaechen"), _videoFlaechenPdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("requisitentische"), _requisitentischePdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("schnellumzuege"), _schnellumzuegePdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("technikZuege"), _technikZuegePdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("umbauplan"), _umbauplanPdfSpeichern);
+    gewerkPdfAnmelden(QStringLiteral("zugbuch"), _zugbuchPdfSpeichern);
 }
 
 }  // namespace kulisso

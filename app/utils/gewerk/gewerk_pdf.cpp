@@ -60,19 +60,10 @@ pdf::BlockPtr _table(const QStringList& koepfe, const QList<qreal>& flex, const 
 
 QString gpGross(const QString& s) { return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1); }
 
-// Whole kilograms without decimals, others as metres print.
-QString gpKg(double kg) {
-    if (kg == std::floor(kg) && std::abs(kg) < 1e15) return QString::number(qint64(kg));
-    return zugplan::meterText(kg);
-}
-
 QString gpLastText(const Production& p, const Zug& zug, const AppLocalizations& l) {
-    double summe = 0;
-    for (const RigItem* r : rigAmZug(p, zug)) summe += lastKg(r->load).value_or(0);
-    if (!zug.traglast) return gpKg(summe) + QStringLiteral(" kg");
-    QString t = gpKg(summe) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + gpKg(*zug.traglast) +
-                QStringLiteral(" kg");
-    if (*zug.traglast > 0 && summe > *zug.traglast)
+    const double summe = zugLast(p, zug);
+    QString t = zugLastText(l, zug.traglast, summe);
+    if (lastZustand(summe, zug.traglast) == LastZustand::zuViel)
         t += QStringLiteral(" · ") + l.waehle(QStringLiteral("zu schwer"), QStringLiteral("too heavy"));
     return t;
 }

@@ -59,16 +59,8 @@ QByteArray verfolgerPdfBytes(const Production& p, const AppLocalizations& l) {
     const QString datum = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     const QList<VerfolgerGruppe> gruppen = verfolgerGruppen(p.verfolgerplan);
 
-    Dokument doc;
-    doc.seitenGroesse = QPageSize(QSizeF(841.89, 595.28), QPageSize::Point);
-    doc.raender = QMarginsF(30, 26, 30, 22);
-    doc.titel = pdfSafe(titel + QStringLiteral(" · ") + p.name);
-    doc.autor = QStringLiteral("Kulisso");
     const QString notiz = datum + QStringLiteral(" · ") + verfolgerZahlen(l, int(gruppen.size()), int(p.verfolgerplan.size()));
-    doc.kopf = [stil, titel, name = p.name, notiz](const SeitenKontext&) {
-        return stil.kopf(pdfSafe(titel), pdfSafe(name), pdfSafe(notiz));
-    };
-    doc.fuss = [stil, titel, name = p.name](const SeitenKontext& k) { return stil.fuss(k, pdfSafe(titel), pdfSafe(name)); };
+    Dokument doc = stil.querDokument(titel, p.name, notiz);
 
     if (gruppen.isEmpty())
         doc.inhalt << text(pdfSafe(l.waehle(QStringLiteral("Noch keine Verfolger-Einsätze"),

@@ -676,15 +676,7 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
     const QString notiz = l.waehle(QStringLiteral("Stand "), QStringLiteral("As of ")) + datum + QStringLiteral(" \u00B7 ") +
                           l.waehle(QStringLiteral("Bühnenbreite "), QStringLiteral("Stage width ")) +
                           zugplan::meterText(p.zugplanBreite) + QStringLiteral(" m");
-    Dokument doc;
-    doc.seitenGroesse = QPageSize(QSizeF(841.89, 595.28), QPageSize::Point);
-    doc.raender = QMarginsF(30, 26, 30, 22);
-    doc.titel = pdfSafe(titel + QStringLiteral(" \u00B7 ") + p.name);
-    doc.autor = QStringLiteral("Kulisso");
-    doc.kopf = [stil, titel, name = p.name, notiz](const SeitenKontext&) {
-        return stil.kopf(pdfSafe(titel), pdfSafe(name), pdfSafe(notiz));
-    };
-    doc.fuss = [stil, titel, name = p.name](const SeitenKontext& k) { return stil.fuss(k, pdfSafe(titel), pdfSafe(name)); };
+    Dokument doc = stil.querDokument(titel, p.name, notiz);
     const double frei = zpFreieHoehe(doc);
     const double breite = kZugplanPdfBreite;
 

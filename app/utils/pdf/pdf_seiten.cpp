@@ -469,6 +469,11 @@ void TabZeileBlock::malen(QPainter& p, const QRectF& r, QPaintDevice* geraet) co
     const QList<qreal> w = t_->spaltenBreiten(r.width());
     qreal x = r.left();
     for (qsizetype c = 0; c < w.size(); ++c) {
+        if (c < z.zellenFuellung.size() && z.zellenFuellung[c]) p.fillRect(QRectF(x, r.top(), w[c], r.height()), *z.zellenFuellung[c]);
+        x += w[c];
+    }
+    x = r.left();
+    for (qsizetype c = 0; c < w.size(); ++c) {
         if (c < z.zellen.size() && z.zellen[c]) {
             const qreal zb = std::max<qreal>(w[c] - z.innen.left() - z.innen.right(), 1);
             z.zellen[c]->malen(p, QRectF(x + z.innen.left(), r.top() + z.innen.top(), zb, z.zellen[c]->hoehe(zb, geraet)), geraet);

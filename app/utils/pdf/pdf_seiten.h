@@ -132,6 +132,7 @@ struct TabellenSpalte {
 struct TabellenZeile {
     QList<BlockPtr> zellen;
     std::optional<QColor> fuellung;  // row decoration
+    QList<std::optional<QColor>> zellenFuellung;  // entry c fills cell c over the row's fill
     bool kopf = false;               // a header row
     QMarginsF innen{4, 3, 4, 3};     // cell padding
     std::optional<Rand> linieOben;   // a line of its own above the row (a group's start)

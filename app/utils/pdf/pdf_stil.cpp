@@ -160,4 +160,17 @@ pdf::BlockPtr PdfStil::fuss(const pdf::SeitenKontext& k, const QString& erstes, 
                     b);
 }
 
+pdf::Dokument PdfStil::querDokument(const QString& titel, const QString& name, const QString& notiz) const {
+    pdf::Dokument doc;
+    doc.seitenGroesse = QPageSize(QSizeF(841.89, 595.28), QPageSize::Point);
+    doc.raender = QMarginsF(30, 26, 30, 22);
+    doc.titel = pdfSafe(titel + QStringLiteral(" \u00B7 ") + name);
+    doc.autor = QStringLiteral("Kulisso");
+    doc.kopf = [stil = *this, titel, name, notiz](const pdf::SeitenKontext&) {
+        return stil.kopf(pdfSafe(titel), pdfSafe(name), pdfSafe(notiz));
+    };
+    doc.fuss = [stil = *this, titel, name](const pdf::SeitenKontext& k) { return stil.fuss(k, pdfSafe(titel), pdfSafe(name)); };
+    return doc;
+}
+
 }  // namespace kulisso

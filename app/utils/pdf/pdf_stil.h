@@ -48,6 +48,11 @@ public:
     // von N · Kulisso" at the right, in the process-wide language.
     pdf::BlockPtr fuss(const pdf::SeitenKontext& kontext, const QString& erstes, const QString& zweites,
                        const QString& links = {}) const;
+
+    // A department plan on landscape A4 (margins 30, 26, 30, 22): titled "`titel` ·
+    // `name`", author Kulisso, this style's head (title, name, `notiz`) and foot (title ·
+    // name, page count) on every page. Texts pass through `pdfSafe`.
+    pdf::Dokument querDokument(const QString& titel, const QString& name, const QString& notiz) const;
 };
 
 }  // namespace kulisso

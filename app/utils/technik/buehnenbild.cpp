@@ -4,7 +4,6 @@
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -12,66 +11,187 @@
 
 namespace kulisso {
 
+namespace {
+
+const QString kTrenner = QStringLiteral(" \u00B7 ");
+
+QString verbunden(const QStringList& teile) {
+    QStringList da;
+    for (const QString& t : teile)
+        if (!t.isEmpty()) da << t;
+    return da.join(kTrenner);
+}
+
+std::optional<double> zahlAus(const QString& text) {
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// A figure counts a thousand times when a tonne unit follows it (blanks allowed),
+// standing as a word of its own.
+double mitEinheit(const QString& text, qsizetype ende, double wert) {
+    static const QRegularExpression tonne(QStringLiteral("^\\s*(?:tonnen|tonne|tons|ton|to|t)(?![a-z0-9_])"));
+    return tonne.match(text.mid(ende)).hasMatch() ? wert * 1000 : wert;
+}
+
+}  // namespace
+
+// ---- Groups ------------------------------------------------------------------------
+
+bool rigHaengt(const Production& p, const RigItem& teil) { return technikZug(p, teil.bar) != nullptr; }
+
 QList<BuehnenbildGruppe> buehnenbildGruppen(const Production& p) {
     QList<BuehnenbildGruppe> gruppen;
-    for (const Zug* z : technikZuege(p)) gruppen.append({z, z->name, rigAmZug(p, *z)});
-    QHash<QString, qsizetype> orte;
-    BuehnenbildGruppe ohneOrt;
-    for (const RigItem& r : p.rigPlan) {
-        if (technikZug(p, r.bar)) continue;
-        const QString ort = r.bar.trimmed();
+    for (const Zug* z : technikZuege(p)) gruppen << BuehnenbildGruppe{z, z->name, rigAmZug(p, *z)};
+    QList<QString> orte;  // the key of each place group, in the order of `gruppen` after the bars
+    const qsizetype ersteOrt = gruppen.size();
+    QList<const RigItem*> ohneOrt;
+    for (const RigItem& t : p.rigPlan) {
+        if (technikZug(p, t.bar)) continue;
+        const QString ort = t.bar.trimmed();
         if (ort.isEmpty()) {
-            ohneOrt.teile.append(&r);
+            ohneOrt << &t;
             continue;
         }
         const QString schluessel = ort.toLower();
-        auto it = orte.constFind(schluessel);
-        if (it == orte.constEnd()) {
-            it = orte.insert(schluessel, gruppen.size());
-            gruppen.append({nullptr, ort, {}});
+        const qsizetype i = orte.indexOf(schluessel);
+        if (i >= 0) {
+            gruppen[ersteOrt + i].teile << &t;
+        } else {
+            orte << schluessel;
+            gruppen << BuehnenbildGruppe{nullptr, ort, {&t}};
         }
-        gruppen[*it].teile.append(&r);
     }
-    if (!ohneOrt.teile.isEmpty()) gruppen.append(ohneOrt);
+    if (!ohneOrt.isEmpty()) gruppen << BuehnenbildGruppe{nullptr, QString(), ohneOrt};
     return gruppen;
 }
+
+QList<BuehnenbildEintrag> buehnenbildListe(const QList<BuehnenbildGruppe>& gruppen) {
+    QList<BuehnenbildEintrag> liste;
+    for (int g = 0; g < gruppen.size(); ++g) {
+        const int kopf = int(liste.size());
+        liste << BuehnenbildEintrag{g, kopf, nullptr};
+        for (const RigItem* t : gruppen[g].teile) liste << BuehnenbildEintrag{g, kopf, t};
+    }
+    return liste;
+}
+
+int buehnenbildZielStelle(int n, int kopf) { return std::max(0, n - (kopf + 1)); }
+
+QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p) {
+    QList<BuehnenbildVorschlag> r;
+    const auto dazu = [&r](const QString& ort, const QString& wert) {
+        if (wert.isEmpty()) return;
+        if (std::any_of(r.begin(), r.end(), [&](const BuehnenbildVorschlag& v) { return v.wert == wert; })) return;
+        r << BuehnenbildVorschlag{ort, wert};
+    };
+    for (const BuehnenbildGruppe& g : buehnenbildGruppen(p)) {
+        if (g.zug && g.teile.isEmpty()) dazu(QString(), g.zug->name.trimmed());
+        for (const RigItem* t : g.teile) {
+            if (technikZug(p, t->bar)) dazu(QString(), verbunden({t->bar.trimmed(), t->content.trimmed()}));
+            else dazu(t->bar.trimmed(), t->content.trimmed());
+        }
+    }
+    return r;
+}
+
+// ---- Loads -------------------------------------------------------------------------
 
 std::optional<double> lastKg(const QString& text) {
     const QString t = text.trimmed().toLower().replace(u',', u'.');
     if (t.isEmpty()) return std::nullopt;
-    static const QRegularExpression zahl(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
-    static const QRegularExpression produkt(QStringLiteral("(\\d+(?:\\.\\d+)?)\\s*[x×]\\s*(\\d+(?:\\.\\d+)?)"));
-    // A tonne unit right behind a figure, not running on into a word.
-    static const QRegularExpression tonne(QStringLiteral("\\s*(?:t|to|tons?|tonnen?)(?![\\p{L}\\d_])"));
-    const auto inTonnen = [&](qsizetype ende) { return tonne.match(t, ende, QRegularExpression::NormalMatch,
-                                                                   QRegularExpression::AnchorAtOffsetMatchOption).hasMatch(); };
-    if (const auto m = produkt.match(t); m.hasMatch()) {
-        const double a = m.captured(1).toDouble();
-        const double b = m.captured(2).toDouble() * (inTonnen(m.capturedEnd(2)) ? 1000 : 1);
-        return a * b;
+    static const QRegularExpression produkt(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s*[x\u00D7]\\s*([0-9]+(?:\\.[0-9]+)?)"));
+    static const QRegularExpression zahl(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
+    if (const QRegularExpressionMatch m = produkt.match(t); m.hasMatch()) {
+        const std::optional<double> a = zahlAus(m.captured(1));
+        const std::optional<double> b = zahlAus(m.captured(2));
+        if (!a || !b) return std::nullopt;
+        const double kg = mitEinheit(t, m.capturedEnd(1), *a) * mitEinheit(t, m.capturedEnd(2), *b);
+        return std::isfinite(kg) ? std::optional<double>(kg) : std::nullopt;
     }
-    const auto m = zahl.match(t);
+    const QRegularExpressionMatch m = zahl.match(t);
     if (!m.hasMatch()) return std::nullopt;
-    return m.captured(1).toDouble() * (inTonnen(m.capturedEnd(1)) ? 1000 : 1);
+    const std::optional<double> a = zahlAus(m.captured());
+    if (!a) return std::nullopt;
+    const double kg = mitEinheit(t, m.capturedEnd(), *a);
+    return std::isfinite(kg) ? std::optional<double>(kg) : std::nullopt;
 }
 
-std::pair<double, double> rigBereich(const RigItem& teil, double buehne) {
-    const double halb = buehne / 2;
-    if (!teil.breite || *teil.breite <= 0 || *teil.breite >= buehne) return {-halb, halb};
+double zugLast(const Production& p, const Zug& zug) {
+    double summe = 0;
+    for (const RigItem* t : rigAmZug(p, zug)) summe += lastKg(t->load).value_or(0);
+    return summe;
+}
+
+LastZustand lastZustand(double last, std::optional<double> traglast) {
+    if (!traglast || !(*traglast > 0)) return LastZustand::offen;
+    if (last > *traglast) return LastZustand::zuViel;
+    if (last >= 0.9 * *traglast) return LastZustand::knapp;
+    return LastZustand::gut;
+}
+
+LastZustand zugLastZustand(const Production& p, const Zug& zug) { return lastZustand(zugLast(p, zug), zug.traglast); }
+
+QString _lastZahl(double kg) {
+    if (std::isfinite(kg) && kg == std::floor(kg) && std::abs(kg) < 1e15) return QString::number(int64_t(kg));
+    return zugplan::meterText(kg);
+}
+
+QString zugLastText(const AppLocalizations& l, std::optional<double> traglast, double last) {
+    if (!traglast) return _lastZahl(last) + QStringLiteral(" kg");
+    return _lastZahl(last) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + _lastZahl(*traglast) +
+           QStringLiteral(" kg");
+}
+
+QColor _lastFarbe(LastZustand zustand, bool dunkel) {
+    switch (zustand) {
+    case LastZustand::zuViel: return dunkel ? QColor(0xA3, 0x2D, 0x2D) : QColor(0xC6, 0x28, 0x28);
+    case LastZustand::knapp: return dunkel ? QColor(0xBA, 0x75, 0x17) : QColor(0xEF, 0x6C, 0x00);
+    case LastZustand::gut:
+    case LastZustand::offen: break;
+    }
+    return dunkel ? QColor(0x88, 0x87, 0x80) : QColor(0x5C, 0x5B, 0x56);
+}
+
+// ---- Across the stage --------------------------------------------------------------
+
+namespace {
+
+bool schmaler(const RigItem& teil, double buehneM) { return teil.breite && *teil.breite > 0 && *teil.breite < buehneM; }
+
+}  // namespace
+
+std::pair<double, double> rigBereich(const RigItem& teil, double buehneM) {
+    const double halb = buehneM / 2;
+    if (!schmaler(teil, buehneM)) return {-halb, halb};
     const double h = *teil.breite / 2;
-    const double c = std::clamp(teil.mitteM.value_or(0.0), -halb + h, halb - h);
+    const double c = std::clamp(teil.mitteM.value_or(0), -halb + h, halb - h);
     return {c - h, c + h};
 }
 
-QString rigWoText(const RigItem& teil, double buehne) {
-    if (!teil.breite || *teil.breite <= 0 || *teil.breite >= buehne) return {};
-    const auto [von, bis] = rigBereich(teil, buehne);
+QString rigWoText(const RigItem& teil, double buehneM, const AppLocalizations& l) {
+    if (!schmaler(teil, buehneM)) return {};
+    const auto [von, bis] = rigBereich(teil, buehneM);
     const double c = (von + bis) / 2;
     QString wo;
-    if (std::abs(c) < 0.01) wo = tr2(QStringLiteral("Mitte"), QStringLiteral("Centre"));
-    else if (c > 0) wo = zugplan::meterText(c) + tr2(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
-    else wo = zugplan::meterText(-c) + tr2(QStringLiteral(" m links"), QStringLiteral(" m left"));
-    return wo + QStringLiteral(" · ") + zugplan::meterText(*teil.breite) + tr2(QStringLiteral(" m breit"), QStringLiteral(" m wide"));
+    if (std::abs(c) < 0.01) wo = l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
+    else if (c > 0) wo = zugplan::meterText(c) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
+    else wo = zugplan::meterText(-c) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));
+    return wo + kTrenner + zugplan::meterText(teil.breite) + l.waehle(QStringLiteral(" m breit"), QStringLiteral(" m wide"));
+}
+
+QString rigWoText(const RigItem& teil, double buehneM) { return rigWoText(teil, buehneM, texte()); }
+
+double rigMitteZiehen(double meter, double buehneM, double breite) {
+    const double grenze = std::max(0.0, buehneM / 2 - breite / 2);
+    return std::clamp(zugplan::ziehMeter(meter), -grenze, grenze);
+}
+
+QString rigBandText(const RigItem& teil, std::optional<double> buehneM, const AppLocalizations& l) {
+    return verbunden({teil.content.trimmed(), buehneM ? rigWoText(teil, *buehneM, l) : QString(),
+                      teil.abhaengung.trimmed(), teil.height.trimmed(), teil.load.trimmed()});
 }
 
 }  // namespace kulisso

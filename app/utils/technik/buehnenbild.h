@@ -1,10 +1,13 @@
 #pragma once
-// The scenery list's grouping and the reading of its free-text loads and widths: one
-// group per bar above the stage, then one per other place, then the pieces without a
-// place; loads as kilograms; where a piece narrower than the stage hangs.
+// The scenery list of stage technology: its groups by fly bar and place, the loads on
+// the bars read from free text and weighed against their limits, the span and place of
+// a narrower piece across the stage, and the texts offered for set-change tasks.
+// Pure functions of the production; every result is built afresh and holds pointers
+// into the production it was made from (valid while that production is unchanged).
 
 #include "models/production.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -13,28 +16,85 @@
 
 namespace kulisso {
 
+class AppLocalizations;
+
+// ---- Groups ------------------------------------------------------------------------
+
+// One group of the scenery list: a technical bar with the pieces on it, or a place
+// with the pieces standing there (`zug` null; `name` the place as first written,
+// trimmed; "" for the pieces without a place).
 struct BuehnenbildGruppe {
-    const Zug* zug = nullptr;  // the bar of a bar group; null for a place group
-    QString name;              // the bar's name, the place as first written, "" without a place
+    const Zug* zug = nullptr;
+    QString name;
     QList<const RigItem*> teile;
 };
 
-// Every bar above the stage (also one without pieces), then the other places in the
-// order of their first piece (compared trimmed and lower-cased), then, only when there
-// are any, the pieces without a place.
+// Whether the piece hangs: its place names a technical bar (not a wing).
+bool rigHaengt(const Production& p, const RigItem& teil);
+
+// Every technical bar in order (with or without pieces), then the places in the order
+// of their first piece (a wing's name is an ordinary place), then the pieces without a
+// place when there are any.
 QList<BuehnenbildGruppe> buehnenbildGruppen(const Production& p);
 
-// The kilograms a load text names: "2 x 25 kg" 50, "1,2 t" 1200, "ca. 80kg" 80; none
-// without a number. A tonne unit (t, to, ton, tons, tonne, tonnen) multiplies only the
-// figure it follows: "250 kg, 2 t Kette" is 250, "5 tons" 5000.
-std::optional<double> lastKg(const QString& text);
+// One line of the flat list: the group's head (`teil` null) or one of its pieces;
+// `kopf` is the index of the group's head in the flat list.
+struct BuehnenbildEintrag {
+    int gruppe = 0;
+    int kopf = 0;
+    const RigItem* teil = nullptr;
+};
+QList<BuehnenbildEintrag> buehnenbildListe(const QList<BuehnenbildGruppe>& gruppen);
+// The place within its own group of a piece dropped at flat index `n`: n − (kopf + 1),
+// not below 0 (the operation puts a larger place after the group's last piece).
+int buehnenbildZielStelle(int n, int kopf);
 
-// The span of a piece across a stage `breite` wide, in metres from the centre line: a
-// piece narrower than the stage around its centre (held on the stage), any other the
-// whole width.
-std::pair<double, double> rigBereich(const RigItem& teil, double buehne);
+// A text a set-change task offers: a standing piece's content with its place, a
+// hanging piece's "bar · content", an empty bar's name.
+struct BuehnenbildVorschlag {
+    QString ort;
+    QString wert;
+    bool operator==(const BuehnenbildVorschlag&) const = default;
+};
+// In the order of the groups; empty texts and repeated texts (the first wins) left out.
+QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p);
+
+// ---- Loads -------------------------------------------------------------------------
+
+// Kilograms in a free text: a product "2 x 25" (x or ×) multiplies, else the first
+// figure counts; a figure followed by a tonne unit ("t", "to", "ton", "tons", "tonne",
+// "tonnen") counts a thousand times. Decimal commas read as points; only ASCII digits
+// are digits. None for a text without a figure.
+std::optional<double> lastKg(const QString& text);
+// The sum of `lastKg` of the loads of the pieces on the bar; an unreadable load is 0.
+double zugLast(const Production& p, const Zug& zug);
+
+enum class LastZustand { offen, gut, knapp, zuViel };
+// `offen` without a limit above 0; `zuViel` above the limit; `knapp` from 90 % of it
+// (the limit itself included); else `gut`.
+LastZustand lastZustand(double last, std::optional<double> traglast);
+LastZustand zugLastZustand(const Production& p, const Zug& zug);
+// "120" for a whole number, else as `meterText` ("62,5").
+QString _lastZahl(double kg);
+// "40 kg" without a limit, "62,5 von 500 kg" / "62,5 of 500 kg" with one.
+QString zugLastText(const AppLocalizations& l, std::optional<double> traglast, double last);
+// Red over the limit, orange close to it, the muted text colour otherwise.
+QColor _lastFarbe(LastZustand zustand, bool dunkel);
+
+// ---- Across the stage --------------------------------------------------------------
+
+// The piece's span in metres from the centre line: a width above 0 and below the stage
+// width around its centre (0 when unset), held on the stage; else the whole stage.
+std::pair<double, double> rigBereich(const RigItem& teil, double buehneM);
 // "10 m rechts · 4 m breit", "Mitte · 4 m breit"; "" for a piece without a width or
-// one not narrower than the stage. In the process-wide language.
-QString rigWoText(const RigItem& teil, double buehne);
+// one not narrower than the stage. In the language of `l`, or the process-wide one.
+QString rigWoText(const RigItem& teil, double buehneM, const AppLocalizations& l);
+QString rigWoText(const RigItem& teil, double buehneM);
+// A dragged centre snapped as on the bar plan (0 within 0.15 m, else 0.05 m steps)
+// and held so that the piece stays on the stage; 0 for a piece as wide as the stage.
+double rigMitteZiehen(double meter, double buehneM, double breite);
+// Content, place (only with a stage width), rigging, height and load, the non-empty
+// ones trimmed and joined by " · ".
+QString rigBandText(const RigItem& teil, std::optional<double> buehneM, const AppLocalizations& l);
 
 }  // namespace kulisso

@@ -1,5 +1,7 @@
 #include "utils/technik/zuege.h"
 
+#include <algorithm>
+
 namespace kulisso {
 
 namespace {
@@ -22,6 +24,12 @@ bool alsWort(const QString& text, const QString& name) {
 }  // namespace
 
 bool kommtAlsWortVor(const QString& text, const QString& wort) { return !wort.isEmpty() && alsWort(text, wort); }
+
+bool zugNameBelegt(const Production& p, const QString& id, const QString& name) {
+    const QString gesucht = name.trimmed().toLower();
+    return std::any_of(p.zuege.begin(), p.zuege.end(),
+                       [&](const Zug& z) { return z.id != id && z.name.trimmed().toLower() == gesucht; });
+}
 
 const Zug* technikZug(const Production& p, const QString& ort) {
     const Zug* z = zugZumOrt(p, ort);

@@ -21,6 +21,10 @@ QList<const Zug*> technikZuege(const Production& p);
 // one with the longest name; none when no name occurs.
 Zug* zugImTitel(Production& production, const QString& title);
 
+// Whether another entry of `zuege` (bar or wing, not the one with id `id`) has the
+// name, compared trimmed and without regard to case.
+bool zugNameBelegt(const Production& p, const QString& id, const QString& name);
+
 // The bar `zugZumOrt` finds for a place, none when that is a wing.
 const Zug* technikZug(const Production& p, const QString& ort);
 // The scenery items on the bar (place agreeing with its name), in list order.

@@ -1,10 +1,13 @@
 #include "utils/technik/zugbuch.h"
 
+#include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace kulisso {
 
@@ -22,15 +25,18 @@ QString hoeheEntfernen(const QString& text) {
     return QString(text).remove(figur).trimmed();
 }
 
-std::optional<double> zugEinrichtung(const Production& p, const Zug& zug) {
+std::optional<double> meterAusText(const QString& text) {
     static const QRegularExpression zahl(QStringLiteral("[0-9]+(?:[.,][0-9]+)?"));
-    for (const RigItem* teil : rigAmZug(p, zug)) {
-        const QRegularExpressionMatch m = zahl.match(teil->height);
-        if (!m.hasMatch()) continue;
-        bool ok = false;
-        const double h = m.captured().replace(u',', u'.').toDouble(&ok);
-        if (ok) return h;
-    }
+    const QRegularExpressionMatch m = zahl.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double h = m.captured().replace(u',', u'.').toDouble(&ok);
+    return ok && std::isfinite(h) ? std::optional<double>(h) : std::nullopt;
+}
+
+std::optional<double> zugEinrichtung(const Production& p, const Zug& zug) {
+    for (const RigItem* teil : rigAmZug(p, zug))
+        if (const std::optional<double> h = meterAusText(teil->height)) return h;
     return zug.hoehe;
 }
 
@@ -44,6 +50,79 @@ std::optional<QString> einrichtungKurz(const Production& p, const Zug& zug) {
 QString zugNameMitEinrichtung(const Production& p, const Zug& zug) {
     const std::optional<QString> e = einrichtungKurz(p, zug);
     return e ? zug.name + QStringLiteral(" \u00B7 ") + *e : zug.name;
+}
+
+// ---- The grid ----------------------------------------------------------------------
+
+QList<ZugbuchSpalte> zugbuchCues(const Production& p) {
+    QList<ZugbuchSpalte> spalten;
+    for (const Scene& s : p.scenes)
+        for (const Cue& c : s.cues)
+            if (c.gewerk == u"technik") spalten << ZugbuchSpalte{&c, &s};
+    return spalten;
+}
+
+namespace {
+
+QList<ZugbuchZeile> zugbuchZu(const Production& p, const QList<ZugbuchSpalte>& spalten) {
+    QList<ZugbuchZeile> zeilen;
+    for (const Zug* z : technikZuege(p)) {
+        ZugbuchZeile zeile{z, zugEinrichtung(p, *z), {}};
+        std::optional<double> zuletzt = zeile.einrichtung;
+        for (const ZugbuchSpalte& sp : spalten) {
+            const ZugStand* stand = nullptr;
+            for (const ZugStand& st : z->staende)
+                if (st.cue == sp.cue->id) stand = &st;
+            ZugbuchFeld f;
+            if (!stand) {
+                f.hoehe = zuletzt;
+            } else if (!stand->h) {
+                f.gesetzt = true;
+                f.richtung = stand->r == u"auf" ? 1 : -1;
+                f.tag = stand->tag;
+                zuletzt.reset();
+            } else {
+                const double h = *stand->h;
+                f.hoehe = h;
+                f.gesetzt = true;
+                f.tag = stand->tag;
+                if (!zuletzt || h - *zuletzt >= 0.001) f.richtung = 1;
+                else if (*zuletzt - h >= 0.001) f.richtung = -1;
+                zuletzt = h;
+            }
+            zeile.felder << f;
+        }
+        zeilen << zeile;
+    }
+    return zeilen;
+}
+
+}  // namespace
+
+QList<ZugbuchZeile> zugbuch(const Production& p) { return zugbuchZu(p, zugbuchCues(p)); }
+
+QList<ZugbuchFahrt> zugbuchFahrtenAm(const Production& p, const QString& cueId) {
+    const QList<ZugbuchSpalte> spalten = zugbuchCues(p);
+    qsizetype i = -1;
+    for (qsizetype k = 0; k < spalten.size() && i < 0; ++k)
+        if (spalten[k].cue->id == cueId) i = k;
+    if (i < 0) return {};
+    QList<ZugbuchFahrt> fahrten;
+    for (const ZugbuchZeile& z : zugbuchZu(p, spalten)) {
+        const ZugbuchFeld& f = z.felder[i];
+        if (f.gesetzt && f.richtung != 0) fahrten << ZugbuchFahrt{f, z.zug};
+    }
+    return fahrten;
+}
+
+QString _zbHoehe(const AppLocalizations& l, const ZugbuchFeld& feld) {
+    const QString wort = feld.richtung > 0 ? l.waehle(QStringLiteral("auf"), QStringLiteral("out"))
+                                           : l.waehle(QStringLiteral("ab"), QStringLiteral("in"));
+    if (feld.gesetzt && !feld.hoehe) return wort + l.waehle(QStringLiteral(", Höhe?"), QStringLiteral(", height?"));
+    if (!feld.hoehe) return {};
+    const QString h = zugplan::meterText(feld.hoehe) + QStringLiteral(" m");
+    if (feld.gesetzt && feld.richtung != 0) return wort + u' ' + h;
+    return h;
 }
 
 }  // namespace kulisso

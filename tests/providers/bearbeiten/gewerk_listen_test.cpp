@@ -197,6 +197,18 @@ TEST_F(GewerkListen, ZuegeAnlegenUmbenennenVerschieben) {
     ops::zugAendern(*s, "a", QStringLiteral(" Vorhang "));
     EXPECT_EQ(p().fixtures[0].position, u"Vorhang");
     EXPECT_EQ(p().rigPlan[0].bar, u"Vorhang");
+    // Typed key by key, "Zug 22" passes "Zug 2" on its way to "Zug 23": a name another
+    // entry has is refused, so that bar keeps its fixtures and scenery.
+    p().zuege << Zug{.id = "d", .name = "Zug 22"} << Zug{.id = "g", .name = "Gasse 1", .gasse = true};
+    p().fixtures << Fixture{.position = "Zug 2"};
+    p().rigPlan << RigItem{.bar = "Zug 2"} << RigItem{.bar = "Zug 22"};
+    for (const char* tippen : {"Zug 2", " zug 2 ", "GASSE 1", "Zug 23"}) ops::zugAendern(*s, "d", QString::fromUtf8(tippen));
+    EXPECT_EQ(p().zuege[3].name, u"Zug 23");
+    EXPECT_EQ(p().zuege[1].name, u"Zug 2");
+    EXPECT_EQ(p().fixtures[1].position, u"Zug 2");
+    EXPECT_EQ(p().rigPlan[1].bar, u"Zug 2");
+    EXPECT_EQ(p().rigPlan[2].bar, u"Zug 23");
+    p().zuege.resize(3);
     ops::zugVerschieben(*s, 0, 3);
     EXPECT_EQ(p().zuege.last().id, u"a");
 
