@@ -55,12 +55,17 @@ TEST_F(GewerkRahmen, AnsichtKnopfAendertTitelUndPdfOhneBenachrichtigung) {
     EXPECT_TRUE(pdfKnopf()->isEnabled());  // the input list's saver is registered
     EXPECT_EQ(pdfKnopf()->toolTip(), u"Als PDF exportieren: Inputliste");
     EXPECT_EQ(titel(), u"Inputliste");
+    // A routing key without a saver (every built-in one has one now: the fly plot's is
+    // taken away for the test) disables the button with the planner's tooltip.
+    const PdfSpeicherer zugbuch = gewerkPdf("zugbuch");
+    gewerkPdfAnmelden("zugbuch", {});
     state->setActiveGewerk("technik");
     ASSERT_TRUE(warteBis([&] { return screen->ansicht("technik") != nullptr; }));
     screen->ansicht("technik")->setWert("zugbuch");
     ASSERT_TRUE(warteBis([&] { return titel() == u"Zugbuch"; }));
-    EXPECT_FALSE(pdfKnopf()->isEnabled());  // no saver for the fly plot yet
+    EXPECT_FALSE(pdfKnopf()->isEnabled());
     EXPECT_EQ(pdfKnopf()->toolTip(), u"Kommt mit einer späteren Fassung von Kulisso.");
+    gewerkPdfAnmelden("zugbuch", zugbuch);
     state->setActiveGewerk("requisiten");
     ASSERT_TRUE(warteBis([&] { return titel() == u"Requisitentische"; }));
     EXPECT_EQ(screen->seite(), seite);
