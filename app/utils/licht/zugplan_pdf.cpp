@@ -6,6 +6,7 @@
 #include "utils/licht/buehnenplan.h"
 #include "utils/pdf/pdf_stil.h"
 #include "utils/technik/zugbuch.h"
+#include "utils/ton_video/stageplot_pdf.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -628,11 +629,16 @@ QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, 
     const QRectF aus = q.ausschnitt;
     const QSizeF lage = q.gedreht ? aus.size().transposed() : aus.size();
     const QByteArray png = gb ? bilder.value(gb->id) : QByteArray();
-    const bool ausPdf = gb && grundbuehneAusPdf(*gb);
-    const std::optional<Grundbuehne> plan1 = gb ? std::optional(*gb) : std::nullopt;
-    // `orte` points into `fixtures`: the painter keeps both.
-    const BlockPtr zeichnung = leinwand(lage, [=, fixtures = fixtures](QPainter& maler, QSizeF) {
+    // The stage as the stage plot draws it (side areas, stage, pit and labels, or the
+    // plan's own picture), the beams and the marks on top. `orte` points into
+    // `fixtures`: the overlay keeps both.
+    const BlockPtr ueber = leinwand(QSizeF(w, h), [=, fixtures = fixtures](QPainter& maler, QSizeF) {
         Q_UNUSED(fixtures);
+        pdfRichtungen(maler, *orte, w, h, mass);
+        for (const auto& [f, o] : *orte) pdfMarke(maler, *f, o, w, h);
+    });
+    const BlockPtr buehne = pdfBuehne({BuehnenElement{ueber, QRectF(0, 0, w, h)}}, gb, png, mass, w);
+    const BlockPtr zeichnung = leinwand(lage, [=](QPainter& maler, QSizeF) {
         maler.save();
         if (q.gedreht) {
             // A quarter turn counter-clockwise as seen on the page.
@@ -641,24 +647,7 @@ QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, 
         }
         maler.setClipRect(QRectF(QPointF(), aus.size()));
         maler.translate(-aus.topLeft());
-        // The stage: the plan's picture above the apron line, the apron line, the beams
-        // and the marks on top.
-        const double rampe = mass.rampeAnteil() * h;
-        if (!png.isEmpty() && plan1) {
-            QImage bild;
-            if (bild.loadFromData(png)) {
-                maler.save();
-                maler.setOpacity(ausPdf ? 1.0 : 0.85);
-                maler.drawImage(grundbuehneImPlan(*plan1, w, rampe), bild);
-                maler.restore();
-            }
-        }
-        if (!ausPdf) {
-            maler.setPen(QPen(kZpGrau, 0.8));
-            maler.drawLine(QPointF(mass.seiteAnteil() * w, rampe), QPointF(w - mass.seiteAnteil() * w, rampe));
-        }
-        pdfRichtungen(maler, *orte, w, h, mass);
-        for (const auto& [f, o] : *orte) pdfMarke(maler, *f, o, w, h);
+        buehne->malen(maler, QRectF(0, 0, w, h), maler.device());
         maler.restore();
     });
     return {zeile(kopf, 0, Senkrecht::Unten), luecke(4),

@@ -322,6 +322,9 @@ TEST(ZugplanPdf, WeitereOrteAlsBlockOderFliessend) {
     EXPECT_EQ(c.seiten(), 1);
     EXPECT_TRUE(c.text().contains(QString::fromUtf8("Bühnenplan")));
     EXPECT_FALSE(c.text().contains("Noch keine"));
+    // The stage under the marks is the stage plot's drawing, with its labels.
+    EXPECT_TRUE(c.text().contains("PUBLIKUM") || c.text().contains("AUDIENCE")) << c.text().toStdString();
+    EXPECT_TRUE(c.text().contains("RAMPE") || c.text().contains("APRON"));
 }
 
 TEST(ZugplanPdf, QuerseiteUndMarkentexte) {
