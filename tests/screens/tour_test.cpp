@@ -484,9 +484,9 @@ TEST_F(Touren, DetailtourZeigtModulUndWhiteboardImGewerk) {
         ASSERT_EQ(shell()->tourIndex(), ziel);
         QWidget* segment = tourAnchor(anker)->element();
         ASSERT_NE(segment, nullptr) << anker.toStdString();
-        ASSERT_TRUE(warteBis([&] { return o->zielRahmen().has_value() && segment->isVisible(); })) << anker.toStdString();
-        const QPointF mitte = o->mapFromGlobal(segment->mapToGlobal(segment->rect().center()));
-        EXPECT_TRUE(o->zielRahmen()->contains(mitte)) << anker.toStdString();
+        // The header may still lay out after the segment shows; the frame follows it.
+        const auto mitte = [&] { return o->mapFromGlobal(segment->mapToGlobal(segment->rect().center())); };
+        EXPECT_TRUE(warteBis([&] { return o->zielRahmen().has_value() && segment->isVisible() && o->zielRahmen()->contains(mitte()); })) << anker.toStdString();
     }
     shell()->_finishTour();
 }

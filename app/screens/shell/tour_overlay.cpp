@@ -329,9 +329,14 @@ void TourOverlay::aufbauen() {
     // Follow the target when it moves or changes size.
     QWidget* w = ein_.resolveKey ? ein_.resolveKey(s) : nullptr;
     if (w != beobachtet_) {
-        if (beobachtet_) beobachtet_->removeEventFilter(this);
+        for (const QPointer<QWidget>& k : std::as_const(beobachteteKette_))
+            if (k) k->removeEventFilter(this);
+        beobachteteKette_.clear();
         beobachtet_ = w;
-        if (w) w->installEventFilter(this);
+        for (QWidget* k = w; k && k != parentWidget() && k != this; k = k->parentWidget()) {
+            k->installEventFilter(this);
+            beobachteteKette_.append(k);
+        }
     }
     ziel_ = _targetRect(s);
     if (practising_ && s.practice) {
@@ -409,7 +414,7 @@ void TourOverlay::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 void TourOverlay::wheelEvent(QWheelEvent* e) { e->accept(); }
 
 bool TourOverlay::eventFilter(QObject* o, QEvent* e) {
-    if (o == beobachtet_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show ||
+    if (o->isWidgetType() && beobachteteKette_.contains(static_cast<QWidget*>(o)) && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show ||
                              e->type() == QEvent::Hide))
         QTimer::singleShot(0, this, [this] { aufbauen(); });
     return QWidget::eventFilter(o, e);

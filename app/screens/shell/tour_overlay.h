@@ -100,6 +100,9 @@ private:
     bool practising_ = false;
     std::optional<QRectF> ziel_;
     QPointer<QWidget> beobachtet_;
+    // The target and its ancestors: a header that lays out again moves the target
+    // without the target itself receiving a Move event.
+    QList<QPointer<QWidget>> beobachteteKette_;
     BlasenLage lage_;
     _Bubble* blase_ = nullptr;
     _PracticeCard* karte_ = nullptr;
