@@ -1,5 +1,7 @@
 #include "screens/technik/buehnenbild_ansicht.h"
 
+#include "screens/technik/technik_teile.h"
+
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -39,17 +41,6 @@ constexpr int kTeilHoeheBb = 44;
 
 QColor bbTechnikFarbe() { return gewerkQFarbe(QStringLiteral("technik")); }
 
-const Zug* bbZugMitId(const Production& p, const QString& id) {
-    for (const Zug& z : p.zuege)
-        if (z.id == id) return &z;
-    return nullptr;
-}
-
-const RigItem* bbTeilMitId(const Production& p, const QString& id) {
-    for (const RigItem& r : p.rigPlan)
-        if (r.id == id) return &r;
-    return nullptr;
-}
 
 QLabel* bbLabel(QWidget* parent, int px = 13, QFont::Weight gewicht = QFont::Normal) {
     auto* l = new QLabel(parent);
@@ -107,7 +98,7 @@ public:
         if (!p) return;
         const AppLocalizations& l = AppLocalizations::of(this);
         const bool dunkel = AppTheme::dunkel;
-        const Zug* zug = schluessel.startsWith(kGruppeZug) ? bbZugMitId(*p, schluessel.mid(kGruppeZug.size())) : nullptr;
+        const Zug* zug = schluessel.startsWith(kGruppeZug) ? technikMitId(p->zuege, schluessel.mid(kGruppeZug.size())) : nullptr;
         zugId_ = zug ? zug->id : QString();
         dazu_->setToolTip(l.waehle(QStringLiteral("Hier ein Teil anlegen"), QStringLiteral("Add a piece here")));
         ortIcon_->setVisible(!zug);
@@ -219,7 +210,7 @@ public:
         notiz_->setObjectName(QStringLiteral("bb-notiz-") + id);
         ort_->setFixedWidth(ansicht_.ortBreite());
         const Production* p = s_.currentProduction();
-        const RigItem* r = p ? bbTeilMitId(*p, id) : nullptr;
+        const RigItem* r = p ? technikMitId(p->rigPlan, id) : nullptr;
         if (!r) return;
         const AppLocalizations& l = AppLocalizations::of(this);
         loeschen_->setToolTip(l.waehle(QStringLiteral("Teil löschen"), QStringLiteral("Delete piece")));
@@ -331,10 +322,7 @@ void _TechnikView::resizeEvent(QResizeEvent* e) {
 
 void _TechnikView::kopfzeileBauen() {
     auto* z = static_cast<QHBoxLayout*>(kopfzeile_->layout());
-    while (QLayoutItem* alt = z->takeAt(0)) {
-        delete alt->widget();
-        delete alt;
-    }
+    technikLeeren(z);
     z->setContentsMargins(18, 0, 18, 0);
     z->setSpacing(6);
     const AppLocalizations& l = AppLocalizations::of(this);
@@ -349,10 +337,7 @@ void _TechnikView::kopfzeileBauen() {
     z->addSpacing(16);
 
     auto* f = static_cast<QHBoxLayout*>(fuss_->layout());
-    while (QLayoutItem* alt = f->takeAt(0)) {
-        delete alt->widget();
-        delete alt;
-    }
+    technikLeeren(f);
     PillButton* dazu = _addButton(l.waehle(QStringLiteral("Teil hinzufügen"), QStringLiteral("Add piece")),
                                   [this] { AppStateMediaListOps::rigAnOrtAnlegen(s_, QString()); });
     dazu->setObjectName(QStringLiteral("bb-teil-hinzufuegen"));
@@ -361,10 +346,7 @@ void _TechnikView::kopfzeileBauen() {
     f->addWidget(new _HouseBar(s_, QStringLiteral("technik"), l.waehle(QStringLiteral("Teile"), QStringLiteral("pieces"))));
 
     auto* e = leer_->layout();
-    while (QLayoutItem* alt = e->takeAt(0)) {
-        delete alt->widget();
-        delete alt;
-    }
+    technikLeeren(e);
     e->addWidget(_emptyState(
         ic::theater_comedy, l.waehle(QStringLiteral("Noch nichts im Bühnenbild"), QStringLiteral("Nothing in the scenery list yet")),
         l.waehle(QStringLiteral("Trag ein, was hängt und was steht. Ist der Ort ein Zug, hängt das Teil daran, mit Höhe, "

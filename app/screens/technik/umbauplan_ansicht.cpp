@@ -5,6 +5,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/technik/feld_verlassen.h"
+#include "screens/technik/technik_teile.h"
 #include "screens/technik/umbau_neu.h"
 #include "utils/requisite/schnellumzuege.h"
 #include "utils/technik/buehnenbild.h"
@@ -23,6 +24,7 @@
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -96,20 +98,6 @@ std::optional<UmbauListenEintrag> upEintrag(const Production& p, const QString& 
     for (const UmbauListenEintrag& e : umbauListe(p))
         if (upSchluessel(e) == schluessel) return e;
     return std::nullopt;
-}
-
-void upLeeren(QLayout* layout) {
-    while (QLayoutItem* alt = layout->takeAt(0)) {
-        if (QWidget* w = alt->widget()) {
-            // Out of the tree at once, so no search finds it; gone once its own
-            // signal (a button that caused the rebuild) has returned.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        if (QLayout* innen = alt->layout()) upLeeren(innen);
-        delete alt;
-    }
 }
 
 QLabel* upLabel(const QString& text, qreal px, QFont::Weight gewicht = QFont::Normal) {
@@ -491,6 +479,113 @@ private:
     bool konflikt_ = false;
 };
 
+// The stage set before and after a stage cue; the after picture picks the ground plan
+// the cue brings.
+class GrundbuehnenWechsel : public QWidget {
+public:
+    GrundbuehnenWechsel(AppState& s, const Production& p, const Scene& szene, const Cue& cue) {
+        const AppLocalizations& l = AppLocalizations::of(this);
+        auto* z = new QHBoxLayout(this);
+        z->setContentsMargins(0, 0, 0, 0);
+        z->setSpacing(10);
+        if (p.grundbuehnen.isEmpty()) {
+            auto* text = upLabel(l.waehle(QStringLiteral("Noch keine Grundbühnen. Leg sie unter Grundbühnen an, dann zeigt "
+                                                         "jeder Umbau die Bühne vorher und nachher."),
+                                          QStringLiteral("No stage sets yet. Add them under Stage sets, then every change "
+                                                         "shows the stage before and after.")),
+                                 12);
+            text->setObjectName(QStringLiteral("umbau-gb-keine"));
+            text->setWordWrap(true);
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(upLeise().name()));
+            z->addWidget(text, 1);
+            return;
+        }
+        const UmbauGrundbuehnen gb = umbauGrundbuehnen(p, cue.id);
+        auto finde = [&](const std::optional<QString>& id) -> const Grundbuehne* {
+            if (id)
+                for (const Grundbuehne& g : p.grundbuehnen)
+                    if (g.id == *id) return &g;
+            return nullptr;
+        };
+        z->addWidget(bild(QStringLiteral("umbau-gb-vorher"), finde(gb.vor), l.waehle(QStringLiteral("Vorher"), QStringLiteral("Before")),
+                          false, l));
+        auto* pfeil = upLabel(QStringLiteral("→"), 18);
+        pfeil->setStyleSheet(QStringLiteral("color: %1;").arg(upLeise().name()));
+        z->addWidget(pfeil);
+        auto* nachher = bild(QStringLiteral("umbau-gb-nachher"), finde(gb.nach),
+                             l.waehle(QStringLiteral("Nachher"), QStringLiteral("After")), true, l);
+        auto* knopf = static_cast<QToolButton*>(nachher);
+        auto* menu = new QMenu(knopf);
+        auto waehlen = [&s, sid = szene.id, cid = cue.id](const QString& gbId) {
+            CueAenderung a;
+            a.gbId = gbId;
+            s.updateCue(sid, cid, a);
+        };
+        QAction* wie = menu->addAction(l.waehle(QStringLiteral("Wie vorher, keine neue Grundbühne"),
+                                                QStringLiteral("Same as before, no new stage set")));
+        connect(wie, &QAction::triggered, this, [waehlen] { waehlen(QString()); });
+        for (const Grundbuehne& g : p.grundbuehnen) {
+            QAction* a = menu->addAction(g.name);
+            a->setObjectName(QStringLiteral("umbau-gb-wahl-") + g.id);
+            connect(a, &QAction::triggered, this, [waehlen, id = g.id] { waehlen(id); });
+        }
+        knopf->setMenu(menu);
+        knopf->setPopupMode(QToolButton::InstantPopup);
+        knopf->setToolTip(l.waehle(QStringLiteral("Grundbühne nach dem Umbau wählen"),
+                                   QStringLiteral("Choose the stage set after the change")));
+        z->addWidget(nachher);
+        z->addStretch(1);
+    }
+
+private:
+    // One picture: label, the plan in a 168 × 100 frame (an empty square without one),
+    // its name; the choosable one is a menu button with an accent frame.
+    static QWidget* bild(const QString& schluessel, const Grundbuehne* gb, const QString& label, bool waehlbar,
+                         const AppLocalizations& l) {
+        QWidget* w = waehlbar ? static_cast<QWidget*>(new QToolButton) : new QWidget;
+        w->setObjectName(schluessel);
+        auto* sp = new QVBoxLayout(w);
+        sp->setContentsMargins(0, 0, 0, 0);
+        sp->setSpacing(4);
+        auto* oben = upLabel(label, 11);
+        oben->setStyleSheet(QStringLiteral("color: %1;").arg(upLeise().name()));
+        sp->addWidget(oben);
+        auto* rahmen = new QFrame;
+        rahmen->setObjectName(schluessel + QStringLiteral("-rahmen"));
+        rahmen->setFixedSize(168, 100);
+        rahmen->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 6px; }")
+                                  .arg(rahmen->objectName(),
+                                       (waehlbar ? mitDeckkraft(upAkzent(), 0.7) : AppTheme::aktuell().linie).name(QColor::HexArgb)));
+        auto* rl = new QVBoxLayout(rahmen);
+        rl->setContentsMargins(1, 1, 1, 1);
+        QWidget* inhalt = gb ? grundbuehneBild(*gb, rahmen) : nullptr;
+        if (!inhalt) {
+            auto* leer = new QLabel(iconText(ic::check_box_outline_blank));
+            leer->setFont(iconSchrift(28));
+            leer->setAlignment(Qt::AlignCenter);
+            leer->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(upLeise().name()));
+            inhalt = leer;
+        }
+        inhalt->setAttribute(Qt::WA_TransparentForMouseEvents);
+        rl->addWidget(inhalt);
+        sp->addWidget(rahmen);
+        auto* name = upLabel(gb ? gb->name + (waehlbar ? QStringLiteral(" ▾") : QString())
+                                : l.waehle(QStringLiteral("keine Grundbühne"), QStringLiteral("no stage set")) +
+                                      (waehlbar ? QStringLiteral(" ▾") : QString()),
+                             12);
+        name->setObjectName(schluessel + QStringLiteral("-name"));
+        if (!gb) name->setStyleSheet(QStringLiteral("color: %1;").arg(upLeise().name()));
+        sp->addWidget(name);
+        if (waehlbar) {
+            w->setFixedSize(sp->sizeHint());
+            w->setCursor(Qt::PointingHandCursor);
+            w->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+            for (QWidget* kind : w->findChildren<QWidget*>()) kind->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        return w;
+    }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- _UmbauKarte
@@ -523,7 +618,7 @@ void _UmbauKarte::zeigen(const QString& schluessel) {
     const Production* p = s_.currentProduction();
     const std::optional<UmbauListenEintrag> e = p ? upEintrag(*p, schluessel) : std::nullopt;
     if (!e) {
-        upLeeren(spalte_);
+        technikLeeren(spalte_);
         auffrischen_.clear();
         gestalt_ = QStringLiteral("?");
         schluessel_.clear();
@@ -541,8 +636,13 @@ void _UmbauKarte::zeigen(const QString& schluessel) {
     if (e->cue)
         for (const ZugbuchFahrt& f : zugbuchFahrtenAm(*p, e->cue->id)) gestalt += u'|' + f.zug->id + _zbHoehe(texte(), f.feld);
     gestalt += buehnenbildVorschlaege(*p).isEmpty() ? QStringLiteral("|0") : QStringLiteral("|v");
+    if (e->cue) {
+        const UmbauGrundbuehnen gb = umbauGrundbuehnen(*p, e->cue->id);
+        gestalt += u'|' + gb.vor.value_or(QStringLiteral("-")) + u'>' + gb.nach.value_or(QStringLiteral("-"));
+        for (const Grundbuehne& g : p->grundbuehnen) gestalt += u'|' + g.id + u'=' + g.name;
+    }
     if (gestalt != gestalt_ || schluessel != schluessel_) {
-        upLeeren(spalte_);
+        technikLeeren(spalte_);
         auffrischen_.clear();
         schluessel_ = schluessel;
         gestalt_ = gestalt;
@@ -633,6 +733,8 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
                                      [this, id] { AppStateFixtureOps::umbauLoeschen(s_, id); }));
     }
     spalte_->addLayout(steuer);
+
+    if (e.cue && e.szene) spalte_->addWidget(new GrundbuehnenWechsel(s_, p, *e.szene, *e.cue));
 
     // The fly moves the fly plot has at this cue.
     if (e.cue) {
@@ -779,7 +881,7 @@ _Laufzettel::_Laufzettel(AppState& state, QWidget* parent) : QWidget(parent), s_
 }
 
 void _Laufzettel::auffrischen() {
-    upLeeren(spalte_);
+    technikLeeren(spalte_);
     const Production* p = s_.currentProduction();
     if (!p) return;
     const AppLocalizations& l = AppLocalizations::of(this);
@@ -994,7 +1096,7 @@ void _UmbauplanView::aufbauen() {
         inhalt_->hide();
         leer_->show();
         if (aenderung().alles() || leer_->layout()->count() == 0) {
-            upLeeren(leer_->layout());
+            technikLeeren(leer_->layout());
             leer_->layout()->addWidget(_emptyState(
                 ic::swap_horiz,
                 l.waehle(QStringLiteral("Noch keine Szenen. Leg sie im Cue Planer an, dann planst du hier die Umbauten an "

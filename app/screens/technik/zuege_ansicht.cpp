@@ -1,6 +1,7 @@
 #include "screens/technik/zuege_ansicht.h"
 
 #include "screens/technik/feld_verlassen.h"
+#include "screens/technik/technik_teile.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -44,17 +45,8 @@ namespace {
 constexpr int kTzInspektorBreite = 300;
 constexpr int kTzBreitAb = 900;
 
-const Zug* tzZug(const Production& p, const QString& id) {
-    for (const Zug& z : p.zuege)
-        if (z.id == id) return &z;
-    return nullptr;
-}
-
-const RigItem* tzTeil(const Production& p, const QString& id) {
-    for (const RigItem& r : p.rigPlan)
-        if (r.id == id) return &r;
-    return nullptr;
-}
+const Zug* tzZug(const Production& p, const QString& id) { return technikMitId(p.zuege, id); }
+const RigItem* tzTeil(const Production& p, const QString& id) { return technikMitId(p.rigPlan, id); }
 
 QLabel* tzLabel(const QString& text, qreal px, QFont::Weight gewicht, QWidget* parent = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -221,25 +213,7 @@ void _TechnikInspektor::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-namespace {
-
-void tzLeeren(QLayout* layout) {
-    while (QLayoutItem* alt = layout->takeAt(0)) {
-        if (QWidget* w = alt->widget()) {
-            // Out of the tree at once, so no search finds it; gone once its own
-            // signal (a button that caused the rebuild) has returned.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        if (QLayout* innen = alt->layout()) tzLeeren(innen);
-        delete alt;
-    }
-}
-
-}  // namespace
-
-void _TechnikInspektor::leeren() { tzLeeren(spalte_); }
+void _TechnikInspektor::leeren() { technikLeeren(spalte_); }
 
 // Taps inside the panel that no control takes are the panel's: the selection stays.
 void _TechnikInspektor::mousePressEvent(QMouseEvent* e) { e->accept(); }

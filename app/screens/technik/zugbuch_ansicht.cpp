@@ -5,6 +5,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/technik/hoehe_fenster.h"
+#include "screens/technik/technik_teile.h"
 #include "screens/technik/umbau_neu.h"
 #include "utils/licht/zugplan.h"
 #include "utils/requisite/requisitentische.h"
@@ -384,10 +385,7 @@ void _ZugbuchView::aufbauen() {
     const QList<ZugbuchZeile> zeilen = zugbuch(*p);
 
     if (neu || leer_->layout()->count() == 0) {
-        while (QLayoutItem* alt = leer_->layout()->takeAt(0)) {
-            delete alt->widget();
-            delete alt;
-        }
+        technikLeeren(leer_->layout());
         leer_->layout()->addWidget(_emptyState(ic::menu_book, l.waehle(QStringLiteral("Noch keine Züge"), QStringLiteral("No battens yet")),
                                                l.waehle(QStringLiteral("Lege sie unter „Züge“ an."),
                                                         QStringLiteral("Add them under “Bars”."))));

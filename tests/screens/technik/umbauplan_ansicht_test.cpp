@@ -269,4 +269,34 @@ TEST_F(UmbauplanAnsichtTest, NeuerUmbauUeberDenDialog) {
     EXPECT_TRUE(warteBis([&] { return ansicht->gewaehlt() == "umbau-cue-" + neu.id; }));
 }
 
+// The stage set row: a text without ground plans; with them, the after picture's menu
+// writes the cue's ground plan, and "Wie vorher" the empty id.
+TEST_F(UmbauplanAnsichtTest, GrundbuehnenVorherUndNachher) {
+    zeigen();
+    auto* keine = finden<QLabel>("umbau-gb-keine");
+    ASSERT_NE(keine, nullptr);
+    EXPECT_TRUE(keine->text().startsWith(u"Noch keine Grundbühnen."));
+
+    Grundbuehne wald;
+    wald.name = "Wald";
+    Grundbuehne schloss;
+    schloss.name = "Schloss";
+    p().grundbuehnen = {wald, schloss};
+    p().scenes[0].gbId = wald.id;
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    auto* nachher = finden<QToolButton>("umbau-gb-nachher");
+    ASSERT_NE(nachher, nullptr);
+    ASSERT_NE(nachher->menu(), nullptr);
+    const QList<QAction*> punkte = nachher->menu()->actions();
+    ASSERT_EQ(punkte.size(), 3);
+    EXPECT_EQ(punkte[0]->text(), u"Wie vorher, keine neue Grundbühne");
+    punkte[2]->trigger();
+    EXPECT_EQ(cue().gbId, schloss.id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finden<QLabel>("umbau-gb-nachher-name")->text(), u"Schloss ▾");
+    finden<QToolButton>("umbau-gb-nachher")->menu()->actions()[0]->trigger();
+    EXPECT_EQ(cue().gbId, u"");
+}
+
 }  // namespace
