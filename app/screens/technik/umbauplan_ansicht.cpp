@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QToolTip>
@@ -51,6 +52,7 @@ namespace {
 const QString kUpCue = QStringLiteral("umbau-cue-");
 const QString kUpOhne = QStringLiteral("umbau-ohne-");
 constexpr int kUpBreitAb = 900;
+constexpr int kUpTabelle = 980;  // the card width at which the task table fits
 
 QColor upAkzent() { return gewerkQFarbe(QStringLiteral("technik")); }
 QColor upRot() { return gewerkFarbe(0xFFC62828, 0xFFA32D2D); }
@@ -765,6 +767,13 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
         balken = new UmbauBalkenBild(s_, e.umbau->id, schluessel);
         spalte_->addWidget(balken);
         if (!e.umbau->aufgaben.isEmpty()) {
+            // The table keeps its columns readable: below its width the card scrolls it
+            // sideways instead of squeezing the cells.
+            auto* tabelle = new QWidget;
+            tabelle->setMinimumWidth(kUpTabelle - 32);
+            auto* tl = new QVBoxLayout(tabelle);
+            tl->setContentsMargins(0, 0, 0, 0);
+            tl->setSpacing(4);
             auto* kopfZeile = new QHBoxLayout;
             kopfZeile->setContentsMargins(4, 0, 4, 0);
             kopfZeile->setSpacing(6);
@@ -776,14 +785,24 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
             _colLabel(l.waehle(QStringLiteral("AB"), QStringLiteral("AT")), 0, kopfZeile)->setFixedWidth(64);
             _colLabel(l.waehle(QStringLiteral("DAUER"), QStringLiteral("LENGTH")), 0, kopfZeile)->setFixedWidth(64);
             kopfZeile->addSpacing(22 + 30 + 12);
-            spalte_->addLayout(kopfZeile);
+            tl->addLayout(kopfZeile);
             const bool vorschlaege = !buehnenbildVorschlaege(p).isEmpty();
             for (const UmbauAufgabe& a : e.umbau->aufgaben) {
                 auto* z = new AufgabeZeile(s_, e.umbau->id, a, AppStateFixtureOps::umbauRichtungWaehlbar(s_, *e.umbau, a),
                                            vorschlaege);
                 zeilen << std::pair(a.id, z);
-                spalte_->addWidget(z);
+                tl->addWidget(z);
             }
+            auto* quer = new QScrollArea;
+            quer->setObjectName(QStringLiteral("umbau-tabelle"));
+            quer->setFrameShape(QFrame::NoFrame);
+            quer->setWidgetResizable(true);
+            quer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            quer->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            quer->setWidget(tabelle);
+            quer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            quer->setFixedHeight(tabelle->sizeHint().height() + quer->horizontalScrollBar()->sizeHint().height());
+            spalte_->addWidget(quer);
         }
     }
 

@@ -1,6 +1,7 @@
 // The scenery list against a real state: heads per bar and place in the model's order,
 // the load and its state in the bar's head following what is typed, a place made a bar.
 
+#include "../proben_medien/unter_x.h"
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/technik/buehnenbild_ansicht.h"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -170,6 +172,40 @@ TEST_F(BuehnenbildAnsichtTest, ZiehenBleibtInDerGruppe) {
         << schluessel().join(",").toStdString();
     for (const RigItem& r : p().rigPlan)
         if (r.id == soffitte) EXPECT_EQ(r.bar, u"zug 1");  // still on its bar
+}
+
+// The same with a real pointer under X: a scenery row dragged by its handle with
+// xdotool onto its own group's head becomes the first of its group, and stays in it.
+TEST_F(BuehnenbildAnsichtTest, ZiehenMitDerMausUnterX) {
+    if (!test::imKind()) {
+        test::imKindAusfuehren();
+        return;
+    }
+    const QString prospekt = p().rigPlan[1].id, soffitte = p().rigPlan[5].id;
+    const QString zug1 = "bb-gruppe-zug-" + p().zuege[0].id;
+    fenster->activateWindow();
+    QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, soffitte);
+    ASSERT_NE(zeile, nullptr);
+    QWidget* griff = zeile->findChild<QWidget*>("bb-griff-" + soffitte);
+    ASSERT_NE(griff, nullptr);
+    const QPoint von = griff->mapToGlobal(griff->rect().center());
+    const QPoint nach = kopf(zug1)->mapToGlobal(kopf(zug1)->rect().center());
+    auto punkt = [](const QPoint& q) { return QStringList{QString::number(q.x()), QString::number(q.y())}; };
+    QProcess maus;
+    maus.start("xdotool", QStringList{"mousemove"} + punkt(von) + QStringList{"sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                                                                           "mousemove"} +
+                              punkt(von + QPoint(0, -8)) + QStringList{"sleep", "0.2", "mousemove"} + punkt(nach) +
+                              QStringList{"sleep", "0.2", "mouseup", "1"});
+    ASSERT_TRUE(maus.waitForStarted(10000)) << "xdotool is missing (scripts/deps --test)";
+    ASSERT_TRUE(warteBis([&] {
+        QCoreApplication::processEvents();
+        return maus.state() == QProcess::NotRunning;
+    }));
+    EXPECT_EQ(maus.exitCode(), 0) << maus.readAllStandardError().toStdString();
+    ASSERT_TRUE(warteBis([&] { return schluessel().mid(0, 3) == QStringList{zug1, soffitte, prospekt}; }))
+        << schluessel().join(",").toStdString();
+    for (const RigItem& r : p().rigPlan)
+        if (r.id == soffitte) EXPECT_EQ(r.bar, u"zug 1");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -297,6 +299,19 @@ TEST_F(UmbauplanAnsichtTest, GrundbuehnenVorherUndNachher) {
     EXPECT_EQ(finden<QLabel>("umbau-gb-nachher-name")->text(), u"Schloss ▾");
     finden<QToolButton>("umbau-gb-nachher")->menu()->actions()[0]->trigger();
     EXPECT_EQ(cue().gbId, u"");
+}
+
+// The task table scrolls sideways in a card narrower than 980 and fits from 980 on.
+TEST_F(UmbauplanAnsichtTest, AufgabenTabelleAb980) {
+    zeigen();
+    klicken("aufgabe-neu");
+    auto* quer = finden<QScrollArea>("umbau-tabelle");
+    ASSERT_NE(quer, nullptr);
+    for (const auto& [breite, scrollt] : {std::pair{979, true}, std::pair{980, false}}) {
+        ansicht->karte()->setFixedWidth(breite);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(quer->horizontalScrollBar()->maximum() > 0, scrollt) << breite;
+    }
 }
 
 }  // namespace
