@@ -216,8 +216,13 @@ public:
         loeschen_->setToolTip(l.waehle(QStringLiteral("Teil löschen"), QStringLiteral("Delete piece")));
         const bool haengt = rigHaengt(*p, *r);
         ort_->setZellText(r->bar);
-        if (ort_->zeile())
-            ort_->zeile()->setStyleSheet(haengt ? QStringLiteral("color: %1;").arg(bbTechnikFarbe().name()) : QString());
+        // The place of a hanging piece in the department colour; by palette, as the cell
+        // itself colours its field (a style sheet per cell costs every list a polish).
+        if (QLineEdit* e = ort_->zeile()) {
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Text, haengt ? bbTechnikFarbe() : AppTheme::aktuell().text);
+            e->setPalette(pal);
+        }
         teil_->setZellText(r->content);
         if (haengt) {
             const QString wo = rigWoText(*r, p->zugplanBreite, l);
