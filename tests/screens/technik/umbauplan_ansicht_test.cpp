@@ -314,4 +314,38 @@ TEST_F(UmbauplanAnsichtTest, AufgabenTabelleAb980) {
     }
 }
 
+// Below 900 the chooser stands for the list; from 900 on the list stands beside the card.
+TEST_F(UmbauplanAnsichtTest, SchmalMitWahlBreitMitListe) {
+    for (const auto& [breite, breit] : {std::pair{899, false}, std::pair{900, true}}) {
+        zeigen(breite);
+        EXPECT_EQ(ansicht->liste()->isVisible(), breit) << breite;
+        EXPECT_EQ(finden("umbau-wahl")->isVisible(), !breit) << breite;
+        EXPECT_TRUE(ansicht->karte()->isVisible()) << breite;
+    }
+}
+
+// A fly bar move from the menu: the suggestion as what, "fährt ein" / "flies in" as the
+// action, by the language of the moment.
+TEST_F(UmbauplanAnsichtTest, ZugfahrtAusDemMenue) {
+    Zug z;
+    z.name = "Zug 3";
+    p().zuege = {z};
+    RigItem r;
+    r.bar = "Zug 3";
+    r.content = "Prospekt";
+    p().rigPlan = {r};
+    state->notifyListeners();
+    zeigen();
+    auto* knopf = finden<QToolButton>("aufgabe-zug");
+    ASSERT_NE(knopf, nullptr);
+    emit knopf->menu()->aboutToShow();
+    ASSERT_FALSE(knopf->menu()->actions().isEmpty());
+    EXPECT_EQ(knopf->menu()->actions()[0]->text(), u"Zug 3 · Prospekt");
+    knopf->menu()->actions()[0]->trigger();
+    ASSERT_EQ(p().umbauten.size(), 1);
+    ASSERT_EQ(umbau().aufgaben.size(), 1);
+    EXPECT_EQ(umbau().aufgaben[0].was, u"Zug 3 · Prospekt");
+    EXPECT_EQ(umbau().aufgaben[0].aktion, u"fährt ein");
+}
+
 }  // namespace

@@ -275,4 +275,17 @@ TEST_F(ZuegeAnsichtTest, OhneTechnischeZuege) {
     EXPECT_TRUE(ansicht->zeichnung()->isVisible());
 }
 
+// Below 900 the inspector stands under the drawing in the one column; from 900 on in a
+// column of its own.
+TEST_F(ZuegeAnsichtTest, InspektorDanebenOderDarunter) {
+    zeigen();
+    const QWidget* spalte = ansicht->zeichnung()->parentWidget();
+    EXPECT_NE(ansicht->inspektor()->parentWidget(), spalte);
+    fenster->resize(899, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ansicht->inspektor()->parentWidget(), spalte);
+    EXPECT_TRUE(ansicht->inspektor()->isVisible());
+    EXPECT_GT(ansicht->inspektor()->mapTo(ansicht, QPoint()).y(), ansicht->zeichnung()->mapTo(ansicht, QPoint()).y());
+}
+
 }  // namespace
