@@ -1,0 +1,19 @@
+#pragma once
+// The note a sound or video tab shows while its view is not part of this version:
+// the department frame's own words for a page that has not come yet.
+
+#include "views/icons.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace kulisso {
+
+// Takes a view out of its page and deletes it once control is back in the event loop:
+// the widget whose tap replaced the view may be inside it.
+void ansichtWegraeumen(QWidget* ansicht);
+
+// An empty-state note named `schluessel` + "-offen".
+QWidget* tonVideoNochOffen(const QString& schluessel, Icon icon, QWidget* parent);
+
+}  // namespace kulisso
