@@ -111,21 +111,6 @@ QString kanalUndQuelle(const TonEingang& e) {
     return t.join(QLatin1Char(' '));
 }
 
-void zeileMalen(QWidget* w, const QColor& warnung) {
-    QPainter p(w);
-    p.setRenderHint(QPainter::Antialiasing);
-    const Theme& t = AppTheme::aktuell();
-    const QRectF r = QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (warnung.isValid()) {
-        p.setBrush(mitDeckkraft(warnung, 0.08));
-        p.setPen(QPen(mitDeckkraft(warnung, 0.6), 1));
-    } else {
-        p.setBrush(t.karte);
-        p.setPen(QPen(t.linie, 1));
-    }
-    p.drawRoundedRect(r, 8, 8);
-}
-
 // The 48 V switch.
 class PhantomSchalter : public Hoverable {
 public:
@@ -315,7 +300,7 @@ void _EingangZeile::zeigen(const QString& id, const QString& warnung) {
     warnMarke_->setPalette(wp);
 }
 
-void _EingangZeile::paintEvent(QPaintEvent*) { zeileMalen(this, warnung_.isEmpty() ? QColor() : ilRot()); }
+void _EingangZeile::paintEvent(QPaintEvent*) { listenZeileMalen(this, warnung_.isEmpty() ? QColor() : ilRot()); }
 
 _AusgangZeile::_AusgangZeile(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
     auto* z = new QHBoxLayout(this);
@@ -392,7 +377,7 @@ void _AusgangZeile::zeigen(const QString& id) {
     artWahl_->setObjectName(QStringLiteral("ausgang-art-wahl-") + id);
 }
 
-void _AusgangZeile::paintEvent(QPaintEvent*) { zeileMalen(this, {}); }
+void _AusgangZeile::paintEvent(QPaintEvent*) { listenZeileMalen(this, {}); }
 
 QWidget* _EingangKopf(QWidget* parent) { return kopfBauen(eingangSpalten(), 24 + 30 + 12, parent); }
 QWidget* _AusgangKopf(QWidget* parent) { return kopfBauen(ausgangSpalten(), 30 + 6, parent); }
@@ -430,17 +415,21 @@ bool _BoxName::eventFilter(QObject* o, QEvent* e) {
 
 // ---- Stage-box cards --------------------------------------------------------------------------
 
-namespace {
-
 // A socket or output cell of a card.
 class BuchsenZelle : public Hoverable {
 public:
-    BuchsenZelle(const QString& marke, const QStringList& zeilen, const QColor& farbe, qreal deckung, QWidget* parent)
-        : Hoverable(parent), marke_(marke), zeilen_(zeilen), farbe_(farbe), deckung_(deckung) {
+    BuchsenZelle(const QString& marke, qreal deckung, QWidget* parent)
+        : Hoverable(parent), marke_(marke), deckung_(deckung) {
         setFixedHeight(48);
         setMinimumWidth(0);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setDruckSkala(0.97);
+    }
+    void setze(const QStringList& zeilen, const QColor& farbe) {
+        if (zeilen == zeilen_ && farbe == farbe_) return;
+        zeilen_ = zeilen;
+        farbe_ = farbe;
+        update();
     }
 
 protected:
@@ -473,6 +462,8 @@ private:
     QColor farbe_;
     qreal deckung_;
 };
+
+namespace {
 
 bool zahlImBereich(const QString& text, int von, int bis, int64_t& wert) {
     const std::optional<int64_t> n = buchseNr(text);
@@ -554,8 +545,75 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
                       b.ausgaengeOhneNummer.isEmpty();
     loeschen_->setVisible(leer && b.box);
 
-    // The grids carry no typing: drawn afresh.
+    // What each socket and output cell shows.
+    struct Zelle {
+        QStringList zeilen, tipp;
+        QColor farbe;
+        bool frei = true;
+    };
+    const auto buchse = [&](int64_t n) {
+        Zelle z;
+        const QList<const TonEingang*> drin = b.eingaengeAnBuchse.value(n);
+        for (const TonEingang* e : drin) {
+            z.zeilen << kanalUndQuelle(*e);
+            QStringList t{e->kanal.trimmed(), e->quelle.trimmed(), e->mikrofon.trimmed(),
+                          e->phantom ? QStringLiteral("48 V") : QString()};
+            t.removeAll(QString());
+            z.tipp << t.join(QStringLiteral(" · "));
+        }
+        if (drin.size() >= 2) z.tipp.prepend(l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice")));
+        z.farbe = drin.size() >= 2 ? ilRot() : drin.size() == 1 ? ilGruen() : QColor();
+        z.frei = drin.isEmpty();
+        return z;
+    };
+    const auto ausgang = [&](int64_t n) {
+        Zelle z;
+        const QList<const TonAusgang*> drin = b.ausgaengeAnNummer.value(n);
+        for (const TonAusgang* a : drin) {
+            QStringList zeile{a->weg.trimmed(), a->art.trimmed()};
+            zeile.removeAll(QString());
+            z.zeilen << zeile.join(QLatin1Char(' '));
+            QStringList t{a->weg.trimmed(), a->art.trimmed(), a->fuer.trimmed(), a->geraet.trimmed(), a->platz.trimmed()};
+            t.removeAll(QString());
+            z.tipp << t.join(QStringLiteral(" · "));
+        }
+        if (drin.size() >= 2) z.tipp.prepend(l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice")));
+        z.farbe = drin.size() >= 2 ? ilRot() : drin.size() == 1 ? ilAmber() : QColor();
+        z.frei = drin.isEmpty();
+        return z;
+    };
+    const QString box = b.name;
+    const auto setzen = [](BuchsenZelle* c, const Zelle& z, std::function<void()> belegen) {
+        c->setze(z.zeilen, z.farbe);
+        c->setToolTip(z.tipp.join(QLatin1Char('\n')));
+        c->setTap(z.frei ? std::move(belegen) : std::function<void()>());
+        c->setZeiger(z.frei ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    };
+    const auto buchseBelegen = [this, box](int64_t n) { return [this, box, n] { _buchseBelegen(this, state_, box, n); }; };
+    const auto ausgangAnlegen = [this, box](int64_t n) {
+        return [this, box, n] { AppStateMediaListOps::ausgangAnlegen(state_, QStringLiteral("A%1").arg(n), box); };
+    };
+    QStringList ohneBuchse, ohneNummer;
+    for (const TonEingang* e : b.ohneBuchse) ohneBuchse << kanalUndQuelle(*e);
+    for (const TonAusgang* a : b.ausgaengeOhneNummer)
+        if (!a->weg.trimmed().isEmpty()) ohneNummer << a->weg.trimmed();
+
+    // The grids are built anew only when their shape changes; a keystroke in a row
+    // updates the cells in place, so the list around them is not laid out again.
+    const QString form = QStringList{schluessel_, QString::number(b.buchsen), QString::number(b.ausgaenge),
+                                     ohneBuchse.join(QChar(0x1f)), ohneNummer.join(QChar(0x1f)),
+                                     l.waehle(QStringLiteral("de"), QStringLiteral("en")),
+                                     QString::number(AppTheme::dunkel)}
+                             .join(QChar(0x1e));
+    if (inhalt_ && form == rasterForm_) {
+        for (int64_t n = 1; n <= buchsenZellen_.size(); ++n) setzen(buchsenZellen_[n - 1], buchse(n), buchseBelegen(n));
+        for (int64_t n = 1; n <= ausgangZellen_.size(); ++n) setzen(ausgangZellen_[n - 1], ausgang(n), ausgangAnlegen(n));
+        return;
+    }
+    rasterForm_ = form;
     ansichtWegraeumen(inhalt_);
+    buchsenZellen_.clear();
+    ausgangZellen_.clear();
     auto* inhalt = new QWidget(this);
     inhalt_ = inhalt;
     raster_->addWidget(inhalt);
@@ -563,7 +621,6 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
     auto* v = new QVBoxLayout(inhalt);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
-    const QString box = b.name;
     const auto gitter = [&](int64_t anzahl, auto&& zelle) {
         auto* g = new QGridLayout;
         g->setSpacing(4);
@@ -572,36 +629,20 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
         v->addLayout(g);
     };
     gitter(b.buchsen, [&](int64_t n) -> QWidget* {
-        const QList<const TonEingang*> drin = b.eingaengeAnBuchse.value(n);
-        QStringList zeilen, tipp;
-        for (const TonEingang* e : drin) {
-            zeilen << kanalUndQuelle(*e);
-            QStringList t{e->kanal.trimmed(), e->quelle.trimmed(), e->mikrofon.trimmed(),
-                          e->phantom ? QStringLiteral("48 V") : QString()};
-            t.removeAll(QString());
-            tipp << t.join(QStringLiteral(" · "));
-        }
-        if (drin.size() >= 2) tipp.prepend(l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice")));
-        const QColor farbe = drin.size() >= 2 ? ilRot() : drin.size() == 1 ? ilGruen() : QColor();
-        auto* c = new BuchsenZelle(QString::number(n), zeilen, farbe, 0.18, inhalt);
+        auto* c = new BuchsenZelle(QString::number(n), 0.18, inhalt);
         c->setObjectName(QStringLiteral("buchse-%1-%2").arg(schluessel_).arg(n));
-        c->setToolTip(tipp.join(QLatin1Char('\n')));
-        if (drin.isEmpty()) {
-            c->setZeiger(Qt::PointingHandCursor);
-            c->setTap([this, box, n] { _buchseBelegen(this, state_, box, n); });
-        }
+        setzen(c, buchse(n), buchseBelegen(n));
+        buchsenZellen_ << c;
         return c;
     });
-    if (!b.ohneBuchse.isEmpty()) {
-        QStringList namen;
-        for (const TonEingang* e : b.ohneBuchse) namen << kanalUndQuelle(*e);
-        auto* t = new ThemaLabel(l.waehle(QStringLiteral("Ohne Buchse: "), QStringLiteral("No socket: ")) +
-                                     namen.join(QStringLiteral(", ")),
-                                 0xFF5C5B56, 0xFF888780, inhalt);
+    const auto grauerText = [&](const QString& text) {
+        auto* t = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780, inhalt);
         t->setFont(schrift(11.5));
         t->setWordWrap(true);
         v->addWidget(t);
-    }
+    };
+    if (!ohneBuchse.isEmpty())
+        grauerText(l.waehle(QStringLiteral("Ohne Buchse: "), QStringLiteral("No socket: ")) + ohneBuchse.join(QStringLiteral(", ")));
     if (b.ausgaenge > 0) {
         auto* titel = new QLabel(l.waehle(QStringLiteral("AUSGÄNGE"), QStringLiteral("OUTPUTS")), inhalt);
         QFont f = schrift(10.5, QFont::Bold);
@@ -612,42 +653,19 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
         titel->setPalette(tp);
         v->addWidget(titel);
         gitter(b.ausgaenge, [&](int64_t n) -> QWidget* {
-            const QList<const TonAusgang*> drin = b.ausgaengeAnNummer.value(n);
-            QStringList zeilen, tipp;
-            for (const TonAusgang* a : drin) {
-                QStringList z{a->weg.trimmed(), a->art.trimmed()};
-                z.removeAll(QString());
-                zeilen << z.join(QLatin1Char(' '));
-                QStringList t{a->weg.trimmed(), a->art.trimmed(), a->fuer.trimmed(), a->geraet.trimmed(), a->platz.trimmed()};
-                t.removeAll(QString());
-                tipp << t.join(QStringLiteral(" · "));
-            }
-            if (drin.size() >= 2) tipp.prepend(l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice")));
-            const QColor farbe = drin.size() >= 2 ? ilRot() : drin.size() == 1 ? ilAmber() : QColor();
-            auto* c = new BuchsenZelle(QStringLiteral("A%1").arg(n), zeilen, farbe, 0.16, inhalt);
+            auto* c = new BuchsenZelle(QStringLiteral("A%1").arg(n), 0.16, inhalt);
             c->setObjectName(QStringLiteral("box-ausgang-%1-%2").arg(schluessel_).arg(n));
-            c->setToolTip(tipp.join(QLatin1Char('\n')));
-            if (drin.isEmpty()) {
-                c->setZeiger(Qt::PointingHandCursor);
-                c->setTap([this, box, n] { AppStateMediaListOps::ausgangAnlegen(state_, QStringLiteral("A%1").arg(n), box); });
-            }
+            setzen(c, ausgang(n), ausgangAnlegen(n));
+            ausgangZellen_ << c;
             return c;
         });
     }
-    if (!b.ausgaengeOhneNummer.isEmpty()) {
-        QStringList namen;
-        for (const TonAusgang* a : b.ausgaengeOhneNummer)
-            if (!a->weg.trimmed().isEmpty()) namen << a->weg.trimmed();
-        auto* t = new ThemaLabel(l.waehle(QStringLiteral("Ausgänge ohne Nummer: "), QStringLiteral("Outputs without number: ")) +
-                                     namen.join(QStringLiteral(", ")),
-                                 0xFF5C5B56, 0xFF888780, inhalt);
-        t->setFont(schrift(11.5));
-        t->setWordWrap(true);
-        v->addWidget(t);
-    }
+    if (!b.ausgaengeOhneNummer.isEmpty())
+        grauerText(l.waehle(QStringLiteral("Ausgänge ohne Nummer: "), QStringLiteral("Outputs without number: ")) +
+                   ohneNummer.join(QStringLiteral(", ")));
 }
 
-void _StageboxKarte::paintEvent(QPaintEvent*) { zeileMalen(this, {}); }
+void _StageboxKarte::paintEvent(QPaintEvent*) { listenZeileMalen(this, {}); }
 
 // ---- Socket dialog ----------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@ namespace kulisso {
 
 class AppState;
 class AnsichtKopf;
+class BuchsenZelle;
 class _Cell;
 struct BoxBelegung;
 template <class W>
@@ -128,6 +129,8 @@ private:
     QWidget* loeschen_;
     QVBoxLayout* raster_;
     QPointer<QWidget> inhalt_;
+    QString rasterForm_;  // the grids' shape; cells are updated in place while it holds
+    QList<BuchsenZelle*> buchsenZellen_, ausgangZellen_;
 };
 
 // Plugs an input into a free socket: at once when the list is empty, else through a

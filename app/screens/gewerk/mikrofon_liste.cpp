@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_media_list_ops.h"
 #include "screens/gewerk/ton_video_import.h"
+#include "screens/gewerk/ton_video_offen.h"
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
@@ -80,14 +81,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const Theme& t = AppTheme::aktuell();
-        p.setPen(QPen(t.linie, 1));
-        p.setBrush(t.karte);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
+    void paintEvent(QPaintEvent*) override { listenZeileMalen(this); }
 };
 
 constexpr int kNummerBreite = 56;

@@ -4,6 +4,7 @@
 
 #include "views/icons.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,9 @@ namespace kulisso {
 // Takes a view out of its page and deletes it once control is back in the event loop:
 // the widget whose tap replaced the view may be inside it.
 void ansichtWegraeumen(QWidget* ansicht);
+
+// The framed box behind a list row (radius 8); with `warnung`, tinted in that colour.
+void listenZeileMalen(QWidget* zeile, const QColor& warnung = {});
 
 // An empty-state note named `schluessel` + "-offen".
 QWidget* tonVideoNochOffen(const QString& schluessel, Icon icon, QWidget* parent);

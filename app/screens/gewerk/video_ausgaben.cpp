@@ -5,6 +5,7 @@
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_media_list_ops.h"
 #include "screens/gewerk/ton_video_import.h"
+#include "screens/gewerk/ton_video_offen.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
@@ -129,14 +130,7 @@ _Cell* _OutputRow::zelle(const QString& feld) const {
     return nullptr;
 }
 
-void _OutputRow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const Theme& t = AppTheme::aktuell();
-    p.setPen(QPen(t.linie, 1));
-    p.setBrush(t.karte);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-}
+void _OutputRow::paintEvent(QPaintEvent*) { listenZeileMalen(this); }
 
 // ---- The list ---------------------------------------------------------------------------------
 
