@@ -591,3 +591,53 @@ TEST_F(TonSeiten, StageboxKartenBuchsenUndAusgaenge) {
     EXPECT_EQ(p().inputliste[0].stagebox, "SB2");
     ASSERT_TRUE(warteBis([&] { return finde("stagebox-sb1") == nullptr; }));
 }
+
+TEST_F(TonSeiten, InputlisteLadenAusDateien) {
+    // Tables written by python's csv module: semicolon with byte-order mark and CRLF,
+    // tab-separated, and one in Latin-1.
+    const QString skript = QStringLiteral(R"(
+import csv, sys
+d = sys.argv[1]
+with open(d + '/liste.csv', 'w', newline='', encoding='utf-8-sig') as f:
+    w = csv.writer(f, delimiter=';', lineterminator='\r\n')
+    w.writerows([['Kanal', 'Quelle', 'Stagebox'], ['1', 'Kick', 'SB1-1'], ['2', 'Snare "Top"', 'SB1-2']])
+with open(d + '/kopf.tsv', 'w', newline='', encoding='utf-8') as f:
+    csv.writer(f, delimiter='\t').writerows([['Kanal', 'Quelle']])
+with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
+    csv.writer(f).writerows([['Kanal', 'Quelle'], ['9', 'Flügel']])
+)");
+    ASSERT_EQ(QProcess::execute("python3", {"-c", skript, dir.path()}), 0);
+    auto* liste = zeigen(new _InputView(*state, fenster.get()));
+
+    dateiDialogBeantworten(dir.filePath("liste.csv"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "2 Eingänge geladen"; }));
+    ASSERT_EQ(p().inputliste.size(), 2);
+    EXPECT_EQ(p().inputliste[1].quelle, "Snare \"Top\"");
+    EXPECT_EQ(p().inputliste[1].stagebox, "SB1");
+    EXPECT_EQ(p().inputliste[1].buchse, "2");
+
+    // "Ersetzen" with a file that holds only its header keeps the list.
+    dateiDialogBeantworten(dir.filePath("kopf.tsv"));
+    _inputlisteLaden(liste, *state);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Keine Spalten erkannt."); }));
+    EXPECT_EQ(p().inputliste.size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Latin-1 is read as Latin-1 here.
+    dateiDialogBeantworten(dir.filePath("latin.csv"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-anhaengen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return p().inputliste.size() == 3; }));
+    EXPECT_EQ(p().inputliste[2].quelle, "Flügel");
+
+    // Another spreadsheet format is named, not read.
+    dateiDialogBeantworten(schreibe("tabelle.ods", "PK"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Dieses Format kann Kulisso nicht lesen."); }));
+    EXPECT_EQ(p().inputliste.size(), 3);
+}
