@@ -5,6 +5,7 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/eingangsliste.h"
 #include "screens/gewerk/gewerk_segment.h"
+#include "screens/gewerk/gewerk_stageplot.h"
 #include "screens/gewerk/mikro_plaene.h"
 #include "screens/gewerk/mikrofon_liste.h"
 #include "screens/gewerk/ton_video_offen.h"
@@ -131,7 +132,10 @@ void _TonView::zeigen() {
     QWidget* neu = nullptr;
     if (ansicht == u"szenen") neu = new _MikroPlanView(state_, this);
     else if (ansicht == u"inputliste") neu = new _InputView(state_, this);
-    else if (ansicht == u"stageplot") neu = tonVideoNochOffen(QStringLiteral("stageplot"), ic::mic_none, this);
+    else if (ansicht == u"stageplot")
+        neu = new _StageplotView(state_, [t = QPointer<AnsichtWert>(tab_)] {
+            if (t) t->setWert(QStringLiteral("inputliste"));
+        }, this);
     else neu = new _MikrofonView(state_, this);
     layout_->addWidget(neu, 1);
     neu->show();

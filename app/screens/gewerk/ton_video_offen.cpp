@@ -1,7 +1,5 @@
 #include "screens/gewerk/ton_video_offen.h"
 
-#include "l10n/app_localizations.h"
-#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QPainter>
@@ -27,15 +25,6 @@ void listenZeileMalen(QWidget* w, const QColor& warnung) {
         p.setPen(QPen(t.linie, 1));
     }
     p.drawRoundedRect(QRectF(w->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-}
-
-QWidget* tonVideoNochOffen(const QString& schluessel, Icon icon, QWidget* parent) {
-    const AppLocalizations& l = AppLocalizations::of(parent);
-    auto* e = new EmptyState(icon, l.waehle(QStringLiteral("Kommt mit einer späteren Fassung von Kulisso."),
-                                            QStringLiteral("Comes with a later version of Kulisso.")),
-                             {}, nullptr, parent);
-    e->setObjectName(schluessel + QStringLiteral("-offen"));
-    return e;
 }
 
 }  // namespace kulisso

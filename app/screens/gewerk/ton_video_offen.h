@@ -1,8 +1,6 @@
 #pragma once
-// The note a sound or video tab shows while its view is not part of this version:
-// the department frame's own words for a page that has not come yet.
-
-#include "views/icons.h"
+// Small helpers of the sound and video pages: replacing a view safely and the framed
+// row box of their lists.
 
 #include <QColor>
 #include <QString>
@@ -16,8 +14,5 @@ void ansichtWegraeumen(QWidget* ansicht);
 
 // The framed box behind a list row (radius 8); with `warnung`, tinted in that colour.
 void listenZeileMalen(QWidget* zeile, const QColor& warnung = {});
-
-// An empty-state note named `schluessel` + "-offen".
-QWidget* tonVideoNochOffen(const QString& schluessel, Icon icon, QWidget* parent);
 
 }  // namespace kulisso

@@ -10,6 +10,7 @@
 #include "screens/gewerk/eingangsliste.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_screen.h"
+#include "screens/gewerk/gewerk_stageplot.h"
 #include "screens/gewerk/gewerk_video_flaechen.h"
 #include "screens/gewerk/mikro_plaene.h"
 #include "screens/gewerk/mikrofon_liste.h"
@@ -157,7 +158,7 @@ TEST_F(TonSeiten, TonSeiteImRahmenMitReiternAnkernUndPdf) {
     };
     for (const Fall& f : {Fall{"listeMikroSzenen", "mikroSzenen", "mikro-plan", "Mikrofon-Szenenplan"},
                           Fall{"listeInputliste", "inputliste", "inputliste", "Inputliste"},
-                          Fall{"listeStageplot", "stageplot", "stageplot-offen", "Stageplot"},
+                          Fall{"listeStageplot", "stageplot", "stageplot", "Stageplot"},
                           Fall{"listeMikrofone", "fachplan", "mikrofone", "Mikrofonplan"}}) {
         SCOPED_TRACE(f.knopf);
         tippe(f.knopf);
@@ -640,4 +641,80 @@ with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
     _inputlisteLaden(liste, *state);
     ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Dieses Format kann Kulisso nicht lesen."); }));
     EXPECT_EQ(p().inputliste.size(), 3);
+}
+
+// ---- The stage plot ---------------------------------------------------------------------------
+
+TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("stageplot");
+    // Without inputs: the way to the input list.
+    ASSERT_NE(finde("plot-keine-eingaenge"), nullptr);
+    tippe("plot-zur-inputliste");
+    EXPECT_EQ(seite->tab().wert(), "inputliste");
+    seite->tab().setWert("stageplot");
+
+    p().inputliste = {TonEingang{.id = "a", .kanal = "1", .quelle = "Kick"}, TonEingang{.id = "b", .kanal = "2", .quelle = "Bass"}};
+    p().stageplot = {StageplotPlatz{.name = "Drums", .x = 0.5, .y = 0.5}};
+    state->notifyListeners();
+    auto* plot = seite->findChild<_StageplotView*>();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NE(finde("ablage-a"), nullptr);
+
+    // An input dropped on a place joins it; the drop point is the box's own.
+    QWidget* drums = plot->buehne()->kasten("platz", "Drums");
+    ASSERT_NE(drums, nullptr);
+    QMimeData daten;
+    daten.setData(kEingangMime, "a");
+    const QPointF mitte(drums->width() / 2.0, drums->height() / 2.0);
+    QDragEnterEvent rein(mitte.toPoint(), Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(drums, &rein);
+    EXPECT_TRUE(rein.isAccepted());
+    QDropEvent fallen(mitte, Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(drums, &fallen);
+    EXPECT_EQ(p().inputliste[0].platz, "Drums");
+
+    // On the free stage: the name dialog, then a new place at the drop point.
+    _PlotBuehne* buehne = plot->buehne();
+    QMimeData bass;
+    bass.setData(kEingangMime, "b");
+    const QPointF punkt(buehne->mass().breite * 0.25, buehne->mass().hoehe * 0.75);
+    QDropEvent frei(punkt, Qt::MoveAction, &bass, Qt::LeftButton, {});
+    QDragEnterEvent ueber(punkt.toPoint(), Qt::MoveAction, &bass, Qt::LeftButton, {});
+    QApplication::sendEvent(buehne, &ueber);
+    EXPECT_TRUE(ueber.isAccepted());
+    QApplication::sendEvent(buehne, &frei);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (name = finde<QLineEdit>("platz-name")) && name->isVisible(); }));
+    test::tippen(name, "Bass");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(warteBis([&] { return p().inputliste[1].platz == "Bass"; }));
+    ASSERT_EQ(p().stageplot.size(), 2);
+    EXPECT_DOUBLE_EQ(p().stageplot[1].x, 0.25);
+    EXPECT_DOUBLE_EQ(p().stageplot[1].y, 0.75);
+    EXPECT_EQ(plot->auswahl()->second, "Bass");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+
+    // A box dragged past the right edge is saved at x 1 and drawn 4 inside.
+    drums = plot->buehne()->kasten("platz", "Drums");
+    ASSERT_NE(drums, nullptr);
+    const QPoint start = drums->rect().center();
+    QTest::mousePress(drums, Qt::LeftButton, {}, start);
+    QMouseEvent zug(QEvent::MouseMove, QPointF(start + QPoint(2000, 0)), drums->mapToGlobal(QPointF(start + QPoint(2000, 0))),
+                    Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(drums, &zug);
+    EXPECT_EQ(drums->geometry().right() + 1, plot->buehne()->width() - 4);
+    QMouseEvent los(QEvent::MouseButtonRelease, QPointF(start + QPoint(2000, 0)),
+                    drums->mapToGlobal(QPointF(start + QPoint(2000, 0))), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(drums, &los);
+    EXPECT_DOUBLE_EQ(p().stageplot[0].x, 1.0);
+    drums = plot->buehne()->kasten("platz", "Drums");
+    EXPECT_EQ(drums->geometry().right() + 1, plot->buehne()->width() - 4);
+    // A press and release without movement selects and saves nothing.
+    const int schreiben = int(p().stageplot.size());
+    QTest::mouseClick(drums, Qt::LeftButton, {}, drums->rect().center());
+    EXPECT_EQ(plot->auswahl()->second, "Drums");
+    EXPECT_EQ(p().stageplot.size(), schreiben);
 }
