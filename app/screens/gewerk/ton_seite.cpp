@@ -100,46 +100,30 @@ void _MikroPlanView::aufbauen() {
 
 // ---- The page ----------------------------------------------------------------------------
 
-_TonView::_TonView(AppState& state, AnsichtWert* tab, QWidget* parent) : QWidget(parent), state_(state) {
+_TonView::_TonView(AppState& state, AnsichtWert* tab, QWidget* parent)
+    : ReiterSeite(
+          QStringLiteral("audio"), tab, QStringLiteral("mikrofone"),
+          {{QStringLiteral("mikrofone"), QStringLiteral("Mikrofone"), QStringLiteral("Microphones"),
+            QStringLiteral("listeMikrofone"), {}},
+           {QStringLiteral("szenen"), QStringLiteral("Szenenplan"), QStringLiteral("Scene plan"),
+            QStringLiteral("listeMikroSzenen"), QStringLiteral("mikroSzenen")},
+           {QStringLiteral("inputliste"), QStringLiteral("Inputliste"), QStringLiteral("Input list"),
+            QStringLiteral("listeInputliste"), QStringLiteral("inputliste")},
+           {QStringLiteral("stageplot"), QStringLiteral("Stageplot"), QStringLiteral("Stage plot"),
+            QStringLiteral("listeStageplot"), QStringLiteral("stageplot")}},
+          tonAnsichtFuer,
+          [&state](const QString& ansicht, ReiterSeite& seite) -> QWidget* {
+              // Leaving a tab discards its view, and with it the scene plan's choice.
+              if (ansicht == u"szenen") return new _MikroPlanView(state, &seite);
+              if (ansicht == u"inputliste") return new _InputView(state, &seite);
+              if (ansicht == u"stageplot")
+                  return new _StageplotView(state, [t = QPointer<AnsichtWert>(&seite.tab())] {
+                      if (t) t->setWert(QStringLiteral("inputliste"));
+                  }, &seite);
+              return new _MikrofonView(state, &seite);
+          },
+          parent) {
     setObjectName(QStringLiteral("ton-seite"));
-    tab_ = AnsichtWert::oderEigener(tab, QStringLiteral("mikrofone"), this);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    layout_->addWidget(_ansichtKnoepfe(QStringLiteral("audio"), *tab_,
-                                       {{QStringLiteral("mikrofone"), QStringLiteral("Mikrofone"),
-                                         QStringLiteral("Microphones"), QStringLiteral("listeMikrofone"), {}},
-                                        {QStringLiteral("szenen"), QStringLiteral("Szenenplan"),
-                                         QStringLiteral("Scene plan"), QStringLiteral("listeMikroSzenen"),
-                                         QStringLiteral("mikroSzenen")},
-                                        {QStringLiteral("inputliste"), QStringLiteral("Inputliste"),
-                                         QStringLiteral("Input list"), QStringLiteral("listeInputliste"),
-                                         QStringLiteral("inputliste")},
-                                        {QStringLiteral("stageplot"), QStringLiteral("Stageplot"),
-                                         QStringLiteral("Stage plot"), QStringLiteral("listeStageplot"),
-                                         QStringLiteral("stageplot")}},
-                                       this));
-    connect(tab_, &AnsichtWert::geaendert, this, [this] { zeigen(); });
-    zeigen();
-}
-
-void _TonView::zeigen() {
-    const QString ansicht = tonAnsichtFuer(tab_->wert());
-    if (ansicht == gezeigt_ && ansicht_) return;
-    gezeigt_ = ansicht;
-    // Leaving a tab discards its view, and with it the scene plan's choice.
-    ansichtWegraeumen(ansicht_);
-    QWidget* neu = nullptr;
-    if (ansicht == u"szenen") neu = new _MikroPlanView(state_, this);
-    else if (ansicht == u"inputliste") neu = new _InputView(state_, this);
-    else if (ansicht == u"stageplot")
-        neu = new _StageplotView(state_, [t = QPointer<AnsichtWert>(tab_)] {
-            if (t) t->setWert(QStringLiteral("inputliste"));
-        }, this);
-    else neu = new _MikrofonView(state_, this);
-    layout_->addWidget(neu, 1);
-    neu->show();
-    ansicht_ = neu;
 }
 
 }  // namespace kulisso

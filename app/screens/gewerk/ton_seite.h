@@ -8,6 +8,7 @@
 // picks one, it opens on the per-cue plan as soon as a sound cue opens or closes a
 // microphone; a pick holds until the tab is left.
 
+#include "screens/gewerk/ton_video_offen.h"
 #include "views/stand_ansicht.h"
 
 #include <QPointer>
@@ -49,24 +50,11 @@ private:
     QPointer<QWidget> inhalt_;
 };
 
-class _TonView : public QWidget {
+class _TonView : public ReiterSeite {
     Q_OBJECT
 public:
     // `tab`: the frame's view value; null builds one of the page's own.
     _TonView(AppState& state, AnsichtWert* tab, QWidget* parent = nullptr);
-
-    AnsichtWert& tab() const { return *tab_; }
-    // The view of the chosen tab.
-    QWidget* aktuelleAnsicht() const { return ansicht_; }
-
-private:
-    void zeigen();
-
-    AppState& state_;
-    AnsichtWert* tab_;
-    QString gezeigt_;
-    QVBoxLayout* layout_;
-    QPointer<QWidget> ansicht_;
 };
 
 // The view key a tab value shows: "szenen", "inputliste", "stageplot", else "mikrofone".
