@@ -5,7 +5,9 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/ton_seite.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
+#include "screens/gewerk/video_seite.h"
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
 #include "screens/technik/technik_seite.h"
@@ -22,6 +24,13 @@ void gewerkEingebautAnmelden() {
                         [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung&, QWidget* parent) -> QWidget* {
                             return new CustomModulesBoard(s, gewerk, farbe, parent);
                         });
+
+    gewerkSeiteAnmelden(QStringLiteral("audio"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _TonView(s, w, p);
+    });
+    gewerkSeiteAnmelden(QStringLiteral("video"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _VideoSeite(s, w, p);
+    });
 
     gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
     gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });
