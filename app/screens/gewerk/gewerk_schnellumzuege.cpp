@@ -374,6 +374,253 @@ void _UmzugZeichen::leaveEvent(QEvent*) {
     update();
 }
 
+
+// ---- Switch and cue table ------------------------------------------------------------------
+
+namespace {
+
+// One side of the switch: tinted in the accent while active, grey otherwise.
+class UmschaltKnopf : public QWidget {
+public:
+    UmschaltKnopf(const QString& text, bool aktiv, const QColor& akzent, std::function<void()> tippen, QWidget* parent)
+        : QWidget(parent), text_(text), aktiv_(aktiv), akzent_(akzent), tippen_(std::move(tippen)) {
+        setCursor(Qt::PointingHandCursor);
+        QFont f = font();
+        f.setPointSizeF(12);
+        f.setBold(true);
+        setFont(f);
+        setFixedSize(QFontMetrics(f).horizontalAdvance(text) + 24, 30);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Theme& t = AppTheme::aktuell();
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (aktiv_) {
+            p.setBrush(mitDeckkraft(akzent_, 0.18));
+            p.setPen(QPen(mitDeckkraft(akzent_, 0.7), 1));
+        } else {
+            p.setBrush(hover_ ? mitDeckkraft(t.text, 0.05) : Qt::transparent);
+            p.setPen(QPen(t.linie, 1));
+        }
+        p.drawRoundedRect(r, 8, 8);
+        p.setPen(aktiv_ ? akzent_ : t.textLeise);
+        p.drawText(r, Qt::AlignCenter, text_);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tippen_) tippen_();
+    }
+    void enterEvent(QEnterEvent*) override {
+        hover_ = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        hover_ = false;
+        update();
+    }
+
+private:
+    QString text_;
+    bool aktiv_;
+    QColor akzent_;
+    bool hover_ = false;
+    std::function<void()> tippen_;
+};
+
+// One cell of the cue table.
+class KostuemZelle : public QWidget {
+public:
+    KostuemZelle(const KostuemFeld& feld, bool erstes, const QColor& rolle, bool gewaehlt, std::function<void()> tippen,
+                 QWidget* parent)
+        : QWidget(parent), feld_(feld), erstes_(erstes), farbe_(rolle), gewaehlt_(gewaehlt), tippen_(std::move(tippen)) {
+        setFixedWidth(_KostuemCueTabelle::kSpalte - 4);
+        zuKnapp_ = _KostuemCueTabelle::zustand(feld) == UmzugZustand::zuKnapp;
+        if (zuKnapp_) farbe_ = AppTheme::dunkel ? QColor(0xA3, 0x2D, 0x2D) : QColor(0xC6, 0x28, 0x28);
+        if (feld.gewechselt && !erstes && feld.umzug) {
+            const AppLocalizations& l = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
+            QStringList teile;
+            if (feld.umzug->art == u"offen") teile << l.waehle(QStringLiteral("offen"), QStringLiteral("open"));
+            if (!feld.umzug->ort.trimmed().isEmpty()) teile << feld.umzug->ort.trimmed();
+            if (feld.umzug->noetig) teile << umzugZeit(*feld.umzug->noetig);
+            zweite_ = teile.join(QStringLiteral(" · "));
+        }
+        if (tippen_) setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(feld.gewechselt ? (zweite_.isEmpty() ? 40 : 54) : 26);
+    }
+    QString zweite() const { return zweite_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const Theme& t = AppTheme::aktuell();
+        const QRectF r = QRectF(rect()).adjusted(1, 3, -1, -3);
+        if (feld_.gewechselt) {
+            p.setBrush(mitDeckkraft(farbe_, 0.2));
+            p.setPen(QPen(gewaehlt_ ? planKontrast() : mitDeckkraft(farbe_, 0.7), gewaehlt_ ? 2 : 1));
+            p.drawRoundedRect(r, 6, 6);
+            QFont f = font();
+            f.setPointSizeF(12);
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(t.text);
+            const QString k = feld_.kostuem.isEmpty() ? QStringLiteral("?") : feld_.kostuem;
+            const QRectF text = r.adjusted(8, 4, -8, zweite_.isEmpty() ? -4 : -20);
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, QFontMetrics(f).elidedText(k, Qt::ElideRight, int(text.width()) * 2));
+            if (!zweite_.isEmpty()) {
+                QFont f2 = font();
+                f2.setPointSizeF(10.5);
+                p.setFont(f2);
+                p.setPen(zuKnapp_ ? farbe_ : t.textLeise);
+                p.drawText(QRectF(r.left() + 8, r.bottom() - 18, r.width() - 16, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                           QFontMetrics(f2).elidedText(zweite_, Qt::ElideRight, int(r.width()) - 16));
+            }
+            return;
+        }
+        if (feld_.kostuem.isEmpty()) return;
+        zeichneIcon(p, QRectF(r.left(), r.top(), 16, r.height()), ic::expand_more, t.textLeise, 14);
+        QFont f = font();
+        f.setPointSizeF(11.5);
+        p.setFont(f);
+        p.setPen(t.textLeise);
+        p.drawText(r.adjusted(18, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(f).elidedText(feld_.kostuem, Qt::ElideRight, int(r.width()) - 22));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (tippen_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen_();
+    }
+
+private:
+    KostuemFeld feld_;
+    bool erstes_;
+    QColor farbe_;
+    bool gewaehlt_;
+    bool zuKnapp_ = false;
+    QString zweite_;
+    std::function<void()> tippen_;
+};
+
+}  // namespace
+
+_KostuemUmschalter::_KostuemUmschalter(bool jeCue, const QColor& akzent, std::function<void(bool)> waehlen, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("kostuem-umschalter"));
+    const AppLocalizations& l = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    auto* szene = new UmschaltKnopf(l.waehle(QStringLiteral("je Szene"), QStringLiteral("per scene")), !jeCue, akzent,
+                                    [waehlen] { waehlen(false); }, this);
+    szene->setObjectName(QStringLiteral("kostuem-je-szene"));
+    auto* cue = new UmschaltKnopf(l.waehle(QStringLiteral("je Cue"), QStringLiteral("per cue")), jeCue, akzent,
+                                  [waehlen] { waehlen(true); }, this);
+    cue->setObjectName(QStringLiteral("kostuem-je-cue"));
+    h->addWidget(szene);
+    h->addWidget(cue);
+}
+
+UmzugZustand _KostuemCueTabelle::zustand(const KostuemFeld& feld) {
+    if (feld.platz) return feld.platz->zustand();
+    const Umzug* u = feld.umzug;
+    if (!u || !u->noetig || !u->zeit) return UmzugZustand::offen;
+    if (*u->zeit < *u->noetig) return UmzugZustand::zuKnapp;
+    if (*u->zeit - *u->noetig < std::max<int64_t>(15, *u->noetig / 4)) return UmzugZustand::knapp;
+    return UmzugZustand::reicht;
+}
+
+_KostuemCueTabelle::_KostuemCueTabelle(const KostuemAblauf& ablauf, const Production& p, const std::optional<QString>& gewaehlt,
+                                       std::function<void(const KostuemFeld&)> tippen, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("kostuem-cue-tabelle"));
+    const AppLocalizations& l = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
+    const Theme& t = AppTheme::aktuell();
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    if (ablauf.zeilen.isEmpty()) {
+        auto* leer = new QLabel(l.waehle(QStringLiteral("Noch keine Umzüge"), QStringLiteral("No changes yet")), this);
+        leer->setObjectName(QStringLiteral("kostuem-cue-leer"));
+        QFont f = leer->font();
+        f.setPointSizeF(12.5);
+        leer->setFont(f);
+        leer->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
+        v->addWidget(leer);
+        return;
+    }
+    setFixedWidth(kSpalte * int(ablauf.rollen.size()) + kSpalte);
+    QFont kf = font();
+    kf.setPointSizeF(11);
+    kf.setBold(true);
+    kf.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    auto* kopf = new QWidget(this);
+    auto* kz = new QHBoxLayout(kopf);
+    kz->setContentsMargins(0, 0, 0, 4);
+    kz->setSpacing(0);
+    const auto kopfZelle = [&](const QString& text, int breite) {
+        auto* c = new QLabel(QFontMetrics(kf).elidedText(text, Qt::ElideRight, breite - 6), kopf);
+        c->setFont(kf);
+        c->setFixedWidth(breite);
+        c->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
+        kz->addWidget(c);
+    };
+    kopfZelle(l.waehle(QStringLiteral("WANN"), QStringLiteral("WHEN")), kWann);
+    for (const Role* r : ablauf.rollen) kopfZelle(r->name, kSpalte);
+    kz->addStretch(1);
+    v->addWidget(kopf);
+    for (const KostuemZeile& z : ablauf.zeilen) {
+        auto* linie = new QFrame(this);
+        linie->setFixedHeight(1);
+        linie->setStyleSheet(QStringLiteral("background: %1;").arg(t.linie.name()));
+        v->addWidget(linie);
+        auto* zeile = new QWidget(this);
+        auto* h = new QHBoxLayout(zeile);
+        h->setContentsMargins(0, 2, 0, 2);
+        h->setSpacing(0);
+        auto* wann = new QWidget(zeile);
+        wann->setFixedWidth(kWann);
+        auto* wh = new QHBoxLayout(wann);
+        wh->setContentsMargins(0, 0, 6, 0);
+        wh->setSpacing(4);
+        if (z.offen) {
+            auto* auge = new QLabel(iconText(ic::visibility), wann);
+            auge->setObjectName(QStringLiteral("kostuem-cue-offen"));
+            auge->setFont(iconSchrift(16));
+            auge->setStyleSheet(QStringLiteral("color: %1;").arg(planOffenFarbe().name()));
+            wh->addWidget(auge);
+        }
+        QString wannText;
+        if (z.erstes) wannText = l.waehle(QStringLiteral("erstes Kostüm"), QStringLiteral("first costume"));
+        else if (!z.cue) wannText = l.waehle(QStringLiteral("vor der Szene"), QStringLiteral("before the scene")) + QLatin1Char(' ') + _szeneKurz(p, z.szeneIndex);
+        else wannText = z.cue->displayNum() + QStringLiteral(" · ") + _szeneKurz(p, z.szeneIndex);
+        auto* wl = new QLabel(wannText, wann);
+        wl->setWordWrap(true);
+        QFont wf = wl->font();
+        wf.setPointSizeF(12);
+        wf.setWeight(z.cue ? QFont::Bold : QFont::Medium);
+        wl->setFont(wf);
+        wh->addWidget(wl, 1);
+        h->addWidget(wann);
+        const QString zeilenSchluessel = z.erstes ? QStringLiteral("anfang")
+                                         : z.cue  ? z.cue->id
+                                                  : QStringLiteral("vor-%1").arg(z.szeneIndex);
+        for (const Role* r : ablauf.rollen) {
+            const auto it = z.felder.constFind(r->id);
+            const KostuemFeld& feld = it != z.felder.cend() ? *it : leeresKostuemFeld();
+            std::function<void()> tipp;
+            if (feld.gewechselt && feld.umzug && !z.erstes && tippen) tipp = [tippen, feld] { tippen(feld); };
+            auto* c = new KostuemZelle(feld, z.erstes, planRollenFarbe(*r), feld.umzug && gewaehlt && feld.umzug->id == *gewaehlt,
+                                       tipp, zeile);
+            c->setObjectName(QStringLiteral("kostuem-cue-") + zeilenSchluessel + QLatin1Char('-') + r->id);
+            h->addWidget(c);
+            h->addSpacing(4);
+        }
+        h->addStretch(1);
+        v->addWidget(zeile);
+    }
+}
+
 // ---- Rows ----------------------------------------------------------------------------------
 
 namespace {
@@ -652,6 +899,22 @@ void _SchnellumzuegeView::umzugEintragen() {
     sofortAufbauen();
 }
 
+void _SchnellumzuegeView::setJeCue(bool jeCue) {
+    jeCue_ = jeCue;
+    sofortAufbauen();
+}
+
+void _SchnellumzuegeView::cueTabelleGetippt(const KostuemFeld& f) {
+    if (!f.umzug) return;
+    if (umzugInSzene(*f.umzug)) {
+        _inSzeneWaehlen(f.umzug->id);
+        return;
+    }
+    inSzeneWahl_.reset();
+    wahl_ = Wahl{f.umzug->rolle, f.umzug->vorSzene};
+    sofortAufbauen();
+}
+
 void _SchnellumzuegeView::setMalen(bool malen) {
     malen_ = malen;
     sofortAufbauen();
@@ -726,7 +989,8 @@ void _SchnellumzuegeView::aufbauen() {
     const Theme& t = AppTheme::aktuell();
 
     const QList<UmzugStreifen> streifen = umzugsStreifen(*p);
-    malAktiv_ = malen_ || (!p->roles.isEmpty() && streifen.isEmpty());
+    cueModus_ = jeCue_ ? *jeCue_ : std::any_of(p->umzuege.begin(), p->umzuege.end(), [](const Umzug& u) { return umzugInSzene(u); });
+    malAktiv_ = !cueModus_ && (malen_ || (!p->roles.isEmpty() && streifen.isEmpty()));
     gezeigt_ = malAktiv_ ? umzugsStreifen(*p, true) : streifen;
 
     // Header actions.
@@ -746,7 +1010,8 @@ void _SchnellumzuegeView::aufbauen() {
         k->setObjectName(QStringLiteral("umzug-eintragen"));
         aktionen_->addWidget(k);
     }
-    if (!p->roles.isEmpty()) {
+    aktionen_->addWidget(new _KostuemUmschalter(cueModus_, planFarbe(), [this](bool j) { setJeCue(j); }));
+    if (!p->roles.isEmpty() && !cueModus_) {
         auto* malKnopf = new PillButton(ic::edit, l.waehle(QStringLiteral("Auftritte malen"), QStringLiteral("Paint entrances")),
                                         [this] { setMalen(!malen_); });
         malKnopf->setObjectName(QStringLiteral("auftritte-malen"));
@@ -760,7 +1025,22 @@ void _SchnellumzuegeView::aufbauen() {
     malHinweis_->setFont(font());
     const bool leer = gezeigt_.isEmpty();
     leer_->setVisible(leer);
-    quer_->parentWidget()->setVisible(!leer);
+    quer_->parentWidget()->setVisible(!leer && !cueModus_);
+    planWegraeumen(tabelle_);
+    if (!leer && cueModus_) {
+        auto* quer = new QScrollArea;
+        quer->setObjectName(QStringLiteral("kostuem-cue-flaeche"));
+        quer->setFrameShape(QFrame::NoFrame);
+        quer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* t = new _KostuemCueTabelle(kostuemAblauf(*p), *p, inSzeneWahl_,
+                                         [this](const KostuemFeld& f) { cueTabelleGetippt(f); });
+        quer->setWidget(t);
+        t->adjustSize();
+        quer->setFixedHeight(t->sizeHint().height() + quer->horizontalScrollBar()->sizeHint().height() + 4);
+        auto* v = static_cast<QVBoxLayout*>(quer_->parentWidget()->parentWidget()->layout());
+        v->insertWidget(v->indexOf(quer_->parentWidget()) + 1, quer);
+        tabelle_ = quer;
+    }
 
     // The plot, built afresh: role column and the scene grid.
     for (QWidget* w : rollen_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) planWegraeumen(w);

@@ -100,6 +100,28 @@ private:
     std::function<void()> tippen_;
 };
 
+// The switch between the plot ("je Szene") and the cue table ("je Cue"); a tap reports
+// its side, also on the side already active.
+class _KostuemUmschalter : public QWidget {
+    Q_OBJECT
+public:
+    _KostuemUmschalter(bool jeCue, const QColor& akzent, std::function<void(bool jeCue)> waehlen, QWidget* parent = nullptr);
+};
+
+// The costumes cue by cue: a column per role with changes, a row for the first costumes
+// and one per cue or scene start with a change; a tap on a changed cell reports its
+// field.
+class _KostuemCueTabelle : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWann = 140;
+    static constexpr int kSpalte = 150;
+    _KostuemCueTabelle(const KostuemAblauf& ablauf, const Production& p, const std::optional<QString>& gewaehlt,
+                       std::function<void(const KostuemFeld&)> tippen, QWidget* parent = nullptr);
+    // The time state of a cell: its place's, else the rule on its change alone.
+    static UmzugZustand zustand(const KostuemFeld& feld);
+};
+
 class _SchnellumzuegeView : public StandAnsicht {
     Q_OBJECT
 public:
@@ -116,6 +138,11 @@ public:
     std::optional<Wahl> wahl() const { return wahl_; }
     std::optional<QString> inSzeneWahl() const { return inSzeneWahl_; }
     bool malModus() const { return malAktiv_; }
+    // Whether the cue table shows instead of the plot.
+    bool cueModus() const { return cueModus_; }
+    void setJeCue(bool jeCue);
+    // A tap on a cell of the cue table that carries a change.
+    void cueTabelleGetippt(const KostuemFeld& feld);
     // The panel shown now (a card or a panel).
     QWidget* angaben() const { return angaben_; }
     QWidget* plot() const { return gitter_; }
@@ -147,6 +174,9 @@ private:
     std::optional<QString> inSzeneWahl_;
     bool malen_ = false;
     bool malAktiv_ = false;
+    std::optional<bool> jeCue_;
+    bool cueModus_ = false;
+    QPointer<QWidget> tabelle_;
     QString malRolle_;
     bool malWert_ = true;
     QSet<int> gemalt_;

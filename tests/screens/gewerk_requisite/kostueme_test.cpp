@@ -236,6 +236,52 @@ TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
     EXPECT_EQ(prod().roles[1].buehne.value("s1"), true);
 }
 
+TEST_F(KostuemTest, CueTabelleZeigtUmzuegeJeCueUndWaehltSie) {
+    annaAuf({0, 1, 2});
+    Cue c;
+    c.id = "k1";
+    c.num = "7";
+    c.gewerk = "sonstige";
+    c.title = "Umbau";
+    prod().scenes[1].cues << c;
+    Umzug erstes = umzug("e", "ra", "s1");
+    erstes.kostuem = "Kleid";
+    Umzug offen = umzug("o", "ra", "s2");
+    offen.cueId = "k1";
+    offen.art = "offen";
+    offen.kostuem = "Mantel";
+    offen.ort = " Gasse ";
+    offen.noetig = 60;
+    offen.zeit = 50;
+    prod().umzuege << erstes << offen;
+    state->notifyListeners();
+    auto* v = zeigen(new _SchnellumzuegeView(*state));
+    // A change at a cue turns the table on by itself.
+    ASSERT_TRUE(v->cueModus());
+    EXPECT_FALSE(finde("auftritte-malen"));
+    auto* tabelle = finde<_KostuemCueTabelle>("kostuem-cue-tabelle");
+    ASSERT_TRUE(tabelle);
+    EXPECT_EQ(tabelle->width(), 2 * _KostuemCueTabelle::kSpalte);
+    ASSERT_TRUE(finde("kostuem-cue-anfang-ra"));
+    ASSERT_TRUE(finde("kostuem-cue-offen"));
+    QWidget* zelle = finde("kostuem-cue-k1-ra");
+    ASSERT_TRUE(zelle);
+    // A cell of the first costumes does nothing; a change at a cue opens its panel.
+    QTest::mouseClick(finde("kostuem-cue-anfang-ra"), Qt::LeftButton);
+    EXPECT_FALSE(v->wahl() || v->inSzeneWahl());
+    QTest::mouseClick(zelle, Qt::LeftButton);
+    ASSERT_EQ(v->inSzeneWahl(), std::optional<QString>("o"));
+    auto* karte = v->angaben()->findChild<AngabenKarte*>("umzug-angaben");
+    ASSERT_TRUE(karte);
+    EXPECT_EQ(karte->titel(), "Anna, offen an S7");
+    EXPECT_EQ(_KostuemCueTabelle::zustand(KostuemFeld{.kostuem = "Mantel", .gewechselt = true, .umzug = u("o")}),
+              UmzugZustand::zuKnapp);
+    // "je Szene" brings the plot back.
+    QTest::mouseClick(finde("kostuem-je-szene"), Qt::LeftButton);
+    EXPECT_FALSE(v->cueModus());
+    EXPECT_TRUE(finde("kostuem-ra-s1"));
+}
+
 TEST_F(KostuemTest, SeiteWechseltAnsichtUndAnkerNurMitDemRahmen) {
     gewerkEingebautAnmelden();
     auto* seite = dynamic_cast<_SonstigeSeite*>(gewerkSeite("sonstige")(*state, nullptr, nullptr));
