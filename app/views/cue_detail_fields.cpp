@@ -566,23 +566,30 @@ void _CuePhotoThumb::mouseReleaseEvent(QMouseEvent* e) {
     else _pick();
 }
 
-void _CuePhotoThumb::_pick() {
-    const AppLocalizations& l = AppLocalizations::of(this);
-    auto* d = new QFileDialog(window(), l.waehle(QStringLiteral("Foto laden"), QStringLiteral("Load photo")));
-    d->setObjectName(QStringLiteral("cue-foto-datei"));
+void _CuePhotoThumb::bildWaehlen(QWidget* kontext, const QString& name, std::function<void(const QString&)> gewaehlt) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    auto* d = new QFileDialog(kontext->window(), l.waehle(QStringLiteral("Foto laden"), QStringLiteral("Load photo")));
+    d->setObjectName(name);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setFileMode(QFileDialog::ExistingFile);
     d->setNameFilters({l.waehle(QStringLiteral("Bilder"), QStringLiteral("Images")) +
-                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.webp *.heic *.PNG *.JPG *.JPEG *.GIF)"),
+                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic *.PNG *.JPG *.JPEG *.GIF *.BMP)"),
                        l.waehle(QStringLiteral("Alle Dateien (*)"), QStringLiteral("All files (*)"))});
-    QPointer<_CuePhotoThumb> selbst(this);
-    connect(d, &QFileDialog::fileSelected, this, [selbst](const QString& pfad) {
+    QPointer<QWidget> ziel(kontext);
+    QObject::connect(d, &QFileDialog::fileSelected, kontext, [ziel, gewaehlt = std::move(gewaehlt)](const QString& pfad) {
         // Read once the dialog is gone, so its window never waits for the disk.
-        QTimer::singleShot(0, selbst, [selbst, pfad] {
-            if (selbst) selbst->dateiLaden(pfad);
+        QTimer::singleShot(0, ziel, [ziel, gewaehlt, pfad] {
+            if (ziel && !pfad.isEmpty()) gewaehlt(pfad);
         });
     });
     d->open();
+}
+
+void _CuePhotoThumb::_pick() {
+    QPointer<_CuePhotoThumb> selbst(this);
+    bildWaehlen(this, QStringLiteral("cue-foto-datei"), [selbst](const QString& pfad) {
+        if (selbst) selbst->dateiLaden(pfad);
+    });
 }
 
 void _CuePhotoThumb::fotoLesen(QObject* kontext, const QString& pfad, std::function<void(const FotoGelesen&)> fertig) {

@@ -127,6 +127,9 @@ public:
     // bytes decode as a picture) and hands the outcome to `fertig` on the GUI thread;
     // nothing once `kontext` is gone.
     static void fotoLesen(QObject* kontext, const QString& pfad, std::function<void(const FotoGelesen&)> fertig);
+    // The file dialog for one picture over `kontext`'s window (object name `name`); the
+    // chosen path goes to `gewaehlt` once the dialog is gone.
+    static void bildWaehlen(QWidget* kontext, const QString& name, std::function<void(const QString& pfad)> gewaehlt);
     // The failure notice's text for a result without a URL, in the language of `kontext`.
     static QString fotoFehler(const QWidget* kontext, const FotoGelesen& ergebnis);
 

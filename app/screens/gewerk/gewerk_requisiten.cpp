@@ -159,21 +159,10 @@ void _PropPhoto::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void _PropPhoto::_pick() {
-    const AppLocalizations& l = AppLocalizations::of(this);
-    auto* d = new QFileDialog(window(), l.waehle(QStringLiteral("Foto laden"), QStringLiteral("Load photo")));
-    d->setObjectName(QStringLiteral("prop-foto-datei"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setFileMode(QFileDialog::ExistingFile);
-    d->setNameFilters({l.waehle(QStringLiteral("Bilder"), QStringLiteral("Images")) +
-                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic *.PNG *.JPG *.JPEG *.GIF *.BMP)"),
-                       l.waehle(QStringLiteral("Alle Dateien (*)"), QStringLiteral("All files (*)"))});
     QPointer<_PropPhoto> selbst(this);
-    connect(d, &QFileDialog::fileSelected, this, [selbst](const QString& pfad) {
-        QTimer::singleShot(0, selbst, [selbst, pfad] {
-            if (selbst && !pfad.isEmpty()) selbst->dateiLaden(pfad);
-        });
+    _CuePhotoThumb::bildWaehlen(this, QStringLiteral("prop-foto-datei"), [selbst](const QString& pfad) {
+        if (selbst) selbst->dateiLaden(pfad);
     });
-    d->open();
 }
 
 void _PropPhoto::dateiLaden(const QString& pfad) {
@@ -686,34 +675,43 @@ QWidget* _RequisitenView::_showFundusDialog(QWidget* kontext, AppState& state) {
 
 // ---- The page ------------------------------------------------------------------------------
 
-_RequisitenSeite::_RequisitenSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent)
-    : QWidget(parent), state_(state) {
-    setObjectName(QStringLiteral("requisiten-seite"));
-    wert_ = AnsichtWert::oderEigener(ansicht, QStringLiteral("liste"), this);
+_AnsichtenSeite::_AnsichtenSeite(const QString& gewerk, AnsichtWert* ansicht, QList<AnsichtKnopf> knoepfe, Bauen bauen,
+                                 QWidget* parent)
+    : QWidget(parent), bauen_(std::move(bauen)) {
+    wert_ = AnsichtWert::oderEigener(ansicht, knoepfe.value(0).ansicht, this);
+    for (const AnsichtKnopf& k : knoepfe) ansichten_ << k.ansicht;
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    l->addWidget(_ansichtKnoepfe(QStringLiteral("requisiten"), *wert_,
-                                 {{QStringLiteral("liste"), QStringLiteral("Requisitenliste"), QStringLiteral("Props list"),
-                                   QStringLiteral("listeRequisiten"), {}},
-                                  {QStringLiteral("tische"), QStringLiteral("Requisitentische"), QStringLiteral("Prop tables"),
-                                   QStringLiteral("listeRequisitenTische"), QStringLiteral("requisitentische")}},
-                                 this));
+    l->addWidget(_ansichtKnoepfe(gewerk, *wert_, std::move(knoepfe), this));
     connect(wert_, &AnsichtWert::geaendert, this, [this] { zeigen(); });
     zeigen();
 }
 
-void _RequisitenSeite::zeigen() {
-    const QString ansicht = wert_->wert() == u"tische" ? QStringLiteral("tische") : QStringLiteral("liste");
+void _AnsichtenSeite::zeigen() {
+    const QString ansicht = ansichten_.contains(wert_->wert()) ? wert_->wert() : ansichten_.value(0);
     if (inhalt_ && ansicht == gezeigt_) return;
     gezeigt_ = ansicht;
     if (inhalt_) {
         inhalt_->hide();
         inhalt_->deleteLater();
     }
-    if (ansicht == u"tische") inhalt_ = new _RequisitenTischeView(state_, this);
-    else inhalt_ = new _RequisitenView(state_, this);
+    inhalt_ = bauen_(ansicht, this);
     static_cast<QVBoxLayout*>(layout())->addWidget(inhalt_, 1);
+}
+
+_RequisitenSeite::_RequisitenSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent)
+    : _AnsichtenSeite(QStringLiteral("requisiten"), ansicht,
+                      {{QStringLiteral("liste"), QStringLiteral("Requisitenliste"), QStringLiteral("Props list"),
+                        QStringLiteral("listeRequisiten"), {}},
+                       {QStringLiteral("tische"), QStringLiteral("Requisitentische"), QStringLiteral("Prop tables"),
+                        QStringLiteral("listeRequisitenTische"), QStringLiteral("requisitentische")}},
+                      [&state](const QString& a, QWidget* p) -> QWidget* {
+                          if (a == u"tische") return new _RequisitenTischeView(state, p);
+                          return new _RequisitenView(state, p);
+                      },
+                      parent) {
+    setObjectName(QStringLiteral("requisiten-seite"));
 }
 
 }  // namespace kulisso

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QMimeData;
 class QLabel;
@@ -144,21 +146,32 @@ private:
     QList<QLabel*> spalten_;
 };
 
-// The props page: the view buttons "Requisitenliste" / "Requisitentische" and the view
-// chosen, following the frame's view value or its own.
-class _RequisitenSeite : public QWidget {
+// A department page of several views: the view buttons and below them the view chosen,
+// which follows the frame's view value or the page's own. A value no button has shows
+// the first view; switching replaces the view shown.
+class _AnsichtenSeite : public QWidget {
     Q_OBJECT
 public:
-    _RequisitenSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent = nullptr);
+    using Bauen = std::function<QWidget*(const QString& ansicht, QWidget* parent)>;
+    _AnsichtenSeite(const QString& gewerk, AnsichtWert* ansicht, QList<AnsichtKnopf> knoepfe, Bauen bauen,
+                    QWidget* parent = nullptr);
     AnsichtWert* ansicht() const { return wert_; }
     QWidget* inhalt() const { return inhalt_; }
 
 private:
     void zeigen();
-    AppState& state_;
     AnsichtWert* wert_;
+    QStringList ansichten_;
+    Bauen bauen_;
     QString gezeigt_;
     QPointer<QWidget> inhalt_;
+};
+
+// The props page: "Requisitenliste" and "Requisitentische".
+class _RequisitenSeite : public _AnsichtenSeite {
+    Q_OBJECT
+public:
+    _RequisitenSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent = nullptr);
 };
 
 // A short notice over `kontext` (2 s unless told).

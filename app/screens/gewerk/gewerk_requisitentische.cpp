@@ -51,13 +51,6 @@ QColor tischWarnung() { return AppTheme::dunkel ? QColor(0xBA, 0x75, 0x17) : QCo
 QColor tischNeutral() { return AppTheme::dunkel ? QColor(0x3A, 0x3A, 0x38) : QColor(0xD8, 0xD5, 0xCF); }
 QColor tischLeise() { return AppTheme::dunkel ? QColor(0x88, 0x87, 0x80) : QColor(0x5C, 0x5B, 0x56); }
 
-void tischWegraeumen(QWidget* w) {
-    if (!w) return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-}
-
 int szenenIndex(const Production& p, const QString& id) {
     for (int i = 0; i < p.scenes.size(); ++i)
         if (p.scenes[i].id == id) return i;
@@ -492,9 +485,8 @@ QWidget* laufKopf(const AppLocalizations& l) {
 
 _LaufZeile::_LaufZeile(const Production& p, const PropItem& r, bool gewaehlt, std::function<void(QString)> waehlen,
                        QWidget* parent)
-    : QWidget(parent), id_(r.id), status_(r.status), gewaehlt_(gewaehlt), waehlen_(std::move(waehlen)) {
+    : _TippFlaeche([waehlen, id = r.id] { waehlen(id); }, parent), status_(r.status), gewaehlt_(gewaehlt) {
     setObjectName(QStringLiteral("req-lauf-") + r.id);
-    setCursor(Qt::PointingHandCursor);
     auto* z = new QHBoxLayout(this);
     z->setContentsMargins(8, 5, 8, 5);
     z->setSpacing(8);
@@ -511,25 +503,12 @@ void _LaufZeile::paintEvent(QPaintEvent*) {
     QColor grund;
     if (gewaehlt_) grund = mitDeckkraft(tischAkzent(), 0.12);
     else if (status_ == u"fehlt" || status_ == u"kaputt") grund = mitDeckkraft(requisitStatusFarbe(status_), 0.10);
-    else if (hover_) grund = AppTheme::dunkel ? QColor(0x2C, 0x2C, 0x2A) : QColor(0xEF, 0xED, 0xE8);
+    else if (hover()) grund = AppTheme::dunkel ? QColor(0x2C, 0x2C, 0x2A) : QColor(0xEF, 0xED, 0xE8);
     if (grund.isValid()) p.fillRect(rect(), grund);
     p.setPen(QPen(tischNeutral(), 1));
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
 
-void _LaufZeile::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && waehlen_) waehlen_(id_);
-}
-
-void _LaufZeile::enterEvent(QEnterEvent*) {
-    hover_ = true;
-    update();
-}
-
-void _LaufZeile::leaveEvent(QEvent*) {
-    hover_ = false;
-    update();
-}
 
 // ---- Details panel -------------------------------------------------------------------------
 
@@ -852,29 +831,21 @@ void _RequisitenTischeView::aufbauen() {
 
     auto* fl = static_cast<FliessLayout*>(kaesten_->layout());
     while (QLayoutItem* it = fl->takeAt(0)) {
-        tischWegraeumen(it->widget());
+        _wegraeumen(it->widget());
         delete it;
     }
     for (const RequisitenTisch& t : requisitenTische(*p)) fl->addWidget(new _TischKasten(state_, t, gid, waehlen, kaesten_));
 
     auto* lv = static_cast<QVBoxLayout*>(lauf_->layout());
     while (QLayoutItem* it = lv->takeAt(0)) {
-        tischWegraeumen(it->widget());
+        _wegraeumen(it->widget());
         delete it;
     }
     lv->addWidget(laufKopf(l));
     for (const PropItem* r : requisitenLaufliste(*p)) lv->addWidget(new _LaufZeile(*p, *r, r->id == gid, waehlen, lauf_));
 
     const QString schluessel = gewaehlt ? QStringLiteral("req-angaben-") + gid : QStringLiteral("req-angaben-leer");
-    QString fokusName, fokusText;
-    int fokusPos = 0;
-    if (schluessel == angabenSchluessel_ && angaben_)
-        for (_Cell* c : angaben_->findChildren<_Cell*>())
-            if (c->hatFokus() && c->zeile()) {
-                fokusName = c->objectName();
-                fokusText = c->zeile()->text();
-                fokusPos = c->zeile()->cursorPosition();
-            }
+    const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(angaben_) : _PanelFokus{};
     angabenSchluessel_ = schluessel;
     QWidget* neu;
     if (gewaehlt) {
@@ -890,18 +861,10 @@ void _RequisitenTischeView::aufbauen() {
                                {text}, tischAkzent(), {}, this);
         neu->setObjectName(QStringLiteral("req-angaben-leer"));
     }
-    tischWegraeumen(angaben_);
+    _wegraeumen(angaben_);
     angaben_ = neu;
     anordnen();
-    if (!fokusName.isEmpty())
-        if (_Cell* c = neu->findChild<_Cell*>(fokusName); c && c->zeile()) {
-            if (c->zeile()->text() != fokusText) {
-                const QSignalBlocker still(c->zeile());
-                c->zeile()->setText(fokusText);
-            }
-            c->zeile()->setCursorPosition(fokusPos);
-            c->zeile()->setFocus(Qt::OtherFocusReason);
-        }
+    fokus.auf(neu);
 }
 
 // ---- Prop window ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // beside. A tile dragged onto another place box moves the prop there. Also the prop
 // window in which a new prop, or a new place with its first prop, is entered.
 
+#include "screens/gewerk/gewerk_schnellumzuege.h"
 #include "utils/requisite/requisitentische.h"
 #include "views/stand_ansicht.h"
 
@@ -99,7 +100,7 @@ private:
 };
 
 // One row of the running list ("req-lauf-" + id).
-class _LaufZeile : public QWidget {
+class _LaufZeile : public _TippFlaeche {
     Q_OBJECT
 public:
     _LaufZeile(const Production& p, const PropItem& prop, bool gewaehlt, std::function<void(QString)> waehlen,
@@ -107,14 +108,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
 
 private:
-    QString id_, status_;
-    bool gewaehlt_, hover_ = false;
-    std::function<void(QString)> waehlen_;
+    QString status_;
+    bool gewaehlt_;
 };
 
 // The details of the selected prop ("req-angaben"), every field stored at once.

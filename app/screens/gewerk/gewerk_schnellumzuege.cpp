@@ -33,15 +33,6 @@ using PlanOps = AppStateFixtureOps::UmzugAenderung;
 constexpr int kPlanBreitAb = 900;
 constexpr int kPlanPanel = 300;
 
-// Takes a widget out of view and deletes it once the event in hand is done: a build
-// may come from a tap on that very widget.
-void planWegraeumen(QWidget* w) {
-    if (!w) return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-}
-
 QColor planFarbe() { return QColor::fromRgba(QRgb(gewerkFarbe(QStringLiteral("sonstige")))); }
 QColor planRollenFarbe(const Role& r) { return r.color != 0 ? QColor::fromRgba(QRgb(r.color)) : planFarbe(); }
 QColor planKontrast() { return AppTheme::dunkel ? QColor(0xF4, 0xF3, 0xEF) : QColor(0x1F, 0x1F, 0x1D); }
@@ -273,13 +264,62 @@ _UmzugInSzeneAngaben::_UmzugInSzeneAngaben(AppState& state, const Umzug& u, std:
 
 // ---- Hanger and sign -----------------------------------------------------------------------
 
+void _wegraeumen(QWidget* w) {
+    if (!w) return;
+    w->hide();
+    w->setParent(nullptr);
+    w->deleteLater();
+}
+
+_PanelFokus _PanelFokus::von(const QWidget* panel) {
+    _PanelFokus f;
+    if (panel)
+        for (_Cell* c : panel->findChildren<_Cell*>())
+            if (c->hatFokus() && c->zeile()) {
+                f.name = c->objectName();
+                f.text = c->zeile()->text();
+                f.pos = c->zeile()->cursorPosition();
+            }
+    return f;
+}
+
+void _PanelFokus::auf(QWidget* panel) const {
+    if (name.isEmpty() || !panel) return;
+    _Cell* c = panel->findChild<_Cell*>(name);
+    if (!c || !c->zeile()) return;
+    if (c->zeile()->text() != text) {
+        // What was typed stays, without being reported again.
+        const QSignalBlocker still(c->zeile());
+        c->zeile()->setText(text);
+    }
+    c->zeile()->setCursorPosition(pos);
+    c->zeile()->setFocus(Qt::OtherFocusReason);
+}
+
+_TippFlaeche::_TippFlaeche(std::function<void()> tippen, QWidget* parent) : QWidget(parent), tippen_(std::move(tippen)) {
+    if (tippen_) setCursor(Qt::PointingHandCursor);
+}
+
+void _TippFlaeche::mouseReleaseEvent(QMouseEvent* e) {
+    if (tippen_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen_();
+}
+
+void _TippFlaeche::enterEvent(QEnterEvent*) {
+    hover_ = true;
+    update();
+}
+
+void _TippFlaeche::leaveEvent(QEvent*) {
+    hover_ = false;
+    update();
+}
+
 _Buegel::_Buegel(const UmzugPlatz& pl, bool hervor, bool kompakt, std::function<void()> tippen, QWidget* parent)
-    : QWidget(parent), zustand_(pl.zustand()), hervor_(hervor), kompakt_(kompakt), eingetragen_(pl.umzug != nullptr),
-      tippen_(std::move(tippen)) {
+    : _TippFlaeche(std::move(tippen), parent), zustand_(pl.zustand()), hervor_(hervor), kompakt_(kompakt),
+      eingetragen_(pl.umzug != nullptr) {
     const AppLocalizations& l = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
     if (pl.umzug && pl.umzug->zeit) zeit_ = umzugZeit(*pl.umzug->zeit);
     else if (pl.autoZeit) zeit_ = l.waehle(QStringLiteral("ca. "), QStringLiteral("approx. ")) + umzugZeit(*pl.autoZeit);
-    setCursor(Qt::PointingHandCursor);
     if (kompakt_) setToolTip(l.waehle(QStringLiteral("Umzug eintragen"), QStringLiteral("Enter a change")));
     else setToolTip(zeit_);
 }
@@ -294,7 +334,7 @@ void _Buegel::paintEvent(QPaintEvent*) {
     const qreal radius = r.height() / 2;
     p.setBrush(farbig ? mitDeckkraft(farbe, 0.18) : t.karte);
     if (hervor_) p.setPen(QPen(planKontrast(), 2));
-    else if (farbig || hover_ || eingetragen_) p.setPen(QPen(farbe, 1));
+    else if (farbig || hover() || eingetragen_) p.setPen(QPen(farbe, 1));
     else p.setPen(Qt::NoPen);
     if (kompakt_) {
         const qreal d = std::min(r.width(), r.height());
@@ -318,24 +358,12 @@ void _Buegel::paintEvent(QPaintEvent*) {
                QFontMetrics(f).elidedText(zeit_, Qt::ElideRight, int(r.width()) - 24));
 }
 
-void _Buegel::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tippen_) tippen_();
-}
-void _Buegel::enterEvent(QEnterEvent*) {
-    hover_ = true;
-    update();
-}
-void _Buegel::leaveEvent(QEvent*) {
-    hover_ = false;
-    update();
-}
 
 _UmzugZeichen::_UmzugZeichen(const Production& p, const Umzug& u, const QColor& planRollenFarbe, bool hervor,
                              std::function<void()> tippen, QWidget* parent)
-    : QWidget(parent), offen_(u.art == u"offen"), hervor_(hervor), tippen_(std::move(tippen)) {
+    : _TippFlaeche(std::move(tippen), parent), offen_(u.art == u"offen"), hervor_(hervor) {
     setObjectName(QStringLiteral("umzug-in-") + u.id);
     setFixedSize(22, 22);
-    setCursor(Qt::PointingHandCursor);
     farbe_ = offen_ ? planOffenFarbe() : planRollenFarbe;
     const AppLocalizations& l = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
     const auto cue = umzugCue(p, u);
@@ -356,23 +384,12 @@ void _UmzugZeichen::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setBrush(hover_ || hervor_ ? farbe_ : mitDeckkraft(farbe_, 0.7));
+    p.setBrush(hover() || hervor_ ? farbe_ : mitDeckkraft(farbe_, 0.7));
     p.setPen(hervor_ ? QPen(planKontrast(), 2) : QPen(Qt::white, 1));
     p.drawEllipse(r);
     zeichneIcon(p, r, offen_ ? ic::visibility : ic::checkroom, Qt::white, 13);
 }
 
-void _UmzugZeichen::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tippen_) tippen_();
-}
-void _UmzugZeichen::enterEvent(QEnterEvent*) {
-    hover_ = true;
-    update();
-}
-void _UmzugZeichen::leaveEvent(QEvent*) {
-    hover_ = false;
-    update();
-}
 
 
 // ---- Switch and cue table ------------------------------------------------------------------
@@ -380,11 +397,10 @@ void _UmzugZeichen::leaveEvent(QEvent*) {
 namespace {
 
 // One side of the switch: tinted in the accent while active, grey otherwise.
-class UmschaltKnopf : public QWidget {
+class UmschaltKnopf : public _TippFlaeche {
 public:
     UmschaltKnopf(const QString& text, bool aktiv, const QColor& akzent, std::function<void()> tippen, QWidget* parent)
-        : QWidget(parent), text_(text), aktiv_(aktiv), akzent_(akzent), tippen_(std::move(tippen)) {
-        setCursor(Qt::PointingHandCursor);
+        : _TippFlaeche(std::move(tippen), parent), text_(text), aktiv_(aktiv), akzent_(akzent) {
         QFont f = font();
         f.setPointSizeF(12);
         f.setBold(true);
@@ -402,39 +418,26 @@ protected:
             p.setBrush(mitDeckkraft(akzent_, 0.18));
             p.setPen(QPen(mitDeckkraft(akzent_, 0.7), 1));
         } else {
-            p.setBrush(hover_ ? mitDeckkraft(t.text, 0.05) : Qt::transparent);
+            p.setBrush(hover() ? mitDeckkraft(t.text, 0.05) : Qt::transparent);
             p.setPen(QPen(t.linie, 1));
         }
         p.drawRoundedRect(r, 8, 8);
         p.setPen(aktiv_ ? akzent_ : t.textLeise);
         p.drawText(r, Qt::AlignCenter, text_);
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tippen_) tippen_();
-    }
-    void enterEvent(QEnterEvent*) override {
-        hover_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        hover_ = false;
-        update();
-    }
 
 private:
     QString text_;
     bool aktiv_;
     QColor akzent_;
-    bool hover_ = false;
-    std::function<void()> tippen_;
 };
 
 // One cell of the cue table.
-class KostuemZelle : public QWidget {
+class KostuemZelle : public _TippFlaeche {
 public:
     KostuemZelle(const KostuemFeld& feld, bool erstes, const QColor& rolle, bool gewaehlt, std::function<void()> tippen,
                  QWidget* parent)
-        : QWidget(parent), feld_(feld), erstes_(erstes), farbe_(rolle), gewaehlt_(gewaehlt), tippen_(std::move(tippen)) {
+        : _TippFlaeche(std::move(tippen), parent), feld_(feld), erstes_(erstes), farbe_(rolle), gewaehlt_(gewaehlt) {
         setFixedWidth(_KostuemCueTabelle::kSpalte - 4);
         zuKnapp_ = _KostuemCueTabelle::zustand(feld) == UmzugZustand::zuKnapp;
         if (zuKnapp_) farbe_ = AppTheme::dunkel ? QColor(0xA3, 0x2D, 0x2D) : QColor(0xC6, 0x28, 0x28);
@@ -446,7 +449,6 @@ public:
             if (feld.umzug->noetig) teile << umzugZeit(*feld.umzug->noetig);
             zweite_ = teile.join(QStringLiteral(" · "));
         }
-        if (tippen_) setCursor(Qt::PointingHandCursor);
         setMinimumHeight(feld.gewechselt ? (zweite_.isEmpty() ? 40 : 54) : 26);
     }
     QString zweite() const { return zweite_; }
@@ -488,9 +490,6 @@ protected:
         p.drawText(r.adjusted(18, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QFontMetrics(f).elidedText(feld_.kostuem, Qt::ElideRight, int(r.width()) - 22));
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (tippen_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen_();
-    }
 
 private:
     KostuemFeld feld_;
@@ -499,7 +498,6 @@ private:
     bool gewaehlt_;
     bool zuKnapp_ = false;
     QString zweite_;
-    std::function<void()> tippen_;
 };
 
 }  // namespace
@@ -626,11 +624,10 @@ _KostuemCueTabelle::_KostuemCueTabelle(const KostuemAblauf& ablauf, const Produc
 namespace {
 
 // One costume bar: the role colour, the costume in white.
-class KostuemBalken : public QWidget {
+class KostuemBalken : public _TippFlaeche {
 public:
     KostuemBalken(const QString& text, const QColor& farbe, bool hervor, std::function<void()> tippen, QWidget* parent)
-        : QWidget(parent), text_(text), farbe_(farbe), hervor_(hervor), tippen_(std::move(tippen)) {
-        setCursor(Qt::PointingHandCursor);
+        : _TippFlaeche(std::move(tippen), parent), text_(text), farbe_(farbe), hervor_(hervor) {
         setToolTip(text);
     }
 
@@ -639,7 +636,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-        p.setBrush(mitDeckkraft(farbe_, hover_ ? 1.0 : 0.82));
+        p.setBrush(mitDeckkraft(farbe_, hover() ? 1.0 : 0.82));
         p.setPen(hervor_ ? QPen(planKontrast(), 2) : QPen(farbe_, 1));
         p.drawRoundedRect(r, 6, 6);
         QFont f = font();
@@ -650,24 +647,11 @@ protected:
         p.drawText(r.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QFontMetrics(f).elidedText(text_, Qt::ElideRight, int(r.width()) - 16));
     }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && tippen_) tippen_();
-    }
-    void enterEvent(QEnterEvent*) override {
-        hover_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        hover_ = false;
-        update();
-    }
 
 private:
     QString text_;
     QColor farbe_;
     bool hervor_;
-    bool hover_ = false;
-    std::function<void()> tippen_;
 };
 
 // The gesture area of a row in paint mode: a tap flips one scene, a sideways drag paints
@@ -859,7 +843,7 @@ void _SchnellumzuegeView::anordnen() {
 }
 
 void _SchnellumzuegeView::angabenSetzen(QWidget* neu) {
-    planWegraeumen(angaben_);
+    _wegraeumen(angaben_);
     angaben_ = neu;
     anordnen();
 }
@@ -995,7 +979,7 @@ void _SchnellumzuegeView::aufbauen() {
 
     // Header actions.
     while (QLayoutItem* it = aktionen_->takeAt(0)) {
-        planWegraeumen(it->widget());
+        _wegraeumen(it->widget());
         delete it;
     }
     if (p->roles.isEmpty()) {
@@ -1026,7 +1010,7 @@ void _SchnellumzuegeView::aufbauen() {
     const bool leer = gezeigt_.isEmpty();
     leer_->setVisible(leer);
     quer_->parentWidget()->setVisible(!leer && !cueModus_);
-    planWegraeumen(tabelle_);
+    _wegraeumen(tabelle_);
     if (!leer && cueModus_) {
         auto* quer = new QScrollArea;
         quer->setObjectName(QStringLiteral("kostuem-cue-flaeche"));
@@ -1043,8 +1027,8 @@ void _SchnellumzuegeView::aufbauen() {
     }
 
     // The plot, built afresh: role column and the scene grid.
-    for (QWidget* w : rollen_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) planWegraeumen(w);
-    for (QWidget* w : gitter_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) planWegraeumen(w);
+    for (QWidget* w : rollen_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) _wegraeumen(w);
+    for (QWidget* w : gitter_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) _wegraeumen(w);
     const int n = int(p->scenes.size());
     const int kopfHoehe = 40;
     QFont kopfFont = font();
@@ -1168,27 +1152,11 @@ void _SchnellumzuegeView::aufbauen() {
     }
     // A new selection starts a fresh panel. The same selection builds its panel again
     // from the stored values; the cell being typed in keeps its text, caret and focus.
-    QString fokusName, fokusText;
-    int fokusPos = 0;
-    if (schluessel == angabenSchluessel_ && angaben_)
-        for (_Cell* c : angaben_->findChildren<_Cell*>())
-            if (c->hatFokus() && c->zeile()) {
-                fokusName = c->objectName();
-                fokusText = c->zeile()->text();
-                fokusPos = c->zeile()->cursorPosition();
-            }
+    const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(angaben_) : _PanelFokus{};
     angabenSchluessel_ = schluessel;
     QWidget* neu = bauen();
     angabenSetzen(neu);
-    if (!fokusName.isEmpty())
-        if (_Cell* c = neu->findChild<_Cell*>(fokusName); c && c->zeile()) {
-            if (c->zeile()->text() != fokusText) {
-                const QSignalBlocker still(c->zeile());
-                c->zeile()->setText(fokusText);
-            }
-            c->zeile()->setCursorPosition(fokusPos);
-            c->zeile()->setFocus(Qt::OtherFocusReason);
-        }
+    fokus.auf(neu);
 }
 
 }  // namespace kulisso

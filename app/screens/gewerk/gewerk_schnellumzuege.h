@@ -30,6 +30,38 @@ class _Cell;
 // the side panels of the department pages label their fields.
 QWidget* beschriftet(const QString& label, QWidget* feld);
 
+// Takes a widget out of view and deletes it once the event in hand is done: a build may
+// come from a tap on that very widget.
+void _wegraeumen(QWidget* w);
+
+// The cell being typed in inside a side panel that is built again: its name, text and
+// caret, handed to the new panel's cell of that name, which takes the focus. Nothing
+// when no cell of the panel has the focus.
+struct _PanelFokus {
+    QString name, text;
+    int pos = 0;
+    static _PanelFokus von(const QWidget* panel);
+    void auf(QWidget* panel) const;
+};
+
+// A painted control of the department plans: it repaints when the pointer enters or
+// leaves and runs its action on a click inside it.
+class _TippFlaeche : public QWidget {
+    Q_OBJECT
+public:
+    explicit _TippFlaeche(std::function<void()> tippen, QWidget* parent = nullptr);
+    bool hover() const { return hover_; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    std::function<void()> tippen_;
+
+private:
+    bool hover_ = false;
+};
+
 // The panel of a costume block with the change that leads into it ("umzug-angaben").
 // A change it shows is edited by its id; only a place without one makes it.
 class _UmzugAngaben : public QWidget {
@@ -56,7 +88,7 @@ private:
 };
 
 // The hanger of a change place (object name "umzug-platz-" + role + "-" + scene).
-class _Buegel : public QWidget {
+class _Buegel : public _TippFlaeche {
     Q_OBJECT
 public:
     _Buegel(const UmzugPlatz& platz, bool hervor, bool kompakt, std::function<void()> tippen, QWidget* parent = nullptr);
@@ -67,20 +99,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
 
 private:
     QString zeit_;
     UmzugZustand zustand_;
     bool hervor_, kompakt_, eingetragen_;
-    bool hover_ = false;
-    std::function<void()> tippen_;
 };
 
 // The sign of a change during a scene (object name "umzug-in-" + change id).
-class _UmzugZeichen : public QWidget {
+class _UmzugZeichen : public _TippFlaeche {
     Q_OBJECT
 public:
     _UmzugZeichen(const Production& p, const Umzug& u, const QColor& rollenFarbe, bool hervor, std::function<void()> tippen,
@@ -89,15 +116,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void enterEvent(QEnterEvent* e) override;
-    void leaveEvent(QEvent* e) override;
 
 private:
     QColor farbe_;
     bool offen_, hervor_;
-    bool hover_ = false;
-    std::function<void()> tippen_;
 };
 
 // The switch between the plot ("je Szene") and the cue table ("je Cue"); a tap reports

@@ -606,33 +606,18 @@ void _UmzugslisteView::aufbauen() {
 
 // ---- The page ------------------------------------------------------------------------------
 
-_SonstigeSeite::_SonstigeSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent) : QWidget(parent), state_(state) {
+_SonstigeSeite::_SonstigeSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent)
+    : _AnsichtenSeite(QStringLiteral("sonstige"), ansicht,
+                      {{QStringLiteral("liste"), QStringLiteral("Umzugsliste"), QStringLiteral("Change list"),
+                        QStringLiteral("listeUmzuege"), {}},
+                       {QStringLiteral("kostuemplan"), QStringLiteral("Kostümplan"), QStringLiteral("Costume plot"),
+                        QStringLiteral("listeKostuemplan"), QStringLiteral("schnellumzuege")}},
+                      [&state](const QString& a, QWidget* p) -> QWidget* {
+                          if (a == u"kostuemplan") return new _SchnellumzuegeView(state, p);
+                          return new _UmzugslisteView(state, p);
+                      },
+                      parent) {
     setObjectName(QStringLiteral("sonstige-seite"));
-    wert_ = AnsichtWert::oderEigener(ansicht, QStringLiteral("liste"), this);
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(_ansichtKnoepfe(QStringLiteral("sonstige"), *wert_,
-                                 {{QStringLiteral("liste"), QStringLiteral("Umzugsliste"), QStringLiteral("Change list"),
-                                   QStringLiteral("listeUmzuege"), {}},
-                                  {QStringLiteral("kostuemplan"), QStringLiteral("Kostümplan"), QStringLiteral("Costume plot"),
-                                   QStringLiteral("listeKostuemplan"), QStringLiteral("schnellumzuege")}},
-                                 this));
-    connect(wert_, &AnsichtWert::geaendert, this, [this] { zeigen(); });
-    zeigen();
-}
-
-void _SonstigeSeite::zeigen() {
-    const QString ansicht = wert_->wert() == u"kostuemplan" ? QStringLiteral("kostuemplan") : QStringLiteral("liste");
-    if (inhalt_ && ansicht == gezeigt_) return;
-    gezeigt_ = ansicht;
-    if (inhalt_) {
-        inhalt_->hide();
-        inhalt_->deleteLater();
-    }
-    if (ansicht == u"kostuemplan") inhalt_ = new _SchnellumzuegeView(state_, this);
-    else inhalt_ = new _UmzugslisteView(state_, this);
-    static_cast<QVBoxLayout*>(layout())->addWidget(inhalt_, 1);
 }
 
 }  // namespace kulisso

@@ -5,6 +5,7 @@
 // from the production after every change and keep their cells by the change's id.
 
 #include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_requisiten.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>
@@ -109,20 +110,11 @@ private:
     QStringList reihenfolge_;
 };
 
-// The costume page: the view buttons "Umzugsliste" / "Kostümplan" and the view chosen.
-class _SonstigeSeite : public QWidget {
+// The costume page: "Umzugsliste" and "Kostümplan".
+class _SonstigeSeite : public _AnsichtenSeite {
     Q_OBJECT
 public:
     _SonstigeSeite(AppState& state, AnsichtWert* ansicht, QWidget* parent = nullptr);
-    AnsichtWert* ansicht() const { return wert_; }
-    QWidget* inhalt() const { return inhalt_; }
-
-private:
-    void zeigen();
-    AppState& state_;
-    AnsichtWert* wert_;
-    QString gezeigt_;
-    QPointer<QWidget> inhalt_;
 };
 
 }  // namespace kulisso
