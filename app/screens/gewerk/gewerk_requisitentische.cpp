@@ -10,6 +10,7 @@
 #include "views/app_dialog.h"
 #include "views/fliess_layout.h"
 #include "views/gewerk/angaben.h"
+#include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
@@ -33,6 +34,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -449,16 +451,14 @@ void laufSpalten(QHBoxLayout* z, const QList<QWidget*>& zellen) {
     }
 }
 
-QLabel* laufZelle(const QString& text, const QColor& farbe, bool fett) {
-    auto* l = new QLabel;
-    l->setText(text);
-    l->setToolTip(text);
-    QFont f = l->font();
+// One line cut with an ellipsis at whatever width the column gets.
+GekuerzterText* laufZelle(const QString& text, const QColor& farbe, bool fett) {
+    QFont f = QApplication::font();
     f.setBold(fett);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(farbe.name()));
+    auto* l = new GekuerzterText(text, f, 1);
+    l->setFarbe(farbe);
+    l->setToolTip(text);
     l->setMinimumWidth(20);
-    l->setTextFormat(Qt::PlainText);
     return l;
 }
 
@@ -471,13 +471,10 @@ QWidget* laufKopf(const AppLocalizations& l) {
     for (const QString& t : {l.waehle(QStringLiteral("SZENE"), QStringLiteral("SCENE")), l.waehle(QStringLiteral("REQUISITE"), QStringLiteral("PROP")),
                              l.waehle(QStringLiteral("BEREIT"), QStringLiteral("PRESET")), l.waehle(QStringLiteral("VERANTW."), QStringLiteral("RESP.")),
                              l.waehle(QStringLiteral("ABGANG"), QStringLiteral("EXIT")), QStringLiteral("STATUS")}) {
-        QLabel* c = laufZelle(t, tischLeise(), true);
-        QFont f = c->font();
-        f.setPointSizeF(f.pointSizeF() * 0.85);
-        c->setFont(f);
-        zellen << c;
+        zellen << laufZelle(t, tischLeise(), true);
     }
     laufSpalten(z, zellen);
+    w->setFixedHeight(24);
     return w;
 }
 
@@ -487,15 +484,14 @@ _LaufZeile::_LaufZeile(const Production& p, const PropItem& r, bool gewaehlt, st
                        QWidget* parent)
     : _TippFlaeche([waehlen, id = r.id] { waehlen(id); }, parent), status_(r.status), gewaehlt_(gewaehlt) {
     setObjectName(QStringLiteral("req-lauf-") + r.id);
+    setFixedHeight(30);
     auto* z = new QHBoxLayout(this);
     z->setContentsMargins(8, 5, 8, 5);
     z->setSpacing(8);
     const Theme& t = AppTheme::aktuell();
-    const QString wort = requisitStatusKeys().contains(r.status) ? r.status : r.status;
     laufSpalten(z, {laufZelle(requisitSzeneKurz(p, requisitSzene(p, r)), tischLeise(), false), laufZelle(r.name, t.text, true),
                     laufZelle(r.bereitstellung.trimmed(), t.text, false), laufZelle(r.verantwortlich.trimmed(), t.text, false),
-                    laufZelle(r.abgang.trimmed(), t.text, false), laufZelle(wort, requisitStatusFarbe(r.status), true)});
-    for (QLabel* c : findChildren<QLabel*>()) c->setText(c->fontMetrics().elidedText(c->text(), Qt::ElideRight, std::max(20, c->width())));
+                    laufZelle(r.abgang.trimmed(), t.text, false), laufZelle(r.status, requisitStatusFarbe(r.status), true)});
 }
 
 void _LaufZeile::paintEvent(QPaintEvent*) {
@@ -843,6 +839,11 @@ void _RequisitenTischeView::aufbauen() {
     }
     lv->addWidget(laufKopf(l));
     for (const PropItem* r : requisitenLaufliste(*p)) lv->addWidget(new _LaufZeile(*p, *r, r->id == gid, waehlen, lauf_));
+    // The list scrolls sideways only; it is as high as its rows.
+    int hoehe = 0;
+    for (int i = 0; i < lv->count(); ++i) hoehe += lv->itemAt(i)->widget()->height();
+    auto* quer = static_cast<QScrollArea*>(lauf_->parentWidget()->parentWidget());
+    quer->setFixedHeight(hoehe + quer->horizontalScrollBar()->sizeHint().height() + 2);
 
     const QString schluessel = gewaehlt ? QStringLiteral("req-angaben-") + gid : QStringLiteral("req-angaben-leer");
     const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(angaben_) : _PanelFokus{};

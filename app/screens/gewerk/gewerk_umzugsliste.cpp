@@ -267,7 +267,7 @@ void _UmzugListenZeile::zeigen(const UmzugEintrag& e) {
     zeit_->setToolTip(tipp);
     zeit_->setStyleSheet(z == UmzugZustand::offen
                              ? QString()
-                             : QStringLiteral("QLineEdit { border: 1.5px solid rgba(%1,%2,%3,204); border-radius: 6px; }")
+                             : QStringLiteral("QLineEdit { border: 1.5px solid rgba(%1,%2,%3,204); border-radius: 6px; background: transparent; }")
                                    .arg(farbe.red())
                                    .arg(farbe.green())
                                    .arg(farbe.blue()));
@@ -340,6 +340,11 @@ public:
             if (!umzugId_.isEmpty()) AppStateFixtureOps::umzugLoeschen(s_, umzugId_);
         }, {}, 16, this);
         loeschen_->setFixedWidth(kListeLoeschen);
+        // A card without a change keeps the button's room, so its cells stand under the
+        // headings like the others.
+        QSizePolicy halten = loeschen_->sizePolicy();
+        halten.setRetainSizeWhenHidden(true);
+        loeschen_->setSizePolicy(halten);
         z->addWidget(loeschen_);
     }
 
