@@ -19,7 +19,9 @@
 #include "views/theme.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -52,6 +54,23 @@ QString reqRgba(const QColor& c, qreal deckkraft) {
 // Fixed widths of number, photo, cue and state; the four text columns share the rest
 // 3 : 3 : 3 : 2.
 constexpr int kReqGriff = 22, kReqNr = 52, kReqFoto = 44, kReqCue = 104, kReqStatus = 120, kReqKnoepfe = 64;
+
+// The thumbnail of a stored photo, decoded once per content: rows are made for the
+// props in view and rebound while scrolling, and a photo can be megabytes of text.
+QImage reqVorschau(const QString& datenUrl) {
+    static QCache<QByteArray, QImage> cache(64);
+    const QByteArray schluessel = QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(datenUrl.constData()),
+                                                                          datenUrl.size() * qsizetype(sizeof(QChar))),
+                                                           QCryptographicHash::Sha1);
+    if (const QImage* da = cache.object(schluessel)) return *da;
+    const QImage voll = _CuePhotoThumb::_decode(datenUrl);
+    // Kept at twice the thumbnail's size, enough for a sharp picture on a dense screen.
+    const QImage klein = voll.isNull() ? voll
+                                       : voll.scaled(QSize(_PropPhoto::kSeite, _PropPhoto::kSeite) * 2,
+                                                     Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    cache.insert(schluessel, new QImage(klein));
+    return klein;
+}
 
 }  // namespace
 
@@ -107,7 +126,7 @@ void _PropPhoto::zeigen(const QString& propId) {
     const QString wert = r ? r->photo : QString();
     if (wert != gelesen_) {
         gelesen_ = wert;
-        bild_ = wert.isEmpty() ? QImage() : _CuePhotoThumb::_decode(wert);
+        bild_ = wert.isEmpty() ? QImage() : reqVorschau(wert);
         update();
     }
     const AppLocalizations& l = AppLocalizations::of(this);
@@ -188,7 +207,9 @@ void _PropPhoto::_view() {
     const QString titel = r->name.trimmed().isEmpty() ? l.waehle(QStringLiteral("Requisite"), QStringLiteral("Prop")) : r->name;
     auto* bildLabel = new QLabel;
     bildLabel->setAlignment(Qt::AlignCenter);
-    bildLabel->setPixmap(QPixmap::fromImage(bild_.scaled(QSize(520, 480), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // The whole picture, not the thumbnail.
+    const QImage voll = _CuePhotoThumb::_decode(r->photo);
+    bildLabel->setPixmap(QPixmap::fromImage(voll.scaled(QSize(520, 480), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     auto* ersetzen = new QPushButton(l.waehle(QStringLiteral("Ersetzen"), QStringLiteral("Replace")));
     ersetzen->setObjectName(QStringLiteral("foto-ersetzen"));
     auto* entfernen = new QPushButton(l.waehle(QStringLiteral("Entfernen"), QStringLiteral("Remove")));
