@@ -4,6 +4,8 @@
 #include "providers/app_state.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
+#include "screens/gewerk/gewerk_requisiten.h"
+#include "screens/gewerk/gewerk_umzugsliste.h"
 #include "screens/gewerk/licht_pdf_export.h"
 #include "screens/gewerk/ton_seite.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
@@ -30,6 +32,12 @@ void gewerkEingebautAnmelden() {
     });
     gewerkSeiteAnmelden(QStringLiteral("video"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
         return new _VideoSeite(s, w, p);
+    });
+    gewerkSeiteAnmelden(QStringLiteral("requisiten"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _RequisitenSeite(s, w, p);
+    });
+    gewerkSeiteAnmelden(QStringLiteral("sonstige"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _SonstigeSeite(s, w, p);
     });
 
     gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
