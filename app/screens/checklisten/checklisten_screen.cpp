@@ -331,6 +331,7 @@ private:
         auto* kachel = new IconKachel(ic::checklist, 28, 7, 16, titel);
         kachel->setFarbe(akzent(), 0.15);
         auto* tt = new QLabel(t.waehle(QStringLiteral("Checklisten"), QStringLiteral("Checklists")), titel);
+        tt->setObjectName(QStringLiteral("checklisten-titel"));
         tt->setStyleSheet(QStringLiteral("QLabel{font-weight:700;font-size:15px}"));
         tl->addWidget(kachel);
         tl->addWidget(tt, 1);
@@ -461,7 +462,7 @@ private:
         for (const CustomModule* m : std::as_const(module)) ids << QStringLiteral("module:") + m->id;
         zeilen_->abgleichen(ids);
         if (kreise >= 0) zeilen_->zeile(ChecklistenScreen::kAktiveKreise)->kreise(kreise, gewaehlt == ChecklistenScreen::kAktiveKreise);
-        for (const Checklist& l : p.checklists) zeilen_->zeile(l.id)->liste(l, checkStand(&p, l), gewaehlt == l.id);
+        for (const Checklist& l : p.checklists) zeilen_->zeile(l.id)->liste(l, screen_.stand(p, l), gewaehlt == l.id);
         if (!module.isEmpty()) zeilen_->zeile(QStringLiteral("__module__"))->ueberschrift();
         for (const CustomModule* m : std::as_const(module))
             zeilen_->zeile(QStringLiteral("module:") + m->id)->modul(*m, gewaehlt == QStringLiteral("module:") + m->id);
@@ -666,7 +667,7 @@ public:
     void zeigen(const Checklist& l, const Production& p) {
         const AppLocalizations& t = AppLocalizations::of(&screen_);
         titel_->setTitel(l.name);
-        const auto [erledigt, gesamt] = checkStand(&p, l);
+        const auto [erledigt, gesamt] = screen_.stand(p, l);
         const double anteil = gesamt > 0 ? double(erledigt) / gesamt : 0;
         const bool fertig = anteil >= 1;
         const QString zahl = QStringLiteral("%1 / %2").arg(erledigt).arg(gesamt) + t.waehle(QStringLiteral(" erledigt"), QStringLiteral(" done"));
@@ -824,6 +825,7 @@ void ChecklistenScreen::aufbauen() {
         return;
     }
     stapel_->setCurrentIndex(1);
+    zeilenImBau_.clear();
     // A choice whose target is gone is dropped.
     if (selectedId_.startsWith(QStringLiteral("module:"))) {
         const bool da = std::any_of(p->customModules.cbegin(), p->customModules.cend(), [&](const CustomModule& m) {
@@ -903,6 +905,16 @@ void ChecklistenScreen::rechtsAufbauen(const Production& p) {
     if (auto* k = qobject_cast<KreisePanel*>(rechtsInhalt_.data())) k->zeigen(p);
     if (liste)
         if (auto* d = dynamic_cast<Detail*>(rechtsInhalt_.data())) d->zeigen(*liste, p);
+}
+
+const QList<CheckZeile>& ChecklistenScreen::zeilenFuer(const Production& p, const QString& kind) {
+    auto it = zeilenImBau_.find(kind);
+    if (it == zeilenImBau_.end()) it = zeilenImBau_.insert(kind, checkZeilen(p, kind, AppLocalizations::of(this)));
+    return it.value();
+}
+
+std::pair<int, int> ChecklistenScreen::stand(const Production& p, const Checklist& liste) {
+    return istGeraeteCheck(liste.type) ? checkStand(zeilenFuer(p, liste.type), liste) : checkStand(nullptr, liste);
 }
 
 // ---- Choice and selection ---------------------------------------------------------------

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QKeyEvent;
 class QLabel;
 class QScrollArea;
@@ -31,6 +33,7 @@ namespace kulisso {
 class AppState;
 class SyncService;
 struct Checklist;
+struct CheckZeile;
 struct Production;
 
 namespace checklisten {
@@ -92,6 +95,10 @@ public:
     void keineZeilenDialog(const QString& kind);
 
     bool inSitzung() const;
+    // The rows of an equipment check's kind, built once per build of the screen.
+    const QList<CheckZeile>& zeilenFuer(const Production& p, const QString& kind);
+    // (done, total) of a checklist, with the rows of this build.
+    std::pair<int, int> stand(const Production& p, const Checklist& liste);
 
 protected:
     void aufbauen() override;
@@ -118,6 +125,7 @@ private:
     QStringList selectedKeys_;
     int cursorIndex_ = 0;
     QHash<QString, bool> collapsed_;
+    QHash<QString, QList<CheckZeile>> zeilenImBau_;
 };
 
 }  // namespace kulisso

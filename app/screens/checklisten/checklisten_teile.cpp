@@ -710,7 +710,7 @@ void PlanTabelle::zeigen(const Checklist& liste, const Production& p) {
     d.listeId = liste.id;
     d.type = liste.type;
     d.spalten = checkSpalten(liste.type, t);
-    d.zeilen = checkZeilen(p, liste.type, t);
+    d.zeilen = screen_.zeilenFuer(p, liste.type);
     d.zeileVon.clear();
     for (int i = 0; i < d.zeilen.size(); ++i) d.zeileVon.insert(d.zeilen[i].schluessel, i);
     d.bloecke = checkBloecke(liste, d.zeilen);

@@ -38,10 +38,9 @@ BlockPtr clHaken(bool done) {
 }
 
 BlockPtr clZelle(const QString& t, const QString& unter, bool fett) {
-    QList<BlockPtr> teile{text(pdfSafe(t), TextStil{.groesse = 9, .fett = fett, .maxZeilen = 2})};
-    if (!unter.trimmed().isEmpty()) teile << text(pdfSafe(unter), TextStil{.groesse = 7.5, .farbe = kClLeise, .maxZeilen = 2});
-    // The row pads every cell 3 all round (the tick box's padding); text cells 4 across.
-    return box(spalte(teile), BoxStil{.innen = QMarginsF(1, 0, 1, 0)});
+    const BlockPtr haupt = text(pdfSafe(t), TextStil{.groesse = 9, .fett = fett, .maxZeilen = 2});
+    if (unter.trimmed().isEmpty()) return haupt;
+    return spalte({haupt, text(pdfSafe(unter), TextStil{.groesse = 7.5, .farbe = kClLeise, .maxZeilen = 2})});
 }
 
 BlockPtr clKopfZelle(const QString& t) { return text(pdfSafe(t), TextStil{.groesse = 8, .fett = true, .farbe = Qt::white}); }
@@ -90,7 +89,8 @@ QList<BlockPtr> clPlanTabellen(const Checklist& liste, const Production& p, cons
     const QHash<QString, const ChecklistItem*> eintraege = checkEintraege(liste);
     const QList<CheckBlock> bloecke = checkBloecke(liste, checkZeilen(p, typ, l));
 
-    QList<TabellenSpalte> breiten{TabellenSpalte{18, 0}};
+    // The tick column holds the 11 pt box between the cells' padding of 4 across.
+    QList<TabellenSpalte> breiten{TabellenSpalte{19, 0}};
     for (const CheckSpalte& s : spalten)
         breiten << (s.breite ? TabellenSpalte{*s.breite * 0.7, 0} : TabellenSpalte{0, double(s.flex)});
     if (folie) breiten << TabellenSpalte{40, 0};
@@ -112,7 +112,6 @@ QList<BlockPtr> clPlanTabellen(const Checklist& liste, const Production& p, cons
             const ChecklistItem* e = eintraege.value(z.schluessel);
             TabellenZeile r;
             r.fuellung = k % 2 ? kClBand : QColor(Qt::white);
-            r.innen = QMarginsF(3, 3, 3, 3);
             r.zellen << clHaken(e && e->done);
             for (int c = 0; c < spalten.size(); ++c) {
                 const CheckZelle zelle = z.zellen.value(c);

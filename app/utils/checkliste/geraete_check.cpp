@@ -484,22 +484,24 @@ QList<const ChecklistItem*> checkFreieEintraege(const Checklist& liste) {
     return r;
 }
 
-std::pair<int, int> checkStand(const Production* p, const Checklist& liste) {
-    int erledigt = 0, gesamt = 0;
-    if (p && istGeraeteCheck(liste.type)) {
-        const QList<CheckZeile> zeilen = checkZeilen(*p, liste.type);
-        const QHash<QString, const ChecklistItem*> eintraege = checkEintraege(liste);
-        for (const CheckZeile& z : zeilen) {
-            const ChecklistItem* e = eintraege.value(z.schluessel);
-            if (e && e->done) ++erledigt;
-        }
-        gesamt = int(zeilen.size());
-        for (const ChecklistItem* f : checkFreieEintraege(liste)) {
-            ++gesamt;
-            if (f->done) ++erledigt;
-        }
-        return {erledigt, gesamt};
+std::pair<int, int> checkStand(const QList<CheckZeile>& zeilen, const Checklist& liste) {
+    int erledigt = 0;
+    const QHash<QString, const ChecklistItem*> eintraege = checkEintraege(liste);
+    for (const CheckZeile& z : zeilen) {
+        const ChecklistItem* e = eintraege.value(z.schluessel);
+        if (e && e->done) ++erledigt;
     }
+    int gesamt = int(zeilen.size());
+    for (const ChecklistItem* f : checkFreieEintraege(liste)) {
+        ++gesamt;
+        if (f->done) ++erledigt;
+    }
+    return {erledigt, gesamt};
+}
+
+std::pair<int, int> checkStand(const Production* p, const Checklist& liste) {
+    if (p && istGeraeteCheck(liste.type)) return checkStand(checkZeilen(*p, liste.type), liste);
+    int erledigt = 0, gesamt = 0;
     for (const ChecklistItem& i : liste.items) {
         if (istGruppenKopf(i)) continue;
         ++gesamt;

@@ -98,6 +98,8 @@ QList<const ChecklistItem*> checkFreieEintraege(const Checklist& liste);
 // (done, total): of an equipment check its rows and free entries, with a production;
 // otherwise its items but the group heads.
 std::pair<int, int> checkStand(const Production* p, const Checklist& liste);
+// The same for an equipment check whose rows the caller built already.
+std::pair<int, int> checkStand(const QList<CheckZeile>& zeilen, const Checklist& liste);
 // The entry's note, unless it only repeats what the row shows.
 QString checkNotiz(const ChecklistItem* eintrag, const CheckZeile& zeile);
 // The note a row shows: the list's own note when it has one, else the entry's.
