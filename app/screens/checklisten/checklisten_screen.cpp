@@ -646,6 +646,7 @@ public:
             auto* scroll = new QScrollArea(this);
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             punkte_ = new PunktListe(screen, nullptr);
             punkte_->listeId = liste.id;
             auto* pl = new QVBoxLayout(punkte_);

@@ -533,12 +533,15 @@ public:
         eigene_ = new QLabel(t.waehle(QStringLiteral("eigene"), QStringLiteral("own")), this);
         eigene_->setStyleSheet(QStringLiteral("QLabel{color:%1;font-size:11px;font-style:italic}").arg(gedaempft().name()));
         hinweis_ = new QLabel(this);
+        for (QLabel* q : {titel_, zahl_, eigene_}) q->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        hinweis_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->addWidget(pfeil_);
         l->addWidget(haken_);
         l->addWidget(titel_);
         l->addWidget(zahl_);
         l->addWidget(eigene_);
         l->addWidget(hinweis_, 1);
+        l->addStretch(0);
         if (checkMitFolie(d.type)) {
             filter_ = new QPushButton(this);
             filter_->setMaximumWidth(120);

@@ -4,6 +4,7 @@
 // both encodings, ticks shared with a live session, and the tab inside the main window.
 
 #include "gemeinsam/warten.h"
+#include "models/custom_module.h"
 #include "providers/app_state_checklist_ops.h"
 #include "providers/hilfen.h"
 #include "providers/sitzung_verdrahten.h"
@@ -217,6 +218,85 @@ TEST_F(Checklisten, VorlagenHakenTastenUndGruppe) {
     EXPECT_TRUE(prod().checklists.isEmpty());
     EXPECT_EQ(screen->selectedId(), "");
     EXPECT_TRUE(finde("checklisten-auswahl-leer"));
+}
+
+TEST_F(Checklisten, VorlagenModuleUndHausvorlagen) {
+    Production p;
+    p.fixtures = {fixture("f1", "PAR 1", "Zug 1")};
+    p.customModules << CustomModule("audio", "note") << CustomModule("licht", "table");
+    p.customModules[1].title = "Stativliste";
+    RigItem r;
+    r.bar = "Zug 3";
+    r.content = "Wald";
+    p.rigPlan = {r};
+    bauen(p);
+    zustand->setAppLocale("en");
+    QCoreApplication::processEvents();
+    QStringList labels;
+    for (const char* k : {"einleuchten", "audio", "video", "technik", "requisiten", "sonstige", "csv", "haus", "modul", "eigene"})
+        labels << finde<QPushButton>(QStringLiteral("vorlage-") + k)->text();
+    EXPECT_EQ(labels, QStringList({"Einleuchten", "Audio check", "Video check", "Tech check", "Props check", "Sonstiges", "CSV list",
+                                   "From house template", "Eigenes Modul", "Eigene"}));
+    klick(finde("vorlage-sonstige"));
+    ASSERT_EQ(prod().checklists.size(), 1);
+    EXPECT_EQ(prod().checklists[0].name, "Sonstiges");
+    EXPECT_EQ(prod().checklists[0].items.size(), 7);
+    klick(finde("vorlage-eigene"));
+    EXPECT_EQ(prod().checklists[1].name, "New checklist");
+    EXPECT_TRUE(prod().checklists[1].items.isEmpty());
+
+    // The active department decides the equipment-check buttons.
+    zustand->setAppLocale("de");
+    zustand->activeGewerk = "technik";
+    zustand->aendern(Aenderung::Auswahl);
+    zustand->notifyListeners();
+    EXPECT_TRUE(finde("geraeteCheckKnopf") && finde("geraeteCheckKnopf-umbau"));
+    EXPECT_EQ(finde<QPushButton>("geraeteCheckKnopf")->text(), QString::fromUtf8("Bühnenbild-Check"));
+    EXPECT_EQ(finde<QLabel>("geraeteAnzahl")->text(), QString::fromUtf8("1 Teil im Bühnenbild"));
+    klick(finde("geraeteCheckKnopf"));
+    klick(finde("geraeteCheckKnopf"));
+    EXPECT_EQ(prod().checklists.size(), 4);
+    EXPECT_EQ(prod().checklists[3].type, "rig");
+
+    // A module loaded into the checklists, shown in its panel, and taken out again.
+    klick(finde("vorlage-modul"));
+    auto* d = dialog<AppDialog>("modul-laden-dialog");
+    ASSERT_TRUE(d);
+    const QString id = prod().customModules[0].id;
+    klick(d->findChild<QPushButton*>("modul-laden-" + id));
+    EXPECT_TRUE(prod().customModules[0].inChecklists);
+    EXPECT_EQ(screen->selectedId(), "module:" + id);
+    EXPECT_EQ(finde<QLabel>("modul-panel-titel")->text(), "(Modul)");
+    EXPECT_TRUE(finde("module-kopf"));
+    klick(finde("modul-" + id)->findChild<QToolButton*>());
+    EXPECT_FALSE(prod().customModules[0].inChecklists);
+    EXPECT_EQ(screen->selectedId(), "");
+    // Every module loaded: the notice instead of the dialog.
+    prod().customModules[0].inChecklists = true;
+    prod().customModules[1].inChecklists = true;
+    HinweisHost* host = HinweisHost::von(screen.get());
+    QSignalSpy gezeigt(host, &HinweisHost::gezeigt);
+    klick(finde("vorlage-modul"));
+    ASSERT_TRUE(warteBis([&] { return gezeigt.count() >= 1; }));
+    EXPECT_EQ(host->karte()->objectName(), "keine-module");
+
+    // House templates: none yet, then one of the stage list.
+    klick(finde("vorlage-haus"));
+    auto* h = dialog<AppDialog>("haus-vorlage-dialog");
+    ASSERT_TRUE(h);
+    bool leerText = false;
+    for (QLabel* l : h->findChildren<QLabel*>()) leerText = leerText || l->text().startsWith("Noch keine Haus-Vorlagen.");
+    EXPECT_TRUE(leerText);
+    h->reject();
+    zustand->saveTemplate("technik", "Standard");
+    klick(finde("vorlage-haus"));
+    ASSERT_TRUE(warteBis([&] { return qApp->findChild<QPushButton*>("haus-vorlage-technik-Standard") ||
+                                      screen->findChild<QPushButton*>("haus-vorlage-technik-Standard"); }));
+    auto* knopf = screen->findChild<QPushButton*>("haus-vorlage-technik-Standard");
+    ASSERT_TRUE(knopf);
+    klick(knopf);
+    EXPECT_EQ(prod().checklists.last().name, QString::fromUtf8("Standard (aufgebaut/geprüft)"));
+    EXPECT_EQ(screen->selectedId(), prod().checklists.last().id);
 }
 
 TEST_F(Checklisten, GeraeteCheckTabelle) {
