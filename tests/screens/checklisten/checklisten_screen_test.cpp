@@ -15,6 +15,7 @@
 #include "services/sitzung/sync_service.h"
 #include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
+#include "views/filter_picker_dialog.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
@@ -73,7 +74,7 @@ protected:
     }
     Production& prod() { return *zustand->currentProduction(); }
     template <class T = QWidget>
-    T* finde(const QString& name) {
+    T* finde(const QString& name = {}) {
         QCoreApplication::processEvents();
         return screen->findChild<T*>(name);
     }
@@ -376,6 +377,41 @@ TEST_F(Checklisten, GeraeteCheckTabelle) {
     for (QPushButton* b : gruppe->findChildren<QPushButton*>()) gemeinsam = gemeinsam || b->text() == "Rosco 80";
     EXPECT_TRUE(gemeinsam);
     EXPECT_TRUE(finde("check-folie-f1")->toolTip() == "R80");
+
+    // The group's filter pill picks one filter for every row of the group.
+    QPushButton* pille = nullptr;
+    for (QPushButton* b : finde("check-gruppe-name:par")->findChildren<QPushButton*>()) pille = b;
+    ASSERT_TRUE(pille);
+    klick(pille);
+    auto* picker = dialog<FilterPickerDialog>("check-filter-dialog");
+    ASSERT_TRUE(picker);
+    QWidget* kachel = picker->findChild<QWidget*>("filter-kachel-Lee-201");
+    ASSERT_TRUE(kachel);
+    klick(kachel);
+    for (const int i : {0, 1}) {
+        const ChecklistItem& e = ops::_checkliste(*zustand, id)->items[i];
+        EXPECT_EQ(e.filterDisplay(), "Lee 201") << i;
+    }
+    EXPECT_EQ(finde("check-folie-f2")->toolTip(), "L201");
+    // Clearing one row's filter empties brand, code and text.
+    auto* folie = finde("check-folie-f2");
+    QTest::mouseClick(folie, Qt::LeftButton, {}, QPoint(folie->width() - 8, folie->height() / 2));
+    QCoreApplication::processEvents();
+    const ChecklistItem& geleert = ops::_checkliste(*zustand, id)->items[1];
+    EXPECT_EQ(geleert.filterBrand, "");
+    EXPECT_EQ(geleert.filterCode, "");
+    EXPECT_EQ(geleert.filterInfo, "");
+
+    // The title: a double click edits it, Enter commits, also an unchanged blank one.
+    auto* titel = finde<checklisten::EditierbarerTitel>();
+    ASSERT_TRUE(titel);
+    QTest::mouseDClick(titel->label(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(titel->bearbeitet());
+    titel->feld()->setText("  ");
+    taste(titel->feld(), Qt::Key_Return);
+    EXPECT_FALSE(titel->bearbeitet());
+    EXPECT_EQ(ops::_checkliste(*zustand, id)->name, "  ");
 
     // The head lays itself out on one row from 780 on.
     EXPECT_TRUE(finde("check-seitwaerts"));
