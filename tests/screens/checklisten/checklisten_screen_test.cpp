@@ -535,7 +535,8 @@ TEST(ChecklistenImProgramm, TourAnkerUndGewerk) {
     QWidget* anker = tourAnchor("checklistTpl")->element();
     ASSERT_TRUE(anker);
     EXPECT_TRUE(screen->isAncestorOf(anker));
-    EXPECT_FALSE(tourAnchor("checklistTpl")->globalerRahmen().isEmpty());
+    // Widgets made while their window shows appear on the next turn of the event loop.
+    EXPECT_TRUE(warteBis([] { return !tourAnchor("checklistTpl")->globalerRahmen().isEmpty(); }));
     auto* knopf = screen->findChild<QPushButton*>("geraeteImGewerk");
     QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
     ASSERT_TRUE(warteBis([&] { return shell->sichtbarerTab() == tabs::gewerk; }));
