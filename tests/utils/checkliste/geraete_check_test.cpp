@@ -376,4 +376,106 @@ TEST(GeraeteCheck, NotizUndStand) {
     EXPECT_EQ(checkStand(nullptr, check), std::make_pair(3, 3));
 }
 
+TEST(GeraeteCheck, VideoNachFlaeche) {
+    Production p;
+    auto video = [](const QString& id, const QString& geraet, const QString& flaeche) {
+        VideoOutput v;
+        v.id = id;
+        v.device = geraet;
+        v.surface = flaeche;
+        return v;
+    };
+    p.videoOutputs = {video("v1", "Beamer", "Leinwand"), video("v2", "", " leinwand "), video("v3", "", "")};
+    p.videoOutputs[0].resolution = "1080p";
+    const QList<CheckZeile> z = checkZeilen(p, "video", de());
+    EXPECT_EQ(z[0].zellen[0].text, "1");
+    EXPECT_EQ(z[0].zellen[1].unter, "1080p");
+    EXPECT_EQ(z[1].name, "leinwand");
+    EXPECT_EQ(z[2].name, "3");
+    Checklist c("c");
+    c.type = "video";
+    EXPECT_EQ(bloecke(checkBloecke(c, z)), QStringList({"flaeche:leinwand: v1,v2", "v3"}));
+}
+
+TEST(GeraeteCheck, RequisitenNachTisch) {
+    Production p;
+    p.scenes = {Scene{.id = "s1", .title = "Szene 1: Wald"}, Scene{.id = "s2", .title = "Nacht"}};
+    p.scenes[1].cues << Cue{.id = "r5", .num = "5", .gewerk = "requisiten"};
+    p.roles = {Role{.id = "faust", .name = "Faust"}};
+    auto prop = [](const QString& id, const QString& name, const QString& platz) {
+        PropItem r;
+        r.id = id;
+        r.name = name;
+        r.bereitstellung = platz;
+        return r;
+    };
+    PropItem krug = prop("a", "Krug", "Tisch links");
+    krug.abgang = "Lager";
+    krug.verantwortlich = "Max";
+    krug.cueId = "r5";
+    krug.rollen = {"faust", "weg"};
+    PropItem ohneName = prop("b", "", " tisch LINKS ");
+    ohneName.szene = "s1";
+    p.propPlan = {krug, ohneName, prop("c", "Brief", "Faust"), prop("d", "Hut", "")};
+    const QList<CheckZeile> z = checkZeilen(p, "prop", de());
+    ASSERT_EQ(schluessel(z), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(z[0].zellen[0].text, "Krug");
+    EXPECT_EQ(z[0].zellen[0].unter, "Faust");
+    EXPECT_EQ(z[0].zellen[1].text, "Nacht");
+    EXPECT_EQ(z[0].zellen[2].text, "R5");
+    EXPECT_EQ(z[0].zellen[3].text, "Max");
+    EXPECT_EQ(z[0].zellen[4].text, "Lager");
+    EXPECT_EQ(z[0].angezeigt, QStringList({"Tisch links / Lager"}));
+    EXPECT_FALSE(z[0].notiz);
+    EXPECT_EQ(z[1].name, "?");
+    EXPECT_EQ(z[1].zellen[1].text, "Szene 1");
+    EXPECT_EQ(z[0].gruppen[0].schluessel, "tisch:tisch links");
+    EXPECT_EQ(z[2].gruppen[0].schluessel, "tisch:#darsteller");
+    EXPECT_EQ(checkZeilen(p, "prop", en())[2].gruppen[0].titel, "on the performer");
+    EXPECT_TRUE(z[3].gruppen.isEmpty());
+    Checklist c("c");
+    c.type = "prop";
+    EXPECT_EQ(bloecke(checkBloecke(c, z)), QStringList({"tisch:tisch links: a,b", "tisch:#darsteller: c", "d"}));
+}
+
+TEST(GeraeteCheck, UmzuegeNachOrt) {
+    Production p;
+    for (int i = 1; i <= 3; ++i) p.scenes << Scene{.id = QStringLiteral("s%1").arg(i), .title = QStringLiteral("Szene %1: Ort").arg(i)};
+    p.scenes[1].cues << Cue{.id = "c2", .num = "5", .gewerk = "sonstige"};
+    for (const auto& [id, name] : {std::pair{"r1", "Faust"}, std::pair{"r2", "Gretchen"}}) {
+        Role r{.id = id, .name = name};
+        for (const Scene& sz : p.scenes) r.buehne.insert(sz.id, true);
+        p.roles << r;
+    }
+    p.umzuege << Umzug{.id = "erst", .rolle = "r1", .vorSzene = "s1", .kostuem = "Mantel"};
+    Umzug amCue{.id = "amCue", .rolle = "r1", .vorSzene = "s2", .kostuem = "Hut", .ort = "Gasse links", .helfer = "Eva"};
+    amCue.zeit = 45;
+    amCue.notiz = "eilig";
+    amCue.cueId = "c2";
+    amCue.von = " Jacke ";
+    p.umzuege << amCue << Umzug{.id = "zwei", .rolle = "r1", .vorSzene = "s3", .kostuem = "Kleid"}
+              << Umzug{.id = "drei", .rolle = "r2", .vorSzene = "s2", .kostuem = "Frack", .ort = " gasse LINKS"};
+    const QList<CheckZeile> z = checkZeilen(p, "umzug", de());
+    const QStringList keys = schluessel(z);
+    ASSERT_EQ(keys.size(), 3);  // the first costume is no change
+    EXPECT_FALSE(keys.contains("erst"));
+    EXPECT_EQ(keys.last(), "zwei");  // without a place after the places
+    const CheckZeile& a = z[keys.indexOf("amCue")];
+    EXPECT_EQ(a.zellen[0].text, "Faust");
+    EXPECT_EQ(a.zellen[1].text, "Hut");
+    EXPECT_EQ(a.zellen[1].unter, "statt Jacke");
+    EXPECT_EQ(a.zellen[2].text, QString::fromUtf8("Szene 2 · S5"));
+    EXPECT_EQ(a.zellen[3].text, "Eva");
+    EXPECT_EQ(a.zellen[4].text, "45 s");
+    EXPECT_EQ(a.name, "Faust: Hut");
+    EXPECT_EQ(a.notiz, "eilig");
+    EXPECT_EQ(a.gruppen[0].schluessel, "ort:gasse links");
+    EXPECT_EQ(a.gruppen[0].titel, "Gasse links");
+    EXPECT_EQ(checkZeilen(p, "umzug", en())[keys.indexOf("amCue")].zellen[1].unter, "instead of Jacke");
+    Checklist c("c");
+    c.type = "umzug";
+    EXPECT_EQ(bloecke(checkBloecke(c, z)).last(), "zwei");
+    EXPECT_TRUE(bloecke(checkBloecke(c, z)).first().startsWith("ort:gasse links: "));
+}
+
 }  // namespace
