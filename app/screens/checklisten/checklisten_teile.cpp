@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace kulisso::checklisten {
 
@@ -95,18 +96,34 @@ QColor typFarbe(const QString& type) {
 
 // ---- HakenBox ----------------------------------------------------------------------------
 
-HakenBox::HakenBox(int kante, QWidget* parent) : QWidget(parent) {
+HakenBox::HakenBox(int kante, QWidget* parent) : QWidget(parent), wechsel_(new QVariantAnimation(this)) {
     setFixedSize(kante, kante);
     setCursor(Qt::PointingHandCursor);
     farbe_ = gruen();
     rand_ = gedaempft();
+    wechsel_->setDuration(200);
+    connect(wechsel_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        anteil_ = v.toReal();
+        update();
+    });
 }
 
-void HakenBox::setZustand(bool an, QColor farbe, QColor rand) {
+void HakenBox::setZustand(bool an, QColor farbe, QColor rand, bool sofort) {
     if (an == an_ && farbe == farbe_ && rand == rand_) return;
+    const bool wechsel = an != an_;
     an_ = an;
     farbe_ = farbe;
     rand_ = rand;
+    wechsel_->stop();
+    // A box seen changing fills or empties over 200 ms; one refreshed for a row that
+    // scrolled in shows its state at once.
+    if (wechsel && !sofort && isVisible()) {
+        wechsel_->setStartValue(anteil_);
+        wechsel_->setEndValue(an ? 1.0 : 0.0);
+        wechsel_->start();
+    } else {
+        anteil_ = an ? 1 : 0;
+    }
     update();
 }
 
@@ -114,10 +131,10 @@ void HakenBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
-    p.setPen(QPen(an_ ? farbe_ : rand_, 2));
-    p.setBrush(an_ ? farbe_ : Qt::transparent);
+    p.setPen(QPen(zwischen(rand_, farbe_, anteil_), 2));
+    p.setBrush(mitDeckkraft(farbe_, anteil_));
     p.drawRoundedRect(r, 5, 5);
-    if (an_) zeichneIcon(p, r, ic::check, Qt::white, width() * 0.7);
+    if (anteil_ > 0) zeichneIcon(p, r, ic::check, mitDeckkraft(Qt::white, anteil_), width() * 0.7);
 }
 
 // Taking the press keeps the release here, away from the row around the box.
@@ -457,7 +474,8 @@ public:
 
     void zeigen(const PlanDaten& d, int index, int laufend, bool inGruppe) {
         const CheckZeile& z = d.zeilen[index];
-        if (schluessel_ != z.schluessel) {
+        const bool neu = schluessel_ != z.schluessel;
+        if (neu) {
             schluessel_ = z.schluessel;
             setObjectName(QStringLiteral("check-zeile-") + z.schluessel);
             haken_->setObjectName(QStringLiteral("check-haken-") + z.schluessel);
@@ -472,8 +490,8 @@ public:
         gewaehlt_ = screen_.selectionMode() && screen_.selectedKeys().contains(z.schluessel);
         laufend_ = laufend;
         inGruppe_ = inGruppe;
-        if (screen_.selectionMode()) haken_->setZustand(gewaehlt_, akzent(), gedaempft());
-        else haken_->setZustand(done_, gruen(), gedaempft());
+        if (screen_.selectionMode()) haken_->setZustand(gewaehlt_, akzent(), gedaempft(), neu);
+        else haken_->setZustand(done_, gruen(), gedaempft(), neu);
         for (int i = 0; i < zellen_.size(); ++i) {
             const CheckZelle c = z.zellen.value(i);
             zellen_[i]->setInhalt(c.text, c.unter, d.spalten[i].fett, done_);

@@ -24,6 +24,7 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+class QVariantAnimation;
 
 namespace kulisso {
 
@@ -54,7 +55,8 @@ class HakenBox : public QWidget {
     Q_OBJECT
 public:
     HakenBox(int kante, QWidget* parent = nullptr);
-    void setZustand(bool an, QColor farbe, QColor rand);
+    // `sofort`: no animation (a row given to another key shows that key's state at once).
+    void setZustand(bool an, QColor farbe, QColor rand, bool sofort = false);
     bool an() const { return an_; }
     std::function<void()> tippen;
 
@@ -65,7 +67,9 @@ protected:
 
 private:
     bool an_ = false;
+    qreal anteil_ = 0;  // how far the box is filled, animated towards `an_`
     QColor farbe_, rand_;
+    QVariantAnimation* wechsel_;
 };
 
 // A title shown as text with a pencil; a double click or the pencil turn it into a
