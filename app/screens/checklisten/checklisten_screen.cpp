@@ -281,19 +281,12 @@ public:
         spalte->addWidget(linie);
         leer_ = new QWidget(this);
         spalte->addWidget(leer_, 1);
-        scroll_ = new QScrollArea(this);
-        scroll_->setObjectName(QStringLiteral("checklisten-liste"));
-        scroll_->setFrameShape(QFrame::NoFrame);
-        scroll_->setWidgetResizable(true);
-        auto* innen = new QWidget;
-        auto* l = new QVBoxLayout(innen);
-        l->setContentsMargins(8, 8, 8, 8);
-        l->setSpacing(4);
-        l->addStretch(1);
-        scroll_->setWidget(innen);
-        spalte->addWidget(scroll_, 1);
-        zeilen_ = std::make_unique<IdListe<SeitenZeile>>(
-            l, [this, innen](const QString&) { return new SeitenZeile(screen_, innen); }, [](SeitenZeile*, const QString&) {});
+        // Rows only for what is in view; each kind of row is reused only for its kind.
+        liste_ = new SichtListe([this](const SichtListe::Eintrag&) -> QWidget* { return new SeitenZeile(screen_, nullptr); },
+                                [this](QWidget* w, const SichtListe::Eintrag& e) { zeileZeigen(static_cast<SeitenZeile*>(w), e); }, this);
+        liste_->setObjectName(QStringLiteral("checklisten-liste"));
+        liste_->setRaender(8, 8, 8, 8);
+        spalte->addWidget(liste_, 1);
     }
 
     void zeigen(const Production& p) {
@@ -452,20 +445,49 @@ private:
             delete leerText_;
         }
         leer_->setVisible(leer);
-        scroll_->setVisible(!leer);
+        liste_->setVisible(!leer);
         if (leer) return;
+        QVector<SichtListe::Eintrag> eintraege;
+        auto dazu = [&](int art, const QString& schluessel, int hoehe, int zahl = 0) {
+            SichtListe::Eintrag e;
+            e.art = art;
+            e.schluessel = schluessel;
+            e.hoehe = hoehe;
+            e.luecke = 4;
+            e.zahl = zahl;
+            eintraege << e;
+        };
+        if (kreise >= 0) dazu(kKreise, ChecklistenScreen::kAktiveKreise, 44, kreise);
+        for (const Checklist& l : p.checklists) dazu(kListe, l.id, 58);
+        if (!module.isEmpty()) dazu(kKopf, QStringLiteral("__module__"), 28);
+        for (const CustomModule* m : std::as_const(module)) dazu(kModul, m->id, 58);
+        liste_->setEintraege(std::move(eintraege));
+    }
+
+    // A row brought up to date from the production as it is now.
+    void zeileZeigen(SeitenZeile* z, const SichtListe::Eintrag& e) {
+        const Production* p = screen_.state().currentProduction();
+        if (!p) return;
         const QString gewaehlt = screen_.selectedId();
-        QStringList ids;
-        if (kreise >= 0) ids << ChecklistenScreen::kAktiveKreise;
-        for (const Checklist& l : p.checklists) ids << l.id;
-        if (!module.isEmpty()) ids << QStringLiteral("__module__");
-        for (const CustomModule* m : std::as_const(module)) ids << QStringLiteral("module:") + m->id;
-        zeilen_->abgleichen(ids);
-        if (kreise >= 0) zeilen_->zeile(ChecklistenScreen::kAktiveKreise)->kreise(kreise, gewaehlt == ChecklistenScreen::kAktiveKreise);
-        for (const Checklist& l : p.checklists) zeilen_->zeile(l.id)->liste(l, screen_.stand(p, l), gewaehlt == l.id);
-        if (!module.isEmpty()) zeilen_->zeile(QStringLiteral("__module__"))->ueberschrift();
-        for (const CustomModule* m : std::as_const(module))
-            zeilen_->zeile(QStringLiteral("module:") + m->id)->modul(*m, gewaehlt == QStringLiteral("module:") + m->id);
+        switch (e.art) {
+        case kKreise: z->kreise(e.zahl, gewaehlt == ChecklistenScreen::kAktiveKreise); break;
+        case kListe:
+            for (const Checklist& l : p->checklists)
+                if (l.id == e.schluessel) {
+                    z->liste(l, screen_.stand(*p, l), gewaehlt == l.id);
+                    break;
+                }
+            break;
+        case kKopf: z->ueberschrift(); break;
+        case kModul:
+            for (const CustomModule& m : p->customModules)
+                if (m.id == e.schluessel) {
+                    z->modul(m, gewaehlt == QStringLiteral("module:") + m.id);
+                    break;
+                }
+            break;
+        default: break;
+        }
     }
 
 private:
@@ -501,8 +523,8 @@ private:
     QLabel* planText_ = nullptr;
     QWidget* leer_;
     QPointer<EmptyState> leerText_;
-    QScrollArea* scroll_;
-    std::unique_ptr<IdListe<SeitenZeile>> zeilen_;
+    enum { kKreise, kListe, kKopf, kModul };
+    SichtListe* liste_;
 };
 
 // ---- Detail --------------------------------------------------------------------------------

@@ -551,7 +551,7 @@ public:
         eigene_ = new QLabel(t.waehle(QStringLiteral("eigene"), QStringLiteral("own")), this);
         eigene_->setStyleSheet(QStringLiteral("QLabel{color:%1;font-size:11px;font-style:italic}").arg(gedaempft().name()));
         hinweis_ = new QLabel(this);
-        for (QLabel* q : {titel_, zahl_, eigene_}) q->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        for (QLabel* q : {titel_, zahl_, eigene_}) q->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         hinweis_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->addWidget(pfeil_);
         l->addWidget(haken_);
