@@ -436,6 +436,29 @@ TEST_F(Checklisten, GrosseTabelleBautNurSichtbareZeilen) {
     EXPECT_LT(liste->gebauteAnzahl(), 80);
 }
 
+TEST_F(Checklisten, PdfUeberDenSpeicherdialog) {
+    Production p;
+    p.name = "Faust";
+    Checklist l("Aufbau Bühne/Licht");
+    l.items << ChecklistItem("Kabel");
+    p.checklists << l;
+    bauen(p);
+    const QString ziel = m_ordner.filePath("ausgabe");
+    QString vorschlag;
+    setDateiDialoge({.speichern = [&](const SpeicherAnfrage& a) -> std::optional<QString> {
+        vorschlag = a.vorschlag;
+        return ziel;
+    }});
+    klick(finde("liste-" + l.id));
+    HinweisHost* host = HinweisHost::von(screen.get());
+    QSignalSpy gezeigt(host, &HinweisHost::gezeigt);
+    klick(finde("check-pdf"));
+    ASSERT_TRUE(warteBis([&] { return gezeigt.count() >= 1; }));
+    EXPECT_EQ(vorschlag, QString::fromUtf8("Aufbau_Bühne_Licht.pdf"));
+    EXPECT_TRUE(lies(ziel + ".pdf").startsWith("%PDF"));
+    EXPECT_EQ(host->karte()->objectName(), "gewerk-pdf");
+}
+
 TEST_F(Checklisten, CsvInBeidenKodierungen) {
     bauen();
     const QString pfad = m_ordner.filePath("Aufbau.CSV");
