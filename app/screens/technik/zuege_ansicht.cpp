@@ -270,11 +270,14 @@ void _TechnikInspektor::zeigen(const std::optional<QString>& zugId, const std::o
         for (const auto& f : auffrischen_) f();
         return;
     }
+    // The content field takes the typing focus when the piece editor opens for a new
+    // piece, not when a new piece comes while the piece editor is already open.
+    const bool teilEditorOffen = gestalt_.startsWith(QStringLiteral("teil:"));
     leeren();
     auffrischen_.clear();
     gestalt_ = gestalt;
     if (!p) return;
-    if (teil && zug) teilEditor(teil->id, zug->id, neu);
+    if (teil && zug) teilEditor(teil->id, zug->id, neu && !teilEditorOffen);
     else if (zug) zugEditor(zug->id);
     else uebersicht();
 }

@@ -120,18 +120,25 @@ TEST_F(ZuegeAnsichtTest, LinieHaengtTeileAufUndSchildWaehltZug) {
     zeigen();
     EXPECT_TRUE(ansicht->zeichnung()->bereich("tz-strich-" + zug(1).id).isEmpty());  // a wing is not drawn
     const QString z1 = zug(0).id;
+    const qsizetype vorher = p().rigPlan.size();
     tippen("tz-strich-" + z1);
+    ASSERT_EQ(p().rigPlan.size(), vorher + 1);
+    _Cell* inhalt = feld("ti-inhalt");
+    ASSERT_NE(inhalt, nullptr);
+    EXPECT_TRUE(warteBis([&] { return inhalt->hatFokus(); }));  // a new piece: type its content at once
+    QTest::keyClicks(inhalt->zeile(), "Wald");
+    EXPECT_EQ(p().rigPlan.last().content, u"Wald");
+    EXPECT_EQ(feld("ti-inhalt"), inhalt);  // the same field, still typing
+    // Another new piece while the piece editor is open: the fields take its values, but
+    // the typing focus is not pulled to its content.
     tippen("tz-strich-" + z1);
     ASSERT_EQ(p().rigPlan.size(), 4);
     EXPECT_EQ(p().rigPlan[3].bar, u"Zug 1");
     EXPECT_EQ(ansicht->gewaehltesTeil(), p().rigPlan[3].id);
     EXPECT_EQ(ansicht->gewaehlterZug(), z1);
-    _Cell* inhalt = feld("ti-inhalt");
-    ASSERT_NE(inhalt, nullptr);
-    EXPECT_TRUE(warteBis([&] { return inhalt->hatFokus(); }));  // a new piece: type its content at once
-    QTest::keyClicks(inhalt->zeile(), "Wald");
-    EXPECT_EQ(p().rigPlan[3].content, u"Wald");
-    EXPECT_EQ(feld("ti-inhalt"), inhalt);  // the same field, still typing
+    ASSERT_NE(feld("ti-inhalt"), nullptr);
+    QTest::qWait(20);
+    EXPECT_FALSE(feld("ti-inhalt")->hatFokus());
 
     tippen("tz-schild-" + zug(2).id);
     EXPECT_EQ(ansicht->gewaehlterZug(), zug(2).id);
