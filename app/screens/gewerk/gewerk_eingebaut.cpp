@@ -5,6 +5,7 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/licht_seite.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
@@ -21,6 +22,8 @@ void gewerkEingebautAnmelden() {
                         [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung&, QWidget* parent) -> QWidget* {
                             return new CustomModulesBoard(s, gewerk, farbe, parent);
                         });
+
+    lichtSeiteAnmelden();
 
     gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
     gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });
