@@ -215,29 +215,39 @@ _FixtureRow* _ScheinwerferView::zeile(const QString& id) const {
 }
 
 void _ScheinwerferView::kopfBauen() {
-    while (QLayoutItem* item = kopfZeile_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    // The heading's labels are made once, in the order of a row's cells; a width or
+    // language change sets their texts, shows or hides the wide ones and sets the shares.
+    if (kopfLabels_.isEmpty()) {
+        const QList<int> fest{76, 76, 0, 0, 78, 56, 56, 0, 0};
+        for (int breite : fest) {
+            QLabel* k = _colLabel({}, breite ? 0 : 1, kopfZeile_);
+            if (breite) {
+                k->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+                k->setFixedWidth(breite);
+                k->setAlignment(Qt::AlignCenter);
+            }
+            kopfLabels_ << k;
+        }
+        kopfZeile_->addSpacing(36);
     }
     const AppLocalizations& l = AppLocalizations::of(this);
-    auto fest = [this](const QString& text, int breite) {
-        QLabel* k = _colLabel(text, 0, kopfZeile_);
-        k->setFixedWidth(breite);
-        k->setAlignment(Qt::AlignCenter);
-    };
-    fest(l.waehle(QStringLiteral("ADRESSE"), QStringLiteral("ADDRESS")), 76);
-    fest(QStringLiteral("FIXTURE"), 76);
-    _colLabel(l.waehle(QStringLiteral("BEZEICHNUNG"), QStringLiteral("NAME")), breit_ ? 3 : 4, kopfZeile_);
-    _colLabel(l.waehle(QStringLiteral("ORT / ZUG"), QStringLiteral("POSITION / BAR")), breit_ ? 2 : 3, kopfZeile_);
-    if (breit_) {
-        fest(l.waehle(QStringLiteral("SEITE"), QStringLiteral("SIDE")), 78);
-        fest(l.waehle(QStringLiteral("AB M"), QStringLiteral("FROM C")), 56);
-        fest(l.waehle(QStringLiteral("SEIL"), QStringLiteral("CABLE")), 56);
-        _colLabel(l.waehle(QStringLiteral("ZUSATZ"), QStringLiteral("NOTE")), 2, kopfZeile_);
+    const QStringList texte{l.waehle(QStringLiteral("ADRESSE"), QStringLiteral("ADDRESS")),
+                            QStringLiteral("FIXTURE"),
+                            l.waehle(QStringLiteral("BEZEICHNUNG"), QStringLiteral("NAME")),
+                            l.waehle(QStringLiteral("ORT / ZUG"), QStringLiteral("POSITION / BAR")),
+                            l.waehle(QStringLiteral("SEITE"), QStringLiteral("SIDE")),
+                            l.waehle(QStringLiteral("AB M"), QStringLiteral("FROM C")),
+                            l.waehle(QStringLiteral("SEIL"), QStringLiteral("CABLE")),
+                            l.waehle(QStringLiteral("ZUSATZ"), QStringLiteral("NOTE")),
+                            l.waehle(QStringLiteral("AUSRICHTUNG / FOKUS"), QStringLiteral("ORIENTATION / FOCUS"))};
+    for (int i = 0; i < kopfLabels_.size(); ++i) {
+        kopfLabels_[i]->setText(texte[i]);
+        kopfLabels_[i]->setVisible(breit_ || i < 4 || i == 8);
     }
-    _colLabel(l.waehle(QStringLiteral("AUSRICHTUNG / FOKUS"), QStringLiteral("ORIENTATION / FOCUS")), breit_ ? 2 : 3,
-              kopfZeile_);
-    kopfZeile_->addSpacing(36);
+    kopfZeile_->setStretchFactor(kopfLabels_[2], breit_ ? 3 : 4);
+    kopfZeile_->setStretchFactor(kopfLabels_[3], breit_ ? 2 : 3);
+    kopfZeile_->setStretchFactor(kopfLabels_[7], 2);
+    kopfZeile_->setStretchFactor(kopfLabels_[8], breit_ ? 2 : 3);
 }
 
 void _ScheinwerferView::rahmenBauen() {

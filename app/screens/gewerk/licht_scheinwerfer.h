@@ -104,6 +104,7 @@ private:
     bool gerahmt_ = false;
     QWidget* kopf_;
     QHBoxLayout* kopfZeile_;
+    QList<QLabel*> kopfLabels_;
     QWidget* leerPlatz_;
     QPointer<QWidget> leer_;
     SichtListe* liste_;

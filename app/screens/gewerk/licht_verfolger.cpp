@@ -52,13 +52,10 @@ const VerfolgerEinsatz* einsatzMitId(const AppState& s, const QString& id) {
 QColor grau() { return gewerkFarbe(0xFF5C5B56, 0xFF888780); }
 
 QLabel* titel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
+    auto* l = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780, parent);
     QFont f = schrift(10, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, grau());
-    l->setPalette(pal);
     return l;
 }
 
@@ -235,7 +232,7 @@ _VerfolgerKarte::_VerfolgerKarte(AppState& state, QWidget* parent) : QWidget(par
         },
         [aendern](const QVariant& wert) { aendern({.rolleId = wert.toString()}); });
     person_ = new _Cell({}, [aendern](const QString& t) { aendern({.person = t}); });
-    darsteller_ = new QLabel;
+    darsteller_ = new ThemaLabel({}, 0xFF5C5B56, 0xFF888780);
     darsteller_->setFont(schrift(12));
     auto* wenUnten = new QWidget;
     auto* wu = new QVBoxLayout(wenUnten);
@@ -447,11 +444,6 @@ void _VerfolgerKarte::zeigen(const QString& id, const QColor& farbe) {
     const QString wer = rolle ? rolle->darsteller().trimmed() : QString();
     darsteller_->setText(wer);
     darsteller_->setVisible(rolle && !wer.isEmpty());
-    {
-        QPalette pal = darsteller_->palette();
-        pal.setColor(QPalette::WindowText, grau());
-        darsteller_->setPalette(pal);
-    }
     von_->setZellText(e->von);
     bis_->setZellText(e->bis);
     wo_->setZellText(e->wo);

@@ -238,6 +238,7 @@ void _ZugplanView::rahmenBauen() {
     }
     kopfZeile_->addSpacing(26);
     QLabel* nr = _colLabel(QStringLiteral("FIXTURE"), 0, kopfZeile_);
+    nr->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     nr->setFixedWidth(64);
     nr->setAlignment(Qt::AlignCenter);
     const QList<std::pair<QString, int>> spalten{

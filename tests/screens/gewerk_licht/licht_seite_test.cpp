@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -239,6 +240,16 @@ TEST_F(LichtSeiteTest, SpaltenBei899Und900BehaltenIhreWerte) {
                 EXPECT_NEAR(name / ort, 4.0 / 3.0, 0.05);
             }
             EXPECT_NEAR(aus / ort, 1.0, 0.05);
+            // The headings stand over their cells.
+            for (QLabel* k : v->kopfZeile()->findChildren<QLabel*>()) {
+                if (k->text() == u"BEZEICHNUNG")
+                    EXPECT_EQ(k->mapTo(fenster.get(), QPoint()).x(), z->name()->mapTo(fenster.get(), QPoint()).x());
+                if (k->text() == u"ZUSATZ") {
+                    EXPECT_EQ(k->isVisible(), breite >= 900);
+                    if (breite >= 900)
+                        EXPECT_NEAR(k->mapTo(fenster.get(), QPoint()).x(), z->zusatz()->mapTo(fenster.get(), QPoint()).x(), 6);
+                }
+            }
             EXPECT_EQ(z->adresse()->width(), 76);
             EXPECT_EQ(z->nummer()->width(), 76);
             // The hidden values stay as they were.

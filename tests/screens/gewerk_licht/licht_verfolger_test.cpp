@@ -2,6 +2,7 @@
 // a filter, a filter whose group goes and comes back, the empty page, and the card: who,
 // gels against the catalogue, edge chips, and the cue-or-scene picker.
 
+#include "../../views/ansicht_hilfe.h"
 #include "gemeinsam/warten.h"
 #include "providers/app_state.h"
 #include "providers/hilfen.h"
@@ -105,6 +106,11 @@ TEST_F(VerfolgerTest, FilterZeileGruppenUndFarben) {
     EXPECT_EQ(v->karte("x")->farbe(), QColor::fromRgba(0xFFFFB300));
     EXPECT_EQ(v->karte("y")->farbe(), QColor::fromRgba(0xFF42A5F5));
     EXPECT_EQ(v->karte("z")->farbe(), QColor::fromRgba(0xFFEC407A));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(knopf(v, "V10")->isVisible());
+    const QImage bild = test::bildSpeichern(fenster.get(), QStringLiteral("licht_verfolger"));
+    EXPECT_EQ(bild.width(), 1280 * bild.devicePixelRatio());
+    EXPECT_EQ(v->karte("x")->feld("spot")->text(), u"V1");
     // A ninth spot (V10 after V1 … V8) takes the first colour again.
     for (int i = 3; i <= 8; ++i) p().verfolgerplan.append(VerfolgerEinsatz{.verfolger = QString("V%1").arg(i)});
     state->notifyListeners();

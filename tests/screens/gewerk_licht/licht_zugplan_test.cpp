@@ -107,6 +107,10 @@ TEST_F(ZugplanTest, SchmalerBereichRolltEineTabelleVon640) {
     EXPECT_EQ(z->name()->x(), z->nummer()->x() + 64 + 8);
     EXPECT_NEAR(double(z->name()->width()) / z->ausrichtung()->width(), 1.0, 0.05);
     EXPECT_NEAR(double(z->ort()->width()) / z->zusatz()->width(), 1.0, 0.05);
+    // The headings stand over their cells.
+    for (QLabel* k : v->tabelle()->findChildren<QLabel*>())
+        if (k->text() == u"BEZEICHNUNG" || k->text() == u"FIXTURE")
+            EXPECT_EQ(k->mapTo(v, QPoint()).x(), (k->text() == u"FIXTURE" ? z->nummer() : z->name())->mapTo(v, QPoint()).x());
 }
 
 TEST(ZugplanZiehBild, TitelOderFragezeichen) {
