@@ -217,6 +217,7 @@ TEST_F(LichtSeiteTest, SpaltenBei899Und900BehaltenIhreWerte) {
     Zug e1;
     e1.name = "E1";
     p().zuege = {e1};
+    const bool vorher = AppTheme::dunkel;
     for (const bool dunkel : {false, true}) {
         AppTheme::setMode(dunkel);
         for (const int breite : {899, 900}) {
@@ -263,7 +264,7 @@ TEST_F(LichtSeiteTest, SpaltenBei899Und900BehaltenIhreWerte) {
             fenster.reset();
         }
     }
-    AppTheme::setMode(false);
+    AppTheme::setMode(vorher);
 }
 
 TEST_F(LichtSeiteTest, ZellenSpeichernJedenTastendruckUndPunkteFolgenDemZug) {
@@ -278,7 +279,13 @@ TEST_F(LichtSeiteTest, ZellenSpeichernJedenTastendruckUndPunkteFolgenDemZug) {
     auto* v = zeigen(new _ScheinwerferView(*state));
     ASSERT_TRUE(warteBis([&] { return v->zeile("f3") != nullptr; }));
     EXPECT_EQ(v->zeile("f1")->punktFarbe(), QColor::fromRgba(0xFF378ADD));
-    EXPECT_EQ(v->zeile("f2")->punktFarbe(), QColor::fromRgba(0xFF8E8D88));
+    // A wing's dot is the theme's grey.
+    const bool vorher = AppTheme::dunkel;
+    for (const auto& [dunkel, grau] : {std::pair{false, 0xFF8E8D88u}, std::pair{true, 0xFF5F5E5Au}}) {
+        AppTheme::setMode(dunkel);
+        EXPECT_EQ(v->zeile("f2")->punktFarbe(), QColor::fromRgba(grau));
+    }
+    AppTheme::setMode(vorher);
     EXPECT_FALSE(v->zeile("f3")->punktFarbe().has_value());
 
     // One more character in the label cell: the whole text becomes the name, the type
