@@ -6,6 +6,7 @@
 #include "../../views/ansicht_hilfe.h"
 #include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
+#include "licht_hilfe.h"
 #include "providers/app_state.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
@@ -42,43 +43,17 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class LichtSeiteTest : public test::StateTest {
+class LichtSeiteTest : public test::LichtAnsichtTest {
 protected:
     void SetUp() override {
-        test::StateTest::SetUp();
-        state = starte();
-        ASSERT_NE(state->currentProduction(), nullptr);
+        LichtAnsichtTest::SetUp();
         gewerkEingebautAnmelden();
     }
-    void TearDown() override {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        test::StateTest::TearDown();
-    }
-
-    Production& p() { return *state->currentProduction(); }
     void melden() { state->notifyListeners(); }
     // The save and the undo step run on timers; a test takes them now.
     void speichern() {
         state->flushPendingSave();
         state->_flushPendingUndo();
-    }
-
-    // `w` alone in a window of that width, shown and painted.
-    template <class W>
-    W* zeigen(W* w, int breite = 1280, int hoehe = 800) {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(breite, hoehe);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        w->setParent(fenster.get());
-        l->addWidget(w);
-        new HinweisHost(fenster.get());
-        fenster->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-        return w;
     }
     QString hinweis() const {
         HinweisHost* host = HinweisHost::von(fenster.get());
@@ -91,8 +66,6 @@ protected:
         return static_cast<GewerkSegment*>(k->knopf(ansicht))->gewaehlt();
     }
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
 };
 
 Fixture fixture(const QString& id, const QString& nr, const QString& name, const QString& type = {},

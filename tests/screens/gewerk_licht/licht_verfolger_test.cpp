@@ -4,6 +4,7 @@
 
 #include "../../views/ansicht_hilfe.h"
 #include "gemeinsam/warten.h"
+#include "licht_hilfe.h"
 #include "providers/app_state.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/licht_verfolger.h"
@@ -31,33 +32,9 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class VerfolgerTest : public test::StateTest {
+class VerfolgerTest : public test::LichtAnsichtTest {
 protected:
-    void SetUp() override {
-        test::StateTest::SetUp();
-        state = starte();
-        ASSERT_NE(state->currentProduction(), nullptr);
-    }
-    void TearDown() override {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        test::StateTest::TearDown();
-    }
-    Production& p() { return *state->currentProduction(); }
-
-    _VerfolgerView* oeffnen(int breite = 1280) {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(breite, 900);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* v = new _VerfolgerView(*state, fenster.get());
-        l->addWidget(v);
-        fenster->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-        return v;
-    }
+    _VerfolgerView* oeffnen(int breite = 1280) { return zeigen(new _VerfolgerView(*state), breite, 900); }
     _FilterKnopf* knopf(_VerfolgerView* v, const QString& key) {
         return v->findChild<_FilterKnopf*>("verfolger-filter-" + key);
     }
@@ -72,9 +49,6 @@ protected:
         static VerfolgerEinsatz keiner;
         return keiner;
     }
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // placeholder without bars, and the picture a dragged fixture shows.
 
 #include "gemeinsam/warten.h"
+#include "licht_hilfe.h"
 #include "providers/app_state.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/licht_zugplan.h"
@@ -22,34 +23,9 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class ZugplanTest : public test::StateTest {
+class ZugplanTest : public test::LichtAnsichtTest {
 protected:
-    void SetUp() override {
-        test::StateTest::SetUp();
-        state = starte();
-        ASSERT_NE(state->currentProduction(), nullptr);
-    }
-    void TearDown() override {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        test::StateTest::TearDown();
-    }
-    Production& p() { return *state->currentProduction(); }
-    _ZugplanView* oeffnen(int breite) {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(breite, 700);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        auto* v = new _ZugplanView(*state, fenster.get());
-        l->addWidget(v);
-        fenster->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-        return v;
-    }
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
+    _ZugplanView* oeffnen(int breite) { return zeigen(new _ZugplanView(*state), breite, 700); }
 };
 
 Fixture teil(const QString& id, const QString& nr, const QString& name, const QString& ort) {
