@@ -207,7 +207,7 @@ _ScheinwerferView::_ScheinwerferView(AppState& state, QWidget* parent)
     lb->setContentsMargins(0, 6, 0, 10);
     l->addWidget(leistePlatz_);
 
-    folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Auswahl);
+    folgen(&state_, &AppState::changed, Aenderung::Produktion);
 }
 
 _FixtureRow* _ScheinwerferView::zeile(const QString& id) const {

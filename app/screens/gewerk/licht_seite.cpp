@@ -36,7 +36,7 @@ _LichtView::_LichtView(AppState& state, AnsichtWert* wahl, QWidget* parent)
     connect(wahl_, &AnsichtWert::geaendert, this, [this](const QString& w) { _mitListe(w); });
     _mitListe(wahl_->wert());
     // The counts change with the bars and pick-ups, which are production data.
-    folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Auswahl);
+    folgen(&state_, &AppState::changed, Aenderung::Produktion);
 }
 
 void _LichtView::aufbauen() {

@@ -460,13 +460,15 @@ void _VerfolgerKarte::zeigen(const QString& id, const QColor& farbe) {
             b->setChecked(wert == gewaehlt);
             QColor fuellung = farbe_;
             fuellung.setAlphaF(0.18);
-            b->setStyleSheet(b->isChecked()
+            const QString stil = b->isChecked()
                                  ? QStringLiteral("QPushButton{border:1px solid %1;border-radius:12px;padding:3px 10px;"
                                                   "background:%2;color:%1;}")
                                        .arg(farbe_.name(), fuellung.name(QColor::HexArgb))
                                  : QStringLiteral("QPushButton{border:1px solid %1;border-radius:12px;padding:3px 10px;"
                                                   "background:transparent;color:%1;}")
-                                       .arg(grau().name()));
+                                       .arg(grau().name());
+            // A sheet costs a polish: set only one that changed.
+            if (b->styleSheet() != stil) b->setStyleSheet(stil);
         }
     };
     chipsZeigen(kanten_, QStringLiteral("kante"), e->kante);
@@ -614,7 +616,7 @@ _VerfolgerView::_VerfolgerView(AppState& state, QWidget* parent) : StandAnsicht(
     auto* lb = new QVBoxLayout(leistePlatz_);
     lb->setContentsMargins(0, 6, 0, 10);
     l->addWidget(leistePlatz_);
-    folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Auswahl);
+    folgen(&state_, &AppState::changed, Aenderung::Produktion);
 }
 
 void _VerfolgerView::setFilter(std::optional<QString> schluessel) {

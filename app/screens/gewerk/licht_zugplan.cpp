@@ -222,7 +222,7 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     zeilen_ = std::make_unique<IdListe<_WeiterOrtZeile>>(
         zeilenLayout_, [this](const QString&) { return new _WeiterOrtZeile(state_); },
         [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
-    folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Auswahl);
+    folgen(&state_, &AppState::changed, Aenderung::Produktion);
 }
 
 _WeiterOrtZeile* _ZugplanView::weiterZeile(const QString& id) const { return zeilen_->zeile(id); }

@@ -233,3 +233,23 @@ TEST_F(VerfolgerTest, StellenWahlSzenenUndLichtCues) {
     EXPECT_EQ(waehlen("black", 1), (QStringList{"Arie", "Q52 Blackout"}));
     EXPECT_EQ(ergebnis, QString("Q52 Blackout"));
 }
+
+TEST_F(VerfolgerTest, KarteLoeschenUndRueckgaengig) {
+    p().verfolgerplan = {VerfolgerEinsatz{.id = "a", .verfolger = "V1", .person = "Kim"}};
+    auto* v = oeffnen();
+    ASSERT_TRUE(warteBis([&] { return v->karte("a") != nullptr; }));
+    _Cell* wo = v->karte("a")->feld("wo");
+    wo->editor()->setFocus();
+    QTest::keyClicks(wo->editor(), "Gasse 2");
+    EXPECT_EQ(einsatz("a").wo, u"Gasse 2");
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    QTest::mouseClick(v->karte("a")->findChild<QWidget*>("verfolger-loeschen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return p().verfolgerplan.isEmpty(); }));
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    state->undo();
+    ASSERT_EQ(p().verfolgerplan.size(), 1);
+    EXPECT_EQ(p().verfolgerplan[0].wo, u"Gasse 2");
+    ASSERT_TRUE(warteBis([&] { return v->karte("a") && v->karte("a")->feld("wo")->text() == u"Gasse 2"; }));
+}
