@@ -281,6 +281,34 @@ TEST_F(LichtSeiteTest, ZellenSpeichernJedenTastendruckUndPunkteFolgenDemZug) {
     ASSERT_TRUE(warteBis([&] { return v->zeile("f3")->punktFarbe() == QColor::fromRgba(0xFF378ADD); }));
     EXPECT_TRUE(ort->hatFokus());
     EXPECT_EQ(ort->text(), u"E1");
+
+    // A change from elsewhere while the user types keeps the cell, its focus and its text.
+    tippen(ort, " links");
+    p().fixtures[0].channel = "99";
+    p().fixtures.append(fixture("f4", "4", "Neu"));
+    melden();
+    ASSERT_TRUE(warteBis([&] { return v->zeile("f4") != nullptr; }));
+    EXPECT_EQ(v->zeile("f3")->ort(), ort);
+    EXPECT_TRUE(ort->hatFokus());
+    EXPECT_EQ(ort->text(), u"E1 links");
+    EXPECT_EQ(v->zeile("f1")->nummer()->text(), u"99");
+
+    // In English the headings follow.
+    setzeSprache("en");
+    state->appLocale = "en";
+    QEvent wechsel(QEvent::LanguageChange);
+    QApplication::sendEvent(v, &wechsel);
+    QStringList koepfe;
+    ASSERT_TRUE(warteBis([&] {
+        koepfe.clear();
+        for (QLabel* k : v->kopfZeile()->findChildren<QLabel*>())
+            if (k->isVisible()) koepfe << k->text();
+        return koepfe.contains("NAME");
+    }));
+    EXPECT_EQ(koepfe, (QStringList{"ADDRESS", "FIXTURE", "NAME", "POSITION / BAR", "SIDE", "FROM C", "CABLE", "NOTE",
+                                   "ORIENTATION / FOCUS"}));
+    setzeSprache("de");
+    state->appLocale = "de";
 }
 
 TEST_F(LichtSeiteTest, HinzufuegenLoeschenUndRueckgaengig) {
