@@ -1,15 +1,21 @@
 #pragma once
-// The setup plan of the light department. It shows the fixtures at further places
-// (places that name no bar) as a table edited in place, whose handles drag a fixture's
-// id onto a bar. The bars drawing, its inspector and the stage plans are not on screen
-// yet: where they belong the view says so (or, without bars, how to make one); the PDF
+// The setup plan of the light department: the bars in cross-section with the fixtures
+// hung on them (a click on a bar hangs a new one, a fixture slides along its bar, a
+// fixture dragged from the further places drops onto a bar), and the fixtures at
+// further places (places that name no bar) as a table edited in place. The bar
+// inspector, the stands on wings and the stage plans are not on screen yet; the PDF
 // button of the frame prints the whole setup plan.
 
 #include "views/id_liste.h"
 #include "views/stand_ansicht.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
 
 #include <memory>
 
@@ -22,6 +28,73 @@ namespace kulisso {
 
 class AppState;
 class _Cell;
+struct Fixture;
+struct ZugplanMasse;
+
+// The width of a fixture's label on its bar: the wider of its title (11 pt bold, "?"
+// when empty) and its second line (9.5 pt), plus 20, held within 30 … 150.
+int _teilSchildBreite(const QWidget* ort, const Fixture& f, const QString& unterzeile);
+
+// The bars in cross-section, one widget over the shared bar painter with its own hit
+// testing. The selection belongs to the view, which hands it in and is told of every
+// pick; the production changes only through the fixture operations.
+class _ZugplanZeichnung : public QWidget {
+    Q_OBJECT
+public:
+    using ZugWahl = std::function<void(const std::optional<QString>& zugId)>;
+    using TeilWahl = std::function<void(const QString& fixtureId, bool neu)>;
+
+    _ZugplanZeichnung(AppState& state, ZugWahl zugWahl, TeilWahl teilWahl, QWidget* parent = nullptr);
+    ~_ZugplanZeichnung() override;
+
+    // Lays the drawing out again from the production with this selection.
+    void zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil);
+
+    // Where things stand now (drawing coordinates).
+    double zeileY(const QString& zugId) const;
+    std::optional<QPointF> punkt(const QString& fixtureId) const;
+    QRectF namensSchild(const QString& zugId) const;
+    int reihe(const QString& fixtureId) const;
+    const ZugplanMasse& masse() const;
+    std::optional<double> liveVersatz(const QString& fixtureId) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    struct Lage;
+    void auslegen();
+    std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
+
+    AppState& state_;
+    ZugWahl zugWahl_;
+    TeilWahl teilWahl_;
+    std::optional<QString> zug_;
+    std::optional<QString> teil_;
+    std::unique_ptr<Lage> lage_;
+    QHash<QString, double> live_;
+    double ziehStart_ = 0;
+    double ziehWeg_ = 0;
+    double letztesX_ = 0;
+    QString gezogen_;
+    enum class Druck { nichts, teil, name, linie } druck_ = Druck::nichts;
+    QString druckZiel_;
+    std::optional<std::pair<QString, double>> hover_;
+    std::optional<QString> ablage_;
+};
 
 // One row of the further places: drag handle, channel, name, place, note, orientation
 // and delete, bound to a fixture by id.
@@ -65,6 +138,11 @@ public:
     QWidget* weitereOrte() const { return weiterBereich_; }
     QWidget* tabelle() const { return tabelle_; }
     QLabel* hinweis() const { return hinweis_; }
+    _ZugplanZeichnung* zeichnung() const { return zeichnung_; }
+    std::optional<QString> gewaehlterZug() const { return zug_; }
+    std::optional<QString> gewaehltesTeil() const { return teil_; }
+    void _waehleZug(const std::optional<QString>& zugId);
+    void _waehleTeil(const QString& fixtureId, bool neu = false);
 
 protected:
     void aufbauen() override;
@@ -78,6 +156,10 @@ private:
     bool englisch_ = false;
     bool gerahmt_ = false;
     QLabel* hinweis_;
+    _ZugplanZeichnung* zeichnung_;
+    std::optional<QString> zug_;
+    std::optional<QString> teil_;
+    bool neu_ = false;
     QWidget* weiterBereich_;
     QLabel* weiterTitel_;
     QScrollArea* streifen_;

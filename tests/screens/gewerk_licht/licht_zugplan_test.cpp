@@ -2,14 +2,18 @@
 // that names a bar taking the row away, the 640-point table in a narrow section, the
 // placeholder without bars, and the picture a dragged fixture shows.
 
+#include "../../views/ansicht_hilfe.h"
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/licht_zugplan.h"
+#include "utils/licht/zugplan.h"
 #include "views/gewerk/zelle.h"
 
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -44,6 +48,7 @@ TEST_F(ZugplanTest, WeitereOrteListeUndOrtAufEinenZug) {
     p().fixtures = {teil("a", "1", "Profil", "Balkon"), teil("b", "", "", ""), teil("c", "7", "", "")};
     auto* v = oeffnen(1200);
     EXPECT_TRUE(v->hinweis()->text().startsWith("Noch keine Züge."));
+    EXPECT_FALSE(v->zeichnung()->isVisible());
     ASSERT_TRUE(warteBis([&] { return v->weiterZeile("a") && v->weiterZeile("c"); }));
     // Blank place, name and channel: no further place; a channel alone is one.
     EXPECT_EQ(v->weiterZeile("b"), nullptr);
@@ -54,7 +59,7 @@ TEST_F(ZugplanTest, WeitereOrteListeUndOrtAufEinenZug) {
     e1.name = "E1";
     p().zuege = {e1};
     state->notifyListeners();
-    ASSERT_TRUE(warteBis([&] { return v->hinweis()->text().startsWith("Die Zeichnung der Züge"); }));
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->isVisible() && !v->hinweis()->isVisible(); }));
     // Typing the bar's name as the place hangs the fixture there: its row goes.
     _Cell* ort = v->weiterZeile("a")->ort();
     ort->editor()->setFocus();
@@ -95,4 +100,122 @@ TEST(ZugplanZiehBild, TitelOderFragezeichen) {
     EXPECT_GT(leer.width(), 16);
     EXPECT_GT(lang.width(), leer.width());
     EXPECT_EQ(lang.height(), leer.height());
+}
+
+namespace {
+void maus(QWidget* w, QEvent::Type art, QPointF pos, Qt::MouseButtons knoepfe) {
+    QMouseEvent e(art, pos, w->mapToGlobal(pos), Qt::LeftButton, knoepfe, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+// Presses at `von`, moves in a few steps to `nach` and lets go there.
+void ziehen(QWidget* w, QPointF von, QPointF nach) {
+    maus(w, QEvent::MouseButtonPress, von, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i) maus(w, QEvent::MouseMove, von + (nach - von) * (i / 4.0), Qt::LeftButton);
+    maus(w, QEvent::MouseButtonRelease, nach, Qt::NoButton);
+}
+void fallenLassen(QWidget* w, QPointF pos, const QString& text, bool* angenommen = nullptr) {
+    QMimeData daten;
+    daten.setText(text);
+    QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &rein);
+    if (angenommen) *angenommen = rein.isAccepted();
+    if (!rein.isAccepted()) return;
+    QDragMoveEvent bewegen(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &bewegen);
+    QDropEvent ab(pos, Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &ab);
+}
+}  // namespace
+
+TEST_F(ZugplanTest, ZeichnungWaehltHaengtSchiebtUndNimmtAuf) {
+    Zug e1, e2, gasse;
+    e1.id = "e1";
+    e1.name = "E1";
+    e2.id = "e2";
+    e2.name = "E2";
+    gasse.id = "g1";
+    gasse.name = "Gasse 1";
+    gasse.gasse = true;
+    p().zuege = {e1, e2, gasse};
+    p().zugplanBreite = 16;
+    Fixture r2 = teil("r2", "5", "Profil", "E1");
+    r2.seite = "R";
+    r2.abstand = 2;
+    Fixture ohne = teil("ohne", "6", "PAR", "E1");  // no side: not drawn, counted
+    p().fixtures = {r2, ohne, teil("w", "9", "Fluter", "Balkon"), teil("w2", "10", "Fluter", "Balkon")};
+    auto* v = oeffnen(1200);
+    _ZugplanZeichnung* z = v->zeichnung();
+    ASSERT_TRUE(warteBis([&] { return z->isVisible() && z->punkt("r2").has_value(); }));
+    EXPECT_FALSE(z->punkt("ohne").has_value());
+    const double P = z->masse().proMeter();
+    EXPECT_NEAR(P, (z->width() - 80) / 16.0, 1e-9);
+    EXPECT_NEAR(z->punkt("r2")->x(), z->width() / 2.0 + 2 * P, 1e-6);
+    // Rows 70 apart, the first at 56.
+    EXPECT_EQ(z->zeileY("e1"), 56);
+    EXPECT_EQ(z->zeileY("e2"), 126);
+
+    // The name label chooses the bar; the mark chooses the fixture and its bar.
+    QTest::mouseClick(z, Qt::LeftButton, {}, z->namensSchild("e2").center().toPoint());
+    EXPECT_EQ(v->gewaehlterZug(), QString("e2"));
+    EXPECT_FALSE(v->gewaehltesTeil().has_value());
+    QTest::mouseClick(z, Qt::LeftButton, {}, z->punkt("r2")->toPoint());
+    EXPECT_EQ(v->gewaehltesTeil(), QString("r2"));
+    EXPECT_EQ(v->gewaehlterZug(), QString("e1"));
+
+    // Slides: to 0.12 m stores the centre, to −1.23 m the left at 1.25 m.
+    const struct {
+        double nach;
+        const char* seite;
+        double abstand;
+    } faelle[] = {{0.12, "M", 0}, {-1.23, "L", 1.25}, {30, "R", 8}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.nach);
+        const QPointF von = *z->punkt("r2");
+        const double start = p().fixtures[0].seite == u"L" ? -*p().fixtures[0].abstand
+                                                            : p().fixtures[0].seite == u"R" ? *p().fixtures[0].abstand : 0;
+        ziehen(z, von, von + QPointF((f.nach - start) * P, 0));
+        EXPECT_EQ(p().fixtures[0].seite, QString(f.seite));
+        EXPECT_DOUBLE_EQ(p().fixtures[0].abstand.value_or(-1), f.abstand);
+        EXPECT_FALSE(z->liveVersatz("r2").has_value());
+        ASSERT_TRUE(warteBis([&] { return z->punkt("r2") && std::abs(z->punkt("r2")->x() - (z->width() / 2.0 + (f.seite == std::string("L") ? -1 : 1) * f.abstand * P)) < 0.5; }));
+    }
+
+    // A click on a bar's line hangs a new fixture there and chooses it.
+    ASSERT_EQ(p().fixtures.size(), 4);
+    const int vorher = p().fixtures.size();
+    QTest::mouseClick(z, Qt::LeftButton, {}, QPoint(int(z->width() / 2.0 - 3 * P), int(z->zeileY("e2"))));
+    ASSERT_EQ(p().fixtures.size(), vorher + 1);
+    EXPECT_EQ(p().fixtures.last().position, u"E2");
+    EXPECT_EQ(p().fixtures.last().seite, u"L");
+    EXPECT_DOUBLE_EQ(*p().fixtures.last().abstand, 3);
+    EXPECT_EQ(v->gewaehltesTeil(), p().fixtures.last().id);
+
+    // Drops: a further place onto a bar and onto a wing's right half; a foreign text is
+    // refused.
+    bool angenommen = true;
+    fallenLassen(z, QPointF(z->width() / 2.0, z->zeileY("e2")), "keine-id", &angenommen);
+    EXPECT_FALSE(angenommen);
+    fallenLassen(z, QPointF(z->width() / 2.0 + 4 * P, z->zeileY("e2") + 20), "w");
+    ASSERT_GE(p().fixtures.size(), 3);
+    EXPECT_EQ(p().fixtures[2].position, u"E2");
+    EXPECT_EQ(p().fixtures[2].seite, u"R");
+    EXPECT_DOUBLE_EQ(*p().fixtures[2].abstand, 4);
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    fallenLassen(z, QPointF(z->width() - 60, z->zeileY("g1")), "w2");
+    ASSERT_GE(p().fixtures.size(), 4);
+    EXPECT_EQ(p().fixtures[3].position, u"Gasse 1");
+    EXPECT_EQ(p().fixtures[3].seite, u"R");
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("w") == nullptr && v->weiterZeile("w2") == nullptr; }));
+
+    // The undo takes the drop back.
+    state->notifyListeners();
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    state->undo();
+    ASSERT_NE(state->currentProduction(), nullptr);
+    ASSERT_GE(p().fixtures.size(), 4);
+    EXPECT_EQ(p().fixtures[3].position, u"Balkon");
+    const QImage bild = test::bildSpeichern(fenster.get(), QStringLiteral("licht_zugplan"));
+    EXPECT_EQ(bild.width(), 1200 * bild.devicePixelRatio());
 }
