@@ -10,6 +10,7 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
+#include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -526,7 +527,8 @@ void _ZugplanZeichnung::mousePressEvent(QMouseEvent* e) {
             druckZiel_ = z.id;
             return;
         }
-    e->ignore();
+    // Empty space: a tap there clears the selection.
+    druck_ = Druck::leer;
 }
 
 void _ZugplanZeichnung::mouseMoveEvent(QMouseEvent* e) {
@@ -580,6 +582,10 @@ void _ZugplanZeichnung::mouseReleaseEvent(QMouseEvent* e) {
     }
     if (druck == Druck::name && lage_->zeilen.size() > 0 && namensSchild(ziel).contains(e->position())) {
         if (zugWahl_) zugWahl_(ziel);
+        return;
+    }
+    if (druck == Druck::leer) {
+        if (zugWahl_ && (zug_ || teil_)) zugWahl_(std::nullopt);
         return;
     }
     if (druck == Druck::linie) {
@@ -644,6 +650,51 @@ void _ZugplanZeichnung::dropEvent(QDropEvent* e) {
 
 // ---- View --------------------------------------------------------------------------------
 
+// The empty-bar switch: an eye and one line, "Alle Züge zeigen" while empty bars are
+// hidden, else "Leere Züge ausblenden (k)"; a tap flips the application's setting.
+class _ZugplanView::LeereSchalter : public Hoverable {
+public:
+    explicit LeereSchalter(AppState& state) : state_(state) {
+        setObjectName(QStringLiteral("aufbau-leere-aus"));
+        setDruckSkala(0.97);
+        setZeiger(Qt::PointingHandCursor);
+        setTap([this] { state_.setLeereZuegeAus(!state_.leereZuegeAus); });
+        setFixedHeight(30);
+    }
+    void setzen(const QString& text) {
+        text_ = text;
+        setMinimumWidth(std::min(320, int(QFontMetricsF(schrift(12, QFont::DemiBold)).horizontalAdvance(text_)) + 44));
+        update();
+    }
+    QString text() const { return text_; }
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
+        p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        p.setBrush(istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        zeichneIcon(p, QRectF(8, 0, 18, height()), ic::visibility, grau, 16);
+        if (!state_.leereZuegeAus) {
+            p.setPen(QPen(grau, 1.5));
+            p.drawLine(QPointF(10, height() / 2.0 + 7), QPointF(24, height() / 2.0 - 7));
+        }
+        p.setFont(schrift(12, QFont::DemiBold));
+        p.setPen(grau);
+        const QRectF r(32, 0, width() - 40, height());
+        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(p.font()).elidedText(text_, Qt::ElideRight, r.width()));
+    }
+
+private:
+    AppState& state_;
+    QString text_;
+};
+
+QString _ZugplanView::leereText() const { return leere_->text(); }
+
+QWidget* _ZugplanView::leereSchalter() const { return leere_->isVisibleTo(const_cast<_ZugplanView*>(this)) ? leere_ : nullptr; }
+
 _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
     setObjectName(QStringLiteral("zugplan"));
     auto* aussen = new QVBoxLayout(this);
@@ -657,6 +708,12 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     l->setContentsMargins(18, 12, 18, 18);
     l->setSpacing(10);
     rollen->setWidget(inhalt);
+
+    auto* oben = new QHBoxLayout;
+    oben->addStretch(1);
+    leere_ = new LeereSchalter(state_);
+    oben->addWidget(leere_);
+    l->addLayout(oben);
 
     hinweis_ = new QLabel;
     hinweis_->setObjectName(QStringLiteral("zugplan-hinweis"));
@@ -705,7 +762,8 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     zeilen_ = std::make_unique<IdListe<_WeiterOrtZeile>>(
         zeilenLayout_, [this](const QString&) { return new _WeiterOrtZeile(state_); },
         [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
-    folgen(&state_, &AppState::changed, Aenderung::Produktion);
+    // The empty-bar setting is a setting of the program.
+    folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
 }
 
 void _ZugplanView::_waehleZug(const std::optional<QString>& zugId) {
@@ -775,6 +833,13 @@ void _ZugplanView::aufbauen() {
                                               "Scheinwerfer-Liste."),
                                QStringLiteral("No bars yet. Add a bar or take a position from the fixture list.")));
     zeichnung_->setVisible(!p->zuege.isEmpty());
+    // The switch shows while empty bars are hidden or some bar has no fixture.
+    const qsizetype mitTeilen = zuegeImAufbauplan(*p, true).size();
+    leere_->setVisible(state_.leereZuegeAus || mitTeilen < p->zuege.size());
+    leere_->setzen(state_.leereZuegeAus
+                       ? l.waehle(QStringLiteral("Alle Züge zeigen"), QStringLiteral("Show all bars"))
+                       : l.waehle(QStringLiteral("Leere Züge ausblenden (%1)"), QStringLiteral("Hide empty bars (%1)"))
+                             .arg(p->zuege.size() - mitTeilen));
     zeichnung_->zeigen(zug_, teil_);
     QStringList ids;
     for (const Fixture* f : kulisso::weitereOrte(*p)) ids << f->id;

@@ -90,7 +90,7 @@ private:
     double ziehWeg_ = 0;
     double letztesX_ = 0;
     QString gezogen_;
-    enum class Druck { nichts, teil, name, linie } druck_ = Druck::nichts;
+    enum class Druck { nichts, leer, teil, name, linie } druck_ = Druck::nichts;
     QString druckZiel_;
     std::optional<std::pair<QString, double>> hover_;
     std::optional<QString> ablage_;
@@ -138,6 +138,9 @@ public:
     QWidget* weitereOrte() const { return weiterBereich_; }
     QWidget* tabelle() const { return tabelle_; }
     QLabel* hinweis() const { return hinweis_; }
+    // The switch that hides or shows the bars without fixtures; null while it is absent.
+    QWidget* leereSchalter() const;
+    QString leereText() const;
     _ZugplanZeichnung* zeichnung() const { return zeichnung_; }
     std::optional<QString> gewaehlterZug() const { return zug_; }
     std::optional<QString> gewaehltesTeil() const { return teil_; }
@@ -156,6 +159,8 @@ private:
     bool englisch_ = false;
     bool gerahmt_ = false;
     QLabel* hinweis_;
+    class LeereSchalter;
+    LeereSchalter* leere_;
     _ZugplanZeichnung* zeichnung_;
     std::optional<QString> zug_;
     std::optional<QString> teil_;

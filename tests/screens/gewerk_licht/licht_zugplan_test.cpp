@@ -161,6 +161,10 @@ TEST_F(ZugplanTest, ZeichnungWaehltHaengtSchiebtUndNimmtAuf) {
     QTest::mouseClick(z, Qt::LeftButton, {}, z->punkt("r2")->toPoint());
     EXPECT_EQ(v->gewaehltesTeil(), QString("r2"));
     EXPECT_EQ(v->gewaehlterZug(), QString("e1"));
+    // A tap on empty space clears both.
+    QTest::mouseClick(z, Qt::LeftButton, {}, QPoint(z->width() / 2, 8));
+    EXPECT_FALSE(v->gewaehlterZug().has_value());
+    EXPECT_FALSE(v->gewaehltesTeil().has_value());
 
     // Slides: to 0.12 m stores the centre, to −1.23 m the left at 1.25 m.
     const struct {
@@ -218,4 +222,39 @@ TEST_F(ZugplanTest, ZeichnungWaehltHaengtSchiebtUndNimmtAuf) {
     EXPECT_EQ(p().fixtures[3].position, u"Balkon");
     const QImage bild = test::bildSpeichern(fenster.get(), QStringLiteral("licht_zugplan"));
     EXPECT_EQ(bild.width(), 1200 * bild.devicePixelRatio());
+}
+
+TEST_F(ZugplanTest, LeereZuegeAusblenden) {
+    Zug a, b, c;
+    a.id = "a";
+    a.name = "E1";
+    b.id = "b";
+    b.name = "E2";
+    c.id = "c";
+    c.name = "E3";
+    p().zuege = {a, b, c};
+    Fixture f = teil("f", "1", "Profil", "E1");
+    f.seite = "M";
+    Fixture g = teil("g", "2", "PAR", "E3");
+    g.seite = "M";
+    p().fixtures = {f, g};
+    state->leereZuegeAus = false;
+    auto* v = oeffnen(1200);
+    ASSERT_TRUE(warteBis([&] { return v->leereSchalter() != nullptr; }));
+    EXPECT_EQ(v->leereText(), u"Leere Züge ausblenden (1)");
+    EXPECT_GE(v->zeichnung()->zeileY("b"), 0);
+    QTest::mouseClick(v->leereSchalter(), Qt::LeftButton);
+    EXPECT_TRUE(state->leereZuegeAus);
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->zeileY("b") < 0; }));
+    EXPECT_EQ(v->zeichnung()->zeileY("c"), 126);
+    EXPECT_EQ(v->leereText(), u"Alle Züge zeigen");
+    // Every bar with fixtures: the switch stays while the bars are hidden.
+    p().fixtures.append(teil("h", "3", "Fluter", "E2"));
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->zeileY("b") >= 0; }));
+    EXPECT_NE(v->leereSchalter(), nullptr);
+    EXPECT_EQ(v->leereText(), u"Alle Züge zeigen");
+    QTest::mouseClick(v->leereSchalter(), Qt::LeftButton);
+    EXPECT_FALSE(state->leereZuegeAus);
+    ASSERT_TRUE(warteBis([&] { return v->leereSchalter() == nullptr; }));
 }
