@@ -9,6 +9,7 @@
 #include "screens/gewerk/ton_video_pdf_export.h"
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
+#include "screens/technik/technik_seite.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -38,6 +39,8 @@ void gewerkEingebautAnmelden() {
     gewerkPdfAnmelden(QStringLiteral("technikZuege"), _technikZuegePdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("umbauplan"), _umbauplanPdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("zugbuch"), _zugbuchPdfSpeichern);
+
+    technikSeiteAnmelden();
 }
 
 }  // namespace kulisso
