@@ -6,6 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
+#include "providers/app_state_fixture_ops.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/licht_verfolger.h"
 #include "utils/cues/filters.h"
@@ -252,4 +253,25 @@ TEST_F(VerfolgerTest, KarteLoeschenUndRueckgaengig) {
     ASSERT_EQ(p().verfolgerplan.size(), 1);
     EXPECT_EQ(p().verfolgerplan[0].wo, u"Gasse 2");
     ASSERT_TRUE(warteBis([&] { return v->karte("a") && v->karte("a")->feld("wo")->text() == u"Gasse 2"; }));
+}
+
+TEST_F(VerfolgerTest, VomEtikettAngelegtBleibtNachDerBearbeitung) {
+    // Two entries as a cue's tag made them; the cue has lost the tag since.
+    Cue c;
+    c.id = "c1";
+    c.num = "1";
+    p().scenes = {Scene{}};
+    p().scenes[0].cues = {c};
+    p().verfolgerplan = {VerfolgerEinsatz{.id = "tag-a", .von = "Q1", .cueId = "c1"},
+                         VerfolgerEinsatz{.id = "tag-b", .von = "Q1", .cueId = "c1"}};
+    auto* v = oeffnen();
+    ASSERT_TRUE(warteBis([&] { return v->karte("tag-a") != nullptr; }));
+    QTest::mouseClick(v->karte("tag-a")->chip("kante", "weich"), Qt::LeftButton);
+    ASSERT_EQ(einsatz("tag-a").kante, u"weich");
+    AppStateFixtureOps::etikettFolgenAbgleichen(*state);
+    state->notifyListeners();
+    // The edited card stays an ordinary card; the untouched one goes with its tag.
+    ASSERT_EQ(p().verfolgerplan.size(), 1);
+    EXPECT_EQ(p().verfolgerplan[0].id, u"tag-a");
+    ASSERT_TRUE(warteBis([&] { return gezeigt(v) == QStringList{"tag-a"}; }));
 }
