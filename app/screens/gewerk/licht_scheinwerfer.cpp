@@ -6,6 +6,7 @@
 #include "providers/app_state_fixture_ops.h"
 #include "utils/dateien/speichern.h"
 #include "utils/technik/zuege.h"
+#include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
@@ -18,13 +19,11 @@
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 
-#include <QFile>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -35,7 +34,7 @@ namespace ops = AppStateFixtureOps;
 namespace {
 
 constexpr int kRand = 18;
-constexpr int kLuecke = 8;
+constexpr int kSpaltenLuecke = 8;
 constexpr int kZeilenHoehe = 48;
 constexpr int kArtZeile = 1;
 
@@ -80,7 +79,7 @@ void flexibel(QWidget* w) { w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::
 _FixtureRow::_FixtureRow(AppState& state, const QColor& farbe, QWidget* parent) : QWidget(parent), state_(state) {
     zeile_ = new QHBoxLayout(this);
     zeile_->setContentsMargins(kRand, 4, kRand, 4);
-    zeile_->setSpacing(kLuecke);
+    zeile_->setSpacing(kSpaltenLuecke);
 
     adresse_ = new _Cell({}, [this](const QString& t) { ops::updateFixture(state_, id_, {.adresse = t}); },
                          {.mittig = true});
@@ -186,7 +185,7 @@ _ScheinwerferView::_ScheinwerferView(AppState& state, QWidget* parent)
     kopf_->setObjectName(QStringLiteral("scheinwerfer-kopf"));
     kopfZeile_ = new QHBoxLayout(kopf_);
     kopfZeile_->setContentsMargins(kRand, 10, kRand, 4);
-    kopfZeile_->setSpacing(kLuecke);
+    kopfZeile_->setSpacing(kSpaltenLuecke);
     l->addWidget(kopf_);
 
     leerPlatz_ = new QWidget(this);
@@ -313,19 +312,6 @@ void _ScheinwerferView::resizeEvent(QResizeEvent* e) {
 }
 
 // ---- Import ------------------------------------------------------------------------------
-
-std::optional<QString> utf8DateiLesen(const QString& pfad) {
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = datei.readAll();
-    if (datei.error() != QFileDevice::NoError) return std::nullopt;
-    // Strict: a byte that is no UTF-8 (a table saved in a one-byte code page) fails the
-    // read instead of importing replacement characters.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return std::nullopt;
-    return text;
-}
 
 void _ScheinwerferView::hinweis(const QString& text, int dauerMs) {
     if (HinweisHost* host = HinweisHost::von(this)) host->zeigen({.text = text, .dauerMs = dauerMs});

@@ -112,8 +112,4 @@ private:
     QPointer<QWidget> leiste_;
 };
 
-// The text of a file decoded strictly as UTF-8 (a leading byte-order mark dropped);
-// none when the file cannot be read or holds bytes that are no UTF-8.
-std::optional<QString> utf8DateiLesen(const QString& pfad);
-
 }  // namespace kulisso

@@ -49,9 +49,9 @@ const VerfolgerEinsatz* einsatzMitId(const AppState& s, const QString& id) {
     return nullptr;
 }
 
-QColor grau() { return gewerkFarbe(0xFF5C5B56, 0xFF888780); }
+QColor lichtGrau() { return gewerkFarbe(0xFF5C5B56, 0xFF888780); }
 
-QLabel* titel(const QString& text, QWidget* parent) {
+QLabel* feldTitel(const QString& text, QWidget* parent) {
     auto* l = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780, parent);
     QFont f = schrift(10, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
@@ -133,7 +133,7 @@ void _FilterKnopf::malen(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QColor f = eigeneFarbe();
-    QColor rand = aktiv_ ? f : grau();
+    QColor rand = aktiv_ ? f : lichtGrau();
     if (aktiv_) rand.setAlphaF(0.8);
     QColor fuellung = Qt::transparent;
     if (aktiv_) {
@@ -153,7 +153,7 @@ void _FilterKnopf::malen(QPainter& p) {
         x += 14;
     }
     p.setFont(schrift(12, QFont::DemiBold));
-    p.setPen(aktiv_ ? f : grau());
+    p.setPen(aktiv_ ? f : lichtGrau());
     p.drawText(QRectF(x, 0, width() - x - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, label_);
 }
 
@@ -183,11 +183,11 @@ protected:
     void malen(QPainter& p) override {
         p.setRenderHint(QPainter::Antialiasing);
         if (farbe_) {
-            p.setPen(QPen(grau(), 1));
+            p.setPen(QPen(lichtGrau(), 1));
             p.setBrush(*farbe_);
             p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
         } else {
-            zeichneIcon(p, QRectF(rect()), ic::palette, grau(), 16);
+            zeichneIcon(p, QRectF(rect()), ic::palette, lichtGrau(), 16);
         }
     }
 
@@ -251,7 +251,7 @@ _VerfolgerKarte::_VerfolgerKarte(AppState& state, QWidget* parent) : QWidget(par
         knopf->setProperty("schluessel", schluessel);
         knopf->setFixedSize(34, 34);
         knopf->setCursor(Qt::PointingHandCursor);
-        knopf->setIcon(alsQIcon(ic::format_list_numbered, grau(), 18));
+        knopf->setIcon(alsQIcon(ic::format_list_numbered, lichtGrau(), 18));
         knopf->setToolTip(l.waehle(QStringLiteral("Cue oder Szene wählen"), QStringLiteral("Choose cue or scene")));
         connect(knopf, &QPushButton::clicked, this, [this, schluessel] { waehlen(schluessel); });
         auto* reihe = new QWidget;
@@ -352,7 +352,7 @@ QWidget* _VerfolgerKarte::titelMit(const QString& de, const QString& en, QWidget
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(4);
-    QLabel* t = titel(AppLocalizations::of(this).waehle(de, en), w);
+    QLabel* t = feldTitel(AppLocalizations::of(this).waehle(de, en), w);
     titelLabels_ << t;
     v->addWidget(t);
     v->addWidget(feld);
@@ -466,7 +466,7 @@ void _VerfolgerKarte::zeigen(const QString& id, const QColor& farbe) {
                                        .arg(farbe_.name(), fuellung.name(QColor::HexArgb))
                                  : QStringLiteral("QPushButton{border:1px solid %1;border-radius:12px;padding:3px 10px;"
                                                   "background:transparent;color:%1;}")
-                                       .arg(grau().name());
+                                       .arg(lichtGrau().name());
             // A sheet costs a polish: set only one that changed.
             if (b->styleSheet() != stil) b->setStyleSheet(stil);
         }

@@ -15,6 +15,7 @@
 #include "screens/gewerk/licht_scheinwerfer.h"
 #include "screens/gewerk/licht_seite.h"
 #include "screens/gewerk/licht_verfolger.h"
+#include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
