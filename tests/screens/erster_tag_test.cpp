@@ -249,7 +249,9 @@ TEST_F(ErsterTag, JederBildschirmSprichtEineSprache) {
                                    "sprache", "language", "deutsch", "english",
                                    // "Fade/Pause", the Audio Mark's pause, is the theatre's word in both;
                                    // so are its quick-add tooltips "Auftritt" and "Notiz".
-                                   "fade", "auftritt", "notiz"};
+                                   "fade", "auftritt", "notiz",
+                                   // The fixture list's channel column is headed "FIXTURE" in both.
+                                   "fixture"};
     const auto pruefen = [&](const QList<std::pair<QPointer<QWidget>, QString>>& texte, const QSet<QString>& fremd,
                              const char* sprache) {
         QSet<QString> gemeldet;

@@ -7,6 +7,7 @@
 #include "screens/gewerk/gewerk_requisiten.h"
 #include "screens/gewerk/gewerk_umzugsliste.h"
 #include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/licht_seite.h"
 #include "screens/gewerk/ton_seite.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
 #include "screens/gewerk/video_seite.h"
@@ -27,6 +28,7 @@ void gewerkEingebautAnmelden() {
                             return new CustomModulesBoard(s, gewerk, farbe, parent);
                         });
 
+    lichtSeiteAnmelden();
     gewerkSeiteAnmelden(QStringLiteral("audio"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
         return new _TonView(s, w, p);
     });

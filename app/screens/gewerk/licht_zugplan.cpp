@@ -1,0 +1,866 @@
+#include "screens/gewerk/licht_zugplan.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "providers/app_state_fixture_ops.h"
+#include "utils/licht/zugplan.h"
+#include "utils/licht/zugplan_maler.h"
+#include "utils/technik/zuege.h"
+#include "views/gewerk/gewerk_stil.h"
+#include "views/gewerk/listen_teile.h"
+#include "views/gewerk/wahl.h"
+#include "views/gewerk/zelle.h"
+#include "views/hoverable.h"
+#include "views/icons.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kulisso {
+
+namespace ops = AppStateFixtureOps;
+
+namespace {
+
+constexpr quint32 kAkzent = 0xFFE9B949;
+
+// The handle of a row: a drag-indicator icon; dragging it carries the fixture's id as
+// text, for a bar or wing to take.
+class ZiehGriff : public QWidget {
+public:
+    ZiehGriff(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+        setFixedSize(26, 30);
+        setCursor(Qt::OpenHandCursor);
+    }
+    void setId(const QString& id) { id_ = id; }
+
+    // The data a drag of this handle carries.
+    QMimeData* ziehDaten() const {
+        auto* d = new QMimeData;
+        d->setText(id_);
+        return d;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        zeichneIcon(p, QRectF(rect()), ic::drag_indicator, gewerkFarbe(0xFF8E8D88, 0xFF5F5E5A), 18);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) start_ = e->position().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (!(e->buttons() & Qt::LeftButton) || !start_) return;
+        if ((e->position().toPoint() - *start_).manhattanLength() < QApplication::startDragDistance()) return;
+        start_.reset();
+        const Fixture* f = fixtureMitId(state_, id_);
+        const QString titel = f ? teilTitel(*f) : QString();
+        auto* drag = new QDrag(this);
+        drag->setMimeData(ziehDaten());
+        const QPixmap bild = _teilZiehBild(titel, devicePixelRatioF());
+        drag->setPixmap(bild);
+        // The picture stands 10 right of and 12 above the pointer.
+        drag->setHotSpot(QPoint(-10, int(bild.height() / bild.devicePixelRatio()) + 12));
+        drag->exec(Qt::MoveAction | Qt::CopyAction);
+    }
+
+private:
+    AppState& state_;
+    QString id_;
+    std::optional<QPoint> start_;
+};
+
+}  // namespace
+
+QPixmap _teilZiehBild(const QString& titel, qreal pixelRatio) {
+    const QString text = titel.trimmed().isEmpty() ? QStringLiteral("?") : titel;
+    const QFont f = schrift(11.5, QFont::Bold);
+    const QFontMetricsF fm(f);
+    const QSizeF groesse(fm.horizontalAdvance(text) + 16 + 3, fm.height() + 8 + 3);
+    QPixmap bild((groesse * pixelRatio).toSize());
+    bild.setDevicePixelRatio(pixelRatio);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor::fromRgba(kAkzent), 1.5));
+    p.setBrush(gewerkFarbe(0xFFF7F6F3, 0xFF1A1A1A));
+    p.drawRoundedRect(QRectF(QPointF(0.75, 0.75), groesse - QSizeF(1.5, 1.5)), 5, 5);
+    p.setFont(f);
+    p.setPen(AppTheme::dunkel ? QColor(Qt::white) : QColor::fromRgba(0xFF1F1F1D));
+    p.drawText(QRectF(QPointF(0, 0), groesse), Qt::AlignCenter, text);
+    return bild;
+}
+
+// ---- Row ---------------------------------------------------------------------------------
+
+_WeiterOrtZeile::_WeiterOrtZeile(AppState& state, QWidget* parent) : QWidget(parent), state_(state) {
+    auto* z = new QHBoxLayout(this);
+    z->setContentsMargins(8, 6, 8, 6);
+    z->setSpacing(0);
+    griff_ = new ZiehGriff(state_, this);
+    griff_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Auf einen Zug oder eine Gasse ziehen"),
+                                                        QStringLiteral("Drag onto a bar or wing")));
+    z->addWidget(griff_);
+    nummer_ = new _Cell({}, [this](const QString& t) { ops::updateFixture(state_, id_, {.channel = t}); },
+                        {.mittig = true, .textStil = schrift(14, QFont::ExtraBold)});
+    nummer_->setFixedWidth(64);
+    QPalette pal = nummer_->zeile()->palette();
+    pal.setColor(QPalette::Text, QColor::fromRgba(kAkzent));
+    nummer_->zeile()->setPalette(pal);
+    z->addWidget(nummer_);
+    name_ = new _Cell({}, [this](const QString& t) { ops::updateFixture(state_, id_, {.name = t, .type = QString()}); });
+    ort_ = new _Cell({}, [this](const QString& t) { ops::updateFixture(state_, id_, {.position = t}); });
+    zusatz_ = new _Cell({}, [this](const QString& t) { ops::fixturePlatzSetzen(state_, id_, {.zusatz = t}); });
+    ausrichtung_ = new _Cell({}, [this](const QString& t) { ops::updateFixture(state_, id_, {.orientation = t}); });
+    const QList<std::pair<_Cell*, int>> flex{{name_, 3}, {ort_, 2}, {zusatz_, 2}, {ausrichtung_, 3}};
+    for (const auto& [zelle, anteil] : flex) {
+        zelle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        z->addSpacing(8);
+        z->addWidget(zelle, anteil);
+    }
+    auto* loeschen = new QWidget(this);
+    loeschen->setFixedWidth(36);
+    auto* ll = new QHBoxLayout(loeschen);
+    ll->setContentsMargins(0, 0, 0, 0);
+    ll->addWidget(_deleteBtn(AppLocalizations::of(this).waehle(QStringLiteral("Scheinwerfer löschen"), QStringLiteral("Delete fixture")),
+                             [this] { state_.deleteFixture(id_); }),
+                  0, Qt::AlignCenter);
+    z->addWidget(loeschen);
+}
+
+void _WeiterOrtZeile::zeigen(const QString& id) {
+    id_ = id;
+    static_cast<ZiehGriff*>(griff_)->setId(id);
+    setObjectName(QStringLiteral("zugplan-weiter-") + id);
+    griff_->setObjectName(QStringLiteral("zugplan-weiter-griff-") + id);
+    nummer_->setObjectName(QStringLiteral("zugplan-weiter-nr-") + id);
+    name_->setObjectName(QStringLiteral("zugplan-weiter-name-") + id);
+    ort_->setObjectName(QStringLiteral("zugplan-weiter-ort-") + id);
+    zusatz_->setObjectName(QStringLiteral("zugplan-weiter-zusatz-") + id);
+    ausrichtung_->setObjectName(QStringLiteral("zugplan-weiter-ausrichtung-") + id);
+    const Fixture* f = fixtureMitId(state_, id);
+    if (!f) return;
+    nummer_->setZellText(f->channel);
+    name_->setZellText(f->bezeichnung());
+    ort_->setZellText(f->position);
+    zusatz_->setZellText(f->zusatz);
+    ausrichtung_->setZellText(f->orientation);
+}
+
+void _WeiterOrtZeile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+    p.setBrush(gewerkFarbe(0xFFFFFFFF, 0xFF242424));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+
+// ---- Drawing -----------------------------------------------------------------------------
+
+int _teilSchildBreite(const QWidget* ort, const Fixture& f, const QString& unterzeile) {
+    const QString titel = teilTitel(f).isEmpty() ? QStringLiteral("?") : teilTitel(f);
+    QFont t = schrift(11, QFont::Bold);
+    QFont u = schrift(9.5);
+    if (ort) {
+        t = QFont(t, ort);
+        u = QFont(u, ort);
+    }
+    const double breite = std::max(QFontMetricsF(t).horizontalAdvance(titel), QFontMetricsF(u).horizontalAdvance(unterzeile));
+    return std::clamp(int(std::ceil(breite)) + 20, 30, 150);
+}
+
+struct _ZugplanZeichnung::Lage {
+    struct Marke {
+        QString id, zugId, titel, unter;
+        double y = 0;
+        std::optional<double> meter;
+        int reihe = 0;
+        double versatz = 0;
+        double breite = 0;
+        QColor farbe;
+    };
+    struct Zeile {
+        QString id, name;
+        double y = 0;
+        bool gasse = false;
+        QColor farbe;  // the bar's display colour
+        QColor linie;  // its own colour (dots, lines)
+        int ohnePlatz = 0;
+        QRectF schild;
+    };
+    ZugplanMasse masse{.breite = 600, .buehneM = 16, .zeilen = 0, .rand = 40, .zeilenHoehe = 70, .zeilenHoehen = {},
+                       .oben = 22, .untenRaum = 44, .zusatzHoehe = 26};
+    QStringList zugIds;
+    QList<Zeile> zeilen;
+    QList<Marke> marken;
+};
+
+namespace {
+constexpr double kStreifen = 14;  // half the height of a bar's clickable strip
+constexpr double kAblage = 35;    // half the height of a bar's drop target
+
+QRectF schildRect(double x, double y, double versatz, int reihe, double breite) {
+    const double oben = y - 9 + 3 + 12 + (reihe == 0 ? 4 : reihe * 38 + 4);
+    return QRectF(x + versatz - breite / 2, oben, breite, 34);
+}
+}  // namespace
+
+_ZugplanZeichnung::_ZugplanZeichnung(AppState& state, ZugWahl zugWahl, TeilWahl teilWahl, QWidget* parent)
+    : QWidget(parent), state_(state), zugWahl_(std::move(zugWahl)), teilWahl_(std::move(teilWahl)), lage_(std::make_unique<Lage>()) {
+    setObjectName(QStringLiteral("zugplan-zeichnung"));
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+}
+
+_ZugplanZeichnung::~_ZugplanZeichnung() = default;
+
+const ZugplanMasse& _ZugplanZeichnung::masse() const { return lage_->masse; }
+
+void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil) {
+    zug_ = zug;
+    teil_ = teil;
+    auslegen();
+}
+
+void _ZugplanZeichnung::auslegen() {
+    auto neu = std::make_unique<Lage>();
+    const Production* p = state_.currentProduction();
+    const double W = std::max(width(), 200);
+    neu->masse.breite = W;
+    if (!p) {
+        lage_ = std::move(neu);
+        update();
+        return;
+    }
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QList<const Zug*> zuege = zuegeImAufbauplan(*p, state_.leereZuegeAus);
+    neu->masse.buehneM = p->zugplanBreite;
+    neu->masse.zeilen = int(zuege.size());
+    const ZugplanMasse vorlaeufig = neu->masse;  // x depends on the width only
+    QList<int> reihenJeZug;
+    for (const Zug* z : zuege) {
+        neu->zugIds << z->id;
+        int reihen = 1;
+        int ohne = 0;
+        const QList<const Fixture*> teile = teileAmZug(*p, *z);
+        QList<ZugSchild> schilder;
+        QList<Lage::Marke> marken;
+        for (const Fixture* f : teile) {
+            const std::optional<double> m = meterAbM(*f);
+            if (!m) {
+                ++ohne;
+                continue;
+            }
+            if (z->gasse) continue;  // wings carry stands, not dots
+            Lage::Marke mk;
+            mk.id = f->id;
+            mk.zugId = z->id;
+            mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
+            mk.unter = _teilUnterzeile(*f, l, false);
+            mk.meter = m;
+            mk.breite = _teilSchildBreite(this, *f, mk.unter);
+            mk.farbe = QColor::fromRgba(quint32(z->farbe));
+            schilder.append({vorlaeufig.x(*m), mk.breite});
+            marken.append(mk);
+        }
+        const QList<SchildLage> lagen = schildLage(schilder, W);
+        QList<int> rs;
+        for (int i = 0; i < marken.size() && i < lagen.size(); ++i) {
+            marken[i].reihe = lagen[i].reihe;
+            marken[i].versatz = lagen[i].mitte - schilder[i].x;
+            rs << lagen[i].reihe;
+        }
+        if (!rs.isEmpty()) reihen = reihenZahl(rs);
+        reihenJeZug << reihen;
+        neu->marken << marken;
+        Lage::Zeile zeile;
+        zeile.id = z->id;
+        zeile.name = z->name;
+        zeile.gasse = z->gasse;
+        zeile.farbe = QColor::fromRgba(quint32(zugFarbe(*p, *z)));
+        zeile.linie = QColor::fromRgba(quint32(z->farbe));
+        zeile.ohnePlatz = ohne;
+        neu->zeilen << zeile;
+    }
+    QList<double> hoehen;
+    for (int i = 0; i + 1 < reihenJeZug.size(); ++i) hoehen << 70 + 38 * (reihenJeZug[i] - 1);
+    neu->masse.zeilenHoehen = hoehen;
+    neu->masse.untenRaum = reihenJeZug.isEmpty() ? 44 : 44 + 38 * (reihenJeZug.last() - 1);
+    for (int i = 0; i < neu->zeilen.size(); ++i) {
+        Lage::Zeile& z = neu->zeilen[i];
+        z.y = neu->masse.zeileY(i);
+        QFont f = schrift(11.5, QFont::ExtraBold);
+        QString text = z.name;
+        if (z.ohnePlatz > 0)
+            text += QStringLiteral("  %1").arg(z.ohnePlatz) + l.waehle(QStringLiteral(" ohne Platz"), QStringLiteral(" not placed"));
+        z.schild = QRectF(46, z.y - 31, QFontMetricsF(f).horizontalAdvance(text) + 20, 22);
+    }
+    for (Lage::Marke& m : neu->marken) m.y = neu->masse.zeileY(int(neu->zugIds.indexOf(m.zugId)));
+    lage_ = std::move(neu);
+    const int h = int(std::ceil(lage_->masse.unten() + 34));
+    if (height() != h) setFixedHeight(h);
+    updateGeometry();
+    update();
+}
+
+int _ZugplanZeichnung::heightForWidth(int) const { return int(std::ceil(lage_->masse.unten() + 34)); }
+QSize _ZugplanZeichnung::sizeHint() const { return {600, heightForWidth(600)}; }
+
+void _ZugplanZeichnung::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (std::abs(lage_->masse.breite - std::max(width(), 200)) > 0.5) auslegen();
+}
+
+double _ZugplanZeichnung::zeileY(const QString& zugId) const {
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.id == zugId) return z.y;
+    return -1;
+}
+
+std::optional<double> _ZugplanZeichnung::liveVersatz(const QString& fixtureId) const {
+    if (!live_.contains(fixtureId)) return std::nullopt;
+    return live_.value(fixtureId);
+}
+
+std::optional<QPointF> _ZugplanZeichnung::punkt(const QString& fixtureId) const {
+    for (const Lage::Marke& m : lage_->marken)
+        if (m.id == fixtureId) {
+            const double meter = live_.contains(m.id) ? live_.value(m.id) : m.meter.value_or(0);
+            return QPointF(lage_->masse.x(meter), m.y);
+        }
+    return std::nullopt;
+}
+
+int _ZugplanZeichnung::reihe(const QString& fixtureId) const {
+    for (const Lage::Marke& m : lage_->marken)
+        if (m.id == fixtureId) return m.reihe;
+    return -1;
+}
+
+QRectF _ZugplanZeichnung::namensSchild(const QString& zugId) const {
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.id == zugId) return z.schild;
+    return {};
+}
+
+void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const bool dunkel = AppTheme::dunkel;
+    const ZugplanMasse& m = lage_->masse;
+    QList<const Zug*> zuege;
+    for (const QString& id : lage_->zugIds)
+        for (const Zug& z : p->zuege)
+            if (z.id == id) zuege << &z;
+    if (zuege.size() != lage_->zugIds.size()) return;  // laid out for another production; a rebuild follows
+
+    std::optional<_ZugplanMaler::Massband> band;
+    if (teil_)
+        if (const Fixture* f = fixtureMitId(state_, *teil_))
+            if (const Zug* z = zugZumOrt(*p, f->position); z && !z->gasse && zeileY(z->id) >= 0)
+                band = _ZugplanMaler::Massband{live_.contains(f->id) ? std::optional(live_.value(f->id)) : meterAbM(*f), zeileY(z->id)};
+    std::optional<_ZugplanMaler::Ablage> marker;
+    if (hover_ && live_.isEmpty())
+        for (const Lage::Zeile& z : lage_->zeilen)
+            if (z.id == hover_->first && !z.gasse) marker = _ZugplanMaler::Ablage{hover_->second, z.y, z.linie};
+    const QColor tinte = _ZugplanMaler::linieFuer(dunkel);
+    const _ZugplanMaler maler{.produktion = *p,
+                              .masse = m,
+                              .zuege = zuege,
+                              .schritt = m.skalaSchritt(),
+                              .gewaehlt = zug_,
+                              .massband = band,
+                              .ablage = marker,
+                              .hintergrund = _ZugplanMaler::hintergrundFuer(dunkel),
+                              .linie = tinte,
+                              .schraffur = _ZugplanMaler::schraffurFuer(dunkel)};
+    QPainter pt(this);
+    pt.setRenderHint(QPainter::Antialiasing);
+    maler.paint(pt, QSizeF(size()));
+
+    const AppLocalizations& l = AppLocalizations::of(this);
+    QFont kopf = schrift(10.5);
+    kopf.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    pt.setFont(kopf);
+    pt.setPen(tinte);
+    pt.drawText(QRectF(0, 4, width(), 16), Qt::AlignHCenter | Qt::AlignTop, l.waehle(QStringLiteral("HINTERBÜHNE"), QStringLiteral("UPSTAGE")));
+    pt.drawText(QRectF(0, m.unten() + 8, width(), 16), Qt::AlignHCenter | Qt::AlignTop,
+                l.waehle(QStringLiteral("PORTAL · RAMPE"), QStringLiteral("PROSCENIUM · DOWNSTAGE")));
+    // Ruler labels.
+    const double schritt = m.skalaSchritt();
+    const double halb = (p->zugplanBreite > 0 ? p->zugplanBreite : 0) / 2;
+    for (double st = 0; st <= halb + 0.001 || st == 0; st += schritt) {
+        const QList<double> stellen = st == 0 ? QList<double>{0} : QList<double>{-st, st};
+        for (double x : stellen)
+            pt.drawText(QRectF(m.x(x) - 22, m.unten() - 19, 44, 14), Qt::AlignCenter,
+                        st == 0 ? QStringLiteral("M") : zugplan::meterText(st) + QStringLiteral(" m"));
+        if (schritt <= 0) break;
+    }
+    // Bar name labels.
+    const QColor orange = dunkel ? QColor::fromRgba(0xFFBA7517) : QColor::fromRgba(0xFFEF6C00);
+    for (const Lage::Zeile& z : lage_->zeilen) {
+        const bool gewaehlt = zug_ == z.id;
+        const bool hover = hover_ && hover_->first == z.id;
+        QColor fuellung = z.farbe;
+        fuellung.setAlphaF(gewaehlt ? 0.24 : 0.14);
+        if (!gewaehlt && !hover) fuellung = dunkel ? QColor::fromRgba(0xFF1A1A1A) : QColor::fromRgba(0xFFF7F6F3);
+        QColor rand = z.farbe;
+        if (!gewaehlt && !hover) rand.setAlphaF(0.7);
+        pt.setPen(QPen(rand, gewaehlt ? 2 : 1.2));
+        pt.setBrush(fuellung);
+        pt.drawRoundedRect(z.schild, 6, 6);
+        pt.setFont(schrift(11.5, QFont::ExtraBold));
+        pt.setPen(gewaehlt ? (dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18)) : z.farbe);
+        const QRectF innen = z.schild.adjusted(10, 0, -10, 0);
+        pt.drawText(innen, Qt::AlignVCenter | Qt::AlignLeft, z.name);
+        if (z.ohnePlatz > 0) {
+            const double x = QFontMetricsF(schrift(11.5, QFont::ExtraBold)).horizontalAdvance(z.name);
+            pt.setFont(schrift(10, QFont::Medium));
+            pt.setPen(orange);
+            pt.drawText(innen.adjusted(x, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                        QStringLiteral("  %1").arg(z.ohnePlatz) + l.waehle(QStringLiteral(" ohne Platz"), QStringLiteral(" not placed")));
+        }
+    }
+    // Fixture marks, deeper rows first so the first row's labels lie above the leaders.
+    QList<const Lage::Marke*> marken;
+    for (const Lage::Marke& mk : lage_->marken) marken << &mk;
+    std::stable_sort(marken.begin(), marken.end(), [](auto* a, auto* b) { return a->reihe > b->reihe; });
+    const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
+    for (const Lage::Marke* mk : marken) {
+        const QPointF dot = *punkt(mk->id);
+        QColor leitung = mk->farbe;
+        leitung.setAlphaF(0.8);
+        if (mk->reihe > 0) {
+            pt.setPen(QPen(leitung, 1.2));
+            pt.drawLine(QPointF(dot.x(), dot.y() + 6), QPointF(dot.x(), dot.y() + 6 + mk->reihe * 38 + 4));
+        }
+        pt.setPen(QPen(dunkel ? QColor::fromRgba(0xFF242424) : QColor(Qt::white), 2));
+        pt.setBrush(mk->farbe);
+        pt.drawEllipse(dot, 6, 6);
+        const QRectF r = schildRect(dot.x(), dot.y(), mk->versatz, mk->reihe, mk->breite);
+        const bool gewaehlt = teil_ == mk->id;
+        pt.setPen(gewaehlt ? QPen(QColor::fromRgba(0xFFE9B949), 2) : QPen(leitung, 1));
+        pt.setBrush(dunkel ? QColor::fromRgba(0xFF1A1A1A) : QColor::fromRgba(0xFFF7F6F3));
+        pt.drawRoundedRect(r, 5, 5);
+        const QRectF innen = r.adjusted(7, 3, -7, -3);
+        pt.setFont(schrift(11, QFont::Bold));
+        pt.setPen(dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18));
+        pt.drawText(QRectF(innen.left(), innen.top(), innen.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(pt.font()).elidedText(mk->titel, Qt::ElideRight, innen.width()));
+        pt.setFont(schrift(9.5));
+        pt.setPen(grau);
+        pt.drawText(QRectF(innen.left(), innen.top() + 16, innen.width(), 13), Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetricsF(pt.font()).elidedText(mk->unter, Qt::ElideRight, innen.width()));
+    }
+    // Hang hint.
+    if (hover_ && live_.isEmpty())
+        for (const Lage::Zeile& z : lage_->zeilen)
+            if (z.id == hover_->first) {
+                const QString text = z.gasse ? l.waehle(QStringLiteral("Gestell hierhin"), QStringLiteral("Boom here"))
+                                             : l.waehle(QStringLiteral("Hier aufhängen"), QStringLiteral("Hang here"));
+                pt.setFont(schrift(10.5));
+                const QRectF r(hover_->second + 8, z.y - 30, QFontMetricsF(pt.font()).horizontalAdvance(text) + 12, 18);
+                pt.setPen(Qt::NoPen);
+                pt.setBrush(dunkel ? QColor::fromRgba(0xFF2C2C2A) : QColor::fromRgba(0xFFEFEDE8));
+                pt.drawRoundedRect(r, 5, 5);
+                pt.setPen(grau);
+                pt.drawText(r, Qt::AlignCenter, text);
+            }
+    // Drop target under a dragged fixture.
+    if (ablage_)
+        for (const Lage::Zeile& z : lage_->zeilen)
+            if (z.id == *ablage_) {
+                QColor f = z.farbe, r = z.farbe;
+                f.setAlphaF(0.10);
+                r.setAlphaF(0.8);
+                pt.setPen(QPen(r, 1.5));
+                pt.setBrush(f);
+                pt.drawRoundedRect(QRectF(2, z.y - kAblage, width() - 4, 2 * kAblage), 6, 6);
+            }
+}
+
+void _ZugplanZeichnung::mousePressEvent(QMouseEvent* e) {
+    druck_ = Druck::nichts;
+    if (e->button() != Qt::LeftButton) return;
+    const QPointF pos = e->position();
+    // Marks first (they lie over the strips), then the name labels, then the strips.
+    for (const Lage::Marke& mk : lage_->marken) {
+        const QPointF dot = *punkt(mk.id);
+        const QRectF r = schildRect(dot.x(), dot.y(), mk.versatz, mk.reihe, mk.breite);
+        if (r.contains(pos) || QLineF(dot, pos).length() <= 8) {
+            druck_ = Druck::teil;
+            druckZiel_ = mk.id;
+            ziehStart_ = mk.meter.value_or(0);
+            ziehWeg_ = 0;
+            letztesX_ = pos.x();
+            return;
+        }
+    }
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.schild.contains(pos)) {
+            druck_ = Druck::name;
+            druckZiel_ = z.id;
+            return;
+        }
+    const ZugplanMasse& m = lage_->masse;
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (pos.x() >= m.rand && pos.x() <= m.breite - m.rand && std::abs(pos.y() - z.y) <= kStreifen) {
+            druck_ = Druck::linie;
+            druckZiel_ = z.id;
+            return;
+        }
+    // Empty space: a tap there clears the selection.
+    druck_ = Druck::leer;
+}
+
+void _ZugplanZeichnung::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF pos = e->position();
+    if (druck_ == Druck::teil && (e->buttons() & Qt::LeftButton)) {
+        ziehWeg_ += pos.x() - letztesX_;
+        letztesX_ = pos.x();
+        const double proM = lage_->masse.proMeter();
+        if (proM <= 0) return;
+        const Production* p = state_.currentProduction();
+        const double halb = p ? (p->zugplanBreite > 0 ? p->zugplanBreite : 16) / 2 : 8;
+        live_.insert(druckZiel_, std::clamp(zugplan::ziehMeter(ziehStart_ + ziehWeg_ / proM), -halb, halb));
+        update();
+        return;
+    }
+    std::optional<std::pair<QString, double>> neu;
+    const ZugplanMasse& m = lage_->masse;
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (pos.x() >= m.rand && pos.x() <= m.breite - m.rand && std::abs(pos.y() - z.y) <= kStreifen)
+            neu = std::pair{z.id, pos.x()};
+    if (neu != hover_) {
+        hover_ = neu;
+        setCursor(neu ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+void _ZugplanZeichnung::leaveEvent(QEvent* e) {
+    QWidget::leaveEvent(e);
+    if (hover_) {
+        hover_.reset();
+        update();
+    }
+}
+
+void _ZugplanZeichnung::mouseReleaseEvent(QMouseEvent* e) {
+    const Druck druck = std::exchange(druck_, Druck::nichts);
+    const QString ziel = druckZiel_;
+    if (druck == Druck::teil) {
+        if (live_.contains(ziel)) {
+            // The slide is stored as a side and a distance; the live offset goes.
+            const double m = live_.take(ziel);
+            AppStateFixtureOps::fixturePlatzSetzen(
+                state_, ziel,
+                {.seite = m > 0 ? QStringLiteral("R") : m < 0 ? QStringLiteral("L") : QStringLiteral("M"), .abstand = std::abs(m)});
+            update();
+        } else if (teilWahl_) {
+            teilWahl_(ziel, false);
+        }
+        return;
+    }
+    if (druck == Druck::name && lage_->zeilen.size() > 0 && namensSchild(ziel).contains(e->position())) {
+        if (zugWahl_) zugWahl_(ziel);
+        return;
+    }
+    if (druck == Druck::leer) {
+        if (zugWahl_ && (zug_ || teil_)) zugWahl_(std::nullopt);
+        return;
+    }
+    if (druck == Druck::linie) {
+        const double meter = lage_->masse.meterAusX(e->position().x());
+        if (const std::optional<Fixture> f = AppStateFixtureOps::zugTeilAnlegen(state_, ziel, meter); f && teilWahl_)
+            teilWahl_(f->id, true);
+    }
+}
+
+std::optional<QString> _ZugplanZeichnung::ablageZug(const QPointF& pos, const QMimeData* daten) const {
+    if (!daten || !daten->hasText() || !fixtureMitId(state_, daten->text())) return std::nullopt;
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (std::abs(pos.y() - z.y) <= kAblage) return z.id;
+    return std::nullopt;
+}
+
+void _ZugplanZeichnung::dragEnterEvent(QDragEnterEvent* e) {
+    // Only ids of this production's fixtures; anything else is refused at once.
+    if (!e->mimeData()->hasText() || !fixtureMitId(state_, e->mimeData()->text())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    dragMoveEvent(e);
+}
+
+void _ZugplanZeichnung::dragMoveEvent(QDragMoveEvent* e) {
+    const std::optional<QString> zug = ablageZug(e->position(), e->mimeData());
+    if (zug)
+        e->acceptProposedAction();
+    else
+        e->ignore();
+    if (zug != ablage_) {
+        ablage_ = zug;
+        update();
+    }
+}
+
+void _ZugplanZeichnung::dragLeaveEvent(QDragLeaveEvent*) {
+    ablage_.reset();
+    update();
+}
+
+void _ZugplanZeichnung::dropEvent(QDropEvent* e) {
+    ablage_.reset();
+    update();
+    const std::optional<QString> zug = ablageZug(e->position(), e->mimeData());
+    if (!zug) {
+        e->ignore();
+        return;
+    }
+    const QString id = e->mimeData()->text();
+    bool gasse = false;
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.id == *zug) gasse = z.gasse;
+    const double x = e->position().x();
+    const double meter = gasse ? (x >= lage_->masse.breite / 2 ? 1.0 : -1.0) : lage_->masse.meterAusX(x);
+    e->acceptProposedAction();
+    AppStateFixtureOps::anZugHaengen(state_, {id}, *zug, meter);
+    if (teilWahl_) teilWahl_(id, false);
+}
+
+// ---- View --------------------------------------------------------------------------------
+
+// The empty-bar switch: an eye and one line, "Alle Züge zeigen" while empty bars are
+// hidden, else "Leere Züge ausblenden (k)"; a tap flips the application's setting.
+class _ZugplanView::LeereSchalter : public Hoverable {
+public:
+    explicit LeereSchalter(AppState& state) : state_(state) {
+        setObjectName(QStringLiteral("aufbau-leere-aus"));
+        setDruckSkala(0.97);
+        setZeiger(Qt::PointingHandCursor);
+        setTap([this] { state_.setLeereZuegeAus(!state_.leereZuegeAus); });
+        setFixedHeight(30);
+    }
+    void setzen(const QString& text) {
+        text_ = text;
+        setMinimumWidth(std::min(320, int(QFontMetricsF(schrift(12, QFont::DemiBold)).horizontalAdvance(text_)) + 44));
+        update();
+    }
+    QString text() const { return text_; }
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
+        p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        p.setBrush(istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        zeichneIcon(p, QRectF(8, 0, 18, height()), ic::visibility, grau, 16);
+        if (!state_.leereZuegeAus) {
+            p.setPen(QPen(grau, 1.5));
+            p.drawLine(QPointF(10, height() / 2.0 + 7), QPointF(24, height() / 2.0 - 7));
+        }
+        p.setFont(schrift(12, QFont::DemiBold));
+        p.setPen(grau);
+        const QRectF r(32, 0, width() - 40, height());
+        p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(p.font()).elidedText(text_, Qt::ElideRight, r.width()));
+    }
+
+private:
+    AppState& state_;
+    QString text_;
+};
+
+QString _ZugplanView::leereText() const { return leere_->text(); }
+
+QWidget* _ZugplanView::leereSchalter() const { return leere_->isVisibleTo(const_cast<_ZugplanView*>(this)) ? leere_ : nullptr; }
+
+_ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
+    setObjectName(QStringLiteral("zugplan"));
+    auto* aussen = new QVBoxLayout(this);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    auto* rollen = new QScrollArea(this);
+    rollen->setFrameShape(QFrame::NoFrame);
+    rollen->setWidgetResizable(true);
+    aussen->addWidget(rollen);
+    auto* inhalt = new QWidget;
+    auto* l = new QVBoxLayout(inhalt);
+    l->setContentsMargins(18, 12, 18, 18);
+    l->setSpacing(10);
+    rollen->setWidget(inhalt);
+
+    auto* oben = new QHBoxLayout;
+    oben->addStretch(1);
+    leere_ = new LeereSchalter(state_);
+    oben->addWidget(leere_);
+    l->addLayout(oben);
+
+    hinweis_ = new QLabel;
+    hinweis_->setObjectName(QStringLiteral("zugplan-hinweis"));
+    hinweis_->setAlignment(Qt::AlignCenter);
+    hinweis_->setWordWrap(true);
+    hinweis_->setMinimumHeight(160);
+    hinweis_->setFont(schrift(13));
+    l->addWidget(hinweis_);
+    zeichnung_ = new _ZugplanZeichnung(
+        state_, [this](const std::optional<QString>& zug) { _waehleZug(zug); },
+        [this](const QString& id, bool neu) { _waehleTeil(id, neu); });
+    l->addWidget(zeichnung_);
+
+    weiterBereich_ = new QWidget;
+    weiterBereich_->setObjectName(QStringLiteral("zugplan-weitere"));
+    auto* w = new QVBoxLayout(weiterBereich_);
+    w->setContentsMargins(0, 0, 0, 0);
+    w->setSpacing(6);
+    weiterTitel_ = new ThemaLabel({}, 0xFF5C5B56, 0xFF888780);
+    QFont tf = schrift(10.5, QFont::Bold);
+    tf.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    weiterTitel_->setFont(tf);
+    w->addWidget(weiterTitel_);
+    streifen_ = new QScrollArea;
+    streifen_->setFrameShape(QFrame::NoFrame);
+    streifen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    streifen_->setWidgetResizable(false);
+    tabelle_ = new QWidget;
+    tabelle_->setObjectName(QStringLiteral("zugplan-tabelle"));
+    auto* t = new QVBoxLayout(tabelle_);
+    t->setContentsMargins(0, 0, 0, 0);
+    t->setSpacing(6);
+    auto* kopf = new QWidget(tabelle_);
+    kopfZeile_ = new QHBoxLayout(kopf);
+    kopfZeile_->setContentsMargins(8, 0, 8, 0);
+    kopfZeile_->setSpacing(0);
+    t->addWidget(kopf);
+    zeilenLayout_ = new QVBoxLayout;
+    zeilenLayout_->setSpacing(6);
+    t->addLayout(zeilenLayout_);
+    streifen_->setWidget(tabelle_);
+    w->addWidget(streifen_);
+    l->addWidget(weiterBereich_);
+    l->addStretch(1);
+
+    zeilen_ = std::make_unique<IdListe<_WeiterOrtZeile>>(
+        zeilenLayout_, [this](const QString&) { return new _WeiterOrtZeile(state_); },
+        [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
+    // The empty-bar setting is a setting of the program.
+    folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
+}
+
+void _ZugplanView::_waehleZug(const std::optional<QString>& zugId) {
+    zug_ = zugId;
+    teil_.reset();
+    neu_ = false;
+    neuAufbauen();
+}
+
+void _ZugplanView::_waehleTeil(const QString& fixtureId, bool neu) {
+    teil_ = fixtureId;
+    if (const Production* p = state_.currentProduction())
+        if (const Fixture* f = fixtureMitId(state_, fixtureId)) {
+            const Zug* z = zugZumOrt(*p, f->position);
+            zug_ = z ? std::optional(z->id) : std::nullopt;
+        }
+    neu_ = neu;
+    neuAufbauen();
+}
+
+_WeiterOrtZeile* _ZugplanView::weiterZeile(const QString& id) const { return zeilen_->zeile(id); }
+
+void _ZugplanView::rahmenBauen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    englisch_ = l.istEnglisch();
+    gerahmt_ = true;
+    weiterTitel_->setText(l.waehle(QStringLiteral("Weitere Orte"), QStringLiteral("Other positions")).toUpper());
+    while (QLayoutItem* i = kopfZeile_->takeAt(0)) {
+        delete i->widget();
+        delete i;
+    }
+    kopfZeile_->addSpacing(26);
+    QLabel* nr = _colLabel(QStringLiteral("FIXTURE"), 0, kopfZeile_);
+    nr->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    nr->setFixedWidth(64);
+    nr->setAlignment(Qt::AlignCenter);
+    const QList<std::pair<QString, int>> spalten{
+        {l.waehle(QStringLiteral("BEZEICHNUNG"), QStringLiteral("NAME")), 3},
+        {l.waehle(QStringLiteral("ORT / ZUG"), QStringLiteral("POSITION / BAR")), 2},
+        {l.waehle(QStringLiteral("ZUSATZ"), QStringLiteral("NOTE")), 2},
+        {l.waehle(QStringLiteral("AUSRICHTUNG / FOKUS"), QStringLiteral("ORIENTATION / FOCUS")), 3}};
+    for (const auto& [text, anteil] : spalten) {
+        kopfZeile_->addSpacing(8);
+        _colLabel(text, anteil, kopfZeile_);
+    }
+    kopfZeile_->addSpacing(36);
+}
+
+void _ZugplanView::aufbauen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    if (!gerahmt_ || englisch_ != l.istEnglisch()) rahmenBauen();
+    const Production* p = state_.currentProduction();
+    if (!p) {
+        hinweis_->clear();
+        weiterBereich_->hide();
+        zeilen_->abgleichen({});
+        return;
+    }
+    // A selection whose bar or fixture went (or whose fixture left its bar) is dropped.
+    if (teil_) {
+        const Fixture* f = fixtureMitId(state_, *teil_);
+        if (!f || !zugZumOrt(*p, f->position)) teil_.reset();
+    }
+    if (zug_ && std::none_of(p->zuege.begin(), p->zuege.end(), [&](const Zug& z) { return z.id == *zug_; })) zug_.reset();
+    hinweis_->setVisible(p->zuege.isEmpty());
+    hinweis_->setText(l.waehle(QStringLiteral("Noch keine Züge. Leg einen Zug an oder übernimm einen Ort aus der "
+                                              "Scheinwerfer-Liste."),
+                               QStringLiteral("No bars yet. Add a bar or take a position from the fixture list.")));
+    zeichnung_->setVisible(!p->zuege.isEmpty());
+    // The switch shows while empty bars are hidden or some bar has no fixture.
+    const qsizetype mitTeilen = zuegeImAufbauplan(*p, true).size();
+    leere_->setVisible(state_.leereZuegeAus || mitTeilen < p->zuege.size());
+    leere_->setzen(state_.leereZuegeAus
+                       ? l.waehle(QStringLiteral("Alle Züge zeigen"), QStringLiteral("Show all bars"))
+                       : l.waehle(QStringLiteral("Leere Züge ausblenden (%1)"), QStringLiteral("Hide empty bars (%1)"))
+                             .arg(p->zuege.size() - mitTeilen));
+    zeichnung_->zeigen(zug_, teil_);
+    QStringList ids;
+    for (const Fixture* f : kulisso::weitereOrte(*p)) ids << f->id;
+    weiterBereich_->setVisible(!ids.isEmpty());
+    zeilen_->abgleichen(ids);
+    breiteSetzen();
+}
+
+void _ZugplanView::breiteSetzen() {
+    // As wide as the section from 640 on; narrower, 640 wide in a strip that scrolls.
+    const int breite = std::max(kTabelleMin, streifen_->viewport()->width());
+    tabelle_->setFixedWidth(breite);
+    tabelle_->adjustSize();
+    tabelle_->setFixedHeight(tabelle_->sizeHint().height());
+    streifen_->setFixedHeight(tabelle_->height() +
+                              (breite > streifen_->viewport()->width() ? streifen_->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+void _ZugplanView::resizeEvent(QResizeEvent* e) {
+    StandAnsicht::resizeEvent(e);
+    if (gerahmt_) breiteSetzen();
+}
+
+}  // namespace kulisso

@@ -1,0 +1,177 @@
+#pragma once
+// The setup plan of the light department: the bars in cross-section with the fixtures
+// hung on them (a click on a bar hangs a new one, a fixture slides along its bar, a
+// fixture dragged from the further places drops onto a bar), and the fixtures at
+// further places (places that name no bar) as a table edited in place. The bar
+// inspector, the stands on wings and the stage plans are not on screen yet; the PDF
+// button of the frame prints the whole setup plan.
+
+#include "views/id_liste.h"
+#include "views/stand_ansicht.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include <memory>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace kulisso {
+
+class AppState;
+class _Cell;
+struct Fixture;
+struct ZugplanMasse;
+
+// The width of a fixture's label on its bar: the wider of its title (11 pt bold, "?"
+// when empty) and its second line (9.5 pt), plus 20, held within 30 … 150.
+int _teilSchildBreite(const QWidget* ort, const Fixture& f, const QString& unterzeile);
+
+// The bars in cross-section, one widget over the shared bar painter with its own hit
+// testing. The selection belongs to the view, which hands it in and is told of every
+// pick; the production changes only through the fixture operations.
+class _ZugplanZeichnung : public QWidget {
+    Q_OBJECT
+public:
+    using ZugWahl = std::function<void(const std::optional<QString>& zugId)>;
+    using TeilWahl = std::function<void(const QString& fixtureId, bool neu)>;
+
+    _ZugplanZeichnung(AppState& state, ZugWahl zugWahl, TeilWahl teilWahl, QWidget* parent = nullptr);
+    ~_ZugplanZeichnung() override;
+
+    // Lays the drawing out again from the production with this selection.
+    void zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil);
+
+    // Where things stand now (drawing coordinates).
+    double zeileY(const QString& zugId) const;
+    std::optional<QPointF> punkt(const QString& fixtureId) const;
+    QRectF namensSchild(const QString& zugId) const;
+    int reihe(const QString& fixtureId) const;
+    const ZugplanMasse& masse() const;
+    std::optional<double> liveVersatz(const QString& fixtureId) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    struct Lage;
+    void auslegen();
+    std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
+
+    AppState& state_;
+    ZugWahl zugWahl_;
+    TeilWahl teilWahl_;
+    std::optional<QString> zug_;
+    std::optional<QString> teil_;
+    std::unique_ptr<Lage> lage_;
+    QHash<QString, double> live_;
+    double ziehStart_ = 0;
+    double ziehWeg_ = 0;
+    double letztesX_ = 0;
+    QString gezogen_;
+    enum class Druck { nichts, leer, teil, name, linie } druck_ = Druck::nichts;
+    QString druckZiel_;
+    std::optional<std::pair<QString, double>> hover_;
+    std::optional<QString> ablage_;
+};
+
+// One row of the further places: drag handle, channel, name, place, note, orientation
+// and delete, bound to a fixture by id.
+class _WeiterOrtZeile : public QWidget {
+    Q_OBJECT
+public:
+    explicit _WeiterOrtZeile(AppState& state, QWidget* parent = nullptr);
+    void zeigen(const QString& id);
+    QString fixtureId() const { return id_; }
+    QWidget* griff() const { return griff_; }
+    _Cell* nummer() const { return nummer_; }
+    _Cell* name() const { return name_; }
+    _Cell* ort() const { return ort_; }
+    _Cell* zusatz() const { return zusatz_; }
+    _Cell* ausrichtung() const { return ausrichtung_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    AppState& state_;
+    QString id_;
+    QWidget* griff_;
+    _Cell* nummer_;
+    _Cell* name_;
+    _Cell* ort_;
+    _Cell* zusatz_;
+    _Cell* ausrichtung_;
+};
+
+// The picture a dragged fixture shows under the pointer: its title ("?" without one).
+QPixmap _teilZiehBild(const QString& titel, qreal pixelRatio);
+
+class _ZugplanView : public StandAnsicht {
+    Q_OBJECT
+public:
+    static constexpr int kTabelleMin = 640;
+
+    explicit _ZugplanView(AppState& state, QWidget* parent = nullptr);
+    _WeiterOrtZeile* weiterZeile(const QString& id) const;
+    QWidget* weitereOrte() const { return weiterBereich_; }
+    QWidget* tabelle() const { return tabelle_; }
+    QLabel* hinweis() const { return hinweis_; }
+    // The switch that hides or shows the bars without fixtures; null while it is absent.
+    QWidget* leereSchalter() const;
+    QString leereText() const;
+    _ZugplanZeichnung* zeichnung() const { return zeichnung_; }
+    std::optional<QString> gewaehlterZug() const { return zug_; }
+    std::optional<QString> gewaehltesTeil() const { return teil_; }
+    void _waehleZug(const std::optional<QString>& zugId);
+    void _waehleTeil(const QString& fixtureId, bool neu = false);
+
+protected:
+    void aufbauen() override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void rahmenBauen();
+    void breiteSetzen();
+
+    AppState& state_;
+    bool englisch_ = false;
+    bool gerahmt_ = false;
+    QLabel* hinweis_;
+    class LeereSchalter;
+    LeereSchalter* leere_;
+    _ZugplanZeichnung* zeichnung_;
+    std::optional<QString> zug_;
+    std::optional<QString> teil_;
+    bool neu_ = false;
+    QWidget* weiterBereich_;
+    QLabel* weiterTitel_;
+    QScrollArea* streifen_;
+    QWidget* tabelle_;
+    QHBoxLayout* kopfZeile_;
+    QVBoxLayout* zeilenLayout_;
+    std::unique_ptr<IdListe<_WeiterOrtZeile>> zeilen_;
+};
+
+}  // namespace kulisso

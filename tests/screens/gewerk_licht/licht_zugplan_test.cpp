@@ -1,0 +1,260 @@
+// The setup plan's further places: which fixtures are listed, edits in place, a place
+// that names a bar taking the row away, the 640-point table in a narrow section, the
+// placeholder without bars, and the picture a dragged fixture shows.
+
+#include "../../views/ansicht_hilfe.h"
+#include "gemeinsam/warten.h"
+#include "licht_hilfe.h"
+#include "providers/app_state.h"
+#include "providers/hilfen.h"
+#include "screens/gewerk/licht_zugplan.h"
+#include "utils/licht/zugplan.h"
+#include "views/gewerk/zelle.h"
+
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class ZugplanTest : public test::LichtAnsichtTest {
+protected:
+    _ZugplanView* oeffnen(int breite) { return zeigen(new _ZugplanView(*state), breite, 700); }
+};
+
+Fixture teil(const QString& id, const QString& nr, const QString& name, const QString& ort) {
+    Fixture f;
+    f.id = id;
+    f.channel = nr;
+    f.name = name;
+    f.position = ort;
+    return f;
+}
+
+}  // namespace
+
+TEST_F(ZugplanTest, WeitereOrteListeUndOrtAufEinenZug) {
+    p().zuege.clear();
+    p().fixtures = {teil("a", "1", "Profil", "Balkon"), teil("b", "", "", ""), teil("c", "7", "", "")};
+    auto* v = oeffnen(1200);
+    EXPECT_TRUE(v->hinweis()->text().startsWith("Noch keine Züge."));
+    EXPECT_FALSE(v->zeichnung()->isVisible());
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("a") && v->weiterZeile("c"); }));
+    // Blank place, name and channel: no further place; a channel alone is one.
+    EXPECT_EQ(v->weiterZeile("b"), nullptr);
+    EXPECT_EQ(v->weiterZeile("c")->nummer()->text(), u"7");
+    EXPECT_EQ(v->weiterZeile("a")->griff()->toolTip(), u"Auf einen Zug oder eine Gasse ziehen");
+
+    Zug e1;
+    e1.name = "E1";
+    p().zuege = {e1};
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->isVisible() && !v->hinweis()->isVisible(); }));
+    // Typing the bar's name as the place hangs the fixture there: its row goes.
+    _Cell* ort = v->weiterZeile("a")->ort();
+    ort->editor()->setFocus();
+    ort->zeile()->selectAll();
+    QTest::keyClicks(ort->editor(), "e1");
+    EXPECT_EQ(p().fixtures[0].position, u"e1");
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("a") == nullptr; }));
+    ASSERT_NE(v->weiterZeile("c"), nullptr);
+
+    // Every fixture on a bar: no section.
+    p().fixtures[2].position = "E1";
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return !v->weitereOrte()->isVisible(); }));
+}
+
+TEST_F(ZugplanTest, SchmalerBereichRolltEineTabelleVon640) {
+    p().fixtures = {teil("a", "1", "Profil", "Balkon")};
+    auto* v = oeffnen(500);
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("a") != nullptr; }));
+    EXPECT_EQ(v->tabelle()->width(), _ZugplanView::kTabelleMin);
+    fenster->resize(1200, 700);
+    ASSERT_TRUE(warteBis([&] { return v->tabelle()->width() > 1000; }));
+    // The channel follows the handle directly, the cells 8 apart.
+    _WeiterOrtZeile* z = v->weiterZeile("a");
+    EXPECT_EQ(z->nummer()->x(), z->griff()->x() + 26);
+    EXPECT_EQ(z->name()->x(), z->nummer()->x() + 64 + 8);
+    EXPECT_NEAR(double(z->name()->width()) / z->ausrichtung()->width(), 1.0, 0.05);
+    EXPECT_NEAR(double(z->ort()->width()) / z->zusatz()->width(), 1.0, 0.05);
+    // The headings stand over their cells.
+    for (QLabel* k : v->tabelle()->findChildren<QLabel*>())
+        if (k->text() == u"BEZEICHNUNG" || k->text() == u"FIXTURE")
+            EXPECT_EQ(k->mapTo(v, QPoint()).x(), (k->text() == u"FIXTURE" ? z->nummer() : z->name())->mapTo(v, QPoint()).x());
+}
+
+TEST(ZugplanZiehBild, TitelOderFragezeichen) {
+    const QPixmap leer = _teilZiehBild("", 1.0);
+    const QPixmap lang = _teilZiehBild("12 Profil · S4", 1.0);
+    EXPECT_GT(leer.width(), 16);
+    EXPECT_GT(lang.width(), leer.width());
+    EXPECT_EQ(lang.height(), leer.height());
+}
+
+namespace {
+void maus(QWidget* w, QEvent::Type art, QPointF pos, Qt::MouseButtons knoepfe) {
+    QMouseEvent e(art, pos, w->mapToGlobal(pos), Qt::LeftButton, knoepfe, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+// Presses at `von`, moves in a few steps to `nach` and lets go there.
+void ziehen(QWidget* w, QPointF von, QPointF nach) {
+    maus(w, QEvent::MouseButtonPress, von, Qt::LeftButton);
+    for (int i = 1; i <= 4; ++i) maus(w, QEvent::MouseMove, von + (nach - von) * (i / 4.0), Qt::LeftButton);
+    maus(w, QEvent::MouseButtonRelease, nach, Qt::NoButton);
+}
+void fallenLassen(QWidget* w, QPointF pos, const QString& text, bool* angenommen = nullptr) {
+    QMimeData daten;
+    daten.setText(text);
+    QDragEnterEvent rein(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &rein);
+    if (angenommen) *angenommen = rein.isAccepted();
+    if (!rein.isAccepted()) return;
+    QDragMoveEvent bewegen(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &bewegen);
+    QDropEvent ab(pos, Qt::CopyAction | Qt::MoveAction, &daten, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &ab);
+}
+}  // namespace
+
+TEST_F(ZugplanTest, ZeichnungWaehltHaengtSchiebtUndNimmtAuf) {
+    Zug e1, e2, gasse;
+    e1.id = "e1";
+    e1.name = "E1";
+    e2.id = "e2";
+    e2.name = "E2";
+    gasse.id = "g1";
+    gasse.name = "Gasse 1";
+    gasse.gasse = true;
+    p().zuege = {e1, e2, gasse};
+    p().zugplanBreite = 16;
+    Fixture r2 = teil("r2", "5", "Profil", "E1");
+    r2.seite = "R";
+    r2.abstand = 2;
+    Fixture ohne = teil("ohne", "6", "PAR", "E1");  // no side: not drawn, counted
+    p().fixtures = {r2, ohne, teil("w", "9", "Fluter", "Balkon"), teil("w2", "10", "Fluter", "Balkon")};
+    auto* v = oeffnen(1200);
+    _ZugplanZeichnung* z = v->zeichnung();
+    ASSERT_TRUE(warteBis([&] { return z->isVisible() && z->punkt("r2").has_value(); }));
+    EXPECT_FALSE(z->punkt("ohne").has_value());
+    const double P = z->masse().proMeter();
+    EXPECT_NEAR(P, (z->width() - 80) / 16.0, 1e-9);
+    EXPECT_NEAR(z->punkt("r2")->x(), z->width() / 2.0 + 2 * P, 1e-6);
+    // Rows 70 apart, the first at 56.
+    EXPECT_EQ(z->zeileY("e1"), 56);
+    EXPECT_EQ(z->zeileY("e2"), 126);
+
+    // The name label chooses the bar; the mark chooses the fixture and its bar.
+    QTest::mouseClick(z, Qt::LeftButton, {}, z->namensSchild("e2").center().toPoint());
+    EXPECT_EQ(v->gewaehlterZug(), QString("e2"));
+    EXPECT_FALSE(v->gewaehltesTeil().has_value());
+    QTest::mouseClick(z, Qt::LeftButton, {}, z->punkt("r2")->toPoint());
+    EXPECT_EQ(v->gewaehltesTeil(), QString("r2"));
+    EXPECT_EQ(v->gewaehlterZug(), QString("e1"));
+    // A tap on empty space clears both.
+    QTest::mouseClick(z, Qt::LeftButton, {}, QPoint(z->width() / 2, 8));
+    EXPECT_FALSE(v->gewaehlterZug().has_value());
+    EXPECT_FALSE(v->gewaehltesTeil().has_value());
+
+    // Slides: to 0.12 m stores the centre, to −1.23 m the left at 1.25 m.
+    const struct {
+        double nach;
+        const char* seite;
+        double abstand;
+    } faelle[] = {{0.12, "M", 0}, {-1.23, "L", 1.25}, {30, "R", 8}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.nach);
+        const QPointF von = *z->punkt("r2");
+        const double start = p().fixtures[0].seite == u"L" ? -*p().fixtures[0].abstand
+                                                            : p().fixtures[0].seite == u"R" ? *p().fixtures[0].abstand : 0;
+        ziehen(z, von, von + QPointF((f.nach - start) * P, 0));
+        EXPECT_EQ(p().fixtures[0].seite, QString(f.seite));
+        EXPECT_DOUBLE_EQ(p().fixtures[0].abstand.value_or(-1), f.abstand);
+        EXPECT_FALSE(z->liveVersatz("r2").has_value());
+        ASSERT_TRUE(warteBis([&] { return z->punkt("r2") && std::abs(z->punkt("r2")->x() - (z->width() / 2.0 + (f.seite == std::string("L") ? -1 : 1) * f.abstand * P)) < 0.5; }));
+    }
+
+    // A click on a bar's line hangs a new fixture there and chooses it.
+    ASSERT_EQ(p().fixtures.size(), 4);
+    const int vorher = p().fixtures.size();
+    QTest::mouseClick(z, Qt::LeftButton, {}, QPoint(int(z->width() / 2.0 - 3 * P), int(z->zeileY("e2"))));
+    ASSERT_EQ(p().fixtures.size(), vorher + 1);
+    EXPECT_EQ(p().fixtures.last().position, u"E2");
+    EXPECT_EQ(p().fixtures.last().seite, u"L");
+    EXPECT_DOUBLE_EQ(*p().fixtures.last().abstand, 3);
+    EXPECT_EQ(v->gewaehltesTeil(), p().fixtures.last().id);
+
+    // Drops: a further place onto a bar and onto a wing's right half; a foreign text is
+    // refused.
+    bool angenommen = true;
+    fallenLassen(z, QPointF(z->width() / 2.0, z->zeileY("e2")), "keine-id", &angenommen);
+    EXPECT_FALSE(angenommen);
+    fallenLassen(z, QPointF(z->width() / 2.0 + 4 * P, z->zeileY("e2") + 20), "w");
+    ASSERT_GE(p().fixtures.size(), 3);
+    EXPECT_EQ(p().fixtures[2].position, u"E2");
+    EXPECT_EQ(p().fixtures[2].seite, u"R");
+    EXPECT_DOUBLE_EQ(*p().fixtures[2].abstand, 4);
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    fallenLassen(z, QPointF(z->width() - 60, z->zeileY("g1")), "w2");
+    ASSERT_GE(p().fixtures.size(), 4);
+    EXPECT_EQ(p().fixtures[3].position, u"Gasse 1");
+    EXPECT_EQ(p().fixtures[3].seite, u"R");
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("w") == nullptr && v->weiterZeile("w2") == nullptr; }));
+
+    // The undo takes the drop back.
+    state->notifyListeners();
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    state->undo();
+    ASSERT_NE(state->currentProduction(), nullptr);
+    ASSERT_GE(p().fixtures.size(), 4);
+    EXPECT_EQ(p().fixtures[3].position, u"Balkon");
+    const QImage bild = test::bildSpeichern(fenster.get(), QStringLiteral("licht_zugplan"));
+    EXPECT_EQ(bild.width(), 1200 * bild.devicePixelRatio());
+}
+
+TEST_F(ZugplanTest, LeereZuegeAusblenden) {
+    Zug a, b, c;
+    a.id = "a";
+    a.name = "E1";
+    b.id = "b";
+    b.name = "E2";
+    c.id = "c";
+    c.name = "E3";
+    p().zuege = {a, b, c};
+    Fixture f = teil("f", "1", "Profil", "E1");
+    f.seite = "M";
+    Fixture g = teil("g", "2", "PAR", "E3");
+    g.seite = "M";
+    p().fixtures = {f, g};
+    state->leereZuegeAus = false;
+    auto* v = oeffnen(1200);
+    ASSERT_TRUE(warteBis([&] { return v->leereSchalter() != nullptr; }));
+    EXPECT_EQ(v->leereText(), u"Leere Züge ausblenden (1)");
+    EXPECT_GE(v->zeichnung()->zeileY("b"), 0);
+    QTest::mouseClick(v->leereSchalter(), Qt::LeftButton);
+    EXPECT_TRUE(state->leereZuegeAus);
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->zeileY("b") < 0; }));
+    EXPECT_EQ(v->zeichnung()->zeileY("c"), 126);
+    EXPECT_EQ(v->leereText(), u"Alle Züge zeigen");
+    // Every bar with fixtures: the switch stays while the bars are hidden.
+    p().fixtures.append(teil("h", "3", "Fluter", "E2"));
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->zeileY("b") >= 0; }));
+    EXPECT_NE(v->leereSchalter(), nullptr);
+    EXPECT_EQ(v->leereText(), u"Alle Züge zeigen");
+    QTest::mouseClick(v->leereSchalter(), Qt::LeftButton);
+    EXPECT_FALSE(state->leereZuegeAus);
+    ASSERT_TRUE(warteBis([&] { return v->leereSchalter() == nullptr; }));
+}
