@@ -8,6 +8,7 @@
 #include "screens/gewerk/ton_video_pdf_export.h"
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
+#include "screens/tafel/gewerk_tafel.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -21,6 +22,10 @@ void gewerkEingebautAnmelden() {
                         [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung&, QWidget* parent) -> QWidget* {
                             return new CustomModulesBoard(s, gewerk, farbe, parent);
                         });
+
+    gewerkBrettAnmelden(QStringLiteral("tafel"),
+                        [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung& steuerung,
+                           QWidget* parent) -> QWidget* { return new GewerkTafel(s, gewerk, farbe, steuerung, parent); });
 
     gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
     gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });
