@@ -12,6 +12,7 @@
 #include "utils/tafel/tafel_pdf.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
+#include "utils/dateien/speichern.h"
 #include "views/module/datei_vorschau.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
@@ -907,9 +908,62 @@ void GewerkTafel::leistenBauen() {
         werkzeugKnoepfe_.insert(int(w.w), k);
         wl->addWidget(k);
     }
-    auto* trenner = new QFrame(werkzeugLeiste_);
-    trenner->setFrameShape(QFrame::VLine);
-    wl->addWidget(trenner);
+    const auto trenner = [this, wl] {
+        auto* t = new QFrame(werkzeugLeiste_);
+        t->setFrameShape(QFrame::VLine);
+        wl->addWidget(t);
+    };
+    trenner();
+    QToolButton* datei = knopf(werkzeugLeiste_, QStringLiteral("tafel-bild-pdf"), QStringLiteral("📎"),
+                               l.waehle(QStringLiteral("Datei hinzufügen: Bild, PDF, Word, Excel, Ton oder Video"),
+                                        QStringLiteral("Add a file: image, PDF, Word, Excel, audio or video")));
+    connect(datei, &QToolButton::clicked, this, [this] {
+        QPointer<GewerkTafel> selbst(this);
+        const auto pfade = dateienZumOeffnenWaehlen(this, QStringLiteral("Whiteboard"), {});
+        if (selbst && pfade && !pfade->isEmpty())
+            dateienAblegen(*pfade, welt(QPointF(flaeche_->width(), flaeche_->height()) / 2));
+    });
+    wl->addWidget(datei);
+    QToolButton* modul = knopf(werkzeugLeiste_, QStringLiteral("tafel-modul"), QStringLiteral("▦"),
+                               l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")));
+    modul->setPopupMode(QToolButton::InstantPopup);
+    auto* modulMenue = new QMenu(modul);
+    struct M {
+        const char* typ;
+        const char* de;
+        const char* en;
+    };
+    const M module[] = {{"table", "Neue Tabelle", "New table"},
+                        {"checklist", "Neue Checkliste", "New checklist"},
+                        {"note", "Neue Notiz", "New note"},
+                        {"photos", "Neue Fotos", "New photos"},
+                        {"datasheet", "Neues Datenblatt", "New data sheet"},
+                        {"links", "Neue Links & Dateien", "New links & files"},
+                        {"budget", "Neuer Budgetrechner", "New budget calculator"},
+                        {"leihe", "Neue Leihliste", "New rental list"}};
+    for (const M& m : module) {
+        QAction* a = modulMenue->addAction(l.waehle(QString::fromUtf8(m.de), QString::fromUtf8(m.en)));
+        const QString typ = QString::fromLatin1(m.typ);
+        a->setObjectName(QStringLiteral("tafel-modul-") + typ);
+        connect(a, &QAction::triggered, this, [this, typ] { modulNeu(typ); });
+    }
+    modul->setMenu(modulMenue);
+    wl->addWidget(modul);
+    QToolButton* bereich = knopf(werkzeugLeiste_, QStringLiteral("tafel-bereich"), QStringLiteral("⬚"),
+                                 l.waehle(QStringLiteral("Bereich anlegen"), QStringLiteral("Add area")));
+    connect(bereich, &QToolButton::clicked, this, &GewerkTafel::bereichNeu);
+    wl->addWidget(bereich);
+    QToolButton* kosten = knopf(werkzeugLeiste_, QStringLiteral("tafel-kosten"), QStringLiteral("€"),
+                                l.waehle(QStringLiteral("Kostenrechnung (K)"), QStringLiteral("Cost calculation (K)")));
+    connect(kosten, &QToolButton::clicked, this, &GewerkTafel::kostenNeu);
+    wl->addWidget(kosten);
+    trenner();
+    QToolButton* pdf = knopf(werkzeugLeiste_, QStringLiteral("tafel-pdf"), QStringLiteral("PDF"),
+                             l.waehle(QStringLiteral("Als PDF ausgeben"), QStringLiteral("Export as PDF")));
+    pdf->setFixedWidth(40);
+    connect(pdf, &QToolButton::clicked, this, &GewerkTafel::alsPdf);
+    wl->addWidget(pdf);
+    trenner();
     for (const int64_t f : tafelPalette()) {
         QToolButton* k = knopf(werkzeugLeiste_, QStringLiteral("tafel-farbe-") + QString::number(f), {}, {});
         k->setFixedSize(24, 24);
@@ -1552,6 +1606,7 @@ void GewerkTafel::keyPressEvent(QKeyEvent* e) {
             {Qt::Key_L, TafelWerkzeug::linie},   {Qt::Key_A, TafelWerkzeug::pfeil},    {Qt::Key_M, TafelWerkzeug::messen},
         };
         if (const auto it = tasten.constFind(e->key()); it != tasten.constEnd()) return setWerkzeug(*it);
+        if (e->key() == Qt::Key_K) return kostenNeu();
     }
     }
     StandAnsicht::keyPressEvent(e);
@@ -1782,6 +1837,45 @@ void GewerkTafel::dropEvent(QDropEvent* e) {
     if (pfade.isEmpty()) return;
     e->acceptProposedAction();
     dateienAblegen(pfade, welt(flaeche_->mapFrom(this, e->position())));
+}
+
+// ---- Inserting -------------------------------------------------------------------------------
+
+void GewerkTafel::bereichNeu() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const double b = flaeche_->width() / zoom_ * 0.6;
+    const double h = flaeche_->height() / zoom_ * 0.6;
+    const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+    TafelElement e(gewerk_, QStringLiteral("bereich"));
+    e.x = mitte.x() - b / 2, e.y = mitte.y() - h / 2, e.b = b, e.h = h;
+    e.text = l.waehle(QStringLiteral("Neuer Bereich"), QStringLiteral("New area"));
+    e.farbe = int64_t(farbe_.rgba());
+    neu(e, true);
+}
+
+void GewerkTafel::kostenNeu() {
+    const QString id = AppStateModuleOps::addCustomModule(s_, gewerk_, QStringLiteral("budget"));
+    if (id.isEmpty()) return;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    AppStateModuleOps::setCustomModuleTitle(s_, id, l.waehle(QStringLiteral("Kostenrechnung"), QStringLiteral("Cost calculation")));
+    modulKarte(id);
+}
+
+void GewerkTafel::modulNeu(const QString& typ) {
+    const QString id = AppStateModuleOps::addCustomModule(s_, gewerk_, typ);
+    if (!id.isEmpty()) modulKarte(id);
+}
+
+void GewerkTafel::modulKarte(const QString& modulId) {
+    const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+    const CustomModule* m = AppStateModuleOps::_module(s_, modulId);
+    const KartenMass mass = modulKartenMass(m ? m->type : QString());
+    TafelElement e(gewerk_, QStringLiteral("modul"));
+    e.bezug = modulId;
+    e.b = mass.breite, e.h = mass.hoehe;
+    e.x = mitte.x() - e.b / 2, e.y = mitte.y() - e.h / 2;
+    e.farbe = int64_t(farbe_.rgba());
+    neu(e);
 }
 
 // ---- Scale -----------------------------------------------------------------------------------

@@ -123,6 +123,15 @@ public:
     // Cards for the files (folders are skipped and counted); the files are copied into
     // the module-file folder off the UI thread unless `schonKopiert`.
     void dateienAblegen(const QStringList& pfade, QPointF ort, bool schonKopiert = false);
+    // ---- Inserting ------------------------------------------------------------------------
+    // A new area over 60 % of the visible canvas, its title open for typing.
+    void bereichNeu();
+    // A new budget module "Kostenrechnung" of the department and its card in the middle.
+    void kostenNeu();
+    // A new module of the type and its card in the middle of the view.
+    void modulNeu(const QString& typ);
+    void modulKarte(const QString& modulId);
+
     // ---- Scale ------------------------------------------------------------------------------
     // Asks how long the measuring line is in reality and sets the board's scale from it.
     void massstabFragen(const QString& id);

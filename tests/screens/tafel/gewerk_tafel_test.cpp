@@ -436,6 +436,34 @@ TEST_F(Tafel, GroesseUndSchrift) {
     EXPECT_EQ(std::tuple(p().tafel[1].schrift, p().tafel[1].b), std::tuple(12.0, 8.0));
 }
 
+TEST_F(Tafel, BereichUndKostenrechnung) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 2);
+    tafel->findChild<QToolButton*>("tafel-bereich")->click();
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement b = p().tafel.first();
+    // 60 % of a 1000 × 700 canvas at 200 %.
+    EXPECT_EQ(std::tuple(b.art, b.b, b.h, b.x, b.y), std::tuple(QStringLiteral("bereich"), 300.0, 210.0, 100.0, 70.0));
+    EXPECT_EQ(b.text, "Neuer Bereich");
+    EXPECT_EQ(tafel->bearbeitet(), b.id);
+    // The area bar offers it.
+    EXPECT_NE(tafel->findChild<QToolButton*>("tafel-zu-" + b.id), nullptr);
+
+    // K with the pen: a cost calculation module and its card; the pen stays.
+    tafel->setFocus();
+    tafel->setWerkzeug(TafelWerkzeug::stift);
+    QTest::keyClick(tafel.get(), Qt::Key_K);
+    ASSERT_EQ(p().tafel.size(), 2);
+    const TafelElement k = p().tafel.last();
+    const CustomModule* m = AppStateModuleOps::_module(*state, k.bezug);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::tuple(m->type, m->title), std::tuple(QStringLiteral("budget"), QStringLiteral("Kostenrechnung")));
+    EXPECT_EQ(std::tuple(k.art, k.b, k.h), std::tuple(QStringLiteral("modul"), 660.0, 420.0));
+    EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::stift);
+    // The budget bar shows once the department has a budget calculator.
+    EXPECT_TRUE(tafel->findChild<QWidget*>("tafel-budget-leiste")->isVisible());
+}
+
 TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
     gewerkEingebautAnmelden();
     const BrettFabrik fabrik = gewerkBrett("tafel");
