@@ -5,7 +5,10 @@
 namespace kulisso {
 
 namespace {
-bool istFokusDesFensters(const QWidget* w) { return w->window() && w->window()->focusWidget() == w; }
+bool istFokusDesFensters(const QWidget* w) {
+    const QWidget* f = w->window();
+    return f && f->focusWidget() == w;
+}
 }  // namespace
 
 StandFeld::StandFeld(QWidget* parent) : QLineEdit(parent) {}
@@ -14,7 +17,9 @@ bool StandFeld::wirdBearbeitet() const { return istFokusDesFensters(this); }
 
 void StandFeld::setStand(const QString& wert) {
     stand_ = wert;
-    if (!wirdBearbeitet() && text() != wert) setText(wert);
+    // The text compare first: a table refreshes hundreds of unchanged cells per notice,
+    // and finding the window's focus walks up the parents.
+    if (text() != wert && !wirdBearbeitet()) setText(wert);
 }
 
 void StandFeld::focusOutEvent(QFocusEvent* e) {

@@ -16,6 +16,7 @@
 #include "views/module/modul_stil.h"
 #include "views/tour_anker.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -339,7 +340,62 @@ QWidget* vorschaubild(const QString& text) {
     return l;
 }
 
-QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe) {
+// What a table's or data sheet's preview shows, label by label in the order the preview
+// makes them, and its shape (how many labels per line, how many rows more), so a
+// keystroke leaves the preview be or only sets the one text it changed.
+// Nothing for the other types: their previews are small or read more than the module.
+struct VorschauTexte {
+    QString form;
+    QStringList texte;
+    bool operator==(const VorschauTexte&) const = default;
+};
+
+std::optional<VorschauTexte> vorschauTexte(const AppState& s, const CustomModule& m) {
+    const QString& t = m.type;
+    VorschauTexte v;
+    if (t == u"budget") {
+        // A budget tile shows the department's totals, so every cost edit of the
+        // department reaches it; its preview is rebuilt only when a figure it shows moved.
+        v.form = t + tr2s("Summe", "Total") + euro(kostenStand(m.posten, m.mitSteuer).gesamt);
+        if (const auto budget = AppStateTafelOps::tafelBudget(s, m.gewerk))
+            v.form += QStringLiteral("|") + euro(*budget) + QStringLiteral("|") +
+                      euro(AppStateTafelOps::gewerkKosten(s, m.gewerk).gesamt);
+        int n = 0;
+        for (const KostenPosten& k : m.posten)
+            if (!k.text.trimmed().isEmpty() || k.preis != 0)
+                v.form += ++n <= 3 ? QStringLiteral("|") + k.text + QChar(0x1F) + euro(k.menge * k.preis) : QString();
+        v.form += QStringLiteral("|%1").arg(n);
+        return v;
+    }
+    if (t != u"table" && t != u"datasheet") return std::nullopt;
+    v.form = t + tr2s("noch leer", "still empty");
+    if (t == u"table") {
+        const QStringList koepfe = m.columns.mid(0, 4);
+        v.form += QStringLiteral(" k%1").arg(koepfe.size());
+        for (const QString& c : koepfe) v.texte << c.toUpper();
+    }
+    int gezeigt = 0;
+    qsizetype weitere = 0;
+    for (const QStringList& z : m.rows) {
+        if (leereZeile(z)) continue;
+        if (gezeigt++ >= 4) {
+            ++weitere;
+            continue;
+        }
+        if (t == u"table") {
+            const QStringList zellen = z.mid(0, 4);
+            v.form += QStringLiteral(" z%1").arg(zellen.size());
+            v.texte << zellen;
+        } else {
+            v.form += QStringLiteral(" z2");
+            v.texte << z.value(0) << z.value(1);
+        }
+    }
+    v.form += QStringLiteral(" +%1").arg(weitere);
+    return v;
+}
+
+QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe, QList<QPointer<QLabel>>* texte = nullptr) {
     auto* w = new QWidget;
     auto* v = new QVBoxLayout(w);
     v->setContentsMargins(11, 10, 11, 11);
@@ -354,9 +410,13 @@ QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe) {
         for (const QStringList& z : m.rows)
             if (!leereZeile(z)) zeilen << z;
         if (zeilen.isEmpty()) return ersetzeDurchLeer();
+        const auto merken = [&](QLabel* l) {
+            if (texte) texte->append(l);
+            return l;
+        };
         if (t == u"table" && !m.columns.isEmpty()) {
             auto* kopf = new QHBoxLayout;
-            for (const QString& c : m.columns.mid(0, 4)) kopf->addWidget(eineZeile(c.toUpper(), 10, farbe, true), 1);
+            for (const QString& c : m.columns.mid(0, 4)) kopf->addWidget(merken(eineZeile(c.toUpper(), 10, farbe, true)), 1);
             v->addLayout(kopf);
             auto* linie = new QFrame;
             linie->setFrameShape(QFrame::HLine);
@@ -386,11 +446,11 @@ QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe) {
         for (const QStringList& z : zeilen.mid(0, 4)) {
             auto* h = new QHBoxLayout;
             if (t == u"table") {
-                for (const QString& c : z.mid(0, 4)) h->addWidget(eineZeile(c, 12.5), 1);
+                for (const QString& c : z.mid(0, 4)) h->addWidget(merken(eineZeile(c, 12.5)), 1);
             } else if (t == u"datasheet") {
-                h->addWidget(eineZeile(z.value(0), 12.5, modulGrau()), 1);
+                h->addWidget(merken(eineZeile(z.value(0), 12.5, modulGrau())), 1);
                 h->addSpacing(12);
-                h->addWidget(label(z.value(1), 12.5, true));
+                h->addWidget(merken(label(z.value(1), 12.5, true)));
             } else {
                 h->addWidget(vorschaubild(z.value(1)));
                 h->addSpacing(8);
@@ -648,8 +708,21 @@ public:
         icon_->setPixmap(alsQIcon(_iconFor(m.type), farbe_, 14).pixmap(14, 14));
         titel_->setText(m.title.trimmed().isEmpty() ? tr2s("Ohne Titel", "Untitled") : m.title);
         if (tafel_) tafelTip();
+        std::optional<VorschauTexte> neu = vorschauTexte(s_, m);
+        if (vorschau_ && neu && vorschauTexte_ && neu->form == vorschauTexte_->form && farbe_ == vorschauFarbe_ &&
+            vorschauLabels_.size() == neu->texte.size() &&
+            std::all_of(vorschauLabels_.cbegin(), vorschauLabels_.cend(), [](const QPointer<QLabel>& l) { return !l.isNull(); })) {
+            // The same lines: only the texts that changed.
+            for (qsizetype i = 0; i < neu->texte.size(); ++i)
+                if (neu->texte[i] != vorschauTexte_->texte[i]) vorschauLabels_[i]->setText(neu->texte[i]);
+            vorschauTexte_ = std::move(neu);
+            return;
+        }
+        vorschauTexte_ = std::move(neu);
+        vorschauFarbe_ = farbe_;
+        vorschauLabels_.clear();
         if (vorschau_) vorschau_->hide(), vorschau_->deleteLater();
-        vorschau_ = vorschau(s_, m, farbe_);
+        vorschau_ = vorschau(s_, m, farbe_, &vorschauLabels_);
         vorschau_->setAttribute(Qt::WA_TransparentForMouseEvents);
         static_cast<QVBoxLayout*>(layout())->addWidget(vorschau_);
     }
@@ -690,6 +763,9 @@ private:
     QToolButton* tafel_ = nullptr;
     DeleteButton* weg_ = nullptr;
     QWidget* vorschau_ = nullptr;
+    std::optional<VorschauTexte> vorschauTexte_;
+    QList<QPointer<QLabel>> vorschauLabels_;
+    QColor vorschauFarbe_;
     int aktualisiert_ = 0;
 };
 

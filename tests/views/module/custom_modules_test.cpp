@@ -8,6 +8,7 @@
 #include "models/custom_module.h"
 #include "providers/app_state.h"
 #include "providers/app_state_module_ops.h"
+#include "providers/app_state_tafel_ops.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/absturz/crash_log.h"
 #include "views/hinweise.h"
@@ -211,6 +212,67 @@ TEST_F(ModulAnsichten, KachelnEntstehenBeimRollen) {
     mOps::setCustomModuleTitle(*s, ids.last(), QStringLiteral("Zuletzt"));
     QTest::qWait(10);
     EXPECT_EQ(folge.last()->findChild<QLabel*>(QStringLiteral("kachel-titel"))->text(), QStringLiteral("Zuletzt"));
+}
+
+// A table's tile shows its heads and first four filled rows: a keystroke further down
+// keeps the preview as it is, one in the rows shown (or one that empties a shown row,
+// or fills the row count) shows at once.
+TEST_F(ModulAnsichten, KachelnFolgenNurDemGezeigten) {
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("table"));
+    for (int i = 0; i < 8; ++i) mOps::addModuleRow(*s, id);
+    for (int i = 0; i < 10; ++i) mOps::setModuleCell(*s, id, i, 0, QStringLiteral("Zeile %1").arg(i));
+    CustomModulesBoard* b = brett();
+    QWidget* kachel = b->findChild<QWidget*>(QStringLiteral("kachel-") + id);
+    ASSERT_NE(kachel, nullptr);
+    const auto texte = [&] {
+        QStringList r;
+        for (QLabel* l : kachel->findChildren<QLabel*>())
+            if (l->isVisibleTo(kachel) && !l->text().isEmpty() && l->objectName() != u"kachel-titel") r << l->text();
+        return r;
+    };
+    const auto erster = [&] {
+        for (QLabel* l : kachel->findChildren<QLabel*>())
+            if (l->text() == u"Zeile 0" && l->isVisibleTo(kachel)) return QPointer<QLabel>(l);
+        return QPointer<QLabel>();
+    };
+    const QPointer<QLabel> vorher = erster();
+    ASSERT_TRUE(vorher);
+    EXPECT_TRUE(texte().contains(QStringLiteral("+ 6")));
+
+    mOps::setModuleCell(*s, id, 8, 1, QStringLiteral("weiter unten"));
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vorher) << "the preview was rebuilt for a row it does not show";
+
+    mOps::setModuleCell(*s, id, 1, 0, QStringLiteral("Neu oben"));
+    QTest::qWait(10);
+    EXPECT_TRUE(texte().contains(QStringLiteral("Neu oben")));
+
+    mOps::setModuleCell(*s, id, 0, 0, QString());
+    QTest::qWait(10);
+    EXPECT_FALSE(texte().contains(QStringLiteral("Zeile 0")));
+    EXPECT_TRUE(texte().contains(QStringLiteral("Zeile 4")));
+    EXPECT_TRUE(texte().contains(QStringLiteral("+ 5")));
+
+    // A budget tile shows the department's totals: a price typed in another module moves
+    // what it has left.
+    AppStateTafelOps::tafelBudgetSetzen(*s, QStringLiteral("licht"), 1000.0);
+    const QString budget = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("budget"));
+    const QString andere = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("budget"));
+    QTest::qWait(10);
+    QWidget* budgetKachel = b->findChild<QWidget*>(QStringLiteral("kachel-") + budget);
+    ASSERT_NE(budgetKachel, nullptr);
+    const auto betraege = [&] {
+        QStringList r;
+        for (QLabel* l : budgetKachel->findChildren<QLabel*>(QStringLiteral("betrag")))
+            if (l->isVisibleTo(budgetKachel)) r << l->text();
+        return r.join(QLatin1Char(' '));
+    };
+    const QString vorDerAenderung = betraege();
+    mOps::modulAendern(*s, andere, [](CustomModule& m) { m.posten = {KostenPosten{.text = QStringLiteral("LED"), .preis = 250}}; });
+    QTest::qWait(10);
+    EXPECT_NE(betraege(), vorDerAenderung);
+    EXPECT_TRUE(betraege().contains(QStringLiteral("750"))) << betraege().toStdString();
 }
 
 TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
