@@ -9,6 +9,7 @@
 #include "models/scene.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/tafel/tafel_kopien.h"
+#include "utils/tafel/tafel_links.h"
 #include "utils/tafel/tafel_pdf.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
@@ -31,8 +32,11 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTouchEvent>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QLineF>
@@ -203,6 +207,7 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_AcceptTouchEvents);
     }
     int malZahl = 0;
     // Paints every layer of the canvas into a device of `groesse` points.
@@ -297,6 +302,21 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         } else {
             t_->bildLaden(e.datei);
         }
+    } else if (art == u"pdf" && !e.datei.isEmpty()) {
+        p.setPen(QPen(QColor(128, 128, 128, 120), 1));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(QPointF(), g), 6, 6);
+        const auto seite = t_->pdfSeiten_.constFind(e.datei + u'#' + QString::number(e.seite));
+        const QRectF bildFlaeche(4, 4, g.width() - 8, g.height() - 34);
+        if (seite != t_->pdfSeiten_.constEnd() && !seite->isNull()) {
+            QSizeF s = seite->size();
+            s.scale(bildFlaeche.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(bildFlaeche.center() - QPointF(s.width(), s.height()) / 2, s), *seite);
+        } else if (seite == t_->pdfSeiten_.constEnd()) {
+            t_->pdfSeiteLaden(e.datei, int(e.seite));
+        }
+        textIn(QRectF(8, g.height() - 28, g.width() - 16, 24), QFileInfo(e.datei).fileName(), QColor(0x1B, 0x1B, 0x1F),
+               12, 600, Qt::AlignLeft | Qt::AlignVCenter);
     } else if (art == u"rechteck" || art == u"ellipse" || art == u"theaterform") {
         if (art == u"theaterform") theaterFormZeichnen(p, QRectF(QPointF(), g), e.form, farbe, e.staerke, std::nullopt);
         else formZeichnen(p, g, art, farbe, e.staerke, e.striche);
@@ -736,6 +756,7 @@ void TafelFlaeche::mouseDoubleClickEvent(QMouseEvent* ev) {
         if (const auto v = t.verbinderBei(t.welt(ev->position()))) t.bearbeiten(*v);
         return;
     }
+    if (e->art == u"datei" || e->art == u"bild" || e->art == u"pdf") return t.oeffnen(e->datei);
     if (hatText(e->art) || e->art == u"rechteck" || e->art == u"ellipse" || e->art == u"theaterform" ||
         e->art == u"bereich")
         t.bearbeiten(e->id);
@@ -756,6 +777,50 @@ void TafelFlaeche::wheelEvent(QWheelEvent* ev) {
 }
 
 bool TafelFlaeche::event(QEvent* e) {
+    if (e->type() == QEvent::TouchBegin || e->type() == QEvent::TouchUpdate || e->type() == QEvent::TouchEnd ||
+        e->type() == QEvent::TouchCancel) {
+        auto* te = static_cast<QTouchEvent*>(e);
+        GewerkTafel& t = *t_;
+        for (const QEventPoint& punkt : te->points()) {
+            const int id = punkt.id();
+            if (punkt.state() == QEventPoint::Pressed) {
+                if (t.finger_.isEmpty()) t.zweiFinger_ = false;
+                t.finger_.insert(id, punkt.position());
+                if (t.finger_.size() == 2) {
+                    // Two fingers: every interaction in progress is dropped.
+                    t.zweiFinger_ = true;
+                    const QList<QPointF> f = t.finger_.values();
+                    t.fingerAbstand_ = std::max(1.0, QLineF(f[0], f[1]).length());
+                    t.fingerZoom_ = t.zoom_;
+                    t.geste_ = GewerkTafel::Geste::keine;
+                    t.strich_.clear();
+                    t.formStart_.reset();
+                    t.formEnde_.reset();
+                    t.rahmenStart_.reset();
+                    t.rahmenEnde_.reset();
+                    t.zugVersatz_ = t.fang_ = {};
+                    t.hilfslinien_.clear();
+                }
+            } else if (punkt.state() == QEventPoint::Released) {
+                t.finger_.remove(id);
+            } else if (t.finger_.contains(id)) {
+                if (t.finger_.size() == 2) {
+                    const QList<QPointF> alt = t.finger_.values();
+                    const QPointF altMitte = (alt[0] + alt[1]) / 2;
+                    t.finger_.insert(id, punkt.position());
+                    const QList<QPointF> neu = t.finger_.values();
+                    const QPointF m = (neu[0] + neu[1]) / 2;
+                    t.setKamera(t.versatz_ + (m - altMitte), t.zoom_);
+                    t.zoomAuf(m, t.fingerZoom_ * std::max(1.0, QLineF(neu[0], neu[1]).length()) / t.fingerAbstand_);
+                } else {
+                    t.finger_.insert(id, punkt.position());
+                }
+            }
+        }
+        if (e->type() == QEvent::TouchCancel) t.finger_.clear();
+        e->accept();
+        return true;
+    }
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         GewerkTafel& t = *t_;
@@ -1149,6 +1214,35 @@ void GewerkTafel::auswahlLeisteBauen() {
             const QString id = gew.first()->id;
             knopf("tafel-beschriften", QStringLiteral("Aa"), "Beschriften", "Label", [this, id] { bearbeiten(id); });
         }
+    }
+    if (gew.size() == 1 && gew.first()->art == u"verbinder") {
+        const QString id = gew.first()->id;
+        knopf("tafel-verbinder-stil", QStringLiteral("⤳"), "Verbinder einstellen", "Connector settings",
+              [this, id] { verbinderStil(id); });
+    }
+    {
+        auto* k = new QToolButton(auswahlLeiste_);
+        k->setObjectName(QStringLiteral("tafel-zustaendig"));
+        k->setText(QStringLiteral("◉"));
+        k->setToolTip(l.waehle(QStringLiteral("Zuständiges Gewerk"), QStringLiteral("Department in charge")));
+        k->setAutoRaise(true);
+        k->setMinimumSize(32, 32);
+        k->setFocusPolicy(Qt::NoFocus);
+        k->setPopupMode(QToolButton::InstantPopup);
+        auto* menue = new QMenu(k);
+        for (const char* g : {"licht", "audio", "video", "technik", "requisiten", "sonstige"}) {
+            const QString key = QString::fromLatin1(g);
+            QAction* a = menue->addAction(gewerkLabel(l, key));
+            a->setObjectName(QStringLiteral("tafel-zustaendig-") + key);
+            bool alle = true;
+            for (const TafelElement* e : gew) alle = alle && e->zustaendig == key;
+            QFont f = a->font();
+            f.setBold(alle);
+            a->setFont(f);
+            connect(a, &QAction::triggered, this, [this, key] { zustaendigSetzen(key); });
+        }
+        k->setMenu(menue);
+        auswahlLayout_->addWidget(k);
     }
     if (offen > 1) {
         const char* namen[] = {"links", "mitte-w", "rechts", "oben", "mitte-s", "unten", "verteile-w", "verteile-s"};
@@ -1839,6 +1933,110 @@ void GewerkTafel::dropEvent(QDropEvent* e) {
     dateienAblegen(pfade, welt(flaeche_->mapFrom(this, e->position())));
 }
 
+// ---- Settings of the selection -------------------------------------------------------------------
+
+void GewerkTafel::zustaendigSetzen(const QString& gewerk) {
+    const QList<const TafelElement*> gew = gewaehlte();
+    if (gew.isEmpty()) return;
+    bool alle = true;
+    for (const TafelElement* e : gew) alle = alle && e->zustaendig == gewerk;
+    const QString wert = alle ? QString() : gewerk;
+    AppStateTafelOps::tafelAendernAlle(s_, auswahlIds_, [wert](TafelElement& e) { e.zustaendig = wert; });
+}
+
+void GewerkTafel::verbinderStil(const QString& id) {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    QDialog d(window());
+    d.setObjectName(QStringLiteral("tafel-verbinder-dialog"));
+    d.setWindowTitle(l.waehle(QStringLiteral("Verbinder einstellen"), QStringLiteral("Connector settings")));
+    d.setMinimumWidth(380);
+    auto* v = new QVBoxLayout(&d);
+    struct Chip {
+        QString schluessel;
+        const char* de;
+        const char* en;
+        std::function<bool(const TafelElement&)> an;
+        std::function<void(TafelElement&)> setzen;
+    };
+    struct Reihe {
+        const char* de;
+        const char* en;
+        QList<Chip> chips;
+    };
+    const auto seiten = [](const char* praefix, QString TafelElement::*feld) {
+        QList<Chip> r;
+        const char* werte[] = {"", "oben", "unten", "links", "rechts"};
+        const char* de[] = {"Nach Lage", "Oben", "Unten", "Links", "Rechts"};
+        const char* en[] = {"By position", "Top", "Bottom", "Left", "Right"};
+        for (int i = 0; i < 5; ++i) {
+            const QString wert = QString::fromLatin1(werte[i]);
+            const QString name = QString::fromLatin1(praefix) + u'-' + (i == 0 ? QStringLiteral("auto") : wert);
+            r << Chip{name, de[i], en[i], [feld, wert](const TafelElement& e) { return e.*feld == wert; },
+                      [feld, wert](TafelElement& e) { e.*feld = wert; }};
+        }
+        return r;
+    };
+    const QList<Reihe> reihen = {
+        {"Führung", "Routing",
+         {{"gerade", "Gerade", "Straight", [](const TafelElement& e) { return !e.winkel; }, [](TafelElement& e) { e.winkel = false; }},
+          {"winkel", "Rechtwinklig", "Right angles", [](const TafelElement& e) { return e.winkel; }, [](TafelElement& e) { e.winkel = true; }}}},
+        {"Linie", "Line",
+         {{"voll", "Durchgezogen", "Solid", [](const TafelElement& e) { return !e.gestrichelt; },
+           [](TafelElement& e) { e.gestrichelt = false; }},
+          {"gestrichelt", "Gestrichelt", "Dashed", [](const TafelElement& e) { return e.gestrichelt; },
+           [](TafelElement& e) { e.gestrichelt = true; }}}},
+        {"Pfeilspitze", "Arrowhead",
+         {{"spitze-ende", "Am Ende", "At the end", [](const TafelElement& e) { return e.spitzen == u"ende"; },
+           [](TafelElement& e) { e.spitzen = QStringLiteral("ende"); }},
+          {"spitze-beide", "An beiden Enden", "At both ends", [](const TafelElement& e) { return e.spitzen == u"beide"; },
+           [](TafelElement& e) { e.spitzen = QStringLiteral("beide"); }},
+          {"spitze-keine", "Keine", "None", [](const TafelElement& e) { return e.spitzen == u"keine"; },
+           [](TafelElement& e) { e.spitzen = QStringLiteral("keine"); }}}},
+        {"Anschluss am Anfang", "Start side", seiten("von", &TafelElement::vonSeite)},
+        {"Anschluss am Ende", "End side", seiten("nach", &TafelElement::nachSeite)},
+    };
+    QList<std::pair<QToolButton*, std::function<bool(const TafelElement&)>>> alle;
+    const auto markieren = [this, id, &alle] {
+        const TafelElement* e = elementMit(id);
+        if (!e) return;
+        for (const auto& [k, an] : alle) k->setChecked(an(*e));
+    };
+    for (const Reihe& r : reihen) {
+        auto* kopf = new QLabel(l.waehle(QString::fromUtf8(r.de), QString::fromUtf8(r.en)));
+        QFont f = kopf->font();
+        f.setBold(true);
+        kopf->setFont(f);
+        v->addWidget(kopf);
+        auto* zeile = new QHBoxLayout;
+        for (const Chip& c : r.chips) {
+            auto* k = new QToolButton;
+            k->setObjectName(QStringLiteral("tafel-vb-") + c.schluessel);
+            k->setText(l.waehle(QString::fromUtf8(c.de), QString::fromUtf8(c.en)));
+            k->setCheckable(true);
+            const auto setzen = c.setzen;
+            connect(k, &QToolButton::clicked, &d, [this, id, setzen, &markieren] {
+                AppStateTafelOps::tafelAendern(s_, id, setzen);
+                markieren();
+            });
+            alle.append({k, c.an});
+            zeile->addWidget(k);
+        }
+        zeile->addStretch(1);
+        v->addLayout(zeile);
+    }
+    auto* fertig = new QPushButton(l.waehle(QStringLiteral("Fertig"), QStringLiteral("Done")));
+    fertig->setObjectName(QStringLiteral("tafel-vb-fertig"));
+    connect(fertig, &QPushButton::clicked, &d, &QDialog::accept);
+    v->addWidget(fertig, 0, Qt::AlignRight);
+    markieren();
+    if (verbinderDialogZeigen) verbinderDialogZeigen(d);
+    else d.exec();
+}
+
+void GewerkTafel::oeffnen(const QString& pfad) {
+    if (!pfad.isEmpty()) tafelOeffnen()(pfad);
+}
+
 // ---- Inserting -------------------------------------------------------------------------------
 
 void GewerkTafel::bereichNeu() {
@@ -2005,6 +2203,20 @@ void GewerkTafel::bildLaden(const QString& pfad) {
         if (!selbst) return;
         selbst->bilderLaden_.remove(pfad);
         selbst->bilder_.insert(pfad, bild);
+        selbst->flaeche_->update();
+    });
+}
+
+void GewerkTafel::pdfSeiteLaden(const QString& pfad, int seite) {
+    const QString schluessel = pfad + u'#' + QString::number(seite);
+    if (pdfLaden_.contains(schluessel)) return;
+    pdfLaden_.insert(schluessel);
+    QPointer<GewerkTafel> selbst(this);
+    pdfSeiteAlsBild(pfad, seite, 600).then(this, [selbst, schluessel](const std::optional<PdfSeitenBild>& b) {
+        if (!selbst) return;
+        QImage bild;
+        if (b) bild.loadFromData(b->bild);
+        selbst->pdfSeiten_.insert(schluessel, bild);
         selbst->flaeche_->update();
     });
 }

@@ -26,6 +26,7 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -123,6 +124,16 @@ public:
     // Cards for the files (folders are skipped and counted); the files are copied into
     // the module-file folder off the UI thread unless `schonKopiert`.
     void dateienAblegen(const QStringList& pfade, QPointF ort, bool schonKopiert = false);
+    // The connector settings: route, line, heads and sides, each stored at once.
+    void verbinderStil(const QString& id);
+    // Sets the department in charge on the selection, or clears it when every selected
+    // element already has it.
+    void zustaendigSetzen(const QString& gewerk);
+    // Shows the connector dialog instead of running it (tests); null runs it.
+    static inline std::function<void(QDialog&)> verbinderDialogZeigen;
+    // Opens a file or picture card's file with the system.
+    void oeffnen(const QString& pfad);
+
     // ---- Inserting ------------------------------------------------------------------------
     // A new area over 60 % of the visible canvas, its title open for typing.
     void bereichNeu();
@@ -186,6 +197,7 @@ private:
     void editorAuffrischen();
     void editorSchliessen();
     void bildLaden(const QString& pfad);
+    void pdfSeiteLaden(const QString& pfad, int seite);
     void legeLeisten();
 
     AppState& s_;
@@ -227,6 +239,14 @@ private:
     QPointF verbindenPunkt_;
     bool leertaste_ = false;
     double trackpadZoom_ = 1;
+    // Touch points by id (screen points) and the two-finger gesture.
+    QHash<int, QPointF> finger_;
+    bool zweiFinger_ = false;
+    double fingerAbstand_ = 1;
+    double fingerZoom_ = 1;
+    // Rendered first pages of PDF cards by path (PNG decoded).
+    QHash<QString, QImage> pdfSeiten_;
+    QSet<QString> pdfLaden_;
 
     // Decoded pictures by path; a path in `bilderLaden_` is being decoded.
     QHash<QString, QImage> bilder_;

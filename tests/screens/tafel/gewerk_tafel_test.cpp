@@ -464,6 +464,62 @@ TEST_F(Tafel, BereichUndKostenrechnung) {
     EXPECT_TRUE(tafel->findChild<QWidget*>("tafel-budget-leiste")->isVisible());
 }
 
+TEST_F(Tafel, VerbinderStilUndZustaendig) {
+    TafelElement a = notiz(0, 0), b = notiz(400, 0);
+    TafelElement v(QStringLiteral("licht"), QStringLiteral("verbinder"));
+    v.von = a.id, v.nach = b.id;
+    p().tafel = {a, b, v};
+    oeffnen();
+    QStringList markiert;
+    GewerkTafel::verbinderDialogZeigen = [&](QDialog& d) {
+        for (const char* name : {"tafel-vb-von-oben", "tafel-vb-winkel", "tafel-vb-spitze-beide"})
+            d.findChild<QToolButton*>(name)->click();
+        for (QToolButton* k : d.findChildren<QToolButton*>())
+            if (k->isChecked()) markiert << k->objectName();
+    };
+    tafel->verbinderStil(v.id);
+    GewerkTafel::verbinderDialogZeigen = {};
+    const TafelElement& nachher = p().tafel[2];
+    EXPECT_EQ(std::tuple(nachher.vonSeite, nachher.winkel, nachher.spitzen),
+              std::tuple(QStringLiteral("oben"), true, QStringLiteral("beide")));
+    markiert.sort();
+    EXPECT_EQ(markiert, (QStringList{"tafel-vb-nach-auto", "tafel-vb-spitze-beide", "tafel-vb-voll", "tafel-vb-von-oben",
+                                     "tafel-vb-winkel"}));
+
+    // Choosing the department every selected element has clears it; else it sets it on all.
+    p().tafel[0].zustaendig = QStringLiteral("audio");
+    tafel->waehle({a.id, b.id});
+    tafel->zustaendigSetzen("audio");
+    EXPECT_EQ(std::pair(p().tafel[0].zustaendig, p().tafel[1].zustaendig), std::pair(QStringLiteral("audio"), QStringLiteral("audio")));
+    tafel->zustaendigSetzen("audio");
+    EXPECT_TRUE(p().tafel[0].zustaendig.isEmpty() && p().tafel[1].zustaendig.isEmpty());
+}
+
+TEST_F(Tafel, DateikarteOeffnetIhrenPfad) {
+    QStringList geoeffnet;
+    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
+    d.datei = QStringLiteral("/tmp/Ein Ordner/plan; rm -rf x.docx");
+    d.b = 300, d.h = 68;
+    p().tafel = {d};
+    oeffnen();
+    QTest::mouseDClick(flaeche(), Qt::LeftButton, {}, bild(150, 34));
+    EXPECT_EQ(geoeffnet, QStringList{d.datei});
+    setTafelOeffnen({});
+}
+
+TEST_F(Tafel, ZweiFingerZoomen) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    QPointingDevice* geraet = QTest::createTouchDevice();
+    QTest::touchEvent(flaeche(), geraet).press(0, QPoint(400, 300)).press(1, QPoint(500, 300));
+    QTest::touchEvent(flaeche(), geraet).move(0, QPoint(350, 300)).move(1, QPoint(550, 300));
+    QTest::touchEvent(flaeche(), geraet).release(0, QPoint(350, 300)).release(1, QPoint(550, 300));
+    // From 100 to 200 points apart: twice the zoom about the midpoint.
+    EXPECT_NEAR(tafel->zoom(), 2.0, 1e-9);
+    EXPECT_NEAR(tafel->welt(QPointF(450, 300)).x(), 450, 1e-9);
+}
+
 TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
     gewerkEingebautAnmelden();
     const BrettFabrik fabrik = gewerkBrett("tafel");
