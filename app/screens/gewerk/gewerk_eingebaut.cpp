@@ -9,6 +9,8 @@
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
 #include "screens/tafel/gewerk_tafel.h"
+#include "views/gewerk/grundbuehne_bild.h"
+#include "views/gewerk/listen_teile.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -26,6 +28,8 @@ void gewerkEingebautAnmelden() {
     gewerkBrettAnmelden(QStringLiteral("tafel"),
                         [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung& steuerung,
                            QWidget* parent) -> QWidget* { return new GewerkTafel(s, gewerk, farbe, steuerung, parent); });
+
+    setzeGrundbuehneBild([](const Grundbuehne& gb, QWidget* parent) -> QWidget* { return new GrundbuehneBild(gb, parent); });
 
     gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
     gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });

@@ -302,6 +302,35 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         } else {
             t_->bildLaden(e.datei);
         }
+    } else if (art == u"grundbuehne") {
+        const Production* prod = t_->s_.currentProduction();
+        const Grundbuehne* gb = nullptr;
+        if (prod)
+            for (const Grundbuehne& x : prod->grundbuehnen)
+                if (x.id == e.bezug) gb = &x;
+        if (gb) {
+            t_->gbBilder_.laden(*gb, t_, [t = t_] { t->flaeche_->update(); });
+            GBPreviewPainter(*gb, t_->gbBilder_.bilder(), false).paint(p, g);
+            QFont f = p.font();
+            f.setPointSizeF(11);
+            f.setWeight(QFont::DemiBold);
+            p.setFont(f);
+            const QRectF chip = QFontMetricsF(f).boundingRect(gb->name).adjusted(-6, -3, 6, 3);
+            QRectF c = chip;
+            c.moveTopLeft(QPointF(8, 8));
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 170));
+            p.drawRoundedRect(c, 4, 4);
+            p.setPen(Qt::white);
+            p.drawText(c, Qt::AlignCenter, gb->name);
+        } else {
+            p.fillRect(QRectF(QPointF(), g), QColor(128, 128, 128, 50));
+            textIn(QRectF(QPointF(), g),
+                   l.waehle(QStringLiteral("Diese Grundbühne gibt es nicht mehr"),
+                            QStringLiteral("This stage layout no longer exists")) +
+                       (e.text.isEmpty() ? QString() : u'\n' + e.text),
+                   QColor(128, 128, 128), 14, 400, Qt::AlignCenter);
+        }
     } else if (art == u"pdf" && !e.datei.isEmpty()) {
         p.setPen(QPen(QColor(128, 128, 128, 120), 1));
         p.setBrush(Qt::white);
@@ -989,6 +1018,10 @@ void GewerkTafel::leistenBauen() {
             dateienAblegen(*pfade, welt(QPointF(flaeche_->width(), flaeche_->height()) / 2));
     });
     wl->addWidget(datei);
+    QToolButton* unterlage = knopf(werkzeugLeiste_, QStringLiteral("tafel-grundbuehne"), QStringLiteral("▱"),
+                                   l.waehle(QStringLiteral("Grundbühne als Unterlage"), QStringLiteral("Stage layout as underlay")));
+    connect(unterlage, &QToolButton::clicked, this, &GewerkTafel::grundbuehneAnlegen);
+    wl->addWidget(unterlage);
     QToolButton* modul = knopf(werkzeugLeiste_, QStringLiteral("tafel-modul"), QStringLiteral("▦"),
                                l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")));
     modul->setPopupMode(QToolButton::InstantPopup);
@@ -2074,6 +2107,88 @@ void GewerkTafel::modulKarte(const QString& modulId) {
     e.x = mitte.x() - e.b / 2, e.y = mitte.y() - e.h / 2;
     e.farbe = int64_t(farbe_.rgba());
     neu(e);
+}
+
+namespace {
+
+// The picker of `grundbuehneAnlegen`: a tile per plan with its picture and name.
+std::optional<QString> grundbuehneWahlDialog(QWidget* kontext, const QList<const Grundbuehne*>& plaene, QColor akzent) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    QDialog d(kontext->window());
+    d.setObjectName(QStringLiteral("tafel-grundbuehne-wahl"));
+    d.setWindowTitle(l.waehle(QStringLiteral("Welche Grundbühne soll unter das Whiteboard?"),
+                              QStringLiteral("Which stage layout should go underneath?")));
+    d.setMaximumSize(560, 540);
+    auto* v = new QVBoxLayout(&d);
+    v->addWidget(new QLabel(d.windowTitle()));
+    auto* reihe = new QHBoxLayout;
+    std::optional<QString> antwort;
+    for (const Grundbuehne* gb : plaene) {
+        auto* kachel = new QToolButton;
+        kachel->setObjectName(QStringLiteral("grundbuehne-") + gb->id);
+        kachel->setFixedWidth(160);
+        kachel->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid grey; } QToolButton:hover { border: 2px solid %1; }")
+                                  .arg(akzent.name()));
+        auto* kl = new QVBoxLayout(kachel);
+        auto* bild = new GrundbuehneBild(*gb);
+        bild->setFixedHeight(96);
+        kl->addWidget(bild);
+        kl->addWidget(new QLabel(gb->name));
+        kachel->setMinimumHeight(130);
+        const QString id = gb->id;
+        QObject::connect(kachel, &QToolButton::clicked, &d, [&antwort, &d, id] {
+            antwort = id;
+            d.accept();
+        });
+        reihe->addWidget(kachel);
+    }
+    v->addLayout(reihe);
+    auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
+    QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
+    v->addWidget(abbrechen, 0, Qt::AlignRight);
+    d.exec();
+    return antwort;
+}
+
+}  // namespace
+
+void GewerkTafel::grundbuehneAnlegen() {
+    const Production* prod = s_.currentProduction();
+    QList<const Grundbuehne*> plaene;
+    if (prod)
+        for (const Grundbuehne& g : prod->grundbuehnen) plaene << &g;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    if (plaene.isEmpty()) {
+        if (HinweisHost* host = HinweisHost::von(this))
+            host->zeigen(Hinweis{.text = l.waehle(QStringLiteral("Noch keine Grundbühne. Unter Grundbühnen oben rechts auf „Neue Grundbühne“ klicken."),
+                                                  QStringLiteral("No stage layout yet. Under Stage Layouts, click “New stage layout” at the top right."))});
+        return;
+    }
+    QString id = plaene.first()->id;
+    if (plaene.size() > 1) {
+        QPointer<GewerkTafel> selbst(this);
+        const std::optional<QString> wahl =
+            grundbuehneWaehlen ? grundbuehneWaehlen(this, plaene) : grundbuehneWahlDialog(this, plaene, farbe_);
+        if (!selbst || !wahl) return;
+        id = *wahl;
+    }
+    const Grundbuehne* gb = nullptr;
+    for (const Grundbuehne& g : s_.currentProduction()->grundbuehnen)
+        if (g.id == id) gb = &g;
+    if (!gb) return;
+    const double kurz = gb->_baseShort();
+    const QSizeF groesse = gb->isPortrait() ? QSizeF(kurz, Grundbuehne::langeSeite) : QSizeF(Grundbuehne::langeSeite, kurz);
+    const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+    TafelElement e(gewerk_, QStringLiteral("grundbuehne"));
+    e.bezug = gb->id;
+    e.text = gb->name;
+    e.gesperrt = true;
+    e.b = groesse.width(), e.h = groesse.height();
+    e.x = mitte.x() - e.b / 2, e.y = mitte.y() - e.h / 2;
+    AppStateTafelOps::tafelUnterlage(s_, e);
+    werkzeug_ = TafelWerkzeug::auswahl;
+    werkzeugleisteAuffrischen();
+    waehle({e.id});
 }
 
 // ---- Scale -----------------------------------------------------------------------------------

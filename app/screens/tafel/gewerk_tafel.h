@@ -11,6 +11,7 @@
 #include "providers/app_state_tafel_ops.h"
 #include "utils/grundbuehne/align_guides.h"
 #include "utils/tafel/tafel_ausrichten.h"
+#include "views/gewerk/grundbuehne_bild.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>
@@ -143,6 +144,13 @@ public:
     void modulNeu(const QString& typ);
     void modulKarte(const QString& modulId);
 
+    // Lays a ground plan of the production under the board (the only one, or the one
+    // chosen), locked, centred in the view and selected.
+    void grundbuehneAnlegen();
+    // The plan to lay under the board when there are several (tests replace it).
+    static inline std::function<std::optional<QString>(QWidget* kontext, const QList<const Grundbuehne*>& plaene)>
+        grundbuehneWaehlen;
+
     // ---- Scale ------------------------------------------------------------------------------
     // Asks how long the measuring line is in reality and sets the board's scale from it.
     void massstabFragen(const QString& id);
@@ -246,6 +254,7 @@ private:
     double fingerZoom_ = 1;
     // Rendered first pages of PDF cards by path (PNG decoded).
     QHash<QString, QImage> pdfSeiten_;
+    GrundbuehneBilder gbBilder_;
     QSet<QString> pdfLaden_;
 
     // Decoded pictures by path; a path in `bilderLaden_` is being decoded.

@@ -5,6 +5,7 @@
 
 #include "gemeinsam/warten.h"
 #include "models/custom_module.h"
+#include "models/grundbuehne.h"
 #include "providers/app_state_module_ops.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
@@ -518,6 +519,34 @@ TEST_F(Tafel, ZweiFingerZoomen) {
     // From 100 to 200 points apart: twice the zoom about the midpoint.
     EXPECT_NEAR(tafel->zoom(), 2.0, 1e-9);
     EXPECT_NEAR(tafel->welt(QPointF(450, 300)).x(), 450, 1e-9);
+}
+
+TEST_F(Tafel, GrundbuehneAlsUnterlage) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    tafel->grundbuehneAnlegen();  // none yet: nothing
+    EXPECT_TRUE(p().tafel.isEmpty());
+    Grundbuehne gb;
+    gb.name = QStringLiteral("Saal");
+    Grundbuehne zweite;
+    p().grundbuehnen = {gb, zweite};
+    p().tafel = {notiz(0, 0)};
+    QList<QString> angeboten;
+    GewerkTafel::grundbuehneWaehlen = [&](QWidget*, const QList<const Grundbuehne*>& plaene) -> std::optional<QString> {
+        for (const Grundbuehne* x : plaene) angeboten << x->id;
+        return gb.id;
+    };
+    tafel->grundbuehneAnlegen();
+    GewerkTafel::grundbuehneWaehlen = {};
+    EXPECT_EQ(angeboten, (QList<QString>{gb.id, zweite.id}));
+    ASSERT_EQ(p().tafel.size(), 2);
+    const TafelElement& k = p().tafel.first();  // underneath everything
+    EXPECT_EQ(std::tuple(k.art, k.bezug, k.text, k.gesperrt), std::tuple(QStringLiteral("grundbuehne"), gb.id, QStringLiteral("Saal"), true));
+    EXPECT_EQ(std::tuple(k.b, k.h, k.x, k.y), std::tuple(700.0, 420.0, 150.0, 140.0));
+    EXPECT_EQ(tafel->auswahl(), QSet<QString>{k.id});
+    // The card shows the plan on its dark ground.
+    const QImage bild = flaeche()->grab().toImage();
+    EXPECT_EQ(QColor(bild.pixel(QPoint(160, 540))), QColor(0x2C, 0x2C, 0x2A));
 }
 
 TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
