@@ -1047,6 +1047,22 @@ void GewerkTafel::leistenBauen() {
     }
     modul->setMenu(modulMenue);
     wl->addWidget(modul);
+    QToolButton* vorlagen = knopf(werkzeugLeiste_, QStringLiteral("tafel-vorlagen"), QStringLiteral("⊕"),
+                                  l.waehle(QStringLiteral("Vorlage einfügen"), QStringLiteral("Insert template")));
+    vorlagen->setPopupMode(QToolButton::InstantPopup);
+    auto* vorlagenMenue = new QMenu(vorlagen);
+    const M vorlagenListe[] = {{"bauprobe", "Bauprobe", "Build rehearsal"},
+                               {"material", "Materialliste", "Material list"},
+                               {"signalweg", "Signalweg Ton", "Audio signal path"},
+                               {"transport", "Transport", "Transport"}};
+    for (const M& m : vorlagenListe) {
+        QAction* a = vorlagenMenue->addAction(l.waehle(QString::fromUtf8(m.de), QString::fromUtf8(m.en)));
+        const QString name = QString::fromLatin1(m.typ);
+        a->setObjectName(QStringLiteral("tafel-vorlage-") + name);
+        connect(a, &QAction::triggered, this, [this, name] { vorlage(name); });
+    }
+    vorlagen->setMenu(vorlagenMenue);
+    wl->addWidget(vorlagen);
     QToolButton* bereich = knopf(werkzeugLeiste_, QStringLiteral("tafel-bereich"), QStringLiteral("⬚"),
                                  l.waehle(QStringLiteral("Bereich anlegen"), QStringLiteral("Add area")));
     connect(bereich, &QToolButton::clicked, this, &GewerkTafel::bereichNeu);
@@ -2082,6 +2098,75 @@ void GewerkTafel::bereichNeu() {
     e.text = l.waehle(QStringLiteral("Neuer Bereich"), QStringLiteral("New area"));
     e.farbe = int64_t(farbe_.rgba());
     neu(e, true);
+}
+
+void GewerkTafel::vorlage(const QString& name) {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QPointF c = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+    const int64_t gewerkFarbe = int64_t(farbe_.rgba());
+    QList<TafelElement> neu;
+    const auto bereich = [&](const char* de, const char* en, QPointF p, QSizeF g) {
+        TafelElement e(gewerk_, QStringLiteral("bereich"));
+        e.text = l.waehle(QString::fromUtf8(de), QString::fromUtf8(en));
+        e.x = c.x() + p.x(), e.y = c.y() + p.y(), e.b = g.width(), e.h = g.height();
+        e.farbe = gewerkFarbe;
+        neu << e;
+    };
+    const auto notiz = [&](const char* de, const char* en, QPointF p, QSizeF g = {220, 130},
+                           std::optional<int64_t> farbe = std::nullopt) {
+        TafelElement e(gewerk_, QStringLiteral("notiz"));
+        e.text = l.waehle(QString::fromUtf8(de), QString::fromUtf8(en));
+        e.x = c.x() + p.x(), e.y = c.y() + p.y(), e.b = g.width(), e.h = g.height();
+        e.farbe = farbe.value_or(farbeNeu_);
+        neu << e;
+        return e.id;
+    };
+    if (name == u"bauprobe") {
+        bereich("Bauprobe", "Build rehearsal", {-380, -220}, {760, 420});
+        notiz("Maße auf der Bühne prüfen", "Check measurements on stage", {-340, -120});
+        notiz("Podeste und Treppen", "Platforms and stairs", {-90, -120});
+        notiz("Auf- und Abgänge, Sichtlinien", "Entrances, exits, sight lines", {160, -120});
+    } else if (name == u"transport") {
+        bereich("Transport", "Transport", {-380, -220}, {760, 420});
+        notiz("Was fährt mit", "What travels", {-340, -120});
+        notiz("Wer lädt, wann", "Who loads, and when", {-90, -120});
+        notiz("Maße und Gewicht", "Size and weight", {160, -120});
+    } else if (name == u"material") {
+        bereich("Materialliste", "Material list", {-380, -240}, {760, 480});
+        const QString id = AppStateModuleOps::addCustomModule(s_, gewerk_, QStringLiteral("budget"));
+        if (!id.isEmpty()) {
+            AppStateModuleOps::setCustomModuleTitle(s_, id, l.waehle(QStringLiteral("Kostenrechnung"), QStringLiteral("Cost calculation")));
+            AppStateModuleOps::modulAendern(s_, id, [](CustomModule& m) { m.posten = {KostenPosten{}, KostenPosten{}}; });
+            TafelElement k(gewerk_, QStringLiteral("modul"));
+            const KartenMass mass = modulKartenMass(QStringLiteral("budget"));
+            k.bezug = id;
+            k.x = c.x() - 340, k.y = c.y() - 200, k.b = mass.breite, k.h = mass.hoehe;
+            k.farbe = gewerkFarbe;
+            neu << k;
+        }
+        notiz("Händler, Lieferzeit, Restmenge im Haus", "Supplier, delivery time, stock in house", {-340, 60}, {300, 110});
+    } else if (name == u"signalweg") {
+        const char* de[] = {"Pult", "Splitter", "Endstufe", "Lautsprecher"};
+        const char* en[] = {"Console", "Splitter", "Amplifier", "Speaker"};
+        QStringList ids;
+        for (int i = 0; i < 4; ++i) ids << notiz(de[i], en[i], {230.0 * i - 420, -40}, {170, 80}, 0xFF9CC4F2);
+        for (int i = 0; i < 3; ++i) {
+            TafelElement v(gewerk_, QStringLiteral("verbinder"));
+            v.von = ids[i], v.nach = ids[i + 1];
+            v.farbe = farbeNeu_, v.staerke = staerke_;
+            v.winkel = true;
+            v.vonSeite = QStringLiteral("rechts"), v.nachSeite = QStringLiteral("links");
+            neu << v;
+        }
+    }
+    if (neu.isEmpty()) return;
+    const QList<TafelElement> hinzu = AppStateTafelOps::tafelHinzufuegenAlle(s_, neu);
+    QSet<QString> ids;
+    for (const TafelElement& e : hinzu)
+        if (e.art != u"bereich") ids.insert(e.id);
+    werkzeug_ = TafelWerkzeug::auswahl;
+    werkzeugleisteAuffrischen();
+    waehle(ids);
 }
 
 void GewerkTafel::kostenNeu() {

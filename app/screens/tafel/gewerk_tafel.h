@@ -144,6 +144,9 @@ public:
     void modulNeu(const QString& typ);
     void modulKarte(const QString& modulId);
 
+    // Inserts a template ("bauprobe", "material", "signalweg", "transport") around the
+    // middle of the view; any other name inserts nothing.
+    void vorlage(const QString& name);
     // Lays a ground plan of the production under the board (the only one, or the one
     // chosen), locked, centred in the view and selected.
     void grundbuehneAnlegen();

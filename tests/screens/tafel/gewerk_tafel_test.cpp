@@ -549,6 +549,37 @@ TEST_F(Tafel, GrundbuehneAlsUnterlage) {
     EXPECT_EQ(QColor(bild.pixel(QPoint(160, 540))), QColor(0x2C, 0x2C, 0x2A));
 }
 
+TEST_F(Tafel, Vorlagen) {
+    oeffnen();
+    tafel->setKamera({500, 350}, 1);  // the middle of the view is the board's origin
+    tafel->vorlage("signalweg");
+    tafel->vorlage("signalweg");
+    int notizen = 0, verbinder = 0;
+    for (const TafelElement& e : p().tafel) {
+        notizen += e.art == u"notiz";
+        verbinder += e.art == u"verbinder";
+    }
+    EXPECT_EQ(std::pair(notizen, verbinder), std::pair(8, 6));
+    // Each connector joins notes of its own insertion.
+    EXPECT_EQ(std::pair(p().tafel[4].von, p().tafel[4].nach), std::pair(p().tafel[0].id, p().tafel[1].id));
+    EXPECT_EQ(std::pair(p().tafel[11].von, p().tafel[11].nach), std::pair(p().tafel[7].id, p().tafel[8].id));
+    EXPECT_EQ(std::tuple(p().tafel[3].x, p().tafel[3].y, p().tafel[3].farbe), std::tuple(270.0, -40.0, int64_t(0xFF9CC4F2)));
+
+    p().tafel.clear();
+    const qsizetype module = p().customModules.size();
+    tafel->vorlage("material");
+    ASSERT_EQ(p().customModules.size(), module + 1);
+    EXPECT_EQ(p().customModules.last().title, "Kostenrechnung");
+    EXPECT_EQ(p().customModules.last().posten.size(), 2);
+    ASSERT_EQ(p().tafel.size(), 3);
+    EXPECT_EQ(p().tafel[1].bezug, p().customModules.last().id);
+    EXPECT_EQ(tafel->auswahl(), (QSet<QString>{p().tafel[1].id, p().tafel[2].id}));  // not the area
+
+    p().tafel.clear();
+    tafel->vorlage("gibtsnicht");
+    EXPECT_TRUE(p().tafel.isEmpty());
+}
+
 TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
     gewerkEingebautAnmelden();
     const BrettFabrik fabrik = gewerkBrett("tafel");
