@@ -6,6 +6,9 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_module_ops.h"
+#include "providers/app_state_textbook_ops.h"
+#include "models/checkliste.h"
+#include "models/termine.h"
 #include "models/scene.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/tafel/tafel_kopien.h"
@@ -397,6 +400,9 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         if (titel.isEmpty() && !e.datei.isEmpty()) titel = QFileInfo(e.datei).fileName();
         if (art == u"modul")
             if (const CustomModule* m = AppStateModuleOps::_module(t_->s_, e.bezug)) titel = m->title;
+        if (art == u"verweis")
+            for (const GewerkTafel::Ziel& z : t_->ziele(e.ziel))
+                if (z.id == e.bezug) titel = z.titel;
         textIn(innen.adjusted(0, 6, 0, 0), artTitel(l, art), QColor(128, 128, 128), 11, 600, Qt::AlignLeft | Qt::AlignTop);
         textIn(innen.adjusted(0, 26, 0, 0), titel, dunkel ? QColor(0xF2, 0xF3, 0xF6) : QColor(0x1B, 0x1B, 0x1F), 14,
                600, Qt::AlignLeft | Qt::AlignTop);
@@ -786,6 +792,7 @@ void TafelFlaeche::mouseDoubleClickEvent(QMouseEvent* ev) {
         return;
     }
     if (e->art == u"datei" || e->art == u"bild" || e->art == u"pdf") return t.oeffnen(e->datei);
+    if (e->art == u"verweis") return t.verweisOeffnen(e->id);
     if (hatText(e->art) || e->art == u"rechteck" || e->art == u"ellipse" || e->art == u"theaterform" ||
         e->art == u"bereich")
         t.bearbeiten(e->id);
@@ -1022,6 +1029,20 @@ void GewerkTafel::leistenBauen() {
                                    l.waehle(QStringLiteral("Grundbühne als Unterlage"), QStringLiteral("Stage layout as underlay")));
     connect(unterlage, &QToolButton::clicked, this, &GewerkTafel::grundbuehneAnlegen);
     wl->addWidget(unterlage);
+    QToolButton* verweis = knopf(werkzeugLeiste_, QStringLiteral("tafel-verweis"), QStringLiteral("🔗"),
+                                 l.waehle(QStringLiteral("Aus Kulisso verknüpfen"), QStringLiteral("Link from Kulisso")));
+    verweis->setPopupMode(QToolButton::InstantPopup);
+    auto* verweisMenue = new QMenu(verweis);
+    const char* verweisArten[][3] = {{"cue", "Cue", "Cue"}, {"szene", "Szene", "Scene"}, {"termin", "Termin", "Date"},
+                                     {"checkliste", "Checkliste", "Checklist"}};
+    for (const auto& v : verweisArten) {
+        QAction* a = verweisMenue->addAction(l.waehle(QString::fromUtf8(v[1]), QString::fromUtf8(v[2])));
+        const QString art = QString::fromLatin1(v[0]);
+        a->setObjectName(QStringLiteral("tafel-verweis-") + art);
+        connect(a, &QAction::triggered, this, [this, art] { verweisWaehlen(art); });
+    }
+    verweis->setMenu(verweisMenue);
+    wl->addWidget(verweis);
     QToolButton* modul = knopf(werkzeugLeiste_, QStringLiteral("tafel-modul"), QStringLiteral("▦"),
                                l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")));
     modul->setPopupMode(QToolButton::InstantPopup);
@@ -2236,6 +2257,119 @@ std::optional<QString> grundbuehneWahlDialog(QWidget* kontext, const QList<const
 }
 
 }  // namespace
+
+QList<GewerkTafel::Ziel> GewerkTafel::ziele(const QString& art) const {
+    QList<Ziel> r;
+    const Production* prod = s_.currentProduction();
+    if (!prod) return r;
+    if (art == u"cue") {
+        for (const Scene& sc : prod->scenes)
+            for (const Cue& c : sc.cues)
+                r << Ziel{c.id, gewerkBuchstabe(c.gewerk) + c.num + QStringLiteral("  ") + c.title, c.gewerk, sc.title};
+    } else if (art == u"szene") {
+        for (const Scene& sc : prod->scenes) r << Ziel{sc.id, sc.title, {}, {}};
+    } else if (art == u"termin") {
+        QList<const ScheduleEntry*> termine;
+        for (const ScheduleEntry& t : prod->schedule) termine << &t;
+        std::stable_sort(termine.begin(), termine.end(), [](const ScheduleEntry* a, const ScheduleEntry* b) { return a->date < b->date; });
+        for (const ScheduleEntry* t : termine) r << Ziel{t->id, t->date + QStringLiteral("  ") + t->title, {}, t->date.left(7)};
+    } else if (art == u"checkliste") {
+        for (const Checklist& c : prod->checklists) r << Ziel{c.id, c.name, {}, {}};
+    }
+    return r;
+}
+
+namespace {
+
+// The target picker: a search over the titles and a line per target under its group.
+std::optional<QString> zielWahlDialog(QWidget* kontext, const QList<GewerkTafel::Ziel>& ziele) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    QDialog d(kontext->window());
+    d.setObjectName(QStringLiteral("tafel-ziel-wahl"));
+    d.setWindowTitle(l.waehle(QStringLiteral("Aus Kulisso verknüpfen"), QStringLiteral("Link from Kulisso")));
+    d.resize(520, 560);
+    auto* v = new QVBoxLayout(&d);
+    auto* suche = new QLineEdit;
+    suche->setObjectName(QStringLiteral("tafel-ziel-suche"));
+    suche->setPlaceholderText(l.waehle(QStringLiteral("Auf der Fläche suchen"), QStringLiteral("Search the board")));
+    v->addWidget(suche);
+    auto* liste = new QVBoxLayout;
+    v->addLayout(liste);
+    v->addStretch(1);
+    std::optional<QString> antwort;
+    const auto bauen = [&] {
+        while (QLayoutItem* i = liste->takeAt(0)) {
+            delete i->widget();
+            delete i;
+        }
+        const QString frage = suche->text().trimmed().toLower();
+        QString gruppe;
+        int n = 0;
+        for (const GewerkTafel::Ziel& z : ziele) {
+            if (!frage.isEmpty() && !z.titel.toLower().contains(frage)) continue;
+            if (!z.gruppe.isEmpty() && z.gruppe != gruppe) {
+                gruppe = z.gruppe;
+                auto* kopf = new QLabel(gruppe);
+                QFont f = kopf->font();
+                f.setBold(true);
+                kopf->setFont(f);
+                liste->addWidget(kopf);
+            }
+            auto* zeile = new QPushButton(z.titel);
+            zeile->setObjectName(QStringLiteral("tafel-ziel-") + z.id);
+            zeile->setFlat(true);
+            const QString id = z.id;
+            QObject::connect(zeile, &QPushButton::clicked, &d, [&antwort, &d, id] {
+                antwort = id;
+                d.accept();
+            });
+            liste->addWidget(zeile);
+            if (++n >= 200) break;
+        }
+        if (n == 0) liste->addWidget(new QLabel(l.waehle(QStringLiteral("Nichts gefunden"), QStringLiteral("Nothing found"))));
+    };
+    QObject::connect(suche, &QLineEdit::textChanged, &d, bauen);
+    bauen();
+    auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
+    QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
+    v->addWidget(abbrechen, 0, Qt::AlignRight);
+    suche->setFocus();
+    d.exec();
+    return antwort;
+}
+
+}  // namespace
+
+void GewerkTafel::verweisWaehlen(const QString& art) {
+    if (!s_.currentProduction()) return;
+    const QList<Ziel> liste = ziele(art);
+    QPointer<GewerkTafel> selbst(this);
+    const std::optional<QString> id = zielWaehlen ? zielWaehlen(this, liste) : zielWahlDialog(this, liste);
+    if (!selbst || !id) return;
+    const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+    TafelElement e(gewerk_, QStringLiteral("verweis"));
+    e.ziel = art;
+    e.bezug = *id;
+    e.b = 260, e.h = 90;
+    e.x = mitte.x() - 130, e.y = mitte.y() - 45;
+    e.farbe = int64_t(farbe_.rgba());
+    neu(e);
+}
+
+void GewerkTafel::verweisOeffnen(const QString& id) {
+    const TafelElement* e = elementMit(id);
+    if (!e) return;
+    if (e->ziel == u"cue") {
+        if (const auto ort = s_.findCue(e->bezug); ort && ort->cue && ort->scene)
+            AppStateTextbookOps::jumpToPlanerCue(s_, ort->scene->id, ort->cue->id);
+    } else if (e->ziel == u"szene") {
+        AppStateTextbookOps::jumpToPlanerCue(s_, e->bezug, QString());
+    } else if (e->ziel == u"termin") {
+        AppStateTextbookOps::zumReiter(s_, QStringLiteral("termine"));
+    } else if (e->ziel == u"checkliste") {
+        AppStateTextbookOps::zumReiter(s_, QStringLiteral("checklisten"));
+    }
+}
 
 void GewerkTafel::grundbuehneAnlegen() {
     const Production* prod = s_.currentProduction();

@@ -144,6 +144,24 @@ public:
     void modulNeu(const QString& typ);
     void modulKarte(const QString& modulId);
 
+    // ---- References -------------------------------------------------------------------------
+    // One choosable target of a reference card.
+    struct Ziel {
+        QString id;
+        QString titel;
+        QString gewerk;
+        QString gruppe;
+    };
+    // The targets of a kind ("cue", "szene", "termin", "checkliste"), in the order shown.
+    QList<Ziel> ziele(const QString& art) const;
+    // Lets the user pick a target of the kind and puts its reference card in the middle.
+    void verweisWaehlen(const QString& art);
+    // Opens a reference card's target: the planner at the cue or scene, or the tab of
+    // dates or checklists.
+    void verweisOeffnen(const QString& id);
+    // The target picker (tests replace it): the chosen id or nothing.
+    static inline std::function<std::optional<QString>(QWidget* kontext, const QList<Ziel>& ziele)> zielWaehlen;
+
     // Inserts a template ("bauprobe", "material", "signalweg", "transport") around the
     // middle of the view; any other name inserts nothing.
     void vorlage(const QString& name);

@@ -6,6 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
+#include "models/termine.h"
 #include "providers/app_state_module_ops.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
@@ -578,6 +579,35 @@ TEST_F(Tafel, Vorlagen) {
     p().tafel.clear();
     tafel->vorlage("gibtsnicht");
     EXPECT_TRUE(p().tafel.isEmpty());
+}
+
+TEST_F(Tafel, VerweiseAufCueUndTermin) {
+    Scene sc{.id = QStringLiteral("s1"), .title = QStringLiteral("Erste")};
+    sc.cues = {Cue{.id = QStringLiteral("q1"), .num = QStringLiteral("12"), .gewerk = QStringLiteral("licht"),
+                   .title = QStringLiteral("Blackout")}};
+    p().scenes = {sc};
+    ScheduleEntry spaet, frueh;
+    spaet.title = QStringLiteral("Premiere"), spaet.date = QStringLiteral("2025-05-02");
+    frueh.title = QStringLiteral("Bauprobe"), frueh.date = QStringLiteral("2025-04-01");
+    p().schedule = {spaet, frueh};
+    oeffnen();
+    const auto cues = tafel->ziele("cue");
+    ASSERT_EQ(cues.size(), 1);
+    EXPECT_EQ(std::tuple(cues[0].titel, cues[0].gewerk, cues[0].gruppe),
+              std::tuple(QStringLiteral("Q12  Blackout"), QStringLiteral("licht"), QStringLiteral("Erste")));
+    const auto termine = tafel->ziele("termin");
+    ASSERT_EQ(termine.size(), 2);
+    EXPECT_EQ(std::pair(termine[0].titel, termine[0].gruppe), std::pair(QStringLiteral("2025-04-01  Bauprobe"), QStringLiteral("2025-04")));
+
+    GewerkTafel::zielWaehlen = [](QWidget*, const QList<GewerkTafel::Ziel>& z) -> std::optional<QString> { return z.first().id; };
+    tafel->verweisWaehlen("cue");
+    GewerkTafel::zielWaehlen = {};
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement v = p().tafel.first();
+    EXPECT_EQ(std::tuple(v.art, v.ziel, v.bezug, v.b, v.h),
+              std::tuple(QStringLiteral("verweis"), QStringLiteral("cue"), QStringLiteral("q1"), 260.0, 90.0));
+    tafel->verweisOeffnen(v.id);
+    EXPECT_EQ(state->currentSceneId, "s1");
 }
 
 TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
