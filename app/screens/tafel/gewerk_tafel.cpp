@@ -930,26 +930,48 @@ void GewerkTafel::aufbauen() {
         budget_->zeigen(k.gesamt, k.gebunden, budget);
     }
 
-    // The area bar: one chip per area in board order.
-    while (QLayoutItem* i = bereichLayout_->takeAt(0)) {
-        delete i->widget();
-        delete i;
+    // The area bar: one chip per area in board order, built again only when the areas
+    // changed (a keystroke in a note leaves it as it is).
+    QStringList bereichSchluessel;
+    for (const TafelElement* e : alle)
+        if (e->art == u"bereich")
+            bereichSchluessel << e->id << e->text << QString::number(e->x) << QString::number(e->y)
+                              << QString::number(e->b) << QString::number(e->h);
+    if (bereichSchluessel != bereichStand_) {
+        bereichStand_ = bereichSchluessel;
+        while (QLayoutItem* i = bereichLayout_->takeAt(0)) {
+            delete i->widget();
+            delete i;
+        }
+        bool bereiche = false;
+        for (const TafelElement* e : alle) {
+            if (e->art != u"bereich") continue;
+            bereiche = true;
+            auto* chip = new QToolButton(bereichLeiste_);
+            chip->setObjectName(QStringLiteral("tafel-zu-") + e->id);
+            chip->setAutoRaise(true);
+            const QString text = e->text.isEmpty() ? QStringLiteral("…") : e->text;
+            chip->setText(chip->fontMetrics().elidedText(text, Qt::ElideRight, 160));
+            const QRectF kasten = tafelKasten(*e);
+            connect(chip, &QToolButton::clicked, this, [this, kasten] { zeigeKasten(kasten); });
+            bereichLayout_->addWidget(chip);
+        }
+        bereichLeiste_->setVisible(bereiche);
     }
-    bool bereiche = false;
-    for (const TafelElement* e : alle) {
-        if (e->art != u"bereich") continue;
-        bereiche = true;
-        auto* chip = new QToolButton(bereichLeiste_);
-        chip->setObjectName(QStringLiteral("tafel-zu-") + e->id);
-        chip->setAutoRaise(true);
-        const QString text = e->text.isEmpty() ? QStringLiteral("…") : e->text;
-        chip->setText(chip->fontMetrics().elidedText(text, Qt::ElideRight, 160));
-        const QRectF kasten = tafelKasten(*e);
-        connect(chip, &QToolButton::clicked, this, [this, kasten] { zeigeKasten(kasten); });
-        bereichLayout_->addWidget(chip);
+    // The selection bar follows what it shows: the selected elements' kinds, groups,
+    // locks, font sizes, the scale and the search.
+    QStringList auswahlSchluessel{suche_.value_or(QStringLiteral("\x01")), QString::number(trefferNr_)};
+    for (const TafelElement* e : alle)
+        if (auswahlIds_.contains(e->id))
+            auswahlSchluessel << e->id << e->art << e->gruppe << QString::number(e->gesperrt) << e->zustaendig
+                              << QString::number(tafelSchriftGroesse(*e));
+    if (const auto m = AppStateTafelOps::tafelMassstab(s_, gewerk_)) auswahlSchluessel << QString::number(*m);
+    auswahlSchluessel << QString::number(budgetRechnerAufDerTafel().size());
+    if (suche_) auswahlSchluessel << QString::number(gefunden().size());
+    if (auswahlSchluessel != auswahlStand_) {
+        auswahlLeisteBauen();
+        auswahlStand_ = auswahlSchluessel;
     }
-    bereichLeiste_->setVisible(bereiche);
-    auswahlLeisteBauen();
     editorAuffrischen();
     legeLeisten();
     flaeche_->update();
@@ -1221,6 +1243,7 @@ void GewerkTafel::werkzeugleisteAuffrischen() {
 }
 
 void GewerkTafel::auswahlLeisteBauen() {
+    auswahlStand_.clear();  // built from now on; the next build compares afresh
     const AppLocalizations& l = AppLocalizations::of(this);
     while (QLayoutItem* i = auswahlLayout_->takeAt(0)) {
         delete i->widget();

@@ -303,6 +303,9 @@ private:
     std::optional<QPointF> mausPunkt_;
     bool dateienUeber_ = false;
     QString editorId_;
+    // What the area and selection bars were last built from.
+    QStringList bereichStand_;
+    QStringList auswahlStand_;
 };
 
 }  // namespace kulisso
