@@ -22,11 +22,42 @@ struct Ort {
 // Whether a narrowed pass (`nur`) looks at the cue.
 bool imBlick(const QSet<QString>* nur, const QString& cueId) { return !nur || nur->contains(cueId); }
 
-QHash<QString, Ort> cueIndex(const Production& p, const QSet<QString>* nur) {
+// The cues a pass looks at, in production order: every cue, or the named ones found in
+// one walk, so a keystroke's pass over one cue does not walk all cues once per plan.
+// Kept as places, not pointers: the pass may write a cue, and the write copies the
+// scenes where an undo step still shares them.
+class Blick {
+public:
+    Blick(const Production& p, const QSet<QString>* nur) : nur_(nur) {
+        if (!nur_) return;
+        const QList<Scene>& szenen = p.scenes;
+        for (qsizetype si = 0; si < szenen.size(); ++si)
+            for (qsizetype ci = 0; ci < szenen[si].cues.size(); ++ci)
+                if (nur_->contains(szenen[si].cues[ci].id)) orte_.append({si, ci});
+    }
+    const QSet<QString>* nur() const { return nur_; }
+    // f(scene, cue, scene index, cue index), read from the production as it is now.
+    template <class F>
+    void jede(const Production& p, F&& f) const {
+        const QList<Scene>& szenen = p.scenes;
+        if (!nur_) {
+            for (qsizetype si = 0; si < szenen.size(); ++si)
+                for (qsizetype ci = 0; ci < szenen[si].cues.size(); ++ci) f(szenen[si], szenen[si].cues[ci], si, ci);
+            return;
+        }
+        for (const auto& [si, ci] : orte_) f(szenen[si], szenen[si].cues[ci], si, ci);
+    }
+
+private:
+    const QSet<QString>* nur_;
+    QList<std::pair<qsizetype, qsizetype>> orte_;
+};
+
+QHash<QString, Ort> cueIndex(const Production& p, const Blick& blick) {
     QHash<QString, Ort> index;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues)
-            if (imBlick(nur, c.id) && !index.contains(c.id)) index.insert(c.id, Ort{&c, &s});
+    blick.jede(p, [&](const Scene& s, const Cue& c, qsizetype, qsizetype) {
+        if (!index.contains(c.id)) index.insert(c.id, Ort{&c, &s});
+    });
     return index;
 }
 
@@ -57,98 +88,103 @@ std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue) {
     return ab ? QStringLiteral("ab") : QStringLiteral("auf");
 }
 
-int _verfolgerAnlegen(Production& p, const QSet<QString>* nur) {
+namespace {
+
+int verfolgerAnlegen(Production& p, const Blick& blick) {
     QSet<QString> vorhanden;
     for (const VerfolgerEinsatz& v : p.verfolgerplan)
         if (!v.cueId.isEmpty()) vorhanden.insert(v.cueId);
     const QString verfolger = p.verfolgerplan.isEmpty() ? QStringLiteral("V1") : p.verfolgerplan.last().verfolger;
     int n = 0;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues) {
-            if (!imBlick(nur, c.id) || c.gewerk != u"licht" || vorhanden.contains(c.id) || !hatWirkung(&p, c, Wirkung::verfolger)) continue;
-            const QStringList rollen = cueRollen(p, c);
-            VerfolgerEinsatz v;
-            v.id = kTag + c.id;
-            v.verfolger = verfolger;
-            v.rolleId = rollen.isEmpty() ? QString() : rollen.first();
-            v.von = c.displayNum();
-            v.kante = QStringLiteral("scharf");
-            v.groesse = QStringLiteral("mittel");
-            v.notiz = c.title.trimmed();
-            v.cueId = c.id;
-            p.verfolgerplan.append(std::move(v));
-            vorhanden.insert(c.id);
-            ++n;
-        }
+    blick.jede(p, [&](const Scene&, const Cue& c, qsizetype, qsizetype) {
+        if (c.gewerk != u"licht" || vorhanden.contains(c.id) || !hatWirkung(&p, c, Wirkung::verfolger)) return;
+        const QStringList rollen = cueRollen(p, c);
+        VerfolgerEinsatz v;
+        v.id = kTag + c.id;
+        v.verfolger = verfolger;
+        v.rolleId = rollen.isEmpty() ? QString() : rollen.first();
+        v.von = c.displayNum();
+        v.kante = QStringLiteral("scharf");
+        v.groesse = QStringLiteral("mittel");
+        v.notiz = c.title.trimmed();
+        v.cueId = c.id;
+        p.verfolgerplan.append(std::move(v));
+        vorhanden.insert(c.id);
+        ++n;
+    });
     return n;
 }
 
-int _umzuegeAnlegen(Production& p, const QSet<QString>* nur) {
+int umzuegeAnlegen(Production& p, const Blick& blick) {
     int n = 0;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues) {
-            if (!imBlick(nur, c.id) || !hatWirkung(&p, c, Wirkung::umzug)) continue;
-            for (const QString& rolle : cueRollen(p, c)) {
-                const bool da = std::any_of(p.umzuege.begin(), p.umzuege.end(),
-                                            [&](const Umzug& u) { return u.rolle == rolle && u.cueId == c.id; });
-                if (da) continue;
-                Umzug u;
-                u.id = kTag + c.id + u'-' + rolle;
-                u.rolle = rolle;
-                u.vorSzene = s.id;
-                u.notiz = c.title.trimmed();
-                u.cueId = c.id;
-                p.umzuege.append(std::move(u));
-                ++n;
-            }
-        }
-    return n;
-}
-
-int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur) {
-    int n = 0;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues) {
-            if (!imBlick(nur, c.id)) continue;
-            const std::optional<QString> r = _zugbuchRichtung(p, c);
-            if (!r) continue;
-            Zug* z = zugImTitel(p, c.title);
-            if (!z) continue;
-            const bool da = std::any_of(z->staende.begin(), z->staende.end(),
-                                        [&](const ZugStand& st) { return st.cue == c.id; });
+    blick.jede(p, [&](const Scene& s, const Cue& c, qsizetype, qsizetype) {
+        if (!hatWirkung(&p, c, Wirkung::umzug)) return;
+        for (const QString& rolle : cueRollen(p, c)) {
+            const bool da = std::any_of(p.umzuege.begin(), p.umzuege.end(),
+                                        [&](const Umzug& u) { return u.rolle == rolle && u.cueId == c.id; });
             if (da) continue;
-            z->staende.append(ZugStand{.cue = c.id, .h = std::nullopt, .r = *r, .tag = true});
+            Umzug u;
+            u.id = kTag + c.id + u'-' + rolle;
+            u.rolle = rolle;
+            u.vorSzene = s.id;
+            u.notiz = c.title.trimmed();
+            u.cueId = c.id;
+            p.umzuege.append(std::move(u));
             ++n;
         }
+    });
     return n;
 }
 
-int _requisitenAnlegen(Production& p, const QSet<QString>* nur) {
+int zugbuchStaendeAnlegen(Production& p, const Blick& blick) {
     int n = 0;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues) {
-            if (!imBlick(nur, c.id) || !hatWirkung(&p, c, Wirkung::requisit)) continue;
-            const bool da = std::any_of(p.propPlan.begin(), p.propPlan.end(),
-                                        [&](const PropItem& r) { return r.cueId == c.id; });
-            if (da) continue;
-            PropItem r;
-            r.id = kTag + c.id;
-            r.name = c.title.trimmed().isEmpty() ? c.displayNum() : c.title.trimmed();
-            r.szene = s.id;
-            r.cueId = c.id;
-            r.rollen = cueRollen(p, c);
-            r.status = QStringLiteral("offen");
-            p.propPlan.append(std::move(r));
-            ++n;
-        }
+    blick.jede(p, [&](const Scene&, const Cue& c, qsizetype, qsizetype) {
+        const std::optional<QString> r = _zugbuchRichtung(p, c);
+        if (!r) return;
+        Zug* z = zugImTitel(p, c.title);
+        if (!z) return;
+        const bool da = std::any_of(z->staende.cbegin(), z->staende.cend(),
+                                    [&](const ZugStand& st) { return st.cue == c.id; });
+        if (da) return;
+        z->staende.append(ZugStand{.cue = c.id, .h = std::nullopt, .r = *r, .tag = true});
+        ++n;
+    });
     return n;
 }
+
+int requisitenAnlegen(Production& p, const Blick& blick) {
+    int n = 0;
+    blick.jede(p, [&](const Scene& s, const Cue& c, qsizetype, qsizetype) {
+        if (!hatWirkung(&p, c, Wirkung::requisit)) return;
+        const bool da = std::any_of(p.propPlan.cbegin(), p.propPlan.cend(),
+                                    [&](const PropItem& r) { return r.cueId == c.id; });
+        if (da) return;
+        PropItem r;
+        r.id = kTag + c.id;
+        r.name = c.title.trimmed().isEmpty() ? c.displayNum() : c.title.trimmed();
+        r.szene = s.id;
+        r.cueId = c.id;
+        r.rollen = cueRollen(p, c);
+        r.status = QStringLiteral("offen");
+        p.propPlan.append(std::move(r));
+        ++n;
+    });
+    return n;
+}
+
+}  // namespace
+
+int _verfolgerAnlegen(Production& p, const QSet<QString>* nur) { return verfolgerAnlegen(p, Blick(p, nur)); }
+int _umzuegeAnlegen(Production& p, const QSet<QString>* nur) { return umzuegeAnlegen(p, Blick(p, nur)); }
+int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur) { return zugbuchStaendeAnlegen(p, Blick(p, nur)); }
+int _requisitenAnlegen(Production& p, const QSet<QString>* nur) { return requisitenAnlegen(p, Blick(p, nur)); }
 
 bool etikettFolgenIn(AppState&, Production& p, const QSet<QString>* nur) {
     // The pass changes plans and tag values, never sections or tag definitions.
     const WirkungenGemerkt gemerkt(&p);
     bool geaendert = false;
-    const QHash<QString, Ort> index = cueIndex(p, nur);
+    const Blick blick(p, nur);
+    const QHash<QString, Ort> index = cueIndex(p, blick);
     auto cueVon = [&](const QString& id) -> const Cue* { return index.value(id).cue; };
 
     // Follow-spot entries.
@@ -234,35 +270,30 @@ bool etikettFolgenIn(AppState&, Production& p, const QSet<QString>* nur) {
     // Video-device tag values to the labels of the outputs (read first, as above).
     const QString geraet = QStringLiteral("vi_geraet");
     std::optional<QSet<QString>> labels;
-    for (qsizetype si = 0; si < p.scenes.size(); ++si) {
-        const Scene& s = std::as_const(p.scenes)[si];
-        for (qsizetype ci = 0; ci < s.cues.size(); ++ci) {
-            const Cue& c = s.cues[ci];
-            if (!imBlick(nur, c.id)) continue;
-            const QStringList werte = c.tagValues.value(geraet);
-            if (werte.isEmpty()) continue;
-            if (!labels) {
-                labels.emplace();
-                for (const VideoOutput& o : p.videoOutputs) labels->insert(videoAusgabeEtikett(o, p.videoOutputs));
-            }
-            QStringList neu;
-            for (const QString& w : werte) {
-                QString ziel = w;
-                if (!labels->contains(w)) {
-                    const QList<const VideoOutput*> treffer = videoAusgabenFuer(w, p.videoOutputs);
-                    if (treffer.size() == 1) ziel = videoAusgabeEtikett(*treffer.first(), p.videoOutputs);
-                }
-                if (!neu.contains(ziel)) neu.append(ziel);
-            }
-            if (neu != werte) {
-                *p.scenes[si].cues[ci].tagValues.find(geraet) = neu;
-                geaendert = true;
-            }
+    blick.jede(p, [&](const Scene&, const Cue& c, qsizetype si, qsizetype ci) {
+        const QStringList werte = c.tagValues.value(geraet);
+        if (werte.isEmpty()) return;
+        if (!labels) {
+            labels.emplace();
+            for (const VideoOutput& o : p.videoOutputs) labels->insert(videoAusgabeEtikett(o, p.videoOutputs));
         }
-    }
+        QStringList neu;
+        for (const QString& w : werte) {
+            QString ziel = w;
+            if (!labels->contains(w)) {
+                const QList<const VideoOutput*> treffer = videoAusgabenFuer(w, p.videoOutputs);
+                if (treffer.size() == 1) ziel = videoAusgabeEtikett(*treffer.first(), p.videoOutputs);
+            }
+            if (!neu.contains(ziel)) neu.append(ziel);
+        }
+        if (neu != werte) {
+            *p.scenes[si].cues[ci].tagValues.find(geraet) = neu;
+            geaendert = true;
+        }
+    });
 
-    const int gemacht = _verfolgerAnlegen(p, nur) + _umzuegeAnlegen(p, nur) + _zugbuchStaendeAnlegen(p, nur) +
-                        _requisitenAnlegen(p, nur);
+    const int gemacht = verfolgerAnlegen(p, blick) + umzuegeAnlegen(p, blick) + zugbuchStaendeAnlegen(p, blick) +
+                        requisitenAnlegen(p, blick);
     return geaendert || gemacht > 0;
 }
 

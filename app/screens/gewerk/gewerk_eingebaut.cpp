@@ -9,6 +9,7 @@
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
 #include "screens/tafel/gewerk_tafel.h"
+#include "screens/technik/technik_seite.h"
 #include "views/gewerk/grundbuehne_bild.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/module/custom_modules.h"
@@ -44,6 +45,8 @@ void gewerkEingebautAnmelden() {
     gewerkPdfAnmelden(QStringLiteral("technikZuege"), _technikZuegePdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("umbauplan"), _umbauplanPdfSpeichern);
     gewerkPdfAnmelden(QStringLiteral("zugbuch"), _zugbuchPdfSpeichern);
+
+    technikSeiteAnmelden();
 }
 
 }  // namespace kulisso

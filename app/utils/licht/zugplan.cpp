@@ -98,7 +98,10 @@ double ZugplanMasse::skalaSchritt(double platz) const {
 
 namespace {
 
-bool gleicherOrt(const QString& a, const QString& b) { return a.trimmed().toLower() == b.trimmed().toLower(); }
+// Without copies: a plan's layout asks this for every fixture at every bar, many times.
+bool gleicherOrt(const QString& a, const QString& b) {
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 int zeichenZahl(const QString& t) { return int(t.toUcs4().size()); }
 

@@ -56,10 +56,10 @@ QString buehnenbildSchluessel(const Production& p, const RigItem& teil) {
 }
 
 const Zug* zugZumOrt(const Production& p, const QString& name) {
-    const QString gesucht = name.trimmed().toLower();
+    const QStringView gesucht = QStringView(name).trimmed();
     if (gesucht.isEmpty()) return nullptr;
     for (const Zug& z : p.zuege)
-        if (z.name.trimmed().toLower() == gesucht) return &z;
+        if (QStringView(z.name).trimmed().compare(gesucht, Qt::CaseInsensitive) == 0) return &z;
     return nullptr;
 }
 

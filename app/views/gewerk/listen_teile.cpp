@@ -193,6 +193,10 @@ GrundbuehneBildBauer& bildBauer() {
 
 void setzeGrundbuehneBild(GrundbuehneBildBauer bauer) { bildBauer() = std::move(bauer); }
 
+QWidget* grundbuehneBild(const Grundbuehne& gb, QWidget* parent) {
+    return bildBauer() ? bildBauer()(gb, parent) : nullptr;
+}
+
 QRectF grundbuehneUnterPlanPlatz(const Grundbuehne& gb, const PlotMass& mass) {
     return grundbuehnePlatz(gb, mass.breite, mass.hoehe - 120 * mass.massstab);
 }

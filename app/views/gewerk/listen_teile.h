@@ -69,5 +69,7 @@ QWidget* _grundbuehneUnterPlan(const Grundbuehne& gb, const PlotMass& mass, QWid
 // The read-only picture of a ground plan, filling its parent.
 using GrundbuehneBildBauer = std::function<QWidget*(const Grundbuehne& gb, QWidget* parent)>;
 void setzeGrundbuehneBild(GrundbuehneBildBauer bauer);
+// The picture the painter set makes of a ground plan; null until one is set.
+QWidget* grundbuehneBild(const Grundbuehne& gb, QWidget* parent);
 
 }  // namespace kulisso

@@ -75,8 +75,8 @@ _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidg
         editor = zeile_;
     }
     // The field draws no frame or fill of its own: the cell paints both around it and
-    // any prefix.
-    editor->setStyleSheet(QStringLiteral("background: transparent; border: none; padding: 0px; margin: 0px;"));
+    // any prefix. A frameless field over a transparent base does that without a style
+    // sheet, which would be parsed and polished once per cell of every list.
     zellPalette(editor);
     editor->installEventFilter(this);
     l->addWidget(editor, 1);

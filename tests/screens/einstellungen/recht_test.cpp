@@ -3,6 +3,10 @@
 
 #include "es_hilfe.h"
 
+#include "gemeinsam/warten.h"
+#include "screens/proben_medien/unter_x.h"
+#include "utils/absturz/crash_log.h"
+
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/host/build_angaben.h"
@@ -13,6 +17,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -105,6 +110,40 @@ TEST_F(EsRecht, TheMakersDetailsLinkAndCopyAsSevenLines) {
     EXPECT_EQ(meldung(), u"Angaben kopiert");
     EXPECT_TRUE(impressumText(true).contains(u"Erika Muster\nBühnenweg 1"));
     EXPECT_TRUE(widerrufText(false).contains(u"post@example.invalid"));
+}
+
+// What the two copy buttons put on the clipboard reaches another program through the X
+// server, not only this process: xclip reads the seven lines and the whole log.
+TEST_F(EsRecht, AnotherProgramReadsWhatWasCopied) {
+    if (!imKind()) return imKindAusfuehren();
+    const auto vomXServer = [] {
+        QProcess p;
+        p.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        EXPECT_TRUE(p.waitForStarted(10000)) << "xclip is missing (scripts/deps --test)";
+        // This process owns the clipboard and answers xclip from its event loop.
+        EXPECT_TRUE(warteBis([&] { return p.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QStringList angaben{"Erika Muster", "Bühnenweg 1", "12345 Theaterstadt", "Deutschland", "post@example.invalid",
+                              "+49 30 123456", "https://example.invalid"};
+    setAnbieterAngaben({angaben[0], angaben[1], angaben[2], angaben[3], angaben[4], angaben[5], angaben[6]});
+    oeffnen(QStringLiteral("recht"));
+    tippe(QStringLiteral("recht-kopieren"));
+    EXPECT_EQ(vomXServer().split(u'\n'), angaben);
+
+    CrashLog::clear();
+    QString lang;
+    while (lang.size() < 10000) lang += QStringLiteral("Zeile %1 ").arg(lang.size());
+    CrashLog::record(lang, std::nullopt, QStringLiteral("test"));
+    es().kategorieWaehlen(QStringLiteral("hilfe"));
+    ruhe();
+    auto* kopieren = finde<PillButton>(QStringLiteral("diagnose-kopieren"));
+    ASSERT_NE(kopieren, nullptr);
+    QTest::mouseClick(kopieren, Qt::LeftButton, {}, kopieren->rect().center());
+    const QString gelesen = vomXServer();
+    EXPECT_GT(gelesen.size(), 10000);
+    EXPECT_EQ(gelesen, CrashLog::read());
 }
 
 TEST_F(EsRecht, TheRegistryTakesItsSourceOnceAndThePageListsEachEntryOnce) {

@@ -4,6 +4,9 @@
 
 #include "gemeinsam/pdf_lesen.h"
 #include "gewerk_hilfe.h"
+#include "screens/technik/technik_seite.h"
+#include "screens/technik/zugbuch_ansicht.h"
+#include "views/tour_anker.h"
 
 #include <QFile>
 
@@ -58,6 +61,42 @@ TEST_F(TechnikExport, JedeAnsichtSpeichertIhrDokument) {
         EXPECT_EQ(pdf.feld("Title"), QString::fromUtf8(f.titel));
         EXPECT_EQ(pdf.feld("Author"), u"Kulisso");
     }
+}
+
+// The page in the frame: the view buttons carry the tour's anchors, "Zugbuch" shows the
+// fly plot and routes the PDF button to it. A page made elsewhere (a whiteboard card)
+// starts at the scenery list with a choice of its own and takes no anchor.
+TEST_F(TechnikExport, SeiteImRahmenUndAlsKarte) {
+    oeffnen("technik");
+    auto* seite = screen->findChild<_TechnikSeite*>("technik-seite");
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(seite->aktuelleAnsicht()->objectName(), u"buehnenbild-ansicht");
+    for (const auto& [anker, knopf] : {std::pair{"technikZuege", "listeTechnikZuege"}, std::pair{"umbauplan", "listeUmbauplan"},
+                                       std::pair{"zugbuch", "listeZugbuch"}})
+        EXPECT_EQ(tourAnchor(anker)->element(), screen->findChild<QWidget*>(knopf)) << anker;
+
+    QTest::mouseClick(screen->findChild<QWidget*>("listeZugbuch"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return titel() == u"Zugbuch"; }));
+    EXPECT_EQ(screen->ansicht("technik")->wert(), u"zugbuch");
+    EXPECT_EQ(seite->aktuelleAnsicht()->objectName(), u"zugbuch-ansicht");
+    EXPECT_TRUE(seite->aktuelleAnsicht()->isVisible());
+    EXPECT_EQ(pdfKnopf()->toolTip(), u"Als PDF exportieren: Zugbuch");
+    speicherOrt = ziel.filePath("zb");
+    QTest::mouseClick(pdfKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: zb.pdf"; })) << hinweis().toStdString();
+    EXPECT_EQ(PdfGelesen(gelesen(ziel.filePath("zb.pdf"))).feld("Title"), u"Zugbuch · Der Sturm 2");
+
+    std::unique_ptr<QWidget> karte(fachplanFuer(*state, "technik"));
+    auto* eigene = qobject_cast<_TechnikSeite*>(karte.get());
+    ASSERT_NE(eigene, nullptr);
+    EXPECT_FALSE(eigene->wahl().vomRahmen());
+    EXPECT_EQ(eigene->wahl().wert(), u"haengeplan");
+    EXPECT_EQ(tourAnchor("zugbuch")->element(), screen->findChild<QWidget*>("listeZugbuch"));
+    QTest::mouseClick(karte->findChild<QWidget*>("listeZugbuch"), Qt::LeftButton);
+    EXPECT_EQ(eigene->wahl().wert(), u"zugbuch");
+    EXPECT_EQ(eigene->aktuelleAnsicht()->objectName(), u"zugbuch-ansicht");
+    screen->ansicht("technik")->setWert("haengeplan");
+    EXPECT_EQ(eigene->wahl().wert(), u"zugbuch");
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+// The scenery list against a real state: heads per bar and place in the model's order,
+// the load and its state in the bar's head following what is typed, a place made a bar.
+
+#include "../proben_medien/unter_x.h"
+#include "gemeinsam/warten.h"
+#include "providers/hilfen.h"
+#include "screens/technik/buehnenbild_ansicht.h"
+#include "views/gewerk/zelle.h"
+#include "views/sicht_liste.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class BuehnenbildAnsichtTest : public kulisso::test::StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        state = starte();
+        Production* p = state->currentProduction();
+        ASSERT_NE(p, nullptr);
+        Zug z1;
+        z1.name = "Zug 1";
+        z1.traglast = 100;
+        Zug leer;
+        leer.name = "Zug 2";
+        Zug gasse;
+        gasse.name = "Gasse 1";
+        gasse.gasse = true;
+        p->zuege = {z1, leer, gasse};
+        auto teil = [](const char* ort, const char* was, const char* last = "") {
+            RigItem r;
+            r.bar = QString::fromUtf8(ort);
+            r.content = QString::fromUtf8(was);
+            r.load = QString::fromUtf8(last);
+            return r;
+        };
+        p->rigPlan = {teil(" Seitenbühne links", "Baum"), teil("ZUG 1", "Prospekt", "2 x 25 kg"), teil("", "Kiste"),
+                      teil("seitenbühne LINKS", "Bank"), teil("Gasse 1", "Leiter"), teil("zug 1", "Soffitte", "40 kg")};
+        state->notifyListeners();
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1280, 800);
+        auto* l = new QVBoxLayout(fenster.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        ansicht = new _TechnikView(*state, fenster.get());
+        l->addWidget(ansicht);
+        fenster->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        fenster.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.reset();
+        StateTest::TearDown();
+    }
+    QStringList schluessel() const {
+        QStringList s;
+        for (const SichtListe::Eintrag& e : ansicht->liste()->eintraege()) s << e.schluessel;
+        return s;
+    }
+    QWidget* kopf(const QString& s) const { return ansicht->liste()->zeile(_TechnikView::kKopf, s); }
+    QString lastText(const Zug& z) const {
+        auto* l = kopf("bb-gruppe-zug-" + z.id)->findChild<QLabel*>("bb-last");
+        return l->isVisibleTo(kopf("bb-gruppe-zug-" + z.id)) ? l->text() : QString();
+    }
+    Production& p() { return *state->currentProduction(); }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> fenster;
+    _TechnikView* ansicht = nullptr;
+};
+
+TEST_F(BuehnenbildAnsichtTest, GruppenInDerReihenfolgeDesModells) {
+    const QList<RigItem>& r = p().rigPlan;
+    const QStringList erwartet{"bb-gruppe-zug-" + p().zuege[0].id, r[1].id, r[5].id,
+                               "bb-gruppe-zug-" + p().zuege[1].id,  // a bar without pieces keeps its head
+                               "bb-gruppe-ort-Seitenbühne links", r[0].id, r[3].id,
+                               "bb-gruppe-ort-Gasse 1", r[4].id,  // a wing is a place: its pieces stand
+                               "bb-gruppe-ort-", r[2].id};
+    EXPECT_EQ(schluessel(), erwartet);
+    auto alsZug = [&](const QString& s) { return kopf(s)->findChild<QPushButton*>("bb-als-zug"); };
+    EXPECT_TRUE(alsZug("bb-gruppe-ort-Seitenbühne links")->isVisibleTo(kopf("bb-gruppe-ort-Seitenbühne links")));
+    EXPECT_FALSE(alsZug("bb-gruppe-ort-Gasse 1")->isVisibleTo(kopf("bb-gruppe-ort-Gasse 1")));
+    EXPECT_FALSE(alsZug("bb-gruppe-ort-")->isVisibleTo(kopf("bb-gruppe-ort-")));
+
+    // Made a bar, the side stage's pieces hang from it.
+    QTest::mouseClick(alsZug("bb-gruppe-ort-Seitenbühne links"), Qt::LeftButton);
+    ASSERT_EQ(p().zuege.size(), 4);
+    EXPECT_EQ(p().zuege[3].name, u"Seitenbühne links");
+    EXPECT_TRUE(schluessel().contains("bb-gruppe-zug-" + p().zuege[3].id));
+    EXPECT_FALSE(schluessel().contains("bb-gruppe-ort-Seitenbühne links"));
+}
+
+// The head's load follows the load cells as one types; the limit cell reads tonnes.
+TEST_F(BuehnenbildAnsichtTest, LastUndTraglastImKopf) {
+    const Zug& z = p().zuege[0];
+    EXPECT_EQ(lastText(z), u"90 von 100 kg · knapp");
+    EXPECT_EQ(lastText(p().zuege[1]), u"");  // no limit, no load: no text
+
+    auto* last = ansicht->liste()->zeile(_TechnikView::kTeil, p().rigPlan[5].id)->findChild<_Cell*>("bb-lastfeld-" + p().rigPlan[5].id);
+    ASSERT_NE(last, nullptr);
+    QLineEdit* feld = last->zeile();
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClicks(feld, "51");
+    EXPECT_EQ(p().rigPlan[5].load, u"51");
+    EXPECT_EQ(lastText(z), u"101 von 100 kg · zu schwer");
+
+    auto* traglast = kopf("bb-gruppe-zug-" + z.id)->findChild<_Cell*>("bb-traglast-" + z.id);
+    ASSERT_NE(traglast, nullptr);
+    traglast->zeile()->setFocus();
+    traglast->zeile()->selectAll();
+    QTest::keyClicks(traglast->zeile(), "1,5 t");
+    EXPECT_EQ(p().zuege[0].traglast, 1500.0);
+    EXPECT_EQ(lastText(p().zuege[0]), u"101 von 1500 kg");
+    traglast->zeile()->selectAll();
+    QTest::keyClick(traglast->zeile(), Qt::Key_Backspace);
+    EXPECT_EQ(p().zuege[0].traglast, std::nullopt);
+    EXPECT_EQ(lastText(p().zuege[0]), u"101 kg");
+}
+
+TEST_F(BuehnenbildAnsichtTest, TeilHinzufuegenUndLeererZustand) {
+    const qsizetype vorher = p().rigPlan.size();
+    QTest::mouseClick(ansicht->findChild<QWidget*>("bb-teil-hinzufuegen"), Qt::LeftButton);
+    ASSERT_EQ(p().rigPlan.size(), vorher + 1);
+    EXPECT_EQ(p().rigPlan.last().bar, u"");
+    EXPECT_EQ(schluessel().last(), p().rigPlan.last().id);
+
+    p().rigPlan.clear();
+    p().zuege.clear();
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ansicht->liste()->isVisible());
+    auto* titel = ansicht->findChild<QLabel*>("leer-titel");
+    ASSERT_NE(titel, nullptr);
+    EXPECT_EQ(titel->text(), u"Noch nichts im Bühnenbild");
+}
+
+// A piece dragged by its handle moves only within its group: dropped on its own head it
+// becomes the group's first, dropped in a later group the last of its own.
+TEST_F(BuehnenbildAnsichtTest, ZiehenBleibtInDerGruppe) {
+    auto ziehen = [&](const QString& id, const QString& zielSchluessel, int art) {
+        QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, id);
+        ASSERT_NE(zeile, nullptr);
+        QWidget* griff = zeile->findChild<QWidget*>("bb-griff-" + id);
+        ASSERT_NE(griff, nullptr);
+        QWidget* ziel = ansicht->liste()->zeile(art, zielSchluessel);
+        ASSERT_NE(ziel, nullptr);
+        const QPoint global = ziel->mapToGlobal(ziel->rect().center());
+        QTest::mousePress(griff, Qt::LeftButton, {}, griff->rect().center());
+        QTest::mouseRelease(griff, Qt::LeftButton, {}, griff->mapFromGlobal(global));
+        QCoreApplication::processEvents();
+    };
+    const QString prospekt = p().rigPlan[1].id, soffitte = p().rigPlan[5].id, baum = p().rigPlan[0].id;
+    const QString zug1 = "bb-gruppe-zug-" + p().zuege[0].id;
+    ziehen(soffitte, zug1, _TechnikView::kKopf);
+    ASSERT_TRUE(warteBis([&] { return schluessel().mid(0, 3) == QStringList{zug1, soffitte, prospekt}; }))
+        << schluessel().join(",").toStdString();
+    ziehen(soffitte, baum, _TechnikView::kTeil);
+    ASSERT_TRUE(warteBis([&] { return schluessel().mid(0, 3) == QStringList{zug1, prospekt, soffitte}; }))
+        << schluessel().join(",").toStdString();
+    for (const RigItem& r : p().rigPlan)
+        if (r.id == soffitte) EXPECT_EQ(r.bar, u"zug 1");  // still on its bar
+}
+
+// The same with a real pointer under X: a scenery row dragged by its handle with
+// xdotool onto its own group's head becomes the first of its group, and stays in it.
+TEST_F(BuehnenbildAnsichtTest, ZiehenMitDerMausUnterX) {
+    if (!test::imKind()) {
+        test::imKindAusfuehren();
+        return;
+    }
+    const QString prospekt = p().rigPlan[1].id, soffitte = p().rigPlan[5].id;
+    const QString zug1 = "bb-gruppe-zug-" + p().zuege[0].id;
+    fenster->activateWindow();
+    QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, soffitte);
+    ASSERT_NE(zeile, nullptr);
+    QWidget* griff = zeile->findChild<QWidget*>("bb-griff-" + soffitte);
+    ASSERT_NE(griff, nullptr);
+    const QPoint von = griff->mapToGlobal(griff->rect().center());
+    const QPoint nach = kopf(zug1)->mapToGlobal(kopf(zug1)->rect().center());
+    auto punkt = [](const QPoint& q) { return QStringList{QString::number(q.x()), QString::number(q.y())}; };
+    QProcess maus;
+    maus.start("xdotool", QStringList{"mousemove"} + punkt(von) + QStringList{"sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+                                                                           "mousemove"} +
+                              punkt(von + QPoint(0, -8)) + QStringList{"sleep", "0.2", "mousemove"} + punkt(nach) +
+                              QStringList{"sleep", "0.2", "mouseup", "1"});
+    ASSERT_TRUE(maus.waitForStarted(10000)) << "xdotool is missing (scripts/deps --test)";
+    ASSERT_TRUE(warteBis([&] {
+        QCoreApplication::processEvents();
+        return maus.state() == QProcess::NotRunning;
+    }));
+    EXPECT_EQ(maus.exitCode(), 0) << maus.readAllStandardError().toStdString();
+    ASSERT_TRUE(warteBis([&] { return schluessel().mid(0, 3) == QStringList{zug1, soffitte, prospekt}; }))
+        << schluessel().join(",").toStdString();
+    for (const RigItem& r : p().rigPlan)
+        if (r.id == soffitte) EXPECT_EQ(r.bar, u"zug 1");
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+// The set-change plan against a real state: entries and their pick, the card of a bare
+// stage cue, the planned-time and task cells key by key (a text that is no time changes
+// nothing and gives way when left), persons, conflicts in any spelling of a name, the run
+// sheets and a new change through the dialog.
+
+#include "gemeinsam/warten.h"
+#include "providers/hilfen.h"
+#include "screens/technik/umbauplan_ansicht.h"
+#include "views/gewerk/zelle.h"
+#include "views/sicht_liste.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class UmbauplanAnsichtTest : public kulisso::test::StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        state = starte();
+        Production* p = state->currentProduction();
+        ASSERT_NE(p, nullptr);
+        Scene s;
+        s.title = "Wald: Nacht";
+        Cue t;
+        t.gewerk = "technik";
+        t.num = "1";
+        t.title = "Wald auf";
+        s.cues = {t};
+        Scene s2;
+        s2.title = "Schloss";
+        p->scenes = {s, s2};
+        Contact ben;
+        ben.gewerk = "technik";
+        ben.name = " Ben ";
+        Contact licht;
+        licht.gewerk = "licht";
+        licht.name = "Lea";
+        Contact ohne;
+        ohne.name = "Ida";
+        p->contacts = {ben, licht, ohne};
+        state->notifyListeners();
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w)) delete d;
+        fenster.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.reset();
+        StateTest::TearDown();
+    }
+    void zeigen(int breite = 1280) {
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(breite, 800);
+        auto* l = new QVBoxLayout(fenster.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        ansicht = new _UmbauplanView(*state, fenster.get());
+        l->addWidget(ansicht);
+        fenster->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QCoreApplication::processEvents();
+    }
+    Production& p() { return *state->currentProduction(); }
+    const Cue& cue() { return p().scenes[0].cues[0]; }
+    template <class T = QWidget>
+    T* finden(const QString& name) const {
+        return ansicht->findChild<T*>(name);
+    }
+    _Cell* zelle(const QString& name) const { return finden<_Cell>(name); }
+    static void tasten(_Cell* c, const QString& text) {
+        QLineEdit* e = c->zeile();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QTest::keyClicks(e, text);
+    }
+    void klicken(const QString& name) {
+        QWidget* w = finden(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    const Umbau& umbau() { return p().umbauten.first(); }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> fenster;
+    _UmbauplanView* ansicht = nullptr;
+};
+
+TEST_F(UmbauplanAnsichtTest, OhneTechnikCuesNurDieZeile) {
+    p().scenes[0].cues.clear();
+    state->notifyListeners();
+    zeigen();
+    auto* zeile = finden<QLabel>("umbau-keine-cues");
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_TRUE(zeile->isVisible());
+    EXPECT_EQ(zeile->text(), u"Noch keine Technik-Cues. Leg mit „Neuer Umbau“ den ersten an.");
+    EXPECT_FALSE(ansicht->karte()->isVisible());
+    EXPECT_FALSE(finden("umbau-wahl")->isVisible());
+}
+
+// A bare stage cue: "offen" chosen, nothing more; a kind or a task makes its change.
+TEST_F(UmbauplanAnsichtTest, KarteEinesCuesOhneUmbau) {
+    zeigen();
+    EXPECT_EQ(ansicht->gewaehlt(), "umbau-cue-" + cue().id);
+    ASSERT_TRUE(ansicht->karte()->isVisible());
+    auto* offen = finden<QPushButton>("umbau-art-" + cue().id + "-offen");
+    ASSERT_NE(offen, nullptr);
+    EXPECT_TRUE(offen->isChecked());
+    EXPECT_TRUE(p().umbauten.isEmpty());  // showing the card makes nothing
+    klicken("umbau-art-" + cue().id + "-pause");
+    ASSERT_EQ(p().umbauten.size(), 1);
+    EXPECT_EQ(umbau().art, u"pause");
+    EXPECT_EQ(umbau().cueId, cue().id);
+
+    klicken("aufgabe-neu");
+    ASSERT_EQ(umbau().aufgaben.size(), 1);
+    EXPECT_EQ(umbau().aufgaben[0].start, 0);
+    EXPECT_EQ(umbau().aufgaben[0].cue, u"T1");
+    const QString erste = umbau().aufgaben[0].id;
+    tasten(zelle("aufgabe-dauer-" + erste), "20");
+    EXPECT_EQ(umbau().aufgaben[0].dauer, 20);
+    klicken("aufgabe-neu");
+    ASSERT_EQ(umbau().aufgaben.size(), 2);
+    EXPECT_EQ(umbau().aufgaben[1].start, 20);
+    ASSERT_NE(finden("umbau-balken-" + umbau().id), nullptr);
+    EXPECT_TRUE(finden("umbau-balken-" + umbau().id)->isVisible());
+}
+
+// The planned time lives on the cue; typed key by key, only what reads as a time counts.
+TEST_F(UmbauplanAnsichtTest, GeplanteZeitTasteFuerTaste) {
+    zeigen();
+    _Cell* soll = zelle("umbau-soll");
+    ASSERT_NE(soll, nullptr);
+    soll->zeile()->setFocus();
+    const struct {
+        const char* taste;
+        const char* dauer;
+    } schritte[] = {{"1", "1"}, {":", "1"}, {"3", "63"}, {"0", "90"}};
+    for (const auto& s : schritte) {
+        QTest::keyClicks(soll->zeile(), QString::fromLatin1(s.taste));
+        EXPECT_EQ(cue().props.value("dauer"), QString::fromLatin1(s.dauer)) << s.taste;
+    }
+    // "1:300" and "1:30a" are no times: nothing changes while they stand there.
+    QTest::keyClick(soll->zeile(), Qt::Key_0);
+    EXPECT_EQ(cue().props.value("dauer"), u"90");
+    QTest::keyClick(soll->zeile(), Qt::Key_Backspace);
+    QTest::keyClick(soll->zeile(), Qt::Key_A);
+    EXPECT_EQ(cue().props.value("dauer"), u"90");
+    EXPECT_EQ(soll->text(), u"1:30a");
+    // Left with a text that is no time, the cell shows the stored one.
+    finden<QPushButton>("umbau-art-" + cue().id + "-offen")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zelle("umbau-soll")->text(), u"1:30");
+    tasten(zelle("umbau-soll"), "");
+    EXPECT_FALSE(cue().props.contains("dauer"));
+}
+
+TEST_F(UmbauplanAnsichtTest, AufgabenZellenUndPersonen) {
+    zeigen();
+    klicken("aufgabe-neu");
+    const QString id = umbau().aufgaben[0].id;
+    EXPECT_EQ(zelle("aufgabe-start-" + id)->text(), u"0");
+    EXPECT_EQ(zelle("aufgabe-dauer-" + id)->text(), u"");
+    tasten(zelle("aufgabe-dauer-" + id), "1:30");
+    EXPECT_EQ(umbau().aufgaben[0].dauer, 90);
+    EXPECT_TRUE(finden("umbau-balken-" + umbau().id)->isVisible());
+    QTest::keyClick(zelle("aufgabe-dauer-" + id)->zeile(), Qt::Key_X);
+    EXPECT_EQ(umbau().aufgaben[0].dauer, 90);
+    zelle("aufgabe-was-" + id)->zeile()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zelle("aufgabe-dauer-" + id)->text(), u"1:30");
+    tasten(zelle("aufgabe-dauer-" + id), "");
+    EXPECT_EQ(umbau().aufgaben[0].dauer, std::nullopt);
+    tasten(zelle("aufgabe-start-" + id), "45");
+    EXPECT_EQ(umbau().aufgaben[0].start, 45);
+    tasten(zelle("aufgabe-start-" + id), "");
+    EXPECT_EQ(umbau().aufgaben[0].start, 0);
+    tasten(zelle("aufgabe-was-" + id), "Baum");
+    EXPECT_EQ(umbau().aufgaben[0].was, u"Baum");
+    EXPECT_TRUE(umbau().aufgaben[0].vonHand);
+
+    // The picker offers the stage crew's contacts and those without a department.
+    auto* person = finden<QToolButton>("aufgabe-person-" + id);
+    ASSERT_NE(person, nullptr);
+    emit person->menu()->aboutToShow();
+    QStringList namen;
+    for (QAction* a : person->menu()->actions()) namen << a->text();
+    EXPECT_EQ(namen, (QStringList{"Ben", "Ida"}));
+    person->menu()->actions()[0]->trigger();
+    EXPECT_EQ(umbau().aufgaben[0].wer, u"Ben");
+    tasten(zelle("aufgabe-wer-" + id), "ben");
+    emit person->menu()->aboutToShow();
+    person->menu()->actions()[0]->trigger();
+    EXPECT_EQ(umbau().aufgaben[0].wer, u"ben");  // the same person in other letters: nothing added
+    emit person->menu()->aboutToShow();
+    person->menu()->actions()[1]->trigger();
+    EXPECT_EQ(umbau().aufgaben[0].wer, u"ben, Ida");
+}
+
+// "Ben" and "ben" with overlapping tasks are one person in conflict: red marks, one run
+// sheet; the per-person mode goes off with a tap on an entry.
+TEST_F(UmbauplanAnsichtTest, KonfliktUndLaufzettel) {
+    Umbau u;
+    u.cueId = cue().id;
+    UmbauAufgabe a;
+    a.was = "Baum";
+    a.wer = "Ben";
+    a.dauer = 20;
+    UmbauAufgabe b;
+    b.was = "Bank";
+    b.wer = "ben";
+    b.start = 10;
+    b.dauer = 20;
+    u.aufgaben = {a, b};
+    p().umbauten = {u};
+    state->notifyListeners();
+    zeigen();
+    for (const UmbauAufgabe& x : {a, b}) {
+        auto* marke = finden<QLabel>("aufgabe-gleichzeitig-" + x.id);
+        ASSERT_NE(marke, nullptr);
+        EXPECT_FALSE(marke->text().isEmpty()) << x.was.toStdString();
+    }
+    klicken("umbau-je-person");
+    EXPECT_TRUE(ansicht->jePerson());
+    EXPECT_TRUE(warteBis([&] { return finden("laufzettel-Ben") && finden("laufzettel-Ben")->isVisible(); }));
+    EXPECT_EQ(finden("laufzettel-ben"), nullptr);
+    QWidget* eintrag = ansicht->liste()->zeile(0, "umbau-cue-" + cue().id);
+    ASSERT_NE(eintrag, nullptr);
+    QTest::mouseClick(eintrag, Qt::LeftButton);
+    EXPECT_TRUE(warteBis([&] { return !ansicht->jePerson(); }));
+    EXPECT_TRUE(ansicht->karte()->isVisible());
+}
+
+// "Neuer Umbau" with an empty title: a stage cue "Umbau" as the scene's last cue, with
+// its change, picked.
+TEST_F(UmbauplanAnsichtTest, NeuerUmbauUeberDenDialog) {
+    zeigen();
+    QTest::mouseClick(finden("umbau-neu"), Qt::LeftButton);
+    QDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* x = qobject_cast<QDialog*>(w); x && x->isVisible() && x->objectName() == u"umbau-neu") d = x;
+        return d != nullptr;
+    }));
+    auto* szene = d->findChild<QComboBox*>("umbau-neu-szene");
+    ASSERT_NE(szene, nullptr);
+    EXPECT_EQ(szene->currentData().toString(), p().scenes[0].id);  // the picked entry's scene
+    szene->setCurrentIndex(1);
+    QTest::mouseClick(d->findChild<QPushButton*>("umbau-neu-fertig"), Qt::LeftButton);
+    ASSERT_EQ(p().scenes[1].cues.size(), 1);
+    const Cue& neu = p().scenes[1].cues[0];
+    EXPECT_EQ(neu.title, u"Umbau");
+    EXPECT_EQ(neu.gewerk, u"technik");
+    EXPECT_TRUE(warteBis([&] { return ansicht->gewaehlt() == "umbau-cue-" + neu.id; }));
+}
+
+// The stage set row: a text without ground plans; with them, the after picture's menu
+// writes the cue's ground plan, and "Wie vorher" the empty id.
+TEST_F(UmbauplanAnsichtTest, GrundbuehnenVorherUndNachher) {
+    zeigen();
+    auto* keine = finden<QLabel>("umbau-gb-keine");
+    ASSERT_NE(keine, nullptr);
+    EXPECT_TRUE(keine->text().startsWith(u"Noch keine Grundbühnen."));
+
+    Grundbuehne wald;
+    wald.name = "Wald";
+    Grundbuehne schloss;
+    schloss.name = "Schloss";
+    p().grundbuehnen = {wald, schloss};
+    p().scenes[0].gbId = wald.id;
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    auto* nachher = finden<QToolButton>("umbau-gb-nachher");
+    ASSERT_NE(nachher, nullptr);
+    ASSERT_NE(nachher->menu(), nullptr);
+    const QList<QAction*> punkte = nachher->menu()->actions();
+    ASSERT_EQ(punkte.size(), 3);
+    EXPECT_EQ(punkte[0]->text(), u"Wie vorher, keine neue Grundbühne");
+    punkte[2]->trigger();
+    EXPECT_EQ(cue().gbId, schloss.id);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finden<QLabel>("umbau-gb-nachher-name")->text(), u"Schloss ▾");
+    finden<QToolButton>("umbau-gb-nachher")->menu()->actions()[0]->trigger();
+    EXPECT_EQ(cue().gbId, u"");
+}
+
+// The task table scrolls sideways in a card narrower than 980 and fits from 980 on.
+TEST_F(UmbauplanAnsichtTest, AufgabenTabelleAb980) {
+    zeigen();
+    klicken("aufgabe-neu");
+    auto* quer = finden<QScrollArea>("umbau-tabelle");
+    ASSERT_NE(quer, nullptr);
+    for (const auto& [breite, scrollt] : {std::pair{979, true}, std::pair{980, false}}) {
+        ansicht->karte()->setFixedWidth(breite);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(quer->horizontalScrollBar()->maximum() > 0, scrollt) << breite;
+    }
+}
+
+// Below 900 the chooser stands for the list; from 900 on the list stands beside the card.
+TEST_F(UmbauplanAnsichtTest, SchmalMitWahlBreitMitListe) {
+    for (const auto& [breite, breit] : {std::pair{899, false}, std::pair{900, true}}) {
+        zeigen(breite);
+        EXPECT_EQ(ansicht->liste()->isVisible(), breit) << breite;
+        EXPECT_EQ(finden("umbau-wahl")->isVisible(), !breit) << breite;
+        EXPECT_TRUE(ansicht->karte()->isVisible()) << breite;
+    }
+}
+
+// A fly bar move from the menu: the suggestion as what, "fährt ein" / "flies in" as the
+// action, by the language of the moment.
+TEST_F(UmbauplanAnsichtTest, ZugfahrtAusDemMenue) {
+    Zug z;
+    z.name = "Zug 3";
+    p().zuege = {z};
+    RigItem r;
+    r.bar = "Zug 3";
+    r.content = "Prospekt";
+    p().rigPlan = {r};
+    state->notifyListeners();
+    zeigen();
+    auto* knopf = finden<QToolButton>("aufgabe-zug");
+    ASSERT_NE(knopf, nullptr);
+    emit knopf->menu()->aboutToShow();
+    ASSERT_FALSE(knopf->menu()->actions().isEmpty());
+    EXPECT_EQ(knopf->menu()->actions()[0]->text(), u"Zug 3 · Prospekt");
+    knopf->menu()->actions()[0]->trigger();
+    ASSERT_EQ(p().umbauten.size(), 1);
+    ASSERT_EQ(umbau().aufgaben.size(), 1);
+    EXPECT_EQ(umbau().aufgaben[0].was, u"Zug 3 · Prospekt");
+    EXPECT_EQ(umbau().aufgaben[0].aktion, u"fährt ein");
+}
+
+}  // namespace

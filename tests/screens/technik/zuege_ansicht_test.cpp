@@ -1,0 +1,291 @@
+// The bars view against a real state: taps on lines, labels and pieces pick and add,
+// a piece drags sideways in snapped steps, and the inspector's fields change nothing
+// while what is typed cannot stand (a name another bar has, a setup or width text
+// without a figure, a blank field before it is left).
+
+#include "gemeinsam/warten.h"
+#include "providers/hilfen.h"
+#include "screens/technik/zuege_ansicht.h"
+#include "views/gewerk/zelle.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class ZuegeAnsichtTest : public kulisso::test::StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        state = starte();
+        Production* p = state->currentProduction();
+        ASSERT_NE(p, nullptr);
+        p->zugplanBreite = 12;
+        Zug a;
+        a.name = "Zug 1";
+        Zug gasse;
+        gasse.name = "Gasse 1";
+        gasse.gasse = true;
+        Zug b;
+        b.name = "Zug 12";
+        p->zuege = {a, gasse, b};
+        RigItem prospekt;
+        prospekt.bar = "Zug 1";
+        prospekt.content = "Prospekt";
+        prospekt.height = "7 m";
+        RigItem wand;
+        wand.bar = "Zug 12";
+        wand.content = "Wand";
+        wand.breite = 2;
+        p->rigPlan = {prospekt, wand};
+        state->notifyListeners();
+    }
+    void TearDown() override {
+        fenster.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.reset();
+        StateTest::TearDown();
+    }
+    void zeigen() {
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1280, 800);
+        auto* l = new QVBoxLayout(fenster.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        ansicht = new _TechnikZuegeView(*state, fenster.get());
+        l->addWidget(ansicht);
+        fenster->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QCoreApplication::processEvents();
+    }
+    Production& p() { return *state->currentProduction(); }
+    const Zug& zug(int i) { return p().zuege[i]; }
+    const RigItem* teil(const QString& id) {
+        for (const RigItem& r : p().rigPlan)
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+    void tippen(const QString& schluessel) {
+        const QRectF r = ansicht->zeichnung()->bereich(schluessel);
+        ASSERT_FALSE(r.isEmpty()) << schluessel.toStdString();
+        QTest::mouseClick(ansicht->zeichnung(), Qt::LeftButton, {}, r.center().toPoint());
+        QCoreApplication::processEvents();
+    }
+    template <class T = _Cell>
+    T* feld(const char* name) const {
+        return ansicht->inspektor()->findChild<T*>(QString::fromLatin1(name));
+    }
+    static void tasten(_Cell* c, const QString& text, bool leeren = true) {
+        QLineEdit* e = c->zeile();
+        e->setFocus();
+        if (leeren) {
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(e, text);
+    }
+    // Sends a press, moves by `schritte` pixels and releases, as a mouse does.
+    void ziehen(const QPoint& start, const QList<int>& schritte) {
+        QWidget* w = ansicht->zeichnung();
+        auto senden = [w](QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) {
+            QMouseEvent e(art, pos, w->mapToGlobal(pos), Qt::LeftButton, knoepfe, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        senden(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        QPoint pos = start;
+        for (int dx : schritte) {
+            pos.rx() += dx;
+            senden(QEvent::MouseMove, pos, Qt::LeftButton);
+        }
+        senden(QEvent::MouseButtonRelease, pos, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> fenster;
+    _TechnikZuegeView* ansicht = nullptr;
+};
+
+TEST_F(ZuegeAnsichtTest, LinieHaengtTeileAufUndSchildWaehltZug) {
+    zeigen();
+    EXPECT_TRUE(ansicht->zeichnung()->bereich("tz-strich-" + zug(1).id).isEmpty());  // a wing is not drawn
+    const QString z1 = zug(0).id;
+    tippen("tz-strich-" + z1);
+    tippen("tz-strich-" + z1);
+    ASSERT_EQ(p().rigPlan.size(), 4);
+    EXPECT_EQ(p().rigPlan[3].bar, u"Zug 1");
+    EXPECT_EQ(ansicht->gewaehltesTeil(), p().rigPlan[3].id);
+    EXPECT_EQ(ansicht->gewaehlterZug(), z1);
+    _Cell* inhalt = feld("ti-inhalt");
+    ASSERT_NE(inhalt, nullptr);
+    EXPECT_TRUE(warteBis([&] { return inhalt->hatFokus(); }));  // a new piece: type its content at once
+    QTest::keyClicks(inhalt->zeile(), "Wald");
+    EXPECT_EQ(p().rigPlan[3].content, u"Wald");
+    EXPECT_EQ(feld("ti-inhalt"), inhalt);  // the same field, still typing
+
+    tippen("tz-schild-" + zug(2).id);
+    EXPECT_EQ(ansicht->gewaehlterZug(), zug(2).id);
+    EXPECT_EQ(ansicht->gewaehltesTeil(), std::nullopt);
+    ASSERT_NE(feld("ti-name"), nullptr);
+    tippen("tz-teil-" + p().rigPlan[0].id);
+    EXPECT_EQ(ansicht->gewaehltesTeil(), p().rigPlan[0].id);
+    EXPECT_EQ(ansicht->gewaehlterZug(), z1);
+}
+
+// Typing through another bar's name renames nothing onto it: "Zug 12" backspaced to
+// "Zug 1" while "Zug 1" exists stays "Zug 12" with a notice, then "3" gives "Zug 13"
+// and "Zug 1" keeps its piece.
+TEST_F(ZuegeAnsichtTest, NameEinesAnderenZugesWirdNichtUebernommen) {
+    zeigen();
+    ansicht->_waehleZug(zug(2).id);
+    _Cell* name = feld("ti-name");
+    ASSERT_NE(name, nullptr);
+    name->zeile()->setFocus();
+    name->zeile()->end(false);
+    QTest::keyClick(name->zeile(), Qt::Key_Backspace);
+    EXPECT_EQ(zug(2).name, u"Zug 12");
+    EXPECT_EQ(name->text(), u"Zug 1");
+    auto* hinweis = ansicht->inspektor()->findChild<QLabel*>("ti-name-hinweis");
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_TRUE(hinweis->isVisible());
+    EXPECT_EQ(hinweis->text(), u"Diesen Namen hat schon ein Zug");
+    QTest::keyClick(name->zeile(), Qt::Key_3);
+    EXPECT_EQ(zug(2).name, u"Zug 13");
+    EXPECT_FALSE(hinweis->isVisible());
+    EXPECT_EQ(p().rigPlan[0].bar, u"Zug 1");
+    EXPECT_EQ(p().rigPlan[1].bar, u"Zug 13");
+
+    // Left with another bar's name, the field shows the stored name.
+    name->zeile()->end(false);
+    QTest::keyClick(name->zeile(), Qt::Key_Backspace);
+    ansicht->inspektor()->findChild<_Cell*>("ti-traglast")->zeile()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(zug(2).name, u"Zug 13");
+    EXPECT_EQ(feld("ti-name")->text(), u"Zug 13");
+}
+
+// The setup field: a figure is taken as typed, a text without one changes nothing, a
+// blank field clears only when left.
+TEST_F(ZuegeAnsichtTest, EinrichtungBeimTippen) {
+    zeigen();
+    ansicht->_waehleZug(zug(0).id);
+    _Cell* einrichtung = feld("ti-einrichtung");
+    ASSERT_NE(einrichtung, nullptr);
+    EXPECT_EQ(einrichtung->text(), u"7");
+    tasten(einrichtung, "oben");
+    EXPECT_EQ(p().rigPlan[0].height, u"7 m");  // neither cleared nor stripped
+    tasten(einrichtung, "");
+    EXPECT_EQ(p().rigPlan[0].height, u"7 m");
+    tasten(einrichtung, "7,5");
+    EXPECT_EQ(zug(0).hoehe, 7.5);
+    EXPECT_EQ(p().rigPlan[0].height, u"7,5 m");
+    tasten(einrichtung, "");
+    EXPECT_EQ(zug(0).hoehe, 7.5);
+    QTest::keyClick(einrichtung->zeile(), Qt::Key_Return);
+    EXPECT_EQ(zug(0).hoehe, std::nullopt);
+    EXPECT_EQ(p().rigPlan[0].height, u"");
+
+    // A figure-less text left gives way to the stored value.
+    tasten(einrichtung, "oben");
+    feld("ti-traglast")->zeile()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(feld("ti-einrichtung")->text(), u"");
+}
+
+TEST_F(ZuegeAnsichtTest, BreiteBeimTippenUndVerlassen) {
+    zeigen();
+    const QString wand = p().rigPlan[1].id;
+    ansicht->_waehleTeil(wand);
+    _Cell* breite = feld("ti-breite");
+    ASSERT_NE(breite, nullptr);
+    for (const char* text : {"0", "breit", ""}) {
+        tasten(breite, QString::fromLatin1(text));
+        EXPECT_EQ(teil(wand)->breite, 2.0) << text;
+    }
+    tasten(breite, "3");
+    EXPECT_EQ(teil(wand)->breite, 3.0);
+    tasten(breite, "");
+    feld("ti-notiz")->zeile()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(teil(wand)->breite, std::nullopt);
+    EXPECT_EQ(teil(wand)->mitteM, std::nullopt);
+}
+
+// A narrow piece drags in 0.05 m steps and sticks to the centre line within 0.15 m;
+// a press and release without movement stores nothing.
+TEST_F(ZuegeAnsichtTest, TeilZiehen) {
+    zeigen();
+    const QString wand = p().rigPlan[1].id;
+    const QRectF kasten = ansicht->zeichnung()->bereich("tz-teil-" + wand);
+    ASSERT_FALSE(kasten.isEmpty());
+    const double proMeter = (ansicht->zeichnung()->width() - 80.0) / 12.0;
+    ziehen(kasten.center().toPoint(), {});
+    EXPECT_EQ(teil(wand)->mitteM, std::nullopt);  // a tap: it picks the piece
+    EXPECT_EQ(ansicht->gewaehltesTeil(), wand);
+
+    const int halb = int(proMeter * 0.5);
+    ziehen(ansicht->zeichnung()->bereich("tz-teil-" + wand).center().toPoint(),
+           {halb, int(std::lround(proMeter * 0.75)) - halb});
+    ASSERT_TRUE(teil(wand)->mitteM.has_value());
+    EXPECT_NEAR(*teil(wand)->mitteM, 0.75, 1e-9);
+    EXPECT_EQ(ansicht->gewaehltesTeil(), wand);  // a drag leaves the selection
+
+    const QRectF jetzt = ansicht->zeichnung()->bereich("tz-teil-" + wand);
+    ziehen(jetzt.center().toPoint(), {-int(std::lround(proMeter * 0.65))});
+    EXPECT_EQ(teil(wand)->mitteM, 0.0);  // within 0.15 m of the centre line
+    ziehen(ansicht->zeichnung()->bereich("tz-teil-" + wand).center().toPoint(), {int(proMeter * 20)});
+    EXPECT_NEAR(*teil(wand)->mitteM, 5.0, 1e-9);  // held on the stage
+}
+
+TEST_F(ZuegeAnsichtTest, NachHintenUndVornUeberGassenHinweg) {
+    zeigen();
+    const QString a = zug(0).id, w = zug(1).id, b = zug(2).id;
+    auto ids = [&] { return QStringList{zug(0).id, zug(1).id, zug(2).id}; };
+    ansicht->_waehleZug(a);
+    QTest::mouseClick(feld<QPushButton>("ti-nach-hinten"), Qt::LeftButton);
+    EXPECT_EQ(ids(), (QStringList{a, w, b}));
+    QTest::mouseClick(feld<QPushButton>("ti-nach-vorn"), Qt::LeftButton);
+    EXPECT_EQ(ids(), (QStringList{w, b, a}));
+    QTest::mouseClick(feld<QPushButton>("ti-nach-vorn"), Qt::LeftButton);
+    EXPECT_EQ(ids(), (QStringList{w, b, a}));
+}
+
+TEST_F(ZuegeAnsichtTest, OhneTechnischeZuege) {
+    p().zuege.removeAt(2);
+    p().zuege.removeAt(0);
+    state->notifyListeners();
+    zeigen();
+    auto* leer = ansicht->findChild<QLabel*>("technik-zuege-leer");
+    ASSERT_NE(leer, nullptr);
+    EXPECT_TRUE(leer->isVisible());
+    EXPECT_FALSE(ansicht->zeichnung()->isVisible());
+    QTest::mouseClick(feld<QWidget>("ti-zug-dazu"), Qt::LeftButton);
+    ASSERT_EQ(p().zuege.size(), 2);
+    EXPECT_EQ(ansicht->gewaehlterZug(), p().zuege[1].id);
+    EXPECT_TRUE(ansicht->zeichnung()->isVisible());
+}
+
+// Below 900 the inspector stands under the drawing in the one column; from 900 on in a
+// column of its own.
+TEST_F(ZuegeAnsichtTest, InspektorDanebenOderDarunter) {
+    zeigen();
+    const QWidget* spalte = ansicht->zeichnung()->parentWidget();
+    EXPECT_NE(ansicht->inspektor()->parentWidget(), spalte);
+    fenster->resize(899, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ansicht->inspektor()->parentWidget(), spalte);
+    EXPECT_TRUE(ansicht->inspektor()->isVisible());
+    EXPECT_GT(ansicht->inspektor()->mapTo(ansicht, QPoint()).y(), ansicht->zeichnung()->mapTo(ansicht, QPoint()).y());
+}
+
+}  // namespace
