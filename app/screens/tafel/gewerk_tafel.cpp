@@ -1051,61 +1051,49 @@ void GewerkTafel::leistenBauen() {
                                    l.waehle(QStringLiteral("Grundbühne als Unterlage"), QStringLiteral("Stage layout as underlay")));
     connect(unterlage, &QToolButton::clicked, this, &GewerkTafel::grundbuehneAnlegen);
     wl->addWidget(unterlage);
-    QToolButton* verweis = knopf(werkzeugLeiste_, QStringLiteral("tafel-verweis"), QStringLiteral("🔗"),
-                                 l.waehle(QStringLiteral("Aus Kulisso verknüpfen"), QStringLiteral("Link from Kulisso")));
-    verweis->setPopupMode(QToolButton::InstantPopup);
-    auto* verweisMenue = new QMenu(verweis);
-    const char* verweisArten[][3] = {{"cue", "Cue", "Cue"}, {"szene", "Szene", "Scene"}, {"termin", "Termin", "Date"},
-                                     {"checkliste", "Checkliste", "Checklist"}};
-    for (const auto& v : verweisArten) {
-        QAction* a = verweisMenue->addAction(l.waehle(QString::fromUtf8(v[1]), QString::fromUtf8(v[2])));
-        const QString art = QString::fromLatin1(v[0]);
-        a->setObjectName(QStringLiteral("tafel-verweis-") + art);
-        connect(a, &QAction::triggered, this, [this, art] { verweisWaehlen(art); });
-    }
-    verweis->setMenu(verweisMenue);
-    wl->addWidget(verweis);
-    QToolButton* modul = knopf(werkzeugLeiste_, QStringLiteral("tafel-modul"), QStringLiteral("▦"),
-                               l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")));
-    modul->setPopupMode(QToolButton::InstantPopup);
-    auto* modulMenue = new QMenu(modul);
-    struct M {
-        const char* typ;
+    // A button with a menu: one entry per (value, German, English), named `praefix` and
+    // the value, handing the value to `aktion`.
+    struct Eintrag {
+        const char* wert;
         const char* de;
         const char* en;
     };
-    const M module[] = {{"table", "Neue Tabelle", "New table"},
-                        {"checklist", "Neue Checkliste", "New checklist"},
-                        {"note", "Neue Notiz", "New note"},
-                        {"photos", "Neue Fotos", "New photos"},
-                        {"datasheet", "Neues Datenblatt", "New data sheet"},
-                        {"links", "Neue Links & Dateien", "New links & files"},
-                        {"budget", "Neuer Budgetrechner", "New budget calculator"},
-                        {"leihe", "Neue Leihliste", "New rental list"}};
-    for (const M& m : module) {
-        QAction* a = modulMenue->addAction(l.waehle(QString::fromUtf8(m.de), QString::fromUtf8(m.en)));
-        const QString typ = QString::fromLatin1(m.typ);
-        a->setObjectName(QStringLiteral("tafel-modul-") + typ);
-        connect(a, &QAction::triggered, this, [this, typ] { modulNeu(typ); });
-    }
-    modul->setMenu(modulMenue);
-    wl->addWidget(modul);
-    QToolButton* vorlagen = knopf(werkzeugLeiste_, QStringLiteral("tafel-vorlagen"), QStringLiteral("⊕"),
-                                  l.waehle(QStringLiteral("Vorlage einfügen"), QStringLiteral("Insert template")));
-    vorlagen->setPopupMode(QToolButton::InstantPopup);
-    auto* vorlagenMenue = new QMenu(vorlagen);
-    const M vorlagenListe[] = {{"bauprobe", "Bauprobe", "Build rehearsal"},
-                               {"material", "Materialliste", "Material list"},
-                               {"signalweg", "Signalweg Ton", "Audio signal path"},
-                               {"transport", "Transport", "Transport"}};
-    for (const M& m : vorlagenListe) {
-        QAction* a = vorlagenMenue->addAction(l.waehle(QString::fromUtf8(m.de), QString::fromUtf8(m.en)));
-        const QString name = QString::fromLatin1(m.typ);
-        a->setObjectName(QStringLiteral("tafel-vorlage-") + name);
-        connect(a, &QAction::triggered, this, [this, name] { vorlage(name); });
-    }
-    vorlagen->setMenu(vorlagenMenue);
-    wl->addWidget(vorlagen);
+    const auto menueKnopf = [&](const QString& name, const QString& zeichen, const QString& tipp,
+                                std::initializer_list<Eintrag> eintraege, const QString& praefix,
+                                void (GewerkTafel::*aktion)(const QString&)) {
+        QToolButton* k = knopf(werkzeugLeiste_, name, zeichen, tipp);
+        k->setPopupMode(QToolButton::InstantPopup);
+        auto* menue = new QMenu(k);
+        for (const Eintrag& e : eintraege) {
+            QAction* a = menue->addAction(l.waehle(QString::fromUtf8(e.de), QString::fromUtf8(e.en)));
+            const QString wert = QString::fromLatin1(e.wert);
+            a->setObjectName(praefix + wert);
+            connect(a, &QAction::triggered, this, [this, aktion, wert] { (this->*aktion)(wert); });
+        }
+        k->setMenu(menue);
+        wl->addWidget(k);
+    };
+    menueKnopf(QStringLiteral("tafel-verweis"), QStringLiteral("🔗"),
+               l.waehle(QStringLiteral("Aus Kulisso verknüpfen"), QStringLiteral("Link from Kulisso")),
+               {{"cue", "Cue", "Cue"}, {"szene", "Szene", "Scene"}, {"termin", "Termin", "Date"}, {"checkliste", "Checkliste", "Checklist"}},
+               QStringLiteral("tafel-verweis-"), &GewerkTafel::verweisWaehlen);
+    menueKnopf(QStringLiteral("tafel-modul"), QStringLiteral("▦"), l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")),
+               {{"table", "Neue Tabelle", "New table"},
+                {"checklist", "Neue Checkliste", "New checklist"},
+                {"note", "Neue Notiz", "New note"},
+                {"photos", "Neue Fotos", "New photos"},
+                {"datasheet", "Neues Datenblatt", "New data sheet"},
+                {"links", "Neue Links & Dateien", "New links & files"},
+                {"budget", "Neuer Budgetrechner", "New budget calculator"},
+                {"leihe", "Neue Leihliste", "New rental list"}},
+               QStringLiteral("tafel-modul-"), &GewerkTafel::modulNeu);
+    menueKnopf(QStringLiteral("tafel-vorlagen"), QStringLiteral("⊕"),
+               l.waehle(QStringLiteral("Vorlage einfügen"), QStringLiteral("Insert template")),
+               {{"bauprobe", "Bauprobe", "Build rehearsal"},
+                {"material", "Materialliste", "Material list"},
+                {"signalweg", "Signalweg Ton", "Audio signal path"},
+                {"transport", "Transport", "Transport"}},
+               QStringLiteral("tafel-vorlage-"), &GewerkTafel::vorlage);
     QToolButton* bereich = knopf(werkzeugLeiste_, QStringLiteral("tafel-bereich"), QStringLiteral("⬚"),
                                  l.waehle(QStringLiteral("Bereich anlegen"), QStringLiteral("Add area")));
     connect(bereich, &QToolButton::clicked, this, &GewerkTafel::bereichNeu);
