@@ -11,6 +11,7 @@
 #include "models/termine.h"
 #include "models/scene.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
+#include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_kopien.h"
 #include "utils/tafel/tafel_links.h"
 #include "utils/tafel/tafel_pdf.h"
@@ -1094,6 +1095,10 @@ void GewerkTafel::leistenBauen() {
                 {"signalweg", "Signalweg Ton", "Audio signal path"},
                 {"transport", "Transport", "Transport"}},
                QStringLiteral("tafel-vorlage-"), &GewerkTafel::vorlage);
+    QToolButton* formen = knopf(werkzeugLeiste_, QStringLiteral("tafel-theaterformen"), QStringLiteral("🛋"),
+                                l.waehle(QStringLiteral("Theater-Bibliothek"), QStringLiteral("Theatre library")));
+    connect(formen, &QToolButton::clicked, this, &GewerkTafel::theaterformWaehlen);
+    wl->addWidget(formen);
     QToolButton* bereich = knopf(werkzeugLeiste_, QStringLiteral("tafel-bereich"), QStringLiteral("⬚"),
                                  l.waehle(QStringLiteral("Bereich anlegen"), QStringLiteral("Add area")));
     connect(bereich, &QToolButton::clicked, this, &GewerkTafel::bereichNeu);
@@ -2130,6 +2135,104 @@ void GewerkTafel::bereichNeu() {
     e.text = l.waehle(QStringLiteral("Neuer Bereich"), QStringLiteral("New area"));
     e.farbe = int64_t(farbe_.rgba());
     neu(e, true);
+}
+
+namespace {
+
+// A tile of the theatre library: the shape at its proportions over its name.
+class FormKachel : public QToolButton {
+public:
+    FormKachel(const TheaterShape& form, QString name, QColor akzent) : form_(form), name_(std::move(name)), akzent_(akzent) {
+        setObjectName(QStringLiteral("tafel-form-") + form.key);
+        setFixedSize(96, 76);
+        setToolTip(name_);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            QColor hauch = akzent_;
+            hauch.setAlphaF(0.12);
+            p.setPen(QPen(akzent_, 1));
+            p.setBrush(hauch);
+            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        }
+        theaterFormZeichnen(p, QRectF(4, 4, width() - 8, 46), form_.key, QColor(140, 140, 140), 1.2,
+                            form_.height > 0 ? std::optional<double>(form_.width / form_.height) : std::nullopt);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRectF(2, 54, width() - 4, 20), Qt::AlignCenter,
+                   fontMetrics().elidedText(name_, Qt::ElideRight, width() - 4));
+    }
+
+private:
+    TheaterShape form_;
+    QString name_;
+    QColor akzent_;
+};
+
+std::optional<QString> theaterBibliothek(QWidget* kontext, QColor akzent) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    QDialog d(kontext->window());
+    d.setObjectName(QStringLiteral("tafel-theater-bibliothek"));
+    d.setWindowTitle(l.waehle(QStringLiteral("Theater-Bibliothek"), QStringLiteral("Theatre library")));
+    d.resize(560, 560);
+    auto* v = new QVBoxLayout(&d);
+    std::optional<QString> antwort;
+    QString gruppe;
+    QHBoxLayout* reihe = nullptr;
+    int inReihe = 0;
+    for (const TheaterShape& form : theaterShapes()) {
+        if (form.group != gruppe || !reihe || inReihe == 5) {
+            if (form.group != gruppe) {
+                gruppe = form.group;
+                auto* kopf = new QLabel(formGruppe(l, gruppe).toUpper());
+                QFont f = kopf->font();
+                f.setBold(true);
+                kopf->setFont(f);
+                v->addWidget(kopf);
+            }
+            reihe = new QHBoxLayout;
+            reihe->setSpacing(10);
+            reihe->addStretch(1);
+            v->addLayout(reihe);
+            inReihe = 0;
+        }
+        auto* kachel = new FormKachel(form, formBeschriftung(l, form.key), akzent);
+        const QString key = form.key;
+        QObject::connect(kachel, &QToolButton::clicked, &d, [&antwort, &d, key] {
+            antwort = key;
+            d.accept();
+        });
+        reihe->insertWidget(reihe->count() - 1, kachel);
+        ++inReihe;
+    }
+    auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
+    QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
+    v->addWidget(abbrechen, 0, Qt::AlignRight);
+    d.exec();
+    return antwort;
+}
+
+}  // namespace
+
+void GewerkTafel::theaterformWaehlen() {
+    QPointer<GewerkTafel> selbst(this);
+    const std::optional<QString> key = theaterformFragen ? theaterformFragen(this) : theaterBibliothek(this, farbe_);
+    if (!selbst || !key) return;
+    for (const TheaterShape& form : theaterShapes()) {
+        if (form.key != *key) continue;
+        const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+        TafelElement e(gewerk_, QStringLiteral("theaterform"));
+        e.form = form.key;
+        e.b = 2 * form.width, e.h = 2 * form.height;
+        e.x = mitte.x() - e.b / 2, e.y = mitte.y() - e.h / 2;
+        e.farbe = 0xFFE8EAF0;
+        e.staerke = staerke_;
+        neu(e);
+        return;
+    }
 }
 
 void GewerkTafel::vorlage(const QString& name) {

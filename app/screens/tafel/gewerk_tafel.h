@@ -162,6 +162,12 @@ public:
     // The target picker (tests replace it): the chosen id or nothing.
     static inline std::function<std::optional<QString>(QWidget* kontext, const QList<Ziel>& ziele)> zielWaehlen;
 
+    // Shows the theatre library and puts the chosen shape, twice its default size, in the
+    // middle of the view.
+    void theaterformWaehlen();
+    // The library dialog (tests replace it): the chosen shape's key or nothing.
+    static inline std::function<std::optional<QString>(QWidget* kontext)> theaterformFragen;
+
     // Inserts a template ("bauprobe", "material", "signalweg", "transport") around the
     // middle of the view; any other name inserts nothing.
     void vorlage(const QString& name);

@@ -11,10 +11,15 @@
 #include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/tafel/gewerk_tafel.h"
+#include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_links.h"
 #include "views/module/kosten_ansichten.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -608,6 +613,37 @@ TEST_F(Tafel, VerweiseAufCueUndTermin) {
               std::tuple(QStringLiteral("verweis"), QStringLiteral("cue"), QStringLiteral("q1"), 260.0, 90.0));
     tafel->verweisOeffnen(v.id);
     EXPECT_EQ(state->currentSceneId, "s1");
+}
+
+TEST_F(Tafel, TheaterformAusDerBibliothek) {
+    oeffnen();
+    tafel->setKamera({500, 350}, 1);
+    GewerkTafel::theaterformFragen = [](QWidget*) -> std::optional<QString> { return std::nullopt; };
+    tafel->theaterformWaehlen();  // cancelled: nothing
+    EXPECT_TRUE(p().tafel.isEmpty());
+    const TheaterShape form = theaterShapes().first();
+    GewerkTafel::theaterformFragen = [&](QWidget*) -> std::optional<QString> { return form.key; };
+    tafel->setStaerkeNeu(4);
+    tafel->theaterformWaehlen();
+    GewerkTafel::theaterformFragen = {};
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement& e = p().tafel.first();
+    EXPECT_EQ(std::tuple(e.art, e.form, e.b, e.h, e.staerke, e.farbe),
+              std::tuple(QStringLiteral("theaterform"), form.key, 2 * form.width, 2 * form.height, 4.0, int64_t(0xFFE8EAF0)));
+    EXPECT_EQ(std::pair(e.x + e.b / 2, e.y + e.h / 2), std::pair(0.0, 0.0));
+    EXPECT_EQ(tafel->auswahl(), QSet<QString>{e.id});
+
+    // The library itself: a tile per shape; a click on one inserts it.
+    int kacheln = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        kacheln = int(d->findChildren<QToolButton*>(QRegularExpression("^tafel-form-")).size());
+        d->findChild<QToolButton*>("tafel-form-" + form.key)->click();
+    });
+    tafel->theaterformWaehlen();
+    EXPECT_EQ(kacheln, theaterShapes().size());
+    EXPECT_EQ(p().tafel.size(), 2);
 }
 
 TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
