@@ -461,6 +461,10 @@ void stageplotPlatzUmbenennen(AppState& s, const QString& alt, const QString& ne
     if (!p || k.isEmpty() || name.isEmpty() || !s._listeZumAendern()) return;
     for (TonEingang& e : p->inputliste)
         if (_boxSchluessel(e.platz) == k) e.platz = name;
+    // The outputs at the place move with it; left on the old name they would make a
+    // second place of that name and lose the box's position on the plot.
+    for (TonAusgang& a : p->ausgaenge)
+        if (_boxSchluessel(a.platz) == k) a.platz = name;
     qsizetype ort = -1;
     for (qsizetype i = 0; i < p->stageplot.size() && ort < 0; ++i)
         if (p->stageplot[i].art == u"platz" && gleicheBox(p->stageplot[i].name, alt)) ort = i;

@@ -102,6 +102,8 @@ void eingangAufPlatz(AppState& s, const QString& id, const QString& platz, std::
                      std::optional<double> y = std::nullopt);
 void stageplotSetzen(AppState& s, const QString& name, const QString& art, double x, double y);
 void stageplotPlatzEntfernen(AppState& s, const QString& name);
+// The inputs and outputs at the place take the new name; a saved place that already
+// bears it takes over from the old one.
 void stageplotPlatzUmbenennen(AppState& s, const QString& alt, const QString& neu);
 void stageplotGrundbuehneSetzen(AppState& s, const std::optional<QString>& gbId);
 

@@ -4,6 +4,7 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "utils/cues/filters.h"
+#include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/laenge.h"
 #include "utils/requisite/requisitentische.h"
 #include "views/app_dialog.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <charconv>
 #include <memory>
@@ -563,51 +566,79 @@ void _CuePhotoThumb::mouseReleaseEvent(QMouseEvent* e) {
     else _pick();
 }
 
-void _CuePhotoThumb::_pick() {
-    const AppLocalizations& l = AppLocalizations::of(this);
-    auto* d = new QFileDialog(window(), l.waehle(QStringLiteral("Foto laden"), QStringLiteral("Load photo")));
-    d->setObjectName(QStringLiteral("cue-foto-datei"));
+void _CuePhotoThumb::bildWaehlen(QWidget* kontext, const QString& name, std::function<void(const QString&)> gewaehlt) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    auto* d = new QFileDialog(kontext->window(), l.waehle(QStringLiteral("Foto laden"), QStringLiteral("Load photo")));
+    d->setObjectName(name);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setFileMode(QFileDialog::ExistingFile);
     d->setNameFilters({l.waehle(QStringLiteral("Bilder"), QStringLiteral("Images")) +
-                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.webp *.heic *.PNG *.JPG *.JPEG *.GIF)"),
+                           QStringLiteral(" (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.heic *.PNG *.JPG *.JPEG *.GIF *.BMP)"),
                        l.waehle(QStringLiteral("Alle Dateien (*)"), QStringLiteral("All files (*)"))});
-    QPointer<_CuePhotoThumb> selbst(this);
-    connect(d, &QFileDialog::fileSelected, this, [selbst](const QString& pfad) {
+    QPointer<QWidget> ziel(kontext);
+    QObject::connect(d, &QFileDialog::fileSelected, kontext, [ziel, gewaehlt = std::move(gewaehlt)](const QString& pfad) {
         // Read once the dialog is gone, so its window never waits for the disk.
-        QTimer::singleShot(0, selbst, [selbst, pfad] {
-            if (selbst) selbst->dateiLaden(pfad);
+        QTimer::singleShot(0, ziel, [ziel, gewaehlt, pfad] {
+            if (ziel && !pfad.isEmpty()) gewaehlt(pfad);
         });
     });
     d->open();
 }
 
-void _CuePhotoThumb::dateiLaden(const QString& pfad) {
-    QFile datei(pfad);
-    QString fehler;
-    QByteArray bytes;
-    if (!datei.open(QIODevice::ReadOnly)) fehler = datei.errorString();
-    else {
-        bytes = datei.readAll();
-        if (datei.error() != QFileDevice::NoError) fehler = datei.errorString();
-    }
-    if (!fehler.isEmpty()) {
-        const AppLocalizations& l = AppLocalizations::of(this);
-        if (HinweisHost* host = HinweisHost::von(this)) {
-            Hinweis h;
-            h.text = l.waehle(QStringLiteral("Foto laden fehlgeschlagen: "), QStringLiteral("Loading the photo failed: ")) +
-                     fehler;
-            h.farbe = hinweisRot();
-            h.schluessel = QStringLiteral("cue-foto-fehler");
-            host->sofortZeigen(h);
+void _CuePhotoThumb::_pick() {
+    QPointer<_CuePhotoThumb> selbst(this);
+    bildWaehlen(this, QStringLiteral("cue-foto-datei"), [selbst](const QString& pfad) {
+        if (selbst) selbst->dateiLaden(pfad);
+    });
+}
+
+void _CuePhotoThumb::fotoLesen(QObject* kontext, const QString& pfad, std::function<void(const FotoGelesen&)> fertig) {
+    auto* waechter = new QFutureWatcher<FotoGelesen>(kontext);
+    QObject::connect(waechter, &QFutureWatcher<FotoGelesen>::finished, kontext, [waechter, fertig = std::move(fertig)] {
+        waechter->deleteLater();
+        fertig(waechter->result());
+    });
+    waechter->setFuture(QtConcurrent::run([pfad] {
+        FotoGelesen e;
+        if (const auto bytes = leseBildDatei(pfad)) {
+            e.url = datenUrl(pfad, *bytes);
+            return e;
         }
-        return;
-    }
-    CueAenderung a;
-    OrdMap<QString> m;
-    m.insert(QStringLiteral("photo"), datenUrl(pfad, bytes));
-    a.props = m;
-    state_.updateCue(sceneId_, cueId_, a);
+        const QFileInfo info(pfad);
+        e.lesbar = info.isFile() && info.isReadable() && info.size() <= kBildHoechstBytes;
+        return e;
+    }));
+}
+
+QString _CuePhotoThumb::fotoFehler(const QWidget* kontext, const FotoGelesen& ergebnis) {
+    const AppLocalizations& l = AppLocalizations::of(kontext);
+    return l.waehle(QStringLiteral("Foto laden fehlgeschlagen: "), QStringLiteral("Loading the photo failed: ")) +
+           (ergebnis.lesbar ? l.waehle(QStringLiteral("Die Datei ist kein lesbares Bild"),
+                                       QStringLiteral("The file is not a readable picture"))
+                            : l.waehle(QStringLiteral("Die Datei lässt sich nicht lesen"),
+                                       QStringLiteral("The file cannot be read")));
+}
+
+void _CuePhotoThumb::dateiLaden(const QString& pfad) {
+    QPointer<_CuePhotoThumb> selbst(this);
+    fotoLesen(this, pfad, [selbst](const FotoGelesen& e) {
+        if (!selbst) return;
+        if (e.url.isEmpty()) {
+            if (HinweisHost* host = HinweisHost::von(selbst)) {
+                Hinweis h;
+                h.text = fotoFehler(selbst, e);
+                h.farbe = hinweisRot();
+                h.schluessel = QStringLiteral("cue-foto-fehler");
+                host->sofortZeigen(h);
+            }
+            return;
+        }
+        CueAenderung a;
+        OrdMap<QString> m;
+        m.insert(QStringLiteral("photo"), e.url);
+        a.props = m;
+        selbst->state_.updateCue(selbst->sceneId_, selbst->cueId_, a);
+    });
 }
 
 void _CuePhotoThumb::_view() {

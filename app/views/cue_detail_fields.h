@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -113,8 +114,24 @@ public:
     static QString datenUrl(const QString& pfad, const QByteArray& bytes);
     void _pick();
     void _view();
-    // Reads the chosen file and stores it (after the file dialog closed).
+    // Reads the chosen file off the GUI thread and stores it when it is a picture;
+    // any other file leaves the old photo and says why.
     void dateiLaden(const QString& pfad);
+
+    // What reading a picked photo file gave: the data URL, or why there is none.
+    struct FotoGelesen {
+        QString url;          // empty on failure
+        bool lesbar = true;   // false: no readable regular file of a bounded size
+    };
+    // Reads `pfad` on a worker (`leseBildDatei`: a regular file of at most 32 MB whose
+    // bytes decode as a picture) and hands the outcome to `fertig` on the GUI thread;
+    // nothing once `kontext` is gone.
+    static void fotoLesen(QObject* kontext, const QString& pfad, std::function<void(const FotoGelesen&)> fertig);
+    // The file dialog for one picture over `kontext`'s window (object name `name`); the
+    // chosen path goes to `gewaehlt` once the dialog is gone.
+    static void bildWaehlen(QWidget* kontext, const QString& name, std::function<void(const QString& pfad)> gewaehlt);
+    // The failure notice's text for a result without a URL, in the language of `kontext`.
+    static QString fotoFehler(const QWidget* kontext, const FotoGelesen& ergebnis);
 
     QSize sizeHint() const override { return {kSeite, kSeite}; }
 

@@ -3,7 +3,7 @@
 
 #include "shell_hilfe.h"
 
-#include "screens/shell/platzhalter_seite.h"
+#include "screens/checklisten/checklisten_screen.h"
 #include "screens/shell/tab_leiste.h"
 #include "screens/uebersicht/overview_screen.h"
 #include "views/tab_tabelle.h"
@@ -162,16 +162,23 @@ TEST_F(Shell, SchmaleLeisteZeigtNurSymbole) {
 }
 
 TEST_F(Shell, SpracheWechseltDieSichtbarenTexte) {
-    // A tab that still shows its title page.
-    auto* seite = qobject_cast<PlatzhalterSeite*>(shell()->seite(tabs::checklisten));
+    // A tab's own texts: the checklists tab, shown.
+    auto* seite = qobject_cast<ChecklistenScreen*>(shell()->seite(tabs::checklisten));
     ASSERT_NE(seite, nullptr);
+    shell()->_switchTab(tabs::checklisten);
+    ASSERT_TRUE(warteBis([&] { return seite->isVisible(); }));
+    const auto titel = [&] {
+        QCoreApplication::processEvents();
+        auto* l = seite->findChild<QLabel*>("checklisten-titel");
+        return l ? l->text() : QString();
+    };
     state()->setAppLocale("de");
-    EXPECT_EQ(seite->titel(), "Checklisten");
+    EXPECT_EQ(titel(), "Checklisten");
     EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Grundbühnen");
     EXPECT_TRUE(shell()->tabLeiste()->tab(0)->toolTip().endsWith("Strg+1"));
 
     state()->setAppLocale("en");
-    EXPECT_EQ(seite->titel(), "Checklists");
+    EXPECT_EQ(titel(), "Checklists");
     EXPECT_EQ(shell()->tabLeiste()->tab(1)->label(), "Stage Layouts");
     EXPECT_EQ(shell()->tabLeiste()->tab(0)->toolTip(), "Overview  Ctrl+1");
     EXPECT_EQ(shell()->sidebar()->findChild<QWidget*>("ansicht-szenen")->property("text").toString(), "Scenes");
@@ -213,11 +220,11 @@ TEST_F(Shell, BildDesHauptfensters) {
     EXPECT_EQ(shell()->tabLeiste()->tab(0)->label(), "Übersicht");
     // No shared file: no view-only banner.
     EXPECT_FALSE(shell()->sperrBanner()->isVisible());
-    // The overview in front, a title page behind.
+    // The overview in front, the other tabs behind.
     EXPECT_TRUE(qobject_cast<OverviewScreen*>(shell()->seite(tabs::uebersicht))->isVisible());
-    auto* titel = shell()->seite(tabs::checklisten)->findChild<QLabel*>("seiten-titel");
-    ASSERT_NE(titel, nullptr);
-    EXPECT_EQ(titel->text(), "Checklisten");
+    auto* checklisten = qobject_cast<ChecklistenScreen*>(shell()->seite(tabs::checklisten));
+    ASSERT_NE(checklisten, nullptr);
+    EXPECT_FALSE(checklisten->isVisible());
 }
 
 // Quit, undo and redo answer the platform's keys (on this system Ctrl+Q, Ctrl+Z and

@@ -408,7 +408,7 @@ TEST_F(KartenAnsichtTest, FotoAusDateienLaden) {
     bild.fill(QColor(200, 30, 40));
     const struct { const char* name; const char* format; const char* art; bool zeigtBild; } faelle[] = {
         {"a.png", "PNG", "png", true},  {"b.PNG", "PNG", "png", true},     {"c.gif", "GIF", "gif", true},
-        {"d.JPG", "JPEG", "jpeg", true}, {"e.webp", "PNG", "jpeg", true}, {"f.txt", nullptr, "jpeg", false},
+        {"d.JPG", "JPEG", "jpeg", true}, {"e.webp", "PNG", "jpeg", true},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -446,6 +446,25 @@ TEST_F(KartenAnsichtTest, FotoAusDateienLaden) {
         ASSERT_TRUE(warteBis([&] { return foto->hatBild() == f.zeigtBild; }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A file that does not read as a picture is refused; the photo before it stays.
+TEST_F(KartenAnsichtTest, FotoOhneBildBleibtBeimAlten) {
+    auto* d = details("r1");
+    cue("r1").props.insert("photo", "data:image/png;base64,AAAA");
+    state->notifyListeners();
+    const QString pfad = dir.filePath("f.png");
+    QFile datei(pfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("kein Bild");
+    datei.close();
+    d->foto()->_pick();
+    QFileDialog* fd = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (fd = fenster->findChild<QFileDialog*>("cue-foto-datei")) && fd->isVisible(); }));
+    imDateiDialogWaehlen(fd, pfad);
+    static_cast<QDialog*>(fd)->accept();
+    EXPECT_EQ(hinweis(), "Foto laden fehlgeschlagen: Die Datei ist kein lesbares Bild");
+    EXPECT_EQ(cue("r1").props.value("photo"), "data:image/png;base64,AAAA");
 }
 
 TEST_F(KartenAnsichtTest, FotoDateiVerschwundenMeldetUndSpeichertNichts) {

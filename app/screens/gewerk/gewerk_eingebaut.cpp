@@ -4,8 +4,12 @@
 #include "providers/app_state.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
+#include "screens/gewerk/gewerk_requisiten.h"
+#include "screens/gewerk/gewerk_umzugsliste.h"
 #include "screens/gewerk/licht_pdf_export.h"
+#include "screens/gewerk/ton_seite.h"
 #include "screens/gewerk/ton_video_pdf_export.h"
+#include "screens/gewerk/video_seite.h"
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
 #include "screens/tafel/gewerk_tafel.h"
@@ -31,6 +35,19 @@ void gewerkEingebautAnmelden() {
                            QWidget* parent) -> QWidget* { return new GewerkTafel(s, gewerk, farbe, steuerung, parent); });
 
     setzeGrundbuehneBild([](const Grundbuehne& gb, QWidget* parent) -> QWidget* { return new GrundbuehneBild(gb, parent); });
+
+    gewerkSeiteAnmelden(QStringLiteral("audio"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _TonView(s, w, p);
+    });
+    gewerkSeiteAnmelden(QStringLiteral("video"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _VideoSeite(s, w, p);
+    });
+    gewerkSeiteAnmelden(QStringLiteral("requisiten"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _RequisitenSeite(s, w, p);
+    });
+    gewerkSeiteAnmelden(QStringLiteral("sonstige"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
+        return new _SonstigeSeite(s, w, p);
+    });
 
     gewerkPdfAnmelden(QStringLiteral("fachplan"), [](QWidget* k, AppState& s) { _exportPdf(k, s, s.activeGewerk); });
     gewerkPdfAnmelden(QStringLiteral("module"), [](QWidget* k, AppState& s) { _exportModulesPdf(k, s, s.activeGewerk); });

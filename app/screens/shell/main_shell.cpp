@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/checklisten/checklisten_screen.h"
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/grundbuehnen/grundbuehnen_screen.h"
 #include "screens/planer/planer_cue_koerper.h"
@@ -266,6 +267,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     setSeite(tabs::termine, new ScheduleScreen(state_));
     setSeite(tabs::textbuch, new TextbookScreen(state_));
     setSeite(tabs::probe, new ProbenScreen(state_));
+    setSeite(tabs::checklisten, new ChecklistenScreen(state_));
     // The Audio Mark's keys work as soon as its tab comes up.
     auto* zeitplaner = new ZeitplanerScreen(state_);
     setSeite(tabs::zeitplaner, new SeitenFokus(zeitplaner->tastenFokus(), [] { return true; }, zeitplaner));

@@ -1,6 +1,7 @@
 #include "screens/shell/main_shell_sitzung.h"
 
 #include "l10n/app_localizations.h"
+#include "screens/checklisten/checklisten_screen.h"
 #include "screens/proben/proben_screen.h"
 #include "providers/app_state.h"
 #include "screens/einstellungen/settings_screen.h"
@@ -150,6 +151,8 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
 
     // The rehearsal screen shares its notes through the session.
     if (auto* probe = qobject_cast<ProbenScreen*>(shell.seite(tabs::probe))) probe->setSitzung(&dienst);
+    // The checklists share their ticks.
+    if (auto* check = qobject_cast<ChecklistenScreen*>(shell.seite(tabs::checklisten))) check->setSitzung(&dienst);
 
     // The panel of the settings category "session".
     if (auto* einstellungen = qobject_cast<SettingsScreen*>(shell.seite(tabs::einstellungen)))

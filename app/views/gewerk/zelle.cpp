@@ -123,6 +123,11 @@ void _Cell::setZellText(const QString& zellText) {
     textSetzen(zellText);
 }
 
+void _Cell::standZeigen() {
+    editiert_ = false;
+    if (text() != stand_) textSetzen(stand_);
+}
+
 void _Cell::textSetzen(const QString& t) {
     setzt_ = true;
     if (zeile_) {

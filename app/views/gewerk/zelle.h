@@ -49,6 +49,9 @@ public:
 
     // Reports the text when it differs from the value last given (commit-on-leave).
     void _uebernehmen();
+    // Shows the value the list gave last again, over whatever was typed (a text the
+    // list did not take gives way when the cell is left).
+    void standZeigen();
 
     QString text() const;
     // The value the list gave last.

@@ -449,13 +449,18 @@ TEST_F(GewerkListen, InputlisteStageboxenUndPlaetze) {
     EXPECT_EQ(p().stageplot.last().x, 1.0);
 
     p().stageplot = {StageplotPlatz{.name = "Pult"}, StageplotPlatz{.name = "FOH", .x = 0.1}};
+    p().ausgaenge = {TonAusgang{.id = "m", .platz = " pult"}, TonAusgang{.id = "n", .platz = "Bar"}};
     media::stageplotPlatzUmbenennen(*s, "Pult", "FOH");
     ASSERT_EQ(p().stageplot.size(), 1);
     EXPECT_EQ(p().stageplot[0].x, 0.1);
     EXPECT_EQ(p().inputliste[1].platz, u"FOH");
+    // The place's outputs go with it; others stay.
+    EXPECT_EQ(p().ausgaenge[0].platz, u"FOH");
+    EXPECT_EQ(p().ausgaenge[1].platz, u"Bar");
     media::stageplotPlatzEntfernen(*s, "foh");
     EXPECT_TRUE(p().stageplot.isEmpty());
     EXPECT_EQ(p().inputliste[1].platz, u"");
+    EXPECT_EQ(p().ausgaenge[0].platz, u"FOH");
 }
 
 TEST_F(GewerkListen, KontakteUndSicherheitsangaben) {

@@ -286,11 +286,19 @@ TEST_F(SitzungState, HakenVonAnderen) {
     AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, item, true);
     EXPECT_TRUE(g.state->currentProduction()->checklists.first().items.first().done);
     EXPECT_EQ(meldungen, 1);
-    // Already in place, unknown list or item, a plan row without entry: nothing.
+    // Already in place, unknown list or item: nothing.
     AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, item, true);
     AppStateChecklistOps::applyRemoteChecklistDone(*g.state, QStringLiteral("x"), item, false);
-    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, QStringLiteral("plan-r1"), true);
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, QStringLiteral("fremd"), true);
     EXPECT_EQ(meldungen, 1);
+    // A ticked row this computer has no entry for: the entry is made and ticked, once.
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, QStringLiteral("plan-r1"), true);
+    AppStateChecklistOps::applyRemoteChecklistDone(*g.state, liste.id, QStringLiteral("plan-r1"), true);
+    EXPECT_EQ(meldungen, 2);
+    const ChecklistItem& eintrag = g.state->currentProduction()->checklists.first().items.last();
+    EXPECT_EQ(eintrag.id, QStringLiteral("plan-r1"));
+    EXPECT_EQ(eintrag.fixtureId, QStringLiteral("r1"));
+    EXPECT_TRUE(eintrag.done);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(GewerkRahmen, AnsichtKnopfAendertTitelUndPdfOhneBenachrichtigung) {
     // Another department and back: the same page on the same view.
     state->setActiveGewerk("audio");
     ASSERT_TRUE(warteBis([&] { return titel() == u"Mikrofonplan"; }));
-    EXPECT_EQ(screen->seite()->objectName(), u"gewerk-platzhalter");
+    EXPECT_EQ(screen->seite()->objectName(), u"ton-seite");
     EXPECT_EQ(pdfKnopf()->toolTip(), u"Als PDF exportieren: Mikrofonplan");  // the department plan is written
     screen->ansicht("audio")->setWert("inputliste");
     EXPECT_TRUE(pdfKnopf()->isEnabled());  // the input list's saver is registered
@@ -149,8 +149,8 @@ TEST_F(GewerkRahmen, FachplanOhneRahmenwertUndOhneAnker) {
     EXPECT_EQ(eigen->wert(), u"tische");
     EXPECT_EQ(screen->ansicht("requisiten")->wert(), u"liste");
 
-    std::unique_ptr<QWidget> platzhalter(fachplanFuer(*state, "video"));
-    EXPECT_EQ(platzhalter->objectName(), u"gewerk-platzhalter");
+    std::unique_ptr<QWidget> video(fachplanFuer(*state, "video"));
+    EXPECT_EQ(video->objectName(), u"video-seite");
     EXPECT_EQ(fachplanFuer(*state, "pyro"), nullptr);
     EXPECT_EQ(fachplanName(texteFuer("en", ""), "video"), u"Ausgabe & Zuspielung");
     EXPECT_EQ(fachplanName(texteFuer("en", ""), "sonstige"), u"Quick changes");

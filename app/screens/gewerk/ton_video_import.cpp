@@ -1,0 +1,59 @@
+#include "screens/gewerk/ton_video_import.h"
+
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "utils/dateien/speichern.h"
+#include "utils/ton_video/utf8_datei.h"
+#include "views/gewerk/listen_teile.h"
+#include "views/hinweise.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace kulisso {
+
+void listeImportieren(QWidget* seite, AppState& state, ListenImport art) {
+    const AppLocalizations& l = AppLocalizations::of(seite);
+    const std::optional<QString> pfad =
+        dateiZumOeffnenWaehlen(seite, l.waehle(QStringLiteral("CSV importieren"), QStringLiteral("Import CSV")),
+                               {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")});
+    if (!pfad) return;
+    QPointer<QWidget> kontext(seite);
+    // Notices go to the window, which stays when the page goes before the file is read.
+    QPointer<QWidget> fenster(seite->window());
+    auto a = std::make_shared<ListenImport>(std::move(art));
+    const auto sprache = [fenster, &state]() -> const AppLocalizations& {
+        return AppLocalizations::of(fenster ? static_cast<QObject*>(fenster.data()) : &state);
+    };
+    const auto melden = [fenster](const QString& text) {
+        if (!fenster) return;
+        if (HinweisHost* host = HinweisHost::von(fenster)) host->zeigen({.text = text, .dauerMs = 3000});
+    };
+    const auto einlesen = [&state, a, melden, sprache](const QString& text, bool ersetzen) {
+        const AppLocalizations& l = sprache();
+        const int n = a->importieren(state, text, ersetzen);
+        if (n < 1) melden(l.waehle(a->keineDe, a->keineEn));
+        else if (n == 1) melden(l.waehle(a->einsDe, a->einsEn));
+        else melden(QString::number(n) + l.waehle(a->mehrDe, a->mehrEn));
+    };
+    QtConcurrent::run(utf8DateiLesen, *pfad).then(&state, [kontext, &state, a, melden, sprache, einlesen](std::optional<QString> text) {
+        const AppLocalizations& l = sprache();
+        if (!text) {
+            melden(l.waehle(QStringLiteral("Datei konnte nicht gelesen werden"), QStringLiteral("The file could not be read")));
+            return;
+        }
+        const Production* p = state.currentProduction();
+        if (!p || !a->hatZeilen(*p) || !kontext || !kontext->isVisible()) {
+            einlesen(*text, false);
+            return;
+        }
+        _askAppendReplace(kontext, l.waehle(a->frageDe, a->frageEn), [einlesen, t = *text](std::optional<QString> antwort) {
+            if (antwort == u"replace") einlesen(t, true);
+            else if (antwort == u"append") einlesen(t, false);
+        });
+    });
+}
+
+}  // namespace kulisso

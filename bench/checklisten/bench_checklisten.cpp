@@ -1,0 +1,218 @@
+// An equipment check as a show grows: 5,000 fixtures at 250 positions in 40 name
+// families, a fixture check with 1,000 ticks and five groups of the user's own,
+// automatic grouping.
+//
+// Tick: one row ticked through the state (it saves and notifies) until the check's
+// table is built, laid out and painted. Floor in the same run: a QTableView over a
+// QStandardItemModel refilled with the same 5,000 × 8 cell texts, painted. Goal:
+// within 2× of the floor.
+//
+// PDF: the check as PDF bytes. Floor in the same run: the same cells laid out with
+// QTextLayout at the same widths and drawn on as many pages at computed positions (no
+// flow, no groups). Goal: within 1.5× of the floor.
+//
+// Run with QT_QPA_PLATFORM=offscreen (set here when unset).
+
+#include "l10n/app_localizations.h"
+#include "models/production.h"
+#include "providers/app_state.h"
+#include "providers/app_state_checklist_ops.h"
+#include "screens/checklisten/checklisten_screen.h"
+#include "utils/checkliste/checklist_pdf.h"
+#include "utils/checkliste/geraete_check.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+#include <QBuffer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kulisso;
+
+namespace {
+
+constexpr int kScheinwerfer = 5000;
+
+Production produktion() {
+    Production p;
+    p.name = QStringLiteral("Benchmark");
+    for (int i = 0; i < kScheinwerfer; ++i) {
+        Fixture f;
+        f.id = QStringLiteral("f%1").arg(i);
+        f.channel = QString::number(i + 1);
+        f.adresse = QStringLiteral("%1/%2").arg(i / 512 + 1).arg(i % 512 + 1);
+        f.name = QStringLiteral("Familie%1 %2").arg(i % 40).arg(i / 40 + 1);
+        f.type = QStringLiteral("PAR 64");
+        f.position = QStringLiteral("Zug %1").arg(i % 250);
+        f.seite = i % 2 ? QStringLiteral("L") : QStringLiteral("R");
+        f.abstand = (i % 7) * 0.5;
+        f.orientation = QStringLiteral("Fokus %1").arg(i % 13);
+        p.fixtures << f;
+    }
+    return p;
+}
+
+Checklist check(AppState& s) {
+    Checklist c = AppStateChecklistOps::_planCheck(s, QStringLiteral("fixture"), QStringLiteral("Scheinwerfer-Check"));
+    Checklist* l = AppStateChecklistOps::_checkliste(s, c.id);
+    for (int i = 0; i < 1000; ++i) l->items[i * 5].done = true;
+    for (int g = 0; g < 5; ++g) {
+        QStringList ids;
+        for (int k = 0; k < 20; ++k) ids << l->items[g * 400 + k * 3 + 1].id;
+        AppStateChecklistOps::groupChecklistItems(s, c.id, ids, QStringLiteral("Gruppe %1").arg(g + 1));
+    }
+    return *l;
+}
+
+struct Aufbau {
+    QTemporaryDir ordner;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<ChecklistenScreen> screen;
+    QString id;
+
+    Aufbau() {
+        state = std::make_unique<AppState>(ordner.path());
+        state->init();
+        state->productions = {produktion()};
+        state->currentProd = state->productions[0].id;
+        id = check(*state).id;
+        screen = std::make_unique<ChecklistenScreen>(*state);
+        screen->resize(1400, 900);
+        screen->show();
+        (void)QTest::qWaitForWindowExposed(screen.get());  // unexposed, nothing is painted
+        screen->listeWaehlen(id);
+        fertig();
+    }
+    ~Aufbau() {
+        screen.reset();
+        state->dispose();
+    }
+    void fertig() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screen->repaint();
+    }
+};
+
+void zeitMessen(benchmark::State& st, const std::function<void()>& schritt) {
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        schritt();
+        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+
+QList<QStringList> zellen(const Production& p) {
+    QList<QStringList> r;
+    for (const CheckZeile& z : checkZeilen(p, QStringLiteral("fixture"))) {
+        QStringList t{QString()};
+        for (const CheckZelle& c : z.zellen) t << c.text;
+        t << QString() << z.notiz.value_or(QString());
+        r << t;
+    }
+    return r;
+}
+
+void BM_Haken(benchmark::State& st) {
+    Aufbau a;
+    int i = 0;
+    zeitMessen(st, [&] {
+        AppStateChecklistOps::planCheckUmschalten(*a.state, a.id, QStringLiteral("f%1").arg(++i % 20));
+        a.fertig();
+    });
+}
+
+void BM_HakenBoden(benchmark::State& st) {
+    const QList<QStringList> texte = zellen(produktion());
+    QStandardItemModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1120, 900);
+    view.show();
+    (void)QTest::qWaitForWindowExposed(&view);
+    zeitMessen(st, [&] {
+        model.clear();
+        for (const QStringList& z : texte) {
+            QList<QStandardItem*> reihe;
+            for (const QString& t : z) reihe << new QStandardItem(t);
+            model.appendRow(reihe);
+        }
+        QCoreApplication::sendPostedEvents();
+        view.doItemsLayout();
+        view.repaint();
+    });
+}
+
+void BM_Pdf(benchmark::State& st) {
+    QTemporaryDir ordner;
+    AppState s(ordner.path());
+    s.init();
+    s.productions = {produktion()};
+    s.currentProd = s.productions[0].id;
+    const Checklist c = check(s);
+    const Production& p = *s.currentProduction();
+    zeitMessen(st, [&] { benchmark::DoNotOptimize(ChecklistPdf::bytes(c, &p, p.name, texte())); });
+    s.dispose();
+}
+
+void BM_PdfBoden(benchmark::State& st) {
+    const QList<QStringList> texte = zellen(produktion());
+    const QList<double> breiten = {18, 40.6, 35, 100, 100, 100, 40, 90};
+    zeitMessen(st, [&] {
+        QBuffer puffer;
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&puffer);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setResolution(72);
+        QPainter p(&w);
+        QFont f(QStringLiteral("Helvetica"));
+        f.setPointSizeF(9);
+        double y = 32;
+        for (const QStringList& z : texte) {
+            double x = 32, h = 0;
+            for (int c = 0; c < z.size(); ++c) {
+                QTextLayout l(z[c], f, &w);
+                l.beginLayout();
+                QTextLine line = l.createLine();
+                if (line.isValid()) line.setLineWidth(breiten.value(c, 60) - 8);
+                l.endLayout();
+                l.draw(&p, QPointF(x + 4, y + 3));
+                h = std::max(h, l.boundingRect().height() + 6);
+                x += breiten.value(c, 60);
+            }
+            y += h;
+            if (y > 800) {
+                w.newPage();
+                y = 32;
+            }
+        }
+        p.end();
+        benchmark::DoNotOptimize(puffer.data());
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_HakenBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Haken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PdfBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,303 @@
+// The costume page: the change list with its time cells, the first costumes, the costume
+// plot with its panels and paint mode. Typed values land in the change that is shown.
+
+#include "requisite_hilfe.h"
+
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_schnellumzuege.h"
+#include "screens/gewerk/gewerk_umzugsliste.h"
+#include "utils/requisite/schnellumzuege.h"
+#include "views/ansicht_hilfe.h"
+#include "views/gewerk/angaben.h"
+#include "views/gewerk/wahl.h"
+#include "views/gewerk/zelle.h"
+#include "views/knoepfe.h"
+#include "views/tour_anker.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace kulisso::test {
+namespace {
+
+Umzug umzug(const QString& id, const QString& rolle, const QString& vor) {
+    Umzug u;
+    u.id = id;
+    u.rolle = rolle;
+    u.vorSzene = vor;
+    return u;
+}
+
+class KostuemTest : public SeitenTest {
+protected:
+    // Anna on stage in the given scenes (by hand), Bert nowhere.
+    void annaAuf(const QList<int>& szenen) {
+        for (int i : szenen) prod().roles[0].buehne.insert(prod().scenes[i].id, true);
+        state->notifyListeners();
+    }
+    const Umzug* u(const QString& id) {
+        for (const Umzug& x : prod().umzuege)
+            if (x.id == id) return &x;
+        return nullptr;
+    }
+    void weg() {
+        // The focus leaves the cell for another field of the window.
+        auto* anderes = new QLineEdit(fenster.get());
+        anderes->show();
+        anderes->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(KostuemTest, ZeitzellenNehmenNurZeitenUndGebenBeimVerlassenNach) {
+    annaAuf({0, 1, 3, 4});
+    auto* v = zeigen(new _UmzugslisteView(*state));
+    aktivieren(fenster.get());
+    // Roles but no changes: the empty note and the first costumes.
+    EXPECT_TRUE(v->leer()->isVisible());
+    EXPECT_TRUE(v->ersteKostueme()->isVisible());
+    QTest::mouseClick(finde("umzug-neu"), Qt::LeftButton);
+    ASSERT_EQ(prod().umzuege.size(), 1);
+    const QString id = prod().umzuege[0].id;
+    _UmzugListenZeile* z = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (z = v->zeile(id)) != nullptr; }));
+    EXPECT_EQ(finde<_UlWahl>("umzug-rolle-" + id)->text(), "Rolle");
+    EXPECT_TRUE(finde<_UlWahl>("umzug-rolle-" + id)->leer());
+    EXPECT_EQ(finde<_UlWahl>("umzug-cue-" + id)->text(), "kein Cue");
+
+    auto* noetig = finde<_Cell>("umzug-noetig-" + id);
+    const struct {
+        const char* taste;
+        std::optional<int64_t> gespeichert;
+    } schritte[] = {{"1", 1}, {":", 1}, {"3", 63}, {"0", 90}};
+    noetig->editor()->setFocus(Qt::MouseFocusReason);
+    for (const auto& s : schritte) {
+        QTest::keyClicks(noetig->editor(), s.taste);
+        EXPECT_EQ(u(id)->noetig, s.gespeichert) << s.taste;
+    }
+    // No time: ignored while typing, and gone when the cell is left.
+    noetig = finde<_Cell>("umzug-noetig-" + id);
+    QTest::keyClicks(noetig->editor(), "x");
+    EXPECT_EQ(u(id)->noetig, 90);
+    EXPECT_EQ(noetig->text(), "1:30x");
+    weg();
+    EXPECT_EQ(finde<_Cell>("umzug-noetig-" + id)->text(), "1:30");
+    // Emptied: cleared.
+    noetig = finde<_Cell>("umzug-noetig-" + id);
+    noetig->editor()->setFocus(Qt::MouseFocusReason);
+    static_cast<QLineEdit*>(noetig->editor())->selectAll();
+    QTest::keyClick(noetig->editor(), Qt::Key_Backspace);
+    EXPECT_FALSE(u(id)->noetig.has_value());
+
+    // Needs 60, has 50: too short, the row tinted and the time cell says so.
+    prod().umzuege[0].noetig = 60;
+    prod().umzuege[0].zeit = 50;
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return v->zeile(id)->zuKnapp(); }));
+    EXPECT_EQ(finde<_Cell>("umzug-zeit-" + id)->toolTip(), "zu knapp");
+    QTest::mouseClick(v->zeile(id)->findChild<DeleteButton*>("umzug-loeschen-" + id), Qt::LeftButton);
+    EXPECT_TRUE(prod().umzuege.isEmpty());
+}
+
+TEST_F(KostuemTest, ZeilenSzeneCueUndRolleWaehlen) {
+    annaAuf({0, 1, 3, 4});
+    prod().umzuege << umzug("u1", "", "");
+    Cue c;
+    c.id = "k1";
+    c.num = "7";
+    c.gewerk = "sonstige";
+    c.title = "Umbau";
+    prod().scenes[3].cues << c;
+    auto* v = zeigen(new _UmzugslisteView(*state));
+    ASSERT_TRUE(warteBis([&] { return v->zeile("u1") != nullptr; }));
+    // Without a scene: every scene's cues, each with its scene.
+    QMenu* m = finde<_UlWahl>("umzug-cue-u1")->menueBauen();
+    QStringList texte;
+    for (QAction* a : m->actions()) texte << a->text();
+    EXPECT_EQ(texte, QStringList({"kein Cue, vor der Szene", "R4 Brief · Bild 3", "S7 Umbau · Bild 4"}));
+    m->actions()[2]->trigger();
+    EXPECT_EQ(u("u1")->cueId, "k1");
+    EXPECT_EQ(u("u1")->vorSzene, "s4");
+    finde<_UlWahl>("umzug-rolle-u1")->menueBauen()->actions()[0]->trigger();
+    EXPECT_EQ(u("u1")->rolle, "ra");
+    ASSERT_TRUE(warteBis([&] { return finde<_UlWahl>("umzug-szene-u1")->text() == "Bild 4"; }));
+    // Another scene takes the change off its cue.
+    finde<_UlWahl>("umzug-szene-u1")->menueBauen()->actions()[1]->trigger();
+    EXPECT_EQ(u("u1")->vorSzene, "s2");
+    EXPECT_EQ(u("u1")->cueId, "");
+}
+
+// Two changes of a role before one scene are easily made in the change list; the
+// strips show the later, so a typed costume must land there and not in the earlier.
+TEST_F(KostuemTest, ErsteKostuemeSchreibenInDenGezeigtenUmzug) {
+    annaAuf({0, 1});
+    auto* v = zeigen(new _UmzugslisteView(*state));
+    aktivieren(fenster.get());
+    auto* erste = v->ersteKostueme();
+    EXPECT_EQ(erste->findChild<QPushButton*>("erste-kostueme")->text(), "ERSTE KOSTÜME (0 von 2)");
+    EXPECT_TRUE(finde("erstes-ohne-rb")->isVisible());
+    tippen(finde<_Cell>("erstes-kostuem-ra")->editor(), "Kleid");
+    ASSERT_EQ(prod().umzuege.size(), 1);
+    EXPECT_EQ(prod().umzuege[0].kostuem, "Kleid");
+    EXPECT_EQ(prod().umzuege[0].vorSzene, "s1");
+    ASSERT_TRUE(warteBis([&] { return erste->findChild<QPushButton*>("erste-kostueme")->text() == "ERSTE KOSTÜME (1 von 2)"; }));
+    // A first costume is no row of the list.
+    EXPECT_TRUE(v->reihenfolge().isEmpty());
+
+    prod().umzuege << umzug("spaeter", "ra", "s1");
+    state->notifyListeners();
+    const QString frueher = prod().umzuege[0].id;
+    tippen(finde<_Cell>("erstes-ort-ra")->editor(), "Gasse");
+    EXPECT_EQ(u("spaeter")->ort, "Gasse");
+    EXPECT_EQ(u(frueher)->ort, "");
+    EXPECT_EQ(prod().umzuege.size(), 2);
+}
+
+TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
+    annaAuf({0, 1, 3, 4});
+    auto* v = zeigen(new _SchnellumzuegeView(*state));
+    aktivieren(fenster.get());
+    QWidget* balken = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (balken = finde("kostuem-ra-s4")) != nullptr; }));
+    EXPECT_FALSE(v->malModus());
+    auto* buegel = finde<_Buegel>("umzug-platz-ra-s4");
+    ASSERT_TRUE(buegel);
+    EXPECT_FALSE(buegel->eingetragen());
+    QTest::mouseClick(balken, Qt::LeftButton);
+    ASSERT_TRUE(v->wahl().has_value());
+    auto* karte = v->angaben()->findChild<AngabenKarte*>("umzug-angaben");
+    ASSERT_TRUE(karte);
+    EXPECT_EQ(karte->titel(), "Anna, vor Bild 4");
+
+    // Typing into a place without a change makes it.
+    tippen(finde<_Cell>("umzug-angabe-noetig")->editor(), "1:30");
+    ASSERT_EQ(prod().umzuege.size(), 1);
+    EXPECT_EQ(prod().umzuege[0].noetig, 90);
+    EXPECT_EQ(prod().umzuege[0].vorSzene, "s4");
+    ASSERT_TRUE(warteBis([&] { return finde<_Buegel>("umzug-platz-ra-s4") && finde<_Buegel>("umzug-platz-ra-s4")->eingetragen(); }));
+    // The field keeps what was typed through the rebuilds.
+    EXPECT_EQ(finde<_Cell>("umzug-angabe-noetig")->text(), "1:30");
+
+    // A later change before the same scene is the one shown; the panel writes there.
+    prod().umzuege << umzug("spaeter", "ra", "s4");
+    state->notifyListeners();
+    tippen(finde<_Cell>("umzug-angabe-kostuem")->editor(), "Mantel");
+    EXPECT_EQ(u("spaeter")->kostuem, "Mantel");
+    EXPECT_EQ(prod().umzuege[0].kostuem, "");
+    // "Von" writes the costume of the block before.
+    tippen(finde<_Cell>("umzug-angabe-von")->editor(), "Kleid");
+    const auto streifen = umzugsStreifen(prod());
+    ASSERT_EQ(streifen.size(), 1);
+    EXPECT_EQ(streifen[0].bloecke[0].kostuem(), "Kleid");
+
+    // A second tap on the bar closes the panel.
+    QTest::mouseClick(finde("kostuem-ra-s4"), Qt::LeftButton);
+    EXPECT_FALSE(v->wahl().has_value());
+    EXPECT_EQ(v->angaben()->objectName(), "umzug-angaben-leer");
+}
+
+TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
+    annaAuf({0});
+    auto* v = zeigen(new _SchnellumzuegeView(*state));
+    aktivieren(fenster.get());
+    QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
+    ASSERT_TRUE(v->malModus());
+    QWidget* flaeche = finde("szu-malen-rb");
+    ASSERT_TRUE(flaeche);
+    int meldungen = 0;
+    QObject::connect(state.get(), &AppState::changed, fenster.get(), [&] { ++meldungen; });
+    const int w = _SchnellumzuegeView::kSpalte;
+    QWidget* ziel = finde("szu-malen-rb");
+    const auto maus = [&](QEvent::Type art, int x, Qt::MouseButtons knoepfe) {
+        QMouseEvent e(art, QPointF(x, 10), ziel->mapToGlobal(QPointF(x, 10)), Qt::LeftButton, knoepfe, {});
+        QApplication::sendEvent(ziel, &e);
+    };
+    maus(QEvent::MouseButtonPress, w / 2, Qt::LeftButton);
+    maus(QEvent::MouseMove, w + w / 2, Qt::LeftButton);
+    maus(QEvent::MouseMove, 2 * w + w / 2, Qt::LeftButton);
+    EXPECT_EQ(meldungen, 0);
+    maus(QEvent::MouseButtonRelease, 2 * w + w / 2, Qt::NoButton);
+    EXPECT_EQ(meldungen, 1);
+    const Role& bert = prod().roles[1];
+    EXPECT_EQ(bert.buehne.value("s1"), true);
+    EXPECT_EQ(bert.buehne.value("s2"), true);
+    EXPECT_EQ(bert.buehne.value("s3"), true);
+    EXPECT_FALSE(bert.buehne.contains("s4"));
+    // A tap flips one scene.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ziel = finde("szu-malen-rb");
+    maus(QEvent::MouseButtonPress, w + 5, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, w + 5, Qt::NoButton);
+    EXPECT_EQ(prod().roles[1].buehne.value("s2"), false);
+    EXPECT_EQ(prod().roles[1].buehne.value("s1"), true);
+}
+
+TEST_F(KostuemTest, CueTabelleZeigtUmzuegeJeCueUndWaehltSie) {
+    annaAuf({0, 1, 2});
+    Cue c;
+    c.id = "k1";
+    c.num = "7";
+    c.gewerk = "sonstige";
+    c.title = "Umbau";
+    prod().scenes[1].cues << c;
+    Umzug erstes = umzug("e", "ra", "s1");
+    erstes.kostuem = "Kleid";
+    Umzug offen = umzug("o", "ra", "s2");
+    offen.cueId = "k1";
+    offen.art = "offen";
+    offen.kostuem = "Mantel";
+    offen.ort = " Gasse ";
+    offen.noetig = 60;
+    offen.zeit = 50;
+    prod().umzuege << erstes << offen;
+    state->notifyListeners();
+    auto* v = zeigen(new _SchnellumzuegeView(*state));
+    // A change at a cue turns the table on by itself.
+    ASSERT_TRUE(v->cueModus());
+    EXPECT_FALSE(finde("auftritte-malen"));
+    auto* tabelle = finde<_KostuemCueTabelle>("kostuem-cue-tabelle");
+    ASSERT_TRUE(tabelle);
+    EXPECT_EQ(tabelle->width(), 2 * _KostuemCueTabelle::kSpalte);
+    ASSERT_TRUE(finde("kostuem-cue-anfang-ra"));
+    ASSERT_TRUE(finde("kostuem-cue-offen"));
+    QWidget* zelle = finde("kostuem-cue-k1-ra");
+    ASSERT_TRUE(zelle);
+    // A cell of the first costumes does nothing; a change at a cue opens its panel.
+    QTest::mouseClick(finde("kostuem-cue-anfang-ra"), Qt::LeftButton);
+    EXPECT_FALSE(v->wahl() || v->inSzeneWahl());
+    QTest::mouseClick(zelle, Qt::LeftButton);
+    ASSERT_EQ(v->inSzeneWahl(), std::optional<QString>("o"));
+    auto* karte = v->angaben()->findChild<AngabenKarte*>("umzug-angaben");
+    ASSERT_TRUE(karte);
+    EXPECT_EQ(karte->titel(), "Anna, offen an S7");
+    EXPECT_EQ(_KostuemCueTabelle::zustand(KostuemFeld{.kostuem = "Mantel", .gewechselt = true, .umzug = u("o")}),
+              UmzugZustand::zuKnapp);
+    // "je Szene" brings the plot back.
+    QTest::mouseClick(finde("kostuem-je-szene"), Qt::LeftButton);
+    EXPECT_FALSE(v->cueModus());
+    EXPECT_TRUE(finde("kostuem-ra-s1"));
+}
+
+TEST_F(KostuemTest, SeiteWechseltAnsichtUndAnkerNurMitDemRahmen) {
+    gewerkEingebautAnmelden();
+    auto* seite = dynamic_cast<_SonstigeSeite*>(gewerkSeite("sonstige")(*state, nullptr, nullptr));
+    ASSERT_TRUE(seite);
+    zeigen(seite);
+    EXPECT_TRUE(dynamic_cast<_UmzugslisteView*>(seite->inhalt()));
+    QWidget* anker = tourAnchor("schnellumzuege")->element();
+    EXPECT_FALSE(anker && seite->isAncestorOf(anker));
+    seite->ansicht()->setWert("kostuemplan");
+    EXPECT_TRUE(dynamic_cast<_SchnellumzuegeView*>(seite->inhalt()));
+    AnsichtWert rahmen("liste", true);
+    auto* mit = new _SonstigeSeite(*state, &rahmen, fenster.get());
+    ASSERT_TRUE(tourAnchor("schnellumzuege")->element());
+    EXPECT_TRUE(mit->isAncestorOf(tourAnchor("schnellumzuege")->element()));
+    EXPECT_EQ(tourAnchor("schnellumzuege")->element()->objectName(), "listeKostuemplan");
+}
+
+}  // namespace
+}  // namespace kulisso::test

@@ -1,0 +1,381 @@
+// The props page: the list with its cells, pickers, stock and photos, reordering by a
+// drop, the prop tables with their drop targets, and the prop window.
+
+#include "requisite_hilfe.h"
+
+#include "gemeinsam/eingabe.h"
+#include "providers/app_state_media_list_ops.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_requisiten.h"
+#include "screens/gewerk/gewerk_requisitentische.h"
+#include "views/app_dialog.h"
+#include "views/ansicht_hilfe.h"
+#include "views/gewerk/wahl.h"
+#include "views/gewerk/zelle.h"
+#include "views/knoepfe.h"
+#include "views/sicht_liste.h"
+#include "views/tour_anker.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace kulisso::test {
+namespace {
+
+PropItem requisit(const QString& id, const QString& name, const QString& ort = {}) {
+    PropItem r;
+    r.id = id;
+    r.name = name;
+    r.bereitstellung = ort;
+    return r;
+}
+
+class RequisitenTest : public SeitenTest {
+protected:
+    const PropItem& prop(const QString& id) {
+        for (const PropItem& r : prod().propPlan)
+            if (r.id == id) return r;
+        static PropItem keins;
+        return keins;
+    }
+    _RequisitenView* liste() {
+        auto* v = zeigen(new _RequisitenView(*state));
+        aktivieren(fenster.get());
+        return v;
+    }
+    _PropRow* zeile(_RequisitenView* v, const QString& id) {
+        _PropRow* z = nullptr;
+        warteBis([&] { return (z = v->zeile(id)) != nullptr; });
+        return z;
+    }
+};
+
+TEST_F(RequisitenTest, ZeilenSpeichernJedeZelleUndWaehlenCueUndStatus) {
+    prod().propPlan << requisit("p1", "Brief") << requisit("p2", "Koffer");
+    prod().propPlan[1].status = "verlegt";
+    prod().propPlan[1].cueId = "geloescht";
+    auto* v = liste();
+    EXPECT_FALSE(v->leer()->isVisible());
+    _PropRow* z1 = zeile(v, "p1");
+    _PropRow* z2 = zeile(v, "p2");
+    ASSERT_TRUE(z1 && z2);
+    EXPECT_EQ(z1->objectName(), "req-teil-p1");
+
+    tippen(z1->name()->editor(), " Tisch ");
+    tippen(z1->bereitstellung()->editor(), " Gasse 2 ");
+    EXPECT_EQ(prop("p1").name, "Brief Tisch ");  // the name as typed
+    EXPECT_EQ(prop("p1").bereitstellung, "Gasse 2");
+
+    // A status outside the four shows "Offen" until one is picked.
+    EXPECT_EQ(z2->status()->currentText(), "Offen");
+    EXPECT_EQ(prop("p2").status, "verlegt");
+    z2->status()->activated(z2->status()->findData("bereit"));
+    EXPECT_EQ(prop("p2").status, "bereit");
+
+    // A cue that no longer exists reads "kein Cue", dimmed; a props cue sets the scene,
+    // "kein Cue" then keeps it.
+    EXPECT_EQ(z2->cueWahl()->text(), "kein Cue");
+    EXPECT_TRUE(z2->cueWahl()->leer());
+    QMenu* m = z2->cueWahl()->menueBauen();
+    ASSERT_EQ(m->actions().size(), 2);
+    EXPECT_EQ(m->actions()[1]->text(), "R4 Brief · Bild 3");
+    m->actions()[1]->trigger();
+    EXPECT_EQ(prop("p2").cueId, "r1");
+    EXPECT_EQ(prop("p2").szene, "s3");
+    ASSERT_TRUE(warteBis([&] { return v->zeile("p2")->cueWahl()->text() == "R4"; }));
+    v->zeile("p2")->cueWahl()->menueBauen()->actions()[0]->trigger();
+    EXPECT_EQ(prop("p2").cueId, "");
+    EXPECT_EQ(prop("p2").szene, "s3");
+
+    // Delete asks nothing.
+    QTest::mouseClick(v->zeile("p1")->findChild<DeleteButton*>("req-loeschen"), Qt::LeftButton);
+    EXPECT_EQ(prod().propPlan.size(), 1);
+}
+
+TEST_F(RequisitenTest, FundusSpeichertEinfuegtEntferntUndUeberstehtNeustart) {
+    prod().propPlan << requisit("p1", "Tisch", "links") << requisit("p2", " tisch ", "rechts") << requisit("p3", "")
+                    << requisit("p4", "");
+    auto* v = liste();
+    // Empty: dimmed, explained, pressing does nothing.
+    EXPECT_FALSE(v->fundusKnopf()->aktiviert());
+    EXPECT_EQ(v->fundusKnopf()->toolTip(), "Fundus ist leer, speichere zuerst Requisiten im Fundus");
+    EXPECT_EQ(v->fundusKnopf()->label(), "Aus Fundus einfügen");
+
+    zeile(v, "p1")->fundusKnopf()->click();
+    EXPECT_EQ(hinweis(), "„Tisch“ im Fundus gespeichert");
+    zeile(v, "p2")->fundusKnopf()->click();
+    ASSERT_EQ(state->globalProps.size(), 1);
+    EXPECT_EQ(state->globalProps[0].value("name"), "tisch");
+    EXPECT_EQ(state->globalProps[0].value("bereitstellung"), "rechts");
+    ASSERT_TRUE(warteBis([&] { return v->fundusKnopf()->label() == "Aus Fundus einfügen (1)"; }));
+    EXPECT_TRUE(v->fundusKnopf()->aktiviert());
+    EXPECT_TRUE(v->fundusKnopf()->toolTip().isEmpty());
+    // Nameless props each add an entry.
+    zeile(v, "p3")->fundusKnopf()->click();
+    EXPECT_EQ(hinweis(), "„Requisite“ im Fundus gespeichert");
+    zeile(v, "p4")->fundusKnopf()->click();
+    ASSERT_EQ(state->globalProps.size(), 3);
+
+    QTest::mouseClick(v->fundusKnopf(), Qt::LeftButton);
+    QWidget* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = finde("fundus-dialog")) && d->isVisible(); }));
+    const auto titel = d->findChildren<QLabel*>("fundus-titel");
+    ASSERT_EQ(titel.size(), 3);
+    EXPECT_EQ(titel[0]->text(), "tisch");
+    EXPECT_EQ(titel[1]->text(), "(ohne Name)");
+    // Inserting twice gives two props; the dialog stays open.
+    auto einfuegen = [&] { d->findChild<QWidget*>("fundus-eintrag-0")->findChild<QToolButton*>("fundus-einfuegen")->click(); };
+    einfuegen();
+    EXPECT_EQ(hinweis(), "„tisch“ eingefügt");
+    ASSERT_TRUE(warteBis([&] { return d->findChild<QWidget*>("fundus-eintrag-0") != nullptr; }));
+    einfuegen();
+    ASSERT_EQ(prod().propPlan.size(), 6);
+    const PropItem& a = prod().propPlan[4];
+    const PropItem& b = prod().propPlan[5];
+    EXPECT_NE(a.id, b.id);
+    EXPECT_EQ(a.name, "tisch");
+    EXPECT_EQ(a.status, "offen");
+    EXPECT_EQ(b.cueId, "");
+    EXPECT_TRUE(d->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        QWidget* e = nullptr;
+        ASSERT_TRUE(warteBis([&] { return (e = d->findChild<QWidget*>("fundus-eintrag-0")) && e->isVisible(); }));
+        QTest::mouseClick(e->findChild<DeleteButton*>("fundus-entfernen"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(state->globalProps.isEmpty());
+    ASSERT_TRUE(warteBis([&] { return d->findChild<QLabel*>("fundus-leer") != nullptr; }));
+
+    // The stock lives in the store, not in the production.
+    zeile(v, "p1")->fundusKnopf()->click();
+    fenster.reset();
+    state.reset();
+    state = starte();
+    ASSERT_EQ(state->globalProps.size(), 1);
+    EXPECT_EQ(state->globalProps[0].value("name"), "Tisch");
+}
+
+TEST_F(RequisitenTest, EineFallengelasseneZeileEndetWoSieFiel) {
+    prod().propPlan << requisit("p1", "Eins") << requisit("p2", "Zwei") << requisit("p3", "Drei");
+    auto* v = liste();
+    ASSERT_TRUE(zeile(v, "p3"));
+    const auto fallen = [&](const QString& id, int y) {
+        QMimeData daten;
+        daten.setData(kRequisitMime, id.toUtf8());
+        EXPECT_TRUE(v->ablegen(daten, y));
+    };
+    // Below the third row: the first becomes number 3.
+    fallen("p1", v->liste()->oben(2) + _PropRow::kHoehe - 4);
+    QStringList ids;
+    for (const PropItem& r : prod().propPlan) ids << r.id;
+    EXPECT_EQ(ids, QStringList({"p2", "p3", "p1"}));
+    // Into the top half of the first row: the last becomes the first.
+    fallen("p1", v->liste()->oben(0) + 4);
+    ids.clear();
+    for (const PropItem& r : prod().propPlan) ids << r.id;
+    EXPECT_EQ(ids, QStringList({"p1", "p2", "p3"}));
+    // Something else dragged over the list is refused.
+    QMimeData fremd;
+    fremd.setText("p1");
+    EXPECT_FALSE(v->nimmt(fremd));
+    EXPECT_FALSE(v->ablegen(fremd, 10));
+}
+
+// Pictures are stored as they are, their kind by the name; a file that does not read as
+// a picture is refused and the old photo stays, on the prop and on the cue card alike.
+TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
+    QTemporaryDir dir;
+    prod().propPlan << requisit("p1", "Brief");
+    auto* v = liste();
+    _PropPhoto* foto = zeile(v, "p1")->foto();
+    QImage bild(8, 6, QImage::Format_RGB32);
+    bild.fill(QColor(200, 30, 40));
+    const auto schreiben = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return dir.filePath(name);
+    };
+    const auto kodiert = [&](const char* format) {
+        QByteArray b;
+        QBuffer puffer(&b);
+        puffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(bild.save(&puffer, format));
+        return b;
+    };
+    struct Fall {
+        QString name;
+        QByteArray bytes;
+        const char* art;  // null: refused
+    };
+    QList<Fall> faelle{
+        {"a.png", kodiert("PNG"), "png"},
+        {"b.PNG", kodiert("PNG"), "png"},
+        {"c.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"), "gif"},
+        {"d.jpg", kodiert("JPEG"), "jpeg"},
+        {"e.bmp", kodiert("BMP"), "jpeg"},
+        {"f.png", "kein Bild", nullptr},
+    };
+    // A HEIC from the encoder: stored only where the toolkit can show it.
+    if (const QString enc = QStandardPaths::findExecutable("heif-enc"); !enc.isEmpty()) {
+        const QString png = schreiben("quelle.png", kodiert("PNG"));
+        const QString heic = dir.filePath("g.heic");
+        if (QProcess::execute(enc, {png, "-o", heic}) == 0) {
+            QFile f(heic);
+            f.open(QIODevice::ReadOnly);
+            faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
+        }
+    }
+    QString vorher;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString pfad = schreiben(f.name, f.bytes);
+        v->zeile("p1")->foto()->_pick();
+        QFileDialog* fd = nullptr;
+        ASSERT_TRUE(warteBis([&] { return (fd = finde<QFileDialog>("prop-foto-datei")) && fd->isVisible(); }));
+        imDateiDialogWaehlen(fd, pfad);
+        static_cast<QDialog*>(fd)->accept();
+        if (f.art) {
+            const QString erwartet = QStringLiteral("data:image/") + f.art + ";base64," + QString::fromLatin1(f.bytes.toBase64());
+            ASSERT_TRUE(warteBis([&] { return prop("p1").photo == erwartet; }));
+            ASSERT_TRUE(warteBis([&] { return v->zeile("p1")->foto()->hatBild(); }));
+            vorher = erwartet;
+        } else {
+            EXPECT_TRUE(hinweis().startsWith("Foto laden fehlgeschlagen: "));
+            EXPECT_EQ(prop("p1").photo, vorher);
+        }
+        HinweisHost::von(fenster.get())->verbergen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Viewing offers removal.
+    foto = v->zeile("p1")->foto();
+    foto->_view();
+    QWidget* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = finde("prop-foto-dialog")) && d->isVisible(); }));
+    QTest::mouseClick(d->findChild<QPushButton*>("foto-entfernen"), Qt::LeftButton);
+    EXPECT_EQ(prop("p1").photo, "");
+}
+
+TEST_F(RequisitenTest, KachelnLandenNurAufEinemAnderenOrt) {
+    prod().propPlan << requisit("p1", "Brief", "Tisch links") << requisit("p2", "Fächer", "Anna") << requisit("p3", "Hut")
+                    << requisit("p4", "Stock", "tisch links ");
+    prod().propPlan[2].status = "fehlt";
+    auto* v = zeigen(new _RequisitenTischeView(*state));
+    _TischKasten* links = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (links = finde<_TischKasten>("req-tisch-tisch links")) != nullptr; }));
+    auto* darsteller = finde<_TischKasten>("req-tisch-darsteller");
+    auto* ohne = finde<_TischKasten>("req-tisch-ohne");
+    ASSERT_TRUE(darsteller && ohne);
+    EXPECT_TRUE(links->findChild<_Platz*>("req-teil-p4"));
+    EXPECT_TRUE(ohne->findChild<_Platz*>("req-teil-p3")->fehlt());
+    EXPECT_TRUE(ohne->findChild<_Platz*>("req-teil-p3")->umriss().gestrichelt);
+    EXPECT_EQ(darsteller->findChild<_Platz*>("req-teil-p2")->zweiteZeile(), "bei Anna");
+
+    const auto fallen = [&](QWidget* ziel, const QString& id) {
+        QMimeData daten;
+        daten.setData(kRequisitMime, id.toUtf8());
+        QDragEnterEvent hinein(QPoint(10, 10), Qt::MoveAction, &daten, Qt::LeftButton, {});
+        QApplication::sendEvent(ziel, &hinein);
+        const bool angenommen = hinein.isAccepted();
+        if (angenommen) {
+            EXPECT_TRUE(static_cast<_TischKasten*>(ziel)->hervorgehoben());
+            QDropEvent fall(QPointF(10, 10), Qt::MoveAction, &daten, Qt::LeftButton, {});
+            QApplication::sendEvent(ziel, &fall);
+        }
+        return angenommen;
+    };
+    // Its own box, the performers' box and the no-place box take nothing.
+    EXPECT_FALSE(fallen(links, "p1"));
+    EXPECT_FALSE(links->hervorgehoben());
+    EXPECT_FALSE(darsteller->acceptDrops());
+    EXPECT_FALSE(ohne->acceptDrops());
+    // From the performer onto a place: the place as its table writes it.
+    EXPECT_TRUE(fallen(links, "p2"));
+    EXPECT_EQ(prop("p2").bereitstellung, "Tisch links");
+    // The no-place box's menu clears the place and leaves out props without one.
+    ASSERT_TRUE(warteBis([&] { return (ohne = finde<_TischKasten>("req-tisch-ohne")) != nullptr; }));
+    QStringList werte;
+    for (const auto& [text, wert] : ohne->dazuEintraege()) werte << wert;
+    EXPECT_EQ(werte, QStringList({"", "p1", "p2", "p4"}));
+    ohne->dazuWaehlen("p1");
+    EXPECT_EQ(prop("p1").bereitstellung, "");
+
+    // A tap selects and opens the details, a second clears them.
+    _Platz* kachel = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (kachel = finde<_Platz>("req-teil-p4")) != nullptr; }));
+    QTest::mouseClick(kachel, Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p4"; }));
+    QTest::mouseClick(finde<_Platz>("req-teil-p4"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-leer"; }));
+}
+
+TEST_F(RequisitenTest, FensterOhneNameBleibtOffenUndSagtEs) {
+    auto* v = zeigen(new _RequisitenTischeView(*state));
+    aktivieren(fenster.get());
+    _RequisitFenster* f = _requisitOeffnen(v, *state, "Gasse 2", false);
+    ASSERT_TRUE(warteBis([&] { return f->dialog()->isVisible(); }));
+    auto* name = f->dialog()->findChild<QLineEdit*>("req-feld-name");
+    auto* bereit = f->dialog()->findChild<QLineEdit*>("req-feld-bereit");
+    EXPECT_EQ(bereit->text(), "Gasse 2");
+    tippen(f->dialog()->findChild<QLineEdit*>("req-feld-wer"), "  Erste Dame ");
+    // Enter in another field does not finish; "Fertig" with a blank name keeps everything.
+    QTest::keyClick(bereit, Qt::Key_Return);
+    EXPECT_TRUE(f->dialog()->isVisible());
+    tippen(name, "   ");
+    f->_fertig();
+    EXPECT_TRUE(f->dialog()->isVisible());
+    EXPECT_EQ(f->dialog()->findChild<QLabel*>("req-feld-name-fehlt")->text(), "Name fehlt");
+    EXPECT_TRUE(f->dialog()->findChild<QLabel*>("req-feld-name-fehlt")->isVisible());
+    EXPECT_TRUE(prod().propPlan.isEmpty());
+    EXPECT_EQ(f->dialog()->findChild<QLineEdit*>("req-feld-wer")->text(), "  Erste Dame ");
+    tippen(name, " Krone ");
+    QPointer<AppDialog> d(f->dialog());
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(prod().propPlan.size(), 1);
+    const PropItem& r = prod().propPlan[0];
+    EXPECT_EQ(r.name, "Krone");
+    EXPECT_EQ(r.bereitstellung, "Gasse 2");
+    EXPECT_EQ(r.verantwortlich, "Erste Dame");
+    EXPECT_EQ(r.status, "offen");
+    EXPECT_EQ(r.cueId, "");
+    ASSERT_TRUE(warteBis([&] { return !d || !d->isVisible(); }));
+}
+
+TEST_F(RequisitenTest, SeiteFolgtDemAnsichtWertUndHeftetDenTourAnkerNurMitDemDesRahmens) {
+    gewerkEingebautAnmelden();
+    AnsichtWert eigen("liste");
+    QWidget* ohne = gewerkSeite("requisiten")(*state, nullptr, nullptr);
+    auto* seite = dynamic_cast<_RequisitenSeite*>(ohne);
+    ASSERT_TRUE(seite);
+    zeigen(seite);
+    EXPECT_TRUE(dynamic_cast<_RequisitenView*>(seite->inhalt()));
+    QWidget* anker = tourAnchor("requisitentische")->element();
+    EXPECT_FALSE(anker && seite->isAncestorOf(anker));
+    seite->ansicht()->setWert("tische");
+    EXPECT_TRUE(dynamic_cast<_RequisitenTischeView*>(seite->inhalt()));
+    seite->ansicht()->setWert("irgendwas");
+    EXPECT_TRUE(dynamic_cast<_RequisitenView*>(seite->inhalt()));
+
+    AnsichtWert rahmen("tische", true);
+    auto* mit = new _RequisitenSeite(*state, &rahmen, fenster.get());
+    EXPECT_TRUE(dynamic_cast<_RequisitenTischeView*>(mit->inhalt()));
+    ASSERT_TRUE(tourAnchor("requisitentische")->element());
+    EXPECT_TRUE(mit->isAncestorOf(tourAnchor("requisitentische")->element()));
+    EXPECT_EQ(tourAnchor("requisitentische")->element()->objectName(), "listeRequisitenTische");
+}
+
+}  // namespace
+}  // namespace kulisso::test

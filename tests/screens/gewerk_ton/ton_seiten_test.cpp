@@ -1,0 +1,720 @@
+// The sound and video pages on the department screen and on their own: their tabs and
+// where the chosen one lives, the mic plan switch, the microphone and output lists
+// with their edits, drags and imports, and the running order's cell menu, against a
+// real application state.
+
+#include "gemeinsam/eingabe.h"
+#include "gemeinsam/warten.h"
+#include "providers/app_state_media_list_ops.h"
+#include "providers/hilfen.h"
+#include "screens/gewerk/eingangsliste.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_screen.h"
+#include "screens/gewerk/gewerk_stageplot.h"
+#include "screens/gewerk/gewerk_video_flaechen.h"
+#include "screens/gewerk/mikro_plaene.h"
+#include "screens/gewerk/mikrofon_liste.h"
+#include "screens/gewerk/ton_seite.h"
+#include "screens/gewerk/video_ausgaben.h"
+#include "screens/gewerk/video_seite.h"
+#include "utils/dateien/speichern.h"
+#include "views/gewerk/wahl.h"
+#include "views/gewerk/zelle.h"
+#include "views/hinweise.h"
+#include "views/kleine_ansichten.h"
+#include "views/tour_anker.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class TonSeiten : public test::StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        state = starte();
+        ASSERT_NE(state->currentProduction(), nullptr);
+        p().scenes = {Scene{.title = "Prolog"}, Scene{.title = "1: Wald"}};
+        gewerkEingebautAnmelden();
+        setDateiDialoge(DateiDialoge{[this](const SpeicherAnfrage& a) -> std::optional<QString> {
+                                         anfragen.push_back(a);
+                                         return std::nullopt;
+                                     },
+                                     {}, {}});
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1280, 800);
+        auto* l = new QVBoxLayout(fenster.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        new HinweisHost(fenster.get());
+    }
+    void TearDown() override {
+        dateiDialogeZuruecksetzen();
+        fenster.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.reset();
+        StateTest::TearDown();
+    }
+
+    Production& p() { return *state->currentProduction(); }
+
+    // `w` fills the window, shown and painted.
+    template <class W>
+    W* zeigen(W* w) {
+        fenster->layout()->addWidget(w);
+        fenster->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
+        QCoreApplication::processEvents();
+        return w;
+    }
+    GewerkScreen* rahmen(const QString& gewerk) {
+        state->setActiveGewerk(gewerk);
+        return zeigen(new GewerkScreen(*state, fenster.get()));
+    }
+    QString hinweis() const {
+        HinweisHost* host = HinweisHost::von(fenster.get());
+        return host && host->karte() ? host->karte()->text() : QString();
+    }
+    template <class T = QWidget>
+    T* finde(const QString& name) const {
+        return fenster->findChild<T*>(name);
+    }
+    void tippe(const QString& name) {
+        QWidget* w = finde(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QCoreApplication::processEvents();
+    }
+    // A sound cue that opens the microphone of `rolle`.
+    void mikroCue(int szene, const QString& rolle) {
+        Cue c{.num = QString::number(p().scenes[szene].cues.size() + 1), .gewerk = "audio", .title = "Mikro auf"};
+        c.tagValues.insert("au_aktion", {"Mikro auf"});
+        c.rollen = QStringList{rolle};
+        p().scenes[szene].cues.append(c);
+        state->notifyListeners();
+    }
+
+    // Answers the toolkit's open dialog with `pfad` once it shows.
+    void dateiDialogBeantworten(const QString& pfad) {
+        QTimer::singleShot(0, [pfad] {
+            QFileDialog* d = nullptr;
+            test::warteBis([&] {
+                d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return d && d->isVisible();
+            });
+            ASSERT_NE(d, nullptr);
+            test::imDateiDialogWaehlen(d, pfad);
+            static_cast<QDialog*>(d)->accept();
+        });
+    }
+    QString schreibe(const QString& name, const QByteArray& bytes) {
+        const QString pfad = dir.filePath(name);
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return pfad;
+    }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> fenster;
+    std::vector<SpeicherAnfrage> anfragen;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// ---- The pages in the frame ---------------------------------------------------------------
+
+TEST_F(TonSeiten, TonSeiteImRahmenMitReiternAnkernUndPdf) {
+    GewerkScreen* s = rahmen("audio");
+    auto* seite = s->findChild<_TonView*>();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(s->findChild<QWidget*>("gewerk-platzhalter"), nullptr);
+    EXPECT_NE(seite->findChild<_MikrofonView*>(), nullptr);
+    // The anchors of the tour sit on the buttons of the frame's page.
+    EXPECT_EQ(tourAnchor("mikroSzenen")->element(), finde("listeMikroSzenen"));
+    EXPECT_EQ(tourAnchor("inputliste")->element(), finde("listeInputliste"));
+    EXPECT_EQ(tourAnchor("stageplot")->element(), finde("listeStageplot"));
+
+    struct Fall {
+        const char *knopf, *ziel, *ansicht, *titelDe;
+    };
+    for (const Fall& f : {Fall{"listeMikroSzenen", "mikroSzenen", "mikro-plan", "Mikrofon-Szenenplan"},
+                          Fall{"listeInputliste", "inputliste", "inputliste", "Inputliste"},
+                          Fall{"listeStageplot", "stageplot", "stageplot", "Stageplot"},
+                          Fall{"listeMikrofone", "fachplan", "mikrofone", "Mikrofonplan"}}) {
+        SCOPED_TRACE(f.knopf);
+        tippe(f.knopf);
+        EXPECT_EQ(seite->aktuelleAnsicht()->objectName(), QString(f.ansicht));
+        EXPECT_EQ(s->pdfZiel(), QString(f.ziel));
+        EXPECT_TRUE(s->titel().contains(QString::fromUtf8(f.titelDe))) << s->titel().toStdString();
+    }
+    // The chosen tab is the frame's: it survives a visit to another department.
+    tippe("listeInputliste");
+    state->setActiveGewerk("licht");
+    QCoreApplication::processEvents();
+    state->setActiveGewerk("audio");
+    QCoreApplication::processEvents();
+    seite = s->findChild<_TonView*>();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_EQ(seite->tab().wert(), "inputliste");
+    // The PDF button of the scene-plan tab saves the mic scene plan.
+    tippe("listeMikroSzenen");
+    s->pdfExportieren();
+    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }, 20000));
+    EXPECT_TRUE(anfragen.back().vorschlag.startsWith("Mikrofon-Szenenplan_"));
+}
+
+TEST_F(TonSeiten, VideoSeiteImRahmenUndOhneRahmen) {
+    GewerkScreen* s = rahmen("video");
+    auto* seite = s->findChild<_VideoSeite*>();
+    ASSERT_NE(seite, nullptr);
+    EXPECT_NE(seite->findChild<_VideoView*>(), nullptr);
+    EXPECT_EQ(tourAnchor("videoFlaechen")->element(), finde("listeVideoFlaechen"));
+    tippe("listeVideoFlaechen");
+    EXPECT_NE(seite->findChild<_VideoAblaufView*>(), nullptr);
+    EXPECT_EQ(s->pdfZiel(), "videoFlaechen");
+    s->pdfExportieren();
+    ASSERT_TRUE(warteBis([&] { return !anfragen.empty(); }, 20000));
+    EXPECT_TRUE(anfragen.back().vorschlag.startsWith("Video-Ablauf_"));
+
+    // Built for a whiteboard card: own values, first views, no anchors taken.
+    QWidget* ton = fachplanFuer(*state, "audio", fenster.get());
+    QWidget* video = fachplanFuer(*state, "video", fenster.get());
+    ASSERT_NE(qobject_cast<_TonView*>(ton), nullptr);
+    ASSERT_NE(qobject_cast<_VideoSeite*>(video), nullptr);
+    EXPECT_EQ(static_cast<_TonView*>(ton)->tab().wert(), "mikrofone");
+    EXPECT_FALSE(static_cast<_TonView*>(ton)->tab().vomRahmen());
+    EXPECT_EQ(static_cast<_VideoSeite*>(video)->tab().wert(), "ausgaben");
+    EXPECT_EQ(tourAnchor("videoFlaechen")->element(), s->findChild<QWidget*>("listeVideoFlaechen"));
+    EXPECT_FALSE(ton->isAncestorOf(tourAnchor("mikroSzenen")->element()));
+    delete ton;
+    delete video;
+}
+
+// ---- The mic plan switch ----------------------------------------------------------------------
+
+TEST_F(TonSeiten, MikroPlanWahlHaeltBisDerReiterWechselt) {
+    Role hamlet{.name = "Hamlet"};
+    p().roles = {hamlet};
+    state->notifyListeners();
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("szenen");
+    auto* plan = qobject_cast<_MikroPlanView*>(seite->aktuelleAnsicht());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->gezeigt(), "szene");
+    // A cue that opens a microphone switches to the cue plan, even with no microphone.
+    ASSERT_TRUE(p().micPlan.isEmpty());
+    mikroCue(0, hamlet.id);
+    EXPECT_EQ(plan->gezeigt(), "cue");
+    EXPECT_NE(plan->findChild<_MikroCueView*>(), nullptr);
+    // The user's choice holds while the tab stays ...
+    tippe("mikro-je-szene");
+    EXPECT_EQ(plan->gezeigt(), "szene");
+    mikroCue(0, hamlet.id);
+    EXPECT_EQ(plan->gezeigt(), "szene");
+    EXPECT_NE(plan->findChild<_MikroSzenenView*>(), nullptr);
+    // ... and goes with it.
+    seite->tab().setWert("mikrofone");
+    seite->tab().setWert("szenen");
+    plan = qobject_cast<_MikroPlanView*>(seite->aktuelleAnsicht());
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->gezeigt(), "cue");
+    EXPECT_TRUE(plan->gewaehlt().isEmpty());
+}
+
+TEST_F(TonSeiten, SzenenRasterSchaltetVonHandUndZurueck) {
+    p().micPlan = {MicChannel{.number = "1", .actor = "Ann"}};
+    const QString kanal = p().micPlan[0].id;
+    const QString szene = p().scenes[0].id;
+    state->notifyListeners();
+    auto* plan = zeigen(new _MikroPlanView(*state, fenster.get()));
+    auto* raster = plan->findChild<_MikroSzenenView*>();
+    ASSERT_NE(raster, nullptr);
+    // Nobody is on stage anywhere: the amber line and the first step show.
+    EXPECT_NE(finde("mikro-ohne-auftritte"), nullptr);
+    ASSERT_NE(raster->zelle(kanal, szene), nullptr);
+    EXPECT_EQ(raster->zelle(kanal, szene)->text(), "");
+    tippe(raster->zelle(kanal, szene)->objectName());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(warteBis([&] { return raster->zelle(kanal, szene) && raster->zelle(kanal, szene)->text() == "an"; }));
+    EXPECT_TRUE(raster->zelle(kanal, szene)->feld().vonHand);
+    EXPECT_TRUE(p().micPlan[0].szenen.value(szene));
+    tippe(raster->zelle(kanal, szene)->objectName());
+    ASSERT_TRUE(warteBis([&] { return raster->zelle(kanal, szene) && raster->zelle(kanal, szene)->text().isEmpty(); }));
+    EXPECT_FALSE(p().micPlan[0].szenen.contains(szene));
+}
+
+// ---- Microphones ------------------------------------------------------------------------------
+
+TEST_F(TonSeiten, MikrofoneAnlegenBearbeitenRolleUndLoeschen) {
+    auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
+    // Empty: the note and the bar below, which adds.
+    EXPECT_TRUE(finde("mikrofone-leer")->isVisible());
+    for (int i = 0; i < 4; ++i) tippe("mikro-neu");
+    ASSERT_EQ(p().micPlan.size(), 4);
+    EXPECT_FALSE(finde("mikrofone-leer")->isVisible());
+    p().micPlan[0].number = "99";
+    state->notifyListeners();
+    tippe("mikro-neu");
+    ASSERT_EQ(p().micPlan.size(), 5);
+    EXPECT_EQ(p().micPlan[4].number, "5");
+
+    // Every keystroke is stored; the cell keeps what is being typed.
+    const QString id = p().micPlan[4].id;
+    _MicRow* zeile = liste->zeile(id);
+    ASSERT_NE(zeile, nullptr);
+    test::tippen(zeile->zelle("freq")->zeile(), "518,2");
+    EXPECT_EQ(p().micPlan[4].freq, "518,2");
+    EXPECT_EQ(zeile->zelle("freq")->text(), "518,2");
+
+    // A role fills an empty person with its performer, never a filled one.
+    Role ophelia{.name = "Ophelia", .actor = "Mara Linde"};
+    p().roles = {ophelia};
+    state->notifyListeners();
+    QMenu* m = zeile->rolle()->menueBauen();
+    ASSERT_EQ(m->actions().size(), 2);
+    EXPECT_EQ(m->actions()[0]->text(), "keine Rolle");
+    m->actions()[1]->trigger();
+    EXPECT_EQ(p().micPlan[4].roleId, ophelia.id);
+    EXPECT_EQ(p().micPlan[4].actor, "Mara Linde");
+    EXPECT_EQ(zeile->rolle()->text(), "Ophelia");
+    p().micPlan[4].actor = "Vertretung";
+    zeile->rolle()->menueBauen()->actions()[0]->trigger();
+    zeile->rolle()->menueBauen()->actions()[1]->trigger();
+    EXPECT_EQ(p().micPlan[4].actor, "Vertretung");
+    // A deleted role shows as none and the stored id stays.
+    p().roles.clear();
+    state->notifyListeners();
+    EXPECT_EQ(zeile->rolle()->text(), "keine Rolle");
+    EXPECT_EQ(p().micPlan[4].roleId, ophelia.id);
+
+    const QStringList vorher{p().micPlan[0].id, p().micPlan[1].id, p().micPlan[3].id};
+    QWidget* weg = liste->zeile(p().micPlan[2].id)->findChild<QWidget*>("mikro-loeschen");
+    QTest::mouseClick(weg, Qt::LeftButton, {}, weg->rect().center());
+    ASSERT_EQ(p().micPlan.size(), 4);
+    EXPECT_EQ(p().micPlan[0].id, vorher[0]);
+    EXPECT_EQ(p().micPlan[1].id, vorher[1]);
+    EXPECT_EQ(p().micPlan[2].id, vorher[2]);
+}
+
+TEST_F(TonSeiten, MikrofonZeileAmGriffNachObenZiehen) {
+    for (const char* n : {"1", "2", "3"}) p().micPlan.append(MicChannel{.number = n});
+    state->notifyListeners();
+    auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
+    const QString letzte = p().micPlan[2].id;
+    QWidget* flaeche = liste->zeilenFlaeche();
+    const QPoint oben(40, liste->zeile(p().micPlan[0].id)->geometry().top() + 2);
+    QMimeData daten;
+    daten.setData(kMikroZeileMime, "2");
+    QDragEnterEvent betreten(oben, Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(flaeche, &betreten);
+    EXPECT_TRUE(betreten.isAccepted());
+    QDropEvent fallen(QPointF(oben), Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(flaeche, &fallen);
+    ASSERT_EQ(p().micPlan.size(), 3);
+    EXPECT_EQ(p().micPlan[0].id, letzte);
+    EXPECT_EQ(p().micPlan[1].number, "1");
+    // Positions: a drop in its own place moves nothing; other data is refused.
+    EXPECT_EQ(liste->zielIndex(0, 0), -1);
+    QMimeData fremd;
+    fremd.setText("x");
+    QDragEnterEvent fremdEvent(oben, Qt::MoveAction, &fremd, Qt::LeftButton, {});
+    QApplication::sendEvent(flaeche, &fremdEvent);
+    EXPECT_FALSE(fremdEvent.isAccepted());
+}
+
+// ---- Imports ----------------------------------------------------------------------------------
+
+TEST_F(TonSeiten, MikrofonImportDateienUndFragen) {
+    auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
+    dateiDialogBeantworten(schreibe("latin.csv", "Kanal;Rolle\n1;M\xfcller\n"));
+    _importMicCsv(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden"; }));
+    EXPECT_TRUE(p().micPlan.isEmpty());
+
+    // Into an empty plan without asking.
+    dateiDialogBeantworten(schreibe("eins.csv", "\xef\xbb\xbfKanal;Person\r\n1;Ann\r\n"));
+    _importMicCsv(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "1 Kanal importiert"; }));
+    ASSERT_EQ(p().micPlan.size(), 1);
+
+    // With channels: the question, answered "Ersetzen" with a header-only file.
+    dateiDialogBeantworten(schreibe("kopf.tsv", "Kanal\tPerson\n"));
+    _importMicCsv(liste, *state);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Keine Kanäle erkannt: Spaltenüberschriften prüfen"; }));
+}
+
+TEST_F(TonSeiten, AusgabenBearbeitenUndImportieren) {
+    auto* liste = zeigen(new _VideoView(*state, fenster.get()));
+    EXPECT_TRUE(finde("ausgaben-leer")->isVisible());
+    tippe("ausgabe-neu");
+    ASSERT_EQ(p().videoOutputs.size(), 1);
+    EXPECT_FALSE(finde("ausgaben-leer")->isVisible());
+    _OutputRow* zeile = liste->zeile(p().videoOutputs[0].id);
+    ASSERT_NE(zeile, nullptr);
+    test::tippen(zeile->zelle("surface")->zeile(), "Gaze");
+    EXPECT_EQ(p().videoOutputs[0].surface, "Gaze");
+
+    dateiDialogBeantworten(schreibe("latin.csv", "Ger\xe4t;Fl\xe4" "che\nBeamer;B\xfchne\n"));
+    _importVideoCsv(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden"; }));
+    ASSERT_EQ(p().videoOutputs.size(), 1);
+
+    // "Abbrechen" changes nothing and says nothing.
+    dateiDialogBeantworten(schreibe("zwei.csv", "Gerät,Fläche\nBeamer 1,Bühne\nLED,Rückwand\n"));
+    _importVideoCsv(liste, *state);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    const QString vorher = hinweis();
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-abbrechen"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p().videoOutputs.size(), 1);
+    EXPECT_EQ(hinweis(), vorher);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    dateiDialogBeantworten(dir.filePath("zwei.csv"));
+    _importVideoCsv(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-anhaengen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "2 Ausgabegeräte importiert"; }));
+    EXPECT_EQ(p().videoOutputs.size(), 3);
+}
+
+// ---- The running order ----------------------------------------------------------------------
+
+TEST_F(TonSeiten, AblaufMenueJeFeldUndNeuesBild) {
+    VideoOutput beamer{.device = "Beamer", .surface = "Gaze"};
+    p().videoOutputs = {beamer};
+    Cue v1{.num = "1", .gewerk = "video", .title = "Sterne"};
+    v1.tagValues.insert("vi_geraet", {"Gaze"});
+    Cue v2{.num = "2", .gewerk = "video", .title = "Nebel"};
+    v2.tagValues.insert("vi_geraet", {"Gaze"});
+    p().scenes[0].cues = {v1, v2};
+    state->notifyListeners();
+    bool zuAusgaben = false;
+    auto* ablauf = zeigen(new _VideoAblaufView(*state, [&] { zuAusgaben = true; }, fenster.get()));
+    ASSERT_NE(ablauf->tabelle(), nullptr);
+    EXPECT_EQ(ablauf->mindestBreite(), 176 + 274);
+    EXPECT_NE(finde("ablauf-zeile-" + v1.id), nullptr);
+
+    const auto eintraege = [&](const QString& zeile) {
+        QStringList r;
+        QMenu* m = ablauf->menueFuer(zeile, beamer.id);
+        for (QAction* a : m->actions()) r << a->objectName();
+        delete m;
+        return r;
+    };
+    EXPECT_EQ(eintraege(v1.id), (QStringList{"ablauf-neu", "ablauf-schwarz", "ablauf-oeffnen", "ablauf-hand"}));
+
+    // "Neues Bild ab hier" after the first cue: a video cue right behind it.
+    QMenu* m = ablauf->menueFuer(v1.id, beamer.id);
+    m->findChild<QAction*>("ablauf-neu")->trigger();
+    QLineEdit* feld = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (feld = finde<QLineEdit>("ablauf-titel")) && feld->isVisible(); }));
+    test::tippen(feld, "Mond");
+    QTest::keyClick(feld, Qt::Key_Return);
+    ASSERT_EQ(p().scenes[0].cues.size(), 3);
+    EXPECT_EQ(p().scenes[0].cues[1].title, "Mond");
+    EXPECT_EQ(p().scenes[0].cues[1].gewerk, "video");
+    EXPECT_EQ(p().scenes[0].cues[1].tagValues.find("vi_geraet")->value(0), "Gaze");
+    delete m;
+
+    // By hand for the scene, then back to the cues.
+    m = ablauf->menueFuer(v1.id, beamer.id);
+    m->findChild<QAction*>("ablauf-hand")->trigger();
+    ASSERT_TRUE(warteBis([&] { return (feld = finde<QLineEdit>("ablauf-titel")) && feld->isVisible(); }));
+    EXPECT_TRUE(feld->text().isEmpty());
+    test::tippen(feld, "Wolken");
+    QTest::mouseClick(finde<QPushButton>("ablauf-fertig"), Qt::LeftButton);
+    EXPECT_EQ(p().videoOutputs[0].szenen.value(p().scenes[0].id), "Wolken");
+    delete m;
+    // Where the hand setting begins (a scene row, no cue of the output there), it can
+    // be taken back, and its dialog starts with it.
+    const QString szene2 = p().scenes[1].id;
+    AppStateMediaListOps::videoFlaecheSetzen(*state, beamer.id, szene2, "Regen");
+    EXPECT_EQ(eintraege(szene2), (QStringList{"ablauf-oeffnen", "ablauf-hand", "ablauf-hand-weg"}).mid(1));
+    m = ablauf->menueFuer(szene2, beamer.id);
+    m->findChild<QAction*>("ablauf-hand")->trigger();
+    ASSERT_TRUE(warteBis([&] { return (feld = finde<QLineEdit>("ablauf-titel")) && feld->isVisible(); }));
+    EXPECT_EQ(feld->text(), "Regen");
+    QTest::keyClick(feld, Qt::Key_Escape);
+    delete m;
+    m = ablauf->menueFuer(szene2, beamer.id);
+    m->findChild<QAction*>("ablauf-hand-weg")->trigger();
+    EXPECT_FALSE(p().videoOutputs[0].szenen.contains(szene2));
+    delete m;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without outputs, the first step adds one and goes to the outputs.
+    p().videoOutputs.clear();
+    state->notifyListeners();
+    EXPECT_EQ(ablauf->tabelle(), nullptr);
+    tippe("video-ausgabe-neu");
+    EXPECT_EQ(p().videoOutputs.size(), 1);
+    EXPECT_TRUE(zuAusgaben);
+}
+
+TEST_F(TonSeiten, TexteAufEnglisch) {
+    state->appLocale = "en";
+    setzeSprache("en");
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    EXPECT_NE(seite->findChild<QWidget*>("listeMikrofone"), nullptr);
+    QStringList texte;
+    for (QLabel* l : finde("mikrofone-leer")->findChildren<QLabel*>()) texte << l->text();
+    EXPECT_TRUE(texte.contains("No microphones yet")) << texte.join(" | ").toStdString();
+    seite->tab().setWert("szenen");
+    p().micPlan = {MicChannel{.number = "1"}};
+    state->notifyListeners();
+    EXPECT_NE(seite->findChild<QWidget*>("mikro-je-cue"), nullptr);
+    auto* video = zeigen(new _VideoView(*state, fenster.get()));
+    EXPECT_EQ(video->findChild<QLabel*>("ausgaben-leer")->text(), "No outputs yet, add projectors, LED walls, monitors …");
+}
+
+// ---- The input list -------------------------------------------------------------------------
+
+TEST_F(TonSeiten, EingaengeZeilenWarnungUndBoxWahl) {
+    p().stageboxen = {Stagebox{.name = "SB1"}, Stagebox{.name = "SB3"}};
+    p().inputliste = {TonEingang{.id = "a", .kanal = "1", .stagebox = "SB1", .buchse = "1"},
+                      TonEingang{.id = "b", .kanal = "1", .stagebox = "SB1", .buchse = "2"},
+                      TonEingang{.id = "c", .kanal = "2", .stagebox = "sb1", .buchse = "2"}};
+    state->notifyListeners();
+    zeigen(new _InputView(*state, fenster.get()));
+    auto* a = finde<_EingangZeile>("eingang-a");
+    auto* b = finde<_EingangZeile>("eingang-b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->warnung(), "Diesen Kanal hat noch ein Eingang");
+    // Plugged twice wins over the doubled channel.
+    EXPECT_EQ(b->warnung(), "Doppelt gesteckt");
+    EXPECT_EQ(finde("eingang-doppelt-b")->toolTip(), "Doppelt gesteckt");
+
+    // Every keystroke is stored; the 48 V switch flips.
+    test::tippen(finde<_Cell>("eingang-quelle-a")->zeile(), "Kick");
+    EXPECT_EQ(p().inputliste[0].quelle, "Kick");
+    tippe("eingang-48v-a");
+    EXPECT_TRUE(p().inputliste[0].phantom);
+
+    // "Neue Stagebox" between SB1 and SB3 makes SB2 and puts the row on it.
+    auto* wahl = finde<_BoxWahl>("eingang-stagebox-a");
+    QMenu* m = wahl->menueBauen();
+    QStringList namen;
+    for (QAction* act : m->actions()) namen << act->objectName();
+    EXPECT_EQ(namen, (QStringList{"box-wahl-", "box-wahl-SB1", "box-wahl-SB3", "box-wahl-neu"}));
+    EXPECT_TRUE(m->findChild<QAction*>("box-wahl-SB1")->font().bold());
+    m->findChild<QAction*>("box-wahl-neu")->trigger();
+    EXPECT_EQ(p().stageboxen.size(), 3);
+    EXPECT_EQ(p().stageboxen.last().name, "SB2");
+    EXPECT_EQ(p().inputliste[0].stagebox, "SB2");
+    EXPECT_EQ(p().inputliste[0].buchse, "1");
+    delete m;
+    m = finde<_BoxWahl>("eingang-stagebox-a")->menueBauen();
+    m->findChild<QAction*>("box-wahl-")->trigger();
+    EXPECT_EQ(p().inputliste[0].stagebox, "");
+    EXPECT_EQ(p().inputliste[0].buchse, "1");
+    delete m;
+}
+
+TEST_F(TonSeiten, StageboxKartenBuchsenUndAusgaenge) {
+    p().stageboxen = {Stagebox{.name = "SB1"}};
+    state->notifyListeners();
+    zeigen(new _InputView(*state, fenster.get()));
+    // A free socket on an empty list adds channel 1 there at once.
+    tippe("buchse-sb1-5");
+    ASSERT_EQ(p().inputliste.size(), 1);
+    EXPECT_EQ(p().inputliste[0].kanal, "1");
+    EXPECT_EQ(p().inputliste[0].stagebox, "SB1");
+    EXPECT_EQ(p().inputliste[0].buchse, "5");
+    EXPECT_TRUE(finde("buchse-sb1-5")->toolTip().startsWith("1"));
+
+    // Another free socket asks; "Hierher umstecken" moves the input.
+    const QString id = p().inputliste[0].id;
+    tippe("buchse-sb1-7");
+    QDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = finde<QDialog>("buchse-dialog")) && d->isVisible(); }));
+    EXPECT_NE(d->findChild<QWidget*>("buchse-neuer-eingang"), nullptr);
+    QTest::mouseClick(d->findChild<QPushButton*>("buchse-stecken-" + id), Qt::LeftButton);
+    ASSERT_EQ(p().inputliste.size(), 1);
+    EXPECT_EQ(p().inputliste[0].buchse, "7");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+
+    // A free output 3 adds the next send on "A3".
+    p().ausgaenge = {TonAusgang{.weg = "Aux 4"}};
+    p().stageboxen[0].ausgaenge = 4;
+    state->notifyListeners();
+    tippe("box-ausgang-sb1-3");
+    ASSERT_EQ(p().ausgaenge.size(), 2);
+    EXPECT_EQ(p().ausgaenge[1].weg, "Aux 5");
+    EXPECT_EQ(p().ausgaenge[1].stagebox, "SB1");
+    EXPECT_EQ(p().ausgaenge[1].buchse, "A3");
+
+    // A count out of range is ignored and, once the cell is left, gives way to the
+    // stored count.
+    auto* buchsen = finde<_Cell>("stagebox-buchsen-sb1");
+    test::tippen(buchsen->zeile(), "200");
+    EXPECT_EQ(p().stageboxen[0].buchsen, 20);
+    EXPECT_EQ(buchsen->text(), "200");
+    finde<_Cell>("stagebox-ausgaenge-sb1")->zeile()->setFocus();
+    ASSERT_TRUE(warteBis([&] { return !buchsen->zeile()->hasFocus(); }));
+    EXPECT_EQ(buchsen->text(), "20");
+
+    // SB1 renamed to an existing SB2: one card.
+    p().stageboxen.append(Stagebox{.name = "SB2", .ort = "links"});
+    state->notifyListeners();
+    ASSERT_NE(finde("stagebox-sb2"), nullptr);
+    auto* name = finde<QWidget>("stagebox-name-sb1")->findChild<QLineEdit*>();
+    test::tippen(name, "SB2");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_EQ(p().stageboxen.size(), 1);
+    EXPECT_EQ(p().stageboxen[0].ort, "links");
+    EXPECT_EQ(p().inputliste[0].stagebox, "SB2");
+    ASSERT_TRUE(warteBis([&] { return finde("stagebox-sb1") == nullptr; }));
+}
+
+TEST_F(TonSeiten, InputlisteLadenAusDateien) {
+    // Tables written by python's csv module: semicolon with byte-order mark and CRLF,
+    // tab-separated, and one in Latin-1.
+    const QString skript = QStringLiteral(R"(
+import csv, sys
+d = sys.argv[1]
+with open(d + '/liste.csv', 'w', newline='', encoding='utf-8-sig') as f:
+    w = csv.writer(f, delimiter=';', lineterminator='\r\n')
+    w.writerows([['Kanal', 'Quelle', 'Stagebox'], ['1', 'Kick', 'SB1-1'], ['2', 'Snare "Top"', 'SB1-2']])
+with open(d + '/kopf.tsv', 'w', newline='', encoding='utf-8') as f:
+    csv.writer(f, delimiter='\t').writerows([['Kanal', 'Quelle']])
+with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
+    csv.writer(f).writerows([['Kanal', 'Quelle'], ['9', 'Flügel']])
+)");
+    ASSERT_EQ(QProcess::execute("python3", {"-c", skript, dir.path()}), 0);
+    auto* liste = zeigen(new _InputView(*state, fenster.get()));
+
+    dateiDialogBeantworten(dir.filePath("liste.csv"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "2 Eingänge geladen"; }));
+    ASSERT_EQ(p().inputliste.size(), 2);
+    EXPECT_EQ(p().inputliste[1].quelle, "Snare \"Top\"");
+    EXPECT_EQ(p().inputliste[1].stagebox, "SB1");
+    EXPECT_EQ(p().inputliste[1].buchse, "2");
+
+    // "Ersetzen" with a file that holds only its header keeps the list.
+    dateiDialogBeantworten(dir.filePath("kopf.tsv"));
+    _inputlisteLaden(liste, *state);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Keine Spalten erkannt."); }));
+    EXPECT_EQ(p().inputliste.size(), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Latin-1 is read as Latin-1 here.
+    dateiDialogBeantworten(dir.filePath("latin.csv"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-anhaengen"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return p().inputliste.size() == 3; }));
+    EXPECT_EQ(p().inputliste[2].quelle, "Flügel");
+
+    // Another spreadsheet format is named, not read.
+    dateiDialogBeantworten(schreibe("tabelle.ods", "PK"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Dieses Format kann Kulisso nicht lesen."); }));
+    EXPECT_EQ(p().inputliste.size(), 3);
+}
+
+// ---- The stage plot ---------------------------------------------------------------------------
+
+TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("stageplot");
+    // Without inputs: the way to the input list.
+    ASSERT_NE(finde("plot-keine-eingaenge"), nullptr);
+    tippe("plot-zur-inputliste");
+    EXPECT_EQ(seite->tab().wert(), "inputliste");
+    seite->tab().setWert("stageplot");
+
+    p().inputliste = {TonEingang{.id = "a", .kanal = "1", .quelle = "Kick"}, TonEingang{.id = "b", .kanal = "2", .quelle = "Bass"}};
+    p().stageplot = {StageplotPlatz{.name = "Drums", .x = 0.5, .y = 0.5}};
+    state->notifyListeners();
+    auto* plot = seite->findChild<_StageplotView*>();
+    ASSERT_NE(plot, nullptr);
+    EXPECT_NE(finde("ablage-a"), nullptr);
+
+    // An input dropped on a place joins it; the drop point is the box's own.
+    QWidget* drums = plot->buehne()->kasten("platz", "Drums");
+    ASSERT_NE(drums, nullptr);
+    QMimeData daten;
+    daten.setData(kEingangMime, "a");
+    const QPointF mitte(drums->width() / 2.0, drums->height() / 2.0);
+    QDragEnterEvent rein(mitte.toPoint(), Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(drums, &rein);
+    EXPECT_TRUE(rein.isAccepted());
+    QDropEvent fallen(mitte, Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(drums, &fallen);
+    EXPECT_EQ(p().inputliste[0].platz, "Drums");
+
+    // On the free stage: the name dialog, then a new place at the drop point.
+    _PlotBuehne* buehne = plot->buehne();
+    QMimeData bass;
+    bass.setData(kEingangMime, "b");
+    const QPointF punkt(buehne->mass().breite * 0.25, buehne->mass().hoehe * 0.75);
+    QDropEvent frei(punkt, Qt::MoveAction, &bass, Qt::LeftButton, {});
+    QDragEnterEvent ueber(punkt.toPoint(), Qt::MoveAction, &bass, Qt::LeftButton, {});
+    QApplication::sendEvent(buehne, &ueber);
+    EXPECT_TRUE(ueber.isAccepted());
+    QApplication::sendEvent(buehne, &frei);
+    QLineEdit* name = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (name = finde<QLineEdit>("platz-name")) && name->isVisible(); }));
+    test::tippen(name, "Bass");
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(warteBis([&] { return p().inputliste[1].platz == "Bass"; }));
+    ASSERT_EQ(p().stageplot.size(), 2);
+    EXPECT_DOUBLE_EQ(p().stageplot[1].x, 0.25);
+    EXPECT_DOUBLE_EQ(p().stageplot[1].y, 0.75);
+    EXPECT_EQ(plot->auswahl()->second, "Bass");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+
+    // A box dragged past the right edge is saved at x 1 and drawn 4 inside.
+    drums = plot->buehne()->kasten("platz", "Drums");
+    ASSERT_NE(drums, nullptr);
+    const QPoint start = drums->rect().center();
+    QTest::mousePress(drums, Qt::LeftButton, {}, start);
+    QMouseEvent zug(QEvent::MouseMove, QPointF(start + QPoint(2000, 0)), drums->mapToGlobal(QPointF(start + QPoint(2000, 0))),
+                    Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(drums, &zug);
+    EXPECT_EQ(drums->geometry().right() + 1, plot->buehne()->width() - 4);
+    QMouseEvent los(QEvent::MouseButtonRelease, QPointF(start + QPoint(2000, 0)),
+                    drums->mapToGlobal(QPointF(start + QPoint(2000, 0))), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(drums, &los);
+    EXPECT_DOUBLE_EQ(p().stageplot[0].x, 1.0);
+    drums = plot->buehne()->kasten("platz", "Drums");
+    EXPECT_EQ(drums->geometry().right() + 1, plot->buehne()->width() - 4);
+    // A press and release without movement selects and saves nothing.
+    const int schreiben = int(p().stageplot.size());
+    QTest::mouseClick(drums, Qt::LeftButton, {}, drums->rect().center());
+    EXPECT_EQ(plot->auswahl()->second, "Drums");
+    EXPECT_EQ(p().stageplot.size(), schreiben);
+}
