@@ -13,7 +13,10 @@
 #include "screens/gewerk/video_seite.h"
 #include "screens/gewerk/requisite_pdf_export.h"
 #include "screens/gewerk/technik_pdf_export.h"
+#include "screens/tafel/gewerk_tafel.h"
 #include "screens/technik/technik_seite.h"
+#include "views/gewerk/grundbuehne_bild.h"
+#include "views/gewerk/listen_teile.h"
 #include "views/module/custom_modules.h"
 
 namespace kulisso {
@@ -29,6 +32,12 @@ void gewerkEingebautAnmelden() {
                         });
 
     lichtSeiteAnmelden();
+    gewerkBrettAnmelden(QStringLiteral("tafel"),
+                        [](AppState& s, const QString& gewerk, const QColor& farbe, TafelSteuerung& steuerung,
+                           QWidget* parent) -> QWidget* { return new GewerkTafel(s, gewerk, farbe, steuerung, parent); });
+
+    setzeGrundbuehneBild([](const Grundbuehne& gb, QWidget* parent) -> QWidget* { return new GrundbuehneBild(gb, parent); });
+
     gewerkSeiteAnmelden(QStringLiteral("audio"), [](AppState& s, AnsichtWert* w, QWidget* p) -> QWidget* {
         return new _TonView(s, w, p);
     });

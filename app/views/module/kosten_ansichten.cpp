@@ -1,6 +1,7 @@
 #include "views/module/kosten_ansichten.h"
 
 #include "l10n/app_localizations.h"
+#include "utils/tafel/tafel_links.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/module/modul_felder.h"
@@ -13,6 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QCursor>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -136,7 +140,90 @@ void BudgetUebersicht::budgetFragen() {
     if (const auto b = deutscheZahl(feld->text())) emit budgetGeaendert(*b);
 }
 
+std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschrift, const QString& wert,
+                                     const QString& platzhalter, const QString& zusatz, const QString& entfernenText) {
+    QDialog d(kontext ? kontext->window() : nullptr);
+    d.setObjectName(QStringLiteral("eingabe-dialog"));
+    d.setWindowTitle(ueberschrift);
+    auto* v = new QVBoxLayout(&d);
+    auto* kopf = new QLabel(ueberschrift);
+    QFont f = kopf->font();
+    f.setBold(true);
+    kopf->setFont(f);
+    v->addWidget(kopf);
+    auto* h = new QHBoxLayout;
+    auto* feld = new QLineEdit(wert);
+    feld->setObjectName(QStringLiteral("eingabe-feld"));
+    feld->setPlaceholderText(platzhalter);
+    feld->setMinimumWidth(360);
+    h->addWidget(feld, 1);
+    if (!zusatz.isEmpty()) h->addWidget(new QLabel(zusatz));
+    v->addLayout(h);
+    auto* knoepfe = new QHBoxLayout;
+    std::optional<QString> antwort;
+    if (!entfernenText.isEmpty()) {
+        auto* weg = new QPushButton(entfernenText);
+        weg->setObjectName(QStringLiteral("eingabe-entfernen"));
+        weg->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+        QObject::connect(weg, &QPushButton::clicked, &d, [&] {
+            antwort = QString();
+            d.accept();
+        });
+        knoepfe->addWidget(weg);
+    }
+    knoepfe->addStretch(1);
+    auto* abbrechen = new QPushButton(tr2s("Abbrechen", "Cancel"));
+    QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
+    auto* speichern = new QPushButton(tr2s("Speichern", "Save"));
+    speichern->setObjectName(QStringLiteral("eingabe-speichern"));
+    speichern->setDefault(true);
+    QObject::connect(speichern, &QPushButton::clicked, &d, [&] {
+        antwort = feld->text();
+        d.accept();
+    });
+    QObject::connect(feld, &QLineEdit::returnPressed, speichern, &QPushButton::click);
+    knoepfe->addWidget(abbrechen);
+    knoepfe->addWidget(speichern);
+    v->addLayout(knoepfe);
+    feld->setFocus();
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return antwort;
+}
+
 // ---- Cost sheet --------------------------------------------------------------------------
+
+void KostenRechnung::linkGeklickt(const QString& postenId) {
+    const auto it = std::find_if(posten_.cbegin(), posten_.cend(), [&](const KostenPosten& k) { return k.id == postenId; });
+    if (it == posten_.cend()) return;
+    const QString link = it->link;
+    const auto setze = [this, postenId](const QString& neu) {
+        if (beiPosten) beiPosten(postenId, [neu](KostenPosten& k) { k.link = neu; });
+    };
+    const auto eintragen = [this, link, setze] {
+        const auto antwort = eingabeDialog(this, tr2s("Link zum Händler", "Link to the dealer"), link,
+                                           QStringLiteral("https://"), {},
+                                           link.isEmpty() ? QString() : tr2s("Link entfernen", "Remove link"));
+        if (antwort) setze(kostenAdresse(*antwort));
+    };
+    if (link.isEmpty()) return eintragen();
+    QMenu menue(this);
+    QAction* oeffnen = menue.addAction(tr2s("Im Browser öffnen", "Open in browser"));
+    oeffnen->setObjectName(QStringLiteral("oeffnen"));
+    QAction* aendern = menue.addAction(tr2s("Link ändern", "Change link"));
+    aendern->setObjectName(QStringLiteral("aendern"));
+    QAction* entfernen = menue.addAction(tr2s("Link entfernen", "Remove link"));
+    entfernen->setObjectName(QStringLiteral("entfernen"));
+    const QAction* wahl = menueWahl ? menueWahl(menue) : menue.exec(QCursor::pos());
+    if (wahl == oeffnen) {
+        // Only web and mail addresses go to the system; any other scheme counts as a
+        // link that cannot be opened and is ignored.
+        if (haendlerLinkOeffenbar(link)) tafelOeffnen()(link);
+    } else if (wahl == aendern) {
+        eintragen();
+    } else if (wahl == entfernen) {
+        setze(QString());
+    }
+}
 
 KostenRechnung::KostenRechnung(QString id, QColor akzent, QWidget* parent)
     : QWidget(parent), id_(std::move(id)), akzent_(akzent) {
@@ -221,6 +308,11 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
             const QString s = z.status->itemData(i).toString();
             aendere([s](KostenPosten& p) { p.status = s; });
         });
+        z.link = new QToolButton;
+        z.link->setObjectName(QStringLiteral("kosten-") + id_ + u'-' + pid + QStringLiteral("-link"));
+        z.link->setAutoRaise(true);
+        z.link->setFixedSize(26, 26);
+        connect(z.link, &QToolButton::clicked, this, [this, pid] { linkGeklickt(pid); });
         auto* weg = new DeleteButton([this, pid] {
             if (beiListe) beiListe([pid](QList<KostenPosten>& l) { l.removeIf([&](const KostenPosten& p) { return p.id == pid; }); });
         }, QString(), 16);
@@ -230,6 +322,7 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         h->addWidget(z.preis);
         h->addWidget(z.summe);
         h->addWidget(z.status);
+        h->addWidget(z.link);
         h->addWidget(weg);
         zeilenLayout_->addLayout(h);
         zeilen_ << z;
@@ -237,6 +330,7 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
 }
 
 void KostenRechnung::zeigen(const QList<KostenPosten>& posten, bool mitSteuer) {
+    posten_ = posten;
     QStringList ids;
     for (const KostenPosten& k : posten) ids << k.id;
     if (ids != ids_) {
@@ -252,6 +346,8 @@ void KostenRechnung::zeigen(const QList<KostenPosten>& posten, bool mitSteuer) {
         z.preis->setWert(k.preis == 0 ? QString() : euro(k.preis).remove(QStringLiteral(" €")));
         z.summe->setText(euro(k.menge * k.preis));
         z.status->setCurrentIndex(std::max(0, z.status->findData(k.status)));
+        z.link->setText(k.link.isEmpty() ? QStringLiteral("+🔗") : QStringLiteral("🔗"));
+        z.link->setToolTip(k.link.isEmpty() ? tr2s("Link zum Händler eintragen", "Add a link to the dealer") : k.link);
     }
     const KostenSumme s = kostenSumme(posten, mitSteuer);
     steuer_->setChecked(mitSteuer);

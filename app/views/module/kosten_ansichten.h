@@ -17,6 +17,9 @@ class QPushButton;
 class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QToolButton;
+class QAction;
+class QMenu;
 
 namespace kulisso {
 
@@ -49,6 +52,14 @@ private:
     QWidget* freiZeile_;
 };
 
+// The small input dialog of the cost views: a heading, one field ("eingabe-feld") with
+// `wert` and `platzhalter` and `zusatz` after it, and the buttons: a red remove button
+// when `entfernenText` is given ("eingabe-entfernen", answers the empty text), "Abbrechen"
+// (nothing) and "Speichern" ("eingabe-speichern", or Return: the field's text).
+std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschrift, const QString& wert,
+                                     const QString& platzhalter, const QString& zusatz = {},
+                                     const QString& entfernenText = {});
+
 class KostenRechnung : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +69,8 @@ public:
     std::function<void(const QString& postenId, std::function<void(KostenPosten&)>)> beiPosten;
     std::function<void(std::function<void(QList<KostenPosten>&)>)> beiListe;
     std::function<void(bool)> beiSteuer;
+    // Chooses from the link menu instead of showing it (tests); null shows it.
+    static inline std::function<const QAction*(QMenu&)> menueWahl;
 
 private:
     struct Zeile {
@@ -67,11 +80,15 @@ private:
         ModulFeld* preis;
         QLabel* summe;
         QComboBox* status;
+        QToolButton* link;
     };
+    // The dealer link of an item: add one, or open, change or remove it.
+    void linkGeklickt(const QString& postenId);
     void neu(const QList<KostenPosten>& posten);
     QString id_;
     QColor akzent_;
     QStringList ids_{QStringLiteral("\x01")};
+    QList<KostenPosten> posten_;
     QVBoxLayout* zeilenLayout_;
     QList<Zeile> zeilen_;
     QCheckBox* steuer_;

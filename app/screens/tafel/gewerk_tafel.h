@@ -1,0 +1,317 @@
+#pragma once
+// GewerkTafel: the whiteboard of one department, an endless canvas on which the
+// department's elements lie at free positions, with its camera (offset and zoom), its
+// tools, the floating bars (tools, zoom, areas, budget) and its pointer handling.
+//
+// The board keeps no copies of the production's elements: it reads them at every build
+// and paints from them; interaction state (selection, the gesture in progress, the
+// camera) lives here. A gesture stores its result once, at its end, through
+// AppStateTafelOps (one save, one undo step).
+
+#include "providers/app_state_tafel_ops.h"
+#include "utils/grundbuehne/align_guides.h"
+#include "utils/tafel/tafel_ausrichten.h"
+#include "views/gewerk/grundbuehne_bild.h"
+#include "views/stand_ansicht.h"
+
+#include <QColor>
+#include <QFuture>
+#include <QHash>
+#include <QMap>
+#include <QImage>
+#include <QPointF>
+#include <QPointer>
+#include <QSet>
+#include <QSizeF>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QVariantAnimation;
+class QHBoxLayout;
+
+namespace kulisso {
+
+class AppState;
+class BudgetUebersicht;
+struct CustomModule;
+class TafelFlaeche;
+
+enum class TafelWerkzeug { auswahl, notiz, text, stift, rechteck, ellipse, linie, pfeil, messen };
+
+// The name of a tool ("auswahl" ... "messen") and the element kind its drag draws
+// ("rechteck", "ellipse", "linie", "pfeil", "mass"; empty for the others).
+QString tafelWerkzeugName(TafelWerkzeug w);
+QString tafelWerkzeugArt(TafelWerkzeug w);
+
+// The smallest size a card of its kind takes (a cost card's height follows its lines);
+// with `verhaeltnis` the size first keeps that width-to-height ratio.
+QSizeF tafelBegrenzt(const TafelElement& e, QSizeF groesse, std::optional<double> verhaeltnis = std::nullopt);
+// A shape of kind `art` dragged from `start` to `ende` (board units).
+TafelElement tafelFormAus(const QString& gewerk, const QString& art, QPointF start, QPointF ende, int64_t farbe,
+                          double staerke);
+// A freehand drawing through the points.
+TafelElement tafelZeichnungAus(const QString& gewerk, const QList<QPointF>& punkte, int64_t farbe, double staerke);
+double tafelAbstandZurStrecke(QPointF p, QPointF a, QPointF b);
+// The text colour on a note of the colour: dark on light colours, light on dark ones.
+QColor tafelSchriftAuf(int64_t farbe);
+
+// A dropped or pasted file above this many bytes is asked about: link or copy.
+inline qint64 tafelGrosseDatei = 52428800;
+
+// How the board's PDF is offered for saving (replaceable by tests): by default the
+// department's save flow, which reports a failed build or write.
+using TafelPdfSichern = std::function<void(QWidget* kontext, QFuture<QByteArray> pdf, const QString& name)>;
+// Sets it; an empty function brings the default back.
+void setTafelPdfSichern(TafelPdfSichern sichern);
+
+class GewerkTafel : public StandAnsicht {
+    Q_OBJECT
+public:
+    GewerkTafel(AppState& state, QString gewerk, QColor farbe, TafelSteuerung& steuerung, QWidget* parent = nullptr);
+    ~GewerkTafel() override;
+
+    // ---- Camera -------------------------------------------------------------------------
+    QPointF versatz() const { return versatz_; }
+    double zoom() const { return zoom_; }
+    void setKamera(QPointF versatz, double zoom);
+    QPointF welt(QPointF schirm) const { return (schirm - versatz_) / zoom_; }
+    QPointF schirm(QPointF welt) const { return welt * zoom_ + versatz_; }
+    // Zooms about a screen point at once, within 20 % and 400 %.
+    void zoomAuf(QPointF punkt, double zoom);
+    // Travels so that the elements fit (at once to 100 % and (96, 90) on an empty board).
+    void allesZeigen();
+    void zeigeKasten(const QRectF& kasten);
+    // The camera travel's target; the travel itself takes 280 ms.
+    void fahreZu(QPointF versatz, double zoom);
+    bool faehrt() const;
+
+    // ---- Selection and tools --------------------------------------------------------------
+    const QSet<QString>& auswahl() const { return auswahlIds_; }
+    void waehle(const QSet<QString>& ids);
+    TafelWerkzeug werkzeug() const { return werkzeug_; }
+    void setWerkzeug(TafelWerkzeug w);
+    int64_t farbeNeu() const { return farbeNeu_; }
+    double staerkeNeu() const { return staerke_; }
+    void setFarbeNeu(int64_t farbe);
+    void setStaerkeNeu(double staerke);
+    std::optional<QString> bearbeitet() const { return bearbeitetId_; }
+    void bearbeiten(const QString& id);
+    // The selection's elements in board order.
+    QList<const TafelElement*> gewaehlte() const;
+    void entfernen();
+    void ausrichten(Ausrichtung a);
+    void schriftAendern(int richtung);
+    // The topmost connector whose route passes within 7 screen points of the board point.
+    std::optional<QString> verbinderBei(QPointF welt) const;
+
+    // The export's picture: the selection (or all) framed with 24 units around, painted
+    // whole at pixel ratio 2 (less above 40 megapixels); the view is left as it was.
+    QImage exportBild(bool* auswahl = nullptr);
+    void alsPdf();
+
+    // ---- Keys, clipboard, files --------------------------------------------------------
+    void kopieren();
+    // Pastes from the system clipboard: the board's own copy, files, text or a picture.
+    void einfuegen();
+    // Copies of the elements, placed at `ort` (or beside themselves), added and selected.
+    void elementeEinfuegen(const QList<TafelElement>& elemente, std::optional<QPointF> ort = std::nullopt);
+    void textEinfuegen(const QString& text, QPointF ort);
+    // Cards for the files (folders are skipped and counted); the files are copied into
+    // the module-file folder off the UI thread unless `schonKopiert`.
+    void dateienAblegen(const QStringList& pfade, QPointF ort, bool schonKopiert = false);
+    // The connector settings: route, line, heads and sides, each stored at once.
+    void verbinderStil(const QString& id);
+    // Sets the department in charge on the selection, or clears it when every selected
+    // element already has it.
+    void zustaendigSetzen(const QString& gewerk);
+    // Shows the connector dialog instead of running it (tests); null runs it.
+    static inline std::function<void(QDialog&)> verbinderDialogZeigen;
+    // Opens a file or picture card's file with the system.
+    void oeffnen(const QString& pfad);
+
+    // ---- Inserting ------------------------------------------------------------------------
+    // A new area over 60 % of the visible canvas, its title open for typing.
+    void bereichNeu();
+    // A new budget module "Kostenrechnung" of the department and its card in the middle.
+    void kostenNeu();
+    // A new module of the type and its card in the middle of the view.
+    void modulNeu(const QString& typ);
+    void modulKarte(const QString& modulId);
+
+    // ---- References -------------------------------------------------------------------------
+    // One choosable target of a reference card.
+    struct Ziel {
+        QString id;
+        QString titel;
+        QString gewerk;
+        QString gruppe;
+    };
+    // The targets of a kind ("cue", "szene", "termin", "checkliste"), in the order shown.
+    QList<Ziel> ziele(const QString& art) const;
+    // Lets the user pick a target of the kind and puts its reference card in the middle.
+    void verweisWaehlen(const QString& art);
+    // Opens a reference card's target: the planner at the cue or scene, or the tab of
+    // dates or checklists.
+    void verweisOeffnen(const QString& id);
+    // The target picker (tests replace it): the chosen id or nothing.
+    static inline std::function<std::optional<QString>(QWidget* kontext, const QList<Ziel>& ziele)> zielWaehlen;
+
+    // Shows the theatre library and puts the chosen shape, twice its default size, in the
+    // middle of the view.
+    void theaterformWaehlen();
+    // The library dialog (tests replace it): the chosen shape's key or nothing.
+    static inline std::function<std::optional<QString>(QWidget* kontext)> theaterformFragen;
+
+    // Inserts a template ("bauprobe", "material", "signalweg", "transport") around the
+    // middle of the view; any other name inserts nothing.
+    void vorlage(const QString& name);
+    // Lays a ground plan of the production under the board (the only one, or the one
+    // chosen), locked, centred in the view and selected.
+    void grundbuehneAnlegen();
+    // The plan to lay under the board when there are several (tests replace it).
+    static inline std::function<std::optional<QString>(QWidget* kontext, const QList<const Grundbuehne*>& plaene)>
+        grundbuehneWaehlen;
+
+    // ---- Scale ------------------------------------------------------------------------------
+    // Asks how long the measuring line is in reality and sets the board's scale from it.
+    void massstabFragen(const QString& id);
+    // Sets the scale from an answer in metres (German or plain notation); nothing for an
+    // answer that is no number above 0 or for a line of length 0.
+    void massstabAus(const QString& id, const QString& antwort);
+    // The line's real length as a new item "m" of a budget calculator on the board (the
+    // only one, or the one chosen).
+    void massInKosten(const QString& id);
+    // The budget calculators whose cards lie on the board, in board order.
+    QList<const CustomModule*> budgetRechnerAufDerTafel() const;
+
+    // Opens the search bar (empty) or shows the next hit.
+    void sucheOeffnen();
+    void naechsterTreffer();
+    QList<const TafelElement*> gefunden() const;
+
+    QString gewerk() const { return gewerk_; }
+    QWidget* flaeche() const;
+
+    // Remembered cameras of the run, by department (not persisted).
+    static void ansichtenVergessen();
+
+signals:
+    void kameraGeaendert();
+
+protected:
+    void aufbauen() override;
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    friend class TafelFlaeche;
+
+    QList<const TafelElement*> elemente() const;
+    const TafelElement* elementMit(const QString& id) const;
+    QSet<QString> mitGruppe(const TafelElement& e) const;
+    void elementGetippt(const TafelElement& e, bool umschalt);
+    void neu(TafelElement e, bool bearbeiten = false);
+    void fangBerechnen();
+    void verbindenFertig();
+    std::optional<double> festesVerhaeltnis(const TafelElement& e) const;
+    void leistenBauen();
+    void werkzeugleisteAuffrischen();
+    void auswahlLeisteBauen();
+    void zoomAnzeigen();
+    void editorAuffrischen();
+    void editorSchliessen();
+    void bildLaden(const QString& pfad);
+    void pdfSeiteLaden(const QString& pfad, int seite);
+    void legeLeisten();
+
+    AppState& s_;
+    QString gewerk_;
+    QColor farbe_;
+    TafelSteuerung& steuerung_;
+
+    // Camera.
+    QPointF versatz_{96, 90};
+    double zoom_ = 1.0;
+    QVariantAnimation* fahrt_ = nullptr;
+    QPointF fahrtStart_, fahrtZiel_;
+    double fahrtZoomStart_ = 1, fahrtZoomZiel_ = 1;
+
+    // Tools and selection.
+    TafelWerkzeug werkzeug_ = TafelWerkzeug::auswahl;
+    int64_t farbeNeu_ = 0xFFF2D46B;
+    double staerke_ = 3;
+    QSet<QString> auswahlIds_;
+    std::optional<QString> bearbeitetId_;
+
+    // The gesture in progress.
+    enum class Geste { keine, rahmen, strich, form, schieben, verschieben, groesse, verbinden, mausSchieben };
+    Geste geste_ = Geste::keine;
+    QPointF gesteStartSchirm_;
+    QPointF letzterSchirm_;
+    bool gesteBewegt_ = false;
+    std::optional<QString> gesteElement_;  // the card a press landed on
+    QList<QPointF> strich_;
+    std::optional<QPointF> formStart_, formEnde_;
+    std::optional<QPointF> rahmenStart_, rahmenEnde_;
+    bool rahmenDazu_ = false;
+    QPointF zugVersatz_;
+    QPointF fang_;
+    QList<GuideLine> hilfslinien_;
+    std::optional<QString> groesseId_;
+    std::optional<QSizeF> groesseNeu_;
+    std::optional<QString> verbindenVon_;
+    QPointF verbindenPunkt_;
+    bool leertaste_ = false;
+    double trackpadZoom_ = 1;
+    // Touch points by id (screen points) and the two-finger gesture.
+    QHash<int, QPointF> finger_;
+    bool zweiFinger_ = false;
+    double fingerAbstand_ = 1;
+    double fingerZoom_ = 1;
+    // Rendered first pages of PDF cards by path (PNG decoded).
+    QHash<QString, QImage> pdfSeiten_;
+    GrundbuehneBilder gbBilder_;
+    QSet<QString> pdfLaden_;
+
+    // Decoded pictures by path; a path in `bilderLaden_` is being decoded.
+    QHash<QString, QImage> bilder_;
+    QSet<QString> bilderLaden_;
+
+    // Views.
+    TafelFlaeche* flaeche_ = nullptr;
+    QWidget* werkzeugLeiste_ = nullptr;
+    QWidget* auswahlLeiste_ = nullptr;
+    QHBoxLayout* auswahlLayout_ = nullptr;
+    QMap<int, QToolButton*> werkzeugKnoepfe_;
+    QWidget* zoomLeiste_ = nullptr;
+    QToolButton* zoomProzent_ = nullptr;
+    QWidget* budgetLeiste_ = nullptr;
+    BudgetUebersicht* budget_ = nullptr;
+    QWidget* bereichLeiste_ = nullptr;
+    QHBoxLayout* bereichLayout_ = nullptr;
+    QPlainTextEdit* editor_ = nullptr;
+    QWidget* suchLeiste_ = nullptr;
+    QLineEdit* suchFeld_ = nullptr;
+    QLabel* suchZahl_ = nullptr;
+    std::optional<QString> suche_;
+    int trefferNr_ = 0;
+    std::optional<QPointF> mausPunkt_;
+    bool dateienUeber_ = false;
+    QString editorId_;
+    // What the area and selection bars were last built from.
+    QStringList bereichStand_;
+    QStringList auswahlStand_;
+};
+
+}  // namespace kulisso

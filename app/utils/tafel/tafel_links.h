@@ -1,0 +1,26 @@
+#pragma once
+// Links of the whiteboard and the cost sheet: how a typed dealer link is stored, which
+// links may be handed to the system, and the one function through which the whiteboard
+// opens files and links (replaceable by tests).
+
+#include <QString>
+
+#include <functional>
+
+namespace kulisso {
+
+// A typed link as it is stored: trimmed, with "https://" in front when it has no scheme;
+// empty for blanks.
+QString kostenAdresse(const QString& text);
+// Whether a dealer link may go to the system opener: http, https and mailto only. A
+// link arrives with the production, also from other computers, so another scheme
+// (file, a custom handler) is never opened from it.
+bool haendlerLinkOeffenbar(const QString& link);
+
+// Opens a path or a web address with the system; by default `openExternal`.
+using TafelOeffner = std::function<void(const QString& ziel)>;
+const TafelOeffner& tafelOeffnen();
+// Sets it; an empty function brings the default back.
+void setTafelOeffnen(TafelOeffner oeffner);
+
+}  // namespace kulisso

@@ -1,0 +1,663 @@
+// The whiteboard against a real state: a tap with a tool makes its element and returns
+// to selecting, a drag of cards is stored once at its end, shapes and connections drawn
+// with the mouse, the zoom's steps and limits, the camera that fits the board, and the
+// export's picture and PDF (a board far wider than the canvas comes out whole).
+
+#include "gemeinsam/warten.h"
+#include "models/custom_module.h"
+#include "models/grundbuehne.h"
+#include "models/termine.h"
+#include "providers/app_state_module_ops.h"
+#include "providers/hilfen.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/tafel/gewerk_tafel.h"
+#include "utils/grundbuehne/theater_shapes.h"
+#include "utils/tafel/tafel_links.h"
+#include "views/module/kosten_ansichten.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace kulisso::test {
+namespace {
+
+class Tafel : public StateTest {
+protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        state = starte();
+        ASSERT_NE(state->currentProduction(), nullptr);
+        GewerkTafel::ansichtenVergessen();
+    }
+    void TearDown() override {
+        setTafelPdfSichern({});
+        tafel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.reset();
+        StateTest::TearDown();
+    }
+
+    void oeffnen() {
+        tafel = std::make_unique<GewerkTafel>(*state, QStringLiteral("licht"), QColor(0xFFC107), steuerung);
+        tafel->resize(1000, 700);
+        tafel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tafel.get()));
+        QCoreApplication::processEvents();
+    }
+    Production& p() { return *state->currentProduction(); }
+    QPoint bild(double x, double y) const { return tafel->schirm(QPointF(x, y)).toPoint(); }
+    QWidget* flaeche() const { return tafel->flaeche(); }
+    void ziehen(QPoint von, QPoint nach) {
+        QTest::mousePress(flaeche(), Qt::LeftButton, {}, von);
+        QTest::mouseMove(flaeche(), von + (nach - von) / 2);
+        QTest::mouseMove(flaeche(), nach);
+        QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, nach);
+    }
+    TafelElement notiz(double x, double y, int64_t farbe = 0xFFF2D46B) {
+        TafelElement e(QStringLiteral("licht"), QStringLiteral("notiz"));
+        e.x = x, e.y = y, e.b = 200, e.h = 140, e.farbe = farbe;
+        return e;
+    }
+
+    std::unique_ptr<AppState> state;
+    TafelSteuerung steuerung;
+    std::unique_ptr<GewerkTafel> tafel;
+};
+
+TEST_F(Tafel, NotizPerTippSchreibtUndWerkzeugKehrtZurueck) {
+    oeffnen();
+    ASSERT_EQ(tafel->versatz(), QPointF(96, 90));
+    tafel->setWerkzeug(TafelWerkzeug::notiz);
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(500, 300));
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement e = p().tafel.first();
+    EXPECT_EQ(e.art, "notiz");
+    EXPECT_EQ(std::tuple(e.x, e.y, e.b, e.h), std::tuple(410.0, 280.0, 190.0, 150.0));
+    EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::auswahl);
+    EXPECT_EQ(tafel->bearbeitet(), e.id);
+
+    // What is typed is stored at once and stays in the field over the rebuilds it causes.
+    auto* feld = tafel->findChild<QPlainTextEdit*>("tafel-schreiben-" + e.id);
+    ASSERT_NE(feld, nullptr);
+    QTest::keyClicks(feld, "Licht");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(p().tafel.first().text, "Licht");
+    EXPECT_EQ(feld->toPlainText(), "Licht");
+    EXPECT_EQ(tafel->findChild<QPlainTextEdit*>("tafel-schreiben-" + e.id), feld);
+
+    // A text card takes the light text colour instead of the default note colour.
+    tafel->setWerkzeug(TafelWerkzeug::text);
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(0, 0));
+    ASSERT_EQ(p().tafel.size(), 2);
+    EXPECT_EQ(p().tafel.last().farbe, 0xFFE8EAF0);
+    EXPECT_EQ(std::tuple(p().tafel.last().x, p().tafel.last().y), std::tuple(0.0, -20.0));
+}
+
+TEST_F(Tafel, VerschiebenSpeichertEinmalAmEnde) {
+    TafelElement a = notiz(0, 0), b = notiz(400, 0), fest = notiz(0, 400);
+    fest.gesperrt = true;
+    p().tafel = {a, b, fest};
+    oeffnen();
+    tafel->waehle({a.id, b.id, fest.id});
+    QSignalSpy meldungen(state.get(), &AppState::changed);
+    // Far from every other card, so nothing snaps.
+    ziehen(bild(100, 70), bild(100 + 37, 70 + 1003));
+    EXPECT_EQ(meldungen.size(), 1);
+    EXPECT_EQ(std::tuple(p().tafel[0].x, p().tafel[0].y), std::tuple(37.0, 1003.0));
+    EXPECT_EQ(std::tuple(p().tafel[1].x, p().tafel[1].y), std::tuple(437.0, 1003.0));
+    EXPECT_EQ(std::tuple(p().tafel[2].x, p().tafel[2].y), std::tuple(0.0, 400.0));  // locked
+    EXPECT_EQ(tafel->auswahl().size(), 3);
+
+    // A tap on empty board empties the selection; a frame selects what it touches, never
+    // the locked card.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(-300, -300));
+    EXPECT_TRUE(tafel->auswahl().isEmpty());
+    ziehen(bild(-50, 350), bild(700, 1100));
+    EXPECT_EQ(tafel->auswahl(), (QSet<QString>{a.id, b.id}));
+    // Delete removes the selection.
+    tafel->setFocus();
+    QTest::keyClick(tafel.get(), Qt::Key_Delete);
+    EXPECT_EQ(p().tafel.size(), 1);
+}
+
+TEST_F(Tafel, FormenUndVerbindungen) {
+    oeffnen();
+    tafel->setWerkzeug(TafelWerkzeug::linie);
+    ziehen(bild(0, 0), bild(100, 0));
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement l = p().tafel.first();
+    EXPECT_EQ(l.art, "linie");
+    EXPECT_EQ(std::tuple(l.x, l.y, l.b, l.h), std::tuple(-19.0, -19.0, 138.0, 38.0));
+    ASSERT_EQ(l.striche.size(), 1);
+    EXPECT_EQ(l.striche.first(), (QList<double>{19.0 / 138, 0.5, 119.0 / 138, 0.5}));
+    EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::auswahl);
+
+    // A rectangle of 8 × 3 units at 100 % is stored 12 × 12; shorter than 6 points: nothing.
+    tafel->setWerkzeug(TafelWerkzeug::rechteck);
+    ziehen(bild(300, 300), bild(308, 303));
+    ASSERT_EQ(p().tafel.size(), 2);
+    EXPECT_EQ(std::tuple(p().tafel.last().b, p().tafel.last().h), std::tuple(12.0, 12.0));
+
+    // Connecting A to B from A's handle: once, and never again in either direction.
+    TafelElement a = notiz(0, 200), b = notiz(500, 200);
+    p().tafel = {a, b};
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    for (int mal = 0; mal < 2; ++mal) {
+        tafel->waehle({a.id});
+        ziehen(bild(200, 270), bild(600, 270));
+    }
+    ASSERT_EQ(p().tafel.size(), 3);
+    EXPECT_EQ(std::tuple(p().tafel.last().art, p().tafel.last().von, p().tafel.last().nach),
+              std::tuple(QStringLiteral("verbinder"), a.id, b.id));
+    tafel->waehle({b.id});
+    ziehen(bild(700, 270), bild(100, 270));
+    EXPECT_EQ(p().tafel.size(), 3);
+    // A tap on the connector's line selects it.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(350, 272));
+    EXPECT_EQ(tafel->auswahl(), QSet<QString>{p().tafel.last().id});
+}
+
+TEST_F(Tafel, ZoomStufenUndAllesZeigen) {
+    oeffnen();
+    auto* rein = tafel->findChild<QToolButton*>("tafel-zoom-rein");
+    auto* raus = tafel->findChild<QToolButton*>("tafel-zoom-raus");
+    auto* prozent = tafel->findChild<QToolButton*>("tafel-zoom-prozent");
+    ASSERT_TRUE(rein && raus && prozent);
+    QStringList stufen;
+    for (int i = 0; i < 8; ++i) {
+        rein->click();
+        stufen << prozent->text();
+    }
+    EXPECT_EQ(stufen, (QStringList{"125 %", "156 %", "195 %", "244 %", "305 %", "381 %", "400 %", "400 %"}));
+    for (int i = 0; i < 20; ++i) raus->click();
+    EXPECT_EQ(prozent->text(), "20 %");
+    prozent->click();
+    EXPECT_DOUBLE_EQ(tafel->zoom(), 1.0);
+
+    // An empty board: at once to 100 % at (96, 90).
+    tafel->setKamera({5, 5}, 2);
+    tafel->allesZeigen();
+    EXPECT_FALSE(tafel->faehrt());
+    EXPECT_EQ(tafel->versatz(), QPointF(96, 90));
+    // One card of 200 × 140 at the origin on 1000 × 700: a travel to 150 % at (350, 245).
+    p().tafel = {notiz(0, 0)};
+    tafel->allesZeigen();
+    ASSERT_TRUE(warteBis([&] { return !tafel->faehrt(); }));
+    EXPECT_DOUBLE_EQ(tafel->zoom(), 1.5);
+    EXPECT_NEAR(tafel->versatz().x(), 350, 1e-9);
+    EXPECT_NEAR(tafel->versatz().y(), 245, 1e-9);
+
+    // Ctrl and the wheel zoom about the pointer.
+    tafel->setKamera({0, 0}, 1);
+    QWheelEvent rad(QPointF(100, 100), flaeche()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -100),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(flaeche(), &rad);
+    EXPECT_LT(tafel->zoom(), 1);
+    EXPECT_NEAR(tafel->welt(QPointF(100, 100)).x(), 100, 1e-9);
+
+    // The camera is remembered per department for the run.
+    tafel->setKamera({11, 22}, 0.5);
+    tafel.reset();
+    oeffnen();
+    EXPECT_EQ(tafel->versatz(), QPointF(11, 22));
+    EXPECT_EQ(tafel->zoom(), 0.5);
+}
+
+TEST_F(Tafel, ExportBildGanzAuchWeitUeberDieFlaeche) {
+    // Two cards 60,000 units apart: the frame is painted whole at scale 0.05.
+    p().tafel = {notiz(0, 0, 0xFFFF0000), notiz(59800, 0, 0xFF0000FF)};
+    oeffnen();
+    const QPointF vorher = tafel->versatz();
+    const QImage b = tafel->exportBild();
+    EXPECT_EQ(tafel->versatz(), vorher);
+    // (60048 × 188 units) × 0.05 × 2 pixels per point, rounded up.
+    EXPECT_EQ(b.size(), QSize(6005, 19));
+    EXPECT_EQ(QColor(b.pixel(10, 10)).red(), 255);
+    EXPECT_EQ(QColor(b.pixel(5990, 10)).blue(), 255);
+
+    // A selection is exported alone and comes back afterwards.
+    tafel->waehle({p().tafel.first().id});
+    bool auswahl = false;
+    const QImage klein = tafel->exportBild(&auswahl);
+    EXPECT_TRUE(auswahl);
+    EXPECT_EQ(tafel->auswahl().size(), 1);
+    // 248 × 188 units fill at most 984 × 684 points: scale 684 / 188.
+    EXPECT_NEAR(klein.height(), 1368, 1);
+}
+
+TEST_F(Tafel, PdfEineSeiteMitKopf) {
+    p().name = QStringLiteral("Alte/Bruecke 2");
+    p().tafel = {notiz(0, 0)};
+    oeffnen();
+    QString name;
+    QFuture<QByteArray> pdf;
+    setTafelPdfSichern([&](QWidget*, QFuture<QByteArray> f, const QString& n) {
+        name = n;
+        pdf = f;
+    });
+    // Through the controller, as the department screen's PDF button asks.
+    steuerung.alsPdf();
+    EXPECT_EQ(name, "Whiteboard_Alte_Bruecke_2_licht.pdf");
+    pdf.waitForFinished();
+    const QByteArray bytes = pdf.result();
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("t.pdf");
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QProcess info;
+    info.start("pdfinfo", {pfad});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString aus = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(aus.contains(QRegularExpression("Pages:\\s+1\\n"))) << aus.toStdString();
+    // A4 on its side (Qt's writer gives the page in whole points).
+    EXPECT_TRUE(aus.contains(QRegularExpression("Page size:\\s+842 x 595 pts \\(A4\\)"))) << aus.toStdString();
+    QProcess text;
+    text.start("pdftotext", {pfad, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString inhalt = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(inhalt.contains("Alte/Bruecke 2"));
+    EXPECT_TRUE(inhalt.contains("Licht"));
+    EXPECT_TRUE(inhalt.contains(QDate::currentDate().toString("dd.MM.yyyy")));
+
+    // Once the board is gone the controller asks nobody.
+    tafel.reset();
+    name.clear();
+    steuerung.alsPdf();
+    EXPECT_TRUE(name.isEmpty());
+}
+
+TEST_F(Tafel, TastenKopierenUndEinfuegen) {
+    TafelElement a = notiz(0, 0), b = notiz(400, 0);
+    a.text = QStringLiteral("Hallo");
+    TafelElement v(QStringLiteral("licht"), QStringLiteral("verbinder"));
+    v.von = a.id, v.nach = b.id;
+    p().tafel = {a, b, v};
+    oeffnen();
+    tafel->setFocus();
+    QTest::keyClick(tafel.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(tafel->auswahl().size(), 3);
+    // Duplicating the pair gives a connector between the copies, none more between the
+    // originals, and selects the copies.
+    QTest::keyClick(tafel.get(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(p().tafel.size(), 6);
+    const TafelElement& va = p().tafel[3];
+    const TafelElement& vb = p().tafel[4];
+    const TafelElement& vv = p().tafel[5];
+    EXPECT_EQ(std::tuple(va.x, va.y), std::tuple(24.0, 24.0));
+    EXPECT_EQ(std::pair(vv.von, vv.nach), std::pair(va.id, vb.id));
+    EXPECT_EQ(tafel->auswahl(), (QSet<QString>{va.id, vb.id, vv.id}));
+
+    // Copy puts the note's text on the system clipboard; pasting it back pastes the cards.
+    tafel->waehle({a.id});
+    QTest::keyClick(tafel.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hallo");
+    QTest::keyClick(tafel.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(p().tafel.size(), 7);
+    EXPECT_EQ(p().tafel.last().text, "Hallo");
+    EXPECT_EQ(p().tafel.last().art, "notiz");
+    // Text from elsewhere becomes a text card.
+    QGuiApplication::clipboard()->setText("Von woanders");
+    QTest::keyClick(tafel.get(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(p().tafel.size(), 8);
+    EXPECT_EQ(p().tafel.last().art, "text");
+    EXPECT_EQ(p().tafel.last().text, "Von woanders");
+    EXPECT_EQ(std::tuple(p().tafel.last().b, p().tafel.last().h), std::tuple(320.0, 12 + 23.4));
+
+    // Keys choose tools; Escape goes back to selecting and empties the selection.
+    QTest::keyClick(tafel.get(), Qt::Key_M);
+    EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::messen);
+    QTest::keyClick(tafel.get(), Qt::Key_Escape);
+    EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::auswahl);
+    EXPECT_TRUE(tafel->auswahl().isEmpty());
+}
+
+TEST_F(Tafel, SucheGehtDieTrefferDurch) {
+    TafelElement x = notiz(0, 0), y = notiz(400, 0), z = notiz(800, 0), w = notiz(1200, 0);
+    x.text = QStringLiteral("xabcx");
+    y.art = QStringLiteral("kosten");
+    y.posten = {KostenPosten{.text = QStringLiteral("Abc")}};
+    z.text = QStringLiteral("ABC");
+    w.text = QStringLiteral("nichts");
+    p().tafel = {x, y, z, w};
+    oeffnen();
+    tafel->setFocus();
+    QTest::keyClick(tafel.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* feld = tafel->findChild<QLineEdit*>("tafel-suche-feld");
+    auto* zahl = tafel->findChild<QLabel*>("tafel-suche-zahl");
+    ASSERT_TRUE(feld && zahl);
+    EXPECT_TRUE(feld->isVisible());
+    QTest::keyClicks(feld, " abc ");
+    EXPECT_EQ(tafel->gefunden().size(), 3);
+    EXPECT_EQ(zahl->text(), "1/3");
+    QStringList folge;
+    for (int i = 0; i < 4; ++i) {
+        tafel->naechsterTreffer();
+        folge << zahl->text();
+    }
+    EXPECT_EQ(folge, (QStringList{"1/3", "2/3", "3/3", "1/3"}));
+    EXPECT_EQ(tafel->auswahl(), QSet<QString>{x.id});
+    QTest::keyClicks(feld, "q");
+    EXPECT_EQ(zahl->text(), "Nichts gefunden");
+}
+
+TEST_F(Tafel, HaendlerLinkNurImWeb) {
+    QStringList geoeffnet;
+    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    QString gewaehlt;
+    KostenRechnung::menueWahl = [&](QMenu& m) -> const QAction* {
+        for (QAction* a : m.actions())
+            if (a->objectName() == gewaehlt) return a;
+        return nullptr;
+    };
+    QList<KostenPosten> posten = {KostenPosten{.id = "p1", .link = "https://shop.de/led"},
+                                  KostenPosten{.id = "p2", .link = "file:///usr/bin/xterm"}};
+    KostenRechnung sheet("m1", Qt::blue);
+    sheet.beiPosten = [&](const QString& id, std::function<void(KostenPosten&)> f) {
+        for (KostenPosten& k : posten)
+            if (k.id == id) f(k);
+        sheet.zeigen(posten, false);
+    };
+    sheet.zeigen(posten, false);
+    gewaehlt = "oeffnen";
+    sheet.findChild<QToolButton*>("kosten-m1-p1-link")->click();
+    sheet.findChild<QToolButton*>("kosten-m1-p2-link")->click();
+    EXPECT_EQ(geoeffnet, QStringList{"https://shop.de/led"});
+    gewaehlt = "entfernen";
+    sheet.findChild<QToolButton*>("kosten-m1-p2-link")->click();
+    EXPECT_TRUE(posten[1].link.isEmpty());
+    KostenRechnung::menueWahl = {};
+    setTafelOeffnen({});
+}
+
+TEST_F(Tafel, MassstabUndMengeInDieKostenrechnung) {
+    const auto linie = [](double laenge) {
+        TafelElement e(QStringLiteral("licht"), QStringLiteral("mass"));
+        e.b = laenge, e.h = 10;
+        e.striche = {{0, 0.5, 1, 0.5}};
+        return e;
+    };
+    TafelElement l200 = linie(200), l180 = linie(180), kurz = linie(100);
+    l180.text = QStringLiteral("Kabel");
+    kurz.striche = {{0, 0.5, 1}};
+    p().tafel = {l200, l180, kurz};
+    oeffnen();
+    for (const char* falsch : {"0", "-3", "abc"}) tafel->massstabAus(l200.id, falsch);
+    tafel->massstabAus(kurz.id, "5");
+    EXPECT_FALSE(p().tafelMassstab.contains("licht"));
+    tafel->massstabAus(l200.id, "5");
+    EXPECT_DOUBLE_EQ(p().tafelMassstab.value("licht"), 0.025);
+    EXPECT_EQ(massText(p().tafel[1], 0.025), "4,5 m");
+
+    // One budget calculator on the board takes the line's length at once.
+    const QString b = AppStateModuleOps::addCustomModule(*state, "licht", "budget");
+    ASSERT_TRUE(AppStateModuleOps::modulAufsWhiteboard(*state, b));
+    tafel->massstabAus(l200.id, "3.14159");  // 200 units = 3.14159 m
+    tafel->massInKosten(l180.id);
+    const CustomModule* m = AppStateModuleOps::_module(*state, b);
+    ASSERT_NE(m, nullptr);
+    const KostenPosten neu = m->posten.last();
+    EXPECT_EQ(std::tuple(neu.text, neu.menge, neu.einheit), std::tuple(QStringLiteral("Kabel"), 2.83, QStringLiteral("m")));
+}
+
+TEST_F(Tafel, GroesseUndSchrift) {
+    TafelElement n(QStringLiteral("licht"), QStringLiteral("notiz"));
+    EXPECT_EQ(tafelBegrenzt(n, QSizeF(30, 20)), QSizeF(60, 44));
+    TafelElement gb(QStringLiteral("licht"), QStringLiteral("grundbuehne"));
+    EXPECT_EQ(tafelBegrenzt(gb, QSizeF(300, 300), 700.0 / 420), QSizeF(500, 300));
+    TafelElement k(QStringLiteral("licht"), QStringLiteral("kosten"));
+    k.posten = {KostenPosten{}, KostenPosten{}, KostenPosten{}};
+    k.mitSteuer = true;
+    EXPECT_EQ(tafelBegrenzt(k, QSizeF(10, 10)), QSizeF(600, 309));
+
+    // A note at 14 steps up to 16 and grows with it; a text card of width 8 stays 8.
+    TafelElement a(QStringLiteral("licht"), QStringLiteral("notiz"));
+    a.b = 140, a.h = 70;
+    TafelElement t(QStringLiteral("licht"), QStringLiteral("text"));
+    t.b = 8, t.schrift = 14;
+    p().tafel = {a, t};
+    oeffnen();
+    tafel->waehle({a.id});
+    tafel->schriftAendern(1);
+    EXPECT_EQ(std::tuple(p().tafel[0].schrift, p().tafel[0].b, p().tafel[0].h), std::tuple(16.0, 160.0, 80.0));
+    tafel->waehle({t.id});
+    tafel->schriftAendern(-1);
+    EXPECT_EQ(std::tuple(p().tafel[1].schrift, p().tafel[1].b), std::tuple(12.0, 8.0));
+}
+
+TEST_F(Tafel, BereichUndKostenrechnung) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 2);
+    tafel->findChild<QToolButton*>("tafel-bereich")->click();
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement b = p().tafel.first();
+    // 60 % of a 1000 × 700 canvas at 200 %.
+    EXPECT_EQ(std::tuple(b.art, b.b, b.h, b.x, b.y), std::tuple(QStringLiteral("bereich"), 300.0, 210.0, 100.0, 70.0));
+    EXPECT_EQ(b.text, "Neuer Bereich");
+    EXPECT_EQ(tafel->bearbeitet(), b.id);
+    // The area bar offers it.
+    EXPECT_NE(tafel->findChild<QToolButton*>("tafel-zu-" + b.id), nullptr);
+
+    // K with the pen: a cost calculation module and its card; the pen stays.
+    tafel->setFocus();
+    tafel->setWerkzeug(TafelWerkzeug::stift);
+    QTest::keyClick(tafel.get(), Qt::Key_K);
+    ASSERT_EQ(p().tafel.size(), 2);
+    const TafelElement k = p().tafel.last();
+    const CustomModule* m = AppStateModuleOps::_module(*state, k.bezug);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::tuple(m->type, m->title), std::tuple(QStringLiteral("budget"), QStringLiteral("Kostenrechnung")));
+    EXPECT_EQ(std::tuple(k.art, k.b, k.h), std::tuple(QStringLiteral("modul"), 660.0, 420.0));
+    EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::stift);
+    // The budget bar shows once the department has a budget calculator.
+    EXPECT_TRUE(tafel->findChild<QWidget*>("tafel-budget-leiste")->isVisible());
+}
+
+TEST_F(Tafel, VerbinderStilUndZustaendig) {
+    TafelElement a = notiz(0, 0), b = notiz(400, 0);
+    TafelElement v(QStringLiteral("licht"), QStringLiteral("verbinder"));
+    v.von = a.id, v.nach = b.id;
+    p().tafel = {a, b, v};
+    oeffnen();
+    QStringList markiert;
+    GewerkTafel::verbinderDialogZeigen = [&](QDialog& d) {
+        for (const char* name : {"tafel-vb-von-oben", "tafel-vb-winkel", "tafel-vb-spitze-beide"})
+            d.findChild<QToolButton*>(name)->click();
+        for (QToolButton* k : d.findChildren<QToolButton*>())
+            if (k->isChecked()) markiert << k->objectName();
+    };
+    tafel->verbinderStil(v.id);
+    GewerkTafel::verbinderDialogZeigen = {};
+    const TafelElement& nachher = p().tafel[2];
+    EXPECT_EQ(std::tuple(nachher.vonSeite, nachher.winkel, nachher.spitzen),
+              std::tuple(QStringLiteral("oben"), true, QStringLiteral("beide")));
+    markiert.sort();
+    EXPECT_EQ(markiert, (QStringList{"tafel-vb-nach-auto", "tafel-vb-spitze-beide", "tafel-vb-voll", "tafel-vb-von-oben",
+                                     "tafel-vb-winkel"}));
+
+    // Choosing the department every selected element has clears it; else it sets it on all.
+    p().tafel[0].zustaendig = QStringLiteral("audio");
+    tafel->waehle({a.id, b.id});
+    tafel->zustaendigSetzen("audio");
+    EXPECT_EQ(std::pair(p().tafel[0].zustaendig, p().tafel[1].zustaendig), std::pair(QStringLiteral("audio"), QStringLiteral("audio")));
+    tafel->zustaendigSetzen("audio");
+    EXPECT_TRUE(p().tafel[0].zustaendig.isEmpty() && p().tafel[1].zustaendig.isEmpty());
+}
+
+TEST_F(Tafel, DateikarteOeffnetIhrenPfad) {
+    QStringList geoeffnet;
+    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
+    d.datei = QStringLiteral("/tmp/Ein Ordner/plan; rm -rf x.docx");
+    d.b = 300, d.h = 68;
+    p().tafel = {d};
+    oeffnen();
+    QTest::mouseDClick(flaeche(), Qt::LeftButton, {}, bild(150, 34));
+    EXPECT_EQ(geoeffnet, QStringList{d.datei});
+    setTafelOeffnen({});
+}
+
+TEST_F(Tafel, ZweiFingerZoomen) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    QPointingDevice* geraet = QTest::createTouchDevice();
+    QTest::touchEvent(flaeche(), geraet).press(0, QPoint(400, 300)).press(1, QPoint(500, 300));
+    QTest::touchEvent(flaeche(), geraet).move(0, QPoint(350, 300)).move(1, QPoint(550, 300));
+    QTest::touchEvent(flaeche(), geraet).release(0, QPoint(350, 300)).release(1, QPoint(550, 300));
+    // From 100 to 200 points apart: twice the zoom about the midpoint.
+    EXPECT_NEAR(tafel->zoom(), 2.0, 1e-9);
+    EXPECT_NEAR(tafel->welt(QPointF(450, 300)).x(), 450, 1e-9);
+}
+
+TEST_F(Tafel, GrundbuehneAlsUnterlage) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    tafel->grundbuehneAnlegen();  // none yet: nothing
+    EXPECT_TRUE(p().tafel.isEmpty());
+    Grundbuehne gb;
+    gb.name = QStringLiteral("Saal");
+    Grundbuehne zweite;
+    p().grundbuehnen = {gb, zweite};
+    p().tafel = {notiz(0, 0)};
+    QList<QString> angeboten;
+    GewerkTafel::grundbuehneWaehlen = [&](QWidget*, const QList<const Grundbuehne*>& plaene) -> std::optional<QString> {
+        for (const Grundbuehne* x : plaene) angeboten << x->id;
+        return gb.id;
+    };
+    tafel->grundbuehneAnlegen();
+    GewerkTafel::grundbuehneWaehlen = {};
+    EXPECT_EQ(angeboten, (QList<QString>{gb.id, zweite.id}));
+    ASSERT_EQ(p().tafel.size(), 2);
+    const TafelElement& k = p().tafel.first();  // underneath everything
+    EXPECT_EQ(std::tuple(k.art, k.bezug, k.text, k.gesperrt), std::tuple(QStringLiteral("grundbuehne"), gb.id, QStringLiteral("Saal"), true));
+    EXPECT_EQ(std::tuple(k.b, k.h, k.x, k.y), std::tuple(700.0, 420.0, 150.0, 140.0));
+    EXPECT_EQ(tafel->auswahl(), QSet<QString>{k.id});
+    // The card shows the plan on its dark ground.
+    const QImage bild = flaeche()->grab().toImage();
+    EXPECT_EQ(QColor(bild.pixel(QPoint(160, 540))), QColor(0x2C, 0x2C, 0x2A));
+}
+
+TEST_F(Tafel, Vorlagen) {
+    oeffnen();
+    tafel->setKamera({500, 350}, 1);  // the middle of the view is the board's origin
+    tafel->vorlage("signalweg");
+    tafel->vorlage("signalweg");
+    int notizen = 0, verbinder = 0;
+    for (const TafelElement& e : p().tafel) {
+        notizen += e.art == u"notiz";
+        verbinder += e.art == u"verbinder";
+    }
+    EXPECT_EQ(std::pair(notizen, verbinder), std::pair(8, 6));
+    // Each connector joins notes of its own insertion.
+    EXPECT_EQ(std::pair(p().tafel[4].von, p().tafel[4].nach), std::pair(p().tafel[0].id, p().tafel[1].id));
+    EXPECT_EQ(std::pair(p().tafel[11].von, p().tafel[11].nach), std::pair(p().tafel[7].id, p().tafel[8].id));
+    EXPECT_EQ(std::tuple(p().tafel[3].x, p().tafel[3].y, p().tafel[3].farbe), std::tuple(270.0, -40.0, int64_t(0xFF9CC4F2)));
+
+    p().tafel.clear();
+    const qsizetype module = p().customModules.size();
+    tafel->vorlage("material");
+    ASSERT_EQ(p().customModules.size(), module + 1);
+    EXPECT_EQ(p().customModules.last().title, "Kostenrechnung");
+    EXPECT_EQ(p().customModules.last().posten.size(), 2);
+    ASSERT_EQ(p().tafel.size(), 3);
+    EXPECT_EQ(p().tafel[1].bezug, p().customModules.last().id);
+    EXPECT_EQ(tafel->auswahl(), (QSet<QString>{p().tafel[1].id, p().tafel[2].id}));  // not the area
+
+    p().tafel.clear();
+    tafel->vorlage("gibtsnicht");
+    EXPECT_TRUE(p().tafel.isEmpty());
+}
+
+TEST_F(Tafel, VerweiseAufCueUndTermin) {
+    Scene sc{.id = QStringLiteral("s1"), .title = QStringLiteral("Erste")};
+    sc.cues = {Cue{.id = QStringLiteral("q1"), .num = QStringLiteral("12"), .gewerk = QStringLiteral("licht"),
+                   .title = QStringLiteral("Blackout")}};
+    p().scenes = {sc};
+    ScheduleEntry spaet, frueh;
+    spaet.title = QStringLiteral("Premiere"), spaet.date = QStringLiteral("2025-05-02");
+    frueh.title = QStringLiteral("Bauprobe"), frueh.date = QStringLiteral("2025-04-01");
+    p().schedule = {spaet, frueh};
+    oeffnen();
+    const auto cues = tafel->ziele("cue");
+    ASSERT_EQ(cues.size(), 1);
+    EXPECT_EQ(std::tuple(cues[0].titel, cues[0].gewerk, cues[0].gruppe),
+              std::tuple(QStringLiteral("Q12  Blackout"), QStringLiteral("licht"), QStringLiteral("Erste")));
+    const auto termine = tafel->ziele("termin");
+    ASSERT_EQ(termine.size(), 2);
+    EXPECT_EQ(std::pair(termine[0].titel, termine[0].gruppe), std::pair(QStringLiteral("2025-04-01  Bauprobe"), QStringLiteral("2025-04")));
+
+    GewerkTafel::zielWaehlen = [](QWidget*, const QList<GewerkTafel::Ziel>& z) -> std::optional<QString> { return z.first().id; };
+    tafel->verweisWaehlen("cue");
+    GewerkTafel::zielWaehlen = {};
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement v = p().tafel.first();
+    EXPECT_EQ(std::tuple(v.art, v.ziel, v.bezug, v.b, v.h),
+              std::tuple(QStringLiteral("verweis"), QStringLiteral("cue"), QStringLiteral("q1"), 260.0, 90.0));
+    tafel->verweisOeffnen(v.id);
+    EXPECT_EQ(state->currentSceneId, "s1");
+}
+
+TEST_F(Tafel, TheaterformAusDerBibliothek) {
+    oeffnen();
+    tafel->setKamera({500, 350}, 1);
+    GewerkTafel::theaterformFragen = [](QWidget*) -> std::optional<QString> { return std::nullopt; };
+    tafel->theaterformWaehlen();  // cancelled: nothing
+    EXPECT_TRUE(p().tafel.isEmpty());
+    const TheaterShape form = theaterShapes().first();
+    GewerkTafel::theaterformFragen = [&](QWidget*) -> std::optional<QString> { return form.key; };
+    tafel->setStaerkeNeu(4);
+    tafel->theaterformWaehlen();
+    GewerkTafel::theaterformFragen = {};
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement& e = p().tafel.first();
+    EXPECT_EQ(std::tuple(e.art, e.form, e.b, e.h, e.staerke, e.farbe),
+              std::tuple(QStringLiteral("theaterform"), form.key, 2 * form.width, 2 * form.height, 4.0, int64_t(0xFFE8EAF0)));
+    EXPECT_EQ(std::pair(e.x + e.b / 2, e.y + e.h / 2), std::pair(0.0, 0.0));
+    EXPECT_EQ(tafel->auswahl(), QSet<QString>{e.id});
+
+    // The library itself: a tile per shape; a click on one inserts it.
+    int kacheln = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        kacheln = int(d->findChildren<QToolButton*>(QRegularExpression("^tafel-form-")).size());
+        d->findChild<QToolButton*>("tafel-form-" + form.key)->click();
+    });
+    tafel->theaterformWaehlen();
+    EXPECT_EQ(kacheln, theaterShapes().size());
+    EXPECT_EQ(p().tafel.size(), 2);
+}
+
+TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
+    gewerkEingebautAnmelden();
+    const BrettFabrik fabrik = gewerkBrett("tafel");
+    ASSERT_TRUE(fabrik);
+    std::unique_ptr<QWidget> w(fabrik(*state, "audio", Qt::green, steuerung, nullptr));
+    auto* t = qobject_cast<GewerkTafel*>(w.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->gewerk(), "audio");
+    EXPECT_TRUE(steuerung.angehaengt());
+    w.reset();
+    EXPECT_FALSE(steuerung.angehaengt());
+}
+
+}  // namespace
+}  // namespace kulisso::test
