@@ -4,9 +4,7 @@
 // and a window of 1280 × 800 with a notice host in which a page is shown and painted.
 
 #include "gemeinsam/warten.h"
-#include "providers/app_state.h"
-#include "providers/hilfen.h"
-#include "views/hinweise.h"
+#include "screens/gewerk/ansicht_fenster.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,12 +14,10 @@
 
 namespace kulisso::test {
 
-class SeitenTest : public StateTest {
+class SeitenTest : public GewerkFensterTest {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
-        ASSERT_NE(state->currentProduction(), nullptr);
+        GewerkFensterTest::SetUp();
         Production& p = *state->currentProduction();
         p.scenes.clear();
         p.propPlan.clear();
@@ -49,30 +45,7 @@ protected:
         p.roles << a << b;
         state->notifyListeners();
     }
-    void TearDown() override {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        StateTest::TearDown();
-    }
-
     Production& prod() { return *state->currentProduction(); }
-
-    // Shows `w` filling a window of 1280 × 800 with a notice host.
-    template <class W>
-    W* zeigen(W* w) {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(1280, 800);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        w->setParent(fenster.get());
-        l->addWidget(w);
-        new HinweisHost(fenster.get());
-        fenster->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-        return w;
-    }
 
     QString hinweis() {
         HinweisHost* host = HinweisHost::von(fenster.get());
@@ -99,9 +72,6 @@ protected:
         }
         QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
 };
 
 }  // namespace kulisso::test

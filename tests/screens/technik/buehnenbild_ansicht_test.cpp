@@ -5,6 +5,7 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/technik/buehnenbild_ansicht.h"
+#include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
 #include "views/sicht_liste.h"
 
@@ -22,13 +23,11 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class BuehnenbildAnsichtTest : public kulisso::test::StateTest {
+class BuehnenbildAnsichtTest : public kulisso::test::TechnikFensterTest<_TechnikView> {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        TechnikFensterTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         Zug z1;
         z1.name = "Zug 1";
         z1.traglast = 100;
@@ -48,21 +47,7 @@ protected:
         p->rigPlan = {teil(" Seitenbühne links", "Baum"), teil("ZUG 1", "Prospekt", "2 x 25 kg"), teil("", "Kiste"),
                       teil("seitenbühne LINKS", "Bank"), teil("Gasse 1", "Leiter"), teil("zug 1", "Soffitte", "40 kg")};
         state->notifyListeners();
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(1280, 800);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        ansicht = new _TechnikView(*state, fenster.get());
-        l->addWidget(ansicht);
-        fenster->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        StateTest::TearDown();
+        zeigen();
     }
     QStringList schluessel() const {
         QStringList s;
@@ -74,11 +59,7 @@ protected:
         auto* l = kopf("bb-gruppe-zug-" + z.id)->findChild<QLabel*>("bb-last");
         return l->isVisibleTo(kopf("bb-gruppe-zug-" + z.id)) ? l->text() : QString();
     }
-    Production& p() { return *state->currentProduction(); }
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
-    _TechnikView* ansicht = nullptr;
 };
 
 TEST_F(BuehnenbildAnsichtTest, GruppenInDerReihenfolgeDesModells) {

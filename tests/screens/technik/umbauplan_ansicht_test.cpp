@@ -6,6 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/technik/umbauplan_ansicht.h"
+#include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
 #include "views/sicht_liste.h"
 
@@ -29,13 +30,11 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class UmbauplanAnsichtTest : public kulisso::test::StateTest {
+class UmbauplanAnsichtTest : public kulisso::test::TechnikFensterTest<_UmbauplanView> {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        TechnikFensterTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         Scene s;
         s.title = "Wald: Nacht";
         Cue t;
@@ -57,39 +56,12 @@ protected:
         p->contacts = {ben, licht, ohne};
         state->notifyListeners();
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) delete d;
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        StateTest::TearDown();
-    }
-    void zeigen(int breite = 1280) {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(breite, 800);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        ansicht = new _UmbauplanView(*state, fenster.get());
-        l->addWidget(ansicht);
-        fenster->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-    }
-    Production& p() { return *state->currentProduction(); }
     const Cue& cue() { return p().scenes[0].cues[0]; }
     template <class T = QWidget>
     T* finden(const QString& name) const {
         return ansicht->findChild<T*>(name);
     }
     _Cell* zelle(const QString& name) const { return finden<_Cell>(name); }
-    static void tasten(_Cell* c, const QString& text) {
-        QLineEdit* e = c->zeile();
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Backspace);
-        QTest::keyClicks(e, text);
-    }
     void klicken(const QString& name) {
         QWidget* w = finden(name);
         ASSERT_NE(w, nullptr) << name.toStdString();
@@ -98,9 +70,6 @@ protected:
     }
     const Umbau& umbau() { return p().umbauten.first(); }
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
-    _UmbauplanView* ansicht = nullptr;
 };
 
 TEST_F(UmbauplanAnsichtTest, OhneTechnikCuesNurDieZeile) {

@@ -6,6 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/technik/zuege_ansicht.h"
+#include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
 
 #include <QApplication>
@@ -24,13 +25,11 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class ZuegeAnsichtTest : public kulisso::test::StateTest {
+class ZuegeAnsichtTest : public kulisso::test::TechnikFensterTest<_TechnikZuegeView> {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        TechnikFensterTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         p->zugplanBreite = 12;
         Zug a;
         a.name = "Zug 1";
@@ -51,24 +50,6 @@ protected:
         p->rigPlan = {prospekt, wand};
         state->notifyListeners();
     }
-    void TearDown() override {
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        StateTest::TearDown();
-    }
-    void zeigen() {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(1280, 800);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        ansicht = new _TechnikZuegeView(*state, fenster.get());
-        l->addWidget(ansicht);
-        fenster->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-    }
-    Production& p() { return *state->currentProduction(); }
     const Zug& zug(int i) { return p().zuege[i]; }
     const RigItem* teil(const QString& id) {
         for (const RigItem& r : p().rigPlan)
@@ -84,15 +65,6 @@ protected:
     template <class T = _Cell>
     T* feld(const char* name) const {
         return ansicht->inspektor()->findChild<T*>(QString::fromLatin1(name));
-    }
-    static void tasten(_Cell* c, const QString& text, bool leeren = true) {
-        QLineEdit* e = c->zeile();
-        e->setFocus();
-        if (leeren) {
-            e->selectAll();
-            QTest::keyClick(e, Qt::Key_Backspace);
-        }
-        QTest::keyClicks(e, text);
     }
     // Sends a press, moves by `schritte` pixels and releases, as a mouse does.
     void ziehen(const QPoint& start, const QList<int>& schritte) {
@@ -111,9 +83,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
-    _TechnikZuegeView* ansicht = nullptr;
 };
 
 TEST_F(ZuegeAnsichtTest, LinieHaengtTeileAufUndSchildWaehltZug) {

@@ -5,6 +5,7 @@
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
 #include "screens/technik/zugbuch_ansicht.h"
+#include "screens/technik/technik_fenster.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,13 +23,11 @@ using kulisso::test::warteBis;
 
 namespace {
 
-class ZugbuchAnsichtTest : public kulisso::test::StateTest {
+class ZugbuchAnsichtTest : public kulisso::test::TechnikFensterTest<_ZugbuchView> {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        TechnikFensterTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         Zug z1;
         z1.name = "Zug 1";
         Zug z2;
@@ -57,28 +56,8 @@ protected:
         p->scenes = {s};
         state->notifyListeners();
     }
-    void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w)) delete d;
-        fenster.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        StateTest::TearDown();
-    }
 
-    void zeigen() {
-        fenster = std::make_unique<QWidget>();
-        fenster->resize(1280, 800);
-        auto* l = new QVBoxLayout(fenster.get());
-        l->setContentsMargins(0, 0, 0, 0);
-        ansicht = new _ZugbuchView(*state, fenster.get());
-        l->addWidget(ansicht);
-        fenster->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster.get()));
-        QCoreApplication::processEvents();
-    }
 
-    Production& p() { return *state->currentProduction(); }
     const Zug& zug(int i) { return p().zuege[i]; }
     QString cue(int i) { return p().scenes[0].cues[i == 0 ? 0 : i + 1].id; }  // the technik cues
     ZugbuchGitter* gitter() const { return ansicht->gitter(); }
@@ -114,9 +93,6 @@ protected:
     }
     QString feldSchluessel(int z, int c) { return "zugbuch-feld-" + zug(z).id + "-" + cue(c); }
 
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> fenster;
-    _ZugbuchView* ansicht = nullptr;
 };
 
 TEST_F(ZugbuchAnsichtTest, ZeigtZuegeGegenTechnikCues) {
