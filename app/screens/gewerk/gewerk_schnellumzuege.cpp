@@ -80,6 +80,17 @@ QString planZustandText(const AppLocalizations& l, UmzugZustand z) {
     return {};
 }
 
+// The panels' delete button: removes the change and closes the panel.
+DeleteButton* umzugLoeschenKnopf(AppState* s, const QString& id, const std::function<void()>& schliessen,
+                                 const AppLocalizations& l) {
+    auto* weg = new DeleteButton([s, id, schliessen] {
+        AppStateFixtureOps::umzugLoeschen(*s, id);
+        if (schliessen) schliessen();
+    }, l.waehle(QStringLiteral("Umzug entfernen"), QStringLiteral("Remove change")));
+    weg->setObjectName(QStringLiteral("umzug-angabe-loeschen"));
+    return weg;
+}
+
 }  // namespace
 
 QWidget* beschriftet(const QString& label, QWidget* feld) {
@@ -196,15 +207,7 @@ _UmzugAngaben::_UmzugAngaben(AppState& state, const UmzugStreifen& streifen, int
             h->addWidget(text, 1);
             inhalt << zeile;
         }
-        if (u) {
-            const QString id = u->id;
-            auto* weg = new DeleteButton([s, id, schliessen] {
-                AppStateFixtureOps::umzugLoeschen(*s, id);
-                if (schliessen) schliessen();
-            }, l.waehle(QStringLiteral("Umzug entfernen"), QStringLiteral("Remove change")));
-            weg->setObjectName(QStringLiteral("umzug-angabe-loeschen"));
-            inhalt << weg;
-        }
+        if (u) inhalt << umzugLoeschenKnopf(s, u->id, schliessen, l);
     }
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -249,12 +252,7 @@ _UmzugInSzeneAngaben::_UmzugInSzeneAngaben(AppState& state, const Umzug& u, std:
         beschriftet(l.waehle(QStringLiteral("Zeit, die bleibt"), QStringLiteral("Time available")),
                     planZeitFeld(QStringLiteral("umzug-angabe-zeit"), u.zeit, zeitHinweis,
                              [schreiben](std::optional<int64_t> v) { schreiben(v ? PlanOps{.zeit = v} : PlanOps{.zeitWeg = true}); })));
-    auto* weg = new DeleteButton([s, id, schliessen] {
-        AppStateFixtureOps::umzugLoeschen(*s, id);
-        if (schliessen) schliessen();
-    }, l.waehle(QStringLiteral("Umzug entfernen"), QStringLiteral("Remove change")));
-    weg->setObjectName(QStringLiteral("umzug-angabe-loeschen"));
-    inhalt << weg;
+    inhalt << umzugLoeschenKnopf(s, id, schliessen, l);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     karte_ = new AngabenKarte(QStringLiteral("umzug-angaben"), titel, inhalt,

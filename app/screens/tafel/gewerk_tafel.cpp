@@ -980,10 +980,19 @@ void GewerkTafel::aufbauen() {
 
 void GewerkTafel::leistenBauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
-    const auto leiste = [](QWidget* w) {
+    // A framed bar over the board, and a row of small buttons in it.
+    const auto leiste = [this](const QString& name) {
+        auto* w = new QWidget(this);
+        w->setObjectName(name);
         w->setAutoFillBackground(true);
-        w->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid rgba(128,128,128,90); border-radius: 8px; }")
-                             .arg(w->objectName()));
+        w->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid rgba(128,128,128,90); border-radius: 8px; }").arg(name));
+        return w;
+    };
+    const auto reihe = [](QWidget* w) {
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(4, 4, 4, 4);
+        h->setSpacing(2);
+        return h;
     };
     const auto knopf = [](QWidget* eltern, const QString& name, const QString& text, const QString& tipp) {
         auto* k = new QToolButton(eltern);
@@ -997,12 +1006,8 @@ void GewerkTafel::leistenBauen() {
     };
 
     // Tools, colours and widths.
-    werkzeugLeiste_ = new QWidget(this);
-    werkzeugLeiste_->setObjectName(QStringLiteral("tafel-werkzeuge"));
-    leiste(werkzeugLeiste_);
-    auto* wl = new QHBoxLayout(werkzeugLeiste_);
-    wl->setContentsMargins(4, 4, 4, 4);
-    wl->setSpacing(2);
+    werkzeugLeiste_ = leiste(QStringLiteral("tafel-werkzeuge"));
+    QHBoxLayout* wl = reihe(werkzeugLeiste_);
     struct W {
         TafelWerkzeug w;
         const char* zeichen;
@@ -1131,20 +1136,12 @@ void GewerkTafel::leistenBauen() {
     }
 
     // The actions on the selection.
-    auswahlLeiste_ = new QWidget(this);
-    auswahlLeiste_->setObjectName(QStringLiteral("tafel-auswahl-leiste"));
-    leiste(auswahlLeiste_);
-    auswahlLayout_ = new QHBoxLayout(auswahlLeiste_);
-    auswahlLayout_->setContentsMargins(4, 4, 4, 4);
-    auswahlLayout_->setSpacing(2);
+    auswahlLeiste_ = leiste(QStringLiteral("tafel-auswahl-leiste"));
+    auswahlLayout_ = reihe(auswahlLeiste_);
 
     // Zoom.
-    zoomLeiste_ = new QWidget(this);
-    zoomLeiste_->setObjectName(QStringLiteral("tafel-zoom-leiste"));
-    leiste(zoomLeiste_);
-    auto* zl = new QHBoxLayout(zoomLeiste_);
-    zl->setContentsMargins(4, 4, 4, 4);
-    zl->setSpacing(2);
+    zoomLeiste_ = leiste(QStringLiteral("tafel-zoom-leiste"));
+    QHBoxLayout* zl = reihe(zoomLeiste_);
     QToolButton* raus = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-raus"), QStringLiteral("−"),
                               l.waehle(QStringLiteral("Verkleinern"), QStringLiteral("Zoom out")));
     connect(raus, &QToolButton::clicked, this, [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, zoom_ / 1.25); });
@@ -1164,17 +1161,13 @@ void GewerkTafel::leistenBauen() {
     zl->addWidget(alles);
 
     // Areas.
-    bereichLeiste_ = new QWidget(this);
-    bereichLeiste_->setObjectName(QStringLiteral("tafel-bereiche"));
-    leiste(bereichLeiste_);
+    bereichLeiste_ = leiste(QStringLiteral("tafel-bereiche"));
     bereichLayout_ = new QHBoxLayout(bereichLeiste_);
     bereichLayout_->setContentsMargins(4, 4, 4, 4);
     bereichLeiste_->hide();
 
     // Budget.
-    budgetLeiste_ = new QWidget(this);
-    budgetLeiste_->setObjectName(QStringLiteral("tafel-budget-leiste"));
-    leiste(budgetLeiste_);
+    budgetLeiste_ = leiste(QStringLiteral("tafel-budget-leiste"));
     budgetLeiste_->setFixedWidth(250);
     auto* bl = new QVBoxLayout(budgetLeiste_);
     bl->setContentsMargins(8, 8, 8, 8);
@@ -1190,9 +1183,7 @@ void GewerkTafel::leistenBauen() {
     budgetLeiste_->hide();
 
     // Search.
-    suchLeiste_ = new QWidget(this);
-    suchLeiste_->setObjectName(QStringLiteral("tafel-suche"));
-    leiste(suchLeiste_);
+    suchLeiste_ = leiste(QStringLiteral("tafel-suche"));
     auto* sl = new QHBoxLayout(suchLeiste_);
     sl->setContentsMargins(6, 4, 4, 4);
     suchFeld_ = new QLineEdit(suchLeiste_);
