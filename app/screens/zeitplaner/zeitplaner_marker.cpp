@@ -418,7 +418,8 @@ const TimeMarker* ZeitplanerMarkerListe::marker(const QString& id, int stelle) c
 }
 
 const TimeMarker* ZeitplanerMarkerListe::marker(const AmZeilenDaten& d, int i) const {
-    return marker(d.ids[i], i < d.stellen.size() ? d.stellen[i] : -1);
+    // Markers of one time stand together in the time-ordered list.
+    return marker(d.ids[i], d.stelle < 0 ? -1 : d.stelle + i);
 }
 
 QString ZeitplanerMarkerListe::_markerGewerk(const TimeMarker& m) const {
@@ -573,16 +574,14 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     const TimeMarker* anfang = gefiltert ? nullptr : markers.constData();
     const auto hinzu = [&](const QList<const TimeMarker*>& ms, AmZeilenDaten d, bool vorzeile) {
         d.ids.reserve(ms.size());
-        for (const TimeMarker* m : ms) {
-            d.ids.append(m->id);
-            if (anfang) d.stellen.append(int(m - anfang));
-        }
+        for (const TimeMarker* m : ms) d.ids.append(m->id);
+        if (anfang) d.stelle = int(ms.first() - anfang);
         SichtListe::Eintrag e;
         e.schluessel = ms.first()->id;
         e.art = 1;
         e.hoehe = vorzeile ? kVorzeilenHoehe : kZeilenHoehe;
         e.luecke = d.imBlock && !d.blockEnde ? 0 : 4;
-        zeilen_.insert(e.schluessel, std::move(d));
+        zeilen_.emplace(e.schluessel, std::move(d));
         eintraege.append(e);
     };
     // Blocks come by time: the segment of each is found walking on from the last one.

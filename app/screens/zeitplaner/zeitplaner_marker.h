@@ -98,7 +98,7 @@ QWidget* _markerTimeBlock(QLineEdit* feld, const AppLocalizations& l);
 // What a row shows, set by the list at each build.
 struct AmZeilenDaten {
     QStringList ids;  // the row's markers, all at one time
-    QList<int> stellen;  // where they stood in the production's list at the build (a hint)
+    int stelle = -1;  // where the first stood in the production's list at the build (a hint)
     bool imBlock = false;
     std::optional<int64_t> goMs;
     QSet<QString> cueIdsImBlock;
