@@ -368,6 +368,8 @@ _LichtBuehne::_LichtBuehne(_LichtBuehnenplan& seite, QWidget* parent) : QWidget(
     weg->setText(iconText(ic::close));
     weg->setCursor(Qt::PointingHandCursor);
     weg->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Vom Plan nehmen"), QStringLiteral("Take off the plan")));
+    weg->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 9px; background: %2; color: %1; }")
+                           .arg(QColor::fromRgba(0xFF8E8D88).name(), AppTheme::aktuell().hintergrund.name()));
     connect(weg, &QToolButton::clicked, this, [this] {
         if (const auto id = seite_.gewaehlt()) seite_._vomPlan(*id);
     });
@@ -868,6 +870,11 @@ void _LichtBuehnenplan::aufbauen() {
         hinweis_->setObjectName(QStringLiteral("lichtplan-hinweis"));
         hinweis_->setWordWrap(true);
         hinweis_->setContentsMargins(0, 0, 0, 8);
+        // The plan area shows what it is given above the plan; the line inside comes and goes.
+        hinweisHalter_ = new QWidget;
+        auto* hl = new QVBoxLayout(hinweisHalter_);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->addWidget(hinweis_);
 
         links_ = new QWidget;
         links_->setObjectName(QStringLiteral("lichtplan-links"));
@@ -990,7 +997,7 @@ void _LichtBuehnenplan::aufbauen() {
         _PlanMitAngaben::Angaben a;
         a.key = QStringLiteral("lichtplan");
         a.masse = mass;
-        a.kopf = {hinweis_};
+        a.kopf = {hinweisHalter_};
         a.plan = [this, mass](double s, QWidget* bisher) -> QWidget* {
             auto* b = bisher ? static_cast<_LichtBuehne*>(bisher) : new _LichtBuehne(*this);
             buehne_ = b;

@@ -120,6 +120,7 @@ private:
     _PlanMitAngaben* plan_ = nullptr;
     QPointer<_LichtBuehne> buehne_;
     QLabel* hinweis_ = nullptr;
+    QWidget* hinweisHalter_ = nullptr;
     QWidget* links_ = nullptr;
     ErsterSchrittKnopf* neuKnopf_ = nullptr;
     _PlaeneListe* plaene_ = nullptr;

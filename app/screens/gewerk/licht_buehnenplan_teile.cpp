@@ -27,9 +27,11 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTransform>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <array>
 #include <cmath>
 
 namespace kulisso {
@@ -487,6 +489,20 @@ QWidget* _LichtAblage::chip(const QString& id) const {
 }
 
 void _LichtAblage::stil() {
+    const Aussehen jetzt = aussehen();
+    if (jetzt != gezeigt_) {
+        vorher_ = gezeigt_;
+        gezeigt_ = jetzt;
+        if (!uebergang_) {
+            uebergang_ = new QVariantAnimation(this);
+            uebergang_->setStartValue(0.0);
+            uebergang_->setEndValue(1.0);
+            uebergang_->setDuration(120);
+            connect(uebergang_, &QVariantAnimation::valueChanged, this, [this] { update(); });
+        }
+        uebergang_->stop();
+        uebergang_->start();
+    }
     const AppLocalizations& l = AppLocalizations::of(this);
     QPalette pal = text_->palette();
     switch (aussehen()) {
@@ -518,13 +534,27 @@ void _LichtAblage::stil() {
     update();
 }
 
+namespace {
+// Border width, border share and fill share of a look.
+std::array<double, 3> bptStil(_LichtAblage::Aussehen a) {
+    switch (a) {
+    case _LichtAblage::Aussehen::wegnehmen: return {2, 1.0, 0.16};
+    case _LichtAblage::Aussehen::leer: return {1, 0.25, 0.0};
+    case _LichtAblage::Aussehen::voll: break;
+    }
+    return {1, 0.4, 0.06};
+}
+}  // namespace
+
 void _LichtAblage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const Aussehen a = aussehen();
-    const double breite = a == Aussehen::wegnehmen ? 2 : 1;
-    const double anteil = a == Aussehen::wegnehmen ? 1.0 : a == Aussehen::leer ? 0.25 : 0.4;
-    const double fuellung = a == Aussehen::wegnehmen ? 0.16 : a == Aussehen::leer ? 0.0 : 0.06;
+    // The look changes over the animation's share from the one before.
+    const auto von = bptStil(vorher_), nach = bptStil(aussehen());
+    const double t = uebergang_ ? uebergang_->currentValue().toDouble() : 1.0;
+    const double breite = von[0] + (nach[0] - von[0]) * t;
+    const double anteil = von[1] + (nach[1] - von[1]) * t;
+    const double fuellung = von[2] + (nach[2] - von[2]) * t;
     p.setBrush(fuellung > 0 ? mitDeckkraft(farbe_, fuellung) : QColor(Qt::transparent));
     p.setPen(QPen(mitDeckkraft(farbe_, anteil), breite));
     p.drawRoundedRect(QRectF(rect()).adjusted(breite / 2, breite / 2, -breite / 2, -breite / 2), 10, 10);

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QMenu;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -82,6 +83,9 @@ private:
     QColor farbe_;
     bool wegnehmen_ = false;
     int anzahl_ = 0;
+    Aussehen gezeigt_ = Aussehen::leer;
+    Aussehen vorher_ = Aussehen::leer;
+    QVariantAnimation* uebergang_ = nullptr;
 };
 
 // The picture a tray chip shows under the pointer while it is dragged.

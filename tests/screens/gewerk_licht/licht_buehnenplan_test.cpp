@@ -7,6 +7,7 @@
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
+#include "providers/app_state_fixture_ops.h"
 #include "screens/gewerk/licht_buehnenplan.h"
 #include "screens/gewerk/licht_buehnenplan_teile.h"
 #include "screens/gewerk/licht_zugplan.h"
