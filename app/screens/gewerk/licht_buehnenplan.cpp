@@ -578,25 +578,7 @@ public:
     BpListenZeile(const Fixture& f, bool gewaehlt, const QColor& akzent) : gewaehlt_(gewaehlt), akzent_(akzent) {
         setObjectName(QStringLiteral("lichtplan-liste-") + f.id);
         setDruckSkala(0.97);
-        auto* h = new QHBoxLayout(this);
-        h->setContentsMargins(8, 6, 8, 6);
-        h->setSpacing(8);
-        LichtMarkeAngaben a;
-        a.farbe = _farbeVon(f, akzent);
-        a.groesse = 20;
-        a.kompakt = true;
-        h->addWidget(new _LichtMarke(f, a), 0, Qt::AlignVCenter);
-        auto* v = new QVBoxLayout;
-        v->setSpacing(0);
-        auto* t = new GekuerzterText(_zweiZeilen(f).first, schrift(12.5, QFont::DemiBold), 2);
-        t->setFarbe(AppTheme::aktuell().text);
-        v->addWidget(t);
-        if (!f.position.trimmed().isEmpty()) {
-            auto* o = new ThemaLabel(f.position.trimmed(), 0xFF8E8D88, 0xFF5F5E5A);
-            o->setFont(schrift(11));
-            v->addWidget(o);
-        }
-        h->addLayout(v, 1);
+        _markeMitZeilen(this, f, akzent, true, 12.5, QMargins(8, 6, 8, 6));
     }
 
 protected:
@@ -850,6 +832,7 @@ void _LichtBuehnenplan::listeBauen(const Production& p, const QString& plan) {
         auto* z = new BpListenZeile(*f, gewaehlt_ == f->id, akzent());
         z->setTap([this, id = f->id] { _waehle(id); });
         listeLayout_->addWidget(z);
+        z->show();
     }
 }
 
@@ -973,6 +956,7 @@ void _LichtBuehnenplan::aufbauen() {
         a.loeschen = [this, id] { _loeschen(id); };
         angaben_ = new _LichtPlanAngaben(state_, id, neu_ == id, farbe, plan, std::move(a));
         rechtsLayout_->insertWidget(1, angaben_);
+        angaben_->show();
     } else if (angaben_) {
         angaben_->zeigen(plan);
     }

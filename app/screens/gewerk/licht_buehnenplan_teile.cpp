@@ -70,7 +70,8 @@ QLabel* bptAbschnitt(const QString& text) {
 
 // A small plan button: icon and label on the neutral fill.
 QPushButton* bptPlanKnopf(const QString& key, Icon icon, const QString& text, std::function<void()> aktion) {
-    auto* b = new QPushButton(iconText(icon) + QLatin1Char(' ') + text);
+    auto* b = new QPushButton(text);
+    b->setIcon(alsQIcon(icon, AppTheme::aktuell().text, 16));
     b->setObjectName(key);
     b->setFont(schrift(12.5, QFont::DemiBold));
     b->setCursor(Qt::PointingHandCursor);
@@ -145,6 +146,30 @@ private:
     int abstand_;
     QList<QWidget*> kinder_;
 };
+
+void _markeMitZeilen(QWidget* w, const Fixture& f, const QColor& farbe, bool kompakt, qreal titelPt, QMargins rand) {
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(rand);
+    h->setSpacing(8);
+    LichtMarkeAngaben a;
+    a.farbe = _farbeVon(f, farbe);
+    a.groesse = 20;
+    a.kompakt = kompakt;
+    h->addWidget(new _LichtMarke(f, a), 0, Qt::AlignVCenter);
+    auto* v = new QVBoxLayout;
+    v->setSpacing(0);
+    const QString erste = _zweiZeilen(f).first;
+    auto* titel = new GekuerzterText(erste, schrift(titelPt, QFont::DemiBold), 2);
+    titel->setFarbe(AppTheme::aktuell().text);
+    v->addWidget(titel);
+    const QString ort = f.position.trimmed();
+    if (!ort.isEmpty() && ort != erste) {
+        auto* o = new ThemaLabel(ort, 0xFF8E8D88, 0xFF5F5E5A);
+        o->setFont(schrift(11));
+        v->addWidget(o);
+    }
+    h->addLayout(v, 1);
+}
 
 // ---------------------------------------------------------------- _PlaeneListe
 
@@ -283,6 +308,7 @@ void _PlaeneListe::zeigen(const QStringList& plaene, const QString& aktuell, con
                                 anzahlText(n), plan == aktuell, farbe, std::move(weg));
         z->setTap([this, plan] { waehlen_(plan); });
         zeilen_->addWidget(z);
+        z->show();
     }
     dazuText_->setText(p->buehnenplanGb.isEmpty()
                               ? l.waehle(QStringLiteral("Grundbühne darunter"), QStringLiteral("Ground plan underneath"))
@@ -356,29 +382,7 @@ public:
         setObjectName(QStringLiteral("lichtplan-ablage-") + f.id);
         setCursor(Qt::OpenHandCursor);
         setMaximumWidth(260);
-        auto* h = new QHBoxLayout(this);
-        h->setContentsMargins(8, 6, 12, 6);
-        h->setSpacing(8);
-        LichtMarkeAngaben a;
-        a.farbe = _farbeVon(f, farbe);
-        a.groesse = 20;
-        h->addWidget(new _LichtMarke(f, a), 0, Qt::AlignVCenter);
-        auto* v = new QVBoxLayout;
-        v->setSpacing(0);
-        const QString erste = _zweiZeilen(f).first;
-        titel_ = new GekuerzterText(erste, schrift(12, QFont::DemiBold), 2);
-        titel_->setFarbe(AppTheme::aktuell().text);
-        v->addWidget(titel_);
-        const QString ort = f.position.trimmed();
-        if (!ort.isEmpty() && ort != erste) {
-            auto* o = new QLabel(ort);
-            o->setFont(schrift(11));
-            QPalette pal = o->palette();
-            pal.setColor(QPalette::WindowText, bptGrau());
-            o->setPalette(pal);
-            v->addWidget(o);
-        }
-        h->addLayout(v, 1);
+        _markeMitZeilen(this, f, farbe, false, 12, QMargins(8, 6, 12, 6));
     }
     QSize sizeHint() const override {
         const QSize s = QWidget::sizeHint();
@@ -414,7 +418,6 @@ protected:
 private:
     Fixture fixture_;
     QColor farbe_;
-    GekuerzterText* titel_;
     QPoint start_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QMargins>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -87,6 +88,10 @@ private:
     Aussehen vorher_ = Aussehen::leer;
     QVariantAnimation* uebergang_ = nullptr;
 };
+
+// A fixture's mark (20 across) beside the first line of its label and, under it, its
+// place when that differs: the content of tray chips and of the list on the plan.
+void _markeMitZeilen(QWidget* w, const Fixture& f, const QColor& farbe, bool kompakt, qreal titelPt, QMargins rand);
 
 // The picture a tray chip shows under the pointer while it is dragged.
 QPixmap _chipZiehBild(const Fixture& f, const QColor& farbe, qreal pixelRatio);

@@ -35,7 +35,7 @@ using kulisso::test::warteBis;
 
 namespace {
 
-Fixture scheinwerfer(const QString& id, const QString& nr, const QString& name, const QString& ort,
+Fixture bpScheinwerfer(const QString& id, const QString& nr, const QString& name, const QString& ort,
                      std::optional<QPointF> platz = std::nullopt) {
     Fixture f;
     f.id = id;
@@ -49,7 +49,7 @@ Fixture scheinwerfer(const QString& id, const QString& nr, const QString& name, 
     return f;
 }
 
-void maus(QWidget* w, QEvent::Type art, QPointF pos, Qt::MouseButtons knoepfe, Qt::KeyboardModifiers mods = {}) {
+void bpMaus(QWidget* w, QEvent::Type art, QPointF pos, Qt::MouseButtons knoepfe, Qt::KeyboardModifiers mods = {}) {
     QMouseEvent e(art, pos, w->mapToGlobal(pos), Qt::LeftButton, knoepfe, mods);
     QCoreApplication::sendEvent(w, &e);
 }
@@ -78,17 +78,17 @@ protected:
         ASSERT_TRUE(ort);
         const QPointF mitte(ort->x * b->mass().breite, ort->y * b->mass().hoehe);
         const QPointF start = m->mapFromParent(mitte + griff);
-        maus(m, QEvent::MouseButtonPress, start, Qt::LeftButton, vorher);
+        bpMaus(m, QEvent::MouseButtonPress, start, Qt::LeftButton, vorher);
         const QPointF ziel = m->mapFromGlobal(b->mapToGlobal(nach));
-        maus(m, QEvent::MouseMove, start + QPointF(12, 0), Qt::LeftButton, vorher);
+        bpMaus(m, QEvent::MouseMove, start + QPointF(12, 0), Qt::LeftButton, vorher);
         for (int i = 1; i <= 3; ++i) {
             // The mark moves with the drag: positions are taken from where it stands now.
             const QPointF hier = m->mapFromGlobal(b->mapToGlobal(nach * (i / 3.0) + (mitte + griff) * (1 - i / 3.0)));
-            maus(m, QEvent::MouseMove, hier, Qt::LeftButton, danach);
+            bpMaus(m, QEvent::MouseMove, hier, Qt::LeftButton, danach);
         }
-        maus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(nach)), Qt::LeftButton, danach);
+        bpMaus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(nach)), Qt::LeftButton, danach);
         Q_UNUSED(ziel);
-        maus(m, QEvent::MouseButtonRelease, m->mapFromGlobal(b->mapToGlobal(nach)), Qt::NoButton, danach);
+        bpMaus(m, QEvent::MouseButtonRelease, m->mapFromGlobal(b->mapToGlobal(nach)), Qt::NoButton, danach);
     }
     void taste(QWidget* w, int key, bool* angenommen = nullptr) {
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
@@ -101,7 +101,7 @@ protected:
 }  // namespace
 
 TEST_F(BuehnenplanTest, PlaeneListeMenueUndAblage) {
-    p().fixtures = {scheinwerfer("a", "1", "Profil", "Balkon", QPointF(0.3, 0.3)), scheinwerfer("b", "2", "Fresnel", "Boden")};
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Balkon", QPointF(0.3, 0.3)), bpScheinwerfer("b", "2", "Fresnel", "Boden")};
     p().grundbuehnen.clear();
     auto* v = oeffnen();
     _PlaeneListe* liste = v->plaene();
@@ -170,8 +170,8 @@ TEST_F(BuehnenplanTest, PlaeneListeMenueUndAblage) {
 }
 
 TEST_F(BuehnenplanTest, NeuInDerMitteDuplizierenUndListe) {
-    p().fixtures = {scheinwerfer("a", "10", "A", "", QPointF(0.5, 0.4)), scheinwerfer("b", "2", "B", "", QPointF(0.58, 0.4)),
-                    scheinwerfer("c", "B", "C", "", QPointF(0.95, 0.7))};
+    p().fixtures = {bpScheinwerfer("a", "10", "A", "", QPointF(0.5, 0.4)), bpScheinwerfer("b", "2", "B", "", QPointF(0.58, 0.4)),
+                    bpScheinwerfer("c", "B", "C", "", QPointF(0.95, 0.7))};
     auto* v = oeffnen();
     // The list on the plan by channel number, a text last.
     QStringList reihe;
@@ -202,7 +202,7 @@ TEST_F(BuehnenplanTest, NeuInDerMitteDuplizierenUndListe) {
 }
 
 TEST_F(BuehnenplanTest, MarkeZiehenKopierenUndHerunternehmen) {
-    p().fixtures = {scheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
     auto* v = oeffnen();
     _LichtBuehne* b = v->buehne();
     const double W = b->mass().breite, H = b->mass().hoehe;
@@ -224,7 +224,7 @@ TEST_F(BuehnenplanTest, MarkeZiehenKopierenUndHerunternehmen) {
 
     // Copies: Alt or Ctrl held at the start; the source stays.
     for (Qt::KeyboardModifier taste : {Qt::AltModifier, Qt::ControlModifier}) {
-        p().fixtures = {scheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
+        p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
         state->notifyListeners();
         markeZiehen(v, "a", {}, QPointF(0.25 * W, y), taste, taste);
         ASSERT_EQ(p().fixtures.size(), 2);
@@ -244,38 +244,38 @@ TEST_F(BuehnenplanTest, MarkeZiehenKopierenUndHerunternehmen) {
 }
 
 TEST_F(BuehnenplanTest, GeistUndAblageWaehrendDesZiehens) {
-    p().fixtures = {scheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
     auto* v = oeffnen();
     _LichtBuehne* b = v->buehne();
     QWidget* m = b->marke("a");
     const QPointF mitte(0.5 * b->mass().breite, 0.5 * b->mass().hoehe);
     const QPointF start = m->mapFromParent(mitte);
-    maus(m, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::ControlModifier);
-    maus(m, QEvent::MouseMove, start + QPointF(30, 0), Qt::LeftButton, Qt::ControlModifier);
+    bpMaus(m, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::ControlModifier);
+    bpMaus(m, QEvent::MouseMove, start + QPointF(30, 0), Qt::LeftButton, Qt::ControlModifier);
     ASSERT_TRUE(v->zieht());
     EXPECT_TRUE(v->zieht()->kopie);
     ASSERT_NE(b->geist(), nullptr);
     EXPECT_EQ(b->geist()->objectName(), u"lichtplan-kopie-geist");
     EXPECT_EQ(b->drehGriff(), nullptr);
     // Outside the stage a copy does not take off: the tray keeps its look.
-    maus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(QPointF(-50, 40))), Qt::LeftButton);
+    bpMaus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(QPointF(-50, 40))), Qt::LeftButton);
     EXPECT_TRUE(v->zieht()->draussen);
     EXPECT_NE(v->ablage()->aussehen(), _LichtAblage::Aussehen::wegnehmen);
-    maus(m, QEvent::MouseButtonRelease, m->mapFromGlobal(b->mapToGlobal(QPointF(-50, 40))), Qt::NoButton);
+    bpMaus(m, QEvent::MouseButtonRelease, m->mapFromGlobal(b->mapToGlobal(QPointF(-50, 40))), Qt::NoButton);
 
     // A moving drag outside shows the tray's take-off look until it is let go.
-    maus(m, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    maus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(QPointF(-50, 40))), Qt::LeftButton);
+    bpMaus(m, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    bpMaus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(QPointF(-50, 40))), Qt::LeftButton);
     EXPECT_EQ(v->ablage()->aussehen(), _LichtAblage::Aussehen::wegnehmen);
     EXPECT_EQ(v->ablage()->text(), u"Loslassen nimmt ihn vom Plan");
-    maus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(QPointF(100, 40))), Qt::LeftButton);
+    bpMaus(m, QEvent::MouseMove, m->mapFromGlobal(b->mapToGlobal(QPointF(100, 40))), Qt::LeftButton);
     EXPECT_NE(v->ablage()->aussehen(), _LichtAblage::Aussehen::wegnehmen);
-    maus(m, QEvent::MouseButtonRelease, m->mapFromGlobal(b->mapToGlobal(QPointF(100, 40))), Qt::NoButton);
+    bpMaus(m, QEvent::MouseButtonRelease, m->mapFromGlobal(b->mapToGlobal(QPointF(100, 40))), Qt::NoButton);
     EXPECT_TRUE(f("a")->planX);
 }
 
 TEST_F(BuehnenplanTest, DrehenTastenUndAblegen) {
-    p().fixtures = {scheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5)), scheinwerfer("b", "2", "PAR", "Saal")};
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5)), bpScheinwerfer("b", "2", "PAR", "Saal")};
     auto* v = oeffnen();
     _LichtBuehne* b = v->buehne();
     const QPointF pp(0.5 * b->mass().breite, 0.5 * b->mass().hoehe);
@@ -288,11 +288,11 @@ TEST_F(BuehnenplanTest, DrehenTastenUndAblegen) {
     EXPECT_NEAR(b->griffMitte().y(), pp.y() - 50, 1);
     EXPECT_EQ(griff->objectName(), u"lichtplan-dreh-a");
     // Turned towards the right: 90, stored on release.
-    maus(griff, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
-    maus(griff, QEvent::MouseMove, griff->mapFromGlobal(b->mapToGlobal(pp + QPointF(80, 2))), Qt::LeftButton);
+    bpMaus(griff, QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton);
+    bpMaus(griff, QEvent::MouseMove, griff->mapFromGlobal(b->mapToGlobal(pp + QPointF(80, 2))), Qt::LeftButton);
     EXPECT_EQ(v->dreht(), "a");
     EXPECT_DOUBLE_EQ(v->liveWinkel(), 90);
-    maus(griff, QEvent::MouseButtonRelease, griff->mapFromGlobal(b->mapToGlobal(pp + QPointF(80, 2))), Qt::NoButton);
+    bpMaus(griff, QEvent::MouseButtonRelease, griff->mapFromGlobal(b->mapToGlobal(pp + QPointF(80, 2))), Qt::NoButton);
     ASSERT_TRUE(f("a")->planWinkel);
     EXPECT_DOUBLE_EQ(*f("a")->planWinkel, 90);
     ASSERT_EQ(b->strahlen().size(), 1);
@@ -330,10 +330,10 @@ TEST_F(BuehnenplanTest, DrehenTastenUndAblegen) {
 
     // A double-click on the stage makes a fixture there; the release after it keeps it selected.
     const QPointF doppel(0.5 * b->mass().breite, 0.95 * b->mass().hoehe);
-    maus(b, QEvent::MouseButtonPress, doppel, Qt::LeftButton);
-    maus(b, QEvent::MouseButtonRelease, doppel, Qt::NoButton);
-    maus(b, QEvent::MouseButtonDblClick, doppel, Qt::LeftButton);
-    maus(b, QEvent::MouseButtonRelease, doppel, Qt::NoButton);
+    bpMaus(b, QEvent::MouseButtonPress, doppel, Qt::LeftButton);
+    bpMaus(b, QEvent::MouseButtonRelease, doppel, Qt::NoButton);
+    bpMaus(b, QEvent::MouseButtonDblClick, doppel, Qt::LeftButton);
+    bpMaus(b, QEvent::MouseButtonRelease, doppel, Qt::NoButton);
     ASSERT_EQ(p().fixtures.size(), 3);
     EXPECT_EQ(p().fixtures[2].position, u"Saal");
     EXPECT_EQ(v->gewaehlt(), p().fixtures[2].id);
@@ -341,7 +341,7 @@ TEST_F(BuehnenplanTest, DrehenTastenUndAblegen) {
 }
 
 TEST_F(BuehnenplanTest, AngabenKarte) {
-    Fixture a = scheinwerfer("a", "7", "Profil", "Portal", QPointF(0.5, 0.5));
+    Fixture a = bpScheinwerfer("a", "7", "Profil", "Portal", QPointF(0.5, 0.5));
     a.type = "S4";
     p().fixtures = {a};
     auto* v = oeffnen();
@@ -412,12 +412,15 @@ TEST_F(BuehnenplanTest, AngabenKarte) {
 }
 
 TEST_F(BuehnenplanTest, RueckgaengigUndBilder) {
-    p().fixtures = {scheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5)), scheinwerfer("b", "2", "PAR", "Saal")};
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Portal", QPointF(0.4, 0.5)), bpScheinwerfer("b", "2", "PAR", "Saal")};
     auto* v = oeffnen(1500, 900);
+    // A stored step to go back to.
+    AppStateFixtureOps::fixtureAufPlan(*state, "a", "", 0.5, 0.5);
     state->flushPendingSave();
     state->_flushPendingUndo();
     markeZiehen(v, "a", {}, QPointF(100, 100));
-    EXPECT_NEAR(*f("a")->planX, 100 / v->buehne()->mass().breite, 1e-9);
+    // The stage's scale is not whole here: pointer positions are good to a pixel.
+    EXPECT_NEAR(*f("a")->planX, 100 / v->buehne()->mass().breite, 1 / v->buehne()->mass().breite);
     state->flushPendingSave();
     state->_flushPendingUndo();
     state->undo();
@@ -432,6 +435,8 @@ TEST_F(BuehnenplanTest, RueckgaengigUndBilder) {
     for (bool dunkel : {false, true}) {
         AppTheme::setMode(dunkel);
         v->_waehle(QStringLiteral("a"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->isVisible() && v->listenZeilen().size() == 1; }));
         const QImage bild = test::bildSpeichern(fenster.get(), dunkel ? "licht_buehnenplan_dunkel" : "licht_buehnenplan");
         EXPECT_EQ(bild.width(), 1500 * bild.devicePixelRatio());
         EXPECT_EQ(v->plan()->anordnung().art, PlanAnordnung::DreiSpalten);
@@ -447,7 +452,7 @@ TEST_F(BuehnenplanTest, UnteransichtImAufbauplan) {
     Zug leer;
     leer.name = "E2";
     p().zuege = {z, leer};
-    p().fixtures = {scheinwerfer("a", "1", "Profil", "E1")};
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "E1")};
     auto* v = zeigen(new _ZugplanView(*state), 1280, 800);
     EXPECT_EQ(v->unteransicht(), u"zuege");
     ASSERT_NE(v->leereSchalter(), nullptr);
