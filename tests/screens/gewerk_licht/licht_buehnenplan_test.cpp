@@ -431,6 +431,21 @@ TEST_F(BuehnenplanTest, RueckgaengigUndBilder) {
         return m && std::abs(m->geometry().center().x() - 0.5 * v->buehne()->mass().breite) < 2;
     }));
 
+    // A copy and a take-off go back as well.
+    markeZiehen(v, "a", {}, QPointF(300, 200), Qt::ControlModifier, Qt::ControlModifier);
+    ASSERT_EQ(p().fixtures.size(), 3);
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    state->undo();
+    EXPECT_EQ(p().fixtures.size(), 2);
+    v->_vomPlan(QStringLiteral("a"));
+    EXPECT_FALSE(f("a")->planX);
+    state->flushPendingSave();
+    state->_flushPendingUndo();
+    state->undo();
+    ASSERT_TRUE(f("a") && f("a")->planX);
+    EXPECT_DOUBLE_EQ(*f("a")->planX, 0.5);
+
     // Both themes: the page's size and its texts.
     for (bool dunkel : {false, true}) {
         AppTheme::setMode(dunkel);
