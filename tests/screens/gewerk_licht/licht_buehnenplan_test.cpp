@@ -12,6 +12,7 @@
 #include "screens/gewerk/licht_buehnenplan_teile.h"
 #include "screens/gewerk/licht_zugplan.h"
 #include "utils/licht/buehnenplan.h"
+#include "views/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/plan_mit_angaben.h"
 #include "views/gewerk/zelle.h"
@@ -121,6 +122,10 @@ TEST_F(BuehnenplanTest, PlaeneListeMenueUndAblage) {
     EXPECT_EQ(v->ablage()->aussehen(), _LichtAblage::Aussehen::voll);
     EXPECT_EQ(v->ablage()->chipIds(), QStringList{"b"});
     EXPECT_FALSE(v->hinweis()->isVisible());
+    // Copying is Alt or Ctrl + drag: window managers often keep Alt + drag for themselves.
+    auto* kopf = v->findChild<AnsichtKopf*>();
+    ASSERT_NE(kopf, nullptr);
+    EXPECT_TRUE(kopf->panelTexte().join('\n').contains(u"Am runden Griff drehst du die Richtung, mit Alt oder Strg ziehen kopiert ihn."));
 
     // Without ground plans the menu holds one disabled entry.
     std::unique_ptr<QMenu> m(liste->menue(nullptr));
