@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/gewerk/licht_buehnenplan.h"
 #include "providers/app_state_fixture_ops.h"
 #include "utils/licht/zugplan.h"
 #include "utils/licht/zugplan_maler.h"
@@ -699,7 +700,24 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     setObjectName(QStringLiteral("zugplan"));
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
+    // The sub-view row stays above both sub-views: the bars and the stage plan.
+    auto* oben = new QHBoxLayout;
+    oben->setContentsMargins(18, 12, 18, 0);
+    oben->setSpacing(8);
+    for (auto* k : {new _AufbauKnopf(QStringLiteral("zuege"), QStringLiteral("Züge"), QStringLiteral("Bars"), ic::remove),
+                    new _AufbauKnopf(QStringLiteral("buehnenplan"), QStringLiteral("Bühnenplan"), QStringLiteral("Stage plan"),
+                                     Icon{0xe3c2})}) {
+        const QString key = k->objectName().mid(7);
+        k->setTap([this, key] { _unteransicht(key); });
+        knoepfe_ << k;
+        oben->addWidget(k);
+    }
+    oben->addStretch(1);
+    leere_ = new LeereSchalter(state_);
+    oben->addWidget(leere_);
+    aussen->addLayout(oben);
     auto* rollen = new QScrollArea(this);
+    rollen_ = rollen;
     rollen->setFrameShape(QFrame::NoFrame);
     rollen->setWidgetResizable(true);
     aussen->addWidget(rollen);
@@ -708,12 +726,6 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     l->setContentsMargins(18, 12, 18, 18);
     l->setSpacing(10);
     rollen->setWidget(inhalt);
-
-    auto* oben = new QHBoxLayout;
-    oben->addStretch(1);
-    leere_ = new LeereSchalter(state_);
-    oben->addWidget(leere_);
-    l->addLayout(oben);
 
     hinweis_ = new QLabel;
     hinweis_->setObjectName(QStringLiteral("zugplan-hinweis"));
@@ -764,6 +776,24 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
         [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
     // The empty-bar setting is a setting of the program.
     folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
+    _unteransicht(QStringLiteral("zuege"));
+}
+
+void _ZugplanView::_unteransicht(const QString& key) {
+    unteransicht_ = key == u"buehnenplan" ? key : QStringLiteral("zuege");
+    for (_AufbauKnopf* k : knoepfe_) k->setAktiv(k->objectName() == QStringLiteral("aufbau-") + unteransicht_);
+    const bool buehne = unteransicht_ == u"buehnenplan";
+    if (buehne && !buehnenplan_) {
+        buehnenplan_ = new _LichtBuehnenplan(state_, this);
+        layout()->addWidget(buehnenplan_);
+    } else if (!buehne && buehnenplan_) {
+        buehnenplan_->hide();
+        buehnenplan_->deleteLater();
+        buehnenplan_ = nullptr;
+    }
+    rollen_->setVisible(!buehne);
+    if (buehnenplan_) buehnenplan_->show();
+    neuAufbauen();
 }
 
 void _ZugplanView::_waehleZug(const std::optional<QString>& zugId) {
@@ -835,7 +865,7 @@ void _ZugplanView::aufbauen() {
     zeichnung_->setVisible(!p->zuege.isEmpty());
     // The switch shows while empty bars are hidden or some bar has no fixture.
     const qsizetype mitTeilen = zuegeImAufbauplan(*p, true).size();
-    leere_->setVisible(state_.leereZuegeAus || mitTeilen < p->zuege.size());
+    leere_->setVisible(unteransicht_ == u"zuege" && (state_.leereZuegeAus || mitTeilen < p->zuege.size()));
     leere_->setzen(state_.leereZuegeAus
                        ? l.waehle(QStringLiteral("Alle Züge zeigen"), QStringLiteral("Show all bars"))
                        : l.waehle(QStringLiteral("Leere Züge ausblenden (%1)"), QStringLiteral("Hide empty bars (%1)"))

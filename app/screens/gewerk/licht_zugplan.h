@@ -2,9 +2,9 @@
 // The setup plan of the light department: the bars in cross-section with the fixtures
 // hung on them (a click on a bar hangs a new one, a fixture slides along its bar, a
 // fixture dragged from the further places drops onto a bar), and the fixtures at
-// further places (places that name no bar) as a table edited in place. The bar
-// inspector, the stands on wings and the stage plans are not on screen yet; the PDF
-// button of the frame prints the whole setup plan.
+// further places (places that name no bar) as a table edited in place; its second
+// sub-view shows the stage plans. The bar inspector and the stands on wings are not on
+// screen yet; the PDF button of the frame prints the whole setup plan.
 
 #include "views/id_liste.h"
 #include "views/stand_ansicht.h"
@@ -27,7 +27,9 @@ class QVBoxLayout;
 namespace kulisso {
 
 class AppState;
+class _AufbauKnopf;
 class _Cell;
+class _LichtBuehnenplan;
 struct Fixture;
 struct ZugplanMasse;
 
@@ -146,6 +148,10 @@ public:
     std::optional<QString> gewaehltesTeil() const { return teil_; }
     void _waehleZug(const std::optional<QString>& zugId);
     void _waehleTeil(const QString& fixtureId, bool neu = false);
+    // "zuege" (the bars) or "buehnenplan" (the stage plans, made while shown).
+    void _unteransicht(const QString& key);
+    QString unteransicht() const { return unteransicht_; }
+    _LichtBuehnenplan* buehnenplan() const { return buehnenplan_; }
 
 protected:
     void aufbauen() override;
@@ -156,6 +162,10 @@ private:
     void breiteSetzen();
 
     AppState& state_;
+    QString unteransicht_;
+    QList<_AufbauKnopf*> knoepfe_;
+    QWidget* rollen_ = nullptr;
+    QPointer<_LichtBuehnenplan> buehnenplan_;
     bool englisch_ = false;
     bool gerahmt_ = false;
     QLabel* hinweis_;
