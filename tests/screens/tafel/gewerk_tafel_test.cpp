@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QScrollArea>
 #include <QFile>
 #include <QHelpEvent>
 #include <QNativeGestureEvent>
@@ -862,6 +863,31 @@ TEST_F(Tafel, ZielWahlMitGewerkChipsUndSuche) {
     tafel->verweisWaehlen("cue");
     GewerkTafel::zielDialogZeigen = {};
     EXPECT_EQ(chips, 0);
+}
+
+TEST_F(Tafel, FachplankarteRolltUnterIhrerMindestgroesse) {
+    gewerkEingebautAnmelden();
+    TafelElement klein(QStringLiteral("licht"), QStringLiteral("fachplan"));
+    klein.b = 600, klein.h = 300;
+    TafelElement gross = klein;
+    gross.id = neueId();
+    gross.y = 400, gross.b = 900, gross.h = 400;
+    p().tafel = {klein, gross};
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.5);
+    flaeche()->repaint();
+    const auto seite = [](const QString& id) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "tafel-koerper-" + id)
+                if (auto* rollen = w->findChild<QScrollArea*>()) return rollen->widget();
+        return nullptr;
+    };
+    ASSERT_NE(seite(klein.id), nullptr);
+    ASSERT_NE(seite(gross.id), nullptr);
+    // Laid out at 860 × 340 inside a view that scrolls; a larger body is filled.
+    EXPECT_EQ(seite(klein.id)->size(), QSize(860, 340));
+    EXPECT_GE(seite(gross.id)->width(), 890);
+    EXPECT_GE(seite(gross.id)->height(), 360);
 }
 
 TEST_F(Tafel, KostenkarteRechnetInIhremElement) {
