@@ -635,7 +635,9 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
         if (!e.zustaendig.isEmpty()) {
             p.setPen(Qt::NoPen);
             p.setBrush(gewerkBadgeFarbe(e.zustaendig));
-            p.drawEllipse(QRectF(s.left() + 4, s.top() + 4, 14, 14));
+            const QRectF chip(s.left() + 4, s.top() + 4, 18, 18);
+            p.drawRoundedRect(chip, 5, 5);
+            if (const auto icon = gewerkBadgeIcon(e.zustaendig)) zeichneIcon(p, chip, *icon, Qt::white, 13);
         }
     };
     // Areas lie under every other card, whatever their place in the list.

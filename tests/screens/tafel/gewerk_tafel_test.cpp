@@ -890,6 +890,22 @@ TEST_F(Tafel, FachplankarteRolltUnterIhrerMindestgroesse) {
     EXPECT_GE(seite(gross.id)->height(), 360);
 }
 
+TEST_F(Tafel, GewerkAbzeichenTraegtSeinIcon) {
+    TafelElement licht = notiz(0, 0, 0xFF2B2F3A), fremd = notiz(300, 0, 0xFF2B2F3A);
+    licht.zustaendig = "licht";
+    fremd.zustaendig = "eigenes";
+    p().tafel = {licht, fremd};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    const QImage b = gemalt(flaeche());
+    // The chip in the department's colour; the icon in white on it, none for a key
+    // outside the six.
+    EXPECT_GT(pixelNahe(b, QRect(4, 4, 18, 18), QColor(0xFF, 0xC1, 0x07), 30), 20);
+    EXPECT_GT(pixelNahe(b, QRect(4, 4, 18, 18), Qt::white, 60), 3);
+    EXPECT_GT(pixelNahe(b, QRect(304, 4, 18, 18), QColor(0x18, 0x5F, 0xA5), 30), 20);
+    EXPECT_EQ(pixelNahe(b, QRect(304, 4, 18, 18), Qt::white, 60), 0);
+}
+
 TEST_F(Tafel, KostenkarteRechnetInIhremElement) {
     TafelElement k(QStringLiteral("licht"), QStringLiteral("kosten"));
     k.text = "LED-Band";
