@@ -111,7 +111,6 @@ void BM_Oeffnen(benchmark::State& st) {
     }
     qApp->removeEventFilter(&maler);
     zaehlerSetzen(st, maler, schritte);
-    if (_ZugplanView* v = u.zugplan()) st.counters["marken"] = double(v->zeichnung()->findChildren<QWidget*>().size());
 }
 
 // What the bars sub-view shows, as plain texts at places and lines: taken once from a

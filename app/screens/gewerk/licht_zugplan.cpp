@@ -265,6 +265,10 @@ void _ZugplanZeichnung::auslegen() {
     neu->masse.buehneM = p->zugplanBreite;
     neu->masse.zeilen = int(zuege.size());
     const ZugplanMasse vorlaeufig = neu->masse;  // x depends on the width only
+    // The fixtures by the place they name, gathered once: asking every bar would go
+    // through the whole list once a bar.
+    QHash<QString, QList<const Fixture*>> nachOrt;
+    for (const Fixture& f : p->fixtures) nachOrt[f.position.trimmed().toCaseFolded()] << &f;
     QList<int> reihenJeZug;
     QList<double> gassenExtra;
     QSet<QString> gestellSchluessel;
@@ -272,7 +276,7 @@ void _ZugplanZeichnung::auslegen() {
         neu->zugIds << z->id;
         int reihen = 1;
         int ohne = 0;
-        const QList<const Fixture*> teile = teileAmZug(*p, *z);
+        const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
         QList<ZugSchild> schilder;
         QList<Lage::Marke> marken;
         for (const Fixture* f : teile) {
@@ -288,7 +292,13 @@ void _ZugplanZeichnung::auslegen() {
             mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
             mk.unter = _teilUnterzeile(*f, l, false);
             mk.meter = m;
-            mk.breite = _teilSchildBreite(this, *f, mk.unter);
+            // Label widths measured once per text (a drawing lays out again on every
+            // keystroke in the inspector).
+            const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
+            if (breiten_.size() > 4000) breiten_.clear();
+            auto b = breiten_.constFind(schluessel);
+            if (b == breiten_.cend()) b = breiten_.insert(schluessel, _teilSchildBreite(this, *f, mk.unter));
+            mk.breite = *b;
             mk.farbe = QColor::fromRgba(quint32(z->farbe));
             schilder.append({vorlaeufig.x(*m), mk.breite});
             marken.append(mk);
@@ -417,6 +427,11 @@ QRectF _ZugplanZeichnung::hoeheRect(const QString& zugId) const {
 
 _GestellKasten* _ZugplanZeichnung::gestell(const QString& zugId, const QString& seite) const {
     return gestelle_.value(zugId + u'-' + seite);
+}
+
+void _ZugplanZeichnung::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) breiten_.clear();
 }
 
 bool _ZugplanZeichnung::event(QEvent* e) {

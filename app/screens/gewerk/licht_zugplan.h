@@ -81,6 +81,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -108,6 +109,7 @@ private:
     std::optional<QString> schildUeber_;
     std::optional<QString> ablage_;
     QHash<QString, _GestellKasten*> gestelle_;
+    QHash<QString, int> breiten_;  // label width by title and second line
 };
 
 // One row of the further places: drag handle, channel, name, place, note, orientation
