@@ -1008,42 +1008,4 @@ void _LichtBuehnenplan::aufbauen() {
     if (buehne_) buehne_->auslegen();
 }
 
-// ---------------------------------------------------------------- _AufbauKnopf
-
-_AufbauKnopf::_AufbauKnopf(const QString& key, const QString& de, const QString& en, Icon icon, QWidget* parent)
-    : Hoverable(parent), de_(de), en_(en), icon_(icon) {
-    setObjectName(QStringLiteral("aufbau-") + key);
-    setDruckSkala(0.97);
-    setZeiger(Qt::PointingHandCursor);
-    setFixedHeight(30);
-}
-
-QString _AufbauKnopf::label() const { return AppLocalizations::of(this).waehle(de_, en_); }
-
-void _AufbauKnopf::setAktiv(bool aktiv) {
-    aktiv_ = aktiv;
-    update();
-}
-
-QSize _AufbauKnopf::sizeHint() const {
-    return {int(QFontMetricsF(schrift(12.5, QFont::DemiBold)).horizontalAdvance(label())) + 46, 30};
-}
-
-void _AufbauKnopf::malen(QPainter& p) {
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor farbe = aktiv_ ? gewerkQFarbe(QStringLiteral("licht")) : gewerkFarbe(0xFF5C5B56, 0xFF888780);
-    if (aktiv_) {
-        p.setBrush(mitDeckkraft(farbe, 0.18));
-        p.setPen(QPen(mitDeckkraft(farbe, 0.7), 1));
-    } else {
-        p.setBrush(istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
-        p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
-    }
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    zeichneIcon(p, QRectF(8, 0, 18, height()), icon_, farbe, 16);
-    p.setFont(schrift(12.5, QFont::DemiBold));
-    p.setPen(farbe);
-    p.drawText(QRectF(32, 0, width() - 38, height()), Qt::AlignVCenter | Qt::AlignLeft, label());
-}
-
 }  // namespace kulisso

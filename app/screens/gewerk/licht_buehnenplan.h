@@ -201,24 +201,4 @@ private:
     Griff* dreh_;
 };
 
-// A sub-view button of the setup plan ("aufbau-" and its key): icon and label, drawn
-// in the department's colour while its sub-view is shown, grey otherwise.
-class _AufbauKnopf : public Hoverable {
-    Q_OBJECT
-public:
-    _AufbauKnopf(const QString& key, const QString& de, const QString& en, Icon icon, QWidget* parent = nullptr);
-    void setAktiv(bool aktiv);
-    bool aktiv() const { return aktiv_; }
-    QString label() const;
-    QSize sizeHint() const override;
-
-protected:
-    void malen(QPainter& p) override;
-
-private:
-    QString de_, en_;
-    Icon icon_;
-    bool aktiv_ = false;
-};
-
 }  // namespace kulisso
