@@ -36,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -430,6 +431,8 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setDruckSkala(0.97);
     }
+    std::optional<bool> frei() const { return frei_; }
+    void setFrei(bool frei) { frei_ = frei; }
     void setze(const QStringList& zeilen, const QColor& farbe) {
         if (zeilen == zeilen_ && farbe == farbe_) return;
         zeilen_ = zeilen;
@@ -466,6 +469,7 @@ private:
     QStringList zeilen_;
     QColor farbe_;
     qreal deckung_;
+    std::optional<bool> frei_;
 };
 
 namespace {
@@ -590,7 +594,12 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
     const QString box = b.name;
     const auto setzen = [](BuchsenZelle* c, const Zelle& z, std::function<void()> belegen) {
         c->setze(z.zeilen, z.farbe);
-        c->setToolTip(z.tipp.join(QLatin1Char('\n')));
+        const QString tipp = z.tipp.join(QLatin1Char('\n'));
+        if (c->toolTip() != tipp) c->setToolTip(tipp);
+        // The tap and pointer change only with the socket's being free: a keystroke in
+        // a row then touches nothing else of the card's cells.
+        if (c->frei() == z.frei) return;
+        c->setFrei(z.frei);
         c->setTap(z.frei ? std::move(belegen) : std::function<void()>());
         c->setZeiger(z.frei ? Qt::PointingHandCursor : Qt::ArrowCursor);
     };
@@ -1106,14 +1115,14 @@ void _InputView::aufbauen() {
     }
     const AppLocalizations& l = AppLocalizations::of(this);
     erster_->setVisible(p->inputliste.isEmpty());
-    doppelt_ = doppeltGesteckt(*p);
+    const QList<BoxBelegung> belegung = stageboxBelegung(*p);
+    doppelt_ = doppeltGesteckt(belegung);
     kanal_ = doppelterKanal(*p);
     doppeltText_ = l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice"));
     kanalText_ = l.waehle(QStringLiteral("Diesen Kanal hat noch ein Eingang"), QStringLiteral("Another input has this channel"));
 
     // The cards are few and kept by box; each updates its cells in place while its
     // grid keeps its shape.
-    const QList<BoxBelegung> belegung = stageboxBelegung(*p);
     QStringList folge;
     for (const BoxBelegung& b : belegung) {
         const QString k = b.name.trimmed().toLower();
