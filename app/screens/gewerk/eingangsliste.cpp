@@ -1175,25 +1175,26 @@ void _InputView::eintraegeSetzen() {
     const auto festEintrag = [&](const QString& key, int luecke) {
         z.append({.schluessel = key, .art = kFest, .hoehe = hoehe(key), .luecke = luecke});
     };
+    // A table: its empty line, or its head, one row per id and, below 1000, its
+    // sideways bar.
+    const auto tabelle = [&](const QString& name, int kopfArt, int kopfHoehe, int zeilenArt, int zeilenHoehe,
+                             const QStringList& ids) {
+        if (ids.isEmpty()) {
+            festEintrag(QStringLiteral("keine-") + name, 8);
+            return;
+        }
+        z.append({.schluessel = name + QStringLiteral("-kopf"), .art = kopfArt, .hoehe = kopfHoehe, .luecke = 4});
+        for (const QString& id : ids) z.append({.schluessel = id, .art = zeilenArt, .hoehe = zeilenHoehe, .luecke = 4});
+        if (quer) festEintrag(name + QStringLiteral("-quer"), 8);
+    };
+    QStringList eingangIds, ausgangIds;
+    for (const TonEingang& e : p->inputliste) eingangIds << e.id;
+    for (const TonAusgang& a : p->ausgaenge) ausgangIds << a.id;
     festEintrag(QStringLiteral("kopf"), 8);
-    if (p->inputliste.isEmpty()) {
-        festEintrag(QStringLiteral("keine-eingaenge"), 8);
-    } else {
-        z.append({.schluessel = QStringLiteral("eingaenge-kopf"), .art = kEingangKopf, .hoehe = kopfHoeheE_, .luecke = 4});
-        for (const TonEingang& e : p->inputliste)
-            z.append({.schluessel = e.id, .art = kEingang, .hoehe = zeilenHoeheE_, .luecke = 4});
-        if (quer) festEintrag(QStringLiteral("eingaenge-quer"), 8);
-    }
+    tabelle(QStringLiteral("eingaenge"), kEingangKopf, kopfHoeheE_, kEingang, zeilenHoeheE_, eingangIds);
     festEintrag(QStringLiteral("leiste"), 8);
     festEintrag(QStringLiteral("ausgaenge-titel"), 8);
-    if (p->ausgaenge.isEmpty()) {
-        festEintrag(QStringLiteral("keine-ausgaenge"), 8);
-    } else {
-        z.append({.schluessel = QStringLiteral("ausgaenge-kopf"), .art = kAusgangKopf, .hoehe = kopfHoeheA_, .luecke = 4});
-        for (const TonAusgang& a : p->ausgaenge)
-            z.append({.schluessel = a.id, .art = kAusgang, .hoehe = zeilenHoeheA_, .luecke = 4});
-        if (quer) festEintrag(QStringLiteral("ausgaenge-quer"), 8);
-    }
+    tabelle(QStringLiteral("ausgaenge"), kAusgangKopf, kopfHoeheA_, kAusgang, zeilenHoeheA_, ausgangIds);
     festEintrag(QStringLiteral("stageboxen-titel"), 8);
 
     // Cards W wide, at most 560, in rows that wrap, 14 apart both ways.
