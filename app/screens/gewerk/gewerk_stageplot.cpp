@@ -557,6 +557,7 @@ QWidget* _PlotUebersicht(const Stageplot& plot, QWidget* parent) {
                                    l.waehle(QStringLiteral("Stageplot"), QStringLiteral("Stage plot")), inhalt, std::nullopt,
                                    {}, parent);
     karte->setObjectName(QStringLiteral("plot-uebersicht"));
+    karte->inhaltLayout()->addStretch(1);
     return karte;
 }
 
@@ -661,6 +662,8 @@ QWidget* _PlotAngaben(AppState& state, const PlotKasten& k, std::function<void(c
     }
     auto* karte = new AngabenKarte(QStringLiteral("plot-angaben"), k.name, inhalt, farbe, std::move(schliessen), parent);
     karte->setObjectName(QStringLiteral("plot-angaben"));
+    // The content stands under the title however tall the column is.
+    karte->inhaltLayout()->addStretch(1);
     return karte;
 }
 
