@@ -13,7 +13,7 @@
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
-#include "views/id_liste.h"
+#include "views/sicht_liste.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -30,7 +30,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+#include <optional>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -425,6 +431,8 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setDruckSkala(0.97);
     }
+    std::optional<bool> frei() const { return frei_; }
+    void setFrei(bool frei) { frei_ = frei; }
     void setze(const QStringList& zeilen, const QColor& farbe) {
         if (zeilen == zeilen_ && farbe == farbe_) return;
         zeilen_ = zeilen;
@@ -461,6 +469,7 @@ private:
     QStringList zeilen_;
     QColor farbe_;
     qreal deckung_;
+    std::optional<bool> frei_;
 };
 
 namespace {
@@ -585,7 +594,12 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
     const QString box = b.name;
     const auto setzen = [](BuchsenZelle* c, const Zelle& z, std::function<void()> belegen) {
         c->setze(z.zeilen, z.farbe);
-        c->setToolTip(z.tipp.join(QLatin1Char('\n')));
+        const QString tipp = z.tipp.join(QLatin1Char('\n'));
+        if (c->toolTip() != tipp) c->setToolTip(tipp);
+        // The tap and pointer change only with the socket's being free: a keystroke in
+        // a row then touches nothing else of the card's cells.
+        if (c->frei() == z.frei) return;
+        c->setFrei(z.frei);
         c->setTap(z.frei ? std::move(belegen) : std::function<void()>());
         c->setZeiger(z.frei ? Qt::PointingHandCursor : Qt::ArrowCursor);
     };
@@ -793,51 +807,145 @@ void _inputlisteLaden(QWidget* kontext, AppState& state) {
 
 // ---- The page ---------------------------------------------------------------------------------
 
+namespace {
+
+// Kinds of the page's rows.
+enum Art { kFest = 0, kEingangKopf, kEingang, kAusgangKopf, kAusgang, kKarten };
+
+constexpr int kTabellenBreite = 1000;
+constexpr int kKartenLuecke = 14;
+constexpr int kRandSeite = 18;
+
+// A row of a table: the table's row at its own width (at least 1000), shifted by the
+// table's sideways scroll.
+class QuerStreifen : public QWidget {
+public:
+    QuerStreifen(QWidget* innen, std::function<void(int dx)> quer) : innen_(innen), quer_(std::move(quer)) {
+        innen_->setParent(this);
+    }
+    QWidget* innen() const { return innen_; }
+    void setze(int breite, int versatz) {
+        if (breite == breite_ && versatz == versatz_) return;
+        breite_ = breite;
+        versatz_ = versatz;
+        legen();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { legen(); }
+    void wheelEvent(QWheelEvent* e) override {
+        // A sideways wheel (or a tilted one) scrolls the table, not the page.
+        const int dx = e->angleDelta().x();
+        if (dx != 0 && breite_ > width() && quer_) {
+            quer_(-dx / 4);
+            e->accept();
+            return;
+        }
+        e->ignore();
+    }
+
+private:
+    void legen() { innen_->setGeometry(-versatz_, 0, qMax(breite_, width()), height()); }
+
+    QWidget* innen_;
+    std::function<void(int)> quer_;
+    int breite_ = 0, versatz_ = 0;
+};
+
+// A row that shows widgets the page keeps (its head, headings, bar, cards): they are
+// lent to the row while it is in view and handed back when it shows others or ends.
+class Halter : public QWidget {
+public:
+    explicit Halter(QWidget* ablage) : ablage_(ablage) {}
+    ~Halter() override { abgeben({}); }
+    // `breiteJe` 0: one widget as wide as the row; else each that wide, side by side.
+    void halten(const QList<QWidget*>& ws, int breiteJe) {
+        abgeben(ws);
+        gehalten_.clear();
+        for (QWidget* w : ws) {
+            if (w->parentWidget() != this) w->setParent(this);
+            gehalten_ << w;
+        }
+        breiteJe_ = breiteJe;
+        legen();
+        for (QWidget* w : ws) w->show();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { legen(); }
+
+private:
+    void abgeben(const QList<QWidget*>& bleiben) {
+        for (const QPointer<QWidget>& w : gehalten_)
+            if (w && w->parentWidget() == this && !bleiben.contains(w.data()) && ablage_) {
+                w->hide();
+                w->setParent(ablage_);
+            }
+    }
+    void legen() {
+        int x = 0;
+        for (const QPointer<QWidget>& w : gehalten_) {
+            if (!w || w->parentWidget() != this) continue;
+            const int b = breiteJe_ > 0 ? breiteJe_ : width();
+            w->setGeometry(x, 0, b, breiteJe_ > 0 ? w->height() : height());
+            x += b + kKartenLuecke;
+        }
+    }
+
+    QPointer<QWidget> ablage_;
+    QList<QPointer<QWidget>> gehalten_;
+    int breiteJe_ = 0;
+};
+
+int hoeheBei(QWidget* w, int breite) {
+    if (w->hasHeightForWidth()) return w->heightForWidth(breite);
+    return w->sizeHint().height();
+}
+
+}  // namespace
+
 _InputView::_InputView(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
     setObjectName(QStringLiteral("inputliste"));
     const AppLocalizations& l = AppLocalizations::of(parent ? static_cast<QObject*>(parent) : this);
     const QColor farbe = gewerkQFarbe(QStringLiteral("audio"));
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    inhalt_ = new QWidget;
-    auto* v = new QVBoxLayout(inhalt_);
-    v->setContentsMargins(18, 10, 18, 18);
-    v->setSpacing(8);
+    ablage_ = new QWidget(this);
+    ablage_->hide();
+
+    const auto fest = [this](const QString& key, QWidget* w) {
+        w->setParent(ablage_);
+        w->installEventFilter(this);
+        fest_.insert(key, w);
+        return w;
+    };
     erster_ = new ErsterSchrittKnopf(QStringLiteral("eingang-erster"),
                                      l.waehle(QStringLiteral("Ersten Eingang anlegen"), QStringLiteral("Add the first input")),
                                      ic::add, farbe, [this] { AppStateMediaListOps::eingangAnlegen(state_); });
     erster_->setObjectName(QStringLiteral("eingang-erster"));
-    kopf_ = new AnsichtKopf(
-        l.waehle(QStringLiteral("Was auf welchem Kanal am Pult liegt und in welcher Buchse welcher Stagebox es steckt."),
-                 QStringLiteral("What is on which desk channel and which socket of which stage box it is plugged into.")),
-        {l.waehle(QStringLiteral("Leg mit „Eingang“ eine Zeile an, oder lade mit „Liste laden“ eine Tabelle aus Excel oder "
-                                 "CSV."),
-                  QStringLiteral("Add a row with “Input”, or load a table from Excel or CSV with “Load list”.")),
-         l.waehle(QStringLiteral("Trag Stagebox und Buchse ein, dann steht der Eingang unten in seiner Box. „Funkstrecken "
-                                 "übernehmen“ holt die Sender aus dem Mikrofonplan."),
-                  QStringLiteral("Fill in stage box and socket, then the input appears in its box below. “Take over "
-                                 "wireless” fetches the transmitters from the mic plan.")),
-         l.waehle(QStringLiteral("Rot heißt: zwei Eingänge in einer Buchse oder ein Kanal doppelt. Die Spalte PLATZ sagt, "
-                                 "wo der Eingang im Stageplot steht."),
-                  QStringLiteral("Red means two inputs in one socket or a channel used twice. The PLACE column says where "
-                                 "the input stands in the stage plot."))},
-        farbe, {erster_}, inhalt_);
-    v->addWidget(kopf_);
+    fest(QStringLiteral("kopf"),
+         new AnsichtKopf(
+             l.waehle(QStringLiteral("Was auf welchem Kanal am Pult liegt und in welcher Buchse welcher Stagebox es steckt."),
+                      QStringLiteral("What is on which desk channel and which socket of which stage box it is plugged into.")),
+             {l.waehle(QStringLiteral("Leg mit „Eingang“ eine Zeile an, oder lade mit „Liste laden“ eine Tabelle aus Excel "
+                                      "oder CSV."),
+                       QStringLiteral("Add a row with “Input”, or load a table from Excel or CSV with “Load list”.")),
+              l.waehle(QStringLiteral("Trag Stagebox und Buchse ein, dann steht der Eingang unten in seiner Box. "
+                                      "„Funkstrecken übernehmen“ holt die Sender aus dem Mikrofonplan."),
+                       QStringLiteral("Fill in stage box and socket, then the input appears in its box below. “Take over "
+                                      "wireless” fetches the transmitters from the mic plan.")),
+              l.waehle(QStringLiteral("Rot heißt: zwei Eingänge in einer Buchse oder ein Kanal doppelt. Die Spalte PLATZ "
+                                      "sagt, wo der Eingang im Stageplot steht."),
+                       QStringLiteral("Red means two inputs in one socket or a channel used twice. The PLACE column says "
+                                      "where the input stands in the stage plot."))},
+             farbe, {erster_}));
 
-    eingaengeTabelle_ = new QWidget(inhalt_);
-    auto* et = new QVBoxLayout(eingaengeTabelle_);
-    et->setContentsMargins(0, 0, 0, 0);
-    et->setSpacing(4);
-    et->addWidget(_EingangKopf(eingaengeTabelle_));
-    v->addWidget(eingaengeTabelle_);
-    keineEingaenge_ = new ThemaLabel(l.waehle(QStringLiteral("Noch keine Eingänge. Leg mit „+ Eingang“ den ersten an."),
-                                              QStringLiteral("No inputs yet. Add the first one with “+ Input”.")),
-                                     0xFF8E8D88, 0xFF5F5E5A, inhalt_);
-    keineEingaenge_->setFont(schrift(13));
-    v->addWidget(keineEingaenge_);
+    auto* keineEingaenge = new ThemaLabel(l.waehle(QStringLiteral("Noch keine Eingänge. Leg mit „+ Eingang“ den ersten an."),
+                                                   QStringLiteral("No inputs yet. Add the first one with “+ Input”.")),
+                                          0xFF8E8D88, 0xFF5F5E5A);
+    keineEingaenge->setFont(schrift(13));
+    keineEingaenge->setWordWrap(true);
+    fest(QStringLiteral("keine-eingaenge"), keineEingaenge);
 
     auto* leiste = new QWidget;
     auto* ll = new QHBoxLayout(leiste);
@@ -880,114 +988,252 @@ _InputView::_InputView(AppState& state, QWidget* parent) : StandAnsicht(parent),
     funk->setObjectName(QStringLiteral("funk-uebernehmen"));
     ll->addWidget(funk);
     ll->addStretch(1);
-    v->addWidget(new ScrollendeLeiste(leiste, inhalt_));
+    fest(QStringLiteral("leiste"), new ScrollendeLeiste(leiste));
 
-    const auto abschnitt = [&](const QString& titel, const QString& knopf, const QString& key, std::function<void()> tun) {
-        auto* z = new QHBoxLayout;
-        auto* t = new ThemaLabel(titel, 0xFF5C5B56, 0xFF888780, inhalt_);
+    const auto abschnitt = [&](const QString& key, const QString& titel, const QString& knopf, const QString& knopfKey,
+                               std::function<void()> tun) {
+        auto* w = new QWidget;
+        auto* z = new QHBoxLayout(w);
+        z->setContentsMargins(0, 10, 0, 0);
+        auto* t = new ThemaLabel(titel, 0xFF5C5B56, 0xFF888780, w);
         t->setFont(spaltenStil());
         z->addWidget(t);
         auto* k = _addButton(knopf, std::move(tun));
-        k->setObjectName(key);
+        k->setObjectName(knopfKey);
         z->addWidget(k);
         z->addStretch(1);
-        v->addSpacing(10);
-        v->addLayout(z);
+        fest(key, w);
     };
-    abschnitt(l.waehle(QStringLiteral("AUSGÄNGE"), QStringLiteral("OUTPUTS")), l.waehle(QStringLiteral("Ausgang"), QStringLiteral("Output")),
-              QStringLiteral("ausgang-neu"), [this] { AppStateMediaListOps::ausgangAnlegen(state_); });
-    ausgaengeTabelle_ = new QWidget(inhalt_);
-    auto* at = new QVBoxLayout(ausgaengeTabelle_);
-    at->setContentsMargins(0, 0, 0, 0);
-    at->setSpacing(4);
-    at->addWidget(_AusgangKopf(ausgaengeTabelle_));
-    v->addWidget(ausgaengeTabelle_);
+    abschnitt(QStringLiteral("ausgaenge-titel"), l.waehle(QStringLiteral("AUSGÄNGE"), QStringLiteral("OUTPUTS")),
+              l.waehle(QStringLiteral("Ausgang"), QStringLiteral("Output")), QStringLiteral("ausgang-neu"),
+              [this] { AppStateMediaListOps::ausgangAnlegen(state_); });
     auto* keineAusgaenge = new ThemaLabel(
         l.waehle(QStringLiteral("Noch keine Ausgänge. Monitorwege, In-Ear und Sidefills stehen hier und im Stageplot an ihrem "
                                 "Platz."),
                  QStringLiteral("No outputs yet. Monitor sends, in-ears and sidefills appear here and at their place in the "
                                 "stage plot.")),
-        0xFF8E8D88, 0xFF5F5E5A, inhalt_);
+        0xFF8E8D88, 0xFF5F5E5A);
     keineAusgaenge->setFont(schrift(12.5));
     keineAusgaenge->setWordWrap(true);
-    keineAusgaenge_ = keineAusgaenge;
-    v->addWidget(keineAusgaenge_);
+    fest(QStringLiteral("keine-ausgaenge"), keineAusgaenge);
+    abschnitt(QStringLiteral("stageboxen-titel"), l.waehle(QStringLiteral("STAGEBOXEN"), QStringLiteral("STAGEBOXES")),
+              QStringLiteral("Stagebox"), QStringLiteral("stagebox-neu"), [this] { AppStateMediaListOps::stageboxAnlegen(state_); });
 
-    abschnitt(l.waehle(QStringLiteral("STAGEBOXEN"), QStringLiteral("STAGEBOXES")), QStringLiteral("Stagebox"),
-              QStringLiteral("stagebox-neu"), [this] { AppStateMediaListOps::stageboxAnlegen(state_); });
-    karten_ = new QWidget(inhalt_);
-    auto* kl = new QVBoxLayout(karten_);
-    kl->setContentsMargins(0, 0, 0, 0);
-    kl->setSpacing(14);
-    v->addWidget(karten_);
-    v->addStretch(1);
-    scroll->setWidget(inhalt_);
-    aussen->addWidget(scroll);
+    // Each table's sideways scroll bar, shown below its rows while the page is narrower
+    // than the table.
+    querE_ = new QScrollBar(Qt::Horizontal);
+    querE_->setObjectName(QStringLiteral("eingaenge-quer"));
+    querA_ = new QScrollBar(Qt::Horizontal);
+    querA_->setObjectName(QStringLiteral("ausgaenge-quer"));
+    fest(QStringLiteral("eingaenge-quer"), querE_);
+    fest(QStringLiteral("ausgaenge-quer"), querA_);
+    connect(querE_, &QScrollBar::valueChanged, this, [this](int v) { versatzSetzen(true, v); });
+    connect(querA_, &QScrollBar::valueChanged, this, [this](int v) { versatzSetzen(false, v); });
 
-    eingaenge_ = new IdListe<_EingangZeile>(
-        et, [this](const QString&) { return new _EingangZeile(state_, eingaengeTabelle_); },
-        [](_EingangZeile*, const QString&) {}, 1);
-    ausgaengeListe_ = new IdListe<_AusgangZeile>(
-        at, [this](const QString&) { return new _AusgangZeile(state_, ausgaengeTabelle_); },
-        [](_AusgangZeile* z, const QString& id) { z->zeigen(id); }, 1);
-    kartenListe_ = new IdListe<_StageboxKarte>(
-        kl, [this](const QString&) { return new _StageboxKarte(state_, karten_); }, [](_StageboxKarte*, const QString&) {});
+    liste_ = new SichtListe(
+        [this](const SichtListe::Eintrag& e) -> QWidget* {
+            switch (e.art) {
+            case kEingangKopf:
+                return new QuerStreifen(_EingangKopf(this), [this](int dx) { querE_->setValue(querE_->value() + dx); });
+            case kEingang:
+                return new QuerStreifen(new _EingangZeile(state_, this),
+                                        [this](int dx) { querE_->setValue(querE_->value() + dx); });
+            case kAusgangKopf:
+                return new QuerStreifen(_AusgangKopf(this), [this](int dx) { querA_->setValue(querA_->value() + dx); });
+            case kAusgang:
+                return new QuerStreifen(new _AusgangZeile(state_, this),
+                                        [this](int dx) { querA_->setValue(querA_->value() + dx); });
+            default:
+                return new Halter(ablage_);
+            }
+        },
+        [this](QWidget* w, const SichtListe::Eintrag& e) {
+            const int breite = qMax(kTabellenBreite, liste_->viewport()->width() - 2 * kRandSeite);
+            switch (e.art) {
+            case kEingangKopf:
+                static_cast<QuerStreifen*>(w)->setze(breite, versatzE_);
+                return;
+            case kEingang: {
+                auto* s = static_cast<QuerStreifen*>(w);
+                s->setze(breite, versatzE_);
+                static_cast<_EingangZeile*>(s->innen())->zeigen(e.schluessel, warnungFuer(e.schluessel));
+                return;
+            }
+            case kAusgangKopf:
+                static_cast<QuerStreifen*>(w)->setze(breite, versatzA_);
+                return;
+            case kAusgang: {
+                auto* s = static_cast<QuerStreifen*>(w);
+                s->setze(breite, versatzA_);
+                static_cast<_AusgangZeile*>(s->innen())->zeigen(e.schluessel);
+                return;
+            }
+            case kKarten: {
+                QList<QWidget*> ws;
+                for (const QString& k : kartenReihen_.value(e.zahl))
+                    if (QWidget* c = karten_.value(k)) ws << c;
+                static_cast<Halter*>(w)->halten(ws, e.a.toInt());
+                return;
+            }
+            default:
+                if (QWidget* f = fest_.value(e.schluessel)) static_cast<Halter*>(w)->halten({f}, 0);
+            }
+        },
+        this);
+    liste_->setObjectName(QStringLiteral("inputliste-zeilen"));
+    liste_->setRaender(kRandSeite, 10, kRandSeite, 18);
+    liste_->viewport()->installEventFilter(this);
+    aussen->addWidget(liste_);
     folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Auswahl);
 }
 
 _InputView::~_InputView() {
-    delete eingaenge_;
-    delete ausgaengeListe_;
-    delete kartenListe_;
+    // The rows hand their widgets back to the store while the page still stands.
+    delete liste_;
+}
+
+QString _InputView::warnungFuer(const QString& id) const {
+    if (doppelt_.contains(id)) return doppeltText_;
+    if (kanal_.contains(id)) return kanalText_;
+    return {};
+}
+
+void _InputView::versatzSetzen(bool eingaenge, int wert) {
+    (eingaenge ? versatzE_ : versatzA_) = wert;
+    const int breite = qMax(kTabellenBreite, liste_->viewport()->width() - 2 * kRandSeite);
+    for (int art : eingaenge ? QList<int>{kEingangKopf, kEingang} : QList<int>{kAusgangKopf, kAusgang})
+        for (const QString& k : liste_->gebauteSchluessel(art))
+            if (auto* s = static_cast<QuerStreifen*>(liste_->zeile(art, k))) s->setze(breite, wert);
 }
 
 void _InputView::aufbauen() {
     const Production* p = state_.currentProduction();
-    inhalt_->setVisible(p);
-    if (!p) return;
+    liste_->setVisible(p);
+    if (!p) {
+        liste_->setEintraege({});
+        return;
+    }
     const AppLocalizations& l = AppLocalizations::of(this);
     erster_->setVisible(p->inputliste.isEmpty());
-    const QSet<QString> doppelt = doppeltGesteckt(*p);
-    const QSet<QString> kanal = doppelterKanal(*p);
-    QStringList ids;
-    for (const TonEingang& e : p->inputliste) ids << e.id;
-    eingaenge_->abgleichen(ids);
-    for (const TonEingang& e : p->inputliste)
-        eingaenge_->zeile(e.id)->zeigen(
-            e.id, doppelt.contains(e.id) ? l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice"))
-                  : kanal.contains(e.id) ? l.waehle(QStringLiteral("Diesen Kanal hat noch ein Eingang"),
-                                                    QStringLiteral("Another input has this channel"))
-                                         : QString());
-    eingaengeTabelle_->setVisible(!ids.isEmpty());
-    keineEingaenge_->setVisible(ids.isEmpty());
-
-    QStringList aids;
-    for (const TonAusgang& a : p->ausgaenge) aids << a.id;
-    ausgaengeListe_->abgleichen(aids);
-    ausgaengeTabelle_->setVisible(!aids.isEmpty());
-    keineAusgaenge_->setVisible(aids.isEmpty());
-
     const QList<BoxBelegung> belegung = stageboxBelegung(*p);
-    QStringList keys;
-    for (const BoxBelegung& b : belegung) keys << b.name.trimmed().toLower();
-    kartenListe_->abgleichen(keys);
-    for (const BoxBelegung& b : belegung) kartenListe_->zeile(b.name.trimmed().toLower())->zeigen(b);
-    breitenSetzen();
+    doppelt_ = doppeltGesteckt(belegung);
+    kanal_ = doppelterKanal(*p);
+    doppeltText_ = l.waehle(QStringLiteral("Doppelt gesteckt"), QStringLiteral("Plugged twice"));
+    kanalText_ = l.waehle(QStringLiteral("Diesen Kanal hat noch ein Eingang"), QStringLiteral("Another input has this channel"));
+
+    // The cards are few and kept by box; each updates its cells in place while its
+    // grid keeps its shape.
+    QStringList folge;
+    for (const BoxBelegung& b : belegung) {
+        const QString k = b.name.trimmed().toLower();
+        folge << k;
+        _StageboxKarte*& c = karten_[k];
+        if (!c) {
+            c = new _StageboxKarte(state_, ablage_);
+            c->installEventFilter(this);
+        }
+        c->zeigen(b);
+    }
+    for (auto it = karten_.begin(); it != karten_.end();) {
+        if (folge.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        ansichtWegraeumen(it.value());
+        it = karten_.erase(it);
+    }
+    kartenFolge_ = folge;
+    eintraegeSetzen();
 }
 
-void _InputView::resizeEvent(QResizeEvent* e) {
-    StandAnsicht::resizeEvent(e);
-    breitenSetzen();
+void _InputView::eintraegeSetzen() {
+    messenAngesetzt_ = false;
+    const Production* p = state_.currentProduction();
+    if (!p) return;
+    const int w = qMax(0, liste_->viewport()->width() - 2 * kRandSeite);
+    gemesseneBreite_ = liste_->viewport()->width();
+    const auto hoehe = [&](const QString& key) { return qMax(1, hoeheBei(fest_.value(key), w)); };
+    if (!zeilenHoeheE_) {
+        // The rows' height as the fonts here make it, taken once from a sample row.
+        _EingangZeile e(state_, this);
+        zeilenHoeheE_ = e.sizeHint().height();
+        _AusgangZeile a(state_, this);
+        zeilenHoeheA_ = a.sizeHint().height();
+        const std::unique_ptr<QWidget> ek(_EingangKopf(this)), ak(_AusgangKopf(this));
+        kopfHoeheE_ = ek->sizeHint().height();
+        kopfHoeheA_ = ak->sizeHint().height();
+    }
+    const bool quer = w < kTabellenBreite;
+    for (QScrollBar* b : {querE_, querA_}) {
+        b->setRange(0, quer ? kTabellenBreite - w : 0);
+        b->setPageStep(qMax(1, w));
+        b->setSingleStep(20);
+    }
+
+    QVector<SichtListe::Eintrag> z;
+    z.reserve(p->inputliste.size() + p->ausgaenge.size() + 16);
+    const auto festEintrag = [&](const QString& key, int luecke) {
+        z.append({.schluessel = key, .art = kFest, .hoehe = hoehe(key), .luecke = luecke});
+    };
+    // A table: its empty line, or its head, one row per id and, below 1000, its
+    // sideways bar.
+    const auto tabelle = [&](const QString& name, int kopfArt, int kopfHoehe, int zeilenArt, int zeilenHoehe,
+                             const QStringList& ids) {
+        if (ids.isEmpty()) {
+            festEintrag(QStringLiteral("keine-") + name, 8);
+            return;
+        }
+        z.append({.schluessel = name + QStringLiteral("-kopf"), .art = kopfArt, .hoehe = kopfHoehe, .luecke = 4});
+        for (const QString& id : ids) z.append({.schluessel = id, .art = zeilenArt, .hoehe = zeilenHoehe, .luecke = 4});
+        if (quer) festEintrag(name + QStringLiteral("-quer"), 8);
+    };
+    QStringList eingangIds, ausgangIds;
+    for (const TonEingang& e : p->inputliste) eingangIds << e.id;
+    for (const TonAusgang& a : p->ausgaenge) ausgangIds << a.id;
+    festEintrag(QStringLiteral("kopf"), 8);
+    tabelle(QStringLiteral("eingaenge"), kEingangKopf, kopfHoeheE_, kEingang, zeilenHoeheE_, eingangIds);
+    festEintrag(QStringLiteral("leiste"), 8);
+    festEintrag(QStringLiteral("ausgaenge-titel"), 8);
+    tabelle(QStringLiteral("ausgaenge"), kAusgangKopf, kopfHoeheA_, kAusgang, zeilenHoeheA_, ausgangIds);
+    festEintrag(QStringLiteral("stageboxen-titel"), 8);
+
+    // Cards W wide, at most 560, in rows that wrap, 14 apart both ways.
+    const int kartenBreite = qMax(1, qMin(w, 560));
+    const int jeReihe = qMax(1, (w + kKartenLuecke) / (kartenBreite + kKartenLuecke));
+    kartenReihen_.clear();
+    for (int i = 0; i < kartenFolge_.size(); i += jeReihe) {
+        const QStringList reihe = kartenFolge_.mid(i, jeReihe);
+        int h = 1;
+        for (const QString& k : reihe) {
+            _StageboxKarte* c = karten_.value(k);
+            const int ch = hoeheBei(c, kartenBreite);
+            c->resize(kartenBreite, ch);
+            h = qMax(h, ch);
+        }
+        z.append({.schluessel = reihe.join(QLatin1Char('|')), .art = kKarten, .hoehe = h, .luecke = kKartenLuecke,
+                  .a = QString::number(kartenBreite), .zahl = int(kartenReihen_.size())});
+        kartenReihen_ << reihe;
+    }
+    liste_->setEintraege(std::move(z));
 }
 
-void _InputView::breitenSetzen() {
-    // Tables are at least 1000 wide (the page scrolls sideways below that); a card is
-    // as wide as the page, at most 560.
-    const int w = width() - 36;
-    eingaengeTabelle_->setMinimumWidth(1000);
-    ausgaengeTabelle_->setMinimumWidth(1000);
-    for (const QString& k : kartenListe_->ids())
-        if (QWidget* c = kartenListe_->zeile(k)) c->setFixedWidth(qMax(0, qMin(w, 560)));
+void _InputView::spaeterMessen() {
+    if (messenAngesetzt_) return;
+    messenAngesetzt_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (messenAngesetzt_) eintraegeSetzen();
+    });
+}
+
+bool _InputView::eventFilter(QObject* o, QEvent* e) {
+    // A width change re-measures the page at once; a kept part whose height changes
+    // (the head unfolding, a card's grid) at the next turn of the loop.
+    if (o == liste_->viewport() && e->type() == QEvent::Resize && liste_->viewport()->width() != gemesseneBreite_ &&
+        state_.currentProduction())
+        eintraegeSetzen();
+    else if (e->type() == QEvent::LayoutRequest && o != liste_->viewport())
+        spaeterMessen();
+    return StandAnsicht::eventFilter(o, e);
 }
 
 }  // namespace kulisso

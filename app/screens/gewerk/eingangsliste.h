@@ -7,13 +7,16 @@
 #include "views/stand_ansicht.h"
 #include "views/hoverable.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
+class QScrollBar;
 class QMenu;
 class QLineEdit;
 class QVBoxLayout;
@@ -25,8 +28,7 @@ class AnsichtKopf;
 class BuchsenZelle;
 class _Cell;
 struct BoxBelegung;
-template <class W>
-class IdListe;
+class SichtListe;
 
 // The stage-box choice of a row: the row's box name and a menu of the boxes, "no box"
 // and a new box.
@@ -139,31 +141,46 @@ void _buchseBelegen(QWidget* kontext, AppState& state, const QString& box, int64
 // Loads rows of a table file into the input list, asking append or replace.
 void _inputlisteLaden(QWidget* kontext, AppState& state);
 
+// The page scrolls as one list that makes only the rows in view: the head, the two
+// tables (each at least 1000 wide, scrolling sideways in its own strip when the page is
+// narrower), the section headings and the rows of stage-box cards, which wrap.
 class _InputView : public StandAnsicht {
     Q_OBJECT
 public:
     explicit _InputView(AppState& state, QWidget* parent = nullptr);
     ~_InputView() override;
 
+    // The page's list; its rows are made while they are in view.
+    SichtListe* liste() const { return liste_; }
+    // The sideways scroll bar of the inputs' or the outputs' table (shown below 1000).
+    QScrollBar* querLeiste(bool eingaenge) const { return eingaenge ? querE_ : querA_; }
+
 protected:
     void aufbauen() override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void breitenSetzen();
+    // The entries of the list from the production and the page's width.
+    void eintraegeSetzen();
+    void spaeterMessen();
+    void versatzSetzen(bool eingaenge, int wert);
+    QString warnungFuer(const QString& id) const;
 
     AppState& state_;
-    QWidget* inhalt_;
-    AnsichtKopf* kopf_;
+    QWidget* ablage_;  // holds the page's fixed parts and cards while no row shows them
+    SichtListe* liste_;
+    QHash<QString, QWidget*> fest_;  // head, bar, headings, empty lines, scroll bars
     QWidget* erster_;
-    QWidget* eingaengeTabelle_;
-    QWidget* keineEingaenge_;
-    QWidget* ausgaengeTabelle_;
-    QWidget* keineAusgaenge_;
-    QWidget* karten_;
-    IdListe<_EingangZeile>* eingaenge_;
-    IdListe<_AusgangZeile>* ausgaengeListe_;
-    IdListe<_StageboxKarte>* kartenListe_;
+    QScrollBar *querE_, *querA_;
+    QHash<QString, _StageboxKarte*> karten_;
+    QStringList kartenFolge_;
+    QList<QStringList> kartenReihen_;
+    QSet<QString> doppelt_, kanal_;
+    QString doppeltText_, kanalText_;
+    int zeilenHoeheE_ = 0, zeilenHoeheA_ = 0, kopfHoeheE_ = 0, kopfHoeheA_ = 0;
+    int versatzE_ = 0, versatzA_ = 0;
+    int gemesseneBreite_ = -1;
+    bool messenAngesetzt_ = false;
 };
 
 }  // namespace kulisso

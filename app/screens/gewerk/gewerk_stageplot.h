@@ -12,13 +12,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QMenu;
 class QVBoxLayout;
 
 namespace kulisso {
 
 class AppState;
+struct TonAusgang;
+struct TonEingang;
 
 inline constexpr char kEingangMime[] = "application/x-kulisso-eingang";
 
@@ -27,12 +31,83 @@ inline constexpr char kEingangMime[] = "application/x-kulisso-eingang";
 QWidget* _nameFragen(QWidget* kontext, std::function<void(std::optional<QString>)> fertig);
 
 class _PlotBuehne;
+class _PlanMitAngaben;
+
+// An input's label for tooltips: short label, microphone, box and socket ("3 Snare ·
+// SM57 · SB1-3").
+QString _eingangLang(const TonEingang& e);
+// The second line of an input in the details card: microphone and where it is plugged.
+QString _eingangNebenbei(const TonEingang& e, bool inStagebox);
+
+// An input as a small circle with its channel ("·" when it has none).
+class _EingangKreis : public QWidget {
+    Q_OBJECT
+public:
+    _EingangKreis(const TonEingang& e, const QColor& farbe, int durchmesser, QWidget* parent = nullptr);
+    static void malen(QPainter& p, const QRectF& r, const QString& kanal, const QColor& farbe);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString kanal_;
+    QColor farbe_;
+};
+
+// An output's mark: its symbol by kind and the number of its send.
+class _AusgangMarke : public QWidget {
+    Q_OBJECT
+public:
+    explicit _AusgangMarke(const TonAusgang& a, QWidget* parent = nullptr);
+    static QString text(const TonAusgang& a);
+    static QString tipp(const TonAusgang& a);
+    // "kopfhoerer", "lautsprecher", "keil" or "wellen".
+    static QString zeichen(const TonAusgang& a);
+    static int breiteFuer(const TonAusgang& a);
+    static void malen(QPainter& p, const QRectF& r, const TonAusgang& a);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    std::shared_ptr<const TonAusgang> ausgang_;
+};
+
+// The overview card while no box is selected.
+QWidget* _PlotUebersicht(const Stageplot& plot, QWidget* parent = nullptr);
+// The details card of the selected box.
+QWidget* _PlotAngaben(AppState& state, const PlotKasten& k, std::function<void(const QString&)> neuerName,
+                      std::function<void()> schliessen, QWidget* parent = nullptr);
+
+// The picker of the ground plan under the plot.
+class _PlotGbWahl : public QWidget {
+    Q_OBJECT
+public:
+    _PlotGbWahl(AppState& state, const QString& gewaehlt, std::function<void(const QString& id)> waehlen,
+                const QColor& akzent, QWidget* parent = nullptr);
+    QString text() const { return text_; }
+    // The menu as a click opens it (entries "plot-gb-" + id, "plot-gb-keine", "plot-gb-leer").
+    QMenu* menueBauen();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    AppState& state_;
+    QString gewaehlt_, text_;
+    bool leer_;
+    std::function<void(const QString&)> waehlen_;
+    QColor akzent_;
+};
 
 class _StageplotView : public StandAnsicht {
     Q_OBJECT
 public:
     _StageplotView(AppState& state, std::function<void()> zurInputliste, QWidget* parent = nullptr);
-    _PlotBuehne* buehne() const { return buehne_; }
+    _PlotBuehne* buehne() const { return buehne_.data(); }
+    _PlanMitAngaben* rahmen() const;
     // The selected box ("platz" or "stagebox", name); none without one.
     std::optional<std::pair<QString, QString>> auswahl() const { return auswahl_; }
     void _waehle(std::optional<std::pair<QString, QString>> auswahl);
@@ -47,8 +122,8 @@ private:
     std::function<void()> zurInputliste_;
     std::optional<std::pair<QString, QString>> auswahl_;
     QVBoxLayout* layout_;
-    QPointer<QWidget> inhalt_;
-    _PlotBuehne* buehne_ = nullptr;
+    QPointer<_PlanMitAngaben> rahmen_;
+    QPointer<_PlotBuehne> buehne_;
 };
 
 // The stage: the schematic drawing, the area labels and the boxes.
@@ -63,6 +138,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;

@@ -96,12 +96,18 @@ QScrollArea* seitwaerts(QWidget* tabelle, QWidget* parent) {
 // ---- A field of the scene grid ---------------------------------------------------------------
 
 _MikroZelle::_MikroZelle(const MikroFeld& feld, std::function<void()> tippen, QWidget* parent)
-    : Hoverable(parent), feld_(feld) {
+    : Hoverable(parent) {
     setFixedSize(64, 32);
     setDruckSkala(0.97);
     setTap(std::move(tippen));
     setZeiger(Qt::PointingHandCursor);
-    const AppLocalizations& l = AppLocalizations::of(parent ? parent : this);
+    setFeld(feld);
+}
+
+void _MikroZelle::setFeld(const MikroFeld& feld) {
+    feld_ = feld;
+    update();
+    const AppLocalizations& l = AppLocalizations::of(this);
     QStringList tipp;
     if (feld_.vonHand)
         tipp << l.waehle(QStringLiteral("Von Hand gesetzt, abweichend vom Regiebuch"),
@@ -245,8 +251,34 @@ QWidget* _MikroSzenenView::_legende(QWidget* parent) {
 }
 
 void _MikroSzenenView::zeigen(const Production& p) {
-    ansichtWegraeumen(inhalt_);
     const AppLocalizations& l = AppLocalizations::of(this);
+    const bool leerPlan = p.micPlan.isEmpty() || p.scenes.isEmpty();
+    std::optional<MikroSzenenPlan> fertig;
+    QString form;
+    if (!leerPlan) {
+        // The grid's shape by ids and texts; the fields and counts are not part of it.
+        fertig = mikroSzenenPlan(p);
+        QStringList teile{l.waehle(QStringLiteral("de"), QStringLiteral("en")), QString::number(AppTheme::dunkel),
+                          QString::number(fertig->ohneAuftritte)};
+        for (const MicChannel* k : fertig->kanaele) teile << k->id << mikroName(*k, p);
+        for (int s = 0; s < fertig->szenen.size(); ++s) teile << fertig->szenen[s]->id << szenenName(fertig->szenen, s);
+        for (const MikroWechsel& w : fertig->wechsel)
+            teile << w.sender << _rolle(*w.von, p) << _rolle(*w.nach, p) << QString::number(w.vonSzene)
+                  << QString::number(w.nachSzene);
+        form = teile.join(QChar(0x1f));
+    }
+    if (inhalt_ && !form.isEmpty() && form == form_) {
+        const MikroSzenenPlan& plan = *fertig;
+        for (int s = 0; s < plan.szenen.size(); ++s) {
+            for (int k = 0; k < plan.kanaele.size(); ++k)
+                if (_MikroZelle* z = zelle(plan.kanaele[k]->id, plan.szenen[s]->id)) z->setFeld(plan.felder[k][s]);
+            if (auto* offen = inhalt_->findChild<QLabel*>(QStringLiteral("mikro-offen-") + plan.szenen[s]->id))
+                offen->setText(QString::number(plan.offen(s)));
+        }
+        return;
+    }
+    form_ = form;
+    ansichtWegraeumen(inhalt_);
     auto* inhalt = new QWidget;
     inhalt_ = inhalt;
     koerper_->addWidget(inhalt);
@@ -255,7 +287,7 @@ void _MikroSzenenView::zeigen(const Production& p) {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
 
-    const bool leer = p.micPlan.isEmpty() || p.scenes.isEmpty();
+    const bool leer = leerPlan;
     kopf_->setVisible(!leer);
     if (leer) {
         // The empty page fills the tab; the switch goes with the header.
@@ -271,7 +303,7 @@ void _MikroSzenenView::zeigen(const Production& p) {
         return;
     }
 
-    const MikroSzenenPlan plan = mikroSzenenPlan(p);
+    const MikroSzenenPlan& plan = *fertig;
     auftritte_->setVisible(plan.ohneAuftritte);
     const Theme& t = AppTheme::aktuell();
     if (plan.ohneAuftritte) {
@@ -471,67 +503,31 @@ _MikroCueView::_MikroCueView(AppState& state, QWidget* schalter, QWidget* parent
 }
 
 void _MikroCueView::zeigen(const Production& p, const MikroCueAblauf& ablauf) {
-    ansichtWegraeumen(inhalt_);
-    breite_ = 0;
     const AppLocalizations& l = AppLocalizations::of(this);
     const Theme& t = AppTheme::aktuell();
-    auto* inhalt = new QWidget;
-    inhalt_ = inhalt;
-    koerper_->addWidget(inhalt);
-    inhalt->show();
-    auto* v = new QVBoxLayout(inhalt);
-    v->setContentsMargins(0, 0, 0, 0);
-    if (ablauf.kanaele.isEmpty() || ablauf.zeilen.isEmpty()) {
-        auto* hinweis = new QLabel(
-            ablauf.kanaele.isEmpty()
-                ? l.waehle(QStringLiteral("Noch keine Mikrofone. Lege sie unter Mikrofone an."),
-                           QStringLiteral("No microphones yet. Add them under Microphones."))
-                : l.waehle(QStringLiteral("Noch keine Ton-Cues mit „Mikro auf“ oder „Mikro zu“. Gib einem Ton-Cue das "
-                                          "Etikett und schreib die Rolle in den Titel."),
-                           QStringLiteral("No sound cues with “Mikro auf” or “Mikro zu” yet. Give a sound cue the tag "
-                                          "and write the role in its title.")),
-            inhalt);
-        hinweis->setObjectName(QStringLiteral("mikro-cues-leer"));
-        hinweis->setWordWrap(true);
-        hinweis->setFont(schrift(12));
-        QPalette pal = hinweis->palette();
-        pal.setColor(QPalette::WindowText, t.textLeise);
-        hinweis->setPalette(pal);
-        v->addWidget(hinweis);
-        return;
-    }
-
-    breite_ = 92 * int(ablauf.kanaele.size()) + 386;
-    auto* tabelle = new QWidget;
-    tabelle->setObjectName(QStringLiteral("mikro-cue-tabelle"));
-    tabelle->setMinimumWidth(breite_);
-    auto* tl = new QVBoxLayout(tabelle);
-    tl->setContentsMargins(10, 0, 10, 0);
-    tl->setSpacing(0);
-    auto* kopf = new QHBoxLayout;
-    kopf->setSpacing(0);
-    kopf->addWidget(zelleText(QStringLiteral("CUE"), kopfSchrift(), 56, t.textLeise, Qt::AlignLeft, tabelle));
-    kopf->addWidget(zelleText(l.waehle(QStringLiteral("SZENE"), QStringLiteral("SCENE")), kopfSchrift(), 120, t.textLeise,
-                              Qt::AlignLeft, tabelle));
-    kopf->addWidget(zelleText(l.waehle(QStringLiteral("TITEL"), QStringLiteral("TITLE")), kopfSchrift(), 190, t.textLeise,
-                              Qt::AlignLeft, tabelle));
-    for (const MicChannel* k : ablauf.kanaele) {
-        auto* n = new GekuerzterText(mikroName(*k, p), kopfSchrift(), 2, 1.0, tabelle);
-        n->setFarbe(t.textLeise);
-        n->setFixedWidth(92);
-        kopf->addWidget(n, 0, Qt::AlignBottom);
-    }
-    kopf->addStretch(1);
-    tl->addLayout(kopf);
-
-    for (const MikroCueZeile& z : ablauf.zeilen) {
+    const bool leer = ablauf.kanaele.isEmpty() || ablauf.zeilen.isEmpty();
+    // The columns: channels, their names, language and theme.
+    QStringList spalten{l.waehle(QStringLiteral("de"), QStringLiteral("en")), QString::number(AppTheme::dunkel)};
+    for (const MicChannel* k : ablauf.kanaele) spalten << k->id << mikroName(*k, p);
+    const QString spaltenForm = leer ? QString() : spalten.join(QChar(0x1f));
+    // A row's content: what it shows.
+    const auto zeilenForm = [](const MikroCueZeile& z) {
+        QStringList f{z.cue->displayNum(), z.ersteDerSzene ? z.szene->title : QString(), z.cue->title,
+                      QString::number(z.ohneRollen), z.ohneMikrofon.join(QChar(0x1e))};
+        for (const MikroCueFeld& feld : z.felder)
+            f << QStringLiteral("%1%2%3").arg(int(feld.offen)).arg(int(feld.schaltet)).arg(int(feld.beide));
+        return f.join(QChar(0x1f));
+    };
+    const auto zeileBauen = [&](const MikroCueZeile& z, QWidget* tabelle) {
+        Zeile r;
+        r.form = zeilenForm(z);
         auto* linie = new QFrame(tabelle);
         linie->setFixedHeight(1);
         linie->setAutoFillBackground(true);
         QPalette lp = linie->palette();
         lp.setColor(QPalette::Window, mitDeckkraft(t.textLeise, z.ersteDerSzene ? 0.5 : 0.2));
         linie->setPalette(lp);
-        tl->addWidget(linie);
+        r.linie = linie;
         auto* zeile = new QWidget(tabelle);
         zeile->setObjectName(QStringLiteral("mikro-cue-zeile-") + z.cue->id);
         auto* zl = new QHBoxLayout(zeile);
@@ -568,7 +564,102 @@ void _MikroCueView::zeigen(const Production& p, const MikroCueAblauf& ablauf) {
             zl->addWidget(f, 0, Qt::AlignTop);
         }
         zl->addStretch(1);
-        tl->addWidget(zeile);
+        r.zeile = zeile;
+        return r;
+    };
+
+    if (inhalt_ && tabelle_ && !spaltenForm.isEmpty() && spaltenForm == spaltenForm_) {
+        // Same columns: keep the rows whose content stayed, build the others, and put
+        // them in the new order.
+        auto* tl = static_cast<QVBoxLayout*>(tabelle_->layout());
+        QHash<QString, Zeile> neu;
+        for (const MikroCueZeile& z : ablauf.zeilen) {
+            Zeile r = zeilen_.take(z.cue->id);
+            if (!r.zeile || r.form != zeilenForm(z)) {
+                ansichtWegraeumen(r.linie);
+                ansichtWegraeumen(r.zeile);
+                r = zeileBauen(z, tabelle_);
+            }
+            neu.insert(z.cue->id, r);
+        }
+        for (const Zeile& r : std::as_const(zeilen_)) {
+            ansichtWegraeumen(r.linie);
+            ansichtWegraeumen(r.zeile);
+        }
+        zeilen_ = neu;
+        for (const Zeile& r : std::as_const(zeilen_)) {
+            tl->removeWidget(r.linie);
+            tl->removeWidget(r.zeile);
+        }
+        for (const MikroCueZeile& z : ablauf.zeilen) {
+            const Zeile& r = zeilen_[z.cue->id];
+            tl->addWidget(r.linie);
+            tl->addWidget(r.zeile);
+            r.linie->show();
+            r.zeile->show();
+        }
+        return;
+    }
+
+    spaltenForm_ = spaltenForm;
+    zeilen_.clear();
+    ansichtWegraeumen(inhalt_);
+    breite_ = 0;
+    auto* inhalt = new QWidget;
+    inhalt_ = inhalt;
+    koerper_->addWidget(inhalt);
+    inhalt->show();
+    auto* v = new QVBoxLayout(inhalt);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (leer) {
+        auto* hinweis = new QLabel(
+            ablauf.kanaele.isEmpty()
+                ? l.waehle(QStringLiteral("Noch keine Mikrofone. Lege sie unter Mikrofone an."),
+                           QStringLiteral("No microphones yet. Add them under Microphones."))
+                : l.waehle(QStringLiteral("Noch keine Ton-Cues mit „Mikro auf“ oder „Mikro zu“. Gib einem Ton-Cue das "
+                                          "Etikett und schreib die Rolle in den Titel."),
+                           QStringLiteral("No sound cues with “Mikro auf” or “Mikro zu” yet. Give a sound cue the tag "
+                                          "and write the role in its title.")),
+            inhalt);
+        hinweis->setObjectName(QStringLiteral("mikro-cues-leer"));
+        hinweis->setWordWrap(true);
+        hinweis->setFont(schrift(12));
+        QPalette pal = hinweis->palette();
+        pal.setColor(QPalette::WindowText, t.textLeise);
+        hinweis->setPalette(pal);
+        v->addWidget(hinweis);
+        return;
+    }
+
+    breite_ = 92 * int(ablauf.kanaele.size()) + 386;
+    auto* tabelle = new QWidget;
+    tabelle_ = tabelle;
+    tabelle->setObjectName(QStringLiteral("mikro-cue-tabelle"));
+    tabelle->setMinimumWidth(breite_);
+    auto* tl = new QVBoxLayout(tabelle);
+    tl->setContentsMargins(10, 0, 10, 0);
+    tl->setSpacing(0);
+    auto* kopf = new QHBoxLayout;
+    kopf->setSpacing(0);
+    kopf->addWidget(zelleText(QStringLiteral("CUE"), kopfSchrift(), 56, t.textLeise, Qt::AlignLeft, tabelle));
+    kopf->addWidget(zelleText(l.waehle(QStringLiteral("SZENE"), QStringLiteral("SCENE")), kopfSchrift(), 120, t.textLeise,
+                              Qt::AlignLeft, tabelle));
+    kopf->addWidget(zelleText(l.waehle(QStringLiteral("TITEL"), QStringLiteral("TITLE")), kopfSchrift(), 190, t.textLeise,
+                              Qt::AlignLeft, tabelle));
+    for (const MicChannel* k : ablauf.kanaele) {
+        auto* n = new GekuerzterText(mikroName(*k, p), kopfSchrift(), 2, 1.0, tabelle);
+        n->setFarbe(t.textLeise);
+        n->setFixedWidth(92);
+        kopf->addWidget(n, 0, Qt::AlignBottom);
+    }
+    kopf->addStretch(1);
+    tl->addLayout(kopf);
+
+    for (const MikroCueZeile& z : ablauf.zeilen) {
+        const Zeile r = zeileBauen(z, tabelle);
+        tl->addWidget(r.linie);
+        tl->addWidget(r.zeile);
+        zeilen_.insert(z.cue->id, r);
     }
     v->addWidget(seitwaerts(tabelle, inhalt));
 }

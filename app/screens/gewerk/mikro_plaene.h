@@ -14,6 +14,7 @@
 #include "views/hoverable.h"
 #include "utils/ton_video/mikro_szenen.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ class _MikroZelle : public Hoverable {
 public:
     _MikroZelle(const MikroFeld& feld, std::function<void()> tippen, QWidget* parent = nullptr);
     const MikroFeld& feld() const { return feld_; }
+    // Shows another state of the same field (a grid kept across a change).
+    void setFeld(const MikroFeld& feld);
     // The word shown ("beide", "Wechsel", "an" or empty), in the widget's language.
     QString text() const;
     QSize sizeHint() const override { return {64, 32}; }
@@ -66,6 +69,9 @@ private:
     ErsterSchrittKnopf* auftritte_;
     QVBoxLayout* koerper_;
     QPointer<QWidget> inhalt_;
+    // While channels, scenes, names and swap lines stay, a change updates the fields
+    // and counts in place instead of building the grid again.
+    QString form_;
 };
 
 class _MikroCueView : public QWidget {
@@ -87,6 +93,15 @@ private:
     QVBoxLayout* koerper_;
     QPointer<QWidget> inhalt_;
     int breite_ = 0;
+    // Rows by cue id: while the columns stay, a change builds only the rows whose
+    // content changed and keeps the others.
+    QString spaltenForm_;
+    QPointer<QWidget> tabelle_;
+    struct Zeile {
+        QPointer<QWidget> linie, zeile;
+        QString form;
+    };
+    QHash<QString, Zeile> zeilen_;
 };
 
 }  // namespace kulisso

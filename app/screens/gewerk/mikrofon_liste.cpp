@@ -123,7 +123,7 @@ _MicRow::_MicRow(AppState& state, QWidget* parent) : QWidget(parent), state_(sta
                 for (const Role& rolle : p->roles)
                     r.append({rolle.name.isEmpty() ? l.waehle(QStringLiteral("(ohne Name)"), QStringLiteral("(no name)"))
                                                    : rolle.name,
-                              rolle.id});
+                              rolle.id, QColor::fromRgba(quint32(rolle.color))});
             return r;
         },
         [this](const QVariant& wert) {
@@ -364,6 +364,8 @@ void _importMicCsv(QWidget* seite, AppState& state) {
     listeImportieren(seite, state,
                      {.frageDe = QStringLiteral("Es sind bereits Kanäle vorhanden."),
                       .frageEn = QStringLiteral("Channels already exist."),
+                      .ersetzenDe = QStringLiteral("Sollen die importierten Zeilen angehängt oder der Plan ersetzt werden?"),
+                      .ersetzenEn = QStringLiteral("Append the imported rows or replace the plan?"),
                       .hatZeilen = [](const Production& p) { return !p.micPlan.isEmpty(); },
                       .importieren = AppStateMediaListOps::importMicPlanFromCsv,
                       .keineDe = QStringLiteral("Keine Kanäle erkannt: Spaltenüberschriften prüfen"),

@@ -49,10 +49,13 @@ void listeImportieren(QWidget* seite, AppState& state, ListenImport art) {
             einlesen(*text, false);
             return;
         }
-        _askAppendReplace(kontext, l.waehle(a->frageDe, a->frageEn), [einlesen, t = *text](std::optional<QString> antwort) {
-            if (antwort == u"replace") einlesen(t, true);
-            else if (antwort == u"append") einlesen(t, false);
-        });
+        _askAppendReplace(
+            kontext, l.waehle(a->frageDe, a->frageEn),
+            [einlesen, t = *text](std::optional<QString> antwort) {
+                if (antwort == u"replace") einlesen(t, true);
+                else if (antwort == u"append") einlesen(t, false);
+            },
+            l.waehle(a->ersetzenDe, a->ersetzenEn));
     });
 }
 

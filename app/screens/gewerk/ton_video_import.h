@@ -15,6 +15,7 @@ struct Production;
 
 struct ListenImport {
     QString frageDe, frageEn;  // what the append-or-replace question starts with
+    QString ersetzenDe, ersetzenEn;  // the question itself; empty: the list's
     std::function<bool(const Production&)> hatZeilen;
     std::function<int(AppState&, const QString& text, bool ersetzen)> importieren;
     QString keineDe, keineEn;  // nothing recognised

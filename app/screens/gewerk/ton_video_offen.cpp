@@ -1,5 +1,6 @@
 #include "screens/gewerk/ton_video_offen.h"
 
+#include "l10n/app_localizations.h"
 #include "views/theme.h"
 
 #include <QPainter>
@@ -30,13 +31,28 @@ void listenZeileMalen(QWidget* w, const QColor& warnung) {
 
 ReiterSeite::ReiterSeite(const QString& gewerk, AnsichtWert* tab, const QString& start, QList<AnsichtKnopf> knoepfe,
                          std::function<QString(const QString&)> ansichtFuer, Bauer bauer, QWidget* parent)
-    : QWidget(parent), ansichtFuer_(std::move(ansichtFuer)), bauer_(std::move(bauer)) {
+    : QWidget(parent), ansichtFuer_(std::move(ansichtFuer)), bauer_(std::move(bauer)), gewerk_(gewerk),
+      knoepfe_(std::move(knoepfe)) {
     tab_ = AnsichtWert::oderEigener(tab, start, this);
+    englisch_ = AppLocalizations::of(this).istEnglisch();
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->addWidget(_ansichtKnoepfe(gewerk, *tab_, std::move(knoepfe), this));
+    knopfLeiste_ = _ansichtKnoepfe(gewerk_, *tab_, knoepfe_, this);
+    layout_->addWidget(knopfLeiste_);
     connect(tab_, &AnsichtWert::geaendert, this, [this] { zeigen(); });
+    zeigen();
+}
+
+void ReiterSeite::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange || AppLocalizations::of(this).istEnglisch() == englisch_) return;
+    englisch_ = !englisch_;
+    ansichtWegraeumen(knopfLeiste_);
+    knopfLeiste_ = _ansichtKnoepfe(gewerk_, *tab_, knoepfe_, this);
+    layout_->insertWidget(0, knopfLeiste_);
+    knopfLeiste_->show();
+    gezeigt_.clear();
     zeigen();
 }
 

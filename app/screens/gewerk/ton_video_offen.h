@@ -35,15 +35,23 @@ public:
     // The view of the chosen tab.
     QWidget* aktuelleAnsicht() const { return ansicht_; }
 
+protected:
+    // A language switch builds the buttons and the chosen view again with the new texts.
+    void changeEvent(QEvent* e) override;
+
 private:
     void zeigen();
 
     AnsichtWert* tab_;
     std::function<QString(const QString&)> ansichtFuer_;
     Bauer bauer_;
+    QString gewerk_;
+    QList<AnsichtKnopf> knoepfe_;
     QString gezeigt_;
     QVBoxLayout* layout_;
+    QPointer<QWidget> knopfLeiste_;
     QPointer<QWidget> ansicht_;
+    bool englisch_ = false;
 };
 
 }  // namespace kulisso

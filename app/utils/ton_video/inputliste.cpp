@@ -5,6 +5,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -41,63 +42,77 @@ std::optional<int64_t> ausgangNr(const QString& text) {
 }  // namespace
 
 QList<BoxBelegung> stageboxBelegung(const Production& p) {
+    // Each name's key is made once and the rows are grouped by it, so a list of
+    // hundreds of rows costs one pass, not one per box.
     QStringList namen;
-    for (const Stagebox& b : p.stageboxen) namen << b.name;
-    QStringList gesammelt;
-    for (const TonEingang& e : p.inputliste) gesammelt << e.stagebox.trimmed();
-    for (const TonAusgang& a : p.ausgaenge) gesammelt << a.stagebox.trimmed();
-    for (const QString& n : gesammelt)
-        if (!n.isEmpty() && std::none_of(namen.begin(), namen.end(), [&](const QString& x) { return gleicheBox(x, n); }))
+    QSet<QString> schluessel;
+    QHash<QString, const Stagebox*> boxen;
+    for (const Stagebox& b : p.stageboxen) {
+        const QString k = _boxSchluessel(b.name);
+        namen << b.name;
+        schluessel.insert(k);
+        if (!boxen.contains(k)) boxen.insert(k, &b);
+    }
+    QHash<QString, QList<const TonEingang*>> eingaenge;
+    QHash<QString, QList<const TonAusgang*>> ausgaenge;
+    const auto sammeln = [&](const QString& name) {
+        const QString n = name.trimmed();
+        const QString k = n.toLower();
+        if (!n.isEmpty() && !schluessel.contains(k)) {
+            schluessel.insert(k);
             namen << n;
+        }
+        return k;
+    };
+    for (const TonEingang& e : p.inputliste) eingaenge[sammeln(e.stagebox)].append(&e);
+    for (const TonAusgang& a : p.ausgaenge) ausgaenge[sammeln(a.stagebox)].append(&a);
 
     QList<BoxBelegung> r;
     for (const QString& n : namen) {
+        const QString k = _boxSchluessel(n);
         BoxBelegung b;
         b.name = n;
-        for (const Stagebox& x : p.stageboxen)
-            if (gleicheBox(x.name, n)) {
-                b.box = &x;
-                break;
-            }
+        b.box = boxen.value(k);
         int64_t h = 0;
-        for (const TonEingang& e : p.inputliste) {
-            if (!gleicheBox(e.stagebox, n)) continue;
-            const std::optional<int64_t> nr = buchseNr(e.buchse);
+        for (const TonEingang* e : eingaenge.value(k)) {
+            const std::optional<int64_t> nr = buchseNr(e->buchse);
             if (nr && *nr >= 1) {
-                b.eingaengeAnBuchse[*nr].append(&e);
+                b.eingaengeAnBuchse[*nr].append(e);
                 h = std::max(h, *nr);
             } else {
-                b.ohneBuchse.append(&e);
+                b.ohneBuchse.append(e);
             }
         }
         b.buchsen = b.box ? std::max(b.box->buchsen, h) : aufAchtel(h, 16);
-        int64_t k = 0;
-        bool ausgaenge = false;
-        for (const TonAusgang& a : p.ausgaenge) {
-            if (!gleicheBox(a.stagebox, n)) continue;
-            ausgaenge = true;
-            const std::optional<int64_t> nr = ausgangNr(a.buchse);
+        int64_t z = 0;
+        const QList<const TonAusgang*> aus = ausgaenge.value(k);
+        for (const TonAusgang* a : aus) {
+            const std::optional<int64_t> nr = ausgangNr(a->buchse);
             if (nr && *nr >= 1) {
-                b.ausgaengeAnNummer[*nr].append(&a);
-                k = std::max(k, *nr);
+                b.ausgaengeAnNummer[*nr].append(a);
+                z = std::max(z, *nr);
             } else {
-                b.ausgaengeOhneNummer.append(&a);
+                b.ausgaengeOhneNummer.append(a);
             }
         }
-        if (b.box && b.box->ausgaenge >= 1) b.ausgaenge = std::max(b.box->ausgaenge, k);
-        else b.ausgaenge = ausgaenge ? aufAchtel(k, 8) : 0;
+        if (b.box && b.box->ausgaenge >= 1) b.ausgaenge = std::max(b.box->ausgaenge, z);
+        else b.ausgaenge = !aus.isEmpty() ? aufAchtel(z, 8) : 0;
         r << b;
     }
     return r;
 }
 
-QSet<QString> doppeltGesteckt(const Production& p) {
+QSet<QString> doppeltGesteckt(const QList<BoxBelegung>& belegung) {
     QSet<QString> r;
-    for (const BoxBelegung& b : stageboxBelegung(p))
+    for (const BoxBelegung& b : belegung)
         for (const QList<const TonEingang*>& gruppe : b.eingaengeAnBuchse)
             if (gruppe.size() >= 2)
                 for (const TonEingang* e : gruppe) r.insert(e->id);
     return r;
+}
+
+QSet<QString> doppeltGesteckt(const Production& p) {
+    return doppeltGesteckt(stageboxBelegung(p));
 }
 
 QSet<QString> doppelterKanal(const Production& p) {

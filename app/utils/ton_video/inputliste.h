@@ -34,6 +34,8 @@ struct BoxBelegung {
 QList<BoxBelegung> stageboxBelegung(const Production& p);
 // Ids of the inputs that share a numbered socket of one box with another input.
 QSet<QString> doppeltGesteckt(const Production& p);
+// The same from an occupancy already worked out.
+QSet<QString> doppeltGesteckt(const QList<BoxBelegung>& belegung);
 // Ids of the inputs whose trimmed, non-empty desk channel another input has too
 // (exact text: 5 and 05 differ).
 QSet<QString> doppelterKanal(const Production& p);

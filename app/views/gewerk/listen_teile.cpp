@@ -102,7 +102,8 @@ namespace {
 
 class AnhaengenFrage : public RahmenDialog {
 public:
-    AnhaengenFrage(QWidget* fenster, const QString& intro, std::function<void(std::optional<QString>)> fertig)
+    AnhaengenFrage(QWidget* fenster, const QString& intro, const QString& frage,
+                   std::function<void(std::optional<QString>)> fertig)
         : RahmenDialog(fenster, 14), fertig_(std::move(fertig)) {
         setObjectName(QStringLiteral("csv-frage"));
         setModal(true);
@@ -115,9 +116,11 @@ public:
         titel->setFont(schrift(16, QFont::DemiBold));
         spalte->addWidget(titel);
         auto* text = new QLabel(intro + QLatin1Char(' ') +
-                                    l.waehle(QStringLiteral("Sollen die importierten Zeilen angehängt oder die Liste "
-                                                            "ersetzt werden?"),
-                                             QStringLiteral("Append the imported rows or replace the list?")),
+                                    (!frage.isEmpty()
+                                         ? frage
+                                         : l.waehle(QStringLiteral("Sollen die importierten Zeilen angehängt oder die "
+                                                                   "Liste ersetzt werden?"),
+                                                    QStringLiteral("Append the imported rows or replace the list?"))),
                                 this);
         text->setObjectName(QStringLiteral("csv-text"));
         text->setFont(schrift(13));
@@ -168,10 +171,10 @@ private:
 }  // namespace
 
 QDialog* _askAppendReplace(QWidget* kontext, const QString& intro,
-                           std::function<void(std::optional<QString>)> fertig) {
-    auto* frage = new AnhaengenFrage(kontext ? kontext->window() : nullptr, intro, std::move(fertig));
-    frage->open();
-    return frage;
+                           std::function<void(std::optional<QString>)> fertig, const QString& frage) {
+    auto* dialog = new AnhaengenFrage(kontext ? kontext->window() : nullptr, intro, frage, std::move(fertig));
+    dialog->open();
+    return dialog;
 }
 
 // ---------------------------------------------------------------- _zeitFeld

@@ -49,8 +49,9 @@ DeleteButton* _deleteBtn(const QString& tooltip, std::function<void()> aktion, Q
 // three buttons and nothing when the dialog is closed any other way (Escape, the
 // window's close); callers treat nothing like "cancel". The object names of the
 // buttons are "csv-abbrechen", "csv-anhaengen" and "csv-ersetzen".
+// `frage` replaces the question after the intro ("…oder die Liste ersetzt werden?").
 QDialog* _askAppendReplace(QWidget* kontext, const QString& intro,
-                           std::function<void(std::optional<QString> antwort)> fertig);
+                           std::function<void(std::optional<QString> antwort)> fertig, const QString& frage = {});
 
 // The text of a seconds field: "" for nothing, the plain number up to 59 (negative
 // values included), from 60 on the quick-change time ("1:30", "60:00").

@@ -13,12 +13,14 @@
 #include "views/gewerk/zelle.h"
 #include "views/hoverable.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
@@ -83,6 +85,7 @@ public:
     struct Eintrag {
         QString text;
         QVariant wert;
+        std::optional<QColor> punkt = std::nullopt;  // a small dot in this colour before the text
     };
     _UlWahl(const QString& key, const QString& text, bool leer, std::function<QList<Eintrag>()> eintraege,
             std::function<void(const QVariant& wert)> onSelected, const QString& tipp = {}, QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 
 #include "gemeinsam/eingabe.h"
 #include "gemeinsam/warten.h"
+#include "l10n/app_localizations.h"
 #include "providers/app_state_media_list_ops.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/eingangsliste.h"
@@ -22,6 +23,7 @@
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
+#include "views/sicht_liste.h"
 #include "views/tour_anker.h"
 
 #include <QApplication>
@@ -717,4 +719,294 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
     QTest::mouseClick(drums, Qt::LeftButton, {}, drums->rect().center());
     EXPECT_EQ(plot->auswahl()->second, "Drums");
     EXPECT_EQ(p().stageplot.size(), schreiben);
+}
+
+// ---- Input list: rows in view, sideways tables, wrapping cards ------------------------------
+
+TEST_F(TonSeiten, InputlisteBautNurSichtbareZeilenUndScrolltTabellenSeitwaerts) {
+    for (int b = 0; b < 3; ++b) p().stageboxen.append(Stagebox{.name = QString("SB%1").arg(b + 1), .buchsen = 8});
+    for (int i = 0; i < 400; ++i)
+        p().inputliste.append(TonEingang{.kanal = QString::number(i + 1), .quelle = QString("Quelle %1").arg(i + 1)});
+    state->notifyListeners();
+    auto* seite = zeigen(new _InputView(*state, fenster.get()));
+    // Only the rows in view (and a few around them) exist.
+    const int gebaut = int(seite->findChildren<_EingangZeile*>().size());
+    EXPECT_GT(gebaut, 5);
+    EXPECT_LT(gebaut, 60);
+    EXPECT_EQ(finde("eingang-" + p().inputliste[399].id), nullptr);
+    ASSERT_TRUE(seite->liste()->inSichtBringen(2, p().inputliste[399].id));
+    QCoreApplication::processEvents();
+    EXPECT_NE(finde("eingang-" + p().inputliste[399].id), nullptr);
+    EXPECT_LT(int(seite->findChildren<_EingangZeile*>().size()), 60);
+    // A keystroke in a row far down is stored and the row stays.
+    test::tippen(finde<_Cell>("eingang-quelle-" + p().inputliste[399].id)->zeile(), "x");
+    EXPECT_EQ(p().inputliste[399].quelle, "x");
+
+    // Wide page (W = 1244): no sideways bar, cards 560 wide, two to a row.
+    EXPECT_FALSE(seite->querLeiste(true)->isVisible());
+    ASSERT_TRUE(seite->liste()->inSichtBringen(5, "sb1|sb2"));
+    QCoreApplication::processEvents();
+    QWidget* sb1 = finde("stagebox-sb1");
+    QWidget* sb2 = finde("stagebox-sb2");
+    ASSERT_NE(sb1, nullptr);
+    ASSERT_NE(sb2, nullptr);
+    EXPECT_EQ(sb1->width(), 560);
+    EXPECT_EQ(sb1->mapTo(seite, QPoint()).y(), sb2->mapTo(seite, QPoint()).y());
+    EXPECT_EQ(sb2->mapTo(seite, QPoint()).x() - sb1->mapTo(seite, QPoint()).x(), 560 + 14);
+
+    // 900 points (W = 864 less the scroll bar): the tables stay 1000 wide in strips
+    // that scroll sideways; cards are 560. 500 points: cards as wide as W.
+    fenster->resize(900, 800);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(seite->liste()->inSichtBringen(2, p().inputliste[0].id));
+    QCoreApplication::processEvents();
+    auto* zeile = finde<_EingangZeile>("eingang-" + p().inputliste[0].id);
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->width(), 1000);
+    EXPECT_TRUE(seite->querLeiste(true)->isVisible() || seite->liste()->indexVon(0, "eingaenge-quer") >= 0);
+    const int w = seite->liste()->viewport()->width() - 36;
+    EXPECT_LE(w, 864);
+    EXPECT_EQ(seite->querLeiste(true)->maximum(), 1000 - w);
+    seite->querLeiste(true)->setValue(100);
+    EXPECT_EQ(zeile->x(), -100);
+    EXPECT_EQ(seite->width(), 900);
+    ASSERT_TRUE(seite->liste()->inSichtBringen(5, "sb1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finde("stagebox-sb1")->width(), 560);
+    fenster->resize(500, 800);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(seite->liste()->inSichtBringen(5, "sb1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finde("stagebox-sb1")->width(), seite->liste()->viewport()->width() - 36);
+    EXPECT_LE(finde("stagebox-sb1")->width(), 464);
+}
+
+// ---- Stage plot side panels -------------------------------------------------------------------
+
+TEST(TonStageplotTexte, EingangUndAusgangBeschriftungen) {
+    const TonEingang e{.kanal = "3", .quelle = "Snare", .mikrofon = "SM57", .stagebox = "SB1", .buchse = "3"};
+    EXPECT_EQ(_eingangLang(e), "3 Snare · SM57 · SB1-3");
+    EXPECT_EQ(_eingangNebenbei(e, false), "SM57 · SB1-3");
+    EXPECT_EQ(_eingangNebenbei(e, true), "SM57 · SB1-3");
+    const TonEingang ohneBuchse{.kanal = " ", .mikrofon = "", .stagebox = "SB2"};
+    EXPECT_EQ(_eingangNebenbei(ohneBuchse, false), "SB2");
+    EXPECT_EQ(_eingangNebenbei(ohneBuchse, true), "");
+    EXPECT_EQ(_eingangLang(ohneBuchse), "SB2");
+
+    struct Fall {
+        TonAusgang a;
+        QString text, zeichen;
+    };
+    for (const Fall& f : {Fall{{.weg = "Mon 12", .art = "In-Ear"}, "12", "kopfhoerer"},
+                          Fall{{.weg = " Links ", .art = "Sidefill"}, "Links", "lautsprecher"},
+                          Fall{{.weg = "Aux 3", .art = "Wedge"}, "3", "keil"},
+                          Fall{{.weg = "A", .art = "Kopfhörer"}, "A", "kopfhoerer"},
+                          Fall{{.weg = "7", .art = ""}, "7", "wellen"}}) {
+        EXPECT_EQ(_AusgangMarke::text(f.a), f.text) << f.a.weg.toStdString();
+        EXPECT_EQ(_AusgangMarke::zeichen(f.a), f.zeichen) << f.a.art.toStdString();
+    }
+    EXPECT_EQ(_AusgangMarke::tipp(TonAusgang{.weg = "Aux 1", .art = "Wedge", .fuer = " Anna ", .geraet = ""}),
+              "Aux 1 Wedge · Anna");
+    EXPECT_EQ(_AusgangMarke::tipp(TonAusgang{}), "");
+}
+
+TEST_F(TonSeiten, StageplotUebersichtAblageAngabenUndGrundbuehne) {
+    p().inputliste = {TonEingang{.id = "a", .kanal = "1", .quelle = "Kick", .platz = "Drums"},
+                      TonEingang{.id = "b", .kanal = "2", .quelle = "Snare", .platz = "Drums"},
+                      TonEingang{.id = "c", .kanal = "", .quelle = "Bass", .platz = "Bass"},
+                      TonEingang{.id = "d", .kanal = "4", .quelle = "Keys", .stagebox = "SB1", .buchse = "1"},
+                      TonEingang{.id = "e", .kanal = "5", .quelle = "Voc", .stagebox = "SB1", .buchse = "2"}};
+    p().ausgaenge = {TonAusgang{.id = "m", .weg = "Mon 2", .art = "Wedge", .platz = "Drums"}};
+    state->notifyListeners();
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("stageplot");
+    auto* plot = seite->findChild<_StageplotView*>();
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(plot->rahmen(), nullptr);
+    // The frame lets replaced side views go with deleteLater.
+    const auto frisch = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    // Two places with three inputs; the stage box's two are not counted.
+    ASSERT_NE(finde<QLabel>("plot-uebersicht-zahlen"), nullptr);
+    EXPECT_EQ(finde<QLabel>("plot-uebersicht-zahlen")->text(), "2 Plätze · 3 Eingänge");
+    EXPECT_EQ(finde<QLabel>("plot-uebersicht-ohne-platz")->text(), "2 Eingänge ohne Platz");
+
+    // Without a selected place a tap on a chip does nothing.
+    EXPECT_TRUE(finde<QLabel>("plot-ablage-hinweis")->text().startsWith("Zieh einen"));
+    tippe("ablage-d");
+    EXPECT_EQ(p().inputliste[3].platz, "");
+    frisch();
+
+    // Selecting the place: its card; a tap on a chip puts the input there.
+    QTest::mouseClick(plot->buehne()->kasten("platz", "Drums"), Qt::LeftButton);
+    frisch();
+    ASSERT_NE(finde("plot-angaben"), nullptr);
+    EXPECT_EQ(finde<QLabel>("plot-ablage-hinweis")->text(), "Ein Tipp legt ihn auf Drums.");
+    tippe("ablage-d");
+    EXPECT_EQ(p().inputliste[3].platz, "Drums");
+    frisch();
+    ASSERT_TRUE(warteBis([&] { return finde("plot-angaben-eingang-d") != nullptr; }));
+    EXPECT_NE(finde("plot-angaben-ausgang-m"), nullptr);
+    // "Vom Platz nehmen" sends it back to the tray.
+    tippe("plot-angaben-abnehmen-d");
+    EXPECT_EQ(p().inputliste[3].platz, "");
+    frisch();
+    ASSERT_TRUE(warteBis([&] { return finde("ablage-d") != nullptr; }));
+
+    // Removing the place: its inputs go to the tray, the output keeps a box there.
+    QCoreApplication::processEvents();  // the new card laid out
+    tippe("plot-platz-entfernen");
+    EXPECT_EQ(p().inputliste[0].platz, "");
+    EXPECT_EQ(p().inputliste[1].platz, "");
+    EXPECT_FALSE(plot->auswahl().has_value());
+    ASSERT_TRUE(warteBis([&] { return finde("plot-uebersicht") != nullptr; }));
+    EXPECT_NE(plot->buehne()->kasten("platz", "Drums"), nullptr);
+
+    // A stage box's card: its inputs with box and socket, no rename, no removal.
+    QTest::mouseClick(plot->buehne()->kasten("stagebox", "SB1"), Qt::LeftButton);
+    frisch();
+    ASSERT_NE(finde("plot-angaben"), nullptr);
+    EXPECT_EQ(finde("plot-angaben-name"), nullptr);
+    EXPECT_EQ(finde("plot-platz-entfernen"), nullptr);
+
+    // The ground-plan picker: without plans only "none" and the disabled hint.
+    auto* wahl = finde<_PlotGbWahl>("plot-gb-wahl");
+    ASSERT_NE(wahl, nullptr);
+    EXPECT_EQ(wahl->text(), "Grundbühne darunterlegen");
+    QMenu* m = wahl->menueBauen();
+    ASSERT_EQ(m->actions().size(), 2);
+    EXPECT_EQ(m->actions()[0]->text(), "Keine Grundbühne");
+    EXPECT_FALSE(m->actions()[1]->isEnabled());
+    delete m;
+    p().grundbuehnen = {Grundbuehne{.name = "Haus"}};
+    state->notifyListeners();
+    frisch();
+    wahl = finde<_PlotGbWahl>("plot-gb-wahl");
+    m = wahl->menueBauen();
+    m->findChild<QAction*>("plot-gb-" + p().grundbuehnen[0].id)->trigger();
+    EXPECT_EQ(p().stageplotGb, p().grundbuehnen[0].id);
+    ASSERT_TRUE(warteBis([&] { return finde<_PlotGbWahl>("plot-gb-wahl") && finde<_PlotGbWahl>("plot-gb-wahl")->text() == "Haus"; }));
+    finde<_PlotGbWahl>("plot-gb-wahl")->menueBauen()->findChild<QAction*>("plot-gb-keine")->trigger();
+    EXPECT_EQ(p().stageplotGb, "");
+}
+
+TEST_F(TonSeiten, StageplotPlatzUmbenennenUndKreisAufAnderenPlatz) {
+    p().inputliste = {TonEingang{.id = "a", .kanal = "", .quelle = "Kick", .platz = "Drums"}};
+    p().stageplot = {StageplotPlatz{.name = "Drums", .x = 0.3, .y = 0.5}, StageplotPlatz{.name = "Bass", .x = 0.7, .y = 0.5}};
+    state->notifyListeners();
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("stageplot");
+    auto* plot = seite->findChild<_StageplotView*>();
+    // An input circle dragged out of Drums onto Bass joins Bass.
+    QWidget* bass = plot->buehne()->kasten("platz", "Bass");
+    QMimeData daten;
+    daten.setData(kEingangMime, "a");
+    QDropEvent fallen(QPointF(20, 20), Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QDragEnterEvent rein(QPoint(20, 20), Qt::MoveAction, &daten, Qt::LeftButton, {});
+    QApplication::sendEvent(bass, &rein);
+    ASSERT_TRUE(rein.isAccepted());
+    QApplication::sendEvent(bass, &fallen);
+    EXPECT_EQ(p().inputliste[0].platz, "Bass");
+
+    // The details card renames the place and keeps it selected under its new name.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(plot->buehne()->kasten("platz", "Bass"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* name = finde<QWidget>("plot-angaben-name")->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    name->selectAll();
+    test::tippen(name, "Bass links");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(p().inputliste[0].platz, "Bass links");
+    ASSERT_TRUE(plot->auswahl().has_value());
+    EXPECT_EQ(plot->auswahl()->second, "Bass links");
+}
+
+// ---- Small items: role dots, the mic import's question, a language switch -------------------
+
+TEST_F(TonSeiten, RollenpunkteImportfrageUndSprachwechsel) {
+    p().roles = {Role{.name = "Ophelia", .color = 0xFFAA0000}};
+    p().micPlan = {MicChannel{.number = "1"}};
+    state->notifyListeners();
+    auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
+    QMenu* m = liste->zeile(p().micPlan[0].id)->rolle()->menueBauen();
+    ASSERT_EQ(m->actions().size(), 2);
+    EXPECT_TRUE(m->actions()[0]->icon().isNull());
+    ASSERT_FALSE(m->actions()[1]->icon().isNull());
+    const QImage punkt = m->actions()[1]->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(punkt.pixelColor(punkt.width() / 2, punkt.height() / 2).rgb(), QColor(0xAA, 0, 0).rgb());
+    delete m;
+
+    dateiDialogBeantworten(schreibe("zwei.csv", "Kanal;Person\n2;Ben\n"));
+    _importMicCsv(liste, *state);
+    QDialog* frage = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-text")->text(),
+              "Es sind bereits Kanäle vorhanden. Sollen die importierten Zeilen angehängt oder der Plan ersetzt werden?");
+    QTest::mouseClick(frage->findChild<QPushButton*>("csv-abbrechen"), Qt::LeftButton);
+    EXPECT_EQ(p().micPlan.size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete liste;
+
+    // A language switch builds the page's buttons and its view again in English.
+    p().micPlan.clear();
+    state->notifyListeners();
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("inputliste");
+    EXPECT_NE(finde("eingang-erster"), nullptr);
+    setzeAnsichtsSprache(fenster.get(), "en");
+    QEvent wechsel(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(fenster.get(), &wechsel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texte;
+    for (QLabel* l : seite->findChildren<QLabel*>()) texte << l->text();
+    EXPECT_TRUE(texte.contains("OUTPUTS")) << texte.join(" | ").toStdString();
+    EXPECT_FALSE(texte.contains("AUSGÄNGE"));
+    EXPECT_EQ(seite->tab().wert(), "inputliste");
+}
+
+// ---- Mic plans keep their fields and rows across a change ------------------------------------
+
+TEST_F(TonSeiten, MikroPlaeneGleichenZeilenUndFelderNachIdAb) {
+    Role hamlet{.name = "Hamlet"};
+    Role ophelia{.name = "Ophelia"};
+    p().roles = {hamlet, ophelia};
+    p().micPlan = {MicChannel{.number = "1", .roleId = hamlet.id}, MicChannel{.number = "2", .roleId = ophelia.id}};
+    state->notifyListeners();
+    auto* plan = zeigen(new _MikroPlanView(*state, fenster.get()));
+    plan->waehlen("szene");
+    auto* raster = plan->findChild<_MikroSzenenView*>();
+    ASSERT_NE(raster, nullptr);
+    const QString kanal = p().micPlan[0].id, szene = p().scenes[1].id;
+    _MikroZelle* feld = raster->zelle(kanal, szene);
+    ASSERT_NE(feld, nullptr);
+    // A toggle updates the same field in place, and its scene's count.
+    tippe(feld->objectName());
+    EXPECT_EQ(raster->zelle(kanal, szene), feld);
+    EXPECT_EQ(feld->text(), "an");
+    EXPECT_EQ(finde<QLabel>("mikro-offen-" + szene)->text(), "1");
+
+    // The cue table: a change to one cue builds that row only.
+    mikroCue(0, hamlet.id);
+    mikroCue(1, ophelia.id);
+    plan->waehlen("cue");
+    auto* cues = plan->findChild<_MikroCueView*>();
+    ASSERT_NE(cues, nullptr);
+    const QString c0 = p().scenes[0].cues[0].id, c1 = p().scenes[1].cues[0].id;
+    QWidget* zeile0 = finde("mikro-cue-zeile-" + c0);
+    QWidget* zeile1 = finde("mikro-cue-zeile-" + c1);
+    ASSERT_NE(zeile0, nullptr);
+    ASSERT_NE(zeile1, nullptr);
+    p().scenes[1].cues[0].title = "Ophelia leise";
+    state->notifyListeners();
+    EXPECT_EQ(finde("mikro-cue-zeile-" + c0), zeile0);
+    QWidget* neu1 = finde("mikro-cue-zeile-" + c1);
+    ASSERT_NE(neu1, nullptr);
+    EXPECT_NE(neu1, zeile1);
+    EXPECT_EQ(cues->feldText(c1, p().micPlan[1].id), "auf");
+    // A cue removed takes its row along; a new channel builds the table again.
+    p().scenes[1].cues.clear();
+    state->notifyListeners();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(finde("mikro-cue-zeile-" + c1), nullptr);
+    EXPECT_EQ(finde("mikro-cue-zeile-" + c0), zeile0);
 }
