@@ -29,8 +29,9 @@ namespace kulisso {
 
 namespace {
 
-// The note's scroll area takes its content only when it is to be shown: measuring the
+// The note's scroll area takes its content only when it is shown: measuring the
 // wrapped texts is most of its cost, and a page that has rows keeps its note hidden.
+// The area stretches in its page either way, so its place does not change.
 class LeerBereich : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -38,30 +39,19 @@ public:
         inhalt_ = inhalt;
         inhalt->hide();
     }
-    QSize sizeHint() const override {
-        const_cast<LeerBereich*>(this)->einsetzen();
-        return QScrollArea::sizeHint();
-    }
-    QSize minimumSizeHint() const override {
-        const_cast<LeerBereich*>(this)->einsetzen();
-        return QScrollArea::minimumSizeHint();
-    }
 
 protected:
     void showEvent(QShowEvent* e) override {
-        einsetzen();
+        if (QWidget* w = std::exchange(inhalt_, nullptr)) {
+            setWidget(w);
+            w->setAutoFillBackground(false);  // setWidget turned it on
+            w->show();
+            updateGeometry();
+        }
         QScrollArea::showEvent(e);
     }
 
 private:
-    void einsetzen() {
-        // Hidden on purpose (a page with rows): nothing to measure yet.
-        if (!inhalt_ || (testAttribute(Qt::WA_WState_ExplicitShowHide) && isHidden())) return;
-        QWidget* w = std::exchange(inhalt_, nullptr);
-        setWidget(w);
-        w->setAutoFillBackground(false);  // setWidget turned it on
-        w->show();
-    }
     QPointer<QWidget> inhalt_;
 };
 
