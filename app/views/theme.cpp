@@ -251,6 +251,14 @@ int kompaktesFeld(QWidget* feld) {
     return kompakteHoehe(feld->font(), innen);
 }
 
+QFont schriftMal(QFont f, qreal faktor) {
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::round(f.pixelSize() * faktor))));
+    else if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * faktor);
+    return f;
+}
+
 QFont schrift(qreal px, QFont::Weight gewicht) {
     QFont f(AppTheme::schriftFamilie());
     f.setStyleHint(QFont::SansSerif);

@@ -95,6 +95,9 @@ public:
 // The interface font at a size in logical pixels (the sizes used throughout the
 // views) and weight.
 QFont schrift(qreal px, QFont::Weight gewicht = QFont::Normal);
+// `f` at `faktor` times its size, whether that is given in pixels (as `schrift` gives
+// it) or in points.
+QFont schriftMal(QFont f, qreal faktor);
 
 // Input fields that stand in rows of a fixed height (a surtitle line, a name in a
 // list) take the narrow inner spacing of the style sheet: the wide one of ordinary

@@ -90,6 +90,18 @@ struct KopfWurzel {
 };
 }  // namespace
 
+// A smaller or larger face of the interface font: its size is in pixels, whose point size
+// reads -1, so scaling the point size gave -0.8 (a warning and the unscaled size).
+TEST(Theme, SchriftMalSkaliertPixelUndPunkte) {
+    EXPECT_EQ(schriftMal(schrift(12), 0.8).pixelSize(), 10);
+    EXPECT_EQ(schriftMal(schrift(13), 1.4).pixelSize(), 18);
+    EXPECT_EQ(schriftMal(schrift(2), 0.1).pixelSize(), 1);
+    QFont punkte;
+    punkte.setPointSizeF(10);
+    EXPECT_DOUBLE_EQ(schriftMal(punkte, 0.85).pointSizeF(), 8.5);
+    EXPECT_EQ(schriftMal(schrift(12, QFont::DemiBold), 0.8).weight(), QFont::DemiBold);
+}
+
 TEST(KulissoApp, ErsterStartDunkelUndSystemspracheMitDeutschAlsRueckfall) {
     KopfWurzel w;
     w.app.aufbauen();  // no stored settings: the defaults

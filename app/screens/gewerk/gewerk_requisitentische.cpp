@@ -172,7 +172,7 @@ void _Platz::zeichnen(QPainter& p, const QRectF& r) const {
     }
     if (!unter_.isEmpty()) {
         QFont fk = f;
-        fk.setPointSizeF(f.pointSizeF() * 0.85);
+        fk = schriftMal(fk, 0.85);
         p.setFont(fk);
         p.setPen(tischLeise());
         const QFontMetrics fmk(fk);
@@ -329,7 +329,7 @@ _TischKasten::_TischKasten(AppState& state, const RequisitenTisch& tisch, const 
         auto* g = new QLabel(it.key() == kOhneSzene ? l.waehle(QStringLiteral("ohne Szene"), QStringLiteral("no scene"))
                                                      : requisitSzeneKurz(p, p.scenes[it.key()].id));
         QFont gf = g->font();
-        gf.setPointSizeF(gf.pointSizeF() * 0.85);
+        gf = schriftMal(gf, 0.85);
         gf.setBold(true);
         g->setFont(gf);
         g->setStyleSheet(QStringLiteral("color: %1;").arg(tischLeise().name()));
@@ -745,7 +745,7 @@ _RequisitenTischeView::_RequisitenTischeView(AppState& state, QWidget* parent) :
     auto* laufTitel = new QLabel(l.waehle(QStringLiteral("LAUFLISTE"), QStringLiteral("RUNNING LIST")), laufStueck_);
     QFont lf = laufTitel->font();
     lf.setBold(true);
-    lf.setPointSizeF(lf.pointSizeF() * 0.85);
+    lf = schriftMal(lf, 0.85);
     laufTitel->setFont(lf);
     laufTitel->setStyleSheet(QStringLiteral("color: %1;").arg(tischLeise().name()));
     v->addWidget(laufTitel);

@@ -86,7 +86,7 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     auto* titel = new QLabel(l.waehle(QStringLiteral("Terminplan"), QStringLiteral("Schedule")));
     QFont tf = titel->font();
     tf.setBold(true);
-    tf.setPointSizeF(tf.pointSizeF() * 1.4);
+    tf = schriftMal(tf, 1.4);
     titel->setFont(tf);
     kopf->addWidget(titel);
     kopf->addStretch(1);

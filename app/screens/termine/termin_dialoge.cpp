@@ -210,7 +210,7 @@ protected:
                                           QStringLiteral("Who is called for this appointment?")));
         QFont f = titel->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
+        f = schriftMal(f, 1.2);
         titel->setFont(f);
         spalte_->addWidget(titel);
         const auto text = [&](const QString& t, bool grau = false) {

@@ -194,7 +194,7 @@ void MonatsRaster::chipMalen(QPainter& p, const QRectF& r, const Chip& c) const 
         rechts -= 13;
     }
     QFont f = font();
-    f.setPointSizeF(f.pointSizeF() * 0.8);
+    f = schriftMal(f, 0.8);
     f.setWeight(QFont::DemiBold);
     p.setFont(f);
     p.setPen(Qt::white);
@@ -234,7 +234,7 @@ void MonatsRaster::paintEvent(QPaintEvent*) {
         for (int i = 0; i < std::min<qsizetype>(3, chips.size()); ++i) chipMalen(p, chip(chips[i].id), chips[i]);
         if (chips.size() > 3) {
             QFont k = font();
-            k.setPointSizeF(k.pointSizeF() * 0.75);
+            k = schriftMal(k, 0.75);
             p.setFont(k);
             p.setPen(th.textLeise);
             p.drawText(QRectF(z.left() + 5, z.top() + 20 + 3 * 19, z.width() - 10, 14), Qt::AlignLeft,

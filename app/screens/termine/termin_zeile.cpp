@@ -67,7 +67,7 @@ protected:
         p.drawText(oben, Qt::AlignHCenter | Qt::AlignBottom, oben_);
         if (!unten_.isEmpty()) {
             QFont k = font();
-            k.setPointSizeF(k.pointSizeF() * 0.8);
+            k = schriftMal(k, 0.8);
             p.setFont(k);
             p.setPen(AppTheme::aktuell().textLeise);
             p.drawText(QRectF(0, mitte + 2, width(), 18), Qt::AlignHCenter | Qt::AlignTop, unten_);
@@ -134,7 +134,7 @@ StandFeld* zelle(bool fett, bool klein, const QString& name) {
     f->setFrame(false);
     QFont font = f->font();
     if (fett) font.setWeight(QFont::Black);
-    if (klein) font.setPointSizeF(font.pointSizeF() * 0.9);
+    if (klein) font = schriftMal(font, 0.9);
     f->setFont(font);
     if (klein) {
         QPalette pal = f->palette();
@@ -198,7 +198,7 @@ SchedRow::SchedRow(AppState& s, QWidget* parent) : QWidget(parent), state_(s) {
     z3->addWidget(gerufenIcon_);
     gerufen_ = new QLabel;
     QFont kf = gerufen_->font();
-    kf.setPointSizeF(kf.pointSizeF() * 0.85);
+    kf = schriftMal(kf, 0.85);
     gerufen_->setFont(kf);
     QPalette gp = gerufen_->palette();
     gp.setColor(QPalette::WindowText, AppTheme::aktuell().textLeise);

@@ -2,7 +2,9 @@
 
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/extern_oeffnen.h"
+#include "utils/hilfe/handbuch_bilder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFutureWatcher>
@@ -75,9 +77,10 @@ void hilfeOeffnen(const QString& supportOrdner, const QString& datei, std::funct
         else
             oeffnerStandard(uri, fertig);
     });
-    w->setFuture(QtConcurrent::run([ordner, datei]() -> Ergebnis {
+    const QString programmOrdner = QCoreApplication::applicationDirPath();
+    w->setFuture(QtConcurrent::run([programmOrdner, ordner, datei]() -> Ergebnis {
         try {
-            return {hilfeAblegen(QStringLiteral(":/assets/hilfe/"), ordner, datei), {}};
+            return {hilfeAblegen(hilfeQuelle(programmOrdner), ordner, datei), {}};
         } catch (const std::exception& e) {
             return {{}, QString::fromUtf8(e.what())};
         }

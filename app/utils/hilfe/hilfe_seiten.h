@@ -1,5 +1,6 @@
 #pragma once
-// The two help pages that ship with the program: copied from the resources into the
+// The two help pages that ship with the program: copied from where `hilfeQuelle` finds
+// them (the manual with its pictures beside the program, else the resources) into the
 // folder "kulisso/hilfe" of the support folder, written whole at every opening, and
 // handed to the system (the web browser) from there.
 //
