@@ -41,17 +41,21 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* e) override {
+    // Shown on its own (even in a window not yet shown) or with its page.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::Show) einsetzen();
+        return QScrollArea::event(e);
+    }
+
+private:
+    void einsetzen() {
         if (QWidget* w = std::exchange(inhalt_, nullptr)) {
             setWidget(w);
             w->setAutoFillBackground(false);  // setWidget turned it on
             w->show();
             updateGeometry();
         }
-        QScrollArea::showEvent(e);
     }
-
-private:
     QPointer<QWidget> inhalt_;
 };
 
