@@ -169,7 +169,10 @@ void BM_Laenge_Messen(benchmark::State& st) {
                 if (x.id == e.id) return x.durationMs > 0;
             return false;
         };
-        while (!gemessen() || u->screen->messungenLaufend() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // The loop waits as the application's does, asleep until an event comes: a loop
+        // that polls takes a core from libmpv's threads on a busy machine.
+        while (!gemessen() || u->screen->messungenLaufend() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 BENCHMARK(BM_Laenge_Messen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

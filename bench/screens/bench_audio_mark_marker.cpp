@@ -2,9 +2,12 @@
 // 2,000 markers (600 GO times with heads-ups and stand-bys, notes, scene marks) over 60
 // entries; a GO with two lead-in lines gets a new time as a flag drag's end gives it
 // (`zeitMarkeSetzen`), the state notifies, the list is rebuilt and the marker area
-// repainted. The floor: a QListView over a QStringListModel of as many row texts,
-// reset and repainted, in a window of the same size. Both windows are waited for
-// until exposed; paint events are counted to show that every round painted rows.
+// repainted. The floor: the same `zeitMarkeSetzen` on the same state (its operation,
+// save step and notice, which any list showing the change waits for), with the Audio
+// Mark hidden so nothing builds, then a QListView over a QStringListModel of as many
+// row texts, reset and repainted, in a window of the same size. Both windows are
+// waited for until exposed; paint events are counted to show that every round painted
+// rows.
 
 #include "providers/app_state.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
@@ -212,14 +215,18 @@ void BM_Boden_ListView(benchmark::State& st) {
         }
     } zaehler(&gemalt);
     sicht.viewport()->installEventFilter(&zaehler);
+    u->screen->hide();
     bool hin = true;
     for (auto _ : st) {
+        u->state->zeitMarkeSetzen(u->go, u->goMs + (hin ? 1000 : 0));
         texte[0] = hin ? QStringLiteral("a") : QStringLiteral("b");
         hin = !hin;
         modell.setStringList(texte);
         sicht.repaint();
     }
     st.counters["gemalt_je_runde"] = double(gemalt) / double(st.iterations());
+    u->screen->show();
+    (void)QTest::qWaitForWindowExposed(u->screen.get());
 }
 BENCHMARK(BM_Boden_ListView)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
+#include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
 #include "views/app_dialog.h"
@@ -90,9 +91,14 @@ protected:
     void malen(QPainter& p) override {
         const bool gewaehlt = liste_.ausgewaehlt() && *liste_.ausgewaehlt() == id_;
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(mitDeckkraft(akzent_, gewaehlt ? 1.0 : 0.45), gewaehlt ? 1.5 : 1.0));
+        // The tint in bands, its outline in one piece (see `inBaendern`).
+        const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+        p.setPen(Qt::NoPen);
         p.setBrush(mitDeckkraft(akzent_, gewaehlt ? 0.28 : 0.14));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+        rundInBaendern(p, r, 6);
+        p.setPen(QPen(mitDeckkraft(akzent_, gewaehlt ? 1.0 : 0.45), gewaehlt ? 1.5 : 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, 6, 6);
         zeichneIcon(p, QRectF(6, 0, 14, height()), icon_, akzent_, 14);
         p.setPen(akzent_);
         p.setFont(schrift(12, QFont::Bold));
@@ -200,9 +206,16 @@ void AmKnopf::malen(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(deckkraft_);
     const qreal rand = mix(stil_.rand, stil_.randHover);
-    p.setPen(rand > 0 ? QPen(mitDeckkraft(farbe_, rand), 1) : Qt::NoPen);
+    // The fill in bands, the outline in one piece (see `inBaendern`).
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::NoPen);
     p.setBrush(mitDeckkraft(farbe_, mix(stil_.fuellung, stil_.fuellungHover)));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), stil_.radius, stil_.radius);
+    rundInBaendern(p, r, stil_.radius);
+    if (rand > 0) {
+        p.setPen(QPen(mitDeckkraft(farbe_, rand), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, stil_.radius, stil_.radius);
+    }
     const QColor vorn = mitDeckkraft(stil_.vorn.value_or(farbe_), mix(stil_.icon, stil_.iconHover));
     if (text_.isEmpty()) {
         zeichneIcon(p, rect(), icon_, vorn, stil_.iconPx);
@@ -396,10 +409,17 @@ void ZeitplanerMarkerListe::kopfBauen() {
 
 // ---- building -------------------------------------------------------------------------------
 
-const TimeMarker* ZeitplanerMarkerListe::marker(const QString& id) const {
-    for (const TimeMarker& m : screen_.markers())
+const TimeMarker* ZeitplanerMarkerListe::marker(const QString& id, int stelle) const {
+    const QList<TimeMarker>& alle = screen_.markers();
+    if (stelle >= 0 && stelle < alle.size() && alle[stelle].id == id) return &alle[stelle];
+    for (const TimeMarker& m : alle)
         if (m.id == id) return &m;
     return nullptr;
+}
+
+const TimeMarker* ZeitplanerMarkerListe::marker(const AmZeilenDaten& d, int i) const {
+    // Markers of one time stand together in the time-ordered list.
+    return marker(d.ids[i], d.stelle < 0 ? -1 : d.stelle + i);
 }
 
 QString ZeitplanerMarkerListe::_markerGewerk(const TimeMarker& m) const {
@@ -481,7 +501,12 @@ void ZeitplanerMarkerListe::filterAufbauen(const QList<TimeMarker>& markers) {
         chips_->adjustSize();
         chipLeiste_->updateGeometry();
     }
-    if (wahl) {
+    // The scene choice is filled again only when its scenes, counts, filter or language
+    // changed (a refill and a style sheet set again polish the box each time).
+    QString wahlSignatur = szenenFilter_ + u'|' + (deutsch() ? u'd' : u'e');
+    for (const Scene* s : szenen) wahlSignatur += u'|' + s->id + u'/' + s->title + u'/' + QString::number(jeSzene.value(s->id));
+    if (wahl && szenenWahl_->property("signatur").toString() != wahlSignatur) {
+        szenenWahl_->setProperty("signatur", wahlSignatur);
         const QSignalBlocker still(szenenWahl_);
         szenenWahl_->clear();
         szenenWahl_->addItem(alsQIcon(ic::theater_comedy, QColor(0x88, 0x88, 0x88), 14),
@@ -518,6 +543,7 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     const QList<TimeMarker>& gezeigt = gefiltert ? auswahl : markers;
     zeilen_.clear();
     zeilen_.reserve(gezeigt.size());
+    schildSchluessel_.clear();
     koepfe_.clear();
     QVector<SichtListe::Eintrag> eintraege;
     if (gezeigt.isEmpty()) {
@@ -543,17 +569,19 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
         s += audioMarkDauer(e);
     }
     int vorher = -1;
+    // Where each marker stands in the production's list, so a row finds its markers
+    // without a search (only without a filter: the blocks then point into that list).
+    const TimeMarker* anfang = gefiltert ? nullptr : markers.constData();
     const auto hinzu = [&](const QList<const TimeMarker*>& ms, AmZeilenDaten d, bool vorzeile) {
-        for (const TimeMarker* m : ms) {
-            d.ids.append(m->id);
-            schildSchluessel_.insert(m->id, ms.first()->id);
-        }
+        d.ids.reserve(ms.size());
+        for (const TimeMarker* m : ms) d.ids.append(m->id);
+        if (anfang) d.stelle = int(ms.first() - anfang);
         SichtListe::Eintrag e;
         e.schluessel = ms.first()->id;
         e.art = 1;
         e.hoehe = vorzeile ? kVorzeilenHoehe : kZeilenHoehe;
         e.luecke = d.imBlock && !d.blockEnde ? 0 : 4;
-        zeilen_.insert(e.schluessel, std::move(d));
+        zeilen_.emplace(e.schluessel, std::move(d));
         eintraege.append(e);
     };
     // Blocks come by time: the segment of each is found walking on from the last one.
@@ -607,9 +635,18 @@ AmZeile* ZeitplanerMarkerListe::zeile(const QString& ersteId) const {
     return static_cast<AmZeile*>(sicht_->zeile(1, ersteId));
 }
 
+QString ZeitplanerMarkerListe::zeilenSchluesselVon(const QString& markerId) const {
+    // Made on the first question after a build: a build asks none, the clock and the
+    // selection ask a few.
+    if (schildSchluessel_.isEmpty())
+        for (auto it = zeilen_.constBegin(); it != zeilen_.constEnd(); ++it)
+            for (const QString& id : it->ids) schildSchluessel_.insert(id, it.key());
+    return schildSchluessel_.value(markerId);
+}
+
 AmZeile* ZeitplanerMarkerListe::zeileVonMarker(const QString& markerId) const {
-    const auto it = schildSchluessel_.constFind(markerId);
-    return it == schildSchluessel_.constEnd() ? nullptr : zeile(*it);
+    const QString key = zeilenSchluesselVon(markerId);
+    return key.isEmpty() ? nullptr : zeile(key);
 }
 
 void ZeitplanerMarkerListe::zeilenLookAuffrischen(const QStringList& ersteIds) {
@@ -639,7 +676,7 @@ void ZeitplanerMarkerListe::auswahlGeaendert(const std::optional<QString>& marke
     const QString id = *markerId;
     QTimer::singleShot(0, this, [selbst, id] {
         if (!selbst || !selbst->sicht_->isVisible()) return;
-        const QString key = selbst->schildSchluessel_.value(id);
+        const QString key = selbst->zeilenSchluesselVon(id);
         const int i = key.isEmpty() ? -1 : selbst->sicht_->indexVon(1, key);
         if (i < 0) return;
         QScrollBar* leiste = selbst->sicht_->verticalScrollBar();
@@ -785,13 +822,15 @@ QString AmZeile::aktionsZiel() const {
     return sortiert_.isEmpty() ? ersteId_ : sortiert_.first();
 }
 
-QString AmZeile::inhaltsSchluessel() const {
+std::pair<QString, QString> AmZeile::inhaltsSchluessel() const {
     const AmZeilenDaten* d = liste_.daten(ersteId_);
     if (!d) return {};
     AppState& s = liste_.state();
     QString k = liste_.deutsch() ? QStringLiteral("d") : QStringLiteral("e");
+    // The times apart: a row whose markers only moved keeps its widgets.
+    QString zeiten = d->goMs ? QString::number(*d->goMs) : QStringLiteral("~");
     k += d->imBlock ? u'B' : u'-';
-    k += d->goMs ? QString::number(*d->goMs) : QStringLiteral("~");
+    k += d->goMs ? u'G' : u'~';
     k += d->blockAnfang ? u'A' : u'-';
     k += d->blockEnde ? u'E' : u'-';
     QStringList cues(d->cueIdsImBlock.begin(), d->cueIdsImBlock.end());
@@ -800,26 +839,48 @@ QString AmZeile::inhaltsSchluessel() const {
     k += liste_.zeitEdit_ == ersteId_ ? u'T' : u'-';
     k += liste_.vorlaufEdit_ == ersteId_ ? u'V' : u'-';
     k += liste_.ausgewaehlt() ? *liste_.ausgewaehlt() : QString();
-    for (const QString& id : d->ids) {
-        const TimeMarker* m = liste_.marker(id);
+    for (int i = 0; i < d->ids.size(); ++i) {
+        const TimeMarker* m = liste_.marker(*d, i);
         if (!m) continue;
-        k += u'|' + m->id + u'/' + QString::number(m->timestampMs) + u'/' + m->type + u'/' + m->cueId.value_or(QStringLiteral("~")) +
+        zeiten += u'|' + QString::number(m->timestampMs);
+        k += u'|' + m->id + u'/' + m->type + u'/' + m->cueId.value_or(QStringLiteral("~")) +
              u'/' + m->sceneId.value_or(QStringLiteral("~")) + u'/' + m->note + u'/' + m->roleId + u'/' + m->linkCueId + u'/' +
              _schildText(s, *m);
         if (const Cue* c = _cueVon(s, *m)) k += u'/' + c->title + u'/' + c->linkedCueIds.join(u',');
         if (!m->linkCueId.isEmpty())
             if (const auto o = s.findCue(m->linkCueId)) k += u'/' + o->cue->displayNum() + o->cue->title;
     }
-    return k;
+    return {k, zeiten};
 }
 
 void AmZeile::auffrischen() {
-    const QString k = inhaltsSchluessel();
+    auto [k, zeiten] = inhaltsSchluessel();
     if (k != gebaut_) {
-        gebaut_ = k;
+        gebaut_ = std::move(k);
+        zeiten_ = std::move(zeiten);
         inhaltBauen();
+    } else if (zeiten != zeiten_) {
+        zeiten_ = std::move(zeiten);
+        zeitenSetzen();
     }
     update();
+}
+
+QString AmZeile::vorlaufText(int64_t goMs, int64_t ms) const {
+    const int64_t lead = goMs - ms;
+    return lead >= 0 ? _sekText(lead, liste_.deutsch()) + liste_.w(QStringLiteral(" s vorher"), QStringLiteral(" s before"))
+                     : _sekText(-lead, liste_.deutsch()) + liste_.w(QStringLiteral(" s nach dem GO"), QStringLiteral(" s after the GO"));
+}
+
+void AmZeile::zeitenSetzen() {
+    const AmZeilenDaten* d = liste_.daten(ersteId_);
+    const TimeMarker* erste = d && !d->ids.isEmpty() ? liste_.marker(*d, 0) : nullptr;
+    if (!erste) return inhaltBauen();
+    // An open editor keeps what is typed in it.
+    if (zeitZelle_ != liste_.zeitFeld_)
+        if (auto* zeit = qobject_cast<QLabel*>(zeitZelle_)) zeit->setText(audioMarkUhr(erste->timestampMs));
+    if (vorzeile_ && d->goMs && vorlaufZelle_ != liste_.vorlaufFeld_)
+        if (auto* feld = qobject_cast<QLabel*>(vorlaufZelle_)) feld->setText(vorlaufText(*d->goMs, erste->timestampMs));
 }
 
 void AmZeile::inhaltBauen() {
@@ -836,8 +897,8 @@ void AmZeile::inhaltBauen() {
     AppState& s = liste_.state();
     QList<const TimeMarker*> ms;
     if (d)
-        for (const QString& id : d->ids)
-            if (const TimeMarker* m = liste_.marker(id)) ms.append(m);
+        for (int i = 0; i < d->ids.size(); ++i)
+            if (const TimeMarker* m = liste_.marker(*d, i)) ms.append(m);
     if (!d || ms.isEmpty()) return;
     vorzeile_ = ms.first()->type == u"warning" || ms.first()->type == u"standby";
     std::stable_sort(ms.begin(), ms.end(),
@@ -845,7 +906,7 @@ void AmZeile::inhaltBauen() {
     sortiert_.clear();
     for (const TimeMarker* m : ms) sortiert_.append(m->id);
     akzent_ = _markerAccent(s, *ms.first());
-    const TimeMarker& erste = *liste_.marker(ersteId_);
+    const TimeMarker& erste = *liste_.marker(*d, 0);
 
     // The time cell, or its editor.
     if (liste_.zeitEdit_ == ersteId_) {
@@ -950,11 +1011,11 @@ void AmZeile::inhaltBauen() {
             liste_.vorlaufFeld_->show();
             vorlaufZelle_ = liste_.vorlaufFeld_;
         } else {
-            const int64_t lead = *d->goMs - erste.timestampMs;
-            const QString text = lead >= 0 ? _sekText(lead, liste_.deutsch()) + liste_.w(QStringLiteral(" s vorher"), QStringLiteral(" s before"))
-                                           : _sekText(-lead, liste_.deutsch()) + liste_.w(QStringLiteral(" s nach dem GO"), QStringLiteral(" s after the GO"));
-            const int64_t goMs = *d->goMs;
-            auto* feld = new AmKlick(text, [this, goMs] { liste_.vorlaufBearbeiten(ersteId_, goMs); }, this);
+            // The GO's time is read at the click: a move of the block sets the texts only.
+            auto* feld = new AmKlick(vorlaufText(*d->goMs, erste.timestampMs), [this] {
+                if (const AmZeilenDaten* jetzt = liste_.daten(ersteId_); jetzt && jetzt->goMs)
+                    liste_.vorlaufBearbeiten(ersteId_, *jetzt->goMs);
+            }, this);
             feld->setObjectName(QStringLiteral("amVorlauf"));
             feld->setStyleSheet(QStringLiteral("QLabel { border: 1px solid rgba(128,128,128,110); border-radius: 5px; "
                                                "padding: 1px 6px; font-size: 11px; }"));
@@ -1064,8 +1125,12 @@ void AmZeile::paintEvent(QPaintEvent*) {
         rahmen.addRoundedRect(b, rad, rad);
         p.save();
         p.setClipRect(rect());
-        p.setPen(QPen(mitDeckkraft(t.linie, 1.0), 1));
+        // The fill in bands, the outline in one piece (see `inBaendern`).
+        p.setPen(Qt::NoPen);
         p.setBrush(mitDeckkraft(t.karte, 0.6));
+        inBaendern(p, QRectF(rect()), [&] { p.drawPath(rahmen); });
+        p.setPen(QPen(mitDeckkraft(t.linie, 1.0), 1));
+        p.setBrush(Qt::NoBrush);
         p.drawPath(rahmen);
         p.restore();
     }
@@ -1076,11 +1141,11 @@ void AmZeile::paintEvent(QPaintEvent*) {
     const QRectF innen = d->imBlock ? r.adjusted(1, d->blockAnfang ? 1 : 0, -1, d->blockEnde ? -1 : 0) : r;
     p.setPen(Qt::NoPen);
     p.setBrush(grund);
-    p.drawRoundedRect(innen, d->imBlock ? 6 : 8, d->imBlock ? 6 : 8);
+    rundInBaendern(p, innen, d->imBlock ? 6 : 8);
     // The bar along the left edge, wider on the current row.
     const qreal bw = aktuell ? 5 : 3;
     p.setBrush(mitDeckkraft(akzent_, vorzeile_ ? 0.5 : 1.0));
-    p.drawRoundedRect(QRectF(innen.left() + 1, innen.top() + 4, bw, innen.height() - 8), bw / 2, bw / 2);
+    rundInBaendern(p, QRectF(innen.left() + 1, innen.top() + 4, bw, innen.height() - 8), bw / 2);
     if (aktuell) {
         // The play triangle of the current row.
         QPainterPath dreieck;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QDialog;
@@ -97,6 +98,7 @@ QWidget* _markerTimeBlock(QLineEdit* feld, const AppLocalizations& l);
 // What a row shows, set by the list at each build.
 struct AmZeilenDaten {
     QStringList ids;  // the row's markers, all at one time
+    int stelle = -1;  // where the first stood in the production's list at the build (a hint)
     bool imBlock = false;
     std::optional<int64_t> goMs;
     QSet<QString> cueIdsImBlock;
@@ -181,7 +183,12 @@ public:
 
 private:
     friend class AmZeile;
-    const TimeMarker* marker(const QString& id) const;
+    // A marker by id; `stelle` is where it is likely to stand (checked, then searched).
+    const TimeMarker* marker(const QString& id, int stelle = -1) const;
+    // The `i`-th marker of a row.
+    const TimeMarker* marker(const AmZeilenDaten& d, int i) const;
+    // The key of the row that shows a marker (the sign key map), empty when none.
+    QString zeilenSchluesselVon(const QString& markerId) const;
     void kopfBauen();
     void filterAufbauen(const QList<TimeMarker>& markers);
     void listeAufbauen(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers);
@@ -210,7 +217,7 @@ private:
     quint64 zeitEditNummer_ = 0;
     quint64 vorlaufEditNummer_ = 0;
     QHash<QString, AmZeilenDaten> zeilen_;     // by first marker id
-    QHash<QString, QString> schildSchluessel_;  // marker id -> row key (the sign key map)
+    mutable QHash<QString, QString> schildSchluessel_;  // marker id -> row key (the sign key map)
     QHash<QString, std::pair<QString, int64_t>> koepfe_;  // header key -> entry label text, start
     int64_t jetztMs_ = 0;
 
@@ -256,12 +263,17 @@ protected:
 
 private:
     void inhaltBauen();
-    QString inhaltsSchluessel() const;
+    // What the row's widgets show, and apart from it the times it shows.
+    std::pair<QString, QString> inhaltsSchluessel() const;
+    // Only the times changed: the time and lead texts follow, the widgets stay.
+    void zeitenSetzen();
+    QString vorlaufText(int64_t goMs, int64_t ms) const;
     void aktionenBauen();
 
     ZeitplanerMarkerListe& liste_;
     QString ersteId_;
     QString gebaut_;
+    QString zeiten_;
     QStringList sortiert_;
     QWidget* zeitZelle_ = nullptr;
     QWidget* vorlaufZelle_ = nullptr;

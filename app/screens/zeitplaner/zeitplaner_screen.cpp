@@ -314,10 +314,13 @@ void ZeitplanerScreen::laufAuffrischen() {
     gesamt_->setText(QStringLiteral("/ ") + audioMarkUhr(gesamt));
     uhrIcon_->setPixmap(runActive_ ? alsQIcon(kAufnahmePunkt, kRot, 18).pixmap(18, 18)
                                    : alsQIcon(ic::schedule, QColor(0x88, 0x88, 0x88), 18).pixmap(18, 18));
-    uhrBox_->setStyleSheet(runActive_ ? QStringLiteral("#zeitplanerUhrBox { background: rgba(24,95,165,40); border: 1px "
-                                                       "solid #185FA5; border-radius: 8px; }")
-                                      : QStringLiteral("#zeitplanerUhrBox { border: 1px solid rgba(128,128,128,80); "
-                                                       "border-radius: 8px; }"));
+    // A style sheet set again polishes the box again, even when it is the same text:
+    // the tick and every build come here, so it is set only when the run starts or ends.
+    const QString box = runActive_ ? QStringLiteral("#zeitplanerUhrBox { background: rgba(24,95,165,40); border: 1px "
+                                                    "solid #185FA5; border-radius: 8px; }")
+                                   : QStringLiteral("#zeitplanerUhrBox { border: 1px solid rgba(128,128,128,80); "
+                                                    "border-radius: 8px; }");
+    if (uhrBox_->styleSheet() != box) uhrBox_->setStyleSheet(box);
     const QString text = runActive_ ? QStringLiteral("Stop") : QStringLiteral("Abspielen");
     if (playBtn_->text() != text) {
         const QColor farbe = runActive_ ? kRot : kGruen;

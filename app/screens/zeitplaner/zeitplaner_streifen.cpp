@@ -55,7 +55,50 @@ QColor vordergrund() { return AppTheme::dunkel ? QColor(Qt::white) : AppTheme::a
 
 QColor spurFarbe() { return AppTheme::dunkel ? QColor(255, 255, 255, 20) : mitDeckkraft(AppTheme::aktuell().text, 0.08); }
 
+constexpr int kBand = 16;
+
+// Whether whole lines of the painter are whole lines of its device: only then does a
+// band's clip take exactly its own pixels.
+bool ganzeZeilen(const QPainter& p) {
+    const QTransform t = p.deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dy() == std::floor(t.dy());
+}
+
 }  // namespace
+
+// Qt's raster engine hands an antialiased fill of about a hundred spans or more (runs
+// of pixels of one coverage, three or more a line even for a narrow shape) to its
+// thread pool, waking threads to fill a few dozen pixels and waiting for them; a strip
+// of translucent stems and glows, or a list of translucent rows and buttons, then
+// spent more time waking threads than painting, and far more on a busy machine. Such
+// a fill is made a band of whole lines at a time instead: every pixel lies in one
+// band and gets the coverage it gets in one fill, so the picture is the same.
+void rechteckInBaendern(QPainter& p, const QRectF& r) {
+    if (r.height() <= kBand || !ganzeZeilen(p)) return p.drawRect(r);
+    const double unten = r.bottom();
+    double y = r.top();
+    while (y < unten) {
+        const double naechste = std::min(unten, std::floor(y) + kBand);
+        p.drawRect(QRectF(r.left(), y, r.width(), naechste - y));
+        y = naechste;
+    }
+}
+
+void inBaendern(QPainter& p, const QRectF& r, const std::function<void()>& malen) {
+    const int oben = int(std::floor(r.top())), unten = int(std::ceil(r.bottom()));
+    if (unten - oben <= kBand || !ganzeZeilen(p)) return malen();
+    const int links = int(std::floor(r.left())) - 2, breite = int(std::ceil(r.width())) + 4;
+    for (int y = oben; y < unten; y += kBand) {
+        p.save();
+        p.setClipRect(QRect(links, y, breite, std::min(kBand, unten - y)), Qt::IntersectClip);
+        malen();
+        p.restore();
+    }
+}
+
+void rundInBaendern(QPainter& p, const QRectF& r, double radius) {
+    inBaendern(p, r, [&] { p.drawRoundedRect(r, radius, radius); });
+}
 
 ZeitplanerStreifen::ZeitplanerStreifen(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("zeitplanerStreifen"));
@@ -152,6 +195,16 @@ const StreifenFlagge* ZeitplanerStreifen::flagge(const QString& id) const {
     return nullptr;
 }
 
+const QPixmap& ZeitplanerStreifen::flaggenBild(const QString& type, int px) const {
+    // A frame asks for the same few icons a few hundred times.
+    const Icon icon = flaggenIcon(type);
+    const auto dpr = quint64(std::lround(qApp->devicePixelRatio() * 100));
+    const quint64 schluessel = (quint64(icon.code) << 32) | (dpr << 16) | quint64(px);
+    auto it = flaggenBilder_.find(schluessel);
+    if (it == flaggenBilder_.end()) it = flaggenBilder_.insert(schluessel, alsQIcon(icon, Qt::white, px).pixmap(px, px));
+    return *it;
+}
+
 int64_t ZeitplanerStreifen::flaggenZeit(const StreifenFlagge& f) const {
     return gezogen_ && *gezogen_ == f.id ? gezogenMs_ : f.ms;
 }
@@ -160,6 +213,11 @@ QList<const StreifenFlagge*> ZeitplanerStreifen::malReihenfolge() const {
     QList<const StreifenFlagge*> l;
     l.reserve(flaggen_.size());
     for (const StreifenFlagge& f : flaggen_) l.append(&f);
+    ordnen(l);
+    return l;
+}
+
+void ZeitplanerStreifen::ordnen(QList<const StreifenFlagge*>& l) const {
     std::stable_sort(l.begin(), l.end(), [this](const StreifenFlagge* a, const StreifenFlagge* b) {
         const auto oben = [this](const StreifenFlagge* f) {
             return int(schwebend_ && *schwebend_ == f->id) + int(ausgewaehlt_ && *ausgewaehlt_ == f->id);
@@ -168,7 +226,6 @@ QList<const StreifenFlagge*> ZeitplanerStreifen::malReihenfolge() const {
         if (oa != ob) return oa < ob;
         return flaggenZeit(*a) < flaggenZeit(*b);
     });
-    return l;
 }
 
 std::optional<QString> ZeitplanerStreifen::flaggeBei(const QPointF& p) const {
@@ -189,7 +246,7 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
     const double w = width();
     p.setPen(Qt::NoPen);
     p.setBrush(spurFarbe());
-    p.drawRoundedRect(QRectF(0, kSpurY, w, kSpurH), 6, 6);
+    rundInBaendern(p, QRectF(0, kSpurY, w, kSpurH), 6);
     const QColor vorn = vordergrund();
     if (gesamt_ <= 0) return;
 
@@ -202,8 +259,14 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
         QColor farbe = blockFarbe(b.type);
         farbe.setAlphaF(b.aktuell ? 0.8 : 0.5);
         p.setBrush(farbe);
-        p.setPen(b.aktuell ? QPen(vorn, 1.5) : Qt::NoPen);
-        p.drawRoundedRect(r, 4, 4);
+        p.setPen(Qt::NoPen);
+        rundInBaendern(p, r, 4);
+        if (b.aktuell) {
+            // The outline (opaque) over the fill, as one rounded rectangle with a pen draws it.
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(vorn, 1.5));
+            p.drawRoundedRect(r, 4, 4);
+        }
         if (anteil > 30) {
             const QRectF iconR(r.left() + 6, r.center().y() - 8, 16, 16);
             p.drawPixmap(iconR.toRect(), alsQIcon(blockIcon(b.type), Qt::white, 16).pixmap(16, 16));
@@ -217,10 +280,15 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
         }
     }
 
-    // Flags.
-    for (const StreifenFlagge* f : malReihenfolge()) {
+    // Flags: only those in the exposed part are put in drawing order.
+    QList<const StreifenFlagge*> inSicht;
+    for (const StreifenFlagge& f : flaggen_) {
+        const double x = xVon(flaggenZeit(f));
+        if (x >= sicht.left() && x <= sicht.right()) inSicht.append(&f);
+    }
+    ordnen(inSicht);
+    for (const StreifenFlagge* f : std::as_const(inSicht)) {
         const double x = xVon(flaggenZeit(*f));
-        if (x < sicht.left() || x > sicht.right()) continue;
         const bool gewaehlt = ausgewaehlt_ && *ausgewaehlt_ == f->id;
         const bool hervor = betont(f->id);
         // Head, edge and glow grow with the eased emphasis; the stem follows at once.
@@ -230,19 +298,19 @@ void ZeitplanerStreifen::paintEvent(QPaintEvent* e) {
         p.setPen(Qt::NoPen);
         p.setBrush(stiel);
         const double sw = gewaehlt ? 3.5 : 2.5;
-        p.drawRect(QRectF(x - sw / 2, 12, sw, kFlaggeHoehe - 12));
+        rechteckInBaendern(p, QRectF(x - sw / 2, 12, sw, kFlaggeHoehe - 12));
         const double k = 24 + 6 * e;
         QColor glanz = f->akzent;
         glanz.setAlphaF(0.25 + 0.2 * e);
         p.setBrush(glanz);
-        p.drawRoundedRect(QRectF(x - k / 2 - 3, -1, k + 6, k + 4), 8, 8);
+        rundInBaendern(p, QRectF(x - k / 2 - 3, -1, k + 6, k + 4), 8);
         p.setBrush(f->akzent);
         p.setPen(QPen(Qt::white, 1.4 + 0.6 * e));
         const QRectF kopf(x - k / 2, 1, k, k);
         p.drawRoundedRect(kopf, 6, 6);
         const int ip = int(k * 0.6);
         p.drawPixmap(QRectF(kopf.center().x() - ip / 2.0, kopf.center().y() - ip / 2.0, ip, ip).toRect(),
-                     alsQIcon(flaggenIcon(f->type), Qt::white, ip).pixmap(ip, ip));
+                     flaggenBild(f->type, ip));
     }
 
     // The drag label.

@@ -9,11 +9,15 @@
 #include <QList>
 #include <QString>
 #include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+class QPainter;
+class QRectF;
 
 namespace kulisso {
 
@@ -33,6 +37,14 @@ struct StreifenFlagge {
     QColor akzent;
     QString label;
 };
+
+// Translucent fills made a band of whole lines at a time, with the pixels of one fill
+// (why: see the source). Fills only: the painter's pen must be none (an outline is
+// drawn apart, in one piece). `inBaendern` calls `malen` once per band of `r`, the
+// painter clipped to it.
+void rechteckInBaendern(QPainter& p, const QRectF& r);
+void rundInBaendern(QPainter& p, const QRectF& r, double radius);
+void inBaendern(QPainter& p, const QRectF& r, const std::function<void()>& malen);
 
 // Head and play-head sizes ease between rest and emphasis over this time.
 inline constexpr int kStreifenUebergangMs = 120;
@@ -83,7 +95,9 @@ private:
     const StreifenFlagge* flagge(const QString& id) const;
     // Flags in drawing order: by time, the hovered and the selected on top.
     QList<const StreifenFlagge*> malReihenfolge() const;
+    void ordnen(QList<const StreifenFlagge*>& flaggen) const;
     int64_t flaggenZeit(const StreifenFlagge& f) const;
+    const QPixmap& flaggenBild(const QString& type, int px) const;
     void schweben(const QPointF& p);
     bool betont(const QString& id) const;
     // Eases the emphasis of flags and play head toward their targets, one frame a step.
@@ -107,6 +121,7 @@ private:
     int gemalt_ = 0;
     // Emphasis 0..1 of flags that are or were emphasised lately; the play head's.
     QHash<QString, qreal> betonung_;
+    mutable QHash<quint64, QPixmap> flaggenBilder_;  // white flag icons by icon and size
     qreal kopfAnteil_ = 0;
     class QTimer* uebergang_ = nullptr;
 };
