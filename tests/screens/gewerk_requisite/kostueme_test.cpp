@@ -49,6 +49,14 @@ protected:
             if (x.id == id) return &x;
         return nullptr;
     }
+    // A mouse event in the paint area of a role's row, found anew each time: a stroke
+    // may build the row again.
+    void malMaus(const QString& rolle, QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) {
+        QWidget* ziel = fenster->findChild<QWidget*>("szu-malen-" + rolle);
+        ASSERT_TRUE(ziel);
+        QMouseEvent e(art, QPointF(pos), ziel->mapToGlobal(QPointF(pos)), Qt::LeftButton, knoepfe, {});
+        QApplication::sendEvent(ziel, &e);
+    }
     void weg() {
         // The focus leaves the cell for another field of the window.
         auto* anderes = new QLineEdit(fenster.get());
@@ -216,11 +224,7 @@ TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
     int meldungen = 0;
     QObject::connect(state.get(), &AppState::changed, fenster.get(), [&] { ++meldungen; });
     const int w = _SchnellumzuegeView::kSpalte;
-    QWidget* ziel = finde("szu-malen-rb");
-    const auto maus = [&](QEvent::Type art, int x, Qt::MouseButtons knoepfe) {
-        QMouseEvent e(art, QPointF(x, 10), ziel->mapToGlobal(QPointF(x, 10)), Qt::LeftButton, knoepfe, {});
-        QApplication::sendEvent(ziel, &e);
-    };
+    const auto maus = [&](QEvent::Type art, int x, Qt::MouseButtons knoepfe) { malMaus("rb", art, QPoint(x, 10), knoepfe); };
     maus(QEvent::MouseButtonPress, w / 2, Qt::LeftButton);
     maus(QEvent::MouseMove, w + w / 2, Qt::LeftButton);
     maus(QEvent::MouseMove, 2 * w + w / 2, Qt::LeftButton);
@@ -234,7 +238,6 @@ TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
     EXPECT_FALSE(bert.buehne.contains("s4"));
     // A tap flips one scene.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ziel = finde("szu-malen-rb");
     maus(QEvent::MouseButtonPress, w + 5, Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, w + 5, Qt::NoButton);
     EXPECT_EQ(prod().roles[1].buehne.value("s2"), false);
@@ -255,11 +258,7 @@ TEST_F(KostuemTest, AbgebrochenerMaltippSchreibtNichts) {
     const QPoint mitte(w + w / 2, 18);
     const auto farbe = [&] { return finde("streifen-rb")->grab().toImage().pixelColor(mitte); };
     const QColor leer = farbe();
-    const auto maus = [&](QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) {
-        QWidget* ziel = finde("szu-malen-rb");
-        QMouseEvent e(art, QPointF(pos), ziel->mapToGlobal(QPointF(pos)), Qt::LeftButton, knoepfe, {});
-        QApplication::sendEvent(ziel, &e);
-    };
+    const auto maus = [&](QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) { malMaus("rb", art, pos, knoepfe); };
     const struct {
         const char* wie;
         std::function<void()> abbrechen;
