@@ -49,6 +49,18 @@ protected:
             if (x.id == id) return &x;
         return nullptr;
     }
+    // The plot in paint mode with Anna on stage in the first scene; `meldungen` counts
+    // the state's notices from then on.
+    int meldungen = 0;
+    void malModusZeigen() {
+        annaAuf({0});
+        auto* v = zeigen(new _SchnellumzuegeView(*state));
+        aktivieren(fenster.get());
+        QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
+        ASSERT_TRUE(v->malModus());
+        ASSERT_TRUE(finde("szu-malen-rb"));
+        QObject::connect(state.get(), &AppState::changed, fenster.get(), [this] { ++meldungen; });
+    }
     // A mouse event in the paint area of a role's row, found anew each time: a stroke
     // may build the row again.
     void malMaus(const QString& rolle, QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) {
@@ -214,15 +226,7 @@ TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
 }
 
 TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
-    annaAuf({0});
-    auto* v = zeigen(new _SchnellumzuegeView(*state));
-    aktivieren(fenster.get());
-    QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
-    ASSERT_TRUE(v->malModus());
-    QWidget* flaeche = finde("szu-malen-rb");
-    ASSERT_TRUE(flaeche);
-    int meldungen = 0;
-    QObject::connect(state.get(), &AppState::changed, fenster.get(), [&] { ++meldungen; });
+    malModusZeigen();
     const int w = _SchnellumzuegeView::kSpalte;
     const auto maus = [&](QEvent::Type art, int x, Qt::MouseButtons knoepfe) { malMaus("rb", art, QPoint(x, 10), knoepfe); };
     maus(QEvent::MouseButtonPress, w / 2, Qt::LeftButton);
@@ -247,13 +251,7 @@ TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
 // A pressed paint cell shows at once; a tap that turns into something else writes
 // nothing and takes the pressed cell away again.
 TEST_F(KostuemTest, AbgebrochenerMaltippSchreibtNichts) {
-    annaAuf({0});
-    auto* v = zeigen(new _SchnellumzuegeView(*state));
-    aktivieren(fenster.get());
-    QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
-    ASSERT_TRUE(v->malModus());
-    int meldungen = 0;
-    QObject::connect(state.get(), &AppState::changed, fenster.get(), [&] { ++meldungen; });
+    malModusZeigen();
     const int w = _SchnellumzuegeView::kSpalte;
     const QPoint mitte(w + w / 2, 18);
     const auto farbe = [&] { return finde("streifen-rb")->grab().toImage().pixelColor(mitte); };
