@@ -49,6 +49,15 @@ protected:
             if (x.id == id) return &x;
         return nullptr;
     }
+    // A costume cue "S7 Umbau" in the second scene.
+    void umbauCue() {
+        Cue c;
+        c.id = "k1";
+        c.num = "7";
+        c.gewerk = "sonstige";
+        c.title = "Umbau";
+        prod().scenes[1].cues << c;
+    }
     // The plot in paint mode with Anna on stage in the first scene; `meldungen` counts
     // the state's notices from then on.
     int meldungen = 0;
@@ -290,11 +299,7 @@ TEST_F(KostuemTest, AbgebrochenerMaltippSchreibtNichts) {
 // once.
 TEST_F(KostuemTest, BuegelUndZeichenZeigenIhrenTippNachKurzerRast) {
     annaAuf({0, 1, 2});
-    Cue c;
-    c.id = "k1";
-    c.num = "7";
-    c.gewerk = "sonstige";
-    prod().scenes[1].cues << c;
+    umbauCue();
     Umzug vor = umzug("v", "ra", "s2");
     Umzug offen = umzug("o", "ra", "s2");
     offen.cueId = "k1";
@@ -383,12 +388,7 @@ TEST_F(KostuemTest, PanelNebenOderUnterDemPlan) {
 
 TEST_F(KostuemTest, CueTabelleZeigtUmzuegeJeCueUndWaehltSie) {
     annaAuf({0, 1, 2});
-    Cue c;
-    c.id = "k1";
-    c.num = "7";
-    c.gewerk = "sonstige";
-    c.title = "Umbau";
-    prod().scenes[1].cues << c;
+    umbauCue();
     Umzug erstes = umzug("e", "ra", "s1");
     erstes.kostuem = "Kleid";
     Umzug offen = umzug("o", "ra", "s2");
