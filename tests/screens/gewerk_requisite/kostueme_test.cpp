@@ -49,14 +49,14 @@ protected:
             if (x.id == id) return &x;
         return nullptr;
     }
-    // A costume cue "S7 Umbau" in the second scene.
-    void umbauCue() {
+    // A costume cue "S7 Umbau" in a scene (the second unless told).
+    void umbauCue(int szene = 1) {
         Cue c;
         c.id = "k1";
         c.num = "7";
         c.gewerk = "sonstige";
         c.title = "Umbau";
-        prod().scenes[1].cues << c;
+        prod().scenes[szene].cues << c;
     }
     // The plot in paint mode with Anna on stage in the first scene; `meldungen` counts
     // the state's notices from then on.
@@ -140,12 +140,7 @@ TEST_F(KostuemTest, ZeitzellenNehmenNurZeitenUndGebenBeimVerlassenNach) {
 TEST_F(KostuemTest, ZeilenSzeneCueUndRolleWaehlen) {
     annaAuf({0, 1, 3, 4});
     prod().umzuege << umzug("u1", "", "");
-    Cue c;
-    c.id = "k1";
-    c.num = "7";
-    c.gewerk = "sonstige";
-    c.title = "Umbau";
-    prod().scenes[3].cues << c;
+    umbauCue(3);
     auto* v = zeigen(new _UmzugslisteView(*state));
     ASSERT_TRUE(warteBis([&] { return v->zeile("u1") != nullptr; }));
     // Without a scene: every scene's cues, each with its scene.
