@@ -136,7 +136,7 @@ T(tbEditText, "Text bearbeiten")
 T(amDeleteMarker, "Marker löschen")
 
 T(skAltDrag, "Rechte Maustaste, mittlere Taste, Alt oder Leertaste + Ziehen")
-T(skAltZiehen, "Alt + Ziehen")
+T(skAltZiehen, "Alt oder Strg + Ziehen")
 T(skAnchoredDown, "Verankerter Cue + ↓")
 T(skArrowUpDown, "Pfeil hoch/runter")
 T(skClickAudioIcon, "Klick auf Audio-Symbol (Seitenleiste)")

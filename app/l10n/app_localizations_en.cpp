@@ -136,7 +136,7 @@ T(tbEditText, "Edit text")
 T(amDeleteMarker, "Delete marker")
 
 T(skAltDrag, "Right-drag, middle button, Alt or Space + drag")
-T(skAltZiehen, "Alt + drag")
+T(skAltZiehen, "Alt or Ctrl + drag")
 T(skAnchoredDown, "Anchored cue + ↓")
 T(skArrowUpDown, "Arrow up/down")
 T(skClickAudioIcon, "Click audio icon (sidebar)")

@@ -193,6 +193,15 @@ inline constexpr Icon add_circle_outline{0xe148};
 inline constexpr Icon remove{0xe15b};
 inline constexpr Icon fit_screen{0xea10};
 inline constexpr Icon arrow_drop_down{0xe5c5};
+// Setup plan: shifting, moving and fetching along bars
+inline constexpr Icon chevron_left{0xe5cb};
+inline constexpr Icon arrow_upward{0xe5d8};
+inline constexpr Icon arrow_back{0xe5c4};
+inline constexpr Icon arrow_forward{0xe5c8};
+inline constexpr Icon subdirectory_arrow_right{0xe5da};
+inline constexpr Icon indeterminate_check_box{0xe909};
+inline constexpr Icon crop_free{0xe3c2};
+inline constexpr Icon visibility_off{0xe8f5};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

@@ -96,7 +96,7 @@ const QList<TastenGruppe>& tastenGruppen() {
         {"Bühnenplan", "Stage plan", ic::lightbulb_outline, 0xFFEF6C00,
          {{"Doppelklick auf die Bühne", "Double-click on the stage", "Neuen Scheinwerfer an dieser Stelle anlegen",
            "Create a new fixture at this spot"},
-          {"Alt + Ziehen", "Alt + drag", "Scheinwerfer kopieren", "Copy a fixture"},
+          {"Alt oder Strg + Ziehen", "Alt or Ctrl + drag", "Scheinwerfer kopieren", "Copy a fixture"},
           {"Vom Plan ziehen", "Drag off the plan", "Gewählten Scheinwerfer vom Plan nehmen", "Take the selected fixture off the plan"},
           {"Entf / Backspace", nullptr, "Gewählten Scheinwerfer vom Plan nehmen", "Take the selected fixture off the plan"},
           {"Runden Griff ziehen", "Drag the round handle", "Richtung des Scheinwerfers drehen", "Turn the fixture’s direction"},

@@ -382,6 +382,11 @@ void _VerfolgerKarte::resizeEvent(QResizeEvent* e) {
     zweiteZeileLegen(width() - 16 - 12 - (78 - 16) - (40 - 12) >= kZweiteZeileBreit);
 }
 
+int _VerfolgerKarte::benoetigt() const {
+    QLayout* l = layout();
+    return l->hasHeightForWidth() ? l->totalHeightForWidth(width()) : l->totalSizeHint().height();
+}
+
 int _VerfolgerKarte::hoeheFuer(const QString& von, const QString& bis, const QString& wo, const QString& notiz, bool breit) {
     auto zeilen = [](const QString& t) { return std::min<int>(6, int(t.count(QLatin1Char('\n'))) + 1); };
     const int z = 17;
@@ -604,11 +609,20 @@ _VerfolgerView::_VerfolgerView(AppState& state, QWidget* parent) : StandAnsicht(
     auto* lp = new QVBoxLayout(leerPlatz_);
     lp->setContentsMargins(0, 0, 0, 0);
     l->addWidget(leerPlatz_, 1);
-    liste_ = new SichtListe([this](const SichtListe::Eintrag&) -> QWidget* { return new _VerfolgerKarte(state_); },
-                            [this](QWidget* w, const SichtListe::Eintrag& e) {
-                                static_cast<_VerfolgerKarte*>(w)->zeigen(e.schluessel, farben_.value(e.schluessel));
-                            },
-                            this);
+    liste_ = new SichtListe(
+        [this](const SichtListe::Eintrag&) -> QWidget* {
+            auto* karte = new _VerfolgerKarte(state_);
+            // A card whose content changes its height (a cell growing a line) is
+            // measured again.
+            karte->installEventFilter(this);
+            return karte;
+        },
+        [this](QWidget* w, const SichtListe::Eintrag& e) {
+            auto* karte = static_cast<_VerfolgerKarte*>(w);
+            karte->zeigen(e.schluessel, farben_.value(e.schluessel));
+            nachmessen(karte);
+        },
+        this);
     liste_->setObjectName(QStringLiteral("verfolger-karten"));
     liste_->setRaender(18, 8, 18, 8);
     l->addWidget(liste_, 1);
@@ -626,6 +640,42 @@ void _VerfolgerView::setFilter(std::optional<QString> schluessel) {
 
 _VerfolgerKarte* _VerfolgerView::karte(const QString& id) const {
     return static_cast<_VerfolgerKarte*>(liste_->zeile(kArtKarte, id));
+}
+
+void _VerfolgerView::nachmessen(_VerfolgerKarte* karte) {
+    // A built card measures itself; where its row's height is wrong, the list is laid
+    // out again with the measured height.
+    const QString id = karte->einsatzId();
+    const int soll = liste_->indexVon(kArtKarte, id) >= 0 ? liste_->eintraege()[liste_->indexVon(kArtKarte, id)].hoehe : -1;
+    const int h = karte->benoetigt();
+    if (soll < 0 || h == soll) return;
+    gemessen_.insert(id, {kartenStand(id), h});
+    if (std::exchange(nachmessen_, true)) return;
+    QMetaObject::invokeMethod(this, [this] {
+        nachmessen_ = false;
+        neuAufbauen();
+    }, Qt::QueuedConnection);
+}
+
+bool _VerfolgerView::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::LayoutRequest)
+        if (auto* karte = qobject_cast<_VerfolgerKarte*>(o); karte && karte->isVisible()) nachmessen(karte);
+    return StandAnsicht::eventFilter(o, e);
+}
+
+QString _VerfolgerView::kartenStand(const QString& id) const {
+    const Production* p = state_.currentProduction();
+    if (!p) return {};
+    for (const VerfolgerEinsatz& e : p->verfolgerplan)
+        if (e.id == id) {
+            // Below the who: the person cell, the performer's line, or nothing.
+            QString wer = QStringLiteral("person");
+            for (const Role& r : p->roles)
+                if (!e.rolleId.isEmpty() && r.id == e.rolleId)
+                    wer = r.darsteller().trimmed().isEmpty() ? QStringLiteral("-") : QStringLiteral("darsteller");
+            return QStringList{e.von, e.bis, e.wo, e.notiz, wer, QString::number(liste_->viewport()->width())}.join(QChar(0x1f));
+        }
+    return {};
 }
 
 void _VerfolgerView::resizeEvent(QResizeEvent* e) {
@@ -715,7 +765,9 @@ void _VerfolgerView::aufbauen() {
         farben_.insert(e.id, gruppenFarbe.value(key, QColor::fromRgba(0xFF9E9E9E)));
         karten.append({.schluessel = e.id,
                        .art = kArtKarte,
-                       .hoehe = _VerfolgerKarte::hoeheFuer(e.von, e.bis, e.wo, e.notiz, breit),
+                       .hoehe = gemessen_.contains(e.id) && gemessen_.value(e.id).first == kartenStand(e.id)
+                                    ? gemessen_.value(e.id).second
+                                    : _VerfolgerKarte::hoeheFuer(e.von, e.bis, e.wo, e.notiz, breit),
                        .luecke = kKartenLuecke});
     }
     leerPlatz_->setVisible(alle.isEmpty());

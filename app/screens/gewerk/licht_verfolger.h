@@ -79,7 +79,9 @@ public:
     // Opens the gel catalogue (as the gel button does).
     void folieWaehlen();
 
-    // The height a card of the entry needs at a width (the list's row heights).
+    // The height the card needs at its present width, as its layout measures it.
+    int benoetigt() const;
+    // The height a card of the entry needs at a width, estimated for cards not built yet.
     static int hoeheFuer(const QString& von, const QString& bis, const QString& wo, const QString& notiz, bool breit);
 
 protected:
@@ -135,6 +137,7 @@ public:
 protected:
     void aufbauen() override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     AppState& state_;
@@ -143,6 +146,12 @@ private:
     bool englisch_ = false;
     bool gerahmt_ = false;
     QHash<QString, QColor> farben_;  // colour of each shown card's spot, built per build
+    // Heights measured on built cards, with what they were measured for; a card whose
+    // content or width changed is estimated until it is built again.
+    QHash<QString, std::pair<QString, int>> gemessen_;
+    bool nachmessen_ = false;
+    QString kartenStand(const QString& id) const;
+    void nachmessen(_VerfolgerKarte* karte);
     QWidget* filterPlatz_;
     QPointer<QWidget> filterLeiste_;
     QString filterStand_;

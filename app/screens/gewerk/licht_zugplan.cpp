@@ -1,11 +1,15 @@
 #include "screens/gewerk/licht_zugplan.h"
 
+#include "screens/gewerk/licht_zuginspektor.h"
+
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "screens/gewerk/licht_buehnenplan.h"
 #include "providers/app_state_fixture_ops.h"
 #include "utils/licht/zugplan.h"
 #include "utils/licht/zugplan_maler.h"
 #include "utils/technik/zuege.h"
+#include "utils/technik/zugbuch.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
@@ -22,12 +26,17 @@
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -48,12 +57,6 @@ public:
     }
     void setId(const QString& id) { id_ = id; }
 
-    // The data a drag of this handle carries.
-    QMimeData* ziehDaten() const {
-        auto* d = new QMimeData;
-        d->setText(id_);
-        return d;
-    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -70,7 +73,7 @@ protected:
         const Fixture* f = fixtureMitId(state_, id_);
         const QString titel = f ? teilTitel(*f) : QString();
         auto* drag = new QDrag(this);
-        drag->setMimeData(ziehDaten());
+        drag->setMimeData(_teilZiehDaten(id_));
         const QPixmap bild = _teilZiehBild(titel, devicePixelRatioF());
         drag->setPixmap(bild);
         // The picture stands 10 right of and 12 above the pointer.
@@ -85,6 +88,12 @@ private:
 };
 
 }  // namespace
+
+QMimeData* _teilZiehDaten(const QString& fixtureId) {
+    auto* d = new QMimeData;
+    d->setText(fixtureId);
+    return d;
+}
 
 QPixmap _teilZiehBild(const QString& titel, qreal pixelRatio) {
     const QString text = titel.trimmed().isEmpty() ? QStringLiteral("?") : titel;
@@ -202,6 +211,8 @@ struct _ZugplanZeichnung::Lage {
         QColor linie;  // its own colour (dots, lines)
         int ohnePlatz = 0;
         QRectF schild;
+        QString hoehe;      // the trim height, empty without one
+        QRectF hoeheRect;
     };
     ZugplanMasse masse{.breite = 600, .buehneM = 16, .zeilen = 0, .rand = 40, .zeilenHoehe = 70, .zeilenHoehen = {},
                        .oben = 22, .untenRaum = 44, .zusatzHoehe = 26};
@@ -255,12 +266,18 @@ void _ZugplanZeichnung::auslegen() {
     neu->masse.buehneM = p->zugplanBreite;
     neu->masse.zeilen = int(zuege.size());
     const ZugplanMasse vorlaeufig = neu->masse;  // x depends on the width only
+    // The fixtures by the place they name, gathered once: asking every bar would go
+    // through the whole list once a bar.
+    QHash<QString, QList<const Fixture*>> nachOrt;
+    for (const Fixture& f : p->fixtures) nachOrt[f.position.trimmed().toCaseFolded()] << &f;
     QList<int> reihenJeZug;
+    QList<double> gassenExtra;
+    QSet<QString> gestellSchluessel;
     for (const Zug* z : zuege) {
         neu->zugIds << z->id;
         int reihen = 1;
         int ohne = 0;
-        const QList<const Fixture*> teile = teileAmZug(*p, *z);
+        const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
         QList<ZugSchild> schilder;
         QList<Lage::Marke> marken;
         for (const Fixture* f : teile) {
@@ -276,7 +293,13 @@ void _ZugplanZeichnung::auslegen() {
             mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
             mk.unter = _teilUnterzeile(*f, l, false);
             mk.meter = m;
-            mk.breite = _teilSchildBreite(this, *f, mk.unter);
+            // Label widths measured once per text (a drawing lays out again on every
+            // keystroke in the inspector).
+            const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
+            if (breiten_.size() > 4000) breiten_.clear();
+            auto b = breiten_.constFind(schluessel);
+            if (b == breiten_.cend()) b = breiten_.insert(schluessel, _teilSchildBreite(this, *f, mk.unter));
+            mk.breite = *b;
             mk.farbe = QColor::fromRgba(quint32(z->farbe));
             schilder.append({vorlaeufig.x(*m), mk.breite});
             marken.append(mk);
@@ -290,6 +313,14 @@ void _ZugplanZeichnung::auslegen() {
         }
         if (!rs.isEmpty()) reihen = reihenZahl(rs);
         reihenJeZug << reihen;
+        // A wing's row makes room for the taller of its two stands.
+        double extra = 0;
+        if (z->gasse) {
+            const int h = std::max(_GestellKasten::hoehe(gestellTeile(*p, *z, QStringLiteral("L"))),
+                                   _GestellKasten::hoehe(gestellTeile(*p, *z, QStringLiteral("R"))));
+            extra = std::max(0, h + 25 - 70);
+        }
+        gassenExtra << extra;
         neu->marken << marken;
         Lage::Zeile zeile;
         zeile.id = z->id;
@@ -298,12 +329,13 @@ void _ZugplanZeichnung::auslegen() {
         zeile.farbe = QColor::fromRgba(quint32(zugFarbe(*p, *z)));
         zeile.linie = QColor::fromRgba(quint32(z->farbe));
         zeile.ohnePlatz = ohne;
+        if (!z->gasse) zeile.hoehe = einrichtungKurz(*p, *z).value_or(QString());
         neu->zeilen << zeile;
     }
     QList<double> hoehen;
-    for (int i = 0; i + 1 < reihenJeZug.size(); ++i) hoehen << 70 + 38 * (reihenJeZug[i] - 1);
+    for (int i = 0; i + 1 < reihenJeZug.size(); ++i) hoehen << 70 + 38 * (reihenJeZug[i] - 1) + gassenExtra[i];
     neu->masse.zeilenHoehen = hoehen;
-    neu->masse.untenRaum = reihenJeZug.isEmpty() ? 44 : 44 + 38 * (reihenJeZug.last() - 1);
+    neu->masse.untenRaum = reihenJeZug.isEmpty() ? 44 : 44 + 38 * (reihenJeZug.last() - 1) + gassenExtra.last();
     for (int i = 0; i < neu->zeilen.size(); ++i) {
         Lage::Zeile& z = neu->zeilen[i];
         z.y = neu->masse.zeileY(i);
@@ -312,8 +344,41 @@ void _ZugplanZeichnung::auslegen() {
         if (z.ohnePlatz > 0)
             text += QStringLiteral("  %1").arg(z.ohnePlatz) + l.waehle(QStringLiteral(" ohne Platz"), QStringLiteral(" not placed"));
         z.schild = QRectF(46, z.y - 31, QFontMetricsF(f).horizontalAdvance(text) + 20, 22);
+        if (!z.hoehe.isEmpty())
+            z.hoeheRect = QRectF(z.schild.right() + 6, z.schild.top(),
+                                 QFontMetricsF(schrift(10.5, QFont::DemiBold)).horizontalAdvance(z.hoehe) + 2, z.schild.height());
     }
     for (Lage::Marke& m : neu->marken) m.y = neu->masse.zeileY(int(neu->zugIds.indexOf(m.zugId)));
+    // The stands of the wings: the left box at x 46, the right one 46 from the right
+    // edge, both 10 above the row's line. Boxes stay while their side has stands.
+    for (int i = 0; i < zuege.size(); ++i) {
+        const Zug* z = zuege[i];
+        if (!z->gasse) continue;
+        for (const QString& seite : {QStringLiteral("L"), QStringLiteral("R")}) {
+            const QList<const Fixture*> staende = gestellTeile(*p, *z, seite);
+            if (staende.isEmpty()) continue;
+            const QString schluessel = z->id + u'-' + seite;
+            gestellSchluessel << schluessel;
+            _GestellKasten*& k = gestelle_[schluessel];
+            if (!k) {
+                k = new _GestellKasten(z->id, seite, [this](const QString& id) {
+                    if (teilWahl_) teilWahl_(id, false);
+                }, this);
+                k->show();
+            }
+            k->zeigen(staende, QColor::fromRgba(quint32(zugFarbe(*p, *z))), teil_);
+            const double y = neu->masse.zeileY(i) - 10;
+            k->move(seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite), int(y));
+        }
+    }
+    for (auto it = gestelle_.begin(); it != gestelle_.end();)
+        if (!gestellSchluessel.contains(it.key())) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = gestelle_.erase(it);
+        } else {
+            ++it;
+        }
     lage_ = std::move(neu);
     const int h = int(std::ceil(lage_->masse.unten() + 34));
     if (height() != h) setFixedHeight(h);
@@ -347,6 +412,46 @@ std::optional<QPointF> _ZugplanZeichnung::punkt(const QString& fixtureId) const 
             return QPointF(lage_->masse.x(meter), m.y);
         }
     return std::nullopt;
+}
+
+QString _ZugplanZeichnung::hoeheText(const QString& zugId) const {
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.id == zugId) return z.hoehe;
+    return {};
+}
+
+QRectF _ZugplanZeichnung::hoeheRect(const QString& zugId) const {
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.id == zugId) return z.hoeheRect;
+    return {};
+}
+
+_GestellKasten* _ZugplanZeichnung::gestell(const QString& zugId, const QString& seite) const {
+    return gestelle_.value(zugId + u'-' + seite);
+}
+
+void _ZugplanZeichnung::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::FontChange) breiten_.clear();
+}
+
+bool _ZugplanZeichnung::event(QEvent* e) {
+    // The trim height beside a bar's name explains itself.
+    if (e->type() == QEvent::ToolTip) {
+        const QPoint pos = static_cast<QHelpEvent*>(e)->pos();
+        for (const Lage::Zeile& z : lage_->zeilen)
+            if (!z.hoehe.isEmpty() && z.hoeheRect.contains(pos)) {
+                QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), AppLocalizations::of(this).waehle(
+                    QStringLiteral("Einrichtungshöhe des Zugs. Technik trägt sie im Bühnenbild oder im Zugbuch ein."),
+                    QStringLiteral("Trim height of the bar. Stage tech enters it in the scenery list or the fly book.")), this,
+                    z.hoeheRect.toRect());
+                return true;
+            }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 int _ZugplanZeichnung::reihe(const QString& fixtureId) const {
@@ -415,10 +520,18 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
         if (schritt <= 0) break;
     }
     // Bar name labels.
+    const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
     const QColor orange = dunkel ? QColor::fromRgba(0xFFBA7517) : QColor::fromRgba(0xFFEF6C00);
     for (const Lage::Zeile& z : lage_->zeilen) {
         const bool gewaehlt = zug_ == z.id;
-        const bool hover = hover_ && hover_->first == z.id;
+        const bool hover = schildUeber_ == z.id;
+        // A pressed label shrinks to 96 % about its centre.
+        pt.save();
+        if (druck_ == Druck::name && druckZiel_ == z.id) {
+            pt.translate(z.schild.center());
+            pt.scale(0.96, 0.96);
+            pt.translate(-z.schild.center());
+        }
         QColor fuellung = z.farbe;
         fuellung.setAlphaF(gewaehlt ? 0.24 : 0.14);
         if (!gewaehlt && !hover) fuellung = dunkel ? QColor::fromRgba(0xFF1A1A1A) : QColor::fromRgba(0xFFF7F6F3);
@@ -438,12 +551,17 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
             pt.drawText(innen.adjusted(x, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                         QStringLiteral("  %1").arg(z.ohnePlatz) + l.waehle(QStringLiteral(" ohne Platz"), QStringLiteral(" not placed")));
         }
+        pt.restore();
+        if (!z.hoehe.isEmpty()) {
+            pt.setFont(schrift(10.5, QFont::DemiBold));
+            pt.setPen(grau);
+            pt.drawText(z.hoeheRect, Qt::AlignVCenter | Qt::AlignLeft, z.hoehe);
+        }
     }
     // Fixture marks, deeper rows first so the first row's labels lie above the leaders.
     QList<const Lage::Marke*> marken;
     for (const Lage::Marke& mk : lage_->marken) marken << &mk;
     std::stable_sort(marken.begin(), marken.end(), [](auto* a, auto* b) { return a->reihe > b->reihe; });
-    const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
     for (const Lage::Marke* mk : marken) {
         const QPointF dot = *punkt(mk->id);
         QColor leitung = mk->farbe;
@@ -518,6 +636,7 @@ void _ZugplanZeichnung::mousePressEvent(QMouseEvent* e) {
         if (z.schild.contains(pos)) {
             druck_ = Druck::name;
             druckZiel_ = z.id;
+            update();
             return;
         }
     const ZugplanMasse& m = lage_->masse;
@@ -544,6 +663,13 @@ void _ZugplanZeichnung::mouseMoveEvent(QMouseEvent* e) {
         update();
         return;
     }
+    std::optional<QString> schild;
+    for (const Lage::Zeile& z : lage_->zeilen)
+        if (z.schild.contains(pos)) schild = z.id;
+    if (schild != schildUeber_) {
+        schildUeber_ = schild;
+        update();
+    }
     std::optional<std::pair<QString, double>> neu;
     const ZugplanMasse& m = lage_->masse;
     for (const Lage::Zeile& z : lage_->zeilen)
@@ -551,15 +677,16 @@ void _ZugplanZeichnung::mouseMoveEvent(QMouseEvent* e) {
             neu = std::pair{z.id, pos.x()};
     if (neu != hover_) {
         hover_ = neu;
-        setCursor(neu ? Qt::PointingHandCursor : Qt::ArrowCursor);
         update();
     }
+    setCursor(neu || schild ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void _ZugplanZeichnung::leaveEvent(QEvent* e) {
     QWidget::leaveEvent(e);
-    if (hover_) {
+    if (hover_ || schildUeber_) {
         hover_.reset();
+        schildUeber_.reset();
         update();
     }
 }
@@ -567,6 +694,7 @@ void _ZugplanZeichnung::leaveEvent(QEvent* e) {
 void _ZugplanZeichnung::mouseReleaseEvent(QMouseEvent* e) {
     const Druck druck = std::exchange(druck_, Druck::nichts);
     const QString ziel = druckZiel_;
+    if (druck == Druck::name) update();
     if (druck == Druck::teil) {
         if (live_.contains(ziel)) {
             // The slide is stored as a side and a distance; the live offset goes.
@@ -695,37 +823,114 @@ QString _ZugplanView::leereText() const { return leere_->text(); }
 
 QWidget* _ZugplanView::leereSchalter() const { return leere_->isVisibleTo(const_cast<_ZugplanView*>(this)) ? leere_ : nullptr; }
 
+// A sub-view button of the top row: icon and label, in the light department's colour
+// while its sub-view is shown, grey otherwise.
+class _ZugplanView::SichtKnopf : public Hoverable {
+public:
+    SichtKnopf(const QString& key, Icon icon, std::function<void()> tap) : key_(key), icon_(icon) {
+        setObjectName(QStringLiteral("aufbau-") + key);
+        setDruckSkala(0.97);
+        setZeiger(Qt::PointingHandCursor);
+        setTap(std::move(tap));
+        setFixedHeight(30);
+        connect(this, &Hoverable::zustandGeaendert, this, [this] { update(); });
+    }
+    void setzen(const QString& text, bool aktiv) {
+        text_ = text;
+        aktiv_ = aktiv;
+        setFixedWidth(int(std::ceil(QFontMetricsF(schrift(12.5, QFont::DemiBold)).horizontalAdvance(text_))) + 44);
+        update();
+    }
+    bool aktiv() const { return aktiv_; }
+    QString key() const { return key_; }
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor licht = QColor::fromRgba(0xFFFFC107);
+        const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
+        QColor fuellung = licht, rand = licht;
+        fuellung.setAlphaF(0.18);
+        rand.setAlphaF(0.7);
+        p.setPen(QPen(aktiv_ ? rand : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        p.setBrush(aktiv_ ? fuellung : istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        const QColor farbe = aktiv_ ? licht : grau;
+        zeichneIcon(p, QRectF(8, 0, 18, height()), icon_, farbe, 16);
+        p.setFont(schrift(12.5, QFont::DemiBold));
+        p.setPen(farbe);
+        p.drawText(QRectF(32, 0, width() - 38, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+    }
+
+private:
+    QString key_;
+    Icon icon_;
+    QString text_;
+    bool aktiv_ = false;
+};
+
 _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
-    setObjectName(QStringLiteral("zugplan"));
+    setObjectName(QStringLiteral("zugplan-ansicht"));
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
-    auto* rollen = new QScrollArea(this);
-    rollen->setFrameShape(QFrame::NoFrame);
-    rollen->setWidgetResizable(true);
-    aussen->addWidget(rollen);
-    auto* inhalt = new QWidget;
-    auto* l = new QVBoxLayout(inhalt);
-    l->setContentsMargins(18, 12, 18, 18);
-    l->setSpacing(10);
-    rollen->setWidget(inhalt);
+    aussen->setSpacing(0);
 
+    // Top row: the two sub-views, and in the bars the empty-bar switch at the right end.
     auto* oben = new QHBoxLayout;
+    oben->setContentsMargins(18, 12, 18, 6);
+    oben->setSpacing(8);
+    for (const auto& [key, icon] : {std::pair{QStringLiteral("zuege"), ic::remove}, std::pair{QStringLiteral("buehnenplan"), ic::crop_free}}) {
+        auto* k = new SichtKnopf(key, icon, [this, key = key] { unteransichtWaehlen(key); });
+        sichtKnoepfe_ << k;
+        oben->addWidget(k);
+    }
     oben->addStretch(1);
     leere_ = new LeereSchalter(state_);
     oben->addWidget(leere_);
-    l->addLayout(oben);
+    aussen->addLayout(oben);
+
+    stapel_ = new QStackedWidget(this);
+    aussen->addWidget(stapel_, 1);
+
+    // The bars area; taps that no control inside takes clear the selection.
+    zuegeBereich_ = new QWidget;
+    zuegeBereich_->setObjectName(QStringLiteral("zugplan-leer"));
+    zuegeBereich_->installEventFilter(this);
+    auto* spalten = new QHBoxLayout(zuegeBereich_);
+    spalten->setContentsMargins(0, 0, 0, 0);
+    spalten->setSpacing(0);
+    liste_ = new QScrollArea;
+    liste_->setObjectName(QStringLiteral("zugplan"));
+    liste_->setFrameShape(QFrame::NoFrame);
+    liste_->setWidgetResizable(true);
+    spalten->addWidget(liste_, 1);
+    auto* inhalt = new QWidget;
+    listeLayout_ = new QVBoxLayout(inhalt);
+    listeLayout_->setContentsMargins(18, 6, 18, 18);
+    listeLayout_->setSpacing(10);
+    liste_->setWidget(inhalt);
+    rechts_ = new QScrollArea;
+    rechts_->setObjectName(QStringLiteral("zugplan-rechts"));
+    rechts_->setFrameShape(QFrame::NoFrame);
+    rechts_->setWidgetResizable(true);
+    rechts_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rechts_->setFixedWidth(kInspektorBreite + 18);
+    spalten->addWidget(rechts_);
+    stapel_->addWidget(zuegeBereich_);
 
     hinweis_ = new QLabel;
     hinweis_->setObjectName(QStringLiteral("zugplan-hinweis"));
     hinweis_->setAlignment(Qt::AlignCenter);
     hinweis_->setWordWrap(true);
-    hinweis_->setMinimumHeight(160);
+    hinweis_->setFixedHeight(160);
     hinweis_->setFont(schrift(13));
-    l->addWidget(hinweis_);
-    zeichnung_ = new _ZugplanZeichnung(
-        state_, [this](const std::optional<QString>& zug) { _waehleZug(zug); },
-        [this](const QString& id, bool neu) { _waehleTeil(id, neu); });
-    l->addWidget(zeichnung_);
+    listeLayout_->addWidget(hinweis_);
+    auto waehleZug = [this](const std::optional<QString>& zug) { _waehleZug(zug); };
+    auto waehleTeil = [this](const QString& id, bool neu) { _waehleTeil(id, neu); };
+    zeichnung_ = new _ZugplanZeichnung(state_, waehleZug, waehleTeil);
+    listeLayout_->addWidget(zeichnung_);
+    inspektor_ = new _ZugInspektor(state_, waehleZug, waehleTeil);
+    inspektor_->setFixedWidth(kInspektorBreite);
 
     weiterBereich_ = new QWidget;
     weiterBereich_->setObjectName(QStringLiteral("zugplan-weitere"));
@@ -756,14 +961,67 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     t->addLayout(zeilenLayout_);
     streifen_->setWidget(tabelle_);
     w->addWidget(streifen_);
-    l->addWidget(weiterBereich_);
-    l->addStretch(1);
+    listeLayout_->addWidget(weiterBereich_);
+    listeLayout_->addStretch(1);
 
     zeilen_ = std::make_unique<IdListe<_WeiterOrtZeile>>(
         zeilenLayout_, [this](const QString&) { return new _WeiterOrtZeile(state_); },
         [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
+    anordnen();
     // The empty-bar setting is a setting of the program.
     folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
+}
+
+void _ZugplanView::unteransichtWaehlen(const QString& key) {
+    if (key == unteransicht_) return;
+    unteransicht_ = key;
+    neuAufbauen();
+}
+
+QWidget* _ZugplanView::unteransichtKnopf(const QString& key) const {
+    for (SichtKnopf* k : sichtKnoepfe_)
+        if (k->key() == key) return k;
+    return nullptr;
+}
+
+void _ZugplanView::anordnen() {
+    // From 900 wide: the inspector in a column of its own at the right that scrolls by
+    // itself; narrower, in the one list between the drawing and the further places.
+    const bool zwei = width() >= kZweiSpaltenAb;
+    if (zwei == zweiSpaltig_ && inspektor_->parentWidget()) return;
+    zweiSpaltig_ = zwei;
+    if (zwei) {
+        listeLayout_->removeWidget(inspektor_);
+        auto* spalte = new QWidget;
+        auto* l = new QVBoxLayout(spalte);
+        l->setContentsMargins(0, 6, 18, 18);
+        l->addWidget(inspektor_);
+        l->addStretch(1);
+        rechts_->setWidget(spalte);
+        rechts_->show();
+    } else {
+        if (QWidget* alt = rechts_->takeWidget()) {
+            inspektor_->setParent(nullptr);
+            alt->deleteLater();
+        }
+        rechts_->hide();
+        listeLayout_->insertWidget(listeLayout_->indexOf(zeichnung_) + 1, inspektor_, 0, Qt::AlignLeft);
+        inspektor_->show();
+    }
+}
+
+bool _ZugplanView::eventFilter(QObject* o, QEvent* e) {
+    // A tap in the bars area that nothing inside took: nothing selected any more.
+    if (o == zuegeBereich_ && e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        e->accept();
+        if (zug_ || teil_) _waehleZug(std::nullopt);
+        return true;
+    }
+    if (o == zuegeBereich_ && e->type() == QEvent::MouseButtonPress) {
+        e->accept();
+        return true;
+    }
+    return StandAnsicht::eventFilter(o, e);
 }
 
 void _ZugplanView::_waehleZug(const std::optional<QString>& zugId) {
@@ -816,7 +1074,22 @@ void _ZugplanView::aufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     if (!gerahmt_ || englisch_ != l.istEnglisch()) rahmenBauen();
     const Production* p = state_.currentProduction();
+    for (SichtKnopf* k : sichtKnoepfe_)
+        k->setzen(k->key() == u"zuege" ? l.waehle(QStringLiteral("Züge"), QStringLiteral("Bars"))
+                                       : l.waehle(QStringLiteral("Bühnenplan"), QStringLiteral("Stage plan")),
+                  k->key() == unteransicht_);
+    if (unteransicht_ == u"buehnenplan") {
+        leere_->hide();
+        if (!buehnenplan_) {
+            buehnenplan_ = new _LichtBuehnenplan(state_);
+            stapel_->addWidget(buehnenplan_);
+        }
+        stapel_->setCurrentWidget(buehnenplan_);
+        return;
+    }
+    stapel_->setCurrentWidget(zuegeBereich_);
     if (!p) {
+        leere_->hide();
         hinweis_->clear();
         weiterBereich_->hide();
         zeilen_->abgleichen({});
@@ -841,6 +1114,9 @@ void _ZugplanView::aufbauen() {
                        : l.waehle(QStringLiteral("Leere Züge ausblenden (%1)"), QStringLiteral("Hide empty bars (%1)"))
                              .arg(p->zuege.size() - mitTeilen));
     zeichnung_->zeigen(zug_, teil_);
+    inspektor_->zeigen(zug_, teil_, neu_);
+    // The new-part flag puts the cursor into the name field once.
+    neu_ = false;
     QStringList ids;
     for (const Fixture* f : kulisso::weitereOrte(*p)) ids << f->id;
     weiterBereich_->setVisible(!ids.isEmpty());
@@ -860,6 +1136,7 @@ void _ZugplanView::breiteSetzen() {
 
 void _ZugplanView::resizeEvent(QResizeEvent* e) {
     StandAnsicht::resizeEvent(e);
+    anordnen();
     if (gerahmt_) breiteSetzen();
 }
 

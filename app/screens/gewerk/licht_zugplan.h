@@ -1,10 +1,10 @@
 #pragma once
 // The setup plan of the light department: the bars in cross-section with the fixtures
 // hung on them (a click on a bar hangs a new one, a fixture slides along its bar, a
-// fixture dragged from the further places drops onto a bar), and the fixtures at
-// further places (places that name no bar) as a table edited in place. The bar
-// inspector, the stands on wings and the stage plans are not on screen yet; the PDF
-// button of the frame prints the whole setup plan.
+// fixture dragged from the further places drops onto a bar, wings show their stands),
+// the inspector of what is selected, and the fixtures at further places (places that
+// name no bar) as a table edited in place. The stage plan is the second sub-view; the
+// PDF button of the frame prints the whole setup plan.
 
 #include "views/id_liste.h"
 #include "views/stand_ansicht.h"
@@ -21,6 +21,8 @@
 
 class QHBoxLayout;
 class QLabel;
+class QMimeData;
+class QStackedWidget;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -28,6 +30,9 @@ namespace kulisso {
 
 class AppState;
 class _Cell;
+class _GestellKasten;
+class _LichtBuehnenplan;
+class _ZugInspektor;
 struct Fixture;
 struct ZugplanMasse;
 
@@ -57,6 +62,13 @@ public:
     int reihe(const QString& fixtureId) const;
     const ZugplanMasse& masse() const;
     std::optional<double> liveVersatz(const QString& fixtureId) const;
+    // The trim height beside a bar's name ("8,5 m"), empty without one, and where it stands.
+    QString hoeheText(const QString& zugId) const;
+    QRectF hoeheRect(const QString& zugId) const;
+    // The bar whose name label the pointer is over, if any.
+    std::optional<QString> schildUeber() const { return schildUeber_; }
+    // The box of stands at one side of a wing; null when that side has none.
+    _GestellKasten* gestell(const QString& zugId, const QString& seite) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int breite) const override;
@@ -69,6 +81,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -93,7 +107,10 @@ private:
     enum class Druck { nichts, leer, teil, name, linie } druck_ = Druck::nichts;
     QString druckZiel_;
     std::optional<std::pair<QString, double>> hover_;
+    std::optional<QString> schildUeber_;
     std::optional<QString> ablage_;
+    QHash<QString, _GestellKasten*> gestelle_;
+    QHash<QString, int> breiten_;  // label width by title and second line
 };
 
 // One row of the further places: drag handle, channel, name, place, note, orientation
@@ -127,11 +144,15 @@ private:
 
 // The picture a dragged fixture shows under the pointer: its title ("?" without one).
 QPixmap _teilZiehBild(const QString& titel, qreal pixelRatio);
+// The data a dragged fixture carries: its id as text.
+QMimeData* _teilZiehDaten(const QString& fixtureId);
 
 class _ZugplanView : public StandAnsicht {
     Q_OBJECT
 public:
     static constexpr int kTabelleMin = 640;
+    static constexpr int kZweiSpaltenAb = 900;
+    static constexpr int kInspektorBreite = 300;
 
     explicit _ZugplanView(AppState& state, QWidget* parent = nullptr);
     _WeiterOrtZeile* weiterZeile(const QString& id) const;
@@ -142,6 +163,15 @@ public:
     QWidget* leereSchalter() const;
     QString leereText() const;
     _ZugplanZeichnung* zeichnung() const { return zeichnung_; }
+    _ZugInspektor* inspektor() const { return inspektor_; }
+    // "zuege" or "buehnenplan".
+    QString unteransicht() const { return unteransicht_; }
+    // The stage plan, made the first time its sub-view is chosen; null before.
+    _LichtBuehnenplan* buehnenplan() const { return buehnenplan_; }
+    void unteransichtWaehlen(const QString& key);
+    QWidget* unteransichtKnopf(const QString& key) const;
+    // Whether the inspector stands in its own column to the right of the list.
+    bool zweiSpaltig() const { return zweiSpaltig_; }
     std::optional<QString> gewaehlterZug() const { return zug_; }
     std::optional<QString> gewaehltesTeil() const { return teil_; }
     void _waehleZug(const std::optional<QString>& zugId);
@@ -150,10 +180,12 @@ public:
 protected:
     void aufbauen() override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void rahmenBauen();
     void breiteSetzen();
+    void anordnen();
 
     AppState& state_;
     bool englisch_ = false;
@@ -165,6 +197,17 @@ private:
     std::optional<QString> zug_;
     std::optional<QString> teil_;
     bool neu_ = false;
+    QString unteransicht_ = QStringLiteral("zuege");
+    bool zweiSpaltig_ = false;
+    class SichtKnopf;
+    QList<SichtKnopf*> sichtKnoepfe_;
+    QStackedWidget* stapel_;
+    QWidget* zuegeBereich_;
+    _LichtBuehnenplan* buehnenplan_ = nullptr;
+    QScrollArea* liste_;
+    QVBoxLayout* listeLayout_;
+    QScrollArea* rechts_;
+    _ZugInspektor* inspektor_;
     QWidget* weiterBereich_;
     QLabel* weiterTitel_;
     QScrollArea* streifen_;

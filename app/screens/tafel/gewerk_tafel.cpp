@@ -11,6 +11,8 @@
 #include "models/termine.h"
 #include "models/scene.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_screen.h"
+#include "screens/tafel/tafel_karten.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_kopien.h"
 #include "utils/tafel/tafel_links.h"
@@ -47,6 +49,9 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolTip>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -89,11 +94,26 @@ QColor gewerkBadgeFarbe(const QString& gewerk) {
     return QColor::fromRgba(farben.value(gewerk, 0xFF185FA5));
 }
 
+// The department's icon; none for a key outside the six.
+std::optional<Icon> gewerkBadgeIcon(const QString& gewerk) {
+    if (gewerk == u"licht") return ic::lightbulb_outline;
+    if (gewerk == u"audio") return ic::music_note;
+    if (gewerk == u"video") return ic::videocam;
+    if (gewerk == u"technik") return ic::build;
+    if (gewerk == u"requisiten") return ic::chair;
+    if (gewerk == u"sonstige") return ic::more_horiz;
+    return std::nullopt;
+}
+
 TafelPdfSichern& pdfSichern() {
     static TafelPdfSichern f = [](QWidget* kontext, QFuture<QByteArray> pdf, const QString& name) {
         gewerkPdfAblegen(kontext, std::move(pdf), name, QStringLiteral("Whiteboard"));
     };
     return f;
+}
+
+void tafelHinweis(QWidget* kontext, const QString& text) {
+    if (HinweisHost* host = HinweisHost::von(kontext)) host->zeigen(Hinweis{.text = text, .schluessel = QStringLiteral("tafel-hinweis")});
 }
 
 bool hatText(const QString& art) { return art == u"notiz" || art == u"text"; }
@@ -203,6 +223,9 @@ QColor tafelSchriftAuf(int64_t farbe) {
 
 // ---- The canvas ----------------------------------------------------------------------------
 
+// The lock badge of a card on the screen, in screen points.
+static QRectF schlossKasten(const QRectF& schirm) { return QRectF(schirm.right() - 22, schirm.top() + 4, 18, 18); }
+
 // The painted layers of the board and the pointer on them; the floating bars lie over it.
 class TafelFlaeche : public QWidget {
 public:
@@ -234,6 +257,23 @@ private:
     // Which handle of the single selected card the screen point hits: 1 resize, 2 connect.
     int griffBei(QPointF schirm) const;
     QRectF kastenJetzt(const TafelElement& e) const;
+    // Paints the card from its kept picture (made first when missing or stale); false for
+    // a card that is painted directly (its kind, its size on the screen, an export).
+    bool gepuffertMalen(QPainter& p, const TafelElement& e, QSizeF groesse, QPointF ort);
+    bool puffern_ = false;
+    // The dot grid painted once for the view offset `versatz` with a margin around.
+    bool rasterGepuffert(QPainter& p, QSizeF groesse, QColor farbe);
+    struct Raster {
+        QImage bild;
+        QPointF versatz;
+        double zoom = 0;
+        QColor farbe;
+        double dpr = 0;
+        QSizeF groesse;
+    };
+    Raster raster_;
+    // Whether the screen point lies on the card's lock badge.
+    bool schlossBei(const TafelElement& e, QPointF schirm) const;
 
     GewerkTafel* t_;
 };
@@ -264,6 +304,17 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         p.setPen(c);
         p.drawText(r, flags | Qt::TextWordWrap, text);
     };
+    // Text that runs past its card fades out at the bottom into what lies under it.
+    const QColor tafelGrund = AppTheme::dunkel ? QColor(0x1A, 0x1B, 0x1E) : QColor(0xF7, 0xF6, 0xF3);
+    const auto textBlende = [&p](const QRectF& r, const QString& text, QColor c, double groesse, int gewicht, int flags,
+                                 QColor grund) {
+        QFont f = p.font();
+        f.setPointSizeF(std::max(groesse, 1.0));
+        f.setWeight(QFont::Weight(gewicht));
+        p.setFont(f);
+        p.setPen(c);
+        textMitBlende(p, r, text, flags, grund);
+    };
     const QRectF innen = QRectF(QPointF(), g).adjusted(10, 8, -10, -8);
     const QString art = e.art;
     if (art == u"notiz") {
@@ -280,7 +331,7 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
                 textIn(innen, l.waehle(QStringLiteral("Doppelklick zum Schreiben"), QStringLiteral("Double-click to write")),
                        blass, tafelSchriftGroesse(e), 400, Qt::AlignLeft | Qt::AlignTop);
             } else {
-                textIn(innen, e.text, sc, tafelSchriftGroesse(e), 400, Qt::AlignLeft | Qt::AlignTop);
+                textBlende(innen, e.text, sc, tafelSchriftGroesse(e), 400, Qt::AlignLeft | Qt::AlignTop, farbe);
             }
         }
     } else if (art == u"text") {
@@ -290,7 +341,8 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
                        l.waehle(QStringLiteral("Doppelklick zum Schreiben"), QStringLiteral("Double-click to write")),
                        QColor(128, 128, 128), tafelSchriftGroesse(e), 400, Qt::AlignLeft | Qt::AlignTop);
             else
-                textIn(QRectF(QPointF(), g), e.text, farbe, tafelSchriftGroesse(e), 600, Qt::AlignLeft | Qt::AlignTop);
+                textBlende(QRectF(QPointF(), g), e.text, farbe, tafelSchriftGroesse(e), 600, Qt::AlignLeft | Qt::AlignTop,
+                           tafelGrund);
         }
     } else if (art == u"bild") {
         const auto bild = t_->bilder_.constFind(e.datei);
@@ -354,7 +406,7 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
         if (art == u"theaterform") theaterFormZeichnen(p, QRectF(QPointF(), g), e.form, farbe, e.staerke, std::nullopt);
         else formZeichnen(p, g, art, farbe, e.staerke, e.striche);
         if (!schreibt && !e.text.isEmpty())
-            textIn(QRectF(QPointF(), g), e.text, farbe, 13, 600, Qt::AlignCenter);
+            textBlende(QRectF(QPointF(), g), e.text, farbe, 13, 600, Qt::AlignCenter, tafelGrund);
     } else if (art == u"mass") {
         formZeichnen(p, g, art, farbe, e.staerke, e.striche);
         const auto text = massText(e, AppStateTafelOps::tafelMassstab(t_->s_, t_->gewerk_));
@@ -387,25 +439,48 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
             textIn(titel.adjusted(8, 0, -8, 0), e.text, farbe, 14, 700, Qt::AlignLeft | Qt::AlignVCenter);
     } else if (art == u"linie" || art == u"pfeil" || art == u"zeichnung") {
         formZeichnen(p, g, art, farbe, e.staerke, e.striche);
+    } else if (art == u"datei") {
+        bool ueber = false;
+        if (t_->mausPunkt_)
+            ueber = dateiKarteKnopf(g).contains(t_->welt(*t_->mausPunkt_) - kastenJetzt(e).topLeft());
+        dateiKarteMalen(p, g, e, t_->dateiVorhanden(e.datei), t_->farbe_, ueber, AppTheme::dunkel, l);
+    } else if (art == u"verweis") {
+        verweisKarteMalen(p, g, e, verweisAnzeige(t_->s_, e, l), AppTheme::dunkel);
+    } else if (art == u"modul" || art == u"fachplan") {
+        const CustomModule* m = art == u"modul" ? AppStateModuleOps::_module(t_->s_, e.bezug) : nullptr;
+        if (art == u"modul" && !m) {
+            kopfKarteMalen(p, g, QColor(128, 128, 128), ic::link_off, QString(), AppTheme::dunkel);
+            textIn(QRectF(QPointF(), g), l.waehle(QStringLiteral("Gibt es nicht mehr"), QStringLiteral("No longer there")),
+                   QColor(128, 128, 128), 14, 400, Qt::AlignCenter);
+        } else {
+            if (m) kopfKarteMalen(p, g, farbe, _iconFor(m->type), m->title, AppTheme::dunkel);
+            else kopfKarteMalen(p, g, farbe, Icon{0xe896}, fachplanName(l, e.gewerk), AppTheme::dunkel);
+            if (const QImage* bild = t_->lebendesBild(e, g)) p.drawImage(GewerkTafel::lebendFlaeche(e, g), *bild);
+        }
+    } else if (art == u"kosten") {
+        const bool dunkel = AppTheme::dunkel;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 30));
+        p.drawRoundedRect(QRectF(QPointF(1, 3), g), 10, 10);
+        QPainterPath form;
+        form.addRoundedRect(QRectF(QPointF(), g), 10, 10);
+        p.save();
+        p.setClipPath(form);
+        p.fillRect(QRectF(QPointF(), g), dunkel ? QColor(0x22, 0x25, 0x2C) : QColor(0xFA, 0xFA, 0xF8));
+        p.fillRect(QRectF(0, 0, g.width(), 3), t_->farbe_);
+        if (const QImage* bild = t_->lebendesBild(e, g)) p.drawImage(GewerkTafel::lebendFlaeche(e, g), *bild);
+        p.restore();
+        p.setPen(QPen(QColor(128, 128, 128, 120), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(QPointF(0.5, 0.5), g - QSizeF(1, 1)), 10, 10);
     } else {
-        // Files, PDF pages, ground plans, modules, lists, references and cost sheets:
-        // their card with kind and title.
+        // A PDF card without a file: its kind and title.
         const bool dunkel = AppTheme::dunkel;
         p.setPen(QPen(QColor(128, 128, 128, 120), 1));
         p.setBrush(dunkel ? QColor(0x22, 0x25, 0x2C) : QColor(0xFA, 0xFA, 0xF8));
         p.drawRoundedRect(QRectF(QPointF(), g), 8, 8);
-        p.setBrush(tafelArgb(e.farbe));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(0, 0, g.width(), 6), 3, 3);
-        QString titel = e.text;
-        if (titel.isEmpty() && !e.datei.isEmpty()) titel = QFileInfo(e.datei).fileName();
-        if (art == u"modul")
-            if (const CustomModule* m = AppStateModuleOps::_module(t_->s_, e.bezug)) titel = m->title;
-        if (art == u"verweis")
-            for (const GewerkTafel::Ziel& z : t_->ziele(e.ziel))
-                if (z.id == e.bezug) titel = z.titel;
         textIn(innen.adjusted(0, 6, 0, 0), artTitel(l, art), QColor(128, 128, 128), 11, 600, Qt::AlignLeft | Qt::AlignTop);
-        textIn(innen.adjusted(0, 26, 0, 0), titel, dunkel ? QColor(0xF2, 0xF3, 0xF6) : QColor(0x1B, 0x1B, 0x1F), 14,
+        textIn(innen.adjusted(0, 26, 0, 0), e.text, dunkel ? QColor(0xF2, 0xF3, 0xF6) : QColor(0x1B, 0x1B, 0x1F), 14,
                600, Qt::AlignLeft | Qt::AlignTop);
     }
     p.restore();
@@ -414,7 +489,97 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
 void TafelFlaeche::paintEvent(QPaintEvent*) {
     ++malZahl;
     QPainter p(this);
+    puffern_ = true;
     malen(p, size());
+    puffern_ = false;
+}
+
+namespace {
+
+// The kinds whose look depends on the element alone, so a picture of the card stays
+// right until the element, the zoom or the theme changes.
+bool puffernErlaubt(const QString& art) {
+    return art == u"notiz" || art == u"text" || art == u"rechteck" || art == u"ellipse" || art == u"theaterform" ||
+           art == u"linie" || art == u"pfeil" || art == u"zeichnung";
+}
+
+}  // namespace
+
+bool TafelFlaeche::rasterGepuffert(QPainter& p, QSizeF groesse, QColor farbe) {
+    // The dots follow the view offset: a picture of them, a margin larger than the
+    // canvas, serves every pan by whole points within the margin.
+    constexpr int rand = 320;
+    const double dpr = p.device()->devicePixelRatioF();
+    const QPointF v = t_->versatz_;
+    Raster& r = raster_;
+    const QPointF weg = v - r.versatz;
+    const QPointF wegGanz(std::round(weg.x()), std::round(weg.y()));
+    const bool passt = !r.bild.isNull() && r.zoom == t_->zoom_ && r.farbe == farbe && r.dpr == dpr &&
+                       r.groesse == groesse && std::abs(weg.x() - wegGanz.x()) < 1e-6 &&
+                       std::abs(weg.y() - wegGanz.y()) < 1e-6 && std::abs(wegGanz.x()) <= rand &&
+                       std::abs(wegGanz.y()) <= rand;
+    if (!passt) {
+        const QSizeF gross = groesse + QSizeF(2 * rand, 2 * rand);
+        if (gross.width() * gross.height() * dpr * dpr > 16e6) return false;
+        QImage bild((gross * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        bp.setRenderHints(p.renderHints());
+        rasterZeichnen(bp, gross, v + QPointF(rand, rand), t_->zoom_, farbe);
+        bp.end();
+        r = Raster{std::move(bild), v, t_->zoom_, farbe, dpr, groesse};
+        p.drawImage(QPointF(-rand, -rand), r.bild);
+        return true;
+    }
+    p.drawImage(QPointF(-rand, -rand) + wegGanz, r.bild);
+    return true;
+}
+
+bool TafelFlaeche::gepuffertMalen(QPainter& p, const TafelElement& e, QSizeF groesse, QPointF ort) {
+    if (!puffern_ || !puffernErlaubt(e.art)) return false;
+    const double z = t_->zoom_;
+    const double dpr = p.device()->devicePixelRatioF();
+    // A margin for the note's shadow and strokes that reach over the box.
+    const double rand = std::ceil(4 * z + 2);
+    const QSizeF schirm = groesse * z + QSizeF(2 * rand + 1, 2 * rand + 1);
+    if (schirm.width() * schirm.height() * dpr * dpr > 400000) return false;
+    // The picture carries the card's position within its pixel, so it lands where the
+    // direct painting would put every edge; a pan by whole points reuses it.
+    const QPointF ganz(std::floor(ort.x()), std::floor(ort.y()));
+    const QPointF rest = ort - ganz;
+    const QPointF restStufe(std::round(rest.x() * 16) / 16, std::round(rest.y() * 16) / 16);
+    size_t schluessel = qHashMulti(0, e.art, e.b, e.h, e.farbe, e.text, e.staerke, e.form, e.schrift);
+    schluessel = qHashMulti(schluessel, groesse.width(), groesse.height(), z, dpr, restStufe.x(), restStufe.y(),
+                            AppTheme::dunkel, t_->bearbeitetId_ == e.id, AppLocalizations::of(this).localeName());
+    for (const QList<double>& strich : e.striche)
+        schluessel = qHashRange(strich.constBegin(), strich.constEnd(), schluessel);
+    GewerkTafel::KartenBild& b = t_->kartenBilder_[e.id];
+    if (b.schluessel != schluessel || b.bild.isNull()) {
+        t_->kartenBytes_ -= b.bild.sizeInBytes();
+        QImage bild((schirm * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        bp.setRenderHints(p.renderHints());
+        bp.setFont(p.font());
+        bp.translate(QPointF(rand, rand) + restStufe);
+        bp.scale(z, z);
+        karteMalen(bp, e, QRectF(QPointF(), groesse));
+        bp.end();
+        b.bild = std::move(bild);
+        b.schluessel = schluessel;
+        t_->kartenBytes_ += b.bild.sizeInBytes();
+        // A bound on the memory: a board zoomed far in starts over.
+        if (t_->kartenBytes_ > 256ll * 1024 * 1024) {
+            const GewerkTafel::KartenBild behalten = b;
+            t_->kartenBilder_.clear();
+            t_->kartenBilder_.insert(e.id, behalten);
+            t_->kartenBytes_ = behalten.bild.sizeInBytes();
+        }
+    }
+    p.drawImage(ganz - QPointF(rand, rand), t_->kartenBilder_.value(e.id).bild);
+    return true;
 }
 
 void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
@@ -422,7 +587,9 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool dunkel = AppTheme::dunkel;
     p.fillRect(ganz, dunkel ? QColor(0x1A, 0x1B, 0x1E) : QColor(0xF7, 0xF6, 0xF3));
-    rasterZeichnen(p, groesse, t_->versatz_, t_->zoom_, dunkel ? QColor::fromRgba(0xFF3A3A38) : QColor::fromRgba(0xFFD8D5CF));
+    const QColor rasterFarbe = dunkel ? QColor::fromRgba(0xFF3A3A38) : QColor::fromRgba(0xFFD8D5CF);
+    if (!puffern_ || !rasterGepuffert(p, groesse, rasterFarbe))
+        rasterZeichnen(p, groesse, t_->versatz_, t_->zoom_, rasterFarbe);
 
     const QList<const TafelElement*> alle = t_->elemente();
     QHash<QString, const TafelElement*> nachId;
@@ -434,11 +601,13 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
         const QRectF k = kastenJetzt(e);
         const QRectF s(t_->schirm(k.topLeft()), k.size() * z);
         if (!s.intersects(sicht)) return;
-        p.save();
-        p.translate(s.topLeft());
-        p.scale(z, z);
-        karteMalen(p, e, QRectF(QPointF(), k.size()));
-        p.restore();
+        if (!gepuffertMalen(p, e, k.size(), s.topLeft())) {
+            p.save();
+            p.translate(s.topLeft());
+            p.scale(z, z);
+            karteMalen(p, e, QRectF(QPointF(), k.size()));
+            p.restore();
+        }
         // Marks keep their screen size.
         if (t_->auswahlIds_.contains(e.id)) {
             p.setPen(QPen(t_->farbe_, 1.5));
@@ -454,7 +623,7 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
             }
         }
         if (e.gesperrt) {
-            const QRectF schloss(s.right() - 22, s.top() + 4, 18, 18);
+            const QRectF schloss = schlossKasten(s);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(0, 0, 0, 160));
             p.drawRoundedRect(schloss, 4, 4);
@@ -466,7 +635,9 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
         if (!e.zustaendig.isEmpty()) {
             p.setPen(Qt::NoPen);
             p.setBrush(gewerkBadgeFarbe(e.zustaendig));
-            p.drawEllipse(QRectF(s.left() + 4, s.top() + 4, 14, 14));
+            const QRectF chip(s.left() + 4, s.top() + 4, 18, 18);
+            p.drawRoundedRect(chip, 5, 5);
+            if (const auto icon = gewerkBadgeIcon(e.zustaendig)) zeichneIcon(p, chip, *icon, Qt::white, 13);
         }
     };
     // Areas lie under every other card, whatever their place in the list.
@@ -550,6 +721,11 @@ const TafelElement* TafelFlaeche::karteBei(QPointF w) const {
     return bereich;
 }
 
+bool TafelFlaeche::schlossBei(const TafelElement& e, QPointF schirmPunkt) const {
+    const QRectF k = kastenJetzt(e);
+    return schlossKasten(QRectF(t_->schirm(k.topLeft()), k.size() * t_->zoom_)).contains(schirmPunkt);
+}
+
 int TafelFlaeche::griffBei(QPointF schirmPunkt) const {
     if (t_->auswahlIds_.size() != 1) return 0;
     const TafelElement* e = t_->elementMit(*t_->auswahlIds_.begin());
@@ -593,7 +769,29 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
             }
             return;
         }
-        if (const TafelElement* e = karteBei(w)) {
+        const TafelElement* e = karteBei(w);
+        if (t.lebendAktiv_ && (!e || e->id != *t.lebendAktiv_)) t.lebendBeenden();
+        if (e) {
+            const QPointF innen = w - kastenJetzt(*e).topLeft();
+            // The buttons of file and reference cards.
+            if (e->art == u"datei" && dateiKarteKnopf(kastenJetzt(*e).size()).contains(innen)) {
+                t.geste_ = GewerkTafel::Geste::keine;
+                t.oeffnen(e->datei);
+                return;
+            }
+            if (e->art == u"verweis" && verweisKarteKnopf(kastenJetzt(*e).size()).contains(innen) &&
+                verweisAnzeige(t.s_, *e, AppLocalizations::of(this)).gefunden) {
+                t.geste_ = GewerkTafel::Geste::keine;
+                t.verweisOeffnen(e->id);
+                return;
+            }
+            // The working body of a selected module, list or cost card takes the press.
+            if ((e->art == u"modul" || e->art == u"fachplan" || e->art == u"kosten") && t.auswahlIds_.size() == 1 &&
+                t.auswahlIds_.contains(e->id) && GewerkTafel::lebendFlaeche(*e, kastenJetzt(*e).size()).contains(innen) &&
+                t.lebendMaus(ev, *e, w)) {
+                t.geste_ = GewerkTafel::Geste::lebend;
+                return;
+            }
             t.gesteElement_ = e->id;
             t.geste_ = GewerkTafel::Geste::keine;  // a tap or a move, decided by the drag
             return;
@@ -608,6 +806,13 @@ void TafelFlaeche::mouseMoveEvent(QMouseEvent* ev) {
     const QPointF delta = sp - t.letzterSchirm_;
     const bool gedrueckt = ev->buttons() != Qt::NoButton;
     t.mausPunkt_ = sp;
+    if (t.geste_ == GewerkTafel::Geste::lebend) {
+        if (t.lebendAktiv_)
+            if (const TafelElement* e = t.elementMit(*t.lebendAktiv_)) t.lebendMaus(ev, *e, t.welt(sp));
+        return;
+    }
+    if (!gedrueckt)
+        if (const TafelElement* e = karteBei(t.welt(sp)); e && e->art == u"datei") update();  // the open button's hover
     if (!gedrueckt) {
         const int griff = t.werkzeug_ == TafelWerkzeug::auswahl ? griffBei(sp) : 0;
         setCursor(t.leertaste_                          ? Qt::OpenHandCursor
@@ -688,6 +893,11 @@ void TafelFlaeche::mouseReleaseEvent(QMouseEvent* ev) {
     GewerkTafel& t = *t_;
     const GewerkTafel::Geste geste = t.geste_;
     t.geste_ = GewerkTafel::Geste::keine;
+    if (geste == GewerkTafel::Geste::lebend) {
+        if (t.lebendAktiv_)
+            if (const TafelElement* e = t.elementMit(*t.lebendAktiv_)) t.lebendMaus(ev, *e, t.welt(ev->position()));
+        return;
+    }
     const bool umschalt = ev->modifiers() & Qt::ShiftModifier;
     if (geste == GewerkTafel::Geste::schieben) setCursor(t.leertaste_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
     if (!t.gesteBewegt_ && geste != GewerkTafel::Geste::groesse && geste != GewerkTafel::Geste::verbinden) {
@@ -858,12 +1068,28 @@ bool TafelFlaeche::event(QEvent* e) {
         e->accept();
         return true;
     }
+    if (e->type() == QEvent::ToolTip) {
+        // The lock badge says what it means.
+        auto* he = static_cast<QHelpEvent*>(e);
+        if (const TafelElement* k = karteBei(t_->welt(he->pos())); k && k->gesperrt && schlossBei(*k, he->pos())) {
+            const AppLocalizations& l = AppLocalizations::of(this);
+            QToolTip::showText(he->globalPos(), l.waehle(QStringLiteral("Festgehalten"), QStringLiteral("Locked")), this);
+            return true;
+        }
+        QToolTip::hideText();
+        return QWidget::event(e);
+    }
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         GewerkTafel& t = *t_;
-        if (g->gestureType() == Qt::BeginNativeGesture) t.trackpadZoom_ = t.zoom_;
-        else if (g->gestureType() == Qt::ZoomNativeGesture)
-            t.zoomAuf(g->position(), t.zoom_ * (1 + g->value()));
+        // A pinch zooms from the zoom at the gesture's start by the scale gathered since.
+        if (g->gestureType() == Qt::BeginNativeGesture) {
+            t.trackpadZoom_ = t.zoom_;
+            t.trackpadSkala_ = 1;
+        } else if (g->gestureType() == Qt::ZoomNativeGesture) {
+            t.trackpadSkala_ *= 1 + g->value();
+            if (t.trackpadSkala_ != 1) t.zoomAuf(g->position(), t.trackpadZoom_ * t.trackpadSkala_);
+        }
         else if (g->gestureType() == Qt::PanNativeGesture)
             t.setKamera(t.versatz_ + g->delta(), t.zoom_);
         return true;
@@ -891,6 +1117,7 @@ GewerkTafel::GewerkTafel(AppState& state, QString gewerk, QColor farbe, TafelSte
 
 GewerkTafel::~GewerkTafel() {
     ansichten().insert(gewerk_, Kamera{versatz_, zoom_});
+    for (const LebendeKarte& k : std::as_const(lebend_)) delete k.fenster;
     steuerung_.loesen(this);
 }
 
@@ -919,6 +1146,15 @@ void GewerkTafel::aufbauen() {
     for (const TafelElement* e : alle) da.insert(e->id);
     auswahlIds_.intersect(da);
     if (bearbeitetId_ && !da.contains(*bearbeitetId_)) editorSchliessen();
+    lebendAufraeumen(da);
+    for (auto it = kartenBilder_.begin(); it != kartenBilder_.end();) {
+        if (da.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        kartenBytes_ -= it->bild.sizeInBytes();
+        it = kartenBilder_.erase(it);
+    }
 
     // The budget bar shows with a budget, an old cost card or a budget module.
     const auto budget = AppStateTafelOps::tafelBudget(s_, gewerk_);
@@ -1071,8 +1307,10 @@ void GewerkTafel::leistenBauen() {
         k->setPopupMode(QToolButton::InstantPopup);
         auto* menue = new QMenu(k);
         for (const Eintrag& e : eintraege) {
-            QAction* a = menue->addAction(l.waehle(QString::fromUtf8(e.de), QString::fromUtf8(e.en)));
             const QString wert = QString::fromLatin1(e.wert);
+            // Only a built-in department has a list page to lay on the board.
+            if (wert == u"fachplan" && !gewerkEingebaut(gewerk_)) continue;
+            QAction* a = menue->addAction(l.waehle(QString::fromUtf8(e.de), QString::fromUtf8(e.en)));
             a->setObjectName(praefix + wert);
             connect(a, &QAction::triggered, this, [this, aktion, wert] { (this->*aktion)(wert); });
         }
@@ -1091,8 +1329,10 @@ void GewerkTafel::leistenBauen() {
                 {"datasheet", "Neues Datenblatt", "New data sheet"},
                 {"links", "Neue Links & Dateien", "New links & files"},
                 {"budget", "Neuer Budgetrechner", "New budget calculator"},
-                {"leihe", "Neue Leihliste", "New rental list"}},
-               QStringLiteral("tafel-modul-"), &GewerkTafel::modulNeu);
+                {"leihe", "Neue Leihliste", "New rental list"},
+                {"vorhanden", "Vorhandenes Modul holen", "Fetch an existing module"},
+                {"fachplan", "Liste dieses Gewerks", "This department's list"}},
+               QStringLiteral("tafel-modul-"), &GewerkTafel::modulMenue);
     menueKnopf(QStringLiteral("tafel-vorlagen"), QStringLiteral("⊕"),
                l.waehle(QStringLiteral("Vorlage einfügen"), QStringLiteral("Insert template")),
                {{"bauprobe", "Bauprobe", "Build rehearsal"},
@@ -1309,7 +1549,7 @@ void GewerkTafel::auswahlLeisteBauen() {
         auto* menue = new QMenu(k);
         for (const char* g : {"licht", "audio", "video", "technik", "requisiten", "sonstige"}) {
             const QString key = QString::fromLatin1(g);
-            QAction* a = menue->addAction(gewerkLabel(l, key));
+            QAction* a = menue->addAction(alsQIcon(*gewerkBadgeIcon(key), gewerkBadgeFarbe(key), 18), gewerkLabel(l, key));
             a->setObjectName(QStringLiteral("tafel-zustaendig-") + key);
             bool alle = true;
             for (const TafelElement* e : gew) alle = alle && e->zustaendig == key;
@@ -1704,6 +1944,16 @@ void GewerkTafel::editorAuffrischen() {
 // ---- Keys ----------------------------------------------------------------------------------
 
 void GewerkTafel::keyPressEvent(QKeyEvent* e) {
+    if (QWidget* ziel = lebendFokus()) {
+        // Keys go to the working body of a module, list or cost card until Escape.
+        if (e->key() == Qt::Key_Escape) return lebendBeenden();
+        QKeyEvent weiter(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                         e->nativeModifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
+        QCoreApplication::sendEvent(ziel, &weiter);
+        if (auto it = lebend_.find(*lebendAktiv_); it != lebend_.end()) it->veraltet = true;
+        flaeche_->update();
+        return;
+    }
     if (e->key() == Qt::Key_Space) {
         if (!e->isAutoRepeat()) leertaste_ = true;
         flaeche_->setCursor(Qt::OpenHandCursor);
@@ -2137,12 +2387,18 @@ public:
         setObjectName(QStringLiteral("tafel-form-") + form.key);
         setFixedSize(96, 76);
         setToolTip(name_);
+        setCursor(Qt::PointingHandCursor);
     }
+    // The scale the tile is drawn at: 94 % while pressed.
+    double skala() const { return isDown() ? 0.94 : 1.0; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double k = skala();
+        p.translate(QPointF(width(), height()) * (1 - k) / 2);
+        p.scale(k, k);
         if (underMouse()) {
             QColor hauch = akzent_;
             hauch.setAlphaF(0.12);
@@ -2386,60 +2642,131 @@ QList<GewerkTafel::Ziel> GewerkTafel::ziele(const QString& art) const {
 
 namespace {
 
-// The target picker: a search over the titles and a line per target under its group.
-std::optional<QString> zielWahlDialog(QWidget* kontext, const QList<GewerkTafel::Ziel>& ziele) {
+// The target picker: a search over the titles, department chips when asked for and
+// present twice, and a line per target under its group.
+std::optional<QString> zielWahlDialog(QWidget* kontext, const QList<GewerkTafel::Ziel>& ziele, bool nachGewerk,
+                                      QColor akzent) {
     const AppLocalizations& l = AppLocalizations::of(kontext);
     QDialog d(kontext->window());
     d.setObjectName(QStringLiteral("tafel-ziel-wahl"));
     d.setWindowTitle(l.waehle(QStringLiteral("Aus Kulisso verknüpfen"), QStringLiteral("Link from Kulisso")));
     d.resize(520, 560);
+    d.setMaximumSize(520, 560);
     auto* v = new QVBoxLayout(&d);
+    auto* kopf = new QHBoxLayout;
+    auto* titel = new QLabel(d.windowTitle());
+    QFont fett = titel->font();
+    fett.setBold(true);
+    titel->setFont(fett);
+    kopf->addWidget(titel, 1);
+    auto* zahl = new QLabel;
+    zahl->setObjectName(QStringLiteral("tafel-ziel-zahl"));
+    kopf->addWidget(zahl);
+    v->addLayout(kopf);
     auto* suche = new QLineEdit;
     suche->setObjectName(QStringLiteral("tafel-ziel-suche"));
     suche->setPlaceholderText(l.waehle(QStringLiteral("Auf der Fläche suchen"), QStringLiteral("Search the board")));
     v->addWidget(suche);
-    auto* liste = new QVBoxLayout;
-    v->addLayout(liste);
-    v->addStretch(1);
+    QString filter;
+    QStringList gewerke;
+    for (const char* g : {"licht", "audio", "video", "technik", "requisiten", "sonstige"}) {
+        const QString key = QString::fromLatin1(g);
+        for (const GewerkTafel::Ziel& z : ziele)
+            if (z.gewerk == key) {
+                gewerke << key;
+                break;
+            }
+    }
+    QList<QToolButton*> chips;
+    if (nachGewerk && gewerke.size() >= 2) {
+        auto* reihe = new QHBoxLayout;
+        const auto chip = [&](const QString& key, const QString& text, QColor farbe, std::optional<Icon> icon) {
+            auto* c = new QToolButton;
+            c->setObjectName(QStringLiteral("tafel-ziel-gewerk-") + key);
+            c->setText(text);
+            c->setProperty("gewerk", key);
+            c->setCheckable(true);
+            c->setAutoRaise(true);
+            if (icon) {
+                c->setIcon(alsQIcon(*icon, farbe, 16));
+                c->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            }
+            chips << c;
+            reihe->addWidget(c);
+        };
+        chip(QStringLiteral("alle"), l.waehle(QStringLiteral("Alle Gewerke"), QStringLiteral("All departments")), QColor(),
+             std::nullopt);
+        for (const QString& key : gewerke) chip(key, gewerkLabel(l, key), gewerkBadgeFarbe(key), gewerkBadgeIcon(key));
+        reihe->addStretch(1);
+        v->addLayout(reihe);
+    }
+    auto* rollen = new QScrollArea;
+    rollen->setWidgetResizable(true);
+    rollen->setFrameShape(QFrame::NoFrame);
+    auto* innen = new QWidget;
+    auto* liste = new QVBoxLayout(innen);
+    liste->setContentsMargins(0, 0, 0, 0);
+    rollen->setWidget(innen);
+    v->addWidget(rollen, 1);
     std::optional<QString> antwort;
     const auto bauen = [&] {
         while (QLayoutItem* i = liste->takeAt(0)) {
             delete i->widget();
             delete i;
         }
+        for (QToolButton* c : chips) {
+            const QString key = c->property("gewerk").toString();
+            const bool an = filter.isEmpty() ? key == u"alle" : key == filter;
+            c->setChecked(an);
+            c->setStyleSheet(an ? QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 6px; background: %2; }")
+                                      .arg(akzent.name(), QColor(akzent.red(), akzent.green(), akzent.blue(), 40).name(QColor::HexArgb))
+                                : QString());
+        }
         const QString frage = suche->text().trimmed().toLower();
         QString gruppe;
         int n = 0;
         for (const GewerkTafel::Ziel& z : ziele) {
+            if (!filter.isEmpty() && z.gewerk != filter) continue;
             if (!frage.isEmpty() && !z.titel.toLower().contains(frage)) continue;
+            ++n;
+            if (n > 200) continue;  // counted, but only the first 200 lines are made
             if (!z.gruppe.isEmpty() && z.gruppe != gruppe) {
                 gruppe = z.gruppe;
-                auto* kopf = new QLabel(gruppe);
-                QFont f = kopf->font();
-                f.setBold(true);
-                kopf->setFont(f);
-                liste->addWidget(kopf);
+                auto* kopfZeile = new QLabel(gruppe);
+                kopfZeile->setObjectName(QStringLiteral("tafel-ziel-gruppe"));
+                kopfZeile->setFont(fett);
+                liste->addWidget(kopfZeile);
             }
             auto* zeile = new QPushButton(z.titel);
             zeile->setObjectName(QStringLiteral("tafel-ziel-") + z.id);
             zeile->setFlat(true);
+            zeile->setStyleSheet(QStringLiteral("text-align: left;"));
             const QString id = z.id;
             QObject::connect(zeile, &QPushButton::clicked, &d, [&antwort, &d, id] {
                 antwort = id;
                 d.accept();
             });
             liste->addWidget(zeile);
-            if (++n >= 200) break;
         }
         if (n == 0) liste->addWidget(new QLabel(l.waehle(QStringLiteral("Nichts gefunden"), QStringLiteral("Nothing found"))));
+        liste->addStretch(1);
+        zahl->setText(QString::number(n));
     };
+    for (QToolButton* c : chips)
+        QObject::connect(c, &QToolButton::clicked, &d, [&, c] {
+            const QString key = c->property("gewerk").toString();
+            const QString neu = key == u"alle" ? QString() : key;
+            filter = filter == neu ? QString() : neu;
+            bauen();
+        });
     QObject::connect(suche, &QLineEdit::textChanged, &d, bauen);
     bauen();
     auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
     QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
     v->addWidget(abbrechen, 0, Qt::AlignRight);
     suche->setFocus();
-    d.exec();
+    if (GewerkTafel::zielDialogZeigen) GewerkTafel::zielDialogZeigen(d);
+    else d.exec();
     return antwort;
 }
 
@@ -2449,7 +2776,7 @@ void GewerkTafel::verweisWaehlen(const QString& art) {
     if (!s_.currentProduction()) return;
     const QList<Ziel> liste = ziele(art);
     QPointer<GewerkTafel> selbst(this);
-    const std::optional<QString> id = zielWaehlen ? zielWaehlen(this, liste) : zielWahlDialog(this, liste);
+    const std::optional<QString> id = zielWaehlen ? zielWaehlen(this, liste, art == u"cue") : zielWahlDialog(this, liste, art == u"cue", farbe_);
     if (!selbst || !id) return;
     const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
     TafelElement e(gewerk_, QStringLiteral("verweis"));
@@ -2620,6 +2947,11 @@ void GewerkTafel::naechsterTreffer() {
 }
 
 void GewerkTafel::keyReleaseEvent(QKeyEvent* e) {
+    if (QWidget* ziel = lebendFokus()) {
+        QKeyEvent weiter(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
+        QCoreApplication::sendEvent(ziel, &weiter);
+        return;
+    }
     if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
         leertaste_ = false;
         werkzeugleisteAuffrischen();
@@ -2658,6 +2990,241 @@ void GewerkTafel::pdfSeiteLaden(const QString& pfad, int seite) {
         selbst->pdfSeiten_.insert(schluessel, bild);
         selbst->flaeche_->update();
     });
+}
+
+std::optional<bool> GewerkTafel::dateiVorhanden(const QString& pfad) {
+    const auto bekannt = dateiDa_.constFind(pfad);
+    const std::optional<bool> antwort = bekannt == dateiDa_.constEnd() ? std::nullopt : std::optional<bool>(*bekannt);
+    if (pfad.isEmpty()) return false;
+    if (dateiPruefung_.contains(pfad)) return antwort;
+    dateiPruefung_.insert(pfad);
+    QPointer<GewerkTafel> selbst(this);
+    QtConcurrent::run([pfad] { return QFileInfo(pfad).isFile(); }).then(this, [selbst, pfad](bool da) {
+        if (!selbst) return;
+        selbst->dateiPruefung_.remove(pfad);
+        const auto alt = selbst->dateiDa_.constFind(pfad);
+        const bool anders = alt == selbst->dateiDa_.constEnd() || *alt != da;
+        selbst->dateiDa_.insert(pfad, da);
+        if (anders) selbst->flaeche_->update();
+    });
+    return antwort;
+}
+
+// ---- Working bodies of module, list and cost cards ------------------------------------------
+
+QRectF GewerkTafel::lebendFlaeche(const TafelElement& e, QSizeF g) {
+    if (e.art == u"kosten") return QRectF(10, 12, std::max(0.0, g.width() - 20), std::max(0.0, g.height() - 22));
+    return QRectF(1.5, kKartenKopf, std::max(0.0, g.width() - 3), std::max(0.0, g.height() - kKartenKopf - 1.5));
+}
+
+GewerkTafel::LebendeKarte* GewerkTafel::lebendeKarte(const TafelElement& e, QSizeF groesse) {
+    auto it = lebend_.find(e.id);
+    if (it == lebend_.end()) {
+        LebendeKarte k;
+        k.fenster = new QWidget;
+        k.fenster->setObjectName(QStringLiteral("tafel-koerper-") + e.id);
+        k.fenster->setAttribute(Qt::WA_DontShowOnScreen);
+        setzeAnsichtsSprache(k.fenster, AppLocalizations::of(this).localeName());
+        auto* v = new QVBoxLayout(k.fenster);
+        v->setContentsMargins(0, 0, 0, 0);
+        const QString id = e.id;
+        if (e.art == u"kosten") {
+            auto* kasten = new QWidget;
+            auto* kv = new QVBoxLayout(kasten);
+            kv->setContentsMargins(0, 0, 0, 0);
+            auto* titel = new QLineEdit(e.text);
+            titel->setObjectName(QStringLiteral("tafel-kosten-titel-") + id);
+            titel->setFrame(false);
+            QFont f = titel->font();
+            f.setPointSizeF(14);
+            f.setBold(true);
+            titel->setFont(f);
+            connect(titel, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+                AppStateTafelOps::tafelAendern(s_, id, [&text](TafelElement& x) { x.text = text; });
+            });
+            kv->addWidget(titel);
+            auto* rechnung = new KostenRechnung(id, farbe_);
+            // Items, the list and the VAT flag live in the element; a change of the list
+            // or the flag also sets the height the card needs.
+            const auto hoeheSetzen = [](TafelElement& x) {
+                x.h = 32.0 * double(x.posten.size()) + 183 + (x.mitSteuer ? 30 : 0);
+            };
+            rechnung->beiPosten = [this, id](const QString& postenId, std::function<void(KostenPosten&)> aenderung) {
+                AppStateTafelOps::tafelAendern(s_, id, [&](TafelElement& x) {
+                    for (KostenPosten& p : x.posten)
+                        if (p.id == postenId) aenderung(p);
+                });
+            };
+            rechnung->beiListe = [this, id, hoeheSetzen](std::function<void(QList<KostenPosten>&)> aenderung) {
+                AppStateTafelOps::tafelAendern(s_, id, [&](TafelElement& x) {
+                    aenderung(x.posten);
+                    hoeheSetzen(x);
+                });
+            };
+            rechnung->beiSteuer = [this, id, hoeheSetzen](bool mitSteuer) {
+                AppStateTafelOps::tafelAendern(s_, id, [&](TafelElement& x) {
+                    x.mitSteuer = mitSteuer;
+                    hoeheSetzen(x);
+                });
+            };
+            kv->addWidget(rechnung);
+            kv->addStretch(1);
+            k.koerper = kasten;
+            v->addWidget(kasten);
+        } else {
+            auto* rollen = new QScrollArea;
+            rollen->setFrameShape(QFrame::NoFrame);
+            rollen->setWidgetResizable(true);
+            QWidget* inhalt = nullptr;
+            if (e.art == u"modul") {
+                inhalt = new CustomModuleView(s_, e.bezug, tafelArgb(e.farbe), false);
+                rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            } else {
+                // The department's working list page, laid out at least 860 by 340.
+                inhalt = fachplanFuer(s_, e.gewerk);
+                if (inhalt) inhalt->setMinimumSize(860, 340);
+            }
+            if (inhalt) rollen->setWidget(inhalt);
+            k.koerper = rollen;
+            v->addWidget(rollen);
+        }
+        it = lebend_.insert(e.id, k);
+    }
+    LebendeKarte& k = *it;
+    if (e.art == u"kosten") {
+        if (auto* rechnung = k.koerper->findChild<KostenRechnung*>()) rechnung->zeigen(e.posten, e.mitSteuer);
+        if (auto* titel = k.koerper->findChild<QLineEdit*>(QStringLiteral("tafel-kosten-titel-") + e.id);
+            titel && !titel->hasFocus() && titel->text() != e.text)
+            titel->setText(e.text);
+    }
+    const QSize soll = lebendFlaeche(e, groesse).size().toSize();
+    if (k.fenster->size() != soll) {
+        k.fenster->resize(soll);
+        k.veraltet = true;
+    }
+    if (!k.fenster->isVisible()) k.fenster->show();
+    return &k;
+}
+
+const QImage* GewerkTafel::lebendesBild(const TafelElement& e, QSizeF groesse) {
+    LebendeKarte* k = lebendeKarte(e, groesse);
+    // Sharper pictures only once the card is shown enlarged.
+    const double verhaeltnis = flaeche_->devicePixelRatioF() * (zoom_ > 1.25 ? 2.0 : 1.0);
+    if (!k->veraltet && k->bildZoom == verhaeltnis && !k->bild.isNull()) return &k->bild;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QSize s = k->fenster->size();
+    if (s.isEmpty()) return nullptr;
+    QImage bild(s * verhaeltnis, QImage::Format_ARGB32_Premultiplied);
+    bild.setDevicePixelRatio(verhaeltnis);
+    bild.fill(Qt::transparent);
+    k->fenster->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+    k->bild = std::move(bild);
+    k->bildZoom = verhaeltnis;
+    k->veraltet = false;
+    return &k->bild;
+}
+
+void GewerkTafel::lebendAufraeumen(const QSet<QString>& da) {
+    for (auto it = lebend_.begin(); it != lebend_.end();) {
+        if (da.contains(it.key())) {
+            it->veraltet = true;
+            ++it;
+            continue;
+        }
+        if (lebendAktiv_ == it.key()) lebendAktiv_.reset();
+        delete it->fenster;
+        it = lebend_.erase(it);
+    }
+}
+
+QWidget* GewerkTafel::lebendFokus() const {
+    if (!lebendAktiv_) return nullptr;
+    const auto it = lebend_.constFind(*lebendAktiv_);
+    return it == lebend_.constEnd() ? nullptr : it->fenster->focusWidget();
+}
+
+void GewerkTafel::lebendBeenden() {
+    if (!lebendAktiv_) return;
+    const QString id = *lebendAktiv_;
+    // Leaving the field commits what the body stores on focus loss.
+    if (QWidget* f = lebendFokus()) f->clearFocus();
+    lebendAktiv_.reset();
+    if (auto it = lebend_.find(id); it != lebend_.end()) it->veraltet = true;
+    flaeche_->update();
+}
+
+bool GewerkTafel::lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF w) {
+    const QRectF k = tafelKasten(e);
+    LebendeKarte* karte = lebendeKarte(e, k.size());
+    const QPointF innen = w - k.topLeft() - lebendFlaeche(e, k.size()).topLeft();
+    QWidget* ziel = nullptr;
+    if (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick) {
+        if (!QRectF(QPointF(), QSizeF(karte->fenster->size())).contains(innen)) return false;
+        ziel = karte->fenster->childAt(innen.toPoint());
+        if (!ziel) return false;
+        if (lebendAktiv_ && *lebendAktiv_ != e.id) lebendBeenden();
+        lebendAktiv_ = e.id;
+        lebendZiel_ = ziel;
+        for (QWidget* f = ziel; f; f = f->parentWidget())
+            if (f->focusPolicy() & Qt::ClickFocus) {
+                f->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+    } else {
+        ziel = lebendZiel_;
+        if (!ziel) return false;
+    }
+    const QPointF lokal = ziel->mapFrom(karte->fenster, innen.toPoint()) + (innen - innen.toPoint());
+    QMouseEvent weiter(ev->type(), lokal, lokal, ev->globalPosition(), ev->button(), ev->buttons(), ev->modifiers());
+    QCoreApplication::sendEvent(ziel, &weiter);
+    if (ev->type() == QEvent::MouseButtonRelease) lebendZiel_.clear();
+    karte->veraltet = true;
+    flaeche_->update();
+    return true;
+}
+
+void GewerkTafel::modulMenue(const QString& wert) {
+    if (wert == u"vorhanden") return modulVorhandenWaehlen();
+    if (wert == u"fachplan") return fachplanAnlegen();
+    modulNeu(wert);
+}
+
+void GewerkTafel::fachplanAnlegen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    for (const TafelElement* e : elemente())
+        if (e->art == u"fachplan") {
+            tafelHinweis(this, l.waehle(QStringLiteral("Die Liste dieses Gewerks liegt schon auf der Fläche."),
+                                        QStringLiteral("This department's list is already on the board.")));
+            return;
+        }
+    const QPointF mitte = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2);
+    TafelElement e(gewerk_, QStringLiteral("fachplan"));
+    e.b = 880, e.h = 380;
+    e.x = mitte.x() - 440, e.y = mitte.y() - 190;
+    e.farbe = int64_t(farbe_.rgba());
+    neu(e);
+}
+
+void GewerkTafel::modulVorhandenWaehlen() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    QSet<QString> schonDa;
+    for (const TafelElement* e : elemente())
+        if (e->art == u"modul") schonDa.insert(e->bezug);
+    QList<Ziel> liste;
+    for (const CustomModule* m : AppStateModuleOps::modulesForGewerk(s_, gewerk_)) {
+        if (schonDa.contains(m->id)) continue;
+        const QString art = customModuleArt(l, m->type);
+        liste << Ziel{m->id, m->title.isEmpty() ? art : m->title, {}, art};
+    }
+    if (liste.isEmpty()) {
+        tafelHinweis(this, l.waehle(QStringLiteral("Es gibt in diesem Gewerk noch kein Modul, das nicht schon auf dem "
+                                                   "Whiteboard liegt."),
+                                    QStringLiteral("This department has no module that is not on the whiteboard yet.")));
+        return;
+    }
+    QPointer<GewerkTafel> selbst(this);
+    const std::optional<QString> id = zielWaehlen ? zielWaehlen(this, liste, false) : zielWahlDialog(this, liste, false, farbe_);
+    if (selbst && id) modulKarte(*id);
 }
 
 // ---- Export --------------------------------------------------------------------------------

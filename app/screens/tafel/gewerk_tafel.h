@@ -160,7 +160,11 @@ public:
     // dates or checklists.
     void verweisOeffnen(const QString& id);
     // The target picker (tests replace it): the chosen id or nothing.
-    static inline std::function<std::optional<QString>(QWidget* kontext, const QList<Ziel>& ziele)> zielWaehlen;
+    // `nachGewerk`: department chips may filter the list.
+    static inline std::function<std::optional<QString>(QWidget* kontext, const QList<Ziel>& ziele, bool nachGewerk)>
+        zielWaehlen;
+    // Runs the real picker's dialog instead of showing it modally (tests); null shows it.
+    static inline std::function<void(QDialog&)> zielDialogZeigen;
 
     // Shows the theatre library and puts the chosen shape, twice its default size, in the
     // middle of the view.
@@ -196,6 +200,16 @@ public:
     QList<const TafelElement*> gefunden() const;
 
     QString gewerk() const { return gewerk_; }
+    // The card whose working body takes the keys, if any, and the widget of that body
+    // with the keyboard focus (tests).
+    std::optional<QString> lebendAktiv() const { return lebendAktiv_; }
+    QWidget* lebendFokus() const;
+    // Puts the card of this department's list on the board (once).
+    void fachplanAnlegen();
+    // Lets the user pick a module of the department that has no card here yet.
+    void modulVorhandenWaehlen();
+    // A choice of the module menu: a module type, "vorhanden" or "fachplan".
+    void modulMenue(const QString& wert);
     QWidget* flaeche() const;
 
     // Remembered cameras of the run, by department (not persisted).
@@ -233,6 +247,30 @@ private:
     void editorSchliessen();
     void bildLaden(const QString& pfad);
     void pdfSeiteLaden(const QString& pfad, int seite);
+    // Whether a file card's file exists, as last tested; a test runs off the UI thread at
+    // every painting and repaints only when the answer changed.
+    std::optional<bool> dateiVorhanden(const QString& pfad);
+
+    // Module, list and cost cards hold working bodies: real widgets kept off screen at the
+    // card's board size, painted from a picture taken again whenever they may have
+    // changed. A press on a selected card's body goes to the widget under it, and the
+    // keys then go to that body until a press elsewhere or Escape.
+    struct LebendeKarte {
+        QWidget* fenster = nullptr;  // the off-screen window holding the body
+        QWidget* koerper = nullptr;
+        QImage bild;
+        double bildZoom = 0;
+        bool veraltet = true;
+    };
+    LebendeKarte* lebendeKarte(const TafelElement& e, QSizeF groesse);
+    const QImage* lebendesBild(const TafelElement& e, QSizeF groesse);
+    void lebendAufraeumen(const QSet<QString>& da);
+    // The body's area in the card (below the head of module and list cards).
+    static QRectF lebendFlaeche(const TafelElement& e, QSizeF groesse);
+    // Hands a mouse event at a board point to the body's widget under it; false when the
+    // point lies on no body.
+    bool lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF welt);
+    void lebendBeenden();
     void legeLeisten();
 
     AppState& s_;
@@ -255,7 +293,7 @@ private:
     std::optional<QString> bearbeitetId_;
 
     // The gesture in progress.
-    enum class Geste { keine, rahmen, strich, form, schieben, verschieben, groesse, verbinden, mausSchieben };
+    enum class Geste { keine, rahmen, strich, form, schieben, verschieben, groesse, verbinden, mausSchieben, lebend };
     Geste geste_ = Geste::keine;
     QPointF gesteStartSchirm_;
     QPointF letzterSchirm_;
@@ -274,6 +312,7 @@ private:
     QPointF verbindenPunkt_;
     bool leertaste_ = false;
     double trackpadZoom_ = 1;
+    double trackpadSkala_ = 1;
     // Touch points by id (screen points) and the two-finger gesture.
     QHash<int, QPointF> finger_;
     bool zweiFinger_ = false;
@@ -287,6 +326,18 @@ private:
     // Decoded pictures by path; a path in `bilderLaden_` is being decoded.
     QHash<QString, QImage> bilder_;
     QSet<QString> bilderLaden_;
+    // The kept picture of each card painted from one, by element id.
+    struct KartenBild {
+        QImage bild;
+        size_t schluessel = 0;
+    };
+    QHash<QString, KartenBild> kartenBilder_;
+    qint64 kartenBytes_ = 0;
+    QHash<QString, bool> dateiDa_;
+    QSet<QString> dateiPruefung_;
+    QHash<QString, LebendeKarte> lebend_;
+    std::optional<QString> lebendAktiv_;
+    QPointer<QWidget> lebendZiel_;
 
     // Views.
     TafelFlaeche* flaeche_ = nullptr;

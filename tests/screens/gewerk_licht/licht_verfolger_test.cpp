@@ -275,3 +275,37 @@ TEST_F(VerfolgerTest, VomEtikettAngelegtBleibtNachDerBearbeitung) {
     EXPECT_EQ(p().verfolgerplan[0].id, u"tag-a");
     ASSERT_TRUE(warteBis([&] { return gezeigt(v) == QStringList{"tag-a"}; }));
 }
+
+// Built cards measure themselves: a card ends where its content ends, whatever its
+// notes, its performer line or the width, and the next card follows after the gap.
+TEST_F(VerfolgerTest, KartenHoehenGemessen) {
+    Role r;
+    r.id = "r";
+    r.name = "Tosca";
+    r.actor = "Maria";
+    p().roles = {r};
+    p().verfolgerplan = {VerfolgerEinsatz{.id = "a", .verfolger = "V1", .notiz = "eins\nzwei\ndrei"},
+                         VerfolgerEinsatz{.id = "b", .verfolger = "V1", .rolleId = "r"},
+                         VerfolgerEinsatz{.id = "c", .verfolger = "V2", .wo = "links\nrechts"}};
+    for (const int breite : {1280, 700}) {
+        SCOPED_TRACE(breite);
+        auto* v = oeffnen(breite);
+        auto passt = [&] {
+            for (const QString id : {"a", "b", "c"})
+                if (!v->karte(id) || v->karte(id)->height() != v->karte(id)->benoetigt()) return false;
+            return true;
+        };
+        ASSERT_TRUE(warteBis(passt));
+        const QVector<SichtListe::Eintrag> e = v->liste()->eintraege();
+        for (int i = 0; i + 1 < e.size(); ++i)
+            EXPECT_EQ(v->karte(e[i + 1].schluessel)->y() - v->karte(e[i].schluessel)->geometry().bottom() - 1, e[i].luecke);
+        // A longer note grows its card to what it now needs.
+        if (breite == 1280) {
+            einsatz("c").notiz = "1\n2\n3\n4";
+            const int vorher = v->karte("c")->height();
+            state->notifyListeners();
+            ASSERT_TRUE(warteBis([&] { return passt() && v->karte("c")->height() > vorher; }));
+        }
+        fenster.reset();
+    }
+}

@@ -80,7 +80,8 @@ TEST_F(ZugplanTest, SchmalerBereichRolltEineTabelleVon640) {
     auto* v = oeffnen(500);
     ASSERT_TRUE(warteBis([&] { return v->weiterZeile("a") != nullptr; }));
     EXPECT_EQ(v->tabelle()->width(), _ZugplanView::kTabelleMin);
-    fenster->resize(1200, 700);
+    // Wide, the inspector takes its column at the right; the table fills the rest.
+    fenster->resize(1500, 700);
     ASSERT_TRUE(warteBis([&] { return v->tabelle()->width() > 1000; }));
     // The channel follows the handle directly, the cells 8 apart.
     _WeiterOrtZeile* z = v->weiterZeile("a");

@@ -13,6 +13,8 @@
 #include "screens/tafel/gewerk_tafel.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_links.h"
+#include "views/hinweise.h"
+#include "views/module/custom_modules.h"
 #include "views/module/kosten_ansichten.h"
 
 #include <QApplication>
@@ -30,6 +32,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QScrollArea>
+#include <QFile>
+#include <QHelpEvent>
+#include <QNativeGestureEvent>
 
 #include <memory>
 
@@ -604,7 +611,9 @@ TEST_F(Tafel, VerweiseAufCueUndTermin) {
     ASSERT_EQ(termine.size(), 2);
     EXPECT_EQ(std::pair(termine[0].titel, termine[0].gruppe), std::pair(QStringLiteral("2025-04-01  Bauprobe"), QStringLiteral("2025-04")));
 
-    GewerkTafel::zielWaehlen = [](QWidget*, const QList<GewerkTafel::Ziel>& z) -> std::optional<QString> { return z.first().id; };
+    GewerkTafel::zielWaehlen = [](QWidget*, const QList<GewerkTafel::Ziel>& z, bool) -> std::optional<QString> {
+        return z.first().id;
+    };
     tafel->verweisWaehlen("cue");
     GewerkTafel::zielWaehlen = {};
     ASSERT_EQ(p().tafel.size(), 1);
@@ -657,6 +666,320 @@ TEST_F(Tafel, ImAbteilungsreiterAngemeldet) {
     EXPECT_TRUE(steuerung.angehaengt());
     w.reset();
     EXPECT_FALSE(steuerung.angehaengt());
+}
+
+
+// The pixels of the canvas as painted now.
+QImage gemalt(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// How many pixels of the rectangle are close to the colour.
+int pixelNahe(const QImage& bild, const QRect& r, QColor farbe, int toleranz = 40) {
+    int n = 0;
+    for (int y = std::max(0, r.top()); y <= std::min(bild.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(bild.width() - 1, r.right()); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            n += std::abs(c.red() - farbe.red()) + std::abs(c.green() - farbe.green()) + std::abs(c.blue() - farbe.blue()) <
+                 toleranz;
+        }
+    return n;
+}
+
+TEST_F(Tafel, DateikarteZeigtSorteUndFehlendeDatei) {
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath("plan.XLSX");
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    QStringList geoeffnet;
+    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
+    d.datei = pfad;
+    d.x = 0, d.y = 0, d.b = 320, d.h = 68;
+    TafelElement ordnerKarte = d;
+    ordnerKarte.id = neueId();
+    ordnerKarte.datei = ordner.path();  // a folder is no file
+    ordnerKarte.y = 100;
+    p().tafel = {d, ordnerKarte};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    // The detail row of each card: red only where the file is missing.
+    const QRect zeileDa(60, 34, 160, 16), zeileOrdner(60, 134, 160, 16);
+    const QColor rot(0xC6, 0x28, 0x28);
+    QTRY_VERIFY(pixelNahe(gemalt(flaeche()), zeileOrdner, rot, 120) > 5);
+    const QImage vorher = gemalt(flaeche());
+    EXPECT_EQ(pixelNahe(vorher, zeileDa, rot, 120), 0);
+    // The spreadsheet's green tints its icon square; a folder (no extension) gets the
+    // grey-blue of a plain file.
+    const auto gruen = [](QColor c) { return c.green() > std::max(c.red(), c.blue()) + 4; };
+    EXPECT_TRUE(gruen(vorher.pixelColor(15, 30)));
+    EXPECT_FALSE(gruen(vorher.pixelColor(15, 130)));
+
+    // The file goes away: the next paintings find it missing.
+    ASSERT_TRUE(QFile::remove(pfad));
+    flaeche()->update();
+    QTRY_VERIFY(pixelNahe(gemalt(flaeche()), zeileDa, rot, 120) > 5);
+
+    // The open button opens with one tap, also for a missing file.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(320 - 40, 34));
+    EXPECT_EQ(geoeffnet, QStringList{pfad});
+    setTafelOeffnen({});
+}
+
+TEST_F(Tafel, ModulkarteZeigtIhrenInhaltUndNimmtTastenBeiHalbemZoom) {
+    const QString id = AppStateModuleOps::addCustomModule(*state, "licht", "note");
+    AppStateModuleOps::setModuleNote(*state, id, "Vorher");
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.5);
+    tafel->modulKarte(id);
+    ASSERT_EQ(p().tafel.size(), 1);
+    const TafelElement karte = p().tafel.first();
+    // The module's body is a real view of the module, painted into the card.
+    flaeche()->repaint();
+    QWidget* koerper = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "tafel-koerper-" + karte.id) koerper = w;
+    ASSERT_NE(koerper, nullptr);
+    EXPECT_FALSE(koerper->findChildren<CustomModuleView*>().isEmpty());
+
+    // The card is selected (new cards are); a press in its body reaches the field, and
+    // keys typed on the board go to it.
+    ASSERT_TRUE(tafel->auswahl().contains(karte.id));
+    // The middle of the body, where the note's field lies.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(karte.x + 40, karte.y + 34 + 80));
+    ASSERT_EQ(tafel->lebendAktiv(), karte.id);
+    ASSERT_NE(tafel->lebendFokus(), nullptr);
+    QTest::keyClick(tafel.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(tafel.get(), " und nachher");
+    EXPECT_EQ(AppStateModuleOps::_module(*state, id)->text, "Vorher und nachher");
+    // Escape gives the keys back to the board; the card is still there.
+    QTest::keyClick(tafel.get(), Qt::Key_Escape);
+    EXPECT_FALSE(tafel->lebendAktiv());
+    EXPECT_EQ(p().tafel.size(), 1);
+
+    // A deleted module turns the card into its placeholder without touching the element.
+    AppStateModuleOps::deleteCustomModule(*state, id);
+    flaeche()->repaint();
+    EXPECT_EQ(p().tafel.first().bezug, id);
+}
+
+TEST_F(Tafel, FachplanUndVorhandenesModulAusDemModulMenue) {
+    oeffnen();
+    auto* host = new HinweisHost(tafel.get());
+    QSignalSpy hinweise(host, &HinweisHost::gezeigt);
+    auto* fachplan = tafel->findChild<QAction*>("tafel-modul-fachplan");
+    ASSERT_NE(fachplan, nullptr);
+    fachplan->trigger();
+    ASSERT_EQ(p().tafel.size(), 1);
+    EXPECT_EQ(std::tuple(p().tafel[0].art, p().tafel[0].b, p().tafel[0].h), std::tuple(QStringLiteral("fachplan"), 880.0, 380.0));
+    fachplan->trigger();
+    EXPECT_EQ(p().tafel.size(), 1);
+    EXPECT_EQ(hinweise.count(), 1);
+
+    // Modules of the department without a card here, under their type's name.
+    const QString tabelle = AppStateModuleOps::addCustomModule(*state, "licht", "table");
+    AppStateModuleOps::setCustomModuleTitle(*state, tabelle, "");
+    const QString budget = AppStateModuleOps::addCustomModule(*state, "licht", "budget");
+    AppStateModuleOps::setCustomModuleTitle(*state, budget, "Geld");
+    QList<GewerkTafel::Ziel> angeboten;
+    bool nachGewerk = true;
+    GewerkTafel::zielWaehlen = [&](QWidget*, const QList<GewerkTafel::Ziel>& z, bool g) -> std::optional<QString> {
+        angeboten = z;
+        nachGewerk = g;
+        return z.first().id;
+    };
+    tafel->findChild<QAction*>("tafel-modul-vorhanden")->trigger();
+    ASSERT_EQ(angeboten.size(), 2);
+    EXPECT_FALSE(nachGewerk);
+    EXPECT_EQ(std::pair(angeboten[0].titel, angeboten[0].gruppe), std::pair(QStringLiteral("Tabelle"), QStringLiteral("Tabelle")));
+    EXPECT_EQ(angeboten[1].titel, "Geld");
+    ASSERT_EQ(p().tafel.size(), 2);
+    EXPECT_EQ(p().tafel[1].bezug, tabelle);
+    tafel->modulKarte(budget);
+    // Every module has its card now: a message and no picker.
+    angeboten.clear();
+    tafel->modulVorhandenWaehlen();
+    EXPECT_TRUE(angeboten.isEmpty());
+    EXPECT_EQ(hinweise.count() + host->wartend(), 2);
+    GewerkTafel::zielWaehlen = {};
+
+    // A custom department's board offers no list of its own.
+    GewerkTafel eigene(*state, "eigenes", Qt::gray, steuerung);
+    EXPECT_EQ(eigene.findChild<QAction*>("tafel-modul-fachplan"), nullptr);
+    EXPECT_NE(eigene.findChild<QAction*>("tafel-modul-vorhanden"), nullptr);
+}
+
+TEST_F(Tafel, ZielWahlMitGewerkChipsUndSuche) {
+    Scene eins{.id = "s1", .title = "Erste"}, zwei{.id = "s2", .title = "Erste"};
+    eins.cues = {Cue{.id = "q1", .num = "1", .gewerk = "audio", .title = "Einlass"},
+                 Cue{.id = "q2", .num = "2", .gewerk = "licht", .title = "Blackout"}};
+    zwei.cues = {Cue{.id = "q3", .num = "3", .gewerk = "licht", .title = "Hell"}};
+    p().scenes = {eins, zwei};
+    oeffnen();
+    struct Blick {
+        QStringList chips;
+        QString zahl;
+        int koepfe = 0;
+    };
+    QList<Blick> blicke;
+    GewerkTafel::zielDialogZeigen = [&](QDialog& d) {
+        const auto blick = [&] {
+            Blick b;
+            for (auto* c : d.findChildren<QToolButton*>(QRegularExpression("^tafel-ziel-gewerk-")))
+                b.chips << c->objectName().mid(18) + (c->isChecked() ? "*" : "");
+            b.zahl = d.findChild<QLabel*>("tafel-ziel-zahl")->text();
+            b.koepfe = int(d.findChildren<QLabel*>("tafel-ziel-gruppe").size());
+            blicke << b;
+        };
+        blick();
+        d.findChild<QToolButton*>("tafel-ziel-gewerk-audio")->click();
+        blick();
+        d.findChild<QToolButton*>("tafel-ziel-gewerk-audio")->click();  // chosen again: all
+        d.findChild<QLineEdit*>("tafel-ziel-suche")->setText("blackout");
+        blick();
+        d.findChild<QLineEdit*>("tafel-ziel-suche")->setText("gibtsnicht");
+        blick();
+    };
+    tafel->verweisWaehlen("cue");
+    GewerkTafel::zielDialogZeigen = {};
+    ASSERT_EQ(blicke.size(), 4);
+    // Departments in the fixed order, "all" chosen at first; two scenes of the same
+    // title share one heading.
+    EXPECT_EQ(blicke[0].chips, (QStringList{"alle*", "licht", "audio"}));
+    EXPECT_EQ(std::pair(blicke[0].zahl, blicke[0].koepfe), std::pair(QStringLiteral("3"), 1));
+    EXPECT_EQ(blicke[1].chips, (QStringList{"alle", "licht", "audio*"}));
+    EXPECT_EQ(blicke[1].zahl, "1");
+    EXPECT_EQ(blicke[2].zahl, "1");
+    EXPECT_EQ(blicke[3].zahl, "0");
+    EXPECT_TRUE(p().tafel.isEmpty());  // the dialog was never answered
+
+    // Cues of one department only: no chips.
+    p().scenes = {zwei};
+    int chips = -1;
+    GewerkTafel::zielDialogZeigen = [&](QDialog& d) {
+        chips = int(d.findChildren<QToolButton*>(QRegularExpression("^tafel-ziel-gewerk-")).size());
+    };
+    tafel->verweisWaehlen("cue");
+    GewerkTafel::zielDialogZeigen = {};
+    EXPECT_EQ(chips, 0);
+}
+
+TEST_F(Tafel, FachplankarteRolltUnterIhrerMindestgroesse) {
+    gewerkEingebautAnmelden();
+    TafelElement klein(QStringLiteral("licht"), QStringLiteral("fachplan"));
+    klein.b = 600, klein.h = 300;
+    TafelElement gross = klein;
+    gross.id = neueId();
+    gross.y = 400, gross.b = 900, gross.h = 400;
+    p().tafel = {klein, gross};
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.5);
+    flaeche()->repaint();
+    const auto seite = [](const QString& id) -> QWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "tafel-koerper-" + id)
+                if (auto* rollen = w->findChild<QScrollArea*>()) return rollen->widget();
+        return nullptr;
+    };
+    ASSERT_NE(seite(klein.id), nullptr);
+    ASSERT_NE(seite(gross.id), nullptr);
+    // Laid out at 860 × 340 inside a view that scrolls; a larger body is filled.
+    EXPECT_EQ(seite(klein.id)->size(), QSize(860, 340));
+    EXPECT_GE(seite(gross.id)->width(), 890);
+    EXPECT_GE(seite(gross.id)->height(), 360);
+}
+
+TEST_F(Tafel, GewerkAbzeichenTraegtSeinIcon) {
+    TafelElement licht = notiz(0, 0, 0xFF2B2F3A), fremd = notiz(300, 0, 0xFF2B2F3A);
+    licht.zustaendig = "licht";
+    fremd.zustaendig = "eigenes";
+    p().tafel = {licht, fremd};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    const QImage b = gemalt(flaeche());
+    // The chip in the department's colour; the icon in white on it, none for a key
+    // outside the six.
+    EXPECT_GT(pixelNahe(b, QRect(4, 4, 18, 18), QColor(0xFF, 0xC1, 0x07), 30), 20);
+    EXPECT_GT(pixelNahe(b, QRect(4, 4, 18, 18), Qt::white, 60), 3);
+    EXPECT_GT(pixelNahe(b, QRect(304, 4, 18, 18), QColor(0x18, 0x5F, 0xA5), 30), 20);
+    EXPECT_EQ(pixelNahe(b, QRect(304, 4, 18, 18), Qt::white, 60), 0);
+}
+
+TEST_F(Tafel, KostenkarteRechnetInIhremElement) {
+    TafelElement k(QStringLiteral("licht"), QStringLiteral("kosten"));
+    k.text = "LED-Band";
+    k.mitSteuer = true;
+    for (int i = 0; i < 3; ++i) {
+        KostenPosten posten;
+        posten.text = QString("Posten %1").arg(i);
+        k.posten << posten;
+    }
+    k.b = 640, k.h = 100;
+    p().tafel = {k};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    flaeche()->repaint();
+    KostenRechnung* rechnung = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "tafel-koerper-" + k.id) rechnung = w->findChild<KostenRechnung*>();
+    ASSERT_NE(rechnung, nullptr);
+    // A new item through the sheet's own plus button: 32 × 4 + 183 + 30.
+    auto* plus = rechnung->findChild<QAbstractButton*>("kosten-" + k.id + "-plus");
+    ASSERT_NE(plus, nullptr);
+    plus->click();
+    ASSERT_EQ(p().tafel[0].posten.size(), 4);
+    EXPECT_EQ(p().tafel[0].h, 341);
+    rechnung->beiSteuer(false);
+    EXPECT_EQ(p().tafel[0].h, 311);
+    EXPECT_EQ(p().tafel[0].text, "LED-Band");
+}
+
+TEST_F(Tafel, SchlossSagtWasEsHeisst) {
+    TafelElement n = notiz(0, 0);
+    n.gesperrt = true;
+    p().tafel = {n};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    QHelpEvent aufSchloss(QEvent::ToolTip, QPoint(200 - 12, 12), flaeche()->mapToGlobal(QPoint(200 - 12, 12)));
+    QCoreApplication::sendEvent(flaeche(), &aufSchloss);
+    EXPECT_EQ(QToolTip::text(), "Festgehalten");
+    QHelpEvent daneben(QEvent::ToolTip, QPoint(60, 80), flaeche()->mapToGlobal(QPoint(60, 80)));
+    QCoreApplication::sendEvent(flaeche(), &daneben);
+    EXPECT_FALSE(daneben.isAccepted());
+}
+
+TEST_F(Tafel, TrackpadZoomtVomZoomAmGestenbeginn) {
+    oeffnen();
+    tafel->setKamera({0, 0}, 3);
+    const QPointF ort(400, 300);
+    const auto geste = [&](Qt::NativeGestureType art, double wert) {
+        QNativeGestureEvent e(art, QPointingDevice::primaryPointingDevice(), 2, ort, ort, flaeche()->mapToGlobal(ort), wert,
+                              QPointF(), 0);
+        QCoreApplication::sendEvent(flaeche(), &e);
+    };
+    geste(Qt::BeginNativeGesture, 0);
+    geste(Qt::ZoomNativeGesture, 0.5);  // 4.5 is held at 4
+    EXPECT_NEAR(tafel->zoom(), 4, 1e-9);
+    geste(Qt::ZoomNativeGesture, -0.2);  // 3 × 1.5 × 0.8, not 4 × 0.8
+    EXPECT_NEAR(tafel->zoom(), 3.6, 1e-9);
+    geste(Qt::EndNativeGesture, 0);
+}
+
+TEST_F(Tafel, UeberlangeNotizBlendetAus) {
+    TafelElement n = notiz(0, 0, 0xFFF2D46B);
+    n.b = 200, n.h = 90;
+    QStringList zeilen;
+    for (int i = 0; i < 12; ++i) zeilen << "WWWWWWWWWWWW";
+    n.text = zeilen.join('\n');
+    p().tafel = {n};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    const QImage b = gemalt(flaeche());
+    const QColor schrift(0x1B, 0x1B, 0x1F);
+    // Lines at the top are drawn in full; the last rows inside the card fade into the note.
+    EXPECT_GT(pixelNahe(b, QRect(12, 10, 170, 20), schrift, 90), 40);
+    EXPECT_EQ(pixelNahe(b, QRect(12, 78, 170, 3), schrift, 90), 0);
 }
 
 }  // namespace

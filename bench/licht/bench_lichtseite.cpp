@@ -1,0 +1,270 @@
+// The light page's setup plan on screen (1600 × 1000, offscreen, the window exposed
+// before timing), on the production of the setup-plan PDF benchmark: 40 bars with 600
+// fixtures, 4 wings with stands, 60 fixtures at further places. Each step ends in a
+// repaint of the window, and a paint count of the drawing proves it painted. Floors in
+// the same run:
+// - "Oeffnen": choosing "Aufbauplan" to the first painted frame of the bars sub-view
+//   (drawing, 600 marks, inspector, further-places table), against as many plain
+//   QLabels with the same texts at the same places over one QPainter pass of the same
+//   lines and dots, made and painted. Goal: within 1.5×.
+// - "Taste": one keystroke in the part card's name field (stored at once, the drawing
+//   laid out again) to the repainted frame, against the same `updateFixture` on a state
+//   without a screen. Goal: within 1.5×.
+// Run with QT_QPA_PLATFORM=offscreen (set here when unset); compare each ratio to the
+// floor of the same run, three runs.
+
+#include "aufbau_produktion.h"
+#include "l10n/app_localizations.h"
+#include "providers/app_state.h"
+#include "providers/app_state_fixture_ops.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/licht_seite.h"
+#include "screens/gewerk/licht_zugplan.h"
+#include "views/gewerk/zelle.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kulisso;
+
+namespace {
+
+// Counts the paints of widgets with a given name, wherever they are made.
+class Maler : public QObject {
+public:
+    explicit Maler(QString name) : name_(std::move(name)) {}
+    int gemalt = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->objectName() == name_) ++gemalt;
+        return false;
+    }
+
+private:
+    QString name_;
+};
+
+struct Umgebung {
+    QTemporaryDir ordner;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<QWidget> fenster;
+    AnsichtWert* wahl = nullptr;
+    _LichtView* seite = nullptr;
+
+    explicit Umgebung(bool mitFenster = true) {
+        state = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
+        state->init();
+        state->productions = {aufbauProduktion()};
+        state->currentProd = state->productions[0].id;
+        state->notifyListeners();
+        if (!mitFenster) return;
+        fenster = std::make_unique<QWidget>();
+        fenster->resize(1600, 1000);
+        auto* l = new QVBoxLayout(fenster.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        wahl = new AnsichtWert(QStringLiteral("scheinwerfer"), false, fenster.get());
+        seite = new _LichtView(*state, wahl);
+        l->addWidget(seite);
+        fenster->show();
+        // Until the window is exposed, a repaint paints nothing at all.
+        (void)QTest::qWaitForWindowExposed(fenster.get());
+        fertig();
+    }
+    ~Umgebung() {
+        fenster.reset();
+        state->dispose();
+    }
+    void fertig() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fenster->repaint();
+    }
+    _ZugplanView* zugplan() const { return qobject_cast<_ZugplanView*>(seite->ansicht()); }
+};
+
+void zaehlerSetzen(benchmark::State& st, const Maler& m, int schritte) {
+    st.counters["gemalt_je_schritt"] = schritte ? double(m.gemalt) / schritte : 0;
+}
+
+void BM_Oeffnen(benchmark::State& st) {
+    Umgebung u;
+    Maler maler(QStringLiteral("zugplan-zeichnung"));
+    qApp->installEventFilter(&maler);
+    int schritte = 0;
+    for (auto _ : st) {
+        u.wahl->setWert(QStringLiteral("scheinwerfer"));
+        u.fertig();
+        QElapsedTimer t;
+        t.start();
+        u.wahl->setWert(QStringLiteral("zugplan"));
+        u.fertig();
+        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        ++schritte;
+    }
+    qApp->removeEventFilter(&maler);
+    zaehlerSetzen(st, maler, schritte);
+}
+
+// What the bars sub-view shows, as plain texts at places and lines: taken once from a
+// real view, so the floor paints the same things where the view paints them.
+struct Bild {
+    QList<std::pair<QRect, QString>> texte;
+    QList<QLineF> linien;
+    QList<QPointF> punkte;
+    QSize groesse;
+};
+
+Bild bildVon(Umgebung& u) {
+    u.wahl->setWert(QStringLiteral("zugplan"));
+    u.fertig();
+    Bild b;
+    _ZugplanView* v = u.zugplan();
+    _ZugplanZeichnung* z = v->zeichnung();
+    const Production& p = *u.state->currentProduction();
+    const AppLocalizations& l = AppLocalizations::of(z);
+    const QPoint o = z->mapTo(u.fenster.get(), QPoint());
+    b.groesse = z->size();
+    for (const Zug& zug : p.zuege) {
+        const double y = z->zeileY(zug.id);
+        if (y < 0) continue;
+        b.linien << QLineF(o.x() + 40, o.y() + y, o.x() + z->width() - 40, o.y() + y);
+        b.texte << std::pair{z->namensSchild(zug.id).translated(o).toRect(), zug.name};
+    }
+    for (const Fixture& f : p.fixtures)
+        if (const std::optional<QPointF> pt = z->punkt(f.id)) {
+            const QPointF q = *pt + o;
+            b.punkte << q;
+            const QRect r(int(q.x()) - 50, int(q.y()) + 10 + 38 * std::max(0, z->reihe(f.id)), 100, 16);
+            b.texte << std::pair{r, teilTitel(f)} << std::pair{r.translated(0, 16), _teilUnterzeile(f, l)};
+        }
+    // The inspector's and the further places' texts where they stand.
+    for (QLabel* t : u.fenster->findChildren<QLabel*>())
+        if (t->isVisible() && !t->text().isEmpty()) b.texte << std::pair{QRect(t->mapTo(u.fenster.get(), QPoint()), t->size()), t->text()};
+    for (_Cell* c : u.fenster->findChildren<_Cell*>())
+        if (c->isVisible()) b.texte << std::pair{QRect(c->mapTo(u.fenster.get(), QPoint()), c->size()), c->text()};
+    return b;
+}
+
+// The floor's drawing: the lines and dots in one painter pass.
+class Linien : public QWidget {
+public:
+    explicit Linien(const Bild& b) : b_(b) {}
+    int gemalt = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++gemalt;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::gray, 2));
+        for (const QLineF& l : b_.linien) p.drawLine(l);
+        p.setBrush(Qt::darkYellow);
+        for (const QPointF& pt : b_.punkte) p.drawEllipse(pt, 6, 6);
+    }
+
+private:
+    const Bild& b_;
+};
+
+void BM_OeffnenBoden(benchmark::State& st) {
+    Umgebung u;
+    const Bild b = bildVon(u);
+    u.wahl->setWert(QStringLiteral("scheinwerfer"));
+    u.fertig();
+    auto* halter = new QWidget;
+    auto* l = new QVBoxLayout(halter);
+    l->setContentsMargins(0, 0, 0, 0);
+    u.fenster->layout()->addWidget(halter);
+    u.seite->hide();
+    Linien* alt = nullptr;
+    int gemalt = 0, schritte = 0;
+    for (auto _ : st) {
+        if (alt) {
+            gemalt += alt->gemalt;
+            delete alt;
+        }
+        u.fertig();
+        QElapsedTimer t;
+        t.start();
+        auto* flaeche = new Linien(b);
+        for (const auto& [r, text] : b.texte) {
+            auto* label = new QLabel(text, flaeche);
+            label->setGeometry(r);
+        }
+        l->addWidget(flaeche);
+        u.fertig();
+        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        alt = flaeche;
+        ++schritte;
+    }
+    if (alt) gemalt += alt->gemalt;
+    st.counters["gemalt_je_schritt"] = schritte ? double(gemalt) / schritte : 0;
+    st.counters["texte"] = double(b.texte.size());
+}
+
+void BM_Taste(benchmark::State& st) {
+    Umgebung u;
+    u.wahl->setWert(QStringLiteral("zugplan"));
+    u.fertig();
+    const QString id = u.state->currentProduction()->fixtures[0].id;
+    u.zugplan()->_waehleTeil(id);
+    u.fertig();
+    auto* name = u.fenster->findChild<_Cell*>(QStringLiteral("zugplan-feld-bezeichnung"));
+    if (!name) {
+        st.SkipWithError("no name field");
+        return;
+    }
+    name->editor()->setFocus();
+    Maler maler(QStringLiteral("zugplan-zeichnung"));
+    qApp->installEventFilter(&maler);
+    int i = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        // A letter, then its removal: the name stays short however long the run.
+        if (i++ % 2 == 0) QTest::keyClick(name->editor(), Qt::Key_A);
+        else QTest::keyClick(name->editor(), Qt::Key_Backspace);
+        u.fertig();
+        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    qApp->removeEventFilter(&maler);
+    zaehlerSetzen(st, maler, i);
+}
+
+void BM_TasteBoden(benchmark::State& st) {
+    Umgebung u(false);
+    const QString id = u.state->currentProduction()->fixtures[0].id;
+    const QString basis = u.state->currentProduction()->fixtures[0].bezeichnung();
+    int i = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        AppStateFixtureOps::updateFixture(*u.state, id, {.name = i++ % 2 == 0 ? basis + u'a' : basis, .type = QString()});
+        QCoreApplication::sendPostedEvents();
+        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OeffnenBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_Oeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_TasteBoden)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(BM_Taste)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
