@@ -232,15 +232,17 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         {"e.bmp", kodiert("BMP"), "jpeg"},
         {"f.png", "kein Bild", nullptr},
     };
-    // A HEIC from the encoder: stored only where the toolkit can show it.
-    if (const QString enc = QStandardPaths::findExecutable("heif-enc"); !enc.isEmpty()) {
+    // A HEIC from the encoder (scripts/deps --test installs it): stored only where the
+    // toolkit can show it.
+    {
+        const QString enc = QStandardPaths::findExecutable("heif-enc");
+        ASSERT_FALSE(enc.isEmpty()) << "heif-enc is missing (libheif-examples, scripts/deps --test)";
         const QString png = schreiben("quelle.png", kodiert("PNG"));
         const QString heic = dir.filePath("g.heic");
-        if (QProcess::execute(enc, {png, "-o", heic}) == 0) {
-            QFile f(heic);
-            f.open(QIODevice::ReadOnly);
-            faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
-        }
+        ASSERT_EQ(QProcess::execute(enc, {png, "-o", heic}), 0);
+        QFile f(heic);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
     }
     QString vorher;
     for (const Fall& f : faelle) {
