@@ -332,6 +332,16 @@ TEST_F(RequisitenTest, KachelnLandenNurAufEinemAnderenOrt) {
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p4"; }));
     QTest::mouseClick(finde<_Platz>("req-teil-p4"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-leer"; }));
+
+    // A running-list row reacts like a tile: held it shrinks, let go it selects.
+    _LaufZeile* zeile = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (zeile = finde<_LaufZeile>("req-lauf-p1")) != nullptr && zeile->isVisible(); }));
+    const QImage zeileRuhig = zeile->grab().toImage();
+    QTest::mousePress(zeile, Qt::LeftButton, {}, zeile->rect().center());
+    EXPECT_EQ(zeile->skala(), _Platz::kDruckSkala);
+    EXPECT_NE(zeile->grab().toImage(), zeileRuhig);
+    QTest::mouseRelease(zeile, Qt::LeftButton, {}, zeile->rect().center());
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p1"; }));
 }
 
 // The boxes wrap into more rows on a narrower page, and the list's pieces grow with
