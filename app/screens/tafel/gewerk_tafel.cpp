@@ -2654,6 +2654,9 @@ std::optional<QString> grundbuehneWahlDialog(QWidget* kontext, const QList<const
     }
     rollen->setWidget(kacheln);
     v->addWidget(rollen, 1);
+    // Three tiles to a row; as high as the rows need, within the dialog's bound.
+    const qsizetype reihen = (plaene.size() + 2) / 3;
+    d.resize(560, int(std::min<qsizetype>(540, 100 + reihen * 150)));
     auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
     QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
     v->addWidget(abbrechen, 0, Qt::AlignRight);
