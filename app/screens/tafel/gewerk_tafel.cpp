@@ -1183,6 +1183,8 @@ void GewerkTafel::aufbauen() {
         kartenBytes_ -= it->bild.sizeInBytes();
         it = kartenBilder_.erase(it);
     }
+    // A page picture can be large: it goes with its card.
+    pdfKarten_.removeIf([&da](const auto& k) { return !da.contains(k.key()); });
 
     // The budget bar shows with a budget, an old cost card or a budget module.
     const auto budget = AppStateTafelOps::tafelBudget(s_, gewerk_);

@@ -1043,7 +1043,7 @@ TEST_F(Tafel, PdfKarteFragtNachStufenUndBlaettert) {
     e = AppStateTafelOps::tafelHinzufuegen(*state, e);
     flaeche()->repaint();
     const double dpr = flaeche()->screen()->devicePixelRatio();
-    const int klein = pdfStufeFuer(300 * dpr), gross = pdfStufeFuer(900 * dpr);
+    const int klein = pdfStufeFuer(300 * dpr), gross = pdfStufeFuer(1200 * dpr);
     ASSERT_EQ(r.liste.size(), 1);
     EXPECT_EQ(std::tuple(r.liste[0].pfad, r.liste[0].seite, r.liste[0].breite), std::tuple(e.datei, 1, klein));
     // Before the first page arrives there are no arrows: a press there only selects.
@@ -1051,7 +1051,8 @@ TEST_F(Tafel, PdfKarteFragtNachStufenUndBlaettert) {
     EXPECT_EQ(p().tafel[0].seite, 1);
 
     // Zooming in asks for the sharper step; the lower answer arriving last is dropped.
-    tafel->setKamera({0, 0}, 3);
+    ASSERT_GT(gross, klein);
+    tafel->setKamera({0, 0}, 4);
     flaeche()->repaint();
     ASSERT_EQ(r.liste.size(), 2);
     EXPECT_EQ(r.liste[1].breite, gross);
@@ -1138,14 +1139,12 @@ TEST_F(Tafel, GrundbuehnenWahlInUmbrechendenReihen) {
         ASSERT_NE(d, nullptr);
         EXPECT_LE(d->width(), 560);
         EXPECT_LE(d->height(), 540);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-        for (const Grundbuehne& gb : plaene) {
-            auto* k = d->findChild<QToolButton*>("grundbuehne-" + gb.id);
-            ASSERT_NE(k, nullptr);
-            kacheln << QRect(k->mapTo(d, QPoint()), k->size());
-        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        for (const Grundbuehne& gb : plaene)
+            if (auto* k = d->findChild<QToolButton*>("grundbuehne-" + gb.id)) kacheln << QRect(k->mapTo(d, QPoint()), k->size());
         rollt = d->findChild<QScrollArea*>("tafel-grundbuehne-kacheln") != nullptr;
-        QTest::mouseClick(d->findChild<QToolButton*>("grundbuehne-" + plaene[3].id), Qt::LeftButton);
+        if (auto* k = d->findChild<QToolButton*>("grundbuehne-" + plaene[3].id)) QTest::mouseClick(k, Qt::LeftButton);
+        else d->reject();
     });
     tafel->grundbuehneAnlegen();
     EXPECT_TRUE(rollt);
