@@ -10,6 +10,7 @@
 #include "screens/gewerk/gewerk_requisitentische.h"
 #include "views/app_dialog.h"
 #include "views/ansicht_hilfe.h"
+#include "views/gewerk/angaben.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/knoepfe.h"
@@ -27,6 +28,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -316,10 +318,51 @@ TEST_F(RequisitenTest, KachelnLandenNurAufEinemAnderenOrt) {
     // A tap selects and opens the details, a second clears them.
     _Platz* kachel = nullptr;
     ASSERT_TRUE(warteBis([&] { return (kachel = finde<_Platz>("req-teil-p4")) != nullptr; }));
-    QTest::mouseClick(kachel, Qt::LeftButton);
+    // Held, the tile shrinks about its centre; let go, it is whole again and selected.
+    QTest::mouseMove(kachel, kachel->rect().center());
+    const QImage ruhig = kachel->grab().toImage();
+    QTest::mousePress(kachel, Qt::LeftButton, {}, kachel->rect().center());
+    EXPECT_EQ(kachel->skala(), _Platz::kDruckSkala);
+    EXPECT_NE(kachel->grab().toImage(), ruhig);
+    QTest::mouseRelease(kachel, Qt::LeftButton, {}, kachel->rect().center());
+    EXPECT_EQ(kachel->skala(), 1.0);
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p4"; }));
     QTest::mouseClick(finde<_Platz>("req-teil-p4"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-leer"; }));
+}
+
+// The boxes wrap into more rows on a narrower page, and the list's pieces grow with
+// them: the side panel stands beside the boxes from 900 on and below the running list
+// under that, nothing cut off.
+TEST_F(RequisitenTest, TischeUndIhreAngabenNebenOderUnterEinander) {
+    for (int i = 0; i < 6; ++i)
+        prod().propPlan << requisit(QStringLiteral("p%1").arg(i), QStringLiteral("Ding %1").arg(i), QStringLiteral("Ort %1").arg(i));
+    auto* v = zeigen(new _RequisitenTischeView(*state));
+    AnsichtMitAngaben* a = v->ansicht();
+    QWidget* kaesten = finde("req-kaesten");
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && kaesten->isVisible(); }));
+    EXPECT_TRUE(a->nebeneinander());
+    EXPECT_TRUE(a->angabenSpalte()->isAncestorOf(v->angaben()));
+    const int breit = kaesten->height();
+    const auto ganz = [](QWidget* w) { return w->height() >= w->heightForWidth(w->width()); };
+    EXPECT_TRUE(ganz(kaesten));
+
+    fenster->resize(700, 800);
+    ASSERT_TRUE(warteBis([&] { return !a->nebeneinander() && a->liste()->isAncestorOf(v->angaben()); }));
+    ASSERT_TRUE(warteBis([&] { return kaesten->height() > breit && ganz(kaesten); }));
+    // Scrolled to the end, the panel shows under the running list.
+    QScrollBar* leiste = a->liste()->verticalScrollBar();
+    leiste->setValue(leiste->maximum());
+    ASSERT_TRUE(warteBis([&] { return v->angaben()->isVisible(); }));
+    QWidget* lauf = finde("req-laufliste");
+    ASSERT_TRUE(lauf);
+    EXPECT_GT(v->angaben()->mapTo(fenster.get(), QPoint()).y(), lauf->mapTo(fenster.get(), QPoint()).y());
+    // A tap still opens the selected prop's panel there.
+    leiste->setValue(0);
+    ASSERT_TRUE(warteBis([&] { return finde<_Platz>("req-teil-p5") && finde<_Platz>("req-teil-p5")->isVisible(); }));
+    QTest::mouseClick(finde<_Platz>("req-teil-p5"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p5"; }));
+    EXPECT_TRUE(a->liste()->isAncestorOf(v->angaben()));
 }
 
 TEST_F(RequisitenTest, FensterOhneNameBleibtOffenUndSagtEs) {
