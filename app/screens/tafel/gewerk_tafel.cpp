@@ -17,6 +17,7 @@
 #include "utils/tafel/tafel_kopien.h"
 #include "utils/tafel/tafel_links.h"
 #include "utils/tafel/tafel_pdf.h"
+#include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "utils/dateien/speichern.h"
@@ -50,6 +51,7 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolTip>
 #include <QPlainTextEdit>
@@ -387,21 +389,15 @@ void TafelFlaeche::karteMalen(QPainter& p, const TafelElement& e, const QRectF& 
                        (e.text.isEmpty() ? QString() : u'\n' + e.text),
                    QColor(128, 128, 128), 14, 400, Qt::AlignCenter);
         }
-    } else if (art == u"pdf" && !e.datei.isEmpty()) {
-        p.setPen(QPen(QColor(128, 128, 128, 120), 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(QPointF(), g), 6, 6);
-        const auto seite = t_->pdfSeiten_.constFind(e.datei + u'#' + QString::number(e.seite));
-        const QRectF bildFlaeche(4, 4, g.width() - 8, g.height() - 34);
-        if (seite != t_->pdfSeiten_.constEnd() && !seite->isNull()) {
-            QSizeF s = seite->size();
-            s.scale(bildFlaeche.size(), Qt::KeepAspectRatio);
-            p.drawImage(QRectF(bildFlaeche.center() - QPointF(s.width(), s.height()) / 2, s), *seite);
-        } else if (seite == t_->pdfSeiten_.constEnd()) {
-            t_->pdfSeiteLaden(e.datei, int(e.seite));
-        }
-        textIn(QRectF(8, g.height() - 28, g.width() - 16, 24), QFileInfo(e.datei).fileName(), QColor(0x1B, 0x1B, 0x1F),
-               12, 600, Qt::AlignLeft | Qt::AlignVCenter);
+    } else if (art == u"pdf") {
+        // The page is asked for at the step of the card's width in device pixels; a
+        // sharper picture already there stays when zooming out.
+        const QScreen* schirm = t_->screen();
+        const double dpr = schirm && schirm->devicePixelRatio() > 0 ? schirm->devicePixelRatio() : 2.0;
+        t_->pdfLaden(e, pdfStufeFuer(e.b * t_->zoom_ * dpr));
+        const GewerkTafel::PdfKarte& k = t_->pdfKarten_[e.id];
+        pdfKarteMalen(p, g, e, {k.bild.isNull() ? nullptr : &k.bild, k.seiten, k.fehlt && k.bild.isNull()}, t_->farbe_,
+                      AppTheme::dunkel, l);
     } else if (art == u"rechteck" || art == u"ellipse" || art == u"theaterform") {
         if (art == u"theaterform") theaterFormZeichnen(p, QRectF(QPointF(), g), e.form, farbe, e.staerke, std::nullopt);
         else formZeichnen(p, g, art, farbe, e.staerke, e.striche);
@@ -779,6 +775,32 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
                 t.oeffnen(e->datei);
                 return;
             }
+            if (e->art == u"pdf" && innen.y() < kKartenKopf) {
+                const QSizeF g = kastenJetzt(*e).size();
+                const GewerkTafel::PdfKarte* k = t.pdfKarte(e->id);
+                const int n = k ? k->seiten : 0;
+                std::optional<int64_t> neueSeite;
+                bool knopf = false;
+                if (pdfKarteOeffnen(g).contains(innen)) {
+                    knopf = true;
+                    // The card's own open button ignores a failure silently.
+                    if (!e->datei.isEmpty()) tafelOeffnen()(e->datei);
+                } else if (n > 1 && pdfKarteZurueck(g).contains(innen)) {
+                    knopf = true;
+                    if (e->seite > 1) neueSeite = e->seite - 1;
+                } else if (n > 1 && pdfKarteVor(g).contains(innen)) {
+                    knopf = true;
+                    if (e->seite < n) neueSeite = e->seite + 1;
+                }
+                if (neueSeite) {
+                    const int64_t seite = *neueSeite;
+                    AppStateTafelOps::tafelAendern(t.s_, e->id, [seite](TafelElement& x) { x.seite = seite; });
+                }
+                if (knopf) {
+                    t.geste_ = GewerkTafel::Geste::keine;
+                    return;
+                }
+            }
             if (e->art == u"verweis" && verweisKarteKnopf(kastenJetzt(*e).size()).contains(innen) &&
                 verweisAnzeige(t.s_, *e, AppLocalizations::of(this)).gefunden) {
                 t.geste_ = GewerkTafel::Geste::keine;
@@ -1076,6 +1098,12 @@ bool TafelFlaeche::event(QEvent* e) {
             QToolTip::showText(he->globalPos(), l.waehle(QStringLiteral("Festgehalten"), QStringLiteral("Locked")), this);
             return true;
         }
+        if (const TafelElement* k = karteBei(t_->welt(he->pos())); k && k->art == u"pdf" &&
+            pdfKarteOeffnen(kastenJetzt(*k).size()).contains(t_->welt(he->pos()) - kastenJetzt(*k).topLeft())) {
+            const AppLocalizations& l = AppLocalizations::of(this);
+            QToolTip::showText(he->globalPos(), l.waehle(QStringLiteral("Öffnen"), QStringLiteral("Open")), this);
+            return true;
+        }
         QToolTip::hideText();
         return QWidget::event(e);
     }
@@ -1155,6 +1183,8 @@ void GewerkTafel::aufbauen() {
         kartenBytes_ -= it->bild.sizeInBytes();
         it = kartenBilder_.erase(it);
     }
+    // A page picture can be large: it goes with its card.
+    pdfKarten_.removeIf([&da](const auto& k) { return !da.contains(k.key()); });
 
     // The budget bar shows with a budget, an old cost card or a budget module.
     const auto budget = AppStateTafelOps::tafelBudget(s_, gewerk_);
@@ -1282,12 +1312,7 @@ void GewerkTafel::leistenBauen() {
     QToolButton* datei = knopf(werkzeugLeiste_, QStringLiteral("tafel-bild-pdf"), QStringLiteral("📎"),
                                l.waehle(QStringLiteral("Datei hinzufügen: Bild, PDF, Word, Excel, Ton oder Video"),
                                         QStringLiteral("Add a file: image, PDF, Word, Excel, audio or video")));
-    connect(datei, &QToolButton::clicked, this, [this] {
-        QPointer<GewerkTafel> selbst(this);
-        const auto pfade = dateienZumOeffnenWaehlen(this, QStringLiteral("Whiteboard"), {});
-        if (selbst && pfade && !pfade->isEmpty())
-            dateienAblegen(*pfade, welt(QPointF(flaeche_->width(), flaeche_->height()) / 2));
-    });
+    connect(datei, &QToolButton::clicked, this, &GewerkTafel::dateienWaehlen);
     wl->addWidget(datei);
     QToolButton* unterlage = knopf(werkzeugLeiste_, QStringLiteral("tafel-grundbuehne"), QStringLiteral("▱"),
                                    l.waehle(QStringLiteral("Grundbühne als Unterlage"), QStringLiteral("Stage layout as underlay")));
@@ -2559,6 +2584,18 @@ void GewerkTafel::kostenNeu() {
     modulKarte(id);
 }
 
+void GewerkTafel::dateienWaehlen() {
+    // The cards land a little up and left of the middle, so a single one sits centred.
+    const QPointF ort = welt(QPointF(flaeche_->width(), flaeche_->height()) / 2) - QPointF(160, 120);
+    QPointer<GewerkTafel> selbst(this);
+    try {
+        const auto pfade = dateienZumOeffnenWaehlen(this, QStringLiteral("Whiteboard"), {});
+        if (selbst && pfade && !pfade->isEmpty()) dateienAblegen(*pfade, ort);
+    } catch (const std::exception&) {
+        // Nothing was chosen that can be laid down; the board stays as it was.
+    }
+}
+
 void GewerkTafel::modulNeu(const QString& typ) {
     const QString id = AppStateModuleOps::addCustomModule(s_, gewerk_, typ);
     if (!id.isEmpty()) modulKarte(id);
@@ -2588,7 +2625,15 @@ std::optional<QString> grundbuehneWahlDialog(QWidget* kontext, const QList<const
     d.setMaximumSize(560, 540);
     auto* v = new QVBoxLayout(&d);
     v->addWidget(new QLabel(d.windowTitle()));
-    auto* reihe = new QHBoxLayout;
+    // The tiles in rows that wrap at the dialog's width, scrolling when there are many.
+    auto* rollen = new QScrollArea;
+    rollen->setObjectName(QStringLiteral("tafel-grundbuehne-kacheln"));
+    rollen->setWidgetResizable(true);
+    rollen->setFrameShape(QFrame::NoFrame);
+    rollen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* kacheln = new QWidget;
+    auto* reihe = new FliessLayout(kacheln, 10, 10);
+    reihe->setContentsMargins(0, 0, 0, 0);
     std::optional<QString> antwort;
     for (const Grundbuehne* gb : plaene) {
         auto* kachel = new QToolButton;
@@ -2609,7 +2654,11 @@ std::optional<QString> grundbuehneWahlDialog(QWidget* kontext, const QList<const
         });
         reihe->addWidget(kachel);
     }
-    v->addLayout(reihe);
+    rollen->setWidget(kacheln);
+    v->addWidget(rollen, 1);
+    // Three tiles to a row; as high as the rows need, within the dialog's bound.
+    const qsizetype reihen = (plaene.size() + 2) / 3;
+    d.resize(560, int(std::min<qsizetype>(540, 100 + reihen * 150)));
     auto* abbrechen = new QPushButton(l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
     QObject::connect(abbrechen, &QPushButton::clicked, &d, &QDialog::reject);
     v->addWidget(abbrechen, 0, Qt::AlignRight);
@@ -2978,18 +3027,56 @@ void GewerkTafel::bildLaden(const QString& pfad) {
     });
 }
 
-void GewerkTafel::pdfSeiteLaden(const QString& pfad, int seite) {
-    const QString schluessel = pfad + u'#' + QString::number(seite);
-    if (pdfLaden_.contains(schluessel)) return;
-    pdfLaden_.insert(schluessel);
+namespace {
+
+TafelPdfSeiteZeichner standardPdfSeite() {
+    return [](const QString& pfad, int seite, int breitePx) { return pdfSeiteAlsBild(pfad, seite, breitePx); };
+}
+
+TafelPdfSeiteZeichner& pdfSeiteZeichner() {
+    static TafelPdfSeiteZeichner z = standardPdfSeite();
+    return z;
+}
+
+}  // namespace
+
+const TafelPdfSeiteZeichner& tafelPdfSeiteZeichnen() { return pdfSeiteZeichner(); }
+
+void setTafelPdfSeiteZeichnen(TafelPdfSeiteZeichner zeichner) {
+    pdfSeiteZeichner() = zeichner ? std::move(zeichner) : standardPdfSeite();
+}
+
+void GewerkTafel::pdfLaden(const TafelElement& e, int stufe) {
+    PdfKarte& k = pdfKarten_[e.id];
+    const QString schluessel = e.datei + u'|' + QString::number(e.seite);
+    if (k.schluessel != schluessel) k = PdfKarte{schluessel};
+    if (std::max(k.geladen, k.verlangt) >= stufe) return;
+    k.verlangt = stufe;
+    if (e.datei.isEmpty()) {
+        k.fehlt = k.bild.isNull();
+        return;
+    }
     QPointer<GewerkTafel> selbst(this);
-    pdfSeiteAlsBild(pfad, seite, 600).then(this, [selbst, schluessel](const std::optional<PdfSeitenBild>& b) {
-        if (!selbst) return;
-        QImage bild;
-        if (b) bild.loadFromData(b->bild);
-        selbst->pdfSeiten_.insert(schluessel, bild);
-        selbst->flaeche_->update();
-    });
+    const QString id = e.id;
+    tafelPdfSeiteZeichnen()(e.datei, pdfSeiteIn(e.seite, 0), stufe)
+        .then(this, [selbst, id, schluessel, stufe](const std::optional<PdfSeitenBild>& b) {
+            if (!selbst) return;
+            const auto it = selbst->pdfKarten_.find(id);
+            // Another file or page since the request: its page is no longer wanted.
+            if (it == selbst->pdfKarten_.end() || it->schluessel != schluessel) return;
+            QImage bild;
+            if (b) bild.loadFromData(b->bild);
+            if (!bild.isNull()) {
+                // A lower step arriving after a higher one is dropped.
+                if (stufe <= it->geladen) return;
+                it->bild = std::move(bild);
+                it->seiten = b->seiten;
+                it->geladen = stufe;
+            } else if (it->bild.isNull()) {
+                it->fehlt = true;
+            }
+            selbst->flaeche_->update();
+        });
 }
 
 std::optional<bool> GewerkTafel::dateiVorhanden(const QString& pfad) {

@@ -12,6 +12,7 @@
 #include "utils/grundbuehne/align_guides.h"
 #include "utils/tafel/tafel_ausrichten.h"
 #include "views/gewerk/grundbuehne_bild.h"
+#include "views/module/datei_vorschau.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>
@@ -69,6 +70,14 @@ inline qint64 tafelGrosseDatei = 52428800;
 using TafelPdfSichern = std::function<void(QWidget* kontext, QFuture<QByteArray> pdf, const QString& name)>;
 // Sets it; an empty function brings the default back.
 void setTafelPdfSichern(TafelPdfSichern sichern);
+
+// Renders a page of a PDF `breitePx` wide off the UI thread (replaceable by tests): by
+// default the process's page renderer, which queues and memoises pages.
+using TafelPdfSeiteZeichner =
+    std::function<QFuture<std::optional<PdfSeitenBild>>(const QString& pfad, int seite, int breitePx)>;
+const TafelPdfSeiteZeichner& tafelPdfSeiteZeichnen();
+// Sets it; an empty function brings the default back.
+void setTafelPdfSeiteZeichnen(TafelPdfSeiteZeichner zeichner);
 
 class GewerkTafel : public StandAnsicht {
     Q_OBJECT
@@ -211,6 +220,25 @@ public:
     // A choice of the module menu: a module type, "vorhanden" or "fachplan".
     void modulMenue(const QString& wert);
     QWidget* flaeche() const;
+    // Puts files chosen in the system's file dialog on the board, from the middle of the
+    // view less (160, 120); a failure of the dialog or of the drop is swallowed.
+    void dateienWaehlen();
+
+    // What a PDF card holds: the page key (path "|" page) it shows or waits for, the
+    // loaded page and the document's page count, the render steps loaded and asked for,
+    // and whether a request brought nothing while no page was loaded.
+    struct PdfKarte {
+        QString schluessel;
+        QImage bild;
+        int seiten = 0;
+        int geladen = 0;
+        int verlangt = 0;
+        bool fehlt = false;
+    };
+    const PdfKarte* pdfKarte(const QString& id) const {
+        const auto it = pdfKarten_.constFind(id);
+        return it == pdfKarten_.constEnd() ? nullptr : &*it;
+    }
 
     // Remembered cameras of the run, by department (not persisted).
     static void ansichtenVergessen();
@@ -246,7 +274,9 @@ private:
     void editorAuffrischen();
     void editorSchliessen();
     void bildLaden(const QString& pfad);
-    void pdfSeiteLaden(const QString& pfad, int seite);
+    // Asks for the PDF card's page at the render step unless a picture of that step or
+    // above is loaded or asked for under the card's file and page.
+    void pdfLaden(const TafelElement& e, int stufe);
     // Whether a file card's file exists, as last tested; a test runs off the UI thread at
     // every painting and repaints only when the answer changed.
     std::optional<bool> dateiVorhanden(const QString& pfad);
@@ -318,10 +348,9 @@ private:
     bool zweiFinger_ = false;
     double fingerAbstand_ = 1;
     double fingerZoom_ = 1;
-    // Rendered first pages of PDF cards by path (PNG decoded).
-    QHash<QString, QImage> pdfSeiten_;
     GrundbuehneBilder gbBilder_;
-    QSet<QString> pdfLaden_;
+    // The PDF cards' pages, by element id.
+    QHash<QString, PdfKarte> pdfKarten_;
 
     // Decoded pictures by path; a path in `bilderLaden_` is being decoded.
     QHash<QString, QImage> bilder_;

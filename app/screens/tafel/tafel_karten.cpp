@@ -15,6 +15,9 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kulisso {
 
 namespace {
@@ -139,6 +142,77 @@ void dateiKarteMalen(QPainter& p, QSizeF g, const TafelElement& e, std::optional
     zeichneIcon(p, knopfIcon, kOeffnen, knopfFarbe, 15);
     zeile(p, knopf.adjusted(28, 0, -4, 0), l.waehle(QStringLiteral("Öffnen"), QStringLiteral("Open")),
           schrift(p, 11, QFont::DemiBold), knopfFarbe);
+}
+
+int pdfStufeFuer(double breite) {
+    for (const int stufe : {900, 1400, 2000, 2800, 4000})
+        if (breite <= stufe) return stufe;  // false for NaN
+    // Above the largest step, and a width that is no number.
+    return 4000;
+}
+
+int pdfSeiteIn(int64_t seite, int seiten) {
+    const int s = int(std::clamp<int64_t>(seite, 1, 1000000));
+    return seiten > 0 ? std::clamp(s, 1, seiten) : s;
+}
+
+QRectF pdfKarteOeffnen(QSizeF g) { return QRectF(g.width() - 34, 3, 28, 28); }
+QRectF pdfKarteVor(QSizeF g) { return QRectF(g.width() - 64, 3, 26, 28); }
+QRectF pdfKarteZurueck(QSizeF g) { return QRectF(g.width() - 174, 3, 26, 28); }
+
+void pdfKarteMalen(QPainter& p, QSizeF g, const TafelElement& e, const PdfKartenInhalt& inhalt, QColor akzent,
+                   bool dunkel, const AppLocalizations& l) {
+    p.save();
+    QPainterPath form;
+    form.addRoundedRect(QRectF(QPointF(), g), 8, 8);
+    p.setClipPath(form);
+    p.fillRect(QRectF(0, 0, g.width(), kKartenKopf), flaeche(dunkel));
+    // The page is on white in both themes, as on paper.
+    const QRectF seite(0, kKartenKopf, g.width(), std::max(0.0, g.height() - kKartenKopf));
+    p.fillRect(seite, Qt::white);
+    if (inhalt.bild && !inhalt.bild->isNull()) {
+        QSizeF s = inhalt.bild->size();
+        s.scale(seite.size(), Qt::KeepAspectRatio);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(seite.center() - QPointF(s.width(), s.height()) / 2, s), *inhalt.bild);
+    } else if (inhalt.fehlt) {
+        p.setFont(schrift(p, 12, QFont::Normal));
+        p.setPen(QColor(0x8A, 0x87, 0x80));
+        p.drawText(seite, Qt::AlignCenter, l.waehle(QStringLiteral("Datei nicht gefunden"), QStringLiteral("File not found")));
+    }
+    p.restore();
+
+    zeichneIcon(p, QRectF(8, 5, 24, 24), ic::picture_as_pdf, akzent, 18);
+    double rechts = pdfKarteOeffnen(g).left() - 4;
+    if (inhalt.seiten > 1) {
+        const int n = inhalt.seiten;
+        const int s = pdfSeiteIn(e.seite, n);
+        const QColor aktiv = primaer(dunkel);
+        QColor matt = blass(dunkel);
+        matt.setAlphaF(0.45);
+        // The arrows step from the stored page, which may lie beyond the end.
+        zeichneIcon(p, pdfKarteZurueck(g), ic::chevron_left, e.seite > 1 ? aktiv : matt, 20);
+        zeichneIcon(p, pdfKarteVor(g), ic::chevron_right, e.seite < n ? aktiv : matt, 20);
+        const QString zs = QString::number(s), zn = QString::number(n);
+        const QRectF text(pdfKarteZurueck(g).right(), 0, pdfKarteVor(g).left() - pdfKarteZurueck(g).right(), kKartenKopf);
+        const QFont klein = schrift(p, 10, QFont::Normal);
+        p.setFont(klein);
+        p.setPen(blass(dunkel));
+        p.drawText(text, Qt::AlignCenter,
+                   QFontMetricsF(klein).elidedText(l.waehle(QStringLiteral("Seite ") + zs + QStringLiteral(" von ") + zn,
+                                                            QStringLiteral("Page ") + zs + QStringLiteral(" of ") + zn),
+                                                   Qt::ElideRight, text.width()));
+        rechts = pdfKarteZurueck(g).left() - 4;
+    }
+    zeile(p, QRectF(38, 0, std::max(0.0, rechts - 38), kKartenKopf), e.text, schrift(p, 12, QFont::DemiBold),
+          primaer(dunkel));
+    zeichneIcon(p, pdfKarteOeffnen(g), kOeffnen, blass(dunkel), 17);
+
+    p.setPen(QPen(neutralRand(dunkel), 1));
+    p.drawLine(QPointF(0, kKartenKopf), QPointF(g.width(), kKartenKopf));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(neutralRand(dunkel), 1.5));
+    p.drawRoundedRect(QRectF(QPointF(0.75, 0.75), g - QSizeF(1.5, 1.5)), 8, 8);
 }
 
 VerweisAnzeige verweisAnzeige(AppState& s, const TafelElement& e, const AppLocalizations& l) {

@@ -7,6 +7,7 @@
 #include "views/icons.h"
 
 #include <QColor>
+#include <QImage>
 #include <QRectF>
 #include <QString>
 
@@ -42,6 +43,29 @@ VerweisAnzeige verweisAnzeige(AppState& s, const TafelElement& e, const AppLocal
 void verweisKarteMalen(QPainter& p, QSizeF g, const TafelElement& e, const VerweisAnzeige& a, bool dunkel);
 // The jump button of a reference card of that size.
 QRectF verweisKarteKnopf(QSizeF g);
+
+// The widths a PDF page is rendered at: the first of 900, 1400, 2000, 2800 and 4000
+// pixels not below `breite`, else 4000. Few fixed widths let zooming reuse a picture and
+// let the renderer's memo serve equal requests of several cards.
+int pdfStufeFuer(double breite);
+
+// What a PDF card shows: the loaded page (or none), the document's page count and
+// whether the file could not be rendered while no page is loaded.
+struct PdfKartenInhalt {
+    const QImage* bild = nullptr;
+    int seiten = 0;
+    bool fehlt = false;
+};
+// The PDF card: a head row (icon, title, page arrows and text when the document has
+// more than one page, open button) over the page on a white ground.
+void pdfKarteMalen(QPainter& p, QSizeF g, const TafelElement& e, const PdfKartenInhalt& inhalt, QColor akzent,
+                   bool dunkel, const AppLocalizations& l);
+// The buttons of the PDF card's head row; the arrows only count when `seiten` > 1.
+QRectF pdfKarteZurueck(QSizeF g);
+QRectF pdfKarteVor(QSizeF g);
+QRectF pdfKarteOeffnen(QSizeF g);
+// The page shown for the stored `seite` in a document of `seiten` pages.
+int pdfSeiteIn(int64_t seite, int seiten);
 
 // The height of the head of module and list cards, in board units.
 inline constexpr double kKartenKopf = 34;

@@ -3,6 +3,7 @@
 // with the mouse, the zoom's steps and limits, the camera that fits the board, and the
 // export's picture and PDF (a board far wider than the canvas comes out whole).
 
+#include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
@@ -11,6 +12,8 @@
 #include "providers/hilfen.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/tafel/gewerk_tafel.h"
+#include "screens/tafel/tafel_karten.h"
+#include "utils/dateien/speichern.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_links.h"
 #include "views/hinweise.h"
@@ -28,6 +31,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPromise>
+#include <QScreen>
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +59,9 @@ protected:
     }
     void TearDown() override {
         setTafelPdfSichern({});
+        setTafelPdfSeiteZeichnen({});
+        setTafelOeffnen({});
+        dateiDialogeZuruecksetzen();
         tafel.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.reset();
@@ -980,6 +989,204 @@ TEST_F(Tafel, UeberlangeNotizBlendetAus) {
     // Lines at the top are drawn in full; the last rows inside the card fade into the note.
     EXPECT_GT(pixelNahe(b, QRect(12, 10, 170, 20), schrift, 90), 40);
     EXPECT_EQ(pixelNahe(b, QRect(12, 78, 170, 3), schrift, 90), 0);
+}
+
+TEST(TafelPdf, StufeFuerBreite) {
+    const std::pair<double, int> faelle[] = {{0, 900},      {900, 900},     {900.5, 1400},    {2000, 2000},
+                                             {2000.1, 2800}, {3000.1, 4000}, {10000, 4000},    {std::nan(""), 4000}};
+    for (const auto& [breite, stufe] : faelle) EXPECT_EQ(pdfStufeFuer(breite), stufe) << breite;
+}
+
+// A renderer whose answers the test gives, one request at a time.
+struct PdfAuftraege {
+    struct Auftrag {
+        QString pfad;
+        int seite;
+        int breite;
+        std::shared_ptr<QPromise<std::optional<PdfSeitenBild>>> versprechen;
+    };
+    QList<Auftrag> liste;
+    PdfAuftraege() {
+        setTafelPdfSeiteZeichnen([this](const QString& pfad, int seite, int breite) {
+            auto v = std::make_shared<QPromise<std::optional<PdfSeitenBild>>>();
+            v->start();
+            liste << Auftrag{pfad, seite, breite, v};
+            return v->future();
+        });
+    }
+    // Answers request i with a page of the colour in a document of `seiten` pages, or nothing.
+    void antworten(qsizetype i, std::optional<QColor> farbe, int seiten = 5) {
+        std::optional<PdfSeitenBild> b;
+        if (farbe) {
+            QImage bild(60, 85, QImage::Format_RGB32);
+            bild.fill(*farbe);
+            QBuffer puffer;
+            puffer.open(QIODevice::WriteOnly);
+            bild.save(&puffer, "PNG");
+            b = PdfSeitenBild{puffer.data(), seiten, 60.0 / 85.0};
+        }
+        liste[i].versprechen->addResult(b);
+        liste[i].versprechen->finish();
+    }
+};
+
+TEST_F(Tafel, PdfKarteFragtNachStufenUndBlaettert) {
+    PdfAuftraege r;
+    QStringList geoeffnet;
+    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    TafelElement e(QStringLiteral("licht"), QStringLiteral("pdf"));
+    e.datei = QStringLiteral("/nirgends/handbuch.pdf");
+    e.text = QStringLiteral("Handbuch");
+    e.x = 0, e.y = 0, e.b = 300, e.h = 440;
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    e = AppStateTafelOps::tafelHinzufuegen(*state, e);
+    flaeche()->repaint();
+    const double dpr = flaeche()->screen()->devicePixelRatio();
+    const int klein = pdfStufeFuer(300 * dpr), gross = pdfStufeFuer(1200 * dpr);
+    ASSERT_EQ(r.liste.size(), 1);
+    EXPECT_EQ(std::tuple(r.liste[0].pfad, r.liste[0].seite, r.liste[0].breite), std::tuple(e.datei, 1, klein));
+    // Before the first page arrives there are no arrows: a press there only selects.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(249, 17));
+    EXPECT_EQ(p().tafel[0].seite, 1);
+
+    // Zooming in asks for the sharper step; the lower answer arriving last is dropped.
+    ASSERT_GT(gross, klein);
+    tafel->setKamera({0, 0}, 4);
+    flaeche()->repaint();
+    ASSERT_EQ(r.liste.size(), 2);
+    EXPECT_EQ(r.liste[1].breite, gross);
+    r.antworten(1, QColor(Qt::red));
+    ASSERT_TRUE(warteBis([&] { return tafel->pdfKarte(e.id)->geladen == gross; }));
+    r.antworten(0, QColor(Qt::blue));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tafel->pdfKarte(e.id)->geladen, gross);
+    // Back at zoom 1 the sharp picture stays and nothing is asked; it fills the white page.
+    tafel->setKamera({0, 0}, 1);
+    flaeche()->repaint();
+    EXPECT_EQ(r.liste.size(), 2);
+    const QImage b = gemalt(flaeche());
+    EXPECT_EQ(QColor(b.pixel(bild(150, 240))), QColor(Qt::red));
+    EXPECT_EQ(QColor(b.pixel(bild(5, 240))), QColor(Qt::white));
+
+    // Page 1 of 5: left does nothing, right turns to page 2, whose page starts blank.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(139, 17));
+    EXPECT_EQ(p().tafel[0].seite, 1);
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(249, 17));
+    EXPECT_EQ(p().tafel[0].seite, 2);
+    flaeche()->repaint();
+    ASSERT_EQ(r.liste.size(), 3);
+    EXPECT_EQ(std::pair(r.liste[2].seite, r.liste[2].breite), std::pair(2, klein));
+    EXPECT_TRUE(tafel->pdfKarte(e.id)->bild.isNull());
+    // Nothing rendered and no page loaded: missing.
+    r.antworten(2, std::nullopt);
+    ASSERT_TRUE(warteBis([&] { return tafel->pdfKarte(e.id)->fehlt; }));
+
+    // A stored page beyond the end: the right arrow is off, the left steps from the stored page.
+    AppStateTafelOps::tafelAendern(*state, e.id, [](TafelElement& x) { x.seite = 9; });
+    flaeche()->repaint();
+    ASSERT_EQ(r.liste.size(), 4);
+    EXPECT_FALSE(tafel->pdfKarte(e.id)->fehlt);
+    r.antworten(3, QColor(Qt::green));
+    ASSERT_TRUE(warteBis([&] { return tafel->pdfKarte(e.id)->seiten == 5; }));
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(249, 17));
+    EXPECT_EQ(p().tafel[0].seite, 9);
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(139, 17));
+    EXPECT_EQ(p().tafel[0].seite, 8);
+
+    // The open button hands the path over as it is.
+    QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(280, 17));
+    EXPECT_EQ(geoeffnet, QStringList{e.datei});
+}
+
+TEST_F(Tafel, PdfKarteMitEchtenDateien) {
+    QTemporaryDir ordner;
+    const QString fuenf = ordner.filePath("fuenf.pdf"), eine = ordner.filePath("eine.pdf");
+    ASSERT_TRUE(a4Pdf(fuenf, 5));
+    ASSERT_TRUE(a4Pdf(eine, 1));
+    QList<TafelElement> karten;
+    for (const QString& pfad : {fuenf, eine, ordner.filePath("weg.pdf")}) {
+        TafelElement e(QStringLiteral("licht"), QStringLiteral("pdf"));
+        e.datei = pfad;
+        e.x = 320 * karten.size(), e.y = 0, e.b = 300, e.h = 440;
+        karten << e;
+    }
+    p().tafel = karten;
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    const auto fertig = [&](const TafelElement& e) {
+        const GewerkTafel::PdfKarte* k = tafel->pdfKarte(e.id);
+        return k && (k->fehlt || !k->bild.isNull());
+    };
+    ASSERT_TRUE(warteBis([&] { return fertig(karten[0]) && fertig(karten[1]) && fertig(karten[2]); }));
+    EXPECT_EQ(tafel->pdfKarte(karten[0].id)->seiten, 5);
+    EXPECT_EQ(tafel->pdfKarte(karten[1].id)->seiten, 1);
+    EXPECT_TRUE(tafel->pdfKarte(karten[2].id)->fehlt);
+    // The rendered page is as wide as its step.
+    EXPECT_EQ(tafel->pdfKarte(karten[0].id)->bild.width(),
+              pdfStufeFuer(300 * flaeche()->screen()->devicePixelRatio()));
+}
+
+TEST_F(Tafel, GrundbuehnenWahlInUmbrechendenReihen) {
+    QList<Grundbuehne> plaene(5);
+    for (int i = 0; i < plaene.size(); ++i) plaene[i].name = QStringLiteral("Plan %1").arg(i + 1);
+    p().grundbuehnen = plaene;
+    oeffnen();
+    QList<QRect> kacheln;
+    bool rollt = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_LE(d->width(), 560);
+        EXPECT_LE(d->height(), 540);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        for (const Grundbuehne& gb : plaene)
+            if (auto* k = d->findChild<QToolButton*>("grundbuehne-" + gb.id)) kacheln << QRect(k->mapTo(d, QPoint()), k->size());
+        rollt = d->findChild<QScrollArea*>("tafel-grundbuehne-kacheln") != nullptr;
+        if (auto* k = d->findChild<QToolButton*>("grundbuehne-" + plaene[3].id)) QTest::mouseClick(k, Qt::LeftButton);
+        else d->reject();
+    });
+    tafel->grundbuehneAnlegen();
+    EXPECT_TRUE(rollt);
+    ASSERT_EQ(kacheln.size(), 5);
+    // Three tiles of 160 fit a row of the dialog; the fourth starts the next row, 10 below.
+    EXPECT_EQ(kacheln[0].width(), 160);
+    EXPECT_EQ(kacheln[1].left() - kacheln[0].right() - 1, 10);
+    EXPECT_EQ(kacheln[3].left(), kacheln[0].left());
+    EXPECT_EQ(kacheln[3].top() - kacheln[0].bottom() - 1, 10);
+    ASSERT_EQ(p().tafel.size(), 1);
+    EXPECT_EQ(p().tafel[0].bezug, plaene[3].id);
+}
+
+TEST_F(Tafel, DateienWaehlenLegtSieObenLinksDerMitteAb) {
+    QTemporaryDir ordner;
+    QStringList pfade;
+    for (const char* name : {"a.txt", "b.zip"}) {
+        QFile f(ordner.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        pfade << f.fileName();
+    }
+    QStringList endungen{"gesetzt"};
+    setDateiDialoge(DateiDialoge{.oeffnenMehrere = [&](const OeffnenAnfrage& a) -> std::optional<QStringList> {
+        endungen = a.erlaubteEndungen;
+        return pfade;
+    }});
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    const QPointF ort = tafel->welt(QPointF(flaeche()->width(), flaeche()->height()) / 2) - QPointF(160, 120);
+    QTest::mouseClick(tafel->findChild<QToolButton*>("tafel-bild-pdf"), Qt::LeftButton);
+    EXPECT_TRUE(endungen.isEmpty());  // any kind of file
+    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 2; }));
+    EXPECT_EQ(std::pair(p().tafel[0].x, p().tafel[0].y), std::pair(ort.x(), ort.y()));
+    EXPECT_EQ(std::pair(p().tafel[1].x, p().tafel[1].y), std::pair(ort.x() + 28, ort.y() + 28));
+
+    // A dialog that fails leaves the board as it was, without a message.
+    setDateiDialoge(DateiDialoge{.oeffnenMehrere = [](const OeffnenAnfrage&) -> std::optional<QStringList> {
+        throw std::runtime_error("kein Dialog");
+    }});
+    tafel->dateienWaehlen();
+    EXPECT_EQ(p().tafel.size(), 2);
 }
 
 }  // namespace
