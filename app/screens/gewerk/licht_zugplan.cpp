@@ -261,6 +261,7 @@ const ZugplanMasse& _ZugplanZeichnung::masse() const { return lage_->masse; }
 void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil) {
     zug_ = zug;
     teil_ = teil;
+    gezeigt_ = true;
     auslegen();
 }
 
@@ -314,10 +315,15 @@ void _ZugplanZeichnung::auslegen() {
             if (b == breiten_.cend()) {
                 Schild neuesSchild;
                 neuesSchild.breite = _teilSchildBreite(this, *f, mk.unter);
-                // The label's inside is 7 narrower at either side.
-                const double innen = neuesSchild.breite - 14;
-                neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
-                neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
+                neuesSchild.titel = mk.titel;
+                neuesSchild.unter = mk.unter;
+                // The label's inside is 7 narrower at either side; below the widest
+                // label both lines fit it by its width, so only that one elides.
+                if (neuesSchild.breite >= 150) {
+                    const double innen = neuesSchild.breite - 14;
+                    neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
+                    neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
+                }
                 b = breiten_.insert(schluessel, neuesSchild);
             }
             mk.breite = b->breite;
@@ -460,7 +466,9 @@ QSize _ZugplanZeichnung::sizeHint() const { return {600, heightForWidth(600)}; }
 
 void _ZugplanZeichnung::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (std::abs(lage_->masse.breite - std::max(width(), 200)) > 0.5) auslegen();
+    // Before the view shows something there is nothing to lay out; the first showing
+    // lays out at the width the drawing has then.
+    if (gezeigt_ && std::abs(lage_->masse.breite - std::max(width(), 200)) > 0.5) auslegen();
 }
 
 double _ZugplanZeichnung::zeileY(const QString& zugId) const {

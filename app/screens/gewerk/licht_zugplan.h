@@ -121,6 +121,7 @@ private:
     // The selection the drawing was last painted with: a change repaints it whole.
     std::optional<QString> gemaltZug_;
     std::optional<QString> gemaltTeil_;
+    bool gezeigt_ = false;
     bool gemaltDunkel_ = false;
     bool gemaltEnglisch_ = false;
 };
