@@ -8,8 +8,11 @@
 //   QLabels with the same texts at the same places over one QPainter pass of the same
 //   lines and dots, made and painted. Goal: within 1.5×.
 // - "Taste": one keystroke in the part card's name field (stored at once, the drawing
-//   laid out again) to the repainted frame, against the same `updateFixture` on a state
-//   without a screen. Goal: within 1.5×.
+//   laid out again) to the repainted frame, against two floors: the same
+//   `updateFixture` on a state without a screen (neither a key nor a paint, which the
+//   screen cannot avoid), and the fair one: the keystroke in a plain line edit among as
+//   many plain widgets as the bars sub-view shows, stored through the same
+//   `updateFixture` and the window repainted. Goal: within 1.5× of the fair floor.
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset); compare each ratio to the
 // floor of the same run, three runs.
 
@@ -20,11 +23,13 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/licht_seite.h"
 #include "screens/gewerk/licht_zugplan.h"
+#include "views/fliess_layout.h"
 #include "views/gewerk/zelle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -253,11 +258,78 @@ void BM_TasteBoden(benchmark::State& st) {
     }
 }
 
+// The widgets the bars sub-view shows, counted once from a real view: fields and the rest.
+struct Zahlen {
+    int felder = 0;
+    int andere = 0;
+};
+
+Zahlen zahlenVon(Umgebung& u) {
+    u.wahl->setWert(QStringLiteral("zugplan"));
+    u.fertig();
+    u.zugplan()->_waehleTeil(u.state->currentProduction()->fixtures[0].id);
+    u.fertig();
+    Zahlen z;
+    for (QWidget* w : u.zugplan()->findChildren<QWidget*>())
+        if (w->isVisible()) ++(qobject_cast<QLineEdit*>(w) ? z.felder : z.andere);
+    return z;
+}
+
+void BM_TasteBodenFair(benchmark::State& st) {
+    Zahlen z;
+    {
+        Umgebung zaehlen;
+        z = zahlenVon(zaehlen);
+    }
+    Umgebung u(false);
+    const QString id = u.state->currentProduction()->fixtures[0].id;
+    QWidget fenster;
+    fenster.resize(1600, 1000);
+    auto* flaeche = new QWidget(&fenster);
+    auto* fl = new FliessLayout(flaeche, 6, 6);
+    // The typed field first, so it stands inside the window and paints.
+    auto* name = new QLineEdit(u.state->currentProduction()->fixtures[0].bezeichnung(), flaeche);
+    fl->addWidget(name);
+    for (int i = 0; i < z.andere; ++i) fl->addWidget(new QLabel(QStringLiteral("Etikett %1").arg(i), flaeche));
+    for (int i = 1; i < z.felder; ++i) fl->addWidget(new QLineEdit(QStringLiteral("Feld %1").arg(i), flaeche));
+    QObject::connect(name, &QLineEdit::textEdited, name, [&u, id](const QString& t) {
+        AppStateFixtureOps::updateFixture(*u.state, id, {.name = t, .type = QString()});
+    });
+    flaeche->resize(1600, 1000);
+    Maler maler(QStringLiteral("fair"));
+    name->setObjectName(QStringLiteral("fair"));
+    qApp->installEventFilter(&maler);
+    fenster.show();
+    (void)QTest::qWaitForWindowExposed(&fenster);
+    QApplication::setActiveWindow(&fenster);
+    name->setFocus();
+    name->end(false);
+    QCoreApplication::sendPostedEvents();
+    fenster.repaint();
+    maler.gemalt = 0;
+    int i = 0;
+    for (auto _ : st) {
+        QElapsedTimer t;
+        t.start();
+        if (i++ % 2 == 0) QTest::keyClick(name, Qt::Key_A);
+        else QTest::keyClick(name, Qt::Key_Backspace);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fenster.repaint();
+        st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    qApp->removeEventFilter(&maler);
+    zaehlerSetzen(st, maler, i);
+    st.counters["felder"] = z.felder;
+    st.counters["andere"] = z.andere;
+}
+
 }  // namespace
 
 BENCHMARK(BM_OeffnenBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Oeffnen)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_TasteBoden)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(BM_TasteBodenFair)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
 BENCHMARK(BM_Taste)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 int main(int argc, char** argv) {

@@ -196,6 +196,7 @@ int _teilSchildBreite(const QWidget* ort, const Fixture& f, const QString& unter
 struct _ZugplanZeichnung::Lage {
     struct Marke {
         QString id, zugId, titel, unter;
+        QString titelKurz, unterKurz;  // as they fit into the label
         double y = 0;
         std::optional<double> meter;
         int reihe = 0;
@@ -213,6 +214,7 @@ struct _ZugplanZeichnung::Lage {
         QRectF schild;
         QString hoehe;      // the trim height, empty without one
         QRectF hoeheRect;
+        bool operator==(const Zeile&) const = default;
     };
     ZugplanMasse masse{.breite = 600, .buehneM = 16, .zeilen = 0, .rand = 40, .zeilenHoehe = 70, .zeilenHoehen = {},
                        .oben = 22, .untenRaum = 44, .zusatzHoehe = 26};
@@ -228,6 +230,17 @@ constexpr double kAblage = 35;    // half the height of a bar's drop target
 QRectF schildRect(double x, double y, double versatz, int reihe, double breite) {
     const double oben = y - 9 + 3 + 12 + (reihe == 0 ? 4 : reihe * 38 + 4);
     return QRectF(x + versatz - breite / 2, oben, breite, 34);
+}
+
+// What one mark paints: its dot, the leader down to its label and the label, with room
+// for pens and antialiasing.
+QRectF markenRect(const QPointF& dot, double versatz, int reihe, double breite) {
+    return schildRect(dot.x(), dot.y(), versatz, reihe, breite).united(QRectF(dot - QPointF(8, 8), QSizeF(16, 16))).adjusted(-2, -2, 2, 2);
+}
+
+bool gleichGemalt(const ZugplanMasse& a, const ZugplanMasse& b) {
+    return a.breite == b.breite && a.buehneM == b.buehneM && a.zeilen == b.zeilen && a.zeilenHoehe == b.zeilenHoehe &&
+           a.zeilenHoehen == b.zeilenHoehen && a.oben == b.oben && a.untenRaum == b.untenRaum && a.zusatzHoehe == b.zusatzHoehe;
 }
 }  // namespace
 
@@ -248,6 +261,7 @@ const ZugplanMasse& _ZugplanZeichnung::masse() const { return lage_->masse; }
 void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil) {
     zug_ = zug;
     teil_ = teil;
+    gezeigt_ = true;
     auslegen();
 }
 
@@ -293,13 +307,28 @@ void _ZugplanZeichnung::auslegen() {
             mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
             mk.unter = _teilUnterzeile(*f, l, false);
             mk.meter = m;
-            // Label widths measured once per text (a drawing lays out again on every
-            // keystroke in the inspector).
+            // Label widths and the texts as they fit, measured once per text (a drawing
+            // lays out again on every keystroke in the inspector).
             const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
             if (breiten_.size() > 4000) breiten_.clear();
             auto b = breiten_.constFind(schluessel);
-            if (b == breiten_.cend()) b = breiten_.insert(schluessel, _teilSchildBreite(this, *f, mk.unter));
-            mk.breite = *b;
+            if (b == breiten_.cend()) {
+                Schild neuesSchild;
+                neuesSchild.breite = _teilSchildBreite(this, *f, mk.unter);
+                neuesSchild.titel = mk.titel;
+                neuesSchild.unter = mk.unter;
+                // The label's inside is 7 narrower at either side; below the widest
+                // label both lines fit it by its width, so only that one elides.
+                if (neuesSchild.breite >= 150) {
+                    const double innen = neuesSchild.breite - 14;
+                    neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
+                    neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
+                }
+                b = breiten_.insert(schluessel, neuesSchild);
+            }
+            mk.breite = b->breite;
+            mk.titelKurz = b->titel;
+            mk.unterKurz = b->unter;
             mk.farbe = QColor::fromRgba(quint32(z->farbe));
             schilder.append({vorlaeufig.x(*m), mk.breite});
             marken.append(mk);
@@ -379,11 +408,57 @@ void _ZugplanZeichnung::auslegen() {
         } else {
             ++it;
         }
+    const QRegion geaendert = geaendertGegen(*lage_, *neu);
     lage_ = std::move(neu);
     const int h = int(std::ceil(lage_->masse.unten() + 34));
-    if (height() != h) setFixedHeight(h);
-    updateGeometry();
-    update();
+    if (height() != h) {
+        setFixedHeight(h);
+        updateGeometry();
+    }
+    // Only what changed is painted again: a keystroke in the inspector changes one label.
+    if (!geaendert.isEmpty()) update(geaendert);
+}
+
+QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
+    const QRegion alles(rect());
+    const bool englisch = AppLocalizations::of(this).istEnglisch();
+    const bool wahlGleich = gemaltZug_ == zug_ && gemaltTeil_ == teil_ && gemaltDunkel_ == AppTheme::dunkel && gemaltEnglisch_ == englisch;
+    gemaltZug_ = zug_;
+    gemaltTeil_ = teil_;
+    gemaltDunkel_ = AppTheme::dunkel;
+    gemaltEnglisch_ = englisch;
+    // Other rows, another width, selection, theme or language: the whole picture changes.
+    if (!wahlGleich || !gleichGemalt(alt.masse, neu.masse) || alt.zeilen.size() != neu.zeilen.size()) return alles;
+    QRegion r;
+    for (qsizetype i = 0; i < neu.zeilen.size(); ++i)
+        if (!(alt.zeilen[i] == neu.zeilen[i])) {
+            // The names and heights of a bar lie in its label row; its colours paint its
+            // line, dots and leaders too.
+            if (alt.zeilen[i].id != neu.zeilen[i].id || alt.zeilen[i].farbe != neu.zeilen[i].farbe ||
+                alt.zeilen[i].linie != neu.zeilen[i].linie || alt.zeilen[i].gasse != neu.zeilen[i].gasse)
+                return alles;
+            for (const Lage::Zeile* z : {&alt.zeilen[i], &neu.zeilen[i]})
+                r += z->schild.united(z->hoeheRect.isNull() ? z->schild : z->hoeheRect).adjusted(-3, -3, 3, 3).toAlignedRect();
+        }
+    QHash<QString, const Lage::Marke*> vorher;
+    for (const Lage::Marke& m : alt.marken) vorher.insert(m.id, &m);
+    const auto flaeche = [&](const Lage::Marke& m, const Lage& l) {
+        const double meter = live_.contains(m.id) ? live_.value(m.id) : m.meter.value_or(0);
+        QRectF f = markenRect(QPointF(l.masse.x(meter), m.y), m.versatz, m.reihe, m.breite);
+        // The selected part's dimension line runs from the centre line over its bar.
+        if (teil_ == m.id) f = f.united(QRectF(0, m.y - 16, width(), 14));
+        return f.toAlignedRect();
+    };
+    for (const Lage::Marke& m : neu.marken) {
+        const Lage::Marke* a = vorher.take(m.id);
+        if (a && a->zugId == m.zugId && a->titelKurz == m.titelKurz && a->unterKurz == m.unterKurz && a->y == m.y &&
+            a->meter == m.meter && a->reihe == m.reihe && a->versatz == m.versatz && a->breite == m.breite && a->farbe == m.farbe)
+            continue;
+        r += flaeche(m, neu);
+        if (a) r += flaeche(*a, alt);
+    }
+    for (const Lage::Marke* a : std::as_const(vorher)) r += flaeche(*a, alt);
+    return r;
 }
 
 int _ZugplanZeichnung::heightForWidth(int) const { return int(std::ceil(lage_->masse.unten() + 34)); }
@@ -391,7 +466,9 @@ QSize _ZugplanZeichnung::sizeHint() const { return {600, heightForWidth(600)}; }
 
 void _ZugplanZeichnung::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (std::abs(lage_->masse.breite - std::max(width(), 200)) > 0.5) auslegen();
+    // Before the view shows something there is nothing to lay out; the first showing
+    // lays out at the width the drawing has then.
+    if (gezeigt_ && std::abs(lage_->masse.breite - std::max(width(), 200)) > 0.5) auslegen();
 }
 
 double _ZugplanZeichnung::zeileY(const QString& zugId) const {
@@ -466,7 +543,7 @@ QRectF _ZugplanZeichnung::namensSchild(const QString& zugId) const {
     return {};
 }
 
-void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
+void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
     const Production* p = state_.currentProduction();
     if (!p) return;
     const bool dunkel = AppTheme::dunkel;
@@ -522,7 +599,12 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
     // Bar name labels.
     const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
     const QColor orange = dunkel ? QColor::fromRgba(0xFFBA7517) : QColor::fromRgba(0xFFEF6C00);
+    // Only what lies in the part to paint (a scrolled view shows a slice; a keystroke
+    // repaints one label); shaping the texts of hundreds of labels is the cost here.
+    const QRectF sicht = QRectF(e->rect()).adjusted(-4, -4, 4, 4);
+    const QFont namenSchrift = schrift(11.5, QFont::ExtraBold);
     for (const Lage::Zeile& z : lage_->zeilen) {
+        if (!z.schild.united(z.hoeheRect.isNull() ? z.schild : z.hoeheRect).intersects(sicht)) continue;
         const bool gewaehlt = zug_ == z.id;
         const bool hover = schildUeber_ == z.id;
         // A pressed label shrinks to 96 % about its centre.
@@ -540,12 +622,12 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
         pt.setPen(QPen(rand, gewaehlt ? 2 : 1.2));
         pt.setBrush(fuellung);
         pt.drawRoundedRect(z.schild, 6, 6);
-        pt.setFont(schrift(11.5, QFont::ExtraBold));
+        pt.setFont(namenSchrift);
         pt.setPen(gewaehlt ? (dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18)) : z.farbe);
         const QRectF innen = z.schild.adjusted(10, 0, -10, 0);
         pt.drawText(innen, Qt::AlignVCenter | Qt::AlignLeft, z.name);
         if (z.ohnePlatz > 0) {
-            const double x = QFontMetricsF(schrift(11.5, QFont::ExtraBold)).horizontalAdvance(z.name);
+            const double x = QFontMetricsF(namenSchrift).horizontalAdvance(z.name);
             pt.setFont(schrift(10, QFont::Medium));
             pt.setPen(orange);
             pt.drawText(innen.adjusted(x, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -559,11 +641,16 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
         }
     }
     // Fixture marks, deeper rows first so the first row's labels lie above the leaders.
-    QList<const Lage::Marke*> marken;
-    for (const Lage::Marke& mk : lage_->marken) marken << &mk;
-    std::stable_sort(marken.begin(), marken.end(), [](auto* a, auto* b) { return a->reihe > b->reihe; });
-    for (const Lage::Marke* mk : marken) {
-        const QPointF dot = *punkt(mk->id);
+    QList<std::pair<const Lage::Marke*, QPointF>> marken;
+    for (const Lage::Marke& mk : lage_->marken) {
+        const double meter = live_.contains(mk.id) ? live_.value(mk.id) : mk.meter.value_or(0);
+        const QPointF dot(m.x(meter), mk.y);
+        if (markenRect(dot, mk.versatz, mk.reihe, mk.breite).intersects(sicht)) marken.append({&mk, dot});
+    }
+    std::stable_sort(marken.begin(), marken.end(), [](const auto& a, const auto& b) { return a.first->reihe > b.first->reihe; });
+    const QFont titelSchrift = schrift(11, QFont::Bold);
+    const QFont unterSchrift = schrift(9.5);
+    for (const auto& [mk, dot] : marken) {
         QColor leitung = mk->farbe;
         leitung.setAlphaF(0.8);
         if (mk->reihe > 0) {
@@ -579,14 +666,12 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent*) {
         pt.setBrush(dunkel ? QColor::fromRgba(0xFF1A1A1A) : QColor::fromRgba(0xFFF7F6F3));
         pt.drawRoundedRect(r, 5, 5);
         const QRectF innen = r.adjusted(7, 3, -7, -3);
-        pt.setFont(schrift(11, QFont::Bold));
+        pt.setFont(titelSchrift);
         pt.setPen(dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18));
-        pt.drawText(QRectF(innen.left(), innen.top(), innen.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(pt.font()).elidedText(mk->titel, Qt::ElideRight, innen.width()));
-        pt.setFont(schrift(9.5));
+        pt.drawText(QRectF(innen.left(), innen.top(), innen.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, mk->titelKurz);
+        pt.setFont(unterSchrift);
         pt.setPen(grau);
-        pt.drawText(QRectF(innen.left(), innen.top() + 16, innen.width(), 13), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetricsF(pt.font()).elidedText(mk->unter, Qt::ElideRight, innen.width()));
+        pt.drawText(QRectF(innen.left(), innen.top() + 16, innen.width(), 13), Qt::AlignLeft | Qt::AlignVCenter, mk->unterKurz);
     }
     // Hang hint.
     if (hover_ && live_.isEmpty())
@@ -621,7 +706,7 @@ void _ZugplanZeichnung::mousePressEvent(QMouseEvent* e) {
     const QPointF pos = e->position();
     // Marks first (they lie over the strips), then the name labels, then the strips.
     for (const Lage::Marke& mk : lage_->marken) {
-        const QPointF dot = *punkt(mk.id);
+        const QPointF dot(lage_->masse.x(live_.contains(mk.id) ? live_.value(mk.id) : mk.meter.value_or(0)), mk.y);
         const QRectF r = schildRect(dot.x(), dot.y(), mk.versatz, mk.reihe, mk.breite);
         if (r.contains(pos) || QLineF(dot, pos).length() <= 8) {
             druck_ = Druck::teil;

@@ -91,6 +91,9 @@ protected:
 private:
     struct Lage;
     void auslegen();
+    // What differs between two layouts on screen (the whole drawing when the selection,
+    // the rows or the measures differ); remembers the selection painted.
+    QRegion geaendertGegen(const Lage& alt, const Lage& neu);
     std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
 
     AppState& state_;
@@ -110,7 +113,17 @@ private:
     std::optional<QString> schildUeber_;
     std::optional<QString> ablage_;
     QHash<QString, _GestellKasten*> gestelle_;
-    QHash<QString, int> breiten_;  // label width by title and second line
+    struct Schild {
+        int breite = 0;
+        QString titel, unter;  // elided to the label's inside
+    };
+    QHash<QString, Schild> breiten_;  // label measures by title and second line
+    // The selection the drawing was last painted with: a change repaints it whole.
+    std::optional<QString> gemaltZug_;
+    std::optional<QString> gemaltTeil_;
+    bool gezeigt_ = false;
+    bool gemaltDunkel_ = false;
+    bool gemaltEnglisch_ = false;
 };
 
 // One row of the further places: drag handle, channel, name, place, note, orientation
