@@ -42,7 +42,7 @@ void updateFixture(AppState& s, const QString& id, const FixtureAenderung& a) {
         if (a.position) f->position = *a.position;
         if (a.orientation) f->orientation = *a.orientation;
     }
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void fixturePlatzSetzen(AppState& s, const QString& id, const FixturePlatz& a) {
@@ -63,7 +63,7 @@ VerfolgerEinsatz addVerfolgerEinsatz(AppState& s, const std::optional<QString>& 
     else if (p && !p->verfolgerplan.isEmpty()) v.verfolger = p->verfolgerplan.last().verfolger;
     if (!p || !s._listeZumAendern()) return v;
     p->verfolgerplan.append(v);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return v;
 }
 
@@ -91,7 +91,7 @@ std::optional<Zug> zugAnlegen(AppState& s, bool gasse, const std::optional<QStri
     const QList<int64_t>& farben = gasse ? kGassenFarben() : kZugFarben();
     z.farbe = farben[n % farben.size()];
     p->zuege.append(z);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return z;
 }
 
@@ -117,7 +117,7 @@ void zugAendern(AppState& s, const QString& id, const std::optional<QString>& na
         z->name = neu;
     }
     if (farbe) z->farbe = *farbe;
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void zugLoeschen(AppState& s, const QString& id) { listen::loeschen(s, &Production::zuege, id); }
@@ -128,7 +128,7 @@ void zugVerschieben(AppState& s, int von, int nach) {
     const Zug z = p->zuege.takeAt(von);
     const int ziel = std::clamp(nach > von ? nach - 1 : nach, 0, int(p->zuege.size()));
     p->zuege.insert(ziel, z);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void zugTraglast(AppState& s, const QString& id, std::optional<double> kg) {
@@ -146,7 +146,7 @@ void zugEinrichtungSetzen(AppState& s, const QString& id, std::optional<double> 
     for (RigItem* r : rigAmZug(*p, *z))
         r->height = meter ? hoeheErsetzen(r->height, zugplan::meterText(meter)) : hoeheEntfernen(r->height);
     z->hoehe = meter;
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void zugStandSetzen(AppState& s, const QString& id, const QString& cueId, std::optional<double> meter) {
@@ -161,7 +161,7 @@ void zugplanBreiteSetzen(AppState& s, double meter) {
     if (!p || !(meter > 0) || !s._listeZumAendern()) return;
     // The production reads back no width below 0.5 m: store what a reload shows.
     p->zugplanBreite = std::clamp(meter, 0.5, 24.0);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 std::optional<Fixture> zugTeilAnlegen(AppState& s, const QString& zugId, double x) {
@@ -178,7 +178,7 @@ std::optional<Fixture> zugTeilAnlegen(AppState& s, const QString& zugId, double 
         f.abstand = abstand;
     }
     p->fixtures.append(f);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return f;
 }
 
@@ -200,7 +200,7 @@ void anZugHaengen(AppState& s, const QStringList& fixtureIds, const QString& zug
             f.abstand = abstand;
         }
     }
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 // ---- Quick changes -------------------------------------------------------------------
@@ -214,7 +214,7 @@ Umzug umzugAnlegen(AppState& s) {
     else if (!p->scenes.isEmpty()) u.vorSzene = p->scenes.first().id;
     if (!s._listeZumAendern()) return u;
     p->umzuege.append(u);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return u;
 }
 
@@ -256,7 +256,7 @@ std::optional<Umzug> umzugSetzen(AppState& s, const QString& rolle, const QStrin
     nurFelder.von.reset();
     umzugFelder(*u, nurFelder);
     const Umzug r = *u;
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return r;
 }
 
@@ -275,7 +275,7 @@ void umzugAendern(AppState& s, const QString& id, const UmzugAenderung& a) {
         if (const std::optional<UmzugCueOrt> ort = umzugCue(*p, *u)) u->vorSzene = ort->szene->id;
     }
     umzugFelder(*u, a);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void umzugLoeschen(AppState& s, const QString& id) { listen::loeschen(s, &Production::umzuege, id); }
@@ -285,7 +285,7 @@ void buehneMalen(AppState& s, const QString& rolleId, const OrdMap<bool>& szenen
     Role* r = p ? mitId(p->roles, rolleId) : nullptr;
     if (!r || szenen.isEmpty() || !s._listeZumAendern()) return;
     for (const auto& [szene, an] : szenen) r->buehne.insert(szene, an);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 // ---- Safety ----------------------------------------------------------------------------
@@ -303,7 +303,7 @@ void sicherheitsGruppeSetzen(AppState& s, SicherheitsArt art, const QString& mas
     g.wer = wer;
     g.massnahmen = massnahmen;
     if (!g.leer()) p->sicherheitsGruppen.append(g);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 }  // namespace kulisso::AppStateFixtureOps

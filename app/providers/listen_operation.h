@@ -9,6 +9,13 @@
 
 namespace kulisso::listen {
 
+// Saves and notifies a change of a department list: "the rest of the production", so
+// screens that show only scenes, cues or marks stay as they are.
+inline void gespeichert(AppState& s) {
+    s.aendern(Aenderung::Produktion);
+    s.persistAndNotify();
+}
+
 // The first item of the list with the id; null when none has it.
 template <class T>
 T* mitId(QList<T>& liste, const QString& id) {
@@ -26,7 +33,7 @@ void aendern(AppState& s, QList<T> Production::*liste, const QString& id, F&& ae
     T* x = p ? mitId(p->*liste, id) : nullptr;
     if (!x || !s._listeZumAendern()) return;
     aendern(*x);
-    s.persistAndNotify();
+    gespeichert(s);
 }
 
 // Removes every item with the id and saves in any case (unless refused).
@@ -35,7 +42,7 @@ void loeschen(AppState& s, QList<T> Production::*liste, const QString& id) {
     Production* p = s.currentProduction();
     if (p && !s._listeZumAendern()) return;
     if (p) (p->*liste).removeIf([&](const T& x) { return x.id == id; });
-    s.persistAndNotify();
+    gespeichert(s);
 }
 
 // Appends the item and saves; the item is returned stored or not.
@@ -44,7 +51,7 @@ T anhaengen(AppState& s, QList<T> Production::*liste, T item) {
     Production* p = s.currentProduction();
     if (!p || !s._listeZumAendern()) return item;
     (p->*liste).append(item);
-    s.persistAndNotify();
+    gespeichert(s);
     return item;
 }
 

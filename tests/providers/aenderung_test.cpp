@@ -5,6 +5,7 @@
 
 #include "hilfen.h"
 
+#include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/app_state_uebertitel.h"
 
@@ -48,6 +49,10 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
     };
     CueAenderung nummer;
     nummer.cueNum = QStringLiteral("7");
+    Fixture neu;
+    neu.id = QStringLiteral("f1");
+    s->currentProduction()->fixtures << neu;
+    const QString fixture = neu.id;
     const QList<Fall> faelle{
         {"Notiz eines Cues", [&] { s->updateCue(szene, a, notiz(QStringLiteral("x"))); }, "Cues[" + a + "]"},
         {"Nummer eines Cues", [&] { s->updateCue(szene, b, nummer); }, "CueListe[" + szene + "] Cues[" + b + "]"},
@@ -57,6 +62,10 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
         {"Probennotiz", [&] { s->addRehearsalNote(RehearsalNote{}); }, "Notizen"},
         {"Übertitel", [&] { AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 30, 2); }, "Titel"},
         {"Einstellung", [&] { s->setTbMarkerScale(1.5); }, "Einstellungen"},
+        // A department list is the rest of the production: cue screens stay as they are.
+        {"Scheinwerfer", [&] { AppStateFixtureOps::updateFixture(*s, fixture, {.name = QStringLiteral("PC")}); }, "Produktion"},
+        {"Platz eines Scheinwerfers", [&] { AppStateFixtureOps::fixturePlatzSetzen(*s, fixture, {.seite = QStringLiteral("L")}); },
+         "Produktion"},
         // An operation that does not say what it changed may have changed anything.
         {"ohne Angabe", [&] { s->persistAndNotify(); }, "alles"},
     };
