@@ -15,8 +15,8 @@ constexpr int kBand = 16;
 
 thread_local bool einStueck = false;
 
-// Whether whole lines of the painter are whole lines of its device (only then does a
-// band's clip take exactly its own pixels), and bands are not switched off.
+// Whether whole lines of the painter are whole lines of its device: only then can a
+// rectangle be cut into rectangles at whole lines.
 bool ganzeZeilen(const QPainter& p) {
     const QTransform t = p.deviceTransform();
     return !einStueck && t.type() <= QTransform::TxTranslate && t.dy() == std::floor(t.dy());
@@ -33,7 +33,8 @@ bool ganzeZeilen(const QPainter& p) {
 // pixel lies in one band and gets the coverage it gets in one fill, so the picture is
 // the same.
 void rechteckInBaendern(QPainter& p, const QRectF& r) {
-    if (r.height() <= kBand || !ganzeZeilen(p)) return p.drawRect(r);
+    if (!ganzeZeilen(p)) return inBaendern(p, r, [&] { p.drawRect(r); });
+    if (r.height() <= kBand) return p.drawRect(r);
     const double unten = r.bottom();
     double y = r.top();
     while (y < unten) {
@@ -43,13 +44,21 @@ void rechteckInBaendern(QPainter& p, const QRectF& r) {
     }
 }
 
+// The bands are whole lines of the device, under any translation or scale: each clip is
+// the band's device rectangle mapped back, a little inside it so that the engine's
+// rounding of the clip to whole pixels cannot reach a neighbouring line.
 void inBaendern(QPainter& p, const QRectF& r, const std::function<void()>& malen) {
-    const int oben = int(std::floor(r.top())), unten = int(std::ceil(r.bottom()));
-    if (unten - oben <= kBand || !ganzeZeilen(p)) return malen();
-    const int links = int(std::floor(r.left())) - 2, breite = int(std::ceil(r.width())) + 4;
+    const QTransform t = p.deviceTransform();
+    if (einStueck || t.type() > QTransform::TxScale) return malen();
+    const QRectF g = t.mapRect(r);
+    const int oben = int(std::floor(g.top())), unten = int(std::ceil(g.bottom()));
+    if (unten - oben <= kBand) return malen();
+    const QTransform zurueck = t.inverted();
+    const double links = std::floor(g.left()) - 2, rechts = std::ceil(g.right()) + 2, innen = 1.0 / 256;
     for (int y = oben; y < unten; y += kBand) {
+        const QRectF band(QPointF(links, y + innen), QPointF(rechts, std::min(y + kBand, unten) - innen));
         p.save();
-        p.setClipRect(QRect(links, y, breite, std::min(kBand, unten - y)), Qt::IntersectClip);
+        p.setClipRect(zurueck.mapRect(band), Qt::IntersectClip);
         malen();
         p.restore();
     }

@@ -4,7 +4,7 @@
 // the painter's pen must be none (an outline is drawn apart, in one piece).
 // `inBaendern` calls `malen` once per band of `r` (which must hold all that `malen`
 // paints, in the painter's coordinates), the painter clipped to the band; under a
-// transform that does not keep whole lines it calls `malen` once, unclipped.
+// rotation or shear it calls `malen` once, unclipped.
 
 #include <functional>
 

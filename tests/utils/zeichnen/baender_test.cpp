@@ -14,15 +14,15 @@ namespace {
 
 // Translucent fills painted in bands of lines come out as the one fill would, pixel
 // for pixel: no seam where two bands meet, no line painted twice, also at fractional
-// edges, for gradients and pens, and under a translation that does not keep whole
-// lines (then in one piece).
+// edges, for gradients, pens and pictures, under fractional translations and scales.
 TEST(Baender, WieInEinemStueck) {
-    enum Form { Rechteck, Rund, Kegel };
+    enum Form { Rechteck, Rund, Kegel, Bild };
     struct Fall {
         Form form;
         QRectF r;
         double radius;
         QPointF verschiebung;
+        double skala = 1;
     };
     const Fall faelle[] = {
         {Rechteck, {10.5, 12, 2.5, 62}, 0, {}},          // a flag's stem
@@ -30,10 +30,28 @@ TEST(Baender, WieInEinemStueck) {
         {Rund, {60.6, -1, 30, 28}, 8, {}},               // a flag's glow, reaching above the top
         {Rund, {100.5, 34, 180, 40}, 4, {0, 3}},         // an entry block
         {Rund, {5, 0.5, 190, 43.5}, 6, {}},              // a marker row's background
-        {Rund, {20, 10, 26, 26}, 6, {0, 0.5}},           // half a line down: drawn in one piece
+        {Rund, {20, 10, 26, 26}, 6, {0, 0.5}},           // half a line down
+        {Rund, {20.3, 10.1, 60, 76}, 9, {0.25, 0.37}},   // a fraction of a line down
+        {Rechteck, {20.3, 10.1, 60, 76}, 0, {0.25, 0.37}},
+        {Rund, {12.3, 3.1, 60, 40}, 9, {0, 0.2}, 1.7},   // zoomed in
+        {Rund, {12.3, 3.1, 160, 140}, 9, {3, 1}, 0.6},   // zoomed out
         {Kegel, {150.3, 80.7, 0, 0}, 200, {}},           // a beam fanning up and to the right
         {Kegel, {60.5, 20.2, 0, 0}, 95, {0, -4}},        // across the image's bottom edge
+        {Kegel, {60.5, 20.2, 0, 0}, 130, {0.4, 0.6}, 1.3},
+        {Bild, {30, 10, 0, 0}, 0, {0.3, 0.45}},          // a glow at a fractional place
+        {Bild, {30, 10, 0, 0}, 0, {0, 2}, 1.25},
     };
+    // A blurred disc, as a glow.
+    QImage glow(64, 70, QImage::Format_ARGB32_Premultiplied);
+    glow.fill(Qt::transparent);
+    {
+        QPainter g(&glow);
+        g.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient weich(QPointF(32, 35), 32);
+        weich.setColorAt(0, QColor(55, 138, 221, 150));
+        weich.setColorAt(1, QColor(55, 138, 221, 0));
+        g.fillRect(glow.rect(), weich);
+    }
     for (const Fall& f : faelle) {
         const auto malen = [&](bool gebaendert) {
             QImage bild(300, 100, QImage::Format_ARGB32_Premultiplied);
@@ -41,12 +59,16 @@ TEST(Baender, WieInEinemStueck) {
             QPainter p(&bild);
             p.setRenderHint(QPainter::Antialiasing);
             p.translate(f.verschiebung);
+            p.scale(f.skala, f.skala);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(76, 175, 80, 140));
             if (f.form == Rechteck) {
                 gebaendert ? rechteckInBaendern(p, f.r) : p.drawRect(f.r);
             } else if (f.form == Rund) {
                 gebaendert ? rundInBaendern(p, f.r, f.radius) : p.drawRoundedRect(f.r, f.radius, f.radius);
+            } else if (f.form == Bild) {
+                const auto bild = [&] { p.drawImage(f.r.topLeft(), glow); };
+                gebaendert ? inBaendern(p, QRectF(f.r.topLeft(), QSizeF(glow.size())), bild) : bild();
             } else {
                 // A cone with a radial gradient and a round-capped line along it, the
                 // cone at `f.r`'s corner turned by `f.radius` degrees.
@@ -77,8 +99,8 @@ TEST(Baender, WieInEinemStueck) {
     }
 }
 
-// How often `inBaendern` paints: once a band of 16 lines where whole lines stay whole,
-// once otherwise, and once while an `OhneBaender` lives on this thread.
+// How often `inBaendern` paints: once a band of 16 device lines, once under a rotation,
+// and once while an `OhneBaender` lives on this thread.
 TEST(Baender, WieOftGemaltWird) {
     QImage bild(100, 100, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&bild);
@@ -100,6 +122,8 @@ TEST(Baender, WieOftGemaltWird) {
     }
     EXPECT_EQ(mal({0, 0, 10, 80}), 5);
     p.scale(2, 2);
+    EXPECT_EQ(mal({0, 0, 10, 80}), 10);
+    p.rotate(10);
     EXPECT_EQ(mal({0, 0, 10, 80}), 1);
 }
 
