@@ -6,7 +6,6 @@
 #include "providers/app_state_module_ops.h"
 #include "providers/app_state_tafel_ops.h"
 #include "utils/dateien/extern_oeffnen.h"
-#include "utils/zeichnen/baender.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
@@ -660,13 +659,9 @@ void rahmenMalen(QPainter& p, const QRect& r, const QColor& grund, const QColor&
     teil({x + w - R, y + h - R, R, R}, {R + 1, R + 1, R, R});
     teil({x + R, y, w - 2 * R, R}, {R, 0, 1, R});
     teil({x + R, y + h - R, w - 2 * R, R}, {R, R + 1, 1, R});
-    // The stretched sides of a tall tile are a hundred lines and more: in bands (see
-    // `inBaendern`).
-    inBaendern(p, QRectF(x, y + R, w, h - 2 * R), [&] {
-        teil({x, y + R, R, h - 2 * R}, {0, R, R, 1});
-        teil({x + w - R, y + R, R, h - 2 * R}, {R + 1, R, R, 1});
-        p.fillRect(QRectF(x + R, y + R, w - 2 * R, h - 2 * R), grund);
-    });
+    teil({x, y + R, R, h - 2 * R}, {0, R, R, 1});
+    teil({x + w - R, y + R, R, h - 2 * R}, {R + 1, R, R, 1});
+    p.fillRect(QRectF(x + R, y + R, w - 2 * R, h - 2 * R), grund);
 }
 
 }  // namespace

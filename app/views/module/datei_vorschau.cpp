@@ -1,6 +1,7 @@
 #include "views/module/datei_vorschau.h"
 
 #include "utils/host/abschluss.h"
+#include "utils/zeichnen/baender.h"
 #include "views/icons.h"
 
 #include <QBuffer>
@@ -216,7 +217,8 @@ void DateiVorschau::paintEvent(QPaintEvent*) {
     QPainterPath rand;
     rand.addRoundedRect(r, 6, 6);
     const bool pdf = DateiVorschauText::istPdf(m_pfad);
-    p.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA));
+    // The rounded backing and outline in bands (see `inBaendern`).
+    inBaendern(p, QRectF(rect()), [&] { p.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA)); });
     if (!m_bild.isNull()) {
         p.save();
         p.setClipPath(rand);
@@ -230,7 +232,7 @@ void DateiVorschau::paintEvent(QPaintEvent*) {
         zeichneIcon(p, r, pdf ? ic::picture_as_pdf : Icon{0xe3f4}, QColor(0x8E, 0x8D, 0x88), 20);
     }
     p.setPen(QPen(QColor(0xD3, 0xD1, 0xC7), 1));
-    p.drawPath(rand);
+    inBaendern(p, QRectF(rect()), [&] { p.drawPath(rand); });
 }
 
 void DateiVorschau::mouseReleaseEvent(QMouseEvent* e) {
