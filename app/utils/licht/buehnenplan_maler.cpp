@@ -126,9 +126,7 @@ void glowMalen(QPainter& p, const QString& schluessel, const QPainterPath& form,
         QMutexLocker sperre(&glowSperre);
         glowCache.insert(k, new GlowBild(kopie));
     }
-    // A glow at a fractional place spans three runs a line: in bands (see `inBaendern`).
-    const QRectF ziel(ort + kopie.versatz, QSizeF(kopie.bild.size()) / kopie.bild.devicePixelRatio());
-    inBaendern(p, ziel, [&] { p.drawImage(ziel.topLeft(), kopie.bild); });
+    p.drawImage(ort + kopie.versatz, kopie.bild);
 }
 
 int glowBilderGemacht() { return glowGemacht.load(); }

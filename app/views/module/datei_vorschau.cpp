@@ -1,7 +1,6 @@
 #include "views/module/datei_vorschau.h"
 
 #include "utils/host/abschluss.h"
-#include "utils/zeichnen/baender.h"
 #include "views/icons.h"
 
 #include <QBuffer>
@@ -217,8 +216,7 @@ void DateiVorschau::paintEvent(QPaintEvent*) {
     QPainterPath rand;
     rand.addRoundedRect(r, 6, 6);
     const bool pdf = DateiVorschauText::istPdf(m_pfad);
-    // The rounded backing and outline in bands (see `inBaendern`).
-    inBaendern(p, QRectF(rect()), [&] { p.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA)); });
+    p.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA));
     if (!m_bild.isNull()) {
         p.save();
         p.setClipPath(rand);
@@ -232,7 +230,7 @@ void DateiVorschau::paintEvent(QPaintEvent*) {
         zeichneIcon(p, r, pdf ? ic::picture_as_pdf : Icon{0xe3f4}, QColor(0x8E, 0x8D, 0x88), 20);
     }
     p.setPen(QPen(QColor(0xD3, 0xD1, 0xC7), 1));
-    inBaendern(p, QRectF(rect()), [&] { p.drawPath(rand); });
+    p.drawPath(rand);
 }
 
 void DateiVorschau::mouseReleaseEvent(QMouseEvent* e) {

@@ -4,7 +4,6 @@
 
 #include "gemeinsam/werkzeug.h"
 #include "utils/zeichnen/baender.h"
-#include "views/module/datei_vorschau.h"
 #include "views/module/modul_bilder.h"
 #include "views/module/modul_felder.h"
 
@@ -78,15 +77,14 @@ TEST(ModulBilder, DatenUrls) {
     }
 }
 
-// The board's photo frames, file previews and add buttons paint their rounded fills and outlines in
+// The board's photo frames and add buttons paint their rounded fills and outlines in
 // bands of lines: pixel for pixel as in one piece, also when the widget starts at an odd
 // line of the picture.
 TEST(ModulBilder, RahmenInBaendernWieInEinemStueck) {
     ModulFoto foto(QString(), QSize(268, 132));
     ModulPlusKnopf knopf(Icon{0xe145}, QStringLiteral("Tabelle"), QColor(0x37, 0x8A, 0xDD), [] {});
     knopf.setFixedSize(240, 36);
-    DateiVorschau vorschau(QStringLiteral("/nicht/da/rider.pdf"), QSizeF(120, 150));
-    for (QWidget* w : {static_cast<QWidget*>(&foto), static_cast<QWidget*>(&knopf), static_cast<QWidget*>(&vorschau)}) {
+    for (QWidget* w : {static_cast<QWidget*>(&foto), static_cast<QWidget*>(&knopf)}) {
         const auto malen = [&] {
             QImage bild(300, 160, QImage::Format_ARGB32_Premultiplied);
             bild.fill(Qt::white);
