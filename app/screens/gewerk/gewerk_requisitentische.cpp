@@ -503,8 +503,39 @@ _LaufZeile::_LaufZeile(const Production& p, const PropItem& r, bool gewaehlt, st
                     laufZelle(r.abgang.trimmed(), t.text, false), laufZelle(r.status, requisitStatusFarbe(r.status), true)});
 }
 
+void _LaufZeile::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && druckBild_.isNull()) {
+        druckBild_ = grab();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->hide();
+        update();
+    }
+    _TippFlaeche::mousePressEvent(e);
+}
+
+void _LaufZeile::mouseReleaseEvent(QMouseEvent* e) {
+    // Whole again before the tap: selecting builds the list anew.
+    druckEnde();
+    _TippFlaeche::mouseReleaseEvent(e);
+}
+
+void _LaufZeile::druckEnde() {
+    if (druckBild_.isNull()) return;
+    druckBild_ = {};
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
+    update();
+}
+
 void _LaufZeile::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!druckBild_.isNull()) {
+        const QPointF mitte = QRectF(rect()).center();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(mitte);
+        p.scale(_Platz::kDruckSkala, _Platz::kDruckSkala);
+        p.translate(-mitte);
+        p.drawPixmap(rect(), druckBild_);
+        return;
+    }
     QColor grund;
     if (gewaehlt_) grund = mitDeckkraft(tischAkzent(), 0.12);
     else if (status_ == u"fehlt" || status_ == u"kaputt") grund = mitDeckkraft(requisitStatusFarbe(status_), 0.10);

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -109,13 +110,22 @@ class _LaufZeile : public _TippFlaeche {
 public:
     _LaufZeile(const Production& p, const PropItem& prop, bool gewaehlt, std::function<void(QString)> waehlen,
                QWidget* parent = nullptr);
+    // Held, the row shrinks about its centre like a tile.
+    qreal skala() const { return druckBild_.isNull() ? 1.0 : _Platz::kDruckSkala; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void druckEnde();
+
     QString status_;
     bool gewaehlt_;
+    // While held: the row as it stood, cells included; its cells are hidden meanwhile and
+    // the picture is drawn smaller in their place.
+    QPixmap druckBild_;
 };
 
 // The details of the selected prop ("req-angaben"), every field stored at once.

@@ -232,15 +232,17 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         {"e.bmp", kodiert("BMP"), "jpeg"},
         {"f.png", "kein Bild", nullptr},
     };
-    // A HEIC from the encoder: stored only where the toolkit can show it.
-    if (const QString enc = QStandardPaths::findExecutable("heif-enc"); !enc.isEmpty()) {
+    // A HEIC from the encoder (scripts/deps --test installs it): stored only where the
+    // toolkit can show it.
+    {
+        const QString enc = QStandardPaths::findExecutable("heif-enc");
+        ASSERT_FALSE(enc.isEmpty()) << "heif-enc is missing (libheif-examples, scripts/deps --test)";
         const QString png = schreiben("quelle.png", kodiert("PNG"));
         const QString heic = dir.filePath("g.heic");
-        if (QProcess::execute(enc, {png, "-o", heic}) == 0) {
-            QFile f(heic);
-            f.open(QIODevice::ReadOnly);
-            faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
-        }
+        ASSERT_EQ(QProcess::execute(enc, {png, "-o", heic}), 0);
+        QFile f(heic);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
     }
     QString vorher;
     for (const Fall& f : faelle) {
@@ -330,6 +332,16 @@ TEST_F(RequisitenTest, KachelnLandenNurAufEinemAnderenOrt) {
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p4"; }));
     QTest::mouseClick(finde<_Platz>("req-teil-p4"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-leer"; }));
+
+    // A running-list row reacts like a tile: held it shrinks, let go it selects.
+    _LaufZeile* zeile = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (zeile = finde<_LaufZeile>("req-lauf-p1")) != nullptr && zeile->isVisible(); }));
+    const QImage zeileRuhig = zeile->grab().toImage();
+    QTest::mousePress(zeile, Qt::LeftButton, {}, zeile->rect().center());
+    EXPECT_EQ(zeile->skala(), _Platz::kDruckSkala);
+    EXPECT_NE(zeile->grab().toImage(), zeileRuhig);
+    QTest::mouseRelease(zeile, Qt::LeftButton, {}, zeile->rect().center());
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p1"; }));
 }
 
 // The boxes wrap into more rows on a narrower page, and the list's pieces grow with
