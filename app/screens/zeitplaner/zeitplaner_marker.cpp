@@ -7,6 +7,7 @@
 #include "screens/zeitplaner/zeitplaner_schilder.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
+#include "utils/zeichnen/baender.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
 #include "views/app_dialog.h"

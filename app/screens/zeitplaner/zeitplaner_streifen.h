@@ -38,14 +38,6 @@ struct StreifenFlagge {
     QString label;
 };
 
-// Translucent fills made a band of whole lines at a time, with the pixels of one fill
-// (why: see the source). Fills only: the painter's pen must be none (an outline is
-// drawn apart, in one piece). `inBaendern` calls `malen` once per band of `r`, the
-// painter clipped to it.
-void rechteckInBaendern(QPainter& p, const QRectF& r);
-void rundInBaendern(QPainter& p, const QRectF& r, double radius);
-void inBaendern(QPainter& p, const QRectF& r, const std::function<void()>& malen);
-
 // Head and play-head sizes ease between rest and emphasis over this time.
 inline constexpr int kStreifenUebergangMs = 120;
 

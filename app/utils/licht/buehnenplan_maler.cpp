@@ -1,6 +1,7 @@
 #include "utils/licht/buehnenplan_maler.h"
 
 #include "utils/licht/buehnenplan.h"
+#include "utils/zeichnen/baender.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -257,15 +258,22 @@ void _RichtungMaler::paint(QPainter& p, const QSizeF&) const {
         aussen.setAlphaF(0);
         verlauf.setColorAt(0, innen);
         verlauf.setColorAt(1, aussen);
-        p.fillPath(kegel, verlauf);
-
         QColor linie = s.farbe;
         linie.setAlphaF(0.9f);
-        p.setPen(QPen(linie, 1.6, Qt::SolidLine, Qt::RoundCap));
+        const QPen stift(linie, 1.6, Qt::SolidLine, Qt::RoundCap);
         const QPointF spitze = s.ort + u * L;
-        p.drawLine(s.ort + u * s.rand, spitze);
-        p.drawLine(spitze, spitze + einheit(s.winkel + 150) * 7);
-        p.drawLine(spitze, spitze + einheit(s.winkel - 150) * 7);
+        const QLineF stiel(s.ort + u * s.rand, spitze), links(spitze, spitze + einheit(s.winkel + 150) * 7),
+            rechts(spitze, spitze + einheit(s.winkel - 150) * 7);
+        // A cone and its arrow each span some sixty lines: in bands (see `inBaendern`),
+        // which hold the arrow's pen too.
+        const QRectF umfang = kegel.boundingRect().united(QRectF(stiel.p1(), stiel.p2()).normalized()).adjusted(-2, -2, 2, 2);
+        inBaendern(p, umfang, [&] {
+            p.fillPath(kegel, verlauf);
+            p.setPen(stift);
+            p.drawLine(stiel);
+            p.drawLine(links);
+            p.drawLine(rechts);
+        });
     }
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include "views/module/modul_bilder.h"
 
+#include "utils/zeichnen/baender.h"
 #include "views/icons.h"
 
 #include <QBuffer>
@@ -121,7 +122,8 @@ void ModulFoto::malen(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath rand;
     rand.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    p.fillPath(rand, QColor(128, 128, 128, 30));
+    // The rounded backing and outline in bands (see `inBaendern`).
+    inBaendern(p, QRectF(rect()), [&] { p.fillPath(rand, QColor(128, 128, 128, 30)); });
     if (!bild_.isNull()) {
         p.save();
         p.setClipPath(rand);
@@ -132,7 +134,7 @@ void ModulFoto::malen(QPainter& p) {
         zeichneIcon(p, rect(), Icon{0xe3ad}, QColor(0x8E, 0x8D, 0x88), 28);
     }
     p.setPen(QPen(QColor(128, 128, 128, 80), 1));
-    p.drawPath(rand);
+    inBaendern(p, QRectF(rect()), [&] { p.drawPath(rand); });
 }
 
 }  // namespace kulisso

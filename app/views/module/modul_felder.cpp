@@ -1,6 +1,7 @@
 #include "views/module/modul_felder.h"
 
 #include "l10n/app_localizations.h"
+#include "utils/zeichnen/baender.h"
 #include "views/module/custom_modules.h"
 #include "views/module/modul_stil.h"
 #include "views/stand_feld.h"
@@ -107,7 +108,8 @@ void ModulPlusKnopf::malen(QPainter& p) {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(rand, 1));
     p.setBrush(fill);
-    p.drawRoundedRect(r, 8, 8);
+    // Its rounded fill and outline take five runs a line: in bands (see `inBaendern`).
+    inBaendern(p, QRectF(rect()), [&] { p.drawRoundedRect(r, 8, 8); });
     zeichneIcon(p, QRectF(8, 0, 14, height()), icon_, vorn, 13);
     QFont f = font();
     f.setPointSizeF(11.5);

@@ -453,41 +453,6 @@ TEST_F(AudioMark, AnkerFragen) {
     Q_UNUSED(e);
 }
 
-// Translucent fills painted in bands of lines come out as the one fill would, pixel
-// for pixel: no seam where two bands meet, no line painted twice, also at fractional
-// edges and under a translation that does not keep whole lines (then in one piece).
-TEST(AudioMarkBaender, WieInEinemStueck) {
-    struct Fall {
-        QRectF r;
-        double radius;  // < 0: a plain rectangle
-        QPointF verschiebung;
-    };
-    const Fall faelle[] = {
-        {{10.5, 12, 2.5, 62}, -1, {}},          // a flag's stem
-        {{40.25, 3.3, 3.5, 61.4}, -1, {0, 7}},  // fractional top and bottom, moved by whole lines
-        {{60.6, -1, 30, 28}, 8, {}},            // a flag's glow, reaching above the top
-        {{100.5, 34, 180, 40}, 4, {0, 3}},      // an entry block
-        {{5, 0.5, 190, 43.5}, 6, {}},           // a marker row's background
-        {{20, 10, 26, 26}, 6, {0, 0.5}},        // half a line down: drawn in one piece
-    };
-    for (const Fall& f : faelle) {
-        const auto malen = [&](bool gebaendert) {
-            QImage bild(300, 100, QImage::Format_ARGB32_Premultiplied);
-            bild.fill(Qt::white);
-            QPainter p(&bild);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.translate(f.verschiebung);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(76, 175, 80, 140));
-            if (f.radius < 0) gebaendert ? rechteckInBaendern(p, f.r) : p.drawRect(f.r);
-            else if (gebaendert) rundInBaendern(p, f.r, f.radius);
-            else p.drawRoundedRect(f.r, f.radius, f.radius);
-            return bild;
-        };
-        EXPECT_EQ(malen(true), malen(false)) << f.r.x() << "," << f.r.y() << " " << f.r.width() << "x" << f.r.height();
-    }
-}
-
 TEST_F(AudioMark, WechselDerProduktionStopptDenLauf) {
     hinzu(eintrag("audio", dateien().wav10, 10000));
     screen->_startTimeline();

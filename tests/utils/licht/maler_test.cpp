@@ -4,6 +4,7 @@
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/buehnenplan_maler.h"
 #include "utils/licht/zugplan_maler.h"
+#include "utils/zeichnen/baender.h"
 #include "views/licht_marke.h"
 
 #include <QImage>
@@ -245,4 +246,46 @@ TEST(LichtMarke, ScheibeRingUndNummer) {
     EXPECT_TRUE(hatFarbe(r, QRect(9, 9, 10, 10), QColor(0x378ADD), 30));
     EXPECT_TRUE(hatFarbe(r, QRect(9, 9, 10, 10), QColor(0x1A1A1A), 4));
     EXPECT_FALSE(hatFarbe(r, QRect(9, 9, 10, 10), Qt::white, 30));
+}
+
+// A whole stage plan (the night stage, a beam per fixture, every symbol) painted as the
+// screen paints it comes out the same, pixel for pixel, whether its large fills are
+// made in bands of lines or in one piece; also scrolled by whole lines.
+TEST(Buehnenplan, InBaendernWieInEinemStueck) {
+    const PlotMass mass{1260, 780, 1.5};
+    QList<Fixture> fixtures;
+    for (int i = 0; i < 48; ++i) {
+        Fixture f;
+        f.channel = QString::number(101 + i);
+        f.planSymbol = planSymbole()[i % planSymbole().size()];
+        f.planX = 0.06 + 0.88 * ((i * 37) % 48) / 47.0;
+        f.planY = 0.04 + 0.9 * (i % 8) / 7.0 + 0.013 * (i % 3);
+        f.planWinkel = i * 23.7;
+        if (i % 5) f.planFarbe = int64_t(QColor::fromHsv(i * 29 % 360, 200, 230).rgba());
+        fixtures << f;
+    }
+    const auto malen = [&](QPointF verschiebung) {
+        QImage bild = leer(1260, 780);
+        QPainter q(&bild);
+        q.translate(verschiebung);
+        _NachtBuehneMaler{mass}.paint(q, bild.size());
+        _RichtungMaler strahlen;
+        for (const Fixture& f : fixtures)
+            strahlen.strahlen << Strahl{_farbeVon(f, QColor(0xE9B949)), 40 * mass.massstab,
+                                        QPointF(*f.planX * 1260, *f.planY * 780), symbolRand(f.planSymbol), *f.planWinkel};
+        strahlen.paint(q, bild.size());
+        for (qsizetype i = 0; i < fixtures.size(); ++i) {
+            const Fixture& f = fixtures[i];
+            q.save();
+            q.translate(*f.planX * 1260 - 14, *f.planY * 780 - 14);
+            lichtMarkeMalen(q, f, {_farbeVon(f, QColor(0xE9B949)), 28, i % 7 == 0, f.planWinkel});
+            q.restore();
+        }
+        return bild;
+    };
+    for (const QPointF verschiebung : {QPointF(), QPointF(-13, 21)}) {
+        const QImage gebaendert = malen(verschiebung);
+        OhneBaender aus;
+        EXPECT_EQ(gebaendert, malen(verschiebung)) << verschiebung.x() << "," << verschiebung.y();
+    }
 }

@@ -3,7 +3,9 @@
 // dropped files.
 
 #include "gemeinsam/werkzeug.h"
+#include "utils/zeichnen/baender.h"
 #include "views/module/modul_bilder.h"
+#include "views/module/modul_felder.h"
 
 #include <QFile>
 #include <QImage>
@@ -72,6 +74,26 @@ TEST(ModulBilder, DatenUrls) {
         SCOPED_TRACE(f.pfad);
         EXPECT_EQ(fotoDatenUrl(QString::fromUtf8(f.pfad), "abc", f.endungAlsTyp),
                   QString::fromUtf8(f.kopf) + QStringLiteral("YWJj"));
+    }
+}
+
+// The board's photo frames and add buttons paint their rounded fills and outlines in
+// bands of lines: pixel for pixel as in one piece, also when the widget starts at an odd
+// line of the picture.
+TEST(ModulBilder, RahmenInBaendernWieInEinemStueck) {
+    ModulFoto foto(QString(), QSize(268, 132));
+    ModulPlusKnopf knopf(Icon{0xe145}, QStringLiteral("Tabelle"), QColor(0x37, 0x8A, 0xDD), [] {});
+    knopf.setFixedSize(240, 36);
+    for (QWidget* w : {static_cast<QWidget*>(&foto), static_cast<QWidget*>(&knopf)}) {
+        const auto malen = [&] {
+            QImage bild(300, 160, QImage::Format_ARGB32_Premultiplied);
+            bild.fill(Qt::white);
+            w->render(&bild, QPoint(3, 7), QRegion(), QWidget::DrawChildren);
+            return bild;
+        };
+        const QImage gebaendert = malen();
+        OhneBaender aus;
+        EXPECT_EQ(gebaendert, malen()) << w->metaObject()->className();
     }
 }
 
