@@ -498,6 +498,12 @@ void ZeitplanerScreen::streifenDaten() {
         if (i < flaggenQuellen_.size() && gleicheQuelle(flaggenQuellen_[i], m)) {
             alt = &flaggenQuellen_[i];
         } else if (!flaggenQuellen_.isEmpty()) {
+            // A marker that moved a little in time stands a few places away.
+            constexpr qsizetype kNah = 8;
+            for (qsizetype j = std::max<qsizetype>(0, i - kNah); !alt && j < std::min(flaggenQuellen_.size(), i + kNah); ++j)
+                if (gleicheQuelle(flaggenQuellen_[j], m)) alt = &flaggenQuellen_[j];
+        }
+        if (!alt && !flaggenQuellen_.isEmpty()) {
             if (alteStelle.isEmpty())
                 for (qsizetype j = 0; j < flaggenQuellen_.size(); ++j) alteStelle.insert(flaggenQuellen_[j].id, j);
             const qsizetype j = alteStelle.value(m.id, -1);
