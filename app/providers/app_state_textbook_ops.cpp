@@ -386,7 +386,34 @@ bool hasTimeMarker(const AppState& s, const QString& cueId) {
                             [&](const TimeMarker& m) { return m.cueId && *m.cueId == cueId; });
 }
 
+namespace {
+
+// The groups of the list last grouped, with that list held. A caller handing in the same
+// list again (the production's marks, on every rebuild of an open card) shares its
+// data with it and finds the groups without joining thousands of ids into a key; a list
+// changed since shares nothing. It lives in the cache under a key no list of marks
+// makes (theirs end in a line break), so whatever empties the cache drops it too.
+struct ZuletztGruppiert : QList<QList<TextbookMarker>> {
+    ZuletztGruppiert(std::shared_ptr<const QList<QList<TextbookMarker>>> g, const QList<TextbookMarker>& marken)
+        : gruppen(std::move(g)), quelle(marken) {}
+    std::shared_ptr<const QList<QList<TextbookMarker>>> gruppen;
+    QList<TextbookMarker> quelle;
+};
+
+const QString& zuletztSchluessel() {
+    static const QString k = QStringLiteral("\u0001zuletzt");
+    return k;
+}
+
+}  // namespace
+
 std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, const QList<TextbookMarker>& marken) {
+    if (const auto it = s.markerGroupCache.constFind(zuletztSchluessel()); it != s.markerGroupCache.constEnd())
+        if (const auto& z = static_cast<const ZuletztGruppiert&>(**it); z.quelle.isSharedWith(marken)) return z.gruppen;
+    const auto merken = [&s, &marken](const std::shared_ptr<const QList<QList<TextbookMarker>>>& gruppen) {
+        s.markerGroupCache.insert(zuletztSchluessel(), std::make_shared<const ZuletztGruppiert>(gruppen, marken));
+        return gruppen;
+    };
     QString schluessel;
     for (const TextbookMarker& m : marken) {
         schluessel += m.id;
@@ -396,7 +423,7 @@ std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, con
         schluessel += m.cueId;
         schluessel += u'\n';
     }
-    if (const auto it = s.markerGroupCache.constFind(schluessel); it != s.markerGroupCache.constEnd()) return *it;
+    if (const auto it = s.markerGroupCache.constFind(schluessel); it != s.markerGroupCache.constEnd()) return merken(*it);
     ++s.m_markenGruppenAufbauten;
     const auto gruppen = verknuepfteGruppen(marken, [&s](const QString& id) {
         const auto ort = s.findCue(id);
@@ -404,7 +431,7 @@ std::shared_ptr<const QList<QList<TextbookMarker>>> linkGruppen(AppState& s, con
     });
     auto geteilt = std::make_shared<const QList<QList<TextbookMarker>>>(gruppen);
     s.markerGroupCache.insert(schluessel, geteilt);
-    return geteilt;
+    return merken(geteilt);
 }
 
 QList<QList<TextbookMarker>> groupLinkedMarkers(AppState& s, const QList<TextbookMarker>& marken) {

@@ -89,7 +89,7 @@ void KartenChip::setIcon(std::optional<Icon> icon, QColor farbe) {
     iconFarbe_ = farbe;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 void KartenChip::setPunkt(std::optional<QColor> punkt) {
@@ -97,7 +97,7 @@ void KartenChip::setPunkt(std::optional<QColor> punkt) {
     punkt_ = punkt;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 void KartenChip::setFett(const QString& fett, bool nachText) {
@@ -106,7 +106,7 @@ void KartenChip::setFett(const QString& fett, bool nachText) {
     fettNach_ = nachText;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 void KartenChip::setText(const QString& text, int hoechstensBreite) {
@@ -115,7 +115,7 @@ void KartenChip::setText(const QString& text, int hoechstensBreite) {
     hoechstens_ = hoechstensBreite;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 void KartenChip::setKlein(const QString& klein) {
@@ -123,7 +123,7 @@ void KartenChip::setKlein(const QString& klein) {
     klein_ = klein;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip) {
@@ -139,7 +139,7 @@ void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip)
     if (!geaendert) return;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 void KartenChip::setMarke(const QString& zeichen, const QString& name) {
@@ -151,7 +151,7 @@ void KartenChip::setMarke(const QString& zeichen, const QString& name) {
             marke_ = nullptr;
             hint_ = QSize();
     updateGeometry();
-            update();
+            neuMalen();
         }
         return;
     }
@@ -167,7 +167,7 @@ void KartenChip::setMarke(const QString& zeichen, const QString& name) {
     hint_ = QSize();
     updateGeometry();
     resizeEvent(nullptr);
-    update();
+    neuMalen();
 }
 
 void KartenChip::setAussehen(const Aussehen& a) {
@@ -176,7 +176,7 @@ void KartenChip::setAussehen(const Aussehen& a) {
         a.textHover == aussehen_.textHover && a.radius == aussehen_.radius)
         return;
     aussehen_ = a;
-    update();
+    neuMalen();
 }
 
 void KartenChip::setSchrift(qreal px, bool halbfett) {
@@ -185,7 +185,7 @@ void KartenChip::setSchrift(qreal px, bool halbfett) {
     halbfett_ = halbfett;
     hint_ = QSize();
     updateGeometry();
-    update();
+    neuMalen();
 }
 
 QString KartenChip::gezeigterText() const {
@@ -236,6 +236,32 @@ void KartenChip::paintEvent(QPaintEvent*) {
     // repaints dozens of chips on every keystroke, and antialiased shapes and shaped
     // text cost more than copying a picture.
     const qreal dpr = devicePixelRatioF();
+    if (schluessel_.isEmpty() || schluesselGroesse_ != size() || schluesselDpr_ != dpr) {
+        schluessel_ = lookSchluessel(dpr);
+        schluesselGroesse_ = size();
+        schluesselDpr_ = dpr;
+    }
+    const QString& key = schluessel_;
+    QPixmap bild;
+    if (!QPixmapCache::find(key, &bild)) {
+        bild = QPixmap(size() * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        malen(bp);
+        bp.end();
+        QPixmapCache::insert(key, bild);
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, bild);
+}
+
+void KartenChip::neuMalen() {
+    schluessel_.clear();
+    update();
+}
+
+QString KartenChip::lookSchluessel(qreal dpr) const {
     QString key = QStringLiteral("kchip|%1x%2|%3|%4|%5|%6|%7|%8|%9")
                       .arg(width())
                       .arg(height())
@@ -253,18 +279,7 @@ void KartenChip::paintEvent(QPaintEvent*) {
                             aussehen_.text, aussehen_.textHover})
         key += QLatin1Char('|') + c.name(QColor::HexArgb);
     key += QLatin1Char('|') + QString::number(aussehen_.randBreite) + QLatin1Char('|') + QString::number(aussehen_.radius);
-    QPixmap bild;
-    if (!QPixmapCache::find(key, &bild)) {
-        bild = QPixmap(size() * dpr);
-        bild.setDevicePixelRatio(dpr);
-        bild.fill(Qt::transparent);
-        QPainter bp(&bild);
-        malen(bp);
-        bp.end();
-        QPixmapCache::insert(key, bild);
-    }
-    QPainter p(this);
-    p.drawPixmap(0, 0, bild);
+    return key;
 }
 
 void KartenChip::malen(QPainter& p) const {
@@ -317,13 +332,13 @@ void KartenChip::malen(QPainter& p) const {
 void KartenChip::enterEvent(QEnterEvent* e) {
     QWidget::enterEvent(e);
     hover_ = true;
-    update();
+    neuMalen();
 }
 
 void KartenChip::leaveEvent(QEvent* e) {
     QWidget::leaveEvent(e);
     hover_ = false;
-    update();
+    neuMalen();
 }
 
 void KartenChip::mousePressEvent(QMouseEvent* e) {

@@ -77,6 +77,7 @@ protected:
 
 private:
     void malen(QPainter& p) const;
+    QString lookSchluessel(qreal dpr) const;
     QString gezeigterText() const;
     int innenBreite() const;
 
@@ -96,6 +97,11 @@ private:
     bool halbfett_ = false;
     mutable QSize hint_;
     bool hover_ = false;
+    // The key of the drawn look in the pixmap cache; emptied by whatever changes the look.
+    QString schluessel_;
+    QSize schluesselGroesse_;
+    qreal schluesselDpr_ = 0;
+    void neuMalen();
     bool gedrueckt_ = false;
     int langDruck_ = 0;
     bool langGewesen_ = false;

@@ -175,8 +175,11 @@ bool SichtListe::inSichtBringen(int art, const QString& schluessel) {
 
 int SichtListe::sichtHoehe() const {
     // A list that has not been shown yet has no height of its own; it builds a
-    // screenful, so its rows are there when it comes up.
-    return isVisible() ? viewport()->height() : std::max(viewport()->height(), kAnnahmeHoehe);
+    // screenful, so its rows are there when it comes up. A list held lower (a strip
+    // inside a page) never shows more than its own height.
+    if (isVisible()) return viewport()->height();
+    const int rahmen = height() - viewport()->height();
+    return std::max(viewport()->height(), std::min(kAnnahmeHoehe, maximumHeight() - rahmen));
 }
 
 void SichtListe::leisteAnpassen() {

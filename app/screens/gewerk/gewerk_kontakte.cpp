@@ -217,6 +217,7 @@ public:
     PillButton* hinzu = nullptr;
     PillButton* haus = nullptr;
     QList<Contact> kandidaten;
+    QList<Contact> kontakte;  // as of the last build, which the rows show
 };
 
 _ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QWidget* parent)
@@ -242,7 +243,7 @@ _ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QW
         [this](const SichtListe::Eintrag&) -> QWidget* { return new KsZeile(s_, nullptr); },
         [this](QWidget* w, const SichtListe::Eintrag& e) {
             int n = e.zahl;
-            for (const Contact& c : AppStateScheduleOps::contactsForGewerk(s_, gewerk_))
+            for (const Contact& c : std::as_const(u_->kontakte))
                 if (c.id == e.a && n-- == 0) {
                     static_cast<KsZeile*>(w)->zeigen(c);
                     return;
@@ -296,7 +297,8 @@ void _ContactsStrip::umschalten() {
 
 void _ContactsStrip::aufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
-    const QList<Contact> kontakte = AppStateScheduleOps::contactsForGewerk(s_, gewerk_);
+    u_->kontakte = AppStateScheduleOps::contactsForGewerk(s_, gewerk_);
+    const QList<Contact>& kontakte = u_->kontakte;
     update();
     ksFuellen(u_->linie, ksFarbe(0xFFD8D5CF, 0xFF3A3A38));
     u_->kopf->zeigen(l.waehle(QStringLiteral("Kontakte / Zuständigkeiten"), QStringLiteral("Contacts / responsibilities")),

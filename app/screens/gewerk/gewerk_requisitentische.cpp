@@ -200,6 +200,12 @@ void _Platz::zeichnen(QPainter& p, const QRectF& r) const {
 
 void _Platz::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (const qreal k = skala(); k != 1.0) {
+        const QPointF mitte = QRectF(rect()).center();
+        p.translate(mitte);
+        p.scale(k, k);
+        p.translate(-mitte);
+    }
     if (zieht_) p.setOpacity(0.35);
     else if (hover_ && !gewaehlt_) p.setOpacity(0.85);
     zeichnen(p, QRectF(rect()));
@@ -229,11 +235,13 @@ void _Platz::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     druck_ = e->position().toPoint();
     gedrueckt_ = true;
+    update();
 }
 
 void _Platz::mouseMoveEvent(QMouseEvent* e) {
     if (!gedrueckt_ || (e->position().toPoint() - druck_).manhattanLength() < QApplication::startDragDistance()) return;
     gedrueckt_ = false;
+    update();
     auto* daten = new QMimeData;
     daten->setData(QString::fromLatin1(kRequisitMime), id_.toUtf8());
     auto* drag = new QDrag(this);
@@ -253,6 +261,7 @@ void _Platz::mouseMoveEvent(QMouseEvent* e) {
 void _Platz::mouseReleaseEvent(QMouseEvent* e) {
     const bool tipp = gedrueckt_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     gedrueckt_ = false;
+    update();
     if (tipp && waehlen_) waehlen_(id_);
 }
 
@@ -692,14 +701,11 @@ _RequisitAngaben::_RequisitAngaben(AppState& state, const PropItem& r, std::func
 _RequisitenTischeView::_RequisitenTischeView(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
     setObjectName(QStringLiteral("requisitentische-ansicht"));
     const AppLocalizations& l = AppLocalizations::of(this);
-    auto* haupt = new QHBoxLayout(this);
+    auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
 
-    auto* links = new QWidget(this);
-    auto* lv = new QVBoxLayout(links);
-    lv->setContentsMargins(0, 0, 0, 0);
-    leer_ = new QWidget(links);
+    leer_ = new QWidget(this);
     auto* le = new QVBoxLayout(leer_);
     le->addWidget(_emptyState(ic::table_chart,
                               l.waehle(QStringLiteral("Noch keine Requisiten. Leg mit „Neuer Ort“ den ersten Ort samt Requisit an oder trag sie in der Requisitenliste ein."),
@@ -710,20 +716,14 @@ _RequisitenTischeView::_RequisitenTischeView(AppState& state, QWidget* parent) :
                               [this] { _requisitOeffnen(this, state_, {}, true); });
     erstes->setObjectName(QStringLiteral("req-erstes"));
     le->addWidget(erstes, 0, Qt::AlignHCenter);
-    lv->addWidget(leer_, 1);
+    haupt->addWidget(leer_, 1);
 
-    flaeche_ = new QScrollArea(links);
-    flaeche_->setObjectName(QStringLiteral("requisitentische"));
-    flaeche_->setFrameShape(QFrame::NoFrame);
-    flaeche_->setWidgetResizable(true);
-    auto* innen = new QWidget;
-    auto* v = new QVBoxLayout(innen);
-    v->setContentsMargins(18, 10, 18, 18);
-    v->setSpacing(10);
+    // The main column's three pieces; their heights follow the width, since the hints
+    // and the boxes wrap.
     auto* neuerOrt = new ErsterSchrittKnopf(QStringLiteral("req-tisch-neu"), l.waehle(QStringLiteral("Neuer Ort"), QStringLiteral("New place")),
                                             ic::add, tischAkzent(), [this] { _requisitOeffnen(this, state_, {}, true); });
     neuerOrt->setObjectName(QStringLiteral("req-tisch-neu"));
-    v->addWidget(new AnsichtKopf(
+    kopf_ = new AnsichtKopf(
         l.waehle(QStringLiteral("Was an welchem Ort bereitliegt, Requisitentisch, Gasse oder Unterbühne, nach Szene geordnet wie auf dem Tischpapier."),
                  QStringLiteral("What is set at which place, prop table, wing or understage, ordered by scene like on the table paper.")),
         {l.waehle(QStringLiteral("„Neuer Ort“ legt einen Ort an, etwa „Requisitentisch links“ oder „Gasse 2“, mit dem ersten Requisit."),
@@ -732,11 +732,17 @@ _RequisitenTischeView::_RequisitenTischeView(AppState& state, QWidget* parent) :
                   QStringLiteral("“+ Prop” at a place adds a new one or brings one from the props list there. Give it the scene it is needed in.")),
          l.waehle(QStringLiteral("Ziehen legt ein Requisit an einen anderen Ort, Antippen zeigt rechts seine Angaben. Ein gelber Umriss heißt: fehlt."),
                   QStringLiteral("Dragging moves a prop to another place, tapping shows its details on the right. A yellow outline means missing."))},
-        tischAkzent(), {neuerOrt}, innen));
-    kaesten_ = new QWidget(innen);
+        tischAkzent(), {neuerOrt}, this);
+    kopf_->setContentsMargins(0, 0, 0, 10);
+    kaesten_ = new QWidget(this);
+    kaesten_->setObjectName(QStringLiteral("req-kaesten"));
+    kaesten_->setContentsMargins(0, 0, 0, 10);
     new FliessLayout(kaesten_, 12, 12);
-    v->addWidget(kaesten_);
-    auto* laufTitel = new QLabel(l.waehle(QStringLiteral("LAUFLISTE"), QStringLiteral("RUNNING LIST")), innen);
+    laufStueck_ = new QWidget(this);
+    auto* v = new QVBoxLayout(laufStueck_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+    auto* laufTitel = new QLabel(l.waehle(QStringLiteral("LAUFLISTE"), QStringLiteral("RUNNING LIST")), laufStueck_);
     QFont lf = laufTitel->font();
     lf.setBold(true);
     lf = schriftMal(lf, 0.85);
@@ -745,10 +751,11 @@ _RequisitenTischeView::_RequisitenTischeView(AppState& state, QWidget* parent) :
     v->addWidget(laufTitel);
     auto* laufText = new QLabel(l.waehle(QStringLiteral("In der Reihenfolge der Vorstellung, nach der Szene jedes Requisits."),
                                          QStringLiteral("In show order, by the scene of each prop.")),
-                                innen);
+                                laufStueck_);
+    laufText->setWordWrap(true);
     laufText->setStyleSheet(QStringLiteral("color: %1;").arg(tischLeise().name()));
     v->addWidget(laufText);
-    auto* laufQuer = new QScrollArea(innen);
+    auto* laufQuer = new QScrollArea(laufStueck_);
     laufQuer->setFrameShape(QFrame::NoFrame);
     laufQuer->setWidgetResizable(true);
     laufQuer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -760,25 +767,16 @@ _RequisitenTischeView::_RequisitenTischeView(AppState& state, QWidget* parent) :
     lauf_->layout()->setSpacing(0);
     laufQuer->setWidget(lauf_);
     v->addWidget(laufQuer);
-    untenLayout_ = new QVBoxLayout;
-    v->addLayout(untenLayout_);
-    v->addStretch(1);
-    flaeche_->setWidget(innen);
-    lv->addWidget(flaeche_, 1);
-    haupt->addWidget(links, 1);
 
-    panelSpalte_ = new QWidget(this);
-    panelSpalte_->setFixedWidth(290 + 18);
-    panelLayout_ = new QVBoxLayout(panelSpalte_);
-    panelLayout_->setContentsMargins(0, 10, 18, 18);
-    panelLayout_->addStretch(1);
-    haupt->addWidget(panelSpalte_);
+    for (QWidget* w : {kopf_, kaesten_, laufStueck_}) w->hide();
+    ansicht_ = new AnsichtMitAngaben(QStringLiteral("requisitentische"), nullptr, nullptr, nullptr, 900, 290, this);
+    haupt->addWidget(ansicht_, 1);
 
     folgen(&state_, &AppState::changed,
            Aenderung::Produktion | Aenderung::Szenen | Aenderung::CueListe | Aenderung::Cues | Aenderung::Titel);
 }
 
-QWidget* _RequisitenTischeView::angaben() const { return angaben_; }
+QWidget* _RequisitenTischeView::angaben() const { return ansicht_->angaben(); }
 
 void _RequisitenTischeView::_waehle(const QString& id) {
     if (wahl_ == id) wahl_.reset();
@@ -786,29 +784,11 @@ void _RequisitenTischeView::_waehle(const QString& id) {
     sofortAufbauen();
 }
 
-void _RequisitenTischeView::resizeEvent(QResizeEvent* e) {
-    StandAnsicht::resizeEvent(e);
-    const bool neben = width() >= 900;
-    if (neben != nebeneinander_) {
-        nebeneinander_ = neben;
-        anordnen();
-    }
-}
-
-void _RequisitenTischeView::anordnen() {
-    panelSpalte_->setVisible(nebeneinander_ && !leer_->isVisible());
-    if (!angaben_) return;
-    if (nebeneinander_) panelLayout_->insertWidget(0, angaben_);
-    else untenLayout_->addWidget(angaben_);
-    angaben_->show();
-}
-
 void _RequisitenTischeView::aufbauen() {
     const Production* p = state_.currentProduction();
     const bool leer = !p || p->propPlan.isEmpty();
     leer_->setVisible(p && leer);
-    flaeche_->setVisible(!leer);
-    panelSpalte_->setVisible(!leer && nebeneinander_);
+    ansicht_->setVisible(!leer);
     if (leer) return;
     const AppLocalizations& l = AppLocalizations::of(this);
 
@@ -830,7 +810,11 @@ void _RequisitenTischeView::aufbauen() {
         _wegraeumen(it->widget());
         delete it;
     }
-    for (const RequisitenTisch& t : requisitenTische(*p)) fl->addWidget(new _TischKasten(state_, t, gid, waehlen, kaesten_));
+    for (const RequisitenTisch& t : requisitenTische(*p)) {
+        auto* k = new _TischKasten(state_, t, gid, waehlen, kaesten_);
+        fl->addWidget(k);
+        k->show();
+    }
 
     auto* lv = static_cast<QVBoxLayout*>(lauf_->layout());
     while (QLayoutItem* it = lv->takeAt(0)) {
@@ -844,9 +828,10 @@ void _RequisitenTischeView::aufbauen() {
     for (int i = 0; i < lv->count(); ++i) hoehe += lv->itemAt(i)->widget()->height();
     auto* quer = static_cast<QScrollArea*>(lauf_->parentWidget()->parentWidget());
     quer->setFixedHeight(hoehe + quer->horizontalScrollBar()->sizeHint().height() + 2);
+    ansicht_->setStuecke({kopf_, kaesten_, laufStueck_});
 
     const QString schluessel = gewaehlt ? QStringLiteral("req-angaben-") + gid : QStringLiteral("req-angaben-leer");
-    const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(angaben_) : _PanelFokus{};
+    const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(ansicht_->angaben()) : _PanelFokus{};
     angabenSchluessel_ = schluessel;
     QWidget* neu;
     if (gewaehlt) {
@@ -862,9 +847,7 @@ void _RequisitenTischeView::aufbauen() {
                                {text}, tischAkzent(), {}, this);
         neu->setObjectName(QStringLiteral("req-angaben-leer"));
     }
-    _wegraeumen(angaben_);
-    angaben_ = neu;
-    anordnen();
+    ansicht_->setAngaben(neu);
     fokus.auf(neu);
 }
 

@@ -25,6 +25,7 @@ namespace kulisso {
 class AppState;
 class AppDialog;
 class AngabenKarte;
+class AnsichtMitAngaben;
 
 // Strokes an outline along a rectangle with corners of radius 6, inset by half the
 // stroke; dashed: 4.5 on, 3.5 off, walked along the outline from its start.
@@ -51,6 +52,9 @@ public:
     QSize sizeHint() const override;
     // Draws the tile; `gezogen` adds the drag shadow.
     QPixmap platz(bool gezogen) const;
+    // The tile shrinks a little while it is held, as the shared buttons do.
+    static constexpr qreal kDruckSkala = 0.97;
+    qreal skala() const { return gedrueckt_ && !zieht_ ? kDruckSkala : 1.0; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -133,24 +137,22 @@ public:
     void _waehle(const QString& id);
     QWidget* angaben() const;
 
+    // The list with the side panel beside it from 900 on, below it when narrower.
+    AnsichtMitAngaben* ansicht() const { return ansicht_; }
+
 protected:
     void aufbauen() override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void anordnen();
     AppState& state_;
     std::optional<QString> wahl_;
     QWidget* leer_;
-    class QScrollArea* flaeche_;
+    AnsichtMitAngaben* ansicht_;
+    QWidget* kopf_;
     QWidget* kaesten_;
+    QWidget* laufStueck_;
     QWidget* lauf_;
-    QWidget* panelSpalte_;
-    QVBoxLayout* panelLayout_;
-    QVBoxLayout* untenLayout_;
-    QPointer<QWidget> angaben_;
     QString angabenSchluessel_;
-    bool nebeneinander_ = true;
 };
 
 // The prop window: a new prop (preset on `bereit`) or, with `neuerTisch`, a new place

@@ -17,12 +17,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -298,17 +301,48 @@ _TippFlaeche::_TippFlaeche(std::function<void()> tippen, QWidget* parent) : QWid
     if (tippen_) setCursor(Qt::PointingHandCursor);
 }
 
+void _TippFlaeche::setTippVerzoegerung(int ms) {
+    if (ms <= 0) {
+        delete std::exchange(tippUhr_, nullptr);
+        return;
+    }
+    if (!tippUhr_) {
+        tippUhr_ = new QTimer(this);
+        tippUhr_->setSingleShot(true);
+        connect(tippUhr_, &QTimer::timeout, this, [this] {
+            if (hover_ && isVisible() && !toolTip().isEmpty())
+                QToolTip::showText(QCursor::pos(), toolTip(), this, rect());
+        });
+    }
+    tippUhr_->setInterval(ms);
+}
+
+int _TippFlaeche::tippVerzoegerung() const { return tippUhr_ ? tippUhr_->interval() : 0; }
+
+bool _TippFlaeche::event(QEvent* e) {
+    // The toolkit's own tooltip would come at its own delay; ours comes from the timer.
+    if (e->type() == QEvent::ToolTip && tippUhr_) return true;
+    return QWidget::event(e);
+}
+
+void _TippFlaeche::mousePressEvent(QMouseEvent* e) {
+    if (tippUhr_) tippUhr_->stop();
+    QWidget::mousePressEvent(e);
+}
+
 void _TippFlaeche::mouseReleaseEvent(QMouseEvent* e) {
     if (tippen_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen_();
 }
 
 void _TippFlaeche::enterEvent(QEnterEvent*) {
     hover_ = true;
+    if (tippUhr_) tippUhr_->start();
     update();
 }
 
 void _TippFlaeche::leaveEvent(QEvent*) {
     hover_ = false;
+    if (tippUhr_) tippUhr_->stop();
     update();
 }
 
@@ -320,6 +354,7 @@ _Buegel::_Buegel(const UmzugPlatz& pl, bool hervor, bool kompakt, std::function<
     else if (pl.autoZeit) zeit_ = l.waehle(QStringLiteral("ca. "), QStringLiteral("approx. ")) + umzugZeit(*pl.autoZeit);
     if (kompakt_) setToolTip(l.waehle(QStringLiteral("Umzug eintragen"), QStringLiteral("Enter a change")));
     else setToolTip(zeit_);
+    setTippVerzoegerung(400);
 }
 
 void _Buegel::paintEvent(QPaintEvent*) {
@@ -376,6 +411,7 @@ _UmzugZeichen::_UmzugZeichen(const Production& p, const Umzug& u, const QColor& 
     zeilen << verbinden({u.von, u.kostuem}, QStringLiteral(" → ")) << verbinden({u.ort, u.helfer}, QStringLiteral(" · "));
     zeilen.removeIf([](const QString& s) { return s.trimmed().isEmpty(); });
     setToolTip(zeilen.join(QLatin1Char('\n')));
+    setTippVerzoegerung(300);
 }
 
 void _UmzugZeichen::paintEvent(QPaintEvent*) {
@@ -653,29 +689,43 @@ private:
 };
 
 // The gesture area of a row in paint mode: a tap flips one scene, a sideways drag paints
-// every scene it touches with the opposite of where it began.
+// every scene it touches with the opposite of where it began. The pressed cell shows at
+// once; a tap that turns into something else (the pointer wanders up or down, or is let
+// go outside the row, or Escape) writes nothing.
 class MalFlaeche : public QWidget {
 public:
+    static constexpr int kSchwelle = 6;
     MalFlaeche(_SchnellumzuegeView* ansicht, const QString& rolle, int szenen, QWidget* parent)
         : QWidget(parent), ansicht_(ansicht), rolle_(rolle), szenen_(szenen) {
         setObjectName(QStringLiteral("szu-malen-") + rolle);
         setProperty("malflaeche", true);
         setCursor(Qt::CrossCursor);
+        setFocusPolicy(Qt::ClickFocus);
     }
 
 protected:
     int index(qreal x) const { return std::clamp(int(std::floor(x / _SchnellumzuegeView::kSpalte)), 0, szenen_ - 1); }
+    void abbrechen() {
+        gedrueckt_ = false;
+        gezogen_ = false;
+        ansicht_->_malAbbrechen();
+    }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton) return;
         start_ = e->position();
         gezogen_ = false;
         gedrueckt_ = true;
+        ansicht_->_malBeginn(rolle_, index(start_.x()));
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (!gedrueckt_) return;
-        if (!gezogen_ && std::abs(e->position().x() - start_.x()) >= 6) {
+        const QPointF d = e->position() - start_;
+        if (!gezogen_ && std::abs(d.x()) >= kSchwelle) {
             gezogen_ = true;
             ansicht_->_malBeginn(rolle_, index(start_.x()));
+        } else if (!gezogen_ && std::abs(d.y()) >= kSchwelle) {
+            abbrechen();
+            return;
         }
         if (gezogen_) ansicht_->_malWeiter(index(e->position().x()));
     }
@@ -685,7 +735,12 @@ protected:
         // The view may build this area anew while the stroke ends.
         QPointer<_SchnellumzuegeView> a(ansicht_);
         if (gezogen_) a->_malEnde();
-        else a->_malTippen(rolle_, int(std::floor(e->position().x() / _SchnellumzuegeView::kSpalte)));
+        else if (rect().contains(e->position().toPoint())) a->_malTippen(rolle_, index(e->position().x()));
+        else a->_malAbbrechen();
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (gedrueckt_ && e->key() == Qt::Key_Escape) abbrechen();
+        else QWidget::keyPressEvent(e);
     }
 
 private:
@@ -731,6 +786,7 @@ protected:
 
 public:
     void vorschau(QSet<int> gemalt, bool wert) {
+        if (gemalt == vorschau_ && (gemalt.isEmpty() || wert == vorschauWert_)) return;
         vorschau_ = std::move(gemalt);
         vorschauWert_ = wert;
         update();
@@ -746,27 +802,40 @@ private:
 
 }  // namespace
 
+// Everything a role's row shows, as one text: a row whose text is unchanged stays as it is.
+QString zeilenSignatur(const Production& p, const UmzugStreifen& s, const QString& gewaehlt,
+                       const std::optional<QString>& inSzeneWahl, bool malen) {
+    const QChar f(0x1f);
+    const auto zahl = [](const std::optional<int64_t>& v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+    const Role& r = *s.rolle;
+    QString t = r.name + f + r.darsteller() + f + QString::number(r.color) + f + QString::number(malen) + f + gewaehlt;
+    for (const KostuemBlock& b : s.bloecke)
+        t += QStringLiteral("|b%1,%2,").arg(b.anfang).arg(b.ende) + b.szeneId + f + b.kostuem();
+    for (const UmzugPlatz& pl : s.plaetze)
+        t += QStringLiteral("|p%1,%2,").arg(pl.vorIndex).arg(pl.nachIndex) + pl.vorSzene + f +
+             QString::number(pl.umzug != nullptr) + f + zahl(pl.umzug ? pl.umzug->zeit : std::nullopt) + f +
+             zahl(pl.autoZeit) + f + QString::number(int(pl.zustand()));
+    for (const auto& [index, u] : s.inSzene) {
+        const auto cue = umzugCue(p, *u);
+        t += QStringLiteral("|i%1,").arg(index) + u->id + f + u->art + f + u->von + f + u->kostuem + f + u->ort + f +
+             u->helfer + f + (cue ? cue->cue->displayNum() : QString()) + f + QString::number(inSzeneWahl == u->id);
+    }
+    return t;
+}
+
 // ---- The view ------------------------------------------------------------------------------
 
 _SchnellumzuegeView::_SchnellumzuegeView(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
     setObjectName(QStringLiteral("schnellumzuege-ansicht"));
     const AppLocalizations& l = AppLocalizations::of(this);
-    auto* haupt = new QHBoxLayout(this);
+    auto* haupt = new QVBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
     haupt->setSpacing(0);
-    flaeche_ = new QScrollArea(this);
-    flaeche_->setObjectName(QStringLiteral("schnellumzuege"));
-    flaeche_->setFrameShape(QFrame::NoFrame);
-    flaeche_->setWidgetResizable(true);
-    auto* innen = new QWidget;
-    auto* v = new QVBoxLayout(innen);
-    v->setContentsMargins(18, 10, 18, 18);
-    v->setSpacing(8);
     auto* aktionen = new QWidget;
     aktionen_ = new QHBoxLayout(aktionen);
     aktionen_->setContentsMargins(0, 0, 0, 0);
     aktionen_->setSpacing(8);
-    v->addWidget(new AnsichtKopf(
+    kopf_ = new AnsichtKopf(
         l.waehle(QStringLiteral("Wer zieht sich wann um, wo, mit wem, und reicht die Zeit."),
                  QStringLiteral("Who changes when, where, with whom, and is there enough time.")),
         {l.waehle(QStringLiteral("Die Balken zeigen, wann eine Rolle auf der Bühne steht, aus Auftritten und Abgängen im Regiebuch und den Übertiteln. Mit „Auftritte malen“ trägst du es selbst ein."),
@@ -775,28 +844,28 @@ _SchnellumzuegeView::_SchnellumzuegeView(AppState& state, QWidget* parent) : Sta
                   QStringLiteral("Tap a bar for the costume, a hanger between two bars for the change. Changes during a scene appear as a sign in the bar, added in the change list.")),
          l.waehle(QStringLiteral("Die Zeit bis zum Auftritt kommt aus dem Audio Mark oder von dir. Grün reicht, gelb wird knapp, rot reicht nicht."),
                   QStringLiteral("The time until the entrance comes from Audio Mark or from you. Green is enough, yellow gets tight, red is too short."))},
-        planFarbe(), {aktionen}, innen));
-    malHinweis_ = new QLabel(innen);
+        planFarbe(), {aktionen}, this);
+    kopf_->setContentsMargins(0, 0, 0, 8);
+    malHinweis_ = new QLabel(this);
     malHinweis_->setObjectName(QStringLiteral("mal-hinweis"));
     malHinweis_->setWordWrap(true);
+    malHinweis_->setContentsMargins(0, 0, 0, 8);
     malHinweis_->setText(iconText(ic::edit) + QStringLiteral("  ") +
                          l.waehle(QStringLiteral("Tippe oder zieh in der Zeile einer Rolle, dann ist sie in diesen Szenen auf der Bühne oder nicht. Das gilt auch im Mikrofon-Szenenplan."),
                                   QStringLiteral("Tap or drag in a role's row to put it on stage in those scenes or take it off. This also applies in the mic scene plan.")));
-    v->addWidget(malHinweis_);
     leer_ = _emptyState(ic::checkroom,
                         l.waehle(QStringLiteral("Noch keine Rollen. Leg im Regiebuch unter Besetzung die Rollen an, ein PDF braucht es dafür nicht."),
                                  QStringLiteral("No roles yet. Add the roles under Cast in the prompt book, no PDF needed.")),
-                        {}, innen);
-    v->addWidget(leer_);
+                        {}, this);
 
-    auto* plot = new QWidget(innen);
-    auto* ph = new QHBoxLayout(plot);
+    plot_ = new QWidget(this);
+    auto* ph = new QHBoxLayout(plot_);
     ph->setContentsMargins(0, 0, 0, 0);
     ph->setSpacing(0);
-    rollen_ = new QWidget(plot);
+    rollen_ = new QWidget(plot_);
     rollen_->setFixedWidth(kRollenSpalte);
     ph->addWidget(rollen_, 0, Qt::AlignTop);
-    quer_ = new QScrollArea(plot);
+    quer_ = new QScrollArea(plot_);
     quer_->setFrameShape(QFrame::NoFrame);
     quer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     quer_->setWidgetResizable(false);
@@ -804,47 +873,19 @@ _SchnellumzuegeView::_SchnellumzuegeView(AppState& state, QWidget* parent) : Sta
     gitter_->setObjectName(QStringLiteral("schnellumzuege-gitter"));
     quer_->setWidget(gitter_);
     ph->addWidget(quer_, 1, Qt::AlignTop);
-    v->addWidget(plot);
-    untenLayout_ = new QVBoxLayout;
-    v->addLayout(untenLayout_);
-    v->addStretch(1);
-    flaeche_->setWidget(innen);
-    haupt->addWidget(flaeche_, 1);
 
-    panelSpalte_ = new QWidget(this);
-    panelSpalte_->setFixedWidth(kPlanPanel + 18);
-    panelLayout_ = new QVBoxLayout(panelSpalte_);
-    panelLayout_->setContentsMargins(0, 10, 18, 18);
-    panelLayout_->addStretch(1);
-    haupt->addWidget(panelSpalte_);
+    // Header, hint, plot or cue table, and the side panel beside them from 900 on. Each
+    // piece waits hidden until the list shows it.
+    for (QWidget* w : {kopf_, static_cast<QWidget*>(malHinweis_), leer_, plot_}) w->hide();
+    ansicht_ = new AnsichtMitAngaben(QStringLiteral("schnellumzuege"), nullptr, nullptr, nullptr, kPlanBreitAb, kPlanPanel, this);
+    haupt->addWidget(ansicht_, 1);
 
     folgen(&state_, &AppState::changed,
            Aenderung::Produktion | Aenderung::Szenen | Aenderung::CueListe | Aenderung::Cues | Aenderung::Marken |
                Aenderung::Titel);
 }
 
-void _SchnellumzuegeView::resizeEvent(QResizeEvent* e) {
-    StandAnsicht::resizeEvent(e);
-    const bool neben = width() >= kPlanBreitAb;
-    if (neben != nebeneinander_) {
-        nebeneinander_ = neben;
-        anordnen();
-    }
-}
-
-void _SchnellumzuegeView::anordnen() {
-    panelSpalte_->setVisible(nebeneinander_);
-    if (!angaben_) return;
-    if (nebeneinander_) panelLayout_->insertWidget(0, angaben_);
-    else untenLayout_->addWidget(angaben_);
-    angaben_->show();
-}
-
-void _SchnellumzuegeView::angabenSetzen(QWidget* neu) {
-    _wegraeumen(angaben_);
-    angaben_ = neu;
-    anordnen();
-}
+QWidget* _SchnellumzuegeView::angaben() const { return ansicht_->angaben(); }
 
 void _SchnellumzuegeView::_waehle(const QString& rolle, const QString& szene) {
     inSzeneWahl_.reset();
@@ -962,10 +1003,71 @@ void _SchnellumzuegeView::_malAbbrechen() {
     vorschauZeigen();
 }
 
+_SchnellumzuegeView::_PlotZeile _SchnellumzuegeView::zeileBauen(const Production& p, const UmzugStreifen& s,
+                                                                 const QString& gewaehlt, int y) {
+    const Theme& t = AppTheme::aktuell();
+    const int n = int(p.scenes.size());
+    const Role& r = *s.rolle;
+    const QColor farbe = planRollenFarbe(r);
+    QFont nameFont = font();
+    nameFont.setWeight(QFont::DemiBold);
+    auto* namen = new QWidget(rollen_);
+    namen->setGeometry(0, y, kRollenSpalte, kZeile);
+    auto* nv = new QVBoxLayout(namen);
+    nv->setContentsMargins(0, 0, 6, 0);
+    nv->setSpacing(0);
+    auto* name = new QLabel(QFontMetrics(nameFont).elidedText(r.name, Qt::ElideRight, kRollenSpalte - 8), namen);
+    name->setFont(nameFont);
+    nv->addWidget(name);
+    if (const QString d = r.darsteller().trimmed(); !d.isEmpty()) {
+        auto* dl = new QLabel(QFontMetrics(font()).elidedText(d, Qt::ElideRight, kRollenSpalte - 8), namen);
+        dl->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(t.textLeise.name()));
+        nv->addWidget(dl);
+    }
+    const bool vorschau = malAktiv_ && malRolle_ == r.id;
+    auto* zeile = new StreifenZeile(n, malAktiv_, farbe, vorschau ? gemalt_ : QSet<int>{}, malWert_, gitter_);
+    zeile->setObjectName(QStringLiteral("streifen-") + r.id);
+    zeile->move(0, y);
+    const QString rid = r.id;
+    for (const KostuemBlock& b : s.bloecke) {
+        auto* balken = new KostuemBalken(b.kostuem(), farbe, !gewaehlt.isEmpty() && b.szeneId == gewaehlt,
+                                         [this, rid, sz = b.szeneId] { _waehle(rid, sz); }, zeile);
+        balken->setObjectName(QStringLiteral("kostuem-") + rid + QLatin1Char('-') + b.szeneId);
+        balken->setGeometry(b.anfang * kSpalte + 2, 5, (b.ende - b.anfang + 1) * kSpalte - 4, kZeile - 10);
+    }
+    for (const UmzugPlatz& pl : s.plaetze) {
+        const bool beruehren = pl.nachIndex == pl.vorIndex + 1;
+        const bool mitZeit = (pl.umzug && pl.umzug->zeit) || pl.autoZeit;
+        const bool kompakt = beruehren && !mitZeit;
+        auto* b = new _Buegel(pl, !gewaehlt.isEmpty() && pl.vorSzene == gewaehlt, kompakt,
+                              [this, rid, sz = pl.vorSzene] { _waehle(rid, sz); }, zeile);
+        b->setObjectName(QStringLiteral("umzug-platz-") + rid + QLatin1Char('-') + pl.vorSzene);
+        const int kante = pl.nachIndex * kSpalte;
+        if (!beruehren) b->setGeometry((pl.vorIndex + 1) * kSpalte + 2, 0, (pl.nachIndex - pl.vorIndex - 1) * kSpalte - 4, kZeile);
+        else if (kompakt) b->setGeometry(kante - 12, 6, 24, 24);
+        else b->setGeometry(kante - kSpalte / 2, 0, kSpalte, kZeile);
+        if (pl.zustand() == UmzugZustand::zuKnapp) {
+            auto* warn = new QWidget(b);
+            warn->setObjectName(QStringLiteral("umzug-knapp-") + rid + QLatin1Char('-') + pl.vorSzene);
+            warn->setGeometry(0, 0, 1, 1);
+            warn->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+    for (const auto& [index, u] : s.inSzene) {
+        auto* z = new _UmzugZeichen(p, *u, farbe, inSzeneWahl_ == u->id, [this, id = u->id] { _inSzeneWaehlen(id); }, zeile);
+        z->move((index + 1) * kSpalte - 24, (kZeile - 22) / 2);
+    }
+    if (malAktiv_) {
+        auto* m = new MalFlaeche(this, rid, n, zeile);
+        m->setGeometry(zeile->rect());
+        m->raise();
+    }
+    return {namen, zeile, {}};
+}
+
 void _SchnellumzuegeView::aufbauen() {
     const Production* p = state_.currentProduction();
-    flaeche_->setVisible(p != nullptr);
-    panelSpalte_->setVisible(p != nullptr && nebeneinander_);
+    ansicht_->setVisible(p != nullptr);
     if (!p) return;
     const AppLocalizations& l = AppLocalizations::of(this);
     const Theme& t = AppTheme::aktuell();
@@ -1003,11 +1105,8 @@ void _SchnellumzuegeView::aufbauen() {
         aktionen_->addWidget(malKnopf);
     }
 
-    malHinweis_->setVisible(malAktiv_ && !gezeigt_.isEmpty());
     malHinweis_->setFont(font());
     const bool leer = gezeigt_.isEmpty();
-    leer_->setVisible(leer);
-    quer_->parentWidget()->setVisible(!leer && !cueModus_);
     _wegraeumen(tabelle_);
     if (!leer && cueModus_) {
         auto* quer = new QScrollArea;
@@ -1019,95 +1118,74 @@ void _SchnellumzuegeView::aufbauen() {
         quer->setWidget(t);
         t->adjustSize();
         quer->setFixedHeight(t->sizeHint().height() + quer->horizontalScrollBar()->sizeHint().height() + 4);
-        auto* v = static_cast<QVBoxLayout*>(quer_->parentWidget()->parentWidget()->layout());
-        v->insertWidget(v->indexOf(quer_->parentWidget()) + 1, quer);
         tabelle_ = quer;
     }
 
-    // The plot, built afresh: role column and the scene grid.
-    for (QWidget* w : rollen_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) _wegraeumen(w);
-    for (QWidget* w : gitter_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) _wegraeumen(w);
+    // The plot: the scene header and one row per strip, each made again only when what
+    // it shows changed; a typed costume touches one row of sixty.
     const int n = int(p->scenes.size());
     const int kopfHoehe = 40;
-    QFont kopfFont = font();
-    kopfFont.setPointSizeF(11);
-    kopfFont.setBold(true);
-    auto* rk = new QLabel(l.waehle(QStringLiteral("ROLLE"), QStringLiteral("ROLE")), rollen_);
-    rk->setFont(kopfFont);
-    rk->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
-    rk->setGeometry(0, 0, kRollenSpalte, kopfHoehe);
-    for (int i = 0; i < n; ++i) {
-        auto* c = new QLabel(QString::number(i + 1) + QLatin1Char('\n') + _szeneKurz(*p, i), gitter_);
-        c->setAlignment(Qt::AlignCenter);
-        c->setToolTip(p->scenes[i].title);
-        c->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(t.textLeise.name()));
-        c->setGeometry(i * kSpalte, 0, kSpalte, kopfHoehe);
+    const QString umgebung = QString::number(n) + QLatin1Char('|') + QString::number(AppTheme::dunkel) + QLatin1Char('|') +
+                             l.waehle(QStringLiteral("de"), QStringLiteral("en")) + QLatin1Char('|') + font().toString();
+    QString kopfSignatur = umgebung;
+    for (int i = 0; i < n; ++i) kopfSignatur += QChar(0x1f) + p->scenes[i].title + QChar(0x1e) + _szeneKurz(*p, i);
+    QList<QWidget*> neueTeile;
+    if (kopfSignatur != kopfSignatur_) {
+        kopfSignatur_ = kopfSignatur;
+        for (QWidget* w : std::exchange(szenenKopf_, {})) _wegraeumen(w);
+        QFont kopfFont = font();
+        kopfFont.setPointSizeF(11);
+        kopfFont.setBold(true);
+        auto* rk = new QLabel(l.waehle(QStringLiteral("ROLLE"), QStringLiteral("ROLE")), rollen_);
+        rk->setFont(kopfFont);
+        rk->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
+        rk->setGeometry(0, 0, kRollenSpalte, kopfHoehe);
+        szenenKopf_ << rk;
+        for (int i = 0; i < n; ++i) {
+            auto* c = new QLabel(QString::number(i + 1) + QLatin1Char('\n') + _szeneKurz(*p, i), gitter_);
+            c->setAlignment(Qt::AlignCenter);
+            c->setToolTip(p->scenes[i].title);
+            c->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(t.textLeise.name()));
+            c->setGeometry(i * kSpalte, 0, kSpalte, kopfHoehe);
+            szenenKopf_ << c;
+        }
+        neueTeile << szenenKopf_;
     }
-    QFont nameFont = font();
-    nameFont.setWeight(QFont::DemiBold);
+    QHash<QString, _PlotZeile> alt = std::exchange(zeilen_, {});
     int y = kopfHoehe;
     for (const UmzugStreifen& s : gezeigt_) {
         const Role& r = *s.rolle;
-        const QColor farbe = planRollenFarbe(r);
-        auto* namen = new QWidget(rollen_);
-        namen->setGeometry(0, y, kRollenSpalte, kZeile);
-        auto* nv = new QVBoxLayout(namen);
-        nv->setContentsMargins(0, 0, 6, 0);
-        nv->setSpacing(0);
-        auto* name = new QLabel(QFontMetrics(nameFont).elidedText(r.name, Qt::ElideRight, kRollenSpalte - 8), namen);
-        name->setFont(nameFont);
-        nv->addWidget(name);
-        if (const QString d = r.darsteller().trimmed(); !d.isEmpty()) {
-            auto* dl = new QLabel(QFontMetrics(font()).elidedText(d, Qt::ElideRight, kRollenSpalte - 8), namen);
-            dl->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(t.textLeise.name()));
-            nv->addWidget(dl);
-        }
-        const bool vorschau = malAktiv_ && malRolle_ == r.id;
-        auto* zeile = new StreifenZeile(n, malAktiv_, farbe, vorschau ? gemalt_ : QSet<int>{}, malWert_, gitter_);
-        zeile->setObjectName(QStringLiteral("streifen-") + r.id);
-        zeile->move(0, y);
         const QString gewaehlt = wahl_ && wahl_->rolle == r.id ? wahl_->szene : QString();
-        const QString rid = r.id;
-        for (const KostuemBlock& b : s.bloecke) {
-            auto* balken = new KostuemBalken(b.kostuem(), farbe, !gewaehlt.isEmpty() && b.szeneId == gewaehlt,
-                                             [this, rid, sz = b.szeneId] { _waehle(rid, sz); }, zeile);
-            balken->setObjectName(QStringLiteral("kostuem-") + rid + QLatin1Char('-') + b.szeneId);
-            balken->setGeometry(b.anfang * kSpalte + 2, 5, (b.ende - b.anfang + 1) * kSpalte - 4, kZeile - 10);
+        const QString signatur = umgebung + QChar(0x1d) + zeilenSignatur(*p, s, gewaehlt, inSzeneWahl_, malAktiv_);
+        _PlotZeile z = alt.take(r.id);
+        if (z.zeile && z.signatur == signatur) {
+            z.namen->move(0, y);
+            z.zeile->move(0, y);
+        } else {
+            _wegraeumen(z.namen);
+            _wegraeumen(z.zeile);
+            z = zeileBauen(*p, s, gewaehlt, y);
+            z.signatur = signatur;
+            neueTeile << z.namen << z.zeile;
         }
-        for (const UmzugPlatz& pl : s.plaetze) {
-            const bool beruehren = pl.nachIndex == pl.vorIndex + 1;
-            const bool mitZeit = (pl.umzug && pl.umzug->zeit) || pl.autoZeit;
-            const bool kompakt = beruehren && !mitZeit;
-            auto* b = new _Buegel(pl, !gewaehlt.isEmpty() && pl.vorSzene == gewaehlt, kompakt,
-                                  [this, rid, sz = pl.vorSzene] { _waehle(rid, sz); }, zeile);
-            b->setObjectName(QStringLiteral("umzug-platz-") + rid + QLatin1Char('-') + pl.vorSzene);
-            const int kante = pl.nachIndex * kSpalte;
-            if (!beruehren) b->setGeometry((pl.vorIndex + 1) * kSpalte + 2, 0, (pl.nachIndex - pl.vorIndex - 1) * kSpalte - 4, kZeile);
-            else if (kompakt) b->setGeometry(kante - 12, 6, 24, 24);
-            else b->setGeometry(kante - kSpalte / 2, 0, kSpalte, kZeile);
-            if (pl.zustand() == UmzugZustand::zuKnapp) {
-                auto* warn = new QWidget(b);
-                warn->setObjectName(QStringLiteral("umzug-knapp-") + rid + QLatin1Char('-') + pl.vorSzene);
-                warn->setGeometry(0, 0, 1, 1);
-                warn->setAttribute(Qt::WA_TransparentForMouseEvents);
-            }
-        }
-        for (const auto& [index, u] : s.inSzene) {
-            auto* z = new _UmzugZeichen(*p, *u, farbe, inSzeneWahl_ == u->id, [this, id = u->id] { _inSzeneWaehlen(id); }, zeile);
-            z->move((index + 1) * kSpalte - 24, (kZeile - 22) / 2);
-        }
-        if (malAktiv_) {
-            auto* m = new MalFlaeche(this, rid, n, zeile);
-            m->setGeometry(zeile->rect());
-            m->raise();
-        }
+        zeilen_.insert(r.id, z);
         y += kZeile;
+    }
+    for (const _PlotZeile& z : std::as_const(alt)) {
+        _wegraeumen(z.namen);
+        _wegraeumen(z.zeile);
     }
     rollen_->setFixedHeight(y);
     gitter_->setFixedSize(std::max(1, n * kSpalte), y);
     quer_->setFixedHeight(y + quer_->horizontalScrollBar()->sizeHint().height() + 2);
-    for (QWidget* w : rollen_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->show();
-    for (QWidget* w : gitter_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) w->show();
+    for (QWidget* w : neueTeile) w->show();
+    vorschauZeigen();
+    QList<QWidget*> stuecke{kopf_};
+    if (malAktiv_ && !gezeigt_.isEmpty()) stuecke << malHinweis_;
+    if (leer) stuecke << leer_;
+    else if (cueModus_) stuecke << tabelle_.data();
+    else stuecke << plot_;
+    ansicht_->setStuecke(stuecke);
 
     // The side panel.
     QString schluessel;
@@ -1150,10 +1228,10 @@ void _SchnellumzuegeView::aufbauen() {
     }
     // A new selection starts a fresh panel. The same selection builds its panel again
     // from the stored values; the cell being typed in keeps its text, caret and focus.
-    const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(angaben_) : _PanelFokus{};
+    const _PanelFokus fokus = schluessel == angabenSchluessel_ ? _PanelFokus::von(ansicht_->angaben()) : _PanelFokus{};
     angabenSchluessel_ = schluessel;
     QWidget* neu = bauen();
-    angabenSetzen(neu);
+    ansicht_->setAngaben(neu);
     fokus.auf(neu);
 }
 

@@ -7,6 +7,7 @@
 #include "utils/requisite/schnellumzuege.h"
 #include "views/stand_ansicht.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -18,12 +19,14 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 
 namespace kulisso {
 
 class AppState;
 class AngabenKarte;
+class AnsichtMitAngaben;
 class _Cell;
 
 // A field with its label above it (11 pt, semi-bold, grey) and 8 above the label: how
@@ -51,8 +54,14 @@ class _TippFlaeche : public QWidget {
 public:
     explicit _TippFlaeche(std::function<void()> tippen, QWidget* parent = nullptr);
     bool hover() const { return hover_; }
+    // Shows the tooltip this long after the pointer came to rest on the control instead
+    // of after the toolkit's wake-up delay; 0 leaves it to the toolkit.
+    void setTippVerzoegerung(int ms);
+    int tippVerzoegerung() const;
 
 protected:
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -60,6 +69,7 @@ protected:
 
 private:
     bool hover_ = false;
+    QTimer* tippUhr_ = nullptr;
 };
 
 // The panel of a costume block with the change that leads into it ("umzug-angaben").
@@ -166,7 +176,9 @@ public:
     // A tap on a cell of the cue table that carries a change.
     void cueTabelleGetippt(const KostuemFeld& feld);
     // The panel shown now (a card or a panel).
-    QWidget* angaben() const { return angaben_; }
+    QWidget* angaben() const;
+    // The page with the side panel beside it from 900 on, below it when narrower.
+    AnsichtMitAngaben* ansicht() const { return ansicht_; }
     QWidget* plot() const { return gitter_; }
 
     void _waehle(const QString& rolle, const QString& szene);
@@ -184,12 +196,16 @@ public:
 
 protected:
     void aufbauen() override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void angabenSetzen(QWidget* neu);
+    // A role's row of the plot: its name cell and its strip, and what they show.
+    struct _PlotZeile {
+        QWidget* namen = nullptr;
+        QWidget* zeile = nullptr;
+        QString signatur;
+    };
+    _PlotZeile zeileBauen(const Production& p, const UmzugStreifen& s, const QString& gewaehlt, int y);
     void vorschauZeigen();
-    void anordnen();
 
     AppState& state_;
     std::optional<Wahl> wahl_;
@@ -203,20 +219,20 @@ private:
     bool malWert_ = true;
     QSet<int> gemalt_;
     QList<UmzugStreifen> gezeigt_;
+    QHash<QString, _PlotZeile> zeilen_;
+    QList<QWidget*> szenenKopf_;
+    QString kopfSignatur_;
 
     QHBoxLayout* aktionen_;
+    AnsichtMitAngaben* ansicht_;
+    QWidget* kopf_;
     QLabel* malHinweis_;
     QWidget* leer_;
-    QScrollArea* flaeche_;
+    QWidget* plot_;
     QWidget* rollen_;
     QScrollArea* quer_;
     QWidget* gitter_;
-    QWidget* panelSpalte_;
-    QVBoxLayout* panelLayout_;
-    QVBoxLayout* untenLayout_;
-    QPointer<QWidget> angaben_;
     QString angabenSchluessel_;
-    bool nebeneinander_ = true;
 };
 
 }  // namespace kulisso

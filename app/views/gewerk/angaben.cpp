@@ -19,27 +19,34 @@ namespace kulisso {
 namespace {
 
 constexpr int kAngabenLuecke = 14;
+constexpr int kStueckArt = -4712;
 
-// Holds the inspector as the last row of the narrow arrangement. The list may drop a
-// row it no longer shows: the inspector then goes back to the view before the row goes.
+// Holds a widget of the view as a row of the list: the inspector as the last row of the
+// narrow arrangement, or one of the page's pieces. The list may drop a row it no longer
+// shows, or hand it to another piece: what it held then goes back to the view first.
 class AngabenHalter : public QWidget {
 public:
-    AngabenHalter(AnsichtMitAngaben* ansicht) : ansicht_(ansicht) {
+    AngabenHalter(AnsichtMitAngaben* ansicht, int luecke) : ansicht_(ansicht) {
         auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(0, kAngabenLuecke, 0, 0);
+        l->setContentsMargins(0, luecke, 0, 0);
         l->setSpacing(0);
     }
-    ~AngabenHalter() override {
-        if (ansicht_)
-            for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                w->hide();
-                w->setParent(ansicht_);
-            }
-    }
+    ~AngabenHalter() override { zurueckgeben(nullptr); }
     void aufnehmen(QWidget* angaben) {
+        zurueckgeben(angaben);
         if (!angaben || angaben->parentWidget() == this) return;
         static_cast<QVBoxLayout*>(layout())->addWidget(angaben, 0, Qt::AlignTop);
         angaben->show();
+    }
+
+private:
+    void zurueckgeben(QWidget* ausser) {
+        if (!ansicht_) return;
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != ausser) {
+                w->hide();
+                w->setParent(ansicht_);
+            }
     }
 
 private:
@@ -68,11 +75,16 @@ AnsichtMitAngaben::AnsichtMitAngaben(const QString& key, SichtListe::Erzeugen er
 
     liste_ = new SichtListe(
         [this](const SichtListe::Eintrag& e) -> QWidget* {
+            if (e.art == kStueckArt) return new AngabenHalter(this, 0);
             if (e.art != kAngabenArt) return erzeugen_(e);
-            if (!halter_) halter_ = new AngabenHalter(this);
+            if (!halter_) halter_ = new AngabenHalter(this, kAngabenLuecke);
             return halter_.data();
         },
         [this](QWidget* zeile, const SichtListe::Eintrag& e) {
+            if (e.art == kStueckArt) {
+                static_cast<AngabenHalter*>(zeile)->aufnehmen(stuecke_.value(e.zahl));
+                return;
+            }
             if (e.art != kAngabenArt) {
                 auffrischen_(zeile, e);
                 return;
@@ -82,6 +94,7 @@ AnsichtMitAngaben::AnsichtMitAngaben(const QString& key, SichtListe::Erzeugen er
         this);
     liste_->setObjectName(QStringLiteral("angaben-liste"));
     liste_->setFrameShape(QFrame::NoFrame);
+    liste_->viewport()->installEventFilter(this);
     reihe->addWidget(liste_, 1);
 
     spalte_ = new QScrollArea(this);
@@ -107,6 +120,46 @@ AnsichtMitAngaben::AnsichtMitAngaben(const QString& key, SichtListe::Erzeugen er
 AnsichtMitAngaben::~AnsichtMitAngaben() {
     // The row holding the inspector must not hand it back while everything goes.
     if (halter_) delete halter_.data();
+    for (const QPointer<QWidget>& w : std::as_const(stuecke_))
+        if (w) w->removeEventFilter(this);
+}
+
+void AnsichtMitAngaben::setStuecke(const QList<QWidget*>& stuecke) {
+    for (const QPointer<QWidget>& w : std::as_const(stuecke_))
+        if (w && !stuecke.contains(w.data())) {
+            w->removeEventFilter(this);
+            w->hide();
+            w->setParent(this);
+        }
+    stuecke_.clear();
+    for (QWidget* w : stuecke) {
+        // Until the list shows it in a row, a piece waits hidden in the view.
+        if (!dynamic_cast<AngabenHalter*>(w->parentWidget())) {
+            w->hide();
+            w->setParent(this);
+        }
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        stuecke_ << w;
+    }
+    setZeilen(stueckEintraege());
+}
+
+QVector<SichtListe::Eintrag> AnsichtMitAngaben::stueckEintraege() const {
+    QVector<SichtListe::Eintrag> e;
+    const int breite = qMax(0, liste_->viewport()->width() - (nebeneinander_ ? 30 : 36));
+    for (int i = 0; i < stuecke_.size(); ++i)
+        e.append({.schluessel = QStringLiteral("stueck-%1").arg(i), .art = kStueckArt, .hoehe = hoeheBei(stuecke_[i], breite),
+                  .zahl = i});
+    return e;
+}
+
+void AnsichtMitAngaben::stueckHoehenNachfuehren() {
+    if (stuecke_.isEmpty()) return;
+    QVector<SichtListe::Eintrag> neu = stueckEintraege();
+    bool gleich = neu.size() <= zeilen_.size();
+    for (qsizetype i = 0; gleich && i < neu.size(); ++i) gleich = zeilen_[i].art == kStueckArt && zeilen_[i].hoehe == neu[i].hoehe;
+    if (!gleich) setZeilen(std::move(neu));
 }
 
 void AnsichtMitAngaben::setZeilen(QVector<SichtListe::Eintrag> zeilen) {
@@ -117,9 +170,13 @@ void AnsichtMitAngaben::setZeilen(QVector<SichtListe::Eintrag> zeilen) {
 void AnsichtMitAngaben::setAngaben(QWidget* angaben) {
     if (angaben == angaben_) return;
     if (angaben_) {
+        // The old inspector leaves the window at once (a search for a field by name
+        // must find the new one) and is deleted once the event in hand is done, since
+        // the change may come from its own field.
         angaben_->removeEventFilter(this);
-        angaben_->deleteLater();
         angaben_->hide();
+        angaben_->setParent(nullptr);
+        angaben_->deleteLater();
     }
     angaben_ = angaben;
     if (angaben_) angaben_->installEventFilter(this);
@@ -168,7 +225,8 @@ void AnsichtMitAngaben::anordnen(bool nebeneinander, bool erzwingen) {
 void AnsichtMitAngaben::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     anordnen(e->size().width() >= breitAb_);
-    // A new width may wrap the inspector's texts differently.
+    // A new width may wrap the inspector's texts and the pieces differently.
+    stueckHoehenNachfuehren();
     angabenHoeheNachfuehren();
 }
 
@@ -183,6 +241,9 @@ void AnsichtMitAngaben::angabenHoeheNachfuehren() {
 bool AnsichtMitAngaben::eventFilter(QObject* o, QEvent* e) {
     // The inspector's height changed: its row in the narrow arrangement follows.
     if (o == angaben_ && (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize)) angabenHoeheNachfuehren();
+    // The rows' width changed, or a piece whose content changed may need another height.
+    else if (e->type() == QEvent::Resize && o == liste_->viewport()) stueckHoehenNachfuehren();
+    else if (e->type() == QEvent::LayoutRequest && stuecke_.contains(qobject_cast<QWidget*>(o))) stueckHoehenNachfuehren();
     return QWidget::eventFilter(o, e);
 }
 

@@ -46,6 +46,11 @@ public:
 
     // The rows from now on (see `SichtListe::setEintraege`).
     void setZeilen(QVector<SichtListe::Eintrag> zeilen);
+    // Rows the page makes and keeps itself, whose contents wrap (boxes flowing into
+    // rows, a header of wrapped hints): each is one row, as high as its height for the
+    // list's width, measured again when that width or its layout changes. They replace
+    // the rows of `setZeilen`; a piece left out is hidden and stays the page's.
+    void setStuecke(const QList<QWidget*>& stuecke);
     // Another inspector; the one before is deleted.
     void setAngaben(QWidget* angaben);
     QWidget* angaben() const { return angaben_; }
@@ -63,6 +68,8 @@ private:
     void eintraegeSetzen();
     SichtListe::Eintrag angabenEintrag() const;
     void angabenHoeheNachfuehren();
+    QVector<SichtListe::Eintrag> stueckEintraege() const;
+    void stueckHoehenNachfuehren();
 
     int breitAb_;
     int angabenBreite_;
@@ -74,6 +81,7 @@ private:
     QVBoxLayout* spaltenInhalt_ = nullptr;
     QPointer<QWidget> angaben_;
     QPointer<QWidget> halter_;  // the inspector's row in the narrow arrangement
+    QList<QPointer<QWidget>> stuecke_;
     bool nebeneinander_ = true;
     bool angeordnet_ = false;
 };

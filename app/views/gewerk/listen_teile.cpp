@@ -16,6 +16,7 @@
 #include <QtMath>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -26,14 +27,48 @@ namespace kulisso {
 
 // ---------------------------------------------------------------- _emptyState
 
+namespace {
+
+// The note's scroll area takes its content only when it is shown: measuring the
+// wrapped texts is most of its cost, and a page that has rows keeps its note hidden.
+// The area stretches in its page either way, so its place does not change.
+class LeerBereich : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void vorhalten(QWidget* inhalt) {
+        inhalt_ = inhalt;
+        inhalt->hide();
+    }
+
+protected:
+    // Shown on its own (even in a window not yet shown) or with its page.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::Show) einsetzen();
+        return QScrollArea::event(e);
+    }
+
+private:
+    void einsetzen() {
+        if (QWidget* w = std::exchange(inhalt_, nullptr)) {
+            setWidget(w);
+            w->setAutoFillBackground(false);  // setWidget turned it on
+            w->show();
+            updateGeometry();
+        }
+    }
+    QPointer<QWidget> inhalt_;
+};
+
+}  // namespace
+
 QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidget* parent) {
-    auto* bereich = new QScrollArea(parent);
+    auto* bereich = new LeerBereich(parent);
     bereich->setObjectName(QStringLiteral("leer-hinweis"));
     bereich->setFrameShape(QFrame::NoFrame);
     bereich->setWidgetResizable(true);
     bereich->viewport()->setAutoFillBackground(false);
 
-    auto* flaeche = new QWidget;
+    auto* flaeche = new QWidget(bereich);
     auto* aussen = new QVBoxLayout(flaeche);
     aussen->setContentsMargins(40, 40, 40, 40);
     aussen->setSpacing(0);
@@ -70,8 +105,7 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
 
     aussen->addLayout(spalte);
     aussen->addStretch(1);
-    bereich->setWidget(flaeche);
-    flaeche->setAutoFillBackground(false);  // setWidget turned it on
+    bereich->vorhalten(flaeche);
     return bereich;
 }
 

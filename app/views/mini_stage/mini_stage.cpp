@@ -182,6 +182,10 @@ void MiniStageWidget::aufbauen() {
         const QColor c = QColor::fromRgba(QRgb(chip->property("farbe").toLongLong()));
         const bool an = c.rgba() == fpColor_.rgba();
         chip->setChecked(an);
+        // A style sheet polishes the chip again even when it is the same: set only when
+        // the chip's choice changed, not on every rebuild of the card.
+        if (chip->property("farbeAn").isValid() && chip->property("farbeAn").toBool() == an) continue;
+        chip->setProperty("farbeAn", an);
         chip->setStyleSheet(QStringLiteral("QToolButton{background:%1;border-radius:7px;margin:2px;border:%2;}"
                                            "QToolButton:hover{margin:0px;border-radius:9px;border:2px solid white;}")
                                 .arg(c.name(QColor::HexArgb), an ? QStringLiteral("2px solid white") : QStringLiteral("none")));

@@ -3,6 +3,7 @@
 
 #include "requisite_hilfe.h"
 
+#include "providers/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_schnellumzuege.h"
 #include "screens/gewerk/gewerk_umzugsliste.h"
@@ -17,7 +18,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,35 @@ protected:
         for (const Umzug& x : prod().umzuege)
             if (x.id == id) return &x;
         return nullptr;
+    }
+    // A costume cue "S7 Umbau" in a scene (the second unless told).
+    void umbauCue(int szene = 1) {
+        Cue c;
+        c.id = "k1";
+        c.num = "7";
+        c.gewerk = "sonstige";
+        c.title = "Umbau";
+        prod().scenes[szene].cues << c;
+    }
+    // The plot in paint mode with Anna on stage in the first scene; `meldungen` counts
+    // the state's notices from then on.
+    int meldungen = 0;
+    void malModusZeigen() {
+        annaAuf({0});
+        auto* v = zeigen(new _SchnellumzuegeView(*state));
+        aktivieren(fenster.get());
+        QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
+        ASSERT_TRUE(v->malModus());
+        ASSERT_TRUE(finde("szu-malen-rb"));
+        QObject::connect(state.get(), &AppState::changed, fenster.get(), [this] { ++meldungen; });
+    }
+    // A mouse event in the paint area of a role's row, found anew each time: a stroke
+    // may build the row again.
+    void malMaus(const QString& rolle, QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) {
+        QWidget* ziel = fenster->findChild<QWidget*>("szu-malen-" + rolle);
+        ASSERT_TRUE(ziel);
+        QMouseEvent e(art, QPointF(pos), ziel->mapToGlobal(QPointF(pos)), Qt::LeftButton, knoepfe, {});
+        QApplication::sendEvent(ziel, &e);
     }
     void weg() {
         // The focus leaves the cell for another field of the window.
@@ -106,12 +140,7 @@ TEST_F(KostuemTest, ZeitzellenNehmenNurZeitenUndGebenBeimVerlassenNach) {
 TEST_F(KostuemTest, ZeilenSzeneCueUndRolleWaehlen) {
     annaAuf({0, 1, 3, 4});
     prod().umzuege << umzug("u1", "", "");
-    Cue c;
-    c.id = "k1";
-    c.num = "7";
-    c.gewerk = "sonstige";
-    c.title = "Umbau";
-    prod().scenes[3].cues << c;
+    umbauCue(3);
     auto* v = zeigen(new _UmzugslisteView(*state));
     ASSERT_TRUE(warteBis([&] { return v->zeile("u1") != nullptr; }));
     // Without a scene: every scene's cues, each with its scene.
@@ -201,21 +230,9 @@ TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
 }
 
 TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
-    annaAuf({0});
-    auto* v = zeigen(new _SchnellumzuegeView(*state));
-    aktivieren(fenster.get());
-    QTest::mouseClick(finde("auftritte-malen"), Qt::LeftButton);
-    ASSERT_TRUE(v->malModus());
-    QWidget* flaeche = finde("szu-malen-rb");
-    ASSERT_TRUE(flaeche);
-    int meldungen = 0;
-    QObject::connect(state.get(), &AppState::changed, fenster.get(), [&] { ++meldungen; });
+    malModusZeigen();
     const int w = _SchnellumzuegeView::kSpalte;
-    QWidget* ziel = finde("szu-malen-rb");
-    const auto maus = [&](QEvent::Type art, int x, Qt::MouseButtons knoepfe) {
-        QMouseEvent e(art, QPointF(x, 10), ziel->mapToGlobal(QPointF(x, 10)), Qt::LeftButton, knoepfe, {});
-        QApplication::sendEvent(ziel, &e);
-    };
+    const auto maus = [&](QEvent::Type art, int x, Qt::MouseButtons knoepfe) { malMaus("rb", art, QPoint(x, 10), knoepfe); };
     maus(QEvent::MouseButtonPress, w / 2, Qt::LeftButton);
     maus(QEvent::MouseMove, w + w / 2, Qt::LeftButton);
     maus(QEvent::MouseMove, 2 * w + w / 2, Qt::LeftButton);
@@ -229,21 +246,144 @@ TEST_F(KostuemTest, EinStrichUeberDreiSzenenMaltEinmal) {
     EXPECT_FALSE(bert.buehne.contains("s4"));
     // A tap flips one scene.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ziel = finde("szu-malen-rb");
     maus(QEvent::MouseButtonPress, w + 5, Qt::LeftButton);
     maus(QEvent::MouseButtonRelease, w + 5, Qt::NoButton);
     EXPECT_EQ(prod().roles[1].buehne.value("s2"), false);
     EXPECT_EQ(prod().roles[1].buehne.value("s1"), true);
 }
 
+// A pressed paint cell shows at once; a tap that turns into something else writes
+// nothing and takes the pressed cell away again.
+TEST_F(KostuemTest, AbgebrochenerMaltippSchreibtNichts) {
+    malModusZeigen();
+    const int w = _SchnellumzuegeView::kSpalte;
+    const QPoint mitte(w + w / 2, 18);
+    const auto farbe = [&] { return finde("streifen-rb")->grab().toImage().pixelColor(mitte); };
+    const QColor leer = farbe();
+    const auto maus = [&](QEvent::Type art, QPoint pos, Qt::MouseButtons knoepfe) { malMaus("rb", art, pos, knoepfe); };
+    const struct {
+        const char* wie;
+        std::function<void()> abbrechen;
+    } faelle[] = {
+        {"pointer wanders down", [&] {
+             maus(QEvent::MouseMove, mitte + QPoint(1, 12), Qt::LeftButton);
+             maus(QEvent::MouseButtonRelease, mitte + QPoint(1, 12), Qt::NoButton);
+         }},
+        {"let go outside the row", [&] { maus(QEvent::MouseButtonRelease, QPoint(mitte.x(), -40), Qt::NoButton); }},
+        {"Escape", [&] {
+             QTest::keyClick(finde("szu-malen-rb"), Qt::Key_Escape);
+             maus(QEvent::MouseButtonRelease, mitte, Qt::NoButton);
+         }},
+    };
+    for (const auto& f : faelle) {
+        maus(QEvent::MouseButtonPress, mitte, Qt::LeftButton);
+        EXPECT_NE(farbe(), leer) << f.wie;
+        f.abbrechen();
+        EXPECT_EQ(farbe(), leer) << f.wie;
+        EXPECT_EQ(meldungen, 0) << f.wie;
+        EXPECT_FALSE(prod().roles[1].buehne.contains("s2")) << f.wie;
+    }
+    // A tap that stays a tap still paints.
+    maus(QEvent::MouseButtonPress, mitte, Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, mitte, Qt::NoButton);
+    EXPECT_EQ(meldungen, 1);
+    EXPECT_EQ(prod().roles[1].buehne.value("s2"), true);
+}
+
+// The hanger and the sign show their tooltips sooner than the toolkit would, and not at
+// once.
+TEST_F(KostuemTest, BuegelUndZeichenZeigenIhrenTippNachKurzerRast) {
+    annaAuf({0, 1, 2});
+    umbauCue();
+    Umzug vor = umzug("v", "ra", "s2");
+    Umzug offen = umzug("o", "ra", "s2");
+    offen.cueId = "k1";
+    offen.art = "offen";
+    offen.von = "Kleid";
+    offen.kostuem = "Mantel";
+    offen.ort = "Gasse";
+    prod().umzuege << vor << offen;
+    state->notifyListeners();
+    auto* v = zeigen(new _SchnellumzuegeView(*state));
+    v->setJeCue(false);
+    aktivieren(fenster.get());
+    const struct {
+        const char* name;
+        int ms;
+        QString tipp;
+    } faelle[] = {
+        {"umzug-platz-ra-s2", 400, "Umzug eintragen"},
+        {"umzug-in-o", 300, "Offen, vor Publikum an S7\nKleid → Mantel\nGasse"},
+    };
+    for (const auto& f : faelle) {
+        auto* ziel = finde<_TippFlaeche>(f.name);
+        ASSERT_TRUE(ziel) << f.name;
+        EXPECT_EQ(ziel->tippVerzoegerung(), f.ms) << f.name;
+        QTest::mouseMove(ziel, ziel->rect().center());
+        EXPECT_TRUE(ziel->hover()) << f.name;
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == f.tipp) << f.name;
+        EXPECT_TRUE(warteBis([&] { return QToolTip::isVisible() && QToolTip::text() == f.tipp; })) << f.name;
+        QTest::mouseMove(fenster.get(), QPoint(2, 2));
+    }
+}
+
+// A typed costume makes only its role's row again; the other rows keep their widgets.
+TEST_F(KostuemTest, EineAenderungBautNurIhreZeileNeu) {
+    annaAuf({0, 1, 3});
+    prod().roles[1].buehne.insert("s2", true);
+    prod().umzuege << umzug("u", "ra", "s4");
+    state->notifyListeners();
+    zeigen(new _SchnellumzuegeView(*state));
+    QPointer<QWidget> bert = finde("streifen-rb");
+    QPointer<QWidget> anna = finde("streifen-ra");
+    QPointer<QWidget> kopf = finde("schnellumzuege-gitter")->findChild<QLabel*>();
+    ASSERT_TRUE(bert && anna && kopf);
+    AppStateFixtureOps::umzugAendern(*state, "u", {.kostuem = QStringLiteral("Mantel")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(finde("streifen-rb"), bert.data());
+    EXPECT_EQ(kopf.data(), finde("schnellumzuege-gitter")->findChild<QLabel*>());
+    EXPECT_FALSE(anna);
+    ASSERT_TRUE(finde("kostuem-ra-s4"));
+    EXPECT_EQ(finde("kostuem-ra-s4")->toolTip(), "Mantel");
+    EXPECT_EQ(finde("streifen-ra")->y() + _SchnellumzuegeView::kZeile, finde("streifen-rb")->y());
+    // A renamed scene brings a new header; a renamed role its row.
+    prod().scenes[1].title = "Bild 2: Wald";
+    prod().roles[1].name = "Berta";
+    state->notifyListeners();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kopf);
+    EXPECT_FALSE(bert);
+    EXPECT_EQ(finde("streifen-rb")->y(), finde("streifen-ra")->y() + _SchnellumzuegeView::kZeile);
+}
+
+// Under 900 the panel follows the plot in the same scrolling list; from 900 on it
+// stands beside it.
+TEST_F(KostuemTest, PanelNebenOderUnterDemPlan) {
+    annaAuf({0, 1, 3, 4});
+    auto* v = zeigen(new _SchnellumzuegeView(*state), 800, 800);
+    ASSERT_TRUE(warteBis([&] { return finde("kostuem-ra-s4") != nullptr; }));
+    AnsichtMitAngaben* a = v->ansicht();
+    EXPECT_FALSE(a->nebeneinander());
+    QTest::mouseClick(finde("kostuem-ra-s4"), Qt::LeftButton);
+    ASSERT_TRUE(v->angaben()->findChild<AngabenKarte*>("umzug-angaben"));
+    EXPECT_TRUE(a->liste()->isAncestorOf(v->angaben()));
+    QScrollBar* leiste = a->liste()->verticalScrollBar();
+    leiste->setValue(leiste->maximum());
+    ASSERT_TRUE(warteBis([&] { return v->angaben()->isVisible(); }));
+    EXPECT_GT(v->angaben()->mapTo(fenster.get(), QPoint()).y(), v->plot()->mapTo(fenster.get(), QPoint()).y());
+    // Typing in the panel below the plot still lands in the change.
+    tippen(finde<_Cell>("umzug-angabe-ort")->editor(), "Gasse");
+    ASSERT_EQ(prod().umzuege.size(), 1);
+    EXPECT_EQ(prod().umzuege[0].ort, "Gasse");
+
+    fenster->resize(1280, 800);
+    ASSERT_TRUE(warteBis([&] { return a->nebeneinander() && a->angabenSpalte()->isAncestorOf(v->angaben()); }));
+    EXPECT_EQ(v->angaben()->findChild<AngabenKarte*>("umzug-angaben")->titel(), "Anna, vor Bild 4");
+}
+
 TEST_F(KostuemTest, CueTabelleZeigtUmzuegeJeCueUndWaehltSie) {
     annaAuf({0, 1, 2});
-    Cue c;
-    c.id = "k1";
-    c.num = "7";
-    c.gewerk = "sonstige";
-    c.title = "Umbau";
-    prod().scenes[1].cues << c;
+    umbauCue();
     Umzug erstes = umzug("e", "ra", "s1");
     erstes.kostuem = "Kleid";
     Umzug offen = umzug("o", "ra", "s2");

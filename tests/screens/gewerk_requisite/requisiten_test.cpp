@@ -4,12 +4,14 @@
 #include "requisite_hilfe.h"
 
 #include "gemeinsam/eingabe.h"
+#include "screens/proben_medien/unter_x.h"
 #include "providers/app_state_media_list_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/gewerk/gewerk_requisiten.h"
 #include "screens/gewerk/gewerk_requisitentische.h"
 #include "views/app_dialog.h"
 #include "views/ansicht_hilfe.h"
+#include "views/gewerk/angaben.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/knoepfe.h"
@@ -27,6 +29,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -316,10 +319,51 @@ TEST_F(RequisitenTest, KachelnLandenNurAufEinemAnderenOrt) {
     // A tap selects and opens the details, a second clears them.
     _Platz* kachel = nullptr;
     ASSERT_TRUE(warteBis([&] { return (kachel = finde<_Platz>("req-teil-p4")) != nullptr; }));
-    QTest::mouseClick(kachel, Qt::LeftButton);
+    // Held, the tile shrinks about its centre; let go, it is whole again and selected.
+    QTest::mouseMove(kachel, kachel->rect().center());
+    const QImage ruhig = kachel->grab().toImage();
+    QTest::mousePress(kachel, Qt::LeftButton, {}, kachel->rect().center());
+    EXPECT_EQ(kachel->skala(), _Platz::kDruckSkala);
+    EXPECT_NE(kachel->grab().toImage(), ruhig);
+    QTest::mouseRelease(kachel, Qt::LeftButton, {}, kachel->rect().center());
+    EXPECT_EQ(kachel->skala(), 1.0);
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p4"; }));
     QTest::mouseClick(finde<_Platz>("req-teil-p4"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-leer"; }));
+}
+
+// The boxes wrap into more rows on a narrower page, and the list's pieces grow with
+// them: the side panel stands beside the boxes from 900 on and below the running list
+// under that, nothing cut off.
+TEST_F(RequisitenTest, TischeUndIhreAngabenNebenOderUnterEinander) {
+    for (int i = 0; i < 6; ++i)
+        prod().propPlan << requisit(QStringLiteral("p%1").arg(i), QStringLiteral("Ding %1").arg(i), QStringLiteral("Ort %1").arg(i));
+    auto* v = zeigen(new _RequisitenTischeView(*state));
+    AnsichtMitAngaben* a = v->ansicht();
+    QWidget* kaesten = finde("req-kaesten");
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && kaesten->isVisible(); }));
+    EXPECT_TRUE(a->nebeneinander());
+    EXPECT_TRUE(a->angabenSpalte()->isAncestorOf(v->angaben()));
+    const int breit = kaesten->height();
+    const auto ganz = [](QWidget* w) { return w->height() >= w->heightForWidth(w->width()); };
+    EXPECT_TRUE(ganz(kaesten));
+
+    fenster->resize(700, 800);
+    ASSERT_TRUE(warteBis([&] { return !a->nebeneinander() && a->liste()->isAncestorOf(v->angaben()); }));
+    ASSERT_TRUE(warteBis([&] { return kaesten->height() > breit && ganz(kaesten); }));
+    // Scrolled to the end, the panel shows under the running list.
+    QScrollBar* leiste = a->liste()->verticalScrollBar();
+    leiste->setValue(leiste->maximum());
+    ASSERT_TRUE(warteBis([&] { return v->angaben()->isVisible(); }));
+    QWidget* lauf = finde("req-laufliste");
+    ASSERT_TRUE(lauf);
+    EXPECT_GT(v->angaben()->mapTo(fenster.get(), QPoint()).y(), lauf->mapTo(fenster.get(), QPoint()).y());
+    // A tap still opens the selected prop's panel there.
+    leiste->setValue(0);
+    ASSERT_TRUE(warteBis([&] { return finde<_Platz>("req-teil-p5") && finde<_Platz>("req-teil-p5")->isVisible(); }));
+    QTest::mouseClick(finde<_Platz>("req-teil-p5"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->objectName() == "req-angaben-p5"; }));
+    EXPECT_TRUE(a->liste()->isAncestorOf(v->angaben()));
 }
 
 TEST_F(RequisitenTest, FensterOhneNameBleibtOffenUndSagtEs) {
@@ -375,6 +419,74 @@ TEST_F(RequisitenTest, SeiteFolgtDemAnsichtWertUndHeftetDenTourAnkerNurMitDemDes
     ASSERT_TRUE(tourAnchor("requisitentische")->element());
     EXPECT_TRUE(mit->isAncestorOf(tourAnchor("requisitentische")->element()));
     EXPECT_EQ(tourAnchor("requisitentische")->element()->objectName(), "listeRequisitenTische");
+}
+
+// The same drags with a real pointer under X (the toolkit's own drag and drop, driven by
+// xdotool): a tile onto another place's box takes that place; onto its own box or the
+// performers' box nothing changes; a props row dragged by its handle below the third row
+// becomes the third.
+TEST_F(RequisitenTest, KachelnUndZeilenZiehenMitDerMausUnterX) {
+    if (!imKind()) {
+        imKindAusfuehren();
+        return;
+    }
+    prod().propPlan << requisit("p1", "Brief", "Tisch links") << requisit("p2", "Fächer", "Anna")
+                    << requisit("p3", "Hut", "Tisch rechts") << requisit("p4", "Stock", "Tisch links")
+                    << requisit("p5", "Schirm", "Bert");
+    const auto ziehen = [&](QWidget* von, QWidget* nach) {
+        const QPoint a = von->mapToGlobal(von->rect().center());
+        const QPoint b = nach->mapToGlobal(QPoint(nach->width() / 2, nach->height() - 6));
+        const auto punkt = [](const QPoint& q) { return QStringList{QString::number(q.x()), QString::number(q.y())}; };
+        QProcess maus;
+        maus.start("xdotool", QStringList{"mousemove"} + punkt(a) + QStringList{"sleep", "0.3", "mousedown", "1", "sleep", "0.2",
+                                                                             "mousemove"} +
+                                  punkt(a + QPoint(0, 12)) + QStringList{"sleep", "0.2", "mousemove"} + punkt(b) +
+                                  QStringList{"sleep", "0.2", "mousemove"} + punkt(b + QPoint(2, 0)) +
+                                  QStringList{"sleep", "0.3", "mouseup", "1"});
+        ASSERT_TRUE(maus.waitForStarted(10000)) << "xdotool is missing (scripts/deps --test)";
+        ASSERT_TRUE(warteBis([&] {
+            QCoreApplication::processEvents();
+            return maus.state() == QProcess::NotRunning;
+        }));
+        EXPECT_EQ(maus.exitCode(), 0) << maus.readAllStandardError().toStdString();
+        QCoreApplication::processEvents();
+    };
+    const auto kasten = [&](const QString& name) {
+        _TischKasten* k = nullptr;
+        warteBis([&] { return (k = finde<_TischKasten>(name)) != nullptr && k->isVisible(); });
+        return k;
+    };
+    const auto kachel = [&](const QString& id) {
+        _Platz* k = nullptr;
+        warteBis([&] { return (k = finde<_Platz>("req-teil-" + id)) != nullptr && k->isVisible(); });
+        return k;
+    };
+
+    // The screen of the X server is 1024 × 768: the page fits in it.
+    zeigen(new _RequisitenTischeView(*state), 1000, 720);
+    aktivieren(fenster.get());
+    ASSERT_TRUE(kasten("req-tisch-tisch links") && kasten("req-tisch-darsteller") && kachel("p2"));
+    ziehen(kachel("p2"), kasten("req-tisch-tisch links"));
+    ASSERT_TRUE(warteBis([&] { return prop("p2").bereitstellung == u"Tisch links"; })) << prop("p2").bereitstellung.toStdString();
+    ziehen(kachel("p1"), kasten("req-tisch-tisch links"));
+    ASSERT_TRUE(kasten("req-tisch-darsteller"));
+    ziehen(kachel("p4"), kasten("req-tisch-darsteller"));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(prop("p1").bereitstellung, u"Tisch links");
+    EXPECT_EQ(prop("p4").bereitstellung, u"Tisch links");
+
+    fenster.reset();
+    auto* v = zeigen(new _RequisitenView(*state), 1000, 720);
+    aktivieren(fenster.get());
+    ASSERT_TRUE(zeile(v, "p3"));
+    QWidget* griff = v->zeile("p1")->findChild<QWidget*>("req-griff-p1");
+    ASSERT_NE(griff, nullptr);
+    ziehen(griff, v->zeile("p3"));
+    ASSERT_TRUE(warteBis([&] {
+        QStringList ids;
+        for (const PropItem& r : prod().propPlan) ids << r.id;
+        return ids == QStringList({"p2", "p3", "p1", "p4", "p5"});
+    }));
 }
 
 }  // namespace
