@@ -547,6 +547,18 @@ int ZeitplanerMarkerListe::abschnittBei(int64_t ms) const {
     return int(std::upper_bound(starts_.begin(), starts_.end(), ms) - starts_.begin()) - 1;
 }
 
+void ZeitplanerMarkerListe::kopfWennNeu(int abschnitt, int vorher, const QList<TimelineEntry>& entries,
+                                        QVector<SichtListe::Eintrag>& eintraege, QList<int64_t>& zeiten) {
+    if (abschnitt == vorher || abschnitt == -1) return;
+    SichtListe::Eintrag k;
+    k.schluessel = QStringLiteral("am-abschnitt-") + entries[abschnitt].id;
+    k.art = 0;
+    k.hoehe = kKopfHoehe;
+    koepfe_.insert(k.schluessel, {entries[abschnitt].label, starts_[abschnitt]});
+    eintraege.append(k);
+    zeiten.append(starts_[abschnitt]);
+}
+
 void ZeitplanerMarkerListe::eintraegeFuer(const QList<AmBlock>& bloecke, const QList<TimelineEntry>& entries,
                                           const TimeMarker* anfang, int& vorher,
                                           QVector<SichtListe::Eintrag>& eintraege, QList<int64_t>& zeiten) {
@@ -566,15 +578,7 @@ void ZeitplanerMarkerListe::eintraegeFuer(const QList<AmBlock>& bloecke, const Q
     };
     for (const AmBlock& b : bloecke) {
         const int abschnitt = abschnittBei(b.zeit());
-        if (abschnitt != vorher && abschnitt != -1) {
-            SichtListe::Eintrag k;
-            k.schluessel = QStringLiteral("am-abschnitt-") + entries[abschnitt].id;
-            k.art = 0;
-            k.hoehe = kKopfHoehe;
-            koepfe_.insert(k.schluessel, {entries[abschnitt].label, starts_[abschnitt]});
-            eintraege.append(k);
-            zeiten.append(starts_[abschnitt]);
-        }
+        kopfWennNeu(abschnitt, vorher, entries, eintraege, zeiten);
         vorher = abschnitt;
         if (b.lose) {
             hinzu(*b.lose, AmZeilenDaten{}, amVorzeile(*b.lose->first()), b.zeit());
@@ -787,16 +791,7 @@ bool ZeitplanerMarkerListe::listeNachfuehren(const QList<TimelineEntry>& entries
     eintraegeFuer(bloecke, entries, markers.constData(), vorher, eintraege, zeiten);
     if (b < bisher.size()) {
         // The row after them gets its segment's header when the segment changes there.
-        const int abschnitt = abschnittBei(eintragMs_[b]);
-        if (abschnitt != vorher && abschnitt != -1) {
-            SichtListe::Eintrag k;
-            k.schluessel = QStringLiteral("am-abschnitt-") + entries[abschnitt].id;
-            k.art = 0;
-            k.hoehe = kKopfHoehe;
-            koepfe_.insert(k.schluessel, {entries[abschnitt].label, starts_[abschnitt]});
-            eintraege.append(k);
-            zeiten.append(starts_[abschnitt]);
-        }
+        kopfWennNeu(abschnittBei(eintragMs_[b]), vorher, entries, eintraege, zeiten);
     }
 
     stand_.remove(vorn, altMitte);

@@ -206,6 +206,9 @@ private:
                        const TimeMarker* anfang, int& vorher, QVector<SichtListe::Eintrag>& eintraege,
                        QList<int64_t>& zeiten);
     int abschnittBei(int64_t ms) const;
+    // The header of segment `abschnitt` when it is not the segment `vorher` of the row before.
+    void kopfWennNeu(int abschnitt, int vorher, const QList<TimelineEntry>& entries,
+                     QVector<SichtListe::Eintrag>& eintraege, QList<int64_t>& zeiten);
     std::optional<QString> aktuellBerechnen(int64_t jetztMs) const;
     void zeilenLookAuffrischen(const QStringList& ersteIds);
     void meldung(const QString& text, int dauerMs = 4000);
