@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kulisso {
 
@@ -531,9 +532,96 @@ void ZeitplanerMarkerListe::setSzenenFilter(const QString& id) {
     aufbauen(screen_.entries(), screen_.markers(), jetztMs_);
 }
 
+namespace {
+
+// Texts that share their data are equal without a look at the characters (what a build
+// sees of unchanged markers shares the markers' texts).
+bool gleicherText(const QString& a, const QString& b) {
+    return (a.size() == b.size() && a.constData() == b.constData()) || a == b;
+}
+
+bool amVorzeile(const TimeMarker& m) { return m.type == u"warning" || m.type == u"standby"; }
+
+}  // namespace
+
+int ZeitplanerMarkerListe::abschnittBei(int64_t ms) const {
+    return int(std::upper_bound(starts_.begin(), starts_.end(), ms) - starts_.begin()) - 1;
+}
+
+void ZeitplanerMarkerListe::kopfWennNeu(int abschnitt, int vorher, const QList<TimelineEntry>& entries,
+                                        QVector<SichtListe::Eintrag>& eintraege, QList<int64_t>& zeiten) {
+    if (abschnitt == vorher || abschnitt == -1) return;
+    SichtListe::Eintrag k;
+    k.schluessel = QStringLiteral("am-abschnitt-") + entries[abschnitt].id;
+    k.art = 0;
+    k.hoehe = kKopfHoehe;
+    koepfe_.insert(k.schluessel, {entries[abschnitt].label, starts_[abschnitt]});
+    eintraege.append(k);
+    zeiten.append(starts_[abschnitt]);
+}
+
+void ZeitplanerMarkerListe::eintraegeFuer(const QList<AmBlock>& bloecke, const QList<TimelineEntry>& entries,
+                                          const TimeMarker* anfang, int& vorher,
+                                          QVector<SichtListe::Eintrag>& eintraege, QList<int64_t>& zeiten) {
+    const auto hinzu = [&](const QList<const TimeMarker*>& ms, AmZeilenDaten d, bool vorzeile, int64_t blockMs) {
+        d.ids.reserve(ms.size());
+        for (const TimeMarker* m : ms) d.ids.append(m->id);
+        if (anfang) d.stelle = int(ms.first() - anfang);
+        d.blockMs = blockMs;
+        SichtListe::Eintrag e;
+        e.schluessel = ms.first()->id;
+        e.art = 1;
+        e.hoehe = vorzeile ? kVorzeilenHoehe : kZeilenHoehe;
+        e.luecke = d.imBlock && !d.blockEnde ? 0 : 4;
+        zeilen_.insert(e.schluessel, std::move(d));
+        eintraege.append(e);
+        zeiten.append(blockMs);
+    };
+    for (const AmBlock& b : bloecke) {
+        const int abschnitt = abschnittBei(b.zeit());
+        kopfWennNeu(abschnitt, vorher, entries, eintraege, zeiten);
+        vorher = abschnitt;
+        if (b.lose) {
+            hinzu(*b.lose, AmZeilenDaten{}, amVorzeile(*b.lose->first()), b.zeit());
+            continue;
+        }
+        QSet<QString> cueIds;
+        for (const AmLinie& z : b.vorzeilen)
+            for (const TimeMarker* m : z)
+                if (!m->cueId.value_or(QString()).isEmpty()) cueIds.insert(*m->cueId);
+        for (const TimeMarker* m : *b.gos)
+            if (!m->cueId.value_or(QString()).isEmpty()) cueIds.insert(*m->cueId);
+        const QString block = QStringLiteral("am-block-") + b.gos->first()->id;
+        for (int i = 0; i < b.vorzeilen.size(); ++i) {
+            AmZeilenDaten d{.imBlock = true, .goMs = b.zeit(), .cueIdsImBlock = cueIds, .block = block,
+                            .blockAnfang = i == 0};
+            hinzu(b.vorzeilen[i], std::move(d), true, b.zeit());
+        }
+        AmZeilenDaten d{.imBlock = true, .goMs = b.zeit(), .cueIdsImBlock = cueIds, .block = block,
+                        .blockAnfang = b.vorzeilen.isEmpty(), .blockEnde = true};
+        hinzu(*b.gos, std::move(d), false, b.zeit());
+    }
+}
+
 void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers) {
     // Without a filter the blocks point straight into the production's list.
     const bool gefiltert = gewerkFilter_ != u"alle" || szenenFilter_ != u"alle";
+    QStringList abschnitte;
+    abschnitte.reserve(entries.size() * 2);
+    QList<int64_t> starts;
+    starts.reserve(entries.size());
+    int64_t s = 0;
+    for (const TimelineEntry& e : entries) {
+        starts.append(s);
+        s += audioMarkDauer(e);
+        abschnitte << e.id << e.label;
+    }
+    if (!gefiltert && standGilt_ && starts == starts_ && abschnitte == abschnittsSchluessel_ &&
+        listeNachfuehren(entries, markers))
+        return;
+    starts_ = std::move(starts);
+    abschnittsSchluessel_ = std::move(abschnitte);
+    standGilt_ = false;
     QList<TimeMarker> auswahl;
     if (gefiltert)
         for (const TimeMarker& m : markers) {
@@ -546,6 +634,7 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     zeilen_.reserve(gezeigt.size());
     schildSchluessel_.clear();
     koepfe_.clear();
+    eintragMs_.clear();
     QVector<SichtListe::Eintrag> eintraege;
     if (gezeigt.isEmpty()) {
         leerText_->setText(markers.isEmpty() ? w(QStringLiteral("Keine Cue-Marker"), QStringLiteral("No cue markers"))
@@ -563,62 +652,170 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     // The blocks point into `gezeigt`; rows keep ids only.
     const QList<AmBlock> bloecke = amBloecke(gezeigt);
     eintraege.reserve(bloecke.size() * 2 + entries.size());
-    QList<int64_t> starts;
-    int64_t s = 0;
-    for (const TimelineEntry& e : entries) {
-        starts.append(s);
-        s += audioMarkDauer(e);
-    }
+    eintragMs_.reserve(bloecke.size() * 2 + entries.size());
     int vorher = -1;
     // Where each marker stands in the production's list, so a row finds its markers
     // without a search (only without a filter: the blocks then point into that list).
     const TimeMarker* anfang = gefiltert ? nullptr : markers.constData();
-    const auto hinzu = [&](const QList<const TimeMarker*>& ms, AmZeilenDaten d, bool vorzeile) {
-        d.ids.reserve(ms.size());
-        for (const TimeMarker* m : ms) d.ids.append(m->id);
-        if (anfang) d.stelle = int(ms.first() - anfang);
-        SichtListe::Eintrag e;
-        e.schluessel = ms.first()->id;
-        e.art = 1;
-        e.hoehe = vorzeile ? kVorzeilenHoehe : kZeilenHoehe;
-        e.luecke = d.imBlock && !d.blockEnde ? 0 : 4;
-        zeilen_.emplace(e.schluessel, std::move(d));
-        eintraege.append(e);
-    };
-    // Blocks come by time: the segment of each is found walking on from the last one.
-    int abschnitt = -1;
-    for (const AmBlock& b : bloecke) {
-        while (abschnitt + 1 < entries.size() && starts[abschnitt + 1] <= b.zeit()) ++abschnitt;
-        if (abschnitt != vorher && abschnitt != -1) {
-            SichtListe::Eintrag k;
-            k.schluessel = QStringLiteral("am-abschnitt-") + entries[abschnitt].id;
-            k.art = 0;
-            k.hoehe = kKopfHoehe;
-            koepfe_.insert(k.schluessel, {entries[abschnitt].label, starts[abschnitt]});
-            eintraege.append(k);
-        }
-        vorher = abschnitt;
-        if (b.lose) {
-            hinzu(*b.lose, AmZeilenDaten{}, b.lose->first()->type == u"warning" || b.lose->first()->type == u"standby");
-            continue;
-        }
-        QSet<QString> cueIds;
-        for (const AmLinie& z : b.vorzeilen)
-            for (const TimeMarker* m : z)
-                if (!m->cueId.value_or(QString()).isEmpty()) cueIds.insert(*m->cueId);
-        for (const TimeMarker* m : *b.gos)
-            if (!m->cueId.value_or(QString()).isEmpty()) cueIds.insert(*m->cueId);
-        const QString block = QStringLiteral("am-block-") + b.gos->first()->id;
-        for (int i = 0; i < b.vorzeilen.size(); ++i) {
-            AmZeilenDaten d{.imBlock = true, .goMs = b.zeit(), .cueIdsImBlock = cueIds, .block = block,
-                            .blockAnfang = i == 0};
-            hinzu(b.vorzeilen[i], std::move(d), true);
-        }
-        AmZeilenDaten d{.imBlock = true, .goMs = b.zeit(), .cueIdsImBlock = cueIds, .block = block,
-                        .blockAnfang = b.vorzeilen.isEmpty(), .blockEnde = true};
-        hinzu(*b.gos, std::move(d), false);
-    }
+    eintraegeFuer(bloecke, entries, anfang, vorher, eintraege, eintragMs_);
     sicht_->setEintraege(std::move(eintraege));
+    if (gefiltert) return;
+    // What the next build compares with.
+    stand_.resize(markers.size());
+    for (int i = 0; i < markers.size(); ++i) {
+        const TimeMarker& m = markers[i];
+        stand_[i] = {m.id, m.timestampMs, m.type, m.cueId.value_or(QString()), m.linkCueId, m.parentMarkerId, 0};
+    }
+    for (const AmBlock& b : bloecke) {
+        const auto merken = [&](const QList<const TimeMarker*>& l) {
+            for (const TimeMarker* m : l) stand_[int(m - anfang)].blockMs = b.zeit();
+        };
+        if (b.lose) merken(*b.lose);
+        else merken(*b.gos);
+        for (const AmLinie& z : b.vorzeilen) merken(z);
+    }
+    standGilt_ = true;
+}
+
+bool ZeitplanerMarkerListe::listeNachfuehren(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers) {
+    const qsizetype alt = stand_.size(), neu = markers.size();
+    const QVector<SichtListe::Eintrag>& bisher = sicht_->eintraege();
+    if (alt == 0 || neu == 0 || bisher.size() != eintragMs_.size()) return false;
+    const auto gleicherStand = [](const AmStand& a, const TimeMarker& m) {
+        return gleicherText(a.id, m.id) && a.ms == m.timestampMs && gleicherText(a.type, m.type) &&
+               gleicherText(a.cueId, m.cueId ? *m.cueId : QString()) && gleicherText(a.linkCueId, m.linkCueId) &&
+               gleicherText(a.parentId, m.parentMarkerId);
+    };
+    // The changed stretch: what lies between the unchanged beginning and end. A marker
+    // that only moved within it counts as changed, which is never wrong, only more work.
+    qsizetype vorn = 0;
+    while (vorn < std::min(alt, neu) && gleicherStand(stand_[vorn], markers[vorn])) ++vorn;
+    qsizetype hinten = 0;
+    while (hinten < std::min(alt, neu) - vorn && gleicherStand(stand_[alt - 1 - hinten], markers[neu - 1 - hinten]))
+        ++hinten;
+    const qsizetype altMitte = alt - vorn - hinten, neuMitte = neu - vorn - hinten;
+    constexpr qsizetype kHoechstens = 64;
+    if (altMitte + neuMitte > kHoechstens) return false;
+    const qsizetype verschub = neu - alt;
+    const auto altStelle = [&](qsizetype i) { return i < vorn ? i : i - verschub; };  // new -> old, outside the stretch
+    if (altMitte + neuMitte == 0) {
+        // Nothing the blocks hang on changed: the rows in view refresh their content.
+        sicht_->ersetzen(0, 0, {});
+        return true;
+    }
+
+    // The cues and markers the changed ones are: a lead-in bound to any of them may
+    // have found another GO.
+    QStringList cues, ids;
+    for (qsizetype i = vorn; i < vorn + altMitte; ++i) {
+        if (stand_[i].type == u"cue" && !stand_[i].cueId.isEmpty()) cues.append(stand_[i].cueId);
+        ids.append(stand_[i].id);
+    }
+    for (qsizetype i = vorn; i < vorn + neuMitte; ++i) {
+        const TimeMarker& m = markers[i];
+        if (m.type == u"cue" && m.cueId && !m.cueId->isEmpty()) cues.append(*m.cueId);
+        ids.append(m.id);
+    }
+    // The affected markers of the new list: the changed stretch and those lead-ins.
+    QList<qsizetype> betroffen;
+    QStringList suchCues, eltern;
+    for (qsizetype i = 0; i < neu; ++i) {
+        const TimeMarker& m = markers[i];
+        const bool mitte = i >= vorn && i < vorn + neuMitte;
+        if (!mitte) {
+            if (!amVorzeile(m)) continue;
+            const QString c = m.cueId.value_or(QString());
+            if (!(!c.isEmpty() && cues.contains(c)) && !(!m.linkCueId.isEmpty() && cues.contains(m.linkCueId)) &&
+                !(!m.parentMarkerId.isEmpty() && ids.contains(m.parentMarkerId)))
+                continue;
+        }
+        betroffen.append(i);
+        if (amVorzeile(m)) {
+            if (m.cueId && !m.cueId->isEmpty()) suchCues.append(*m.cueId);
+            if (!m.linkCueId.isEmpty()) suchCues.append(m.linkCueId);
+            if (!m.parentMarkerId.isEmpty()) eltern.append(m.parentMarkerId);
+        }
+    }
+    // Every GO those lead-ins could go to, in list order: the cue markers of their cues
+    // and their parents.
+    QList<const TimeMarker*> kandidaten;
+    if (!suchCues.isEmpty() || !eltern.isEmpty())
+        for (const TimeMarker& m : markers)
+            if ((m.type == u"cue" && m.cueId && suchCues.contains(*m.cueId)) || eltern.contains(m.id))
+                kandidaten.append(&m);
+    // The block times touched: where the affected markers were shown and where they go.
+    int64_t von = std::numeric_limits<int64_t>::max(), bis = std::numeric_limits<int64_t>::min();
+    const auto zeit = [&](int64_t t) {
+        von = std::min(von, t);
+        bis = std::max(bis, t);
+    };
+    for (qsizetype i = vorn; i < vorn + altMitte; ++i) zeit(stand_[i].blockMs);
+    // "First" of a cue's markers is first by time, then by place, as in a whole build.
+    std::stable_sort(kandidaten.begin(), kandidaten.end(),
+                     [](const TimeMarker* x, const TimeMarker* y) { return x->timestampMs < y->timestampMs; });
+    for (qsizetype i : betroffen) {
+        const TimeMarker& m = markers[i];
+        if (i < vorn || i >= vorn + neuMitte) zeit(stand_[altStelle(i)].blockMs);
+        const TimeMarker* go = amVorzeile(m) ? amGoVon(m, kandidaten) : nullptr;
+        zeit(go ? go->timestampMs : m.timestampMs);
+    }
+    // The part to build again: every marker shown at a touched time, and the affected.
+    QList<qsizetype> teil = betroffen;
+    for (qsizetype i = 0; i < neu; ++i) {
+        if (i >= vorn && i < vorn + neuMitte) continue;
+        const int64_t t = stand_[altStelle(i)].blockMs;
+        if (t >= von && t <= bis) teil.append(i);
+    }
+    std::sort(teil.begin(), teil.end());
+    teil.erase(std::unique(teil.begin(), teil.end()), teil.end());
+    QList<const TimeMarker*> teilZeiger;
+    teilZeiger.reserve(teil.size());
+    for (qsizetype i : teil) teilZeiger.append(&markers[i]);
+    const QList<AmBlock> bloecke = amBloecke(teilZeiger);
+
+    // The entries of the touched times, with the headers around them: from just after
+    // the last row before them to the first row after them.
+    qsizetype a = std::lower_bound(eintragMs_.begin(), eintragMs_.end(), von) - eintragMs_.begin();
+    while (a > 0 && bisher[a - 1].art == 0) --a;
+    qsizetype b = std::upper_bound(eintragMs_.begin(), eintragMs_.end(), bis) - eintragMs_.begin();
+    while (b < bisher.size() && bisher[b].art == 0) ++b;
+    for (qsizetype i = a; i < b; ++i)
+        if (bisher[i].art == 1) zeilen_.remove(bisher[i].schluessel);
+    // Rows outside the touched times whose markers moved down or up the list by an
+    // added or removed marker find them at their new place.
+    if (verschub != 0)
+        for (auto it = zeilen_.begin(); it != zeilen_.end(); ++it)
+            if (it->stelle >= vorn + altMitte) it->stelle += int(verschub);
+    int vorher = a > 0 ? abschnittBei(eintragMs_[a - 1]) : -1;
+    QVector<SichtListe::Eintrag> eintraege;
+    QList<int64_t> zeiten;
+    eintraegeFuer(bloecke, entries, markers.constData(), vorher, eintraege, zeiten);
+    if (b < bisher.size()) {
+        // The row after them gets its segment's header when the segment changes there.
+        kopfWennNeu(abschnittBei(eintragMs_[b]), vorher, entries, eintraege, zeiten);
+    }
+
+    stand_.remove(vorn, altMitte);
+    stand_.insert(vorn, neuMitte, AmStand{});
+    for (qsizetype i = vorn; i < vorn + neuMitte; ++i) {
+        const TimeMarker& m = markers[i];
+        stand_[i] = {m.id, m.timestampMs, m.type, m.cueId.value_or(QString()), m.linkCueId, m.parentMarkerId, 0};
+    }
+    const TimeMarker* anfang = markers.constData();
+    for (const AmBlock& blk : bloecke) {
+        const auto merken = [&](const QList<const TimeMarker*>& l) {
+            for (const TimeMarker* m : l) stand_[int(m - anfang)].blockMs = blk.zeit();
+        };
+        if (blk.lose) merken(*blk.lose);
+        else merken(*blk.gos);
+        for (const AmLinie& z : blk.vorzeilen) merken(z);
+    }
+    schildSchluessel_.clear();
+    eintragMs_.remove(a, b - a);
+    eintragMs_.insert(a, zeiten.size(), 0);
+    std::copy(zeiten.begin(), zeiten.end(), eintragMs_.begin() + a);
+    sicht_->ersetzen(int(a), int(b - a), std::move(eintraege));
+    return true;
 }
 
 QStringList ZeitplanerMarkerListe::schluessel() const {

@@ -10,8 +10,10 @@
 // with the clock's time). Their continuations act only while the list exists.
 
 #include "models/production.h"
+#include "utils/zeitplan/audio_mark_bloecke.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
+#include "views/sicht_liste.h"
 
 #include <QColor>
 #include <QHash>
@@ -104,6 +106,9 @@ struct AmZeilenDaten {
     QSet<QString> cueIdsImBlock;
     QString block;  // "am-block-" and the first GO's id, empty outside a block
     bool blockAnfang = false, blockEnde = false;
+    int64_t blockMs = 0;  // the block's time (a GO block's GO time, a loose line's own)
+
+    bool operator==(const AmZeilenDaten&) const = default;
 };
 
 class ZeitplanerMarkerListe : public QWidget {
@@ -192,6 +197,18 @@ private:
     void kopfBauen();
     void filterAufbauen(const QList<TimeMarker>& markers);
     void listeAufbauen(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers);
+    // Rebuilds only the blocks a change of few markers touched, from what the last
+    // build saw; false when it cannot tell (a filter, other segments, many changes).
+    bool listeNachfuehren(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers);
+    // Rows and section headers for `bloecke`, appended to `eintraege`; `vorher` is the
+    // segment of the row before them (-1 for none).
+    void eintraegeFuer(const QList<AmBlock>& bloecke, const QList<TimelineEntry>& entries,
+                       const TimeMarker* anfang, int& vorher, QVector<SichtListe::Eintrag>& eintraege,
+                       QList<int64_t>& zeiten);
+    int abschnittBei(int64_t ms) const;
+    // The header of segment `abschnitt` when it is not the segment `vorher` of the row before.
+    void kopfWennNeu(int abschnitt, int vorher, const QList<TimelineEntry>& entries,
+                     QVector<SichtListe::Eintrag>& eintraege, QList<int64_t>& zeiten);
     std::optional<QString> aktuellBerechnen(int64_t jetztMs) const;
     void zeilenLookAuffrischen(const QStringList& ersteIds);
     void meldung(const QString& text, int dauerMs = 4000);
@@ -220,6 +237,21 @@ private:
     mutable QHash<QString, QString> schildSchluessel_;  // marker id -> row key (the sign key map)
     QHash<QString, std::pair<QString, int64_t>> koepfe_;  // header key -> entry label text, start
     int64_t jetztMs_ = 0;
+
+    // What the last unfiltered build saw of each marker, in the production's order,
+    // with the time of the block it was shown in: the next build compares and rebuilds
+    // only the blocks whose markers, or the lead-ins and GOs bound to them, changed.
+    struct AmStand {
+        QString id;
+        int64_t ms = 0;
+        QString type, cueId, linkCueId, parentId;
+        int64_t blockMs = 0;
+    };
+    QList<AmStand> stand_;
+    bool standGilt_ = false;
+    QList<int64_t> starts_;                    // the segments' starts of the last build
+    QStringList abschnittsSchluessel_;         // their ids and labels, to see them change
+    QList<int64_t> eintragMs_;                 // per list entry: its block's time, a header its segment's start
 
     QWidget* kopf_ = nullptr;
     QLabel* titel_ = nullptr;

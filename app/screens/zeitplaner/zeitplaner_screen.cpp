@@ -173,6 +173,7 @@ void ZeitplanerScreen::produktionPruefen() {
     if (jetzt == shownProduction_) return;
     const bool vorher = shownProduction_.has_value();
     shownProduction_ = jetzt;
+    flaggenQuellen_.clear();
     if (!vorher) return;
     QPointer<ZeitplanerScreen> selbst = this;
     QTimer::singleShot(0, this, [selbst] {
@@ -195,6 +196,10 @@ void ZeitplanerScreen::aufbauen() {
     // Time markers alone change neither the chain's cards nor the body's layout.
     const bool nurMarken = !aenderung().betrifftAusser(Aenderung::Marken);
     if (!nurMarken) kette_->aufbauen(state_, liste);
+    // Flags take their look from cues, roles and scenes: anything but markers and the
+    // selection changed, they make it again.
+    if (aenderung().betrifftAusser(Aenderung::Marken | Aenderung::Auswahl | Aenderung::Zustand | Aenderung::Reiter))
+        flaggenQuellen_.clear();
     markerListe_->aufbauen(liste, markers(), _currentGlobalMs(liste));
     streifenDaten();
     playerBarAuffrischen();
@@ -474,10 +479,41 @@ void ZeitplanerScreen::streifenDaten() {
         bloecke.append({e.id, e.type, e.label, s, d, currentEntryId_ && *currentEntryId_ == e.id});
         s += d;
     }
+    // A flag's colour and label come from its marker's type, cue, role and scene and
+    // from the cues, roles and scenes of the state: while only time markers changed, a
+    // flag whose marker kept those takes them from the last build (found at its place,
+    // else by id).
+    const QList<TimeMarker>& ms = markers();
+    QList<FlaggenQuelle> quellen;
+    quellen.reserve(ms.size());
     QList<StreifenFlagge> flaggen;
-    flaggen.reserve(markers().size());
-    for (const TimeMarker& m : markers())
-        flaggen.append({m.id, m.timestampMs, m.type, _markerAccent(state_, m), _markerLabel(state_, m)});
+    flaggen.reserve(ms.size());
+    QHash<QString, qsizetype> alteStelle;
+    const auto gleicheQuelle = [](const FlaggenQuelle& q, const TimeMarker& m) {
+        return q.id == m.id && q.type == m.type && q.cueId == m.cueId && q.roleId == m.roleId && q.sceneId == m.sceneId;
+    };
+    for (qsizetype i = 0; i < ms.size(); ++i) {
+        const TimeMarker& m = ms[i];
+        const FlaggenQuelle* alt = nullptr;
+        if (i < flaggenQuellen_.size() && gleicheQuelle(flaggenQuellen_[i], m)) {
+            alt = &flaggenQuellen_[i];
+        } else if (!flaggenQuellen_.isEmpty()) {
+            // A marker that moved a little in time stands a few places away.
+            constexpr qsizetype kNah = 8;
+            for (qsizetype j = std::max<qsizetype>(0, i - kNah); !alt && j < std::min(flaggenQuellen_.size(), i + kNah); ++j)
+                if (gleicheQuelle(flaggenQuellen_[j], m)) alt = &flaggenQuellen_[j];
+        }
+        if (!alt && !flaggenQuellen_.isEmpty()) {
+            if (alteStelle.isEmpty())
+                for (qsizetype j = 0; j < flaggenQuellen_.size(); ++j) alteStelle.insert(flaggenQuellen_[j].id, j);
+            const qsizetype j = alteStelle.value(m.id, -1);
+            if (j >= 0 && gleicheQuelle(flaggenQuellen_[j], m)) alt = &flaggenQuellen_[j];
+        }
+        if (alt) quellen.append(*alt);
+        else quellen.append({m.id, m.type, m.cueId, m.roleId, m.sceneId, _markerAccent(state_, m), _markerLabel(state_, m)});
+        flaggen.append({m.id, m.timestampMs, m.type, quellen.last().akzent, quellen.last().label});
+    }
+    flaggenQuellen_ = std::move(quellen);
     streifen_->setProperty("englisch", AppLocalizations::of(this).istEnglisch());
     streifen_->setDaten(std::move(bloecke), std::move(flaggen), gesamt);
     streifen_->setAusgewaehlt(selectedMarkerId_);

@@ -19,6 +19,7 @@
 #include "views/stand_ansicht.h"
 #include "views/video_ansicht.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMap>
 #include <QPointer>
@@ -200,6 +201,16 @@ private:
     void laufAuffrischen();
     void playerBarAuffrischen();
     void streifenDaten();
+    // What the strip's flags were made from at the last build, in the markers' order.
+    struct FlaggenQuelle {
+        QString id, type;
+        std::optional<QString> cueId;
+        QString roleId;
+        std::optional<QString> sceneId;
+        QColor akzent;
+        QString label;
+    };
+    QList<FlaggenQuelle> flaggenQuellen_;
     void ketteAufbauen();
     void namensBlockPruefen();
 

@@ -59,21 +59,29 @@ QList<const TimeMarker*> zeiger(const QList<TimeMarker>& markers) {
 }
 
 // Lines of markers: by time, stand-bys first at one time, then by position; a marker
-// joins the last line when it has that line's time and type.
-QList<AmLinie> zeilen(QList<std::pair<int, const TimeMarker*>> l) {
+// joins the last line when it has that line's time and type. Each line with the
+// position of its first marker.
+QList<std::pair<int, AmLinie>> zeilenMitStelle(QList<std::pair<int, const TimeMarker*>> l) {
     std::stable_sort(l.begin(), l.end(), [](const auto& a, const auto& b) {
         if (a.second->timestampMs != b.second->timestampMs) return a.second->timestampMs < b.second->timestampMs;
         const bool sa = a.second->type == u"standby", sb = b.second->type == u"standby";
         if (sa != sb) return sa;
         return a.first < b.first;
     });
-    QList<AmLinie> out;
+    QList<std::pair<int, AmLinie>> out;
     for (const auto& [pos, m] : l) {
-        if (!out.isEmpty() && out.last().first()->timestampMs == m->timestampMs && out.last().first()->type == m->type)
-            out.last().append(m);
+        if (!out.isEmpty() && out.last().second.first()->timestampMs == m->timestampMs &&
+            out.last().second.first()->type == m->type)
+            out.last().second.append(m);
         else
-            out.append(AmLinie{m});
+            out.append({pos, AmLinie{m}});
     }
+    return out;
+}
+
+QList<AmLinie> zeilen(QList<std::pair<int, const TimeMarker*>> l) {
+    QList<AmLinie> out;
+    for (auto& [pos, z] : zeilenMitStelle(std::move(l))) out.append(std::move(z));
     return out;
 }
 
@@ -88,6 +96,11 @@ const TimeMarker* amGoVon(const TimeMarker& m, const QList<TimeMarker>& markers)
     return GoSuche(zeiger(markers)).goVon(m);
 }
 
+const TimeMarker* amGoVon(const TimeMarker& m, const QList<const TimeMarker*>& markers) {
+    if (!istVorzeile(m)) return nullptr;
+    return GoSuche(markers).goVon(m);
+}
+
 QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMarker>& markers) {
     QList<const TimeMarker*> l;
     if (!amIstGo(go)) return l;
@@ -100,19 +113,21 @@ QList<const TimeMarker*> amVorzeilenVon(const TimeMarker& go, const QList<TimeMa
     return l;
 }
 
-QList<AmBlock> amBloecke(const QList<TimeMarker>& markers) {
+QList<AmBlock> amBloecke(const QList<TimeMarker>& markers) { return amBloecke(zeiger(markers)); }
+
+QList<AmBlock> amBloecke(const QList<const TimeMarker*>& liste) {
     // The sorted order S: by time, then position. Lead-ins look their GO up in S.
-    QList<int> ord(markers.size());
-    for (int i = 0; i < markers.size(); ++i) ord[i] = i;
-    std::stable_sort(ord.begin(), ord.end(), [&](int a, int b) { return markers[a].timestampMs < markers[b].timestampMs; });
+    QList<int> ord(liste.size());
+    for (int i = 0; i < liste.size(); ++i) ord[i] = i;
+    std::stable_sort(ord.begin(), ord.end(), [&](int a, int b) { return liste[a]->timestampMs < liste[b]->timestampMs; });
     QList<const TimeMarker*> s;
-    s.reserve(markers.size());
-    for (int i : ord) s.append(&markers[i]);
+    s.reserve(liste.size());
+    for (int i : ord) s.append(liste[i]);
     const GoSuche suche(s);
 
     // GO groups in order of their times; lead-in groups by their GO's time.
     QList<int64_t> goZeiten;
-    QHash<int64_t, QList<const TimeMarker*>> gos;
+    QHash<int64_t, QList<std::pair<int, const TimeMarker*>>> gos;
     QHash<int64_t, QList<std::pair<int, const TimeMarker*>>> vor;
     QList<std::pair<int, const TimeMarker*>> lose;
     for (int i = 0; i < s.size(); ++i) {
@@ -123,7 +138,7 @@ QList<AmBlock> amBloecke(const QList<TimeMarker>& markers) {
                 goZeiten.append(m->timestampMs);
                 it = gos.insert(m->timestampMs, {});
             }
-            it->append(m);
+            it->append({ord[i], m});
             continue;
         }
         const TimeMarker* g = istVorzeile(*m) ? suche.goVon(*m) : nullptr;
@@ -137,17 +152,18 @@ QList<AmBlock> amBloecke(const QList<TimeMarker>& markers) {
     };
     QList<Sortiert> alle;
     alle.reserve(goZeiten.size() + lose.size());
-    const auto position = [&](const TimeMarker* m) { return int(m - markers.constData()); };
     for (int64_t t : goZeiten) {
+        const auto& g = *gos.constFind(t);
         AmBlock b;
-        b.gos = gos.value(t);
+        b.gos.emplace();
+        b.gos->reserve(g.size());
+        for (const auto& [pos, m] : g) b.gos->append(m);
         b.vorzeilen = zeilen(vor.value(t));
-        alle.append({std::move(b), position(gos.value(t).first())});
+        alle.append({std::move(b), g.first().first});
     }
-    for (AmLinie& z : zeilen(lose)) {
-        const int erste = position(z.first());
+    for (const auto& [erste, z] : zeilenMitStelle(lose)) {
         AmBlock b;
-        b.lose = std::move(z);
+        b.lose = z;
         alle.append({std::move(b), erste});
     }
     std::stable_sort(alle.begin(), alle.end(), [](const Sortiert& a, const Sortiert& b) {

@@ -22,6 +22,8 @@ bool amIstGo(const TimeMarker& m);
 // stand-by its parent marker when that is a GO, else the cue it is linked to. Of a
 // cue's markers the first at or after the lead-in counts, else the first of all.
 const TimeMarker* amGoVon(const TimeMarker& m, const QList<TimeMarker>& markers);
+// The same over markers given by pointer ("first" is first in `markers`).
+const TimeMarker* amGoVon(const TimeMarker& m, const QList<const TimeMarker*>& markers);
 
 // The heads-ups and stand-bys whose GO (by `amGoVon` over the same list) is `go`, in
 // list order.
@@ -42,5 +44,10 @@ struct AmBlock {
 // time, then by list position. Inside a block the lead-in lines come by time,
 // stand-bys first at one time.
 QList<AmBlock> amBloecke(const QList<TimeMarker>& markers);
+// The same over markers given by pointer, their order in `liste` counting as their
+// position. Over a part of a list that holds every marker of some block times (the GOs
+// and loose lines at those times, every lead-in whose GO is at one of them) and every
+// GO those lead-ins could go to, it gives the whole list's blocks at those times.
+QList<AmBlock> amBloecke(const QList<const TimeMarker*>& liste);
 
 }  // namespace kulisso

@@ -8,6 +8,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
+#include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "views/link_picker.h"
 #include "views/sicht_liste.h"
 #include "views/tour_anker.h"
@@ -20,6 +21,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace kulisso::test {
 namespace {
@@ -517,6 +520,90 @@ TEST_F(Marker, VerknuepfenUndLoesen) {
     screen->sofortAufbauen();
     EXPECT_EQ(state->findCue("L1")->cue->title, "Morgen");
     EXPECT_EQ(in<QLabel>(zeile("gL1"), "amTexte")->text(), "Morgen");
+}
+
+// After each change the list rebuilds only the blocks it touched; what it shows must be
+// what a screen built anew from the same state shows: the entries in order, every
+// row's data, the strip's flags. The edits move GOs with their lead-ins (onto another
+// GO's time, into the other segment), move a lead-in alone, add a GO that takes
+// lead-ins over, retype a GO to a heads-up and back, relink a heads-up, delete an
+// entrance with its stand-by, each on a list that is not kept in time order.
+TEST_F(Marker, NachfuehrenWieNeuGebaut) {
+    standardMarker();
+    TimeMarker w2 = marke("w2", 120000, "warning", QStringLiteral("A1"));
+    TimeMarker l2 = marke("gL2", 150000, "cue", QStringLiteral("L2"), QStringLiteral("s2"));
+    TimeMarker wl2 = marke("wl2", 140000, "warning", QStringLiteral("L2"));
+    TimeMarker n2 = marke("n2", 150000, "cue");
+    n2.note = "Gleichzeitig";
+    TimeMarker n3 = marke("n3", 10000, "cue");
+    n3.note = "Früh";
+    auto& l = state->currentProduction()->timeMarkers;
+    l += {w2, l2, wl2, n2, n3};
+    state->persistAndNotify();
+    screen->sofortAufbauen();
+
+    const auto aendern = [&](std::function<void(QList<TimeMarker>&)> f) {
+        f(state->currentProduction()->timeMarkers);
+        state->persistAndNotify();
+    };
+    const auto typ = [&](const char* id, const char* t) {
+        return [=](QList<TimeMarker>& ms) {
+            for (TimeMarker& x : ms)
+                if (x.id == QLatin1String(id)) x.type = QString::fromLatin1(t);
+        };
+    };
+    const struct {
+        const char* was;
+        std::function<void()> tun;
+    } faelle[] = {
+        {"GO auf die Zeit des Auftritts", [&] { state->zeitMarkeSetzen("gL1", 70000); }},
+        {"GO zurück", [&] { state->zeitMarkeSetzen("gL1", 60000); }},
+        {"GO ins andere Segment", [&] { state->zeitMarkeSetzen("gA1", 30000); }},
+        {"GO auf einen losen Marker", [&] { state->zeitMarkeSetzen("gL2", 10000); }},
+        {"Vorlauf allein", [&] { state->zeitMarkenSetzen({{"w", 20000}}, false); }},
+        {"Achtung hinter ihren GO", [&] { state->zeitMarkenSetzen({{"wl2", 190000}}, false); }},
+        {"neuer GO übernimmt Achtungen",
+         [&] { aendern([](QList<TimeMarker>& ms) { ms.append(marke("gL1b", 48000, "cue", QStringLiteral("L1"))); }); }},
+        {"GO wird Achtung", [&] { aendern(typ("gL1b", "warning")); }},
+        {"Achtung wird wieder GO", [&] { aendern(typ("gL1b", "cue")); }},
+        {"Verknüpfung geändert",
+         [&] {
+             aendern([](QList<TimeMarker>& ms) {
+                 for (TimeMarker& x : ms)
+                     if (x.id == u"wl") x.linkCueId = "L2";
+             });
+         }},
+        {"Auftritt gelöscht", [&] { state->removeTimeMarker("e"); }},
+        {"GO gelöscht", [&] { state->removeTimeMarker("gA1"); }},
+        {"Notiz ans Ende", [&] { state->zeitMarkeSetzen("n3", 199000); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        fall.tun();
+        screen->sofortAufbauen();
+        ZeitplanerScreen frisch(*state);
+        frisch.sofortAufbauen();
+        ZeitplanerMarkerListe* neu = frisch.markerListe();
+        ASSERT_EQ(liste()->schluessel(), neu->schluessel());
+        for (const QString& k : neu->schluessel()) {
+            if (k.startsWith(u"am-abschnitt-")) continue;
+            ASSERT_TRUE(liste()->daten(k)) << k.toStdString();
+            const AmZeilenDaten& a = *liste()->daten(k);
+            const AmZeilenDaten& b = *neu->daten(k);
+            EXPECT_TRUE(a == b) << k.toStdString() << " " << a.ids.join(',').toStdString() << " / "
+                                << b.ids.join(',').toStdString() << " " << a.stelle << "/" << b.stelle << " "
+                                << a.blockMs << "/" << b.blockMs;
+        }
+        const auto& fa = screen->streifen()->flaggen();
+        const auto& fb = frisch.streifen()->flaggen();
+        ASSERT_EQ(fa.size(), fb.size());
+        for (qsizetype i = 0; i < fa.size(); ++i) {
+            EXPECT_EQ(fa[i].id, fb[i].id);
+            EXPECT_EQ(fa[i].ms, fb[i].ms);
+            EXPECT_EQ(fa[i].label, fb[i].label) << fa[i].id.toStdString();
+            EXPECT_EQ(fa[i].akzent, fb[i].akzent) << fa[i].id.toStdString();
+        }
+    }
 }
 
 }  // namespace
