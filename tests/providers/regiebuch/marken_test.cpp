@@ -327,7 +327,8 @@ TEST_F(Gruppen, GruppenUndSchilderAusDemZustand) {
     ASSERT_EQ(gruppen.size(), 2);
     EXPECT_EQ(gruppen[0][0].id, u"c1");  // the cue mark a member links to leads
     EXPECT_EQ(gruppen[0].size(), 3);
-    EXPECT_EQ(s->markerGroupCache.size(), 1);
+    // The groups under their list's key, and the list last grouped beside them.
+    EXPECT_EQ(s->markerGroupCache.size(), 2);
     s->notifyListeners();
     EXPECT_TRUE(s->markerGroupCache.isEmpty());
 
