@@ -645,6 +645,36 @@ with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
     EXPECT_EQ(p().inputliste.size(), 3);
 }
 
+// A workbook written by a real spreadsheet library (openpyxl, Debian's python3): numbers
+// as numbers, texts as shared strings, a second sheet that is not read.
+TEST_F(TonSeiten, InputlisteLadenAusXlsx) {
+    const QString skript = QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = 'Inputliste'
+ws.append(['Kanal', 'Quelle', 'Mikrofon', 'Stagebox'])
+ws.append([1, 'Kick', 'Beta 91', 'SB1-1'])
+ws.append([2, 'Flügel links', 'KM 184', 'SB2-3'])
+wb.create_sheet('Notizen').append(['nicht', 'lesen'])
+wb.save(sys.argv[1] + '/liste.xlsx')
+)");
+    ASSERT_EQ(QProcess::execute("/usr/bin/python3", {"-c", skript, dir.path()}), 0)
+        << "python3-openpyxl is missing (scripts/deps --test)";
+    auto* liste = zeigen(new _InputView(*state, fenster.get()));
+    p().inputliste.clear();
+    state->notifyListeners();
+    dateiDialogBeantworten(dir.filePath("liste.xlsx"));
+    _inputlisteLaden(liste, *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "2 Eingänge geladen"; })) << hinweis().toStdString();
+    ASSERT_EQ(p().inputliste.size(), 2);
+    EXPECT_EQ(p().inputliste[0].kanal, "1");
+    EXPECT_EQ(p().inputliste[0].quelle, "Kick");
+    EXPECT_EQ(p().inputliste[1].quelle, "Flügel links");
+    EXPECT_EQ(p().inputliste[1].stagebox, "SB2");
+    EXPECT_EQ(p().inputliste[1].buchse, "3");
+}
+
 // ---- The stage plot ---------------------------------------------------------------------------
 
 TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
