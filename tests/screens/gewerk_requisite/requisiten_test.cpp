@@ -445,23 +445,10 @@ TEST_F(RequisitenTest, KachelnUndZeilenZiehenMitDerMausUnterX) {
     prod().propPlan << requisit("p1", "Brief", "Tisch links") << requisit("p2", "Fächer", "Anna")
                     << requisit("p3", "Hut", "Tisch rechts") << requisit("p4", "Stock", "Tisch links")
                     << requisit("p5", "Schirm", "Bert");
-    const auto ziehen = [&](QWidget* von, QWidget* nach) {
-        const QPoint a = von->mapToGlobal(von->rect().center());
-        const QPoint b = nach->mapToGlobal(QPoint(nach->width() / 2, nach->height() - 6));
-        const auto punkt = [](const QPoint& q) { return QStringList{QString::number(q.x()), QString::number(q.y())}; };
-        QProcess maus;
-        maus.start("xdotool", QStringList{"mousemove"} + punkt(a) + QStringList{"sleep", "0.3", "mousedown", "1", "sleep", "0.2",
-                                                                             "mousemove"} +
-                                  punkt(a + QPoint(0, 12)) + QStringList{"sleep", "0.2", "mousemove"} + punkt(b) +
-                                  QStringList{"sleep", "0.2", "mousemove"} + punkt(b + QPoint(2, 0)) +
-                                  QStringList{"sleep", "0.3", "mouseup", "1"});
-        ASSERT_TRUE(maus.waitForStarted(10000)) << "xdotool is missing (scripts/deps --test)";
-        ASSERT_TRUE(warteBis([&] {
-            QCoreApplication::processEvents();
-            return maus.state() == QProcess::NotRunning;
-        }));
-        EXPECT_EQ(maus.exitCode(), 0) << maus.readAllStandardError().toStdString();
-        QCoreApplication::processEvents();
+    // Let go near the bottom of the target, inside it.
+    const auto ziehen = [](QWidget* von, QWidget* nach) {
+        ASSERT_NE(nach, nullptr);
+        mitDerMausZiehen(von, nach->mapToGlobal(QPoint(nach->width() / 2, nach->height() - 6)));
     };
     const auto kasten = [&](const QString& name) {
         _TischKasten* k = nullptr;

@@ -4,6 +4,8 @@
 // of the test run has no OpenGL), and the parent reports the child's outcome.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -52,6 +54,31 @@ inline void imKindAusfuehren() {
     }
     EXPECT_EQ(code, 0) << aus.toStdString();
     EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
+}
+
+// Drags with the real pointer (xdotool, under the X server of `imKindAusfuehren`) from
+// the screen point `a` (or the middle of a widget) to the screen point `nach`, past the toolkit's drag distance on
+// the way, and waits until the pointer is let go; the toolkit's own drag and drop runs
+// meanwhile. Fails when xdotool is missing or fails.
+inline void mitDerMausZiehen(const QPoint& a, const QPoint& nach) {
+    const auto punkt = [](const QPoint& q) { return QStringList{QString::number(q.x()), QString::number(q.y())}; };
+    QProcess maus;
+    maus.start("xdotool", QStringList{"mousemove"} + punkt(a) + QStringList{"sleep", "0.3", "mousedown", "1", "sleep", "0.2", "mousemove"} +
+                              punkt(a + QPoint(0, 12)) + QStringList{"sleep", "0.2", "mousemove"} + punkt(nach) +
+                              QStringList{"sleep", "0.2", "mousemove"} + punkt(nach + QPoint(2, 0)) +
+                              QStringList{"sleep", "0.3", "mouseup", "1"});
+    ASSERT_TRUE(maus.waitForStarted(10000)) << "xdotool is missing (scripts/deps --test)";
+    QElapsedTimer uhr;
+    uhr.start();
+    while (maus.state() != QProcess::NotRunning && uhr.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(maus.state(), QProcess::NotRunning) << "xdotool did not finish";
+    EXPECT_EQ(maus.exitCode(), 0) << maus.readAllStandardError().toStdString();
+    QCoreApplication::processEvents();
+}
+
+inline void mitDerMausZiehen(QWidget* von, const QPoint& nach) {
+    ASSERT_NE(von, nullptr);
+    mitDerMausZiehen(von->mapToGlobal(von->rect().center()), nach);
 }
 
 inline bool nichtSchwarz(const QImage& bild) {
