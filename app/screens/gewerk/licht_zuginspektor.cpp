@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/technik/feld_verlassen.h"
+#include "screens/technik/inspektor_schliessen.h"
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 #include "utils/technik/zugbuch.h"
@@ -540,16 +541,7 @@ void _ZugInspektor::kopf(const QString& caption, const QString& titel, std::func
     gross->setFarbe(ziTinte());
     texte->addWidget(gross);
     zeile->addLayout(texte, 1);
-    if (schliessen) {
-        auto* zu = new QToolButton;
-        zu->setObjectName(QStringLiteral("zugplan-fertig"));
-        zu->setFont(iconSchrift(18));
-        zu->setText(iconText(ic::close));
-        zu->setAutoRaise(true);
-        zu->setToolTip(AppLocalizations::of(this).zpFertig());
-        connect(zu, &QToolButton::clicked, this, std::move(schliessen));
-        zeile->addWidget(zu, 0, Qt::AlignTop);
-    }
+    if (schliessen) zeile->addWidget(inspektorSchliessen(QStringLiteral("zugplan-fertig"), std::move(schliessen), this), 0, Qt::AlignTop);
     l_->addLayout(zeile);
 }
 

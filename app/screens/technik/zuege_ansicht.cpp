@@ -1,6 +1,7 @@
 #include "screens/technik/zuege_ansicht.h"
 
 #include "screens/technik/feld_verlassen.h"
+#include "screens/technik/inspektor_schliessen.h"
 #include "screens/technik/technik_teile.h"
 
 #include "l10n/app_localizations.h"
@@ -230,16 +231,7 @@ void _TechnikInspektor::kopf(const QString& unterzeile, const QString& titel, st
     gross->setObjectName(QStringLiteral("ti-titel"));
     texte->addWidget(gross);
     zeile->addLayout(texte, 1);
-    if (schliessen) {
-        auto* zu = new QToolButton;
-        zu->setObjectName(QStringLiteral("ti-schliessen"));
-        zu->setFont(iconSchrift(18));
-        zu->setText(iconText(ic::close));
-        zu->setAutoRaise(true);
-        zu->setToolTip(AppLocalizations::of(this).zpFertig());
-        connect(zu, &QToolButton::clicked, this, std::move(schliessen));
-        zeile->addWidget(zu, 0, Qt::AlignTop);
-    }
+    if (schliessen) zeile->addWidget(inspektorSchliessen(QStringLiteral("ti-schliessen"), std::move(schliessen), this), 0, Qt::AlignTop);
     spalte_->addLayout(zeile);
 }
 
