@@ -83,14 +83,21 @@ QList<const Fixture*> aufDemPlan(const Production& p) {
     return l;
 }
 
-// The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes.
+// The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes. Beams
+// and marks are put in place from kept pictures after the first repaint; with 8 one
+// fixture moves a little at each repaint, as in a drag, and its pictures are made anew.
 void BM_Buehnenplan(benchmark::State& st) {
-    const Production p = aufbau();
+    Production p = aufbau();
     const QList<const Fixture*> teile = aufDemPlan(p);
     const PlotMass mass{1260, 780, 1.5};
     const int teil = int(st.range(0));
     QImage bild(1260, 780, QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
     for (auto _ : st) {
+        if (teil & 8) {
+            Fixture& f = p.fixtures[0];  // the first on the plan
+            f.planX = 0.08 + 0.5 * (++n % 400) / 1260.0;
+        }
         QPainter q(&bild);
         if (teil & 1) _NachtBuehneMaler{mass}.paint(q, bild.size());
         _RichtungMaler strahlen;
@@ -134,7 +141,7 @@ void BM_BuehnenplanBoden(benchmark::State& st) {
 BENCHMARK(BM_AufbauplanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aufbauplan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuehnenplanBoden)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
