@@ -4,6 +4,7 @@
 // fixture, the list on the plan, undo, and the sub-view switch of the setup plan.
 
 #include "../../views/ansicht_hilfe.h"
+#include "gemeinsam/bild_vergleich.h"
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
@@ -493,17 +494,9 @@ TEST_F(BuehnenplanTest, GehalteneBilderWieGemalt) {
             direkt = fenster->grab().toImage();
         }
         ASSERT_EQ(gehalten.size(), direkt.size());
-        int n = 0, am = 0;
-        for (int y = 0; y < direkt.height(); ++y)
-            for (int x = 0; x < direkt.width(); ++x) {
-                const QRgb a = gehalten.pixel(x, y), b = direkt.pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
-                n += d > 0;
-                am = std::max(am, d);
-            }
-        EXPECT_LE(am, 2) << dunkel;
-        EXPECT_LT(n, 24 * 40) << dunkel;
+        const test::Abweichung a = test::bildAbweichung(gehalten, direkt);
+        EXPECT_LE(a.hoechstens, 2) << dunkel;
+        EXPECT_LT(a.pixel, 24 * 40) << dunkel;
     }
     AppTheme::setMode(false);
 }

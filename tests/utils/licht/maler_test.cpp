@@ -1,6 +1,7 @@
 // The bar-plan and stage-plan painters, read back from the pixels they paint into an
 // image.
 
+#include "gemeinsam/bild_vergleich.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/buehnenplan_maler.h"
 #include "utils/licht/zugplan_maler.h"
@@ -289,20 +290,6 @@ struct PlanBild {
     }
 };
 
-// How many pixels differ, and by how much at most in one channel.
-std::pair<int, int> abweichung(const QImage& a, const QImage& b) {
-    int n = 0, am = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            n += d > 0;
-            am = std::max(am, d);
-        }
-    return {n, am};
-}
-
 TEST(Buehnenplan, InBaendernWieInEinemStueck) {
     const PlanBild plan;
     DirektMalen direkt;
@@ -326,9 +313,9 @@ TEST(Buehnenplan, GehalteneBilderWieDirektGemalt) {
         const QImage marken = plan.malen(verschiebung, false, true);
         DirektMalen direkt;
         EXPECT_EQ(strahlen, plan.malen(verschiebung, true, false)) << verschiebung.x();
-        const auto [n, am] = abweichung(marken, plan.malen(verschiebung, false, true));
-        EXPECT_LE(am, 2) << verschiebung.x();
-        EXPECT_LT(n, 1260 * 780 / 1000) << verschiebung.x();
+        const test::Abweichung d = test::bildAbweichung(marken, plan.malen(verschiebung, false, true));
+        EXPECT_LE(d.hoechstens, 2) << verschiebung.x();
+        EXPECT_LT(d.pixel, 1260 * 780 / 1000) << verschiebung.x();
     }
     const QImage einmal = plan.malen(QPointF(0.25, 0.5));
     const int gemacht = gehalteneBilderGemacht();

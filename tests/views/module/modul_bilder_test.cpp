@@ -2,6 +2,7 @@
 // HEIC (made by heif-enc) included, scaled to the size shown; data URLs of picked and
 // dropped files.
 
+#include "gemeinsam/bild_vergleich.h"
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
 #include "utils/zeichnen/baender.h"
@@ -140,20 +141,13 @@ TEST(ModulBilder, GehaltenWieDirektGemalt) {
         EXPECT_EQ(malen(), gehalten);
         EXPECT_EQ(gehalteneBilderGemacht(), gemacht);
         DirektMalen direkt;
-        const QImage d = malen();
-        int n = 0, am = 0;
-        for (int y = 0; y < d.height(); ++y)
-            for (int x = 0; x < d.width(); ++x) {
-                const QRgb a = d.pixel(x, y), b = gehalten.pixel(x, y);
-                const int dd = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                         std::abs(qBlue(a) - qBlue(b))});
-                const bool amRand = x - 3 <= 1 || y - 7 <= 1 || x - 3 >= w->width() - 2 || y - 7 >= w->height() - 2;
-                n += dd > 0 && !amRand;
-                am = std::max(am, dd);
-            }
-        EXPECT_LE(am, 1) << w->metaObject()->className();
+        // The partly covered ring: the outermost line and column on each side.
+        const test::Abweichung a = test::bildAbweichung(malen(), gehalten, [&](int x, int y) {
+            return x - 3 <= 1 || y - 7 <= 1 || x - 3 >= w->width() - 2 || y - 7 >= w->height() - 2;
+        });
+        EXPECT_LE(a.hoechstens, 1) << w->metaObject()->className();
         // Inside the ring only the rounded corners' edge pixels.
-        EXPECT_LT(n, 4 * 40) << w->metaObject()->className();
+        EXPECT_LT(a.pixel, 4 * 40) << w->metaObject()->className();
     }
     QFile::remove(pfad);
 }
