@@ -414,18 +414,6 @@ void _NachtBuehneMaler::malenOhneAblage(QPainter& p, const QSizeF&) const {
 
 namespace {
 
-// The font's key, kept for the last font asked (a mark's text is written in the same
-// font again and again; making the key each time is not free).
-QString schriftSchluessel(const QFont& f) {
-    thread_local QFont letzte;
-    thread_local QString schluessel = letzte.key();
-    if (!(f == letzte)) {
-        letzte = f;
-        schluessel = f.key();
-    }
-    return schluessel;
-}
-
 // The text scaled, proportions kept, to fill the box, centred.
 void eingepasstSchreiben(QPainter& p, const QString& text, const QRectF& box, const QColor& farbe) {
     if (box.width() <= 0 || box.height() <= 0) return;
@@ -452,7 +440,7 @@ void lichtMarkeMalen(QPainter& p, const Fixture& f, const LichtMarkeAngaben& a) 
     const double g = a.groesse;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    // The disc, its outline and the number are kept as pictures of their own (see
+    // The glow, the disc and its outline are kept as pictures of their own (see
     // `_SymbolMaler::paint`).
     Schluessel basis;
     basis << QByteArrayLiteral("marke") << g << quint64(a.farbe.rgba64()) << double(a.hervor);
@@ -461,11 +449,9 @@ void lichtMarkeMalen(QPainter& p, const Fixture& f, const LichtMarkeAngaben& a) 
         k << name;
         gehaltenMalen(p, k.bytes, umfang, malen);
     };
-    const auto nummerSchreiben = [&](const QRectF& box, const QColor& farbe) {
-        Schluessel k;
-        k << nummer << box.x() << box.y() << box.width() << box.height() << quint64(farbe.rgba64()) << schriftSchluessel(p.font());
-        teil(k.bytes, box.adjusted(-4, -4, 4, 4), [&](QPainter& q) { eingepasstSchreiben(q, nummer, box, farbe); });
-    };
+    // The number is written directly: glyphs drawn into a transparent picture are
+    // smoothed otherwise than on the plan.
+    const auto nummerSchreiben = [&](const QRectF& box, const QColor& farbe) { eingepasstSchreiben(p, nummer, box, farbe); };
     if (symbol == u"kreis") {
         QPainterPath kreis;
         kreis.addEllipse(QRectF(0, 0, g, g));

@@ -301,7 +301,7 @@ TEST(Buehnenplan, InBaendernWieInEinemStueck) {
 }
 
 // Beams and marks put in place from kept pictures look as painted directly: the beams
-// pixel for pixel; the marks' opaque fills, outlines and numbers where they are partly
+// pixel for pixel; the marks' opaque fills and outlines where they are partly
 // covered 1 or 2 levels off in a few pixels (Qt mixes a partly covered opaque fill with
 // what lies under it in one rounding, a picture's pixel in two). The pictures are made
 // once: painted again, also scrolled by whole pixels, nothing new is made, and a moved
