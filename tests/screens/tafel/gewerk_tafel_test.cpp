@@ -40,6 +40,9 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QComboBox>
+#include <QWheelEvent>
 #include <QFile>
 #include <QHelpEvent>
 #include <QNativeGestureEvent>
@@ -48,6 +51,25 @@
 
 namespace kulisso::test {
 namespace {
+
+// Writes down the names of the enter, leave and hover events a widget receives.
+class EreignisZaehler : public QObject {
+public:
+    EreignisZaehler(QWidget* w, QStringList& namen) : namen_(namen) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter: namen_ << "Enter"; break;
+        case QEvent::Leave: namen_ << "Leave"; break;
+        case QEvent::HoverEnter: namen_ << "HoverEnter"; break;
+        case QEvent::HoverLeave: namen_ << "HoverLeave"; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QStringList& namen_;
+};
 
 class Tafel : public StateTest {
 protected:
@@ -1187,6 +1209,139 @@ TEST_F(Tafel, DateienWaehlenLegtSieObenLinksDerMitteAb) {
     }});
     tafel->dateienWaehlen();
     EXPECT_EQ(p().tafel.size(), 2);
+}
+
+// The body of a card, found by its off-screen window.
+template <typename T>
+T* imKoerper(const QString& id, const QString& name = {}) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "tafel-koerper-" + id) return name.isEmpty() ? w->findChild<T*>() : w->findChild<T*>(name);
+    return nullptr;
+}
+
+TafelElement kostenKarte(double x, double y) {
+    TafelElement k(QStringLiteral("licht"), QStringLiteral("kosten"));
+    k.text = "LED-Band";
+    KostenPosten posten;
+    posten.text = "Streifen";
+    k.posten << posten;
+    k.x = x, k.y = y, k.b = 640, k.h = 215;
+    return k;
+}
+
+TEST_F(Tafel, KoerperKlappenIhreListenAnDerKarteAuf) {
+    TafelElement k = kostenKarte(100, 100);
+    p().tafel = {k};
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.5);
+    tafel->waehle({k.id});
+    flaeche()->repaint();
+    auto* status = imKoerper<QComboBox>(k.id);
+    ASSERT_NE(status, nullptr);
+    // The status box as the card shows it: the body starts 10, 12 into the card.
+    const QPointF inKarte = QPointF(10, 12) + status->mapTo(status->window(), QPointF(0, 0));
+    const QPointF oben = tafel->schirm(QPointF(k.x, k.y) + inKarte);
+    const QPointF mitte = tafel->schirm(QPointF(k.x, k.y) + inKarte + QPointF(status->width(), status->height()) / 2);
+    QTest::mousePress(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
+    QWidget* liste = QApplication::activePopupWidget();
+    ASSERT_NE(liste, nullptr);
+    // The list opens at the box on the screen, its distance to the box scaled like the
+    // card; unscaled it would stand half a box width further right.
+    const QPoint amSchirm = flaeche()->mapToGlobal(oben.toPoint());
+    EXPECT_NEAR(liste->x(), amSchirm.x(), 4);
+    EXPECT_GE(liste->y(), amSchirm.y() - liste->height());
+    EXPECT_LE(liste->y(), amSchirm.y() + status->height() + 4);
+    QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
+    // A choice in it reaches the item.
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(status->view(), Qt::Key_Down);
+    QTest::keyClick(status->view(), Qt::Key_Down);
+    QTest::keyClick(status->view(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(p().tafel[0].posten[0].status, "bestellt");
+}
+
+TEST_F(Tafel, RadRolltDenKoerperBisZumEndeDannDieFlaeche) {
+    gewerkEingebautAnmelden();
+    TafelElement liste(QStringLiteral("licht"), QStringLiteral("fachplan"));
+    liste.x = 50, liste.y = 50, liste.b = 600, liste.h = 300;
+    p().tafel = {liste};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    flaeche()->repaint();
+    auto* rollen = imKoerper<QScrollArea>(liste.id);
+    ASSERT_NE(rollen, nullptr);
+    QScrollBar* senkrecht = rollen->verticalScrollBar();
+    ASSERT_GT(senkrecht->maximum(), 0);
+    const auto rad = [&](QPointF ort, QPoint delta, Qt::KeyboardModifiers mod = {}) {
+        QWheelEvent e(ort, flaeche()->mapToGlobal(ort), QPoint(), delta, Qt::NoButton, mod, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(flaeche(), &e);
+    };
+    // Over the body (not selected): the list scrolls down while it can, then the board pans.
+    const QPointF ueber = tafel->schirm(QPointF(liste.x + 300, liste.y + 200));
+    rad(ueber, QPoint(0, -120));
+    EXPECT_EQ(tafel->versatz(), QPointF(0, 0));
+    EXPECT_GT(senkrecht->value(), 0);
+    int raeder = 1;
+    while (tafel->versatz() == QPointF(0, 0) && raeder < 60) {
+        rad(ueber, QPoint(0, -120));
+        ++raeder;
+    }
+    ASSERT_LT(raeder, 60);
+    EXPECT_EQ(senkrecht->value(), senkrecht->maximum());
+    EXPECT_LT(tafel->versatz().y(), 0);
+    // Back up: the list again first.
+    const QPointF vorher = tafel->versatz();
+    rad(ueber, QPoint(0, 120));
+    EXPECT_EQ(tafel->versatz(), vorher);
+    EXPECT_LT(senkrecht->value(), senkrecht->maximum());
+    // Sideways the same, and Ctrl zooms the board over a body too.
+    QScrollBar* waagerecht = rollen->horizontalScrollBar();
+    ASSERT_GT(waagerecht->maximum(), 0);
+    rad(ueber, QPoint(-120, 0));
+    EXPECT_GT(waagerecht->value(), 0);
+    EXPECT_EQ(tafel->versatz(), vorher);
+    rad(ueber, QPoint(0, 120), Qt::ControlModifier);
+    EXPECT_GT(tafel->zoom(), 1);
+    // Beside the card the wheel pans.
+    const QPointF vorZoom = tafel->versatz();
+    rad(tafel->schirm(QPointF(liste.x + 700, liste.y + 100)), QPoint(0, -120));
+    EXPECT_NE(tafel->versatz(), vorZoom);
+}
+
+TEST_F(Tafel, HoverErreichtDenKoerper) {
+    TafelElement k = kostenKarte(100, 100);
+    p().tafel = {k};
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.75);
+    flaeche()->repaint();
+    auto* link = imKoerper<QToolButton>(k.id, "kosten-" + k.id + "-" + k.posten[0].id + "-link");
+    ASSERT_NE(link, nullptr);
+    QStringList gesehen;
+    EreignisZaehler zaehler(link, gesehen);
+    const QPointF inKarte = QPointF(10, 12) + link->mapTo(link->window(), QPointF(link->width(), link->height()) / 2);
+    const QPoint drauf = tafel->schirm(QPointF(k.x, k.y) + inKarte).toPoint();
+    QTest::mouseMove(flaeche(), drauf - QPoint(0, 200));
+    QTest::mouseMove(flaeche(), drauf);
+    EXPECT_TRUE(link->underMouse());
+    EXPECT_TRUE(gesehen.contains("Enter"));
+    if (link->testAttribute(Qt::WA_Hover)) EXPECT_TRUE(gesehen.contains("HoverEnter"));
+    // Its tooltip shows where the card shows it.
+    QHelpEvent frage(QEvent::ToolTip, drauf, flaeche()->mapToGlobal(drauf));
+    QCoreApplication::sendEvent(flaeche(), &frage);
+    EXPECT_TRUE(frage.isAccepted());
+    EXPECT_EQ(QToolTip::text(), "Link zum Händler eintragen");
+    // Off the card: left.
+    gesehen.clear();
+    QTest::mouseMove(flaeche(), drauf + QPoint(0, 400));
+    EXPECT_FALSE(link->underMouse());
+    EXPECT_TRUE(gesehen.contains("Leave"));
+    // Leaving the board leaves the body too.
+    QTest::mouseMove(flaeche(), drauf);
+    ASSERT_TRUE(link->underMouse());
+    QEvent raus(QEvent::Leave);
+    QCoreApplication::sendEvent(flaeche(), &raus);
+    EXPECT_FALSE(link->underMouse());
 }
 
 }  // namespace
