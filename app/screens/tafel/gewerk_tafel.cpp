@@ -19,6 +19,8 @@
 #include "utils/tafel/tafel_pdf.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
+#include "views/hoverable.h"
+#include "views/icons.h"
 #include "views/module/custom_modules.h"
 #include "utils/dateien/speichern.h"
 #include "views/module/datei_vorschau.h"
@@ -1451,23 +1453,43 @@ void GewerkTafel::leistenBauen() {
     // Zoom.
     zoomLeiste_ = leiste(QStringLiteral("tafel-zoom-leiste"));
     QHBoxLayout* zl = reihe(zoomLeiste_);
-    QToolButton* raus = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-raus"), QStringLiteral("−"),
-                              l.waehle(QStringLiteral("Verkleinern"), QStringLiteral("Zoom out")));
+    // Icon buttons with an 18-point icon, tinted while the pointer is over them.
+    const auto zoomKnopf = [&](const QString& name, Icon icon, const QString& tipp) {
+        QToolButton* k = knopf(zoomLeiste_, name, {}, tipp);
+        k->setIcon(alsQIcon(icon, palette().color(QPalette::WindowText), 18));
+        k->setIconSize(QSize(18, 18));
+        return k;
+    };
+    const auto schwebend = [](QToolButton* k) {
+        Hoverable* h = Hoverable::umhuellen(k, 0.97);
+        h->setGestalter([k](bool ueber, bool) {
+            k->setStyleSheet(ueber ? QStringLiteral("QToolButton { background: rgba(128,128,128,46); border-radius: 6px; }")
+                                   : QString());
+        });
+        return h;
+    };
+    QToolButton* raus = zoomKnopf(QStringLiteral("tafel-zoom-raus"), ic::remove,
+                                  l.waehle(QStringLiteral("Verkleinern"), QStringLiteral("Zoom out")));
     connect(raus, &QToolButton::clicked, this, [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, zoom_ / 1.25); });
     zoomProzent_ = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-prozent"), {}, {});
     zoomProzent_->setFixedWidth(48);
     connect(zoomProzent_, &QToolButton::clicked, this,
             [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, 1.0); });
-    QToolButton* rein = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-rein"), QStringLiteral("+"),
-                              l.waehle(QStringLiteral("Vergrößern"), QStringLiteral("Zoom in")));
+    QToolButton* rein = zoomKnopf(QStringLiteral("tafel-zoom-rein"), ic::add,
+                                  l.waehle(QStringLiteral("Vergrößern"), QStringLiteral("Zoom in")));
     connect(rein, &QToolButton::clicked, this, [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, zoom_ * 1.25); });
-    QToolButton* alles = knopf(zoomLeiste_, QStringLiteral("tafel-alles"), QStringLiteral("⤢"),
-                               l.waehle(QStringLiteral("Alles zeigen"), QStringLiteral("Show all")));
+    QToolButton* alles = zoomKnopf(QStringLiteral("tafel-alles"), ic::fit_screen,
+                                   l.waehle(QStringLiteral("Alles zeigen"), QStringLiteral("Show all")));
     connect(alles, &QToolButton::clicked, this, &GewerkTafel::allesZeigen);
-    zl->addWidget(raus);
-    zl->addWidget(zoomProzent_);
-    zl->addWidget(rein);
-    zl->addWidget(alles);
+    auto* zoomTrenner = new QFrame(zoomLeiste_);
+    zoomTrenner->setObjectName(QStringLiteral("tafel-zoom-trenner"));
+    zoomTrenner->setFixedSize(1, 22);
+    zoomTrenner->setStyleSheet(QStringLiteral("background: rgba(128,128,128,90);"));
+    zl->addWidget(schwebend(raus));
+    zl->addWidget(schwebend(zoomProzent_));
+    zl->addWidget(schwebend(rein));
+    zl->addWidget(zoomTrenner, 0, Qt::AlignVCenter);
+    zl->addWidget(schwebend(alles));
 
     // Areas.
     bereichLeiste_ = leiste(QStringLiteral("tafel-bereiche"));
@@ -1631,18 +1653,43 @@ void GewerkTafel::auswahlLeisteBauen() {
         auswahlLayout_->addWidget(k);
     }
     if (offen > 1) {
-        const char* namen[] = {"links", "mitte-w", "rechts", "oben", "mitte-s", "unten", "verteile-w", "verteile-s"};
-        const char* zeichen[] = {"⇤", "↔", "⇥", "⤒", "↕", "⤓", "⋯", "⋮"};
-        const char* de[] = {"Links ausrichten", "Waagerecht mittig", "Rechts ausrichten", "Oben ausrichten",
-                            "Senkrecht mittig", "Unten ausrichten", "Waagerecht gleiche Abstände",
-                            "Senkrecht gleiche Abstände"};
-        const char* en[] = {"Align left", "Center horizontally", "Align right", "Align top", "Center vertically",
-                            "Align bottom", "Distribute horizontally", "Distribute vertically"};
+        // One menu of the eight ways, in the order of `Ausrichtung`.
+        struct Art {
+            const char* name;
+            Icon icon;
+            const char* de;
+            const char* en;
+        };
+        const Art arten[] = {
+            {"links", ic::align_horizontal_left, "Links ausrichten", "Align left"},
+            {"mitte-w", ic::align_horizontal_center, "Waagerecht mittig", "Center horizontally"},
+            {"rechts", ic::align_horizontal_right, "Rechts ausrichten", "Align right"},
+            {"oben", ic::align_vertical_top, "Oben ausrichten", "Align top"},
+            {"mitte-s", ic::align_vertical_center, "Senkrecht mittig", "Center vertically"},
+            {"unten", ic::align_vertical_bottom, "Unten ausrichten", "Align bottom"},
+            {"verteile-w", ic::horizontal_distribute, "Waagerecht gleiche Abstände", "Distribute horizontally"},
+            {"verteile-s", ic::vertical_distribute, "Senkrecht gleiche Abstände", "Distribute vertically"},
+        };
+        const QColor schrift = palette().color(QPalette::WindowText);
+        auto* k = new QToolButton(auswahlLeiste_);
+        k->setObjectName(QStringLiteral("tafel-ausrichten"));
+        k->setIcon(alsQIcon(ic::align_horizontal_left, schrift, 18));
+        k->setIconSize(QSize(18, 18));
+        k->setToolTip(l.waehle(QStringLiteral("Ausrichten und verteilen"), QStringLiteral("Align and distribute")));
+        k->setAutoRaise(true);
+        k->setMinimumSize(32, 32);
+        k->setFocusPolicy(Qt::NoFocus);
+        k->setPopupMode(QToolButton::InstantPopup);
+        auto* menue = new QMenu(k);
         for (int i = 0; i < 8; ++i) {
-            const QByteArray name = QByteArray("tafel-ausrichten-") + namen[i];
-            knopf(name.constData(), QString::fromUtf8(zeichen[i]), de[i], en[i],
-                  [this, i] { ausrichten(Ausrichtung(i)); });
+            const Art& a = arten[i];
+            QAction* eintrag = menue->addAction(alsQIcon(a.icon, schrift, 18),
+                                                l.waehle(QString::fromUtf8(a.de), QString::fromUtf8(a.en)));
+            eintrag->setObjectName(QStringLiteral("tafel-ausrichten-") + QLatin1String(a.name));
+            connect(eintrag, &QAction::triggered, this, [this, i] { ausrichten(Ausrichtung(i)); });
         }
+        k->setMenu(menue);
+        auswahlLayout_->addWidget(k);
     }
     if (gew.size() >= 2 && !inGruppe)
         knopf("tafel-gruppieren", QStringLiteral("⊞"), "Gruppieren", "Group", [this] {

@@ -223,6 +223,29 @@ TEST_F(Tafel, ZoomStufenUndAllesZeigen) {
         stufen << prozent->text();
     }
     EXPECT_EQ(stufen, (QStringList{"125 %", "156 %", "195 %", "244 %", "305 %", "381 %", "400 %", "400 %"}));
+    // Icon buttons in the bar's order, a separator before "show all".
+    auto* alles = tafel->findChild<QToolButton*>("tafel-alles");
+    auto* trenner = tafel->findChild<QFrame*>("tafel-zoom-trenner");
+    ASSERT_TRUE(alles && trenner);
+    for (QToolButton* k : {raus, rein, alles}) {
+        EXPECT_FALSE(k->icon().isNull()) << k->objectName().toStdString();
+        EXPECT_TRUE(k->text().isEmpty());
+        EXPECT_EQ(k->size(), QSize(32, 32));
+    }
+    EXPECT_EQ(std::tuple(raus->toolTip(), rein->toolTip(), alles->toolTip()),
+              std::tuple(QString("Verkleinern"), QString("Vergrößern"), QString("Alles zeigen")));
+    const auto links = [&](QWidget* w) { return w->mapTo(tafel.get(), QPoint(0, 0)).x(); };
+    EXPECT_LT(links(raus), links(prozent));
+    EXPECT_LT(links(prozent), links(rein));
+    EXPECT_LT(links(rein), links(trenner));
+    EXPECT_LT(links(trenner), links(alles));
+    EXPECT_EQ(trenner->size(), QSize(1, 22));
+    EXPECT_EQ(prozent->width(), 48);
+    // The pointer over a button tints it.
+    QTest::mouseMove(rein, QPoint(16, 16));
+    QTRY_VERIFY(!rein->styleSheet().isEmpty());
+    QTest::mouseMove(flaeche(), QPoint(300, 300));
+    QTRY_VERIFY(rein->styleSheet().isEmpty());
     for (int i = 0; i < 20; ++i) raus->click();
     EXPECT_EQ(prozent->text(), "20 %");
     prozent->click();
@@ -1342,6 +1365,47 @@ TEST_F(Tafel, HoverErreichtDenKoerper) {
     QEvent raus(QEvent::Leave);
     QCoreApplication::sendEvent(flaeche(), &raus);
     EXPECT_FALSE(link->underMouse());
+}
+
+TEST_F(Tafel, AusrichtenAusEinemMenue) {
+    TafelElement a = notiz(40, 10), b = notiz(300, 200), c = notiz(120, 420);
+    p().tafel = {a, b, c};
+    oeffnen();
+    tafel->waehle({a.id, b.id, c.id});
+    auto* knopf = tafel->findChild<QToolButton*>("tafel-ausrichten");
+    ASSERT_NE(knopf, nullptr);
+    EXPECT_EQ(knopf->toolTip(), "Ausrichten und verteilen");
+    // The eight ways in their order, each with its icon; no loose buttons beside the menu.
+    QStringList namen;
+    for (const QAction* eintrag : knopf->menu()->actions()) {
+        namen << eintrag->objectName();
+        EXPECT_FALSE(eintrag->icon().isNull());
+    }
+    EXPECT_EQ(namen, (QStringList{"tafel-ausrichten-links", "tafel-ausrichten-mitte-w", "tafel-ausrichten-rechts",
+                                  "tafel-ausrichten-oben", "tafel-ausrichten-mitte-s", "tafel-ausrichten-unten",
+                                  "tafel-ausrichten-verteile-w", "tafel-ausrichten-verteile-s"}));
+    EXPECT_EQ(knopf->menu()->actions()[6]->text(), "Waagerecht gleiche Abstände");
+    EXPECT_EQ(tafel->findChildren<QToolButton*>(QRegularExpression("^tafel-ausrichten-")).size(), 0);
+    // Chosen in the open menu with the keys: left edges meet at the leftmost.
+    QStringList offen;
+    QTimer::singleShot(0, [&] {
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menue) return;
+        offen << menue->objectName();
+        menue->setActiveAction(menue->findChild<QAction*>("tafel-ausrichten-links"));
+        QTest::keyClick(menue, Qt::Key_Return);
+    });
+    // The choice rebuilds the selection bar while the button is still being pressed.
+    QPointer<QToolButton> gedrueckt(knopf);
+    QTest::mousePress(knopf, Qt::LeftButton);
+    if (gedrueckt) QTest::mouseRelease(knopf, Qt::LeftButton);
+    ASSERT_EQ(offen.size(), 1);
+    for (const TafelElement& e : p().tafel) EXPECT_EQ(e.x, 40) << e.id.toStdString();
+    // Only one unlocked element in the selection: no menu.
+    p().tafel[1].gesperrt = true;
+    p().tafel[2].gesperrt = true;
+    tafel->waehle({a.id, b.id});
+    EXPECT_EQ(tafel->findChild<QToolButton*>("tafel-ausrichten"), nullptr);
 }
 
 }  // namespace
