@@ -3226,18 +3226,7 @@ GewerkTafel::LebendeKarte* GewerkTafel::lebendeKarte(const TafelElement& e, QSiz
             auto* kasten = new QWidget;
             auto* kv = new QVBoxLayout(kasten);
             kv->setContentsMargins(0, 0, 0, 0);
-            auto* titel = new QLineEdit(e.text);
-            titel->setObjectName(QStringLiteral("tafel-kosten-titel-") + id);
-            titel->setFrame(false);
-            QFont f = titel->font();
-            f.setPointSizeF(14);
-            f.setBold(true);
-            titel->setFont(f);
-            connect(titel, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-                AppStateTafelOps::tafelAendern(s_, id, [&text](TafelElement& x) { x.text = text; });
-            });
-            kv->addWidget(titel);
-            auto* rechnung = new KostenRechnung(id, farbe_);
+            auto* rechnung = new KostenRechnung(id, farbe_, e.gewerk);
             // Items, the list and the VAT flag live in the element; a change of the list
             // or the flag also sets the height the card needs.
             const auto hoeheSetzen = [](TafelElement& x) {
@@ -3286,10 +3275,13 @@ GewerkTafel::LebendeKarte* GewerkTafel::lebendeKarte(const TafelElement& e, QSiz
     }
     LebendeKarte& k = *it;
     if (e.art == u"kosten") {
-        if (auto* rechnung = k.koerper->findChild<KostenRechnung*>()) rechnung->zeigen(e.posten, e.mitSteuer);
-        if (auto* titel = k.koerper->findChild<QLineEdit*>(QStringLiteral("tafel-kosten-titel-") + e.id);
-            titel && !titel->hasFocus() && titel->text() != e.text)
-            titel->setText(e.text);
+        if (auto* rechnung = k.koerper->findChild<KostenRechnung*>()) {
+            const QString id = e.id;
+            rechnung->setTitel(e.text, [this, id](const QString& text) {
+                AppStateTafelOps::tafelAendern(s_, id, [&text](TafelElement& x) { x.text = text; });
+            });
+            rechnung->zeigen(e.posten, e.mitSteuer);
+        }
     }
     const QSize soll = lebendFlaeche(e, groesse).size().toSize();
     if (k.fenster->size() != soll) {

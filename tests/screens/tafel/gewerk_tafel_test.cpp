@@ -19,6 +19,9 @@
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "views/module/kosten_ansichten.h"
+#include "views/module/modul_felder.h"
+#include "views/knoepfe.h"
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QClipboard>
@@ -431,7 +434,7 @@ TEST_F(Tafel, HaendlerLinkNurImWeb) {
     };
     QList<KostenPosten> posten = {KostenPosten{.id = "p1", .link = "https://shop.de/led"},
                                   KostenPosten{.id = "p2", .link = "file:///usr/bin/xterm"}};
-    KostenRechnung sheet("m1", Qt::blue);
+    KostenRechnung sheet("m1", Qt::blue, "licht");
     sheet.beiPosten = [&](const QString& id, std::function<void(KostenPosten&)> f) {
         for (KostenPosten& k : posten)
             if (k.id == id) f(k);
@@ -979,9 +982,9 @@ TEST_F(Tafel, KostenkarteRechnetInIhremElement) {
         if (w->objectName() == "tafel-koerper-" + k.id) rechnung = w->findChild<KostenRechnung*>();
     ASSERT_NE(rechnung, nullptr);
     // A new item through the sheet's own plus button: 32 × 4 + 183 + 30.
-    auto* plus = rechnung->findChild<QAbstractButton*>("kosten-" + k.id + "-plus");
+    auto* plus = rechnung->findChild<QWidget*>("kosten-" + k.id + "-plus");
     ASSERT_NE(plus, nullptr);
-    plus->click();
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
     ASSERT_EQ(p().tafel[0].posten.size(), 4);
     EXPECT_EQ(p().tafel[0].h, 341);
     rechnung->beiSteuer(false);
@@ -1252,36 +1255,129 @@ TafelElement kostenKarte(double x, double y) {
     return k;
 }
 
-TEST_F(Tafel, KoerperKlappenIhreListenAnDerKarteAuf) {
+TEST_F(Tafel, KoerperKlappenIhreMenuesAnDerKarteAuf) {
     TafelElement k = kostenKarte(100, 100);
     p().tafel = {k};
     oeffnen();
     tafel->setKamera({0, 0}, 0.5);
     tafel->waehle({k.id});
     flaeche()->repaint();
-    auto* status = imKoerper<QComboBox>(k.id);
+    auto* status = imKoerper<QToolButton>(k.id, "kosten-" + k.id + "-" + k.posten[0].id + "-status");
     ASSERT_NE(status, nullptr);
-    // The status box as the card shows it: the body starts 10, 12 into the card.
+    // The status chip as the card shows it: the body starts 10, 12 into the card.
     const QPointF inKarte = QPointF(10, 12) + status->mapTo(status->window(), QPointF(0, 0));
     const QPointF oben = tafel->schirm(QPointF(k.x, k.y) + inKarte);
     const QPointF mitte = tafel->schirm(QPointF(k.x, k.y) + inKarte + QPointF(status->width(), status->height()) / 2);
-    QTest::mousePress(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
-    QWidget* liste = QApplication::activePopupWidget();
-    ASSERT_NE(liste, nullptr);
-    // The list opens at the box on the screen, its distance to the box scaled like the
-    // card; unscaled it would stand half a box width further right.
     const QPoint amSchirm = flaeche()->mapToGlobal(oben.toPoint());
-    EXPECT_NEAR(liste->x(), amSchirm.x(), 4);
-    EXPECT_GE(liste->y(), amSchirm.y() - liste->height());
-    EXPECT_LE(liste->y(), amSchirm.y() + status->height() + 4);
+    QRect menueOrt;
+    QTimer::singleShot(0, [&] {
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menue) return;
+        menueOrt = menue->geometry();
+        menue->setActiveAction(menue->findChild<QAction*>("kosten-status-bestellt"));
+        QTest::keyClick(menue, Qt::Key_Return);
+    });
+    QTest::mousePress(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
     QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
-    // A choice in it reaches the item.
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    QTest::keyClick(status->view(), Qt::Key_Down);
-    QTest::keyClick(status->view(), Qt::Key_Down);
-    QTest::keyClick(status->view(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(menueOrt.isValid());
+    // The menu opens below the chip on the screen, its distance to the chip scaled like
+    // the card; unscaled it would stand a whole chip height lower.
+    EXPECT_NEAR(menueOrt.x(), amSchirm.x(), 4);
+    EXPECT_NEAR(menueOrt.y(), amSchirm.y() + status->height() * 0.5, 4);
+    // The choice in it reaches the item.
     EXPECT_EQ(p().tafel[0].posten[0].status, "bestellt");
+}
+
+TEST_F(Tafel, KostenRechnungNachIhrenRegeln) {
+    QList<KostenPosten> posten;
+    bool mitSteuer = false;
+    KostenRechnung sheet("k", Qt::blue, "audio");
+    const auto zeigen = [&] { sheet.zeigen(posten, mitSteuer); };
+    sheet.beiPosten = [&](const QString& id, std::function<void(KostenPosten&)> f) {
+        for (KostenPosten& x : posten)
+            if (x.id == id) f(x);
+        zeigen();
+    };
+    sheet.beiListe = [&](std::function<void(QList<KostenPosten>&)> f) {
+        f(posten);
+        zeigen();
+    };
+    sheet.beiSteuer = [&](bool an) {
+        mitSteuer = an;
+        zeigen();
+    };
+    sheet.resize(760, 400);
+    sheet.show();
+    zeigen();
+    const auto label = [&](const QString& name) { return sheet.findChild<QLabel*>("kosten-k-" + name); };
+    auto* brutto = label("brutto");
+    ASSERT_TRUE(label("netto") && label("steuerbetrag") && brutto);
+    // Empty: a net of 0,00 €, no tax, no gross; ticked: both 0,00 €.
+    EXPECT_EQ(label("netto")->text(), "0,00 €");
+    EXPECT_TRUE(label("steuerbetrag")->text().isEmpty());
+    EXPECT_FALSE(brutto->isVisibleTo(&sheet));
+    sheet.findChild<QCheckBox*>("kosten-k-steuer")->click();
+    EXPECT_EQ(std::tuple(label("netto")->text(), label("steuerbetrag")->text(), brutto->text(), brutto->isVisibleTo(&sheet)),
+              std::tuple(QString("0,00 €"), QString("0,00 €"), QString("0,00 €"), true));
+
+    // Add appends an item with the defaults; its text field hints the department's thing.
+    auto* plus = sheet.findChild<QWidget*>("kosten-k-plus");
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+    ASSERT_EQ(posten.size(), 2);
+    const QString a = posten[0].id, b = posten[1].id;
+    const auto feld = [&](const QString& id, const char* art) {
+        auto* f = sheet.findChild<ModulFeld*>("kosten-k-" + id + "-" + art);
+        return f ? qobject_cast<QLineEdit*>(f->editor()) : nullptr;
+    };
+    ASSERT_NE(feld(a, "text"), nullptr);
+    EXPECT_EQ(feld(a, "text")->placeholderText(), "Funkmikrofon");
+    // Price 0: an empty field hinting 0,00, the line total 0,00 €.
+    EXPECT_EQ(std::pair(feld(a, "preis")->text(), feld(a, "preis")->placeholderText()), std::pair(QString(), QString("0,00")));
+    // Typed prices and quantities: what reads as a number is stored, anything else
+    // (also the empty field) leaves the stored value.
+    struct Fall {
+        const char* art;
+        const char* getippt;
+        double menge, preis;
+    };
+    for (const Fall& f : {Fall{"preis", "1.234,5", 1, 1234.5}, Fall{"preis", "1.234", 1, 1234}, Fall{"preis", "12.5", 1, 12.5},
+                          Fall{"preis", "zwoelf", 1, 12.5}, Fall{"preis", "", 1, 12.5}, Fall{"menge", "2,5", 2.5, 12.5},
+                          Fall{"menge", "x", 2.5, 12.5}, Fall{"menge", "", 2.5, 12.5}}) {
+        QLineEdit* e = feld(a, f.art);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, QString::fromUtf8(f.getippt));
+        EXPECT_EQ(std::pair(posten[0].menge, posten[0].preis), std::pair(f.menge, f.preis)) << f.art << " " << f.getippt;
+    }
+    zeigen();
+    EXPECT_EQ(std::tuple(label("netto")->text(), label("steuerbetrag")->text(), brutto->text()),
+              std::tuple(QString("31,25 €"), QString("5,94 €"), QString("37,19 €")));
+    // Unticked: the net stays, tax and gross go.
+    sheet.findChild<QCheckBox*>("kosten-k-steuer")->click();
+    EXPECT_EQ(label("netto")->text(), "31,25 €");
+    EXPECT_FALSE(brutto->isVisibleTo(&sheet));
+
+    // A status outside the four shows as open; the menu lists the four with the current
+    // one marked, and a choice replaces it.
+    posten[1].status = "verschollen";
+    zeigen();
+    auto* chip = sheet.findChild<QToolButton*>("kosten-k-" + b + "-status");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(std::pair(chip->text(), chip->toolTip()), std::pair(QString("Offen"), QString("Status")));
+    QStringList namen;
+    for (const QAction* eintrag : chip->menu()->actions()) namen << eintrag->text() + (eintrag->isChecked() ? "*" : "");
+    EXPECT_EQ(namen, (QStringList{"Offen*", "Angefragt", "Bestellt", "Geliefert"}));
+    chip->menu()->findChild<QAction*>("kosten-status-geliefert")->trigger();
+    EXPECT_EQ(posten[1].status, "geliefert");
+    EXPECT_EQ(chip->text(), "Geliefert");
+
+    // Delete removes that item and no other.
+    auto* weg = sheet.findChildren<DeleteButton*>().first();
+    QTest::mouseClick(weg, Qt::LeftButton, {}, weg->rect().center());
+    ASSERT_EQ(posten.size(), 1);
+    EXPECT_EQ(posten[0].id, b);
 }
 
 TEST_F(Tafel, RadRolltDenKoerperBisZumEndeDannDieFlaeche) {
@@ -1406,6 +1502,46 @@ TEST_F(Tafel, AusrichtenAusEinemMenue) {
     p().tafel[2].gesperrt = true;
     tafel->waehle({a.id, b.id});
     EXPECT_EQ(tafel->findChild<QToolButton*>("tafel-ausrichten"), nullptr);
+}
+
+// The box of the pixels that differ from the picture's corner.
+QRect tinte(const QImage& bild) {
+    const QRgb grund = bild.pixel(0, bild.height() - 1);
+    QRect r;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (bild.pixel(x, y) != grund) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST_F(Tafel, BibliothekskachelSchrumpftBeimDruecken) {
+    oeffnen();
+    const TheaterShape form = theaterShapes().first();
+    QRect ruhig, gedrueckt;
+    bool offen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = tafel->findChild<QDialog*>("tafel-theater-bibliothek");
+        auto* kachel = d ? d->findChild<QWidget*>("tafel-form-" + form.key) : nullptr;
+        if (!kachel) return d ? d->reject() : void();
+        offen = true;
+        // Held, all of the tile is drawn at 94 % about its middle.
+        ruhig = tinte(kachel->grab().toImage());
+        QTest::mousePress(kachel, Qt::LeftButton, {}, kachel->rect().center());
+        gedrueckt = tinte(kachel->grab().toImage());
+        QTest::mouseRelease(kachel, Qt::LeftButton, {}, kachel->rect().center());
+        if (d->isVisible()) d->reject();
+    });
+    tafel->theaterformWaehlen();
+    ASSERT_TRUE(offen);
+    const double dpr = tafel->devicePixelRatioF();
+    ASSERT_GT(ruhig.width(), 20);
+    EXPECT_NEAR(gedrueckt.width(), 0.94 * ruhig.width(), 2 * dpr);
+    EXPECT_NEAR(gedrueckt.height(), 0.94 * ruhig.height(), 2 * dpr);
+    EXPECT_NEAR(gedrueckt.center().x(), ruhig.center().x(), 1.5 * dpr);
+    EXPECT_NEAR(gedrueckt.center().y(), ruhig.center().y(), 1.5 * dpr);
+    // The release on the tile chose its shape.
+    ASSERT_EQ(p().tafel.size(), 1);
+    EXPECT_EQ(p().tafel[0].form, form.key);
 }
 
 }  // namespace
