@@ -10,7 +10,8 @@
 // PDF: the check as PDF bytes. Floor in the same run: the same cells laid out with
 // QTextLayout at the same widths and drawn on as many pages at computed positions (no
 // flow, no groups), with what the check must draw around them: each row's band, a
-// frame around each cell and the tick box. Goal: within 1.5× of the floor.
+// frame around each cell and the tick box. Goal: within 1.5× of the floor. The floor
+// as first written (the texts alone) runs beside it as a second reference.
 //
 // Run with QT_QPA_PLATFORM=offscreen (set here when unset).
 
@@ -231,10 +232,49 @@ void BM_PdfBoden(benchmark::State& st) {
     });
 }
 
+// The floor as it was first written, texts only (no bands, frames or tick boxes): kept
+// as a second reference.
+void BM_PdfBodenNurText(benchmark::State& st) {
+    const QList<QStringList> texte = zellen(produktion());
+    const QList<double> breiten = {18, 40.6, 35, 100, 100, 100, 40, 90};
+    zeitMessen(st, [&] {
+        QBuffer puffer;
+        puffer.open(QIODevice::WriteOnly);
+        QPdfWriter w(&puffer);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setResolution(72);
+        QPainter p(&w);
+        QFont f(QStringLiteral("Helvetica"));
+        f.setPointSizeF(9);
+        double y = 32;
+        for (const QStringList& z : texte) {
+            double x = 32, h = 0;
+            for (int c = 0; c < z.size(); ++c) {
+                QTextLayout l(z[c], f, &w);
+                l.beginLayout();
+                QTextLine line = l.createLine();
+                if (line.isValid()) line.setLineWidth(breiten.value(c, 60) - 8);
+                l.endLayout();
+                l.draw(&p, QPointF(x + 4, y + 3));
+                h = std::max(h, l.boundingRect().height() + 6);
+                x += breiten.value(c, 60);
+            }
+            y += h;
+            if (y > 800) {
+                w.newPage();
+                y = 32;
+            }
+        }
+        p.end();
+        benchmark::DoNotOptimize(puffer.data());
+    });
+}
+
 }  // namespace
 
 BENCHMARK(BM_HakenBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Haken)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PdfBodenNurText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PdfBoden)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
