@@ -1,6 +1,7 @@
 #include "views/kleine_ansichten.h"
 
 #include "models/scene.h"
+#include "utils/zeichnen/baender.h"
 #include "views/theme.h"
 
 #include <QEvent>
@@ -252,14 +253,17 @@ void GlyphToken::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = 0.26 * groesse_;
-    if (active_) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(farbe_);
-    } else {
+    // The fill in bands: a contact list shows a token per row, and in one piece each
+    // would wake the raster engine's fill threads. The outline after it, as one
+    // rounded rectangle with both would have drawn it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(active_ ? farbe_ : mitDeckkraft(farbe_, 0.14));
+    rundInBaendern(p, r, radius);
+    if (!active_) {
         p.setPen(QPen(mitDeckkraft(farbe_, 0.30), 1));
-        p.setBrush(mitDeckkraft(farbe_, 0.14));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, radius, radius);
     }
-    p.drawRoundedRect(r, radius, radius);
     const QColor vorn = active_ ? QColor(Qt::white) : farbe_;
     if (icon_ && icon_->gueltig()) {
         zeichneIcon(p, rect(), *icon_, vorn, 0.5 * groesse_);

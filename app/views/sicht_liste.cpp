@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyleOption>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -209,8 +210,11 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     if (imAuslegen_) return;
     imAuslegen_ = true;
     const int wert = verticalScrollBar()->value();
-    const int von = wert - kUeberstand;
-    const int bis = wert + sichtHoehe() + kUeberstand;
+    // Until the first frame is on screen only the rows in view are made; the rows
+    // beyond the edges follow right after it (see `viewportEvent`).
+    const int ueber = erstesBildGemalt_ ? kUeberstand : 0;
+    const int von = wert - ueber;
+    const int bis = wert + sichtHoehe() + ueber;
     const int breite = std::max(0, viewport()->width() - links_ - rechts_);
 
     // The first entry whose bottom lies below the top of the range.
@@ -309,6 +313,18 @@ void SichtListe::changeEvent(QEvent* e) {
 }
 
 void SichtListe::scrollContentsBy(int, int) { auslegen(false); }
+
+bool SichtListe::viewportEvent(QEvent* e) {
+    const bool erstes = e->type() == QEvent::Paint && !erstesBildGemalt_;
+    const bool r = QAbstractScrollArea::viewportEvent(e);
+    if (erstes) {
+        erstesBildGemalt_ = true;
+        // Once the frame is out, the rows just beyond the edges are made, so a small
+        // scroll step finds them built.
+        QTimer::singleShot(0, this, [this] { auslegen(false); });
+    }
+    return r;
+}
 
 void SichtListe::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);

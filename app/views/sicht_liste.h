@@ -4,8 +4,9 @@
 // The list holds one light entry per row (its key, its kind, its height and the ids
 // the row shows); a rebuild hands it the whole new entry list, which costs a few
 // integer additions per row. Widgets exist only for the entries that intersect the
-// viewport (plus a little more above and below), so a rebuild, a scroll step or a
-// repaint costs the same for 50 rows as for 50,000.
+// viewport (plus a little more above and below, made once the list's first frame is
+// out, so opening a screen makes only what it shows), so a rebuild, a scroll step or
+// a repaint costs the same for 50 rows as for 50,000.
 //
 // Rows are kept by key: the widget of a key that is still in view after a rebuild is
 // kept and refreshed, so its keyboard focus, its hover and the text typed in it
@@ -110,6 +111,7 @@ public:
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -137,6 +139,7 @@ private:
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
     bool imLeistenWechsel_ = false;
+    bool erstesBildGemalt_ = false;
 };
 
 }  // namespace kulisso

@@ -55,6 +55,7 @@ void StandAnsicht::sofortAufbauen() {
                 // The rest of the window goes on; this screen shows its error view.
                 baut_ = false;
                 fehlerbildBauer()(this, std::current_exception());
+                emit aufgebaut();
                 return;
             }
         } else {
@@ -66,6 +67,7 @@ void StandAnsicht::sofortAufbauen() {
     if (aufbauGelungen()) aufbauGelungen()(this);
     if (nochmal_) veraltet_ = true;
     baut_ = false;
+    emit aufgebaut();
 }
 
 void StandAnsicht::showEvent(QShowEvent* e) {

@@ -52,6 +52,10 @@ public:
     using AufbauGelungen = std::function<void(StandAnsicht* ansicht)>;
     static void setzeAufbauGelungen(AufbauGelungen gelungen);
 
+signals:
+    // A build has ended (also one that failed).
+    void aufgebaut();
+
 protected:
     // Reads the state and brings the widgets up to date (reconciling lists by id).
     // `aenderung()` says what changed since the last build.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -260,6 +261,12 @@ QFont schriftMal(QFont f, qreal faktor) {
 }
 
 QFont schrift(qreal px, QFont::Weight gewicht) {
+    // Kept per thread and handed out as copies: a copy shares the font's resolved
+    // engines, so a screen made again (a tab opened, a row made) finds its fonts
+    // without a lookup in the font database for each label and cell.
+    thread_local QHash<QPair<qint64, int>, QFont> schriften;
+    const QPair<qint64, int> schluessel{qRound64(px * 1000), int(gewicht)};
+    if (const auto it = schriften.constFind(schluessel); it != schriften.constEnd()) return *it;
     QFont f(AppTheme::schriftFamilie());
     f.setStyleHint(QFont::SansSerif);
     if (std::abs(px - std::round(px)) < 0.01) {
@@ -269,6 +276,7 @@ QFont schrift(qreal px, QFont::Weight gewicht) {
         f.setPointSizeF(px * 0.75);
     }
     f.setWeight(gewicht);
+    schriften.insert(schluessel, f);
     return f;
 }
 

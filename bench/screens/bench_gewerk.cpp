@@ -18,6 +18,10 @@
 #include "screens/gewerk/gewerk_screen.h"
 #include "screens/gewerk/gewerk_segment.h"
 #include "utils/host/abschluss.h"
+#include "views/gewerk/angaben.h"
+#include "views/hoverable.h"
+#include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -29,6 +33,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -59,11 +64,14 @@ void bisGemalt(const Maler& m, int vorher) {
     while (m.gemalt == vorher && sicher.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// What the screen shows when painted: header texts, and the texts of the cells in view.
+// What the screen shows when painted: header texts, the texts of the cells in view, and
+// the other things drawn in view (buttons, tokens, icon tiles), which a plain window
+// would show as labels and tool buttons.
 struct Sichtbar {
     QStringList kopf;
     QStringList felder;
     QStringList labels;
+    QStringList knoepfe;
 };
 
 struct Umgebung {
@@ -134,6 +142,10 @@ struct Umgebung {
             if (auto* seg = qobject_cast<GewerkSegment*>(w)) sichtbar.kopf << seg->label();
             else if (auto* e = qobject_cast<QLineEdit*>(w)) sichtbar.felder << e->text();
             else if (auto* t = qobject_cast<QLabel*>(w)) sichtbar.labels << t->text();
+            else if (auto* g = qobject_cast<GlyphToken*>(w)) sichtbar.labels << g->glyph();
+            else if (auto* k = qobject_cast<AngabenKarte*>(w)) sichtbar.labels << k->titel();
+            else if (auto* b = qobject_cast<PillButton*>(w)) sichtbar.knoepfe << b->label();
+            else if (qobject_cast<Hoverable*>(w) || qobject_cast<IconKachel*>(w)) sichtbar.knoepfe << QString();
         }
     }
 };
@@ -155,9 +167,25 @@ void berichten(benchmark::State& st, std::vector<double>& us) {
     st.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
+// One opening, untimed, before the timed ones of the screen and of the floor alike: the
+// first opening in a process loads font faces and fills the style's caches once (the
+// floor, measured after the screen, would find them filled).
+void aufwaermen(Umgebung& u, GewerkScreen* s) {
+    Maler maler;
+    s->installEventFilter(&maler);
+    u.stapel->setCurrentWidget(s);
+    bisGemalt(maler, 0);
+    s->removeEventFilter(&maler);
+}
+
 void BM_Gewerk_TabOeffnen(benchmark::State& st) {
     Umgebung& u = umgebung();
     std::vector<double> us;
+    {
+        GewerkScreen* s = u.screenMachen();
+        aufwaermen(u, s);
+        u.wegwerfen(s);
+    }
     for (auto _ : st) {
         Maler maler;
         QElapsedTimer uhr;
@@ -186,11 +214,7 @@ void BM_Boden_TabOeffnen(benchmark::State& st) {
         u.messen(s);
         u.wegwerfen(s);
     }
-    std::vector<double> us;
-    for (auto _ : st) {
-        Maler maler;
-        QElapsedTimer uhr;
-        uhr.start();
+    const auto bauen = [&u](Maler& maler) {
         auto* seite = new QWidget;
         seite->installEventFilter(&maler);
         auto* sp = new QVBoxLayout(seite);
@@ -206,18 +230,36 @@ void BM_Boden_TabOeffnen(benchmark::State& st) {
             ++i;
         }
         for (const QString& t : u.sichtbar.labels) raster->addWidget(new QLabel(t), i++ / 4, 4);
+        for (const QString& t : u.sichtbar.knoepfe) {
+            auto* b = new QToolButton;
+            b->setText(t);
+            raster->addWidget(b, i++ / 4, 5);
+        }
         flaeche->setWidget(inhalt);
         flaeche->setWidgetResizable(true);
         sp->addWidget(flaeche, 1);
         u.stapel->addWidget(seite);
         u.stapel->setCurrentWidget(seite);
         bisGemalt(maler, 0);
+        return seite;
+    };
+    {
+        Maler maler;
+        u.wegwerfen(bauen(maler));
+    }
+    std::vector<double> us;
+    for (auto _ : st) {
+        Maler maler;
+        QElapsedTimer uhr;
+        uhr.start();
+        QWidget* seite = bauen(maler);
         const double t = double(uhr.nsecsElapsed()) / 1000.0;
         us.push_back(t);
         st.SetIterationTime(t / 1e6);
         u.wegwerfen(seite);
     }
     berichten(st, us);
+    st.counters["knoepfe"] = double(u.sichtbar.knoepfe.size());
 }
 BENCHMARK(BM_Boden_TabOeffnen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
 

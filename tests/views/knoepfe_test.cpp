@@ -2,6 +2,7 @@
 
 #include "ansicht_hilfe.h"
 #include "l10n/app_localizations.h"
+#include "utils/zeichnen/baender.h"
 #include "views/hoverable.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -151,6 +152,24 @@ TEST(GlyphToken, GewerkeUndLeereZeichen) {
     GlyphToken ruhig("A", std::nullopt, QColor("#4CAF50"), false, 30);
     EXPECT_EQ(aktiv.grab().toImage().pixelColor(15, 3), QColor("#4CAF50"));
     EXPECT_NE(ruhig.grab().toImage().pixelColor(15, 3), QColor("#4CAF50"));
+
+    // Painted in bands, pixel for pixel as in one piece (outline, tint and glyph), also
+    // at a fractional pixel ratio.
+    for (const qreal dpr : {1.0, 1.5, 2.0})
+        for (const bool an : {true, false})
+            for (const int groesse : {20, 30, 44}) {
+                GlyphToken t("N", std::nullopt, QColor("#D85A30"), an, groesse);
+                const auto bild = [&] {
+                    QImage b(QSize(groesse, groesse) * dpr, QImage::Format_ARGB32_Premultiplied);
+                    b.setDevicePixelRatio(dpr);
+                    b.fill(Qt::white);
+                    t.render(&b, {}, {}, QWidget::DrawChildren);
+                    return b;
+                };
+                const QImage gebaendert = bild();
+                OhneBaender aus;
+                EXPECT_EQ(gebaendert, bild()) << dpr << " " << an << " " << groesse;
+            }
 }
 
 TEST(SectionLabel, LangerTextEndetMitAuslassungDerNachlaufBleibtSichtbar) {

@@ -68,6 +68,27 @@ TEST(SichtListe, BuildsOnlyTheRowsInViewAtAnyLength) {
     }
 }
 
+// Opening a list makes the rows in view only; the rows in the margins below and above
+// follow once its first frame is out.
+TEST(SichtListe, TheMarginsComeAfterTheFirstFrame) {
+    QWidget fenster;
+    fenster.resize(200, 300);
+    int gemacht = 0;
+    auto* liste = new SichtListe([&](const SichtListe::Eintrag&) {
+        ++gemacht;
+        return new QLineEdit;
+    }, [](QWidget*, const SichtListe::Eintrag&) {}, &fenster);
+    liste->setGeometry(0, 0, 200, 300);
+    fenster.show();
+    liste->setEintraege(Liste::eintraege(1000));
+    EXPECT_EQ(liste->gebauteAnzahl(), 15);  // 300 px of 20 px rows, nothing painted yet
+    EXPECT_EQ(gemacht, 15);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return liste->gebauteAnzahl() > 15; }));
+    EXPECT_EQ(liste->gebauteAnzahl(), 21);  // and 120 px below
+    EXPECT_NE(liste->zeile(0, QStringLiteral("r20")), nullptr);
+}
+
 TEST(SichtListe, ScrollingMakesTheNewRowsAndReusesTheOld) {
     Liste l;
     l.liste->setEintraege(Liste::eintraege(100000));

@@ -96,6 +96,17 @@ QList<BlockPtr> clPlanTabellen(const Checklist& liste, const Production& p, cons
     if (folie) breiten << TabellenSpalte{40, 0};
     breiten << TabellenSpalte{0, 2.5};
 
+    // Equal cells of a column share one block, and every row one of the two tick
+    // boxes: a block keeps its layout for the width it was laid out at, so a text that
+    // stands in many rows (a type, a side, a position) is shaped and laid out once.
+    const BlockPtr hakenJa = clHaken(true), hakenNein = clHaken(false);
+    QList<QHash<QPair<QString, QString>, BlockPtr>> gleiche(spalten.size() + 2);  // by column: text, line below
+    auto zelleIn = [&](qsizetype spalte, const QString& t, const QString& unter, bool fett) {
+        BlockPtr& b = gleiche[spalte][{t, unter}];
+        if (!b) b = clZelle(t, unter, fett);
+        return b;
+    };
+
     auto tabelleVon = [&](const QList<CheckZeile>& zeilen) {
         Tabelle t;
         t.spalten = breiten;
@@ -112,18 +123,18 @@ QList<BlockPtr> clPlanTabellen(const Checklist& liste, const Production& p, cons
             const ChecklistItem* e = eintraege.value(z.schluessel);
             TabellenZeile r;
             r.fuellung = k % 2 ? kClBand : QColor(Qt::white);
-            r.zellen << clHaken(e && e->done);
+            r.zellen << (e && e->done ? hakenJa : hakenNein);
             for (int c = 0; c < spalten.size(); ++c) {
                 const CheckZelle zelle = z.zellen.value(c);
-                r.zellen << clZelle(zelle.text, zelle.unter, spalten[c].fett);
+                r.zellen << zelleIn(c, zelle.text, zelle.unter, spalten[c].fett);
             }
             if (folie) {
                 QString f;
                 if (e && e->filterBrand && !e->filterBrand->isEmpty()) f = e->filterBrand->left(1) + e->filterCode.value_or(QString());
                 else if (e) f = e->filterInfo.value_or(QString());
-                r.zellen << clZelle(f, {}, false);
+                r.zellen << zelleIn(spalten.size(), f, {}, false);
             }
-            r.zellen << clZelle(checkNotizText(e, z), {}, false);
+            r.zellen << zelleIn(spalten.size() + 1, checkNotizText(e, z), {}, false);
             t.zeilen << r;
         }
         t.gitter = Rand{kClLinie, 0.5};

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace kulisso::pdf {
 
@@ -29,11 +31,18 @@ QString schriftFamilie() {
 }
 
 QFont schrift(qreal pt, bool fett) {
+    // Kept per thread (documents are built on workers) and handed out as copies, which
+    // share the resolved font: a table of thousands of cells then looks its face up
+    // once per size instead of once per cell.
+    thread_local QHash<QPair<qint64, bool>, QFont> schriften;
+    const QPair<qint64, bool> schluessel{qRound64(pt * 1000), fett};
+    if (const auto it = schriften.constFind(schluessel); it != schriften.constEnd()) return *it;
     QFont f(schriftFamilie());
     f.setStyleHint(QFont::Helvetica);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setPointSizeF(pt);
     f.setBold(fett);
+    schriften.insert(schluessel, f);
     return f;
 }
 
@@ -102,16 +111,40 @@ public:
     }
 
 private:
+    // Only what differs from the plain face is set: each setter makes the font a copy
+    // of its own that looks its face up again.
     QFont font() const {
         QFont f = schrift(stil_.groesse, stil_.fett);
-        f.setItalic(stil_.kursiv);
+        if (stil_.kursiv) f.setItalic(true);
         if (stil_.sperrung != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, stil_.sperrung);
         return f;
+    }
+    // The font as the device resolves it, kept per thread for the styles in use: a
+    // layout takes it over as it is instead of resolving a copy of its own.
+    QFont fontFuer(QPaintDevice* geraet) const {
+        if (!geraet) return font();
+        struct Schluessel {
+            qint64 groesse, sperrung;
+            bool fett, kursiv;
+            int dpi;
+            bool operator==(const Schluessel&) const = default;
+        };
+        struct Gleich {
+            std::size_t operator()(const Schluessel& k) const {
+                return qHashMulti(0, k.groesse, k.sperrung, k.fett, k.kursiv, k.dpi);
+            }
+        };
+        thread_local std::unordered_map<Schluessel, QFont, Gleich> schriften;
+        const Schluessel k{qRound64(stil_.groesse * 1000), qRound64(stil_.sperrung * 1000), stil_.fett, stil_.kursiv,
+                           geraet->logicalDpiY()};
+        auto it = schriften.find(k);
+        if (it == schriften.end()) it = schriften.emplace(k, QFont(font(), geraet)).first;
+        return it->second;
     }
     void setzen(qreal breite, QPaintDevice* geraet) const {
         if (layout_ && breite == breite_) return;
         breite_ = breite;
-        layout_ = std::make_unique<QTextLayout>(text_, font(), geraet);
+        layout_ = std::make_unique<QTextLayout>(text_, fontFuer(geraet), geraet);
         QTextOption o;
         o.setWrapMode(stil_.umbrechen ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
         o.setAlignment(stil_.ausrichtung == Ausrichtung::Mitte    ? Qt::AlignHCenter

@@ -8,6 +8,7 @@
 #include "views/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/knoepfe.h"
+#include "views/stand_ansicht.h"
 #include "views/theme.h"
 
 #include <QBoxLayout>
@@ -41,13 +42,34 @@ public:
     }
 
 protected:
-    // Shown on its own (even in a window not yet shown) or with its page.
+    // Shown on its own (even in a window not yet shown) or with its page. A page shows
+    // its children before it builds, and its build may hide the note again: the note
+    // then waits for that build and takes its content only if it is still shown.
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::Show) einsetzen();
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::Show) {
+            if (StandAnsicht* seite = bauendeSeite()) {
+                if (!wartet_) {
+                    wartet_ = true;
+                    connect(seite, &StandAnsicht::aufgebaut, this, [this] {
+                        wartet_ = false;
+                        if (isVisible()) einsetzen();
+                    }, Qt::SingleShotConnection);
+                }
+            } else {
+                einsetzen();
+            }
+        }
         return QScrollArea::event(e);
     }
 
 private:
+    // The nearest page above that builds once its children are shown.
+    StandAnsicht* bauendeSeite() const {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* s = qobject_cast<StandAnsicht*>(w); s && s->veraltet()) return s;
+        return nullptr;
+    }
+
     void einsetzen() {
         if (QWidget* w = std::exchange(inhalt_, nullptr)) {
             setWidget(w);
@@ -57,6 +79,7 @@ private:
         }
     }
     QPointer<QWidget> inhalt_;
+    bool wartet_ = false;
 };
 
 }  // namespace

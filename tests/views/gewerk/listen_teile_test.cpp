@@ -10,6 +10,7 @@
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/knoepfe.h"
+#include "views/stand_ansicht.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -60,6 +61,42 @@ TEST_F(GewerkTeileAnsicht, LeerHinweisHaeltSeineTextzeile) {
     leer->show();
     QCoreApplication::processEvents();
     EXPECT_GT(leer->verticalScrollBar()->maximum(), 0);
+}
+
+// A page whose build decides whether its note shows, as the department lists do.
+class SeiteMitHinweis : public StandAnsicht {
+public:
+    SeiteMitHinweis(bool leer, QWidget* parent) : StandAnsicht(parent), leer(leer) {
+        auto* l = new QVBoxLayout(this);
+        hinweis = qobject_cast<QScrollArea*>(_emptyState(ic::inbox, QStringLiteral("T"), QStringLiteral("x"), this));
+        l->addWidget(hinweis);
+    }
+    bool leer;
+    QScrollArea* hinweis;
+
+protected:
+    void aufbauen() override { hinweis->setVisible(leer); }
+};
+
+// A page shows its children before it builds: a note the build hides never measures its
+// texts; one the build keeps has its content before the page is first painted, and one
+// a later build shows takes it then.
+TEST_F(GewerkTeileAnsicht, LeerHinweisWartetAufDenAufbauSeinerSeite) {
+    fenster->show();
+    for (const bool leer : {true, false}) {
+        SCOPED_TRACE(leer);
+        auto* seite = new SeiteMitHinweis(leer, fenster.get());
+        seite->resize(900, 600);
+        seite->show();
+        ASSERT_NE(seite->hinweis, nullptr);
+        EXPECT_EQ(seite->hinweis->isVisible(), leer);
+        EXPECT_EQ(seite->hinweis->widget() != nullptr, leer);
+        seite->leer = true;
+        seite->neuAufbauen();
+        ASSERT_NE(seite->hinweis->widget(), nullptr);
+        EXPECT_NE(seite->hinweis->widget()->findChild<QLabel*>(QStringLiteral("leer-titel")), nullptr);
+        delete seite;
+    }
 }
 
 TEST_F(GewerkTeileAnsicht, KnoepfeUndSpaltenkoepfe) {
