@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -56,7 +57,8 @@ public:
         setCursor(Qt::OpenHandCursor);
     }
     void setId(const QString& id) { id_ = id; }
-
+    // While its drag runs, the row stays even when it leaves the list's view.
+    bool zieht() const { return zieht_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -78,13 +80,16 @@ protected:
         drag->setPixmap(bild);
         // The picture stands 10 right of and 12 above the pointer.
         drag->setHotSpot(QPoint(-10, int(bild.height() / bild.devicePixelRatio()) + 12));
+        zieht_ = true;
         drag->exec(Qt::MoveAction | Qt::CopyAction);
+        zieht_ = false;
     }
 
 private:
     AppState& state_;
     QString id_;
     std::optional<QPoint> start_;
+    bool zieht_ = false;
 };
 
 }  // namespace
@@ -1041,17 +1046,29 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     kopfZeile_->setContentsMargins(8, 0, 8, 0);
     kopfZeile_->setSpacing(0);
     t->addWidget(kopf);
-    zeilenLayout_ = new QVBoxLayout;
+    zeilenFlaeche_ = new QWidget(tabelle_);
+    zeilenFlaeche_->setObjectName(QStringLiteral("zugplan-weiter-zeilen"));
+    zeilenLayout_ = new QVBoxLayout(zeilenFlaeche_);
+    zeilenLayout_->setContentsMargins(0, 0, 0, 0);
     zeilenLayout_->setSpacing(6);
-    t->addLayout(zeilenLayout_);
+    oberhalb_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    unterhalb_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    zeilenLayout_->addItem(oberhalb_);
+    zeilenLayout_->addItem(unterhalb_);
+    t->addWidget(zeilenFlaeche_);
     streifen_->setWidget(tabelle_);
     w->addWidget(streifen_);
     listeLayout_->addWidget(weiterBereich_);
     listeLayout_->addStretch(1);
 
+    // The rows stand after the room above them.
     zeilen_ = std::make_unique<IdListe<_WeiterOrtZeile>>(
         zeilenLayout_, [this](const QString&) { return new _WeiterOrtZeile(state_); },
-        [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
+        [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); }, 1);
+    // Which rows are in view changes as the list scrolls, as its view changes height and
+    // as the table moves in the list (the drawing above it growing, the inspector).
+    connect(liste_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { zeilenInSicht(); });
+    for (QWidget* w : {liste_->viewport(), weiterBereich_, zeilenFlaeche_}) w->installEventFilter(this);
     anordnen();
     // The empty-bar setting is a setting of the program.
     folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
@@ -1106,6 +1123,9 @@ bool _ZugplanView::eventFilter(QObject* o, QEvent* e) {
         e->accept();
         return true;
     }
+    if ((e->type() == QEvent::Move && (o == weiterBereich_ || o == zeilenFlaeche_)) ||
+        (e->type() == QEvent::Resize && o == liste_->viewport()))
+        zeilenInSicht();
     return StandAnsicht::eventFilter(o, e);
 }
 
@@ -1153,6 +1173,10 @@ void _ZugplanView::rahmenBauen() {
         _colLabel(text, anteil, kopfZeile_);
     }
     kopfZeile_->addSpacing(36);
+    // Shown now, not when the layout gets to them: the table's height is measured before
+    // that, and hidden headings would measure nothing.
+    for (int i = 0; i < kopfZeile_->count(); ++i)
+        if (QWidget* w = kopfZeile_->itemAt(i)->widget()) w->setVisible(true);
 }
 
 void _ZugplanView::aufbauen() {
@@ -1177,7 +1201,8 @@ void _ZugplanView::aufbauen() {
         leere_->hide();
         hinweis_->clear();
         weiterBereich_->hide();
-        zeilen_->abgleichen({});
+        weiterIds_.clear();
+        zeilenInSicht();
         return;
     }
     // A selection whose bar or fixture went (or whose fixture left its bar) is dropped.
@@ -1205,8 +1230,61 @@ void _ZugplanView::aufbauen() {
     QStringList ids;
     for (const Fixture* f : kulisso::weitereOrte(*p)) ids << f->id;
     weiterBereich_->setVisible(!ids.isEmpty());
-    zeilen_->abgleichen(ids);
+    weiterIds_ = ids;
+    zeilenInSicht();
     breiteSetzen();
+}
+
+bool _ZugplanView::tabelleAngeordnet() const {
+    if (!weiterBereich_->testAttribute(Qt::WA_Moved) || !zeilenFlaeche_->testAttribute(Qt::WA_Moved)) return false;
+    // What stands above the table and grew since the list was laid out (the drawing
+    // taking its height) reaches into it until the list is laid out again.
+    for (int i = 0; i < listeLayout_->count(); ++i) {
+        const QWidget* w = listeLayout_->itemAt(i)->widget();
+        if (w == weiterBereich_) break;
+        if (w && !w->isHidden() && w->geometry().bottom() >= weiterBereich_->y()) return false;
+    }
+    return true;
+}
+
+void _ZugplanView::zeilenInSicht() {
+    const int n = int(weiterIds_.size());
+    if (n == 0) {
+        zeilen_->abgleichen({});
+        return;
+    }
+    // All rows are as tall as one made here once (in the table, with its fonts).
+    if (!zeilenHoehe_) zeilenHoehe_ = std::make_unique<_WeiterOrtZeile>(state_, zeilenFlaeche_)->sizeHint().height();
+    const int schritt = zeilenHoehe_ + zeilenLayout_->spacing();
+    const int gesamt = n * schritt - zeilenLayout_->spacing();
+    int von = n, bis = -1;
+    const auto dazu = [&](int i) {
+        von = std::min(von, i);
+        bis = std::max(bis, i);
+    };
+    if (tabelleAngeordnet()) {
+        // The part of the rows' box the list shows.
+        const int oben = -zeilenFlaeche_->mapTo(liste_->viewport(), QPoint()).y();
+        const int unten = oben + liste_->viewport()->height() - 1;
+        if (unten >= 0 && oben < gesamt) {
+            dazu(std::clamp(oben / schritt, 0, n - 1));
+            dazu(std::clamp(unten / schritt, 0, n - 1));
+        }
+    }
+    // Until the list has laid the table out where it now belongs, no rows are made:
+    // those there stay (their next move tells where the table is). A row that holds the
+    // keyboard focus or whose drag runs stays while it is out of view.
+    const QWidget* fokus = QApplication::focusWidget();
+    for (const QString& id : zeilen_->ids())
+        if (_WeiterOrtZeile* z = zeilen_->zeile(id); z && (!tabelleAngeordnet() || (fokus && z->isAncestorOf(fokus)) ||
+                                                         static_cast<const ZiehGriff*>(z->griff())->zieht()))
+            if (const int i = int(weiterIds_.indexOf(id)); i >= 0) dazu(i);
+    const bool keine = bis < von;
+    oberhalb_->changeSize(0, keine ? gesamt : von * schritt, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    unterhalb_->changeSize(0, keine ? 0 : (n - 1 - bis) * schritt, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    zeilenLayout_->invalidate();
+    zeilenFlaeche_->setFixedHeight(gesamt);
+    zeilen_->abgleichen(keine ? QStringList() : weiterIds_.mid(von, bis - von + 1));
 }
 
 void _ZugplanView::breiteSetzen() {

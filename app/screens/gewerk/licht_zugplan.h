@@ -24,6 +24,7 @@ class QLabel;
 class QMimeData;
 class QStackedWidget;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -168,7 +169,11 @@ public:
     static constexpr int kInspektorBreite = 300;
 
     explicit _ZugplanView(AppState& state, QWidget* parent = nullptr);
+    // The row of a further place while it is built: only the rows in view are (and a
+    // row that holds the keyboard focus or is being dragged); null otherwise.
     _WeiterOrtZeile* weiterZeile(const QString& id) const;
+    // How many further-places rows exist now.
+    int weiterGebaut() const { return zeilen_->anzahl(); }
     QWidget* weitereOrte() const { return weiterBereich_; }
     QWidget* tabelle() const { return tabelle_; }
     QLabel* hinweis() const { return hinweis_; }
@@ -199,6 +204,10 @@ private:
     void rahmenBauen();
     void breiteSetzen();
     void anordnen();
+    // Builds the further-places rows that lie in the list's view, drops the others.
+    void zeilenInSicht();
+    // Whether the table stands where the list's layout puts it for what is above it now.
+    bool tabelleAngeordnet() const;
 
     AppState& state_;
     bool englisch_ = false;
@@ -226,7 +235,14 @@ private:
     QScrollArea* streifen_;
     QWidget* tabelle_;
     QHBoxLayout* kopfZeile_;
+    // The rows stand in a box as tall as all of them; room above and below stands for
+    // the rows out of view.
+    QWidget* zeilenFlaeche_;
     QVBoxLayout* zeilenLayout_;
+    QSpacerItem* oberhalb_;
+    QSpacerItem* unterhalb_;
+    QStringList weiterIds_;
+    int zeilenHoehe_ = 0;
     std::unique_ptr<IdListe<_WeiterOrtZeile>> zeilen_;
 };
 
