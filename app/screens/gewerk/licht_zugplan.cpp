@@ -228,6 +228,19 @@ struct _ZugplanZeichnung::Lage {
     QList<Marke> marken;
 };
 
+struct _ZugplanZeichnung::ZugMemo {
+    bool gueltig = false;
+    double breite = 0;
+    double buehneM = 0;
+    bool englisch = false;
+    Zug zug;
+    QList<Fixture> teile;
+    QList<Lage::Marke> marken;  // without their rows' y
+    int reihen = 1;
+    int ohne = 0;
+    double extra = 0;
+};
+
 namespace {
 constexpr double kStreifen = 14;  // half the height of a bar's clickable strip
 constexpr double kAblage = 35;    // half the height of a bar's drop target
@@ -292,70 +305,29 @@ void _ZugplanZeichnung::auslegen() {
     QList<int> reihenJeZug;
     QList<double> gassenExtra;
     QSet<QString> gestellSchluessel;
+    const bool englisch = l.istEnglisch();
+    QSet<QString> gesehen, neuGelegt;
     for (const Zug* z : zuege) {
         neu->zugIds << z->id;
-        int reihen = 1;
-        int ohne = 0;
+        gesehen.insert(z->id);
         const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
-        QList<ZugSchild> schilder;
-        QList<Lage::Marke> marken;
-        for (const Fixture* f : teile) {
-            const std::optional<double> m = meterAbM(*f);
-            if (!m) {
-                ++ohne;
-                continue;
-            }
-            if (z->gasse) continue;  // wings carry stands, not dots
-            Lage::Marke mk;
-            mk.id = f->id;
-            mk.zugId = z->id;
-            mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
-            mk.unter = _teilUnterzeile(*f, l, false);
-            mk.meter = m;
-            // Label widths and the texts as they fit, measured once per text (a drawing
-            // lays out again on every keystroke in the inspector).
-            const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
-            if (breiten_.size() > 4000) breiten_.clear();
-            auto b = breiten_.constFind(schluessel);
-            if (b == breiten_.cend()) {
-                Schild neuesSchild;
-                neuesSchild.breite = _teilSchildBreite(this, *f, mk.unter);
-                neuesSchild.titel = mk.titel;
-                neuesSchild.unter = mk.unter;
-                // The label's inside is 7 narrower at either side; below the widest
-                // label both lines fit it by its width, so only that one elides.
-                if (neuesSchild.breite >= 150) {
-                    const double innen = neuesSchild.breite - 14;
-                    neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
-                    neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
-                }
-                b = breiten_.insert(schluessel, neuesSchild);
-            }
-            mk.breite = b->breite;
-            mk.titelKurz = b->titel;
-            mk.unterKurz = b->unter;
-            mk.farbe = QColor::fromRgba(quint32(z->farbe));
-            schilder.append({vorlaeufig.x(*m), mk.breite});
-            marken.append(mk);
+        // A bar whose own fields and fixtures are as at the last layout, at the same width
+        // and language, keeps its marks and rows: a keystroke changes one bar.
+        ZugMemo& memo = zugMemo_[z->id];
+        const bool gleich = memo.gueltig && memo.breite == W && memo.buehneM == neu->masse.buehneM && memo.englisch == englisch &&
+                            memo.zug == *z &&
+                            memo.teile.size() == teile.size() &&
+                            std::equal(teile.begin(), teile.end(), memo.teile.begin(),
+                                       [](const Fixture* a, const Fixture& b) { return *a == b; });
+        if (!gleich) {
+            zugAuslegen(memo, *p, *z, teile, vorlaeufig, W, l);
+            memo.buehneM = neu->masse.buehneM;
+            neuGelegt.insert(z->id);
         }
-        const QList<SchildLage> lagen = schildLage(schilder, W);
-        QList<int> rs;
-        for (int i = 0; i < marken.size() && i < lagen.size(); ++i) {
-            marken[i].reihe = lagen[i].reihe;
-            marken[i].versatz = lagen[i].mitte - schilder[i].x;
-            rs << lagen[i].reihe;
-        }
-        if (!rs.isEmpty()) reihen = reihenZahl(rs);
-        reihenJeZug << reihen;
-        // A wing's row makes room for the taller of its two stands.
-        double extra = 0;
-        if (z->gasse) {
-            const int h = std::max(_GestellKasten::hoehe(gestellTeile(*p, *z, QStringLiteral("L"))),
-                                   _GestellKasten::hoehe(gestellTeile(*p, *z, QStringLiteral("R"))));
-            extra = std::max(0, h + 25 - 70);
-        }
-        gassenExtra << extra;
-        neu->marken << marken;
+        reihenJeZug << memo.reihen;
+        gassenExtra << memo.extra;
+        neu->marken << memo.marken;
+        const int ohne = memo.ohne;
         Lage::Zeile zeile;
         zeile.id = z->id;
         zeile.name = z->name;
@@ -366,6 +338,7 @@ void _ZugplanZeichnung::auslegen() {
         if (!z->gasse) zeile.hoehe = einrichtungKurz(*p, *z).value_or(QString());
         neu->zeilen << zeile;
     }
+    for (auto it = zugMemo_.begin(); it != zugMemo_.end();) it = gesehen.contains(it.key()) ? std::next(it) : zugMemo_.erase(it);
     QList<double> hoehen;
     for (int i = 0; i + 1 < reihenJeZug.size(); ++i) hoehen << 70 + 38 * (reihenJeZug[i] - 1) + gassenExtra[i];
     neu->masse.zeilenHoehen = hoehen;
@@ -388,10 +361,27 @@ void _ZugplanZeichnung::auslegen() {
     for (int i = 0; i < zuege.size(); ++i) {
         const Zug* z = zuege[i];
         if (!z->gasse) continue;
+        const QColor farbe = QColor::fromRgba(quint32(zugFarbe(*p, *z)));
         for (const QString& seite : {QStringLiteral("L"), QStringLiteral("R")}) {
+            const QString schluessel = z->id + u'-' + seite;
+            const std::pair<QColor, std::optional<QString>> gezeigt{farbe, teil_};
+            const double y = neu->masse.zeileY(i) - 10;
+            const int x = seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite);
+            // A wing laid out as before has the same stands: its box (or none) stays, shown
+            // again only for another colour or selection.
+            if (!neuGelegt.contains(z->id)) {
+                if (_GestellKasten* k = gestelle_.value(schluessel)) {
+                    gestellSchluessel << schluessel;
+                    if (gestellGezeigt_.value(schluessel) != gezeigt) {
+                        k->zeigen(gestellTeile(*p, *z, seite), farbe, teil_);
+                        gestellGezeigt_.insert(schluessel, gezeigt);
+                    }
+                    k->move(x, int(y));
+                }
+                continue;
+            }
             const QList<const Fixture*> staende = gestellTeile(*p, *z, seite);
             if (staende.isEmpty()) continue;
-            const QString schluessel = z->id + u'-' + seite;
             gestellSchluessel << schluessel;
             _GestellKasten*& k = gestelle_[schluessel];
             if (!k) {
@@ -400,15 +390,16 @@ void _ZugplanZeichnung::auslegen() {
                 }, this);
                 k->show();
             }
-            k->zeigen(staende, QColor::fromRgba(quint32(zugFarbe(*p, *z))), teil_);
-            const double y = neu->masse.zeileY(i) - 10;
-            k->move(seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite), int(y));
+            k->zeigen(staende, farbe, teil_);
+            gestellGezeigt_.insert(schluessel, gezeigt);
+            k->move(x, int(y));
         }
     }
     for (auto it = gestelle_.begin(); it != gestelle_.end();)
         if (!gestellSchluessel.contains(it.key())) {
             it.value()->hide();
             it.value()->deleteLater();
+            gestellGezeigt_.remove(it.key());
             it = gestelle_.erase(it);
         } else {
             ++it;
@@ -422,6 +413,78 @@ void _ZugplanZeichnung::auslegen() {
     }
     // Only what changed is painted again: a keystroke in the inspector changes one label.
     if (!geaendert.isEmpty()) update(geaendert);
+}
+
+void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
+                                     const ZugplanMasse& vorlaeufig, double W, const AppLocalizations& l) {
+    const Zug* z = &zug;
+    int reihen = 1;
+    int ohne = 0;
+    QList<ZugSchild> schilder;
+    QList<Lage::Marke> marken;
+    for (const Fixture* f : teile) {
+        const std::optional<double> m = meterAbM(*f);
+        if (!m) {
+            ++ohne;
+            continue;
+        }
+        if (z->gasse) continue;  // wings carry stands, not dots
+        Lage::Marke mk;
+        mk.id = f->id;
+        mk.zugId = z->id;
+        mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
+        mk.unter = _teilUnterzeile(*f, l, false);
+        mk.meter = m;
+        // Label widths and the texts as they fit, measured once per text.
+        const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
+        if (breiten_.size() > 4000) breiten_.clear();
+        auto b = breiten_.constFind(schluessel);
+        if (b == breiten_.cend()) {
+            Schild neuesSchild;
+            neuesSchild.breite = _teilSchildBreite(this, *f, mk.unter);
+            neuesSchild.titel = mk.titel;
+            neuesSchild.unter = mk.unter;
+            // The label's inside is 7 narrower at either side; below the widest
+            // label both lines fit it by its width, so only that one elides.
+            if (neuesSchild.breite >= 150) {
+                const double innen = neuesSchild.breite - 14;
+                neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
+                neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
+            }
+            b = breiten_.insert(schluessel, neuesSchild);
+        }
+        mk.breite = b->breite;
+        mk.titelKurz = b->titel;
+        mk.unterKurz = b->unter;
+        mk.farbe = QColor::fromRgba(quint32(z->farbe));
+        schilder.append({vorlaeufig.x(*m), mk.breite});
+        marken.append(mk);
+    }
+    const QList<SchildLage> lagen = schildLage(schilder, W);
+    QList<int> rs;
+    for (int i = 0; i < marken.size() && i < lagen.size(); ++i) {
+        marken[i].reihe = lagen[i].reihe;
+        marken[i].versatz = lagen[i].mitte - schilder[i].x;
+        rs << lagen[i].reihe;
+    }
+    if (!rs.isEmpty()) reihen = reihenZahl(rs);
+    // A wing's row makes room for the taller of its two stands.
+    double extra = 0;
+    if (z->gasse) {
+        const int h = std::max(_GestellKasten::hoehe(gestellTeile(p, *z, QStringLiteral("L"))),
+                               _GestellKasten::hoehe(gestellTeile(p, *z, QStringLiteral("R"))));
+        extra = std::max(0, h + 25 - 70);
+    }
+    memo.gueltig = true;
+    memo.breite = W;
+    memo.englisch = l.istEnglisch();
+    memo.zug = zug;
+    memo.teile.clear();
+    for (const Fixture* f : teile) memo.teile << *f;
+    memo.marken = marken;
+    memo.reihen = reihen;
+    memo.ohne = ohne;
+    memo.extra = extra;
 }
 
 QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
@@ -514,7 +577,10 @@ _GestellKasten* _ZugplanZeichnung::gestell(const QString& zugId, const QString& 
 
 void _ZugplanZeichnung::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange) breiten_.clear();
+    if (e->type() == QEvent::FontChange) {
+        breiten_.clear();
+        zugMemo_.clear();
+    }
 }
 
 bool _ZugplanZeichnung::event(QEvent* e) {

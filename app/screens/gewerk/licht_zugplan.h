@@ -29,12 +29,15 @@ class QVBoxLayout;
 
 namespace kulisso {
 
+class AppLocalizations;
 class AppState;
 class _Cell;
 class _GestellKasten;
 class _LichtBuehnenplan;
 class _ZugInspektor;
 struct Fixture;
+struct Production;
+struct Zug;
 struct ZugplanMasse;
 
 // The width of a fixture's label on its bar: the wider of its title (11 pt bold, "?"
@@ -91,7 +94,12 @@ protected:
 
 private:
     struct Lage;
+    // What one bar's row was laid out from (the bar, its fixtures, width, stage width and
+    // language) and what came of it.
+    struct ZugMemo;
     void auslegen();
+    void zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
+                     const ZugplanMasse& vorlaeufig, double breite, const AppLocalizations& l);
     // What differs between two layouts on screen (the whole drawing when the selection,
     // the rows or the measures differ); remembers the selection painted.
     QRegion geaendertGegen(const Lage& alt, const Lage& neu);
@@ -119,6 +127,8 @@ private:
         QString titel, unter;  // elided to the label's inside
     };
     QHash<QString, Schild> breiten_;  // label measures by title and second line
+    QHash<QString, ZugMemo> zugMemo_;  // by bar id
+    QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
     std::optional<QString> gemaltZug_;
     std::optional<QString> gemaltTeil_;
