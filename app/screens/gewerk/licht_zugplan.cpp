@@ -311,18 +311,18 @@ void _ZugplanZeichnung::auslegen() {
         neu->zugIds << z->id;
         gesehen.insert(z->id);
         const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
-        // A bar whose own fields and fixtures are as at the last layout, at the same width
-        // and language, keeps its marks and rows: a keystroke changes one bar.
+        // A bar whose own fields and fixtures are as at the last layout, in the same
+        // language, keeps its marks (a keystroke changes one bar); at another width or
+        // stage width only its labels are placed again.
         ZugMemo& memo = zugMemo_[z->id];
-        const bool gleich = memo.gueltig && memo.breite == W && memo.buehneM == neu->masse.buehneM && memo.englisch == englisch &&
-                            memo.zug == *z &&
-                            memo.teile.size() == teile.size() &&
+        const bool gleich = memo.gueltig && memo.englisch == englisch && memo.zug == *z && memo.teile.size() == teile.size() &&
                             std::equal(teile.begin(), teile.end(), memo.teile.begin(),
                                        [](const Fixture* a, const Fixture& b) { return *a == b; });
         if (!gleich) {
             zugAuslegen(memo, *p, *z, teile, vorlaeufig, W, l);
-            memo.buehneM = neu->masse.buehneM;
             neuGelegt.insert(z->id);
+        } else if (memo.breite != W || memo.buehneM != vorlaeufig.buehneM) {
+            zugPlatzieren(memo, vorlaeufig, W);
         }
         reihenJeZug << memo.reihen;
         gassenExtra << memo.extra;
@@ -418,9 +418,7 @@ void _ZugplanZeichnung::auslegen() {
 void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
                                      const ZugplanMasse& vorlaeufig, double W, const AppLocalizations& l) {
     const Zug* z = &zug;
-    int reihen = 1;
     int ohne = 0;
-    QList<ZugSchild> schilder;
     QList<Lage::Marke> marken;
     for (const Fixture* f : teile) {
         const std::optional<double> m = meterAbM(*f);
@@ -457,17 +455,8 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
         mk.titelKurz = b->titel;
         mk.unterKurz = b->unter;
         mk.farbe = QColor::fromRgba(quint32(z->farbe));
-        schilder.append({vorlaeufig.x(*m), mk.breite});
         marken.append(mk);
     }
-    const QList<SchildLage> lagen = schildLage(schilder, W);
-    QList<int> rs;
-    for (int i = 0; i < marken.size() && i < lagen.size(); ++i) {
-        marken[i].reihe = lagen[i].reihe;
-        marken[i].versatz = lagen[i].mitte - schilder[i].x;
-        rs << lagen[i].reihe;
-    }
-    if (!rs.isEmpty()) reihen = reihenZahl(rs);
     // A wing's row makes room for the taller of its two stands.
     double extra = 0;
     if (z->gasse) {
@@ -476,15 +465,29 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
         extra = std::max(0, h + 25 - 70);
     }
     memo.gueltig = true;
-    memo.breite = W;
     memo.englisch = l.istEnglisch();
     memo.zug = zug;
     memo.teile.clear();
     for (const Fixture* f : teile) memo.teile << *f;
     memo.marken = marken;
-    memo.reihen = reihen;
     memo.ohne = ohne;
     memo.extra = extra;
+    zugPlatzieren(memo, vorlaeufig, W);
+}
+
+void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite) {
+    QList<ZugSchild> schilder;
+    for (const Lage::Marke& mk : memo.marken) schilder.append({vorlaeufig.x(mk.meter.value_or(0)), double(mk.breite)});
+    const QList<SchildLage> lagen = schildLage(schilder, breite);
+    QList<int> rs;
+    for (int i = 0; i < memo.marken.size() && i < lagen.size(); ++i) {
+        memo.marken[i].reihe = lagen[i].reihe;
+        memo.marken[i].versatz = lagen[i].mitte - schilder[i].x;
+        rs << lagen[i].reihe;
+    }
+    memo.reihen = rs.isEmpty() ? 1 : reihenZahl(rs);
+    memo.breite = breite;
+    memo.buehneM = vorlaeufig.buehneM;
 }
 
 QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {

@@ -100,6 +100,8 @@ private:
     void auslegen();
     void zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
                      const ZugplanMasse& vorlaeufig, double breite, const AppLocalizations& l);
+    // Places the labels of a bar's marks for a width.
+    void zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite);
     // What differs between two layouts on screen (the whole drawing when the selection,
     // the rows or the measures differ); remembers the selection painted.
     QRegion geaendertGegen(const Lage& alt, const Lage& neu);
