@@ -1,7 +1,8 @@
 // The light page's setup plan on screen (1600 × 1000, offscreen, the window exposed
 // before timing), on the production of the setup-plan PDF benchmark: 40 bars with 600
-// fixtures, 4 wings with stands, 60 fixtures at further places. Each step ends in a
-// repaint of the window, and a paint count of the drawing proves it painted. Floors in
+// fixtures, 4 wings with stands, 60 fixtures at further places. Each step ends in one
+// repaint of the window (see `schrittEnde`), and a paint count of the drawing proves it
+// painted. Floors in
 // the same run:
 // - "Oeffnen": choosing "Aufbauplan" to the first painted frame of the bars sub-view
 //   (drawing, 600 marks, inspector, further-places table), against as many plain
@@ -57,6 +58,18 @@ private:
     QString name_;
 };
 
+// The end of a step: what it posted is done, then the window is repainted whole. An
+// update request the step left would paint the same frame once more before that
+// repaint, which no user meets (the event loop paints the frame once); the floors,
+// whose widgets are shown by a queued call, have none. So it goes.
+void schrittEnde(QWidget& fenster) {
+    QCoreApplication::removePostedEvents(&fenster, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::removePostedEvents(&fenster, QEvent::UpdateRequest);
+    fenster.repaint();
+}
+
 struct Umgebung {
     QTemporaryDir ordner;
     std::unique_ptr<AppState> state;
@@ -87,11 +100,7 @@ struct Umgebung {
         fenster.reset();
         state->dispose();
     }
-    void fertig() {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fenster->repaint();
-    }
+    void fertig() { schrittEnde(*fenster); }
     _ZugplanView* zugplan() const { return qobject_cast<_ZugplanView*>(seite->ansicht()); }
 };
 
@@ -127,9 +136,13 @@ struct Bild {
     QSize groesse;
 };
 
-Bild bildVon(Umgebung& u) {
+Bild bildVon(Umgebung& u, const std::optional<QString>& teil = std::nullopt) {
     u.wahl->setWert(QStringLiteral("zugplan"));
     u.fertig();
+    if (teil) {
+        u.zugplan()->_waehleTeil(*teil);
+        u.fertig();
+    }
     Bild b;
     _ZugplanView* v = u.zugplan();
     _ZugplanZeichnung* z = v->zeichnung();
@@ -258,44 +271,38 @@ void BM_TasteBoden(benchmark::State& st) {
     }
 }
 
-// The widgets the bars sub-view shows, counted once from a real view: fields and the rest.
-struct Zahlen {
-    int felder = 0;
-    int andere = 0;
-};
-
-Zahlen zahlenVon(Umgebung& u) {
-    u.wahl->setWert(QStringLiteral("zugplan"));
-    u.fertig();
-    u.zugplan()->_waehleTeil(u.state->currentProduction()->fixtures[0].id);
-    u.fertig();
-    Zahlen z;
-    for (QWidget* w : u.zugplan()->findChildren<QWidget*>())
-        if (w->isVisible()) ++(qobject_cast<QLineEdit*>(w) ? z.felder : z.andere);
-    return z;
-}
-
+// The fair floor of a keystroke: the picture of the bars sub-view with the part card
+// open, as the opening's floor makes it (plain labels with the same texts at the same
+// places over one painter pass of the same lines and dots), taken once from a real view,
+// and a plain line edit where the name field stands; each key is stored through the same
+// `updateFixture` and the window repainted.
 void BM_TasteBodenFair(benchmark::State& st) {
-    Zahlen z;
+    Bild b;
+    QRect feld;
+    QString erstes;
     {
         Umgebung zaehlen;
-        z = zahlenVon(zaehlen);
+        erstes = zaehlen.state->currentProduction()->fixtures[0].id;
+        b = bildVon(zaehlen, erstes);
+        if (auto* c = zaehlen.fenster->findChild<_Cell*>(QStringLiteral("zugplan-feld-bezeichnung")))
+            feld = QRect(c->editor()->mapTo(zaehlen.fenster.get(), QPoint()), c->editor()->size());
+    }
+    if (feld.isEmpty()) {
+        st.SkipWithError("no name field");
+        return;
     }
     Umgebung u(false);
-    const QString id = u.state->currentProduction()->fixtures[0].id;
     QWidget fenster;
     fenster.resize(1600, 1000);
-    auto* flaeche = new QWidget(&fenster);
-    auto* fl = new FliessLayout(flaeche, 6, 6);
-    // The typed field first, so it stands inside the window and paints.
+    auto* flaeche = new Linien(b);
+    flaeche->setParent(&fenster);
+    flaeche->setGeometry(fenster.rect());
+    for (const auto& [r, text] : b.texte) (new QLabel(text, flaeche))->setGeometry(r);
     auto* name = new QLineEdit(u.state->currentProduction()->fixtures[0].bezeichnung(), flaeche);
-    fl->addWidget(name);
-    for (int i = 0; i < z.andere; ++i) fl->addWidget(new QLabel(QStringLiteral("Etikett %1").arg(i), flaeche));
-    for (int i = 1; i < z.felder; ++i) fl->addWidget(new QLineEdit(QStringLiteral("Feld %1").arg(i), flaeche));
-    QObject::connect(name, &QLineEdit::textEdited, name, [&u, id](const QString& t) {
+    name->setGeometry(feld);
+    QObject::connect(name, &QLineEdit::textEdited, name, [&u, id = erstes](const QString& t) {
         AppStateFixtureOps::updateFixture(*u.state, id, {.name = t, .type = QString()});
     });
-    flaeche->resize(1600, 1000);
     Maler maler(QStringLiteral("fair"));
     name->setObjectName(QStringLiteral("fair"));
     qApp->installEventFilter(&maler);
@@ -307,21 +314,20 @@ void BM_TasteBodenFair(benchmark::State& st) {
     QCoreApplication::sendPostedEvents();
     fenster.repaint();
     maler.gemalt = 0;
+    flaeche->gemalt = 0;
     int i = 0;
     for (auto _ : st) {
         QElapsedTimer t;
         t.start();
         if (i++ % 2 == 0) QTest::keyClick(name, Qt::Key_A);
         else QTest::keyClick(name, Qt::Key_Backspace);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        fenster.repaint();
+        schrittEnde(fenster);
         st.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
     qApp->removeEventFilter(&maler);
     zaehlerSetzen(st, maler, i);
-    st.counters["felder"] = z.felder;
-    st.counters["andere"] = z.andere;
+    st.counters["linien_gemalt_je_schritt"] = i ? double(flaeche->gemalt) / i : 0;
+    st.counters["texte"] = double(b.texte.size());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
+#include "views/tipp_nach.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +25,6 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -301,34 +300,9 @@ _TippFlaeche::_TippFlaeche(std::function<void()> tippen, QWidget* parent) : QWid
     if (tippen_) setCursor(Qt::PointingHandCursor);
 }
 
-void _TippFlaeche::setTippVerzoegerung(int ms) {
-    if (ms <= 0) {
-        delete std::exchange(tippUhr_, nullptr);
-        return;
-    }
-    if (!tippUhr_) {
-        tippUhr_ = new QTimer(this);
-        tippUhr_->setSingleShot(true);
-        connect(tippUhr_, &QTimer::timeout, this, [this] {
-            if (hover_ && isVisible() && !toolTip().isEmpty())
-                QToolTip::showText(QCursor::pos(), toolTip(), this, rect());
-        });
-    }
-    tippUhr_->setInterval(ms);
-}
+void _TippFlaeche::setTippVerzoegerung(int ms) { TippNach::setzen(this, ms); }
 
-int _TippFlaeche::tippVerzoegerung() const { return tippUhr_ ? tippUhr_->interval() : 0; }
-
-bool _TippFlaeche::event(QEvent* e) {
-    // The toolkit's own tooltip would come at its own delay; ours comes from the timer.
-    if (e->type() == QEvent::ToolTip && tippUhr_) return true;
-    return QWidget::event(e);
-}
-
-void _TippFlaeche::mousePressEvent(QMouseEvent* e) {
-    if (tippUhr_) tippUhr_->stop();
-    QWidget::mousePressEvent(e);
-}
+int _TippFlaeche::tippVerzoegerung() const { return TippNach::von(this); }
 
 void _TippFlaeche::mouseReleaseEvent(QMouseEvent* e) {
     if (tippen_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) tippen_();
@@ -336,13 +310,11 @@ void _TippFlaeche::mouseReleaseEvent(QMouseEvent* e) {
 
 void _TippFlaeche::enterEvent(QEnterEvent*) {
     hover_ = true;
-    if (tippUhr_) tippUhr_->start();
     update();
 }
 
 void _TippFlaeche::leaveEvent(QEvent*) {
     hover_ = false;
-    if (tippUhr_) tippUhr_->stop();
     update();
 }
 

@@ -19,7 +19,6 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
-class QTimer;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -60,8 +59,6 @@ public:
     int tippVerzoegerung() const;
 
 protected:
-    bool event(QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -69,7 +66,6 @@ protected:
 
 private:
     bool hover_ = false;
-    QTimer* tippUhr_ = nullptr;
 };
 
 // The panel of a costume block with the change that leads into it ("umzug-angaben").

@@ -18,6 +18,7 @@
 #include "views/kleine_ansichten.h"
 #include "views/licht_marke.h"
 #include "views/theme.h"
+#include "views/tipp_nach.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -171,6 +172,8 @@ public:
         if (geist) {
             setObjectName(QStringLiteral("lichtplan-kopie-geist"));
             setAttribute(Qt::WA_TransparentForMouseEvents);
+        } else {
+            TippNach::setzen(this, 500);
         }
         deckkraft_ = new QGraphicsOpacityEffect(this);
         deckkraft_->setEnabled(false);
@@ -310,6 +313,7 @@ public:
         setCursor(Qt::OpenHandCursor);
         setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Ziehen gibt die Richtung"),
                                                      QStringLiteral("Drag to set the direction")));
+        TippNach::setzen(this, 500);
     }
     void setzen(const QString& id, bool voll, const QColor& akzent) {
         id_ = id;

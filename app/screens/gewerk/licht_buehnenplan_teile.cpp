@@ -14,6 +14,7 @@
 #include "views/knoepfe.h"
 #include "views/licht_marke.h"
 #include "views/theme.h"
+#include "views/tipp_nach.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -574,6 +575,7 @@ public:
         setObjectName(QStringLiteral("lichtplan-symbol-") + symbol);
         setFixedSize(30, 30);
         setDruckSkala(0.94);
+        TippNach::setzen(this, 400);
     }
     void setzen(const Fixture& f, bool gewaehlt) {
         fixture_ = f;

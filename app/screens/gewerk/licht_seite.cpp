@@ -50,7 +50,9 @@ void _LichtView::aufbauen() {
 }
 
 void _LichtView::_mitListe(const QString& ansicht) {
+    QRect platz;
     if (ansicht_) {
+        platz = ansicht_->geometry();
         ansicht_->hide();
         ansicht_->deleteLater();
     }
@@ -63,6 +65,14 @@ void _LichtView::_mitListe(const QString& ansicht) {
         neu = new _ScheinwerferView(state_, this);
     ansicht_ = neu;
     static_cast<QVBoxLayout*>(layout())->addWidget(neu, 1);
+    // Shown at once where the old view stood, so it builds and lays itself out at its
+    // real size before the next frame; shown later by the layout, the frame in between
+    // would paint it half laid out and it would be painted again.
+    if (isVisible()) {
+        if (platz.isValid()) neu->setGeometry(platz);
+        neu->show();
+        layout()->activate();
+    }
 }
 
 void lichtSeiteAnmelden() {

@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -56,7 +57,8 @@ public:
         setCursor(Qt::OpenHandCursor);
     }
     void setId(const QString& id) { id_ = id; }
-
+    // While its drag runs, the row stays even when it leaves the list's view.
+    bool zieht() const { return zieht_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -78,13 +80,16 @@ protected:
         drag->setPixmap(bild);
         // The picture stands 10 right of and 12 above the pointer.
         drag->setHotSpot(QPoint(-10, int(bild.height() / bild.devicePixelRatio()) + 12));
+        zieht_ = true;
         drag->exec(Qt::MoveAction | Qt::CopyAction);
+        zieht_ = false;
     }
 
 private:
     AppState& state_;
     QString id_;
     std::optional<QPoint> start_;
+    bool zieht_ = false;
 };
 
 }  // namespace
@@ -223,6 +228,19 @@ struct _ZugplanZeichnung::Lage {
     QList<Marke> marken;
 };
 
+struct _ZugplanZeichnung::ZugMemo {
+    bool gueltig = false;
+    double breite = 0;
+    double buehneM = 0;
+    bool englisch = false;
+    Zug zug;
+    QList<Fixture> teile;
+    QList<Lage::Marke> marken;  // without their rows' y
+    int reihen = 1;
+    int ohne = 0;
+    double extra = 0;
+};
+
 namespace {
 constexpr double kStreifen = 14;  // half the height of a bar's clickable strip
 constexpr double kAblage = 35;    // half the height of a bar's drop target
@@ -287,70 +305,29 @@ void _ZugplanZeichnung::auslegen() {
     QList<int> reihenJeZug;
     QList<double> gassenExtra;
     QSet<QString> gestellSchluessel;
+    const bool englisch = l.istEnglisch();
+    QSet<QString> gesehen, neuGelegt;
     for (const Zug* z : zuege) {
         neu->zugIds << z->id;
-        int reihen = 1;
-        int ohne = 0;
+        gesehen.insert(z->id);
         const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
-        QList<ZugSchild> schilder;
-        QList<Lage::Marke> marken;
-        for (const Fixture* f : teile) {
-            const std::optional<double> m = meterAbM(*f);
-            if (!m) {
-                ++ohne;
-                continue;
-            }
-            if (z->gasse) continue;  // wings carry stands, not dots
-            Lage::Marke mk;
-            mk.id = f->id;
-            mk.zugId = z->id;
-            mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
-            mk.unter = _teilUnterzeile(*f, l, false);
-            mk.meter = m;
-            // Label widths and the texts as they fit, measured once per text (a drawing
-            // lays out again on every keystroke in the inspector).
-            const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
-            if (breiten_.size() > 4000) breiten_.clear();
-            auto b = breiten_.constFind(schluessel);
-            if (b == breiten_.cend()) {
-                Schild neuesSchild;
-                neuesSchild.breite = _teilSchildBreite(this, *f, mk.unter);
-                neuesSchild.titel = mk.titel;
-                neuesSchild.unter = mk.unter;
-                // The label's inside is 7 narrower at either side; below the widest
-                // label both lines fit it by its width, so only that one elides.
-                if (neuesSchild.breite >= 150) {
-                    const double innen = neuesSchild.breite - 14;
-                    neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
-                    neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
-                }
-                b = breiten_.insert(schluessel, neuesSchild);
-            }
-            mk.breite = b->breite;
-            mk.titelKurz = b->titel;
-            mk.unterKurz = b->unter;
-            mk.farbe = QColor::fromRgba(quint32(z->farbe));
-            schilder.append({vorlaeufig.x(*m), mk.breite});
-            marken.append(mk);
+        // A bar whose own fields and fixtures are as at the last layout, in the same
+        // language, keeps its marks (a keystroke changes one bar); at another width or
+        // stage width only its labels are placed again.
+        ZugMemo& memo = zugMemo_[z->id];
+        const bool gleich = memo.gueltig && memo.englisch == englisch && memo.zug == *z && memo.teile.size() == teile.size() &&
+                            std::equal(teile.begin(), teile.end(), memo.teile.begin(),
+                                       [](const Fixture* a, const Fixture& b) { return *a == b; });
+        if (!gleich) {
+            zugAuslegen(memo, *p, *z, teile, vorlaeufig, W, l);
+            neuGelegt.insert(z->id);
+        } else if (memo.breite != W || memo.buehneM != vorlaeufig.buehneM) {
+            zugPlatzieren(memo, vorlaeufig, W);
         }
-        const QList<SchildLage> lagen = schildLage(schilder, W);
-        QList<int> rs;
-        for (int i = 0; i < marken.size() && i < lagen.size(); ++i) {
-            marken[i].reihe = lagen[i].reihe;
-            marken[i].versatz = lagen[i].mitte - schilder[i].x;
-            rs << lagen[i].reihe;
-        }
-        if (!rs.isEmpty()) reihen = reihenZahl(rs);
-        reihenJeZug << reihen;
-        // A wing's row makes room for the taller of its two stands.
-        double extra = 0;
-        if (z->gasse) {
-            const int h = std::max(_GestellKasten::hoehe(gestellTeile(*p, *z, QStringLiteral("L"))),
-                                   _GestellKasten::hoehe(gestellTeile(*p, *z, QStringLiteral("R"))));
-            extra = std::max(0, h + 25 - 70);
-        }
-        gassenExtra << extra;
-        neu->marken << marken;
+        reihenJeZug << memo.reihen;
+        gassenExtra << memo.extra;
+        neu->marken << memo.marken;
+        const int ohne = memo.ohne;
         Lage::Zeile zeile;
         zeile.id = z->id;
         zeile.name = z->name;
@@ -361,6 +338,7 @@ void _ZugplanZeichnung::auslegen() {
         if (!z->gasse) zeile.hoehe = einrichtungKurz(*p, *z).value_or(QString());
         neu->zeilen << zeile;
     }
+    for (auto it = zugMemo_.begin(); it != zugMemo_.end();) it = gesehen.contains(it.key()) ? std::next(it) : zugMemo_.erase(it);
     QList<double> hoehen;
     for (int i = 0; i + 1 < reihenJeZug.size(); ++i) hoehen << 70 + 38 * (reihenJeZug[i] - 1) + gassenExtra[i];
     neu->masse.zeilenHoehen = hoehen;
@@ -383,10 +361,27 @@ void _ZugplanZeichnung::auslegen() {
     for (int i = 0; i < zuege.size(); ++i) {
         const Zug* z = zuege[i];
         if (!z->gasse) continue;
+        const QColor farbe = QColor::fromRgba(quint32(zugFarbe(*p, *z)));
         for (const QString& seite : {QStringLiteral("L"), QStringLiteral("R")}) {
+            const QString schluessel = z->id + u'-' + seite;
+            const std::pair<QColor, std::optional<QString>> gezeigt{farbe, teil_};
+            const double y = neu->masse.zeileY(i) - 10;
+            const int x = seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite);
+            // A wing laid out as before has the same stands: its box (or none) stays, shown
+            // again only for another colour or selection.
+            if (!neuGelegt.contains(z->id)) {
+                if (_GestellKasten* k = gestelle_.value(schluessel)) {
+                    gestellSchluessel << schluessel;
+                    if (gestellGezeigt_.value(schluessel) != gezeigt) {
+                        k->zeigen(gestellTeile(*p, *z, seite), farbe, teil_);
+                        gestellGezeigt_.insert(schluessel, gezeigt);
+                    }
+                    k->move(x, int(y));
+                }
+                continue;
+            }
             const QList<const Fixture*> staende = gestellTeile(*p, *z, seite);
             if (staende.isEmpty()) continue;
-            const QString schluessel = z->id + u'-' + seite;
             gestellSchluessel << schluessel;
             _GestellKasten*& k = gestelle_[schluessel];
             if (!k) {
@@ -395,15 +390,16 @@ void _ZugplanZeichnung::auslegen() {
                 }, this);
                 k->show();
             }
-            k->zeigen(staende, QColor::fromRgba(quint32(zugFarbe(*p, *z))), teil_);
-            const double y = neu->masse.zeileY(i) - 10;
-            k->move(seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite), int(y));
+            k->zeigen(staende, farbe, teil_);
+            gestellGezeigt_.insert(schluessel, gezeigt);
+            k->move(x, int(y));
         }
     }
     for (auto it = gestelle_.begin(); it != gestelle_.end();)
         if (!gestellSchluessel.contains(it.key())) {
             it.value()->hide();
             it.value()->deleteLater();
+            gestellGezeigt_.remove(it.key());
             it = gestelle_.erase(it);
         } else {
             ++it;
@@ -417,6 +413,81 @@ void _ZugplanZeichnung::auslegen() {
     }
     // Only what changed is painted again: a keystroke in the inspector changes one label.
     if (!geaendert.isEmpty()) update(geaendert);
+}
+
+void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
+                                     const ZugplanMasse& vorlaeufig, double W, const AppLocalizations& l) {
+    const Zug* z = &zug;
+    int ohne = 0;
+    QList<Lage::Marke> marken;
+    for (const Fixture* f : teile) {
+        const std::optional<double> m = meterAbM(*f);
+        if (!m) {
+            ++ohne;
+            continue;
+        }
+        if (z->gasse) continue;  // wings carry stands, not dots
+        Lage::Marke mk;
+        mk.id = f->id;
+        mk.zugId = z->id;
+        mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
+        mk.unter = _teilUnterzeile(*f, l, false);
+        mk.meter = m;
+        // Label widths and the texts as they fit, measured once per text.
+        const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
+        if (breiten_.size() > 4000) breiten_.clear();
+        auto b = breiten_.constFind(schluessel);
+        if (b == breiten_.cend()) {
+            Schild neuesSchild;
+            neuesSchild.breite = _teilSchildBreite(this, *f, mk.unter);
+            neuesSchild.titel = mk.titel;
+            neuesSchild.unter = mk.unter;
+            // The label's inside is 7 narrower at either side; below the widest
+            // label both lines fit it by its width, so only that one elides.
+            if (neuesSchild.breite >= 150) {
+                const double innen = neuesSchild.breite - 14;
+                neuesSchild.titel = QFontMetricsF(QFont(schrift(11, QFont::Bold), this)).elidedText(mk.titel, Qt::ElideRight, innen);
+                neuesSchild.unter = QFontMetricsF(QFont(schrift(9.5), this)).elidedText(mk.unter, Qt::ElideRight, innen);
+            }
+            b = breiten_.insert(schluessel, neuesSchild);
+        }
+        mk.breite = b->breite;
+        mk.titelKurz = b->titel;
+        mk.unterKurz = b->unter;
+        mk.farbe = QColor::fromRgba(quint32(z->farbe));
+        marken.append(mk);
+    }
+    // A wing's row makes room for the taller of its two stands.
+    double extra = 0;
+    if (z->gasse) {
+        const int h = std::max(_GestellKasten::hoehe(gestellTeile(p, *z, QStringLiteral("L"))),
+                               _GestellKasten::hoehe(gestellTeile(p, *z, QStringLiteral("R"))));
+        extra = std::max(0, h + 25 - 70);
+    }
+    memo.gueltig = true;
+    memo.englisch = l.istEnglisch();
+    memo.zug = zug;
+    memo.teile.clear();
+    for (const Fixture* f : teile) memo.teile << *f;
+    memo.marken = marken;
+    memo.ohne = ohne;
+    memo.extra = extra;
+    zugPlatzieren(memo, vorlaeufig, W);
+}
+
+void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite) {
+    QList<ZugSchild> schilder;
+    for (const Lage::Marke& mk : memo.marken) schilder.append({vorlaeufig.x(mk.meter.value_or(0)), double(mk.breite)});
+    const QList<SchildLage> lagen = schildLage(schilder, breite);
+    QList<int> rs;
+    for (int i = 0; i < memo.marken.size() && i < lagen.size(); ++i) {
+        memo.marken[i].reihe = lagen[i].reihe;
+        memo.marken[i].versatz = lagen[i].mitte - schilder[i].x;
+        rs << lagen[i].reihe;
+    }
+    memo.reihen = rs.isEmpty() ? 1 : reihenZahl(rs);
+    memo.breite = breite;
+    memo.buehneM = vorlaeufig.buehneM;
 }
 
 QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
@@ -509,7 +580,10 @@ _GestellKasten* _ZugplanZeichnung::gestell(const QString& zugId, const QString& 
 
 void _ZugplanZeichnung::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::FontChange) breiten_.clear();
+    if (e->type() == QEvent::FontChange) {
+        breiten_.clear();
+        zugMemo_.clear();
+    }
 }
 
 bool _ZugplanZeichnung::event(QEvent* e) {
@@ -1041,17 +1115,29 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     kopfZeile_->setContentsMargins(8, 0, 8, 0);
     kopfZeile_->setSpacing(0);
     t->addWidget(kopf);
-    zeilenLayout_ = new QVBoxLayout;
+    zeilenFlaeche_ = new QWidget(tabelle_);
+    zeilenFlaeche_->setObjectName(QStringLiteral("zugplan-weiter-zeilen"));
+    zeilenLayout_ = new QVBoxLayout(zeilenFlaeche_);
+    zeilenLayout_->setContentsMargins(0, 0, 0, 0);
     zeilenLayout_->setSpacing(6);
-    t->addLayout(zeilenLayout_);
+    oberhalb_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    unterhalb_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    zeilenLayout_->addItem(oberhalb_);
+    zeilenLayout_->addItem(unterhalb_);
+    t->addWidget(zeilenFlaeche_);
     streifen_->setWidget(tabelle_);
     w->addWidget(streifen_);
     listeLayout_->addWidget(weiterBereich_);
     listeLayout_->addStretch(1);
 
+    // The rows stand after the room above them.
     zeilen_ = std::make_unique<IdListe<_WeiterOrtZeile>>(
         zeilenLayout_, [this](const QString&) { return new _WeiterOrtZeile(state_); },
-        [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); });
+        [](_WeiterOrtZeile* z, const QString& id) { z->zeigen(id); }, 1);
+    // Which rows are in view changes as the list scrolls, as its view changes height and
+    // as the table moves in the list (the drawing above it growing, the inspector).
+    connect(liste_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { zeilenInSicht(); });
+    for (QWidget* w : {liste_->viewport(), weiterBereich_, zeilenFlaeche_}) w->installEventFilter(this);
     anordnen();
     // The empty-bar setting is a setting of the program.
     folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
@@ -1106,6 +1192,9 @@ bool _ZugplanView::eventFilter(QObject* o, QEvent* e) {
         e->accept();
         return true;
     }
+    if ((e->type() == QEvent::Move && (o == weiterBereich_ || o == zeilenFlaeche_)) ||
+        (e->type() == QEvent::Resize && o == liste_->viewport()))
+        zeilenInSicht();
     return StandAnsicht::eventFilter(o, e);
 }
 
@@ -1153,6 +1242,10 @@ void _ZugplanView::rahmenBauen() {
         _colLabel(text, anteil, kopfZeile_);
     }
     kopfZeile_->addSpacing(36);
+    // Shown now, not when the layout gets to them: the table's height is measured before
+    // that, and hidden headings would measure nothing.
+    for (int i = 0; i < kopfZeile_->count(); ++i)
+        if (QWidget* w = kopfZeile_->itemAt(i)->widget()) w->setVisible(true);
 }
 
 void _ZugplanView::aufbauen() {
@@ -1177,7 +1270,8 @@ void _ZugplanView::aufbauen() {
         leere_->hide();
         hinweis_->clear();
         weiterBereich_->hide();
-        zeilen_->abgleichen({});
+        weiterIds_.clear();
+        zeilenInSicht();
         return;
     }
     // A selection whose bar or fixture went (or whose fixture left its bar) is dropped.
@@ -1205,8 +1299,61 @@ void _ZugplanView::aufbauen() {
     QStringList ids;
     for (const Fixture* f : kulisso::weitereOrte(*p)) ids << f->id;
     weiterBereich_->setVisible(!ids.isEmpty());
-    zeilen_->abgleichen(ids);
+    weiterIds_ = ids;
+    zeilenInSicht();
     breiteSetzen();
+}
+
+bool _ZugplanView::tabelleAngeordnet() const {
+    if (!weiterBereich_->testAttribute(Qt::WA_Moved) || !zeilenFlaeche_->testAttribute(Qt::WA_Moved)) return false;
+    // What stands above the table and grew since the list was laid out (the drawing
+    // taking its height) reaches into it until the list is laid out again.
+    for (int i = 0; i < listeLayout_->count(); ++i) {
+        const QWidget* w = listeLayout_->itemAt(i)->widget();
+        if (w == weiterBereich_) break;
+        if (w && !w->isHidden() && w->geometry().bottom() >= weiterBereich_->y()) return false;
+    }
+    return true;
+}
+
+void _ZugplanView::zeilenInSicht() {
+    const int n = int(weiterIds_.size());
+    if (n == 0) {
+        zeilen_->abgleichen({});
+        return;
+    }
+    // All rows are as tall as one made here once (in the table, with its fonts).
+    if (!zeilenHoehe_) zeilenHoehe_ = std::make_unique<_WeiterOrtZeile>(state_, zeilenFlaeche_)->sizeHint().height();
+    const int schritt = zeilenHoehe_ + zeilenLayout_->spacing();
+    const int gesamt = n * schritt - zeilenLayout_->spacing();
+    int von = n, bis = -1;
+    const auto dazu = [&](int i) {
+        von = std::min(von, i);
+        bis = std::max(bis, i);
+    };
+    if (tabelleAngeordnet()) {
+        // The part of the rows' box the list shows.
+        const int oben = -zeilenFlaeche_->mapTo(liste_->viewport(), QPoint()).y();
+        const int unten = oben + liste_->viewport()->height() - 1;
+        if (unten >= 0 && oben < gesamt) {
+            dazu(std::clamp(oben / schritt, 0, n - 1));
+            dazu(std::clamp(unten / schritt, 0, n - 1));
+        }
+    }
+    // Until the list has laid the table out where it now belongs, no rows are made:
+    // those there stay (their next move tells where the table is). A row that holds the
+    // keyboard focus or whose drag runs stays while it is out of view.
+    const QWidget* fokus = QApplication::focusWidget();
+    for (const QString& id : zeilen_->ids())
+        if (_WeiterOrtZeile* z = zeilen_->zeile(id); z && (!tabelleAngeordnet() || (fokus && z->isAncestorOf(fokus)) ||
+                                                         static_cast<const ZiehGriff*>(z->griff())->zieht()))
+            if (const int i = int(weiterIds_.indexOf(id)); i >= 0) dazu(i);
+    const bool keine = bis < von;
+    oberhalb_->changeSize(0, keine ? gesamt : von * schritt, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    unterhalb_->changeSize(0, keine ? 0 : (n - 1 - bis) * schritt, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    zeilenLayout_->invalidate();
+    zeilenFlaeche_->setFixedHeight(gesamt);
+    zeilen_->abgleichen(keine ? QStringList() : weiterIds_.mid(von, bis - von + 1));
 }
 
 void _ZugplanView::breiteSetzen() {

@@ -24,16 +24,20 @@ class QLabel;
 class QMimeData;
 class QStackedWidget;
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace kulisso {
 
+class AppLocalizations;
 class AppState;
 class _Cell;
 class _GestellKasten;
 class _LichtBuehnenplan;
 class _ZugInspektor;
 struct Fixture;
+struct Production;
+struct Zug;
 struct ZugplanMasse;
 
 // The width of a fixture's label on its bar: the wider of its title (11 pt bold, "?"
@@ -90,7 +94,14 @@ protected:
 
 private:
     struct Lage;
+    // What one bar's row was laid out from (the bar, its fixtures, width, stage width and
+    // language) and what came of it.
+    struct ZugMemo;
     void auslegen();
+    void zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
+                     const ZugplanMasse& vorlaeufig, double breite, const AppLocalizations& l);
+    // Places the labels of a bar's marks for a width.
+    void zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite);
     // What differs between two layouts on screen (the whole drawing when the selection,
     // the rows or the measures differ); remembers the selection painted.
     QRegion geaendertGegen(const Lage& alt, const Lage& neu);
@@ -118,6 +129,8 @@ private:
         QString titel, unter;  // elided to the label's inside
     };
     QHash<QString, Schild> breiten_;  // label measures by title and second line
+    QHash<QString, ZugMemo> zugMemo_;  // by bar id
+    QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
     std::optional<QString> gemaltZug_;
     std::optional<QString> gemaltTeil_;
@@ -168,7 +181,11 @@ public:
     static constexpr int kInspektorBreite = 300;
 
     explicit _ZugplanView(AppState& state, QWidget* parent = nullptr);
+    // The row of a further place while it is built: only the rows in view are (and a
+    // row that holds the keyboard focus or is being dragged); null otherwise.
     _WeiterOrtZeile* weiterZeile(const QString& id) const;
+    // How many further-places rows exist now.
+    int weiterGebaut() const { return zeilen_->anzahl(); }
     QWidget* weitereOrte() const { return weiterBereich_; }
     QWidget* tabelle() const { return tabelle_; }
     QLabel* hinweis() const { return hinweis_; }
@@ -199,6 +216,10 @@ private:
     void rahmenBauen();
     void breiteSetzen();
     void anordnen();
+    // Builds the further-places rows that lie in the list's view, drops the others.
+    void zeilenInSicht();
+    // Whether the table stands where the list's layout puts it for what is above it now.
+    bool tabelleAngeordnet() const;
 
     AppState& state_;
     bool englisch_ = false;
@@ -226,7 +247,14 @@ private:
     QScrollArea* streifen_;
     QWidget* tabelle_;
     QHBoxLayout* kopfZeile_;
+    // The rows stand in a box as tall as all of them; room above and below stands for
+    // the rows out of view.
+    QWidget* zeilenFlaeche_;
     QVBoxLayout* zeilenLayout_;
+    QSpacerItem* oberhalb_;
+    QSpacerItem* unterhalb_;
+    QStringList weiterIds_;
+    int zeilenHoehe_ = 0;
     std::unique_ptr<IdListe<_WeiterOrtZeile>> zeilen_;
 };
 

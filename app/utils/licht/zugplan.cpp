@@ -175,8 +175,13 @@ QList<const Fixture*> weitereOrte(const Production& p) {
 
 QList<const Zug*> zuegeImAufbauplan(const Production& p, bool leereAus) {
     QList<const Zug*> zuege;
+    // The places the fixtures name, gathered once: asking each bar for its fixtures would
+    // read the whole list once a bar (the bars view asks at every keystroke).
+    QSet<QString> orte;
+    if (leereAus)
+        for (const Fixture& f : p.fixtures) orte.insert(QStringView(f.position).trimmed().toString().toCaseFolded());
     for (const Zug& z : p.zuege)
-        if (!leereAus || !teileAmZug(p, z).isEmpty()) zuege << &z;
+        if (!leereAus || orte.contains(QStringView(z.name).trimmed().toString().toCaseFolded())) zuege << &z;
     return zuege;
 }
 

@@ -19,6 +19,7 @@
 #include "views/gewerk/plan_mit_angaben.h"
 #include "views/gewerk/zelle.h"
 #include "views/theme.h"
+#include "views/tipp_nach.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +347,39 @@ TEST_F(BuehnenplanTest, DrehenTastenUndAblegen) {
     EXPECT_EQ(p().fixtures[2].position, u"Saal");
     EXPECT_EQ(v->gewaehlt(), p().fixtures[2].id);
     EXPECT_EQ(v->neu(), p().fixtures[2].id);
+}
+
+// The marks and the direction handle show their tooltips after 500 ms, the symbol tiles
+// theirs after 400 ms: not at once, then with their text, under a real hover.
+TEST_F(BuehnenplanTest, TippsNachEigenerRast) {
+    p().fixtures = {bpScheinwerfer("a", "1", "Profil", "Portal", QPointF(0.5, 0.5))};
+    // Tall enough for the whole card, symbol tiles included.
+    auto* v = oeffnen(1280, 1600);
+    v->_waehle(QStringLiteral("a"));
+    ASSERT_TRUE(test::aktivieren(fenster.get()));
+    QWidget* marke = v->findChild<QWidget*>("lichtplan-fixture-a");
+    QWidget* kachel = v->findChild<QWidget*>("lichtplan-symbol-punkt");
+    ASSERT_TRUE(marke && kachel && v->buehne()->drehGriff());
+    const struct {
+        QWidget* ziel;
+        QPoint wo;
+        int ms;
+        QString tipp;
+    } faelle[] = {
+        {marke, QPoint(60, 22), 500, "Profil · Portal"},
+        {v->buehne()->drehGriff(), QPoint(10, 10), 500, "Ziehen gibt die Richtung"},
+        {kachel, QPoint(15, 15), 400, "Punkt"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.tipp.toStdString());
+        EXPECT_EQ(TippNach::von(f.ziel), f.ms);
+        EXPECT_EQ(f.ziel->toolTip(), f.tipp);
+        QTest::mouseMove(f.ziel, f.wo);
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == f.tipp);
+        EXPECT_TRUE(warteBis([&] { return QToolTip::isVisible() && QToolTip::text() == f.tipp; }));
+        QTest::mouseMove(fenster.get(), QPoint(2, 2));
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(BuehnenplanTest, AngabenKarte) {

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -93,6 +95,71 @@ TEST_F(ZugplanTest, SchmalerBereichRolltEineTabelleVon640) {
     for (QLabel* k : v->tabelle()->findChildren<QLabel*>())
         if (k->text() == u"BEZEICHNUNG" || k->text() == u"FIXTURE")
             EXPECT_EQ(k->mapTo(v, QPoint()).x(), (k->text() == u"FIXTURE" ? z->nummer() : z->name())->mapTo(v, QPoint()).x());
+}
+
+// Under a drawing taller than the window the further places are out of view: none of
+// their rows exists until the list scrolls there, then only the rows in view (a row being
+// typed in stays while it scrolls out), each where its place in the table puts it.
+TEST_F(ZugplanTest, WeitereOrteBauenNurDieZeilenInSicht) {
+    p().zuege.clear();
+    p().fixtures.clear();
+    for (int i = 0; i < 20; ++i) {
+        Zug z;
+        z.name = QStringLiteral("E%1").arg(i + 1);
+        p().zuege << z;
+        Fixture f = teil(QStringLiteral("z%1").arg(i), QString::number(i + 1), "Profil", z.name);
+        f.seite = "M";
+        p().fixtures << f;
+    }
+    QStringList weitere;
+    for (int i = 0; i < 60; ++i) {
+        weitere << QStringLiteral("w%1").arg(i);
+        p().fixtures << teil(weitere.last(), QString::number(100 + i), "Floor", i % 2 ? "Portal" : "Boden");
+    }
+    auto* v = oeffnen(1200);
+    auto* liste = v->findChild<QScrollArea*>(QStringLiteral("zugplan"));
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(warteBis([&] { return v->weitereOrte()->isVisible() && liste->verticalScrollBar()->maximum() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v->weiterGebaut(), 0);
+
+    // Each row where the rows before it put it; those in view, and only those, exist.
+    const auto pruefen = [&] {
+        const QRect sicht = liste->viewport()->rect();
+        int gebaut = 0;
+        for (int i = 0; i < weitere.size(); ++i) {
+            _WeiterOrtZeile* z = v->weiterZeile(weitere[i]);
+            if (!z) continue;
+            const QRect platz(z->mapTo(liste->viewport(), QPoint()), z->size());
+            ++gebaut;
+            EXPECT_EQ(z->y(), i * (z->height() + 6)) << i;
+            EXPECT_TRUE(platz.intersects(sicht)) << i;
+        }
+        return gebaut;
+    };
+    liste->verticalScrollBar()->setValue(liste->verticalScrollBar()->maximum());
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile(weitere.last()) != nullptr; }));
+    const int amEnde = pruefen();
+    EXPECT_GT(amEnde, 3);
+    EXPECT_LT(amEnde, 30);
+    // The table is as tall as all its rows, built or not.
+    const _WeiterOrtZeile* letzte = v->weiterZeile(weitere.last());
+    EXPECT_EQ(letzte->parentWidget()->height(), 60 * (letzte->height() + 6) - 6);
+
+    // Typing into the last row, then scrolling up: the row and its text stay.
+    _Cell* name = v->weiterZeile(weitere.last())->name();
+    name->editor()->setFocus();
+    QTest::keyClicks(name->editor(), "X");
+    EXPECT_EQ(p().fixtures.last().name, u"FloorX");
+    liste->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(v->weiterZeile(weitere.last()), name->parentWidget());
+    EXPECT_EQ(name->text(), u"FloorX");
+    EXPECT_TRUE(name->editor()->hasFocus());
+    // Once the focus is elsewhere, the next scroll leaves only the rows in view.
+    v->zeichnung()->setFocus();
+    liste->verticalScrollBar()->setValue(1);
+    ASSERT_TRUE(warteBis([&] { return v->weiterGebaut() == 0; }));
 }
 
 TEST(ZugplanZiehBild, TitelOderFragezeichen) {
