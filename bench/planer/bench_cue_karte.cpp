@@ -18,6 +18,7 @@
 // the same event-loop turns after the step (work a user meets that the time leaves
 // out; it should stay 0). Window 1280 × 800, offscreen, exposed before timing.
 
+#include "../malzaehler.h"
 #include "../providers/grosse_produktion.h"
 
 #include "providers/app_state.h"
@@ -56,13 +57,8 @@ using namespace kulisso;
 namespace {
 
 // Counts the paints of a widget, or of any widget inside it when `tief`.
-class Maler : public QObject {
+class Maler : public bench::Maler {
 public:
-    int gemalt = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++gemalt;
-        return false;
-    }
     void beobachten(QWidget* w, bool tief) {
         w->installEventFilter(this);
         if (tief)
