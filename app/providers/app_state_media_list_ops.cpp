@@ -32,7 +32,7 @@ void umstellen(AppState& s, QList<T> Production::*liste, int von, int nach) {
     // Indexes outside the list (a stale gesture) change nothing.
     if (von < 0 || von >= l.size() || nach < 0 || nach >= l.size() || !s._listeZumAendern()) return;
     l.move(von, nach);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 // The lowest whole number from `ab` up that no channel of the plan is numbered with.
@@ -76,7 +76,7 @@ void updatePropItem(AppState& s, const QString& id, const PropAenderung& a) {
     }
     if (a.rollen) r->rollen = *a.rollen;
     setze(r->szene, a.szene);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 // ---- Scenery ---------------------------------------------------------------------------
@@ -94,7 +94,7 @@ std::optional<RigItem> rigAmZugAnlegen(AppState& s, const QString& zugId) {
     RigItem r;
     r.bar = z->name;
     p->rigPlan.append(r);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return r;
 }
 
@@ -113,7 +113,7 @@ void rigInGruppeVerschieben(AppState& s, const QString& id, int n) {
     if (glieder.isEmpty()) p->rigPlan.insert(i, teil);
     else if (m < glieder.size()) p->rigPlan.insert(glieder[m], teil);
     else p->rigPlan.insert(glieder.last() + 1, teil);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void deleteRigItem(AppState& s, const QString& id) { loeschen(s, &Production::rigPlan, id); }
@@ -147,7 +147,7 @@ void addMicChannel(AppState& s) {
     // A number already in use would merge two channels in the plans and radio links.
     m.number = freieMikroNummer(p->micPlan, p->micPlan.size() + 1);
     p->micPlan.append(m);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void reorderMicChannel(AppState& s, int von, int nach) { umstellen(s, &Production::micPlan, von, nach); }
@@ -174,7 +174,7 @@ void mikroSzeneUmschalten(AppState& s, const QString& id, const QString& szeneId
     const bool neu = !m->szenen.value(szeneId, vorgabe);
     if (neu == vorgabe) m->szenen.remove(szeneId);
     else m->szenen.insert(szeneId, neu);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 // ---- Video outputs -----------------------------------------------------------------------
@@ -203,7 +203,11 @@ void updateVideoOutput(AppState& s, const QString& id, const VideoAenderung& a) 
             for (Scene& sz : p->scenes)
                 for (Cue& c : sz.cues)
                     if (QStringList* werte = c.tagValues.find(geraet))
-                        for (QString& w : *werte) w = umbenannt.value(w, w);
+                        for (QString& w : *werte)
+                            if (umbenannt.contains(w)) {
+                                w = umbenannt.value(w);
+                                s.aendern(Aenderung::Cues, c.id);
+                            }
             for (Section& sec : p->sections)
                 if (sec.id == geraet)
                     for (TagDef& t : sec.tags) t.label = umbenannt.value(t.label, t.label);
@@ -212,7 +216,7 @@ void updateVideoOutput(AppState& s, const QString& id, const VideoAenderung& a) 
     setze(o->resolution, a.resolution);
     setze(o->signal, a.signal);
     setze(o->note, a.note);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void videoFlaecheSetzen(AppState& s, const QString& id, const QString& szeneId, const QString& text) {
@@ -224,7 +228,7 @@ void videoFlaecheZuruecksetzen(AppState& s, const QString& id, const QString& sz
     VideoOutput* o = p ? mitId(p->videoOutputs, id) : nullptr;
     if (!o || !o->szenen.contains(szeneId) || !s._listeZumAendern()) return;
     o->szenen.remove(szeneId);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 QString videoCueNach(AppState& s, const QString& ankerCueId, const QString& ausgabeId, const QString& title, bool aus) {
@@ -267,6 +271,8 @@ QString videoCueNach(AppState& s, const QString& ankerCueId, const QString& ausg
             cue.title = f + QStringLiteral(" aus");
         }
         sz.cues.insert(std::min(anker + 1, sz.cues.size()), cue);
+        s.aendern(Aenderung::CueListe, sz.id);
+        s.aendern(Aenderung::Cues, id);
         s.persistAndNotify();
         return id;
     }
@@ -288,7 +294,7 @@ Stagebox stageboxAnlegen(AppState& s) {
     b.name = QStringLiteral("SB") + QString::number(n);
     if (!p || !s._listeZumAendern()) return b;
     p->stageboxen.append(b);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return b;
 }
 
@@ -330,7 +336,7 @@ void stageboxSetzen(AppState& s, const QString& name, const StageboxAenderung& a
     setze(b.ort, a.ort);
     if (a.buchsen && *a.buchsen > 0) b.buchsen = *a.buchsen;
     if (a.ausgaenge && *a.ausgaenge >= 0) b.ausgaenge = *a.ausgaenge;
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void stageboxLoeschen(AppState& s, const QString& id) { loeschen(s, &Production::stageboxen, id); }
@@ -355,7 +361,7 @@ TonAusgang ausgangAnlegen(AppState& s, const QString& buchse, const QString& sta
     a.weg = QStringLiteral("Aux ") + QString::number(n);
     if (!p || !s._listeZumAendern()) return a;
     p->ausgaenge.append(a);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return a;
 }
 
@@ -377,7 +383,7 @@ TonEingang eingangAnlegen(AppState& s, const std::optional<QString>& stagebox, c
     setze(e.buchse, buchse);
     if (!p || !s._listeZumAendern()) return e;
     p->inputliste.append(e);
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return e;
 }
 
@@ -420,7 +426,7 @@ void eingangAufPlatz(AppState& s, const QString& id, const QString& platz, std::
         neu.y = std::clamp(*y, 0.0, 1.0);
         p->stageplot.append(neu);
     }
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void stageplotSetzen(AppState& s, const QString& name, const QString& art, double x, double y) {
@@ -441,7 +447,7 @@ void stageplotSetzen(AppState& s, const QString& name, const QString& art, doubl
     }
     e->x = std::clamp(x, 0.0, 1.0);
     e->y = std::clamp(y, 0.0, 1.0);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void stageplotPlatzEntfernen(AppState& s, const QString& name) {
@@ -451,7 +457,7 @@ void stageplotPlatzEntfernen(AppState& s, const QString& name) {
     for (TonEingang& e : p->inputliste)
         if (_boxSchluessel(e.platz) == k) e.platz.clear();
     p->stageplot.removeIf([&](const StageplotPlatz& sp) { return sp.art == u"platz" && _boxSchluessel(sp.name) == k; });
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void stageplotPlatzUmbenennen(AppState& s, const QString& alt, const QString& neu) {
@@ -475,7 +481,7 @@ void stageplotPlatzUmbenennen(AppState& s, const QString& alt, const QString& ne
         if (andere) p->stageplot.removeAt(ort);
         else p->stageplot[ort].name = name;
     }
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void stageplotGrundbuehneSetzen(AppState& s, const std::optional<QString>& gbId) {
@@ -483,7 +489,7 @@ void stageplotGrundbuehneSetzen(AppState& s, const std::optional<QString>& gbId)
     const QString wert = gbId.value_or(QString());
     if (!p || p->stageplotGb == wert || !s._listeZumAendern()) return;
     p->stageplotGb = wert;
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 // ---- Imports -----------------------------------------------------------------------------
@@ -536,7 +542,7 @@ int importMicPlanFromCsv(AppState& s, const QString& text, bool replace) {
         p->micPlan.append(m);
         ++n;
     }
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return n;
 }
 
@@ -547,7 +553,7 @@ int inputlisteLaden(AppState& s, const QList<QStringList>& zeilen, bool replace)
     if (neu.isEmpty() || !s._listeZumAendern()) return 0;
     if (replace) p->inputliste.clear();
     p->inputliste += neu;
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return int(neu.size());
 }
 
@@ -601,7 +607,7 @@ int funkstreckenUebernehmen(AppState& s, const std::function<QString(const QStri
     }
     if (neu.isEmpty() || !s._listeZumAendern()) return 0;
     p->inputliste += neu;
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return int(neu.size());
 }
 

@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/listen_operation.h"
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/technik/umbau_zeit.h"
 #include "utils/technik/umbauplan.h"
@@ -270,7 +271,7 @@ std::optional<Umbau> umbauAmCue(AppState& s, const QString& cueId) {
     if (!s._listeZumAendern()) return std::nullopt;
     p->umbauten.append(neuerUmbauFuer(cueId));
     Umbau u = p->umbauten.last();
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return u;
 }
 
@@ -280,7 +281,7 @@ std::optional<Umbau> neuerUmbau(AppState& s, const QString& sceneId, const QStri
     if (cueId.isEmpty() || !p) return std::nullopt;
     p->umbauten.append(neuerUmbauFuer(cueId));
     Umbau u = p->umbauten.last();
-    s.persistAndNotify();
+    listen::gespeichert(s);
     return u;
 }
 
@@ -288,7 +289,7 @@ void umbauLoeschen(AppState& s, const QString& umbauId) {
     Production* p = s.currentProduction();
     if (p && !s._listeZumAendern()) return;
     if (p) p->umbauten.removeIf([&](const Umbau& u) { return u.id == umbauId; });
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void umbauAendern(AppState& s, const QString& umbauId, const std::optional<QString>& art, std::optional<int64_t> soll,
@@ -299,7 +300,7 @@ void umbauAendern(AppState& s, const QString& umbauId, const std::optional<QStri
     if (art) u->art = *art;
     if (soll) u->soll = soll;
     if (sollWeg) u->soll.reset();
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void umbauGeplantSetzen(AppState& s, const QString& umbauId, std::optional<int64_t> sekunden) {
@@ -327,7 +328,7 @@ UmbauAufgabe umbauAufgabeAnlegen(AppState& s, const QString& umbauId) {
     }
     if (u && s._listeZumAendern()) {
         u->aufgaben.append(a);
-        s.persistAndNotify();
+        listen::gespeichert(s);
     }
     return a;
 }
@@ -348,7 +349,7 @@ void umbauAufgabeAendern(AppState& s, const QString& umbauId, const QString& auf
     if (x.dauer) a->dauer = x.dauer;
     if (x.dauerWeg) a->dauer.reset();
     a->vonHand = true;
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 void umbauAufgabeLoeschen(AppState& s, const QString& umbauId, const QString& aufgabeId) {
@@ -356,7 +357,7 @@ void umbauAufgabeLoeschen(AppState& s, const QString& umbauId, const QString& au
     if (p && !s._listeZumAendern()) return;
     if (Umbau* u = p ? umbauMitId(*p, umbauId) : nullptr)
         u->aufgaben.removeIf([&](const UmbauAufgabe& a) { return a.id == aufgabeId; });
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 bool umbauRichtungWaehlbar(const AppState& s, const Umbau& umbau, const UmbauAufgabe& aufgabe) {
@@ -370,7 +371,7 @@ void umbauRichtungSetzen(AppState& s, const QString& umbauId, const QString& auf
     if (!a || !s._listeZumAendern()) return;
     a->richtung = a->richtung == richtung ? QString() : richtung;
     if (const std::optional<FahrtHerkunft> h = _fahrtVon(s, *u, *a)) a->aktion = _fahrtAktion(*h->cue, h->roh, a->richtung);
-    s.persistAndNotify();
+    listen::gespeichert(s);
 }
 
 }  // namespace kulisso::AppStateFixtureOps

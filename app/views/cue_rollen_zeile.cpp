@@ -7,6 +7,7 @@
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
+#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QHBoxLayout>
@@ -149,7 +150,7 @@ void CueRollenZeile::aufbauen() {
                 if (r.id == id && !rolleGezeigt(r).isEmpty()) namen << rolleGezeigt(r);
         erkannt_->setText(l.waehle(QStringLiteral("Erkannt: "), QStringLiteral("Detected: ")) +
                           namen.join(QStringLiteral(", ")));
-        erkannt_->setToolTip(l.waehle(QStringLiteral("Im Cue stehen diese Rollen. Ein Klick nimmt sie statt deiner Auswahl."),
+        tippSetzen(erkannt_, l.waehle(QStringLiteral("Im Cue stehen diese Rollen. Ein Klick nimmt sie statt deiner Auswahl."),
                                       QStringLiteral("These roles are named in the cue. A click uses them instead of your "
                                                      "choice.")));
     }
@@ -188,7 +189,7 @@ void CueRollenZeile::aufbauen() {
                          r.id);
         k->setText(rolleGezeigt(r));
         k->setAussehen(rollenAussehen(st));
-        k->setToolTip(st == RollenStand::vorschlag
+        tippSetzen(k, st == RollenStand::vorschlag
                           ? l.waehle(QStringLiteral("Aus dem Titel erkannt. Ein Klick legt die Rollen fest."),
                                      QStringLiteral("Recognised from the title. A click fixes the roles."))
                           : QString());

@@ -301,4 +301,8 @@ bool NurAnsehenErlaubt::umfasst(const QWidget* w) {
     return false;
 }
 
+void tippSetzen(QWidget* w, const QString& text) {
+    if (w->toolTip() != text) w->setToolTip(text);
+}
+
 }  // namespace kulisso

@@ -20,6 +20,10 @@ namespace kulisso {
 // The department colour of a department key as a colour; the accent for any other key.
 QColor gewerkQFarbe(const QString& gewerk);
 
+// Sets a tooltip only when it changes: every setting sends an event through the widget,
+// which views rebuilt on each keystroke would pay for every chip and button.
+void tippSetzen(QWidget* w, const QString& text);
+
 // An icon centred on a rounded square filled with a colour.
 class IconKachel : public QWidget {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
+#include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
 #include <QCheckBox>
@@ -311,12 +312,21 @@ void TagRow::aufbauen() {
     const auto ort = state_.findCue(cueId_);
     if (!ort) return;
     const Cue& c = *ort->cue;
+    const QStringList gewaehlt = c.tagValues.value(sectionId_);
+    // The row shows the section's tags (production data), the cue's department and its
+    // values in this section. A change of other fields of cues, of links or of marks
+    // (a keystroke in the cue's note) leaves it as it is.
+    const quint32 ohneFolgen = Aenderung::Cues | Aenderung::Verknuepfungen | Aenderung::Marken | Aenderung::Auswahl |
+                               Aenderung::Zustand | Aenderung::Reiter;
+    if (gezeigt_ && aenderung().nur(ohneFolgen) && c.gewerk == gezeigtGewerk_ && gewaehlt == gezeigtWerte_) return;
+    gezeigt_ = true;
+    gezeigtGewerk_ = c.gewerk;
+    gezeigtWerte_ = gewaehlt;
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
     kopf_->setText(sectionLabel_.toUpper());
     feld_->setPlaceholderText(l.waehle(QStringLiteral("Tag-Name…"), QStringLiteral("Tag name…")));
     const QList<TagDef> tags = state_.visibleTags(sectionId_);
-    const QStringList gewaehlt = c.tagValues.value(sectionId_);
     const bool geraet = sectionId_ == QLatin1String("vi_geraet");
     QStringList fremd;
     if (geraet)
@@ -350,7 +360,7 @@ void TagRow::aufbauen() {
         const QString label = istFremd ? fremd.at(i - tags.size()) : tags.at(i).label;
         const QColor farbe = istFremd ? AppTheme::aktuell().textLeise : QColor::fromRgba(uint32_t(tags.at(i).color));
         const bool an = istFremd || gewaehlt.contains(label);
-        k->setProperty("etikett", label);
+        if (k->property("etikett").toString() != label) k->setProperty("etikett", label);
         k->setObjectName((istFremd ? QStringLiteral("etikett-fremd-") : QStringLiteral("etikett-")) + label);
         k->setText(tagAnzeige(label));
         k->setSchrift(12, an);
@@ -362,7 +372,7 @@ void TagRow::aufbauen() {
             tip = l.waehle(QStringLiteral("Heißt zu keiner Ausgabe im Ausgabenplan. Antippen nimmt es vom Cue."),
                            QStringLiteral("Matches no output in the output plan. Tap to remove it from the cue.")) +
                   (tip.isEmpty() ? QString() : QStringLiteral("\n") + tip);
-        k->setToolTip(tip);
+        tippSetzen(k, tip);
         k->onKlick = [state, sceneId, cueId, sectionId, label] { state->toggleTag(sceneId, cueId, sectionId, label); };
         const bool mitWeg = !istFremd && !geraet;
         k->setWeg(mitWeg, QStringLiteral("etikett-weg-") + label, QString());

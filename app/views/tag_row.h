@@ -109,6 +109,10 @@ private:
     QLineEdit* feld_ = nullptr;
     QToolButton* feldWeg_ = nullptr;
     QPointer<_EtikettFenster> fenster_;
+    // What the chips were last made from (see `aufbauen`).
+    bool gezeigt_ = false;
+    QString gezeigtGewerk_;
+    QStringList gezeigtWerte_;
 };
 
 }  // namespace kulisso

@@ -3,7 +3,8 @@
 //
 // - Opening the editor from the library to its first painted frame, against a floor in
 //   the same run: as many plain Qt buttons, labels and rows in the same layout and a
-//   widget painting the plan with `GBEditorPainter`.
+//   widget painting the plan with `GBEditorPainter`, put into a window of the same size
+//   that stands (as the editor opens in the library's window, not in a new one).
 // - Dragging one element through 200 mouse moves (alignment guides against all 4,000
 //   bounds), each to its repainted canvas, against moving it by the same steps in the
 //   model and repainting the same canvas. The panels' rebuilds during the drag are
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTest>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -65,6 +67,8 @@ struct Umgebung {
     std::unique_ptr<AppState> state;
     std::unique_ptr<QWidget> fenster;
     GrundbuehnenScreen* screen = nullptr;
+    // The floor's window: the editor opens in a window that stands, so does the floor.
+    std::unique_ptr<QWidget> bodenFenster;
 
     Umgebung() {
         state = std::make_unique<AppState>(ordner.filePath(QStringLiteral("daten")));
@@ -79,6 +83,12 @@ struct Umgebung {
         fenster->resize(1280, 800);
         fenster->show();
         warte([&] { return fenster->isVisible() && screen->liste()->isVisible(); });
+        bodenFenster = std::make_unique<QWidget>();
+        auto* bl = new QVBoxLayout(bodenFenster.get());
+        bl->setContentsMargins(0, 0, 0, 0);
+        bodenFenster->resize(1280, 800);
+        bodenFenster->show();
+        (void)QTest::qWaitForWindowExposed(bodenFenster.get());
     }
     const QString planId() const { return state->currentProduction()->grundbuehnen[0].id; }
 };
@@ -164,8 +174,8 @@ void BM_EditorOeffnenBoden(benchmark::State& st) {
     const Grundbuehne& plan = u.state->currentProduction()->grundbuehnen[0];
     for (auto _ : st) {
         BodenCanvas* canvas = nullptr;
-        QWidget* w = bodenEditor(plan, nullptr, canvas);
-        w->resize(1280, 800);
+        QWidget* w = bodenEditor(plan, u.bodenFenster.get(), canvas);
+        u.bodenFenster->layout()->addWidget(w);
         w->show();
         warte([&] { return canvas->gemalt > 0; });
         st.PauseTiming();

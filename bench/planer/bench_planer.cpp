@@ -1,8 +1,9 @@
 // The cue planner on a long scene, each against a floor in the same run:
 // - opening the planner on a scene of 600 light cues (in a production of 5,000 cues)
-//   to its first painted frame, against the same visible rows as plain widgets
-//   (labels for number, title, status and summary, one line edit each) in a scroll
-//   area, built from the same texts and painted;
+//   to its first painted frame, against the same visible rows as plain widgets in a
+//   scroll area, built from the same texts and painted: per row as many plain labels,
+//   buttons and line edits as a card's header shows, and above the rows as many as the
+//   planner's bars show (counted from the planner in the same run);
 // - one keystroke in the scene title field (stored at once, notification, rebuild,
 //   repaint), against setting that text on a label of the plain screen and repainting.
 // Window 1280 × 800, offscreen.
@@ -13,7 +14,10 @@
 #include "screens/planer/planer_top_bar.h"
 #include "utils/absturz/crash_log.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,14 +86,40 @@ Umgebung& umgebung() {
     return u;
 }
 
-// The plain floor: the rows the planer builds, as labels and a line edit each.
+// Visible plain controls of a part of the screen, by kind.
+struct Zahlen {
+    int labels = 0;
+    int knoepfe = 0;
+    int felder = 0;
+};
+
+Zahlen zaehlen(QWidget* w, QWidget* ohne = nullptr) {
+    Zahlen z;
+    for (QWidget* k : w->findChildren<QWidget*>()) {
+        if (!k->isVisible() || (ohne && (k == ohne || ohne->isAncestorOf(k)))) continue;
+        if (qobject_cast<QLineEdit*>(k) || qobject_cast<QComboBox*>(k)) ++z.felder;
+        else if (qobject_cast<QAbstractButton*>(k)) ++z.knoepfe;
+        else if (qobject_cast<QLabel*>(k)) ++z.labels;
+    }
+    return z;
+}
+
+Zahlen gezaehltKopf{4, 8, 1};   // the planner's bars above the list
+Zahlen gezaehltZeile{1, 6, 2};  // one card's header
+
+// The plain floor: the planner's bars and rows in plain widgets from the same texts.
 QWidget* bodenBauen(int zeilen) {
     auto* fenster = new QWidget;
     fenster->resize(1280, 800);
     auto* l = new QVBoxLayout(fenster);
     auto* titel = new QLabel(QStringLiteral("Die lange Szene"), fenster);
     titel->setObjectName(QStringLiteral("titel"));
-    l->addWidget(titel);
+    auto* kopf = new QHBoxLayout;
+    kopf->addWidget(titel);
+    for (int i = 1; i < gezaehltKopf.labels; ++i) kopf->addWidget(new QLabel(QStringLiteral("Etikett"), fenster));
+    for (int i = 0; i < gezaehltKopf.knoepfe; ++i) kopf->addWidget(new QPushButton(QStringLiteral("Knopf"), fenster));
+    for (int i = 0; i < gezaehltKopf.felder; ++i) kopf->addWidget(new QLineEdit(QStringLiteral("Feld"), fenster));
+    l->addLayout(kopf);
     auto* scroll = new QScrollArea(fenster);
     scroll->setWidgetResizable(true);
     auto* inhalt = new QWidget;
@@ -101,11 +131,12 @@ QWidget* bodenBauen(int zeilen) {
         auto* zeile = new QWidget(inhalt);
         zeile->setFixedHeight(PlanerCueCard::kKopfHoehe);
         auto* z = new QHBoxLayout(zeile);
-        z->addWidget(new QLabel(c.num, zeile));
-        z->addWidget(new QLabel(fadeZahl(*c.fadeIn) + QStringLiteral("s↑ ") + fadeZahl(*c.fadeOut) + QStringLiteral("s↓"), zeile));
-        z->addWidget(new QLabel(c.title, zeile), 1);
-        z->addWidget(new QLabel(c.status, zeile));
-        z->addWidget(new QLineEdit(zeile));
+        const QStringList texte{fadeZahl(*c.fadeIn) + QStringLiteral("s↑ ") + fadeZahl(*c.fadeOut) + QStringLiteral("s↓"),
+                                c.status};
+        const QStringList feldTexte{c.num, c.title};
+        for (int k = 0; k < gezaehltZeile.labels; ++k) z->addWidget(new QLabel(texte.value(k, c.num), zeile));
+        for (int k = 0; k < gezaehltZeile.felder; ++k) z->addWidget(new QLineEdit(feldTexte.value(k), zeile), k == 1);
+        for (int k = 0; k < gezaehltZeile.knoepfe; ++k) z->addWidget(new QPushButton(c.status, zeile));
         spalte->addWidget(zeile);
     }
     scroll->setWidget(inhalt);
@@ -127,8 +158,17 @@ void BM_Planer_Oeffnen(benchmark::State& st) {
         fenster->show();
         benchmark::DoNotOptimize(fenster->grab());
         planerZeilen = planer->liste()->gebaut();
+        st.PauseTiming();
+        const QStringList ids = planer->liste()->ids();
+        if (PlanerCueCard* k = ids.isEmpty() ? nullptr : planer->liste()->karte(ids.first())) {
+            gezaehltZeile = zaehlen(k);
+            gezaehltKopf = zaehlen(planer, planer->liste());
+        }
+        st.ResumeTiming();
     }
     st.counters["karten"] = planerZeilen;
+    st.counters["kopf"] = gezaehltKopf.labels + gezaehltKopf.knoepfe + gezaehltKopf.felder;
+    st.counters["zeile"] = gezaehltZeile.labels + gezaehltZeile.knoepfe + gezaehltZeile.felder;
 }
 BENCHMARK(BM_Planer_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -140,6 +180,8 @@ void BM_Boden_Oeffnen(benchmark::State& st) {
         benchmark::DoNotOptimize(fenster->grab());
     }
     st.counters["zeilen"] = zeilen;
+    st.counters["kopf"] = gezaehltKopf.labels + gezaehltKopf.knoepfe + gezaehltKopf.felder;
+    st.counters["zeile"] = gezaehltZeile.labels + gezaehltZeile.knoepfe + gezaehltZeile.felder;
 }
 BENCHMARK(BM_Boden_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,6 +6,7 @@
 // anew and repainted in a window exposed alike. A paint count proves each measured
 // frame painted. p50 and p99 in µs; compare the ratio to the floor of the same run.
 
+#include "../malzaehler.h"
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -177,14 +178,7 @@ void BM_Zugbuch_StandSetzen(benchmark::State& st) {
 }
 BENCHMARK(BM_Zugbuch_StandSetzen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(100);
 
-class Maler : public QObject {
-public:
-    int gemalt = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++gemalt;
-        return false;
-    }
-};
+using bench::Maler;
 
 void BM_Boden_TabelleNeu(benchmark::State& st) {
     Umgebung& u = umgebung();

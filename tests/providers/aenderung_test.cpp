@@ -6,8 +6,10 @@
 #include "hilfen.h"
 
 #include "providers/app_state_fixture_ops.h"
+#include "providers/app_state_media_list_ops.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/app_state_uebertitel.h"
+#include "utils/ton_video/video_ausgabe.h"
 
 #include <QSignalSpy>
 
@@ -53,6 +55,22 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
     neu.id = QStringLiteral("f1");
     s->currentProduction()->fixtures << neu;
     const QString fixture = neu.id;
+    PropItem requisit;
+    s->currentProduction()->propPlan << requisit;
+    AppStateMediaListOps::PropAenderung anCue;
+    anCue.cueId = a;
+    const std::optional<Umbau> umbau = AppStateFixtureOps::umbauAmCue(*s, a);
+    ASSERT_TRUE(umbau);
+    // A video output whose label cue b carries as its device tag.
+    VideoOutput ausgabe;
+    ausgabe.device = QStringLiteral("Beamer");
+    s->currentProduction()->videoOutputs << ausgabe;
+    s->findCue(b)->cue->tagValues.insert(QStringLiteral("vi_geraet"),
+                                         {videoAusgabeEtikett(ausgabe, s->currentProduction()->videoOutputs)});
+    AppStateMediaListOps::VideoAenderung umbenannt;
+    umbenannt.device = QStringLiteral("Projektor");
+    AppStateMediaListOps::VideoAenderung notizDerAusgabe;
+    notizDerAusgabe.note = QStringLiteral("links");
     const QList<Fall> faelle{
         {"Notiz eines Cues", [&] { s->updateCue(szene, a, notiz(QStringLiteral("x"))); }, "Cues[" + a + "]"},
         {"Nummer eines Cues", [&] { s->updateCue(szene, b, nummer); }, "CueListe[" + szene + "] Cues[" + b + "]"},
@@ -66,6 +84,13 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
         {"Scheinwerfer", [&] { AppStateFixtureOps::updateFixture(*s, fixture, {.name = QStringLiteral("PC")}); }, "Produktion"},
         {"Platz eines Scheinwerfers", [&] { AppStateFixtureOps::fixturePlatzSetzen(*s, fixture, {.seite = QStringLiteral("L")}); },
          "Produktion"},
+        {"Requisit an einem Cue", [&] { AppStateMediaListOps::updatePropItem(*s, requisit.id, anCue); }, "Produktion"},
+        {"Umbau", [&] { AppStateFixtureOps::umbauAendern(*s, umbau->id, QStringLiteral("offen"), 90, false); },
+         "Produktion"},
+        {"Ausgabe", [&] { AppStateMediaListOps::updateVideoOutput(*s, ausgabe.id, notizDerAusgabe); }, "Produktion"},
+        // A renamed output renames the device tag in the cues that carry it.
+        {"Ausgabe umbenannt", [&] { AppStateMediaListOps::updateVideoOutput(*s, ausgabe.id, umbenannt); },
+         "Cues[" + b + "] Produktion"},
         // An operation that does not say what it changed may have changed anything.
         {"ohne Angabe", [&] { s->persistAndNotify(); }, "alles"},
     };

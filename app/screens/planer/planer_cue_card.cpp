@@ -11,6 +11,7 @@
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
+#include "views/kleine_ansichten.h"
 #include "views/stand_feld.h"
 #include "views/theme.h"
 
@@ -395,6 +396,12 @@ int PlanerCueCard::hoehe() const {
 }
 
 void PlanerCueCard::filterChipsZeigen(const Cue& c) {
+    // The chips follow the cue's filters only.
+    QString stand;
+    for (const auto& f : c.filters)
+        stand += f.value(QStringLiteral("brand")) + QChar(0x1f) + f.value(QStringLiteral("code")) + QChar(0x1e);
+    if (gezeigteFilter_ && *gezeigteFilter_ == stand) return;
+    gezeigteFilter_ = stand;
     // Only filters the catalogue knows show a chip.
     QList<const GelFilter*> bekannt;
     for (const auto& f : c.filters)
@@ -411,8 +418,8 @@ void PlanerCueCard::filterChipsZeigen(const Cue& c) {
         auto* k = static_cast<KopfFilterChip*>(l->itemAt(i)->widget());
         k->setObjectName(QStringLiteral("kopf-filter-") + QString::number(i));
         k->setzen(QColor::fromRgba(bekannt.at(i)->colour), bekannt.at(i)->code);
-        k->setToolTip(bekannt.at(i)->brand + QLatin1Char(' ') + bekannt.at(i)->code + QStringLiteral(" · ") +
-                      bekannt.at(i)->name);
+        tippSetzen(k, bekannt.at(i)->brand + QLatin1Char(' ') + bekannt.at(i)->code + QStringLiteral(" · ") +
+                          bekannt.at(i)->name);
     }
     filterChips_->setVisible(!bekannt.isEmpty());
 }
@@ -437,7 +444,7 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         auto* chip = static_cast<KopfPositionsChip*>(position_);
         chip->setzen(c.position);
         chip->setVisible(!c.position.isEmpty());
-        chip->setToolTip(l.waehle(QStringLiteral("Stelle im Stück: Takt, Ziffer, Vers oder Seite"),
+        tippSetzen(chip, l.waehle(QStringLiteral("Stelle im Stück: Takt, Ziffer, Vers oder Seite"),
                                   QStringLiteral("Position in the piece: bar, rehearsal mark, verse or page")));
     }
     if (const auto z = cueZusammenfassung(state_, c, l)) {
@@ -450,7 +457,7 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     filterChipsZeigen(c);
     const int n = int(c.linkedCueIds.size());
     link_->setVisible(n > 0);
-    link_->setToolTip(n == 1 ? l.waehle(QStringLiteral("Mit 1 Cue verknüpft"), QStringLiteral("Linked with 1 cue"))
+    tippSetzen(link_, n == 1 ? l.waehle(QStringLiteral("Mit 1 Cue verknüpft"), QStringLiteral("Linked with 1 cue"))
                              : l.waehle(QStringLiteral("Mit %1 Cues verknüpft"), QStringLiteral("Linked with %1 cues"))
                                    .arg(n));
     titel_->gespeichert = c.title;
@@ -472,8 +479,8 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         titel_->setPalette(pal);
     }
     statusZeigen(c.status);
-    kopieren_->setToolTip(l.waehle(QStringLiteral("Kopieren"), QStringLiteral("Copy")));
-    loeschen_->setToolTip(l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+    tippSetzen(kopieren_, l.waehle(QStringLiteral("Kopieren"), QStringLiteral("Copy")));
+    tippSetzen(loeschen_, l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
 
     // The body stands below the header only while this card is the open one.
     const bool sollOffen = offen() && koerperBauer();
@@ -483,6 +490,9 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         if (koerper_) {
             koerper_->setObjectName(QStringLiteral("cue-koerper"));
             spalte_->addWidget(koerper_);
+            // Shown now, not by the layout's later show: the frame that paints the
+            // taller card paints the body in it, at its final height.
+            koerper_->show();
             // The body grows and shrinks by itself (a tag typed, a chip added): the
             // card follows its height.
             koerper_->installEventFilter(this);
@@ -495,7 +505,14 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     }
     setFixedHeight(hoehe());
     breiteAnwenden();
-    update();
+    // The frame and fill follow selection and opening; the header's widgets repaint
+    // themselves when what they show changes. Repainting the whole card here would
+    // paint every widget of an open card on each keystroke in it.
+    const int rahmen = (selected_ ? 1 : 0) | (offen() ? 2 : 0);
+    if (rahmen != rahmen_) {
+        rahmen_ = rahmen;
+        update();
+    }
     if (hoehe() != vorher) emit hoeheGeaendert();
 }
 

@@ -106,6 +106,8 @@ private:
     bool selected_ = false;
     bool selectMode_ = false;
     bool langGedrueckt_ = false;
+    int rahmen_ = -1;  // selected and open as last painted
+    std::optional<QString> gezeigteFilter_;  // brands and codes the chips show
     QWidget* kopf_ = nullptr;
     QVBoxLayout* spalte_ = nullptr;
     QCheckBox* auswahl_ = nullptr;

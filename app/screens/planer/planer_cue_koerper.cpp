@@ -451,7 +451,7 @@ void PlanerCueKoerper::scZeigen() {
                  QStringLiteral("empty = cue no. %1  ·  “-” = do not send  ·  /path = literal"))
             .arg(c.num));
     ext_->setStand(c.extTrigger);
-    ziel_->setToolTip(l.waehle(QStringLiteral("Ziel (Gewerk-Routing), Standard: eigenes Gewerk"),
+    tippSetzen(ziel_, l.waehle(QStringLiteral("Ziel (Gewerk-Routing), Standard: eigenes Gewerk"),
                                QStringLiteral("Target (department routing), default: own department")));
     QStringList keys{c.gewerk};
     for (const QString& g : {QStringLiteral("licht"), QStringLiteral("audio"), QStringLiteral("video"),
@@ -555,14 +555,22 @@ void PlanerCueKoerper::aufbauen() {
     schildLabel_->setText(l.waehle(QStringLiteral("ANZEIGE STATT "), QStringLiteral("SHOWN INSTEAD OF ")) +
                           c.displayNum());
     schild_->setPlaceholderText(l.waehle(QStringLiteral("z. B. Umzug"), QStringLiteral("e.g. Change")));
-    schild_->setToolTip(l.waehle(
+    tippSetzen(schild_, l.waehle(
         QStringLiteral("Was im Regiebuch und in der Vorstellung an der Marke dieses Cues steht, statt seiner Nummer. "
                        "Leer bleibt die Nummer. Etwa „Umzug“ oder „Maske“, höchstens 16 Zeichen."),
         QStringLiteral("What the mark of this cue shows in the prompt book and the show view instead of its number. "
                        "Empty keeps the number. E.g. “Change” or “Make-up”, at most 16 characters.")));
     schild_->setStand(c.schild);
     scZeigen();
-    verknuepftZeigen();
+    // The linked area shows other cues, marks, flags and roles: a change of this cue's
+    // own fields (a keystroke in its note) leaves it as it is. Links are stated as
+    // links, or as everything.
+    const Aenderung& a = aenderung();
+    bool verknuepftBetroffen = a.ganz(Aenderung::Cues) ||
+                               a.betrifft(Aenderung::Verknuepfungen | Aenderung::Marken | Aenderung::Produktion |
+                                          Aenderung::Einstellungen | Aenderung::Szenen | Aenderung::CueListe);
+    for (const QString& id : c.linkedCueIds) verknuepftBetroffen = verknuepftBetroffen || a.betrifft(Aenderung::Cues, id);
+    if (verknuepftBetroffen) verknuepftZeigen();
     tagZeilenZeigen();
     const bool notiz = c.gewerk != QLatin1String("sonstige");
     notesSection_->setVisible(notiz);

@@ -52,11 +52,6 @@ MalText* zeilenText(QWidget* parent, qreal px, QFont::Weight gewicht = QFont::No
     return new MalText(px, gewicht, parent);
 }
 
-// A tooltip set only when it changes: every setting sends an event through the row.
-void tippSetzen(QWidget* w, const QString& text) {
-    if (w->toolTip() != text) w->setToolTip(text);
-}
-
 // The anchor flag of a cue row: shown for a sound or video cue anchored in the running
 // order, the same in both lists.
 void ankerAuffrischen(QToolButton* anker, AppState& s, const Cue& c, const AppLocalizations& l) {

@@ -58,6 +58,9 @@ MiniStageWidget::MiniStageWidget(AppState& state, const QString& sceneId, const 
     l->addWidget(box_);
     connect(&MiniStageBilder::von(), &MiniStageBilder::angekommen, box_, qOverload<>(&QWidget::update));
     folgen(&state_, &AppState::changed, quint32(Aenderung::Cues | Aenderung::Produktion | Aenderung::Auswahl));
+    // Built before it is first shown: the card it stands on takes its height then, and
+    // its first frame shows the chips in place.
+    sofortAufbauen();
 }
 
 bool MiniStageWidget::betrifftMich(const Aenderung& a) const {

@@ -7,6 +7,7 @@
 // that every measured frame painted. p50 and p99 in µs; compare the ratios to the floor
 // of the same run.
 
+#include "../../malzaehler.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_schnellumzuege.h"
@@ -36,15 +37,7 @@ namespace {
 
 constexpr int kRollen = 60, kSzenen = 80, kMarken = 3000, kUmzuege = 400, kZeitmarken = 1000;
 
-// Counts the paints of a widget and its children.
-class Maler : public QObject {
-public:
-    int gemalt = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++gemalt;
-        return false;
-    }
-};
+using bench::Maler;
 
 Production kostuemProduktion() {
     Production p;

@@ -29,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QToolButton>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -362,4 +364,78 @@ TEST_F(CueKarteTest, RollenDesBeispiels) {
     QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(6, 6));
     ASSERT_TRUE(cue(lx).rollen.has_value());
     ASSERT_TRUE(warteBis([&] { return z->findChild<KartenChip*>("cue-rolle-gewaehlt-" + geist) != nullptr; }));
+}
+
+// Opening paints the card once with its body in place (the body and the mini stage's
+// chips are shown at once, not by a later layout pass that moves them again); a
+// keystroke in the note repaints the note's area, not the card; a linked cue's new
+// title still reaches the linked area, which a keystroke leaves alone.
+TEST_F(CueKarteTest, OeffnenEinBildTasteNurDieNotiz) {
+    szeneAnlegen();
+    Production& p = *state()->currentProduction();
+    p.scenes[0].gbId = "gb1";
+    cue("q1").linkedCueIds = {"q2"};
+    cue("q2").linkedCueIds = {"q1"};
+    state()->notifyListeners();
+    // Every paint, with the painted area in window coordinates.
+    struct Maler : QObject {
+        QList<std::pair<QWidget*, QRect>> gemalt;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint) {
+                auto* w = static_cast<QWidget*>(o);
+                const QRect r = static_cast<QPaintEvent*>(e)->rect();
+                gemalt.append({w, r.translated(w->mapTo(w->window(), QPoint(0, 0)))});
+            }
+            return false;
+        }
+        int anzahl(QWidget* w) const {
+            return int(std::count_if(gemalt.begin(), gemalt.end(), [w](const auto& g) { return g.first == w; }));
+        }
+    } maler;
+    qApp->installEventFilter(&maler);
+    state()->openCue("q1");
+    PlanerCueCard* karte = screen()->liste()->karte("q1");
+    ASSERT_NE(karte, nullptr);
+    auto* k = qobject_cast<PlanerCueKoerper*>(karte->koerper());
+    ASSERT_NE(k, nullptr);
+    // Before the event loop turns: shown, and the card as tall as it will stay.
+    EXPECT_TRUE(k->isVisible());
+    QWidget* mini = k->rechts()->findChild<QWidget*>("mini-stage");
+    ASSERT_NE(mini, nullptr);
+    const QList<QToolButton*> chips = mini->findChildren<QToolButton*>(QRegularExpression("^mini-stage-farbe-"));
+    ASSERT_FALSE(chips.isEmpty());
+    for (QToolButton* c : chips) EXPECT_TRUE(c->isVisible()) << c->objectName().toStdString();
+    const int hoehe = karte->height();
+    ASSERT_TRUE(warteBis([&] { return maler.anzahl(k) > 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(karte->height(), hoehe);
+    EXPECT_EQ(maler.anzahl(k), 1);
+
+    // A keystroke in the note: only the note's area is painted again.
+    QPlainTextEdit* notiz = k->notizFeld();
+    QScrollBar* leiste = screen()->liste()->verticalScrollBar();
+    leiste->setValue(leiste->maximum());
+    notiz->setFocus();
+    ASSERT_TRUE(warteBis([&] { return notiz->hasFocus(); }));
+    ASSERT_LE(notiz->mapTo(notiz->window(), QPoint(0, notiz->height())).y(), notiz->window()->height());
+    QTest::qWait(50);
+    maler.gemalt.clear();
+    QTest::keyClick(notiz, Qt::Key_X);
+    ASSERT_TRUE(warteBis([&] { return maler.anzahl(notiz->viewport()) > 0; }));
+    QTest::qWait(50);
+    const QRect notizFlaeche(notiz->mapTo(notiz->window(), QPoint(0, 0)), notiz->size());
+    for (const auto& [w, r] : std::as_const(maler.gemalt))
+        if (karte == w || karte->isAncestorOf(w))
+            EXPECT_TRUE(notizFlaeche.contains(r)) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    EXPECT_TRUE(cue("q1").notes.endsWith('x'));
+    qApp->removeEventFilter(&maler);
+
+    // Another cue's title, named by the change: the linked chip follows.
+    CueAenderung a;
+    a.title = "Sonne";
+    state()->updateCue("s1", "q2", a);
+    ASSERT_TRUE(warteBis([&] {
+        auto* chip = k->verknuepft()->findChild<KartenChip*>("verknuepft-q2");
+        return chip && chip->text() == "Sonne";
+    }));
 }
