@@ -19,13 +19,13 @@
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
+#include "views/tipp_uhr.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,7 +35,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -104,7 +103,14 @@ public:
         for (const TonAusgang* a : k.ausgaenge) ausgaenge_ << *a;
         setAcceptDrops(art_ == u"platz");
         setCursor(Qt::PointingHandCursor);
-        setMouseTracking(art_ == u"platz");
+        // Each input circle and output mark tells what it is after 300 ms (the timer
+        // follows the pointer, so it turns mouse tracking on).
+        new TippUhr(this, 300, [this](QPoint p) -> TippUhr::Tipp {
+            if (const int i = kreisBei(p); i >= 0) return {kreisTipps_[i], kreisRect(i).toAlignedRect()};
+            for (int i = 0; i < ausgaenge_.size(); ++i)
+                if (markeRect(i).contains(p)) return {_AusgangMarke::tipp(ausgaenge_[i]), markeRect(i).toAlignedRect()};
+            return {};
+        });
         hoehe_ = 26 * (int(std::ceil(eingaenge_.size() / 5.0)) + int(std::ceil(ausgaenge_.size() / 4.0))) + 30;
         platzieren();
     }
@@ -130,19 +136,6 @@ public:
     }
 
 protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip) {
-            const QPoint pos = static_cast<QHelpEvent*>(e)->pos();
-            QString tipp;
-            if (const int i = kreisBei(pos); i >= 0) tipp = kreisTipps_[i];
-            for (int i = 0; i < ausgaenge_.size() && tipp.isEmpty(); ++i)
-                if (markeRect(i).contains(pos)) tipp = _AusgangMarke::tipp(ausgaenge_[i]);
-            if (tipp.isEmpty()) QToolTip::hideText();
-            else QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tipp, this);
-            return true;
-        }
-        return QWidget::event(e);
-    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -295,6 +288,7 @@ public:
         setObjectName(QStringLiteral("ablage-") + e.id);
         setCursor(Qt::OpenHandCursor);
         setToolTip(_eingangLang(e));
+        new TippUhr(this, 400);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(6, 4, 10, 4);
         l->setSpacing(6);
@@ -515,6 +509,7 @@ _AusgangMarke::_AusgangMarke(const TonAusgang& a, QWidget* parent)
     setObjectName(QStringLiteral("ausgang-marke-") + a.id);
     setProperty("zeichen", zeichen(a));
     setToolTip(tipp(a));
+    new TippUhr(this, 300);
     setFixedSize(breiteFuer(a), 22);
 }
 

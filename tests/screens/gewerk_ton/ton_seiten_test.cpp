@@ -24,21 +24,25 @@
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
+#include "views/tipp_uhr.h"
 #include "views/tour_anker.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -949,6 +953,78 @@ TEST_F(TonSeiten, StageplotPlatzUmbenennenUndKreisAufAnderenPlatz) {
     EXPECT_EQ(p().inputliste[0].platz, "Bass links");
     ASSERT_TRUE(plot->auswahl().has_value());
     EXPECT_EQ(plot->auswahl()->second, "Bass links");
+}
+
+// Input circles and output marks on the stage tell what they are after 300 ms, the tray's
+// chips after 400, each by a timer of its own: the toolkit's own tooltip event shows
+// nothing, and a real hover shows the tip of the spot under the pointer, not at once.
+TEST_F(TonSeiten, StageplotTippsNachEigenerRast) {
+    p().inputliste = {TonEingang{.id = "a", .kanal = "1", .quelle = "Kick", .mikrofon = "Beta 91", .platz = "Drums"},
+                      TonEingang{.id = "b", .kanal = "2", .quelle = "Snare", .platz = "Drums"},
+                      TonEingang{.id = "d", .kanal = "4", .quelle = "Keys", .stagebox = "SB1", .buchse = "1"},
+                      TonEingang{.id = "f", .kanal = "6", .quelle = "Gitarre"}};
+    p().ausgaenge = {TonAusgang{.id = "m", .weg = "Mon 2", .art = "Wedge", .fuer = "Drums", .platz = "Drums"}};
+    state->notifyListeners();
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("stageplot");
+    auto* plot = seite->findChild<_StageplotView*>();
+    ASSERT_NE(plot, nullptr);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    // The stage is built again and moves as the frame settles: its boxes are looked up
+    // each time, once they stand still.
+    const auto ziel = [&](const QString& name) -> QWidget* {
+        QWidget* w = nullptr;
+        QPoint ort(-1, -1);
+        warteBis([&] {
+            const QStringList teile = name.split('/');
+            w = name.startsWith("ablage-") ? finde(name) : plot->buehne()->kasten(teile[0], teile[1]);
+            if (!w) return false;
+            return std::exchange(ort, w->mapToGlobal(QPoint(0, 0))) == w->mapToGlobal(QPoint(0, 0));
+        });
+        return w;
+    };
+    // Circles from (8, 30), 26 apart, five to a row; the output marks in the row below.
+    const struct {
+        QString ziel;
+        QPoint punkt;
+        int ms;
+        QString tipp;
+    } faelle[] = {
+        {"platz/Drums", QPoint(8 + 11, 30 + 11), 300, "1 Kick · Beta 91"},
+        {"platz/Drums", QPoint(8 + 26 + 11, 30 + 11), 300, "2 Snare"},
+        {"platz/Drums", QPoint(8 + 16, 30 + 26 + 11), 300, "Mon 2 Wedge · Drums"},
+        {"stagebox/SB1", QPoint(8 + 11, 30 + 11), 300, "4 Keys · SB1-1"},
+        {"ablage-f", QPoint(12, 12), 400, "6 Gitarre"},
+    };
+    // The pointer starts in the window, so that the first move enters the box.
+    QTest::mouseMove(fenster.get(), QPoint(2, 2));
+    for (const auto& f : faelle) {
+        QPointer<QWidget> w = ziel(f.ziel);
+        ASSERT_NE(w, nullptr) << f.ziel.toStdString();
+        auto* uhr = w->findChild<TippUhr*>("tipp-uhr", Qt::FindDirectChildrenOnly);
+        ASSERT_NE(uhr, nullptr) << f.tipp.toStdString();
+        EXPECT_EQ(uhr->verzoegerung(), f.ms) << f.tipp.toStdString();
+        // The last tip goes (the toolkit lets it fade for a moment).
+        QToolTip::hideText();
+        ASSERT_TRUE(warteBis([] { return !QToolTip::isVisible(); }));
+        QHelpEvent eigenerTipp(QEvent::ToolTip, f.punkt, w->mapToGlobal(f.punkt));
+        QApplication::sendEvent(w, &eigenerTipp);
+        EXPECT_FALSE(QToolTip::isVisible()) << f.tipp.toStdString();
+        QTest::mouseMove(w, f.punkt);
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == f.tipp) << f.tipp.toStdString();
+        EXPECT_TRUE(warteBis([&] { return QToolTip::isVisible() && QToolTip::text() == f.tipp; }))
+            << f.tipp.toStdString() << " / " << QToolTip::text().toStdString();
+        ASSERT_TRUE(w) << "the stage was built again meanwhile";
+        QTest::mouseMove(fenster.get(), QPoint(2, 2));
+    }
+    QToolTip::hideText();
+    // The output's mark in the details card waits as long as the one on the stage.
+    QTest::mouseClick(ziel("platz/Drums"), Qt::LeftButton, {}, QPoint(100, 12));
+    QWidget* marke = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (marke = finde("ausgang-marke-m")) != nullptr; }));
+    ASSERT_NE(marke->findChild<TippUhr*>("tipp-uhr", Qt::FindDirectChildrenOnly), nullptr);
+    EXPECT_EQ(marke->findChild<TippUhr*>("tipp-uhr", Qt::FindDirectChildrenOnly)->verzoegerung(), 300);
 }
 
 // ---- Small items: role dots, the mic import's question, a language switch -------------------
