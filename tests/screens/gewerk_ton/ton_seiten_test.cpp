@@ -367,6 +367,10 @@ TEST_F(TonSeiten, MikrofonImportDateienUndFragen) {
     _importMicCsv(liste, *state);
     QDialog* frage = nullptr;
     ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    // The loader's own title and question, asked once.
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-titel")->text(), "Inputliste laden (Excel oder CSV)");
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-text")->text(),
+              "In der Inputliste stehen schon Eingänge. Die geladenen anhängen oder die Liste ersetzen?");
     QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return hinweis() == "Keine Kanäle erkannt: Spaltenüberschriften prüfen"; }));
 }
@@ -629,6 +633,10 @@ with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
     _inputlisteLaden(liste, *state);
     QDialog* frage = nullptr;
     ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    // The loader's own title and question, asked once.
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-titel")->text(), "Inputliste laden (Excel oder CSV)");
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-text")->text(),
+              "In der Inputliste stehen schon Eingänge. Die geladenen anhängen oder die Liste ersetzen?");
     QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Keine Spalten erkannt."); }));
     EXPECT_EQ(p().inputliste.size(), 2);
