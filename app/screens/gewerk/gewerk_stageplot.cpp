@@ -756,7 +756,7 @@ QWidget* _nameFragen(QWidget* kontext, std::function<void(std::optional<QString>
     auto* ok = new QPushButton(iconText(ic::check) + QLatin1Char(' ') + l.waehle(QStringLiteral("Fertig"), QStringLiteral("Done")));
     ok->setObjectName(QStringLiteral("platz-fertig"));
     auto* d = new AppDialog(kontext ? kontext->window() : nullptr, l.waehle(QStringLiteral("Neuer Platz"), QStringLiteral("New place")),
-                            {}, ic::add, platzFarbe(), inhalt, {ok}, 420);
+                            {}, ic::add_location, platzFarbe(), inhalt, {ok}, 420);
     d->setObjectName(QStringLiteral("platz-dialog"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
