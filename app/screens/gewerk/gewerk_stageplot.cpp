@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -113,6 +114,7 @@ public:
         });
         hoehe_ = 26 * (int(std::ceil(eingaenge_.size() / 5.0)) + int(std::ceil(ausgaenge_.size() / 4.0))) + 30;
         platzieren();
+        schattenSetzen(gewaehlt_);
     }
     // The relative position: the drag's while one is under way.
     QPointF _ort() const { return ziehen_ ? *ziehen_ : QPointF(x_, y_); }
@@ -177,6 +179,7 @@ protected:
         ziehen_ = QPointF(std::clamp(start_.x() + summe.x() / mass_.breite, 0.0, 1.0),
                           std::clamp(start_.y() + summe.y() / mass_.hoehe, 0.0, 1.0));
         setCursor(Qt::ClosedHandCursor);
+        schattenSetzen(true);
         platzieren();
         raise();
         update();
@@ -196,6 +199,7 @@ protected:
         if (ziehen_) {
             // _loslassen: saves the position (and so places the box for good).
             const QPointF ort = *std::exchange(ziehen_, std::nullopt);
+            schattenSetzen(gewaehlt_);
             AppStateMediaListOps::stageplotSetzen(state_, name_, art_, ort.x(), ort.y());
             return;
         }
@@ -219,6 +223,16 @@ protected:
     }
 
 private:
+    // A selected box and one being dragged stand out with a shadow.
+    void schattenSetzen(bool an) {
+        if (an == (graphicsEffect() != nullptr)) return;
+        if (!an) return setGraphicsEffect(nullptr);
+        auto* schatten = new QGraphicsDropShadowEffect(this);
+        schatten->setBlurRadius(14);
+        schatten->setOffset(0, 3);
+        schatten->setColor(QColor(0, 0, 0, 70));
+        setGraphicsEffect(schatten);
+    }
     void kreisZiehen(int i) {
         gedrueckt_ = false;
         gezogenerKreis_ = i;
@@ -317,14 +331,22 @@ protected:
         gezogen_ = true;
         auto* daten = new QMimeData;
         daten->setData(kEingangMime, id_.toUtf8());
-        // The pointer carries the chip lifted: page colour, sound-coloured border.
+        // The pointer carries the chip lifted: page colour, sound-coloured border, a soft
+        // shadow around it (`rand` wide).
+        constexpr int rand = 6;
         const QPixmap inhalt = grab();
-        QPixmap bild(inhalt.size());
+        QPixmap bild((size() + QSize(2 * rand, 2 * rand)) * inhalt.devicePixelRatio());
         bild.setDevicePixelRatio(inhalt.devicePixelRatio());
         bild.fill(Qt::transparent);
         {
             QPainter p(&bild);
             p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            for (int i = rand; i >= 1; --i) {
+                p.setBrush(QColor(0, 0, 0, 9));
+                p.drawRoundedRect(QRectF(rand - i, rand - i + 2, width() + 2 * i, height() + 2 * i), 14 + i, 14 + i);
+            }
+            p.translate(rand, rand);
             p.setBrush(AppTheme::aktuell().hintergrund);
             p.setPen(QPen(platzFarbe(), 1.5));
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
@@ -338,6 +360,8 @@ protected:
         auto* drag = new QDrag(this);
         drag->setMimeData(daten);
         drag->setPixmap(bild);
+        // Held where it was grabbed.
+        drag->setHotSpot(start_ + QPoint(rand, rand));
         drag->exec(Qt::MoveAction);
         if (!selbst) return;
         gezogen_ = false;

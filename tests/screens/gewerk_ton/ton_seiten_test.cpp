@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsDropShadowEffect>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -745,11 +746,15 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
     drums = plot->buehne()->kasten("platz", "Drums");
     ASSERT_NE(drums, nullptr);
     const QPoint start = drums->rect().center();
+    // Only a selected box or one being dragged has a shadow.
+    const auto schatten = [](QWidget* k) { return qobject_cast<QGraphicsDropShadowEffect*>(k->graphicsEffect()) != nullptr; };
+    EXPECT_FALSE(schatten(drums));
     QTest::mousePress(drums, Qt::LeftButton, {}, start);
     QMouseEvent zug(QEvent::MouseMove, QPointF(start + QPoint(2000, 0)), drums->mapToGlobal(QPointF(start + QPoint(2000, 0))),
                     Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(drums, &zug);
     EXPECT_EQ(drums->geometry().right() + 1, plot->buehne()->width() - 4);
+    EXPECT_TRUE(schatten(drums));
     QMouseEvent los(QEvent::MouseButtonRelease, QPointF(start + QPoint(2000, 0)),
                     drums->mapToGlobal(QPointF(start + QPoint(2000, 0))), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(drums, &los);
@@ -761,6 +766,11 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
     QTest::mouseClick(drums, Qt::LeftButton, {}, drums->rect().center());
     EXPECT_EQ(plot->auswahl()->second, "Drums");
     EXPECT_EQ(p().stageplot.size(), schreiben);
+    EXPECT_TRUE(warteBis([&] {
+        QWidget* k = plot->buehne()->kasten("platz", "Drums");
+        return k && schatten(k);
+    }));
+    EXPECT_FALSE(schatten(plot->buehne()->kasten("platz", "Bass")));
 }
 
 // ---- Input list: rows in view, sideways tables, wrapping cards ------------------------------
