@@ -138,6 +138,22 @@ public:
     }
 
 protected:
+    bool event(QEvent* e) override {
+        // The window losing the pointer (another window, a dialog) cancels a drag under
+        // way: the box goes back and nothing is saved.
+        if ((e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide) && gedrueckt_) {
+            gedrueckt_ = false;
+            kreisGedrueckt_ = -1;
+            if (ziehen_) {
+                ziehen_.reset();
+                setCursor(Qt::PointingHandCursor);
+                schattenSetzen(gewaehlt_);
+                platzieren();
+                update();
+            }
+        }
+        return QWidget::event(e);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);

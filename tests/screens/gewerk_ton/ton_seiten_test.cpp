@@ -771,6 +771,23 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
         return k && schatten(k);
     }));
     EXPECT_FALSE(schatten(plot->buehne()->kasten("platz", "Bass")));
+
+    // A drag cancelled by the window losing the pointer puts Bass back and saves nothing.
+    QWidget* bass = plot->buehne()->kasten("platz", "Bass");
+    const QRect vorher = bass->geometry();
+    const double bassY = p().stageplot[1].y;
+    QTest::mousePress(bass, Qt::LeftButton, {}, QPoint(75, 12));
+    QMouseEvent weg(QEvent::MouseMove, QPointF(75, 112), bass->mapToGlobal(QPointF(75, 112)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bass, &weg);
+    EXPECT_NE(bass->geometry(), vorher);
+    QEvent abgemeldet(QEvent::WindowDeactivate);
+    QApplication::sendEvent(bass, &abgemeldet);
+    EXPECT_EQ(bass->geometry(), vorher);
+    QMouseEvent spaet(QEvent::MouseButtonRelease, QPointF(75, 112), bass->mapToGlobal(QPointF(75, 112)), Qt::LeftButton,
+                      Qt::NoButton, {});
+    QApplication::sendEvent(bass, &spaet);
+    EXPECT_DOUBLE_EQ(p().stageplot[1].y, bassY);
+    EXPECT_EQ(plot->auswahl()->second, "Drums");
 }
 
 // ---- Input list: rows in view, sideways tables, wrapping cards ------------------------------
