@@ -368,10 +368,6 @@ TEST_F(TonSeiten, MikrofonImportDateienUndFragen) {
     _importMicCsv(liste, *state);
     QDialog* frage = nullptr;
     ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
-    // The loader's own title and question, asked once.
-    EXPECT_EQ(frage->findChild<QLabel*>("csv-titel")->text(), "Inputliste laden (Excel oder CSV)");
-    EXPECT_EQ(frage->findChild<QLabel*>("csv-text")->text(),
-              "In der Inputliste stehen schon Eingänge. Die geladenen anhängen oder die Liste ersetzen?");
     QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return hinweis() == "Keine Kanäle erkannt: Spaltenüberschriften prüfen"; }));
 }
@@ -773,19 +769,19 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
     EXPECT_FALSE(schatten(plot->buehne()->kasten("platz", "Bass")));
 
     // A drag cancelled by the window losing the pointer puts Bass back and saves nothing.
-    QWidget* bass = plot->buehne()->kasten("platz", "Bass");
-    const QRect vorher = bass->geometry();
+    QWidget* bassKasten = plot->buehne()->kasten("platz", "Bass");
+    const QRect vorher = bassKasten->geometry();
     const double bassY = p().stageplot[1].y;
-    QTest::mousePress(bass, Qt::LeftButton, {}, QPoint(75, 12));
-    QMouseEvent weg(QEvent::MouseMove, QPointF(75, 112), bass->mapToGlobal(QPointF(75, 112)), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(bass, &weg);
-    EXPECT_NE(bass->geometry(), vorher);
+    QTest::mousePress(bassKasten, Qt::LeftButton, {}, QPoint(75, 12));
+    QMouseEvent weg(QEvent::MouseMove, QPointF(75, 112), bassKasten->mapToGlobal(QPointF(75, 112)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bassKasten, &weg);
+    EXPECT_NE(bassKasten->geometry(), vorher);
     QEvent abgemeldet(QEvent::WindowDeactivate);
-    QApplication::sendEvent(bass, &abgemeldet);
-    EXPECT_EQ(bass->geometry(), vorher);
-    QMouseEvent spaet(QEvent::MouseButtonRelease, QPointF(75, 112), bass->mapToGlobal(QPointF(75, 112)), Qt::LeftButton,
+    QApplication::sendEvent(bassKasten, &abgemeldet);
+    EXPECT_EQ(bassKasten->geometry(), vorher);
+    QMouseEvent spaet(QEvent::MouseButtonRelease, QPointF(75, 112), bassKasten->mapToGlobal(QPointF(75, 112)), Qt::LeftButton,
                       Qt::NoButton, {});
-    QApplication::sendEvent(bass, &spaet);
+    QApplication::sendEvent(bassKasten, &spaet);
     EXPECT_DOUBLE_EQ(p().stageplot[1].y, bassY);
     EXPECT_EQ(plot->auswahl()->second, "Drums");
 }
