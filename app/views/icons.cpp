@@ -27,7 +27,7 @@ QList<Icon> alleIcons() {
             sync, sync_disabled, visibility, save, cloud_download, link_off, refresh,
             wifi, wifi_off, wifi_tethering, headset_mic, groups, star, gps_fixed, gps_not_fixed, shield,
             person_add, person_outline, swap_horiz,
-            flash_on, flash_off, timer, hourglass_empty, pause, stop, skip_next, skip_previous, replay, forward_5, replay_5, description, hearing, developer_board, graphic_eq, keyboard_arrow_up, fullscreen, fullscreen_exit, backup, pause_circle_outline, bookmark_border, brightness_auto, drag_indicator, arrow_downward, tune, translate, cable, keyboard, gavel, receipt_long, place, contact_page, info, help, light_mode, dark_mode, gradient, piano, schedule, medical_information, privacy_tip, handshake, code, apartment, summarize, restart_alt, curtains, phone,
+            flash_on, flash_off, timer, hourglass_empty, pause, stop, skip_next, skip_previous, replay, forward_5, replay_5, description, hearing, developer_board, graphic_eq, keyboard_arrow_up, fullscreen, fullscreen_exit, backup, pause_circle_outline, bookmark_border, brightness_auto, drag_indicator, arrow_downward, tune, translate, cable, keyboard, gavel, receipt_long, place, add_location, contact_page, info, help, light_mode, dark_mode, gradient, piano, schedule, medical_information, privacy_tip, handshake, code, apartment, summarize, restart_alt, curtains, phone,
             wb_incandescent, mic_none, cast, dashboard_customize, contacts, house,
             bookmarks, add_circle_outline, remove, fit_screen, arrow_drop_down,
             chevron_left, arrow_upward, arrow_back, arrow_forward, subdirectory_arrow_right,

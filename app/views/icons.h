@@ -172,6 +172,7 @@ inline constexpr Icon keyboard{0xe312};
 inline constexpr Icon gavel{0xe90e};
 inline constexpr Icon receipt_long{0xef6e};
 inline constexpr Icon place{0xe55f};
+inline constexpr Icon add_location{0xe567};
 inline constexpr Icon contact_page{0xf22e};
 inline constexpr Icon info{0xe88e};
 inline constexpr Icon help{0xe887};

@@ -793,15 +793,16 @@ void _inputlisteLaden(QWidget* kontext, AppState& state) {
             laden(*zeilen, false);
             return;
         }
-        _askAppendReplace(seite,
-                          waehle(QStringLiteral("In der Inputliste stehen schon Eingänge. Die geladenen anhängen oder die "
-                                                "Liste ersetzen?"),
-                                 QStringLiteral("The input list already has inputs. Append the loaded ones or replace the "
-                                                "list?")),
-                          [laden, z = *zeilen](std::optional<QString> antwort) {
-                              if (antwort == u"replace") laden(z, true);
-                              else if (antwort == u"append") laden(z, false);
-                          });
+        // The loader's own title and question, not the CSV import's.
+        _askAppendReplace(
+            seite, waehle(QStringLiteral("In der Inputliste stehen schon Eingänge."), QStringLiteral("The input list already has inputs.")),
+            [laden, z = *zeilen](std::optional<QString> antwort) {
+                if (antwort == u"replace") laden(z, true);
+                else if (antwort == u"append") laden(z, false);
+            },
+            waehle(QStringLiteral("Die geladenen anhängen oder die Liste ersetzen?"),
+                   QStringLiteral("Append the loaded ones or replace the list?")),
+            waehle(QStringLiteral("Inputliste laden (Excel oder CSV)"), QStringLiteral("Load input list (Excel or CSV)")));
     });
 }
 

@@ -19,13 +19,14 @@
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
+#include "views/tipp_uhr.h"
 
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -104,9 +104,17 @@ public:
         for (const TonAusgang* a : k.ausgaenge) ausgaenge_ << *a;
         setAcceptDrops(art_ == u"platz");
         setCursor(Qt::PointingHandCursor);
-        setMouseTracking(art_ == u"platz");
+        // Each input circle and output mark tells what it is after 300 ms (the timer
+        // follows the pointer, so it turns mouse tracking on).
+        new TippUhr(this, 300, [this](QPoint p) -> TippUhr::Tipp {
+            if (const int i = kreisBei(p); i >= 0) return {kreisTipps_[i], kreisRect(i).toAlignedRect()};
+            for (int i = 0; i < ausgaenge_.size(); ++i)
+                if (markeRect(i).contains(p)) return {_AusgangMarke::tipp(ausgaenge_[i]), markeRect(i).toAlignedRect()};
+            return {};
+        });
         hoehe_ = 26 * (int(std::ceil(eingaenge_.size() / 5.0)) + int(std::ceil(ausgaenge_.size() / 4.0))) + 30;
         platzieren();
+        schattenSetzen(gewaehlt_);
     }
     // The relative position: the drag's while one is under way.
     QPointF _ort() const { return ziehen_ ? *ziehen_ : QPointF(x_, y_); }
@@ -131,15 +139,18 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip) {
-            const QPoint pos = static_cast<QHelpEvent*>(e)->pos();
-            QString tipp;
-            if (const int i = kreisBei(pos); i >= 0) tipp = kreisTipps_[i];
-            for (int i = 0; i < ausgaenge_.size() && tipp.isEmpty(); ++i)
-                if (markeRect(i).contains(pos)) tipp = _AusgangMarke::tipp(ausgaenge_[i]);
-            if (tipp.isEmpty()) QToolTip::hideText();
-            else QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), tipp, this);
-            return true;
+        // The window losing the pointer (another window, a dialog) cancels a drag under
+        // way: the box goes back and nothing is saved.
+        if ((e->type() == QEvent::WindowDeactivate || e->type() == QEvent::Hide) && gedrueckt_) {
+            gedrueckt_ = false;
+            kreisGedrueckt_ = -1;
+            if (ziehen_) {
+                ziehen_.reset();
+                setCursor(Qt::PointingHandCursor);
+                schattenSetzen(gewaehlt_);
+                platzieren();
+                update();
+            }
         }
         return QWidget::event(e);
     }
@@ -184,6 +195,7 @@ protected:
         ziehen_ = QPointF(std::clamp(start_.x() + summe.x() / mass_.breite, 0.0, 1.0),
                           std::clamp(start_.y() + summe.y() / mass_.hoehe, 0.0, 1.0));
         setCursor(Qt::ClosedHandCursor);
+        schattenSetzen(true);
         platzieren();
         raise();
         update();
@@ -203,6 +215,7 @@ protected:
         if (ziehen_) {
             // _loslassen: saves the position (and so places the box for good).
             const QPointF ort = *std::exchange(ziehen_, std::nullopt);
+            schattenSetzen(gewaehlt_);
             AppStateMediaListOps::stageplotSetzen(state_, name_, art_, ort.x(), ort.y());
             return;
         }
@@ -226,6 +239,16 @@ protected:
     }
 
 private:
+    // A selected box and one being dragged stand out with a shadow.
+    void schattenSetzen(bool an) {
+        if (an == (graphicsEffect() != nullptr)) return;
+        if (!an) return setGraphicsEffect(nullptr);
+        auto* schatten = new QGraphicsDropShadowEffect(this);
+        schatten->setBlurRadius(14);
+        schatten->setOffset(0, 3);
+        schatten->setColor(QColor(0, 0, 0, 70));
+        setGraphicsEffect(schatten);
+    }
     void kreisZiehen(int i) {
         gedrueckt_ = false;
         gezogenerKreis_ = i;
@@ -295,6 +318,7 @@ public:
         setObjectName(QStringLiteral("ablage-") + e.id);
         setCursor(Qt::OpenHandCursor);
         setToolTip(_eingangLang(e));
+        new TippUhr(this, 400);
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(6, 4, 10, 4);
         l->setSpacing(6);
@@ -323,14 +347,22 @@ protected:
         gezogen_ = true;
         auto* daten = new QMimeData;
         daten->setData(kEingangMime, id_.toUtf8());
-        // The pointer carries the chip lifted: page colour, sound-coloured border.
+        // The pointer carries the chip lifted: page colour, sound-coloured border, a soft
+        // shadow around it (`rand` wide).
+        constexpr int rand = 6;
         const QPixmap inhalt = grab();
-        QPixmap bild(inhalt.size());
+        QPixmap bild((size() + QSize(2 * rand, 2 * rand)) * inhalt.devicePixelRatio());
         bild.setDevicePixelRatio(inhalt.devicePixelRatio());
         bild.fill(Qt::transparent);
         {
             QPainter p(&bild);
             p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            for (int i = rand; i >= 1; --i) {
+                p.setBrush(QColor(0, 0, 0, 9));
+                p.drawRoundedRect(QRectF(rand - i, rand - i + 2, width() + 2 * i, height() + 2 * i), 14 + i, 14 + i);
+            }
+            p.translate(rand, rand);
             p.setBrush(AppTheme::aktuell().hintergrund);
             p.setPen(QPen(platzFarbe(), 1.5));
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);
@@ -344,6 +376,8 @@ protected:
         auto* drag = new QDrag(this);
         drag->setMimeData(daten);
         drag->setPixmap(bild);
+        // Held where it was grabbed.
+        drag->setHotSpot(start_ + QPoint(rand, rand));
         drag->exec(Qt::MoveAction);
         if (!selbst) return;
         gezogen_ = false;
@@ -515,6 +549,7 @@ _AusgangMarke::_AusgangMarke(const TonAusgang& a, QWidget* parent)
     setObjectName(QStringLiteral("ausgang-marke-") + a.id);
     setProperty("zeichen", zeichen(a));
     setToolTip(tipp(a));
+    new TippUhr(this, 300);
     setFixedSize(breiteFuer(a), 22);
 }
 
@@ -761,7 +796,7 @@ QWidget* _nameFragen(QWidget* kontext, std::function<void(std::optional<QString>
     auto* ok = new QPushButton(iconText(ic::check) + QLatin1Char(' ') + l.waehle(QStringLiteral("Fertig"), QStringLiteral("Done")));
     ok->setObjectName(QStringLiteral("platz-fertig"));
     auto* d = new AppDialog(kontext ? kontext->window() : nullptr, l.waehle(QStringLiteral("Neuer Platz"), QStringLiteral("New place")),
-                            {}, ic::add, platzFarbe(), inhalt, {ok}, 420);
+                            {}, ic::add_location, platzFarbe(), inhalt, {ok}, 420);
     d->setObjectName(QStringLiteral("platz-dialog"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);

@@ -159,7 +159,7 @@ namespace {
 
 class AnhaengenFrage : public RahmenDialog {
 public:
-    AnhaengenFrage(QWidget* fenster, const QString& intro, const QString& frage,
+    AnhaengenFrage(QWidget* fenster, const QString& intro, const QString& frage, const QString& ueberschrift,
                    std::function<void(std::optional<QString>)> fertig)
         : RahmenDialog(fenster, 14), fertig_(std::move(fertig)) {
         setObjectName(QStringLiteral("csv-frage"));
@@ -168,7 +168,9 @@ public:
         auto* spalte = new QVBoxLayout(this);
         spalte->setContentsMargins(24, 20, 24, 16);
         spalte->setSpacing(12);
-        auto* titel = new QLabel(l.waehle(QStringLiteral("CSV importieren"), QStringLiteral("Import CSV")), this);
+        auto* titel = new QLabel(
+            !ueberschrift.isEmpty() ? ueberschrift : l.waehle(QStringLiteral("CSV importieren"), QStringLiteral("Import CSV")),
+            this);
         titel->setObjectName(QStringLiteral("csv-titel"));
         titel->setFont(schrift(16, QFont::DemiBold));
         spalte->addWidget(titel);
@@ -228,8 +230,9 @@ private:
 }  // namespace
 
 QDialog* _askAppendReplace(QWidget* kontext, const QString& intro,
-                           std::function<void(std::optional<QString>)> fertig, const QString& frage) {
-    auto* dialog = new AnhaengenFrage(kontext ? kontext->window() : nullptr, intro, frage, std::move(fertig));
+                           std::function<void(std::optional<QString>)> fertig, const QString& frage,
+                           const QString& titel) {
+    auto* dialog = new AnhaengenFrage(kontext ? kontext->window() : nullptr, intro, frage, titel, std::move(fertig));
     dialog->open();
     return dialog;
 }

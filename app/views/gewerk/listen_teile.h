@@ -49,9 +49,11 @@ DeleteButton* _deleteBtn(const QString& tooltip, std::function<void()> aktion, Q
 // three buttons and nothing when the dialog is closed any other way (Escape, the
 // window's close); callers treat nothing like "cancel". The object names of the
 // buttons are "csv-abbrechen", "csv-anhaengen" and "csv-ersetzen".
-// `frage` replaces the question after the intro ("…oder die Liste ersetzt werden?").
+// `frage` replaces the question after the intro ("…oder die Liste ersetzt werden?"),
+// `titel` the title ("CSV importieren").
 QDialog* _askAppendReplace(QWidget* kontext, const QString& intro,
-                           std::function<void(std::optional<QString> antwort)> fertig, const QString& frage = {});
+                           std::function<void(std::optional<QString> antwort)> fertig, const QString& frage = {},
+                           const QString& titel = {});
 
 // The text of a seconds field: "" for nothing, the plain number up to 59 (negative
 // values included), from 60 on the quick-change time ("1:30", "60:00").

@@ -24,21 +24,26 @@
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
+#include "views/tipp_uhr.h"
 #include "views/tour_anker.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsDropShadowEffect>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -625,6 +630,10 @@ with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
     _inputlisteLaden(liste, *state);
     QDialog* frage = nullptr;
     ASSERT_TRUE(warteBis([&] { return (frage = finde<QDialog>("csv-frage")) && frage->isVisible(); }));
+    // The loader's own title and question, asked once.
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-titel")->text(), "Inputliste laden (Excel oder CSV)");
+    EXPECT_EQ(frage->findChild<QLabel*>("csv-text")->text(),
+              "In der Inputliste stehen schon Eingänge. Die geladenen anhängen oder die Liste ersetzen?");
     QTest::mouseClick(frage->findChild<QPushButton*>("csv-ersetzen"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Keine Spalten erkannt."); }));
     EXPECT_EQ(p().inputliste.size(), 2);
@@ -733,11 +742,15 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
     drums = plot->buehne()->kasten("platz", "Drums");
     ASSERT_NE(drums, nullptr);
     const QPoint start = drums->rect().center();
+    // Only a selected box or one being dragged has a shadow.
+    const auto schatten = [](QWidget* k) { return qobject_cast<QGraphicsDropShadowEffect*>(k->graphicsEffect()) != nullptr; };
+    EXPECT_FALSE(schatten(drums));
     QTest::mousePress(drums, Qt::LeftButton, {}, start);
     QMouseEvent zug(QEvent::MouseMove, QPointF(start + QPoint(2000, 0)), drums->mapToGlobal(QPointF(start + QPoint(2000, 0))),
                     Qt::NoButton, Qt::LeftButton, {});
     QApplication::sendEvent(drums, &zug);
     EXPECT_EQ(drums->geometry().right() + 1, plot->buehne()->width() - 4);
+    EXPECT_TRUE(schatten(drums));
     QMouseEvent los(QEvent::MouseButtonRelease, QPointF(start + QPoint(2000, 0)),
                     drums->mapToGlobal(QPointF(start + QPoint(2000, 0))), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(drums, &los);
@@ -749,6 +762,28 @@ TEST_F(TonSeiten, StageplotKaestenZiehenUndEingaengeAblegen) {
     QTest::mouseClick(drums, Qt::LeftButton, {}, drums->rect().center());
     EXPECT_EQ(plot->auswahl()->second, "Drums");
     EXPECT_EQ(p().stageplot.size(), schreiben);
+    EXPECT_TRUE(warteBis([&] {
+        QWidget* k = plot->buehne()->kasten("platz", "Drums");
+        return k && schatten(k);
+    }));
+    EXPECT_FALSE(schatten(plot->buehne()->kasten("platz", "Bass")));
+
+    // A drag cancelled by the window losing the pointer puts Bass back and saves nothing.
+    QWidget* bassKasten = plot->buehne()->kasten("platz", "Bass");
+    const QRect vorher = bassKasten->geometry();
+    const double bassY = p().stageplot[1].y;
+    QTest::mousePress(bassKasten, Qt::LeftButton, {}, QPoint(75, 12));
+    QMouseEvent weg(QEvent::MouseMove, QPointF(75, 112), bassKasten->mapToGlobal(QPointF(75, 112)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bassKasten, &weg);
+    EXPECT_NE(bassKasten->geometry(), vorher);
+    QEvent abgemeldet(QEvent::WindowDeactivate);
+    QApplication::sendEvent(bassKasten, &abgemeldet);
+    EXPECT_EQ(bassKasten->geometry(), vorher);
+    QMouseEvent spaet(QEvent::MouseButtonRelease, QPointF(75, 112), bassKasten->mapToGlobal(QPointF(75, 112)), Qt::LeftButton,
+                      Qt::NoButton, {});
+    QApplication::sendEvent(bassKasten, &spaet);
+    EXPECT_DOUBLE_EQ(p().stageplot[1].y, bassY);
+    EXPECT_EQ(plot->auswahl()->second, "Drums");
 }
 
 // ---- Input list: rows in view, sideways tables, wrapping cards ------------------------------
@@ -949,6 +984,78 @@ TEST_F(TonSeiten, StageplotPlatzUmbenennenUndKreisAufAnderenPlatz) {
     EXPECT_EQ(p().inputliste[0].platz, "Bass links");
     ASSERT_TRUE(plot->auswahl().has_value());
     EXPECT_EQ(plot->auswahl()->second, "Bass links");
+}
+
+// Input circles and output marks on the stage tell what they are after 300 ms, the tray's
+// chips after 400, each by a timer of its own: the toolkit's own tooltip event shows
+// nothing, and a real hover shows the tip of the spot under the pointer, not at once.
+TEST_F(TonSeiten, StageplotTippsNachEigenerRast) {
+    p().inputliste = {TonEingang{.id = "a", .kanal = "1", .quelle = "Kick", .mikrofon = "Beta 91", .platz = "Drums"},
+                      TonEingang{.id = "b", .kanal = "2", .quelle = "Snare", .platz = "Drums"},
+                      TonEingang{.id = "d", .kanal = "4", .quelle = "Keys", .stagebox = "SB1", .buchse = "1"},
+                      TonEingang{.id = "f", .kanal = "6", .quelle = "Gitarre"}};
+    p().ausgaenge = {TonAusgang{.id = "m", .weg = "Mon 2", .art = "Wedge", .fuer = "Drums", .platz = "Drums"}};
+    state->notifyListeners();
+    auto* seite = zeigen(new _TonView(*state, nullptr, fenster.get()));
+    seite->tab().setWert("stageplot");
+    auto* plot = seite->findChild<_StageplotView*>();
+    ASSERT_NE(plot, nullptr);
+    fenster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster.get()));
+    // The stage is built again and moves as the frame settles: its boxes are looked up
+    // each time, once they stand still.
+    const auto ziel = [&](const QString& name) -> QWidget* {
+        QWidget* w = nullptr;
+        QPoint ort(-1, -1);
+        warteBis([&] {
+            const QStringList teile = name.split('/');
+            w = name.startsWith("ablage-") ? finde(name) : plot->buehne()->kasten(teile[0], teile[1]);
+            if (!w) return false;
+            return std::exchange(ort, w->mapToGlobal(QPoint(0, 0))) == w->mapToGlobal(QPoint(0, 0));
+        });
+        return w;
+    };
+    // Circles from (8, 30), 26 apart, five to a row; the output marks in the row below.
+    const struct {
+        QString ziel;
+        QPoint punkt;
+        int ms;
+        QString tipp;
+    } faelle[] = {
+        {"platz/Drums", QPoint(8 + 11, 30 + 11), 300, "1 Kick · Beta 91"},
+        {"platz/Drums", QPoint(8 + 26 + 11, 30 + 11), 300, "2 Snare"},
+        {"platz/Drums", QPoint(8 + 16, 30 + 26 + 11), 300, "Mon 2 Wedge · Drums"},
+        {"stagebox/SB1", QPoint(8 + 11, 30 + 11), 300, "4 Keys · SB1-1"},
+        {"ablage-f", QPoint(12, 12), 400, "6 Gitarre"},
+    };
+    // The pointer starts in the window, so that the first move enters the box.
+    QTest::mouseMove(fenster.get(), QPoint(2, 2));
+    for (const auto& f : faelle) {
+        QPointer<QWidget> w = ziel(f.ziel);
+        ASSERT_NE(w, nullptr) << f.ziel.toStdString();
+        auto* uhr = w->findChild<TippUhr*>("tipp-uhr", Qt::FindDirectChildrenOnly);
+        ASSERT_NE(uhr, nullptr) << f.tipp.toStdString();
+        EXPECT_EQ(uhr->verzoegerung(), f.ms) << f.tipp.toStdString();
+        // The last tip goes (the toolkit lets it fade for a moment).
+        QToolTip::hideText();
+        ASSERT_TRUE(warteBis([] { return !QToolTip::isVisible(); }));
+        QHelpEvent eigenerTipp(QEvent::ToolTip, f.punkt, w->mapToGlobal(f.punkt));
+        QApplication::sendEvent(w, &eigenerTipp);
+        EXPECT_FALSE(QToolTip::isVisible()) << f.tipp.toStdString();
+        QTest::mouseMove(w, f.punkt);
+        EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == f.tipp) << f.tipp.toStdString();
+        EXPECT_TRUE(warteBis([&] { return QToolTip::isVisible() && QToolTip::text() == f.tipp; }))
+            << f.tipp.toStdString() << " / " << QToolTip::text().toStdString();
+        ASSERT_TRUE(w) << "the stage was built again meanwhile";
+        QTest::mouseMove(fenster.get(), QPoint(2, 2));
+    }
+    QToolTip::hideText();
+    // The output's mark in the details card waits as long as the one on the stage.
+    QTest::mouseClick(ziel("platz/Drums"), Qt::LeftButton, {}, QPoint(100, 12));
+    QWidget* marke = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (marke = finde("ausgang-marke-m")) != nullptr; }));
+    ASSERT_NE(marke->findChild<TippUhr*>("tipp-uhr", Qt::FindDirectChildrenOnly), nullptr);
+    EXPECT_EQ(marke->findChild<TippUhr*>("tipp-uhr", Qt::FindDirectChildrenOnly)->verzoegerung(), 300);
 }
 
 // ---- Small items: role dots, the mic import's question, a language switch -------------------
