@@ -3,8 +3,8 @@
 //   strip and the strip repainted, against a widget of the same size that paints the
 //   same 60 rounded blocks, 2,000 heads with stems and a play head with QPainter;
 // - length: a one-hour MP3 (mono, 8 kHz, made by ffmpeg) measured by the screen's
-//   length queue, against libmpv's client API on the same file (null outputs, paused
-//   load, wait for the duration, destroy).
+//   length queue until its hidden player is gone, against libmpv's client API on the
+//   same file (null outputs, paused load, wait for the duration, destroy).
 
 #include "providers/app_state.h"
 #include "providers/app_state_media_lists.h"
@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -173,6 +174,11 @@ void BM_Laenge_Messen(benchmark::State& st) {
         // that polls takes a core from libmpv's threads on a busy machine.
         while (!gemessen() || u->screen->messungenLaufend() > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The round ends once the hidden player is gone, as the floor's ends after its
+        // destroy: the player shuts down on Qt's pool after the length has landed, and
+        // left running that overlapped the next round's measurement.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_Laenge_Messen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -131,8 +131,8 @@ std::int64_t sekundenInMs(double s) {
 
 // ---- player ---------------------------------------------------------------------------
 
-MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
-    : QObject(eltern), verteiler_(std::make_shared<PlayerVerteiler>()), mitBild_(mitBild) {
+MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
+    : QObject(eltern), verteiler_(std::make_shared<PlayerVerteiler>()), mitBild_(mitBild && zweck == PlayerZweck::wiedergabe) {
     // Quitting stops playback; libmpv's threads end on Qt's pool, which the quit waits for.
     beimAbschluss(AbschlussStufe::medien, this, [this] { dispose(); });
     // libmpv refuses to start unless numbers are formatted the C way.
@@ -158,7 +158,7 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
     // The sound servers and ALSA, never SDL's output: two players tearing SDL's audio
     // down at once leave its device-watch thread running, and the player's close waits
     // on that thread for ever.
-    setze("ao", "pipewire,pulse,alsa,jack");
+    setze("ao", zweck == PlayerZweck::messen ? "null" : "pipewire,pulse,alsa,jack");
     if (mitBild_) {
         setze("vo", "libmpv");
     } else {
@@ -361,10 +361,10 @@ void MediaPlayer::spieltNeu() {
     verteiler_->senden(PlayerEreignis::spielt, spielt_ ? 1 : 0);
 }
 
-MediaPlayerPtr erzeugePlayer(bool mitBild) {
+MediaPlayerPtr erzeugePlayer(bool mitBild, PlayerZweck zweck) {
     // Deleted later on the loop, never inside one of its own calls (a subscriber may
     // drop the last reference from an event).
-    return MediaPlayerPtr(new MediaPlayer(mitBild), [](MediaPlayer* p) {
+    return MediaPlayerPtr(new MediaPlayer(mitBild, nullptr, zweck), [](MediaPlayer* p) {
         if (p->handle()) p->dispose();
         p->deleteLater();
     });
