@@ -151,6 +151,11 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
     setze("osc", "no");
     setze("load-scripts", "no");
     setze("ytdl", "no");
+    // Nor the built-in scripts: their overlays need key bindings the player has none of,
+    // and each starts a script thread that sets up fonts at every player's start.
+    setze("load-stats-overlay", "no");
+    setze("load-osd-console", "no");
+    setze("load-auto-profiles", "no");
     setze("hr-seek", "yes");
     // Rehearsal rooms and test machines often have no sound device: then play silently
     // on the null output instead of failing the open.
