@@ -85,12 +85,14 @@ Hoverable* Hoverable::umhuellen(QWidget* knopf, qreal druckSkala) {
 
 bool Hoverable::eventFilter(QObject* o, QEvent* e) {
     if (druckVomInhalt_ && o == inhalt_) {
-        const auto* m = static_cast<QMouseEvent*>(e);
+        // Only mouse events are QMouseEvents: the type is checked before the cast.
+        const auto taste = [e] { return static_cast<QMouseEvent*>(e)->button(); };
         if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
-            m->button() == Qt::LeftButton) {
+            taste() == Qt::LeftButton) {
             setzeFlags(true, true);
             skalaNach(druckSkala_, kZuDruckMs);
-        } else if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton && pressed_) {
+        } else if (e->type() == QEvent::MouseButtonRelease && taste() == Qt::LeftButton && pressed_) {
+            const auto* m = static_cast<QMouseEvent*>(e);
             setzeFlags(rect().contains(mapFromGlobal(m->globalPosition().toPoint())), false);
             skalaNach(1.0, kZurueckMs);
         }
