@@ -169,29 +169,35 @@ void zeigen() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void BM_Marker_GoVerschieben(benchmark::State& st) {
+// Rounds of the GO moved back and forth, each ended by `malen`; counts the rows painted.
+template <typename Malen>
+Umgebung& goRunden(benchmark::State& st, Malen malen) {
     auto& u = platz();
     if (!u) u.emplace();
     zeigen();
     MalZaehler zaehler;
     qApp->installEventFilter(&zaehler);
-    QWidget* flaeche = u->screen->markerFlaeche();
     bool hin = true;
     for (auto _ : st) {
         u->state->zeitMarkeSetzen(u->go, u->goMs + (hin ? 1000 : 0));
         hin = !hin;
-        zeigen();
+        malen();
     }
     qApp->removeEventFilter(&zaehler);
-    // No row may keep an old look: the window as painted equals the window painted whole.
-    const auto schirm = [&] { return u->screen->screen()->grabWindow(u->screen->winId()).toImage(); };
-    const QImage gezeigt = schirm();
-    u->screen->repaint();
-    st.counters["bild_wie_ganz_gemalt"] = gezeigt == schirm() ? 1 : 0;
     st.counters["zeilen_gemalt_je_runde"] = double(zaehler.zeilen) / double(st.iterations());
-    st.counters["listen_eintraege"] = u->zeilen;
-    st.counters["flaeche_b"] = flaeche->width();
-    st.counters["flaeche_h"] = flaeche->height();
+    return *u;
+}
+
+void BM_Marker_GoVerschieben(benchmark::State& st) {
+    Umgebung& u = goRunden(st, zeigen);
+    // No row may keep an old look: the window as painted equals the window painted whole.
+    const auto schirm = [&] { return u.screen->screen()->grabWindow(u.screen->winId()).toImage(); };
+    const QImage gezeigt = schirm();
+    u.screen->repaint();
+    st.counters["bild_wie_ganz_gemalt"] = gezeigt == schirm() ? 1 : 0;
+    st.counters["listen_eintraege"] = u.zeilen;
+    st.counters["flaeche_b"] = u.screen->markerFlaeche()->width();
+    st.counters["flaeche_h"] = u.screen->markerFlaeche()->height();
 }
 BENCHMARK(BM_Marker_GoVerschieben)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -200,19 +206,9 @@ BENCHMARK(BM_Marker_GoVerschieben)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_Marker_GoVerschiebenGanzGemalt(benchmark::State& st) {
     auto& u = platz();
     if (!u) u.emplace();
-    zeigen();
-    MalZaehler zaehler;
-    qApp->installEventFilter(&zaehler);
     QWidget* flaeche = u->screen->markerFlaeche();
-    bool hin = true;
-    for (auto _ : st) {
-        u->state->zeitMarkeSetzen(u->go, u->goMs + (hin ? 1000 : 0));
-        hin = !hin;
-        flaeche->repaint();
-    }
-    qApp->removeEventFilter(&zaehler);
+    goRunden(st, [flaeche] { flaeche->repaint(); });
     zeigen();
-    st.counters["zeilen_gemalt_je_runde"] = double(zaehler.zeilen) / double(st.iterations());
 }
 BENCHMARK(BM_Marker_GoVerschiebenGanzGemalt)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
