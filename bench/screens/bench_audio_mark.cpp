@@ -4,7 +4,7 @@
 //   same 60 rounded blocks, 2,000 heads with stems and a play head with QPainter;
 // - length: a one-hour MP3 (mono, 8 kHz, made by ffmpeg) measured by the screen's
 //   length queue until its hidden player is gone, against libmpv's client API on the
-//   same file (null outputs, paused load, wait for the duration, destroy). The two take
+//   same file (null outputs, no scripts, paused load, wait for the duration, destroy). The two take
 //   turns round by round in one benchmark and the goal is read from their medians: the
 //   first length round in the process is several times slower whichever it is, and run
 //   as two benchmarks it always fell on the measurement.
@@ -188,11 +188,17 @@ double messRunde(LaengenUmgebung& u) {
     return double(uhr.nsecsElapsed()) / 1e6;
 }
 
-// The floor's round, in ms: libmpv's client API alone on the same file.
+// The floor's round, in ms: libmpv's client API alone on the same file. It starts none
+// of libmpv's own scripts (on-screen controller, stats, console, auto profiles, the
+// download hook), as the program's players start none: each starts a thread of its own
+// at every player's start, work no length needs, and a floor that paid for it read the
+// measurement at half the floor.
 double bodenRunde(const QByteArray& pfad) {
     QElapsedTimer uhr;
     uhr.start();
     mpv_handle* h = mpv_create();
+    for (const char* aus : {"osc", "load-scripts", "ytdl", "load-stats-overlay", "load-osd-console", "load-auto-profiles"})
+        mpv_set_option_string(h, aus, "no");
     mpv_set_option_string(h, "ao", "null");
     mpv_set_option_string(h, "vo", "null");
     mpv_set_option_string(h, "vid", "no");
