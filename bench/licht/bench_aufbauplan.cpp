@@ -4,8 +4,8 @@
 // "Aufbauplan": 40 bars (4 wings with stands), 600 fixtures on the bars, 60 at further
 // places, 3 stage plans of 120 fixtures each (every symbol, with directions), through
 // `zugplanPdfBytes`. Its floor: the same texts, lines and circles drawn by plain
-// QPainter calls at positions computed beforehand on as many QPdfWriter pages. Goal:
-// within 2x.
+// QPainter calls at positions computed beforehand on as many QPdfWriter pages (the bars'
+// fixtures, and the placed fixtures of each stage plan). Goal: within 2x.
 // "Buehnenplan": the night stage, the beams and 120 marks painted into a 1260 × 780
 // image, against plain circles and lines without glows. Goal: within 1.5x.
 
@@ -31,21 +31,35 @@ namespace {
 
 Production aufbau() { return aufbauProduktion(); }
 
+QList<const Fixture*> aufDemPlan(const Production& p) {
+    QList<const Fixture*> l;
+    for (const Fixture& f : p.fixtures)
+        if (f.planX) l << &f;
+    return l;
+}
+
+// The plan's pages as the real export makes them.
+int seitenVon(const QByteArray& pdf) { return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ")); }
+
 void BM_Aufbauplan(benchmark::State& st) {
     const Production p = aufbau();
     int seiten = 0;
     for (auto _ : st) {
         const QByteArray b = zugplanPdfBytes(p, {}, false, texteFuer("de", ""));
         benchmark::DoNotOptimize(b.data());
-        seiten = b.count("/Type /Page\n") + b.count("/Type /Page ");
+        seiten = seitenVon(b);
     }
     st.counters["bytes_seiten"] = seiten;
 }
 
-// The floor: per page a head line, then texts, lines and circles at fixed positions.
+// The floor: as many pages as the plan takes, per page a head line, then texts, lines
+// and circles at fixed positions: the bars' fixtures with their boxes, and on the last
+// pages, one per stage plan, each placed fixture's circle, number and direction.
 void BM_AufbauplanBoden(benchmark::State& st) {
     const Production p = aufbau();
-    const int seiten = 24;  // at least as many pages as the plan takes
+    const QList<const Fixture*> aufPlan = aufDemPlan(p);
+    const int plaene = 3;
+    const int seiten = seitenVon(zugplanPdfBytes(p, {}, false, texteFuer("de", "")));
     for (auto _ : st) {
         QByteArray bytes;
         QBuffer puffer(&bytes);
@@ -61,6 +75,16 @@ void BM_AufbauplanBoden(benchmark::State& st) {
             q.setFont(pdf::schrift(13, true));
             q.drawText(QPointF(40, 40), QStringLiteral("Aufbauplan"));
             q.setFont(pdf::schrift(7.5, true));
+            if (s >= seiten - plaene) {
+                q.drawRect(QRectF(40, 60, 760, 470));
+                for (const Fixture* f : aufPlan) {
+                    const QPointF o(40 + *f->planX * 760, 60 + *f->planY * 470);
+                    q.drawLine(o, o + QPointF(0, -16));
+                    q.drawEllipse(o, 7, 7);
+                    q.drawText(QRectF(o.x() - 7, o.y() - 5, 14, 10), Qt::AlignCenter, f->channel);
+                }
+                continue;
+            }
             for (int k = 0; k < 36 && n < p.fixtures.size(); ++k, ++n) {
                 const Fixture& f = p.fixtures[n];
                 const double x = 40 + (k % 9) * 85, y = 80 + (k / 9) * 110;
@@ -73,24 +97,25 @@ void BM_AufbauplanBoden(benchmark::State& st) {
         }
         q.end();
         benchmark::DoNotOptimize(bytes.data());
+        st.counters["bytes_seiten"] = seitenVon(bytes);
     }
 }
 
-QList<const Fixture*> aufDemPlan(const Production& p) {
-    QList<const Fixture*> l;
-    for (const Fixture& f : p.fixtures)
-        if (f.planX) l << &f;
-    return l;
-}
-
-// The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes.
+// The parts alone (1 night stage, 2 beams, 4 marks), to see where the time goes. Beams
+// and marks are put in place from kept pictures after the first repaint; with 8 one
+// fixture moves a little at each repaint, as in a drag, and its pictures are made anew.
 void BM_Buehnenplan(benchmark::State& st) {
-    const Production p = aufbau();
+    Production p = aufbau();
     const QList<const Fixture*> teile = aufDemPlan(p);
     const PlotMass mass{1260, 780, 1.5};
     const int teil = int(st.range(0));
     QImage bild(1260, 780, QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
     for (auto _ : st) {
+        if (teil & 8) {
+            Fixture& f = p.fixtures[0];  // the first on the plan
+            f.planX = 0.08 + 0.5 * (++n % 400) / 1260.0;
+        }
         QPainter q(&bild);
         if (teil & 1) _NachtBuehneMaler{mass}.paint(q, bild.size());
         _RichtungMaler strahlen;
@@ -134,7 +159,7 @@ void BM_BuehnenplanBoden(benchmark::State& st) {
 BENCHMARK(BM_AufbauplanBoden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Aufbauplan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuehnenplanBoden)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Buehnenplan)->Arg(7)->Arg(15)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

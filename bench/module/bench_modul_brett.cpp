@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -151,14 +152,26 @@ std::unique_ptr<QWidget> fenster() {
     return w;
 }
 
+// Each of the three builds once before it is timed: the first build in the process also
+// pays what any first widgets pay (fonts, styles, the paint threads), which the floors,
+// running after it, would otherwise be spared. That build's time is shown as "erster_ms".
 void BM_BrettAufbau(benchmark::State& st) {
     Umgebung& u = umgebung();
     auto w = fenster();
-    for (auto _ : st) {
+    const auto bauen = [&] {
         maler().erreicht.clear();
         auto* b = new CustomModulesBoard(u.s, QStringLiteral("licht"), QColor(0xFF, 0xC1, 0x07));
         w->layout()->addWidget(b);
         maler().warte({b});
+        return b;
+    };
+    QElapsedTimer uhr;
+    uhr.start();
+    delete bauen();
+    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    for (auto _ : st) {
+        auto* b = bauen();
         st.PauseTiming();
         delete b;
         QCoreApplication::processEvents();
@@ -179,7 +192,7 @@ void BM_BrettBoden(benchmark::State& st) {
         kacheln.append({m.type == u"table" || m.type == u"datasheet" ? 549 : 268, zeilen});
     }
     auto w = fenster();
-    for (auto _ : st) {
+    const auto bauen = [&] {
         maler().erreicht.clear();
         auto* rollen = new QScrollArea;
         rollen->setWidgetResizable(true);
@@ -197,6 +210,15 @@ void BM_BrettBoden(benchmark::State& st) {
         rollen->setWidget(innen);
         w->layout()->addWidget(rollen);
         maler().warte({rollen});
+        return rollen;
+    };
+    QElapsedTimer uhr;
+    uhr.start();
+    delete bauen();
+    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    for (auto _ : st) {
+        auto* rollen = bauen();
         st.PauseTiming();
         delete rollen;
         QCoreApplication::processEvents();
@@ -224,7 +246,7 @@ void BM_BrettBodenGerahmt(benchmark::State& st) {
         kacheln.append({m.type == u"table" || m.type == u"datasheet" ? 549 : 268, m.title, zeilen, m.type == u"photos"});
     }
     auto w = fenster();
-    for (auto _ : st) {
+    const auto bauen = [&] {
         maler().erreicht.clear();
         auto* rollen = new QScrollArea;
         rollen->setWidgetResizable(true);
@@ -247,6 +269,15 @@ void BM_BrettBodenGerahmt(benchmark::State& st) {
         rollen->setWidget(innen);
         w->layout()->addWidget(rollen);
         maler().warte({rollen});
+        return rollen;
+    };
+    QElapsedTimer uhr;
+    uhr.start();
+    delete bauen();
+    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    for (auto _ : st) {
+        auto* rollen = bauen();
         st.PauseTiming();
         delete rollen;
         QCoreApplication::processEvents();

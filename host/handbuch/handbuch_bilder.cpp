@@ -18,6 +18,7 @@
 #include "views/tab_tabelle.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -37,6 +38,8 @@ namespace {
 // How long a tab is given to settle before its picture: the switch's fade, page pictures
 // of the prompt book drawn on workers, a waveform read.
 constexpr int kRuheMs = 1200;
+// How long a tab may take to show at all before the pictures are given up.
+constexpr int kReiterGrenzeMs = 120000;
 // Pictures are made in the window's size and stored narrower, as the page shows them.
 constexpr int kBildBreite = 960;
 
@@ -88,8 +91,19 @@ private:
         const int index = tabIndex(id);
         if (index < 0) return abbrechen(QStringLiteral("Unbekannter Reiter: ") + id);
         shell_->_switchTab(index);
+        warteAufReiter(id, index, QDeadlineTimer(kReiterGrenzeMs));
+    }
+
+    // The switch ends after the old tab's fade, which a slow machine (a loaded build
+    // machine, a checked build) may reach long after the fade's own length: wait for
+    // the tab, then give it its time to settle.
+    void warteAufReiter(const QString& id, int index, QDeadlineTimer grenze) {
+        if (shell_->sichtbarerTab() != index) {
+            if (grenze.hasExpired()) return abbrechen(QStringLiteral("Der Reiter zeigt sich nicht: ") + id);
+            QTimer::singleShot(100, this, [this, id, index, grenze] { warteAufReiter(id, index, grenze); });
+            return;
+        }
         QTimer::singleShot(kRuheMs, this, [this, id, index] {
-            if (shell_->sichtbarerTab() != index) return abbrechen(QStringLiteral("Der Reiter zeigt sich nicht: ") + id);
             try {
                 bilder_.insert(id, {tabTabelle()[index].labelDe, alsPng(fenster_.grab().toImage())});
             } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "utils/licht/buehnenplan.h"
 #include "utils/zeichnen/baender.h"
+#include "utils/zeichnen/gehalten.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -144,28 +145,72 @@ void _SymbolMaler::paint(QPainter& p, const QSizeF& groesse) const {
     const double sigma = hervor ? 7 : 4;
     const QPen umriss = hervor ? QPen(Qt::white, 2) : QPen(abgedunkelt(farbe, 0.35), 1);
     const QString grund = sym + u'|' + QString::number(S, 'f', 2);
+    // The long symbols and the hazer turn; everything else stands upright.
+    const bool gedreht = lang || sym == u"nebel";
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(C);
+    // Each fill, outline and line is kept as a picture of its own: put in place one
+    // after another they blend into what lies under them as the painting itself does.
+    Schluessel basis;
+    basis << QByteArrayLiteral("symbol") << sym << S << C.x() << C.y() << quint64(farbe.rgba64()) << double(hervor)
+          << (gedreht ? winkel : 0.0) << double(kompakt) << double(ohnePlanFarbe);
+    int nr = 0;
+    QTransform drehung;
+    if (gedreht) drehung.rotate(winkel);
+    // `umfang` in the symbol's unturned coordinates, with room for the pen.
+    const auto teil = [&](const QRectF& umfang, const std::function<void(QPainter&)>& malen) {
+        Schluessel k = basis;
+        k << double(nr++);
+        gehaltenMalen(p, k.bytes, drehung.mapRect(umfang), [&](QPainter& q) {
+            q.save();
+            if (gedreht) q.rotate(winkel);
+            malen(q);
+            q.restore();
+        });
+    };
+    const auto glow = [&](const QString& name, const QPainterPath& form, const QColor& c) {
+        const double r = 3 * sigma + 2;
+        teil(form.boundingRect().adjusted(-r, -r, r, r),
+             [&](QPainter& q) { glowMalen(q, grund + name, form, c, sigma, QPointF()); });
+    };
+    const auto fuellen = [&](const QPainterPath& form, const QBrush& b) {
+        teil(form.boundingRect().adjusted(-1, -1, 1, 1), [&](QPainter& q) { q.fillPath(form, b); });
+    };
+    const auto umranden = [&](const QPainterPath& form, const QPen& stift) {
+        const double w = stift.widthF() / 2 + 2;
+        teil(form.boundingRect().adjusted(-w, -w, w, w), [&](QPainter& q) { q.strokePath(form, stift); });
+    };
     // A shape with glow, fill and outline, in coordinates centred on C.
-    const auto gfo = [&](const QString& teil, const QPainterPath& form) {
-        glowMalen(p, grund + teil, form, glowFarbe, sigma, QPointF());
-        p.fillPath(form, farbe);
-        p.strokePath(form, umriss);
+    const auto gfo = [&](const QString& name, const QPainterPath& form) {
+        glow(name, form, glowFarbe);
+        fuellen(form, farbe);
+        umranden(form, umriss);
     };
     const auto linien = [&](const QList<QLineF>& l, const QPen& stift) {
-        p.setPen(stift);
-        for (const QLineF& x : l) p.drawLine(x);
+        const double w = stift.widthF() / 2 + 2;
+        for (const QLineF& x : l)
+            teil(QRectF(x.p1(), x.p2()).normalized().adjusted(-w, -w, w, w), [&](QPainter& q) {
+                q.setPen(stift);
+                q.drawLine(x);
+            });
+    };
+    const auto scheibe = [&](QPointF m, double r, const QColor& c) {
+        teil(QRectF(m - QPointF(r + 1, r + 1), m + QPointF(r + 1, r + 1)), [&](QPainter& q) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(c);
+            q.drawEllipse(m, r, r);
+        });
     };
 
     if (sym == u"punkt") {
         gfo({}, kreisForm(0.38 * S));
     } else if (sym == u"ring") {
         const QPainterPath form = kreisForm(0.84 * S);
-        glowMalen(p, grund, form, glowFarbe, sigma, QPointF());
-        p.fillPath(form, QColor(0x1A1A1A));
-        p.strokePath(form, QPen(hervor ? QColor(Qt::white) : farbe, 0.12 * S));
+        glow({}, form, glowFarbe);
+        fuellen(form, QColor(0x1A1A1A));
+        umranden(form, QPen(hervor ? QColor(Qt::white) : farbe, 0.12 * S));
     } else if (sym == u"quadrat") {
         gfo({}, rechteckForm(0.8 * S, 0.8 * S, 0.1 * S));
     } else if (sym == u"dreieck") {
@@ -178,22 +223,18 @@ void _SymbolMaler::paint(QPainter& p, const QSizeF& groesse) const {
         linien(l, QPen(hervor ? QColor(Qt::white) : abgedunkelt(farbe, 0.45), 0.24 * S, Qt::SolidLine, Qt::RoundCap));
         linien(l, QPen(farbe, 0.14 * S, Qt::SolidLine, Qt::RoundCap));
     } else if (sym == u"leiste") {
-        p.rotate(winkel);
         gfo({}, rechteckForm(1.6 * S, 0.3 * S, 0.08 * S));
     } else if (sym == u"stripe") {
-        p.rotate(winkel);
         const QPainterPath form = rechteckForm(1.7 * S, 0.28 * S, 0.07 * S);
-        glowMalen(p, grund, form, glowFarbe, sigma, QPointF());
-        p.fillPath(form, QColor(0x242424));
-        p.strokePath(form, hervor ? QPen(Qt::white, 2) : QPen(farbe, 1.4));
-        p.setPen(Qt::NoPen);
-        p.setBrush(farbe);
-        for (int i = -3; i <= 3; ++i) p.drawEllipse(QPointF(i * 0.22 * S, 0), 0.06 * S, 0.06 * S);
+        glow({}, form, glowFarbe);
+        fuellen(form, QColor(0x242424));
+        umranden(form, hervor ? QPen(Qt::white, 2) : QPen(farbe, 1.4));
+        for (int i = -3; i <= 3; ++i) scheibe(QPointF(i * 0.22 * S, 0), 0.06 * S, farbe);
     } else if (sym == u"movinghead") {
         const QPainterPath kopf = rechteckForm(0.92 * S, 0.92 * S, 0.14 * S);
-        glowMalen(p, grund + QStringLiteral("k"), kopf, glowFarbe, sigma, QPointF());
-        p.fillPath(kopf, QColor(0x1A1A1A));
-        p.strokePath(kopf, QPen(hervor ? QColor(Qt::white) : farbe, 0.08 * S));
+        glow(QStringLiteral("k"), kopf, glowFarbe);
+        fuellen(kopf, QColor(0x1A1A1A));
+        umranden(kopf, QPen(hervor ? QColor(Qt::white) : farbe, 0.08 * S));
         gfo(QStringLiteral("l"), kreisForm(0.66 * S));
     } else if (sym == u"stativ") {
         QList<QLineF> beine;
@@ -205,30 +246,26 @@ void _SymbolMaler::paint(QPainter& p, const QSizeF& groesse) const {
         gfo({}, kreisForm(0.44 * S));
     } else if (sym == u"nebel") {
         const QColor nebel = ohnePlanFarbe ? QColor(0xB4B2A9) : farbe;
-        p.rotate(winkel);
         const QPainterPath koerper = rechteckForm(0.5 * S, 0.5 * S, 0.07 * S);
         if (hervor) {
             QColor g = nebel;
             g.setAlphaF(0.6f);
-            glowMalen(p, grund, koerper, g, sigma, QPointF());
+            glow({}, koerper, g);
         }
         struct Wolke {
             double x, y, r, deckung;
         };
-        p.setPen(Qt::NoPen);
         for (const Wolke& w : {Wolke{0, -0.42, 0.13, 0.95}, Wolke{-0.15, -0.62, 0.17, 0.85},
                                Wolke{0.15, -0.64, 0.15, 0.80}, Wolke{0, -0.86, 0.15, 0.65}}) {
             QColor schatten(0x3A3A38);
             schatten.setAlphaF(float(w.deckung * 0.6));
-            p.setBrush(schatten);
-            p.drawEllipse(QPointF(w.x * S, w.y * S), w.r * S + 0.8, w.r * S + 0.8);
+            scheibe(QPointF(w.x * S, w.y * S), w.r * S + 0.8, schatten);
             QColor c = nebel;
             c.setAlphaF(float(w.deckung));
-            p.setBrush(c);
-            p.drawEllipse(QPointF(w.x * S, w.y * S), w.r * S, w.r * S);
+            scheibe(QPointF(w.x * S, w.y * S), w.r * S, c);
         }
-        p.fillPath(koerper, nebel);
-        p.strokePath(koerper, hervor ? QPen(Qt::white, 2) : QPen(QColor(0x5F5E5A), 1));
+        fuellen(koerper, nebel);
+        umranden(koerper, hervor ? QPen(Qt::white, 2) : QPen(QColor(0x5F5E5A), 1));
     } else {
         gfo({}, kreisForm(S));
     }
@@ -264,16 +301,25 @@ void _RichtungMaler::paint(QPainter& p, const QSizeF&) const {
         const QPointF spitze = s.ort + u * L;
         const QLineF stiel(s.ort + u * s.rand, spitze), links(spitze, spitze + einheit(s.winkel + 150) * 7),
             rechts(spitze, spitze + einheit(s.winkel - 150) * 7);
-        // A cone and its arrow each span some sixty lines: in bands (see `inBaendern`),
-        // which hold the arrow's pen too.
+        // A cone spans some sixty lines: in bands (see `inBaendern`).
         const QRectF umfang = kegel.boundingRect().united(QRectF(stiel.p1(), stiel.p2()).normalized()).adjusted(-2, -2, 2, 2);
-        inBaendern(p, umfang, [&] {
-            p.fillPath(kegel, verlauf);
-            p.setPen(stift);
-            p.drawLine(stiel);
-            p.drawLine(links);
-            p.drawLine(rechts);
-        });
+        // A beam changes only when its fixture does: the cone, the stem and the arrow's
+        // two strokes are kept as pictures, each of its own (see `_SymbolMaler::paint`).
+        Schluessel basis;
+        basis << QByteArrayLiteral("strahl") << quint64(s.farbe.rgba64()) << s.laenge << s.ort.x() << s.ort.y()
+              << s.rand << s.winkel;
+        const auto teil = [&](double nr, const QRectF& r, const std::function<void(QPainter&)>& malen) {
+            Schluessel k = basis;
+            k << nr;
+            gehaltenMalen(p, k.bytes, r, malen);
+        };
+        teil(0, umfang, [&](QPainter& q) { inBaendern(q, umfang, [&] { q.fillPath(kegel, verlauf); }); });
+        double nr = 1;
+        for (const QLineF& l : {stiel, links, rechts})
+            teil(nr++, QRectF(l.p1(), l.p2()).normalized().adjusted(-2, -2, 2, 2), [&](QPainter& q) {
+                q.setPen(stift);
+                q.drawLine(l);
+            });
     }
     p.restore();
 }
@@ -394,6 +440,18 @@ void lichtMarkeMalen(QPainter& p, const Fixture& f, const LichtMarkeAngaben& a) 
     const double g = a.groesse;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    // The glow, the disc and its outline are kept as pictures of their own (see
+    // `_SymbolMaler::paint`).
+    Schluessel basis;
+    basis << QByteArrayLiteral("marke") << g << quint64(a.farbe.rgba64()) << double(a.hervor);
+    const auto teil = [&](const QByteArray& name, const QRectF& umfang, const std::function<void(QPainter&)>& malen) {
+        Schluessel k = basis;
+        k << name;
+        gehaltenMalen(p, k.bytes, umfang, malen);
+    };
+    // The number is written directly: glyphs drawn into a transparent picture are
+    // smoothed otherwise than on the plan.
+    const auto nummerSchreiben = [&](const QRectF& box, const QColor& farbe) { eingepasstSchreiben(p, nummer, box, farbe); };
     if (symbol == u"kreis") {
         QPainterPath kreis;
         kreis.addEllipse(QRectF(0, 0, g, g));
@@ -401,11 +459,14 @@ void lichtMarkeMalen(QPainter& p, const Fixture& f, const LichtMarkeAngaben& a) 
         schatten.setAlphaF(a.hervor ? 0.7f : 0.45f);
         // A shadow's blur radius r is a normal blur of sigma 0.577 r + 0.5.
         const double r = a.hervor ? 14 : 9;
-        glowMalen(p, QStringLiteral("marke|") + QString::number(g, 'f', 2), kreis, schatten, 0.57735 * r + 0.5, QPointF());
-        p.fillPath(kreis, a.farbe);
+        const double sigma = 0.57735 * r + 0.5, w = 3 * sigma + 2;
+        teil(QByteArrayLiteral("glow"), QRectF(-w, -w, g + 2 * w, g + 2 * w), [&](QPainter& q) {
+            glowMalen(q, QStringLiteral("marke|") + QString::number(g, 'f', 2), kreis, schatten, sigma, QPointF());
+        });
+        teil(QByteArrayLiteral("scheibe"), QRectF(-1, -1, g + 2, g + 2), [&](QPainter& q) { q.fillPath(kreis, a.farbe); });
         const QPen rand = a.hervor ? QPen(Qt::white, 2) : QPen(abgedunkelt(a.farbe, 0.35), 1);
-        p.strokePath(kreis, rand);
-        eingepasstSchreiben(p, nummer, QRectF(2, 2, g - 4, g - 4), _schriftAuf(a.farbe));
+        teil(QByteArrayLiteral("rand"), QRectF(-3, -3, g + 6, g + 6), [&](QPainter& q) { q.strokePath(kreis, rand); });
+        nummerSchreiben(QRectF(2, 2, g - 4, g - 4), _schriftAuf(a.farbe));
     } else {
         _SymbolMaler{symbol, a.farbe, a.hervor, a.winkel.value_or(0), a.kompakt, !f.planFarbe}.paint(p, QSizeF(g, g));
         if (symbolMitNummer(symbol)) {
@@ -413,7 +474,7 @@ void lichtMarkeMalen(QPainter& p, const Fixture& f, const LichtMarkeAngaben& a) 
             if (symbol == u"movinghead") innen = QMarginsF(0.24, 0.24, 0.24, 0.24);
             else if (symbol == u"dreieck") innen = QMarginsF(0.16, 0.34, 0.16, 0.10);
             const QRectF box = QRectF(0, 0, g, g).marginsRemoved(innen * g);
-            eingepasstSchreiben(p, nummer, box, symbol == u"ring" ? a.farbe : _schriftAuf(a.farbe));
+            nummerSchreiben(box, symbol == u"ring" ? a.farbe : _schriftAuf(a.farbe));
         }
     }
     p.restore();

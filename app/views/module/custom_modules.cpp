@@ -1042,6 +1042,13 @@ QString findeOderLege(AppState& s, const QString& gewerk, const QString& typ, co
     return id;
 }
 
+// The place of a tile not built yet: it takes room in the flow (a spacer would not).
+class Platzhalter : public QSpacerItem {
+public:
+    explicit Platzhalter(QSize g) : QSpacerItem(g.width(), g.height(), QSizePolicy::Fixed, QSizePolicy::Fixed) {}
+    bool isEmpty() const override { return false; }
+};
+
 // One drop being handled: the kinds in first-seen order and where the work stands.
 struct Ablage {
     AppState* s;
@@ -1194,7 +1201,9 @@ void CustomModulesBoard::kachelnLegen(const Aenderung& a) {
     kacheln_.clear();
     QList<QWidget*> folge;
     alleGebaut_ = true;
-    for (const CustomModule* m : module) {
+    qsizetype naechstes = 0;
+    for (; naechstes < module.size(); ++naechstes) {
+        const CustomModule* m = module[naechstes];
         ModulKachel* k = alt.take(m->id);
         if (!k) {
             // A tile further down than that is built when the scroll comes near it.
@@ -1214,6 +1223,28 @@ void CustomModulesBoard::kachelnLegen(const Aenderung& a) {
         kacheln_.insert(m->id, k);
     }
     for (ModulKachel* k : std::as_const(alt)) k->hide(), k->deleteLater();
+    // Room for the tiles not built yet, each as high as the built tiles of its type are on
+    // average, so the scroll bar shows the whole board from the first frame on and the
+    // drop tile stands at its end.
+    QList<QSize> platz;
+    if (!alleGebaut_) {
+        QHash<QString, std::pair<int, int>> hoehen;  // by type: sum and count of built tiles
+        std::pair<int, int> alle{0, 0};
+        for (qsizetype i = 0; i < naechstes; ++i) {
+            // A tile laid out already has its height; a new one its hint.
+            const QWidget* k = folge[i];
+            const int h = k->testAttribute(Qt::WA_WState_Visible) && k->height() > 0 ? k->height()
+                          : k->hasHeightForWidth() ? k->heightForWidth(k->minimumWidth())
+                                                   : k->sizeHint().boundedTo(k->maximumSize()).height();
+            auto& t = hoehen[module[i]->type];
+            t.first += h, ++t.second, alle.first += h, ++alle.second;
+        }
+        for (qsizetype i = naechstes; i < module.size(); ++i) {
+            const auto t = hoehen.value(module[i]->type, alle);
+            const bool breit = module[i]->type == u"table" || module[i]->type == u"datasheet";
+            platz << QSize(breit ? 549 : 268, t.second ? t.first / t.second : 200);
+        }
+    }
     QWidget* ablage = kacheln->findChild<QWidget*>(QStringLiteral("modul-ablage"), Qt::FindDirectChildrenOnly);
     if (!ablage) {
         ablage = new AblageFlaeche(farbe_, [this] { dateienWaehlen(); });
@@ -1222,13 +1253,20 @@ void CustomModulesBoard::kachelnLegen(const Aenderung& a) {
         ablage->setFixedWidth(268);
         ablage->setMinimumHeight(112);
     }
-    folge << ablage;
-    // The layout follows the module order.
+    // The layout follows the module order, the places kept for unbuilt tiles before the
+    // drop tile.
     QList<QWidget*> bisher;
-    for (int i = 0; i < fluss->count(); ++i) bisher << fluss->itemAt(i)->widget();
-    if (bisher != folge) {
+    QList<QSize> bisherPlatz;
+    for (int i = 0; i < fluss->count(); ++i) {
+        if (QWidget* w = fluss->itemAt(i)->widget()) bisher << w;
+        else bisherPlatz << fluss->itemAt(i)->sizeHint();
+    }
+    folge << ablage;
+    if (bisher != folge || bisherPlatz != platz) {
         while (QLayoutItem* i = fluss->takeAt(0)) delete i;
-        for (QWidget* w : folge) {
+        for (QWidget* w : std::as_const(folge)) {
+            if (w == ablage)
+                for (const QSize& g : std::as_const(platz)) fluss->addItem(new Platzhalter(g));
             fluss->addWidget(w);
             w->show();
         }

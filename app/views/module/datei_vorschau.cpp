@@ -1,6 +1,7 @@
 #include "views/module/datei_vorschau.h"
 
 #include "utils/host/abschluss.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/icons.h"
 
 #include <QBuffer>
@@ -216,21 +217,35 @@ void DateiVorschau::paintEvent(QPaintEvent*) {
     QPainterPath rand;
     rand.addRoundedRect(r, 6, 6);
     const bool pdf = DateiVorschauText::istPdf(m_pfad);
-    p.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA));
+    // The backing, the picture cut to the rounded box and the outline are each kept as a
+    // picture (see `gehaltenMalen`).
+    const auto teil = [&](const QByteArray& name, const std::function<void(QPainter&)>& malen) {
+        Schluessel k;
+        k << QByteArrayLiteral("datei-vorschau") << double(width()) << double(height()) << double(pdf) << name;
+        gehaltenMalen(p, k.bytes, QRectF(rect()).adjusted(-1, -1, 1, 1), malen);
+    };
+    teil(QByteArrayLiteral("grund"), [&](QPainter& q) { q.fillPath(rand, pdf ? QColor(Qt::white) : QColor(0xEE, 0xED, 0xEA)); });
     if (!m_bild.isNull()) {
-        p.save();
-        p.setClipPath(rand);
-        // Cropped to cover; a PDF page keeps its head in view.
-        const QSizeF bild = QSizeF(m_bild.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
-        const qreal x = r.left() + (r.width() - bild.width()) / 2;
-        const qreal y = pdf ? r.top() : r.top() + (r.height() - bild.height()) / 2;
-        p.drawImage(QRectF(QPointF(x, y), bild), m_bild);
-        p.restore();
+        Schluessel b;
+        b << QByteArrayLiteral("bild") << quint64(m_bild.cacheKey());
+        teil(b.bytes, [&](QPainter& q) {
+            q.save();
+            q.setClipPath(rand);
+            // Cropped to cover; a PDF page keeps its head in view.
+            const QSizeF bild = QSizeF(m_bild.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+            const qreal x = r.left() + (r.width() - bild.width()) / 2;
+            const qreal y = pdf ? r.top() : r.top() + (r.height() - bild.height()) / 2;
+            q.drawImage(QRectF(QPointF(x, y), bild), m_bild);
+            q.restore();
+        });
     } else {
         zeichneIcon(p, r, pdf ? ic::picture_as_pdf : Icon{0xe3f4}, QColor(0x8E, 0x8D, 0x88), 20);
     }
-    p.setPen(QPen(QColor(0xD3, 0xD1, 0xC7), 1));
-    p.drawPath(rand);
+    teil(QByteArrayLiteral("rand"), [&](QPainter& q) {
+        q.setPen(QPen(QColor(0xD3, 0xD1, 0xC7), 1));
+        q.setBrush(Qt::NoBrush);
+        q.drawPath(rand);
+    });
 }
 
 void DateiVorschau::mouseReleaseEvent(QMouseEvent* e) {

@@ -1,6 +1,7 @@
 #include "views/module/modul_bilder.h"
 
 #include "utils/zeichnen/baender.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/icons.h"
 
 #include <QBuffer>
@@ -12,6 +13,8 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QtConcurrent>
+
+#include <optional>
 
 #include <libheif/heif.h>
 
@@ -122,19 +125,37 @@ void ModulFoto::malen(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath rand;
     rand.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    // The backing, the photo cut to the rounded box and the outline are each kept as a
+    // picture (see `gehaltenMalen`): a board of photos builds and scrolls without cutting
+    // every photo anew. While pressed (shrunk) they are painted directly.
+    std::optional<DirektMalen> direkt;
+    if (p.worldTransform().type() > QTransform::TxTranslate) direkt.emplace();
+    const auto teil = [&](const QByteArray& name, const std::function<void(QPainter&)>& malen) {
+        Schluessel k;
+        k << QByteArrayLiteral("modul-foto") << double(width()) << double(height()) << name;
+        gehaltenMalen(p, k.bytes, QRectF(rect()).adjusted(-1, -1, 1, 1), malen);
+    };
     // The rounded backing and outline in bands (see `inBaendern`).
-    inBaendern(p, QRectF(rect()), [&] { p.fillPath(rand, QColor(128, 128, 128, 30)); });
+    teil(QByteArrayLiteral("grund"),
+         [&](QPainter& q) { inBaendern(q, QRectF(rect()), [&] { q.fillPath(rand, QColor(128, 128, 128, 30)); }); });
     if (!bild_.isNull()) {
-        p.save();
-        p.setClipPath(rand);
-        const QSizeF s = QSizeF(bild_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-        p.drawImage(QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), bild_);
-        p.restore();
+        Schluessel b;
+        b << QByteArrayLiteral("bild") << quint64(bild_.cacheKey());
+        teil(b.bytes, [&](QPainter& q) {
+            q.save();
+            q.setClipPath(rand);
+            const QSizeF s = QSizeF(bild_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+            q.drawImage(QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), bild_);
+            q.restore();
+        });
     } else if (kaputt_) {
         zeichneIcon(p, rect(), Icon{0xe3ad}, QColor(0x8E, 0x8D, 0x88), 28);
     }
-    p.setPen(QPen(QColor(128, 128, 128, 80), 1));
-    inBaendern(p, QRectF(rect()), [&] { p.drawPath(rand); });
+    teil(QByteArrayLiteral("rand"), [&](QPainter& q) {
+        q.setPen(QPen(QColor(128, 128, 128, 80), 1));
+        q.setBrush(Qt::NoBrush);
+        inBaendern(q, QRectF(rect()), [&] { q.drawPath(rand); });
+    });
 }
 
 }  // namespace kulisso

@@ -4,6 +4,7 @@
 // fixture, the list on the plan, undo, and the sub-view switch of the setup plan.
 
 #include "../../views/ansicht_hilfe.h"
+#include "gemeinsam/bild_vergleich.h"
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
@@ -12,6 +13,7 @@
 #include "screens/gewerk/licht_buehnenplan_teile.h"
 #include "screens/gewerk/licht_zugplan.h"
 #include "utils/licht/buehnenplan.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/ansicht_kopf.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/plan_mit_angaben.h"
@@ -462,6 +464,39 @@ TEST_F(BuehnenplanTest, RueckgaengigUndBilder) {
         EXPECT_EQ(v->plan()->anordnung().art, PlanAnordnung::DreiSpalten);
         EXPECT_EQ(v->ablage()->text(), u"1 Scheinwerfer noch ohne Platz");
         EXPECT_NE(v->buehne()->marke("a"), nullptr);
+    }
+    AppTheme::setMode(false);
+}
+
+// Marks and beams are put on the stage from kept pictures: the page grabbed in both
+// themes looks as when everything is painted directly, within 2 levels at a few edge
+// pixels of the marks (see `Buehnenplan.GehalteneBilderWieDirektGemalt`).
+TEST_F(BuehnenplanTest, GehalteneBilderWieGemalt) {
+    p().fixtures.clear();
+    for (int i = 0; i < 24; ++i) {
+        Fixture f = bpScheinwerfer(QString("f%1").arg(i), QString::number(i + 1), "Profil", "Portal",
+                                   QPointF(0.1 + (i % 8) * 0.11, 0.15 + (i / 8) * 0.25));
+        f.planSymbol = planSymbole()[i % planSymbole().size()];
+        if (i % 3) f.planWinkel = i * 31.0;
+        if (i % 4) f.planFarbe = int64_t(QColor::fromHsv(i * 37 % 360, 190, 230).rgba());
+        p().fixtures << f;
+    }
+    auto* v = oeffnen(1500, 900);
+    for (bool dunkel : {false, true}) {
+        AppTheme::setMode(dunkel);
+        v->_waehle(QStringLiteral("f4"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return v->angaben() && v->angaben()->isVisible(); }));
+        const QImage gehalten = fenster->grab().toImage();
+        QImage direkt;
+        {
+            DirektMalen d;
+            direkt = fenster->grab().toImage();
+        }
+        ASSERT_EQ(gehalten.size(), direkt.size());
+        const test::Abweichung a = test::bildAbweichung(gehalten, direkt);
+        EXPECT_LE(a.hoechstens, 2) << dunkel;
+        EXPECT_LT(a.pixel, 24 * 40) << dunkel;
     }
     AppTheme::setMode(false);
 }

@@ -1,10 +1,12 @@
 // The bar-plan and stage-plan painters, read back from the pixels they paint into an
 // image.
 
+#include "gemeinsam/bild_vergleich.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/buehnenplan_maler.h"
 #include "utils/licht/zugplan_maler.h"
 #include "utils/zeichnen/baender.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/licht_marke.h"
 
 #include <QImage>
@@ -251,30 +253,33 @@ TEST(LichtMarke, ScheibeRingUndNummer) {
 // A whole stage plan (the night stage, a beam per fixture, every symbol) painted as the
 // screen paints it comes out the same, pixel for pixel, whether its large fills are
 // made in bands of lines or in one piece; also scrolled by whole lines.
-TEST(Buehnenplan, InBaendernWieInEinemStueck) {
-    const PlotMass mass{1260, 780, 1.5};
+struct PlanBild {
     QList<Fixture> fixtures;
-    for (int i = 0; i < 48; ++i) {
-        Fixture f;
-        f.channel = QString::number(101 + i);
-        f.planSymbol = planSymbole()[i % planSymbole().size()];
-        f.planX = 0.06 + 0.88 * ((i * 37) % 48) / 47.0;
-        f.planY = 0.04 + 0.9 * (i % 8) / 7.0 + 0.013 * (i % 3);
-        f.planWinkel = i * 23.7;
-        if (i % 5) f.planFarbe = int64_t(QColor::fromHsv(i * 29 % 360, 200, 230).rgba());
-        fixtures << f;
+    PlanBild() {
+        for (int i = 0; i < 48; ++i) {
+            Fixture f;
+            f.channel = QString::number(101 + i);
+            f.planSymbol = planSymbole()[i % planSymbole().size()];
+            f.planX = 0.06 + 0.88 * ((i * 37) % 48) / 47.0;
+            f.planY = 0.04 + 0.9 * (i % 8) / 7.0 + 0.013 * (i % 3);
+            f.planWinkel = i * 23.7;
+            if (i % 5) f.planFarbe = int64_t(QColor::fromHsv(i * 29 % 360, 200, 230).rgba());
+            fixtures << f;
+        }
     }
-    const auto malen = [&](QPointF verschiebung) {
+    // The night stage (with `buehne`), a beam per fixture and the marks, some highlighted.
+    QImage malen(QPointF verschiebung, bool strahlen = true, bool marken = true, bool buehne = true) const {
+        const PlotMass mass{1260, 780, 1.5};
         QImage bild = leer(1260, 780);
         QPainter q(&bild);
         q.translate(verschiebung);
-        _NachtBuehneMaler{mass}.paint(q, bild.size());
-        _RichtungMaler strahlen;
+        if (buehne) _NachtBuehneMaler{mass}.paint(q, bild.size());
+        _RichtungMaler r;
         for (const Fixture& f : fixtures)
-            strahlen.strahlen << Strahl{_farbeVon(f, QColor(0xE9B949)), 40 * mass.massstab,
-                                        QPointF(*f.planX * 1260, *f.planY * 780), symbolRand(f.planSymbol), *f.planWinkel};
-        strahlen.paint(q, bild.size());
-        for (qsizetype i = 0; i < fixtures.size(); ++i) {
+            r.strahlen << Strahl{_farbeVon(f, QColor(0xE9B949)), 40 * mass.massstab,
+                                 QPointF(*f.planX * 1260, *f.planY * 780), symbolRand(f.planSymbol), *f.planWinkel};
+        if (strahlen) r.paint(q, bild.size());
+        for (qsizetype i = 0; marken && i < fixtures.size(); ++i) {
             const Fixture& f = fixtures[i];
             q.save();
             q.translate(*f.planX * 1260 - 14, *f.planY * 780 - 14);
@@ -282,10 +287,44 @@ TEST(Buehnenplan, InBaendernWieInEinemStueck) {
             q.restore();
         }
         return bild;
-    };
-    for (const QPointF verschiebung : {QPointF(), QPointF(-13, 21)}) {
-        const QImage gebaendert = malen(verschiebung);
-        OhneBaender aus;
-        EXPECT_EQ(gebaendert, malen(verschiebung)) << verschiebung.x() << "," << verschiebung.y();
     }
+};
+
+TEST(Buehnenplan, InBaendernWieInEinemStueck) {
+    const PlanBild plan;
+    DirektMalen direkt;
+    for (const QPointF verschiebung : {QPointF(), QPointF(-13, 21)}) {
+        const QImage gebaendert = plan.malen(verschiebung);
+        OhneBaender aus;
+        EXPECT_EQ(gebaendert, plan.malen(verschiebung)) << verschiebung.x() << "," << verschiebung.y();
+    }
+}
+
+// Beams and marks put in place from kept pictures look as painted directly: the beams
+// pixel for pixel; the marks' opaque fills and outlines where they are partly
+// covered 1 or 2 levels off in a few pixels (Qt mixes a partly covered opaque fill with
+// what lies under it in one rounding, a picture's pixel in two). The pictures are made
+// once: painted again, also scrolled by whole pixels, nothing new is made, and a moved
+// fixture makes only its own.
+TEST(Buehnenplan, GehalteneBilderWieDirektGemalt) {
+    PlanBild plan;
+    for (const QPointF verschiebung : {QPointF(), QPointF(0.25, 0.5)}) {
+        const QImage strahlen = plan.malen(verschiebung, true, false);
+        const QImage marken = plan.malen(verschiebung, false, true);
+        DirektMalen direkt;
+        EXPECT_EQ(strahlen, plan.malen(verschiebung, true, false)) << verschiebung.x();
+        const test::Abweichung d = test::bildAbweichung(marken, plan.malen(verschiebung, false, true));
+        EXPECT_LE(d.hoechstens, 2) << verschiebung.x();
+        EXPECT_LT(d.pixel, 1260 * 780 / 1000) << verschiebung.x();
+    }
+    const QImage einmal = plan.malen(QPointF(0.25, 0.5));
+    const int gemacht = gehalteneBilderGemacht();
+    EXPECT_EQ(plan.malen(QPointF(0.25, 0.5)), einmal);
+    plan.malen(QPointF(-7.75, 12.5));
+    EXPECT_EQ(gehalteneBilderGemacht(), gemacht);
+    plan.fixtures[3].planX = *plan.fixtures[3].planX + 0.01;
+    plan.malen(QPointF(0.25, 0.5));
+    const int neu = gehalteneBilderGemacht() - gemacht;
+    EXPECT_GT(neu, 3);   // the beam's four parts at least
+    EXPECT_LT(neu, 12);  // and the mark's few, nothing of the others
 }

@@ -174,8 +174,9 @@ TEST_F(ModulAnsichten, LeerUndKacheln) {
     EXPECT_TRUE(b->findChild<QWidget*>(QStringLiteral("modul-ablage"))->isVisible());
 }
 
-// A board of many modules builds the tiles in and near its view; scrolling down builds
-// the rest in module order, and an edit of a built tile reaches it.
+// A board of many modules builds the tiles in and near its view, keeping room for the
+// rest so the scroll bar shows the whole board; scrolling down builds the rest in module
+// order, and an edit of a built tile reaches it.
 TEST_F(ModulAnsichten, KachelnEntstehenBeimRollen) {
     Production& p = *s->currentProduction();
     for (int i = 0; i < 120; ++i) {
@@ -199,11 +200,18 @@ TEST_F(ModulAnsichten, KachelnEntstehenBeimRollen) {
     EXPECT_LT(anfangs, 120);
     auto* rollen = b->findChild<QScrollArea*>();
     ASSERT_NE(rollen, nullptr);
+    // The scroll bar shows the whole board from the start: room is kept for the tiles
+    // not built yet.
+    QTest::qWait(10);
+    const int laengeAnfangs = rollen->verticalScrollBar()->maximum();
     for (int i = 0; i < 50 && gebaut() < 120; ++i) {
         QTest::qWait(5);
         rollen->verticalScrollBar()->setValue(rollen->verticalScrollBar()->maximum());
     }
     ASSERT_EQ(gebaut(), 120);
+    QTest::qWait(10);
+    const int laenge = rollen->verticalScrollBar()->maximum();
+    EXPECT_GT(laengeAnfangs, laenge * 3 / 4);
     QList<QWidget*> folge;
     for (const QString& id : ids) folge << b->findChild<QWidget*>(QStringLiteral("kachel-") + id);
     for (int i = 1; i < folge.size(); ++i)

@@ -2,11 +2,17 @@
 // HEIC (made by heif-enc) included, scaled to the size shown; data URLs of picked and
 // dropped files.
 
+#include "gemeinsam/bild_vergleich.h"
+#include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
 #include "utils/zeichnen/baender.h"
+#include "utils/zeichnen/gehalten.h"
+#include "views/module/datei_vorschau.h"
 #include "views/module/modul_bilder.h"
 #include "views/module/modul_felder.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -91,10 +97,59 @@ TEST(ModulBilder, RahmenInBaendernWieInEinemStueck) {
             w->render(&bild, QPoint(3, 7), QRegion(), QWidget::DrawChildren);
             return bild;
         };
+        DirektMalen direkt;
         const QImage gebaendert = malen();
         OhneBaender aus;
         EXPECT_EQ(gebaendert, malen()) << w->metaObject()->className();
     }
+}
+
+// A photo and a file preview are put in place from kept pictures of their backing, the
+// picture cut to the rounded box and the outline: as painted directly, also at an odd
+// place and over a coloured ground, except 1 level at most in the partly covered ring
+// of the rounded edge (Qt mixes an opaque picture into what lies under it in one
+// rounding, a kept picture's pixel in two). Painted again, nothing new is made.
+TEST(ModulBilder, GehaltenWieDirektGemalt) {
+    QImage foto(400, 300, QImage::Format_RGB32);
+    foto.fill(QColor(0x37, 0x8A, 0xDD));
+    {
+        QPainter p(&foto);
+        p.fillRect(40, 30, 200, 120, QColor(0xE9, 0xB9, 0x49));
+    }
+    const QString daten = fotoDatenUrl(QStringLiteral("a.png"), [&] {
+        QByteArray b;
+        QBuffer puffer(&b);
+        puffer.open(QIODevice::WriteOnly);
+        foto.save(&puffer, "PNG");
+        return b;
+    }(), false);
+    ModulFoto m(daten, QSize(268, 132));
+    ASSERT_TRUE(warteBis([&] { return m.hatBild(); }));
+    const QString pfad = QDir(QDir::tempPath()).filePath(QStringLiteral("kulisso-gehalten-vorschau.png"));
+    ASSERT_TRUE(foto.save(pfad));
+    DateiVorschau v(pfad, QSizeF(120, 90));
+    ASSERT_TRUE(warteBis([&] { return v.hatBild(); }));
+    for (QWidget* w : {static_cast<QWidget*>(&m), static_cast<QWidget*>(&v)}) {
+        const auto malen = [&] {
+            QImage bild(300, 160, QImage::Format_ARGB32_Premultiplied);
+            bild.fill(QColor(0x2A, 0x27, 0x24));
+            w->render(&bild, QPoint(3, 7), QRegion(), QWidget::DrawChildren);
+            return bild;
+        };
+        const QImage gehalten = malen();
+        const int gemacht = gehalteneBilderGemacht();
+        EXPECT_EQ(malen(), gehalten);
+        EXPECT_EQ(gehalteneBilderGemacht(), gemacht);
+        DirektMalen direkt;
+        // The partly covered ring: the outermost line and column on each side.
+        const test::Abweichung a = test::bildAbweichung(malen(), gehalten, [&](int x, int y) {
+            return x - 3 <= 1 || y - 7 <= 1 || x - 3 >= w->width() - 2 || y - 7 >= w->height() - 2;
+        });
+        EXPECT_LE(a.hoechstens, 1) << w->metaObject()->className();
+        // Inside the ring only the rounded corners' edge pixels.
+        EXPECT_LT(a.pixel, 4 * 40) << w->metaObject()->className();
+    }
+    QFile::remove(pfad);
 }
 
 }  // namespace
