@@ -6,8 +6,8 @@
 //   length queue until its hidden player is gone, against libmpv's client API on the
 //   same file (null outputs, no scripts, paused load, wait for the duration, destroy). The two take
 //   turns round by round in one benchmark and the goal is read from their medians: the
-//   first length round in the process is several times slower whichever it is, and run
-//   as two benchmarks it always fell on the measurement.
+//   first length rounds in the process are several times slower whichever they are, and
+//   run as two benchmarks they always fell on the measurement.
 
 #include "providers/app_state.h"
 #include "providers/app_state_media_lists.h"
@@ -226,10 +226,11 @@ double median(std::vector<double> v) {
 }
 
 // Measurement and floor take turns within one benchmark, and the goal is read from the
-// medians of their rounds: whichever length round runs first in the process is two to
-// four times slower than the rest (libmpv's threads meet fresh memory; a warm-up round or
-// a pause before it did not take that away), so two benchmarks run one after the other
-// charged it to whichever came first, always the measurement. Each round swaps which of
+// medians of their rounds: the first length rounds in the process, of either kind, are
+// two to ten times slower than the rest (libmpv's threads meet fresh memory; a warm-up
+// round or a pause before it did not take that away), so two benchmarks run one after
+// the other charged them to whichever came first, always the measurement. Twenty-five
+// rounds of each keep those few slow ones out of the medians. Each round swaps which of
 // the two goes first, so neither always follows the other. The reported time is the
 // measurement's.
 void BM_Laenge_MessenGegenBoden(benchmark::State& st) {
@@ -255,7 +256,7 @@ void BM_Laenge_MessenGegenBoden(benchmark::State& st) {
     st.counters["grenze_ms"] = 1.3 * b + 5;
     st.counters["verhaeltnis"] = m / b;
 }
-BENCHMARK(BM_Laenge_MessenGegenBoden)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_Laenge_MessenGegenBoden)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 }  // namespace
 
