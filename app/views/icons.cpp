@@ -15,6 +15,8 @@ QList<Icon> alleIcons() {
     return {add,         check,         close,          delete_outline, undo,          search,
             help_outline, expand_more,  expand_less,    info_outline,   error_outline, lock_outline,
             inbox,        file_download, file_upload,   picture_as_pdf, table_chart,   layers,
+            align_horizontal_left, align_horizontal_center, align_horizontal_right, align_vertical_top,
+            align_vertical_center, align_vertical_bottom, horizontal_distribute, vertical_distribute,
             grid_view,    event_note,   lightbulb_outline, audiotrack,  menu_book,     edit_note,
             checklist,    theater_comedy, subtitles,    settings,       warning,       share,
             table_view,   chevron_right, music_note,    videocam,      build,         chair,

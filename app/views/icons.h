@@ -37,6 +37,15 @@ inline constexpr Icon info_outline{0xe88f};
 inline constexpr Icon error_outline{0xe001};
 inline constexpr Icon lock_outline{0xe899};
 inline constexpr Icon inbox{0xe156};
+// Whiteboard: aligning and distributing cards
+inline constexpr Icon align_horizontal_left{0xe00d};
+inline constexpr Icon align_horizontal_center{0xe00f};
+inline constexpr Icon align_horizontal_right{0xe010};
+inline constexpr Icon align_vertical_top{0xe00c};
+inline constexpr Icon align_vertical_center{0xe011};
+inline constexpr Icon align_vertical_bottom{0xe015};
+inline constexpr Icon horizontal_distribute{0xe014};
+inline constexpr Icon vertical_distribute{0xe076};
 // Import and export
 inline constexpr Icon file_download{0xe2c4};
 inline constexpr Icon file_upload{0xe2c6};

@@ -19,6 +19,8 @@
 #include "utils/tafel/tafel_pdf.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
+#include "views/hoverable.h"
+#include "views/icons.h"
 #include "views/module/custom_modules.h"
 #include "utils/dateien/speichern.h"
 #include "views/module/datei_vorschau.h"
@@ -53,6 +55,7 @@
 #include <QPainterPath>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -106,6 +109,19 @@ std::optional<Icon> gewerkBadgeIcon(const QString& gewerk) {
     if (gewerk == u"sonstige") return ic::more_horiz;
     return std::nullopt;
 }
+
+// Hands every event of the objects it watches to a function.
+class EreignisWache : public QObject {
+public:
+    EreignisWache(QObject* eltern, std::function<void(QObject*, QEvent*)> f) : QObject(eltern), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        f_(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> f_;
+};
 
 TafelPdfSichern& pdfSichern() {
     static TafelPdfSichern f = [](QWidget* kontext, QFuture<QByteArray> pdf, const QString& name) {
@@ -250,7 +266,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     bool event(QEvent* e) override;
-    void leaveEvent(QEvent*) override { t_->mausPunkt_.reset(); }
+    void leaveEvent(QEvent*) override {
+        t_->mausPunkt_.reset();
+        t_->lebendHover(nullptr, {}, {});
+    }
 
 private:
     void karteMalen(QPainter& p, const TafelElement& e, const QRectF& kasten);
@@ -276,6 +295,8 @@ private:
     Raster raster_;
     // Whether the screen point lies on the card's lock badge.
     bool schlossBei(const TafelElement& e, QPointF schirm) const;
+    // The module, list or cost card whose working body lies under the board point.
+    const TafelElement* lebendBei(QPointF welt) const;
 
     GewerkTafel* t_;
 };
@@ -835,6 +856,7 @@ void TafelFlaeche::mouseMoveEvent(QMouseEvent* ev) {
     }
     if (!gedrueckt)
         if (const TafelElement* e = karteBei(t.welt(sp)); e && e->art == u"datei") update();  // the open button's hover
+    if (!gedrueckt) t.lebendHover(lebendBei(t.welt(sp)), t.welt(sp), ev->globalPosition());
     if (!gedrueckt) {
         const int griff = t.werkzeug_ == TafelWerkzeug::auswahl ? griffBei(sp) : 0;
         setCursor(t.leertaste_                          ? Qt::OpenHandCursor
@@ -1031,8 +1053,21 @@ void TafelFlaeche::mouseDoubleClickEvent(QMouseEvent* ev) {
         t.bearbeiten(e->id);
 }
 
+const TafelElement* TafelFlaeche::lebendBei(QPointF w) const {
+    const TafelElement* e = karteBei(w);
+    if (!e || (e->art != u"modul" && e->art != u"fachplan" && e->art != u"kosten")) return nullptr;
+    const QRectF k = kastenJetzt(*e);
+    return GewerkTafel::lebendFlaeche(*e, k.size()).contains(w - k.topLeft()) ? e : nullptr;
+}
+
 void TafelFlaeche::wheelEvent(QWheelEvent* ev) {
     GewerkTafel& t = *t_;
+    // Over a card's working body the wheel scrolls the body while it can.
+    if (!(ev->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        if (const TafelElement* e = lebendBei(t.welt(ev->position())); e && t.lebendRad(ev, *e, t.welt(ev->position()))) {
+            ev->accept();
+            return;
+        }
     const QPointF d = ev->pixelDelta().isNull() ? QPointF(ev->angleDelta()) / 8.0 * 2.5 : QPointF(ev->pixelDelta());
     if (ev->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
         // Qt's delta is positive away from the user; the zoom grows as the content comes nearer.
@@ -1104,6 +1139,15 @@ bool TafelFlaeche::event(QEvent* e) {
             QToolTip::showText(he->globalPos(), l.waehle(QStringLiteral("Öffnen"), QStringLiteral("Open")), this);
             return true;
         }
+        // Over a working body the body's widgets say theirs.
+        if (const TafelElement* k = lebendBei(t_->welt(he->pos()))) {
+            QPointF innen;
+            if (QWidget* kind = t_->lebendKindBei(*k, t_->welt(he->pos()), &innen)) {
+                QHelpEvent weiter(QEvent::ToolTip, kind->mapFrom(kind->window(), innen.toPoint()), he->globalPos());
+                QCoreApplication::sendEvent(kind, &weiter);
+                if (weiter.isAccepted()) return true;
+            }
+        }
         QToolTip::hideText();
         return QWidget::event(e);
     }
@@ -1145,6 +1189,8 @@ GewerkTafel::GewerkTafel(AppState& state, QString gewerk, QColor farbe, TafelSte
 
 GewerkTafel::~GewerkTafel() {
     ansichten().insert(gewerk_, Kamera{versatz_, zoom_});
+    delete popupWache_;
+    popupWache_ = nullptr;
     for (const LebendeKarte& k : std::as_const(lebend_)) delete k.fenster;
     steuerung_.loesen(this);
 }
@@ -1407,23 +1453,43 @@ void GewerkTafel::leistenBauen() {
     // Zoom.
     zoomLeiste_ = leiste(QStringLiteral("tafel-zoom-leiste"));
     QHBoxLayout* zl = reihe(zoomLeiste_);
-    QToolButton* raus = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-raus"), QStringLiteral("−"),
-                              l.waehle(QStringLiteral("Verkleinern"), QStringLiteral("Zoom out")));
+    // Icon buttons with an 18-point icon, tinted while the pointer is over them.
+    const auto zoomKnopf = [&](const QString& name, Icon icon, const QString& tipp) {
+        QToolButton* k = knopf(zoomLeiste_, name, {}, tipp);
+        k->setIcon(alsQIcon(icon, palette().color(QPalette::WindowText), 18));
+        k->setIconSize(QSize(18, 18));
+        return k;
+    };
+    const auto schwebend = [](QToolButton* k) {
+        Hoverable* h = Hoverable::umhuellen(k, 0.97);
+        h->setGestalter([k](bool ueber, bool) {
+            k->setStyleSheet(ueber ? QStringLiteral("QToolButton { background: rgba(128,128,128,46); border-radius: 6px; }")
+                                   : QString());
+        });
+        return h;
+    };
+    QToolButton* raus = zoomKnopf(QStringLiteral("tafel-zoom-raus"), ic::remove,
+                                  l.waehle(QStringLiteral("Verkleinern"), QStringLiteral("Zoom out")));
     connect(raus, &QToolButton::clicked, this, [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, zoom_ / 1.25); });
     zoomProzent_ = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-prozent"), {}, {});
     zoomProzent_->setFixedWidth(48);
     connect(zoomProzent_, &QToolButton::clicked, this,
             [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, 1.0); });
-    QToolButton* rein = knopf(zoomLeiste_, QStringLiteral("tafel-zoom-rein"), QStringLiteral("+"),
-                              l.waehle(QStringLiteral("Vergrößern"), QStringLiteral("Zoom in")));
+    QToolButton* rein = zoomKnopf(QStringLiteral("tafel-zoom-rein"), ic::add,
+                                  l.waehle(QStringLiteral("Vergrößern"), QStringLiteral("Zoom in")));
     connect(rein, &QToolButton::clicked, this, [this] { zoomAuf(QPointF(flaeche_->width(), flaeche_->height()) / 2, zoom_ * 1.25); });
-    QToolButton* alles = knopf(zoomLeiste_, QStringLiteral("tafel-alles"), QStringLiteral("⤢"),
-                               l.waehle(QStringLiteral("Alles zeigen"), QStringLiteral("Show all")));
+    QToolButton* alles = zoomKnopf(QStringLiteral("tafel-alles"), ic::fit_screen,
+                                   l.waehle(QStringLiteral("Alles zeigen"), QStringLiteral("Show all")));
     connect(alles, &QToolButton::clicked, this, &GewerkTafel::allesZeigen);
-    zl->addWidget(raus);
-    zl->addWidget(zoomProzent_);
-    zl->addWidget(rein);
-    zl->addWidget(alles);
+    auto* zoomTrenner = new QFrame(zoomLeiste_);
+    zoomTrenner->setObjectName(QStringLiteral("tafel-zoom-trenner"));
+    zoomTrenner->setFixedSize(1, 22);
+    zoomTrenner->setStyleSheet(QStringLiteral("background: rgba(128,128,128,90);"));
+    zl->addWidget(schwebend(raus));
+    zl->addWidget(schwebend(zoomProzent_));
+    zl->addWidget(schwebend(rein));
+    zl->addWidget(zoomTrenner, 0, Qt::AlignVCenter);
+    zl->addWidget(schwebend(alles));
 
     // Areas.
     bereichLeiste_ = leiste(QStringLiteral("tafel-bereiche"));
@@ -1587,18 +1653,43 @@ void GewerkTafel::auswahlLeisteBauen() {
         auswahlLayout_->addWidget(k);
     }
     if (offen > 1) {
-        const char* namen[] = {"links", "mitte-w", "rechts", "oben", "mitte-s", "unten", "verteile-w", "verteile-s"};
-        const char* zeichen[] = {"⇤", "↔", "⇥", "⤒", "↕", "⤓", "⋯", "⋮"};
-        const char* de[] = {"Links ausrichten", "Waagerecht mittig", "Rechts ausrichten", "Oben ausrichten",
-                            "Senkrecht mittig", "Unten ausrichten", "Waagerecht gleiche Abstände",
-                            "Senkrecht gleiche Abstände"};
-        const char* en[] = {"Align left", "Center horizontally", "Align right", "Align top", "Center vertically",
-                            "Align bottom", "Distribute horizontally", "Distribute vertically"};
+        // One menu of the eight ways, in the order of `Ausrichtung`.
+        struct Art {
+            const char* name;
+            Icon icon;
+            const char* de;
+            const char* en;
+        };
+        const Art arten[] = {
+            {"links", ic::align_horizontal_left, "Links ausrichten", "Align left"},
+            {"mitte-w", ic::align_horizontal_center, "Waagerecht mittig", "Center horizontally"},
+            {"rechts", ic::align_horizontal_right, "Rechts ausrichten", "Align right"},
+            {"oben", ic::align_vertical_top, "Oben ausrichten", "Align top"},
+            {"mitte-s", ic::align_vertical_center, "Senkrecht mittig", "Center vertically"},
+            {"unten", ic::align_vertical_bottom, "Unten ausrichten", "Align bottom"},
+            {"verteile-w", ic::horizontal_distribute, "Waagerecht gleiche Abstände", "Distribute horizontally"},
+            {"verteile-s", ic::vertical_distribute, "Senkrecht gleiche Abstände", "Distribute vertically"},
+        };
+        const QColor schrift = palette().color(QPalette::WindowText);
+        auto* k = new QToolButton(auswahlLeiste_);
+        k->setObjectName(QStringLiteral("tafel-ausrichten"));
+        k->setIcon(alsQIcon(ic::align_horizontal_left, schrift, 18));
+        k->setIconSize(QSize(18, 18));
+        k->setToolTip(l.waehle(QStringLiteral("Ausrichten und verteilen"), QStringLiteral("Align and distribute")));
+        k->setAutoRaise(true);
+        k->setMinimumSize(32, 32);
+        k->setFocusPolicy(Qt::NoFocus);
+        k->setPopupMode(QToolButton::InstantPopup);
+        auto* menue = new QMenu(k);
         for (int i = 0; i < 8; ++i) {
-            const QByteArray name = QByteArray("tafel-ausrichten-") + namen[i];
-            knopf(name.constData(), QString::fromUtf8(zeichen[i]), de[i], en[i],
-                  [this, i] { ausrichten(Ausrichtung(i)); });
+            const Art& a = arten[i];
+            QAction* eintrag = menue->addAction(alsQIcon(a.icon, schrift, 18),
+                                                l.waehle(QString::fromUtf8(a.de), QString::fromUtf8(a.en)));
+            eintrag->setObjectName(QStringLiteral("tafel-ausrichten-") + QLatin1String(a.name));
+            connect(eintrag, &QAction::triggered, this, [this, i] { ausrichten(Ausrichtung(i)); });
         }
+        k->setMenu(menue);
+        auswahlLayout_->addWidget(k);
     }
     if (gew.size() >= 2 && !inGruppe)
         knopf("tafel-gruppieren", QStringLiteral("⊞"), "Gruppieren", "Group", [this] {
@@ -1974,8 +2065,15 @@ void GewerkTafel::keyPressEvent(QKeyEvent* e) {
         if (e->key() == Qt::Key_Escape) return lebendBeenden();
         QKeyEvent weiter(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
                          e->nativeModifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
+        const QString id = *lebendAktiv_;
+        if (auto it = lebend_.find(id); it != lebend_.end())
+            if (const TafelElement* el = elementMit(id)) lebendVerorten(*el, *it);
+        QPointer<GewerkTafel> selbst(this);
+        lebendZustellung_ = id;
         QCoreApplication::sendEvent(ziel, &weiter);
-        if (auto it = lebend_.find(*lebendAktiv_); it != lebend_.end()) it->veraltet = true;
+        if (!selbst) return;
+        lebendZustellung_.reset();
+        if (auto it = lebend_.find(id); it != lebend_.end()) it->veraltet = true;
         flaeche_->update();
         return;
     }
@@ -3107,6 +3205,15 @@ QRectF GewerkTafel::lebendFlaeche(const TafelElement& e, QSizeF g) {
 GewerkTafel::LebendeKarte* GewerkTafel::lebendeKarte(const TafelElement& e, QSizeF groesse) {
     auto it = lebend_.find(e.id);
     if (it == lebend_.end()) {
+        if (!popupWache_) {
+            popupWache_ = new EreignisWache(this, [this](QObject* o, QEvent* ev) {
+                if (ev->type() != QEvent::Show && ev->type() != QEvent::Hide) return;
+                if (!o->isWidgetType()) return;
+                auto* w = static_cast<QWidget*>(o);
+                if (w->windowType() == Qt::Popup) lebendPopup(w, ev->type() == QEvent::Show);
+            });
+            qApp->installEventFilter(popupWache_);
+        }
         LebendeKarte k;
         k.fenster = new QWidget;
         k.fenster->setObjectName(QStringLiteral("tafel-koerper-") + e.id);
@@ -3119,18 +3226,7 @@ GewerkTafel::LebendeKarte* GewerkTafel::lebendeKarte(const TafelElement& e, QSiz
             auto* kasten = new QWidget;
             auto* kv = new QVBoxLayout(kasten);
             kv->setContentsMargins(0, 0, 0, 0);
-            auto* titel = new QLineEdit(e.text);
-            titel->setObjectName(QStringLiteral("tafel-kosten-titel-") + id);
-            titel->setFrame(false);
-            QFont f = titel->font();
-            f.setPointSizeF(14);
-            f.setBold(true);
-            titel->setFont(f);
-            connect(titel, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-                AppStateTafelOps::tafelAendern(s_, id, [&text](TafelElement& x) { x.text = text; });
-            });
-            kv->addWidget(titel);
-            auto* rechnung = new KostenRechnung(id, farbe_);
+            auto* rechnung = new KostenRechnung(id, farbe_, e.gewerk);
             // Items, the list and the VAT flag live in the element; a change of the list
             // or the flag also sets the height the card needs.
             const auto hoeheSetzen = [](TafelElement& x) {
@@ -3179,10 +3275,13 @@ GewerkTafel::LebendeKarte* GewerkTafel::lebendeKarte(const TafelElement& e, QSiz
     }
     LebendeKarte& k = *it;
     if (e.art == u"kosten") {
-        if (auto* rechnung = k.koerper->findChild<KostenRechnung*>()) rechnung->zeigen(e.posten, e.mitSteuer);
-        if (auto* titel = k.koerper->findChild<QLineEdit*>(QStringLiteral("tafel-kosten-titel-") + e.id);
-            titel && !titel->hasFocus() && titel->text() != e.text)
-            titel->setText(e.text);
+        if (auto* rechnung = k.koerper->findChild<KostenRechnung*>()) {
+            const QString id = e.id;
+            rechnung->setTitel(e.text, [this, id](const QString& text) {
+                AppStateTafelOps::tafelAendern(s_, id, [&text](TafelElement& x) { x.text = text; });
+            });
+            rechnung->zeigen(e.posten, e.mitSteuer);
+        }
     }
     const QSize soll = lebendFlaeche(e, groesse).size().toSize();
     if (k.fenster->size() != soll) {
@@ -3221,6 +3320,10 @@ void GewerkTafel::lebendAufraeumen(const QSet<QString>& da) {
         if (lebendAktiv_ == it.key()) lebendAktiv_.reset();
         delete it->fenster;
         it = lebend_.erase(it);
+    }
+    if (lebend_.isEmpty()) {
+        delete popupWache_;
+        popupWache_ = nullptr;
     }
 }
 
@@ -3263,11 +3366,160 @@ bool GewerkTafel::lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF w) 
     }
     const QPointF lokal = ziel->mapFrom(karte->fenster, innen.toPoint()) + (innen - innen.toPoint());
     QMouseEvent weiter(ev->type(), lokal, lokal, ev->globalPosition(), ev->button(), ev->buttons(), ev->modifiers());
+    QPointer<GewerkTafel> selbst(this);
+    lebendVerorten(e, *karte);
+    const QString id = e.id;
+    lebendZustellung_ = id;
+    // A drop-down list or menu may run its own event loop in here.
     QCoreApplication::sendEvent(ziel, &weiter);
+    if (!selbst) return true;
+    lebendZustellung_.reset();
     if (ev->type() == QEvent::MouseButtonRelease) lebendZiel_.clear();
-    karte->veraltet = true;
+    if (auto it = lebend_.find(id); it != lebend_.end()) it->veraltet = true;
     flaeche_->update();
     return true;
+}
+
+QPointF GewerkTafel::lebendAmSchirm(const TafelElement& e) const {
+    const QRectF k = tafelKasten(e);
+    return flaeche_->mapToGlobal(schirm(k.topLeft() + lebendFlaeche(e, k.size()).topLeft()));
+}
+
+void GewerkTafel::lebendVerorten(const TafelElement& e, LebendeKarte& karte) {
+    const QPoint ort = lebendAmSchirm(e).toPoint();
+    if (karte.fenster->pos() != ort) karte.fenster->move(ort);
+}
+
+void GewerkTafel::lebendPopup(QWidget* popup, bool zeigt) {
+    QString id;
+    for (QWidget* w = popup->parentWidget(); w && id.isEmpty(); w = w->parentWidget())
+        for (auto it = lebend_.cbegin(); it != lebend_.cend(); ++it)
+            if (it->fenster == w) id = it.key();
+    if (id.isEmpty() && lebendZustellung_) id = *lebendZustellung_;
+    const TafelElement* e = id.isEmpty() ? nullptr : elementMit(id);
+    const auto it = lebend_.find(id);
+    if (!e || it == lebend_.end()) return;
+    if (!zeigt) {
+        // What was chosen in it shows on the card.
+        it->veraltet = true;
+        flaeche_->update();
+        return;
+    }
+    // The body's window stands at the body's place at zoom 1; the popup's distance from
+    // there is scaled to the card as shown.
+    const QPointF koerper = lebendAmSchirm(*e);
+    const QPointF fenster = it->fenster->mapToGlobal(QPointF(0, 0));
+    QPointF ort = koerper + (QPointF(popup->pos()) - fenster) * zoom_;
+    if (const QScreen* sc = flaeche_->screen()) {
+        const QRect frei = sc->availableGeometry();
+        ort.setX(std::clamp(ort.x(), double(frei.left()), double(std::max(frei.left(), frei.right() - popup->width()))));
+        ort.setY(std::clamp(ort.y(), double(frei.top()), double(std::max(frei.top(), frei.bottom() - popup->height()))));
+    }
+    popup->move(ort.toPoint());
+}
+
+QWidget* GewerkTafel::lebendKindBei(const TafelElement& e, QPointF w, QPointF* innen) {
+    const QRectF k = tafelKasten(e);
+    const QRectF flaeche = lebendFlaeche(e, k.size());
+    const QPointF p = w - k.topLeft() - flaeche.topLeft();
+    if (!QRectF(QPointF(), flaeche.size()).contains(p)) return nullptr;
+    LebendeKarte* karte = lebendeKarte(e, k.size());
+    if (innen) *innen = p;
+    QWidget* kind = karte->fenster->childAt(p.toPoint());
+    return kind ? kind : karte->fenster;
+}
+
+void GewerkTafel::lebendHover(const TafelElement* e, QPointF w, QPointF global) {
+    QWidget* neu = nullptr;
+    QPointF innen;
+    if (e) neu = lebendKindBei(*e, w, &innen);
+    QWidget* alt = lebendUnter_;
+    if (alt == neu && !neu) return;
+    const QString karteNeu = neu ? e->id : QString();
+    if (alt != neu) {
+        // Leave from the old widget up to the first one the new one lies in, enter from
+        // there down to the new one, as the toolkit does for widgets on the screen.
+        QList<QWidget*> altKette, neuKette;
+        for (QWidget* x = alt; x; x = x->isWindow() ? nullptr : x->parentWidget()) altKette << x;
+        for (QWidget* x = neu; x; x = x->isWindow() ? nullptr : x->parentWidget()) neuKette << x;
+        while (!altKette.isEmpty() && !neuKette.isEmpty() && altKette.last() == neuKette.last()) {
+            altKette.removeLast();
+            neuKette.removeLast();
+        }
+        for (QWidget* x : std::as_const(altKette)) {
+            x->setAttribute(Qt::WA_UnderMouse, false);
+            QEvent weg(QEvent::Leave);
+            QCoreApplication::sendEvent(x, &weg);
+            if (x->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent h(QEvent::HoverLeave, QPointF(-1, -1), global, x->mapFromGlobal(global));
+                QCoreApplication::sendEvent(x, &h);
+            }
+        }
+        std::reverse(neuKette.begin(), neuKette.end());
+        for (QWidget* x : std::as_const(neuKette)) {
+            x->setAttribute(Qt::WA_UnderMouse, true);
+            const QPointF lokal = x->mapFrom(x->window(), innen);
+            QEnterEvent rein(lokal, lokal, global);
+            QCoreApplication::sendEvent(x, &rein);
+            if (x->testAttribute(Qt::WA_Hover)) {
+                QHoverEvent h(QEvent::HoverEnter, lokal, global, QPointF(-1, -1));
+                QCoreApplication::sendEvent(x, &h);
+            }
+        }
+        if (auto it = lebend_.find(lebendUnterKarte_); alt && it != lebend_.end()) it->veraltet = true;
+        if (auto it = lebend_.find(karteNeu); neu && it != lebend_.end()) it->veraltet = true;
+        lebendUnter_ = neu;
+        lebendUnterKarte_ = karteNeu;
+        flaeche_->update();
+    }
+    if (!neu) return;
+    // Moves: hover moves to the widgets that follow hover, a move without buttons to the
+    // one under the pointer (the toolkit drops it unless it tracks the mouse).
+    bool folgt = false;
+    for (QWidget* x = neu; x; x = x->isWindow() ? nullptr : x->parentWidget())
+        if (x->testAttribute(Qt::WA_Hover)) {
+            const QPointF lokal = x->mapFrom(x->window(), innen);
+            QHoverEvent h(QEvent::HoverMove, lokal, global, lokal);
+            QCoreApplication::sendEvent(x, &h);
+            folgt = true;
+        }
+    const QPointF lokal = neu->mapFrom(neu->window(), innen);
+    QMouseEvent zug(QEvent::MouseMove, lokal, lokal, global, Qt::NoButton, Qt::NoButton, QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(neu, &zug);
+    if (folgt || neu->hasMouseTracking())
+        if (auto it = lebend_.find(karteNeu); it != lebend_.end()) {
+            it->veraltet = true;
+            flaeche_->update();
+        }
+}
+
+bool GewerkTafel::lebendRad(QWheelEvent* ev, const TafelElement& e, QPointF w) {
+    QPointF innen;
+    QWidget* kind = lebendKindBei(e, w, &innen);
+    if (!kind) return false;
+    const QPoint d = ev->angleDelta().isNull() ? ev->pixelDelta() : ev->angleDelta();
+    const bool senkrecht = std::abs(d.y()) >= std::abs(d.x());
+    const int richtung = senkrecht ? d.y() : d.x();
+    if (richtung == 0) return false;
+    // The innermost view that can still scroll that way takes the wheel; a positive
+    // delta scrolls towards the start.
+    for (QWidget* x = kind; x; x = x->isWindow() ? nullptr : x->parentWidget()) {
+        auto* rollen = qobject_cast<QAbstractScrollArea*>(x);
+        if (!rollen) continue;
+        const QScrollBar* leiste = senkrecht ? rollen->verticalScrollBar() : rollen->horizontalScrollBar();
+        if (leiste->minimum() == leiste->maximum()) continue;
+        if (richtung > 0 ? leiste->value() <= leiste->minimum() : leiste->value() >= leiste->maximum()) continue;
+        QWidget* ziel = rollen->viewport();
+        const QPointF lokal = ziel->mapFrom(ziel->window(), innen);
+        QWheelEvent weiter(lokal, ev->globalPosition(), ev->pixelDelta(), ev->angleDelta(), ev->buttons(),
+                           ev->modifiers() & ~Qt::ShiftModifier, ev->phase(), ev->inverted());
+        if (auto it = lebend_.find(e.id); it != lebend_.end()) lebendVerorten(e, *it);
+        QCoreApplication::sendEvent(ziel, &weiter);
+        if (auto it = lebend_.find(e.id); it != lebend_.end()) it->veraltet = true;
+        flaeche_->update();
+        return true;
+    }
+    return false;
 }
 
 void GewerkTafel::modulMenue(const QString& wert) {

@@ -301,6 +301,24 @@ private:
     // point lies on no body.
     bool lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF welt);
     void lebendBeenden();
+    // Where the body's top-left corner lies on the screen (global points).
+    QPointF lebendAmSchirm(const TafelElement& e) const;
+    // Puts the off-screen window where the body lies on the screen, so that what the
+    // body places by its own position (drop-down lists, menus) opens at the card.
+    void lebendVerorten(const TafelElement& e, LebendeKarte& karte);
+    // A popup of a body (found by its parents, else the body being handed an event) is
+    // moved to the card: its place in the body scaled by the zoom, kept on the screen.
+    // Its closing repaints the card.
+    void lebendPopup(QWidget* popup, bool zeigt);
+    // Hands the pointer's hover to the body under the board point: the widgets left get
+    // leave events, the ones entered enter events, then hover and tracked moves; with no
+    // card the body last under the pointer is left.
+    void lebendHover(const TafelElement* e, QPointF welt, QPointF global);
+    // Scrolls the view of the body under the board point that can still scroll that
+    // way; false when none can (the board pans then).
+    bool lebendRad(QWheelEvent* ev, const TafelElement& e, QPointF welt);
+    // The body's widget under the board point, with the point in the body's window.
+    QWidget* lebendKindBei(const TafelElement& e, QPointF welt, QPointF* innen = nullptr);
     void legeLeisten();
 
     AppState& s_;
@@ -367,6 +385,13 @@ private:
     QHash<QString, LebendeKarte> lebend_;
     std::optional<QString> lebendAktiv_;
     QPointer<QWidget> lebendZiel_;
+    // The card whose body is being handed an event (a popup opened meanwhile is its).
+    std::optional<QString> lebendZustellung_;
+    // The body's widget under the pointer and its card.
+    QPointer<QWidget> lebendUnter_;
+    QString lebendUnterKarte_;
+    // Watches the application's popups while the board has bodies.
+    QObject* popupWache_ = nullptr;
 
     // Views.
     TafelFlaeche* flaeche_ = nullptr;

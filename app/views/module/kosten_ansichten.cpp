@@ -4,11 +4,15 @@
 #include "utils/tafel/tafel_links.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
+#include "views/hoverable.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_stil.h"
 
 #include <QCheckBox>
-#include <QComboBox>
+#include <QFrame>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -225,45 +229,204 @@ void KostenRechnung::linkGeklickt(const QString& postenId) {
     }
 }
 
-KostenRechnung::KostenRechnung(QString id, QColor akzent, QWidget* parent)
-    : QWidget(parent), id_(std::move(id)), akzent_(akzent) {
+const QList<KostenStatusArt>& kostenStatusArten() {
+    static const QList<KostenStatusArt> arten = {
+        {QString(), "Offen", "Open", 0xFF8A93A3},
+        {QStringLiteral("angefragt"), "Angefragt", "Requested", 0xFFE0A93B},
+        {QStringLiteral("bestellt"), "Bestellt", "Ordered", 0xFF5B9BF0},
+        {QStringLiteral("geliefert"), "Geliefert", "Delivered", 0xFF5DBB76},
+    };
+    return arten;
+}
+
+const KostenStatusArt& kostenStatusArt(const QString& wert) {
+    for (const KostenStatusArt& a : kostenStatusArten())
+        if (a.wert == wert) return a;
+    return kostenStatusArten().first();
+}
+
+QString kostenPlatzhalter(const QString& gewerk, bool deutsch) {
+    static const QHash<QString, std::pair<const char*, const char*>> texte = {
+        {QStringLiteral("licht"), {"LED-Stripe", "LED strip"}},
+        {QStringLiteral("audio"), {"Funkmikrofon", "Wireless mic"}},
+        {QStringLiteral("video"), {"HDMI-Kabel", "HDMI cable"}},
+        {QStringLiteral("technik"), {"Traverse", "Truss"}},
+        {QStringLiteral("requisiten"), {"Kunstblut", "Stage blood"}},
+    };
+    const auto t = texte.value(gewerk, {"Material", "Material"});
+    return QString::fromUtf8(deutsch ? t.first : t.second);
+}
+
+namespace {
+
+constexpr int kMengeBreite = 62, kEinheitBreite = 54, kPreisBreite = 80, kSummeBreite = 96, kStatusBreite = 84,
+              kKnopfBreite = 26;
+
+QPixmap punkt(QColor farbe, int d) {
+    QPixmap bild(d * 2, d * 2);
+    bild.setDevicePixelRatio(2);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe);
+    p.drawEllipse(QRectF(0, 0, d, d));
+    return bild;
+}
+
+// The status chip: a pill in the status colour with a dot and the status name; a click
+// opens the menu of the four statuses.
+class StatusChip : public QToolButton {
+public:
+    StatusChip() {
+        setFixedSize(kStatusBreite, 22);
+        setAutoRaise(true);
+        setPopupMode(QToolButton::InstantPopup);
+        setToolTip(QStringLiteral("Status"));
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setWert(const QString& wert) {
+        wert_ = wert;
+        const KostenStatusArt& a = kostenStatusArt(wert);
+        setText(tr2s(a.de, a.en));
+        if (QMenu* m = menu())
+            for (QAction* eintrag : m->actions()) eintrag->setChecked(eintrag->data().toString() == a.wert);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor farbe = QColor::fromRgba(kostenStatusArt(wert_).farbe);
+        QColor fuellung = farbe, rand = farbe;
+        fuellung.setAlphaF(0.16);
+        rand.setAlphaF(0.45);
+        const QRectF pille = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(rand, 1));
+        p.setBrush(fuellung);
+        p.drawRoundedRect(pille, pille.height() / 2, pille.height() / 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(farbe);
+        p.drawEllipse(QRectF(8, (height() - 7) / 2.0, 7, 7));
+        QFont f = font();
+        f.setPointSizeF(std::max(7.0, f.pointSizeF() - 2));
+        f.setWeight(QFont::DemiBold);
+        p.setFont(f);
+        p.setPen(farbe);
+        const QRectF text(19, 0, width() - 25, height());
+        p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(f).elidedText(this->text(), Qt::ElideRight, int(text.width())));
+    }
+
+private:
+    QString wert_;
+};
+
+QLabel* betragsLabel(const QString& name) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setFixedWidth(kSummeBreite);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A row whose amount stands under the line totals, the status and button columns empty.
+QHBoxLayout* summenZeile(QWidget* links, QLabel* betrag) {
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(links, 1);
+    h->addWidget(betrag);
+    h->addSpacing(kStatusBreite + 2 * kKnopfBreite + 3 * h->spacing());
+    return h;
+}
+
+}  // namespace
+
+KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidget* parent)
+    : QWidget(parent), id_(std::move(id)), akzent_(akzent), gewerk_(std::move(gewerk)) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
+    const QString schluessel = QStringLiteral("kosten-") + id_;
+    // The title row, shown once a host gives a title.
+    titelZeile_ = new QWidget;
+    auto* th = new QHBoxLayout(titelZeile_);
+    th->setContentsMargins(0, 0, 0, 0);
+    auto* rechner = new QLabel;
+    rechner->setPixmap(alsQIcon(Icon{0xea5f}, akzent_, 18).pixmap(18, 18));
+    th->addWidget(rechner);
+    titelZeile_->hide();
+    v->addWidget(titelZeile_);
+
     auto* kopf = new QHBoxLayout;
-    for (auto [de, en, breite] : {std::tuple("Bezeichnung", "Item", 0), std::tuple("Menge", "Qty", 60),
-                                  std::tuple("Einheit", "Unit", 60), std::tuple("Preis", "Price", 80),
-                                  std::tuple("Summe", "Total", 90), std::tuple("Status", "Status", 100)}) {
+    for (auto [de, en, breite, rechts] :
+         {std::tuple("Bezeichnung", "Item", 0, false), std::tuple("Menge", "Qty", kMengeBreite, true),
+          std::tuple("Einheit", "Unit", kEinheitBreite, false), std::tuple("Preis", "Price", kPreisBreite, true),
+          std::tuple("Summe", "Total", kSummeBreite, true), std::tuple("Status", "Status", kStatusBreite, false)}) {
         auto* l = new QLabel(tr2s(de, en));
         faerben(l, modulGrau());
         if (breite) l->setFixedWidth(breite);
+        if (rechts) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         kopf->addWidget(l, breite ? 0 : 1);
     }
-    kopf->addSpacing(30);
+    kopf->addSpacing(2 * kKnopfBreite + kopf->spacing());
     v->addLayout(kopf);
     zeilenLayout_ = new QVBoxLayout;
     v->addLayout(zeilenLayout_);
-    auto* plus = new QPushButton(alsQIcon(ic::add, akzent_, 14), tr2s("Position", "Item"));
-    plus->setObjectName(QStringLiteral("kosten-") + id_ + QStringLiteral("-plus"));
-    plus->setFlat(true);
-    connect(plus, &QPushButton::clicked, this, [this] {
+    auto* plus = new ModulPlusKnopf(ic::add, tr2s("Position", "Item"), akzent_, [this] {
         if (beiListe) beiListe([](QList<KostenPosten>& l) { l.append(KostenPosten{}); });
     });
+    plus->setObjectName(schluessel + QStringLiteral("-plus"));
     v->addWidget(plus, 0, Qt::AlignLeft);
-    auto* summen = new QHBoxLayout;
-    netto_ = new QLabel;
-    netto_->setObjectName(QStringLiteral("kosten-") + id_ + QStringLiteral("-netto"));
+    auto* linie = new QFrame;
+    linie->setFrameShape(QFrame::HLine);
+    linie->setStyleSheet(QStringLiteral("color: rgba(128,128,128,90);"));
+    v->addWidget(linie);
+
+    netto_ = betragsLabel(schluessel + QStringLiteral("-netto"));
+    QFont fett = netto_->font();
+    fett.setBold(true);
+    netto_->setFont(fett);
+    auto* nettoText = new QLabel(tr2s("Netto", "Net"));
+    nettoText->setFont(fett);
+    v->addLayout(summenZeile(nettoText, netto_));
+
     steuer_ = new QCheckBox(tr2s("zzgl. 19 % MwSt.", "plus 19 % VAT"));
-    steuer_->setObjectName(QStringLiteral("kosten-") + id_ + QStringLiteral("-steuer"));
+    steuer_->setObjectName(schluessel + QStringLiteral("-steuer"));
     connect(steuer_, &QCheckBox::clicked, this, [this](bool an) {
         if (beiSteuer) beiSteuer(an);
     });
-    brutto_ = new QLabel;
-    brutto_->setObjectName(QStringLiteral("kosten-") + id_ + QStringLiteral("-brutto"));
-    summen->addWidget(netto_);
-    summen->addWidget(steuer_);
-    summen->addStretch();
-    summen->addWidget(brutto_);
-    v->addLayout(summen);
+    steuerBetrag_ = betragsLabel(schluessel + QStringLiteral("-steuerbetrag"));
+    v->addLayout(summenZeile(steuer_, steuerBetrag_));
+
+    bruttoZeile_ = new QWidget;
+    brutto_ = betragsLabel(schluessel + QStringLiteral("-brutto"));
+    QFont gross = brutto_->font();
+    gross.setWeight(QFont::ExtraBold);
+    gross.setPointSizeF(gross.pointSizeF() + 3);
+    brutto_->setFont(gross);
+    faerben(brutto_, akzent_);
+    brutto_->setFixedWidth(kSummeBreite + 40);
+    auto* bruttoText = new QLabel(tr2s("Brutto", "Gross"));
+    bruttoText->setFont(fett);
+    QHBoxLayout* bh = summenZeile(bruttoText, brutto_);
+    bruttoZeile_->setLayout(bh);
+    bruttoZeile_->hide();
+    v->addWidget(bruttoZeile_);
+}
+
+void KostenRechnung::setTitel(const QString& titel, std::function<void(const QString&)> titelAendern) {
+    if (!titel_) {
+        titel_ = new ModulFeld(titel, {.hint = tr2s("Kostenrechnung", "Cost calculation"), .boxed = false, .pt = 15, .fett = true},
+                               [this](const QString& t) {
+                                   if (titelAendern_) titelAendern_(t);
+                               });
+        titel_->setObjectName(QStringLiteral("kosten-") + id_ + QStringLiteral("-titel"));
+        titelZeile_->layout()->addWidget(titel_);
+        titelZeile_->show();
+    }
+    titelAendern_ = std::move(titelAendern);
+    titel_->setWert(titel);
 }
 
 void KostenRechnung::neu(const QList<KostenPosten>& posten) {
@@ -277,42 +440,68 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         delete i;
     }
     zeilen_.clear();
+    const bool deutsch = tr2s("de", "en") == u"de";
     for (const KostenPosten& k : posten) {
         const QString pid = k.id;
+        const QString schluessel = QStringLiteral("kosten-") + id_ + u'-' + pid;
         auto aendere = [this, pid](std::function<void(KostenPosten&)> f) {
             if (beiPosten) beiPosten(pid, std::move(f));
         };
         auto* h = new QHBoxLayout;
         Zeile z;
-        z.text = new ModulFeld(k.text, {.hint = tr2s("Bezeichnung", "Item")}, [aendere](const QString& t) { aendere([t](KostenPosten& p) { p.text = t; }); });
-        z.menge = new ModulFeld(QString(), {.hint = QStringLiteral("1")}, [aendere](const QString& t) {
-            aendere([t](KostenPosten& p) { p.menge = deutscheZahl(t).value_or(0); });
+        z.text = new ModulFeld(k.text, {.hint = kostenPlatzhalter(gewerk_, deutsch)},
+                               [aendere](const QString& t) { aendere([t](KostenPosten& p) { p.text = t; }); });
+        z.text->setObjectName(schluessel + QStringLiteral("-text"));
+        // Quantity and price change only when what is typed reads as a number.
+        z.menge = new ModulFeld(QString(), {}, [aendere](const QString& t) {
+            if (const auto zahl = deutscheZahl(t)) aendere([m = *zahl](KostenPosten& p) { p.menge = m; });
         });
-        z.menge->setFixedWidth(60);
+        z.menge->setObjectName(schluessel + QStringLiteral("-menge"));
+        z.menge->setFixedWidth(kMengeBreite);
         z.einheit = new ModulFeld(k.einheit, {}, [aendere](const QString& t) { aendere([t](KostenPosten& p) { p.einheit = t; }); });
-        z.einheit->setFixedWidth(60);
+        z.einheit->setObjectName(schluessel + QStringLiteral("-einheit"));
+        z.einheit->setFixedWidth(kEinheitBreite);
         z.preis = new ModulFeld(QString(), {.hint = QStringLiteral("0,00")}, [aendere](const QString& t) {
-            aendere([t](KostenPosten& p) { p.preis = deutscheZahl(t).value_or(0); });
+            if (const auto zahl = deutscheZahl(t)) aendere([pr = *zahl](KostenPosten& p) { p.preis = pr; });
         });
-        z.preis->setFixedWidth(80);
+        z.preis->setObjectName(schluessel + QStringLiteral("-preis"));
+        z.preis->setFixedWidth(kPreisBreite);
+        for (ModulFeld* f : {z.menge, z.preis})
+            if (auto* zeile = qobject_cast<QLineEdit*>(f->editor())) zeile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         z.summe = new QLabel;
-        z.summe->setFixedWidth(90);
+        z.summe->setFixedWidth(kSummeBreite);
         z.summe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        z.status = new QComboBox;
-        z.status->setFixedWidth(100);
-        z.status->addItem(QStringLiteral("–"), QString());
-        z.status->addItem(tr2s("angefragt", "requested"), QStringLiteral("angefragt"));
-        z.status->addItem(tr2s("bestellt", "ordered"), QStringLiteral("bestellt"));
-        z.status->addItem(tr2s("geliefert", "delivered"), QStringLiteral("geliefert"));
-        connect(z.status, &QComboBox::activated, this, [z, aendere](int i) {
-            const QString s = z.status->itemData(i).toString();
-            aendere([s](KostenPosten& p) { p.status = s; });
-        });
+        QFont halbfett = z.summe->font();
+        halbfett.setWeight(QFont::DemiBold);
+        z.summe->setFont(halbfett);
+        auto* chip = new StatusChip;
+        chip->setObjectName(schluessel + QStringLiteral("-status"));
+        auto* menue = new QMenu(chip);
+        for (const KostenStatusArt& a : kostenStatusArten()) {
+            QAction* eintrag = menue->addAction(QIcon(punkt(QColor::fromRgba(a.farbe), 9)), tr2s(a.de, a.en));
+            eintrag->setObjectName(QStringLiteral("kosten-status-") + (a.wert.isEmpty() ? QStringLiteral("offen") : a.wert));
+            eintrag->setData(a.wert);
+            eintrag->setCheckable(true);
+            connect(eintrag, &QAction::triggered, this, [aendere, wert = a.wert] {
+                aendere([wert](KostenPosten& p) { p.status = wert; });
+            });
+        }
+        chip->setMenu(menue);
+        z.status = chip;
         z.link = new QToolButton;
-        z.link->setObjectName(QStringLiteral("kosten-") + id_ + u'-' + pid + QStringLiteral("-link"));
+        z.link->setObjectName(schluessel + QStringLiteral("-link"));
         z.link->setAutoRaise(true);
-        z.link->setFixedSize(26, 26);
+        z.link->setFixedSize(kKnopfBreite, kKnopfBreite);
+        z.link->setIconSize(QSize(18, 18));
         connect(z.link, &QToolButton::clicked, this, [this, pid] { linkGeklickt(pid); });
+        // Without a link the add-link icon turns to the accent under the pointer.
+        Hoverable* linkHuelle = Hoverable::umhuellen(z.link, 1.0);
+        QToolButton* link = z.link;
+        const QColor akzent = akzent_;
+        linkHuelle->setGestalter([link, akzent](bool ueber, bool) {
+            const bool hat = link->property("hatLink").toBool();
+            link->setIcon(alsQIcon(hat ? ic::link : ic::add_link, hat || ueber ? akzent : modulGrau(), 18));
+        });
         auto* weg = new DeleteButton([this, pid] {
             if (beiListe) beiListe([pid](QList<KostenPosten>& l) { l.removeIf([&](const KostenPosten& p) { return p.id == pid; }); });
         }, QString(), 16);
@@ -322,7 +511,7 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         h->addWidget(z.preis);
         h->addWidget(z.summe);
         h->addWidget(z.status);
-        h->addWidget(z.link);
+        h->addWidget(linkHuelle);
         h->addWidget(weg);
         zeilenLayout_->addLayout(h);
         zeilen_ << z;
@@ -345,14 +534,18 @@ void KostenRechnung::zeigen(const QList<KostenPosten>& posten, bool mitSteuer) {
         z.einheit->setWert(k.einheit);
         z.preis->setWert(k.preis == 0 ? QString() : euro(k.preis).remove(QStringLiteral(" €")));
         z.summe->setText(euro(k.menge * k.preis));
-        z.status->setCurrentIndex(std::max(0, z.status->findData(k.status)));
-        z.link->setText(k.link.isEmpty() ? QStringLiteral("+🔗") : QStringLiteral("🔗"));
-        z.link->setToolTip(k.link.isEmpty() ? tr2s("Link zum Händler eintragen", "Add a link to the dealer") : k.link);
+        static_cast<StatusChip*>(z.status)->setWert(k.status);
+        const bool hatLink = !k.link.isEmpty();
+        z.link->setProperty("hatLink", hatLink);
+        z.link->setIcon(alsQIcon(hatLink ? ic::link : ic::add_link, hatLink ? akzent_ : modulGrau(), 18));
+        z.link->setToolTip(hatLink ? k.link : tr2s("Link zum Händler eintragen", "Add a link to the dealer"));
     }
     const KostenSumme s = kostenSumme(posten, mitSteuer);
     steuer_->setChecked(mitSteuer);
-    netto_->setText(tr2s("Netto ", "Net ") + euro(s.netto));
-    brutto_->setText(tr2s("Brutto ", "Gross ") + euro(s.brutto));
+    netto_->setText(euro(s.netto));
+    steuerBetrag_->setText(mitSteuer ? euro(s.steuer) : QString());
+    brutto_->setText(euro(s.brutto));
+    bruttoZeile_->setVisible(mitSteuer);
 }
 
 }  // namespace kulisso

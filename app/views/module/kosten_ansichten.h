@@ -6,6 +6,7 @@
 #include "models/tafel.h"
 
 #include <QColor>
+#include <QRgb>
 #include <QWidget>
 
 #include <functional>
@@ -60,10 +61,27 @@ std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschri
                                      const QString& platzhalter, const QString& zusatz = {},
                                      const QString& entfernenText = {});
 
+// The status of an item as the sheet shows it: its name and colour; a value outside the
+// four ("", "angefragt", "bestellt", "geliefert") shows as the open one.
+struct KostenStatusArt {
+    QString wert;
+    const char* de;
+    const char* en;
+    QRgb farbe;
+};
+const KostenStatusArt& kostenStatusArt(const QString& wert);
+const QList<KostenStatusArt>& kostenStatusArten();
+// The hint in an item's text field for a department's sheet.
+QString kostenPlatzhalter(const QString& gewerk, bool deutsch);
+
 class KostenRechnung : public QWidget {
     Q_OBJECT
 public:
-    KostenRechnung(QString id, QColor akzent, QWidget* parent = nullptr);
+    // `gewerk` chooses the hint of the item texts.
+    KostenRechnung(QString id, QColor akzent, QString gewerk, QWidget* parent = nullptr);
+    // Shows the title row (a calculator icon and the title's field); every edit of the
+    // title goes to `titelAendern`. Without it there is no title row.
+    void setTitel(const QString& titel, std::function<void(const QString&)> titelAendern);
     void zeigen(const QList<KostenPosten>& posten, bool mitSteuer);
 
     std::function<void(const QString& postenId, std::function<void(KostenPosten&)>)> beiPosten;
@@ -79,7 +97,7 @@ private:
         ModulFeld* einheit;
         ModulFeld* preis;
         QLabel* summe;
-        QComboBox* status;
+        QToolButton* status;
         QToolButton* link;
     };
     // The dealer link of an item: add one, or open, change or remove it.
@@ -87,12 +105,18 @@ private:
     void neu(const QList<KostenPosten>& posten);
     QString id_;
     QColor akzent_;
+    QString gewerk_;
+    ModulFeld* titel_ = nullptr;
+    QWidget* titelZeile_ = nullptr;
+    std::function<void(const QString&)> titelAendern_;
     QStringList ids_{QStringLiteral("\x01")};
     QList<KostenPosten> posten_;
     QVBoxLayout* zeilenLayout_;
     QList<Zeile> zeilen_;
     QCheckBox* steuer_;
     QLabel* netto_;
+    QLabel* steuerBetrag_;
+    QWidget* bruttoZeile_;
     QLabel* brutto_;
 };
 

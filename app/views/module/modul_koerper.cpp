@@ -676,7 +676,8 @@ public:
         });
         v->addWidget(uebersicht_, 0, Qt::AlignLeft);
         v->addSpacing(14);
-        rechnung_ = new KostenRechnung(id_, akzent_, this);
+        const CustomModule* modul = mOps::_module(s_, id_);
+        rechnung_ = new KostenRechnung(id_, akzent_, modul ? modul->gewerk : QString(), this);
         rechnung_->beiPosten = [this](const QString& postenId, std::function<void(KostenPosten&)> aenderung) {
             mOps::modulAendern(s_, id_, [&](CustomModule& m) {
                 for (KostenPosten& k : m.posten)

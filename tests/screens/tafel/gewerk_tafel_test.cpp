@@ -19,6 +19,9 @@
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "views/module/kosten_ansichten.h"
+#include "views/module/modul_felder.h"
+#include "views/knoepfe.h"
+#include <QCheckBox>
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,6 +43,9 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QComboBox>
+#include <QWheelEvent>
 #include <QFile>
 #include <QHelpEvent>
 #include <QNativeGestureEvent>
@@ -48,6 +54,25 @@
 
 namespace kulisso::test {
 namespace {
+
+// Writes down the names of the enter, leave and hover events a widget receives.
+class EreignisZaehler : public QObject {
+public:
+    EreignisZaehler(QWidget* w, QStringList& namen) : namen_(namen) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::Enter: namen_ << "Enter"; break;
+        case QEvent::Leave: namen_ << "Leave"; break;
+        case QEvent::HoverEnter: namen_ << "HoverEnter"; break;
+        case QEvent::HoverLeave: namen_ << "HoverLeave"; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    QStringList& namen_;
+};
 
 class Tafel : public StateTest {
 protected:
@@ -201,6 +226,29 @@ TEST_F(Tafel, ZoomStufenUndAllesZeigen) {
         stufen << prozent->text();
     }
     EXPECT_EQ(stufen, (QStringList{"125 %", "156 %", "195 %", "244 %", "305 %", "381 %", "400 %", "400 %"}));
+    // Icon buttons in the bar's order, a separator before "show all".
+    auto* alles = tafel->findChild<QToolButton*>("tafel-alles");
+    auto* trenner = tafel->findChild<QFrame*>("tafel-zoom-trenner");
+    ASSERT_TRUE(alles && trenner);
+    for (QToolButton* k : {raus, rein, alles}) {
+        EXPECT_FALSE(k->icon().isNull()) << k->objectName().toStdString();
+        EXPECT_TRUE(k->text().isEmpty());
+        EXPECT_EQ(k->size(), QSize(32, 32));
+    }
+    EXPECT_EQ(std::tuple(raus->toolTip(), rein->toolTip(), alles->toolTip()),
+              std::tuple(QString("Verkleinern"), QString("Vergrößern"), QString("Alles zeigen")));
+    const auto links = [&](QWidget* w) { return w->mapTo(tafel.get(), QPoint(0, 0)).x(); };
+    EXPECT_LT(links(raus), links(prozent));
+    EXPECT_LT(links(prozent), links(rein));
+    EXPECT_LT(links(rein), links(trenner));
+    EXPECT_LT(links(trenner), links(alles));
+    EXPECT_EQ(trenner->size(), QSize(1, 22));
+    EXPECT_EQ(prozent->width(), 48);
+    // The pointer over a button tints it.
+    QTest::mouseMove(rein, QPoint(16, 16));
+    QTRY_VERIFY(!rein->styleSheet().isEmpty());
+    QTest::mouseMove(flaeche(), QPoint(300, 300));
+    QTRY_VERIFY(rein->styleSheet().isEmpty());
     for (int i = 0; i < 20; ++i) raus->click();
     EXPECT_EQ(prozent->text(), "20 %");
     prozent->click();
@@ -386,7 +434,7 @@ TEST_F(Tafel, HaendlerLinkNurImWeb) {
     };
     QList<KostenPosten> posten = {KostenPosten{.id = "p1", .link = "https://shop.de/led"},
                                   KostenPosten{.id = "p2", .link = "file:///usr/bin/xterm"}};
-    KostenRechnung sheet("m1", Qt::blue);
+    KostenRechnung sheet("m1", Qt::blue, "licht");
     sheet.beiPosten = [&](const QString& id, std::function<void(KostenPosten&)> f) {
         for (KostenPosten& k : posten)
             if (k.id == id) f(k);
@@ -934,9 +982,9 @@ TEST_F(Tafel, KostenkarteRechnetInIhremElement) {
         if (w->objectName() == "tafel-koerper-" + k.id) rechnung = w->findChild<KostenRechnung*>();
     ASSERT_NE(rechnung, nullptr);
     // A new item through the sheet's own plus button: 32 × 4 + 183 + 30.
-    auto* plus = rechnung->findChild<QAbstractButton*>("kosten-" + k.id + "-plus");
+    auto* plus = rechnung->findChild<QWidget*>("kosten-" + k.id + "-plus");
     ASSERT_NE(plus, nullptr);
-    plus->click();
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
     ASSERT_EQ(p().tafel[0].posten.size(), 4);
     EXPECT_EQ(p().tafel[0].h, 341);
     rechnung->beiSteuer(false);
@@ -1187,6 +1235,313 @@ TEST_F(Tafel, DateienWaehlenLegtSieObenLinksDerMitteAb) {
     }});
     tafel->dateienWaehlen();
     EXPECT_EQ(p().tafel.size(), 2);
+}
+
+// The body of a card, found by its off-screen window.
+template <typename T>
+T* imKoerper(const QString& id, const QString& name = {}) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "tafel-koerper-" + id) return name.isEmpty() ? w->findChild<T*>() : w->findChild<T*>(name);
+    return nullptr;
+}
+
+TafelElement kostenKarte(double x, double y) {
+    TafelElement k(QStringLiteral("licht"), QStringLiteral("kosten"));
+    k.text = "LED-Band";
+    KostenPosten posten;
+    posten.text = "Streifen";
+    k.posten << posten;
+    k.x = x, k.y = y, k.b = 640, k.h = 215;
+    return k;
+}
+
+TEST_F(Tafel, KoerperKlappenIhreMenuesAnDerKarteAuf) {
+    TafelElement k = kostenKarte(100, 100);
+    p().tafel = {k};
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.5);
+    tafel->waehle({k.id});
+    flaeche()->repaint();
+    auto* status = imKoerper<QToolButton>(k.id, "kosten-" + k.id + "-" + k.posten[0].id + "-status");
+    ASSERT_NE(status, nullptr);
+    // The status chip as the card shows it: the body starts 10, 12 into the card.
+    const QPointF inKarte = QPointF(10, 12) + status->mapTo(status->window(), QPointF(0, 0));
+    const QPointF oben = tafel->schirm(QPointF(k.x, k.y) + inKarte);
+    const QPointF mitte = tafel->schirm(QPointF(k.x, k.y) + inKarte + QPointF(status->width(), status->height()) / 2);
+    const QPoint amSchirm = flaeche()->mapToGlobal(oben.toPoint());
+    QRect menueOrt;
+    QTimer::singleShot(0, [&] {
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menue) return;
+        menueOrt = menue->geometry();
+        menue->setActiveAction(menue->findChild<QAction*>("kosten-status-bestellt"));
+        QTest::keyClick(menue, Qt::Key_Return);
+    });
+    QTest::mousePress(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
+    QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, mitte.toPoint());
+    ASSERT_TRUE(menueOrt.isValid());
+    // The menu opens below the chip on the screen, its distance to the chip scaled like
+    // the card; unscaled it would stand a whole chip height lower.
+    EXPECT_NEAR(menueOrt.x(), amSchirm.x(), 4);
+    EXPECT_NEAR(menueOrt.y(), amSchirm.y() + status->height() * 0.5, 4);
+    // The choice in it reaches the item.
+    EXPECT_EQ(p().tafel[0].posten[0].status, "bestellt");
+}
+
+TEST_F(Tafel, KostenRechnungNachIhrenRegeln) {
+    QList<KostenPosten> posten;
+    bool mitSteuer = false;
+    KostenRechnung sheet("k", Qt::blue, "audio");
+    const auto zeigen = [&] { sheet.zeigen(posten, mitSteuer); };
+    sheet.beiPosten = [&](const QString& id, std::function<void(KostenPosten&)> f) {
+        for (KostenPosten& x : posten)
+            if (x.id == id) f(x);
+        zeigen();
+    };
+    sheet.beiListe = [&](std::function<void(QList<KostenPosten>&)> f) {
+        f(posten);
+        zeigen();
+    };
+    sheet.beiSteuer = [&](bool an) {
+        mitSteuer = an;
+        zeigen();
+    };
+    sheet.resize(760, 400);
+    sheet.show();
+    zeigen();
+    const auto label = [&](const QString& name) { return sheet.findChild<QLabel*>("kosten-k-" + name); };
+    auto* brutto = label("brutto");
+    ASSERT_TRUE(label("netto") && label("steuerbetrag") && brutto);
+    // Empty: a net of 0,00 €, no tax, no gross; ticked: both 0,00 €.
+    EXPECT_EQ(label("netto")->text(), "0,00 €");
+    EXPECT_TRUE(label("steuerbetrag")->text().isEmpty());
+    EXPECT_FALSE(brutto->isVisibleTo(&sheet));
+    sheet.findChild<QCheckBox*>("kosten-k-steuer")->click();
+    EXPECT_EQ(std::tuple(label("netto")->text(), label("steuerbetrag")->text(), brutto->text(), brutto->isVisibleTo(&sheet)),
+              std::tuple(QString("0,00 €"), QString("0,00 €"), QString("0,00 €"), true));
+
+    // Add appends an item with the defaults; its text field hints the department's thing.
+    auto* plus = sheet.findChild<QWidget*>("kosten-k-plus");
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+    QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+    ASSERT_EQ(posten.size(), 2);
+    const QString a = posten[0].id, b = posten[1].id;
+    const auto feld = [&](const QString& id, const char* art) {
+        auto* f = sheet.findChild<ModulFeld*>("kosten-k-" + id + "-" + art);
+        return f ? qobject_cast<QLineEdit*>(f->editor()) : nullptr;
+    };
+    ASSERT_NE(feld(a, "text"), nullptr);
+    EXPECT_EQ(feld(a, "text")->placeholderText(), "Funkmikrofon");
+    // Price 0: an empty field hinting 0,00, the line total 0,00 €.
+    EXPECT_EQ(std::pair(feld(a, "preis")->text(), feld(a, "preis")->placeholderText()), std::pair(QString(), QString("0,00")));
+    // Typed prices and quantities: what reads as a number is stored, anything else
+    // (also the empty field) leaves the stored value.
+    struct Fall {
+        const char* art;
+        const char* getippt;
+        double menge, preis;
+    };
+    for (const Fall& f : {Fall{"preis", "1.234,5", 1, 1234.5}, Fall{"preis", "1.234", 1, 1234}, Fall{"preis", "12.5", 1, 12.5},
+                          Fall{"preis", "zwoelf", 1, 12.5}, Fall{"preis", "", 1, 12.5}, Fall{"menge", "2,5", 2.5, 12.5},
+                          Fall{"menge", "x", 2.5, 12.5}, Fall{"menge", "", 2.5, 12.5}}) {
+        QLineEdit* e = feld(a, f.art);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, QString::fromUtf8(f.getippt));
+        EXPECT_EQ(std::pair(posten[0].menge, posten[0].preis), std::pair(f.menge, f.preis)) << f.art << " " << f.getippt;
+    }
+    zeigen();
+    EXPECT_EQ(std::tuple(label("netto")->text(), label("steuerbetrag")->text(), brutto->text()),
+              std::tuple(QString("31,25 €"), QString("5,94 €"), QString("37,19 €")));
+    // Unticked: the net stays, tax and gross go.
+    sheet.findChild<QCheckBox*>("kosten-k-steuer")->click();
+    EXPECT_EQ(label("netto")->text(), "31,25 €");
+    EXPECT_FALSE(brutto->isVisibleTo(&sheet));
+
+    // A status outside the four shows as open; the menu lists the four with the current
+    // one marked, and a choice replaces it.
+    posten[1].status = "verschollen";
+    zeigen();
+    auto* chip = sheet.findChild<QToolButton*>("kosten-k-" + b + "-status");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(std::pair(chip->text(), chip->toolTip()), std::pair(QString("Offen"), QString("Status")));
+    QStringList namen;
+    for (const QAction* eintrag : chip->menu()->actions()) namen << eintrag->text() + (eintrag->isChecked() ? "*" : "");
+    EXPECT_EQ(namen, (QStringList{"Offen*", "Angefragt", "Bestellt", "Geliefert"}));
+    chip->menu()->findChild<QAction*>("kosten-status-geliefert")->trigger();
+    EXPECT_EQ(posten[1].status, "geliefert");
+    EXPECT_EQ(chip->text(), "Geliefert");
+
+    // Delete removes that item and no other.
+    auto* weg = sheet.findChildren<DeleteButton*>().first();
+    QTest::mouseClick(weg, Qt::LeftButton, {}, weg->rect().center());
+    ASSERT_EQ(posten.size(), 1);
+    EXPECT_EQ(posten[0].id, b);
+}
+
+TEST_F(Tafel, RadRolltDenKoerperBisZumEndeDannDieFlaeche) {
+    gewerkEingebautAnmelden();
+    TafelElement liste(QStringLiteral("licht"), QStringLiteral("fachplan"));
+    liste.x = 50, liste.y = 50, liste.b = 600, liste.h = 300;
+    p().tafel = {liste};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    flaeche()->repaint();
+    auto* rollen = imKoerper<QScrollArea>(liste.id);
+    ASSERT_NE(rollen, nullptr);
+    QScrollBar* senkrecht = rollen->verticalScrollBar();
+    ASSERT_GT(senkrecht->maximum(), 0);
+    const auto rad = [&](QPointF ort, QPoint delta, Qt::KeyboardModifiers mod = {}) {
+        QWheelEvent e(ort, flaeche()->mapToGlobal(ort), QPoint(), delta, Qt::NoButton, mod, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(flaeche(), &e);
+    };
+    // Over the body (not selected): the list scrolls down while it can, then the board pans.
+    const QPointF ueber = tafel->schirm(QPointF(liste.x + 300, liste.y + 200));
+    rad(ueber, QPoint(0, -120));
+    EXPECT_EQ(tafel->versatz(), QPointF(0, 0));
+    EXPECT_GT(senkrecht->value(), 0);
+    int raeder = 1;
+    while (tafel->versatz() == QPointF(0, 0) && raeder < 60) {
+        rad(ueber, QPoint(0, -120));
+        ++raeder;
+    }
+    ASSERT_LT(raeder, 60);
+    EXPECT_EQ(senkrecht->value(), senkrecht->maximum());
+    EXPECT_LT(tafel->versatz().y(), 0);
+    // Back up: the list again first.
+    const QPointF vorher = tafel->versatz();
+    rad(ueber, QPoint(0, 120));
+    EXPECT_EQ(tafel->versatz(), vorher);
+    EXPECT_LT(senkrecht->value(), senkrecht->maximum());
+    // Sideways the same, and Ctrl zooms the board over a body too.
+    QScrollBar* waagerecht = rollen->horizontalScrollBar();
+    ASSERT_GT(waagerecht->maximum(), 0);
+    rad(ueber, QPoint(-120, 0));
+    EXPECT_GT(waagerecht->value(), 0);
+    EXPECT_EQ(tafel->versatz(), vorher);
+    rad(ueber, QPoint(0, 120), Qt::ControlModifier);
+    EXPECT_GT(tafel->zoom(), 1);
+    // Beside the card the wheel pans.
+    const QPointF vorZoom = tafel->versatz();
+    rad(tafel->schirm(QPointF(liste.x + 700, liste.y + 100)), QPoint(0, -120));
+    EXPECT_NE(tafel->versatz(), vorZoom);
+}
+
+TEST_F(Tafel, HoverErreichtDenKoerper) {
+    TafelElement k = kostenKarte(100, 100);
+    p().tafel = {k};
+    oeffnen();
+    tafel->setKamera({0, 0}, 0.75);
+    flaeche()->repaint();
+    auto* link = imKoerper<QToolButton>(k.id, "kosten-" + k.id + "-" + k.posten[0].id + "-link");
+    ASSERT_NE(link, nullptr);
+    QStringList gesehen;
+    EreignisZaehler zaehler(link, gesehen);
+    const QPointF inKarte = QPointF(10, 12) + link->mapTo(link->window(), QPointF(link->width(), link->height()) / 2);
+    const QPoint drauf = tafel->schirm(QPointF(k.x, k.y) + inKarte).toPoint();
+    QTest::mouseMove(flaeche(), drauf - QPoint(0, 200));
+    QTest::mouseMove(flaeche(), drauf);
+    EXPECT_TRUE(link->underMouse());
+    EXPECT_TRUE(gesehen.contains("Enter"));
+    if (link->testAttribute(Qt::WA_Hover)) EXPECT_TRUE(gesehen.contains("HoverEnter"));
+    // Its tooltip shows where the card shows it.
+    QHelpEvent frage(QEvent::ToolTip, drauf, flaeche()->mapToGlobal(drauf));
+    QCoreApplication::sendEvent(flaeche(), &frage);
+    EXPECT_TRUE(frage.isAccepted());
+    EXPECT_EQ(QToolTip::text(), "Link zum Händler eintragen");
+    // Off the card: left.
+    gesehen.clear();
+    QTest::mouseMove(flaeche(), drauf + QPoint(0, 400));
+    EXPECT_FALSE(link->underMouse());
+    EXPECT_TRUE(gesehen.contains("Leave"));
+    // Leaving the board leaves the body too.
+    QTest::mouseMove(flaeche(), drauf);
+    ASSERT_TRUE(link->underMouse());
+    QEvent raus(QEvent::Leave);
+    QCoreApplication::sendEvent(flaeche(), &raus);
+    EXPECT_FALSE(link->underMouse());
+}
+
+TEST_F(Tafel, AusrichtenAusEinemMenue) {
+    TafelElement a = notiz(40, 10), b = notiz(300, 200), c = notiz(120, 420);
+    p().tafel = {a, b, c};
+    oeffnen();
+    tafel->waehle({a.id, b.id, c.id});
+    auto* knopf = tafel->findChild<QToolButton*>("tafel-ausrichten");
+    ASSERT_NE(knopf, nullptr);
+    EXPECT_EQ(knopf->toolTip(), "Ausrichten und verteilen");
+    // The eight ways in their order, each with its icon; no loose buttons beside the menu.
+    QStringList namen;
+    for (const QAction* eintrag : knopf->menu()->actions()) {
+        namen << eintrag->objectName();
+        EXPECT_FALSE(eintrag->icon().isNull());
+    }
+    EXPECT_EQ(namen, (QStringList{"tafel-ausrichten-links", "tafel-ausrichten-mitte-w", "tafel-ausrichten-rechts",
+                                  "tafel-ausrichten-oben", "tafel-ausrichten-mitte-s", "tafel-ausrichten-unten",
+                                  "tafel-ausrichten-verteile-w", "tafel-ausrichten-verteile-s"}));
+    EXPECT_EQ(knopf->menu()->actions()[6]->text(), "Waagerecht gleiche Abstände");
+    EXPECT_EQ(tafel->findChildren<QToolButton*>(QRegularExpression("^tafel-ausrichten-")).size(), 0);
+    // Chosen in the open menu with the keys: left edges meet at the leftmost.
+    QStringList offen;
+    QTimer::singleShot(0, [&] {
+        auto* menue = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menue) return;
+        offen << menue->objectName();
+        menue->setActiveAction(menue->findChild<QAction*>("tafel-ausrichten-links"));
+        QTest::keyClick(menue, Qt::Key_Return);
+    });
+    // The choice rebuilds the selection bar while the button is still being pressed.
+    QPointer<QToolButton> gedrueckt(knopf);
+    QTest::mousePress(knopf, Qt::LeftButton);
+    if (gedrueckt) QTest::mouseRelease(knopf, Qt::LeftButton);
+    ASSERT_EQ(offen.size(), 1);
+    for (const TafelElement& e : p().tafel) EXPECT_EQ(e.x, 40) << e.id.toStdString();
+    // Only one unlocked element in the selection: no menu.
+    p().tafel[1].gesperrt = true;
+    p().tafel[2].gesperrt = true;
+    tafel->waehle({a.id, b.id});
+    EXPECT_EQ(tafel->findChild<QToolButton*>("tafel-ausrichten"), nullptr);
+}
+
+// The box of the pixels that differ from the picture's corner.
+QRect tinte(const QImage& bild) {
+    const QRgb grund = bild.pixel(0, bild.height() - 1);
+    QRect r;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x)
+            if (bild.pixel(x, y) != grund) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST_F(Tafel, BibliothekskachelSchrumpftBeimDruecken) {
+    oeffnen();
+    const TheaterShape form = theaterShapes().first();
+    QRect ruhig, gedrueckt;
+    bool offen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = tafel->findChild<QDialog*>("tafel-theater-bibliothek");
+        auto* kachel = d ? d->findChild<QWidget*>("tafel-form-" + form.key) : nullptr;
+        if (!kachel) return d ? d->reject() : void();
+        offen = true;
+        // Held, all of the tile is drawn at 94 % about its middle.
+        ruhig = tinte(kachel->grab().toImage());
+        QTest::mousePress(kachel, Qt::LeftButton, {}, kachel->rect().center());
+        gedrueckt = tinte(kachel->grab().toImage());
+        QTest::mouseRelease(kachel, Qt::LeftButton, {}, kachel->rect().center());
+        if (d->isVisible()) d->reject();
+    });
+    tafel->theaterformWaehlen();
+    ASSERT_TRUE(offen);
+    const double dpr = tafel->devicePixelRatioF();
+    ASSERT_GT(ruhig.width(), 20);
+    EXPECT_NEAR(gedrueckt.width(), 0.94 * ruhig.width(), 2 * dpr);
+    EXPECT_NEAR(gedrueckt.height(), 0.94 * ruhig.height(), 2 * dpr);
+    EXPECT_NEAR(gedrueckt.center().x(), ruhig.center().x(), 1.5 * dpr);
+    EXPECT_NEAR(gedrueckt.center().y(), ruhig.center().y(), 1.5 * dpr);
+    // The release on the tile chose its shape.
+    ASSERT_EQ(p().tafel.size(), 1);
+    EXPECT_EQ(p().tafel[0].form, form.key);
 }
 
 }  // namespace
