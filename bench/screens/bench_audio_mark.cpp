@@ -3,8 +3,11 @@
 //   strip and the strip repainted, against a widget of the same size that paints the
 //   same 60 rounded blocks, 2,000 heads with stems and a play head with QPainter;
 // - length: a one-hour MP3 (mono, 8 kHz, made by ffmpeg) measured by the screen's
-//   length queue, against libmpv's client API on the same file (null outputs, paused
-//   load, wait for the duration, destroy).
+//   length queue until its hidden player is gone, against libmpv's client API on the
+//   same file (null outputs, no scripts, paused load, wait for the duration, destroy). The two take
+//   turns round by round in one benchmark and the goal is read from their medians: the
+//   first length rounds in the process are several times slower whichever they are, and
+//   run as two benchmarks they always fell on the measurement.
 
 #include "providers/app_state.h"
 #include "providers/app_state_media_lists.h"
@@ -19,13 +22,16 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace kulisso;
 
@@ -154,55 +160,103 @@ std::optional<LaengenUmgebung>& laengenPlatz() {
     return u;
 }
 
-void BM_Laenge_Messen(benchmark::State& st) {
-    auto& u = laengenPlatz();
-    if (!u) u.emplace();
-    AppState& s = *u->state;
-    for (auto _ : st) {
-        TimelineEntry e;
-        e.type = QStringLiteral("audio");
-        e.filePath = u->mp3;
-        AppStateMediaListOps::addTimelineEntry(s, e);
-        u->screen->_detectDuration(e);
-        const auto gemessen = [&] {
-            for (const TimelineEntry& x : s.currentProduction()->timePlan)
-                if (x.id == e.id) return x.durationMs > 0;
-            return false;
-        };
-        // The loop waits as the application's does, asleep until an event comes: a loop
-        // that polls takes a core from libmpv's threads on a busy machine.
-        while (!gemessen() || u->screen->messungenLaufend() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+// One measurement by the screen's length queue, in ms: from the entry's adding until the
+// length has landed and the hidden player is gone.
+double messRunde(LaengenUmgebung& u) {
+    AppState& s = *u.state;
+    QElapsedTimer uhr;
+    uhr.start();
+    TimelineEntry e;
+    e.type = QStringLiteral("audio");
+    e.filePath = u.mp3;
+    AppStateMediaListOps::addTimelineEntry(s, e);
+    u.screen->_detectDuration(e);
+    const auto gemessen = [&] {
+        for (const TimelineEntry& x : s.currentProduction()->timePlan)
+            if (x.id == e.id) return x.durationMs > 0;
+        return false;
+    };
+    // The loop waits as the application's does, asleep until an event comes: a loop
+    // that polls takes a core from libmpv's threads on a busy machine.
+    while (!gemessen() || u.screen->messungenLaufend() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The round ends once the hidden player is gone, as the floor's ends after its
+    // destroy: the player shuts down on Qt's pool after the length has landed, and
+    // left running that overlapped the next round's measurement.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    return double(uhr.nsecsElapsed()) / 1e6;
 }
-BENCHMARK(BM_Laenge_Messen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-void BM_Boden_Laenge(benchmark::State& st) {
+// The floor's round, in ms: libmpv's client API alone on the same file. It starts none
+// of libmpv's own scripts (on-screen controller, stats, console, auto profiles, the
+// download hook), as the program's players start none: each starts a thread of its own
+// at every player's start, work no length needs, and a floor that paid for it read the
+// measurement at half the floor.
+double bodenRunde(const QByteArray& pfad) {
+    QElapsedTimer uhr;
+    uhr.start();
+    mpv_handle* h = mpv_create();
+    for (const char* aus : {"osc", "load-scripts", "ytdl", "load-stats-overlay", "load-osd-console", "load-auto-profiles"})
+        mpv_set_option_string(h, aus, "no");
+    mpv_set_option_string(h, "ao", "null");
+    mpv_set_option_string(h, "vo", "null");
+    mpv_set_option_string(h, "vid", "no");
+    mpv_set_option_string(h, "pause", "yes");
+    mpv_initialize(h);
+    mpv_observe_property(h, 0, "duration", MPV_FORMAT_DOUBLE);
+    const char* befehl[] = {"loadfile", pfad.constData(), nullptr};
+    mpv_command(h, befehl);
+    for (bool fertig = false; !fertig;) {
+        mpv_event* e = mpv_wait_event(h, 10);
+        if (e->event_id == MPV_EVENT_PROPERTY_CHANGE) {
+            auto* p = static_cast<mpv_event_property*>(e->data);
+            fertig = p->format == MPV_FORMAT_DOUBLE && *static_cast<double*>(p->data) > 0;
+        }
+        fertig = fertig || e->event_id == MPV_EVENT_END_FILE;
+    }
+    mpv_terminate_destroy(h);
+    return double(uhr.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Measurement and floor take turns within one benchmark, and the goal is read from the
+// medians of their rounds: the first length rounds in the process, of either kind, are
+// two to ten times slower than the rest (libmpv's threads meet fresh memory; a warm-up
+// round or a pause before it did not take that away), so two benchmarks run one after
+// the other charged them to whichever came first, always the measurement. Twenty-five
+// rounds of each keep those few slow ones out of the medians. Each round swaps which of
+// the two goes first, so neither always follows the other. The reported time is the
+// measurement's.
+void BM_Laenge_MessenGegenBoden(benchmark::State& st) {
     auto& u = laengenPlatz();
     if (!u) u.emplace();
     const QByteArray pfad = u->mp3.toUtf8();
+    std::vector<double> messen, boden;
+    bool messenZuerst = true;
     for (auto _ : st) {
-        mpv_handle* h = mpv_create();
-        mpv_set_option_string(h, "ao", "null");
-        mpv_set_option_string(h, "vo", "null");
-        mpv_set_option_string(h, "vid", "no");
-        mpv_set_option_string(h, "pause", "yes");
-        mpv_initialize(h);
-        mpv_observe_property(h, 0, "duration", MPV_FORMAT_DOUBLE);
-        const char* befehl[] = {"loadfile", pfad.constData(), nullptr};
-        mpv_command(h, befehl);
-        for (bool fertig = false; !fertig;) {
-            mpv_event* e = mpv_wait_event(h, 10);
-            if (e->event_id == MPV_EVENT_PROPERTY_CHANGE) {
-                auto* p = static_cast<mpv_event_property*>(e->data);
-                fertig = p->format == MPV_FORMAT_DOUBLE && *static_cast<double*>(p->data) > 0;
-            }
-            fertig = fertig || e->event_id == MPV_EVENT_END_FILE;
+        if (messenZuerst) {
+            messen.push_back(messRunde(*u));
+            boden.push_back(bodenRunde(pfad));
+        } else {
+            boden.push_back(bodenRunde(pfad));
+            messen.push_back(messRunde(*u));
         }
-        mpv_terminate_destroy(h);
+        messenZuerst = !messenZuerst;
+        st.SetIterationTime(messen.back() / 1e3);
     }
+    const double m = median(messen), b = median(boden);
+    st.counters["messen_median_ms"] = m;
+    st.counters["boden_median_ms"] = b;
+    st.counters["grenze_ms"] = 1.3 * b + 5;
+    st.counters["verhaeltnis"] = m / b;
 }
-BENCHMARK(BM_Boden_Laenge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Laenge_MessenGegenBoden)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 
 }  // namespace
 

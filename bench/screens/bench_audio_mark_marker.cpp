@@ -1,8 +1,11 @@
 // The Audio Mark's marker list (offscreen), against a floor built in the same run:
 // 2,000 markers (600 GO times with heads-ups and stand-bys, notes, scene marks) over 60
 // entries; a GO with two lead-in lines gets a new time as a flag drag's end gives it
-// (`zeitMarkeSetzen`), the state notifies, the list is rebuilt and the marker area
-// repainted. The floor: the same `zeitMarkeSetzen` on the same state (its operation,
+// (`zeitMarkeSetzen`), the state notifies, the list is rebuilt and the window paints
+// what the program marked for repainting, as the event loop does after the drag (a
+// forced repaint of the marker area, its header, quick-add buttons and filter chips
+// unchanged, is work no user meets; it stays as a reading). Each run checks that the
+// window then shows what it shows painted whole. The floor: the same `zeitMarkeSetzen` on the same state (its operation,
 // save step and notice, which any list showing the change waits for), with the Audio
 // Mark hidden so nothing builds, then a QListView over a QStringListModel of as many
 // row texts, reset and repainted, in a window of the same size. Both windows are
@@ -17,7 +20,9 @@
 #include "views/theme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListView>
+#include <QScreen>
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,25 +162,55 @@ std::optional<Umgebung>& platz() {
     return u;
 }
 
-void BM_Marker_GoVerschieben(benchmark::State& st) {
+// What the event loop does once the drag has ended: the posted events delivered, the
+// window painted where the program asked for it, what was let go deleted.
+void zeigen() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Rounds of the GO moved back and forth, each ended by `malen`; counts the rows painted.
+template <typename Malen>
+Umgebung& goRunden(benchmark::State& st, Malen malen) {
     auto& u = platz();
     if (!u) u.emplace();
+    zeigen();
     MalZaehler zaehler;
     qApp->installEventFilter(&zaehler);
-    QWidget* flaeche = u->screen->markerFlaeche();
     bool hin = true;
     for (auto _ : st) {
         u->state->zeitMarkeSetzen(u->go, u->goMs + (hin ? 1000 : 0));
         hin = !hin;
-        flaeche->repaint();
+        malen();
     }
     qApp->removeEventFilter(&zaehler);
     st.counters["zeilen_gemalt_je_runde"] = double(zaehler.zeilen) / double(st.iterations());
-    st.counters["listen_eintraege"] = u->zeilen;
-    st.counters["flaeche_b"] = flaeche->width();
-    st.counters["flaeche_h"] = flaeche->height();
+    return *u;
+}
+
+void BM_Marker_GoVerschieben(benchmark::State& st) {
+    Umgebung& u = goRunden(st, zeigen);
+    // No row may keep an old look: the window as painted equals the window painted whole.
+    const auto schirm = [&] { return u.screen->screen()->grabWindow(u.screen->winId()).toImage(); };
+    const QImage gezeigt = schirm();
+    u.screen->repaint();
+    st.counters["bild_wie_ganz_gemalt"] = gezeigt == schirm() ? 1 : 0;
+    st.counters["listen_eintraege"] = u.zeilen;
+    st.counters["flaeche_b"] = u.screen->markerFlaeche()->width();
+    st.counters["flaeche_h"] = u.screen->markerFlaeche()->height();
 }
 BENCHMARK(BM_Marker_GoVerschieben)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// For the reading only: the same round with the marker area repainted by force, as
+// this bench did before.
+void BM_Marker_GoVerschiebenGanzGemalt(benchmark::State& st) {
+    auto& u = platz();
+    if (!u) u.emplace();
+    QWidget* flaeche = u->screen->markerFlaeche();
+    goRunden(st, [flaeche] { flaeche->repaint(); });
+    zeigen();
+}
+BENCHMARK(BM_Marker_GoVerschiebenGanzGemalt)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // For the reading only: the state's own share (the operation, its save step and the
 // notice) with the screen hidden, so nothing is rebuilt.

@@ -455,18 +455,30 @@ void ZeitplanerMarkerListe::aufbauen(const QList<TimelineEntry>& entries, const 
     for (int i = 0; i < knoepfe.size() && i < 4; ++i) knoepfe[i]->setToolTip(tips[i]);
     // A marker whose row went away can be neither hovered nor edited.
     if (hover_ && !marker(*hover_)) hover_.reset();
-    filterAufbauen(markers);
+    // The list first: following a change marker by marker it keeps the filters' counts.
     listeAufbauen(entries, markers);
+    filterAufbauen(markers);
+}
+
+void ZeitplanerMarkerListe::zaehlen(const QList<TimeMarker>& markers) {
+    jeGewerk_.clear();
+    jeSzene_.clear();
+    // What the list compares with next learns the departments counted here.
+    const bool stand = standGilt_ && stand_.size() == markers.size();
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        const TimeMarker& m = markers[i];
+        const QString g = _markerGewerk(m);
+        if (!g.isEmpty()) ++jeGewerk_[g];
+        if (m.sceneId) ++jeSzene_[*m.sceneId];
+        if (stand) stand_[i].gewerk = g;
+    }
+    zaehlungGilt_ = stand;
 }
 
 void ZeitplanerMarkerListe::filterAufbauen(const QList<TimeMarker>& markers) {
-    QHash<QString, int> jeGewerk;
-    QHash<QString, int> jeSzene;
-    for (const TimeMarker& m : markers) {
-        const QString g = _markerGewerk(m);
-        if (!g.isEmpty()) ++jeGewerk[g];
-        if (m.sceneId) ++jeSzene[*m.sceneId];
-    }
+    if (!zaehlungGilt_) zaehlen(markers);
+    const QHash<QString, int>& jeGewerk = jeGewerk_;
+    const QHash<QString, int>& jeSzene = jeSzene_;
     const Production* p = state_.currentProduction();
     QList<const Scene*> szenen;
     if (p)
@@ -622,6 +634,7 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     starts_ = std::move(starts);
     abschnittsSchluessel_ = std::move(abschnitte);
     standGilt_ = false;
+    zaehlungGilt_ = false;
     QList<TimeMarker> auswahl;
     if (gefiltert)
         for (const TimeMarker& m : markers) {
@@ -664,7 +677,8 @@ void ZeitplanerMarkerListe::listeAufbauen(const QList<TimelineEntry>& entries, c
     stand_.resize(markers.size());
     for (int i = 0; i < markers.size(); ++i) {
         const TimeMarker& m = markers[i];
-        stand_[i] = {m.id, m.timestampMs, m.type, m.cueId.value_or(QString()), m.linkCueId, m.parentMarkerId, 0};
+        stand_[i] = {m.id, m.timestampMs, m.type, m.cueId.value_or(QString()), m.linkCueId, m.parentMarkerId,
+                     m.sceneId.value_or(QString()), 0, {}};
     }
     for (const AmBlock& b : bloecke) {
         const auto merken = [&](const QList<const TimeMarker*>& l) {
@@ -684,7 +698,7 @@ bool ZeitplanerMarkerListe::listeNachfuehren(const QList<TimelineEntry>& entries
     const auto gleicherStand = [](const AmStand& a, const TimeMarker& m) {
         return gleicherText(a.id, m.id) && a.ms == m.timestampMs && gleicherText(a.type, m.type) &&
                gleicherText(a.cueId, m.cueId ? *m.cueId : QString()) && gleicherText(a.linkCueId, m.linkCueId) &&
-               gleicherText(a.parentId, m.parentMarkerId);
+               gleicherText(a.parentId, m.parentMarkerId) && gleicherText(a.sceneId, m.sceneId ? *m.sceneId : QString());
     };
     // The changed stretch: what lies between the unchanged beginning and end. A marker
     // that only moved within it counts as changed, which is never wrong, only more work.
@@ -795,11 +809,28 @@ bool ZeitplanerMarkerListe::listeNachfuehren(const QList<TimelineEntry>& entries
         kopfWennNeu(abschnittBei(eintragMs_[b]), vorher, entries, eintraege, zeiten);
     }
 
+    // The filters' counts: the changed stretch's markers out as they were, in as they are.
+    if (zaehlungGilt_) {
+        const auto zaehle = [](QHash<QString, int>& h, const QString& k, int n) {
+            if (k.isEmpty()) return;
+            if ((h[k] += n) <= 0) h.remove(k);
+        };
+        for (qsizetype i = vorn; i < vorn + altMitte; ++i) {
+            zaehle(jeGewerk_, stand_[i].gewerk, -1);
+            zaehle(jeSzene_, stand_[i].sceneId, -1);
+        }
+    }
     stand_.remove(vorn, altMitte);
     stand_.insert(vorn, neuMitte, AmStand{});
     for (qsizetype i = vorn; i < vorn + neuMitte; ++i) {
         const TimeMarker& m = markers[i];
-        stand_[i] = {m.id, m.timestampMs, m.type, m.cueId.value_or(QString()), m.linkCueId, m.parentMarkerId, 0};
+        stand_[i] = {m.id, m.timestampMs, m.type, m.cueId.value_or(QString()), m.linkCueId, m.parentMarkerId,
+                     m.sceneId.value_or(QString()), 0, {}};
+        if (zaehlungGilt_) {
+            stand_[i].gewerk = _markerGewerk(m);
+            if (!stand_[i].gewerk.isEmpty()) ++jeGewerk_[stand_[i].gewerk];
+            if (!stand_[i].sceneId.isEmpty()) ++jeSzene_[stand_[i].sceneId];
+        }
     }
     const TimeMarker* anfang = markers.constData();
     for (const AmBlock& blk : bloecke) {
@@ -1011,6 +1042,7 @@ void AmZeile::binden(const QString& ersteId) {
     if (ersteId_ == ersteId) return;
     ersteId_ = ersteId;
     gebaut_.clear();
+    look_ = {};
     setObjectName(QStringLiteral("amZeile_") + ersteId);
 }
 
@@ -1036,7 +1068,8 @@ std::pair<QString, QString> AmZeile::inhaltsSchluessel() const {
     k += cues.join(u',');
     k += liste_.zeitEdit_ == ersteId_ ? u'T' : u'-';
     k += liste_.vorlaufEdit_ == ersteId_ ? u'V' : u'-';
-    k += liste_.ausgewaehlt() ? *liste_.ausgewaehlt() : QString();
+    // The selection only where it is one of the row's markers (its sign and its actions).
+    if (const auto& gewaehlt = liste_.ausgewaehlt(); gewaehlt && d->ids.contains(*gewaehlt)) k += *gewaehlt;
     for (int i = 0; i < d->ids.size(); ++i) {
         const TimeMarker* m = liste_.marker(*d, i);
         if (!m) continue;
@@ -1061,7 +1094,21 @@ void AmZeile::auffrischen() {
         zeiten_ = std::move(zeiten);
         zeitenSetzen();
     }
-    update();
+    // The row paints again only when its own look changed: a label set anew, or a
+    // widget made anew, paints itself, and a moved row is painted where it lands.
+    if (const Look neu = lookJetzt(); neu != look_) {
+        look_ = neu;
+        update();
+    }
+}
+
+AmZeile::Look AmZeile::lookJetzt() const {
+    const AmZeilenDaten* d = liste_.daten(ersteId_);
+    if (!d) return {};
+    const auto& gewaehlt = liste_.ausgewaehlt();
+    return {.gebunden = true, .imBlock = d->imBlock, .anfang = d->blockAnfang, .ende = d->blockEnde,
+            .gewaehlt = gewaehlt && d->ids.contains(*gewaehlt), .hover = liste_.hoverZeile() == ersteId_,
+            .aktuell = liste_.istAktuell(*d), .vorzeile = vorzeile_, .dunkel = AppTheme::dunkel, .akzent = akzent_.rgba()};
 }
 
 QString AmZeile::vorlaufText(int64_t goMs, int64_t ms) const {

@@ -130,6 +130,8 @@ public:
     void auswahlGeaendert(const std::optional<QString>& markerId, bool zeigen);
     // A change of production: editors closed, the scene filter back to "alle".
     void zuruecksetzen();
+    // Cues changed: the departments of the markers are counted anew at the next build.
+    void zaehlungVerwerfen() { zaehlungGilt_ = false; }
 
     // ---- what the parts and the dialogs call --------------------------------------
     QString _markerGewerk(const TimeMarker& m) const;
@@ -196,6 +198,8 @@ private:
     QString zeilenSchluesselVon(const QString& markerId) const;
     void kopfBauen();
     void filterAufbauen(const QList<TimeMarker>& markers);
+    // Counts every marker by department and scene for the filters anew.
+    void zaehlen(const QList<TimeMarker>& markers);
     void listeAufbauen(const QList<TimelineEntry>& entries, const QList<TimeMarker>& markers);
     // Rebuilds only the blocks a change of few markers touched, from what the last
     // build saw; false when it cannot tell (a filter, other segments, many changes).
@@ -244,14 +248,19 @@ private:
     struct AmStand {
         QString id;
         int64_t ms = 0;
-        QString type, cueId, linkCueId, parentId;
+        QString type, cueId, linkCueId, parentId, sceneId;
         int64_t blockMs = 0;
+        QString gewerk;  // what the filter counts took it for (valid with them)
     };
     QList<AmStand> stand_;
     bool standGilt_ = false;
     QList<int64_t> starts_;                    // the segments' starts of the last build
     QStringList abschnittsSchluessel_;         // their ids and labels, to see them change
     QList<int64_t> eintragMs_;                 // per list entry: its block's time, a header its segment's start
+    // The filters' counts by department and by scene; a change the list follows
+    // marker by marker updates them by the markers it changed.
+    QHash<QString, int> jeGewerk_, jeSzene_;
+    bool zaehlungGilt_ = false;
 
     QWidget* kopf_ = nullptr;
     QLabel* titel_ = nullptr;
@@ -301,6 +310,14 @@ private:
     void zeitenSetzen();
     QString vorlaufText(int64_t goMs, int64_t ms) const;
     void aktionenBauen();
+    // What the row's own painting shows (its children paint themselves).
+    struct Look {
+        bool gebunden = false, imBlock = false, anfang = false, ende = false, gewaehlt = false, hover = false,
+             aktuell = false, vorzeile = false, dunkel = false;
+        QRgb akzent = 0;
+        bool operator==(const Look&) const = default;
+    };
+    Look lookJetzt() const;
 
     ZeitplanerMarkerListe& liste_;
     QString ersteId_;
@@ -313,6 +330,7 @@ private:
     QWidget* aktionen_ = nullptr;
     QColor akzent_;
     bool vorzeile_ = false;
+    Look look_;
 };
 
 }  // namespace kulisso

@@ -198,8 +198,11 @@ void ZeitplanerScreen::aufbauen() {
     if (!nurMarken) kette_->aufbauen(state_, liste);
     // Flags take their look from cues, roles and scenes: anything but markers and the
     // selection changed, they make it again.
-    if (aenderung().betrifftAusser(Aenderung::Marken | Aenderung::Auswahl | Aenderung::Zustand | Aenderung::Reiter))
+    // The same goes for the departments the filters count the markers by.
+    if (aenderung().betrifftAusser(Aenderung::Marken | Aenderung::Auswahl | Aenderung::Zustand | Aenderung::Reiter)) {
         flaggenQuellen_.clear();
+        markerListe_->zaehlungVerwerfen();
+    }
     markerListe_->aufbauen(liste, markers(), _currentGlobalMs(liste));
     streifenDaten();
     playerBarAuffrischen();
@@ -317,8 +320,10 @@ void ZeitplanerScreen::laufAuffrischen() {
     const int64_t gesamt = _totalDurationMs(liste);
     uhr_->setText(audioMarkUhr(jetzt));
     gesamt_->setText(QStringLiteral("/ ") + audioMarkUhr(gesamt));
-    uhrIcon_->setPixmap(runActive_ ? alsQIcon(kAufnahmePunkt, kRot, 18).pixmap(18, 18)
-                                   : alsQIcon(ic::schedule, QColor(0x88, 0x88, 0x88), 18).pixmap(18, 18));
+    // A pixmap set again repaints the clock's box and all beneath it, at every tick and build.
+    if (std::exchange(uhrIconLauf_, int(runActive_)) != int(runActive_))
+        uhrIcon_->setPixmap(runActive_ ? alsQIcon(kAufnahmePunkt, kRot, 18).pixmap(18, 18)
+                                       : alsQIcon(ic::schedule, QColor(0x88, 0x88, 0x88), 18).pixmap(18, 18));
     // A style sheet set again polishes the box again, even when it is the same text:
     // the tick and every build come here, so it is set only when the run starts or ends.
     const QString box = runActive_ ? QStringLiteral("#zeitplanerUhrBox { background: rgba(24,95,165,40); border: 1px "

@@ -254,6 +254,7 @@ private:
     QWidget* tasten_ = nullptr;
     QWidget* topBar_ = nullptr;
     QLabel* uhrIcon_ = nullptr;
+    int uhrIconLauf_ = -1;  // whether the clock's icon shows a run (-1: not set yet)
     QWidget* uhrBox_ = nullptr;
     QLabel* uhr_ = nullptr;
     QLabel* gesamt_ = nullptr;

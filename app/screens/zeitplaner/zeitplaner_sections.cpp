@@ -282,20 +282,59 @@ void ZeitplanerKette::aufbauen(AppState& state, const QList<TimelineEntry>& entr
                                  QStringLiteral("Add videos, audio and pauses")));
     scroll_->setVisible(!entries.isEmpty());
     leer_->setVisible(entries.isEmpty());
-    // The chain is short: its cards are made anew from the entries.
-    for (QWidget* k : std::as_const(karten_)) {
+    // A card is kept while what it shows stays (an entry added or measured makes its
+    // own card, and those after it whose start moved); the others go.
+    QHash<QString, QWidget*> alt = std::exchange(karten_, {});
+    QHash<QString, QString> altSchluessel = std::exchange(kartenSchluessel_, {});
+    QList<QString> schluessel;
+    schluessel.reserve(entries.size());
+    int64_t start = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        schluessel.append(kartenSchluessel(state, entries, i, start));
+        start += audioMarkDauer(entries[i]);
+    }
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString& id = entries[i].id;
+        if (QWidget* k = alt.value(id); k && altSchluessel.value(id) == schluessel[i]) {
+            karten_.insert(id, alt.take(id));
+            kartenSchluessel_.insert(id, schluessel[i]);
+        }
+    }
+    for (QWidget* k : std::as_const(alt)) {
+        listenSpalte_->removeWidget(k);
         k->hide();
         k->deleteLater();
     }
-    karten_.clear();
     reihenfolge_.clear();
     for (int i = 0; i < entries.size(); ++i) {
-        QWidget* k = bauKarte(state, entries, i);
-        listenSpalte_->insertWidget(i, k);
-        karten_.insert(entries[i].id, k);
-        reihenfolge_.append(entries[i].id);
+        const QString& id = entries[i].id;
+        QWidget* k = karten_.value(id);
+        if (!k) {
+            k = bauKarte(state, entries, i);
+            karten_.insert(id, k);
+            kartenSchluessel_.insert(id, schluessel[i]);
+        }
+        if (listenSpalte_->indexOf(k) != i) {
+            listenSpalte_->removeWidget(k);
+            listenSpalte_->insertWidget(i, k);
+        }
+        reihenfolge_.append(id);
     }
     kartenZustand();
+}
+
+QString ZeitplanerKette::kartenSchluessel(AppState& state, const QList<TimelineEntry>& entries, int index,
+                                          int64_t start) {
+    const TimelineEntry& e = entries[index];
+    QString anker;
+    if (e.cueId && !e.cueId->isEmpty())
+        if (const auto ort = state.findCue(*e.cueId)) anker = ort->cue->displayNum();
+    const QChar nein = u'~';
+    return QString::number(index) + u'|' + QString::number(start) + u'|' + e.type + u'|' + e.label + u'|' +
+           e.filePath + u'|' + QString::number(e.durationMs) + u'|' + e.note + u'|' + e.sceneId.value_or(nein) + u'|' +
+           e.cueId.value_or(nein) + u'|' + anker + u'|' + (screen_._fileOk(e) ? u'+' : u'-') +
+           (screen_.runActive_ && index == screen_.runIndex_ ? u'S' : u'-') + fehltRot().name() +
+           screen_.w(QStringLiteral("d"), QStringLiteral("e"));
 }
 
 void ZeitplanerKette::kartenZustand() {
@@ -827,7 +866,7 @@ void ZeitplanerScreen::_detectOne(const TimelineEntry& e, bool neueDatei, std::f
         if (selbst) --selbst->messungen_;
         fertig();
     };
-    m->player = erzeugePlayer(false);
+    m->player = erzeugePlayer(false, PlayerZweck::messen);
     std::weak_ptr<Messung> schwach = m;
     const QString id = e.id;
     // The subscription holds the measurement until its clean-up cancels it.

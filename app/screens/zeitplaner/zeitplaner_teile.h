@@ -81,6 +81,8 @@ protected:
 private:
     friend class ZeitplanerScreen;
     QWidget* bauKarte(AppState& state, const QList<TimelineEntry>& entries, int index);
+    // Everything a card shows and acts on; a card is made again only when it changed.
+    QString kartenSchluessel(AppState& state, const QList<TimelineEntry>& entries, int index, int64_t start);
     // The index a card dropped at `y` (in the list's coordinates) takes, counted after
     // the card was taken out.
     int zielIndex(int von, int y) const;
@@ -98,6 +100,7 @@ private:
     QLabel* leerText_ = nullptr;
     QList<QWidget*> fuss_;
     QHash<QString, QWidget*> karten_;
+    QHash<QString, QString> kartenSchluessel_;  // by entry id, what its card was made from
     QStringList reihenfolge_;
     bool hervor_ = false;
 };

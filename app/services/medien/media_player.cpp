@@ -131,8 +131,8 @@ std::int64_t sekundenInMs(double s) {
 
 // ---- player ---------------------------------------------------------------------------
 
-MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
-    : QObject(eltern), verteiler_(std::make_shared<PlayerVerteiler>()), mitBild_(mitBild) {
+MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
+    : QObject(eltern), verteiler_(std::make_shared<PlayerVerteiler>()), mitBild_(mitBild && zweck == PlayerZweck::wiedergabe) {
     // Quitting stops playback; libmpv's threads end on Qt's pool, which the quit waits for.
     beimAbschluss(AbschlussStufe::medien, this, [this] { dispose(); });
     // libmpv refuses to start unless numbers are formatted the C way.
@@ -151,6 +151,11 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
     setze("osc", "no");
     setze("load-scripts", "no");
     setze("ytdl", "no");
+    // Nor the built-in scripts: their overlays need key bindings the player has none of,
+    // and each starts a script thread that sets up fonts at every player's start.
+    setze("load-stats-overlay", "no");
+    setze("load-osd-console", "no");
+    setze("load-auto-profiles", "no");
     setze("hr-seek", "yes");
     // Rehearsal rooms and test machines often have no sound device: then play silently
     // on the null output instead of failing the open.
@@ -158,7 +163,7 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern)
     // The sound servers and ALSA, never SDL's output: two players tearing SDL's audio
     // down at once leave its device-watch thread running, and the player's close waits
     // on that thread for ever.
-    setze("ao", "pipewire,pulse,alsa,jack");
+    setze("ao", zweck == PlayerZweck::messen ? "null" : "pipewire,pulse,alsa,jack");
     if (mitBild_) {
         setze("vo", "libmpv");
     } else {
@@ -361,10 +366,10 @@ void MediaPlayer::spieltNeu() {
     verteiler_->senden(PlayerEreignis::spielt, spielt_ ? 1 : 0);
 }
 
-MediaPlayerPtr erzeugePlayer(bool mitBild) {
+MediaPlayerPtr erzeugePlayer(bool mitBild, PlayerZweck zweck) {
     // Deleted later on the loop, never inside one of its own calls (a subscriber may
     // drop the last reference from an event).
-    return MediaPlayerPtr(new MediaPlayer(mitBild), [](MediaPlayer* p) {
+    return MediaPlayerPtr(new MediaPlayer(mitBild, nullptr, zweck), [](MediaPlayer* p) {
         if (p->handle()) p->dispose();
         p->deleteLater();
     });

@@ -66,12 +66,17 @@ private:
 
 struct MpvBruecke;
 
+// What a player is for: playing to the sound output, or only measuring a file's length
+// out of sight, which opens no sound output at all (trying the sound servers and
+// devices, and closing them again, costs a measurement more than reading the length).
+enum class PlayerZweck { wiedergabe, messen };
+
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
     // `mitBild`: the medium's picture goes to a video view (libmpv's render API);
     // without it no picture is decoded.
-    explicit MediaPlayer(bool mitBild = false, QObject* eltern = nullptr);
+    explicit MediaPlayer(bool mitBild = false, QObject* eltern = nullptr, PlayerZweck zweck = PlayerZweck::wiedergabe);
     ~MediaPlayer() override;
 
     // Opens one file, playing at once or waiting paused at its start. The completion
@@ -131,6 +136,6 @@ using MediaPlayerPtr = std::shared_ptr<MediaPlayer>;
 
 // A player whose last reference disposes it and deletes it later on the loop, so a
 // subscriber may drop it from inside one of its events.
-MediaPlayerPtr erzeugePlayer(bool mitBild = false);
+MediaPlayerPtr erzeugePlayer(bool mitBild = false, PlayerZweck zweck = PlayerZweck::wiedergabe);
 
 }  // namespace kulisso

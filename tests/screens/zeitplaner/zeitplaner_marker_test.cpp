@@ -576,11 +576,13 @@ TEST_F(Marker, NachfuehrenWieNeuGebaut) {
         {"Auftritt gelöscht", [&] { state->removeTimeMarker("e"); }},
         {"GO gelöscht", [&] { state->removeTimeMarker("gA1"); }},
         {"Notiz ans Ende", [&] { state->zeitMarkeSetzen("n3", 199000); }},
+        {"Cue gelöscht", [&] { state->deleteCue("s2", "L2"); }},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.was);
+        // The screen is shown: the notice builds it with what changed, as in the program.
+        ASSERT_TRUE(screen->isVisible());
         fall.tun();
-        screen->sofortAufbauen();
         ZeitplanerScreen frisch(*state);
         frisch.sofortAufbauen();
         ZeitplanerMarkerListe* neu = frisch.markerListe();
@@ -594,6 +596,19 @@ TEST_F(Marker, NachfuehrenWieNeuGebaut) {
                                 << b.ids.join(',').toStdString() << " " << a.stelle << "/" << b.stelle << " "
                                 << a.blockMs << "/" << b.blockMs;
         }
+        // The filters shown count as a fresh build does.
+        const auto filter = [](ZeitplanerMarkerListe* l) {
+            QStringList t;
+            for (QWidget* w : l->filterLeiste()->findChildren<QWidget*>())
+                if (w->property("signatur").isValid() && !l->filterLeiste()->isHidden() && w->isVisibleTo(l->filterLeiste()))
+                    t << w->property("signatur").toString();
+            for (int i = 0; !l->filterLeiste()->isHidden() && l->szenenWahl()->isVisibleTo(l->filterLeiste()) &&
+                            i < l->szenenWahl()->count();
+                 ++i)
+                t << l->szenenWahl()->itemText(i);
+            return t;
+        };
+        EXPECT_EQ(filter(liste()), filter(neu));
         const auto& fa = screen->streifen()->flaggen();
         const auto& fb = frisch.streifen()->flaggen();
         ASSERT_EQ(fa.size(), fb.size());
@@ -604,6 +619,62 @@ TEST_F(Marker, NachfuehrenWieNeuGebaut) {
             EXPECT_EQ(fa[i].akzent, fb[i].akzent) << fa[i].id.toStdString();
         }
     }
+}
+
+// A marker's move paints the rows it changed, not every row in view, and what the
+// window then shows is what it shows painted whole: no row, sign or clock keeps an old
+// look after moves, a selection, a clock tick, a retype and a delete.
+TEST_F(Marker, ZeilenMalenNurWasSichAendert) {
+    standardMarker();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wurzel.get()));
+    struct Maler : QObject {
+        int zeilen = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && qobject_cast<AmZeile*>(o)) ++zeilen;
+            return false;
+        }
+    } maler;
+    qApp->installEventFilter(&maler);
+    const auto gezeigt = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    const auto schirm = [&] { return wurzel->screen()->grabWindow(wurzel->winId()).toImage(); };
+    gezeigt();
+    const int inSicht = liste()->sicht()->gebauteAnzahl();
+    const struct {
+        const char* was;
+        std::function<void()> tun;
+        bool wenigeZeilen;
+    } faelle[] = {
+        {"loser GO eine Sekunde später", [&] { state->zeitMarkeSetzen("gA1", 131000); }, true},
+        {"GO mit Vorlauf verschoben", [&] { state->zeitMarkeSetzen("gL1", 61000); }, false},
+        {"Auswahl", [&] { screen->markerWaehlen("w"); }, false},
+        {"Uhr auf dem GO", [&] { liste()->zeitSetzen(61000); }, false},
+        // The build takes the clock's time (0) again: the GO's row is no longer current.
+        {"Notiz verschoben", [&] { state->zeitMarkeSetzen("n", 132000); }, true},
+        {"Vorlauf allein", [&] { state->zeitMarkenSetzen({{"w", 52000}}, false); }, false},
+        {"GO wird Achtung",
+         [&] {
+             for (TimeMarker& x : state->currentProduction()->timeMarkers)
+                 if (x.id == u"gA1") x.type = "warning";
+             state->persistAndNotify();
+         },
+         false},
+        {"Auftritt gelöscht", [&] { state->removeTimeMarker("e"); }, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.was);
+        maler.zeilen = 0;
+        fall.tun();
+        gezeigt();
+        if (fall.wenigeZeilen) EXPECT_LT(maler.zeilen, inSicht) << liste()->schluessel().join(u' ').toStdString();
+        const QImage nachher = schirm();
+        wurzel->repaint();
+        EXPECT_TRUE(nachher == schirm());
+    }
+    qApp->removeEventFilter(&maler);
 }
 
 }  // namespace

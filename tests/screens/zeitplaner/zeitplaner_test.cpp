@@ -92,6 +92,69 @@ TEST_F(AudioMark, DreiMessungenNacheinander) {
     EXPECT_NEAR(double(imPlan(neu[2].id)->durationMs), 1500.0, 5.0);
 }
 
+// An entry added or measured makes its own card again, and those whose start moved; the
+// other cards stay the same widgets, and every card shows what a fresh screen shows.
+TEST_F(AudioMark, KartenFolgenNurIhremEintrag) {
+    const auto karten = [](QWidget* kette) {
+        QList<QWidget*> l;
+        for (QWidget* k : kette->findChildren<QWidget*>())
+            if (k->objectName().startsWith(u"karte_") && k->parentWidget()->layout()->indexOf(k) >= 0) l.append(k);
+        std::sort(l.begin(), l.end(), [](QWidget* a, QWidget* b) {
+            return a->parentWidget()->layout()->indexOf(a) < b->parentWidget()->layout()->indexOf(b);
+        });
+        return l;
+    };
+    const auto texte = [&](QWidget* kette) {
+        QStringList t;
+        for (QWidget* k : karten(kette))
+            for (const char* name : {"kartenTitel", "kartenStart", "kartenLaenge"})
+                t << k->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return t;
+    };
+    const auto wieFrisch = [&] {
+        ZeitplanerScreen frisch(*state);
+        frisch.sofortAufbauen();
+        EXPECT_EQ(texte(screen->kette()), texte(frisch.kette()));
+    };
+    const auto a = hinzu(eintrag("pause", QString(), 5000));
+    const auto b = hinzu(eintrag("audio", dateien().mp3_2));
+    screen->_detectDuration(b);
+    ASSERT_TRUE(warteBis([&] { return imPlan(b.id)->durationMs > 0 && screen->messungenLaufend() == 0; }));
+    const auto c = hinzu(eintrag("pause", QString(), 3000));
+    wieFrisch();
+    const QList<QWidget*> vorher = karten(screen->kette());
+    ASSERT_EQ(vorher.size(), 3);
+
+    const auto d = hinzu(eintrag("audio", dateien().flac15));
+    const QList<QWidget*> nachHinzu = karten(screen->kette());
+    ASSERT_EQ(nachHinzu.size(), 4);
+    EXPECT_EQ(nachHinzu.mid(0, 3), vorher);
+    EXPECT_EQ(nachHinzu[3]->objectName(), "karte_" + d.id);
+    wieFrisch();
+    screen->_detectDuration(d);
+
+    ASSERT_TRUE(warteBis([&] { return imPlan(d.id)->durationMs > 0 && screen->messungenLaufend() == 0; }));
+    const QList<QWidget*> gemessen = karten(screen->kette());
+    EXPECT_EQ(gemessen.mid(0, 3), vorher);
+    EXPECT_NE(gemessen[3], nachHinzu[3]);
+    wieFrisch();
+
+    // A longer pause moves the starts of the cards after it.
+    AppStateMediaListOps::updateTimelineEntry(*state, a.id, {.durationMs = 6000});
+    const QList<QWidget*> laenger = karten(screen->kette());
+    for (int i = 0; i < 4; ++i) EXPECT_NE(laenger[i], gemessen[i]) << i;
+    wieFrisch();
+    // Taken out, and moved to the front: the cards follow the chain's order.
+    AppStateMediaListOps::removeTimelineEntry(*state, c.id);
+    EXPECT_EQ(karten(screen->kette()).size(), 3);
+    wieFrisch();
+    AppStateMediaListOps::reorderTimeline(*state, 2, 0);
+    ASSERT_EQ(karten(screen->kette()).size(), 3);
+    EXPECT_EQ(karten(screen->kette())[0]->objectName(), "karte_" + d.id);
+    EXPECT_EQ(karten(screen->kette())[2]->objectName(), "karte_" + b.id);
+    wieFrisch();
+}
+
 TEST_F(AudioMark, KaputteDateiUndFifoHaltenNichtsAuf) {
     const auto kaputt = hinzu(eintrag("audio", dateien().kaputt));
     const auto rohr = hinzu(eintrag("audio", dateien().fifo));
