@@ -261,6 +261,20 @@ namespace {
 
 constexpr int kMengeBreite = 62, kEinheitBreite = 54, kPreisBreite = 80, kSummeBreite = 96, kStatusBreite = 84,
               kKnopfBreite = 26;
+// Each row of the sheet stands at a fixed height, so a host can size its card from the
+// number of items alone (the cost card does), whatever the fonts: the title row with its
+// gap, the column heads, an item, the add row, the divider with its gap, the net, the VAT
+// and the gross row.
+constexpr int kTitelHoehe = 38, kKopfHoehe = 24, kPostenHoehe = 32, kPlusHoehe = 34, kLinieHoehe = 9, kNettoHoehe = 24,
+              kSteuerHoehe = 30, kBruttoHoehe = 30;
+
+// A row of the sheet: a widget of the row's fixed height holding `h`.
+QWidget* zeileMitHoehe(QLayout* h, int hoehe) {
+    auto* w = new QWidget;
+    w->setLayout(h);
+    w->setFixedHeight(hoehe);
+    return w;
+}
 
 QPixmap punkt(QColor farbe, int d) {
     QPixmap bild(d * 2, d * 2);
@@ -347,11 +361,13 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
     : QWidget(parent), id_(std::move(id)), akzent_(akzent), gewerk_(std::move(gewerk)) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
     const QString schluessel = QStringLiteral("kosten-") + id_;
     // The title row, shown once a host gives a title.
     titelZeile_ = new QWidget;
     auto* th = new QHBoxLayout(titelZeile_);
-    th->setContentsMargins(0, 0, 0, 0);
+    th->setContentsMargins(0, 0, 0, 8);
+    titelZeile_->setFixedHeight(kTitelHoehe);
     auto* rechner = new QLabel;
     rechner->setPixmap(alsQIcon(Icon{0xea5f}, akzent_, 18).pixmap(18, 18));
     th->addWidget(rechner);
@@ -370,16 +386,23 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
         kopf->addWidget(l, breite ? 0 : 1);
     }
     kopf->addSpacing(2 * kKnopfBreite + kopf->spacing());
-    v->addLayout(kopf);
+    kopf->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(zeileMitHoehe(kopf, kKopfHoehe));
     zeilenLayout_ = new QVBoxLayout;
+    zeilenLayout_->setSpacing(0);
     v->addLayout(zeilenLayout_);
     auto* plus = new ModulPlusKnopf(ic::add, tr2s("Position", "Item"), akzent_, [this] {
         if (beiListe) beiListe([](QList<KostenPosten>& l) { l.append(KostenPosten{}); });
     });
     plus->setObjectName(schluessel + QStringLiteral("-plus"));
-    v->addWidget(plus, 0, Qt::AlignLeft);
+    auto* plusZeile = new QHBoxLayout;
+    plusZeile->setContentsMargins(0, 0, 0, 0);
+    plusZeile->addWidget(plus, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    plusZeile->addStretch(1);
+    v->addWidget(zeileMitHoehe(plusZeile, kPlusHoehe));
     auto* linie = new QFrame;
     linie->setFrameShape(QFrame::HLine);
+    linie->setFixedHeight(kLinieHoehe);
     linie->setStyleSheet(QStringLiteral("color: rgba(128,128,128,90);"));
     v->addWidget(linie);
 
@@ -389,7 +412,7 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
     netto_->setFont(fett);
     auto* nettoText = new QLabel(tr2s("Netto", "Net"));
     nettoText->setFont(fett);
-    v->addLayout(summenZeile(nettoText, netto_));
+    v->addWidget(zeileMitHoehe(summenZeile(nettoText, netto_), kNettoHoehe));
 
     steuer_ = new QCheckBox(tr2s("zzgl. 19 % MwSt.", "plus 19 % VAT"));
     steuer_->setObjectName(schluessel + QStringLiteral("-steuer"));
@@ -397,7 +420,7 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
         if (beiSteuer) beiSteuer(an);
     });
     steuerBetrag_ = betragsLabel(schluessel + QStringLiteral("-steuerbetrag"));
-    v->addLayout(summenZeile(steuer_, steuerBetrag_));
+    v->addWidget(zeileMitHoehe(summenZeile(steuer_, steuerBetrag_), kSteuerHoehe));
 
     bruttoZeile_ = new QWidget;
     brutto_ = betragsLabel(schluessel + QStringLiteral("-brutto"));
@@ -411,6 +434,7 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
     bruttoText->setFont(fett);
     QHBoxLayout* bh = summenZeile(bruttoText, brutto_);
     bruttoZeile_->setLayout(bh);
+    bruttoZeile_->setFixedHeight(kBruttoHoehe);
     bruttoZeile_->hide();
     v->addWidget(bruttoZeile_);
 }
@@ -431,12 +455,7 @@ void KostenRechnung::setTitel(const QString& titel, std::function<void(const QSt
 
 void KostenRechnung::neu(const QList<KostenPosten>& posten) {
     while (QLayoutItem* i = zeilenLayout_->takeAt(0)) {
-        if (QLayout* l = i->layout()) {
-            while (QLayoutItem* k = l->takeAt(0)) {
-                if (QWidget* w = k->widget()) w->hide(), w->deleteLater();
-                delete k;
-            }
-        }
+        if (QWidget* w = i->widget()) w->hide(), w->deleteLater();
         delete i;
     }
     zeilen_.clear();
@@ -513,7 +532,8 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         h->addWidget(z.status);
         h->addWidget(linkHuelle);
         h->addWidget(weg);
-        zeilenLayout_->addLayout(h);
+        h->setContentsMargins(0, 0, 0, 0);
+        zeilenLayout_->addWidget(zeileMitHoehe(h, kPostenHoehe));
         zeilen_ << z;
     }
 }

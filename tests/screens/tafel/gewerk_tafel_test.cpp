@@ -1255,6 +1255,56 @@ TafelElement kostenKarte(double x, double y) {
     return k;
 }
 
+// The card's height from its items fits the sheet as laid out: with 1, 3 and 8 items,
+// with and without VAT, every row of the sheet stands inside the card's body, none
+// over another.
+TEST_F(Tafel, KostenkartePasstZuIhrerRechnung) {
+    for (const int anzahl : {1, 3, 8}) {
+        for (const bool mitSteuer : {false, true}) {
+            SCOPED_TRACE(QString("%1 Posten, MwSt. %2").arg(anzahl).arg(mitSteuer).toStdString());
+            TafelElement k(QStringLiteral("licht"), QStringLiteral("kosten"));
+            k.text = "LED-Band";
+            k.mitSteuer = mitSteuer;
+            for (int i = 0; i < anzahl; ++i) {
+                KostenPosten posten;
+                posten.text = QString("Posten %1").arg(i);
+                posten.preis = 12.5;
+                k.posten << posten;
+            }
+            k.b = 640, k.h = 32.0 * anzahl + 183 + (mitSteuer ? 30 : 0);
+            p().tafel = {k};
+            tafel.reset();
+            oeffnen();
+            tafel->setKamera({0, 0}, 1);
+            flaeche()->repaint();
+            auto* rechnung = imKoerper<KostenRechnung>(k.id);
+            ASSERT_NE(rechnung, nullptr);
+            QWidget* koerper = rechnung->window();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            // The body is the card less its bar, margins and border.
+            EXPECT_EQ(koerper->height(), int(k.h) - 22);
+            EXPECT_LE(rechnung->minimumSizeHint().height(), koerper->height());
+            EXPECT_LE(rechnung->sizeHint().height(), koerper->height());
+            // Every visible piece inside the body, from top to bottom without overlap.
+            QList<QRect> stuecke;
+            for (QWidget* w : rechnung->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(rechnung)) stuecke << QRect(w->mapTo(koerper, QPoint(0, 0)), w->size());
+            std::sort(stuecke.begin(), stuecke.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+            ASSERT_FALSE(stuecke.isEmpty());
+            for (int i = 0; i < stuecke.size(); ++i) {
+                EXPECT_GE(stuecke[i].top(), i ? stuecke[i - 1].bottom() + 1 : 0);
+                EXPECT_LE(stuecke[i].bottom(), koerper->height() - 1);
+            }
+            // The last row is the gross with VAT, else the VAT row with its checkbox.
+            const QString letzte = mitSteuer ? "kosten-" + k.id + "-brutto" : "kosten-" + k.id + "-steuer";
+            auto* zuletzt = rechnung->findChild<QWidget*>(letzte);
+            ASSERT_NE(zuletzt, nullptr);
+            EXPECT_TRUE(zuletzt->isVisibleTo(rechnung));
+            EXPECT_LE(zuletzt->mapTo(koerper, QPoint(0, zuletzt->height())).y(), koerper->height());
+        }
+    }
+}
+
 TEST_F(Tafel, KoerperKlappenIhreMenuesAnDerKarteAuf) {
     TafelElement k = kostenKarte(100, 100);
     p().tafel = {k};
