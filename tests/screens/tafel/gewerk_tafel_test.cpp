@@ -1305,6 +1305,59 @@ TEST_F(Tafel, KostenkartePasstZuIhrerRechnung) {
     }
 }
 
+// On the board the card's body sits in a window of its own that never becomes active, so
+// its fields see no focus event when the user leaves them: a price typed as text still
+// shows the stored price once the user taps another field of the card, and once he taps
+// the board.
+TEST_F(Tafel, KostenfeldZeigtNachDemVerlassenDenStand) {
+    TafelElement k = kostenKarte(100, 100);
+    k.posten[0].preis = 12.5;
+    p().tafel = {k};
+    oeffnen();
+    tafel->setKamera({0, 0}, 1);
+    tafel->waehle({k.id});
+    flaeche()->repaint();
+    const QString vorn = "kosten-" + k.id + "-" + k.posten[0].id;
+    auto* preisFeld = imKoerper<ModulFeld>(k.id, vorn + "-preis");
+    auto* textFeld = imKoerper<ModulFeld>(k.id, vorn + "-text");
+    ASSERT_TRUE(preisFeld && textFeld);
+    auto* preis = qobject_cast<QLineEdit*>(preisFeld->editor());
+    // The middle of a body widget on the board: the body starts 10, 12 into the card.
+    const auto tippen = [&](QWidget* w) {
+        const QPointF inKarte = QPointF(10, 12) + w->mapTo(w->window(), QPointF(w->width() / 2.0, w->height() / 2.0));
+        const QPoint ort = tafel->schirm(QPointF(k.x, k.y) + inKarte).toPoint();
+        QTest::mousePress(flaeche(), Qt::LeftButton, {}, ort);
+        QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, ort);
+        flaeche()->repaint();
+    };
+    const auto tippe = [&](const QString& text) {
+        QTest::keyClick(tafel.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(tafel.get(), Qt::Key_Delete);
+        QTest::keyClicks(tafel.get(), text);
+        flaeche()->repaint();
+    };
+    for (const bool aufDieTafel : {false, true}) {
+        SCOPED_TRACE(aufDieTafel ? "board" : "another field");
+        tippen(preisFeld);
+        ASSERT_EQ(preisFeld->window()->focusWidget(), preis);
+        tippe("zwoelf");
+        EXPECT_EQ(preis->text(), "zwoelf");
+        EXPECT_EQ(p().tafel[0].posten[0].preis, 12.5);
+        if (aufDieTafel) {
+            const QPoint leer = bild(900, 600);
+            QTest::mousePress(flaeche(), Qt::LeftButton, {}, leer);
+            QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, leer);
+            flaeche()->repaint();
+        } else {
+            tippen(textFeld);
+        }
+        EXPECT_NE(preisFeld->window()->focusWidget(), preis);
+        EXPECT_EQ(preis->text(), "12,50");
+        tafel->waehle({k.id});
+        flaeche()->repaint();
+    }
+}
+
 TEST_F(Tafel, KoerperKlappenIhreMenuesAnDerKarteAuf) {
     TafelElement k = kostenKarte(100, 100);
     p().tafel = {k};
@@ -1385,21 +1438,33 @@ TEST_F(Tafel, KostenRechnungNachIhrenRegeln) {
     // Price 0: an empty field hinting 0,00, the line total 0,00 €.
     EXPECT_EQ(std::pair(feld(a, "preis")->text(), feld(a, "preis")->placeholderText()), std::pair(QString(), QString("0,00")));
     // Typed prices and quantities: what reads as a number is stored, anything else
-    // (also the empty field) leaves the stored value.
+    // (also the empty field) leaves the stored value. While the field has the focus it
+    // keeps what was typed; once the focus moves on (a real focus change in the active
+    // window) it shows the stored value again.
+    QApplication::setActiveWindow(&sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     struct Fall {
         const char* art;
         const char* getippt;
         double menge, preis;
+        const char* danach;
     };
-    for (const Fall& f : {Fall{"preis", "1.234,5", 1, 1234.5}, Fall{"preis", "1.234", 1, 1234}, Fall{"preis", "12.5", 1, 12.5},
-                          Fall{"preis", "zwoelf", 1, 12.5}, Fall{"preis", "", 1, 12.5}, Fall{"menge", "2,5", 2.5, 12.5},
-                          Fall{"menge", "x", 2.5, 12.5}, Fall{"menge", "", 2.5, 12.5}}) {
+    for (const Fall& f : {Fall{"preis", "1.234,5", 1, 1234.5, "1.234,50"}, Fall{"preis", "1.234", 1, 1234, "1.234,00"},
+                          Fall{"preis", "12.5", 1, 12.5, "12,50"}, Fall{"preis", "zwoelf", 1, 12.5, "12,50"},
+                          Fall{"preis", "", 1, 12.5, "12,50"}, Fall{"menge", "1,50", 1.5, 12.5, "1,5"},
+                          Fall{"menge", "2,5", 2.5, 12.5, "2,5"}, Fall{"menge", "x", 2.5, 12.5, "2,5"},
+                          Fall{"menge", "", 2.5, 12.5, "2,5"}}) {
         QLineEdit* e = feld(a, f.art);
         e->setFocus();
+        ASSERT_TRUE(e->hasFocus());
         e->selectAll();
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, QString::fromUtf8(f.getippt));
         EXPECT_EQ(std::pair(posten[0].menge, posten[0].preis), std::pair(f.menge, f.preis)) << f.art << " " << f.getippt;
+        EXPECT_EQ(e->text(), QString::fromUtf8(f.getippt)) << "while typing " << f.getippt;
+        feld(b, "text")->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(e->hasFocus());
+        EXPECT_EQ(e->text(), QString::fromUtf8(f.danach)) << "after leaving " << f.getippt;
     }
     zeigen();
     EXPECT_EQ(std::tuple(label("netto")->text(), label("steuerbetrag")->text(), brutto->text()),
