@@ -5,6 +5,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
+#include "screens/proben_medien/unter_x.h"
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
 #include "models/termine.h"
@@ -16,6 +17,7 @@
 #include "utils/dateien/speichern.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "utils/tafel/tafel_links.h"
+#include "utils/tafel/tafel_kopien.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "views/module/kosten_ansichten.h"
@@ -1657,6 +1659,88 @@ TEST_F(Tafel, BibliothekskachelSchrumpftBeimDruecken) {
     // The release on the tile chose its shape.
     ASSERT_EQ(p().tafel.size(), 1);
     EXPECT_EQ(p().tafel[0].form, form.key);
+}
+
+// Copy and paste through the X server's clipboard between processes. The board copies
+// its cards as plain text only; the cards themselves stay in the process. Another
+// program (xclip) reads that text back; a second process of this test pastes it as a
+// text card, while this process pastes its own cards again; a sentence copied by another
+// program pastes as a text card here.
+TEST_F(Tafel, ZwischenablageZwischenProzessen) {
+    static const char* const kRolle = "KULISSO_TAFEL_EINFUEGEN";
+    if (!imKind()) return imKindAusfuehren();
+    oeffnen();
+    QApplication::setActiveWindow(tafel.get());
+    const auto einfuegen = [&] {
+        tafel->setFocus();
+        QTest::keyClick(tafel.get(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    };
+    if (qEnvironmentVariableIsSet(kRolle)) {
+        // The second process: its own board clipboard is empty, so the other process's
+        // copy arrives as its text.
+        ASSERT_TRUE(warteBis([] { return QGuiApplication::clipboard()->text() == qEnvironmentVariable(kRolle); }, 20000));
+        einfuegen();
+        ASSERT_EQ(p().tafel.size(), 1);
+        EXPECT_EQ(p().tafel[0].art, "text");
+        EXPECT_EQ(p().tafel[0].text, qEnvironmentVariable(kRolle));
+        return;
+    }
+    QList<TafelElement> formen;
+    for (int i = 0; i < 3; ++i) {
+        TafelElement f(QStringLiteral("licht"), QStringLiteral("form"));
+        f.x = 40 + 200 * i, f.y = 40, f.b = 120, f.h = 80;
+        formen << f;
+    }
+    p().tafel = formen;
+    tafel->waehle({formen[0].id, formen[1].id, formen[2].id});
+    tafel->setFocus();
+    QTest::keyClick(tafel.get(), Qt::Key_C, Qt::ControlModifier);
+    const QString kopieText = tafelKopieText(formen, false);
+    ASSERT_FALSE(kopieText.isEmpty());
+
+    // Another program reads the copy from the X server; this process answers it from its
+    // event loop while waiting.
+    QProcess lesen;
+    lesen.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    ASSERT_TRUE(lesen.waitForStarted(10000)) << "xclip is missing (scripts/deps --test)";
+    ASSERT_TRUE(warteBis([&] { return lesen.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(QString::fromUtf8(lesen.readAllStandardOutput()), kopieText);
+
+    // A second process of this test pastes it: one text card there.
+    QProcess zweiter;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(kRolle, kopieText);
+    zweiter.setProcessEnvironment(env);
+    zweiter.setProcessChannelMode(QProcess::MergedChannels);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    zweiter.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+    ASSERT_TRUE(zweiter.waitForStarted(10000));
+    ASSERT_TRUE(warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 90000));
+    const QString aus = QString::fromUtf8(zweiter.readAll());
+    EXPECT_EQ(zweiter.exitCode(), 0) << aus.toStdString();
+    EXPECT_TRUE(aus.contains("[  PASSED  ] 1 test")) << aus.toStdString();
+
+    // Here the same text brings back the three shapes, not a text card.
+    einfuegen();
+    ASSERT_EQ(p().tafel.size(), 6);
+    for (const TafelElement& e : p().tafel) EXPECT_EQ(e.art, "form");
+
+    // A sentence copied by another program takes the clipboard and pastes as a text card.
+    const QString satz = QStringLiteral("Zwei Meter LED-Band für die Rampe");
+    QProcess schreiben;
+    schreiben.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                              QStringLiteral("clipboard")});
+    ASSERT_TRUE(schreiben.waitForStarted(10000));
+    schreiben.write(satz.toUtf8());
+    schreiben.closeWriteChannel();
+    ASSERT_TRUE(warteBis([&] { return QGuiApplication::clipboard()->text() == satz; }, 20000));
+    einfuegen();
+    ASSERT_EQ(p().tafel.size(), 7);
+    EXPECT_EQ(std::pair(p().tafel.last().art, p().tafel.last().text), std::pair(QString("text"), satz));
+    schreiben.kill();
+    schreiben.waitForFinished(5000);
 }
 
 }  // namespace
