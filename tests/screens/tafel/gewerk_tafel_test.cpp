@@ -49,6 +49,8 @@
 #include <QComboBox>
 #include <QWheelEvent>
 #include <QFile>
+#include <QDir>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QNativeGestureEvent>
 
@@ -1741,6 +1743,75 @@ TEST_F(Tafel, ZwischenablageZwischenProzessen) {
     EXPECT_EQ(std::pair(p().tafel.last().art, p().tafel.last().text), std::pair(QString("text"), satz));
     schreiben.kill();
     schreiben.waitForFinished(5000);
+}
+
+// Files and a picture another program put on the X server's clipboard: a file list of
+// two pictures and a folder pastes two picture cards and none for the folder; PNG bytes
+// paste as one picture card whose file holds them.
+TEST_F(Tafel, DateienUndBildAusEinemAnderenProgramm) {
+    if (!imKind()) return imKindAusfuehren();
+    oeffnen();
+    QApplication::setActiveWindow(tafel.get());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto bildDatei = [&](const QString& name, QSize g) {
+        QImage i(g, QImage::Format_RGB32);
+        i.fill(QColor(0x20, 0x80, 0xC0));
+        const QString pfad = dir.filePath(name);
+        EXPECT_TRUE(i.save(pfad));
+        return pfad;
+    };
+    const QString a = bildDatei("breit.png", {1000, 500}), b = bildDatei("klein.png", {60, 30});
+    ASSERT_TRUE(QDir(dir.path()).mkpath("ordner"));
+    // xclip offers one type and serves it until another program takes the clipboard.
+    std::vector<std::unique_ptr<QProcess>> anbieter;
+    const auto anbieten = [&](const char* typ, const QByteArray& daten) {
+        auto x = std::make_unique<QProcess>();
+        x->start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                           QStringLiteral("clipboard"), QStringLiteral("-t"), QString::fromUtf8(typ)});
+        EXPECT_TRUE(x->waitForStarted(10000)) << "xclip is missing (scripts/deps --test)";
+        x->write(daten);
+        x->closeWriteChannel();
+        anbieter.push_back(std::move(x));
+        return warteBis([&] {
+            const QMimeData* m = QGuiApplication::clipboard()->mimeData();
+            return m && m->hasFormat(QString::fromUtf8(typ)) && m->data(QString::fromUtf8(typ)) == daten;
+        }, 20000);
+    };
+    const auto einfuegen = [&] {
+        tafel->setFocus();
+        QTest::keyClick(tafel.get(), Qt::Key_V, Qt::ControlModifier);
+    };
+    const QByteArray liste = (QUrl::fromLocalFile(a).toEncoded() + "\r\n" + QUrl::fromLocalFile(b).toEncoded() + "\r\n" +
+                              QUrl::fromLocalFile(dir.filePath("ordner")).toEncoded() + "\r\n");
+    ASSERT_TRUE(anbieten("text/uri-list", liste));
+    einfuegen();
+    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 2; }, 30000));
+    QStringList namen;
+    for (const TafelElement& e : p().tafel) namen << e.art + ":" + QFileInfo(e.text.isEmpty() ? e.datei : e.text).fileName();
+    namen.sort();
+    EXPECT_EQ(namen, (QStringList{"bild:breit.png", "bild:klein.png"}));
+
+    QByteArray png;
+    {
+        QImage i(200, 100, QImage::Format_RGB32);
+        i.fill(Qt::red);
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(i.save(&puffer, "PNG"));
+    }
+    ASSERT_TRUE(anbieten("image/png", png));
+    einfuegen();
+    ASSERT_TRUE(warteBis([&] { return p().tafel.size() == 3; }, 30000));
+    const TafelElement& bild = p().tafel.last();
+    EXPECT_EQ(bild.art, "bild");
+    QFile gespeichert(bild.datei);
+    ASSERT_TRUE(gespeichert.open(QIODevice::ReadOnly)) << bild.datei.toStdString();
+    EXPECT_EQ(gespeichert.readAll(), png);
+    for (auto& x : anbieter) {
+        x->kill();
+        x->waitForFinished(5000);
+    }
 }
 
 }  // namespace
