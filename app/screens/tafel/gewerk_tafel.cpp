@@ -37,6 +37,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -3333,11 +3334,25 @@ QWidget* GewerkTafel::lebendFokus() const {
     return it == lebend_.constEnd() ? nullptr : it->fenster->focusWidget();
 }
 
+namespace {
+// A body's window is never the active window, so Qt moves its focus without telling the
+// widget that lost it; the widget hears it here, as in a window of its own, and a field
+// ends its edit and shows the stored value again.
+void fokusAbgeben(QWidget* vorher) {
+    if (!vorher || vorher->window()->isActiveWindow()) return;
+    QFocusEvent aus(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(vorher, &aus);
+}
+}  // namespace
+
 void GewerkTafel::lebendBeenden() {
     if (!lebendAktiv_) return;
     const QString id = *lebendAktiv_;
     // Leaving the field commits what the body stores on focus loss.
-    if (QWidget* f = lebendFokus()) f->clearFocus();
+    if (QWidget* f = lebendFokus()) {
+        f->clearFocus();
+        fokusAbgeben(f);
+    }
     lebendAktiv_.reset();
     if (auto it = lebend_.find(id); it != lebend_.end()) it->veraltet = true;
     flaeche_->update();
@@ -3355,11 +3370,13 @@ bool GewerkTafel::lebendMaus(QMouseEvent* ev, const TafelElement& e, QPointF w) 
         if (lebendAktiv_ && *lebendAktiv_ != e.id) lebendBeenden();
         lebendAktiv_ = e.id;
         lebendZiel_ = ziel;
+        QWidget* vorher = karte->fenster->focusWidget();
         for (QWidget* f = ziel; f; f = f->parentWidget())
             if (f->focusPolicy() & Qt::ClickFocus) {
                 f->setFocus(Qt::MouseFocusReason);
                 break;
             }
+        if (vorher != karte->fenster->focusWidget()) fokusAbgeben(vorher);
     } else {
         ziel = lebendZiel_;
         if (!ziel) return false;

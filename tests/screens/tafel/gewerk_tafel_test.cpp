@@ -1310,9 +1310,9 @@ TEST_F(Tafel, KostenkartePasstZuIhrerRechnung) {
 }
 
 // On the board the card's body sits in a window of its own that never becomes active, so
-// its fields see no focus event when the user leaves them: a price typed as text still
-// shows the stored price once the user taps another field of the card, and once he taps
-// the board.
+// Qt tells its fields nothing when the user leaves them; the board does: a price typed as
+// text shows the stored price again as soon as the user taps another field of the card,
+// or the board, before any repaint.
 TEST_F(Tafel, KostenfeldZeigtNachDemVerlassenDenStand) {
     TafelElement k = kostenKarte(100, 100);
     k.posten[0].preis = 12.5;
@@ -1332,7 +1332,6 @@ TEST_F(Tafel, KostenfeldZeigtNachDemVerlassenDenStand) {
         const QPoint ort = tafel->schirm(QPointF(k.x, k.y) + inKarte).toPoint();
         QTest::mousePress(flaeche(), Qt::LeftButton, {}, ort);
         QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, ort);
-        flaeche()->repaint();
     };
     const auto tippe = [&](const QString& text) {
         QTest::keyClick(tafel.get(), Qt::Key_A, Qt::ControlModifier);
@@ -1351,11 +1350,12 @@ TEST_F(Tafel, KostenfeldZeigtNachDemVerlassenDenStand) {
             const QPoint leer = bild(900, 600);
             QTest::mousePress(flaeche(), Qt::LeftButton, {}, leer);
             QTest::mouseRelease(flaeche(), Qt::LeftButton, {}, leer);
-            flaeche()->repaint();
         } else {
             tippen(textFeld);
         }
         EXPECT_NE(preisFeld->window()->focusWidget(), preis);
+        EXPECT_EQ(preis->text(), "12,50");
+        flaeche()->repaint();
         EXPECT_EQ(preis->text(), "12,50");
         tafel->waehle({k.id});
         flaeche()->repaint();
