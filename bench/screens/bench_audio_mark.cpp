@@ -160,9 +160,16 @@ std::optional<LaengenUmgebung>& laengenPlatz() {
     return u;
 }
 
-// One measurement by the screen's length queue, in ms: from the entry's adding until the
+// A round's two times in ms: until the length is known (landed in the entry, or read
+// from libmpv), and until the player is gone as well.
+struct Runde {
+    double laenge = 0;
+    double ganz = 0;
+};
+
+// One measurement by the screen's length queue: from the entry's adding until the
 // length has landed and the hidden player is gone.
-double messRunde(LaengenUmgebung& u) {
+Runde messRunde(LaengenUmgebung& u) {
     AppState& s = *u.state;
     QElapsedTimer uhr;
     uhr.start();
@@ -178,14 +185,18 @@ double messRunde(LaengenUmgebung& u) {
     };
     // The loop waits as the application's does, asleep until an event comes: a loop
     // that polls takes a core from libmpv's threads on a busy machine.
-    while (!gemessen() || u.screen->messungenLaufend() > 0)
+    Runde r;
+    while (!gemessen() || u.screen->messungenLaufend() > 0) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (r.laenge == 0 && gemessen()) r.laenge = double(uhr.nsecsElapsed()) / 1e6;
+    }
     // The round ends once the hidden player is gone, as the floor's ends after its
     // destroy: the player shuts down on Qt's pool after the length has landed, and
     // left running that overlapped the next round's measurement.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    return double(uhr.nsecsElapsed()) / 1e6;
+    r.ganz = double(uhr.nsecsElapsed()) / 1e6;
+    return r;
 }
 
 // The floor's round, in ms: libmpv's client API alone on the same file. It starts none
@@ -193,7 +204,8 @@ double messRunde(LaengenUmgebung& u) {
 // download hook), as the program's players start none: each starts a thread of its own
 // at every player's start, work no length needs, and a floor that paid for it read the
 // measurement at half the floor.
-double bodenRunde(const QByteArray& pfad) {
+Runde bodenRunde(const QByteArray& pfad) {
+    Runde r;
     QElapsedTimer uhr;
     uhr.start();
     mpv_handle* h = mpv_create();
@@ -215,8 +227,10 @@ double bodenRunde(const QByteArray& pfad) {
         }
         fertig = fertig || e->event_id == MPV_EVENT_END_FILE;
     }
+    r.laenge = double(uhr.nsecsElapsed()) / 1e6;
     mpv_terminate_destroy(h);
-    return double(uhr.nsecsElapsed()) / 1e6;
+    r.ganz = double(uhr.nsecsElapsed()) / 1e6;
+    return r;
 }
 
 double median(std::vector<double> v) {
@@ -237,7 +251,7 @@ void BM_Laenge_MessenGegenBoden(benchmark::State& st) {
     auto& u = laengenPlatz();
     if (!u) u.emplace();
     const QByteArray pfad = u->mp3.toUtf8();
-    std::vector<double> messen, boden;
+    std::vector<Runde> messen, boden;
     bool messenZuerst = true;
     for (auto _ : st) {
         if (messenZuerst) {
@@ -248,13 +262,22 @@ void BM_Laenge_MessenGegenBoden(benchmark::State& st) {
             messen.push_back(messRunde(*u));
         }
         messenZuerst = !messenZuerst;
-        st.SetIterationTime(messen.back() / 1e3);
+        st.SetIterationTime(messen.back().ganz / 1e3);
     }
-    const double m = median(messen), b = median(boden);
+    const auto mitte = [](const std::vector<Runde>& v, double Runde::*feld) {
+        std::vector<double> z;
+        for (const Runde& r : v) z.push_back(r.*feld);
+        return median(std::move(z));
+    };
+    const double m = mitte(messen, &Runde::ganz), b = mitte(boden, &Runde::ganz);
     st.counters["messen_median_ms"] = m;
     st.counters["boden_median_ms"] = b;
     st.counters["grenze_ms"] = 1.3 * b + 5;
     st.counters["verhaeltnis"] = m / b;
+    // Until the length is known, without the player's shutdown: the user waits for the
+    // length, never for the hidden player to go, which ends on Qt's pool.
+    st.counters["messen_bis_laenge_ms"] = mitte(messen, &Runde::laenge);
+    st.counters["boden_bis_laenge_ms"] = mitte(boden, &Runde::laenge);
 }
 BENCHMARK(BM_Laenge_MessenGegenBoden)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(25);
 

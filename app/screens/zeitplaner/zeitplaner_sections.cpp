@@ -847,12 +847,15 @@ struct Messung {
         if (auto f = std::exchange(fertig, nullptr)) f();
     }
     // The hidden player goes once, and never while its open is in flight.
-    void abraeumen() {
+    void entsorgen() {
         if (cleanedUp || opening || !finished) return;
         cleanedUp = true;
         abo.kuendigen();
         raeumePlayerAb(std::exchange(player, nullptr), nullptr);
-        fertigMelden();
+    }
+    void abraeumen() {
+        entsorgen();
+        if (cleanedUp) fertigMelden();
     }
 };
 
@@ -872,13 +875,18 @@ void ZeitplanerScreen::_detectOne(const TimelineEntry& e, bool neueDatei, std::f
     // The subscription holds the measurement until its clean-up cancels it.
     m->abo = m->player->aufDauer([m, selbst, id, neueDatei](int64_t ms) {
         if (ms < 1 || m->finished) return;
+        m->finished = true;
+        // The player is done with once its length is known: its shutdown starts before
+        // the screen takes the length, so libmpv winds down on the pool while the card
+        // and the strip repaint. (A subscriber may cancel itself and dispose of the
+        // player from inside the event.)
+        m->entsorgen();
         // A relinked entry's length is the new file's; any other keeps a known length.
         if (selbst)
             if (const TimelineEntry* jetzt = selbst->entryById(id); jetzt && (jetzt->durationMs == 0 || neueDatei))
                 AppStateMediaListOps::updateTimelineEntry(selbst->state_, id, {.durationMs = ms});
-        m->finished = true;
-        // Not from inside the event of the subscription the clean-up cancels.
-        QTimer::singleShot(0, qApp, [m] { m->abraeumen(); });
+        // Still opening: the open's completion reports the measurement done.
+        if (m->cleanedUp) m->fertigMelden();
     });
     // The limit counts from the start. An open that has not returned by then is given
     // up: the queue goes on, and its player goes once the open returns.
