@@ -33,10 +33,15 @@ void zellPalette(QWidget* editor) {
 _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidget* parent)
     : QWidget(parent), onChanged_(std::move(onChanged)), optionen_(std::move(optionen)), stand_(zellText) {
     setAttribute(Qt::WA_Hover);
-    auto* l = new QHBoxLayout(this);
-    l->setContentsMargins(kZelleInnen, kZelleInnen, kZelleInnen, kZelleInnen);
-    l->setSpacing(4);
-    if (optionen_.praefix) l->addWidget(optionen_.praefix, 0, optionen_.mehrzeilig ? Qt::AlignTop : Qt::AlignVCenter);
+    // Only a cell with a prefix needs a layout; a plain one places its field itself
+    // (`resizeEvent`), which saves a layout and its events in every cell of a list.
+    QHBoxLayout* l = nullptr;
+    if (optionen_.praefix) {
+        l = new QHBoxLayout(this);
+        l->setContentsMargins(kZelleInnen, kZelleInnen, kZelleInnen, kZelleInnen);
+        l->setSpacing(4);
+        l->addWidget(optionen_.praefix, 0, optionen_.mehrzeilig ? Qt::AlignTop : Qt::AlignVCenter);
+    }
 
     const QFont stil = optionen_.textStil.value_or(schrift(13));
     QWidget* editor = nullptr;
@@ -79,7 +84,7 @@ _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidg
     // sheet, which would be parsed and polished once per cell of every list.
     zellPalette(editor);
     editor->installEventFilter(this);
-    l->addWidget(editor, 1);
+    if (l) l->addWidget(editor, 1);
     setFocusProxy(editor);
     setSizePolicy(QSizePolicy::Expanding, optionen_.mehrzeilig ? QSizePolicy::Fixed : QSizePolicy::Fixed);
     hoeheAnpassen();
@@ -160,6 +165,20 @@ void _Cell::hoeheAnpassen() {
 QSize _Cell::sizeHint() const { return {120, zeilenHoehe() + 2 * kZelleInnen}; }
 
 QSize _Cell::minimumSizeHint() const { return {40, zeilenHoehe() + 2 * kZelleInnen}; }
+
+void _Cell::feldPlatzieren() {
+    if (layout()) return;
+    QWidget* e = editor();
+    const QRect r = rect().marginsRemoved({kZelleInnen, kZelleInnen, kZelleInnen, kZelleInnen});
+    // As a box layout places a widget that cannot fill the height: centred.
+    const int h = qMin(r.height(), e->maximumHeight());
+    e->setGeometry(r.x(), r.y() + (r.height() - h) / 2, r.width(), h);
+}
+
+void _Cell::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    feldPlatzieren();
+}
 
 void _Cell::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);

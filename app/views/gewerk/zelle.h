@@ -70,6 +70,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -77,6 +78,7 @@ private:
     void getippt();
     void textSetzen(const QString& text);
     void hoeheAnpassen();
+    void feldPlatzieren();
     int zeilenHoehe() const;
 
     Melden onChanged_;
