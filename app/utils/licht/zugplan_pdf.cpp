@@ -43,9 +43,18 @@ void zpSchreiben(QPainter& p, const QRectF& r, const QString& text, double pt, b
         p.drawText(r, int(ausrichtung) | Qt::TextSingleLine, m.elidedText(text, Qt::ElideRight, r.width()));
         return;
     }
+    const QRectF feld(r.left(), r.top(), r.width(), m.height() * zeilen);
+    const int art = int(ausrichtung) | Qt::TextWordWrap;
+    const QRectF sichtbar(r.left() - 1, r.top(), r.width() + 2, m.height() * zeilen + 0.5);
+    // A clip in a PDF writes every enclosing clip path again at each change, so it is set
+    // only when the wrapped text would reach beyond its lines.
+    if (sichtbar.contains(m.boundingRect(feld, art, text))) {
+        p.drawText(feld, art, text);
+        return;
+    }
     p.save();
-    p.setClipRect(QRectF(r.left() - 1, r.top(), r.width() + 2, m.height() * zeilen + 0.5), Qt::IntersectClip);
-    p.drawText(QRectF(r.left(), r.top(), r.width(), m.height() * zeilen), int(ausrichtung) | Qt::TextWordWrap, text);
+    p.setClipRect(sichtbar, Qt::IntersectClip);
+    p.drawText(feld, art, text);
     p.restore();
 }
 
