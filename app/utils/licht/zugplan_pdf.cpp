@@ -249,10 +249,12 @@ QString _pdfUnterzeile(const Fixture& f, const AppLocalizations& l) {
     return teile.join(QStringLiteral(" \u00B7 "));
 }
 
-QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zug, const AppLocalizations& l) {
+namespace {
+
+QHash<QString, ZugplanPdfLage> zpLage(const Production& p, const Zug& zug, const AppLocalizations& l, double rand) {
     QHash<QString, ZugplanPdfLage> lage;
     if (zug.gasse) return lage;
-    const ZugplanMasse m{.breite = kZugplanPdfBreite, .buehneM = p.zugplanBreite, .zeilen = 0, .rand = _pdfRand(p),
+    const ZugplanMasse m{.breite = kZugplanPdfBreite, .buehneM = p.zugplanBreite, .zeilen = 0, .rand = rand,
                          .zeilenHoehe = 66, .zeilenHoehen = std::nullopt, .oben = 2, .untenRaum = 0, .zusatzHoehe = 13};
     QList<const Fixture*> teile;
     QList<ZugSchild> schilder;
@@ -269,9 +271,8 @@ QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zu
     return lage;
 }
 
-double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocalizations& l) {
+double zpUntenRaum(const Production& p, const Zug& zug, const QHash<QString, ZugplanPdfLage>& lage) {
     if (!zug.gasse) {
-        const QHash<QString, ZugplanPdfLage> lage = zugplanPdfLage(p, zug, l);
         if (lage.isEmpty()) return 7;
         QList<int> reihen;
         for (const ZugplanPdfLage& x : lage) reihen << x.reihe;
@@ -288,27 +289,63 @@ double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocaliz
     return hoechste == 0 ? 7 : std::max(hoechste - 4, 14.0);
 }
 
+}  // namespace
+
+QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zug, const AppLocalizations& l) {
+    return zpLage(p, zug, l, _pdfRand(p));
+}
+
+double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocalizations& l) {
+    return zpUntenRaum(p, zug, zugplanPdfLage(p, zug, l));
+}
+
 QList<double> zugplanPdfAbstaende(const Production& p, const QList<const Zug*>& zuege, const AppLocalizations& l) {
     QList<double> h;
     for (int i = 0; i + 1 < zuege.size(); ++i) h << zugplanPdfUntenRaum(p, *zuege[i], l) + 12;
     return h;
 }
 
-ZugplanMasse masseFuer(const Production& p, const QList<const Zug*>& zuege, const AppLocalizations& l) {
-    return ZugplanMasse{.breite = kZugplanPdfBreite,
-                        .buehneM = p.zugplanBreite,
-                        .zeilen = int(zuege.size()),
-                        .rand = _pdfRand(p),
-                        .zeilenHoehe = 66,
-                        .zeilenHoehen = zugplanPdfAbstaende(p, zuege, l),
-                        .oben = 2,
-                        .untenRaum = zuege.isEmpty() ? 14 : zugplanPdfUntenRaum(p, *zuege.last(), l) + 14,
-                        .zusatzHoehe = 13};
-}
+namespace {
 
-pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege, bool hinten, bool vorn,
-                            const AppLocalizations& l) {
-    auto z = std::make_shared<ZpZeichnung>(ZpZeichnung{masseFuer(p, zuege, l)});
+// The names' margin and each bar's label places, worked out once per document: splitting
+// the bars into pages measures growing groups, which would place every bar's labels again
+// for each bar added.
+struct ZpVorrat {
+    const Production& p;
+    const AppLocalizations& l;
+    double rand = _pdfRand(p);
+    QHash<const Zug*, QHash<QString, ZugplanPdfLage>> lagen;
+    QHash<const Zug*, double> unten;
+
+    const QHash<QString, ZugplanPdfLage>& lage(const Zug& z) {
+        auto it = lagen.find(&z);
+        if (it == lagen.end()) it = lagen.insert(&z, zpLage(p, z, l, rand));
+        return *it;
+    }
+    double untenRaum(const Zug& z) {
+        auto it = unten.find(&z);
+        if (it == unten.end()) it = unten.insert(&z, zpUntenRaum(p, z, lage(z)));
+        return *it;
+    }
+    ZugplanMasse masse(const QList<const Zug*>& zuege) {
+        QList<double> abstaende;
+        for (int i = 0; i + 1 < zuege.size(); ++i) abstaende << untenRaum(*zuege[i]) + 12;
+        return ZugplanMasse{.breite = kZugplanPdfBreite,
+                            .buehneM = p.zugplanBreite,
+                            .zeilen = int(zuege.size()),
+                            .rand = rand,
+                            .zeilenHoehe = 66,
+                            .zeilenHoehen = abstaende,
+                            .oben = 2,
+                            .untenRaum = zuege.isEmpty() ? 14 : untenRaum(*zuege.last()) + 14,
+                            .zusatzHoehe = 13};
+    }
+};
+
+pdf::BlockPtr zpZeichnung(ZpVorrat& v, const QList<const Zug*>& zuege, bool hinten, bool vorn) {
+    const Production& p = v.p;
+    const AppLocalizations& l = v.l;
+    auto z = std::make_shared<ZpZeichnung>(ZpZeichnung{v.masse(zuege)});
     const ZugplanMasse& m = z->masse;
     z->buehneM = p.zugplanBreite;
     z->oben = hinten ? l.waehle(QStringLiteral("HINTERBÜHNE"), QStringLiteral("UPSTAGE"))
@@ -340,7 +377,7 @@ pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege,
                     s.zusatz = pdfSafe(s.zusatz);
                 }
         } else {
-            const QHash<QString, ZugplanPdfLage> lage = zugplanPdfLage(p, zug, l);
+            const QHash<QString, ZugplanPdfLage>& lage = v.lage(zug);
             for (const Fixture* f : teileAmZug(p, zug)) {
                 const std::optional<double> meter = meterAbM(*f);
                 if (!meter) continue;
@@ -352,6 +389,18 @@ pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege,
         z->zuege << b;
     }
     return pdf::leinwand(QSizeF(W, m.hoehe()), [z](QPainter& maler, QSizeF) { zpMalen(maler, *z); });
+}
+
+}  // namespace
+
+ZugplanMasse masseFuer(const Production& p, const QList<const Zug*>& zuege, const AppLocalizations& l) {
+    return ZpVorrat{p, l}.masse(zuege);
+}
+
+pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege, bool hinten, bool vorn,
+                            const AppLocalizations& l) {
+    ZpVorrat v{p, l};
+    return zpZeichnung(v, zuege, hinten, vorn);
 }
 
 // ---- Stage plans ------------------------------------------------------------------------
@@ -694,11 +743,12 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
         doc.inhalt << text(pdfSafe(l.waehle(QStringLiteral("Noch keine Züge."), QStringLiteral("No bars yet."))),
                            TextStil{.groesse = 7.5, .farbe = kZpDunkel});
     } else {
+        ZpVorrat v{p, l};
         const QList<QList<const Zug*>> gruppen = zugplanPdfTeile(
-            [&](const QList<const Zug*>& z) { return masseFuer(p, z, l).hoehe(); }, zuegeImAufbauplan(p, leereAus));
+            [&](const QList<const Zug*>& z) { return v.masse(z).hoehe(); }, zuegeImAufbauplan(p, leereAus));
         for (int i = 0; i < gruppen.size(); ++i) {
-            const double h = masseFuer(p, gruppen[i], l).hoehe();
-            doc.inhalt << zpEingepasst(zeichnungFuer(p, gruppen[i], i == 0, i == gruppen.size() - 1, l), QSizeF(breite, h), frei);
+            const double h = v.masse(gruppen[i]).hoehe();
+            doc.inhalt << zpEingepasst(zpZeichnung(v, gruppen[i], i == 0, i == gruppen.size() - 1), QSizeF(breite, h), frei);
         }
     }
     doc.inhalt += weitereOrteTabelle(p, stil, l, frei, breite);
