@@ -33,8 +33,9 @@ QColor argb(int64_t farbe) { return QColor::fromRgba(QRgb(uint32_t(farbe))); }
 int zpZeichen(const QString& t) { return int(t.toUcs4().size()); }
 
 // A text in a rectangle: one line cut with an ellipsis, or wrapped to at most `zeilen`.
+// `gemessen`, when the caller has it, is the wrapped text's size at the rectangle's width.
 void zpSchreiben(QPainter& p, const QRectF& r, const QString& text, double pt, bool fett, const QColor& farbe,
-                 Qt::Alignment ausrichtung = Qt::AlignCenter, int zeilen = 1) {
+                 Qt::Alignment ausrichtung = Qt::AlignCenter, int zeilen = 1, std::optional<QSizeF> gemessen = {}) {
     const QFont f = pdf::schrift(pt, fett);
     p.setFont(f);
     p.setPen(farbe);
@@ -48,7 +49,8 @@ void zpSchreiben(QPainter& p, const QRectF& r, const QString& text, double pt, b
     const QRectF sichtbar(r.left() - 1, r.top(), r.width() + 2, m.height() * zeilen + 0.5);
     // A clip in a PDF writes every enclosing clip path again at each change, so it is set
     // only when the wrapped text would reach beyond its lines.
-    if (sichtbar.contains(m.boundingRect(feld, art, text))) {
+    const QSizeF groesse = gemessen ? *gemessen : m.boundingRect(feld, art, text).size();
+    if (groesse.width() <= sichtbar.width() && groesse.height() <= sichtbar.height()) {
         p.drawText(feld, art, text);
         return;
     }
@@ -198,14 +200,15 @@ void zpMalen(QPainter& p, const ZpZeichnung& z) {
         for (const ZpTeil* t : kaesten) {
             const QFontMetricsF mt(pdf::schrift(7.5, true), p.device());
             const double innenB = t->lage.breite - 8;
-            const int zeilen = mt.boundingRect(QRectF(0, 0, innenB, 1000), Qt::TextWordWrap, t->titel).height() > titelH * 1.5 ? 2 : 1;
+            const QSizeF titelGroesse = mt.boundingRect(QRectF(0, 0, innenB, 1000), Qt::TextWordWrap, t->titel).size();
+            const int zeilen = titelGroesse.height() > titelH * 1.5 ? 2 : 1;
             const QRectF kasten(t->lage.mitte - t->lage.breite / 2, zug.y + 4 + t->lage.reihe * 30, t->lage.breite,
                                 3 + zeilen * titelH + zweiteH);
             p.setPen(QPen(zug.farbe, 0.7));
             p.setBrush(Qt::white);
             p.drawRoundedRect(kasten, 2, 2);
             zpSchreiben(p, QRectF(kasten.left() + 4, kasten.top() + 1.5, innenB, zeilen * titelH), t->titel, 7.5, true,
-                        kZpDunkel, Qt::AlignHCenter | Qt::AlignTop, 2);
+                        kZpDunkel, Qt::AlignHCenter | Qt::AlignTop, 2, titelGroesse);
             zpSchreiben(p, QRectF(kasten.left() + 4, kasten.top() + 1.5 + zeilen * titelH, innenB, zweiteH), t->unterzeile,
                         7, false, kZpGrau, Qt::AlignHCenter | Qt::AlignTop);
         }
