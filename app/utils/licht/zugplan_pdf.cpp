@@ -33,8 +33,9 @@ QColor argb(int64_t farbe) { return QColor::fromRgba(QRgb(uint32_t(farbe))); }
 int zpZeichen(const QString& t) { return int(t.toUcs4().size()); }
 
 // A text in a rectangle: one line cut with an ellipsis, or wrapped to at most `zeilen`.
+// `gemessen`, when the caller has it, is the wrapped text's size at the rectangle's width.
 void zpSchreiben(QPainter& p, const QRectF& r, const QString& text, double pt, bool fett, const QColor& farbe,
-                 Qt::Alignment ausrichtung = Qt::AlignCenter, int zeilen = 1) {
+                 Qt::Alignment ausrichtung = Qt::AlignCenter, int zeilen = 1, std::optional<QSizeF> gemessen = {}) {
     const QFont f = pdf::schrift(pt, fett);
     p.setFont(f);
     p.setPen(farbe);
@@ -43,9 +44,19 @@ void zpSchreiben(QPainter& p, const QRectF& r, const QString& text, double pt, b
         p.drawText(r, int(ausrichtung) | Qt::TextSingleLine, m.elidedText(text, Qt::ElideRight, r.width()));
         return;
     }
+    const QRectF feld(r.left(), r.top(), r.width(), m.height() * zeilen);
+    const int art = int(ausrichtung) | Qt::TextWordWrap;
+    const QRectF sichtbar(r.left() - 1, r.top(), r.width() + 2, m.height() * zeilen + 0.5);
+    // A clip in a PDF writes every enclosing clip path again at each change, so it is set
+    // only when the wrapped text would reach beyond its lines.
+    const QSizeF groesse = gemessen ? *gemessen : m.boundingRect(feld, art, text).size();
+    if (groesse.width() <= sichtbar.width() && groesse.height() <= sichtbar.height()) {
+        p.drawText(feld, art, text);
+        return;
+    }
     p.save();
-    p.setClipRect(QRectF(r.left() - 1, r.top(), r.width() + 2, m.height() * zeilen + 0.5), Qt::IntersectClip);
-    p.drawText(QRectF(r.left(), r.top(), r.width(), m.height() * zeilen), int(ausrichtung) | Qt::TextWordWrap, text);
+    p.setClipRect(sichtbar, Qt::IntersectClip);
+    p.drawText(feld, art, text);
     p.restore();
 }
 
@@ -189,14 +200,15 @@ void zpMalen(QPainter& p, const ZpZeichnung& z) {
         for (const ZpTeil* t : kaesten) {
             const QFontMetricsF mt(pdf::schrift(7.5, true), p.device());
             const double innenB = t->lage.breite - 8;
-            const int zeilen = mt.boundingRect(QRectF(0, 0, innenB, 1000), Qt::TextWordWrap, t->titel).height() > titelH * 1.5 ? 2 : 1;
+            const QSizeF titelGroesse = mt.boundingRect(QRectF(0, 0, innenB, 1000), Qt::TextWordWrap, t->titel).size();
+            const int zeilen = titelGroesse.height() > titelH * 1.5 ? 2 : 1;
             const QRectF kasten(t->lage.mitte - t->lage.breite / 2, zug.y + 4 + t->lage.reihe * 30, t->lage.breite,
                                 3 + zeilen * titelH + zweiteH);
             p.setPen(QPen(zug.farbe, 0.7));
             p.setBrush(Qt::white);
             p.drawRoundedRect(kasten, 2, 2);
             zpSchreiben(p, QRectF(kasten.left() + 4, kasten.top() + 1.5, innenB, zeilen * titelH), t->titel, 7.5, true,
-                        kZpDunkel, Qt::AlignHCenter | Qt::AlignTop, 2);
+                        kZpDunkel, Qt::AlignHCenter | Qt::AlignTop, 2, titelGroesse);
             zpSchreiben(p, QRectF(kasten.left() + 4, kasten.top() + 1.5 + zeilen * titelH, innenB, zweiteH), t->unterzeile,
                         7, false, kZpGrau, Qt::AlignHCenter | Qt::AlignTop);
         }
@@ -240,10 +252,12 @@ QString _pdfUnterzeile(const Fixture& f, const AppLocalizations& l) {
     return teile.join(QStringLiteral(" \u00B7 "));
 }
 
-QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zug, const AppLocalizations& l) {
+namespace {
+
+QHash<QString, ZugplanPdfLage> zpLage(const Production& p, const Zug& zug, const AppLocalizations& l, double rand) {
     QHash<QString, ZugplanPdfLage> lage;
     if (zug.gasse) return lage;
-    const ZugplanMasse m{.breite = kZugplanPdfBreite, .buehneM = p.zugplanBreite, .zeilen = 0, .rand = _pdfRand(p),
+    const ZugplanMasse m{.breite = kZugplanPdfBreite, .buehneM = p.zugplanBreite, .zeilen = 0, .rand = rand,
                          .zeilenHoehe = 66, .zeilenHoehen = std::nullopt, .oben = 2, .untenRaum = 0, .zusatzHoehe = 13};
     QList<const Fixture*> teile;
     QList<ZugSchild> schilder;
@@ -260,9 +274,8 @@ QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zu
     return lage;
 }
 
-double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocalizations& l) {
+double zpUntenRaum(const Production& p, const Zug& zug, const QHash<QString, ZugplanPdfLage>& lage) {
     if (!zug.gasse) {
-        const QHash<QString, ZugplanPdfLage> lage = zugplanPdfLage(p, zug, l);
         if (lage.isEmpty()) return 7;
         QList<int> reihen;
         for (const ZugplanPdfLage& x : lage) reihen << x.reihe;
@@ -279,27 +292,63 @@ double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocaliz
     return hoechste == 0 ? 7 : std::max(hoechste - 4, 14.0);
 }
 
+}  // namespace
+
+QHash<QString, ZugplanPdfLage> zugplanPdfLage(const Production& p, const Zug& zug, const AppLocalizations& l) {
+    return zpLage(p, zug, l, _pdfRand(p));
+}
+
+double zugplanPdfUntenRaum(const Production& p, const Zug& zug, const AppLocalizations& l) {
+    return zpUntenRaum(p, zug, zugplanPdfLage(p, zug, l));
+}
+
 QList<double> zugplanPdfAbstaende(const Production& p, const QList<const Zug*>& zuege, const AppLocalizations& l) {
     QList<double> h;
     for (int i = 0; i + 1 < zuege.size(); ++i) h << zugplanPdfUntenRaum(p, *zuege[i], l) + 12;
     return h;
 }
 
-ZugplanMasse masseFuer(const Production& p, const QList<const Zug*>& zuege, const AppLocalizations& l) {
-    return ZugplanMasse{.breite = kZugplanPdfBreite,
-                        .buehneM = p.zugplanBreite,
-                        .zeilen = int(zuege.size()),
-                        .rand = _pdfRand(p),
-                        .zeilenHoehe = 66,
-                        .zeilenHoehen = zugplanPdfAbstaende(p, zuege, l),
-                        .oben = 2,
-                        .untenRaum = zuege.isEmpty() ? 14 : zugplanPdfUntenRaum(p, *zuege.last(), l) + 14,
-                        .zusatzHoehe = 13};
-}
+namespace {
 
-pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege, bool hinten, bool vorn,
-                            const AppLocalizations& l) {
-    auto z = std::make_shared<ZpZeichnung>(ZpZeichnung{masseFuer(p, zuege, l)});
+// The names' margin and each bar's label places, worked out once per document: splitting
+// the bars into pages measures growing groups, which would place every bar's labels again
+// for each bar added.
+struct ZpVorrat {
+    const Production& p;
+    const AppLocalizations& l;
+    double rand = _pdfRand(p);
+    QHash<const Zug*, QHash<QString, ZugplanPdfLage>> lagen;
+    QHash<const Zug*, double> unten;
+
+    const QHash<QString, ZugplanPdfLage>& lage(const Zug& z) {
+        auto it = lagen.find(&z);
+        if (it == lagen.end()) it = lagen.insert(&z, zpLage(p, z, l, rand));
+        return *it;
+    }
+    double untenRaum(const Zug& z) {
+        auto it = unten.find(&z);
+        if (it == unten.end()) it = unten.insert(&z, zpUntenRaum(p, z, lage(z)));
+        return *it;
+    }
+    ZugplanMasse masse(const QList<const Zug*>& zuege) {
+        QList<double> abstaende;
+        for (int i = 0; i + 1 < zuege.size(); ++i) abstaende << untenRaum(*zuege[i]) + 12;
+        return ZugplanMasse{.breite = kZugplanPdfBreite,
+                            .buehneM = p.zugplanBreite,
+                            .zeilen = int(zuege.size()),
+                            .rand = rand,
+                            .zeilenHoehe = 66,
+                            .zeilenHoehen = abstaende,
+                            .oben = 2,
+                            .untenRaum = zuege.isEmpty() ? 14 : untenRaum(*zuege.last()) + 14,
+                            .zusatzHoehe = 13};
+    }
+};
+
+pdf::BlockPtr zpZeichnung(ZpVorrat& v, const QList<const Zug*>& zuege, bool hinten, bool vorn) {
+    const Production& p = v.p;
+    const AppLocalizations& l = v.l;
+    auto z = std::make_shared<ZpZeichnung>(ZpZeichnung{v.masse(zuege)});
     const ZugplanMasse& m = z->masse;
     z->buehneM = p.zugplanBreite;
     z->oben = hinten ? l.waehle(QStringLiteral("HINTERBÜHNE"), QStringLiteral("UPSTAGE"))
@@ -331,7 +380,7 @@ pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege,
                     s.zusatz = pdfSafe(s.zusatz);
                 }
         } else {
-            const QHash<QString, ZugplanPdfLage> lage = zugplanPdfLage(p, zug, l);
+            const QHash<QString, ZugplanPdfLage>& lage = v.lage(zug);
             for (const Fixture* f : teileAmZug(p, zug)) {
                 const std::optional<double> meter = meterAbM(*f);
                 if (!meter) continue;
@@ -343,6 +392,18 @@ pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege,
         z->zuege << b;
     }
     return pdf::leinwand(QSizeF(W, m.hoehe()), [z](QPainter& maler, QSizeF) { zpMalen(maler, *z); });
+}
+
+}  // namespace
+
+ZugplanMasse masseFuer(const Production& p, const QList<const Zug*>& zuege, const AppLocalizations& l) {
+    return ZpVorrat{p, l}.masse(zuege);
+}
+
+pdf::BlockPtr zeichnungFuer(const Production& p, const QList<const Zug*>& zuege, bool hinten, bool vorn,
+                            const AppLocalizations& l) {
+    ZpVorrat v{p, l};
+    return zpZeichnung(v, zuege, hinten, vorn);
 }
 
 // ---- Stage plans ------------------------------------------------------------------------
@@ -389,88 +450,98 @@ QPointF zpRichtung(double grad, double d) {
     return {d * std::sin(r), -d * std::cos(r)};
 }
 
-// The channel in the ink, bold 6.5 points, shrunk (never enlarged) to the width.
-void zpNummer(QPainter& p, const Fixture& f, const QColor& tinte, double breite, double tiefer = 0) {
+// The channel in the ink, bold 6.5 points, shrunk (never enlarged) to the width, centred
+// on `o`. Only a shrunk number moves the painter: a transform costs the PDF its whole
+// graphics state again, and a smaller font is no stand-in, as the PDF writes whole sizes.
+void zpNummer(QPainter& p, const Fixture& f, const QColor& tinte, QPointF o, double breite, double tiefer = 0) {
     const QString t = pdfSafe(f.channel.trimmed());
     if (t.isEmpty()) return;
     const QFont schrift = pdf::schrift(6.5, true);
     const QFontMetricsF m(schrift, p.device());
     const double b = m.horizontalAdvance(t);
-    const double k = b > breite ? breite / b : 1.0;
-    p.save();
-    p.translate(0, tiefer);
-    p.scale(k, k);
     p.setFont(schrift);
     p.setPen(tinte);
+    if (b <= breite) {
+        p.drawText(QRectF(o.x() - b / 2 - 1, o.y() + tiefer - m.height() / 2, b + 2, m.height()), Qt::AlignCenter, t);
+        return;
+    }
+    const double k = breite / b;
+    p.save();
+    p.translate(o.x(), o.y() + tiefer);
+    p.scale(k, k);
     p.drawText(QRectF(-b / 2 - 1, -m.height() / 2, b + 2, m.height()), Qt::AlignCenter, t);
     p.restore();
 }
 
 }  // namespace
 
-void pdfZeichen(QPainter& p, const Fixture& f, std::optional<double> winkel) {
+void pdfZeichen(QPainter& p, const Fixture& f, QPointF o, std::optional<double> winkel) {
     const QColor tinte = pdfPlanFarbe(f);
     const QColor fuellung = f.planFarbe ? PdfStil::aufhellen(tinte, 0.2) : QColor(0xFB, 0xF1, 0xD3);
     const QString s = f.planSymbol;
     const QPen umriss(tinte, 0.9);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const auto form = [&](const QPainterPath& pfad, const QColor& innen, const QPen& rand) {
-        p.fillPath(pfad, innen);
-        p.strokePath(pfad, rand);
+    // Shapes are placed (and turned) in their coordinates, not by the painter, and filled
+    // and outlined in one go: each change of transform, pen or brush is written out anew.
+    QTransform lage = QTransform::fromTranslate(o.x(), o.y());
+    const auto gedreht = [&] { lage.rotate(winkel.value_or(0)); };
+    const auto form = [&](const QPainterPath& pfad, const QBrush& innen, const QPen& rand) {
+        p.setPen(rand);
+        p.setBrush(innen);
+        p.drawPath(lage.map(pfad));
     };
+    const auto linie = [&](QPointF a, QPointF b) { p.drawLine(lage.map(a), lage.map(b)); };
     QPainterPath pfad;
     if (s == u"punkt") {
         pfad.addEllipse(QPointF(), 3, 3);
-        p.fillPath(pfad, tinte);
+        form(pfad, tinte, Qt::NoPen);
     } else if (s == u"ring") {
         pfad.addEllipse(QPointF(), 8.5, 8.5);
         form(pfad, Qt::white, QPen(tinte, 1.8));
-        zpNummer(p, f, tinte, 12.6);
+        zpNummer(p, f, tinte, o, 12.6);
     } else if (s == u"quadrat") {
         pfad.addRect(QRectF(-7.5, -7.5, 15, 15));
         form(pfad, fuellung, umriss);
-        zpNummer(p, f, tinte, 13.68);
+        zpNummer(p, f, tinte, o, 13.68);
     } else if (s == u"dreieck") {
         pfad.addPolygon(QPolygonF({QPointF(0, -9), QPointF(9, 7.5), QPointF(-9, 7.5), QPointF(0, -9)}));
         form(pfad, fuellung, umriss);
-        zpNummer(p, f, tinte, 9, 2.5);
+        zpNummer(p, f, tinte, o, 9, 2.5);
     } else if (s == u"raute") {
         pfad.addPolygon(QPolygonF({QPointF(0, -9), QPointF(9, 0), QPointF(0, 9), QPointF(-9, 0), QPointF(0, -9)}));
         form(pfad, fuellung, umriss);
-        zpNummer(p, f, tinte, 10.08);
+        zpNummer(p, f, tinte, o, 10.08);
     } else if (s == u"kreuz") {
         p.setPen(QPen(tinte, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(-5, -5), QPointF(5, 5));
-        p.drawLine(QPointF(-5, 5), QPointF(5, -5));
+        linie(QPointF(-5, -5), QPointF(5, 5));
+        linie(QPointF(-5, 5), QPointF(5, -5));
     } else if (s == u"leiste") {
-        p.rotate(winkel.value_or(0));
+        gedreht();
         pfad.addRect(QRectF(-14.4, -2.25, 28.8, 4.5));
         form(pfad, fuellung, umriss);
     } else if (s == u"stripe") {
-        p.rotate(winkel.value_or(0));
+        gedreht();
         pfad.addRect(QRectF(-15.3, -2.5, 30.6, 5));
         form(pfad, Qt::white, umriss);
         p.setPen(Qt::NoPen);
         p.setBrush(tinte);
-        for (int i = -3; i <= 3; ++i) p.drawEllipse(QPointF(i * 3.96, 0), 1.1, 1.1);
+        for (int i = -3; i <= 3; ++i) p.drawEllipse(lage.map(QPointF(i * 3.96, 0)), 1.1, 1.1);
     } else if (s == u"movinghead") {
         pfad.addRoundedRect(QRectF(-8.5, -8.5, 17, 17), 2.5, 2.5);
         form(pfad, Qt::white, QPen(tinte, 1.4));
         QPainterPath kopf;
         kopf.addEllipse(QPointF(), 5.94, 5.94);
         form(kopf, fuellung, umriss);
-        zpNummer(p, f, tinte, 9.72);
+        zpNummer(p, f, tinte, o, 9.72);
     } else if (s == u"stativ") {
         p.setPen(QPen(tinte, 1.4, Qt::SolidLine, Qt::RoundCap));
         for (const double t : {90.0, -30.0, 210.0}) {
             const double r = t * M_PI / 180.0;
-            p.drawLine(QPointF(), QPointF(8.28 * std::cos(r), -8.28 * std::sin(r)));
+            linie(QPointF(), QPointF(8.28 * std::cos(r), -8.28 * std::sin(r)));
         }
         pfad.addEllipse(QPointF(), 3.96, 3.96);
         form(pfad, fuellung, umriss);
     } else if (s == u"nebel") {
-        p.rotate(winkel.value_or(0));
+        gedreht();
         struct Wolke {
             double dx, dy, r, t;
             QColor grau;
@@ -479,7 +550,7 @@ void pdfZeichen(QPainter& p, const Fixture& f, std::optional<double> winkel) {
         for (const Wolke& w : {Wolke{0, 0.42, 0.13, 0.75, QColor(0xB4B2A9)}, Wolke{-0.15, 0.62, 0.17, 0.5833, QColor(0xC4C2BA)},
                                Wolke{0.15, 0.64, 0.15, 0.4896, QColor(0xCDCBC3)}, Wolke{0, 0.86, 0.15, 0.3542, QColor(0xDAD8D0)}}) {
             p.setBrush(f.planFarbe ? PdfStil::aufhellen(tinte, w.t) : w.grau);
-            p.drawEllipse(QPointF(w.dx * 18, -w.dy * 18), w.r * 18, w.r * 18);
+            p.drawEllipse(lage.map(QPointF(w.dx * 18, -w.dy * 18)), w.r * 18, w.r * 18);
         }
         pfad.addRect(QRectF(-4.5, -4.5, 9, 9));
         if (f.planFarbe) form(pfad, fuellung, QPen(tinte, 0.7));
@@ -487,9 +558,9 @@ void pdfZeichen(QPainter& p, const Fixture& f, std::optional<double> winkel) {
     } else {
         pfad.addEllipse(QPointF(), 9, 9);
         form(pfad, fuellung, umriss);
-        zpNummer(p, f, tinte, 14.4);
+        zpNummer(p, f, tinte, o, 14.4);
     }
-    p.restore();
+    p.setBrush(Qt::NoBrush);
 }
 
 void pdfRichtungen(QPainter& p, const QList<std::pair<const Fixture*, PlanOrt>>& orte, double w, double h,
@@ -503,13 +574,17 @@ void pdfRichtungen(QPainter& p, const QList<std::pair<const Fixture*, PlanOrt>>&
         const double L = std::max(w / mass.breite * 40, r + 9);
         const QPointF o(ort.x * w, ort.y * h);
         const QColor tinte = pdfPlanFarbe(*f);
+        // One path per pen: the cone's edges, then shaft and head.
         p.setPen(QPen(PdfStil::aufhellen(tinte, 0.45), 0.6));
-        for (const double a : {th - 18, th + 18}) p.drawLine(o + zpRichtung(a, r), o + zpRichtung(a, L + 4));
+        const QLineF kegel[] = {{o + zpRichtung(th - 18, r), o + zpRichtung(th - 18, L + 4)},
+                                {o + zpRichtung(th + 18, r), o + zpRichtung(th + 18, L + 4)}};
+        p.drawLines(kegel, 2);
         p.setPen(QPen(tinte, 1));
         const QPointF spitze = o + zpRichtung(th, L);
-        p.drawLine(o + zpRichtung(th, r), spitze);
-        p.drawLine(spitze, spitze + zpRichtung(th + 150, 5));
-        p.drawLine(spitze, spitze + zpRichtung(th - 150, 5));
+        const QLineF pfeil[] = {{o + zpRichtung(th, r), spitze},
+                                {spitze, spitze + zpRichtung(th + 150, 5)},
+                                {spitze, spitze + zpRichtung(th - 150, 5)}};
+        p.drawLines(pfeil, 3);
     }
     p.restore();
 }
@@ -518,10 +593,7 @@ void pdfMarke(QPainter& p, const Fixture& f, const PlanOrt& ort, double w, doubl
     const double links = std::max(0.0, std::min(ort.x * w - 45, w - 90));
     const double oben = std::max(0.0, std::min(ort.y * h - 9, h - 34));
     const auto [label, zweite] = pdfMarkenText(f);
-    p.save();
-    p.translate(links + 45, oben + 9);
-    pdfZeichen(p, f, ort.winkel);
-    p.restore();
+    pdfZeichen(p, f, QPointF(links + 45, oben + 9), ort.winkel);
     const double lh = zpZeilenHoehe(6.5, true);
     zpSchreiben(p, QRectF(links, oben + 19, 90, lh), pdfSafe(label), 6.5, true, kZpDunkel, Qt::AlignHCenter | Qt::AlignTop);
     if (!zweite.isEmpty())
@@ -635,6 +707,7 @@ QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, 
     const BlockPtr ueber = leinwand(QSizeF(w, h), [=, fixtures = fixtures](QPainter& maler, QSizeF) {
         Q_UNUSED(fixtures);
         pdfRichtungen(maler, *orte, w, h, mass);
+        maler.setRenderHint(QPainter::Antialiasing);
         for (const auto& [f, o] : *orte) pdfMarke(maler, *f, o, w, h);
     });
     const BlockPtr buehne = pdfBuehne({BuehnenElement{ueber, QRectF(0, 0, w, h)}}, gb, png, mass, w);
@@ -673,11 +746,12 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
         doc.inhalt << text(pdfSafe(l.waehle(QStringLiteral("Noch keine Züge."), QStringLiteral("No bars yet."))),
                            TextStil{.groesse = 7.5, .farbe = kZpDunkel});
     } else {
+        ZpVorrat v{p, l};
         const QList<QList<const Zug*>> gruppen = zugplanPdfTeile(
-            [&](const QList<const Zug*>& z) { return masseFuer(p, z, l).hoehe(); }, zuegeImAufbauplan(p, leereAus));
+            [&](const QList<const Zug*>& z) { return v.masse(z).hoehe(); }, zuegeImAufbauplan(p, leereAus));
         for (int i = 0; i < gruppen.size(); ++i) {
-            const double h = masseFuer(p, gruppen[i], l).hoehe();
-            doc.inhalt << zpEingepasst(zeichnungFuer(p, gruppen[i], i == 0, i == gruppen.size() - 1, l), QSizeF(breite, h), frei);
+            const double h = v.masse(gruppen[i]).hoehe();
+            doc.inhalt << zpEingepasst(zpZeichnung(v, gruppen[i], i == 0, i == gruppen.size() - 1), QSizeF(breite, h), frei);
         }
     }
     doc.inhalt += weitereOrteTabelle(p, stil, l, frei, breite);

@@ -81,9 +81,10 @@ Querseite buehnenplanAufQuerseite(const PlotMass& mass, const Grundbuehne* plan,
 QColor pdfPlanFarbe(const Fixture& f);
 // The label and the second line of a fixture's mark.
 std::pair<QString, QString> pdfMarkenText(const Fixture& f);
-// Paints the symbol of a fixture centred on (0, 0) in an 18-point cell, in page
-// coordinates (y down); the angle turns "leiste", "stripe" and "nebel".
-void pdfZeichen(QPainter& p, const Fixture& f, std::optional<double> winkel);
+// Paints the symbol of a fixture centred on `o` in an 18-point cell, in page coordinates
+// (y down); the angle turns "leiste", "stripe" and "nebel". Leaves pen and font set,
+// the brush empty.
+void pdfZeichen(QPainter& p, const Fixture& f, QPointF o, std::optional<double> winkel);
 // Paints the beams of the fixtures with an angle over a drawing `w` × `h` points whose
 // width is `mass.breite` units.
 void pdfRichtungen(QPainter& p, const QList<std::pair<const Fixture*, PlanOrt>>& orte, double w, double h,
