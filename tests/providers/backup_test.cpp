@@ -126,7 +126,7 @@ TEST_F(Backup, ImHintergrundHaeltDasZuletztGespeicherteUndMeldetFehler) {
     bool aufDemGuiFaden = false;
     s->_backupImHintergrund([&](const std::optional<QString>& fehler) {
         antwort = fehler;
-        aufDemGuiFaden = QThread::currentThread() == qApp->thread();
+        aufDemGuiFaden = QThread::currentThread() == QCoreApplication::instance()->thread();
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 10000));
     EXPECT_EQ(*antwort, std::nullopt);

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 #include <QWheelEvent>
 
 #include <functional>
@@ -1089,8 +1090,11 @@ _InputView::_InputView(AppState& state, QWidget* parent) : StandAnsicht(parent),
 }
 
 _InputView::~_InputView() {
-    // The rows hand their widgets back to the store while the page still stands.
-    delete liste_;
+    // The rows hand their widgets back to the store while the page still stands. Hiding
+    // them reaches this page's event filter while the list is half torn down: the filter
+    // must no longer look at it.
+    SichtListe* liste = std::exchange(liste_, nullptr);
+    delete liste;
 }
 
 QString _InputView::warnungFuer(const QString& id) const {
@@ -1227,6 +1231,7 @@ void _InputView::spaeterMessen() {
 }
 
 bool _InputView::eventFilter(QObject* o, QEvent* e) {
+    if (!liste_) return StandAnsicht::eventFilter(o, e);
     // A width change re-measures the page at once; a kept part whose height changes
     // (the head unfolding, a card's grid) at the next turn of the loop.
     if (o == liste_->viewport() && e->type() == QEvent::Resize && liste_->viewport()->width() != gemesseneBreite_ &&

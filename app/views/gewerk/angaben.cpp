@@ -50,7 +50,9 @@ private:
     }
 
 private:
-    QPointer<AnsichtMitAngaben> ansicht_;
+    // Held as a plain widget: a halter may go while the view itself is already down to its
+    // QWidget part (deleting its children), and nothing here needs more than a parent.
+    QPointer<QWidget> ansicht_;
 };
 
 int hoeheBei(QWidget* w, int breite) {
