@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -303,6 +304,19 @@ bool NurAnsehenErlaubt::umfasst(const QWidget* w) {
 
 void tippSetzen(QWidget* w, const QString& text) {
     if (w->toolTip() != text) w->setToolTip(text);
+}
+
+QIcon punktIcon(const QColor& farbe, int seite, qreal d) {
+    QPixmap bild(QSize(seite, seite) * 2);
+    bild.setDevicePixelRatio(2);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(farbe);
+    const qreal rand = (seite - d) / 2;
+    p.drawEllipse(QRectF(rand, rand, d, d));
+    return QIcon(bild);
 }
 
 }  // namespace kulisso

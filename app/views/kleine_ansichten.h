@@ -7,6 +7,7 @@
 #include "views/icons.h"
 
 #include <QColor>
+#include <QIcon>
 #include <QScrollArea>
 #include <QString>
 #include <QWidget>
@@ -23,6 +24,10 @@ QColor gewerkQFarbe(const QString& gewerk);
 // Sets a tooltip only when it changes: every setting sends an event through the widget,
 // which views rebuilt on each keystroke would pay for every chip and button.
 void tippSetzen(QWidget* w, const QString& text);
+
+// A dot of diameter `d` in the colour, centred on a transparent square of side `seite`,
+// drawn at twice the resolution: the colour mark of a menu entry.
+QIcon punktIcon(const QColor& farbe, int seite, qreal d);
 
 // An icon centred on a rounded square filled with a colour.
 class IconKachel : public QWidget {

@@ -10,6 +10,7 @@
 //   edits, the tables a label).
 // p50 and p99 in µs; compare the ratios to the floor of the same run.
 
+#include "../malzaehler.h"
 #include "../providers/grosse_produktion.h"
 #include "providers/app_state.h"
 #include "requisiten_testseite.h"
@@ -48,15 +49,7 @@ using namespace kulisso;
 
 namespace {
 
-// Counts the paints a widget receives.
-class Maler : public QObject {
-public:
-    int gemalt = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++gemalt;
-        return false;
-    }
-};
+using bench::Maler;
 
 void bisGemalt(const Maler& m, int vorher) {
     QElapsedTimer sicher;

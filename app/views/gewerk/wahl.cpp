@@ -246,21 +246,6 @@ void _UlWahl::gestalten(bool hovered) {
     text_->setFarbe(leer_ ? gewerkFarbe(0xFF8E8D88, 0xFF5F5E5A) : gewerkFarbe(0xFF1C1B18, 0xFFE8E6E1));
 }
 
-namespace {
-// A dot of 10 in a 16 square, for a menu entry.
-QIcon punktIcon(const QColor& farbe) {
-    QPixmap bild(QSize(16, 16) * 2);
-    bild.setDevicePixelRatio(2);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(farbe);
-    p.drawEllipse(QRectF(3, 3, 10, 10));
-    return QIcon(bild);
-}
-}  // namespace
-
 QMenu* _UlWahl::menueBauen() {
     auto* menue = new QMenu(this);
     menue->setObjectName(objectName() + QStringLiteral("-menue"));
@@ -270,7 +255,7 @@ QMenu* _UlWahl::menueBauen() {
     menue->setMaximumHeight(460);
     for (const Eintrag& e : eintraege_ ? eintraege_() : QList<Eintrag>{}) {
         QAction* a = menue->addAction(e.text);
-        if (e.punkt) a->setIcon(punktIcon(*e.punkt));
+        if (e.punkt) a->setIcon(punktIcon(*e.punkt, 16, 10));
         const QVariant wert = e.wert;
         connect(a, &QAction::triggered, this, [this, wert] {
             if (onSelected_) onSelected_(wert);

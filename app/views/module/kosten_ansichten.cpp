@@ -5,6 +5,7 @@
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/hoverable.h"
+#include "views/kleine_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_stil.h"
 
@@ -276,18 +277,6 @@ QWidget* zeileMitHoehe(QLayout* h, int hoehe) {
     return w;
 }
 
-QPixmap punkt(QColor farbe, int d) {
-    QPixmap bild(d * 2, d * 2);
-    bild.setDevicePixelRatio(2);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(farbe);
-    p.drawEllipse(QRectF(0, 0, d, d));
-    return bild;
-}
-
 // The status chip: a pill in the status colour with a dot and the status name; a click
 // opens the menu of the four statuses.
 class StatusChip : public QToolButton {
@@ -497,7 +486,7 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         chip->setObjectName(schluessel + QStringLiteral("-status"));
         auto* menue = new QMenu(chip);
         for (const KostenStatusArt& a : kostenStatusArten()) {
-            QAction* eintrag = menue->addAction(QIcon(punkt(QColor::fromRgba(a.farbe), 9)), tr2s(a.de, a.en));
+            QAction* eintrag = menue->addAction(punktIcon(QColor::fromRgba(a.farbe), 9, 9), tr2s(a.de, a.en));
             eintrag->setObjectName(QStringLiteral("kosten-status-") + (a.wert.isEmpty() ? QStringLiteral("offen") : a.wert));
             eintrag->setData(a.wert);
             eintrag->setCheckable(true);
