@@ -167,7 +167,11 @@ void BM_Pdf(benchmark::State& st) {
     s.dispose();
 }
 
-void BM_PdfBoden(benchmark::State& st) {
+// The floor: the same cells laid out with QTextLayout at the same widths and drawn at
+// computed positions on as many pages (no flow, no groups). With `mitRahmen` it also
+// draws what every row of the check must draw besides its texts: the row's band, a frame
+// around each cell and the tick box (every fifth ticked, as in the check).
+void pdfBoden(benchmark::State& st, bool mitRahmen) {
     const QList<QStringList> texte = zellen(produktion());
     const QList<double> breiten = {18, 40.6, 35, 100, 100, 100, 40, 90};
     zeitMessen(st, [&] {
@@ -184,9 +188,6 @@ void BM_PdfBoden(benchmark::State& st) {
         double y = 32;
         for (int k = 0; k < texte.size(); ++k) {
             const QStringList& z = texte[k];
-            // What every row of the check must draw besides its texts: the row's band,
-            // a frame around each cell and the tick box (every fifth ticked, as in the
-            // check).
             QList<QTextLayout*> zellen;
             double h = 0;
             for (int c = 0; c < z.size(); ++c) {
@@ -198,25 +199,27 @@ void BM_PdfBoden(benchmark::State& st) {
                 h = std::max(h, l->boundingRect().height() + 6);
                 zellen << l;
             }
-            p.fillRect(QRectF(32, y, 523.6, h), k % 2 ? QColor(0xFA, 0xFA, 0xFA) : QColor(Qt::white));
-            const bool erledigt = k % 5 == 0;
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing, true);
-            p.setPen(QPen(erledigt ? QColor(0x38, 0x8E, 0x3C) : QColor(0x9E, 0x9E, 0x9E), 0.8));
-            p.setBrush(erledigt ? QColor(0xC8, 0xE6, 0xC9) : QColor(Qt::white));
-            p.drawRoundedRect(QRectF(32 + 4.4, y + 3.4, 10.2, 10.2), 2, 2);
-            if (erledigt) {
-                p.setPen(QColor(0x2E, 0x7D, 0x32));
-                p.setFont(x8);
-                p.drawText(QRectF(32 + 4, y + 3, 11, 11), Qt::AlignCenter, QStringLiteral("x"));
+            if (mitRahmen) {
+                p.fillRect(QRectF(32, y, 523.6, h), k % 2 ? QColor(0xFA, 0xFA, 0xFA) : QColor(Qt::white));
+                const bool erledigt = k % 5 == 0;
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.setPen(QPen(erledigt ? QColor(0x38, 0x8E, 0x3C) : QColor(0x9E, 0x9E, 0x9E), 0.8));
+                p.setBrush(erledigt ? QColor(0xC8, 0xE6, 0xC9) : QColor(Qt::white));
+                p.drawRoundedRect(QRectF(32 + 4.4, y + 3.4, 10.2, 10.2), 2, 2);
+                if (erledigt) {
+                    p.setPen(QColor(0x2E, 0x7D, 0x32));
+                    p.setFont(x8);
+                    p.drawText(QRectF(32 + 4, y + 3, 11, 11), Qt::AlignCenter, QStringLiteral("x"));
+                }
+                p.restore();
             }
-            p.restore();
             double x = 32;
             p.save();
             p.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), 0.5));
             for (int c = 0; c < z.size(); ++c) {
                 zellen[c]->draw(&p, QPointF(x + 4, y + 3));
-                p.drawRect(QRectF(x, y, breiten.value(c, 60), h));
+                if (mitRahmen) p.drawRect(QRectF(x, y, breiten.value(c, 60), h));
                 x += breiten.value(c, 60);
             }
             p.restore();
@@ -232,43 +235,11 @@ void BM_PdfBoden(benchmark::State& st) {
     });
 }
 
+void BM_PdfBoden(benchmark::State& st) { pdfBoden(st, true); }
+
 // The floor as it was first written, texts only (no bands, frames or tick boxes): kept
 // as a second reference.
-void BM_PdfBodenNurText(benchmark::State& st) {
-    const QList<QStringList> texte = zellen(produktion());
-    const QList<double> breiten = {18, 40.6, 35, 100, 100, 100, 40, 90};
-    zeitMessen(st, [&] {
-        QBuffer puffer;
-        puffer.open(QIODevice::WriteOnly);
-        QPdfWriter w(&puffer);
-        w.setPageSize(QPageSize(QPageSize::A4));
-        w.setResolution(72);
-        QPainter p(&w);
-        QFont f(QStringLiteral("Helvetica"));
-        f.setPointSizeF(9);
-        double y = 32;
-        for (const QStringList& z : texte) {
-            double x = 32, h = 0;
-            for (int c = 0; c < z.size(); ++c) {
-                QTextLayout l(z[c], f, &w);
-                l.beginLayout();
-                QTextLine line = l.createLine();
-                if (line.isValid()) line.setLineWidth(breiten.value(c, 60) - 8);
-                l.endLayout();
-                l.draw(&p, QPointF(x + 4, y + 3));
-                h = std::max(h, l.boundingRect().height() + 6);
-                x += breiten.value(c, 60);
-            }
-            y += h;
-            if (y > 800) {
-                w.newPage();
-                y = 32;
-            }
-        }
-        p.end();
-        benchmark::DoNotOptimize(puffer.data());
-    });
-}
+void BM_PdfBodenNurText(benchmark::State& st) { pdfBoden(st, false); }
 
 }  // namespace
 

@@ -155,6 +155,22 @@ std::unique_ptr<QWidget> fenster() {
 // Each of the three builds once before it is timed: the first build in the process also
 // pays what any first widgets pay (fonts, styles, the paint threads), which the floors,
 // running after it, would otherwise be spared. That build's time is shown as "erster_ms".
+template <class Bauen>
+void aufbauMessen(benchmark::State& st, Bauen bauen) {
+    QElapsedTimer uhr;
+    uhr.start();
+    delete bauen();
+    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
+    QCoreApplication::processEvents();
+    for (auto _ : st) {
+        auto* gebaut = bauen();
+        st.PauseTiming();
+        delete gebaut;
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+
 void BM_BrettAufbau(benchmark::State& st) {
     Umgebung& u = umgebung();
     auto w = fenster();
@@ -165,18 +181,7 @@ void BM_BrettAufbau(benchmark::State& st) {
         maler().warte({b});
         return b;
     };
-    QElapsedTimer uhr;
-    uhr.start();
-    delete bauen();
-    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
-    QCoreApplication::processEvents();
-    for (auto _ : st) {
-        auto* b = bauen();
-        st.PauseTiming();
-        delete b;
-        QCoreApplication::processEvents();
-        st.ResumeTiming();
-    }
+    aufbauMessen(st, bauen);
 }
 BENCHMARK(BM_BrettAufbau)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -212,18 +217,7 @@ void BM_BrettBoden(benchmark::State& st) {
         maler().warte({rollen});
         return rollen;
     };
-    QElapsedTimer uhr;
-    uhr.start();
-    delete bauen();
-    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
-    QCoreApplication::processEvents();
-    for (auto _ : st) {
-        auto* rollen = bauen();
-        st.PauseTiming();
-        delete rollen;
-        QCoreApplication::processEvents();
-        st.ResumeTiming();
-    }
+    aufbauMessen(st, bauen);
 }
 BENCHMARK(BM_BrettBoden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -271,18 +265,7 @@ void BM_BrettBodenGerahmt(benchmark::State& st) {
         maler().warte({rollen});
         return rollen;
     };
-    QElapsedTimer uhr;
-    uhr.start();
-    delete bauen();
-    st.counters["erster_ms"] = double(uhr.nsecsElapsed()) / 1e6;
-    QCoreApplication::processEvents();
-    for (auto _ : st) {
-        auto* rollen = bauen();
-        st.PauseTiming();
-        delete rollen;
-        QCoreApplication::processEvents();
-        st.ResumeTiming();
-    }
+    aufbauMessen(st, bauen);
 }
 BENCHMARK(BM_BrettBodenGerahmt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
