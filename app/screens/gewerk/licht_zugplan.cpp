@@ -10,6 +10,7 @@
 #include "utils/licht/zugplan_maler.h"
 #include "utils/technik/zuege.h"
 #include "utils/technik/zugbuch.h"
+#include "utils/zeichnen/baender.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
@@ -17,6 +18,7 @@
 #include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QSet>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -532,6 +535,38 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
     return r;
 }
 
+// Writes one line as `drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text)` does, from a
+// layout kept by text and font: shaping the texts of a hundred labels anew was much of
+// every repaint. The line is placed and clipped as `drawText` places and clips it.
+void _ZugplanZeichnung::schreiben(QPainter& pt, QChar schrift, const QRectF& r, const QString& text) {
+    if (text.isEmpty()) return;
+    if (saetze_.size() > 4000) saetze_.clear();
+    std::shared_ptr<QTextLayout>& satz = saetze_[schrift + text];
+    if (!satz) {
+        satz = std::make_shared<QTextLayout>(text, pt.font());
+        QTextOption o(Qt::AlignLeft);
+        o.setTextDirection(pt.layoutDirection());
+        satz->setTextOption(o);
+        satz->setCacheEnabled(true);
+        satz->beginLayout();
+        QTextLine z = satz->createLine();
+        z.setLineWidth(0x01000000);
+        z.setPosition(QPointF(0, 0));
+        satz->endLayout();
+    }
+    const QTextLine z = satz->lineAt(0);
+    double oben = (r.height() - z.height()) / 2;
+    const QTransform t = pt.transform();
+    if (t.type() <= QTransform::TxScale && t.m22() != 0) oben = -qRound(-oben * t.m22()) / t.m22();
+    const bool schneiden = !r.contains(QRectF(r.x(), r.y() + oben, z.naturalTextWidth(), z.height()));
+    if (schneiden) {
+        pt.save();
+        pt.setClipRect(r, Qt::IntersectClip);
+    }
+    z.draw(&pt, QPointF(r.x(), r.y() + oben));
+    if (schneiden) pt.restore();
+}
+
 int _ZugplanZeichnung::heightForWidth(int) const { return int(std::ceil(lage_->masse.unten() + 34)); }
 QSize _ZugplanZeichnung::sizeHint() const { return {600, heightForWidth(600)}; }
 
@@ -582,6 +617,7 @@ void _ZugplanZeichnung::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         breiten_.clear();
+        saetze_.clear();
         zugMemo_.clear();
     }
 }
@@ -647,7 +683,8 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
                               .ablage = marker,
                               .hintergrund = _ZugplanMaler::hintergrundFuer(dunkel),
                               .linie = tinte,
-                              .schraffur = _ZugplanMaler::schraffurFuer(dunkel)};
+                              .schraffur = _ZugplanMaler::schraffurFuer(dunkel),
+                              .sicht = QRectF(e->rect())};
     QPainter pt(this);
     pt.setRenderHint(QPainter::Antialiasing);
     maler.paint(pt, QSizeF(size()));
@@ -727,25 +764,30 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
     for (const auto& [mk, dot] : marken) {
         QColor leitung = mk->farbe;
         leitung.setAlphaF(0.8);
+        // Leaders and label fills in bands, outlines in one piece (see `inBaendern`).
         if (mk->reihe > 0) {
             pt.setPen(QPen(leitung, 1.2));
-            pt.drawLine(QPointF(dot.x(), dot.y() + 6), QPointF(dot.x(), dot.y() + 6 + mk->reihe * 38 + 4));
+            const QPointF von(dot.x(), dot.y() + 6), bis(dot.x(), dot.y() + 6 + mk->reihe * 38 + 4);
+            inBaendern(pt, QRectF(von, bis).adjusted(-3, -3, 3, 3), [&] { pt.drawLine(von, bis); });
         }
         pt.setPen(QPen(dunkel ? QColor::fromRgba(0xFF242424) : QColor(Qt::white), 2));
         pt.setBrush(mk->farbe);
         pt.drawEllipse(dot, 6, 6);
         const QRectF r = schildRect(dot.x(), dot.y(), mk->versatz, mk->reihe, mk->breite);
         const bool gewaehlt = teil_ == mk->id;
-        pt.setPen(gewaehlt ? QPen(QColor::fromRgba(0xFFE9B949), 2) : QPen(leitung, 1));
+        pt.setPen(Qt::NoPen);
         pt.setBrush(dunkel ? QColor::fromRgba(0xFF1A1A1A) : QColor::fromRgba(0xFFF7F6F3));
+        rundInBaendern(pt, r, 5);
+        pt.setPen(gewaehlt ? QPen(QColor::fromRgba(0xFFE9B949), 2) : QPen(leitung, 1));
+        pt.setBrush(Qt::NoBrush);
         pt.drawRoundedRect(r, 5, 5);
         const QRectF innen = r.adjusted(7, 3, -7, -3);
         pt.setFont(titelSchrift);
         pt.setPen(dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18));
-        pt.drawText(QRectF(innen.left(), innen.top(), innen.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, mk->titelKurz);
+        schreiben(pt, u't', QRectF(innen.left(), innen.top(), innen.width(), 16), mk->titelKurz);
         pt.setFont(unterSchrift);
         pt.setPen(grau);
-        pt.drawText(QRectF(innen.left(), innen.top() + 16, innen.width(), 13), Qt::AlignLeft | Qt::AlignVCenter, mk->unterKurz);
+        schreiben(pt, u'u', QRectF(innen.left(), innen.top() + 16, innen.width(), 13), mk->unterKurz);
     }
     // Hang hint.
     if (hover_ && live_.isEmpty())
@@ -959,9 +1001,15 @@ protected:
     void malen(QPainter& p) override {
         p.setRenderHint(QPainter::Antialiasing);
         const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
+        const QRectF kasten = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (istHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A));
+            rundInBaendern(p, kasten, 8);
+        }
         p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
-        p.setBrush(istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(kasten, 8, 8);
         zeichneIcon(p, QRectF(8, 0, 18, height()), ic::visibility, grau, 16);
         if (!state_.leereZuegeAus) {
             p.setPen(QPen(grau, 1.5));
@@ -1011,9 +1059,14 @@ protected:
         QColor fuellung = licht, rand = licht;
         fuellung.setAlphaF(0.18);
         rand.setAlphaF(0.7);
-        p.setPen(QPen(aktiv_ ? rand : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        // The fill in bands, the outline in one piece (see `inBaendern`).
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(Qt::NoPen);
         p.setBrush(aktiv_ ? fuellung : istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        rundInBaendern(p, r, 8);
+        p.setPen(QPen(aktiv_ ? rand : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, 8, 8);
         const QColor farbe = aktiv_ ? licht : grau;
         zeichneIcon(p, QRectF(8, 0, 18, height()), icon_, farbe, 16);
         p.setFont(schrift(12.5, QFont::DemiBold));
@@ -1137,6 +1190,7 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     // Which rows are in view changes as the list scrolls, as its view changes height and
     // as the table moves in the list (the drawing above it growing, the inspector).
     connect(liste_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { zeilenInSicht(); });
+    leistenStilen();
     for (QWidget* w : {liste_->viewport(), weiterBereich_, zeilenFlaeche_}) w->installEventFilter(this);
     anordnen();
     // The empty-bar setting is a setting of the program.
@@ -1364,6 +1418,15 @@ void _ZugplanView::breiteSetzen() {
     tabelle_->setFixedHeight(tabelle_->sizeHint().height());
     streifen_->setFixedHeight(tabelle_->height() +
                               (breite > streifen_->viewport()->width() ? streifen_->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+void _ZugplanView::leistenStilen() {
+    for (QScrollArea* a : {liste_, rechts_}) bandLeisteStilen(a->verticalScrollBar());
+}
+
+void _ZugplanView::changeEvent(QEvent* e) {
+    StandAnsicht::changeEvent(e);
+    if (e->type() == QEvent::StyleChange) leistenStilen();
 }
 
 void _ZugplanView::resizeEvent(QResizeEvent* e) {

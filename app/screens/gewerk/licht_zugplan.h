@@ -22,6 +22,8 @@
 class QHBoxLayout;
 class QLabel;
 class QMimeData;
+class QPainter;
+class QTextLayout;
 class QStackedWidget;
 class QScrollArea;
 class QSpacerItem;
@@ -106,6 +108,7 @@ private:
     // the rows or the measures differ); remembers the selection painted.
     QRegion geaendertGegen(const Lage& alt, const Lage& neu);
     std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
+    void schreiben(QPainter& pt, QChar schrift, const QRectF& r, const QString& text);
 
     AppState& state_;
     ZugWahl zugWahl_;
@@ -130,6 +133,7 @@ private:
     };
     QHash<QString, Schild> breiten_;  // label measures by title and second line
     QHash<QString, ZugMemo> zugMemo_;  // by bar id
+    QHash<QString, std::shared_ptr<QTextLayout>> saetze_;  // label lines laid out, by font and text
     QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
     std::optional<QString> gemaltZug_;
@@ -210,9 +214,12 @@ public:
 protected:
     void aufbauen() override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The lists' scroll bars in the application's style, painted in bands.
+    void leistenStilen();
     void rahmenBauen();
     void breiteSetzen();
     void anordnen();

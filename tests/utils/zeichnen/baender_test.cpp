@@ -33,6 +33,9 @@ TEST(Baender, WieInEinemStueck) {
         {Rund, {20, 10, 26, 26}, 6, {0, 0.5}},           // half a line down
         {Rund, {20.3, 10.1, 60, 76}, 9, {0.25, 0.37}},   // a fraction of a line down
         {Rechteck, {20.3, 10.1, 60, 76}, 0, {0.25, 0.37}},
+        {Rund, {0.5, 0.5, 299, 99}, 10, {}},             // a card as tall as the picture
+        {Rund, {40.3, 2.6, 120, 93.1}, 8, {0, 3}},       // a tall one at fractional edges
+        {Rund, {40.3, 2.6, 120, 93.1}, 8, {0.5, 0.37}},  // the same a fraction of a line down
         {Rund, {12.3, 3.1, 60, 40}, 9, {0, 0.2}, 1.7},   // zoomed in
         {Rund, {12.3, 3.1, 160, 140}, 9, {3, 1}, 0.6},   // zoomed out
         {Kegel, {150.3, 80.7, 0, 0}, 200, {}},           // a beam fanning up and to the right
