@@ -518,14 +518,14 @@ QString _ZugInspektor::karte() const { return spalte_ ? spalte_->objectName() : 
 void _ZugInspektor::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // The card's fill in bands, its outline in one piece (see `inBaendern`).
+    // The card's fill and outline in bands (see `inBaendern`).
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(Qt::NoPen);
     p.setBrush(gewerkFarbe(0xFFFFFFFF, 0xFF242424));
     rundInBaendern(p, r, 10);
     p.setPen(QPen(rahmen_, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r, 10, 10);
+    inBaendern(p, r.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(r, 10, 10); });
 }
 
 // A tap inside the card that no control takes is the card's: the selection stays.

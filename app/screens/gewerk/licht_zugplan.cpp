@@ -764,7 +764,7 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
     for (const auto& [mk, dot] : marken) {
         QColor leitung = mk->farbe;
         leitung.setAlphaF(0.8);
-        // Leaders and label fills in bands, outlines in one piece (see `inBaendern`).
+        // Leaders, label fills and outlines in bands (see `inBaendern`).
         if (mk->reihe > 0) {
             pt.setPen(QPen(leitung, 1.2));
             const QPointF von(dot.x(), dot.y() + 6), bis(dot.x(), dot.y() + 6 + mk->reihe * 38 + 4);
@@ -780,7 +780,7 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
         rundInBaendern(pt, r, 5);
         pt.setPen(gewaehlt ? QPen(QColor::fromRgba(0xFFE9B949), 2) : QPen(leitung, 1));
         pt.setBrush(Qt::NoBrush);
-        pt.drawRoundedRect(r, 5, 5);
+        inBaendern(pt, r.adjusted(-2, -2, 2, 2), [&] { pt.drawRoundedRect(r, 5, 5); });
         const QRectF innen = r.adjusted(7, 3, -7, -3);
         pt.setFont(titelSchrift);
         pt.setPen(dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18));
@@ -1009,7 +1009,7 @@ protected:
         }
         p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(kasten, 8, 8);
+        inBaendern(p, kasten.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(kasten, 8, 8); });
         zeichneIcon(p, QRectF(8, 0, 18, height()), ic::visibility, grau, 16);
         if (!state_.leereZuegeAus) {
             p.setPen(QPen(grau, 1.5));
@@ -1059,14 +1059,14 @@ protected:
         QColor fuellung = licht, rand = licht;
         fuellung.setAlphaF(0.18);
         rand.setAlphaF(0.7);
-        // The fill in bands, the outline in one piece (see `inBaendern`).
+        // Fill and outline in bands (see `inBaendern`).
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.setPen(Qt::NoPen);
         p.setBrush(aktiv_ ? fuellung : istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
         rundInBaendern(p, r, 8);
         p.setPen(QPen(aktiv_ ? rand : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(r, 8, 8);
+        inBaendern(p, r.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(r, 8, 8); });
         const QColor farbe = aktiv_ ? licht : grau;
         zeichneIcon(p, QRectF(8, 0, 18, height()), icon_, farbe, 16);
         p.setFont(schrift(12.5, QFont::DemiBold));
