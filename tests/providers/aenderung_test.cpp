@@ -81,9 +81,11 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
         {"Übertitel", [&] { AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 30, 2); }, "Titel"},
         {"Einstellung", [&] { s->setTbMarkerScale(1.5); }, "Einstellungen"},
         // A department list is the rest of the production: cue screens stay as they are.
-        {"Scheinwerfer", [&] { AppStateFixtureOps::updateFixture(*s, fixture, {.name = QStringLiteral("PC")}); }, "Produktion"},
+        // A fixture's edit names the fixture (the rig views lay out only what shows it).
+        {"Scheinwerfer", [&] { AppStateFixtureOps::updateFixture(*s, fixture, {.name = QStringLiteral("PC")}); },
+         "Produktion[" + fixture + "]"},
         {"Platz eines Scheinwerfers", [&] { AppStateFixtureOps::fixturePlatzSetzen(*s, fixture, {.seite = QStringLiteral("L")}); },
-         "Produktion"},
+         "Produktion[" + fixture + "]"},
         {"Requisit an einem Cue", [&] { AppStateMediaListOps::updatePropItem(*s, requisit.id, anCue); }, "Produktion"},
         {"Umbau", [&] { AppStateFixtureOps::umbauAendern(*s, umbau->id, QStringLiteral("offen"), 90, false); },
          "Produktion"},

@@ -279,14 +279,22 @@ _ZugplanZeichnung::~_ZugplanZeichnung() = default;
 
 const ZugplanMasse& _ZugplanZeichnung::masse() const { return lage_->masse; }
 
-void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil) {
+void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil,
+                               const QSet<QString>* nurTeile) {
     zug_ = zug;
     teil_ = teil;
     gezeigt_ = true;
-    auslegen();
+    auslegen(nurTeile);
 }
 
-void _ZugplanZeichnung::auslegen() {
+std::optional<QString> _ZugplanZeichnung::zugVon(const QString& fixtureId) const {
+    for (auto it = zugMemo_.cbegin(); it != zugMemo_.cend(); ++it)
+        for (const Fixture& f : it->teile)
+            if (f.id == fixtureId) return it.key();
+    return std::nullopt;
+}
+
+void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
     auto neu = std::make_unique<Lage>();
     const Production* p = state_.currentProduction();
     const double W = std::max(width(), 200);
@@ -309,18 +317,30 @@ void _ZugplanZeichnung::auslegen() {
     QList<double> gassenExtra;
     QSet<QString> gestellSchluessel;
     const bool englisch = l.istEnglisch();
+    // With only some fixtures changed, the places they name now: the bars there and the
+    // bars that held them are the only ones to compare.
+    QSet<QString> zielOrte;
+    if (nurTeile)
+        for (const QString& id : *nurTeile)
+            if (const Fixture* f = fixtureMitId(state_, id)) zielOrte.insert(f->position.trimmed().toCaseFolded());
+    const auto haeltEines = [&](const ZugMemo& memo) {
+        return std::any_of(memo.teile.cbegin(), memo.teile.cend(), [&](const Fixture& f) { return nurTeile->contains(f.id); });
+    };
     QSet<QString> gesehen, neuGelegt;
     for (const Zug* z : zuege) {
         neu->zugIds << z->id;
         gesehen.insert(z->id);
-        const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
+        const QString ort = z->name.trimmed().toCaseFolded();
+        const QList<const Fixture*> teile = nachOrt.value(ort);
         // A bar whose own fields and fixtures are as at the last layout, in the same
         // language, keeps its marks (a keystroke changes one bar); at another width or
         // stage width only its labels are placed again.
         ZugMemo& memo = zugMemo_[z->id];
-        const bool gleich = memo.gueltig && memo.englisch == englisch && memo.zug == *z && memo.teile.size() == teile.size() &&
-                            std::equal(teile.begin(), teile.end(), memo.teile.begin(),
-                                       [](const Fixture* a, const Fixture& b) { return *a == b; });
+        const bool unberuehrt = nurTeile && memo.gueltig && !zielOrte.contains(ort) && !haeltEines(memo);
+        const bool gleich = memo.gueltig && memo.englisch == englisch &&
+                            (unberuehrt || (memo.zug == *z && memo.teile.size() == teile.size() &&
+                                            std::equal(teile.begin(), teile.end(), memo.teile.begin(),
+                                                       [](const Fixture* a, const Fixture& b) { return *a == b; })));
         if (!gleich) {
             zugAuslegen(memo, *p, *z, teile, vorlaeufig, W, l);
             neuGelegt.insert(z->id);
@@ -349,14 +369,20 @@ void _ZugplanZeichnung::auslegen() {
     for (int i = 0; i < neu->zeilen.size(); ++i) {
         Lage::Zeile& z = neu->zeilen[i];
         z.y = neu->masse.zeileY(i);
-        QFont f = schrift(11.5, QFont::ExtraBold);
         QString text = z.name;
         if (z.ohnePlatz > 0)
             text += QStringLiteral("  %1").arg(z.ohnePlatz) + l.waehle(QStringLiteral(" ohne Platz"), QStringLiteral(" not placed"));
-        z.schild = QRectF(46, z.y - 31, QFontMetricsF(f).horizontalAdvance(text) + 20, 22);
+        // Measured once per text (a keystroke lays out every row again).
+        const auto breite = [this](QChar art, const QFont& f, const QString& t) {
+            if (namenBreiten_.size() > 4000) namenBreiten_.clear();
+            auto b = namenBreiten_.constFind(art + t);
+            if (b == namenBreiten_.cend()) b = namenBreiten_.insert(art + t, QFontMetricsF(f).horizontalAdvance(t));
+            return *b;
+        };
+        z.schild = QRectF(46, z.y - 31, breite(u'n', schrift(11.5, QFont::ExtraBold), text) + 20, 22);
         if (!z.hoehe.isEmpty())
-            z.hoeheRect = QRectF(z.schild.right() + 6, z.schild.top(),
-                                 QFontMetricsF(schrift(10.5, QFont::DemiBold)).horizontalAdvance(z.hoehe) + 2, z.schild.height());
+            z.hoeheRect = QRectF(z.schild.right() + 6, z.schild.top(), breite(u'h', schrift(10.5, QFont::DemiBold), z.hoehe) + 2,
+                                 z.schild.height());
     }
     for (Lage::Marke& m : neu->marken) m.y = neu->masse.zeileY(int(neu->zugIds.indexOf(m.zugId)));
     // The stands of the wings: the left box at x 46, the right one 46 from the right
@@ -407,7 +433,7 @@ void _ZugplanZeichnung::auslegen() {
         } else {
             ++it;
         }
-    const QRegion geaendert = geaendertGegen(*lage_, *neu);
+    const QRegion geaendert = geaendertGegen(*lage_, *neu, nurTeile ? &neuGelegt : nullptr);
     lage_ = std::move(neu);
     const int h = int(std::ceil(lage_->masse.unten() + 34));
     if (height() != h) {
@@ -493,7 +519,7 @@ void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeu
     memo.buehneM = vorlaeufig.buehneM;
 }
 
-QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
+QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu, const QSet<QString>* nurZuege) {
     const QRegion alles(rect());
     const bool englisch = AppLocalizations::of(this).istEnglisch();
     const bool wahlGleich = gemaltZug_ == zug_ && gemaltTeil_ == teil_ && gemaltDunkel_ == AppTheme::dunkel && gemaltEnglisch_ == englisch;
@@ -514,8 +540,11 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
             for (const Lage::Zeile* z : {&alt.zeilen[i], &neu.zeilen[i]})
                 r += z->schild.united(z->hoeheRect.isNull() ? z->schild : z->hoeheRect).adjusted(-3, -3, 3, 3).toAlignedRect();
         }
+    // Marks of bars laid out as before stand and look as before (the rows are the same).
+    const auto vergleichen = [&](const Lage::Marke& m) { return !nurZuege || nurZuege->contains(m.zugId); };
     QHash<QString, const Lage::Marke*> vorher;
-    for (const Lage::Marke& m : alt.marken) vorher.insert(m.id, &m);
+    for (const Lage::Marke& m : alt.marken)
+        if (vergleichen(m)) vorher.insert(m.id, &m);
     const auto flaeche = [&](const Lage::Marke& m, const Lage& l) {
         const double meter = live_.contains(m.id) ? live_.value(m.id) : m.meter.value_or(0);
         QRectF f = markenRect(QPointF(l.masse.x(meter), m.y), m.versatz, m.reihe, m.breite);
@@ -524,6 +553,7 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
         return f.toAlignedRect();
     };
     for (const Lage::Marke& m : neu.marken) {
+        if (!vergleichen(m)) continue;
         const Lage::Marke* a = vorher.take(m.id);
         if (a && a->zugId == m.zugId && a->titelKurz == m.titelKurz && a->unterKurz == m.unterKurz && a->y == m.y &&
             a->meter == m.meter && a->reihe == m.reihe && a->versatz == m.versatz && a->breite == m.breite && a->farbe == m.farbe)
@@ -618,6 +648,7 @@ void _ZugplanZeichnung::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) {
         breiten_.clear();
         saetze_.clear();
+        namenBreiten_.clear();
         zugMemo_.clear();
     }
 }
@@ -1334,6 +1365,15 @@ void _ZugplanView::aufbauen() {
         if (!f || !zugZumOrt(*p, f->position)) teil_.reset();
     }
     if (zug_ && std::none_of(p->zuege.begin(), p->zuege.end(), [&](const Zug& z) { return z.id == *zug_; })) zug_.reset();
+    // A notice that names only fixtures of the production (an edit in a card or a row)
+    // changes what shows them: their marks, their rows, the inspector if it shows one
+    // of them. The rest stays unless a fixture went to or from a bar.
+    const Aenderung& a = aenderung();
+    if (!p->zuege.isEmpty() && !zeichnung_->isHidden() && a.nur(Aenderung::Produktion) && !a.ganz(Aenderung::Produktion) &&
+        std::all_of(a.ids(Aenderung::Produktion).cbegin(), a.ids(Aenderung::Produktion).cend(),
+                    [&](const QString& id) { return fixtureMitId(state_, id) != nullptr; }) &&
+        nurTeileZeigen(*p, a.ids(Aenderung::Produktion)))
+        return;
     hinweis_->setVisible(p->zuege.isEmpty());
     hinweis_->setText(l.waehle(QStringLiteral("Noch keine Züge. Leg einen Zug an oder übernimm einen Ort aus der "
                                               "Scheinwerfer-Liste."),
@@ -1356,6 +1396,25 @@ void _ZugplanView::aufbauen() {
     weiterIds_ = ids;
     zeilenInSicht();
     breiteSetzen();
+}
+
+bool _ZugplanView::nurTeileZeigen(const Production& p, const QSet<QString>& ids) {
+    // Only while every fixture stays on the bar it was on (or on none, and in or out of
+    // the further places as before): then the bars shown, the empty-bar switch and the
+    // further places' list are as they were.
+    for (const QString& id : ids) {
+        const Fixture* f = fixtureMitId(state_, id);
+        const Zug* z = zugZumOrt(p, f->position);
+        if ((z ? std::optional(z->id) : std::nullopt) != zeichnung_->zugVon(id)) return false;
+        if (!z && anWeiteremOrt(p, *f) != weiterIds_.contains(id)) return false;
+    }
+    zeichnung_->zeigen(zug_, teil_, &ids);
+    // The inspector shows one fixture, one bar with its fixtures, or the overview.
+    if (!teil_ || ids.contains(*teil_)) inspektor_->zeigen(zug_, teil_, neu_);
+    neu_ = false;
+    for (const QString& id : ids)
+        if (_WeiterOrtZeile* z = zeilen_->zeile(id)) z->zeigen(id);
+    return true;
 }
 
 bool _ZugplanView::tabelleAngeordnet() const {

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -58,8 +59,14 @@ public:
     _ZugplanZeichnung(AppState& state, ZugWahl zugWahl, TeilWahl teilWahl, QWidget* parent = nullptr);
     ~_ZugplanZeichnung() override;
 
-    // Lays the drawing out again from the production with this selection.
-    void zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil);
+    // Lays the drawing out again from the production with this selection. With `nurTeile`
+    // nothing but these fixtures changed since the last layout: only the bars that held
+    // them or now hold them are compared and laid out again.
+    void zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil,
+                const QSet<QString>* nurTeile = nullptr);
+    // The bar whose row held the fixture at the last layout; none for a fixture on no
+    // bar shown.
+    std::optional<QString> zugVon(const QString& fixtureId) const;
 
     // Where things stand now (drawing coordinates).
     double zeileY(const QString& zugId) const;
@@ -99,14 +106,15 @@ private:
     // What one bar's row was laid out from (the bar, its fixtures, width, stage width and
     // language) and what came of it.
     struct ZugMemo;
-    void auslegen();
+    void auslegen(const QSet<QString>* nurTeile = nullptr);
     void zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
                      const ZugplanMasse& vorlaeufig, double breite, const AppLocalizations& l);
     // Places the labels of a bar's marks for a width.
     void zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite);
     // What differs between two layouts on screen (the whole drawing when the selection,
     // the rows or the measures differ); remembers the selection painted.
-    QRegion geaendertGegen(const Lage& alt, const Lage& neu);
+    // With `nurZuege` the marks of other bars are known to be as they were.
+    QRegion geaendertGegen(const Lage& alt, const Lage& neu, const QSet<QString>* nurZuege = nullptr);
     std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
     void schreiben(QPainter& pt, QChar schrift, const QRectF& r, const QString& text);
 
@@ -134,6 +142,7 @@ private:
     QHash<QString, Schild> breiten_;  // label measures by title and second line
     QHash<QString, ZugMemo> zugMemo_;  // by bar id
     QHash<QString, std::shared_ptr<QTextLayout>> saetze_;  // label lines laid out, by font and text
+    QHash<QString, double> namenBreiten_;  // widths of bar name and height texts, by font and text
     QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
     std::optional<QString> gemaltZug_;
@@ -225,6 +234,9 @@ private:
     void anordnen();
     // Builds the further-places rows that lie in the list's view, drops the others.
     void zeilenInSicht();
+    // Shows a change of these fixtures alone, if it leaves every other part of the view as
+    // it was; false (nothing done) otherwise.
+    bool nurTeileZeigen(const Production& p, const QSet<QString>& ids);
     // Whether the table stands where the list's layout puts it for what is above it now.
     bool tabelleAngeordnet() const;
 
