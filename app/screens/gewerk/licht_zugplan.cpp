@@ -305,6 +305,8 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
         return;
     }
     const AppLocalizations& l = AppLocalizations::of(this);
+    schildSchriften_ = QFont(schrift(11, QFont::Bold), this).key() + QChar(0x1e) + QFont(schrift(9.5), this).key() +
+                       QChar(0x1e) + QString::number(logicalDpiY()) + QChar(0x1e);
     const QList<const Zug*> zuege = zuegeImAufbauplan(*p, state_.leereZuegeAus);
     neu->masse.buehneM = p->zugplanBreite;
     neu->masse.zeilen = int(zuege.size());
@@ -462,9 +464,11 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
         mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
         mk.unter = _teilUnterzeile(*f, l, false);
         mk.meter = m;
-        // Label widths and the texts as they fit, measured once per text.
-        const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
-        if (breiten_.size() > 4000) breiten_.clear();
+        // Label widths and the texts as they fit, measured once per text and fonts for
+        // every drawing (the view is made anew each time it is chosen).
+        QHash<QString, Schild>& breiten_ = schildMasse();
+        const QString schluessel = schildSchriften_ + mk.titel + QChar(0x1f) + mk.unter;
+        if (breiten_.size() > 8000) breiten_.clear();
         auto b = breiten_.constFind(schluessel);
         if (b == breiten_.cend()) {
             Schild neuesSchild;
@@ -519,6 +523,11 @@ void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeu
     memo.buehneM = vorlaeufig.buehneM;
 }
 
+QHash<QString, _ZugplanZeichnung::Schild>& _ZugplanZeichnung::schildMasse() {
+    static QHash<QString, Schild> masse;
+    return masse;
+}
+
 QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu, const QSet<QString>* nurZuege) {
     const QRegion alles(rect());
     const bool englisch = AppLocalizations::of(this).istEnglisch();
@@ -566,11 +575,14 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu, cons
 }
 
 // Writes one line as `drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text)` does, from a
-// layout kept by text and font: shaping the texts of a hundred labels anew was much of
-// every repaint. The line is placed and clipped as `drawText` places and clips it.
-void _ZugplanZeichnung::schreiben(QPainter& pt, QChar schrift, const QRectF& r, const QString& text) {
+// layout kept by text and `schrift` (the painter's font's key and resolution): shaping
+// the texts of a hundred labels anew was much of every repaint. The line is placed and
+// clipped as `drawText` places and clips it.
+void _ZugplanZeichnung::schreiben(QPainter& pt, const QString& schrift, const QRectF& r, const QString& text) {
     if (text.isEmpty()) return;
-    if (saetze_.size() > 4000) saetze_.clear();
+    // Kept for every drawing: the view is made anew each time it is chosen.
+    static QHash<QString, std::shared_ptr<QTextLayout>> saetze_;
+    if (saetze_.size() > 8000) saetze_.clear();
     std::shared_ptr<QTextLayout>& satz = saetze_[schrift + text];
     if (!satz) {
         satz = std::make_shared<QTextLayout>(text, pt.font());
@@ -646,8 +658,6 @@ _GestellKasten* _ZugplanZeichnung::gestell(const QString& zugId, const QString& 
 void _ZugplanZeichnung::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        breiten_.clear();
-        saetze_.clear();
         namenBreiten_.clear();
         zugMemo_.clear();
     }
@@ -792,6 +802,12 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
     std::stable_sort(marken.begin(), marken.end(), [](const auto& a, const auto& b) { return a.first->reihe > b.first->reihe; });
     const QFont titelSchrift = schrift(11, QFont::Bold);
     const QFont unterSchrift = schrift(9.5);
+    // The fonts as the painter writes with them, as keys of the kept line layouts.
+    const QString dpi = QChar(0x1e) + QString::number(pt.device()->logicalDpiY()) + QChar(0x1e);
+    pt.setFont(titelSchrift);
+    const QString titelSchluessel = pt.font().key() + dpi;
+    pt.setFont(unterSchrift);
+    const QString unterSchluessel = pt.font().key() + dpi;
     for (const auto& [mk, dot] : marken) {
         QColor leitung = mk->farbe;
         leitung.setAlphaF(0.8);
@@ -815,10 +831,10 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
         const QRectF innen = r.adjusted(7, 3, -7, -3);
         pt.setFont(titelSchrift);
         pt.setPen(dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18));
-        schreiben(pt, u't', QRectF(innen.left(), innen.top(), innen.width(), 16), mk->titelKurz);
+        schreiben(pt, titelSchluessel, QRectF(innen.left(), innen.top(), innen.width(), 16), mk->titelKurz);
         pt.setFont(unterSchrift);
         pt.setPen(grau);
-        schreiben(pt, u'u', QRectF(innen.left(), innen.top() + 16, innen.width(), 13), mk->unterKurz);
+        schreiben(pt, unterSchluessel, QRectF(innen.left(), innen.top() + 16, innen.width(), 13), mk->unterKurz);
     }
     // Hang hint.
     if (hover_ && live_.isEmpty())

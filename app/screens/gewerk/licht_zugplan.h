@@ -116,7 +116,7 @@ private:
     // With `nurZuege` the marks of other bars are known to be as they were.
     QRegion geaendertGegen(const Lage& alt, const Lage& neu, const QSet<QString>* nurZuege = nullptr);
     std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
-    void schreiben(QPainter& pt, QChar schrift, const QRectF& r, const QString& text);
+    void schreiben(QPainter& pt, const QString& schrift, const QRectF& r, const QString& text);
 
     AppState& state_;
     ZugWahl zugWahl_;
@@ -139,9 +139,10 @@ private:
         int breite = 0;
         QString titel, unter;  // elided to the label's inside
     };
-    QHash<QString, Schild> breiten_;  // label measures by title and second line
+    // Label measures by fonts, title and second line, shared by all drawings.
+    static QHash<QString, Schild>& schildMasse();
+    QString schildSchriften_;  // the labels' fonts as a key of those measures
     QHash<QString, ZugMemo> zugMemo_;  // by bar id
-    QHash<QString, std::shared_ptr<QTextLayout>> saetze_;  // label lines laid out, by font and text
     QHash<QString, double> namenBreiten_;  // widths of bar name and height texts, by font and text
     QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
