@@ -236,6 +236,7 @@ struct _ZugplanZeichnung::ZugMemo {
     double breite = 0;
     double buehneM = 0;
     bool englisch = false;
+    QString schriften;  // the labels' fonts
     Zug zug;
     QList<Fixture> teile;
     QList<Lage::Marke> marken;  // without their rows' y
@@ -288,6 +289,7 @@ void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::opt
 }
 
 std::optional<QString> _ZugplanZeichnung::zugVon(const QString& fixtureId) const {
+    const QHash<QString, ZugMemo>& zugMemo_ = zugMemos();
     for (auto it = zugMemo_.cbegin(); it != zugMemo_.cend(); ++it)
         for (const Fixture& f : it->teile)
             if (f.id == fixtureId) return it.key();
@@ -329,6 +331,7 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
         return std::any_of(memo.teile.cbegin(), memo.teile.cend(), [&](const Fixture& f) { return nurTeile->contains(f.id); });
     };
     QSet<QString> gesehen, neuGelegt;
+    QHash<QString, ZugMemo>& zugMemo_ = zugMemos();
     for (const Zug* z : zuege) {
         neu->zugIds << z->id;
         gesehen.insert(z->id);
@@ -339,7 +342,7 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
         // stage width only its labels are placed again.
         ZugMemo& memo = zugMemo_[z->id];
         const bool unberuehrt = nurTeile && memo.gueltig && !zielOrte.contains(ort) && !haeltEines(memo);
-        const bool gleich = memo.gueltig && memo.englisch == englisch &&
+        const bool gleich = memo.gueltig && memo.englisch == englisch && memo.schriften == schildSchriften_ &&
                             (unberuehrt || (memo.zug == *z && memo.teile.size() == teile.size() &&
                                             std::equal(teile.begin(), teile.end(), memo.teile.begin(),
                                                        [](const Fixture* a, const Fixture& b) { return *a == b; })));
@@ -400,7 +403,7 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
             const int x = seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite);
             // A wing laid out as before has the same stands: its box (or none) stays, shown
             // again only for another colour or selection.
-            if (!neuGelegt.contains(z->id)) {
+            if (!neuGelegt.contains(z->id) && gestelleDa_) {
                 if (_GestellKasten* k = gestelle_.value(schluessel)) {
                     gestellSchluessel << schluessel;
                     if (gestellGezeigt_.value(schluessel) != gezeigt) {
@@ -435,6 +438,7 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
         } else {
             ++it;
         }
+    gestelleDa_ = true;
     const QRegion geaendert = geaendertGegen(*lage_, *neu, nurTeile ? &neuGelegt : nullptr);
     lage_ = std::move(neu);
     const int h = int(std::ceil(lage_->masse.unten() + 34));
@@ -499,6 +503,7 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
     }
     memo.gueltig = true;
     memo.englisch = l.istEnglisch();
+    memo.schriften = schildSchriften_;
     memo.zug = zug;
     memo.teile.clear();
     for (const Fixture* f : teile) memo.teile << *f;
@@ -521,6 +526,11 @@ void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeu
     memo.reihen = rs.isEmpty() ? 1 : reihenZahl(rs);
     memo.breite = breite;
     memo.buehneM = vorlaeufig.buehneM;
+}
+
+QHash<QString, _ZugplanZeichnung::ZugMemo>& _ZugplanZeichnung::zugMemos() {
+    static QHash<QString, ZugMemo> memos;
+    return memos;
 }
 
 QHash<QString, _ZugplanZeichnung::Schild>& _ZugplanZeichnung::schildMasse() {
@@ -659,7 +669,7 @@ void _ZugplanZeichnung::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         namenBreiten_.clear();
-        zugMemo_.clear();
+        zugMemos().clear();
     }
 }
 

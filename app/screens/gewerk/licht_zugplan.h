@@ -142,7 +142,10 @@ private:
     // Label measures by fonts, title and second line, shared by all drawings.
     static QHash<QString, Schild>& schildMasse();
     QString schildSchriften_;  // the labels' fonts as a key of those measures
-    QHash<QString, ZugMemo> zugMemo_;  // by bar id
+    // By bar id, shared by all drawings: the view is made anew each time it is chosen,
+    // and a bar laid out from the same bar, fixtures, fonts and language is the same.
+    static QHash<QString, ZugMemo>& zugMemos();
+    bool gestelleDa_ = false;  // the boxes of stands of the wings laid out are made
     QHash<QString, double> namenBreiten_;  // widths of bar name and height texts, by font and text
     QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
