@@ -243,6 +243,14 @@ struct _ZugplanZeichnung::ZugMemo {
     int reihen = 1;
     int ohne = 0;
     double extra = 0;
+    // The labels' rows and offsets at the last widths (newest first).
+    struct Platz {
+        double breite = 0, buehneM = 0;
+        QList<int> reihe;
+        QList<double> versatz;
+        int reihen = 1;
+    };
+    QList<Platz> plaetze;
 };
 
 namespace {
@@ -508,24 +516,44 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
     memo.teile.clear();
     for (const Fixture* f : teile) memo.teile << *f;
     memo.marken = marken;
+    memo.plaetze.clear();
     memo.ohne = ohne;
     memo.extra = extra;
     zugPlatzieren(memo, vorlaeufig, W);
 }
 
 void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite) {
+    // The labels as placed at the last two widths: a view coming up is laid out without
+    // its scroll bar, then again 14 narrower once its content shows one.
+    for (const ZugMemo::Platz& platz : std::as_const(memo.plaetze))
+        if (platz.breite == breite && platz.buehneM == vorlaeufig.buehneM && platz.reihe.size() == memo.marken.size()) {
+            for (int i = 0; i < memo.marken.size(); ++i) {
+                memo.marken[i].reihe = platz.reihe[i];
+                memo.marken[i].versatz = platz.versatz[i];
+            }
+            memo.reihen = platz.reihen;
+            memo.breite = breite;
+            memo.buehneM = vorlaeufig.buehneM;
+            return;
+        }
     QList<ZugSchild> schilder;
     for (const Lage::Marke& mk : memo.marken) schilder.append({vorlaeufig.x(mk.meter.value_or(0)), double(mk.breite)});
     const QList<SchildLage> lagen = schildLage(schilder, breite);
     QList<int> rs;
+    ZugMemo::Platz platz{.breite = breite, .buehneM = vorlaeufig.buehneM};
     for (int i = 0; i < memo.marken.size() && i < lagen.size(); ++i) {
         memo.marken[i].reihe = lagen[i].reihe;
         memo.marken[i].versatz = lagen[i].mitte - schilder[i].x;
         rs << lagen[i].reihe;
+        platz.reihe << memo.marken[i].reihe;
+        platz.versatz << memo.marken[i].versatz;
     }
     memo.reihen = rs.isEmpty() ? 1 : reihenZahl(rs);
     memo.breite = breite;
     memo.buehneM = vorlaeufig.buehneM;
+    platz.reihen = memo.reihen;
+    memo.plaetze.prepend(platz);
+    if (memo.plaetze.size() > 2) memo.plaetze.removeLast();
 }
 
 QHash<QString, _ZugplanZeichnung::ZugMemo>& _ZugplanZeichnung::zugMemos() {

@@ -160,6 +160,12 @@ TEST_F(ZugplanTest, EinTeilGeaendertWieFrischGebaut) {
     ASSERT_TRUE(warteBis([&] { return v->weiterZeile("w") == nullptr; }));
     ops::updateFixture(*state, "t3", {.position = QStringLiteral("E1")});
     wieFrisch("zurueck");
+    // Labels placed at other widths, then at this one again.
+    for (const int breite : {1000, 1500, 1200}) {
+        fenster->resize(breite, 700);
+        ASSERT_TRUE(warteBis([&] { return v->width() == breite; }));
+        wieFrisch("Breite");
+    }
 }
 
 TEST_F(ZugplanTest, SchmalerBereichRolltEineTabelleVon640) {
