@@ -3,6 +3,8 @@
 #include "views/gewerk/gewerk_stil.h"
 #include "views/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -25,6 +27,25 @@ namespace kulisso {
 namespace {
 constexpr int kZelleInnen = 8;
 constexpr int kZelleZeilenMax = 6;
+
+// For assistive tools, a one-line cell is a text field of its own before it makes its
+// field: its text as value, its placeholder as name unless it has one; its focus action
+// makes the field.
+class ZellZugang : public QAccessibleWidget {
+public:
+    explicit ZellZugang(_Cell* zelle) : QAccessibleWidget(zelle, QAccessible::EditableText) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* zelle = static_cast<const _Cell*>(widget());
+        if (t == QAccessible::Value) return zelle->text();
+        if (t == QAccessible::Name && zelle->accessibleName().isEmpty()) return zelle->platzhalter();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* zellZugang(const QString&, QObject* o) {
+    if (auto* zelle = qobject_cast<_Cell*>(o); zelle && !zelle->mehrzeilen() && !zelle->layout()) return new ZellZugang(zelle);
+    return nullptr;
+}
 
 void zellPalette(QWidget* editor) {
     QPalette pal = editor->palette();
@@ -82,9 +103,12 @@ _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidg
     } else if (l) {
         zeile_ = new QLineEdit(zellText, this);
         zeileEinrichten(zeile_);
+        setFocusProxy(zeile_);
         l->addWidget(zeile_, 1);
     } else {
         // Painted until the field is needed; the cell takes the focus for it.
+        static const bool zugang = (QAccessible::installFactory(zellZugang), true);
+        Q_UNUSED(zugang);
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::IBeamCursor);
         setAcceptDrops(true);
@@ -115,10 +139,9 @@ void _Cell::zeileEinrichten(QLineEdit* z) {
     // sheet of its own, which would be parsed and polished once per cell of every list.
     zellPalette(z);
     z->installEventFilter(this);
-    setFocusProxy(z);
 }
 
-QLineEdit* _Cell::zeileMachen() {
+QLineEdit* _Cell::zeileMachen(Qt::FocusReason grund) {
     if (hatEditor()) return zeile_;
     auto* z = new QLineEdit(text_, this);
     // Right after the cell in the focus chain, so Tab and Shift+Tab go on from the field
@@ -131,6 +154,11 @@ QLineEdit* _Cell::zeileMachen() {
     setAcceptDrops(false);
     feldPlatzieren();
     if (isVisible()) z->show();
+    // A cell that has the focus hands it on with its reason (a field reached by Tab
+    // selects its text) before the field becomes its proxy, which would move the focus
+    // without telling the field.
+    if (window()->focusWidget() == this) z->setFocus(grund);
+    setFocusProxy(z);
     update();
     return z;
 }
@@ -285,6 +313,11 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
         case QEvent::Resize:
             if (mehrzeilen_) hoeheAnpassen();
             break;
+        case QEvent::PaletteChange:
+            // The application's style sheet sets a field's palette when it polishes
+            // it, with its placeholder in half the text colour; the cell keeps its own.
+            zellPalette(static_cast<QWidget*>(o));
+            break;
         default:
             break;
         }
@@ -374,7 +407,7 @@ void _Cell::textMalen(QPainter& p) {
 void _Cell::focusInEvent(QFocusEvent* e) {
     QWidget::focusInEvent(e);
     // Reached by Tab or a click before the field was made: the field takes over.
-    if (QLineEdit* z = zeileMachen(); z && !z->hasFocus()) z->setFocus(e->reason());
+    if (!hatEditor()) zeileMachen(e->reason());
 }
 
 void _Cell::anFeld(QMouseEvent* e) {

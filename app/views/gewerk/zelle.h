@@ -53,6 +53,7 @@ public:
     void setZellText(const QString& zellText);
     void setOnChanged(Melden onChanged) { onChanged_ = std::move(onChanged); }
     void setPlatzhalter(const QString& platzhalter);
+    QString platzhalter() const { return optionen_.platzhalter; }
 
     // Reports the text when it differs from the value last given (commit-on-leave).
     void _uebernehmen();
@@ -99,7 +100,7 @@ private:
     QRect feldRechteck() const;
     int zeilenHoehe() const;
     QFont feldSchrift() const;
-    QLineEdit* zeileMachen();
+    QLineEdit* zeileMachen(Qt::FocusReason grund = Qt::OtherFocusReason);
     void zeileEinrichten(QLineEdit* zeile);
     void textMalen(QPainter& p);
     // Hands a mouse event that reached the cell to its field, made for it if need be.
