@@ -239,7 +239,11 @@ QFont _Cell::feldSchrift() const {
     return optionen_.textStil.value_or(schrift(13)).resolve(font());
 }
 
-int _Cell::zeilenHoehe() const { return QFontMetrics(feldSchrift()).lineSpacing(); }
+int _Cell::zeilenHoehe() const {
+    // Asked by every size hint and height change; the font's metrics only change with it.
+    if (zeilenHoehe_ < 0) zeilenHoehe_ = QFontMetrics(feldSchrift()).lineSpacing();
+    return zeilenHoehe_;
+}
 
 void _Cell::hoeheAnpassen() {
     int zeilen = 1;
@@ -291,7 +295,10 @@ void _Cell::changeEvent(QEvent* e) {
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) {
         if (QWidget* ed = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_) zellPalette(ed);
     }
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange) satz_.reset();
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange) {
+        satz_.reset();
+        zeilenHoehe_ = -1;
+    }
     QWidget::changeEvent(e);
 }
 
@@ -312,6 +319,9 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
         }
         case QEvent::Resize:
             if (mehrzeilen_) hoeheAnpassen();
+            break;
+        case QEvent::FontChange:
+            zeilenHoehe_ = -1;
             break;
         case QEvent::PaletteChange:
             // The application's style sheet sets a field's palette when it polishes

@@ -118,7 +118,8 @@ private:
     // the list puts it at the end, as the field does), and the text laid out for paint.
     QString text_;
     bool cursorAmEnde_ = false;
-    bool feldDruck_ = false;  // a press went to the field; its moves and release follow
+    bool feldDruck_ = false;
+    mutable int zeilenHoehe_ = -1;  // a press went to the field; its moves and release follow
     struct Satz;
     std::unique_ptr<Satz> satz_;
 };
