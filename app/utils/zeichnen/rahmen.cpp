@@ -35,6 +35,19 @@ void randKastenMalen(QPainter& p, const QRect& r, int radius, const QColor& rand
         ganzMalen(p, r, radius, rand, flaeche);
         return;
     }
+    // Each corner from a small box of the same radius, cut to its corner square: the
+    // arc is the large box's, and the short path is far cheaper to stroke.
+    const QSize klein(2 * e, 2 * e);
+    const QPoint orte[4] = {r.topLeft(), QPoint(r.right() - 2 * e + 1, r.top()), QPoint(r.left(), r.bottom() - 2 * e + 1),
+                            QPoint(r.right() - 2 * e + 1, r.bottom() - 2 * e + 1)};
+    const QPoint ecken[4] = {r.topLeft(), QPoint(r.right() - e + 1, r.top()), QPoint(r.left(), r.bottom() - e + 1),
+                             QPoint(r.right() - e + 1, r.bottom() - e + 1)};
+    for (int i = 0; i < 4; ++i) {
+        p.save();
+        p.setClipRect(QRect(ecken[i], QSize(e, e)), Qt::IntersectClip);
+        ganzMalen(p, QRect(orte[i], klein), radius, rand, flaeche);
+        p.restore();
+    }
     const int b = r.width() - 2 * e;
     const int h = r.height() - 2 * e;
     p.fillRect(QRect(r.left() + e, r.top(), b, 1), rand);
@@ -44,19 +57,6 @@ void randKastenMalen(QPainter& p, const QRect& r, int radius, const QColor& rand
     p.fillRect(QRect(r.left() + e, r.top() + 1, b, r.height() - 2), flaeche);
     p.fillRect(QRect(r.left() + 1, r.top() + e, e - 1, h), flaeche);
     p.fillRect(QRect(r.right() - e + 1, r.top() + e, e - 1, h), flaeche);
-    // Each corner from a small box of the same radius, cut to the corner: its arc is the
-    // same as the large box's, and the short path is far cheaper to stroke.
-    const QRect ecken[4] = {QRect(r.left(), r.top(), e, e), QRect(r.right() - e + 1, r.top(), e, e),
-                            QRect(r.left(), r.bottom() - e + 1, e, e), QRect(r.right() - e + 1, r.bottom() - e + 1, e, e)};
-    const QSize klein(2 * e, 2 * e);
-    const QPoint kleinOrt[4] = {r.topLeft(), QPoint(r.right() - 2 * e + 1, r.top()), QPoint(r.left(), r.bottom() - 2 * e + 1),
-                                QPoint(r.right() - 2 * e + 1, r.bottom() - 2 * e + 1)};
-    for (int i = 0; i < 4; ++i) {
-        p.save();
-        p.setClipRect(ecken[i], Qt::IntersectClip);
-        ganzMalen(p, QRect(kleinOrt[i], klein), radius, rand, flaeche);
-        p.restore();
-    }
 }
 
 }  // namespace kulisso
