@@ -1,5 +1,6 @@
 #include "views/gewerk/zelle.h"
 
+#include "utils/zeichnen/rahmen.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/theme.h"
 
@@ -337,13 +338,15 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
 
 void _Cell::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const bool fokus = hatFokus();
-    const qreal breite = fokus ? 1.5 : 1.0;
-    const QRectF r = QRectF(rect()).adjusted(breite / 2, breite / 2, -breite / 2, -breite / 2);
-    p.setPen(QPen(fokus ? QColor::fromRgba(0xFF185FA5) : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), breite));
-    p.setBrush(gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A));
-    p.drawRoundedRect(r, 6, 6);
+    const QColor flaeche = gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A);
+    if (hatFokus()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor::fromRgba(0xFF185FA5), 1.5));
+        p.setBrush(flaeche);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
+    } else {
+        randKastenMalen(p, rect(), 6, gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), flaeche);
+    }
     if (!hatEditor()) textMalen(p);
 }
 
