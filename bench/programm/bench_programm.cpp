@@ -200,16 +200,31 @@ std::optional<QPoint> freieKopfStelle(const Lauf& l, PlanerCueCard* karte) {
     return kopf->mapTo(l.spiegel.get(), QPoint(besterAnfang + besteBreite / 2, y)) + l.ursprung;
 }
 
+// The program built beside the driver, or another build of it named by the
+// environment (to compare two builds in one session).
+QString programmPfad() {
+    const QString anderes = qEnvironmentVariable("KULISSO_PROGRAMM");
+    return anderes.isEmpty() ? QStringLiteral(KULISSO_PROGRAMM) : anderes;
+}
+
 // Starts the program with `cues` cues once per run, on the planner's tab, its window
 // found and its screens built here; null when it did not start.
 Lauf* laufFuer(int cues) {
     Umgebung& u = umgebung();
-    if (auto it = u.laeufe.find(cues); it != u.laeufe.end()) return it->second.get();
+    if (auto it = u.laeufe.find(cues); it != u.laeufe.end()) {
+        // On the planner's tab, with the keyboard in its window.
+        u.x.tasten().fokusAufsFenster();
+        strg(u.x.tasten(), XK_5);
+        warteBisRuhig(it->second->pid);
+        return it->second.get();
+    }
+    // The program of another show goes first.
+    u.laeufe.clear();
     auto l = std::make_unique<Lauf>();
     const int szenen = cues >= 1000 ? 100 : 2;
     if (!u.bereit || !l->programm.vorbereiten(u.empfaenger.port(), cues, szenen) ||
         !l->spiegelDaten.vorbereiten(u.empfaenger.port(), cues, szenen) ||
-        !l->programm.starten(QStringLiteral(KULISSO_PROGRAMM), u.x.anzeige()) ||
+        !l->programm.starten(programmPfad(), u.x.anzeige()) ||
         !l->programm.bereitMachen(u.x.tasten(), u.empfaenger))
         return nullptr;
     l->pid = l->programm.prozess().processId();
@@ -388,10 +403,15 @@ void karteOeffnen(benchmark::State& st) {
 
 }  // namespace
 
-BENCHMARK(tabWechsel)->Arg(50)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(gewerkWechsel)->Arg(50)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(titelSetzen)->Arg(50)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(karteOeffnen)->Arg(50)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// All steps of the small show, then all of the large one: one program at a time, so
+// keys and clicks reach the only window.
+#define KULISSO_PROGRAMM_SCHRITTE(cues)                                                                            \
+    BENCHMARK(tabWechsel)->Arg(cues)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();                \
+    BENCHMARK(gewerkWechsel)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();             \
+    BENCHMARK(titelSetzen)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();               \
+    BENCHMARK(karteOeffnen)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+KULISSO_PROGRAMM_SCHRITTE(50);
+KULISSO_PROGRAMM_SCHRITTE(5000);
 
 int main(int argc, char** argv) {
     // The driver shows nothing; the program it starts is given the X display. The
