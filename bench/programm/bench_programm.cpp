@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -325,7 +326,17 @@ void messen(benchmark::State& st, const std::string& mass, int cues, int schritt
         for (int i = 0; i < schritte; ++i) {
             const double ms = einer(*l, x, zaehler++);
             if (ms < 0) {
-                st.SkipWithError("a step showed nothing on the screen");
+                // What the screen showed, for the one who reads the error.
+                const QString datei = QDir::temp().filePath(QStringLiteral("bench_programm_%1_%2.png")
+                                                                .arg(QString::fromStdString(mass))
+                                                                .arg(cues));
+                const QByteArray b = x.bild(l->ursprung.x(), l->ursprung.y(), l->groesse.width(), l->groesse.height());
+                QImage(reinterpret_cast<const uchar*>(b.constData()), l->groesse.width(), l->groesse.height(),
+                       QImage::Format_RGB32)
+                    .save(datei);
+                static std::string meldung;
+                meldung = ("a step showed nothing on the screen (" + datei + ")").toStdString();
+                st.SkipWithError(meldung.c_str());
                 return;
             }
             summe += ms;
@@ -357,18 +368,15 @@ void gewerkWechsel(benchmark::State& st) {
 void titelSetzen(benchmark::State& st) {
     const int cues = int(st.range(0));
     messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) {
-        QString id = cueInBeiden(l);
-        if (id.isEmpty()) {
-            // The sidebar shows other cues than the planner: its list wheeled to the
-            // top, here and in the program.
-            const QRect seite = imFenster(l, l.shell->sidebar());
-            x.rad(seite.center().x(), seite.center().y(), true, 200);
-            for (QScrollBar* b : l.shell->sidebar()->findChildren<QScrollBar*>())
-                if (b->orientation() == Qt::Vertical) b->setValue(b->minimum());
-            QCoreApplication::processEvents();
-            if (!warteBisRuhig(l.pid)) return -1.0;
-            id = cueInBeiden(l);
-        }
+        // The sidebar's list wheeled to its top, here and in the program: where the
+        // program's list stands after the steps before is not known here.
+        const QRect seite = imFenster(l, l.shell->sidebar());
+        x.rad(seite.center().x(), seite.center().y(), true, 200);
+        for (QScrollBar* b : l.shell->sidebar()->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical) b->setValue(b->minimum());
+        QCoreApplication::processEvents();
+        if (!warteBisRuhig(l.pid)) return -1.0;
+        const QString id = cueInBeiden(l);
         PlanerCueCard* karte = id.isEmpty() ? nullptr : ::karte(l, id);
         if (!karte) return -1.0;
         const QRect feld = imFenster(l, karte->titelFeld());
