@@ -6,13 +6,16 @@
 // - gewerkWechsel: a click on a department in the sidebar (light and audio in turn);
 // - titelSetzen: Enter in a cue card's title after a letter was typed or taken back;
 // - karteOeffnen: a click on a closed card's header (closing it again is not counted).
-// The time is the sum over all threads of the process (their scheduler statistics).
-// The three pointer steps wait for their effect on the screen and then for the
-// process to fall quiet; what the idle program spends meanwhile is taken off.
+// The time is the sum over all threads of the process (their scheduler statistics),
+// so a save an edit starts on a worker counts when it falls into the step; the main
+// thread's share is given beside it. The three pointer steps wait for their effect on
+// the screen and then for the process to fall quiet; what the idle program spends
+// meanwhile is taken off.
 // Where to click is read from the same screens built in this process at the window's
 // size from the same show: the program's own layout, not coordinates written here.
 // Goals: at most 16 ms per step, and the large show at most 1.2 x the small one.
-// Counters: cpu_ms per step, and verhaeltnis (large / small) on the large run.
+// Counters: cpu_ms per step (all threads), haupt_ms (the main thread), and verhaeltnis
+// (large / small, of cpu_ms) on the large run.
 
 #include "draht.h"
 
@@ -49,6 +52,7 @@ namespace {
 struct Cpu {
     double lauf = 0;
     double warten = 0;
+    double haupt = 0;  // the main thread's running time
 };
 
 Cpu prozessCpu(qint64 pid) {
@@ -59,6 +63,7 @@ Cpu prozessCpu(qint64 pid) {
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QList<QByteArray> teile = f.readAll().split(' ');
         c.lauf += teile.value(0).toDouble() / 1e6;
+        if (it.fileName() == QString::number(pid)) c.haupt = teile.value(0).toDouble() / 1e6;
         c.warten += teile.value(1).toDouble() / 1e6;
     }
     return c;
@@ -80,6 +85,7 @@ struct Lauf {
     std::unique_ptr<QWidget> spiegel;
     MainShell* shell = nullptr;
     double leerJeMs = 0;  // the idle program's processor time per ms of wall time
+    double leerHauptJeMs = 0;  // the same of its main thread
     ~Lauf() {
         spiegel.reset();
         if (spiegelState) spiegelState->dispose();
@@ -241,11 +247,13 @@ Lauf* laufFuer(int cues) {
     }
     warteBisRuhig(l->pid);
     // The idle program's share of a second.
-    const double vorher = prozessCpuMs(l->pid);
+    const Cpu vorher = prozessCpu(l->pid);
     QElapsedTimer uhr;
     uhr.start();
     schlafen(3000);
-    l->leerJeMs = (prozessCpuMs(l->pid) - vorher) / double(uhr.elapsed());
+    const Cpu nachher = prozessCpu(l->pid);
+    l->leerJeMs = (nachher.lauf - vorher.lauf) / double(uhr.elapsed());
+    l->leerHauptJeMs = (nachher.haupt - vorher.haupt) / double(uhr.elapsed());
     Lauf* roh = l.get();
     u.laeufe[cues] = std::move(l);
     return roh;
@@ -262,20 +270,27 @@ void ergebnis(benchmark::State& st, const std::string& mass, int cues, double ms
 // One step: `aktion`, then until the screen's rectangle `sicht` shows something else
 // and the process is quiet; its processor time less the idle program's. Negative when
 // the screen did not change.
-double schritt(Lauf& l, XTasten& x, const QRect& sicht, const std::function<void()>& aktion) {
+struct Kosten {
+    double alle = 0;   // all threads
+    double haupt = 0;  // the main thread alone
+};
+
+std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std::function<void()>& aktion) {
     const QByteArray vorher = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height());
     QElapsedTimer uhr;
     uhr.start();
-    const double cpuVorher = prozessCpuMs(l.pid);
+    const Cpu cpuVorher = prozessCpu(l.pid);
     aktion();
     bool anders = false;
     while (!anders && uhr.elapsed() < 10000) {
         schlafen(10);
         anders = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height()) != vorher;
     }
-    if (!anders) return -1;
+    if (!anders) return std::nullopt;
     warteBisRuhig(l.pid);
-    return prozessCpuMs(l.pid) - cpuVorher - l.leerJeMs * double(uhr.elapsed());
+    const Cpu cpu = prozessCpu(l.pid);
+    const double ms = double(uhr.elapsed());
+    return Kosten{cpu.lauf - cpuVorher.lauf - l.leerJeMs * ms, cpu.haupt - cpuVorher.haupt - l.leerHauptJeMs * ms};
 }
 
 void tabWechsel(benchmark::State& st) {
@@ -289,29 +304,34 @@ void tabWechsel(benchmark::State& st) {
     const qint64 pid = l->pid;
     XTasten& x = u.x.tasten();
     constexpr int kWechsel = 10;
-    double summe = 0;
+    Kosten summe;
     int n = 0;
     for (auto _ : st) {
-        const double vorher = prozessCpuMs(pid);
+        const Cpu vorher = prozessCpu(pid);
         for (int i = 0; i < kWechsel; ++i) {
             strg(x, i % 2 ? XK_5 : XK_8);
             schlafen(700);
         }
-        summe += prozessCpuMs(pid) - vorher;
+        const Cpu nachher = prozessCpu(pid);
+        summe.alle += nachher.lauf - vorher.lauf;
+        summe.haupt += nachher.haupt - vorher.haupt;
         n += kWechsel;
     }
     // What the idle program spends in the same time (timers, the clock) is not the switch's.
-    const double leerVorher = prozessCpuMs(pid);
+    const Cpu leerVorher = prozessCpu(pid);
     schlafen(700 * kWechsel);
-    const double leer = (prozessCpuMs(pid) - leerVorher) / kWechsel;
+    const Cpu leerNachher = prozessCpu(pid);
+    const double leer = (leerNachher.lauf - leerVorher.lauf) / kWechsel;
+    const double leerHaupt = (leerNachher.haupt - leerVorher.haupt) / kWechsel;
     st.counters["leer_ms"] = leer;
-    ergebnis(st, "tab", cues, n ? summe / n - leer : 0);
+    st.counters["haupt_ms"] = n ? summe.haupt / n - leerHaupt : 0;
+    ergebnis(st, "tab", cues, n ? summe.alle / n - leer : 0);
 }
 
 // Runs `schritte` measured steps through `einer(i)` (which returns a step's ms, negative
 // when it failed) and reports their mean.
 void messen(benchmark::State& st, const std::string& mass, int cues, int schritte,
-            const std::function<double(Lauf&, XTasten&, int)>& einer) {
+            const std::function<std::optional<Kosten>(Lauf&, XTasten&, int)>& einer) {
     Umgebung& u = umgebung();
     Lauf* l = laufFuer(cues);
     if (!l) {
@@ -319,13 +339,13 @@ void messen(benchmark::State& st, const std::string& mass, int cues, int schritt
         return;
     }
     XTasten& x = u.x.tasten();
-    double summe = 0;
+    Kosten summe;
     int n = 0;
     int zaehler = 0;
     for (auto _ : st) {
         for (int i = 0; i < schritte; ++i) {
-            const double ms = einer(*l, x, zaehler++);
-            if (ms < 0) {
+            const std::optional<Kosten> k = einer(*l, x, zaehler++);
+            if (!k) {
                 // What the screen showed, for the one who reads the error.
                 const QString datei = QDir::temp().filePath(QStringLiteral("bench_programm_%1_%2.png")
                                                                 .arg(QString::fromStdString(mass))
@@ -339,19 +359,21 @@ void messen(benchmark::State& st, const std::string& mass, int cues, int schritt
                 st.SkipWithError(meldung.c_str());
                 return;
             }
-            summe += ms;
+            summe.alle += k->alle;
+            summe.haupt += k->haupt;
             ++n;
         }
     }
-    ergebnis(st, mass, cues, n ? summe / n : 0);
+    ergebnis(st, mass, cues, n ? summe.alle / n : 0);
+    st.counters["haupt_ms"] = n ? summe.haupt / n : 0;
 }
 
 void gewerkWechsel(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "gewerk", cues, 10, [](Lauf& l, XTasten& x, int i) {
+    messen(st, "gewerk", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         GewerkKnopf* licht = l.shell->sidebar()->gewerkKnopf(QStringLiteral("licht"));
         GewerkKnopf* ton = l.shell->sidebar()->gewerkKnopf(QStringLiteral("audio"));
-        if (!licht || !ton) return -1.0;
+        if (!licht || !ton) return std::nullopt;
         const QRect ziel = imFenster(l, i % 2 ? licht : ton);
         return schritt(l, x, imFenster(l, licht).united(imFenster(l, ton)),
                        [&] { x.klick(ziel.center().x(), ziel.center().y()); });
@@ -367,7 +389,7 @@ void gewerkWechsel(benchmark::State& st) {
 
 void titelSetzen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) {
+    messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         // The sidebar's list wheeled to its top, here and in the program: where the
         // program's list stands after the steps before is not known here.
         const QRect seite = imFenster(l, l.shell->sidebar());
@@ -375,10 +397,10 @@ void titelSetzen(benchmark::State& st) {
         for (QScrollBar* b : l.shell->sidebar()->findChildren<QScrollBar*>())
             if (b->orientation() == Qt::Vertical) b->setValue(b->minimum());
         QCoreApplication::processEvents();
-        if (!warteBisRuhig(l.pid)) return -1.0;
+        if (!warteBisRuhig(l.pid)) return std::nullopt;
         const QString id = cueInBeiden(l);
         PlanerCueCard* karte = id.isEmpty() ? nullptr : ::karte(l, id);
-        if (!karte) return -1.0;
+        if (!karte) return std::nullopt;
         const QRect feld = imFenster(l, karte->titelFeld());
         // Into the field (which fills it with the stored title), to its end, then a
         // letter added or taken back: each Enter stores a title that differs, and the
@@ -386,26 +408,26 @@ void titelSetzen(benchmark::State& st) {
         x.klick(feld.center().x(), feld.center().y());
         drueck(x, XK_End);
         drueck(x, i % 2 ? XK_BackSpace : XK_x);
-        if (!warteBisRuhig(l.pid)) return -1.0;
+        if (!warteBisRuhig(l.pid)) return std::nullopt;
         return schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)), [&] { drueck(x, XK_Return); });
     });
 }
 
 void karteOeffnen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int) {
+    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int) -> std::optional<Kosten> {
         PlanerCueCard* karte = ersteKarte(l);
-        if (!karte) return -1.0;
+        if (!karte) return std::nullopt;
         const std::optional<QPoint> stelle = freieKopfStelle(l, karte);
-        if (!stelle) return -1.0;
+        if (!stelle) return std::nullopt;
         // Below the header: the body comes there.
-        const QRect k = imFenster(l, karte);
-        const QRect sicht(k.left(), k.top() + PlanerCueCard::kKopfHoehe + 2, k.width(), 120);
-        const double ms = schritt(l, x, sicht, [&] { x.klick(stelle->x(), stelle->y()); });
+        const QRect ort = imFenster(l, karte);
+        const QRect sicht(ort.left(), ort.top() + PlanerCueCard::kKopfHoehe + 2, ort.width(), 120);
+        const std::optional<Kosten> k = schritt(l, x, sicht, [&] { x.klick(stelle->x(), stelle->y()); });
         // Closed again, not counted.
         x.klick(stelle->x(), stelle->y());
         warteBisRuhig(l.pid);
-        return ms;
+        return k;
     });
 }
 
