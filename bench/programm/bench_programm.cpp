@@ -113,6 +113,27 @@ void strg(XTasten& x, unsigned long taste) {
     x.tasteSym(XK_Control_L, false);
 }
 
+// A click, never taken for the second of a double click: that (which a card's header
+// and a field treat otherwise) waits until the double-click time has passed since the
+// click before.
+// (`klickAbwarten` before a measured step keeps the wait out of it.)
+QElapsedTimer& seitLetztemKlick() {
+    static QElapsedTimer uhr;
+    return uhr;
+}
+
+void klickAbwarten() {
+    if (!seitLetztemKlick().isValid()) return;
+    const qint64 rest = QApplication::doubleClickInterval() + 50 - seitLetztemKlick().elapsed();
+    if (rest > 0) schlafen(int(rest));
+}
+
+void klick(XTasten& x, const QPoint& p) {
+    klickAbwarten();
+    x.klick(p.x(), p.y());
+    seitLetztemKlick().start();
+}
+
 void drueck(XTasten& x, unsigned long taste) {
     x.tasteSym(taste, true);
     x.tasteSym(taste, false);
@@ -375,14 +396,15 @@ void gewerkWechsel(benchmark::State& st) {
         GewerkKnopf* ton = l.shell->sidebar()->gewerkKnopf(QStringLiteral("audio"));
         if (!licht || !ton) return std::nullopt;
         const QRect ziel = imFenster(l, i % 2 ? licht : ton);
+        klickAbwarten();
         return schritt(l, x, imFenster(l, licht).united(imFenster(l, ton)),
-                       [&] { x.klick(ziel.center().x(), ziel.center().y()); });
+                       [&] { klick(x, ziel.center()); });
     });
     // Back to the department the show's cues belong to.
     Lauf* l = laufFuer(cues);
     if (GewerkKnopf* licht = l ? l->shell->sidebar()->gewerkKnopf(QStringLiteral("licht")) : nullptr) {
         const QRect r = imFenster(*l, licht);
-        umgebung().x.tasten().klick(r.center().x(), r.center().y());
+        klick(umgebung().x.tasten(), r.center());
         warteBisRuhig(l->pid);
     }
 }
@@ -405,7 +427,7 @@ void titelSetzen(benchmark::State& st) {
         // Into the field (which fills it with the stored title), to its end, then a
         // letter added or taken back: each Enter stores a title that differs, and the
         // sidebar's row of the cue shows it.
-        x.klick(feld.center().x(), feld.center().y());
+        klick(x, feld.center());
         drueck(x, XK_End);
         drueck(x, i % 2 ? XK_BackSpace : XK_x);
         if (!warteBisRuhig(l.pid)) return std::nullopt;
@@ -423,9 +445,10 @@ void karteOeffnen(benchmark::State& st) {
         // Below the header: the body comes there.
         const QRect ort = imFenster(l, karte);
         const QRect sicht(ort.left(), ort.top() + PlanerCueCard::kKopfHoehe + 2, ort.width(), 120);
-        const std::optional<Kosten> k = schritt(l, x, sicht, [&] { x.klick(stelle->x(), stelle->y()); });
+        klickAbwarten();
+        const std::optional<Kosten> k = schritt(l, x, sicht, [&] { klick(x, *stelle); });
         // Closed again, not counted.
-        x.klick(stelle->x(), stelle->y());
+        klick(x, *stelle);
         warteBisRuhig(l.pid);
         return k;
     });
