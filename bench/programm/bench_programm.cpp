@@ -69,8 +69,6 @@ Cpu prozessCpu(qint64 pid) {
     return c;
 }
 
-double prozessCpuMs(qint64 pid) { return prozessCpu(pid).lauf; }
-
 void schlafen(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The program, running, with its window's place and the screens built here to find
