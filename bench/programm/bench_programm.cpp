@@ -343,6 +343,9 @@ void tabWechsel(benchmark::State& st) {
     const double leer = (leerNachher.lauf - leerVorher.lauf) / kWechsel;
     const double leerHaupt = (leerNachher.haupt - leerVorher.haupt) / kWechsel;
     st.counters["leer_ms"] = leer;
+    // Less what the program spent when it was quiet before (a worker still busy after
+    // the switches makes the idle time measured after them too high).
+    st.counters["cpu_ms_ruhe"] = n ? summe.alle / n - l->leerJeMs * 700 : 0;
     st.counters["haupt_ms"] = n ? summe.haupt / n - leerHaupt : 0;
     ergebnis(st, "tab", cues, n ? summe.alle / n - leer : 0);
 }
