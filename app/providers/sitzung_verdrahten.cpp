@@ -25,9 +25,19 @@ void sitzungVerdrahten(SyncService& dienst, AppState& state) {
         if (!p) return std::nullopt;
         return p->rehearsalNotes;
     };
-    state.sessionSenden = [d](const Json& prod) { d->sendProduction(prod); };
+    // Only while this computer hosts or joins a session is there anyone to push to: a
+    // push reconciles the whole production on this thread (tens of ms at thousands of
+    // cues), so without a session the state has no sender and arms no push.
+    const auto senderSetzen = [s, d] {
+        if (d->isHost || d->zielAdresse)
+            s->sessionSenden = [d](const Json& prod) { d->sendProduction(prod); };
+        else
+            s->sessionSenden = nullptr;
+    };
+    senderSetzen();
     state.sessionMedienAnfordern = [d](const QString& name) { d->requestMedia(name); };
-    QObject::connect(&dienst, &SyncService::geaendert, &state, [s, d] {
+    QObject::connect(&dienst, &SyncService::geaendert, &state, [s, d, senderSetzen] {
+        senderSetzen();
         s->sessionIstGastgeber = d->isHost;
         s->setSessionGastgeberSitzung(d->isHost ? std::optional<QString>(d->sitzungsKennung) : std::nullopt);
         if (!d->isHost && !d->zielAdresse) s->resetSessionBaseline();

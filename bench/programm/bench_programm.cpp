@@ -1,16 +1,41 @@
 // The real program under Xvfb with a show of 5,000 cues (100 scenes of 50) and, in the
 // same run, one of 50 (2 scenes of 25): the processor time the `kulisso` process spends
-// on a tab switch, keys through the X server's test extension as a keyboard sends them.
-// Each switch goes between the cue planner and the rehearsal screen (Ctrl+5, Ctrl+8)
-// and is given time to end its fade; the time is the sum over all threads of the
-// process (their scheduler statistics), divided by the switches.
-// Goals: at most 16 ms per switch, and the large show at most 1.2 x the small one.
-// Counters: cpu_ms per switch, and verhaeltnis (large / small) on the large run.
+// on four steps a user takes, keys and pointer through the X server's test extension:
+// - tabWechsel: a tab switch between the cue planner and the rehearsal screen (Ctrl+5,
+//   Ctrl+8), each given time to end its fade;
+// - gewerkWechsel: a click on a department in the sidebar (light and audio in turn);
+// - titelSetzen: Enter in a cue card's title after a letter was typed or taken back;
+// - karteOeffnen: a click on a closed card's header (closing it again is not counted).
+// The time is the sum over all threads of the process (their scheduler statistics),
+// so a save an edit starts on a worker counts when it falls into the step; the main
+// thread's share is given beside it. The three pointer steps wait for their effect on
+// the screen and then for the process to fall quiet; what the idle program spends
+// meanwhile is taken off.
+// Where to click is read from the same screens built in this process at the window's
+// size from the same show: the program's own layout, not coordinates written here.
+// Goals: at most 16 ms per step, and the large show at most 1.2 x the small one.
+// Counters: cpu_ms per step (all threads), haupt_ms (the main thread), and verhaeltnis
+// (large / small, of cpu_ms) on the large run.
 
 #include "draht.h"
 
+#include "providers/app_state.h"
+#include "screens/planer/planer_cue_card.h"
+#include "screens/planer/planer_screen.h"
+#include "screens/shell/main_shell.h"
+#include "screens/sidebar/sidebar.h"
+#include "screens/sidebar/sidebar_zeilen.h"
+#include "views/kulisso_app.h"
+#include "views/tab_tabelle.h"
+
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <X11/keysym.h>
 
@@ -23,22 +48,53 @@ using namespace kulisso::test;
 
 namespace {
 
-// Processor time of every thread of the process, in ms.
-double prozessCpuMs(qint64 pid) {
-    double ns = 0;
+// Processor time of every thread of the process in ms: running, and waiting to run.
+struct Cpu {
+    double lauf = 0;
+    double warten = 0;
+    double haupt = 0;  // the main thread's running time
+};
+
+Cpu prozessCpu(qint64 pid) {
+    Cpu c;
     QDirIterator it(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         QFile f(it.next() + QStringLiteral("/schedstat"));
         if (!f.open(QIODevice::ReadOnly)) continue;
-        ns += f.readAll().split(' ').value(0).toDouble();
+        const QList<QByteArray> teile = f.readAll().split(' ');
+        c.lauf += teile.value(0).toDouble() / 1e6;
+        if (it.fileName() == QString::number(pid)) c.haupt = teile.value(0).toDouble() / 1e6;
+        c.warten += teile.value(1).toDouble() / 1e6;
     }
-    return ns / 1e6;
+    return c;
 }
+
+void schlafen(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The program, running, with its window's place and the screens built here to find
+// where a user would click.
+struct Lauf {
+    KulissoUnterX programm;
+    KulissoUnterX spiegelDaten;
+    qint64 pid = 0;
+    QPoint ursprung;  // the window's top left on the screen
+    QSize groesse;
+    std::unique_ptr<AppState> spiegelState;
+    std::unique_ptr<QWidget> spiegel;
+    MainShell* shell = nullptr;
+    double leerJeMs = 0;  // the idle program's processor time per ms of wall time
+    double leerHauptJeMs = 0;  // the same of its main thread
+    ~Lauf() {
+        spiegel.reset();
+        if (spiegelState) spiegelState->dispose();
+    }
+};
 
 struct Umgebung {
     XServer x;
     DrahtEmpfaenger empfaenger;
-    std::map<int, double> msProWechsel;  // by cue count
+    std::map<std::pair<std::string, int>, double> ms;  // by measure and cue count
+    std::map<int, std::unique_ptr<Lauf>> laeufe;        // by cue count
     bool bereit = false;
     Umgebung() { bereit = x.starten(); }
 };
@@ -55,58 +111,378 @@ void strg(XTasten& x, unsigned long taste) {
     x.tasteSym(XK_Control_L, false);
 }
 
+// A click, never taken for the second of a double click: that (which a card's header
+// and a field treat otherwise) waits until the double-click time has passed since the
+// click before.
+// (`klickAbwarten` before a measured step keeps the wait out of it.)
+QElapsedTimer& seitLetztemKlick() {
+    static QElapsedTimer uhr;
+    return uhr;
+}
+
+void klickAbwarten() {
+    if (!seitLetztemKlick().isValid()) return;
+    const qint64 rest = QApplication::doubleClickInterval() + 50 - seitLetztemKlick().elapsed();
+    if (rest > 0) schlafen(int(rest));
+}
+
+void klick(XTasten& x, const QPoint& p) {
+    klickAbwarten();
+    x.klick(p.x(), p.y());
+    seitLetztemKlick().start();
+}
+
+void drueck(XTasten& x, unsigned long taste) {
+    x.tasteSym(taste, true);
+    x.tasteSym(taste, false);
+}
+
+// Until the process has spent (run or waited to run) under 1 ms in each of three
+// windows of 50 ms in a row; false after 20 s.
+bool warteBisRuhig(qint64 pid) {
+    QElapsedTimer uhr;
+    uhr.start();
+    Cpu vorher = prozessCpu(pid);
+    int ruhig = 0;
+    while (uhr.elapsed() < 20000) {
+        schlafen(50);
+        const Cpu jetzt = prozessCpu(pid);
+        const bool still = jetzt.lauf - vorher.lauf < 1.0 && jetzt.warten - vorher.warten < 1.0;
+        ruhig = still ? ruhig + 1 : 0;
+        vorher = jetzt;
+        if (ruhig >= 3) return true;
+    }
+    return false;
+}
+
+// The screens of the program built here from the same show at the window's size, on
+// the planner's tab: the places of what the steps click.
+void spiegelBauen(Lauf& l) {
+    l.spiegelState = std::make_unique<AppState>(l.spiegelDaten.datenOrdner());
+    l.spiegelState->init();
+    l.spiegel = std::make_unique<QWidget>();
+    auto* spalte = new QVBoxLayout(l.spiegel.get());
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(0);
+    auto* wurzel = new KulissoApp(l.spiegel.get());
+    spalte->addWidget(wurzel);
+    AppState* s = l.spiegelState.get();
+    wurzel->setDarstellungsQuelle([s] { return Darstellung{s->darkMode, s->appLocale}; });
+    wurzel->aufbauen();
+    l.shell = new MainShell(*s);
+    wurzel->setStartseite(l.shell);
+    l.spiegel->resize(l.groesse);
+    l.spiegel->show();
+    l.shell->splashWeg();
+    l.shell->_switchTab(tabs::planer);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QRect imFenster(const Lauf& l, const QWidget* w) {
+    return QRect(w->mapTo(l.spiegel.get(), QPoint(0, 0)) + l.ursprung, w->size());
+}
+
+PlanerCueCard* karte(const Lauf& l, const QString& cueId) {
+    auto* planer = l.shell->seite(tabs::planer)->findChild<PlanerScreen*>();
+    if (!planer && l.shell->seite(tabs::planer)->inherits("kulisso::PlanerScreen"))
+        planer = static_cast<PlanerScreen*>(l.shell->seite(tabs::planer));
+    return planer ? planer->liste()->karte(cueId) : nullptr;
+}
+
+PlanerCueCard* ersteKarte(const Lauf& l) { return karte(l, drahtCueId(1)); }
+
+bool zuSehen(const QWidget* w) { return w && w->isVisible() && !w->visibleRegion().isEmpty(); }
+
+// A cue whose card in the planner and row in the sidebar are both in view: a title
+// stored in the card shows in the row. Empty when none.
+QString cueInBeiden(const Lauf& l) {
+    const Production* p = l.spiegelState->currentProduction();
+    if (!p || p->scenes.isEmpty()) return {};
+    for (const Cue& c : p->scenes.first().cues) {
+        PlanerCueCard* k = karte(l, c.id);
+        if (k && zuSehen(k->titelFeld()) && zuSehen(l.shell->sidebar()->cueZeile(c.id))) return c.id;
+    }
+    return {};
+}
+
+// A point of the card's header that no child covers (the middle of the widest such
+// gap on its middle line): a click there opens the card.
+std::optional<QPoint> freieKopfStelle(const Lauf& l, PlanerCueCard* karte) {
+    auto* kopf = karte->findChild<QWidget*>(QStringLiteral("cue-kopf"));
+    if (!kopf) return std::nullopt;
+    const int y = kopf->height() / 2;
+    int besterAnfang = -1, besteBreite = 0, anfang = -1;
+    for (int x = 1; x <= kopf->width() - 1; ++x) {
+        const bool frei = x < kopf->width() - 1 && !kopf->childAt(x, y);
+        if (frei && anfang < 0) anfang = x;
+        if (!frei && anfang >= 0) {
+            if (x - anfang > besteBreite) besterAnfang = anfang, besteBreite = x - anfang;
+            anfang = -1;
+        }
+    }
+    if (besteBreite < 3) return std::nullopt;
+    return kopf->mapTo(l.spiegel.get(), QPoint(besterAnfang + besteBreite / 2, y)) + l.ursprung;
+}
+
+// The program built beside the driver, or another build of it named by the
+// environment (to compare two builds in one session).
+QString programmPfad() {
+    const QString anderes = qEnvironmentVariable("KULISSO_PROGRAMM");
+    return anderes.isEmpty() ? QStringLiteral(KULISSO_PROGRAMM) : anderes;
+}
+
+// Starts the program with `cues` cues once per run, on the planner's tab, its window
+// found and its screens built here; null when it did not start.
+Lauf* laufFuer(int cues) {
+    Umgebung& u = umgebung();
+    if (auto it = u.laeufe.find(cues); it != u.laeufe.end()) {
+        // On the planner's tab, with the keyboard in its window.
+        u.x.tasten().fokusAufsFenster();
+        strg(u.x.tasten(), XK_5);
+        warteBisRuhig(it->second->pid);
+        return it->second.get();
+    }
+    // The program of another show goes first.
+    u.laeufe.clear();
+    auto l = std::make_unique<Lauf>();
+    const int szenen = cues >= 1000 ? 100 : 2;
+    if (!u.bereit || !l->programm.vorbereiten(u.empfaenger.port(), cues, szenen) ||
+        !l->spiegelDaten.vorbereiten(u.empfaenger.port(), cues, szenen) ||
+        !l->programm.starten(programmPfad(), u.x.anzeige()) ||
+        !l->programm.bereitMachen(u.x.tasten(), u.empfaenger))
+        return nullptr;
+    l->pid = l->programm.prozess().processId();
+    int x = 0, y = 0, b = 0, h = 0;
+    if (!u.x.tasten().fensterOrt(x, y, b, h)) return nullptr;
+    l->ursprung = QPoint(x, y);
+    l->groesse = QSize(b, h);
+    spiegelBauen(*l);
+    // Every screen the steps pass built once before measuring.
+    for (unsigned long t : {XK_5, XK_8, XK_5}) {
+        strg(u.x.tasten(), t);
+        schlafen(1500);
+    }
+    warteBisRuhig(l->pid);
+    // The idle program's share of a second.
+    const Cpu vorher = prozessCpu(l->pid);
+    QElapsedTimer uhr;
+    uhr.start();
+    schlafen(3000);
+    const Cpu nachher = prozessCpu(l->pid);
+    l->leerJeMs = (nachher.lauf - vorher.lauf) / double(uhr.elapsed());
+    l->leerHauptJeMs = (nachher.haupt - vorher.haupt) / double(uhr.elapsed());
+    Lauf* roh = l.get();
+    u.laeufe[cues] = std::move(l);
+    return roh;
+}
+
+void ergebnis(benchmark::State& st, const std::string& mass, int cues, double ms) {
+    Umgebung& u = umgebung();
+    u.ms[{mass, cues}] = ms;
+    st.counters["cpu_ms"] = ms;
+    if (cues >= 1000 && u.ms.count({mass, 50}) && u.ms[{mass, 50}] > 0)
+        st.counters["verhaeltnis"] = ms / u.ms[{mass, 50}];
+}
+
+// One step: `aktion`, then until the screen's rectangle `sicht` shows something else
+// and the process is quiet; its processor time less the idle program's. Negative when
+// the screen did not change.
+struct Kosten {
+    double alle = 0;   // all threads
+    double haupt = 0;  // the main thread alone
+};
+
+std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std::function<void()>& aktion) {
+    const QByteArray vorher = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height());
+    QElapsedTimer uhr;
+    uhr.start();
+    const Cpu cpuVorher = prozessCpu(l.pid);
+    aktion();
+    bool anders = false;
+    while (!anders && uhr.elapsed() < 10000) {
+        schlafen(10);
+        anders = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height()) != vorher;
+    }
+    if (!anders) return std::nullopt;
+    warteBisRuhig(l.pid);
+    const Cpu cpu = prozessCpu(l.pid);
+    const double ms = double(uhr.elapsed());
+    return Kosten{cpu.lauf - cpuVorher.lauf - l.leerJeMs * ms, cpu.haupt - cpuVorher.haupt - l.leerHauptJeMs * ms};
+}
+
 void tabWechsel(benchmark::State& st) {
     Umgebung& u = umgebung();
     const int cues = int(st.range(0));
-    KulissoUnterX programm;
-    if (!u.bereit || !programm.vorbereiten(u.empfaenger.port(), cues, cues >= 1000 ? 100 : 2) ||
-        !programm.starten(QStringLiteral(KULISSO_PROGRAMM), u.x.anzeige()) ||
-        !programm.bereitMachen(u.x.tasten(), u.empfaenger)) {
+    Lauf* l = laufFuer(cues);
+    if (!l) {
         st.SkipWithError("Xvfb or the program did not start");
         return;
     }
-    const qint64 pid = programm.prozess().processId();
+    const qint64 pid = l->pid;
     XTasten& x = u.x.tasten();
-    // Both screens built once before measuring.
-    for (unsigned long t : {XK_5, XK_8, XK_5}) {
-        strg(x, t);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    }
     constexpr int kWechsel = 10;
-    double summe = 0;
+    Kosten summe;
     int n = 0;
     for (auto _ : st) {
-        const double vorher = prozessCpuMs(pid);
+        const Cpu vorher = prozessCpu(pid);
         for (int i = 0; i < kWechsel; ++i) {
             strg(x, i % 2 ? XK_5 : XK_8);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            schlafen(700);
         }
-        summe += prozessCpuMs(pid) - vorher;
+        const Cpu nachher = prozessCpu(pid);
+        summe.alle += nachher.lauf - vorher.lauf;
+        summe.haupt += nachher.haupt - vorher.haupt;
         n += kWechsel;
     }
     // What the idle program spends in the same time (timers, the clock) is not the switch's.
-    const double leerVorher = prozessCpuMs(pid);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700 * kWechsel));
-    const double leer = (prozessCpuMs(pid) - leerVorher) / kWechsel;
-    const double ms = n ? summe / n - leer : 0;
-    u.msProWechsel[cues] = ms;
-    st.counters["cpu_ms"] = ms;
+    const Cpu leerVorher = prozessCpu(pid);
+    schlafen(700 * kWechsel);
+    const Cpu leerNachher = prozessCpu(pid);
+    const double leer = (leerNachher.lauf - leerVorher.lauf) / kWechsel;
+    const double leerHaupt = (leerNachher.haupt - leerVorher.haupt) / kWechsel;
     st.counters["leer_ms"] = leer;
-    if (cues >= 1000 && u.msProWechsel.count(50) && u.msProWechsel[50] > 0)
-        st.counters["verhaeltnis"] = ms / u.msProWechsel[50];
-    programm.toeten();
+    // Less what the program spent when it was quiet before (a worker still busy after
+    // the switches makes the idle time measured after them too high).
+    st.counters["cpu_ms_ruhe"] = n ? summe.alle / n - l->leerJeMs * 700 : 0;
+    st.counters["haupt_ms"] = n ? summe.haupt / n - leerHaupt : 0;
+    ergebnis(st, "tab", cues, n ? summe.alle / n - leer : 0);
+}
+
+// Runs `schritte` measured steps through `einer(i)` (which returns a step's ms, negative
+// when it failed) and reports their mean.
+void messen(benchmark::State& st, const std::string& mass, int cues, int schritte,
+            const std::function<std::optional<Kosten>(Lauf&, XTasten&, int)>& einer) {
+    Umgebung& u = umgebung();
+    Lauf* l = laufFuer(cues);
+    if (!l) {
+        st.SkipWithError("Xvfb or the program did not start");
+        return;
+    }
+    XTasten& x = u.x.tasten();
+    Kosten summe;
+    int n = 0;
+    int zaehler = 0;
+    for (auto _ : st) {
+        for (int i = 0; i < schritte; ++i) {
+            const std::optional<Kosten> k = einer(*l, x, zaehler++);
+            if (!k) {
+                // What the screen showed, for the one who reads the error.
+                const QString datei = QDir::temp().filePath(QStringLiteral("bench_programm_%1_%2.png")
+                                                                .arg(QString::fromStdString(mass))
+                                                                .arg(cues));
+                const QByteArray b = x.bild(l->ursprung.x(), l->ursprung.y(), l->groesse.width(), l->groesse.height());
+                QImage(reinterpret_cast<const uchar*>(b.constData()), l->groesse.width(), l->groesse.height(),
+                       QImage::Format_RGB32)
+                    .save(datei);
+                static std::string meldung;
+                meldung = ("a step showed nothing on the screen (" + datei + ")").toStdString();
+                st.SkipWithError(meldung.c_str());
+                return;
+            }
+            summe.alle += k->alle;
+            summe.haupt += k->haupt;
+            ++n;
+        }
+    }
+    ergebnis(st, mass, cues, n ? summe.alle / n : 0);
+    st.counters["haupt_ms"] = n ? summe.haupt / n : 0;
+}
+
+void gewerkWechsel(benchmark::State& st) {
+    const int cues = int(st.range(0));
+    messen(st, "gewerk", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+        GewerkKnopf* licht = l.shell->sidebar()->gewerkKnopf(QStringLiteral("licht"));
+        GewerkKnopf* ton = l.shell->sidebar()->gewerkKnopf(QStringLiteral("audio"));
+        if (!licht || !ton) return std::nullopt;
+        const QRect ziel = imFenster(l, i % 2 ? licht : ton);
+        klickAbwarten();
+        return schritt(l, x, imFenster(l, licht).united(imFenster(l, ton)),
+                       [&] { klick(x, ziel.center()); });
+    });
+    // Back to the department the show's cues belong to.
+    Lauf* l = laufFuer(cues);
+    if (GewerkKnopf* licht = l ? l->shell->sidebar()->gewerkKnopf(QStringLiteral("licht")) : nullptr) {
+        const QRect r = imFenster(*l, licht);
+        klick(umgebung().x.tasten(), r.center());
+        warteBisRuhig(l->pid);
+    }
+}
+
+void titelSetzen(benchmark::State& st) {
+    const int cues = int(st.range(0));
+    messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+        // The sidebar's list wheeled to its top, here and in the program: where the
+        // program's list stands after the steps before is not known here.
+        const QRect seite = imFenster(l, l.shell->sidebar());
+        x.rad(seite.center().x(), seite.center().y(), true, 200);
+        for (QScrollBar* b : l.shell->sidebar()->findChildren<QScrollBar*>())
+            if (b->orientation() == Qt::Vertical) b->setValue(b->minimum());
+        QCoreApplication::processEvents();
+        if (!warteBisRuhig(l.pid)) return std::nullopt;
+        const QString id = cueInBeiden(l);
+        PlanerCueCard* karte = id.isEmpty() ? nullptr : ::karte(l, id);
+        if (!karte) return std::nullopt;
+        const QRect feld = imFenster(l, karte->titelFeld());
+        // Into the field (which fills it with the stored title), to its end, then a
+        // letter added or taken back: each Enter stores a title that differs, and the
+        // sidebar's row of the cue shows it.
+        klick(x, feld.center());
+        drueck(x, XK_End);
+        drueck(x, i % 2 ? XK_BackSpace : XK_x);
+        if (!warteBisRuhig(l.pid)) return std::nullopt;
+        return schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)), [&] { drueck(x, XK_Return); });
+    });
+}
+
+void karteOeffnen(benchmark::State& st) {
+    const int cues = int(st.range(0));
+    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int) -> std::optional<Kosten> {
+        PlanerCueCard* karte = ersteKarte(l);
+        if (!karte) return std::nullopt;
+        const std::optional<QPoint> stelle = freieKopfStelle(l, karte);
+        if (!stelle) return std::nullopt;
+        // Below the header: the body comes there.
+        const QRect ort = imFenster(l, karte);
+        const QRect sicht(ort.left(), ort.top() + PlanerCueCard::kKopfHoehe + 2, ort.width(), 120);
+        klickAbwarten();
+        const std::optional<Kosten> k = schritt(l, x, sicht, [&] { klick(x, *stelle); });
+        // Closed again, not counted.
+        klick(x, *stelle);
+        warteBisRuhig(l.pid);
+        return k;
+    });
 }
 
 }  // namespace
 
-BENCHMARK(tabWechsel)->Arg(50)->Arg(5000)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// All steps of the small show, then all of the large one: one program at a time, so
+// keys and clicks reach the only window.
+#define KULISSO_PROGRAMM_SCHRITTE(cues)                                                                            \
+    BENCHMARK(tabWechsel)->Arg(cues)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();                \
+    BENCHMARK(gewerkWechsel)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();             \
+    BENCHMARK(titelSetzen)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();               \
+    BENCHMARK(karteOeffnen)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime()
+KULISSO_PROGRAMM_SCHRITTE(50);
+KULISSO_PROGRAMM_SCHRITTE(5000);
 
 int main(int argc, char** argv) {
-    // The driver itself shows nothing; the program it starts is given the X display.
+    // The driver shows nothing; the program it starts is given the X display. The
+    // screens built here to find places read preferences of their own.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir eigene;
+    qputenv("XDG_CONFIG_HOME", eigene.filePath(QStringLiteral("config")).toLocal8Bit());
+    {
+        QDir().mkpath(eigene.filePath(QStringLiteral("config/Kulisso")));
+        QSettings s(eigene.filePath(QStringLiteral("config/Kulisso/Kulisso.conf")), QSettings::IniFormat);
+        s.setValue(QStringLiteral("onboarding_seen_v1"), true);
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The programs go before the X server they show on.
+    umgebung().laeufe.clear();
     return 0;
 }

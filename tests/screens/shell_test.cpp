@@ -121,6 +121,50 @@ TEST_F(Shell, BlendeZeigtDieSeiteUndDanachSieSelbst) {
         EXPECT_TRUE(w == shell()->seitenBereich()->stapel() || !w->isVisible()) << w->metaObject()->className();
 }
 
+// The fade starts from the page as the window shows it: a picture taken from the
+// window's pixels where they show the page alone, painted anew where something lies
+// over the page (a notice, the splash) or it was not painted since the last fade. In
+// every case the first frame is the page, in bands as in one piece.
+TEST_F(Shell, BlendeBeginntMitDerSeiteWieSieDasteht) {
+    taste(4);
+    ASSERT_TRUE(zeigt(4));
+    SeitenBereich* bereich = shell()->seitenBereich();
+    auto* schild = new QWidget(shell()->seite(4));
+    schild->setStyleSheet(QStringLiteral("background: #2a7;"));
+    schild->setAttribute(Qt::WA_StyledBackground);
+    schild->setGeometry(30, 40, 500, 120);
+    schild->show();
+    const auto maxAbstand = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return 999;
+        int m = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                m = std::max({m, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            }
+        return m;
+    };
+    // Over the page: nothing; a block of the shell's own; the block gone again.
+    auto* darueber = new QWidget(shell());
+    darueber->setStyleSheet(QStringLiteral("background: #f0f;"));
+    darueber->setAttribute(Qt::WA_StyledBackground);
+    darueber->hide();
+    for (const bool verdeckt : {false, true, false}) {
+        darueber->setVisible(verdeckt);
+        if (verdeckt) {
+            darueber->setGeometry(QRect(bereich->mapTo(shell(), QPoint(0, 0)), QSize(300, 300)));
+            darueber->raise();
+        }
+        fenster_->repaint();
+        QCoreApplication::processEvents();
+        const QImage seite = bereich->stapel()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        bereich->setBlende(1e-9, -1);
+        const QImage erstes = bereich->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_LE(maxAbstand(erstes, seite), 1) << "verdeckt " << verdeckt;
+        bereich->setBlende(0, 0);
+    }
+}
+
 TEST_F(Shell, ReiterAnfrageDesZustandsWirdAufgenommenUndGeloescht) {
     state()->requestedTab = tabs::einstellungen;
     state()->notifyListeners();

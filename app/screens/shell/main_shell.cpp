@@ -47,6 +47,8 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,11 +153,24 @@ public:
     int versatz = 0;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    // In bands of lines: Qt's raster engine hands a fill or blend of about a hundred
+    // lines or more to its thread pool and waits for it, which at a fade's frame rate
+    // costs more in waking threads than the blend itself. Every pixel is the same.
+    void paintEvent(QPaintEvent* e) override {
+        constexpr int kBand = 64;
         QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        p.setOpacity(deckkraft);
-        p.drawPixmap(QPoint(versatz, 0), bild);
+        const QRect r = e->rect();
+        const qreal dpr = bild.devicePixelRatio();
+        for (int y = r.top(); y <= r.bottom(); y += kBand) {
+            const QRect band(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y));
+            p.setOpacity(1);
+            p.fillRect(band, palette().window());
+            p.setOpacity(deckkraft);
+            const QRect ziel = band.intersected(QRect(QPoint(versatz, 0), bild.deviceIndependentSize().toSize()));
+            if (ziel.isEmpty()) continue;
+            const QRectF quelle(QPointF(ziel.topLeft() - QPoint(versatz, 0)) * dpr, QSizeF(ziel.size()) * dpr);
+            p.drawPixmap(QRectF(ziel), bild, quelle);
+        }
     }
 };
 
@@ -163,7 +178,62 @@ SeitenBereich::SeitenBereich(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("seiten-bereich"));
     stapel_ = new QStackedWidget(this);
     stapel_->setObjectName(QStringLiteral("seiten-stapel"));
+    stapel_->installEventFilter(this);
     abbild_ = new Abbild(this);
+}
+
+bool SeitenBereich::eventFilter(QObject* o, QEvent* e) {
+    // The window's own pixels show the page once the whole page has been painted with
+    // no picture over it.
+    if (o == stapel_ && e->type() == QEvent::Paint && !abbild_->isVisible() &&
+        static_cast<QPaintEvent*>(e)->region().contains(stapel_->rect()))
+        fensterZeigtSeite_ = true;
+    return QWidget::eventFilter(o, e);
+}
+
+// Whether a widget outside the page lies over it (a notice, the splash, a tour): the
+// window's pixels of the page area then show more than the page.
+bool SeitenBereich::seiteVerdeckt() const {
+    const QWidget* w = stapel_;
+    QRect r = stapel_->rect();
+    while (w && !w->isWindow()) {
+        const QWidget* eltern = w->parentWidget();
+        if (!eltern) break;
+        r.translate(w->pos());
+        bool darueber = false;
+        for (const QObject* o : eltern->children()) {
+            if (o == w) {
+                darueber = true;
+                continue;
+            }
+            const auto* k = qobject_cast<const QWidget*>(o);
+            if (darueber && k && k != abbild_ && !k->isWindow() && k->isVisible() && k->geometry().intersects(r))
+                return true;
+        }
+        w = eltern;
+    }
+    return false;
+}
+
+// The page as it stands: the window's own pixels of it when they show it and nothing
+// else, which costs a copy; else the page painted once more into a picture.
+QPixmap SeitenBereich::seitenBild() const {
+    if (fensterZeigtSeite_ && !seiteVerdeckt()) {
+        QBackingStore* speicher = window()->backingStore();
+        QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
+        if (geraet && geraet->devType() == QInternal::Image) {
+            const auto* fenster = static_cast<const QImage*>(geraet);
+            const qreal dpr = window()->devicePixelRatio();
+            const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
+            const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+            if (fenster->rect().contains(pixel)) {
+                QPixmap bild = QPixmap::fromImage(fenster->copy(pixel));
+                bild.setDevicePixelRatio(dpr);
+                return bild;
+            }
+        }
+    }
+    return stapel_->grab();
 }
 
 void SeitenBereich::setBlende(qreal t, int richtung) {
@@ -177,12 +247,13 @@ void SeitenBereich::setBlende(qreal t, int richtung) {
         return;
     }
     if (abbildAlt_) {
-        abbild_->bild = stapel_->grab();
+        abbild_->bild = seitenBild();
         abbildAlt_ = false;
     }
     abbild_->deckkraft = 1.0 - t;
     abbild_->versatz = qRound(t * 0.02 * width()) * richtung;
     if (!abbild_->isVisible()) {
+        fensterZeigtSeite_ = false;
         abbild_->setGeometry(rect());
         abbild_->raise();
         abbild_->show();

@@ -56,8 +56,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    bool seiteVerdeckt() const;
+    QPixmap seitenBild() const;
+
     QStackedWidget* stapel_;
     // During a fade a picture of the page, taken once, is faded and shifted above it:
     // the page itself is not painted again for each frame.
@@ -66,6 +70,7 @@ private:
     qreal t_ = 0;
     int richtung_ = 0;
     bool abbildAlt_ = true;
+    bool fensterZeigtSeite_ = false;  // the window's pixels hold the page as it stands
 };
 
 class MainShell : public StandAnsicht {

@@ -146,6 +146,25 @@ TEST_F(SitzungState, ZehnBearbeitungenEinVersand) {
     EXPECT_TRUE(gezeigt) << "the machine stalled for the whole window in every round";
 }
 
+// Without a session hosted or joined an edit pushes nothing (a push reconciles the
+// whole production for a message that would reach nobody); a host and a guest push,
+// and a host that stopped no longer does.
+TEST_F(SitzungState, NurInEinerSitzungWirdVersandt) {
+    Rechner h = rechner(QStringLiteral("h"));
+    Rechner g = rechner(QStringLiteral("g"));
+    nehme(*h.state, show(QStringLiteral("Faust"), 2));
+    EXPECT_FALSE(h.state->sessionSyncAktiv());
+    EXPECT_FALSE(g.state->sessionSyncAktiv());
+    hosten(h);
+    EXPECT_TRUE(h.state->sessionSyncAktiv());
+    beitreten(g, h);
+    EXPECT_TRUE(g.state->sessionSyncAktiv());
+    const QString id = h.state->currentProduction()->id;
+    ASSERT_TRUE(warteBis([&] { return g.state->currentProduction() && g.state->currentProduction()->id == id; }));
+    h.dienst->stop();
+    EXPECT_FALSE(h.state->sessionSyncAktiv());
+}
+
 TEST_F(SitzungState, GleicheShowUnterAnderemNamen) {
     EXPECT_EQ(AppState::showNameKern(QStringLiteral(" Faust (import) (3) ")), QStringLiteral("faust"));
     EXPECT_EQ(AppState::showNameKern(QStringLiteral("FAUST (2)")), QStringLiteral("faust"));

@@ -292,6 +292,8 @@ public:
         return QString::fromUtf8(t.mid(a + 7, b - a - 7));
     }
     QString ausgabe() { return QString::fromLocal8Bit(p_.readAll()); }
+    // The folder the program keeps its productions in.
+    QString datenOrdner() const { return wurzel_.filePath("daten"); }
     QProcess& prozess() { return p_; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -76,6 +77,56 @@ bool XTasten::klickInsFenster() {
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
     return true;
+}
+
+bool XTasten::fensterOrt(int& x, int& y, int& breite, int& hoehe) {
+    Display* d = m_v->anzeige;
+    if (!d) return false;
+    XWindowAttributes a{};
+    if (!groesstesFenster(d, a)) return false;
+    x = a.x;
+    y = a.y;
+    breite = a.width;
+    hoehe = a.height;
+    return true;
+}
+
+void XTasten::klick(int x, int y) {
+    Display* d = m_v->anzeige;
+    if (!d) return;
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+}
+
+void XTasten::rad(int x, int y, bool hoch, int schritte) {
+    Display* d = m_v->anzeige;
+    if (!d) return;
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    for (int i = 0; i < schritte; ++i) {
+        XTestFakeButtonEvent(d, hoch ? 4 : 5, True, CurrentTime);
+        XTestFakeButtonEvent(d, hoch ? 4 : 5, False, CurrentTime);
+    }
+    XSync(d, False);
+}
+
+QByteArray XTasten::bild(int x, int y, int breite, int hoehe) {
+    Display* d = m_v->anzeige;
+    if (!d || breite <= 0 || hoehe <= 0) return {};
+    XImage* b = XGetImage(d, DefaultRootWindow(d), x, y, unsigned(breite), unsigned(hoehe), AllPlanes, ZPixmap);
+    if (!b) return {};
+    QByteArray raus;
+    raus.reserve(breite * hoehe * 4);
+    for (int j = 0; j < hoehe; ++j)
+        for (int i = 0; i < breite; ++i) {
+            const quint32 px = quint32(XGetPixel(b, i, j));
+            raus.append(reinterpret_cast<const char*>(&px), 4);
+        }
+    XDestroyImage(b);
+    return raus;
 }
 
 void XTasten::taste(Taste t, bool unten) {

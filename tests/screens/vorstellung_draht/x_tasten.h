@@ -25,6 +25,15 @@ public:
     bool fokusAufsFenster();
     // A click of the first button in the middle of that window; false when none.
     bool klickInsFenster();
+    // That window's place and size on the screen (x, y, width, height); false when none.
+    bool fensterOrt(int& x, int& y, int& breite, int& hoehe);
+    // A click of the first button at a point of the screen.
+    void klick(int x, int y);
+    // `schritte` turns of the wheel at a point of the screen, up or down.
+    void rad(int x, int y, bool hoch, int schritte);
+    // The pixels of a rectangle of the screen as the server holds them (32 bits each);
+    // empty when the server gives none.
+    QByteArray bild(int x, int y, int breite, int hoehe);
     // The press or the release of a key; returns once the server has taken it.
     void taste(Taste t, bool unten);
     // The same for any key by its X key symbol (XK_5, XK_Return ...).
