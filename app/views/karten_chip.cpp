@@ -4,11 +4,14 @@
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QHelpEvent>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimerEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -21,51 +24,29 @@ constexpr int kChipRandX = 9;
 constexpr int kChipWeg = 16;
 constexpr int kChipLuecke = 5;
 
-// The "×" of a chip: a small dark circle that takes its own click.
-class ChipWegKnopf : public QWidget {
-public:
-    explicit ChipWegKnopf(KartenChip* chip) : QWidget(chip), chip_(chip) {
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(kChipWeg, kChipWeg);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        // Dozens of these stand on an open card: drawn once per look, then copied.
-        const bool hover = underMouse();
-        const qreal dpr = devicePixelRatioF();
-        const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(width());
-        QPixmap bild;
-        if (!QPixmapCache::find(key, &bild)) {
-            bild = QPixmap(size() * dpr);
-            bild.setDevicePixelRatio(dpr);
-            bild.fill(Qt::transparent);
-            QPainter p(&bild);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
-            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-            p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
-            const QRectF r = QRectF(rect()).adjusted(5, 5, -5, -5);
-            p.drawLine(r.topLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomLeft());
-            p.end();
-            QPixmapCache::insert(key, bild);
-        }
-        QPainter p(this);
-        p.drawPixmap(0, 0, bild);
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        e->accept();
-        if (rect().contains(e->position().toPoint()) && chip_->onWeg) chip_->onWeg();
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-
-private:
-    KartenChip* chip_;
-};
+// The "×" of a chip: a small dark circle with a white cross, darker under the pointer;
+// drawn once per look and put over the chip's picture.
+QPixmap wegBild(bool hover, qreal dpr) {
+    const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(kChipWeg);
+    QPixmap bild;
+    if (QPixmapCache::find(key, &bild)) return bild;
+    bild = QPixmap(QSize(kChipWeg, kChipWeg) * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
+    const QRectF ort(0, 0, kChipWeg, kChipWeg);
+    p.drawEllipse(ort.adjusted(1, 1, -1, -1));
+    p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
+    const QRectF r = ort.adjusted(5, 5, -5, -5);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+    p.end();
+    QPixmapCache::insert(key, bild);
+    return bild;
+}
 
 }  // namespace
 
@@ -126,17 +107,11 @@ void KartenChip::setKlein(const QString& klein) {
     neuMalen();
 }
 
-void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip) {
-    if (weg == weg_ && (!wegKnopf_ || (wegKnopf_->objectName() == wegName && wegKnopf_->toolTip() == wegTip))) return;
-    const bool geaendert = weg != weg_;
+void KartenChip::setWeg(bool weg, const QString& wegTip) {
+    wegTip_ = wegTip;
+    if (weg == weg_) return;
     weg_ = weg;
-    if (weg && !wegKnopf_) wegKnopf_ = new ChipWegKnopf(this);
-    if (wegKnopf_) {
-        wegKnopf_->setVisible(weg);
-        wegKnopf_->setObjectName(wegName);
-        wegKnopf_->setToolTip(wegTip);
-    }
-    if (!geaendert) return;
+    wegHover_ = false;
     hint_ = QSize();
     updateGeometry();
     neuMalen();
@@ -227,7 +202,6 @@ QRect KartenChip::wegRect() const {
 
 void KartenChip::resizeEvent(QResizeEvent* e) {
     if (e) QWidget::resizeEvent(e);
-    if (wegKnopf_) wegKnopf_->setGeometry(wegRect());
     if (marke_) marke_->setGeometry(kChipRandX, 0, int(px_), height());
 }
 
@@ -254,6 +228,7 @@ void KartenChip::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawPixmap(0, 0, bild);
+    if (weg_) p.drawPixmap(wegRect().topLeft(), wegBild(wegHover_, dpr));
 }
 
 void KartenChip::neuMalen() {
@@ -329,6 +304,34 @@ void KartenChip::malen(QPainter& p) const {
     if (!klein_.isEmpty()) schreiben(schrift(px_ - 2), klein_, mitDeckkraft(textFarbe, 0.7));
 }
 
+bool KartenChip::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave: {
+        const bool drauf = e->type() != QEvent::HoverLeave &&
+                           wegRect().contains(static_cast<QHoverEvent*>(e)->position().toPoint());
+        if (drauf != wegHover_) {
+            wegHover_ = drauf;
+            update(wegRect());
+        }
+        break;
+    }
+    case QEvent::ToolTip: {
+        // The "×" has its own tip; without one the chip's shows.
+        auto* h = static_cast<QHelpEvent*>(e);
+        if (!wegTip_.isEmpty() && wegRect().contains(h->pos())) {
+            QToolTip::showText(h->globalPos(), wegTip_, this, wegRect());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
 void KartenChip::enterEvent(QEnterEvent* e) {
     QWidget::enterEvent(e);
     hover_ = true;
@@ -346,6 +349,12 @@ void KartenChip::mousePressEvent(QMouseEvent* e) {
         QWidget::mousePressEvent(e);
         return;
     }
+    // The "×" takes its own click, whatever the chip does with one.
+    if (wegRect().contains(e->position().toPoint())) {
+        e->accept();
+        wegGedrueckt_ = true;
+        return;
+    }
     if (!onKlick && !onMenue) {
         // A chip without an action of its own leaves the click to what it stands in.
         e->ignore();
@@ -360,6 +369,12 @@ void KartenChip::mousePressEvent(QMouseEvent* e) {
 void KartenChip::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    if (wegGedrueckt_) {
+        e->accept();
+        wegGedrueckt_ = false;
+        if (wegRect().contains(e->position().toPoint()) && onWeg) onWeg();
         return;
     }
     if (!gedrueckt_) {
