@@ -136,7 +136,11 @@ void CueRollenZeile::_anlegen(const QString& name) {
 void CueRollenZeile::aufbauen() {
     const Production* p = state_.currentProduction();
     const auto ort = state_.findCue(cueId_);
-    setVisible(p && ort);
+    // Not shown before its parent is: it comes with it, laid out once at its width.
+    if (!p || !ort) hide();
+    else if (isHidden() && (testAttribute(Qt::WA_WState_ExplicitShowHide) || !parentWidget() ||
+                            parentWidget()->isVisible()))
+        show();
     if (!p || !ort) return;
     const Cue& c = *ort->cue;
     const AppLocalizations& l = AppLocalizations::of(this);

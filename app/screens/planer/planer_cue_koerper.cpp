@@ -545,7 +545,9 @@ void PlanerCueKoerper::tagZeilenZeigen() {
             tl->removeWidget(neu.at(i));
             tl->insertWidget(i, neu.at(i));
         }
-        neu.at(i)->show();
+        // A row made before the body is first shown is shown with it: showing it now
+        // would polish it and lay it out at a width it never has.
+        if (neu.at(i)->isHidden() && isVisible()) neu.at(i)->show();
     }
     tagZeilen_ = neu;
 }
