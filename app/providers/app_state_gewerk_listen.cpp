@@ -42,18 +42,23 @@ void updateFixture(AppState& s, const QString& id, const FixtureAenderung& a) {
         if (a.position) f->position = *a.position;
         if (a.orientation) f->orientation = *a.orientation;
     }
-    listen::gespeichert(s);
+    // Only this fixture changed: a view of the rig lays out only what shows it.
+    s.aendern(Aenderung::Produktion, id);
+    s.persistAndNotify();
 }
 
 void fixturePlatzSetzen(AppState& s, const QString& id, const FixturePlatz& a) {
-    listen::aendern(s, &Production::fixtures, id, [&](Fixture& f) {
-        listen::setze(f.seite, a.seite);
-        if (a.abstand) f.abstand = a.abstand;
-        if (a.abstandWeg) f.abstand.reset();
-        if (a.seil) f.seil = a.seil;
-        if (a.seilWeg) f.seil.reset();
-        listen::setze(f.zusatz, a.zusatz);
-    });
+    Production* p = s.currentProduction();
+    Fixture* f = p ? mitId(p->fixtures, id) : nullptr;
+    if (!f || !s._listeZumAendern()) return;
+    listen::setze(f->seite, a.seite);
+    if (a.abstand) f->abstand = a.abstand;
+    if (a.abstandWeg) f->abstand.reset();
+    if (a.seil) f->seil = a.seil;
+    if (a.seilWeg) f->seil.reset();
+    listen::setze(f->zusatz, a.zusatz);
+    s.aendern(Aenderung::Produktion, id);
+    s.persistAndNotify();
 }
 
 VerfolgerEinsatz addVerfolgerEinsatz(AppState& s, const std::optional<QString>& verfolger) {

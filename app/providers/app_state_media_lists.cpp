@@ -12,6 +12,13 @@ void gespeichert(AppState& s) {
     s.persistAndNotify();
 }
 
+// Entries changed or added in place are named by id, so a screen builds only what shows
+// them (a measured length: its card, the strip, the total) and leaves the rest as it was.
+void gespeichert(AppState& s, const QSet<QString>& ids) {
+    for (const QString& id : ids) s.aendern(Aenderung::Produktion, id);
+    s.persistAndNotify();
+}
+
 }  // namespace
 
 void addTimelineEntry(AppState& s, const TimelineEntry& entry, std::optional<int> insertAt) {
@@ -20,7 +27,7 @@ void addTimelineEntry(AppState& s, const TimelineEntry& entry, std::optional<int
     QList<TimelineEntry>& l = p->timePlan;
     if (insertAt && *insertAt >= 0 && *insertAt < l.size()) l.insert(*insertAt, entry);
     else l.append(entry);
-    gespeichert(s);
+    gespeichert(s, {entry.id});
 }
 
 void updateTimelineEntry(AppState& s, const QString& id, const TimelineAenderung& a) {
@@ -32,17 +39,19 @@ void updateTimelineEntry(AppState& s, const QString& id, const TimelineAenderung
     if (a.label) it->label = *a.label;
     if (a.durationMs) it->durationMs = *a.durationMs;
     if (a.sceneId) it->sceneId = *a.sceneId;
+    QSet<QString> geaendert{id};
     if (a.cueId) {
         if (!a.cueId->isEmpty())
             for (TimelineEntry& andere : l)
                 if (andere.id != id && andere.cueId && *andere.cueId == *a.cueId) {
                     andere.cueId = QString();
                     andere.sceneId = QString();
+                    geaendert.insert(andere.id);
                 }
         it->cueId = *a.cueId;
     }
     if (a.filePath) it->filePath = *a.filePath;
-    gespeichert(s);
+    gespeichert(s, geaendert);
 }
 
 void reorderTimeline(AppState& s, int von, int nach) {

@@ -171,6 +171,9 @@ QString Theme::stilblatt() const {
     s += QStringLiteral("QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QAbstractSpinBox:focus, "
                         "QComboBox:focus { border: 1px solid %1; }\n")
              .arg(css(mitDeckkraft(akzent, 0.55)));
+    // The inline cells of department lists paint their own box around a bare field.
+    s += QStringLiteral("QLineEdit[zelle=\"true\"], QLineEdit[zelle=\"true\"]:focus, QPlainTextEdit[zelle=\"true\"],"
+                        " QPlainTextEdit[zelle=\"true\"]:focus { background: transparent; border: none; padding: 0px; }\n");
     s += QStringLiteral("QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: %1; }\n")
              .arg(css(textLeise));
     s += QStringLiteral("QComboBox QAbstractItemView { background: %1; color: %2; selection-background-color: %3; }\n")

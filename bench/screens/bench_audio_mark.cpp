@@ -13,6 +13,7 @@
 #include "providers/app_state_media_lists.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
+#include "services/medien/media_player.h"
 #include "utils/host/abschluss.h"
 #include "views/theme.h"
 
@@ -22,7 +23,6 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -192,9 +192,11 @@ Runde messRunde(LaengenUmgebung& u) {
     }
     // The round ends once the hidden player is gone, as the floor's ends after its
     // destroy: the player shuts down on Qt's pool after the length has landed, and
-    // left running that overlapped the next round's measurement.
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    // left running that overlapped the next round's measurement. It waits for that
+    // player's shutdown alone: waiting for Qt's whole pool to be done also ends and
+    // joins every idle thread of the pool (the painting's helpers among them), work
+    // the program never does before it quits, and the next round made them again.
+    while (playerImAbbau() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     r.ganz = double(uhr.nsecsElapsed()) / 1e6;
     return r;
 }

@@ -20,6 +20,7 @@
 #include "screens/gewerk/gewerk_segment.h"
 #include "utils/host/abschluss.h"
 #include "views/gewerk/angaben.h"
+#include "views/gewerk/zelle.h"
 #include "views/hoverable.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -133,7 +134,11 @@ struct Umgebung {
             const QRect r(w->mapTo(fenster.get(), QPoint(0, 0)), w->size());
             if (!fensterRahmen.intersects(r)) continue;
             if (auto* seg = qobject_cast<GewerkSegment*>(w)) sichtbar.kopf << seg->label();
-            else if (auto* e = qobject_cast<QLineEdit*>(w)) sichtbar.felder << e->text();
+            // A cell is one field whether it paints its text or has made its line edit.
+            else if (auto* c = qobject_cast<_Cell*>(w)) sichtbar.felder << c->text();
+            else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                if (!qobject_cast<_Cell*>(e->parentWidget())) sichtbar.felder << e->text();
+            }
             else if (auto* t = qobject_cast<QLabel*>(w)) sichtbar.labels << t->text();
             else if (auto* g = qobject_cast<GlyphToken*>(w)) sichtbar.labels << g->glyph();
             else if (auto* k = qobject_cast<AngabenKarte*>(w)) sichtbar.labels << k->titel();

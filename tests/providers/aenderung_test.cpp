@@ -7,6 +7,7 @@
 
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_media_list_ops.h"
+#include "providers/app_state_media_lists.h"
 #include "providers/app_state_textbook_ops.h"
 #include "providers/app_state_uebertitel.h"
 #include "utils/ton_video/video_ausgabe.h"
@@ -71,6 +72,13 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
     umbenannt.device = QStringLiteral("Projektor");
     AppStateMediaListOps::VideoAenderung notizDerAusgabe;
     notizDerAusgabe.note = QStringLiteral("links");
+    // Two Audio Mark entries, the second hanging on cue a.
+    TimelineEntry t1, t2, t3;
+    t1.id = QStringLiteral("t1");
+    t2.id = QStringLiteral("t2");
+    t2.cueId = a;
+    t3.id = QStringLiteral("t3");
+    s->currentProduction()->timePlan << t1 << t2;
     const QList<Fall> faelle{
         {"Notiz eines Cues", [&] { s->updateCue(szene, a, notiz(QStringLiteral("x"))); }, "Cues[" + a + "]"},
         {"Nummer eines Cues", [&] { s->updateCue(szene, b, nummer); }, "CueListe[" + szene + "] Cues[" + b + "]"},
@@ -81,9 +89,11 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
         {"Übertitel", [&] { AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 30, 2); }, "Titel"},
         {"Einstellung", [&] { s->setTbMarkerScale(1.5); }, "Einstellungen"},
         // A department list is the rest of the production: cue screens stay as they are.
-        {"Scheinwerfer", [&] { AppStateFixtureOps::updateFixture(*s, fixture, {.name = QStringLiteral("PC")}); }, "Produktion"},
+        // A fixture's edit names the fixture (the rig views lay out only what shows it).
+        {"Scheinwerfer", [&] { AppStateFixtureOps::updateFixture(*s, fixture, {.name = QStringLiteral("PC")}); },
+         "Produktion[" + fixture + "]"},
         {"Platz eines Scheinwerfers", [&] { AppStateFixtureOps::fixturePlatzSetzen(*s, fixture, {.seite = QStringLiteral("L")}); },
-         "Produktion"},
+         "Produktion[" + fixture + "]"},
         {"Requisit an einem Cue", [&] { AppStateMediaListOps::updatePropItem(*s, requisit.id, anCue); }, "Produktion"},
         {"Umbau", [&] { AppStateFixtureOps::umbauAendern(*s, umbau->id, QStringLiteral("offen"), 90, false); },
          "Produktion"},
@@ -91,6 +101,13 @@ TEST_F(Aenderungen, JedeOperationSagtWasSieAendert) {
         // A renamed output renames the device tag in the cues that carry it.
         {"Ausgabe umbenannt", [&] { AppStateMediaListOps::updateVideoOutput(*s, ausgabe.id, umbenannt); },
          "Cues[" + b + "] Produktion"},
+        // Audio Mark entries changed or added in place are named; a removal is not.
+        {"Länge eines Eintrags", [&] { AppStateMediaListOps::updateTimelineEntry(*s, "t1", {.durationMs = 5000}); },
+         "Produktion[t1]"},
+        {"Anker eines anderen übernommen", [&] { AppStateMediaListOps::updateTimelineEntry(*s, "t1", {.cueId = a}); },
+         "Produktion[t1,t2]"},
+        {"Eintrag angehängt", [&] { AppStateMediaListOps::addTimelineEntry(*s, t3); }, "Produktion[t3]"},
+        {"Eintrag entfernt", [&] { AppStateMediaListOps::removeTimelineEntry(*s, "t3"); }, "Produktion"},
         // An operation that does not say what it changed may have changed anything.
         {"ohne Angabe", [&] { s->persistAndNotify(); }, "alles"},
     };

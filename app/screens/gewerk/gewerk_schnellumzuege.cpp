@@ -443,7 +443,7 @@ class KostuemZelle : public _TippFlaeche {
 public:
     KostuemZelle(const KostuemFeld& feld, bool erstes, const QColor& rolle, bool gewaehlt, std::function<void()> tippen,
                  QWidget* parent)
-        : _TippFlaeche(std::move(tippen), parent), feld_(feld), erstes_(erstes), farbe_(rolle), gewaehlt_(gewaehlt) {
+        : _TippFlaeche(std::move(tippen), parent), feld_(feld), farbe_(rolle), gewaehlt_(gewaehlt) {
         setFixedWidth(_KostuemCueTabelle::kSpalte - 4);
         zuKnapp_ = _KostuemCueTabelle::zustand(feld) == UmzugZustand::zuKnapp;
         if (zuKnapp_) farbe_ = AppTheme::dunkel ? QColor(0xA3, 0x2D, 0x2D) : QColor(0xC6, 0x28, 0x28);
@@ -499,7 +499,6 @@ protected:
 
 private:
     KostuemFeld feld_;
-    bool erstes_;
     QColor farbe_;
     bool gewaehlt_;
     bool zuKnapp_ = false;

@@ -1,5 +1,6 @@
 #include "screens/gewerk/gewerk_segment.h"
 
+#include "utils/zeichnen/baender.h"
 #include "views/theme.h"
 
 #include <QFontMetrics>
@@ -85,7 +86,8 @@ void GewerkSegment::malen(QPainter& p) {
     if (umrandet_) rand = QPen(gewaehlt_ ? mitDeckkraft(farbe_, 0.7) : t.linie, 1);
     p.setPen(rand);
     p.setBrush(fuellung);
-    p.drawRoundedRect(r, 7, 7);
+    // In bands: in one piece the raster engine hands it to its fill threads.
+    inBaendern(p, r.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(r, 7, 7); });
     const QFont f = segSchrift();
     const QFontMetrics fm(f);
     qreal x = kSegRand;

@@ -8,6 +8,7 @@
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 #include "utils/technik/zugbuch.h"
+#include "utils/zeichnen/baender.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
@@ -517,9 +518,14 @@ QString _ZugInspektor::karte() const { return spalte_ ? spalte_->objectName() : 
 void _ZugInspektor::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(rahmen_, 1));
+    // The card's fill and outline in bands (see `inBaendern`).
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::NoPen);
     p.setBrush(gewerkFarbe(0xFFFFFFFF, 0xFF242424));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    rundInBaendern(p, r, 10);
+    p.setPen(QPen(rahmen_, 1));
+    p.setBrush(Qt::NoBrush);
+    inBaendern(p, r.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(r, 10, 10); });
 }
 
 // A tap inside the card that no control takes is the card's: the selection stays.

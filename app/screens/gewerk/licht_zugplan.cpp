@@ -10,6 +10,7 @@
 #include "utils/licht/zugplan_maler.h"
 #include "utils/technik/zuege.h"
 #include "utils/technik/zugbuch.h"
+#include "utils/zeichnen/baender.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
@@ -17,6 +18,7 @@
 #include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@
 #include <QSet>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -233,12 +236,21 @@ struct _ZugplanZeichnung::ZugMemo {
     double breite = 0;
     double buehneM = 0;
     bool englisch = false;
+    QString schriften;  // the labels' fonts
     Zug zug;
     QList<Fixture> teile;
     QList<Lage::Marke> marken;  // without their rows' y
     int reihen = 1;
     int ohne = 0;
     double extra = 0;
+    // The labels' rows and offsets at the last widths (newest first).
+    struct Platz {
+        double breite = 0, buehneM = 0;
+        QList<int> reihe;
+        QList<double> versatz;
+        int reihen = 1;
+    };
+    QList<Platz> plaetze;
 };
 
 namespace {
@@ -276,14 +288,23 @@ _ZugplanZeichnung::~_ZugplanZeichnung() = default;
 
 const ZugplanMasse& _ZugplanZeichnung::masse() const { return lage_->masse; }
 
-void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil) {
+void _ZugplanZeichnung::zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil,
+                               const QSet<QString>* nurTeile) {
     zug_ = zug;
     teil_ = teil;
     gezeigt_ = true;
-    auslegen();
+    auslegen(nurTeile);
 }
 
-void _ZugplanZeichnung::auslegen() {
+std::optional<QString> _ZugplanZeichnung::zugVon(const QString& fixtureId) const {
+    const QHash<QString, ZugMemo>& zugMemo_ = zugMemos();
+    for (auto it = zugMemo_.cbegin(); it != zugMemo_.cend(); ++it)
+        for (const Fixture& f : it->teile)
+            if (f.id == fixtureId) return it.key();
+    return std::nullopt;
+}
+
+void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
     auto neu = std::make_unique<Lage>();
     const Production* p = state_.currentProduction();
     const double W = std::max(width(), 200);
@@ -294,6 +315,8 @@ void _ZugplanZeichnung::auslegen() {
         return;
     }
     const AppLocalizations& l = AppLocalizations::of(this);
+    schildSchriften_ = QFont(schrift(11, QFont::Bold), this).key() + QChar(0x1e) + QFont(schrift(9.5), this).key() +
+                       QChar(0x1e) + QString::number(logicalDpiY()) + QChar(0x1e);
     const QList<const Zug*> zuege = zuegeImAufbauplan(*p, state_.leereZuegeAus);
     neu->masse.buehneM = p->zugplanBreite;
     neu->masse.zeilen = int(zuege.size());
@@ -306,18 +329,31 @@ void _ZugplanZeichnung::auslegen() {
     QList<double> gassenExtra;
     QSet<QString> gestellSchluessel;
     const bool englisch = l.istEnglisch();
+    // With only some fixtures changed, the places they name now: the bars there and the
+    // bars that held them are the only ones to compare.
+    QSet<QString> zielOrte;
+    if (nurTeile)
+        for (const QString& id : *nurTeile)
+            if (const Fixture* f = fixtureMitId(state_, id)) zielOrte.insert(f->position.trimmed().toCaseFolded());
+    const auto haeltEines = [&](const ZugMemo& memo) {
+        return std::any_of(memo.teile.cbegin(), memo.teile.cend(), [&](const Fixture& f) { return nurTeile->contains(f.id); });
+    };
     QSet<QString> gesehen, neuGelegt;
+    QHash<QString, ZugMemo>& zugMemo_ = zugMemos();
     for (const Zug* z : zuege) {
         neu->zugIds << z->id;
         gesehen.insert(z->id);
-        const QList<const Fixture*> teile = nachOrt.value(z->name.trimmed().toCaseFolded());
+        const QString ort = z->name.trimmed().toCaseFolded();
+        const QList<const Fixture*> teile = nachOrt.value(ort);
         // A bar whose own fields and fixtures are as at the last layout, in the same
         // language, keeps its marks (a keystroke changes one bar); at another width or
         // stage width only its labels are placed again.
         ZugMemo& memo = zugMemo_[z->id];
-        const bool gleich = memo.gueltig && memo.englisch == englisch && memo.zug == *z && memo.teile.size() == teile.size() &&
-                            std::equal(teile.begin(), teile.end(), memo.teile.begin(),
-                                       [](const Fixture* a, const Fixture& b) { return *a == b; });
+        const bool unberuehrt = nurTeile && memo.gueltig && !zielOrte.contains(ort) && !haeltEines(memo);
+        const bool gleich = memo.gueltig && memo.englisch == englisch && memo.schriften == schildSchriften_ &&
+                            (unberuehrt || (memo.zug == *z && memo.teile.size() == teile.size() &&
+                                            std::equal(teile.begin(), teile.end(), memo.teile.begin(),
+                                                       [](const Fixture* a, const Fixture& b) { return *a == b; })));
         if (!gleich) {
             zugAuslegen(memo, *p, *z, teile, vorlaeufig, W, l);
             neuGelegt.insert(z->id);
@@ -346,14 +382,20 @@ void _ZugplanZeichnung::auslegen() {
     for (int i = 0; i < neu->zeilen.size(); ++i) {
         Lage::Zeile& z = neu->zeilen[i];
         z.y = neu->masse.zeileY(i);
-        QFont f = schrift(11.5, QFont::ExtraBold);
         QString text = z.name;
         if (z.ohnePlatz > 0)
             text += QStringLiteral("  %1").arg(z.ohnePlatz) + l.waehle(QStringLiteral(" ohne Platz"), QStringLiteral(" not placed"));
-        z.schild = QRectF(46, z.y - 31, QFontMetricsF(f).horizontalAdvance(text) + 20, 22);
+        // Measured once per text (a keystroke lays out every row again).
+        const auto breite = [this](QChar art, const QFont& f, const QString& t) {
+            if (namenBreiten_.size() > 4000) namenBreiten_.clear();
+            auto b = namenBreiten_.constFind(art + t);
+            if (b == namenBreiten_.cend()) b = namenBreiten_.insert(art + t, QFontMetricsF(f).horizontalAdvance(t));
+            return *b;
+        };
+        z.schild = QRectF(46, z.y - 31, breite(u'n', schrift(11.5, QFont::ExtraBold), text) + 20, 22);
         if (!z.hoehe.isEmpty())
-            z.hoeheRect = QRectF(z.schild.right() + 6, z.schild.top(),
-                                 QFontMetricsF(schrift(10.5, QFont::DemiBold)).horizontalAdvance(z.hoehe) + 2, z.schild.height());
+            z.hoeheRect = QRectF(z.schild.right() + 6, z.schild.top(), breite(u'h', schrift(10.5, QFont::DemiBold), z.hoehe) + 2,
+                                 z.schild.height());
     }
     for (Lage::Marke& m : neu->marken) m.y = neu->masse.zeileY(int(neu->zugIds.indexOf(m.zugId)));
     // The stands of the wings: the left box at x 46, the right one 46 from the right
@@ -369,7 +411,7 @@ void _ZugplanZeichnung::auslegen() {
             const int x = seite == u"L" ? 46 : int(W - 46 - _GestellKasten::kBreite);
             // A wing laid out as before has the same stands: its box (or none) stays, shown
             // again only for another colour or selection.
-            if (!neuGelegt.contains(z->id)) {
+            if (!neuGelegt.contains(z->id) && gestelleDa_) {
                 if (_GestellKasten* k = gestelle_.value(schluessel)) {
                     gestellSchluessel << schluessel;
                     if (gestellGezeigt_.value(schluessel) != gezeigt) {
@@ -404,7 +446,8 @@ void _ZugplanZeichnung::auslegen() {
         } else {
             ++it;
         }
-    const QRegion geaendert = geaendertGegen(*lage_, *neu);
+    gestelleDa_ = true;
+    const QRegion geaendert = geaendertGegen(*lage_, *neu, nurTeile ? &neuGelegt : nullptr);
     lage_ = std::move(neu);
     const int h = int(std::ceil(lage_->masse.unten() + 34));
     if (height() != h) {
@@ -433,9 +476,11 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
         mk.titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
         mk.unter = _teilUnterzeile(*f, l, false);
         mk.meter = m;
-        // Label widths and the texts as they fit, measured once per text.
-        const QString schluessel = mk.titel + QChar(0x1f) + mk.unter;
-        if (breiten_.size() > 4000) breiten_.clear();
+        // Label widths and the texts as they fit, measured once per text and fonts for
+        // every drawing (the view is made anew each time it is chosen).
+        QHash<QString, Schild>& breiten_ = schildMasse();
+        const QString schluessel = schildSchriften_ + mk.titel + QChar(0x1f) + mk.unter;
+        if (breiten_.size() > 8000) breiten_.clear();
         auto b = breiten_.constFind(schluessel);
         if (b == breiten_.cend()) {
             Schild neuesSchild;
@@ -466,31 +511,62 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
     }
     memo.gueltig = true;
     memo.englisch = l.istEnglisch();
+    memo.schriften = schildSchriften_;
     memo.zug = zug;
     memo.teile.clear();
     for (const Fixture* f : teile) memo.teile << *f;
     memo.marken = marken;
+    memo.plaetze.clear();
     memo.ohne = ohne;
     memo.extra = extra;
     zugPlatzieren(memo, vorlaeufig, W);
 }
 
 void _ZugplanZeichnung::zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite) {
+    // The labels as placed at the last two widths: a view coming up is laid out without
+    // its scroll bar, then again 14 narrower once its content shows one.
+    for (const ZugMemo::Platz& platz : std::as_const(memo.plaetze))
+        if (platz.breite == breite && platz.buehneM == vorlaeufig.buehneM && platz.reihe.size() == memo.marken.size()) {
+            for (int i = 0; i < memo.marken.size(); ++i) {
+                memo.marken[i].reihe = platz.reihe[i];
+                memo.marken[i].versatz = platz.versatz[i];
+            }
+            memo.reihen = platz.reihen;
+            memo.breite = breite;
+            memo.buehneM = vorlaeufig.buehneM;
+            return;
+        }
     QList<ZugSchild> schilder;
     for (const Lage::Marke& mk : memo.marken) schilder.append({vorlaeufig.x(mk.meter.value_or(0)), double(mk.breite)});
     const QList<SchildLage> lagen = schildLage(schilder, breite);
     QList<int> rs;
+    ZugMemo::Platz platz{.breite = breite, .buehneM = vorlaeufig.buehneM};
     for (int i = 0; i < memo.marken.size() && i < lagen.size(); ++i) {
         memo.marken[i].reihe = lagen[i].reihe;
         memo.marken[i].versatz = lagen[i].mitte - schilder[i].x;
         rs << lagen[i].reihe;
+        platz.reihe << memo.marken[i].reihe;
+        platz.versatz << memo.marken[i].versatz;
     }
     memo.reihen = rs.isEmpty() ? 1 : reihenZahl(rs);
     memo.breite = breite;
     memo.buehneM = vorlaeufig.buehneM;
+    platz.reihen = memo.reihen;
+    memo.plaetze.prepend(platz);
+    if (memo.plaetze.size() > 2) memo.plaetze.removeLast();
 }
 
-QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
+QHash<QString, _ZugplanZeichnung::ZugMemo>& _ZugplanZeichnung::zugMemos() {
+    static QHash<QString, ZugMemo> memos;
+    return memos;
+}
+
+QHash<QString, _ZugplanZeichnung::Schild>& _ZugplanZeichnung::schildMasse() {
+    static QHash<QString, Schild> masse;
+    return masse;
+}
+
+QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu, const QSet<QString>* nurZuege) {
     const QRegion alles(rect());
     const bool englisch = AppLocalizations::of(this).istEnglisch();
     const bool wahlGleich = gemaltZug_ == zug_ && gemaltTeil_ == teil_ && gemaltDunkel_ == AppTheme::dunkel && gemaltEnglisch_ == englisch;
@@ -511,8 +587,11 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
             for (const Lage::Zeile* z : {&alt.zeilen[i], &neu.zeilen[i]})
                 r += z->schild.united(z->hoeheRect.isNull() ? z->schild : z->hoeheRect).adjusted(-3, -3, 3, 3).toAlignedRect();
         }
+    // Marks of bars laid out as before stand and look as before (the rows are the same).
+    const auto vergleichen = [&](const Lage::Marke& m) { return !nurZuege || nurZuege->contains(m.zugId); };
     QHash<QString, const Lage::Marke*> vorher;
-    for (const Lage::Marke& m : alt.marken) vorher.insert(m.id, &m);
+    for (const Lage::Marke& m : alt.marken)
+        if (vergleichen(m)) vorher.insert(m.id, &m);
     const auto flaeche = [&](const Lage::Marke& m, const Lage& l) {
         const double meter = live_.contains(m.id) ? live_.value(m.id) : m.meter.value_or(0);
         QRectF f = markenRect(QPointF(l.masse.x(meter), m.y), m.versatz, m.reihe, m.breite);
@@ -521,6 +600,7 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
         return f.toAlignedRect();
     };
     for (const Lage::Marke& m : neu.marken) {
+        if (!vergleichen(m)) continue;
         const Lage::Marke* a = vorher.take(m.id);
         if (a && a->zugId == m.zugId && a->titelKurz == m.titelKurz && a->unterKurz == m.unterKurz && a->y == m.y &&
             a->meter == m.meter && a->reihe == m.reihe && a->versatz == m.versatz && a->breite == m.breite && a->farbe == m.farbe)
@@ -530,6 +610,41 @@ QRegion _ZugplanZeichnung::geaendertGegen(const Lage& alt, const Lage& neu) {
     }
     for (const Lage::Marke* a : std::as_const(vorher)) r += flaeche(*a, alt);
     return r;
+}
+
+// Writes one line as `drawText(r, Qt::AlignLeft | Qt::AlignVCenter, text)` does, from a
+// layout kept by text and `schrift` (the painter's font's key and resolution): shaping
+// the texts of a hundred labels anew was much of every repaint. The line is placed and
+// clipped as `drawText` places and clips it.
+void _ZugplanZeichnung::schreiben(QPainter& pt, const QString& schrift, const QRectF& r, const QString& text) {
+    if (text.isEmpty()) return;
+    // Kept for every drawing: the view is made anew each time it is chosen.
+    static QHash<QString, std::shared_ptr<QTextLayout>> saetze_;
+    if (saetze_.size() > 8000) saetze_.clear();
+    std::shared_ptr<QTextLayout>& satz = saetze_[schrift + text];
+    if (!satz) {
+        satz = std::make_shared<QTextLayout>(text, pt.font());
+        QTextOption o(Qt::AlignLeft);
+        o.setTextDirection(pt.layoutDirection());
+        satz->setTextOption(o);
+        satz->setCacheEnabled(true);
+        satz->beginLayout();
+        QTextLine z = satz->createLine();
+        z.setLineWidth(0x01000000);
+        z.setPosition(QPointF(0, 0));
+        satz->endLayout();
+    }
+    const QTextLine z = satz->lineAt(0);
+    double oben = (r.height() - z.height()) / 2;
+    const QTransform t = pt.transform();
+    if (t.type() <= QTransform::TxScale && t.m22() != 0) oben = -qRound(-oben * t.m22()) / t.m22();
+    const bool schneiden = !r.contains(QRectF(r.x(), r.y() + oben, z.naturalTextWidth(), z.height()));
+    if (schneiden) {
+        pt.save();
+        pt.setClipRect(r, Qt::IntersectClip);
+    }
+    z.draw(&pt, QPointF(r.x(), r.y() + oben));
+    if (schneiden) pt.restore();
 }
 
 int _ZugplanZeichnung::heightForWidth(int) const { return int(std::ceil(lage_->masse.unten() + 34)); }
@@ -581,8 +696,8 @@ _GestellKasten* _ZugplanZeichnung::gestell(const QString& zugId, const QString& 
 void _ZugplanZeichnung::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        breiten_.clear();
-        zugMemo_.clear();
+        namenBreiten_.clear();
+        zugMemos().clear();
     }
 }
 
@@ -647,7 +762,8 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
                               .ablage = marker,
                               .hintergrund = _ZugplanMaler::hintergrundFuer(dunkel),
                               .linie = tinte,
-                              .schraffur = _ZugplanMaler::schraffurFuer(dunkel)};
+                              .schraffur = _ZugplanMaler::schraffurFuer(dunkel),
+                              .sicht = QRectF(e->rect())};
     QPainter pt(this);
     pt.setRenderHint(QPainter::Antialiasing);
     maler.paint(pt, QSizeF(size()));
@@ -724,28 +840,39 @@ void _ZugplanZeichnung::paintEvent(QPaintEvent* e) {
     std::stable_sort(marken.begin(), marken.end(), [](const auto& a, const auto& b) { return a.first->reihe > b.first->reihe; });
     const QFont titelSchrift = schrift(11, QFont::Bold);
     const QFont unterSchrift = schrift(9.5);
+    // The fonts as the painter writes with them, as keys of the kept line layouts.
+    const QString dpi = QChar(0x1e) + QString::number(pt.device()->logicalDpiY()) + QChar(0x1e);
+    pt.setFont(titelSchrift);
+    const QString titelSchluessel = pt.font().key() + dpi;
+    pt.setFont(unterSchrift);
+    const QString unterSchluessel = pt.font().key() + dpi;
     for (const auto& [mk, dot] : marken) {
         QColor leitung = mk->farbe;
         leitung.setAlphaF(0.8);
+        // Leaders, label fills and outlines in bands (see `inBaendern`).
         if (mk->reihe > 0) {
             pt.setPen(QPen(leitung, 1.2));
-            pt.drawLine(QPointF(dot.x(), dot.y() + 6), QPointF(dot.x(), dot.y() + 6 + mk->reihe * 38 + 4));
+            const QPointF von(dot.x(), dot.y() + 6), bis(dot.x(), dot.y() + 6 + mk->reihe * 38 + 4);
+            inBaendern(pt, QRectF(von, bis).adjusted(-3, -3, 3, 3), [&] { pt.drawLine(von, bis); });
         }
         pt.setPen(QPen(dunkel ? QColor::fromRgba(0xFF242424) : QColor(Qt::white), 2));
         pt.setBrush(mk->farbe);
         pt.drawEllipse(dot, 6, 6);
         const QRectF r = schildRect(dot.x(), dot.y(), mk->versatz, mk->reihe, mk->breite);
         const bool gewaehlt = teil_ == mk->id;
-        pt.setPen(gewaehlt ? QPen(QColor::fromRgba(0xFFE9B949), 2) : QPen(leitung, 1));
+        pt.setPen(Qt::NoPen);
         pt.setBrush(dunkel ? QColor::fromRgba(0xFF1A1A1A) : QColor::fromRgba(0xFFF7F6F3));
-        pt.drawRoundedRect(r, 5, 5);
+        rundInBaendern(pt, r, 5);
+        pt.setPen(gewaehlt ? QPen(QColor::fromRgba(0xFFE9B949), 2) : QPen(leitung, 1));
+        pt.setBrush(Qt::NoBrush);
+        inBaendern(pt, r.adjusted(-2, -2, 2, 2), [&] { pt.drawRoundedRect(r, 5, 5); });
         const QRectF innen = r.adjusted(7, 3, -7, -3);
         pt.setFont(titelSchrift);
         pt.setPen(dunkel ? QColor::fromRgba(0xFFE8E6E1) : QColor::fromRgba(0xFF1C1B18));
-        pt.drawText(QRectF(innen.left(), innen.top(), innen.width(), 16), Qt::AlignLeft | Qt::AlignVCenter, mk->titelKurz);
+        schreiben(pt, titelSchluessel, QRectF(innen.left(), innen.top(), innen.width(), 16), mk->titelKurz);
         pt.setFont(unterSchrift);
         pt.setPen(grau);
-        pt.drawText(QRectF(innen.left(), innen.top() + 16, innen.width(), 13), Qt::AlignLeft | Qt::AlignVCenter, mk->unterKurz);
+        schreiben(pt, unterSchluessel, QRectF(innen.left(), innen.top() + 16, innen.width(), 13), mk->unterKurz);
     }
     // Hang hint.
     if (hover_ && live_.isEmpty())
@@ -959,9 +1086,15 @@ protected:
     void malen(QPainter& p) override {
         p.setRenderHint(QPainter::Antialiasing);
         const QColor grau = gewerkFarbe(0xFF5C5B56, 0xFF888780);
+        const QRectF kasten = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (istHovered()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A));
+            rundInBaendern(p, kasten, 8);
+        }
         p.setPen(QPen(gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
-        p.setBrush(istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.setBrush(Qt::NoBrush);
+        inBaendern(p, kasten.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(kasten, 8, 8); });
         zeichneIcon(p, QRectF(8, 0, 18, height()), ic::visibility, grau, 16);
         if (!state_.leereZuegeAus) {
             p.setPen(QPen(grau, 1.5));
@@ -1011,9 +1144,14 @@ protected:
         QColor fuellung = licht, rand = licht;
         fuellung.setAlphaF(0.18);
         rand.setAlphaF(0.7);
-        p.setPen(QPen(aktiv_ ? rand : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        // Fill and outline in bands (see `inBaendern`).
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(Qt::NoPen);
         p.setBrush(aktiv_ ? fuellung : istHovered() ? gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A) : QColor(Qt::transparent));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        rundInBaendern(p, r, 8);
+        p.setPen(QPen(aktiv_ ? rand : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), 1));
+        p.setBrush(Qt::NoBrush);
+        inBaendern(p, r.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(r, 8, 8); });
         const QColor farbe = aktiv_ ? licht : grau;
         zeichneIcon(p, QRectF(8, 0, 18, height()), icon_, farbe, 16);
         p.setFont(schrift(12.5, QFont::DemiBold));
@@ -1137,6 +1275,7 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     // Which rows are in view changes as the list scrolls, as its view changes height and
     // as the table moves in the list (the drawing above it growing, the inspector).
     connect(liste_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { zeilenInSicht(); });
+    leistenStilen();
     for (QWidget* w : {liste_->viewport(), weiterBereich_, zeilenFlaeche_}) w->installEventFilter(this);
     anordnen();
     // The empty-bar setting is a setting of the program.
@@ -1280,6 +1419,15 @@ void _ZugplanView::aufbauen() {
         if (!f || !zugZumOrt(*p, f->position)) teil_.reset();
     }
     if (zug_ && std::none_of(p->zuege.begin(), p->zuege.end(), [&](const Zug& z) { return z.id == *zug_; })) zug_.reset();
+    // A notice that names only fixtures of the production (an edit in a card or a row)
+    // changes what shows them: their marks, their rows, the inspector if it shows one
+    // of them. The rest stays unless a fixture went to or from a bar.
+    const Aenderung& a = aenderung();
+    if (!p->zuege.isEmpty() && !zeichnung_->isHidden() && a.nur(Aenderung::Produktion) && !a.ganz(Aenderung::Produktion) &&
+        std::all_of(a.ids(Aenderung::Produktion).cbegin(), a.ids(Aenderung::Produktion).cend(),
+                    [&](const QString& id) { return fixtureMitId(state_, id) != nullptr; }) &&
+        nurTeileZeigen(*p, a.ids(Aenderung::Produktion)))
+        return;
     hinweis_->setVisible(p->zuege.isEmpty());
     hinweis_->setText(l.waehle(QStringLiteral("Noch keine Züge. Leg einen Zug an oder übernimm einen Ort aus der "
                                               "Scheinwerfer-Liste."),
@@ -1302,6 +1450,25 @@ void _ZugplanView::aufbauen() {
     weiterIds_ = ids;
     zeilenInSicht();
     breiteSetzen();
+}
+
+bool _ZugplanView::nurTeileZeigen(const Production& p, const QSet<QString>& ids) {
+    // Only while every fixture stays on the bar it was on (or on none, and in or out of
+    // the further places as before): then the bars shown, the empty-bar switch and the
+    // further places' list are as they were.
+    for (const QString& id : ids) {
+        const Fixture* f = fixtureMitId(state_, id);
+        const Zug* z = zugZumOrt(p, f->position);
+        if ((z ? std::optional(z->id) : std::nullopt) != zeichnung_->zugVon(id)) return false;
+        if (!z && anWeiteremOrt(p, *f) != weiterIds_.contains(id)) return false;
+    }
+    zeichnung_->zeigen(zug_, teil_, &ids);
+    // The inspector shows one fixture, one bar with its fixtures, or the overview.
+    if (!teil_ || ids.contains(*teil_)) inspektor_->zeigen(zug_, teil_, neu_);
+    neu_ = false;
+    for (const QString& id : ids)
+        if (_WeiterOrtZeile* z = zeilen_->zeile(id)) z->zeigen(id);
+    return true;
 }
 
 bool _ZugplanView::tabelleAngeordnet() const {
@@ -1364,6 +1531,15 @@ void _ZugplanView::breiteSetzen() {
     tabelle_->setFixedHeight(tabelle_->sizeHint().height());
     streifen_->setFixedHeight(tabelle_->height() +
                               (breite > streifen_->viewport()->width() ? streifen_->horizontalScrollBar()->sizeHint().height() : 0));
+}
+
+void _ZugplanView::leistenStilen() {
+    for (QScrollArea* a : {liste_, rechts_}) bandLeisteStilen(a->verticalScrollBar());
+}
+
+void _ZugplanView::changeEvent(QEvent* e) {
+    StandAnsicht::changeEvent(e);
+    if (e->type() == QEvent::StyleChange) leistenStilen();
 }
 
 void _ZugplanView::resizeEvent(QResizeEvent* e) {

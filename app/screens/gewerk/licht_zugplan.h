@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,8 @@
 class QHBoxLayout;
 class QLabel;
 class QMimeData;
+class QPainter;
+class QTextLayout;
 class QStackedWidget;
 class QScrollArea;
 class QSpacerItem;
@@ -56,8 +59,14 @@ public:
     _ZugplanZeichnung(AppState& state, ZugWahl zugWahl, TeilWahl teilWahl, QWidget* parent = nullptr);
     ~_ZugplanZeichnung() override;
 
-    // Lays the drawing out again from the production with this selection.
-    void zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil);
+    // Lays the drawing out again from the production with this selection. With `nurTeile`
+    // nothing but these fixtures changed since the last layout: only the bars that held
+    // them or now hold them are compared and laid out again.
+    void zeigen(const std::optional<QString>& zug, const std::optional<QString>& teil,
+                const QSet<QString>* nurTeile = nullptr);
+    // The bar whose row held the fixture at the last layout; none for a fixture on no
+    // bar shown.
+    std::optional<QString> zugVon(const QString& fixtureId) const;
 
     // Where things stand now (drawing coordinates).
     double zeileY(const QString& zugId) const;
@@ -97,15 +106,17 @@ private:
     // What one bar's row was laid out from (the bar, its fixtures, width, stage width and
     // language) and what came of it.
     struct ZugMemo;
-    void auslegen();
+    void auslegen(const QSet<QString>* nurTeile = nullptr);
     void zugAuslegen(ZugMemo& memo, const Production& p, const Zug& zug, const QList<const Fixture*>& teile,
                      const ZugplanMasse& vorlaeufig, double breite, const AppLocalizations& l);
     // Places the labels of a bar's marks for a width.
     void zugPlatzieren(ZugMemo& memo, const ZugplanMasse& vorlaeufig, double breite);
     // What differs between two layouts on screen (the whole drawing when the selection,
     // the rows or the measures differ); remembers the selection painted.
-    QRegion geaendertGegen(const Lage& alt, const Lage& neu);
+    // With `nurZuege` the marks of other bars are known to be as they were.
+    QRegion geaendertGegen(const Lage& alt, const Lage& neu, const QSet<QString>* nurZuege = nullptr);
     std::optional<QString> ablageZug(const QPointF& pos, const QMimeData* daten) const;
+    void schreiben(QPainter& pt, const QString& schrift, const QRectF& r, const QString& text);
 
     AppState& state_;
     ZugWahl zugWahl_;
@@ -128,8 +139,14 @@ private:
         int breite = 0;
         QString titel, unter;  // elided to the label's inside
     };
-    QHash<QString, Schild> breiten_;  // label measures by title and second line
-    QHash<QString, ZugMemo> zugMemo_;  // by bar id
+    // Label measures by fonts, title and second line, shared by all drawings.
+    static QHash<QString, Schild>& schildMasse();
+    QString schildSchriften_;  // the labels' fonts as a key of those measures
+    // By bar id, shared by all drawings: the view is made anew each time it is chosen,
+    // and a bar laid out from the same bar, fixtures, fonts and language is the same.
+    static QHash<QString, ZugMemo>& zugMemos();
+    bool gestelleDa_ = false;  // the boxes of stands of the wings laid out are made
+    QHash<QString, double> namenBreiten_;  // widths of bar name and height texts, by font and text
     QHash<QString, std::pair<QColor, std::optional<QString>>> gestellGezeigt_;  // colour and selection a box shows
     // The selection the drawing was last painted with: a change repaints it whole.
     std::optional<QString> gemaltZug_;
@@ -210,14 +227,20 @@ public:
 protected:
     void aufbauen() override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The lists' scroll bars in the application's style, painted in bands.
+    void leistenStilen();
     void rahmenBauen();
     void breiteSetzen();
     void anordnen();
     // Builds the further-places rows that lie in the list's view, drops the others.
     void zeilenInSicht();
+    // Shows a change of these fixtures alone, if it leaves every other part of the view as
+    // it was; false (nothing done) otherwise.
+    bool nurTeileZeigen(const Production& p, const QSet<QString>& ids);
     // Whether the table stands where the list's layout puts it for what is above it now.
     bool tabelleAngeordnet() const;
 

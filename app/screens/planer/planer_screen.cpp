@@ -443,7 +443,7 @@ void PlanerScreen::_showBatchStatusPicker() {
                             std::nullopt, inhalt, {}, 300);
     d->setObjectName(QStringLiteral("planer-status-dialog"));
     d->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString st : {QStringLiteral("idee"), QStringLiteral("draft"), QStringLiteral("fix"), QStringLiteral("final")}) {
+    for (const QString& st : {QStringLiteral("idee"), QStringLiteral("draft"), QStringLiteral("fix"), QStringLiteral("final")}) {
         auto* b = new QPushButton(QStringLiteral("●  ") + st, inhalt);
         b->setObjectName(QStringLiteral("planer-status-") + st);
         b->setStyleSheet(QStringLiteral("QPushButton{color:%1;text-align:left;padding:6px;border:none}"

@@ -196,10 +196,12 @@ void ZeitplanerScreen::aufbauen() {
     // Time markers alone change neither the chain's cards nor the body's layout.
     const bool nurMarken = !aenderung().betrifftAusser(Aenderung::Marken);
     if (!nurMarken) kette_->aufbauen(state_, liste);
-    // Flags take their look from cues, roles and scenes: anything but markers and the
-    // selection changed, they make it again.
+    // Flags take their look from cues, roles and scenes: anything but markers, the
+    // selection and entries of the chain changed, they make it again.
     // The same goes for the departments the filters count the markers by.
-    if (aenderung().betrifftAusser(Aenderung::Marken | Aenderung::Auswahl | Aenderung::Zustand | Aenderung::Reiter)) {
+    quint32 ohneFolgen = Aenderung::Marken | Aenderung::Auswahl | Aenderung::Zustand | Aenderung::Reiter;
+    if (nurEintraegeBenannt(aenderung())) ohneFolgen |= Aenderung::Produktion;
+    if (aenderung().betrifftAusser(ohneFolgen)) {
         flaggenQuellen_.clear();
         markerListe_->zaehlungVerwerfen();
     }
@@ -207,6 +209,15 @@ void ZeitplanerScreen::aufbauen() {
     streifenDaten();
     playerBarAuffrischen();
     if (!nurMarken) koerper_->anordnen();
+}
+
+bool ZeitplanerScreen::nurEintraegeBenannt(const Aenderung& a) const {
+    // Of the rest of the production, only entries the chain holds are named (a length
+    // measured, an entry added): no role changed. Any other id, or the kind as a whole,
+    // may be one.
+    if (!a.betrifft(Aenderung::Produktion) || a.ganz(Aenderung::Produktion)) return false;
+    const QSet<QString>& ids = a.ids(Aenderung::Produktion);
+    return std::all_of(ids.begin(), ids.end(), [this](const QString& id) { return entryById(id) != nullptr; });
 }
 
 void ZeitplanerScreen::resizeEvent(QResizeEvent* e) {

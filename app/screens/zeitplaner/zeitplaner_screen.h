@@ -182,6 +182,9 @@ private:
     friend class ZeitplanerMarkerFlaeche;
 
     const TimelineEntry* entryById(const QString& id) const;
+    // Whether the notice names, of the rest of the production, only entries of the chain
+    // by id: what the flags and the marker filters show stays.
+    bool nurEintraegeBenannt(const Aenderung& a) const;
     void produktionPruefen();
     void _showGewechselt();
     void _scrollChainToActive();

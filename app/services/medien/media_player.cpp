@@ -10,6 +10,7 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <cmath>
 #include <map>
@@ -121,6 +122,9 @@ void mpvWecken(void* daten) {
 }
 
 constexpr std::uint64_t kLadeAntwort = 1;
+
+// Disposals whose libmpv shutdown has not yet been reported back on the loop.
+std::atomic<int> imAbbau{0};
 
 std::int64_t sekundenInMs(double s) {
     if (!std::isfinite(s) || s < 0) return 0;
@@ -254,12 +258,22 @@ PlayerAuftragPtr MediaPlayer::dispose() {
         bruecke->ziel = nullptr;
     }
     auto auftrag = entsorgt_;
+    ++imAbbau;
     // Shutting down joins libmpv's threads; that is no work for the user-interface loop.
     QThreadPool::globalInstance()->start([h, bruecke, auftrag] {
         mpv_terminate_destroy(h);
-        if (auto* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [auftrag] { auftrag->abschliessen(std::nullopt); },
-                                      Qt::QueuedConnection);
+        auto* app = QCoreApplication::instance();
+        if (!app) {
+            --imAbbau;
+            return;
+        }
+        QMetaObject::invokeMethod(
+            app,
+            [auftrag] {
+                --imAbbau;
+                auftrag->abschliessen(std::nullopt);
+            },
+            Qt::QueuedConnection);
     });
     return entsorgt_;
 }
@@ -365,6 +379,8 @@ void MediaPlayer::spieltNeu() {
     spielt_ = jetzt;
     verteiler_->senden(PlayerEreignis::spielt, spielt_ ? 1 : 0);
 }
+
+int playerImAbbau() { return imAbbau.load(); }
 
 MediaPlayerPtr erzeugePlayer(bool mitBild, PlayerZweck zweck) {
     // Deleted later on the loop, never inside one of its own calls (a subscriber may

@@ -138,4 +138,8 @@ using MediaPlayerPtr = std::shared_ptr<MediaPlayer>;
 // subscriber may drop it from inside one of its events.
 MediaPlayerPtr erzeugePlayer(bool mitBild = false, PlayerZweck zweck = PlayerZweck::wiedergabe);
 
+// Players whose libmpv is still shutting down: disposed, their completion not yet
+// delivered on the loop.
+int playerImAbbau();
+
 }  // namespace kulisso

@@ -24,7 +24,7 @@ void SitzungMerken::merken(const std::optional<Json>& record) {
     try {
         if (!record) {
             QFile::remove(m_datei);
-            if (m_ablage) QtConcurrent::run(m_arbeiter.get(), [a = m_ablage] { a->entfernen(); });
+            if (m_ablage) (void)QtConcurrent::run(m_arbeiter.get(), [a = m_ablage] { a->entfernen(); });
             return;
         }
         Json r = *record;
@@ -42,9 +42,9 @@ void SitzungMerken::merken(const std::optional<Json>& record) {
         }
         if (!m_ablage) return;
         if (code.isEmpty())
-            QtConcurrent::run(m_arbeiter.get(), [a = m_ablage] { a->entfernen(); });
+            (void)QtConcurrent::run(m_arbeiter.get(), [a = m_ablage] { a->entfernen(); });
         else
-            QtConcurrent::run(m_arbeiter.get(), [a = m_ablage, code] { a->speichern(code); });
+            (void)QtConcurrent::run(m_arbeiter.get(), [a = m_ablage, code] { a->speichern(code); });
     } catch (const std::exception&) {
         // Session memory never stops the session.
     }

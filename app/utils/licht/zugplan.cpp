@@ -163,13 +163,15 @@ QString teilTitel(const Fixture& f) {
     return teile.join(u' ');
 }
 
+bool anWeiteremOrt(const Production& p, const Fixture& f) {
+    if (zugZumOrt(p, f.position)) return false;
+    return !(f.position.trimmed().isEmpty() && f.name.trimmed().isEmpty() && f.channel.trimmed().isEmpty());
+}
+
 QList<const Fixture*> weitereOrte(const Production& p) {
     QList<const Fixture*> teile;
-    for (const Fixture& f : p.fixtures) {
-        if (zugZumOrt(p, f.position)) continue;
-        if (f.position.trimmed().isEmpty() && f.name.trimmed().isEmpty() && f.channel.trimmed().isEmpty()) continue;
-        teile << &f;
-    }
+    for (const Fixture& f : p.fixtures)
+        if (anWeiteremOrt(p, f)) teile << &f;
     return teile;
 }
 

@@ -91,6 +91,8 @@ QStringList ortVorschlaege(const Production& p);
 QString teilTitel(const Fixture& f);
 // The fixtures at places that are no bar and that have a place, a name or a channel.
 QList<const Fixture*> weitereOrte(const Production& p);
+// Whether `weitereOrte` holds the fixture.
+bool anWeiteremOrt(const Production& p, const Fixture& f);
 // The bars the plan draws: all, or with `leereAus` only those carrying parts.
 QList<const Zug*> zuegeImAufbauplan(const Production& p, bool leereAus);
 // The number of label rows: the highest row plus one, at least 1.

@@ -13,6 +13,9 @@ void _ZugplanMaler::paint(QPainter& p, const QSizeF& groesse) const {
     const double U = masse.unten(), T = 34, W = groesse.width();
     // On a canvas narrower than its two margins the ticks are held at the centre.
     const auto aufBuehne = [&](double x) { return R < L ? M : std::clamp(x, L, R); };
+    // Whether something within `r` (with room for pens and antialiasing) is to be painted.
+    const QRectF innen = sicht ? sicht->adjusted(-4, -4, 4, 4) : QRectF();
+    const auto zeigt = [&](const QRectF& r) { return !sicht || r.adjusted(-4, -4, 4, 4).intersects(innen); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
 
@@ -36,9 +39,16 @@ void _ZugplanMaler::paint(QPainter& p, const QSizeF& groesse) const {
         p.setClipRect(streifen);
         const double h = U - T;
         p.setPen(QPen(schraffur, 1));
-        for (double d = -h; d < (x1 - x0) + h; d += 8) p.drawLine(QPointF(x0 + d, U), QPointF(x0 + d + h, T));
+        // A hatch line runs at 45° over the whole height; only those that cross the strip
+        // within the part painted are drawn (each whole, as before).
+        const double oben = sicht ? std::max(T, innen.top()) : T, unten = sicht ? std::min(U, innen.bottom()) : U;
+        if (!sicht || (oben <= unten && zeigt(streifen)))
+            for (double d = -h; d < (x1 - x0) + h; d += 8)
+                if (!sicht || (d >= oben - U - 2 && d <= (x1 - x0) + unten - U + 2))
+                    p.drawLine(QPointF(x0 + d, U), QPointF(x0 + d + h, T));
         for (const Gasse& g : gassen) {
             const QRectF band(QPointF(x0, g.y - 16), QPointF(x1, g.y + 16));
+            if (!zeigt(band)) continue;
             p.fillRect(band, hintergrund);
             QColor c = g.farbe;
             c.setAlphaF(0.28f);
@@ -57,15 +67,19 @@ void _ZugplanMaler::paint(QPainter& p, const QSizeF& groesse) const {
         const double kante = links ? L : R;
         p.setPen(QPen(linie, 1));
         double von = T;
+        const auto kantenStueck = [&](double a, double b) {
+            if (zeigt(QRectF(QPointF(kante, a), QPointF(kante, b)))) p.drawLine(QPointF(kante, a), QPointF(kante, b));
+        };
         for (const Gasse& g : gassen) {
-            if (g.y - 16 > von) p.drawLine(QPointF(kante, von), QPointF(kante, std::min(g.y - 16, U)));
+            if (g.y - 16 > von) kantenStueck(von, std::min(g.y - 16, U));
             von = std::max(von, g.y + 16);
         }
-        if (von < U) p.drawLine(QPointF(kante, von), QPointF(kante, U));
+        if (von < U) kantenStueck(von, U);
     }
 
     p.setPen(QPen(linie, 1));
-    for (double d = T; d < U; d += 8) p.drawLine(QPointF(M, d), QPointF(M, std::min(d + 4, U)));
+    for (double d = T; d < U; d += 8)
+        if (zeigt(QRectF(QPointF(M, d), QPointF(M, std::min(d + 4, U))))) p.drawLine(QPointF(M, d), QPointF(M, std::min(d + 4, U)));
 
     p.setPen(QPen(linie, 5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(L - 14, U), QPointF(R + 14, U));
@@ -88,6 +102,7 @@ void _ZugplanMaler::paint(QPainter& p, const QSizeF& groesse) const {
         const Zug& z = *zuege[i];
         if (z.gasse) continue;
         const double y = masse.zeileY(i);
+        if (!zeigt(QRectF(QPointF(L, y - 26), QPointF(R, y + 34)))) continue;
         const QColor farbe = QColor::fromRgba(QRgb(uint32_t(z.farbe)));
         const bool gewaehltHier = gewaehlt && *gewaehlt == z.id;
         if (gewaehltHier) {

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 
 #include <optional>
@@ -41,6 +42,9 @@ public:
     QColor linie;
     QColor schraffur;
     QColor akzent = QColor(0xE9, 0xB9, 0x49);
+    // The part to be painted (a view repaints a slice of a tall drawing); none: all of it.
+    // What lies outside is left out, what reaches into it is painted whole, as it was.
+    std::optional<QRectF> sicht;
 
     // The colours of the views in the dark and the light theme.
     static QColor hintergrundFuer(bool dunkel) { return dunkel ? QColor(0x242424) : QColor(0xFFFFFF); }

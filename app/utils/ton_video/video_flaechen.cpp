@@ -58,7 +58,7 @@ namespace {
 QStringList etiketten(const Cue& cue) {
     QStringList r;
     if (const QStringList* werte = cue.tagValues.find(QStringLiteral("vi_geraet"))) r << *werte;
-    for (const QString k : {QStringLiteral("device"), QStringLiteral("surface")})
+    for (const QString& k : {QStringLiteral("device"), QStringLiteral("surface")})
         if (const QString* v = cue.props.find(k)) r << *v;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "utils/zeichnen/baender.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
 
@@ -68,6 +69,33 @@ OhneBaender::OhneBaender() : vorher_(einStueck) { einStueck = true; }
 OhneBaender::~OhneBaender() { einStueck = vorher_; }
 
 void rundInBaendern(QPainter& p, const QRectF& r, double radius) {
+    // A tall one (a card, a column) is a rectangle between its rounded ends: only the
+    // lines of the ends take the rounded shape, the whole lines between them are the
+    // rectangle's lines with the same edges.
+    if (ganzeZeilen(p) && radius >= 0 && r.width() >= 2 * radius && r.height() > 2 * radius + 2 * kBand) {
+        const double dy = p.deviceTransform().dy();
+        const double oben = std::ceil(r.top() + radius + dy) - dy, unten = std::floor(r.bottom() - radius + dy) - dy;
+        for (const QRectF& ende : {QRectF(QPointF(r.left() - 2, r.top() - 2), QPointF(r.right() + 2, oben)),
+                                   QRectF(QPointF(r.left() - 2, unten), QPointF(r.right() + 2, r.bottom() + 2))}) {
+            p.save();
+            p.setClipRect(ende, Qt::IntersectClip);
+            inBaendern(p, ende, [&] { p.drawRoundedRect(r, radius, radius); });
+            p.restore();
+        }
+        // The lines between as a plain outline (a rectangle's own fill rounds its edges
+        // otherwise), a band at a time.
+        for (double y = oben; y < unten; y += kBand) {
+            const double bis = std::min(unten, y + kBand);
+            QPainterPath stueck;
+            stueck.moveTo(r.left(), y);
+            stueck.lineTo(r.right(), y);
+            stueck.lineTo(r.right(), bis);
+            stueck.lineTo(r.left(), bis);
+            stueck.closeSubpath();
+            p.drawPath(stueck);
+        }
+        return;
+    }
     inBaendern(p, r, [&] { p.drawRoundedRect(r, radius, radius); });
 }
 

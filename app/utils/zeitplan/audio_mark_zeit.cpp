@@ -54,7 +54,9 @@ std::optional<int64_t> ganzeZahl(const QString& text) {
     for (; i < t.size(); ++i) {
         const char16_t c = t[i].unicode();
         if (c < u'0' || c > u'9') return std::nullopt;
-        n = std::min(kMax, n * 10 + (c - u'0'));
+        // Checked before multiplying: a product past 64 bits is undefined, not large.
+        const int ziffer = c - u'0';
+        n = n > (kMax - ziffer) / 10 ? kMax : n * 10 + ziffer;
     }
     return negativ ? -n : n;
 }

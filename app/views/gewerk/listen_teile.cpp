@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -30,16 +31,13 @@ namespace kulisso {
 
 namespace {
 
-// The note's scroll area takes its content only when it is shown: measuring the
-// wrapped texts is most of its cost, and a page that has rows keeps its note hidden.
-// The area stretches in its page either way, so its place does not change.
+// The note's scroll area makes its content only when it is shown: a page that has rows
+// keeps its note hidden, and making and measuring the wrapped texts is most of the
+// note's cost. The area stretches in its page either way, so its place does not change.
 class LeerBereich : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
-    void vorhalten(QWidget* inhalt) {
-        inhalt_ = inhalt;
-        inhalt->hide();
-    }
+    void vorhalten(std::function<QWidget*()> inhalt) { inhalt_ = std::move(inhalt); }
 
 protected:
     // Shown on its own (even in a window not yet shown) or with its page. A page shows
@@ -71,14 +69,15 @@ private:
     }
 
     void einsetzen() {
-        if (QWidget* w = std::exchange(inhalt_, nullptr)) {
+        if (const auto machen = std::exchange(inhalt_, nullptr)) {
+            QWidget* w = machen();
             setWidget(w);
             w->setAutoFillBackground(false);  // setWidget turned it on
             w->show();
             updateGeometry();
         }
     }
-    QPointer<QWidget> inhalt_;
+    std::function<QWidget*()> inhalt_;
     bool wartet_ = false;
 };
 
@@ -91,44 +90,46 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
     bereich->setWidgetResizable(true);
     bereich->viewport()->setAutoFillBackground(false);
 
-    auto* flaeche = new QWidget(bereich);
-    auto* aussen = new QVBoxLayout(flaeche);
-    aussen->setContentsMargins(40, 40, 40, 40);
-    aussen->setSpacing(0);
-    aussen->addStretch(1);
+    bereich->vorhalten([icon, titel, text]() -> QWidget* {
+        auto* flaeche = new QWidget;
+        auto* aussen = new QVBoxLayout(flaeche);
+        aussen->setContentsMargins(40, 40, 40, 40);
+        aussen->setSpacing(0);
+        aussen->addStretch(1);
 
-    auto* spalte = new QVBoxLayout;
-    spalte->setSpacing(0);
-    auto* bild = new ThemaLabel(iconText(icon), 0xFF8E8D88, 0xFF5F5E5A, flaeche);
-    bild->setObjectName(QStringLiteral("leer-icon"));
-    bild->setFont(iconSchrift(44));
-    bild->setAlignment(Qt::AlignCenter);
-    spalte->addWidget(bild, 0, Qt::AlignHCenter);
-    spalte->addSpacing(12);
-    auto* kopf = new QLabel(titel, flaeche);
-    kopf->setObjectName(QStringLiteral("leer-titel"));
-    kopf->setFont(schrift(15, QFont::Bold));
-    kopf->setAlignment(Qt::AlignHCenter);
-    kopf->setWordWrap(true);
-    kopf->setFixedWidth(420);
-    spalte->addWidget(kopf, 0, Qt::AlignHCenter);
-    spalte->addSpacing(6);
-    // The explanation's box is exactly 420 wide and at least one line high, also when
-    // it is empty, so notes of different lists stand alike.
-    auto* erklaerung = new ThemaLabel(QString(), 0xFF5C5B56, 0xFF888780, flaeche);
-    erklaerung->setObjectName(QStringLiteral("leer-text"));
-    erklaerung->setFont(schrift(12));
-    erklaerung->setTextFormat(Qt::RichText);
-    erklaerung->setText(QStringLiteral("<div style=\"line-height:140%\">%1</div>").arg(text.toHtmlEscaped()));
-    erklaerung->setAlignment(Qt::AlignHCenter);
-    erklaerung->setWordWrap(true);
-    erklaerung->setFixedWidth(420);
-    erklaerung->setMinimumHeight(qCeil(QFontMetricsF(erklaerung->font()).height() * 1.4));
-    spalte->addWidget(erklaerung, 0, Qt::AlignHCenter);
+        auto* spalte = new QVBoxLayout;
+        spalte->setSpacing(0);
+        auto* bild = new ThemaLabel(iconText(icon), 0xFF8E8D88, 0xFF5F5E5A, flaeche);
+        bild->setObjectName(QStringLiteral("leer-icon"));
+        bild->setFont(iconSchrift(44));
+        bild->setAlignment(Qt::AlignCenter);
+        spalte->addWidget(bild, 0, Qt::AlignHCenter);
+        spalte->addSpacing(12);
+        auto* kopf = new QLabel(titel, flaeche);
+        kopf->setObjectName(QStringLiteral("leer-titel"));
+        kopf->setFont(schrift(15, QFont::Bold));
+        kopf->setAlignment(Qt::AlignHCenter);
+        kopf->setWordWrap(true);
+        kopf->setFixedWidth(420);
+        spalte->addWidget(kopf, 0, Qt::AlignHCenter);
+        spalte->addSpacing(6);
+        // The explanation's box is exactly 420 wide and at least one line high, also when
+        // it is empty, so notes of different lists stand alike.
+        auto* erklaerung = new ThemaLabel(QString(), 0xFF5C5B56, 0xFF888780, flaeche);
+        erklaerung->setObjectName(QStringLiteral("leer-text"));
+        erklaerung->setFont(schrift(12));
+        erklaerung->setTextFormat(Qt::RichText);
+        erklaerung->setText(QStringLiteral("<div style=\"line-height:140%\">%1</div>").arg(text.toHtmlEscaped()));
+        erklaerung->setAlignment(Qt::AlignHCenter);
+        erklaerung->setWordWrap(true);
+        erklaerung->setFixedWidth(420);
+        erklaerung->setMinimumHeight(qCeil(QFontMetricsF(erklaerung->font()).height() * 1.4));
+        spalte->addWidget(erklaerung, 0, Qt::AlignHCenter);
 
-    aussen->addLayout(spalte);
-    aussen->addStretch(1);
-    bereich->vorhalten(flaeche);
+        aussen->addLayout(spalte);
+        aussen->addStretch(1);
+        return flaeche;
+    });
     return bereich;
 }
 

@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "utils/licht/zugplan.h"
+#include "utils/zeichnen/baender.h"
 #include "views/gewerk/angaben.h"
 #include "views/gewerk/gewerk_stil.h"
 #include "views/icons.h"
@@ -86,7 +87,9 @@ protected:
         }
         p.setPen(QPen(rand, 1));
         p.setBrush(grund);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        // In bands: in one piece the raster engine hands it to its fill threads.
+        const QRectF kasten = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        inBaendern(p, kasten.adjusted(-2, -2, 2, 2), [&] { p.drawRoundedRect(kasten, 5, 5); });
         QFont f = schrift(11, QFont::ExtraBold);
         p.setFont(f);
         p.setPen(schrift_);

@@ -3,12 +3,19 @@
 #include "views/gewerk/gewerk_stil.h"
 #include "views/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -21,6 +28,25 @@ namespace {
 constexpr int kZelleInnen = 8;
 constexpr int kZelleZeilenMax = 6;
 
+// For assistive tools, a one-line cell is a text field of its own before it makes its
+// field: its text as value, its placeholder as name unless it has one; its focus action
+// makes the field.
+class ZellZugang : public QAccessibleWidget {
+public:
+    explicit ZellZugang(_Cell* zelle) : QAccessibleWidget(zelle, QAccessible::EditableText) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* zelle = static_cast<const _Cell*>(widget());
+        if (t == QAccessible::Value) return zelle->text();
+        if (t == QAccessible::Name && zelle->accessibleName().isEmpty()) return zelle->platzhalter();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* zellZugang(const QString&, QObject* o) {
+    if (auto* zelle = qobject_cast<_Cell*>(o); zelle && !zelle->mehrzeilen() && !zelle->layout()) return new ZellZugang(zelle);
+    return nullptr;
+}
+
 void zellPalette(QWidget* editor) {
     QPalette pal = editor->palette();
     pal.setColor(QPalette::Base, Qt::transparent);
@@ -30,8 +56,16 @@ void zellPalette(QWidget* editor) {
 }
 }  // namespace
 
+// What a one-line cell shows while it has no field, laid out as the field lays out its
+// text (see `textMalen`).
+struct _Cell::Satz {
+    QTextLayout zeile;
+    int ascent = 0;
+    int hoehe = 0;  // the text line's height as the field takes it
+};
+
 _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidget* parent)
-    : QWidget(parent), onChanged_(std::move(onChanged)), optionen_(std::move(optionen)), stand_(zellText) {
+    : QWidget(parent), onChanged_(std::move(onChanged)), optionen_(std::move(optionen)), stand_(zellText), text_(zellText) {
     setAttribute(Qt::WA_Hover);
     // Only a cell with a prefix needs a layout; a plain one places its field itself
     // (`resizeEvent`), which saves a layout and its events in every cell of a list.
@@ -43,12 +77,11 @@ _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidg
         l->addWidget(optionen_.praefix, 0, optionen_.mehrzeilig ? Qt::AlignTop : Qt::AlignVCenter);
     }
 
-    const QFont stil = optionen_.textStil.value_or(schrift(13));
-    QWidget* editor = nullptr;
     if (optionen_.mehrzeilig) {
         mehrzeilen_ = new QPlainTextEdit(this);
+        mehrzeilen_->setProperty("zelle", true);
         mehrzeilen_->setFrameShape(QFrame::NoFrame);
-        mehrzeilen_->setFont(stil);
+        mehrzeilen_->setFont(optionen_.textStil.value_or(schrift(13)));
         mehrzeilen_->document()->setDocumentMargin(0);
         mehrzeilen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         mehrzeilen_->setPlaceholderText(optionen_.platzhalter);
@@ -63,46 +96,96 @@ _Cell::_Cell(const QString& zellText, Melden onChanged, Optionen optionen, QWidg
             hoeheAnpassen();
             if (!setzt_) getippt();
         });
-        editor = mehrzeilen_;
-    } else {
+        zellPalette(mehrzeilen_);
+        mehrzeilen_->installEventFilter(this);
+        if (l) l->addWidget(mehrzeilen_, 1);
+        setFocusProxy(mehrzeilen_);
+    } else if (l) {
         zeile_ = new QLineEdit(zellText, this);
-        zeile_->setFrame(false);
-        zeile_->setFont(stil);
-        zeile_->setTextMargins(0, 0, 0, 0);
-        zeile_->setPlaceholderText(optionen_.platzhalter);
-        zeile_->setAlignment(optionen_.mittig ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        zeile_->setCursorPosition(0);
-        // textEdited comes from the user only, never from setText.
-        connect(zeile_, &QLineEdit::textEdited, this, [this] { getippt(); });
-        connect(zeile_, &QLineEdit::returnPressed, this, [this] {
-            if (optionen_.beimVerlassen) _uebernehmen();
-        });
-        editor = zeile_;
+        zeileEinrichten(zeile_);
+        setFocusProxy(zeile_);
+        l->addWidget(zeile_, 1);
+    } else {
+        // Painted until the field is needed; the cell takes the focus for it.
+        static const bool zugang = (QAccessible::installFactory(zellZugang), true);
+        Q_UNUSED(zugang);
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::IBeamCursor);
+        setAcceptDrops(true);
     }
-    // The field draws no frame or fill of its own: the cell paints both around it and
-    // any prefix. A frameless field over a transparent base does that without a style
-    // sheet, which would be parsed and polished once per cell of every list.
-    zellPalette(editor);
-    editor->installEventFilter(this);
-    if (l) l->addWidget(editor, 1);
-    setFocusProxy(editor);
-    setSizePolicy(QSizePolicy::Expanding, optionen_.mehrzeilig ? QSizePolicy::Fixed : QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     hoeheAnpassen();
 }
 
-QWidget* _Cell::editor() const { return zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_; }
+_Cell::~_Cell() = default;
 
-QString _Cell::text() const { return zeile_ ? zeile_->text() : mehrzeilen_->toPlainText(); }
+void _Cell::zeileEinrichten(QLineEdit* z) {
+    // The application's style sheet gives fields padding, a fill and a border; a cell's
+    // field has none of them (see `Theme::stilblatt`).
+    z->setProperty("zelle", true);
+    z->setFrame(false);
+    z->setFont(optionen_.textStil.value_or(schrift(13)));
+    z->setTextMargins(0, 0, 0, 0);
+    z->setPlaceholderText(optionen_.platzhalter);
+    z->setAlignment(optionen_.mittig ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    z->setCursorPosition(cursorAmEnde_ ? int(z->text().size()) : 0);
+    // textEdited comes from the user only, never from setText.
+    connect(z, &QLineEdit::textEdited, this, [this] { getippt(); });
+    connect(z, &QLineEdit::returnPressed, this, [this] {
+        if (optionen_.beimVerlassen) _uebernehmen();
+    });
+    // The field draws no frame or fill of its own: the cell paints both around it and
+    // any prefix. A frameless field over a transparent base does that without a style
+    // sheet of its own, which would be parsed and polished once per cell of every list.
+    zellPalette(z);
+    z->installEventFilter(this);
+}
+
+QLineEdit* _Cell::zeileMachen(Qt::FocusReason grund) {
+    if (hatEditor()) return zeile_;
+    auto* z = new QLineEdit(text_, this);
+    // Right after the cell in the focus chain, so Tab and Shift+Tab go on from the field
+    // as they would from the cell.
+    QWidget::setTabOrder(this, z);
+    zeile_ = z;
+    zeileEinrichten(z);
+    satz_.reset();
+    unsetCursor();
+    setAcceptDrops(false);
+    feldPlatzieren();
+    if (isVisible()) z->show();
+    // A cell that has the focus hands it on with its reason (a field reached by Tab
+    // selects its text) before the field becomes its proxy, which would move the focus
+    // without telling the field.
+    if (window()->focusWidget() == this) z->setFocus(grund);
+    setFocusProxy(z);
+    update();
+    return z;
+}
+
+// Code that asks for the field gets one: the cell's state stays the same whether it has
+// made its field or not, so making it here changes nothing it shows.
+QLineEdit* _Cell::zeile() const { return mehrzeilen_ ? nullptr : const_cast<_Cell*>(this)->zeileMachen(); }
+
+QWidget* _Cell::editor() const { return mehrzeilen_ ? static_cast<QWidget*>(mehrzeilen_) : zeile(); }
+
+QString _Cell::text() const {
+    if (zeile_) return zeile_->text();
+    return mehrzeilen_ ? mehrzeilen_->toPlainText() : text_;
+}
 
 bool _Cell::hatFokus() const {
-    const QWidget* e = editor();
-    return e->window() && e->window()->focusWidget() == e;
+    const QWidget* e = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_;
+    return e && e->window() && e->window()->focusWidget() == e;
 }
 
 void _Cell::setPlatzhalter(const QString& platzhalter) {
+    if (platzhalter == optionen_.platzhalter) return;
     optionen_.platzhalter = platzhalter;
+    satz_.reset();
     if (zeile_) zeile_->setPlaceholderText(platzhalter);
-    else mehrzeilen_->setPlaceholderText(platzhalter);
+    else if (mehrzeilen_) mehrzeilen_->setPlaceholderText(platzhalter);
+    else if (text_.isEmpty()) update();
 }
 
 void _Cell::getippt() {
@@ -138,14 +221,29 @@ void _Cell::textSetzen(const QString& t) {
     if (zeile_) {
         zeile_->setText(t);
         zeile_->setCursorPosition(int(t.size()));
-    } else {
+    } else if (mehrzeilen_) {
         mehrzeilen_->setPlainText(t);
         mehrzeilen_->moveCursor(QTextCursor::End);
+    } else {
+        text_ = t;
+        cursorAmEnde_ = true;
+        satz_.reset();
+        update();
     }
     setzt_ = false;
 }
 
-int _Cell::zeilenHoehe() const { return QFontMetrics(editor()->font()).lineSpacing(); }
+QFont _Cell::feldSchrift() const {
+    if (const QWidget* e = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_) return e->font();
+    // What the field's font would resolve to.
+    return optionen_.textStil.value_or(schrift(13)).resolve(font());
+}
+
+int _Cell::zeilenHoehe() const {
+    // Asked by every size hint and height change; the font's metrics only change with it.
+    if (zeilenHoehe_ < 0) zeilenHoehe_ = QFontMetrics(feldSchrift()).lineSpacing();
+    return zeilenHoehe_;
+}
 
 void _Cell::hoeheAnpassen() {
     int zeilen = 1;
@@ -166,13 +264,17 @@ QSize _Cell::sizeHint() const { return {120, zeilenHoehe() + 2 * kZelleInnen}; }
 
 QSize _Cell::minimumSizeHint() const { return {40, zeilenHoehe() + 2 * kZelleInnen}; }
 
-void _Cell::feldPlatzieren() {
-    if (layout()) return;
-    QWidget* e = editor();
+QRect _Cell::feldRechteck() const {
     const QRect r = rect().marginsRemoved({kZelleInnen, kZelleInnen, kZelleInnen, kZelleInnen});
     // As a box layout places a widget that cannot fill the height: centred.
-    const int h = qMin(r.height(), e->maximumHeight());
-    e->setGeometry(r.x(), r.y() + (r.height() - h) / 2, r.width(), h);
+    const QWidget* e = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_;
+    const int h = qMin(r.height(), e ? e->maximumHeight() : QWIDGETSIZE_MAX);
+    return {r.x(), r.y() + (r.height() - h) / 2, r.width(), h};
+}
+
+void _Cell::feldPlatzieren() {
+    if (layout()) return;
+    if (QWidget* e = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_) e->setGeometry(feldRechteck());
 }
 
 void _Cell::resizeEvent(QResizeEvent* e) {
@@ -190,12 +292,18 @@ void _Cell::showEvent(QShowEvent* e) {
 }
 
 void _Cell::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) zellPalette(editor());
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange) {
+        if (QWidget* ed = zeile_ ? static_cast<QWidget*>(zeile_) : mehrzeilen_) zellPalette(ed);
+    }
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange) {
+        satz_.reset();
+        zeilenHoehe_ = -1;
+    }
     QWidget::changeEvent(e);
 }
 
 bool _Cell::eventFilter(QObject* o, QEvent* e) {
-    if (o == editor()) {
+    if (o && (o == zeile_ || o == mehrzeilen_)) {
         switch (e->type()) {
         case QEvent::FocusIn:
             update();
@@ -211,6 +319,14 @@ bool _Cell::eventFilter(QObject* o, QEvent* e) {
         }
         case QEvent::Resize:
             if (mehrzeilen_) hoeheAnpassen();
+            break;
+        case QEvent::FontChange:
+            zeilenHoehe_ = -1;
+            break;
+        case QEvent::PaletteChange:
+            // The application's style sheet sets a field's palette when it polishes
+            // it, with its placeholder in half the text colour; the cell keeps its own.
+            zellPalette(static_cast<QWidget*>(o));
             break;
         default:
             break;
@@ -228,6 +344,142 @@ void _Cell::paintEvent(QPaintEvent*) {
     p.setPen(QPen(fokus ? QColor::fromRgba(0xFF185FA5) : gewerkFarbe(0xFFD8D5CF, 0xFF3A3A38), breite));
     p.setBrush(gewerkFarbe(0xFFEFEDE8, 0xFF2C2C2A));
     p.drawRoundedRect(r, 6, 6);
+    if (!hatEditor()) textMalen(p);
+}
+
+// The text as the field would paint it when it has no focus: a frameless line edit
+// without margins, its text line 2 px in from the sides and centred in height as the
+// field centres it, the placeholder elided, a text too long for the field scrolled so
+// that its cursor shows (at the end once the list has set the text).
+void _Cell::textMalen(QPainter& p) {
+    const QRect feld = feldRechteck();
+    if (feld.isEmpty()) return;
+    const QFont f = feldSchrift();
+    const QFontMetrics fm(f);
+    const bool platzhalter = text_.isEmpty();
+    if (platzhalter && optionen_.platzhalter.isEmpty()) return;
+    const Qt::Alignment ausrichtung = optionen_.mittig ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    if (!satz_) {
+        satz_ = std::make_unique<Satz>();
+        QString anzeige = text_;
+        for (QChar& c : anzeige)
+            if ((c.unicode() < 0x20 && c.unicode() != 0x09) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
+                || c == QChar::ObjectReplacementCharacter)
+                c = QChar(0x20);
+        satz_->zeile.setFont(f);
+        satz_->zeile.setText(anzeige);
+        QTextOption o = satz_->zeile.textOption();
+        o.setTextDirection(Qt::LayoutDirectionAuto);
+        o.setFlags(QTextOption::IncludeTrailingSpaces);
+        satz_->zeile.setTextOption(o);
+        satz_->zeile.setCacheEnabled(true);
+        satz_->zeile.beginLayout();
+        const QTextLine z = satz_->zeile.createLine();
+        satz_->zeile.endLayout();
+        satz_->ascent = qRound(z.ascent());
+        satz_->hoehe = qMax(fm.boundingRect(platzhalter ? optionen_.platzhalter : text_).height(), fm.height());
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.translate(feld.topLeft());
+    const QRect r(QPoint(0, 0), feld.size());
+    p.setClipRect(r);
+    p.setFont(f);
+    const int oben = r.y() + (r.height() - satz_->hoehe + 1) / 2;
+    const QRect zeile(r.x() + 2, oben, r.width() - 4, satz_->hoehe);
+    if (platzhalter) {
+        const Qt::LayoutDirection richtung = optionen_.platzhalter.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        p.setPen(gewerkFarbe(0xFF8E8D88, 0xFF5F5E5A));
+        p.setLayoutDirection(richtung);
+        p.drawText(zeile, int(QStyle::visualAlignment(richtung, ausrichtung)), fm.elidedText(optionen_.platzhalter, Qt::ElideRight, zeile.width()));
+        p.restore();
+        return;
+    }
+    const Qt::LayoutDirection richtung = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::Alignment va = QStyle::visualAlignment(richtung, ausrichtung);
+    const QTextLine z = satz_->zeile.lineAt(0);
+    const int cix = qRound(z.cursorToX(cursorAmEnde_ ? int(text_.size()) : 0));
+    const int breite = qRound(z.naturalTextWidth()) + 1;
+    int hscroll = 0;
+    if (breite <= zeile.width()) {
+        if (va & Qt::AlignRight) hscroll = breite - zeile.width() + 1;
+        else if (va & Qt::AlignHCenter) hscroll = (breite - zeile.width()) / 2;
+    } else if (cix >= zeile.width()) {
+        hscroll = cix - zeile.width() + 1;
+    } else if (cix < 0) {
+        hscroll = cix;
+    }
+    p.setPen(palette().text().color());
+    satz_->zeile.draw(&p, zeile.topLeft() - QPoint(hscroll, satz_->ascent - fm.ascent()), {}, r);
+    p.restore();
+}
+
+void _Cell::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    // Reached by Tab or a click before the field was made: the field takes over.
+    if (!hatEditor()) zeileMachen(e->reason());
+}
+
+void _Cell::anFeld(QMouseEvent* e) {
+    QLineEdit* z = zeile();
+    if (!z) {
+        e->ignore();
+        return;
+    }
+    if (e->type() == QEvent::MouseButtonPress && !z->hasFocus()) z->setFocus(Qt::MouseFocusReason);
+    QMouseEvent an(e->type(), z->mapFrom(this, e->position()), e->scenePosition(), e->globalPosition(), e->button(),
+                   e->buttons(), e->modifiers(), e->pointingDevice());
+    QCoreApplication::sendEvent(z, &an);
+    e->setAccepted(an.isAccepted());
+}
+
+// Before the field exists, a press on the cell reaches the cell: it makes the field and
+// hands it the press, and the moves and the release of the same press, so the cursor and
+// a dragged selection land where the pointer is.
+void _Cell::mousePressEvent(QMouseEvent* e) {
+    if (mehrzeilen_ || layout()) return QWidget::mousePressEvent(e);
+    feldDruck_ = true;
+    anFeld(e);
+}
+
+void _Cell::mouseMoveEvent(QMouseEvent* e) {
+    if (feldDruck_ && zeile_) anFeld(e);
+    else QWidget::mouseMoveEvent(e);
+}
+
+void _Cell::mouseReleaseEvent(QMouseEvent* e) {
+    if (!std::exchange(feldDruck_, false) || !zeile_) return QWidget::mouseReleaseEvent(e);
+    anFeld(e);
+}
+
+void _Cell::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (mehrzeilen_ || layout()) return QWidget::mouseDoubleClickEvent(e);
+    feldDruck_ = true;
+    anFeld(e);
+}
+
+void _Cell::contextMenuEvent(QContextMenuEvent* e) {
+    QLineEdit* z = mehrzeilen_ ? nullptr : zeile();
+    if (!z) return QWidget::contextMenuEvent(e);
+    if (!z->hasFocus()) z->setFocus(Qt::MouseFocusReason);
+    QContextMenuEvent an(e->reason(), z->mapFrom(this, e->pos()), e->globalPos(), e->modifiers());
+    QCoreApplication::sendEvent(z, &an);
+    e->setAccepted(an.isAccepted());
+}
+
+// Text dragged onto a cell without a field: the field is made under the pointer and
+// takes the drag from here on.
+void _Cell::dragEnterEvent(QDragEnterEvent* e) {
+    QLineEdit* z = mehrzeilen_ ? nullptr : zeile();
+    if (!z) return QWidget::dragEnterEvent(e);
+    QDragEnterEvent an(z->mapFrom(this, e->position()).toPoint(), e->possibleActions(), e->mimeData(), e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(z, &an);
+    if (an.isAccepted()) {
+        e->setDropAction(an.dropAction());
+        e->accept();
+    } else {
+        e->ignore();
+    }
 }
 
 }  // namespace kulisso

@@ -9,12 +9,18 @@
 // while the cell has the focus, as long as the user has not typed since the last
 // rebuild; a value that answers the user's own typing leaves the text, the cursor and
 // the selection alone. The text is never rebuilt from scratch, so nothing typed is lost.
+//
+// A one-line cell without a prefix paints its text itself, as its field would, and makes
+// the field only when it is needed: when the cell takes the focus (Tab, a click, a
+// drop), or when code asks for `zeile()` or `editor()`. A list shows dozens of cells and
+// the user edits one at a time, so most cells never carry a field.
 
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -40,12 +46,14 @@ public:
     using Melden = std::function<void(const QString& text)>;
 
     _Cell(const QString& zellText, Melden onChanged, Optionen optionen = {}, QWidget* parent = nullptr);
+    ~_Cell() override;
 
     // The list built the cell again with `zellText`: takes it over unless it is the
     // answer to the user's own typing (see above).
     void setZellText(const QString& zellText);
     void setOnChanged(Melden onChanged) { onChanged_ = std::move(onChanged); }
     void setPlatzhalter(const QString& platzhalter);
+    QString platzhalter() const { return optionen_.platzhalter; }
 
     // Reports the text when it differs from the value last given (commit-on-leave).
     void _uebernehmen();
@@ -60,9 +68,12 @@ public:
     bool editiert() const { return editiert_; }
     // The cell's field is its window's focus widget.
     bool hatFokus() const;
+    // The field; a one-line cell makes it here if it has none yet.
     QWidget* editor() const;
-    QLineEdit* zeile() const { return zeile_; }
+    QLineEdit* zeile() const;
     QPlainTextEdit* mehrzeilen() const { return mehrzeilen_; }
+    // The cell has made its field (see above).
+    bool hatEditor() const { return zeile_ || mehrzeilen_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -73,13 +84,27 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
 
 private:
     void getippt();
     void textSetzen(const QString& text);
     void hoeheAnpassen();
     void feldPlatzieren();
+    QRect feldRechteck() const;
     int zeilenHoehe() const;
+    QFont feldSchrift() const;
+    QLineEdit* zeileMachen(Qt::FocusReason grund = Qt::OtherFocusReason);
+    void zeileEinrichten(QLineEdit* zeile);
+    void textMalen(QPainter& p);
+    // Hands a mouse event that reached the cell to its field, made for it if need be.
+    void anFeld(QMouseEvent* e);
 
     Melden onChanged_;
     Optionen optionen_;
@@ -89,6 +114,14 @@ private:
     bool autofocusErledigt_ = false;
     QLineEdit* zeile_ = nullptr;
     QPlainTextEdit* mehrzeilen_ = nullptr;
+    // Until the field is made: its text, where its cursor would stand (a text set from
+    // the list puts it at the end, as the field does), and the text laid out for paint.
+    QString text_;
+    bool cursorAmEnde_ = false;
+    bool feldDruck_ = false;
+    mutable int zeilenHoehe_ = -1;  // a press went to the field; its moves and release follow
+    struct Satz;
+    std::unique_ptr<Satz> satz_;
 };
 
 }  // namespace kulisso

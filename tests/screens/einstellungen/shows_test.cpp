@@ -142,7 +142,10 @@ TEST_F(EsShows, ProductionFoldersFollowTheSwitchTheChosenRootAndShowTheFolder) {
     EXPECT_TRUE(QFileInfo(wurzel).isDir());
     EXPECT_TRUE(geoeffnet.first().endsWith(QStringLiteral("neu/tief"))) << geoeffnet.first().toStdString();
 
-    // A failed write shows in red until a later one succeeds.
+    // A failed write shows in red until a later one succeeds. The folder's own writes
+    // (the root was just chosen) end first, or one of them would clear the error.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state()._ordnerLaeuft && state()._ordnerOffen == 0; }, 30000));
+    ruhe();
     state().ordnerFehler = QStringLiteral("Datenträger voll");
     state().notifyListeners();
     ruhe();

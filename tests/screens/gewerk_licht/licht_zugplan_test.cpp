@@ -6,6 +6,7 @@
 #include "gemeinsam/warten.h"
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
+#include "providers/app_state_fixture_ops.h"
 #include "providers/hilfen.h"
 #include "screens/gewerk/licht_zugplan.h"
 #include "utils/licht/zugplan.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QLineEdit>
@@ -75,6 +77,95 @@ TEST_F(ZugplanTest, WeitereOrteListeUndOrtAufEinenZug) {
     p().fixtures[2].position = "E1";
     state->notifyListeners();
     ASSERT_TRUE(warteBis([&] { return !v->weitereOrte()->isVisible(); }));
+}
+
+// An edit of one fixture says so, and the view shows it by laying out only what holds
+// that fixture: after each edit the drawing and the further places are as a view built
+// afresh shows them, and a new name repaints its label, not the whole drawing.
+TEST_F(ZugplanTest, EinTeilGeaendertWieFrischGebaut) {
+    p().zuege.clear();
+    p().fixtures.clear();
+    for (const QString name : {"E1", "E2", "E3"}) {
+        Zug z;
+        z.name = name;
+        p().zuege << z;
+    }
+    for (int i = 0; i < 9; ++i) {
+        Fixture f = teil(QStringLiteral("t%1").arg(i), QString::number(i + 1), "Profil", p().zuege[i % 3].name);
+        f.seite = i % 2 ? "L" : "R";
+        f.abstand = 0.5 + i * 0.4;
+        p().fixtures << f;
+    }
+    p().fixtures << teil("w", "20", "Floor", "Balkon");
+    auto* v = oeffnen(1200);
+    ASSERT_TRUE(warteBis([&] { return v->zeichnung()->punkt("t0").has_value(); }));
+    QList<Aenderung> notizen;
+    QObject::connect(state.get(), &AppState::changed, v, [&](const Aenderung& a) { notizen << a; });
+    QRect gemalt;
+    struct Filter : QObject {
+        QRect* r;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) *r |= static_cast<QPaintEvent*>(e)->rect();
+            return false;
+        }
+    } filter;
+    filter.r = &gemalt;
+    v->zeichnung()->installEventFilter(&filter);
+
+    const auto wieFrisch = [&](const char* schritt) {
+        SCOPED_TRACE(schritt);
+        QCoreApplication::processEvents();
+        auto frisch = std::make_unique<_ZugplanView>(*state);
+        frisch->resize(v->size());
+        frisch->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return frisch->zeichnung()->width() == v->zeichnung()->width(); }));
+        QCoreApplication::processEvents();
+        for (const Fixture& f : p().fixtures) {
+            EXPECT_EQ(v->zeichnung()->punkt(f.id), frisch->zeichnung()->punkt(f.id)) << f.id.toStdString();
+            EXPECT_EQ(v->zeichnung()->reihe(f.id), frisch->zeichnung()->reihe(f.id)) << f.id.toStdString();
+        }
+        for (const Zug& z : p().zuege) {
+            EXPECT_EQ(v->zeichnung()->namensSchild(z.id), frisch->zeichnung()->namensSchild(z.id));
+            EXPECT_EQ(v->zeichnung()->zeileY(z.id), frisch->zeichnung()->zeileY(z.id));
+        }
+        EXPECT_EQ(v->zeichnung()->height(), frisch->zeichnung()->height());
+        EXPECT_EQ(v->weitereOrte()->isHidden(), frisch->weitereOrte()->isHidden());
+    };
+    namespace ops = AppStateFixtureOps;
+    // A longer name: only its label changes, and only there is painted again.
+    notizen.clear();
+    gemalt = QRect();
+    ops::updateFixture(*state, "t3", {.name = QStringLiteral("Profil mit einem langen Namen")});
+    ASSERT_EQ(notizen.size(), 1);
+    EXPECT_FALSE(notizen[0].ganz(Aenderung::Produktion));
+    EXPECT_EQ(notizen[0].ids(Aenderung::Produktion), QSet<QString>{"t3"});
+    ASSERT_TRUE(warteBis([&] { return !gemalt.isEmpty(); }));
+    EXPECT_LT(gemalt.height(), 120);
+    wieFrisch("Name");
+    // Slid along its bar, then hung on another bar by its place, then on no bar.
+    ops::fixturePlatzSetzen(*state, "t3", {.seite = QStringLiteral("L"), .abstand = 6.5});
+    EXPECT_EQ(notizen.last().ids(Aenderung::Produktion), QSet<QString>{"t3"});
+    wieFrisch("Platz");
+    ops::updateFixture(*state, "t3", {.position = QStringLiteral("E2")});
+    wieFrisch("anderer Zug");
+    ops::updateFixture(*state, "t3", {.position = QStringLiteral("Portal")});
+    wieFrisch("weiterer Ort");
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("t3") != nullptr || !v->weitereOrte()->isVisible(); }));
+    // A further place's row shows its new name; emptied of everything, it leaves the list.
+    ops::updateFixture(*state, "w", {.name = QStringLiteral("Boden")});
+    if (_WeiterOrtZeile* z = v->weiterZeile("w")) EXPECT_EQ(z->name()->text(), u"Boden");
+    ops::updateFixture(*state, "w", {.channel = QString(), .name = QString(), .position = QString()});
+    wieFrisch("leer");
+    ASSERT_TRUE(warteBis([&] { return v->weiterZeile("w") == nullptr; }));
+    ops::updateFixture(*state, "t3", {.position = QStringLiteral("E1")});
+    wieFrisch("zurueck");
+    // Labels placed at other widths, then at this one again.
+    for (const int breite : {1000, 1500, 1200}) {
+        fenster->resize(breite, 700);
+        ASSERT_TRUE(warteBis([&] { return v->width() == breite; }));
+        wieFrisch("Breite");
+    }
 }
 
 TEST_F(ZugplanTest, SchmalerBereichRolltEineTabelleVon640) {

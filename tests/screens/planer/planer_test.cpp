@@ -9,6 +9,7 @@
 #include "gemeinsam/warten.h"
 
 #include "../../utils/austausch/fixtures.h"
+#include "providers/app_state_media_lists.h"
 #include "providers/app_state_nummern.h"
 #include "providers/produktion_suche.h"
 #include "views/kleine_ansichten.h"
@@ -390,6 +391,26 @@ TEST_F(PlanerTest, TitelUeberlebtBenachrichtigung) {
     karte("c3")->nummerFeld()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(state()->findCue("c2")->cue->title, "Mond");
+}
+
+// A sound cue's card shows the length of the Audio Mark entry it hangs on: a length
+// measured there, and taken back, reaches the card.
+TEST_F(PlanerTest, GemesseneLaengeErreichtDieKarte) {
+    TimelineEntry e;
+    e.type = "audio";
+    e.cueId = "a12";
+    AppStateMediaListOps::addTimelineEntry(*state(), e);
+    state()->activeGewerk = "audio";
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return karte("a12") != nullptr; }));
+    EXPECT_FALSE(karte("a12")->zusammenfassungLabel()->text().contains("1:35"));
+    state()->_undoAusgangsstand();
+    AppStateMediaListOps::updateTimelineEntry(*state(), e.id, {.durationMs = 95000});
+    ASSERT_TRUE(karte("a12"));
+    EXPECT_EQ(karte("a12")->zusammenfassungLabel()->text(), "1:35");
+    state()->undo();
+    ASSERT_TRUE(karte("a12"));
+    EXPECT_FALSE(karte("a12")->zusammenfassungLabel()->text().contains("1:35"));
 }
 
 TEST_F(PlanerTest, ZusammenfassungJeGewerk) {

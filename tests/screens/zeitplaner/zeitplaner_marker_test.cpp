@@ -526,8 +526,9 @@ TEST_F(Marker, VerknuepfenUndLoesen) {
 // what a screen built anew from the same state shows: the entries in order, every
 // row's data, the strip's flags. The edits move GOs with their lead-ins (onto another
 // GO's time, into the other segment), move a lead-in alone, add a GO that takes
-// lead-ins over, retype a GO to a heads-up and back, relink a heads-up, delete an
-// entrance with its stand-by, each on a list that is not kept in time order.
+// lead-ins over, retype a GO to a heads-up and back, relink a heads-up, shorten and add
+// a segment, rename the entrance's role, delete an entrance with its stand-by, each on a
+// list that is not kept in time order.
 TEST_F(Marker, NachfuehrenWieNeuGebaut) {
     standardMarker();
     TimeMarker w2 = marke("w2", 120000, "warning", QStringLiteral("A1"));
@@ -572,6 +573,17 @@ TEST_F(Marker, NachfuehrenWieNeuGebaut) {
                  for (TimeMarker& x : ms)
                      if (x.id == u"wl") x.linkCueId = "L2";
              });
+         }},
+        // Entries named by id leave the flags' looks and the counts as they were; a role
+        // named by its id under the same kind does not.
+        {"Segment kürzer", [&] { AppStateMediaListOps::updateTimelineEntry(*state, "A", {.durationMs = 90000}); }},
+        {"Segment angehängt", [&] { AppStateMediaListOps::addTimelineEntry(*state, eintrag("pause", QString(), 20000)); }},
+        {"Rolle umbenannt", [&] { AppStateTextbookOps::updateRole(*state, "r1", {.name = QStringLiteral("Ophelia")}); }},
+        {"Rolle mit ihrer Id gemeldet",
+         [&] {
+             state->currentProduction()->roles[0].name = "Laertes";
+             state->aendern(Aenderung::Produktion, "r1");
+             state->persistAndNotify();
          }},
         {"Auftritt gelöscht", [&] { state->removeTimeMarker("e"); }},
         {"GO gelöscht", [&] { state->removeTimeMarker("gA1"); }},

@@ -93,7 +93,8 @@ TEST_F(AudioMark, DreiMessungenNacheinander) {
 }
 
 // An entry added or measured makes its own card again, and those whose start moved; the
-// other cards stay the same widgets, and every card shows what a fresh screen shows.
+// other cards stay the same widgets, and every card, the strip and the total show what a
+// fresh screen shows, also after the length is taken back and brought again.
 TEST_F(AudioMark, KartenFolgenNurIhremEintrag) {
     const auto karten = [](QWidget* kette) {
         QList<QWidget*> l;
@@ -115,6 +116,8 @@ TEST_F(AudioMark, KartenFolgenNurIhremEintrag) {
         ZeitplanerScreen frisch(*state);
         frisch.sofortAufbauen();
         EXPECT_EQ(texte(screen->kette()), texte(frisch.kette()));
+        EXPECT_EQ(screen->gesamtLabel()->text(), frisch.gesamtLabel()->text());
+        EXPECT_EQ(screen->streifen()->gesamtMs(), frisch.streifen()->gesamtMs());
     };
     const auto a = hinzu(eintrag("pause", QString(), 5000));
     const auto b = hinzu(eintrag("audio", dateien().mp3_2));
@@ -131,18 +134,30 @@ TEST_F(AudioMark, KartenFolgenNurIhremEintrag) {
     EXPECT_EQ(nachHinzu.mid(0, 3), vorher);
     EXPECT_EQ(nachHinzu[3]->objectName(), "karte_" + d.id);
     wieFrisch();
+    state->_undoAusgangsstand();
     screen->_detectDuration(d);
 
     ASSERT_TRUE(warteBis([&] { return imPlan(d.id)->durationMs > 0 && screen->messungenLaufend() == 0; }));
+    const int64_t laenge = imPlan(d.id)->durationMs;
     const QList<QWidget*> gemessen = karten(screen->kette());
     EXPECT_EQ(gemessen.mid(0, 3), vorher);
     EXPECT_NE(gemessen[3], nachHinzu[3]);
+    wieFrisch();
+    // Taken back and brought again: only the measured entry's card follows.
+    state->undo();
+    EXPECT_EQ(imPlan(d.id)->durationMs, 0);
+    EXPECT_EQ(karten(screen->kette()).mid(0, 3), vorher);
+    wieFrisch();
+    state->redo();
+    EXPECT_EQ(imPlan(d.id)->durationMs, laenge);
+    const QList<QWidget*> wieder = karten(screen->kette());
+    EXPECT_EQ(wieder.mid(0, 3), vorher);
     wieFrisch();
 
     // A longer pause moves the starts of the cards after it.
     AppStateMediaListOps::updateTimelineEntry(*state, a.id, {.durationMs = 6000});
     const QList<QWidget*> laenger = karten(screen->kette());
-    for (int i = 0; i < 4; ++i) EXPECT_NE(laenger[i], gemessen[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_NE(laenger[i], wieder[i]) << i;
     wieFrisch();
     // Taken out, and moved to the front: the cards follow the chain's order.
     AppStateMediaListOps::removeTimelineEntry(*state, c.id);

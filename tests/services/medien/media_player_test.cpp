@@ -139,10 +139,14 @@ TEST_F(MediaPlayerTest, NoEventAfterDisposeAndTheCompletionFollows) {
     auto abo = player->aufPosition(position.fn());
     player->oeffnen(dateien().audio, true);
     ASSERT_TRUE(warteBis([&] { return position.werte.size() >= 2; }));
+    const int imAbbau = playerImAbbau();
     auto ende = player->dispose();
     EXPECT_EQ(player->dispose(), ende);
+    // Counted as shutting down until its completion is delivered, once.
+    EXPECT_EQ(playerImAbbau(), imAbbau + 1);
     const auto bisher = position.werte.size();
     ASSERT_TRUE(warteBis([&] { return ende->fertig(); }));
+    EXPECT_EQ(playerImAbbau(), imAbbau);
     EXPECT_FALSE(ende->fehler().has_value());
     QCoreApplication::processEvents();
     EXPECT_EQ(position.werte.size(), bisher);

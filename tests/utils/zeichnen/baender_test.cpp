@@ -16,7 +16,7 @@ namespace {
 // for pixel: no seam where two bands meet, no line painted twice, also at fractional
 // edges, for gradients, pens and pictures, under fractional translations and scales.
 TEST(Baender, WieInEinemStueck) {
-    enum Form { Rechteck, Rund, Kegel, Bild };
+    enum Form { Rechteck, Rund, Rahmen, Kegel, Bild };
     struct Fall {
         Form form;
         QRectF r;
@@ -33,6 +33,12 @@ TEST(Baender, WieInEinemStueck) {
         {Rund, {20, 10, 26, 26}, 6, {0, 0.5}},           // half a line down
         {Rund, {20.3, 10.1, 60, 76}, 9, {0.25, 0.37}},   // a fraction of a line down
         {Rechteck, {20.3, 10.1, 60, 76}, 0, {0.25, 0.37}},
+        {Rund, {0.5, 0.5, 299, 99}, 10, {}},             // a card as tall as the picture
+        {Rund, {40.3, 2.6, 120, 93.1}, 8, {0, 3}},       // a tall one at fractional edges
+        {Rund, {40.3, 2.6, 120, 93.1}, 8, {0.5, 0.37}},  // the same a fraction of a line down
+        {Rahmen, {0.5, 0.5, 299, 99}, 10, {}},           // a card's outline
+        {Rahmen, {40.3, 2.6, 120, 93.1}, 8, {0.5, 0.37}},
+        {Rahmen, {20, 10, 100, 50}, 5, {0, 2}},
         {Rund, {12.3, 3.1, 60, 40}, 9, {0, 0.2}, 1.7},   // zoomed in
         {Rund, {12.3, 3.1, 160, 140}, 9, {3, 1}, 0.6},   // zoomed out
         {Kegel, {150.3, 80.7, 0, 0}, 200, {}},           // a beam fanning up and to the right
@@ -66,6 +72,14 @@ TEST(Baender, WieInEinemStueck) {
                 gebaendert ? rechteckInBaendern(p, f.r) : p.drawRect(f.r);
             } else if (f.form == Rund) {
                 gebaendert ? rundInBaendern(p, f.r, f.radius) : p.drawRoundedRect(f.r, f.radius, f.radius);
+            } else if (f.form == Rahmen) {
+                // Outlines of one and two pixels, in one piece or clipped to the bands.
+                p.setBrush(Qt::NoBrush);
+                for (const double breite : {1.0, 2.0}) {
+                    p.setPen(QPen(QColor(200, 100, 50, 150), breite));
+                    const auto rahmen = [&] { p.drawRoundedRect(f.r, f.radius, f.radius); };
+                    gebaendert ? inBaendern(p, f.r.adjusted(-2, -2, 2, 2), rahmen) : rahmen();
+                }
             } else if (f.form == Bild) {
                 const auto bild = [&] { p.drawImage(f.r.topLeft(), glow); };
                 gebaendert ? inBaendern(p, QRectF(f.r.topLeft(), QSizeF(glow.size())), bild) : bild();

@@ -6,8 +6,11 @@
 
 #include "gemeinsam/warten.h"
 #include "views/ansicht_hilfe.h"
+#include "views/theme.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -174,6 +177,125 @@ TEST_F(ZelleTest, MehrzeiligUndOptionen) {
     auto_.autofocus = true;
     _Cell* zweite = zelle(QStringLiteral("1"), auto_);
     EXPECT_TRUE(zweite->hatFokus());
+}
+
+// A cell paints its text until it makes its field; the field, once made, shows the same
+// pixels, with and without the application's style sheet.
+TEST_F(ZelleTest, GemaltWieMitFeld) {
+    struct Fall {
+        const char* name;
+        QString anfang;
+        QString gesetzt;  // given by the list afterwards (the cursor goes to the end)
+        bool mittig;
+    };
+    const QString lang = QStringLiteral("Ein sehr langer Text, der nicht in die Zelle passt, Ende");
+    const Fall faelle[] = {
+        {"leer mit Hinweis", QString(), QString(), false},
+        {"kurz", QStringLiteral("Degen"), QString(), false},
+        {"kurz gesetzt", QString(), QStringLiteral("Degen"), false},
+        {"lang von Anfang", lang, QString(), false},
+        {"lang gesetzt", QString(), lang, false},
+        {"mittig", QStringLiteral("12"), QString(), true},
+        {"Zeilenumbruch", QStringLiteral("a\nb"), QString(), false},
+    };
+    // Plain, then in both themes as the application applies them (palette, font, style
+    // sheet).
+    const QPalette palette = QApplication::palette();
+    const QFont schrift = QApplication::font();
+    const bool dunkel = AppTheme::dunkel;
+    for (const int thema : {-1, 0, 1}) {
+        if (thema >= 0) AppTheme::anwenden(thema ? AppTheme::dark() : AppTheme::light());
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(std::string(f.name) + (thema < 0 ? "" : thema ? ", dunkel" : ", hell"));
+            _Cell::Optionen o;
+            o.platzhalter = QStringLiteral("Verantwortlich");
+            o.mittig = f.mittig;
+            _Cell* z = zelle(f.anfang, o);
+            if (!f.gesetzt.isEmpty()) z->setZellText(f.gesetzt);
+            ASSERT_FALSE(z->hatEditor());
+            const QImage gemalt = z->grab().toImage();
+            ASSERT_NE(z->zeile(), nullptr);
+            ASSERT_TRUE(z->hatEditor());
+            QCoreApplication::processEvents();
+            const QImage mitFeld = z->grab().toImage();
+            EXPECT_EQ(mitFeld, gemalt);
+            if (mitFeld != gemalt && qEnvironmentVariableIsSet("ZELLE_BILDER")) {
+                gemalt.save(QStringLiteral("/tmp/zelle_%1_%2_gemalt.png").arg(thema).arg(f.name));
+                mitFeld.save(QStringLiteral("/tmp/zelle_%1_%2_feld.png").arg(thema).arg(f.name));
+            }
+            delete z;
+        }
+    }
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(palette);
+    QApplication::setFont(schrift);
+    AppTheme::setMode(dunkel);
+}
+
+// Tab and Shift+Tab go from cell to cell in their order and a click lands in the field
+// where it was made, whether or not the cells have made their fields.
+TEST_F(ZelleTest, TabUndKlickErreichenDasFeld) {
+    fenster->resize(700, 200);
+    _Cell* a = zelle(QStringLiteral("eins"));
+    _Cell* b = zelle(QStringLiteral("zwei"));
+    _Cell* c = zelle(QStringLiteral("drei drei"));
+    b->move(210, 0);
+    c->move(420, 0);
+    auto* danach = new QLineEdit(fenster.get());
+    danach->move(0, 160);
+    danach->show();
+    ablenkung->setFocus(Qt::OtherFocusReason);
+    QWidget::setTabOrder(ablenkung, a);
+    QWidget::setTabOrder(c, danach);
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(ablenkung, Qt::Key_Tab);
+    EXPECT_TRUE(a->hatFokus());
+    EXPECT_FALSE(b->hatEditor());
+    // Tab selects the whole text, as it does in a line edit.
+    EXPECT_EQ(a->zeile()->selectedText(), QStringLiteral("eins"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(b->hatFokus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(c->hatFokus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), danach);
+    QTest::keyClick(danach, Qt::Key_Backtab);
+    EXPECT_TRUE(c->hatFokus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(b->hatFokus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(a->hatFokus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), ablenkung);
+
+    // A click into a cell without a field: the field takes the focus with the cursor
+    // where the click was, and typing reaches the list.
+    _Cell* d = zelle(QStringLiteral("vier"));
+    d->move(0, 60);
+    ASSERT_FALSE(d->hatEditor());
+    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(d->width() - 12, d->height() / 2));
+    ASSERT_TRUE(d->hatFokus());
+    EXPECT_EQ(d->zeile()->cursorPosition(), 4);
+    gemeldet.clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+    EXPECT_EQ(gemeldet, QStringList({"vier!"}));
+    QTest::mouseClick(d->zeile(), Qt::LeftButton, {}, QPoint(1, d->zeile()->height() / 2));
+    EXPECT_EQ(d->zeile()->cursorPosition(), 0);
+
+    // Assistive tools see a cell without its field as a text field with its value, and
+    // its focus action makes the field and gives it the focus.
+    _Cell::Optionen o;
+    o.platzhalter = QStringLiteral("Telefon");
+    _Cell* e = zelle(QStringLiteral("0171"), o);
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(e);
+    ASSERT_NE(zugang, nullptr);
+    EXPECT_EQ(zugang->role(), QAccessible::EditableText);
+    EXPECT_EQ(zugang->text(QAccessible::Value), QStringLiteral("0171"));
+    EXPECT_EQ(zugang->text(QAccessible::Name), QStringLiteral("Telefon"));
+    ASSERT_NE(zugang->actionInterface(), nullptr);
+    zugang->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_TRUE(e->hatFokus());
 }
 
 }  // namespace
