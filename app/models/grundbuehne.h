@@ -115,6 +115,7 @@ struct Grundbuehne {
 
     static Grundbuehne fromJson(const Json& j);
     Json toJson() const;
+    bool operator==(const Grundbuehne&) const = default;
 };
 
 }  // namespace kulisso

@@ -399,8 +399,7 @@ void CueDetailFields::filterZeigen(const Cue& c) {
         k->setText(brand);
         k->setFett(code, /*nachText=*/true);
         k->setKlein(g ? g->name : QString());
-        k->setWeg(true, QStringLiteral("filter-weg-") + QString::number(i),
-                  l.waehle(QStringLiteral("Filter entfernen"), QStringLiteral("Remove filter")));
+        k->setWeg(true, l.waehle(QStringLiteral("Filter entfernen"), QStringLiteral("Remove filter")));
         KartenChip::Aussehen a;
         a.fuellung = mitDeckkraft(punkt, 0.15);
         a.fuellungHover = mitDeckkraft(punkt, 0.25);

@@ -91,23 +91,8 @@ CueRollenZeile::CueRollenZeile(AppState& state, const QString& sceneId, const QS
     neu_->setSchrift(13, true);
     neu_->onKlick = [this] { addingSetzen(true); };
     fl->addWidget(neu_);
-    feldBox_ = new QWidget(flaeche_);
-    auto* hl = new QHBoxLayout(feldBox_);
-    hl->setContentsMargins(0, 0, 0, 0);
-    hl->setSpacing(0);
-    feld_ = new QLineEdit(feldBox_);
-    feld_->setObjectName(QStringLiteral("cue-rolle-neu-feld"));
-    feld_->setFixedSize(140, 28);
-    connect(feld_, &QLineEdit::returnPressed, this, [this] { _anlegen(feld_->text()); });
-    hl->addWidget(feld_);
-    feldWeg_ = new QToolButton(feldBox_);
-    feldWeg_->setObjectName(QStringLiteral("cue-rolle-neu-weg"));
-    feldWeg_->setAutoRaise(true);
-    feldWeg_->setIcon(alsQIcon(ic::close, AppTheme::aktuell().textLeise, 14));
-    connect(feldWeg_, &QToolButton::clicked, this, [this] { addingSetzen(false); });
-    hl->addWidget(feldWeg_);
-    fl->addWidget(feldBox_);
-    addingSetzen(false);
+    // The name field and its "×" are made when first asked for (see `addingSetzen`).
+
 
     folgen(&state_, &AppState::changed);
     sofortAufbauen();
@@ -115,6 +100,27 @@ CueRollenZeile::CueRollenZeile(AppState& state, const QString& sceneId, const QS
 
 void CueRollenZeile::addingSetzen(bool an) {
     adding_ = an;
+    if (!an && !feldBox_) return;
+    if (!feldBox_) {
+        feldBox_ = new QWidget(flaeche_);
+        auto* hl = new QHBoxLayout(feldBox_);
+        hl->setContentsMargins(0, 0, 0, 0);
+        hl->setSpacing(0);
+        feld_ = new QLineEdit(feldBox_);
+        feld_->setObjectName(QStringLiteral("cue-rolle-neu-feld"));
+        feld_->setFixedSize(140, 28);
+        feld_->setPlaceholderText(
+            AppLocalizations::of(this).waehle(QStringLiteral("Name der Rolle"), QStringLiteral("Role name")));
+        connect(feld_, &QLineEdit::returnPressed, this, [this] { _anlegen(feld_->text()); });
+        hl->addWidget(feld_);
+        feldWeg_ = new QToolButton(feldBox_);
+        feldWeg_->setObjectName(QStringLiteral("cue-rolle-neu-weg"));
+        feldWeg_->setAutoRaise(true);
+        feldWeg_->setIcon(alsQIcon(ic::close, AppTheme::aktuell().textLeise, 14));
+        connect(feldWeg_, &QToolButton::clicked, this, [this] { addingSetzen(false); });
+        hl->addWidget(feldWeg_);
+        flaeche_->layout()->addWidget(feldBox_);
+    }
     if (!an) feld_->clear();
     neu_->setVisible(!an);
     feldBox_->setVisible(an);
@@ -130,7 +136,11 @@ void CueRollenZeile::_anlegen(const QString& name) {
 void CueRollenZeile::aufbauen() {
     const Production* p = state_.currentProduction();
     const auto ort = state_.findCue(cueId_);
-    setVisible(p && ort);
+    // Not shown before its parent is: it comes with it, laid out once at its width.
+    if (!p || !ort) hide();
+    else if (isHidden() && (testAttribute(Qt::WA_WState_ExplicitShowHide) || !parentWidget() ||
+                            parentWidget()->isVisible()))
+        show();
     if (!p || !ort) return;
     const Cue& c = *ort->cue;
     const AppLocalizations& l = AppLocalizations::of(this);
@@ -169,10 +179,10 @@ void CueRollenZeile::aufbauen() {
         auto* k = new KartenChip(flaeche_);
         k->setSchrift(13, true);
         fl->removeWidget(neu_);
-        fl->removeWidget(feldBox_);
+        if (feldBox_) fl->removeWidget(feldBox_);
         fl->addWidget(k);
         fl->addWidget(neu_);
-        fl->addWidget(feldBox_);
+        if (feldBox_) fl->addWidget(feldBox_);
         chips_.append(k);
     }
     AppState* state = &state_;
@@ -205,7 +215,7 @@ void CueRollenZeile::aufbauen() {
     a.text = AppTheme::aktuell().textLeise;
     a.textHover = farben::akzent;
     neu_->setAussehen(a);
-    feld_->setPlaceholderText(l.waehle(QStringLiteral("Name der Rolle"), QStringLiteral("Role name")));
+    if (feld_) feld_->setPlaceholderText(l.waehle(QStringLiteral("Name der Rolle"), QStringLiteral("Role name")));
 }
 
 }  // namespace kulisso

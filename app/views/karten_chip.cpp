@@ -4,13 +4,18 @@
 
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QHash>
+#include <QHelpEvent>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTimerEvent>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kulisso {
 
@@ -21,51 +26,63 @@ constexpr int kChipRandX = 9;
 constexpr int kChipWeg = 16;
 constexpr int kChipLuecke = 5;
 
-// The "×" of a chip: a small dark circle that takes its own click.
-class ChipWegKnopf : public QWidget {
-public:
-    explicit ChipWegKnopf(KartenChip* chip) : QWidget(chip), chip_(chip) {
-        setCursor(Qt::PointingHandCursor);
-        setFixedSize(kChipWeg, kChipWeg);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        // Dozens of these stand on an open card: drawn once per look, then copied.
-        const bool hover = underMouse();
-        const qreal dpr = devicePixelRatioF();
-        const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(width());
-        QPixmap bild;
-        if (!QPixmapCache::find(key, &bild)) {
-            bild = QPixmap(size() * dpr);
-            bild.setDevicePixelRatio(dpr);
-            bild.fill(Qt::transparent);
-            QPainter p(&bild);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
-            p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-            p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
-            const QRectF r = QRectF(rect()).adjusted(5, 5, -5, -5);
-            p.drawLine(r.topLeft(), r.bottomRight());
-            p.drawLine(r.topRight(), r.bottomLeft());
-            p.end();
-            QPixmapCache::insert(key, bild);
-        }
-        QPainter p(this);
-        p.drawPixmap(0, 0, bild);
-    }
-    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        e->accept();
-        if (rect().contains(e->position().toPoint()) && chip_->onWeg) chip_->onWeg();
-    }
-    void enterEvent(QEnterEvent*) override { update(); }
-    void leaveEvent(QEvent*) override { update(); }
-
-private:
-    KartenChip* chip_;
+// The "×" of a chip: a small dark circle with a white cross, darker under the pointer;
+// drawn once per look and put over the chip's picture.
+// Text measures of the chips' fonts: an open card measures the same tags, roles and
+// filters at every opening, and shaping a text costs more than the rest of a chip.
+// `f` is the font made by `schrift(px, gewicht)`.
+struct MassSchluessel {
+    int px;
+    int gewicht;
+    int hoechstens;
+    QString text;
+    bool operator==(const MassSchluessel&) const = default;
 };
+size_t qHash(const MassSchluessel& k, size_t seed = 0) { return qHashMulti(seed, k.px, k.gewicht, k.hoechstens, k.text); }
+
+constexpr int kHoechstensGemessen = 4096;
+
+int breite(const QFont& f, qreal px, int gewicht, const QString& text) {
+    static QHash<MassSchluessel, int> gemessen;
+    const MassSchluessel k{int(std::lround(px * 100)), gewicht, 0, text};
+    if (const auto it = gemessen.constFind(k); it != gemessen.constEnd()) return *it;
+    if (gemessen.size() >= kHoechstensGemessen) gemessen.clear();
+    const int b = QFontMetrics(f).horizontalAdvance(text);
+    gemessen.insert(k, b);
+    return b;
+}
+
+QString gekuerzt(const QFont& f, qreal px, int gewicht, const QString& text, int hoechstens) {
+    static QHash<MassSchluessel, QString> gekuerzt;
+    const MassSchluessel k{int(std::lround(px * 100)), gewicht, hoechstens, text};
+    if (const auto it = gekuerzt.constFind(k); it != gekuerzt.constEnd()) return *it;
+    if (gekuerzt.size() >= kHoechstensGemessen) gekuerzt.clear();
+    const QString t = QFontMetrics(f).elidedText(text, Qt::ElideRight, hoechstens);
+    gekuerzt.insert(k, t);
+    return t;
+}
+
+QPixmap wegBild(bool hover, qreal dpr) {
+    const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(kChipWeg);
+    QPixmap bild;
+    if (QPixmapCache::find(key, &bild)) return bild;
+    bild = QPixmap(QSize(kChipWeg, kChipWeg) * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
+    const QRectF ort(0, 0, kChipWeg, kChipWeg);
+    p.drawEllipse(ort.adjusted(1, 1, -1, -1));
+    p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
+    const QRectF r = ort.adjusted(5, 5, -5, -5);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+    p.end();
+    QPixmapCache::insert(key, bild);
+    return bild;
+}
 
 }  // namespace
 
@@ -126,17 +143,11 @@ void KartenChip::setKlein(const QString& klein) {
     neuMalen();
 }
 
-void KartenChip::setWeg(bool weg, const QString& wegName, const QString& wegTip) {
-    if (weg == weg_ && (!wegKnopf_ || (wegKnopf_->objectName() == wegName && wegKnopf_->toolTip() == wegTip))) return;
-    const bool geaendert = weg != weg_;
+void KartenChip::setWeg(bool weg, const QString& wegTip) {
+    wegTip_ = wegTip;
+    if (weg == weg_) return;
     weg_ = weg;
-    if (weg && !wegKnopf_) wegKnopf_ = new ChipWegKnopf(this);
-    if (wegKnopf_) {
-        wegKnopf_->setVisible(weg);
-        wegKnopf_->setObjectName(wegName);
-        wegKnopf_->setToolTip(wegTip);
-    }
-    if (!geaendert) return;
+    wegHover_ = false;
     hint_ = QSize();
     updateGeometry();
     neuMalen();
@@ -190,8 +201,8 @@ void KartenChip::setSchrift(qreal px, bool halbfett) {
 
 QString KartenChip::gezeigterText() const {
     if (hoechstens_ <= 0) return text_;
-    QFont f = schrift(px_, halbfett_ ? QFont::DemiBold : QFont::Normal);
-    return QFontMetrics(f).elidedText(text_, Qt::ElideRight, hoechstens_);
+    const QFont f = schrift(px_, halbfett_ ? QFont::DemiBold : QFont::Normal);
+    return gekuerzt(f, px_, halbfett_ ? QFont::DemiBold : QFont::Normal, text_, hoechstens_);
 }
 
 int KartenChip::innenBreite() const {
@@ -207,9 +218,10 @@ int KartenChip::innenBreite() const {
     if (marke_) teil(int(px_));
     if (icon_) teil(int(px_ + 3));
     if (punkt_) teil(10);
-    if (!fett_.isEmpty()) teil(QFontMetrics(fett).horizontalAdvance(fett_));
-    if (!text_.isEmpty()) teil(QFontMetrics(f).horizontalAdvance(gezeigterText()));
-    if (!klein_.isEmpty()) teil(QFontMetrics(klein).horizontalAdvance(klein_));
+    if (!fett_.isEmpty()) teil(breite(fett, px_, QFont::Bold, fett_));
+    if (!text_.isEmpty())
+        teil(breite(f, px_, halbfett_ ? QFont::DemiBold : QFont::Normal, gezeigterText()));
+    if (!klein_.isEmpty()) teil(breite(klein, px_ - 2, QFont::Normal, klein_));
     if (weg_) teil(kChipWeg);
     return b;
 }
@@ -227,7 +239,6 @@ QRect KartenChip::wegRect() const {
 
 void KartenChip::resizeEvent(QResizeEvent* e) {
     if (e) QWidget::resizeEvent(e);
-    if (wegKnopf_) wegKnopf_->setGeometry(wegRect());
     if (marke_) marke_->setGeometry(kChipRandX, 0, int(px_), height());
 }
 
@@ -254,6 +265,7 @@ void KartenChip::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawPixmap(0, 0, bild);
+    if (weg_) p.drawPixmap(wegRect().topLeft(), wegBild(wegHover_, dpr));
 }
 
 void KartenChip::neuMalen() {
@@ -262,23 +274,43 @@ void KartenChip::neuMalen() {
 }
 
 QString KartenChip::lookSchluessel(qreal dpr) const {
-    QString key = QStringLiteral("kchip|%1x%2|%3|%4|%5|%6|%7|%8|%9")
-                      .arg(width())
-                      .arg(height())
-                      .arg(dpr)
-                      .arg(hover_)
-                      .arg(px_)
-                      .arg(halbfett_)
-                      .arg(fett_, text_)
-                      .arg(hoechstens_);
-    key += QLatin1Char('|') + klein_ + QLatin1Char('|') + QString::number(fettNach_) + QLatin1Char('|') +
-           QString::number(weg_) + QLatin1Char('|') + (marke_ ? QStringLiteral("m") : QString()) + QLatin1Char('|') +
-           (icon_ ? QString::number(int(icon_->code)) : QString()) + iconFarbe_.name(QColor::HexArgb) + QLatin1Char('|') +
-           (punkt_ ? punkt_->name(QColor::HexArgb) : QString());
+    // Built at a chip's first paint, for dozens of chips at each opening of a card:
+    // appended, not formatted.
+    QString key;
+    key.reserve(128 + fett_.size() + text_.size() + klein_.size());
+    const auto zahl = [&key](double v) {
+        key += QString::number(v);
+        key += QLatin1Char('|');
+    };
+    const auto farbe = [&key](const QColor& c) {
+        key += QString::number(c.isValid() ? c.rgba() : 0u, 16);
+        key += QLatin1Char('|');
+    };
+    key += QLatin1String("kchip|");
+    zahl(width());
+    zahl(height());
+    zahl(dpr);
+    zahl(hover_);
+    zahl(px_);
+    zahl(halbfett_);
+    zahl(hoechstens_);
+    zahl(fettNach_);
+    zahl(weg_);
+    zahl(marke_ ? 1 : 0);
+    zahl(icon_ ? int(icon_->code) : -1);
+    farbe(iconFarbe_);
+    farbe(punkt_.value_or(QColor()));
+    zahl(punkt_ ? 1 : 0);
     for (const QColor& c : {aussehen_.fuellung, aussehen_.fuellungHover, aussehen_.rand, aussehen_.randHover,
                             aussehen_.text, aussehen_.textHover})
-        key += QLatin1Char('|') + c.name(QColor::HexArgb);
-    key += QLatin1Char('|') + QString::number(aussehen_.randBreite) + QLatin1Char('|') + QString::number(aussehen_.radius);
+        farbe(c);
+    zahl(aussehen_.randBreite);
+    zahl(aussehen_.radius);
+    // The texts last, each with its length, so no two looks meet in one key.
+    for (const QString* t : {&fett_, &text_, &klein_}) {
+        zahl(double(t->size()));
+        key += *t;
+    }
     return key;
 }
 
@@ -315,18 +347,47 @@ void KartenChip::malen(QPainter& p) const {
         p.drawEllipse(QRectF(x, mitte - 5, 10, 10));
         x += 10;
     }
-    const auto schreiben = [&](const QFont& f, const QString& s, const QColor& farbe) {
+    const auto schreiben = [&](qreal groesse, QFont::Weight gewicht, const QString& s, const QColor& farbe) {
+        const QFont f = schrift(groesse, gewicht);
         vor();
         p.setFont(f);
         p.setPen(farbe);
-        const int w = QFontMetrics(f).horizontalAdvance(s);
+        const int w = breite(f, groesse, gewicht, s);
         p.drawText(QRectF(x, 0, w + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, s);
         x += w;
     };
-    if (!fett_.isEmpty() && !fettNach_) schreiben(schrift(px_, QFont::Bold), fett_, textFarbe);
-    if (!text_.isEmpty()) schreiben(schrift(px_, halbfett_ ? QFont::DemiBold : QFont::Normal), gezeigterText(), textFarbe);
-    if (!fett_.isEmpty() && fettNach_) schreiben(schrift(px_, QFont::Bold), fett_, textFarbe);
-    if (!klein_.isEmpty()) schreiben(schrift(px_ - 2), klein_, mitDeckkraft(textFarbe, 0.7));
+    if (!fett_.isEmpty() && !fettNach_) schreiben(px_, QFont::Bold, fett_, textFarbe);
+    if (!text_.isEmpty()) schreiben(px_, halbfett_ ? QFont::DemiBold : QFont::Normal, gezeigterText(), textFarbe);
+    if (!fett_.isEmpty() && fettNach_) schreiben(px_, QFont::Bold, fett_, textFarbe);
+    if (!klein_.isEmpty()) schreiben(px_ - 2, QFont::Normal, klein_, mitDeckkraft(textFarbe, 0.7));
+}
+
+bool KartenChip::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave: {
+        const bool drauf = e->type() != QEvent::HoverLeave &&
+                           wegRect().contains(static_cast<QHoverEvent*>(e)->position().toPoint());
+        if (drauf != wegHover_) {
+            wegHover_ = drauf;
+            update(wegRect());
+        }
+        break;
+    }
+    case QEvent::ToolTip: {
+        // The "×" has its own tip; without one the chip's shows.
+        auto* h = static_cast<QHelpEvent*>(e);
+        if (!wegTip_.isEmpty() && wegRect().contains(h->pos())) {
+            QToolTip::showText(h->globalPos(), wegTip_, this, wegRect());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::event(e);
 }
 
 void KartenChip::enterEvent(QEnterEvent* e) {
@@ -346,6 +407,12 @@ void KartenChip::mousePressEvent(QMouseEvent* e) {
         QWidget::mousePressEvent(e);
         return;
     }
+    // The "×" takes its own click, whatever the chip does with one.
+    if (wegRect().contains(e->position().toPoint())) {
+        e->accept();
+        wegGedrueckt_ = true;
+        return;
+    }
     if (!onKlick && !onMenue) {
         // A chip without an action of its own leaves the click to what it stands in.
         e->ignore();
@@ -360,6 +427,12 @@ void KartenChip::mousePressEvent(QMouseEvent* e) {
 void KartenChip::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(e);
+        return;
+    }
+    if (wegGedrueckt_) {
+        e->accept();
+        wegGedrueckt_ = false;
+        if (wegRect().contains(e->position().toPoint()) && onWeg) onWeg();
         return;
     }
     if (!gedrueckt_) {

@@ -41,8 +41,10 @@ public:
     void setFett(const QString& fett, bool nachText = false);
     void setText(const QString& text, int hoechstensBreite = 0);
     void setKlein(const QString& klein);
-    // The "×" at the end; its own object name lets tests and tours find it.
-    void setWeg(bool weg, const QString& wegName = {}, const QString& wegTip = {});
+    // The "×" at the end, painted with the chip (an open card shows dozens: a child
+    // widget each cost more than the chip); it takes its own click and hover and shows
+    // `wegTip` as its tip (none: the chip's).
+    void setWeg(bool weg, const QString& wegTip = {});
     // A small sign before everything else (the lightning of a tag with effects), as a
     // child with its own object name; an empty sign removes it.
     void setMarke(const QString& zeichen, const QString& name = {});
@@ -55,8 +57,6 @@ public:
     bool hatWeg() const { return weg_; }
     // The area of the "×", in the chip's coordinates (empty without one).
     QRect wegRect() const;
-    // The "×" as a child widget, so it can be clicked and found by name.
-    QWidget* wegKnopf() const { return wegKnopf_; }
 
     std::function<void()> onKlick;
     std::function<void()> onWeg;
@@ -66,6 +66,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -90,7 +91,9 @@ private:
     int hoechstens_ = 0;
     QString klein_;
     bool weg_ = false;
-    QWidget* wegKnopf_ = nullptr;
+    QString wegTip_;
+    bool wegHover_ = false;
+    bool wegGedrueckt_ = false;
     QLabel* marke_ = nullptr;
     Aussehen aussehen_;
     qreal px_ = 12;

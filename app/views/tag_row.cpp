@@ -259,20 +259,9 @@ TagRow::TagRow(const QString& sectionId, const QString& sectionLabel, AppState& 
     add_->setCursor(Qt::PointingHandCursor);
     connect(add_, &QPushButton::clicked, this, [this] { addingSetzen(true); });
     al->addWidget(add_);
-    feld_ = new QLineEdit(addBox_);
-    feld_->setObjectName(QStringLiteral("etikett-neu-feld"));
-    feld_->setFixedWidth(130);
-    connect(feld_, &QLineEdit::returnPressed, this, [this] { neuerTag(); });
-    al->addWidget(feld_);
-    feldWeg_ = new QToolButton(addBox_);
-    feldWeg_->setObjectName(QStringLiteral("etikett-neu-weg"));
-    feldWeg_->setAutoRaise(true);
-    feldWeg_->setIcon(alsQIcon(ic::close, AppTheme::aktuell().textLeise, 14));
-    connect(feldWeg_, &QToolButton::clicked, this, [this] { addingSetzen(false); });
-    al->addWidget(feldWeg_);
-    feld_->installEventFilter(this);
+    // The name field and its "×" are made when first asked for: every open card has
+    // a row per tab, and few rows are ever added to.
     fl->addWidget(addBox_);
-    addingSetzen(false);
 
     folgen(&state_, &AppState::changed);
     sofortAufbauen();
@@ -286,6 +275,22 @@ void TagRow::setSectionLabel(const QString& label) {
 
 void TagRow::addingSetzen(bool an) {
     adding_ = an;
+    if (!an && !feld_) return;
+    if (!feld_) {
+        feld_ = new QLineEdit(addBox_);
+        feld_->setObjectName(QStringLiteral("etikett-neu-feld"));
+        feld_->setFixedWidth(130);
+        feld_->setPlaceholderText(
+            AppLocalizations::of(this).waehle(QStringLiteral("Tag-Name…"), QStringLiteral("Tag name…")));
+        connect(feld_, &QLineEdit::returnPressed, this, [this] { neuerTag(); });
+        addBox_->layout()->addWidget(feld_);
+        feldWeg_ = new QToolButton(addBox_);
+        feldWeg_->setObjectName(QStringLiteral("etikett-neu-weg"));
+        feldWeg_->setAutoRaise(true);
+        feldWeg_->setIcon(alsQIcon(ic::close, AppTheme::aktuell().textLeise, 14));
+        connect(feldWeg_, &QToolButton::clicked, this, [this] { addingSetzen(false); });
+        addBox_->layout()->addWidget(feldWeg_);
+    }
     if (!an) feld_->clear();
     add_->setVisible(!an);
     feld_->setVisible(an);
@@ -325,7 +330,7 @@ void TagRow::aufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
     kopf_->setText(sectionLabel_.toUpper());
-    feld_->setPlaceholderText(l.waehle(QStringLiteral("Tag-Name…"), QStringLiteral("Tag name…")));
+    if (feld_) feld_->setPlaceholderText(l.waehle(QStringLiteral("Tag-Name…"), QStringLiteral("Tag name…")));
     const QList<TagDef> tags = state_.visibleTags(sectionId_);
     const bool geraet = sectionId_ == QLatin1String("vi_geraet");
     QStringList fremd;
@@ -375,7 +380,7 @@ void TagRow::aufbauen() {
         tippSetzen(k, tip);
         k->onKlick = [state, sceneId, cueId, sectionId, label] { state->toggleTag(sceneId, cueId, sectionId, label); };
         const bool mitWeg = !istFremd && !geraet;
-        k->setWeg(mitWeg, QStringLiteral("etikett-weg-") + label, QString());
+        k->setWeg(mitWeg);
         k->onWeg = mitWeg ? std::function<void()>([this, label] { _confirmDeleteTag(label); }) : nullptr;
         k->onMenue = istFremd ? std::function<void()>() : std::function<void()>([this, label] { _etikettFenster(label); });
     }

@@ -5,8 +5,8 @@
 // - opening one light cue's card (four tag rows of ten tags, three filters, three
 //   linked cues) in the planner's scrolling list to its first painted frame, against
 //   the same number of plain labels, buttons and line edits in a flow layout and a
-//   widget painting the same plan, put into a scroll area among plain header rows
-//   (one per card of the list) and painted;
+//   widget painting the same plan, in an area as tall as the card's body, put into a
+//   scroll area among plain header rows (one per card of the list) and painted;
 // - one keystroke in the open card's note field (stored at once, the tag effects
 //   derived again, the planner and the card refreshed, the frame painted), against
 //   the same `updateCue` on the same production with no screen attached, and against a
@@ -189,21 +189,31 @@ struct Zahlen {
     int felder = 0;
     int karten = 0;  // cards in the list: the floor's header rows
     QSize buehne;    // the mini stage's plan box
+    int hoehe = 0;   // the body's height: the floor's area takes as much of the list
 };
 Zahlen gezaehlt;
 
+// How many widgets of a kind the body shows (a hidden one is no work for the floor).
+template <typename T>
+int gezeigt(QWidget* koerper) {
+    int n = 0;
+    for (T* w : koerper->findChildren<T*>()) n += w->isVisibleTo(koerper) ? 1 : 0;
+    return n;
+}
+
 Zahlen zaehlen(QWidget* koerper, int karten) {
     Zahlen z;
-    z.labels = int(koerper->findChildren<QLabel*>().size());
-    z.knoepfe = int(koerper->findChildren<QAbstractButton*>().size() + koerper->findChildren<KartenChip*>().size());
-    z.felder = int(koerper->findChildren<QLineEdit*>().size() + koerper->findChildren<QPlainTextEdit*>().size());
+    z.labels = gezeigt<QLabel>(koerper);
+    z.knoepfe = gezeigt<QAbstractButton>(koerper) + gezeigt<KartenChip>(koerper);
+    z.felder = gezeigt<QLineEdit>(koerper) + gezeigt<QPlainTextEdit>(koerper);
     z.karten = karten;
     if (auto* box = koerper->findChild<MiniStageBox*>()) z.buehne = box->size();
+    z.hoehe = koerper->height();
     return z;
 }
 
 const Zahlen& zahlen() {
-    static const Zahlen vorgabe{25, 90, 12, 5, QSize(240, 144)};
+    static const Zahlen vorgabe{25, 90, 12, 5, QSize(240, 144), 680};
     return gezaehlt.labels ? gezaehlt : vorgabe;
 }
 
@@ -267,6 +277,7 @@ void BM_Karte_Oeffnen(benchmark::State& st) {
     st.counters["knoepfe"] = gezaehlt.knoepfe;
     st.counters["felder"] = gezaehlt.felder;
     st.counters["karten"] = gezaehlt.karten;
+    st.counters["hoehe"] = gezaehlt.hoehe;
 }
 BENCHMARK(BM_Karte_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -338,6 +349,9 @@ struct BodenFenster {
             fl->addWidget(*notiz);
         }
         fl->addWidget(new BodenBuehne(umgebung().plan(), z.buehne, flaeche));
+        // As tall as the card's body: the list grows by as much and shows its scroll
+        // bar, as the planner's does when the card opens.
+        flaeche->setMinimumHeight(z.hoehe);
         spalte->insertWidget(1, flaeche);
         return flaeche;
     }
@@ -369,6 +383,7 @@ void BM_Boden_Oeffnen(benchmark::State& st) {
     st.counters["knoepfe"] = z.knoepfe;
     st.counters["felder"] = z.felder;
     st.counters["karten"] = z.karten;
+    st.counters["hoehe"] = z.hoehe;
 }
 BENCHMARK(BM_Boden_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -27,12 +27,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -362,9 +364,8 @@ TEST_F(KartenAnsichtTest, FilterChipsUndPicker) {
     EXPECT_EQ(k0->fett(), "019");
     EXPECT_EQ(k1->text(), "Gam");
     // The unknown one is removed like any other.
-    QWidget* weg = d->findChild<QWidget*>("filter-weg-1");
-    ASSERT_NE(weg, nullptr);
-    QTest::mouseClick(weg, Qt::LeftButton);
+    ASSERT_TRUE(k1->hatWeg());
+    QTest::mouseClick(k1, Qt::LeftButton, {}, k1->wegRect().center());
     ASSERT_EQ(c.filters.size(), 1);
     ASSERT_TRUE(warteBis([&] { return d->findChild<KartenChip*>("filter-1") == nullptr; }));
 
@@ -638,6 +639,46 @@ TEST_F(KartenAnsichtTest, TagDialogWirkungenUndVorschlag) {
     EXPECT_TRUE(d->isVisible());
     QTest::mouseClick(d->findChild<QPushButton*>("etikett-fertig"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return !z->fenster() || !z->fenster()->isVisible(); }));
+}
+
+// The "×" is painted with its chip and takes its own clicks: a click on it removes,
+// a click beside it is the chip's, a press on it released elsewhere does nothing, and
+// it shows its own tip.
+TEST_F(KartenAnsichtTest, ChipWegNimmtSeineEigenenKlicks) {
+    auto* chip = zeigen(new KartenChip(fenster.get()));
+    chip->setText(QStringLiteral("Lee 019"));
+    chip->setToolTip(QStringLiteral("Chip"));
+    int klicks = 0, weg = 0;
+    chip->onKlick = [&] { ++klicks; };
+    chip->onWeg = [&] { ++weg; };
+    EXPECT_TRUE(chip->wegRect().isEmpty());
+    const int ohne = chip->sizeHint().width();
+    chip->setWeg(true, QStringLiteral("Filter entfernen"));
+    ASSERT_TRUE(warteBis([&] { return chip->width() == chip->sizeHint().width(); }));
+    EXPECT_GT(chip->width(), ohne);
+    const QRect r = chip->wegRect();
+    ASSERT_TRUE(chip->rect().contains(r));
+
+    QTest::mouseClick(chip, Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(weg, 1);
+    EXPECT_EQ(klicks, 0);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(4, chip->height() / 2));
+    EXPECT_EQ(weg, 1);
+    EXPECT_EQ(klicks, 1);
+    QTest::mousePress(chip, Qt::LeftButton, {}, r.center());
+    QTest::mouseRelease(chip, Qt::LeftButton, {}, QPoint(4, chip->height() / 2));
+    EXPECT_EQ(weg, 1);
+    EXPECT_EQ(klicks, 1);
+
+    QHelpEvent aufWeg(QEvent::ToolTip, r.center(), chip->mapToGlobal(r.center()));
+    QCoreApplication::sendEvent(chip, &aufWeg);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Filter entfernen"));
+    QToolTip::hideText();
+    chip->setWeg(false);
+    EXPECT_TRUE(chip->wegRect().isEmpty());
+    QTest::mouseClick(chip, Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(weg, 1);
+    EXPECT_EQ(klicks, 2);
 }
 
 TEST_F(KartenAnsichtTest, TagLoeschenFragtErst) {

@@ -490,8 +490,11 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         if (koerper_) {
             koerper_->setObjectName(QStringLiteral("cue-koerper"));
             spalte_->addWidget(koerper_);
-            // Shown now, not by the layout's later show: the frame that paints the
-            // taller card paints the body in it, at its final height.
+            // Placed where the card's layout puts it, then shown now, not by the
+            // layout's later show: showing lays the body out once, at its width, and
+            // the frame that paints the taller card paints the body in it at its
+            // final height.
+            if (width() > 0) koerper_->setGeometry(0, kKopfHoehe, width(), hoehe() - kKopfHoehe);
             koerper_->show();
             // The body grows and shrinks by itself (a tag typed, a chip added): the
             // card follows its height.

@@ -173,39 +173,7 @@ QWidget* PlanerCueKoerper::_buildLeft() {
     details_->setObjectName(QStringLiteral("detail_") + cueId_);
     linksSpalte_->addWidget(details_);
 
-    scZeile_ = new QWidget(w);
-    scZeile_->setObjectName(QStringLiteral("sc-zeile"));
-    auto* sc = new QHBoxLayout(scZeile_);
-    sc->setContentsMargins(0, 0, 0, 0);
-    sc->setSpacing(8);
-    auto* extTeil = new QVBoxLayout;
-    extTeil->setSpacing(2);
-    extLabel_ = new QLabel(scZeile_);
-    extLabel_->setFont(schrift(11));
-    ext_ = new StandFeld(scZeile_);
-    ext_->setObjectName(QStringLiteral("sc-trigger"));
-    connect(ext_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        CueAenderung a;
-        a.extTrigger = t;
-        state_.updateCue(sceneId_, cueId_, a);
-    });
-    extTeil->addWidget(extLabel_);
-    extTeil->addWidget(ext_);
-    sc->addLayout(extTeil, 1);
-    ziel_ = new QComboBox(scZeile_);
-    ziel_->setObjectName(QStringLiteral("sc-ziel"));
-    // Only the user's choice stores; filling and selecting at a rebuild store nothing.
-    connect(ziel_, &QComboBox::activated, this, [this](int i) {
-        const auto ort = state_.findCue(cueId_);
-        if (!ort || i < 0) return;
-        const QString key = ziel_->itemData(i).toString();
-        CueAenderung a;
-        a.extTarget = key == ort->cue->gewerk ? QString() : key;
-        state_.updateCue(sceneId_, cueId_, a);
-    });
-    sc->addWidget(ziel_, 0, Qt::AlignBottom);
-    linksSpalte_->addWidget(scZeile_);
-
+    // The show-control row (`scZeileMachen`) is made when show control is first on.
     verknuepft_ = _buildLinkedCuesSection();
     linksSpalte_->addWidget(verknuepft_);
 
@@ -330,7 +298,7 @@ KartenChip* PlanerCueKoerper::_attachedMarkerChip(const TimeMarker& marker, QWid
                            QStringLiteral("Audio Mark flag (click × to unlink)")));
     AppState* state = &state_;
     const QString id = marker.id;
-    k->setWeg(true, QStringLiteral("am-marke-weg-") + marker.id);
+    k->setWeg(true);
     k->onWeg = [state, id] { state->unlinkTimeMarker(id); };
     return k;
 }
@@ -402,7 +370,7 @@ void PlanerCueKoerper::verknuepftZeigen() {
         const QString sceneId = o.scene->id;
         const QString id = o.cue->id;
         k->onKlick = [state, sceneId, id] { AppStateTextbookOps::jumpToPlanerCue(*state, sceneId, id); };
-        k->setWeg(true, QStringLiteral("verknuepft-weg-") + id);
+        k->setWeg(true);
         k->onWeg = [state, id] { state->detachCueLinks(id); };
         fl->addWidget(k);
     }
@@ -437,13 +405,52 @@ void PlanerCueKoerper::_showLinkCueDialog() {
     if (d) d->setObjectName(QStringLiteral("cue-link-dialog"));
 }
 
+void PlanerCueKoerper::scZeileMachen() {
+    scZeile_ = new QWidget(links_);
+    scZeile_->setObjectName(QStringLiteral("sc-zeile"));
+    auto* sc = new QHBoxLayout(scZeile_);
+    sc->setContentsMargins(0, 0, 0, 0);
+    sc->setSpacing(8);
+    auto* extTeil = new QVBoxLayout;
+    extTeil->setSpacing(2);
+    extLabel_ = new QLabel(scZeile_);
+    extLabel_->setFont(schrift(11));
+    ext_ = new StandFeld(scZeile_);
+    ext_->setObjectName(QStringLiteral("sc-trigger"));
+    connect(ext_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        CueAenderung a;
+        a.extTrigger = t;
+        state_.updateCue(sceneId_, cueId_, a);
+    });
+    extTeil->addWidget(extLabel_);
+    extTeil->addWidget(ext_);
+    sc->addLayout(extTeil, 1);
+    ziel_ = new QComboBox(scZeile_);
+    ziel_->setObjectName(QStringLiteral("sc-ziel"));
+    // Only the user's choice stores; filling and selecting at a rebuild store nothing.
+    connect(ziel_, &QComboBox::activated, this, [this](int i) {
+        const auto ort = state_.findCue(cueId_);
+        if (!ort || i < 0) return;
+        const QString key = ziel_->itemData(i).toString();
+        CueAenderung a;
+        a.extTarget = key == ort->cue->gewerk ? QString() : key;
+        state_.updateCue(sceneId_, cueId_, a);
+    });
+    sc->addWidget(ziel_, 0, Qt::AlignBottom);
+    linksSpalte_->insertWidget(linksSpalte_->indexOf(details_) + 1, scZeile_);
+}
+
 void PlanerCueKoerper::scZeigen() {
     const auto ort = state_.findCue(cueId_);
     if (!ort) return;
     const Cue& c = *ort->cue;
     const AppLocalizations& l = AppLocalizations::of(this);
-    scZeile_->setVisible(state_.scEnabled);
+    if (scZeile_) scZeile_->setVisible(state_.scEnabled);
     if (!state_.scEnabled) return;
+    if (!scZeile_) {
+        scZeileMachen();
+        scZeile_->show();
+    }
     extLabel_->setText(l.waehle(QStringLiteral("Showcontrol-Trigger (GO sendet)"),
                                 QStringLiteral("Showcontrol trigger (GO sends)")));
     ext_->setPlaceholderText(
@@ -538,7 +545,9 @@ void PlanerCueKoerper::tagZeilenZeigen() {
             tl->removeWidget(neu.at(i));
             tl->insertWidget(i, neu.at(i));
         }
-        neu.at(i)->show();
+        // A row made before the body is first shown is shown with it: showing it now
+        // would polish it and lay it out at a width it never has.
+        if (neu.at(i)->isHidden() && isVisible()) neu.at(i)->show();
     }
     tagZeilen_ = neu;
 }

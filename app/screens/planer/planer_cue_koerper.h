@@ -57,6 +57,7 @@ public:
 
     StandFeld* positionFeld() const { return pos_; }
     StandFeld* schildFeld() const { return schild_; }
+    // Null until show control is first switched on.
     StandFeld* triggerFeld() const { return ext_; }
     StandTextFeld* notizFeld() const { return notes_; }
     QWidget* notizAbschnitt() const { return notesSection_; }
@@ -82,6 +83,7 @@ protected:
 
 private:
     void richtungSetzen(int breite) const;
+    void scZeileMachen();
     void scZeigen();
     void gbZeigen();
     void verknuepftZeigen();

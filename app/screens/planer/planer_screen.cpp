@@ -14,6 +14,7 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QApplication>
@@ -73,6 +74,9 @@ PlanerListe::PlanerListe(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
+    // An opened card makes the list taller than the window: its bar comes in, the
+    // whole height of the list.
+    bandLeisteStilen(verticalScrollBar());
     add_ = new QPushButton(viewport());
     add_->setObjectName(QStringLiteral("cue-hinzufuegen"));
     add_->setIcon(alsQIcon(ic::add, AppTheme::aktuell().textLeise, 18));
@@ -164,6 +168,11 @@ void PlanerListe::anordnen() {
 void PlanerListe::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
     anordnen();
+}
+
+void PlanerListe::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::StyleChange) bandLeisteStilen(verticalScrollBar());
 }
 
 bool PlanerListe::viewportEvent(QEvent* e) {

@@ -54,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void scrollContentsBy(int, int) override { anordnen(); }
     bool viewportEvent(QEvent* e) override;

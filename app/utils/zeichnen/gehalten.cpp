@@ -105,6 +105,8 @@ Schluessel& Schluessel::operator<<(const QByteArray& b) {
     return *this;
 }
 
+bool direktMalenAn() { return direkt; }
+
 DirektMalen::DirektMalen() : vorher_(direkt) { direkt = true; }
 DirektMalen::~DirektMalen() { direkt = vorher_; }
 

@@ -49,6 +49,10 @@ private:
     bool vorher_;
 };
 
+// Whether this thread paints everything directly now (a `DirektMalen` lives): for
+// views that keep pictures of their own.
+bool direktMalenAn();
+
 // How many pictures have been made so far (for tests and benchmarks).
 int gehalteneBilderGemacht();
 

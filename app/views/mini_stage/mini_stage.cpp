@@ -4,6 +4,7 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/fliess_layout.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -26,6 +28,51 @@ namespace {
 
 QString msSchluessel(const QString& id, const QString& url) {
     return id + QLatin1Char('#') + QString::number(qHash(url));
+}
+
+// The plan of a mini stage as last painted at a size: the cards of one scene show the
+// same plan, and painting 40 shapes with their outlines and texts costs more than the
+// rest of the card's right column. Kept by value: any change of the plan, its decoded
+// pictures, the size or the pixel ratio paints it anew.
+struct GemalterPlan {
+    std::optional<Grundbuehne> plan;
+    QList<qint64> bilder;  // the decoded pictures painted, by their cache keys
+    QSize groesse;
+    qreal dpr = 1;
+    QImage bild;
+};
+
+QList<qint64> bildSchluessel(const GbBilder& bilder) {
+    QList<qint64> r;
+    for (auto it = bilder.cbegin(); it != bilder.cend(); ++it) r << qHash(it.key()) << it.value().cacheKey();
+    return r;
+}
+
+const QImage& gemalterPlan(const std::optional<Grundbuehne>& plan, const GbBilder& bilder, QSize groesse, qreal dpr) {
+    // A few plans at a few sizes: the open cards of some scenes.
+    static constexpr int kBehalten = 6;
+    static QList<GemalterPlan> gemalt;
+    const QList<qint64> schluessel = bildSchluessel(bilder);
+    for (int i = 0; i < gemalt.size(); ++i) {
+        const GemalterPlan& g = gemalt.at(i);
+        if (g.groesse == groesse && g.dpr == dpr && g.bilder == schluessel && g.plan == plan) {
+            if (i > 0) gemalt.move(i, 0);
+            return gemalt.first().bild;
+        }
+    }
+    GemalterPlan g{plan, schluessel, groesse, dpr, QImage(groesse * dpr, QImage::Format_ARGB32_Premultiplied)};
+    g.bild.setDevicePixelRatio(dpr);
+    g.bild.fill(Qt::transparent);
+    QPainter p(&g.bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)), 6, 6);
+    p.setClipPath(clip);
+    MiniStagePainter(plan ? &*plan : nullptr, bilder).paint(p, QSizeF(groesse));
+    p.end();
+    gemalt.prepend(std::move(g));
+    while (gemalt.size() > kBehalten) gemalt.removeLast();
+    return gemalt.first().bild;
 }
 
 }  // namespace
@@ -264,12 +311,24 @@ void MiniStageBox::paintEvent(QPaintEvent*) {
     ++gemalt_;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 6, 6);
-    p.setClipPath(clip);
     const auto plan = m_.planJetzt();
     const GbBilder bilder = plan ? MiniStageWidget::bilderFuer(*plan) : GbBilder{};
-    MiniStagePainter(plan ? &*plan : nullptr, bilder).paint(p, QSizeF(size()));
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 6, 6);
+    if (direktMalenAn() || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) {
+        p.setClipPath(clip);
+        MiniStagePainter(plan ? &*plan : nullptr, bilder).paint(p, QSizeF(size()));
+    } else {
+        // Put in place in strips: Qt's raster engine hands a taller picture to its
+        // thread pool. The picture holds the rounded corners; the markers are clipped.
+        const QImage& bild = gemalterPlan(plan, bilder, size(), devicePixelRatioF());
+        const qreal dpr = bild.devicePixelRatio();
+        for (int y = 0; y < height(); y += 64) {
+            const int h = std::min(64, height() - y);
+            p.drawImage(QRectF(0, y, width(), h), bild, QRectF(0, y * dpr, width() * dpr, h * dpr));
+        }
+        p.setClipPath(clip);
+    }
     const Cue* c = m_.cue();
     if (!c) return;
     for (const FocusPoint& f : c->focusPoints) {

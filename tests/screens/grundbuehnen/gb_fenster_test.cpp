@@ -14,6 +14,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/mini_stage/mini_stage.h"
 
 #include <QApplication>
@@ -474,6 +475,44 @@ TEST_F(GbFenster, MiniStageFokuspunkte) {
     QTest::keyClick(m, Qt::Key_Delete);
     EXPECT_TRUE(punkte().isEmpty());
     EXPECT_FALSE(m->selectedFp());
+}
+
+// The plan under the markers is kept as a picture shared by the cards of its scene:
+// it looks as painted directly, and a changed plan is painted anew.
+TEST_F(GbFenster, MiniStagePlanBildWieDirektGemalt) {
+    const QString gb = GbOpsF::addGrundbuhne(*s);
+    const QString szene = s->addScene();
+    const QString cue = s->addCue(szene);
+    s->currentProduction()->scenes.last().gbId = gb;
+    Grundbuehne& g = s->currentProduction()->grundbuehnen.last();
+    for (int i = 0; i < 6; ++i) {
+        StageElem e;
+        e.layerId = g.layers.first().id;
+        e.type = i % 2 ? StageElemType::circle : StageElemType::rect;
+        e.x = e.cx = 80.0 + 90 * i;
+        e.y = e.cy = 120.0 + 30 * i;
+        e.w = 70;
+        e.h = 40;
+        e.rx = e.ry = 25;
+        e.rotation = i * 0.3;
+        g.elems << e;
+    }
+    s->addFocusPoint(szene, cue, 0xFF378ADD, 0.02, 0.5);  // cut by the rounded edge
+    auto* m = new MiniStageWidget(*s, szene, cue);
+    std::unique_ptr<QWidget> halter(m);
+    m->resize(260, 200);
+    m->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    const auto gleich = [&] {
+        const QImage gehalten = m->box()->grab().toImage();
+        DirektMalen direkt;
+        return gehalten == m->box()->grab().toImage();
+    };
+    EXPECT_TRUE(gleich());
+    const QImage vorher = m->box()->grab().toImage();
+    s->currentProduction()->grundbuehnen.last().elems[2].x = 300.0;
+    EXPECT_NE(m->box()->grab().toImage(), vorher);
+    EXPECT_TRUE(gleich());
 }
 
 }  // namespace

@@ -143,10 +143,10 @@ TEST_F(CueKarteTest, ShowcontrolZeileUndZielWahl) {
     state()->scEnabled = false;
     PlanerCueKoerper* k = oeffnen("r1");
     ASSERT_NE(k, nullptr);
-    EXPECT_FALSE(k->scZeile()->isVisible());
+    EXPECT_TRUE(!k->scZeile() || !k->scZeile()->isVisible());
     state()->scEnabled = true;
     state()->notifyListeners();
-    ASSERT_TRUE(warteBis([&] { return k->scZeile()->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return k->scZeile() && k->scZeile()->isVisible(); }));
     QComboBox* ziel = k->zielWahl();
     QStringList keys;
     for (int i = 0; i < ziel->count(); ++i) keys << ziel->itemData(i).toString();
@@ -280,12 +280,16 @@ TEST_F(CueKarteTest, BeispielVerknuepfungenMarkenUndSprung) {
     EXPECT_EQ(sektion->findChild<KartenChip*>("tb-marke-" + auftritt)->text(), "Auftritt: Hamlet");
 
     // × on a flag unlinks it; the flag stays in the Audio Mark.
-    QTest::mouseClick(sektion->findChild<QWidget*>("am-marke-weg-" + flaggenId), Qt::LeftButton);
+    auto* flaggenChip = sektion->findChild<KartenChip*>("am-marke-" + flaggenId);
+    ASSERT_NE(flaggenChip, nullptr);
+    QTest::mouseClick(flaggenChip, Qt::LeftButton, {}, flaggenChip->wegRect().center());
     EXPECT_TRUE(p.timeMarkers[0].linkCueId.isEmpty());
     EXPECT_EQ(p.timeMarkers.size(), 3);
 
     // × on A1: A1 leaves the group, LX1 and V1 stay linked.
-    QTest::mouseClick(sektion->findChild<QWidget*>("verknuepft-weg-" + a1), Qt::LeftButton);
+    auto* zuA1 = sektion->findChild<KartenChip*>("verknuepft-" + a1);
+    ASSERT_NE(zuA1, nullptr);
+    QTest::mouseClick(zuA1, Qt::LeftButton, {}, zuA1->wegRect().center());
     EXPECT_TRUE(cue(a1).linkedCueIds.isEmpty());
     EXPECT_EQ(cue(lx).linkedCueIds, QStringList{v1});
     EXPECT_EQ(cue(v1).linkedCueIds, QStringList{lx});
