@@ -6,6 +6,7 @@
 #include "instanz_wache.h"
 #include "kulisso_main.h"
 #include "main_window.h"
+#include "services/medien/mpv_bibliothek.h"
 #include "utils/host/abschluss.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int programmLaufen(const QStringList& argumente, InstanzWache& wache,
 
     MainWindow fenster(DateiOeffner::shared());
     fenster.show();
+    // The media library is opened beside the start, not when the first player is made.
+    mpvBibliothekVorladen();
 
     // The files named on our own command line are the application's to queue.
     KulissoHost host{argumente, fenster.appBote(), fenster.ansicht()};

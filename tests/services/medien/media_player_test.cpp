@@ -5,8 +5,10 @@
 #include "medien_dateien.h"
 #include "providers/beispiel/demo_audio.h"
 #include "services/medien/media_player.h"
+#include "services/medien/mpv_bibliothek.h"
 #include "services/medien/player_guard.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,25 @@ bool ohneWiederholung(const std::vector<T>& werte) {
     for (size_t i = 1; i < werte.size(); ++i)
         if (werte[i] == werte[i - 1]) return false;
     return true;
+}
+
+bool mpvGeladen() {
+    QFile karte(QStringLiteral("/proc/self/maps"));
+    return karte.open(QIODevice::ReadOnly) && karte.readAll().contains("/libmpv.so");
+}
+
+// A program that makes no player never maps libmpv and the two hundred libraries behind
+// it; the first player opens it and plays.
+TEST(MpvBibliothek, ErstDerErstePlayerOeffnetSie) {
+    // Alone in its process (as ctest runs it) nothing has made a player yet.
+    if (::testing::UnitTest::GetInstance()->test_to_run_count() == 1) EXPECT_FALSE(mpvGeladen());
+    auto player = erzeugePlayer();
+    EXPECT_TRUE(mpvGeladen());
+    EXPECT_TRUE(mpvBibliothekLaden());
+    ASSERT_NE(player->handle(), nullptr);
+    auto auftrag = player->oeffnen(MedienDateien::alle().audio, false);
+    ASSERT_TRUE(warteBis([&] { return auftrag->fertig(); }));
+    EXPECT_FALSE(auftrag->fehler().has_value());
 }
 
 TEST_F(MediaPlayerTest, OpenPausedWaitsAtStartAndReportsTheLength) {

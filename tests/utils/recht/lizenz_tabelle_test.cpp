@@ -1,5 +1,5 @@
-// The licence table that the build made, against the binaries it was made from: every
-// library `ldd` names belongs to exactly one entry, every entry's licence comes from the
+// The licence table that the build made, against the binaries it was made from and the
+// library the program opens while it runs: every library `ldd` names belongs to exactly one entry, every entry's licence comes from the
 // reviewed map, and FFmpeg's entry carries its copyright file and licence texts.
 
 #include "utils/recht/drittlizenzen_volltexte.h"
@@ -27,10 +27,11 @@ QJsonArray tabelle() {
     return QJsonDocument::fromJson(f.readAll()).array();
 }
 
-// The file names of the system libraries the binaries load.
+// The file names of the system libraries the binaries load, at start or (libmpv) when
+// first used.
 QSet<QString> lddBibliotheken() {
-    QSet<QString> r;
-    for (const char* b : {KULISSO_TEST_PROGRAMM, KULISSO_TEST_BIBLIOTHEK}) {
+    QSet<QString> r{QFileInfo(QStringLiteral(KULISSO_TEST_GELADEN)).fileName()};
+    for (const char* b : {KULISSO_TEST_PROGRAMM, KULISSO_TEST_BIBLIOTHEK, KULISSO_TEST_GELADEN}) {
         QProcess p;
         p.start(QStringLiteral("ldd"), {QString::fromLocal8Bit(b)});
         EXPECT_TRUE(p.waitForFinished(30000));
