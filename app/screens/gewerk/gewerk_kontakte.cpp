@@ -18,7 +18,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace kulisso {
 
@@ -101,36 +106,26 @@ private:
     bool offen_ = false;
 };
 
-// One contact: token, four cells, delete button.
+// One contact: token, four cells, delete button. The row places its children itself
+// (`resizeEvent`): a list shows a screenful of these rows, and a layout per row cost
+// more in events and passes than the few sums below.
 class KsZeile : public QWidget {
 public:
     KsZeile(AppState& s, QWidget* parent) : QWidget(parent), s_(s) {
-        auto* z = new QHBoxLayout(this);
-        z->setContentsMargins(0, 0, 0, 6);
-        z->setSpacing(0);
-        token_ = new GlyphToken(QStringLiteral("?"), std::nullopt, QColor(kKsPalette[0]), false, 30, this);
-        z->addWidget(token_);
-        z->addSpacing(10);
-        const auto zelle = [&](int anteil, auto setzen) {
+        token_ = new GlyphToken(QStringLiteral("?"), std::nullopt, QColor(kKsPalette[0]), false, kToken, this);
+        const auto zelle = [&](auto setzen) {
             _Cell::Optionen o;
-            auto* c = new _Cell(QString(), [this, setzen](const QString& t) {
+            return new _Cell(QString(), [this, setzen](const QString& t) {
                 AppStateScheduleOps::ContactAenderung a;
                 setzen(a, t);
                 AppStateScheduleOps::updateContact(s_, id_, a);
             }, o, this);
-            z->addWidget(c, anteil);
-            return c;
         };
-        rolle_ = zelle(2, [](auto& a, const QString& t) { a.role = t; });
-        z->addSpacing(8);
-        name_ = zelle(3, [](auto& a, const QString& t) { a.name = t; });
-        z->addSpacing(8);
-        telefon_ = zelle(2, [](auto& a, const QString& t) { a.phone = t; });
-        z->addSpacing(8);
-        notiz_ = zelle(3, [](auto& a, const QString& t) { a.note = t; });
-        z->addSpacing(8);
+        rolle_ = zelle([](auto& a, const QString& t) { a.role = t; });
+        name_ = zelle([](auto& a, const QString& t) { a.name = t; });
+        telefon_ = zelle([](auto& a, const QString& t) { a.phone = t; });
+        notiz_ = zelle([](auto& a, const QString& t) { a.note = t; });
         loeschen_ = _deleteBtn(QString(), [this] { AppStateScheduleOps::deleteContact(s_, id_); }, this);
-        z->addWidget(loeschen_);
         texte();
     }
 
@@ -164,7 +159,39 @@ protected:
         if (e->type() == QEvent::LanguageChange) texte();
     }
 
+    // Token, gap of 10, the cells sharing the width 2 : 3 : 2 : 3 with gaps of 8, gap of
+    // 8, delete button; each centred in the height above the gap of 6 below the row (a
+    // cell taller than that keeps its height from the top), mirrored right to left.
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        const int hoehe = std::max(0, height() - kUnten);
+        const QSize knopf = loeschen_->sizeHint();
+        const int frei = std::max(0, width() - kToken - kNachToken - 4 * kLuecke - knopf.width());
+        const auto setzen = [this](QWidget* w, int x, int breite, int h, int hoehe) {
+            const int y = std::max(0, (hoehe - h) / 2);
+            w->setGeometry(QStyle::visualRect(layoutDirection(), rect(), QRect(x, y, breite, h)));
+        };
+        setzen(token_, 0, kToken, kToken, hoehe);
+        int x = kToken + kNachToken;
+        int vergeben = 0, anteileBisher = 0;
+        const std::pair<_Cell*, int> zellen[] = {{rolle_, 2}, {name_, 3}, {telefon_, 2}, {notiz_, 3}};
+        for (const auto& [zelle, anteil] : zellen) {
+            anteileBisher += anteil;
+            // Rounded on the running sum, so the widths add up to the free width exactly.
+            const int breite = frei * anteileBisher / 10 - vergeben;
+            vergeben += breite;
+            setzen(zelle, x, breite, zelle->height(), hoehe);
+            x += breite + kLuecke;
+        }
+        setzen(loeschen_, x, knopf.width(), knopf.height(), hoehe);
+    }
+
 private:
+    static constexpr int kToken = 30;
+    static constexpr int kNachToken = 10;
+    static constexpr int kLuecke = 8;
+    static constexpr int kUnten = 6;
+
     AppState& s_;
     QString id_;
     GlyphToken* token_;
