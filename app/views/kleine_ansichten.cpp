@@ -250,29 +250,37 @@ void GlyphToken::setFarbe(const QColor& farbe) {
 
 void GlyphToken::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    glyphTokenMalen(p, groesse_, glyph(), icon_, farbe_, active_);
+}
+
+void glyphTokenMalen(QPainter& p, int groesse, const QString& glyph, std::optional<Icon> icon, const QColor& farbe,
+                     bool active) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal radius = 0.26 * groesse_;
+    const QRect kasten(0, 0, groesse, groesse);
+    const QRectF r = QRectF(kasten).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = 0.26 * groesse;
     // The fill in bands: a contact list shows a token per row, and in one piece each
     // would wake the raster engine's fill threads. The outline after it, as one
     // rounded rectangle with both would have drawn it.
     p.setPen(Qt::NoPen);
-    p.setBrush(active_ ? farbe_ : mitDeckkraft(farbe_, 0.14));
+    p.setBrush(active ? farbe : mitDeckkraft(farbe, 0.14));
     rundInBaendern(p, r, radius);
-    if (!active_) {
-        p.setPen(QPen(mitDeckkraft(farbe_, 0.30), 1));
+    if (!active) {
+        p.setPen(QPen(mitDeckkraft(farbe, 0.30), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r, radius, radius);
     }
-    const QColor vorn = active_ ? QColor(Qt::white) : farbe_;
-    if (icon_ && icon_->gueltig()) {
-        zeichneIcon(p, rect(), *icon_, vorn, 0.5 * groesse_);
+    const QColor vorn = active ? QColor(Qt::white) : farbe;
+    if (icon && icon->gueltig()) {
+        zeichneIcon(p, kasten, *icon, vorn, 0.5 * groesse);
     } else {
-        p.setFont(schrift(0.42 * groesse_, QFont::Bold));
+        p.setFont(schrift(0.42 * groesse, QFont::Bold));
         p.setPen(vorn);
-        p.drawText(rect(), Qt::AlignCenter, glyph());
+        p.drawText(kasten, Qt::AlignCenter, glyph);
     }
+    p.restore();
 }
 
 // ---------------------------------------------------------------- CueDot

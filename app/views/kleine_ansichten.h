@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QPainter;
+
 class QLabel;
 
 namespace kulisso {
@@ -141,6 +143,11 @@ private:
     bool active_;
     int groesse_;
 };
+
+// Paints what a `GlyphToken` of `groesse` shows, from the painter's origin: for a row
+// that draws its token itself instead of holding a widget for it.
+void glyphTokenMalen(QPainter& p, int groesse, const QString& glyph, std::optional<Icon> icon, const QColor& farbe,
+                     bool active);
 
 // A filled circle 9 across.
 class CueDot : public QWidget {

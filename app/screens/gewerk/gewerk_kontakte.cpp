@@ -17,8 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace kulisso {
 
@@ -101,77 +107,6 @@ private:
     bool offen_ = false;
 };
 
-// One contact: token, four cells, delete button.
-class KsZeile : public QWidget {
-public:
-    KsZeile(AppState& s, QWidget* parent) : QWidget(parent), s_(s) {
-        auto* z = new QHBoxLayout(this);
-        z->setContentsMargins(0, 0, 0, 6);
-        z->setSpacing(0);
-        token_ = new GlyphToken(QStringLiteral("?"), std::nullopt, QColor(kKsPalette[0]), false, 30, this);
-        z->addWidget(token_);
-        z->addSpacing(10);
-        const auto zelle = [&](int anteil, auto setzen) {
-            _Cell::Optionen o;
-            auto* c = new _Cell(QString(), [this, setzen](const QString& t) {
-                AppStateScheduleOps::ContactAenderung a;
-                setzen(a, t);
-                AppStateScheduleOps::updateContact(s_, id_, a);
-            }, o, this);
-            z->addWidget(c, anteil);
-            return c;
-        };
-        rolle_ = zelle(2, [](auto& a, const QString& t) { a.role = t; });
-        z->addSpacing(8);
-        name_ = zelle(3, [](auto& a, const QString& t) { a.name = t; });
-        z->addSpacing(8);
-        telefon_ = zelle(2, [](auto& a, const QString& t) { a.phone = t; });
-        z->addSpacing(8);
-        notiz_ = zelle(3, [](auto& a, const QString& t) { a.note = t; });
-        z->addSpacing(8);
-        loeschen_ = _deleteBtn(QString(), [this] { AppStateScheduleOps::deleteContact(s_, id_); }, this);
-        z->addWidget(loeschen_);
-        texte();
-    }
-
-    void zeigen(const Contact& c) {
-        id_ = c.id;
-        setObjectName(QStringLiteral("kontakt-") + c.id);
-        rolle_->setObjectName(QStringLiteral("kontakt-role-") + c.id);
-        name_->setObjectName(QStringLiteral("kontakt-name-") + c.id);
-        telefon_->setObjectName(QStringLiteral("kontakt-phone-") + c.id);
-        notiz_->setObjectName(QStringLiteral("kontakt-note-") + c.id);
-        rolle_->setZellText(c.role);
-        name_->setZellText(c.name);
-        telefon_->setZellText(c.phone);
-        notiz_->setZellText(c.note);
-        token_->setText(kontaktGlyphe(c));
-        token_->setFarbe(kontaktFarbe(c.id));
-    }
-
-    void texte() {
-        const AppLocalizations& l = AppLocalizations::of(this);
-        rolle_->setPlatzhalter(l.waehle(QStringLiteral("Funktion (Leitung, Caller …)"), QStringLiteral("Function (head, caller …)")));
-        name_->setPlatzhalter(QStringLiteral("Name"));
-        telefon_->setPlatzhalter(l.waehle(QStringLiteral("Telefon"), QStringLiteral("Phone")));
-        notiz_->setPlatzhalter(l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")));
-        loeschen_->setToolTip(l.waehle(QStringLiteral("Kontakt löschen"), QStringLiteral("Delete contact")));
-    }
-
-protected:
-    void changeEvent(QEvent* e) override {
-        QWidget::changeEvent(e);
-        if (e->type() == QEvent::LanguageChange) texte();
-    }
-
-private:
-    AppState& s_;
-    QString id_;
-    GlyphToken* token_;
-    _Cell *rolle_, *name_, *telefon_, *notiz_;
-    QWidget* loeschen_;
-};
-
 }  // namespace
 
 QColor kontaktFarbe(const QString& id) {
@@ -207,6 +142,105 @@ QList<Contact> hausKandidaten(const QList<Contact>& haus, const QString& gewerk,
     return r;
 }
 
+namespace {
+constexpr int kKzToken = 30;
+constexpr int kKzNachToken = 10;
+constexpr int kKzLuecke = 8;
+constexpr int kKzUnten = 6;
+}  // namespace
+
+KontaktZeile::KontaktZeile(AppState& s, QWidget* parent)
+    : QWidget(parent), s_(s), glyphe_(QStringLiteral("?")), tokenFarbe_(QColor::fromRgba(kKsPalette[0])) {
+    const auto zelle = [&](auto setzen) {
+        _Cell::Optionen o;
+        return new _Cell(QString(), [this, setzen](const QString& t) {
+            AppStateScheduleOps::ContactAenderung a;
+            setzen(a, t);
+            AppStateScheduleOps::updateContact(s_, id_, a);
+        }, o, this);
+    };
+    rolle_ = zelle([](auto& a, const QString& t) { a.role = t; });
+    name_ = zelle([](auto& a, const QString& t) { a.name = t; });
+    telefon_ = zelle([](auto& a, const QString& t) { a.phone = t; });
+    notiz_ = zelle([](auto& a, const QString& t) { a.note = t; });
+    loeschen_ = _deleteBtn(QString(), [this] { AppStateScheduleOps::deleteContact(s_, id_); }, this);
+    texte();
+}
+
+void KontaktZeile::zeigen(const Contact& c) {
+    id_ = c.id;
+    setObjectName(QStringLiteral("kontakt-") + c.id);
+    rolle_->setObjectName(QStringLiteral("kontakt-role-") + c.id);
+    name_->setObjectName(QStringLiteral("kontakt-name-") + c.id);
+    telefon_->setObjectName(QStringLiteral("kontakt-phone-") + c.id);
+    notiz_->setObjectName(QStringLiteral("kontakt-note-") + c.id);
+    rolle_->setZellText(c.role);
+    name_->setZellText(c.name);
+    telefon_->setZellText(c.phone);
+    notiz_->setZellText(c.note);
+    const QString glyphe = kontaktGlyphe(c);
+    const QColor farbe = kontaktFarbe(c.id);
+    if (glyphe != glyphe_ || farbe != tokenFarbe_) {
+        glyphe_ = glyphe;
+        tokenFarbe_ = farbe;
+        update(tokenRechteck());
+    }
+}
+
+void KontaktZeile::texte() {
+    const AppLocalizations& l = AppLocalizations::of(this);
+    rolle_->setPlatzhalter(l.waehle(QStringLiteral("Funktion (Leitung, Caller …)"), QStringLiteral("Function (head, caller …)")));
+    name_->setPlatzhalter(QStringLiteral("Name"));
+    telefon_->setPlatzhalter(l.waehle(QStringLiteral("Telefon"), QStringLiteral("Phone")));
+    notiz_->setPlatzhalter(l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")));
+    loeschen_->setToolTip(l.waehle(QStringLiteral("Kontakt löschen"), QStringLiteral("Delete contact")));
+}
+
+void KontaktZeile::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange) texte();
+}
+
+QRect KontaktZeile::tokenRechteck() const {
+    const int hoehe = std::max(0, height() - kKzUnten);
+    return QStyle::visualRect(layoutDirection(), rect(),
+                              QRect(0, std::max(0, (hoehe - kKzToken) / 2), kKzToken, kKzToken));
+}
+
+// Token, gap of 10, the cells sharing the width 2 : 3 : 2 : 3 with gaps of 8, gap of 8,
+// delete button; each centred in the height above the gap of 6 below the row (a cell
+// taller than that keeps its height from the top), mirrored right to left.
+void KontaktZeile::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int hoehe = std::max(0, height() - kKzUnten);
+    const QSize knopf = loeschen_->sizeHint();
+    const int frei = std::max(0, width() - kKzToken - kKzNachToken - 4 * kKzLuecke - knopf.width());
+    const auto setzen = [this, hoehe](QWidget* w, int x, int breite, int h) {
+        const int y = std::max(0, (hoehe - h) / 2);
+        w->setGeometry(QStyle::visualRect(layoutDirection(), rect(), QRect(x, y, breite, h)));
+    };
+    int x = kKzToken + kKzNachToken;
+    int vergeben = 0, anteileBisher = 0;
+    const std::pair<_Cell*, int> zellen[] = {{rolle_, 2}, {name_, 3}, {telefon_, 2}, {notiz_, 3}};
+    for (const auto& [zelle, anteil] : zellen) {
+        anteileBisher += anteil;
+        // Rounded on the running sum, so the widths add up to the free width exactly.
+        const int breite = frei * anteileBisher / 10 - vergeben;
+        vergeben += breite;
+        setzen(zelle, x, breite, zelle->height());
+        x += breite + kKzLuecke;
+    }
+    setzen(loeschen_, x, knopf.width(), knopf.height());
+}
+
+void KontaktZeile::paintEvent(QPaintEvent* e) {
+    const QRect token = tokenRechteck();
+    if (!e->rect().intersects(token)) return;
+    QPainter p(this);
+    p.translate(token.topLeft());
+    glyphTokenMalen(p, kKzToken, glyphe_, std::nullopt, tokenFarbe_, false);
+}
+
 class _ContactsStrip::Umsetzung {
 public:
     KsKopf* kopf = nullptr;
@@ -240,12 +274,12 @@ _ContactsStrip::_ContactsStrip(AppState& state, QString gewerk, QColor farbe, QW
     // Many contacts scroll inside the strip instead of pushing the page out of the
     // window; only the rows in view are made.
     u_->zeilen = new SichtListe(
-        [this](const SichtListe::Eintrag&) -> QWidget* { return new KsZeile(s_, nullptr); },
+        [this](const SichtListe::Eintrag&) -> QWidget* { return new KontaktZeile(s_, nullptr); },
         [this](QWidget* w, const SichtListe::Eintrag& e) {
             int n = e.zahl;
             for (const Contact& c : std::as_const(u_->kontakte))
                 if (c.id == e.a && n-- == 0) {
-                    static_cast<KsZeile*>(w)->zeigen(c);
+                    static_cast<KontaktZeile*>(w)->zeigen(c);
                     return;
                 }
         },

@@ -17,9 +17,9 @@ class QVBoxLayout;
 namespace kulisso {
 
 class AppState;
-class GlyphToken;
 class Hoverable;
 class PillButton;
+class _Cell;
 struct Contact;
 
 // The token colour of a contact id: one of twelve, from a hash of the id that is the
@@ -31,6 +31,36 @@ QString kontaktGlyphe(const Contact& c);
 // The house contacts offered for the department: empty department or this one, a name
 // or role that is not blank, and none of `kontakte` with the same trimmed name and role.
 QList<Contact> hausKandidaten(const QList<Contact>& haus, const QString& gewerk, const QList<Contact>& kontakte);
+
+// One contact's row in the strip: token, four cells (role, name, phone, note) and the
+// delete button. The row paints its token itself (a screenful of rows would otherwise
+// hold a widget each just to draw a letter) and places its children by hand.
+class KontaktZeile : public QWidget {
+    Q_OBJECT
+public:
+    explicit KontaktZeile(AppState& state, QWidget* parent = nullptr);
+    // Binds the row to the contact and shows it.
+    void zeigen(const Contact& c);
+    // The token's glyph and colour as painted, and where.
+    QString glyphe() const { return glyphe_; }
+    QColor tokenFarbe() const { return tokenFarbe_; }
+    QRect tokenRechteck() const;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void texte();
+
+    AppState& s_;
+    QString id_;
+    QString glyphe_;
+    QColor tokenFarbe_;
+    _Cell *rolle_, *name_, *telefon_, *notiz_;
+    QWidget* loeschen_;
+};
 
 class _ContactsStrip : public StandAnsicht {
     Q_OBJECT

@@ -52,8 +52,21 @@ GekuerzterText::GekuerzterText(const QString& text, const QFont& schrift, int ma
 void GekuerzterText::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
+    vergessen();
     updateGeometry();
     update();
+}
+
+void GekuerzterText::vergessen() {
+    gemesseneBreite_ = -1;
+    gemesseneZeilen_.clear();
+    zeilenHoehe_ = -1;
+    textBreite_ = -1;
+}
+
+void GekuerzterText::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) vergessen();
+    QWidget::changeEvent(e);
 }
 
 void GekuerzterText::setFarbe(const QColor& farbe) {
@@ -62,11 +75,22 @@ void GekuerzterText::setFarbe(const QColor& farbe) {
     update();
 }
 
-int GekuerzterText::zeilenHoehe() const { return qCeil(QFontMetricsF(font()).height() * faktor_); }
+int GekuerzterText::zeilenHoehe() const {
+    if (zeilenHoehe_ < 0) zeilenHoehe_ = qCeil(QFontMetricsF(font()).height() * faktor_);
+    return zeilenHoehe_;
+}
 
 QStringList GekuerzterText::zeilen(int breite) const {
     if (breite <= 0) breite = width();
     breite = qMax(1, breite);
+    if (breite != gemesseneBreite_) {
+        gemesseneZeilen_ = umbrechen(breite);
+        gemesseneBreite_ = breite;
+    }
+    return gemesseneZeilen_;
+}
+
+QStringList GekuerzterText::umbrechen(int breite) const {
     QStringList r;
     QTextLayout satz(text_, font());
     QTextOption o;
@@ -93,8 +117,8 @@ QStringList GekuerzterText::zeilen(int breite) const {
 int GekuerzterText::heightForWidth(int breite) const { return int(zeilen(breite).size()) * zeilenHoehe(); }
 
 QSize GekuerzterText::sizeHint() const {
-    const int b = qCeil(QFontMetricsF(font()).horizontalAdvance(text_)) + 1;
-    return {b, zeilenHoehe()};
+    if (textBreite_ < 0) textBreite_ = qCeil(QFontMetricsF(font()).horizontalAdvance(text_)) + 1;
+    return {textBreite_, zeilenHoehe()};
 }
 
 QSize GekuerzterText::minimumSizeHint() const { return {0, zeilenHoehe()}; }

@@ -49,13 +49,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     int zeilenHoehe() const;
+    QStringList umbrechen(int breite) const;
+    void vergessen();
     QString text_;
     int maxZeilen_;
     qreal faktor_;
     QColor farbe_;
+    // What the text measured last: a layout pass asks for the size hint and the height
+    // at the same width many times over, and the paint asks for the lines once more.
+    // Forgotten when the text or the font changes.
+    mutable int gemesseneBreite_ = -1;
+    mutable QStringList gemesseneZeilen_;
+    mutable int zeilenHoehe_ = -1;
+    mutable int textBreite_ = -1;
 };
 
 }  // namespace kulisso

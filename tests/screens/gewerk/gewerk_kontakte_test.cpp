@@ -54,17 +54,23 @@ TEST_F(GewerkKontakte, ZuErstGeschlossenDannZeilenBearbeitenUndLoeschen) {
     ASSERT_TRUE(warteBis([&] { return zelle("phone", id) != nullptr; }));
     EXPECT_FALSE(leer->isVisible());
     for (const char* f : {"role", "name", "phone", "note"}) EXPECT_EQ(zelle(f, id)->text(), u"") << f;
-    auto* token = streifen()->findChild<QWidget*>("kontakt-" + id)->findChild<GlyphToken*>();
-    EXPECT_EQ(token->glyph(), u"?");
+    auto* token = streifen()->findChild<KontaktZeile*>("kontakt-" + id);
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->glyphe(), u"?");
+    EXPECT_EQ(token->tokenFarbe(), kontaktFarbe(id));
 
     // Every keystroke is stored; the glyph follows the name, else the role.
     zelle("phone", id)->zeile()->setFocus();
     QTest::keyClicks(zelle("phone", id)->zeile(), "0171");
     EXPECT_EQ(kontakte()[0].phone, u"0171");
     QTest::keyClicks(zelle("role", id)->zeile(), "leitung");
-    ASSERT_TRUE(warteBis([&] { return token->glyph() == u"L"; }));
+    ASSERT_TRUE(warteBis([&] { return token->glyphe() == u"L"; }));
     QTest::keyClicks(zelle("name", id)->zeile(), "  anna");
-    ASSERT_TRUE(warteBis([&] { return token->glyph() == u"A"; }));
+    ASSERT_TRUE(warteBis([&] { return token->glyphe() == u"A"; }));
+    // The row paints its token as the token widget paints itself.
+    GlyphToken vorbild(token->glyphe(), std::nullopt, token->tokenFarbe(), false, 30);
+    EXPECT_EQ(token->grab(token->tokenRechteck()).toImage().convertToFormat(QImage::Format_RGB32),
+              vorbild.grab().toImage().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(kontakte()[0].name, u"  anna");
 
     // Two contacts sharing an id: an edit changes the first, a deletion takes both.
