@@ -48,6 +48,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBackingStore>
+#include <QWindow>
 #include <QPaintEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -142,7 +144,7 @@ bool istTextEingabe(const QWidget* w) {
 
 class SeitenBereich::Abbild : public QWidget {
 public:
-    explicit Abbild(QWidget* parent) : QWidget(parent) {
+    explicit Abbild(SeitenBereich* bereich) : QWidget(bereich), bereich_(bereich) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -152,14 +154,12 @@ public:
     qreal deckkraft = 1;
     int versatz = 0;
 
-protected:
+    // One frame into `r` (the widget's coordinates).
     // In bands of lines: Qt's raster engine hands a fill or blend of about a hundred
     // lines or more to its thread pool and waits for it, which at a fade's frame rate
     // costs more in waking threads than the blend itself. Every pixel is the same.
-    void paintEvent(QPaintEvent* e) override {
+    void malen(QPainter& p, const QRect& r) const {
         constexpr int kBand = 64;
-        QPainter p(this);
-        const QRect r = e->rect();
         const qreal dpr = bild.devicePixelRatio();
         for (int y = r.top(); y <= r.bottom(); y += kBand) {
             const QRect band(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y));
@@ -172,6 +172,16 @@ protected:
             p.drawPixmap(QRectF(ziel), bild, quelle);
         }
     }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        bereich_->abbildGemalt(e->region());
+        QPainter p(this);
+        malen(p, e->rect());
+    }
+
+private:
+    SeitenBereich* bereich_;
 };
 
 SeitenBereich::SeitenBereich(QWidget* parent) : QWidget(parent) {
@@ -215,41 +225,126 @@ bool SeitenBereich::seiteVerdeckt() const {
     return false;
 }
 
+// The window's pixels of the page area, when its backing store is an image that holds
+// them; null otherwise.
+QPixmap SeitenBereich::fensterPixel() const {
+    QBackingStore* speicher = window()->backingStore();
+    QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
+    if (!geraet || geraet->devType() != QInternal::Image) return {};
+    const auto* fenster = static_cast<const QImage*>(geraet);
+    const qreal dpr = window()->devicePixelRatio();
+    const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
+    const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+    if (!fenster->rect().contains(pixel)) return {};
+    QPixmap bild = QPixmap::fromImage(fenster->copy(pixel));
+    bild.setDevicePixelRatio(dpr);
+    return bild;
+}
+
 // The page as it stands: the window's own pixels of it when they show it and nothing
 // else, which costs a copy; else the page painted once more into a picture.
 QPixmap SeitenBereich::seitenBild() const {
-    if (fensterZeigtSeite_ && !seiteVerdeckt()) {
-        QBackingStore* speicher = window()->backingStore();
-        QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
-        if (geraet && geraet->devType() == QInternal::Image) {
-            const auto* fenster = static_cast<const QImage*>(geraet);
-            const qreal dpr = window()->devicePixelRatio();
-            const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
-            const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
-            if (fenster->rect().contains(pixel)) {
-                QPixmap bild = QPixmap::fromImage(fenster->copy(pixel));
-                bild.setDevicePixelRatio(dpr);
-                return bild;
-            }
-        }
-    }
+    if (fensterZeigtSeite_ && !seiteVerdeckt())
+        if (QPixmap bild = fensterPixel(); !bild.isNull()) return bild;
     return stapel_->grab();
+}
+
+void SeitenBereich::seiteGewechselt() {
+    // The page shown anew paints itself into the window under the picture, which
+    // lets it through for that one paint and takes the page's pixels as its picture:
+    // the page is painted once, where it is painted anyway.
+    abbildAlt_ = true;
+    if (!abbild_->isVisible() || !window()->backingStore()) return;
+    fangen_ = true;
+    bildSauber_ = false;
+    abbild_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    abbild_->update();
+}
+
+void SeitenBereich::abbildGemalt(const QRegion& region) {
+    if (!fangen_) {
+        // Painted for anything but a frame painted straight into the window: what lies
+        // beneath may have changed since the picture was taken.
+        bildSauber_ = false;
+        return;
+    }
+    fangen_ = false;
+    QPixmap bild;
+    if (region.contains(abbild_->rect()) && !seiteVerdeckt()) bild = fensterPixel();
+    if (bild.isNull()) {
+        bild = stapel_->grab();
+    } else {
+        bildSauber_ = true;
+    }
+    abbild_->bild = bild;
+    abbildAlt_ = false;
+}
+
+// Paints the frame straight into the window's backing store and shows it there, past
+// the widgets' repaint: a frame costs its pixels, not a walk through the window's
+// widgets. Only while the picture lies alone over the page (nothing of the shell over
+// it) and the backing store is one the window shows directly; false otherwise.
+bool SeitenBereich::direktMalen() {
+    if (!abbild_->isVisible() || fangen_ || !abbild_->testAttribute(Qt::WA_OpaquePaintEvent)) return false;
+    QWidget* fenster = window();
+    QBackingStore* speicher = fenster->backingStore();
+    QWindow* nativ = fenster->windowHandle();
+    if (!speicher || !nativ || !nativ->isExposed() || seiteVerdeckt()) return false;
+    const QRect ort(abbild_->mapTo(fenster, QPoint(0, 0)), abbild_->size());
+    const QRegion region(ort);
+    speicher->beginPaint(region);
+    QPaintDevice* geraet = speicher->paintDevice();
+    if (!geraet) {
+        speicher->endPaint();
+        return false;
+    }
+    {
+        QPainter p(geraet);
+        p.setClipRect(ort);
+        p.translate(ort.topLeft());
+        abbild_->malen(p, abbild_->rect());
+    }
+    speicher->endPaint();
+    speicher->flush(region, nativ);
+    return true;
 }
 
 void SeitenBereich::setBlende(qreal t, int richtung) {
     t_ = t;
     richtung_ = richtung;
     if (t <= 0) {
-        // The page itself again, with whatever changed on it meanwhile.
-        abbild_->hide();
+        // The end: the page itself again. When the picture is the page as it stands
+        // (taken from the window's pixels after its last paint, with nothing painted
+        // over the page since but frames), the last frame shows exactly what the page
+        // would paint, and it stays without a repaint; else the page paints anew.
+        const bool sauber = bildSauber_ && !fangen_ && abbild_->isVisible() && !abbildAlt_;
+        if (sauber) {
+            abbild_->deckkraft = 1;
+            abbild_->versatz = 0;
+        }
+        if (sauber && direktMalen()) {
+            stillVerbergen();
+            fensterZeigtSeite_ = true;
+        } else {
+            abbild_->hide();
+        }
         abbild_->bild = QPixmap();
+        abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
         abbildAlt_ = true;
+        fangen_ = false;
+        bildSauber_ = false;
+        return;
+    }
+    if (fangen_) {
+        // Still waiting for the paint that takes the new page's picture.
+        abbild_->update();
         return;
     }
     if (abbildAlt_) {
         abbild_->bild = seitenBild();
         abbildAlt_ = false;
     }
+    if (!abbild_->testAttribute(Qt::WA_OpaquePaintEvent)) abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
     abbild_->deckkraft = 1.0 - t;
     abbild_->versatz = qRound(t * 0.02 * width()) * richtung;
     if (!abbild_->isVisible()) {
@@ -257,8 +352,17 @@ void SeitenBereich::setBlende(qreal t, int richtung) {
         abbild_->setGeometry(rect());
         abbild_->raise();
         abbild_->show();
+        return;  // its first frame comes with the paint its showing asks for
     }
-    abbild_->update();
+    if (!direktMalen()) abbild_->update();
+}
+
+// Hides the picture without asking the page beneath to paint: the window already
+// shows what the page would paint there.
+void SeitenBereich::stillVerbergen() {
+    abbild_->setUpdatesEnabled(false);
+    abbild_->hide();
+    abbild_->setUpdatesEnabled(true);
 }
 
 bool SeitenBereich::umfasst(const QWidget* w) const { return w && stapel_->isAncestorOf(w); }
@@ -268,6 +372,7 @@ void SeitenBereich::resizeEvent(QResizeEvent* e) {
     stapel_->setGeometry(rect());
     abbild_->setGeometry(rect());
     abbildAlt_ = true;
+    bildSauber_ = false;
 }
 
 // ---------------------------------------------------------------- MainShell
@@ -594,11 +699,17 @@ void MainShell::_switchTab(int index) {
     angefragt_ = index;
     vorher_ = sichtbar_;
     state_.setCurrentTab(index);
-    // A switch during a fade starts the fade again; only the last one's end runs.
-    blende_->stop();
+    // A switch during a fade starts the fade again from the page as it stands; only the
+    // last one's end runs. (Setting the values of a stopped animation reports values of
+    // its own, which are no step of the fade.)
+    {
+        const QSignalBlocker still(blende_);
+        blende_->stop();
+        blende_->setStartValue(0.0);
+        blende_->setEndValue(1.0);
+    }
+    if (seiten_->blende() > 0) seiten_->setBlende(0, 0);
     blendeAus_ = true;
-    blende_->setStartValue(0.0);
-    blende_->setEndValue(1.0);
     blende_->start();
 }
 
@@ -618,8 +729,11 @@ void MainShell::blendeFertig() {
     seiten_->seiteGewechselt();
     banner_->setVisible(_gesperrt());
     blendeAus_ = false;
-    blende_->setStartValue(1.0);
-    blende_->setEndValue(0.0);
+    {
+        const QSignalBlocker still(blende_);
+        blende_->setStartValue(1.0);
+        blende_->setEndValue(0.0);
+    }
     blende_->start();
     emit tabGewechselt(sichtbar_);
 }
