@@ -63,6 +63,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <cstring>
 #include <variant>
 
 namespace kulisso {
@@ -150,7 +151,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         hide();
     }
-    QPixmap bild;
+    QImage bild;
     qreal deckkraft = 1;
     int versatz = 0;
 
@@ -169,8 +170,69 @@ public:
             const QRect ziel = band.intersected(QRect(QPoint(versatz, 0), bild.deviceIndependentSize().toSize()));
             if (ziel.isEmpty()) continue;
             const QRectF quelle(QPointF(ziel.topLeft() - QPoint(versatz, 0)) * dpr, QSizeF(ziel.size()) * dpr);
-            p.drawPixmap(QRectF(ziel), bild, quelle);
+            p.drawImage(QRectF(ziel), bild, quelle);
         }
+    }
+
+    // The same frame written into the window's image at `ort` (its coordinates) in one
+    // pass over the pixels, each the page's mixed with the background by the opacity;
+    // false when the image or the picture is of a kind this does not handle.
+    bool mischen(QPaintDevice* geraet, const QRect& ort) const {
+        if (geraet->devType() != QInternal::Image) return false;
+        auto* fenster = static_cast<QImage*>(geraet);
+        const QImage& quelle = bild;
+        const QBrush grundPinsel = palette().window();
+        const auto passt = [](QImage::Format f) {
+            return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+        };
+        // Both kinds hold an opaque pixel alike; the pictures are of opaque pixels.
+        if (!passt(fenster->format()) || !passt(quelle.format()) || grundPinsel.style() != Qt::SolidPattern ||
+            grundPinsel.color().alpha() != 255 ||
+            !qFuzzyCompare(fenster->devicePixelRatio(), quelle.devicePixelRatio()))
+            return false;
+        const qreal dpr = fenster->devicePixelRatio();
+        const QRect pixel(QPointF(QPointF(ort.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+        if (!fenster->rect().contains(pixel)) return false;
+        const int verschoben = qRound(versatz * dpr);
+        const int a = qBound(0, qRound(deckkraft * 256), 256);
+        const QRgb grund = grundPinsel.color().rgba();
+        // In lanes of 16 bits: (page × a + background × (256 − a)) / 256, per channel.
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        using Worte = uint16_t __attribute__((vector_size(32)));
+        Bytes grundBytes;
+        for (int i = 0; i < 16; i += 4) std::memcpy(&grundBytes[i], &grund, 4);
+        const Worte grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
+        const uint16_t anteil = uint16_t(a);
+        // The columns of the picture that land in the frame, and the background around.
+        const int von = std::max(0, verschoben), bis = std::min(pixel.width(), verschoben + quelle.width());
+        for (int y = 0; y < pixel.height(); ++y) {
+            auto* z = reinterpret_cast<QRgb*>(fenster->scanLine(pixel.top() + y)) + pixel.left();
+            if (y >= quelle.height() || von >= bis) {
+                std::fill(z, z + pixel.width(), grund);
+                continue;
+            }
+            const auto* q = reinterpret_cast<const QRgb*>(quelle.constScanLine(y)) + (von - verschoben);
+            std::fill(z, z + von, grund);
+            std::fill(z + bis, z + pixel.width(), grund);
+            QRgb* zz = z + von;
+            const int n = bis - von;
+            int x = 0;
+            for (; x + 4 <= n; x += 4) {
+                Bytes b;
+                std::memcpy(&b, q + x, 16);
+                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+                const Bytes r = __builtin_convertvector(w, Bytes);
+                std::memcpy(zz + x, &r, 16);
+            }
+            for (; x < n; ++x) {
+                Bytes b{};
+                std::memcpy(&b, q + x, 4);
+                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+                const Bytes r = __builtin_convertvector(w, Bytes);
+                std::memcpy(zz + x, &r, 4);
+            }
+        }
+        return true;
     }
 
 protected:
@@ -227,7 +289,7 @@ bool SeitenBereich::seiteVerdeckt() const {
 
 // The window's pixels of the page area, when its backing store is an image that holds
 // them; null otherwise.
-QPixmap SeitenBereich::fensterPixel() const {
+QImage SeitenBereich::fensterPixel() const {
     QBackingStore* speicher = window()->backingStore();
     QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
     if (!geraet || geraet->devType() != QInternal::Image) return {};
@@ -236,17 +298,17 @@ QPixmap SeitenBereich::fensterPixel() const {
     const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
     const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
     if (!fenster->rect().contains(pixel)) return {};
-    QPixmap bild = QPixmap::fromImage(fenster->copy(pixel));
+    QImage bild = fenster->copy(pixel);
     bild.setDevicePixelRatio(dpr);
     return bild;
 }
 
 // The page as it stands: the window's own pixels of it when they show it and nothing
 // else, which costs a copy; else the page painted once more into a picture.
-QPixmap SeitenBereich::seitenBild() const {
+QImage SeitenBereich::seitenBild() const {
     if (fensterZeigtSeite_ && !seiteVerdeckt())
-        if (QPixmap bild = fensterPixel(); !bild.isNull()) return bild;
-    return stapel_->grab();
+        if (QImage bild = fensterPixel(); !bild.isNull()) return bild;
+    return stapel_->grab().toImage();
 }
 
 void SeitenBereich::seiteGewechselt() {
@@ -269,10 +331,10 @@ void SeitenBereich::abbildGemalt(const QRegion& region) {
         return;
     }
     fangen_ = false;
-    QPixmap bild;
+    QImage bild;
     if (region.contains(abbild_->rect()) && !seiteVerdeckt()) bild = fensterPixel();
     if (bild.isNull()) {
-        bild = stapel_->grab();
+        bild = stapel_->grab().toImage();
     } else {
         bildSauber_ = true;
     }
@@ -298,7 +360,7 @@ bool SeitenBereich::direktMalen() {
         speicher->endPaint();
         return false;
     }
-    {
+    if (!abbild_->mischen(geraet, ort)) {
         QPainter p(geraet);
         p.setClipRect(ort);
         p.translate(ort.topLeft());
@@ -328,7 +390,7 @@ void SeitenBereich::setBlende(qreal t, int richtung) {
         } else {
             abbild_->hide();
         }
-        abbild_->bild = QPixmap();
+        abbild_->bild = QImage();
         abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
         abbildAlt_ = true;
         fangen_ = false;

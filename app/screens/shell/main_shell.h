@@ -60,8 +60,8 @@ protected:
 
 private:
     bool seiteVerdeckt() const;
-    QPixmap seitenBild() const;
-    QPixmap fensterPixel() const;
+    QImage seitenBild() const;
+    QImage fensterPixel() const;
     void abbildGemalt(const QRegion& region);
     bool direktMalen();
     void stillVerbergen();
