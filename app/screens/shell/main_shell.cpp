@@ -199,8 +199,10 @@ public:
         // In lanes of 16 bits: (page × a + background × (256 − a)) / 256, per channel.
         using Bytes = uint8_t __attribute__((vector_size(16)));
         using Worte = uint16_t __attribute__((vector_size(32)));
+        using Pixel4 = uint32_t __attribute__((vector_size(16)));
+        const Pixel4 grund4 = {grund, grund, grund, grund};
         Bytes grundBytes;
-        for (int i = 0; i < 16; i += 4) std::memcpy(&grundBytes[i], &grund, 4);
+        std::memcpy(&grundBytes, &grund4, 16);
         const Worte grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
         const uint16_t anteil = uint16_t(a);
         // The columns of the picture that land in the frame, and the background around.
