@@ -289,9 +289,18 @@ bool SeitenBereich::seiteVerdeckt() const {
     return false;
 }
 
+// Whether the window shows its backing store's image alone: a window that also holds
+// views drawn by the graphics card (video) composes them with it on the way to the
+// screen, so its image is not what the screen shows.
+bool SeitenBereich::fensterNurRaster() const {
+    const QWindow* nativ = window()->windowHandle();
+    return nativ && nativ->surfaceType() == QSurface::RasterSurface;
+}
+
 // The window's pixels of the page area, when its backing store is an image that holds
 // them; null otherwise.
 QImage SeitenBereich::fensterPixel() const {
+    if (!fensterNurRaster()) return {};
     QBackingStore* speicher = window()->backingStore();
     QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
     if (!geraet || geraet->devType() != QInternal::Image) return {};
@@ -353,7 +362,7 @@ bool SeitenBereich::direktMalen() {
     QWidget* fenster = window();
     QBackingStore* speicher = fenster->backingStore();
     QWindow* nativ = fenster->windowHandle();
-    if (!speicher || !nativ || !nativ->isExposed() || seiteVerdeckt()) return false;
+    if (!speicher || !nativ || !nativ->isExposed() || !fensterNurRaster() || seiteVerdeckt()) return false;
     const QRect ort(abbild_->mapTo(fenster, QPoint(0, 0)), abbild_->size());
     const QRegion region(ort);
     speicher->beginPaint(region);

@@ -61,6 +61,7 @@ protected:
 private:
     bool seiteVerdeckt() const;
     QImage seitenBild() const;
+    bool fensterNurRaster() const;
     QImage fensterPixel() const;
     void abbildGemalt(const QRegion& region);
     bool direktMalen();
