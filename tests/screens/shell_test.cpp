@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 
+#include <tuple>
+
 using namespace kulisso;
 using namespace kulisso::test;
 
@@ -216,6 +218,23 @@ TEST_F(Shell, NeueSeiteWirdEinmalGemaltUndDasFensterZeigtSie) {
         Zaehler zaehler;
         schild->installEventFilter(&zaehler);
         taste(f.nach);
+        if (!f.aendernWaehrendDerBlende) {
+            // Mid-fade the window holds the block mixed with the background (a machine that
+            // stalls through the fade gives no frame to look at).
+            const auto mitten = [&] {
+                const qreal b = bereich->blende();
+                return shell()->sichtbarerTab() == f.nach && zaehler.n == 1 && b > 0.25 && b < 0.75;
+            };
+            warteBis([&] { return mitten() || (shell()->sichtbarerTab() == f.nach && bereich->blende() == 0); }, 5000);
+            if (mitten()) {
+                const QRgb grund = bereich->palette().window().color().rgb(), block = qRgb(0x22, 0xaa, 0x77);
+                const QRgb p = fensterBild().pixel(30 + 250, 40 + 60);
+                for (const auto& [kanal, g, b] : {std::tuple{qGreen(p), qGreen(grund), qGreen(block)},
+                                                  std::tuple{qBlue(p), qBlue(grund), qBlue(block)}})
+                    EXPECT_TRUE(kanal > std::min(g, b) + 2 && kanal < std::max(g, b) - 2)
+                        << kanal << " between " << g << " and " << b;
+            }
+        }
         if (f.aendernWaehrendDerBlende) {
             // Once the new page shows beneath the picture, its block changes.
             ASSERT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == f.nach && zaehler.n >= 1; }));
