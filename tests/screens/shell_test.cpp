@@ -9,10 +9,13 @@
 #include "views/tab_tabelle.h"
 #include "views/hinweise.h"
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
+
+#include <tuple>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -162,6 +165,91 @@ TEST_F(Shell, BlendeBeginntMitDerSeiteWieSieDasteht) {
         const QImage erstes = bereich->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_LE(maxAbstand(erstes, seite), 1) << "verdeckt " << verdeckt;
         bereich->setBlende(0, 0);
+    }
+}
+
+// The page shown anew is painted once in a switch, into the window beneath the
+// picture; the fade ends on those pixels, and the window then holds the page as it
+// paints itself, with no second paint. A change on the page during the fade is not
+// lost: the page paints again at its end.
+TEST_F(Shell, NeueSeiteWirdEinmalGemaltUndDasFensterZeigtSie) {
+    SeitenBereich* bereich = shell()->seitenBereich();
+    const auto fensterBild = [&] {
+        const auto* geraet = static_cast<const QImage*>(fenster_->backingStore()->paintDevice());
+        const qreal dpr = fenster_->devicePixelRatio();
+        const QRect ort(bereich->stapel()->mapTo(fenster_.get(), QPoint(0, 0)), bereich->stapel()->size());
+        return geraet->copy(QRect((QPointF(ort.topLeft()) * dpr).toPoint(), (QSizeF(ort.size()) * dpr).toSize()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto gleich = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return false;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 1)
+                    return false;
+            }
+        return true;
+    };
+    struct Zaehler : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    };
+    struct Fall {
+        int von, nach;
+        bool aendernWaehrendDerBlende;
+        int malen;  // paints of the new page's block during the switch (at least, after a change)
+    };
+    // Both pages shown once before: the first showing builds a page, which is a change.
+    for (int tab : {2, 4}) {
+        taste(tab);
+        ASSERT_TRUE(zeigt(tab));
+    }
+    for (const Fall& f : {Fall{4, 2, false, 1}, Fall{2, 4, false, 1}, Fall{4, 2, true, 2}}) {
+        taste(f.von);
+        ASSERT_TRUE(zeigt(f.von));
+        auto* schild = new QLabel(QStringLiteral("vorher"), shell()->seite(f.nach));
+        schild->setStyleSheet(QStringLiteral("background: #2a7; color: white;"));
+        schild->setGeometry(30, 40, 500, 120);
+        schild->show();
+        Zaehler zaehler;
+        schild->installEventFilter(&zaehler);
+        taste(f.nach);
+        if (!f.aendernWaehrendDerBlende) {
+            // Mid-fade the window holds the block mixed with the background (a machine that
+            // stalls through the fade gives no frame to look at).
+            const auto mitten = [&] {
+                const qreal b = bereich->blende();
+                return shell()->sichtbarerTab() == f.nach && zaehler.n == 1 && b > 0.25 && b < 0.75;
+            };
+            warteBis([&] { return mitten() || (shell()->sichtbarerTab() == f.nach && bereich->blende() == 0); }, 5000);
+            if (mitten()) {
+                const QRgb grund = bereich->palette().window().color().rgb(), block = qRgb(0x22, 0xaa, 0x77);
+                const QRgb p = fensterBild().pixel(30 + 250, 40 + 60);
+                for (const auto& [kanal, g, b] : {std::tuple{qGreen(p), qGreen(grund), qGreen(block)},
+                                                  std::tuple{qBlue(p), qBlue(grund), qBlue(block)}})
+                    EXPECT_TRUE(kanal > std::min(g, b) + 2 && kanal < std::max(g, b) - 2)
+                        << kanal << " between " << g << " and " << b;
+            }
+        }
+        if (f.aendernWaehrendDerBlende) {
+            // Once the new page shows beneath the picture, its block changes.
+            ASSERT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == f.nach && zaehler.n >= 1; }));
+            schild->setText(QStringLiteral("nachher"));
+        }
+        ASSERT_TRUE(zeigt(f.nach));
+        QTest::qWait(60);
+        if (f.aendernWaehrendDerBlende)
+            EXPECT_GE(zaehler.n, f.malen) << f.von << " -> " << f.nach;
+        else
+            EXPECT_EQ(zaehler.n, f.malen) << f.von << " -> " << f.nach;
+        schild->removeEventFilter(&zaehler);
+        EXPECT_TRUE(gleich(fensterBild(), bereich->stapel()->grab().toImage().convertToFormat(QImage::Format_RGB32)))
+            << f.von << " -> " << f.nach;
+        delete schild;
     }
 }
 

@@ -48,6 +48,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBackingStore>
+#include <QWindow>
 #include <QPaintEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,11 +57,13 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <cstring>
 #include <variant>
 
 namespace kulisso {
@@ -142,24 +145,22 @@ bool istTextEingabe(const QWidget* w) {
 
 class SeitenBereich::Abbild : public QWidget {
 public:
-    explicit Abbild(QWidget* parent) : QWidget(parent) {
+    explicit Abbild(SeitenBereich* bereich) : QWidget(bereich), bereich_(bereich) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         hide();
     }
-    QPixmap bild;
+    QImage bild;
     qreal deckkraft = 1;
     int versatz = 0;
 
-protected:
+    // One frame into `r` (the widget's coordinates).
     // In bands of lines: Qt's raster engine hands a fill or blend of about a hundred
     // lines or more to its thread pool and waits for it, which at a fade's frame rate
     // costs more in waking threads than the blend itself. Every pixel is the same.
-    void paintEvent(QPaintEvent* e) override {
+    void malen(QPainter& p, const QRect& r) const {
         constexpr int kBand = 64;
-        QPainter p(this);
-        const QRect r = e->rect();
         const qreal dpr = bild.devicePixelRatio();
         for (int y = r.top(); y <= r.bottom(); y += kBand) {
             const QRect band(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y));
@@ -169,9 +170,82 @@ protected:
             const QRect ziel = band.intersected(QRect(QPoint(versatz, 0), bild.deviceIndependentSize().toSize()));
             if (ziel.isEmpty()) continue;
             const QRectF quelle(QPointF(ziel.topLeft() - QPoint(versatz, 0)) * dpr, QSizeF(ziel.size()) * dpr);
-            p.drawPixmap(QRectF(ziel), bild, quelle);
+            p.drawImage(QRectF(ziel), bild, quelle);
         }
     }
+
+    // The same frame written into the window's image at `ort` (its coordinates) in one
+    // pass over the pixels, each the page's mixed with the background by the opacity;
+    // false when the image or the picture is of a kind this does not handle.
+    bool mischen(QPaintDevice* geraet, const QRect& ort) const {
+        if (geraet->devType() != QInternal::Image) return false;
+        auto* fenster = static_cast<QImage*>(geraet);
+        const QImage& quelle = bild;
+        const QBrush grundPinsel = palette().window();
+        const auto passt = [](QImage::Format f) {
+            return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+        };
+        // Both kinds hold an opaque pixel alike; the pictures are of opaque pixels.
+        if (!passt(fenster->format()) || !passt(quelle.format()) || grundPinsel.style() != Qt::SolidPattern ||
+            grundPinsel.color().alpha() != 255 ||
+            !qFuzzyCompare(fenster->devicePixelRatio(), quelle.devicePixelRatio()))
+            return false;
+        const qreal dpr = fenster->devicePixelRatio();
+        const QRect pixel(QPointF(QPointF(ort.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+        if (!fenster->rect().contains(pixel)) return false;
+        const int verschoben = qRound(versatz * dpr);
+        const int a = qBound(0, qRound(deckkraft * 256), 256);
+        const QRgb grund = grundPinsel.color().rgba();
+        // In lanes of 16 bits: (page × a + background × (256 − a)) / 256, per channel.
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        using Worte = uint16_t __attribute__((vector_size(32)));
+        using Pixel4 = uint32_t __attribute__((vector_size(16)));
+        const Pixel4 grund4 = {grund, grund, grund, grund};
+        Bytes grundBytes;
+        std::memcpy(&grundBytes, &grund4, 16);
+        const Worte grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
+        const uint16_t anteil = uint16_t(a);
+        // The columns of the picture that land in the frame, and the background around.
+        const int von = std::max(0, verschoben), bis = std::min(pixel.width(), verschoben + quelle.width());
+        for (int y = 0; y < pixel.height(); ++y) {
+            auto* z = reinterpret_cast<QRgb*>(fenster->scanLine(pixel.top() + y)) + pixel.left();
+            if (y >= quelle.height() || von >= bis) {
+                std::fill(z, z + pixel.width(), grund);
+                continue;
+            }
+            const auto* q = reinterpret_cast<const QRgb*>(quelle.constScanLine(y)) + (von - verschoben);
+            std::fill(z, z + von, grund);
+            std::fill(z + bis, z + pixel.width(), grund);
+            QRgb* zz = z + von;
+            const int n = bis - von;
+            int x = 0;
+            for (; x + 4 <= n; x += 4) {
+                Bytes b;
+                std::memcpy(&b, q + x, 16);
+                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+                const Bytes r = __builtin_convertvector(w, Bytes);
+                std::memcpy(zz + x, &r, 16);
+            }
+            for (; x < n; ++x) {
+                Bytes b{};
+                std::memcpy(&b, q + x, 4);
+                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+                const Bytes r = __builtin_convertvector(w, Bytes);
+                std::memcpy(zz + x, &r, 4);
+            }
+        }
+        return true;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        bereich_->abbildGemalt(e->region());
+        QPainter p(this);
+        malen(p, e->rect());
+    }
+
+private:
+    SeitenBereich* bereich_;
 };
 
 SeitenBereich::SeitenBereich(QWidget* parent) : QWidget(parent) {
@@ -215,41 +289,135 @@ bool SeitenBereich::seiteVerdeckt() const {
     return false;
 }
 
+// Whether the window shows its backing store's image alone: a window that also holds
+// views drawn by the graphics card (video) composes them with it on the way to the
+// screen, so its image is not what the screen shows.
+bool SeitenBereich::fensterNurRaster() const {
+    const QWindow* nativ = window()->windowHandle();
+    return nativ && nativ->surfaceType() == QSurface::RasterSurface;
+}
+
+// The window's pixels of the page area, when its backing store is an image that holds
+// them; null otherwise.
+QImage SeitenBereich::fensterPixel() const {
+    if (!fensterNurRaster()) return {};
+    QBackingStore* speicher = window()->backingStore();
+    QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
+    if (!geraet || geraet->devType() != QInternal::Image) return {};
+    const auto* fenster = static_cast<const QImage*>(geraet);
+    const qreal dpr = window()->devicePixelRatio();
+    const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
+    const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+    if (!fenster->rect().contains(pixel)) return {};
+    QImage bild = fenster->copy(pixel);
+    bild.setDevicePixelRatio(dpr);
+    return bild;
+}
+
 // The page as it stands: the window's own pixels of it when they show it and nothing
 // else, which costs a copy; else the page painted once more into a picture.
-QPixmap SeitenBereich::seitenBild() const {
-    if (fensterZeigtSeite_ && !seiteVerdeckt()) {
-        QBackingStore* speicher = window()->backingStore();
-        QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
-        if (geraet && geraet->devType() == QInternal::Image) {
-            const auto* fenster = static_cast<const QImage*>(geraet);
-            const qreal dpr = window()->devicePixelRatio();
-            const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
-            const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
-            if (fenster->rect().contains(pixel)) {
-                QPixmap bild = QPixmap::fromImage(fenster->copy(pixel));
-                bild.setDevicePixelRatio(dpr);
-                return bild;
-            }
-        }
+QImage SeitenBereich::seitenBild() const {
+    if (fensterZeigtSeite_ && !seiteVerdeckt())
+        if (QImage bild = fensterPixel(); !bild.isNull()) return bild;
+    return stapel_->grab().toImage();
+}
+
+void SeitenBereich::seiteGewechselt() {
+    // The page shown anew paints itself into the window under the picture, which
+    // lets it through for that one paint and takes the page's pixels as its picture:
+    // the page is painted once, where it is painted anyway.
+    abbildAlt_ = true;
+    if (!abbild_->isVisible() || !window()->backingStore()) return;
+    fangen_ = true;
+    bildSauber_ = false;
+    abbild_->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    abbild_->update();
+}
+
+void SeitenBereich::abbildGemalt(const QRegion& region) {
+    if (!fangen_) {
+        // Painted for anything but a frame painted straight into the window: what lies
+        // beneath may have changed since the picture was taken.
+        bildSauber_ = false;
+        return;
     }
-    return stapel_->grab();
+    fangen_ = false;
+    QImage bild;
+    if (region.contains(abbild_->rect()) && !seiteVerdeckt()) bild = fensterPixel();
+    if (bild.isNull()) {
+        bild = stapel_->grab().toImage();
+    } else {
+        bildSauber_ = true;
+    }
+    abbild_->bild = bild;
+    abbildAlt_ = false;
+}
+
+// Paints the frame straight into the window's backing store and shows it there, past
+// the widgets' repaint: a frame costs its pixels, not a walk through the window's
+// widgets. Only while the picture lies alone over the page (nothing of the shell over
+// it) and the backing store is one the window shows directly; false otherwise.
+bool SeitenBereich::direktMalen() {
+    if (!abbild_->isVisible() || fangen_ || !abbild_->testAttribute(Qt::WA_OpaquePaintEvent)) return false;
+    QWidget* fenster = window();
+    QBackingStore* speicher = fenster->backingStore();
+    QWindow* nativ = fenster->windowHandle();
+    if (!speicher || !nativ || !nativ->isExposed() || !fensterNurRaster() || seiteVerdeckt()) return false;
+    const QRect ort(abbild_->mapTo(fenster, QPoint(0, 0)), abbild_->size());
+    const QRegion region(ort);
+    speicher->beginPaint(region);
+    QPaintDevice* geraet = speicher->paintDevice();
+    if (!geraet) {
+        speicher->endPaint();
+        return false;
+    }
+    if (!abbild_->mischen(geraet, ort)) {
+        QPainter p(geraet);
+        p.setClipRect(ort);
+        p.translate(ort.topLeft());
+        abbild_->malen(p, abbild_->rect());
+    }
+    speicher->endPaint();
+    speicher->flush(region, nativ);
+    return true;
 }
 
 void SeitenBereich::setBlende(qreal t, int richtung) {
     t_ = t;
     richtung_ = richtung;
     if (t <= 0) {
-        // The page itself again, with whatever changed on it meanwhile.
-        abbild_->hide();
-        abbild_->bild = QPixmap();
+        // The end: the page itself again. When the picture is the page as it stands
+        // (taken from the window's pixels after its last paint, with nothing painted
+        // over the page since but frames), the last frame shows exactly what the page
+        // would paint, and it stays without a repaint; else the page paints anew.
+        const bool sauber = bildSauber_ && !fangen_ && abbild_->isVisible() && !abbildAlt_;
+        if (sauber) {
+            abbild_->deckkraft = 1;
+            abbild_->versatz = 0;
+        }
+        if (sauber && direktMalen()) {
+            stillVerbergen();
+            fensterZeigtSeite_ = true;
+        } else {
+            abbild_->hide();
+        }
+        abbild_->bild = QImage();
+        abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
         abbildAlt_ = true;
+        fangen_ = false;
+        bildSauber_ = false;
+        return;
+    }
+    if (fangen_) {
+        // Still waiting for the paint that takes the new page's picture.
+        abbild_->update();
         return;
     }
     if (abbildAlt_) {
         abbild_->bild = seitenBild();
         abbildAlt_ = false;
     }
+    if (!abbild_->testAttribute(Qt::WA_OpaquePaintEvent)) abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
     abbild_->deckkraft = 1.0 - t;
     abbild_->versatz = qRound(t * 0.02 * width()) * richtung;
     if (!abbild_->isVisible()) {
@@ -257,8 +425,17 @@ void SeitenBereich::setBlende(qreal t, int richtung) {
         abbild_->setGeometry(rect());
         abbild_->raise();
         abbild_->show();
+        return;  // its first frame comes with the paint its showing asks for
     }
-    abbild_->update();
+    if (!direktMalen()) abbild_->update();
+}
+
+// Hides the picture without asking the page beneath to paint: the window already
+// shows what the page would paint there.
+void SeitenBereich::stillVerbergen() {
+    abbild_->setUpdatesEnabled(false);
+    abbild_->hide();
+    abbild_->setUpdatesEnabled(true);
 }
 
 bool SeitenBereich::umfasst(const QWidget* w) const { return w && stapel_->isAncestorOf(w); }
@@ -268,6 +445,7 @@ void SeitenBereich::resizeEvent(QResizeEvent* e) {
     stapel_->setGeometry(rect());
     abbild_->setGeometry(rect());
     abbildAlt_ = true;
+    bildSauber_ = false;
 }
 
 // ---------------------------------------------------------------- MainShell
@@ -594,11 +772,17 @@ void MainShell::_switchTab(int index) {
     angefragt_ = index;
     vorher_ = sichtbar_;
     state_.setCurrentTab(index);
-    // A switch during a fade starts the fade again; only the last one's end runs.
-    blende_->stop();
+    // A switch during a fade starts the fade again from the page as it stands; only the
+    // last one's end runs. (Setting the values of a stopped animation reports values of
+    // its own, which are no step of the fade.)
+    {
+        const QSignalBlocker still(blende_);
+        blende_->stop();
+        blende_->setStartValue(0.0);
+        blende_->setEndValue(1.0);
+    }
+    if (seiten_->blende() > 0) seiten_->setBlende(0, 0);
     blendeAus_ = true;
-    blende_->setStartValue(0.0);
-    blende_->setEndValue(1.0);
     blende_->start();
 }
 
@@ -618,8 +802,11 @@ void MainShell::blendeFertig() {
     seiten_->seiteGewechselt();
     banner_->setVisible(_gesperrt());
     blendeAus_ = false;
-    blende_->setStartValue(1.0);
-    blende_->setEndValue(0.0);
+    {
+        const QSignalBlocker still(blende_);
+        blende_->setStartValue(1.0);
+        blende_->setEndValue(0.0);
+    }
     blende_->start();
     emit tabGewechselt(sichtbar_);
 }

@@ -50,7 +50,7 @@ public:
     void setBlende(qreal t, int richtung);
     qreal blende() const { return t_; }
     // The page shown has changed during a fade: its picture is taken again.
-    void seiteGewechselt() { abbildAlt_ = true; }
+    void seiteGewechselt();
     // Whether `w` lies inside a tab page.
     bool umfasst(const QWidget* w) const;
 
@@ -60,7 +60,12 @@ protected:
 
 private:
     bool seiteVerdeckt() const;
-    QPixmap seitenBild() const;
+    QImage seitenBild() const;
+    bool fensterNurRaster() const;
+    QImage fensterPixel() const;
+    void abbildGemalt(const QRegion& region);
+    bool direktMalen();
+    void stillVerbergen();
 
     QStackedWidget* stapel_;
     // During a fade a picture of the page, taken once, is faded and shifted above it:
@@ -71,6 +76,8 @@ private:
     int richtung_ = 0;
     bool abbildAlt_ = true;
     bool fensterZeigtSeite_ = false;  // the window's pixels hold the page as it stands
+    bool fangen_ = false;       // the picture's next paint takes the page beneath it
+    bool bildSauber_ = false;   // the picture is the page as it stands (see setBlende)
 };
 
 class MainShell : public StandAnsicht {
