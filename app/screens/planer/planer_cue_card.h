@@ -125,6 +125,7 @@ private:
     QToolButton* kopieren_ = nullptr;
     QToolButton* loeschen_ = nullptr;
     QPointer<QWidget> koerper_;
+    QPointer<QWidget> ruhend_;  // the body of a closed card, hidden
     QTimer* langDruck_ = nullptr;
 };
 

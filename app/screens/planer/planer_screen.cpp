@@ -172,6 +172,10 @@ void PlanerListe::anordnen() {
         const int v = leiste->value();
         const int von = v - sicht / 2;
         const int bis = v + sicht + sicht / 2;
+        // Cards go only well beyond where they are made: a card that opens pushes
+        // the cards below it down by its body, and they come back when it closes.
+        const int wegVon = v - 2 * sicht;
+        const int wegBis = v + 3 * sicht;
         bool geaendert = false;
         for (int i = 0; i < ids_.size(); ++i) {
             const QString& id = ids_.at(i);
@@ -184,7 +188,7 @@ void PlanerListe::anordnen() {
                 if (auffrischen) auffrischen(k);
                 k->show();
                 if (k->hoehe() != h) geaendert = true;
-            } else if (!nah && k && !haeltFokus(k)) {
+            } else if (k && (oben.at(i) + h < wegVon || oben.at(i) > wegBis) && !haeltFokus(k)) {
                 // Far away from the visible part: only the cards near it exist.
                 karten_.remove(id);
                 k->hide();
