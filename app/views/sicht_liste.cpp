@@ -16,8 +16,14 @@
 namespace kulisso {
 
 namespace {
-// Hidden rows kept for reuse, per kind.
+// Rows kept for reuse, per kind.
 constexpr int kVorrat = 96;
+
+// Puts a row that waits for reuse outside the viewport, still shown: showing a widget
+// again costs a round trip to the window system for the pointer's place (the entering
+// and leaving it may cause), and a switch that swaps the rows in view (another
+// department) would pay it for every row.
+void parken(QWidget* zeile) { zeile->move(-zeile->width() - 1000, -zeile->height() - 1000); }
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
 constexpr int kUeberstand = 120;
 // The height assumed before the list has been laid out on screen.
@@ -264,12 +270,10 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         bool weitergegeben = false;
         if (neu) {
             QWidget* w = nullptr;
-            if (QList<QWidget*>& gehend = abgaenge[e.art]; !gehend.isEmpty()) {
-                w = gehend.takeLast();
-                weitergegeben = true;
-            }
+            if (QList<QWidget*>& gehend = abgaenge[e.art]; !gehend.isEmpty()) w = gehend.takeLast();
             QList<QPointer<QWidget>>& vorrat = frei_[e.art];
             while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
+            weitergegeben = w && !w->isHidden();
             if (!w) {
                 w = erzeugen_(e);
                 w->setParent(viewport());
@@ -283,15 +287,17 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         if (neu || alleAuffrischen) auffrischen_(w, e);
         if (w->isHidden()) w->show();
     }
-    // Rows that left and found no new key wait hidden, or go.
+    // Rows that left and found no new key wait outside the viewport, or go.
     for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
         for (QWidget* w : it.value()) {
-            w->hide();
             QList<QPointer<QWidget>>& vorrat = frei_[it.key()];
-            if (vorrat.size() < kVorrat)
+            if (vorrat.size() < kVorrat) {
+                parken(w);
                 vorrat.append(w);
-            else
+            } else {
+                w->hide();
                 w->deleteLater();
+            }
         }
     imAuslegen_ = false;
 }

@@ -14,10 +14,11 @@
 // or the pointer is kept even when it scrolls out of view. A row that leaves while a
 // new key of its kind comes into view passes to that key still shown (moved, and the
 // refresh binds it to that key's ids; the refresh must then drop whatever the row held
-// for its old ids, as a hide would have). The other rows that leave are hidden at once
-// and wait, up to a few screenfuls, to be given to a new key of their kind, so
-// scrolling and switching make hardly any widgets; the rest are deleted later, so a
-// row may end itself from its own button.
+// for its old ids, as a hide would have). The other rows that leave are put outside
+// the viewport at once, still shown (showing them again would cost a round trip to the
+// window system each), and wait, up to a few screenfuls, to be given to a new key of
+// their kind the same way, so scrolling and switching make hardly any widgets; the rest
+// are deleted later, so a row may end itself from its own button.
 //
 // Everything runs on the user-interface thread. Entries keep ids, never pointers to
 // model objects: a row reads its object from the state when it is refreshed.
@@ -135,7 +136,7 @@ private:
     QVector<int> oben_;  // top of every entry, and one more: the end of the last
     using Schluessel = std::pair<int, QString>;
     QHash<Schluessel, QPointer<QWidget>> zeilen_;
-    QHash<int, QList<QPointer<QWidget>>> frei_;  // hidden rows to reuse, by kind
+    QHash<int, QList<QPointer<QWidget>>> frei_;  // rows to reuse (outside the viewport), by kind
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
     bool imLeistenWechsel_ = false;

@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace kulisso {
 
@@ -485,7 +486,13 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     // The body stands below the header only while this card is the open one.
     const bool sollOffen = offen() && koerperBauer();
     const int vorher = hoehe();
-    if (sollOffen && !koerper_) {
+    if (sollOffen && !koerper_ && ruhend_) {
+        // The body of the last opening, kept hidden: it builds again on showing only
+        // when something it shows changed meanwhile.
+        koerper_ = std::exchange(ruhend_, nullptr);
+        if (width() > 0) koerper_->setGeometry(0, kKopfHoehe, width(), hoehe() - kKopfHoehe);
+        koerper_->show();
+    } else if (sollOffen && !koerper_) {
         koerper_ = koerperBauer()(state_, sceneId_, cueId_, this);
         if (koerper_) {
             koerper_->setObjectName(QStringLiteral("cue-koerper"));
@@ -501,10 +508,10 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
             koerper_->installEventFilter(this);
         }
     } else if (!sollOffen && koerper_) {
-        koerper_->deleteLater();
-        spalte_->removeWidget(koerper_);
+        // Kept for the next opening of this card (a card is opened again and again
+        // while a cue is worked on); it goes with the card.
         koerper_->hide();
-        koerper_ = nullptr;
+        ruhend_ = std::exchange(koerper_, nullptr);
     }
     setFixedHeight(hoehe());
     breiteAnwenden();

@@ -61,6 +61,8 @@ public:
     // Header height plus the body's while open.
     int hoehe() const;
     bool offen() const;
+    // Selected as last shown.
+    bool gewaehlt() const { return selected_; }
 
     std::function<void()> onToggle;     // header click in select mode
     std::function<void()> onLongPress;  // long press anywhere on the card
@@ -123,6 +125,7 @@ private:
     QToolButton* kopieren_ = nullptr;
     QToolButton* loeschen_ = nullptr;
     QPointer<QWidget> koerper_;
+    QPointer<QWidget> ruhend_;  // the body of a closed card, hidden
     QTimer* langDruck_ = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace kulisso {
 
@@ -89,28 +90,60 @@ PlanerListe::PlanerListe(QWidget* parent) : QAbstractScrollArea(parent) {
     hinweis_->setAlignment(Qt::AlignCenter);
     hinweis_->setWordWrap(true);
     planerTextFarbe(hinweis_, AppTheme::aktuell().textLeise);
+    blatt_ = &blattWaehlen(QString());
 }
 
-void PlanerListe::setzen(const QStringList& ids) {
+PlanerListe::Blatt& PlanerListe::blattWaehlen(const QString& name) {
+    Blatt& b = blaetter_[name];
+    if (!b.flaeche) {
+        b.flaeche = new QWidget(viewport());
+        b.flaeche->setObjectName(QStringLiteral("planer-blatt"));
+        b.flaeche->setGeometry(viewport()->rect());
+        // The add row and the hint lie over every sheet.
+        add_->raise();
+        hinweis_->raise();
+    }
+    return b;
+}
+
+void PlanerListe::setzen(const QStringList& ids) { setzen(ids, blattName_, QString(), {}); }
+
+void PlanerListe::setzen(const QStringList& ids, const QString& blatt, const QString& stand, const QSet<QString>& dazu) {
+    const bool wechsel = blatt != blattName_;
+    if (wechsel) {
+        blatt_->wert = verticalScrollBar()->value();
+        blatt_->flaeche->hide();
+        blatt_ = &blattWaehlen(blatt);
+        blattName_ = blatt;
+        wertNeu_ = blatt_->wert;
+        if (blatt_->flaeche->geometry() != viewport()->rect()) blatt_->flaeche->setGeometry(viewport()->rect());
+        blatt_->flaeche->show();
+    }
     ids_ = ids;
+    QHash<QString, PlanerCueCard*>& karten = blatt_->karten;
     // Cards of ids that are gone go; a card the user is typing in stays until then.
-    for (auto it = karten_.begin(); it != karten_.end();) {
+    for (auto it = karten.begin(); it != karten.end();) {
         if (!ids_.contains(it.key())) {
             it.value()->hide();
             it.value()->deleteLater();
-            it = karten_.erase(it);
+            it = karten.erase(it);
         } else {
             ++it;
         }
     }
-    for (PlanerCueCard* k : std::as_const(karten_))
-        if (auffrischen) auffrischen(k);
+    // A sheet that comes back to what it showed when it was hidden: only the cards
+    // whose opening or selection may have moved meanwhile.
+    const bool wieZuvor = wechsel && !stand.isEmpty() && stand == blatt_->stand;
+    blatt_->stand = stand;
+    if (auffrischen)
+        for (PlanerCueCard* k : std::as_const(karten))
+            if (!wieZuvor || k->koerper() || k->gewaehlt() || dazu.contains(k->cueId())) auffrischen(k);
     anordnen();
 }
 
 void PlanerListe::auffrischenFuer(const QSet<QString>& ids) {
     for (const QString& id : ids)
-        if (PlanerCueCard* k = karten_.value(id); k && auffrischen) auffrischen(k);
+        if (PlanerCueCard* k = blatt_->karten.value(id); k && auffrischen) auffrischen(k);
     anordnen();
 }
 
@@ -119,6 +152,8 @@ void PlanerListe::anordnen() {
     ordnet_ = true;
     const int breite = viewport()->width() - 2 * kRand;
     const int sicht = viewport()->height();
+    QHash<QString, PlanerCueCard*>& karten_ = blatt_->karten;
+    if (blatt_->flaeche->geometry() != viewport()->rect()) blatt_->flaeche->setGeometry(viewport()->rect());
     for (int durchgang = 0; durchgang < 3; ++durchgang) {
         int gesamt = kRand;
         QList<int> oben;
@@ -133,9 +168,14 @@ void PlanerListe::anordnen() {
         QScrollBar* leiste = verticalScrollBar();
         leiste->setPageStep(sicht);
         leiste->setRange(0, std::max(0, gesamt - sicht));
+        if (wertNeu_) leiste->setValue(*std::exchange(wertNeu_, std::nullopt));
         const int v = leiste->value();
         const int von = v - sicht / 2;
         const int bis = v + sicht + sicht / 2;
+        // Cards go only well beyond where they are made: a card that opens pushes
+        // the cards below it down by its body, and they come back when it closes.
+        const int wegVon = v - 2 * sicht;
+        const int wegBis = v + 3 * sicht;
         bool geaendert = false;
         for (int i = 0; i < ids_.size(); ++i) {
             const QString& id = ids_.at(i);
@@ -143,12 +183,12 @@ void PlanerListe::anordnen() {
             const int h = k ? k->hoehe() : PlanerCueCard::kKopfHoehe + 2;
             const bool nah = oben.at(i) + h >= von && oben.at(i) <= bis;
             if (nah && !k && erzeugen) {
-                k = erzeugen(id, viewport());
+                k = erzeugen(id, blatt_->flaeche);
                 karten_.insert(id, k);
                 if (auffrischen) auffrischen(k);
                 k->show();
                 if (k->hoehe() != h) geaendert = true;
-            } else if (!nah && k && !haeltFokus(k)) {
+            } else if (k && (oben.at(i) + h < wegVon || oben.at(i) > wegBis) && !haeltFokus(k)) {
                 // Far away from the visible part: only the cards near it exist.
                 karten_.remove(id);
                 k->hide();
@@ -374,8 +414,14 @@ void PlanerScreen::aufbauen() {
         l.waehle(QStringLiteral("In dieser Szene gibt es für das gewählte Gewerk noch keine Cues. Auf „Cue hinzufügen“ klicken."),
                  QStringLiteral("This scene has no cues for the selected department yet. Click “Add cue”.")));
     // Cards made for an earlier scene belong to another scene id; the ids differ, so
-    // they are dropped by the reconciliation.
-    liste_->setzen(ids);
+    // they are dropped by the reconciliation. Each department keeps its cards: a switch
+    // back shows them where the user left them.
+    QSet<QString> dazu(_selectedIds.begin(), _selectedIds.end());
+    dazu.insert(gebautOffen_);
+    liste_->setzen(ids, state_.activeGewerk,
+                   QString::number(state_.datenStand()) + u'|' + l.waehle(QStringLiteral("de"), QStringLiteral("en")) +
+                       (_selectMode ? QStringLiteral("|w") : QString()),
+                   dazu);
 }
 
 void PlanerScreen::_maybeCenterPendingCue(const QStringList& shown) {

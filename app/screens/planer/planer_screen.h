@@ -15,6 +15,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -43,10 +45,17 @@ public:
 
     // The shown ids in order; refreshes the built cards and builds the visible ones.
     void setzen(const QStringList& ids);
+    // The same on the sheet `blatt` (one per department): the cards of the other
+    // sheets stay, hidden, with their scroll position, and come back as they were.
+    // `stand` names what the cards show (data, language, select mode); a sheet that
+    // comes back under the same stand refreshes only its open and selected cards and
+    // those of `dazu`.
+    void setzen(const QStringList& ids, const QString& blatt, const QString& stand, const QSet<QString>& dazu);
     // Refreshes the built cards of these ids only, then lays the list out again.
     void auffrischenFuer(const QSet<QString>& ids);
-    PlanerCueCard* karte(const QString& id) const { return karten_.value(id); }
-    int gebaut() const { return int(karten_.size()); }
+    PlanerCueCard* karte(const QString& id) const { return blatt_->karten.value(id); }
+    int gebaut() const { return int(blatt_->karten.size()); }
+    QString blatt() const { return blattName_; }
     QStringList ids() const { return ids_; }
     QPushButton* addKnopf() const { return add_; }
     QLabel* hinweis() const { return hinweis_; }
@@ -60,8 +69,22 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
+    // The cards of one department, on a surface of their own: a switch hides one
+    // surface and shows another instead of every card.
+    struct Blatt {
+        QWidget* flaeche = nullptr;
+        QHash<QString, PlanerCueCard*> karten;
+        int wert = 0;  // the scroll position while the sheet is hidden
+        QString stand;
+    };
+    Blatt& blattWaehlen(const QString& name);
+    void auffrischenAlle(const QSet<QString>* nur);
+
     QStringList ids_;
-    QHash<QString, PlanerCueCard*> karten_;
+    std::map<QString, Blatt> blaetter_;  // stable places: `blatt_` points into it
+    Blatt* blatt_ = nullptr;
+    QString blattName_;
+    std::optional<int> wertNeu_;  // the scroll position of a sheet that came back
     QPushButton* add_ = nullptr;
     QLabel* hinweis_ = nullptr;
     bool ordnet_ = false;

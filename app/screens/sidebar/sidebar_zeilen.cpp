@@ -400,6 +400,47 @@ void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
 
 // ---------------------------------------------------------------- SzenenKopf
 
+namespace {
+
+// The count of a scene's cues of the department: a rounded badge in the department's
+// colour with its icon, painted by itself. A style sheet per header would cost every
+// header in view a style pass of its own on each switch of the department.
+class ZahlMarke : public QToolButton {
+public:
+    explicit ZahlMarke(QWidget* parent) : QToolButton(parent) {}
+    void setFarbe(const QColor& farbe) {
+        if (farbe == farbe_) return;
+        farbe_ = farbe;
+        update();
+    }
+    QSize sizeHint() const override {
+        const QFontMetrics fm(font());
+        return {kRand + kSymbol + kLuecke + fm.horizontalAdvance(text()) + kRand, std::max(kSymbol + 4, fm.height())};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(mitDeckkraft(farbe_, 0.16));
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        icon().paint(&p, QRect(kRand, (height() - kSymbol) / 2, kSymbol, kSymbol));
+        p.setPen(farbe_);
+        const int x = kRand + kSymbol + kLuecke;
+        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+
+private:
+    static constexpr int kRand = 4;
+    static constexpr int kSymbol = 12;
+    static constexpr int kLuecke = 4;
+    QColor farbe_;
+};
+
+}  // namespace
+
 SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent)
     : SidebarZeile(parent), sidebar_(sidebar), sceneId_(sceneId) {
     setObjectName(QStringLiteral("szenen-kopf"));
@@ -413,9 +454,8 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
     nummer_->setMinimumWidth(20);
     titel_ = zeilenText(this, 13);
     titel_->setObjectName(QStringLiteral("szenen-titel"));
-    status_ = new QToolButton(this);
+    status_ = new ZahlMarke(this);
     status_->setObjectName(QStringLiteral("status-marke"));
-    status_->setAutoRaise(true);
     status_->setFocusPolicy(Qt::NoFocus);
     status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     status_->setIconSize(QSize(12, 12));
@@ -473,13 +513,12 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
     const QString gewerk = s.activeGewerk;
     const QString label = gewerkLabel(l, gewerk);
     const QColor farbe = anzahl_ > 0 ? gewerkQFarbe(gewerk) : t.textLeise;
-    const QString statusStil = QStringLiteral("QToolButton { color: %1; background: %2; border-radius: 8px; padding: 0 4px; }")
-                                   .arg(farbe.name(), mitDeckkraft(farbe, 0.16).name(QColor::HexArgb));
-    // A style sheet costs a style pass of its own, an icon a drawing: set on a change.
-    if (statusStil + gewerk != statusStil_) {
-        statusStil_ = statusStil + gewerk;
+    // An icon costs a drawing: made on a change of colour or department.
+    const QString statusStil = farbe.name(QColor::HexArgb) + gewerk;
+    if (statusStil != statusStil_) {
+        statusStil_ = statusStil;
         status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
-        status_->setStyleSheet(statusStil);
+        static_cast<ZahlMarke*>(status_)->setFarbe(farbe);
         status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
     status_->setText(QString::number(anzahl_));

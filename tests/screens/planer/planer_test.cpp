@@ -16,6 +16,7 @@
 #include "views/knoepfe.h"
 #include "quelm/quelm.h"
 #include "screens/planer/planer_cue_card.h"
+#include "screens/planer/planer_cue_koerper.h"
 #include "screens/planer/planer_reiter.h"
 #include "screens/planer/planer_screen.h"
 #include "screens/planer/planer_top_bar.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -223,6 +225,78 @@ TEST_F(PlanerTest, KopfKlickOeffnetUndSchliesst) {
     // A click into the number field neither opens nor closes.
     QTest::mouseClick(karte("c3")->nummerFeld(), Qt::LeftButton);
     EXPECT_FALSE(state()->currentCueId.has_value());
+}
+
+TEST_F(PlanerTest, GewerkWechselBehaeltKartenUndStelle) {
+    Scene& s = state()->currentProduction()->scenes[0];
+    for (int i = 0; i < 200; ++i) s.cues.append(einCue(QStringLiteral("x%1").arg(i), QString::number(1000 + i), "licht"));
+    bauen();
+    QScrollBar* sb = screen()->liste()->verticalScrollBar();
+    sb->setValue(sb->maximum() / 2);
+    QCoreApplication::processEvents();
+    const int stelle = sb->value();
+    ASSERT_GT(stelle, 0);
+    QMap<QString, QPointer<PlanerCueCard>> licht;
+    for (const QString& id : screen()->liste()->ids())
+        if (PlanerCueCard* k = karte(id)) licht.insert(id, k);
+    ASSERT_GT(licht.size(), 3);
+    const QString offen = licht.firstKey();
+    const QString geaendert = licht.lastKey();
+    state()->openCue(offen);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(karte(offen)->koerper());
+    const int stelleOffen = sb->value();
+
+    state()->setActiveGewerk("audio");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen()->liste()->ids(), QStringList{"a12"});
+    ASSERT_TRUE(karte("a12"));
+    EXPECT_TRUE(karte("a12")->isVisible());
+    EXPECT_EQ(sb->value(), 0);
+    for (const QPointer<PlanerCueCard>& k : std::as_const(licht)) EXPECT_FALSE(k && k->isVisible());
+    // Changed while another department is shown.
+    CueAenderung a;
+    a.title = "Neu im Hintergrund";
+    state()->updateCue("s1", geaendert, a);
+
+    // Back: the same cards at the same place, the open one closed (the switch closed
+    // it), the change shown.
+    state()->setActiveGewerk("licht");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sb->value(), stelleOffen);
+    for (auto it = licht.cbegin(); it != licht.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        ASSERT_TRUE(it.value());
+        EXPECT_EQ(karte(it.key()), it.value().data());
+    }
+    EXPECT_FALSE(karte(offen)->koerper());
+    EXPECT_EQ(karte(offen)->height(), PlanerCueCard::kKopfHoehe + 2);
+    EXPECT_EQ(karte(geaendert)->titelFeld()->placeholderText(), "Neu im Hintergrund");
+    EXPECT_FALSE(karte("a12") && karte("a12")->isVisible());
+}
+
+TEST_F(PlanerTest, GeschlosseneKarteOeffnetMitIhremKoerper) {
+    const auto klick = [&] {
+        QTest::mouseClick(karte("c2")->kopf(), Qt::LeftButton, {}, QPoint(300, 10));
+        QCoreApplication::processEvents();
+    };
+    klick();
+    QPointer<QWidget> koerper = karte("c2")->koerper();
+    ASSERT_TRUE(koerper);
+    klick();
+    EXPECT_FALSE(karte("c2")->koerper());
+    ASSERT_TRUE(koerper);
+    EXPECT_TRUE(koerper->isHidden());
+    EXPECT_EQ(karte("c2")->height(), PlanerCueCard::kKopfHoehe + 2);
+    // What changed while the card was closed shows when it opens again.
+    CueAenderung a;
+    a.position = "T. 12";
+    state()->updateCue("s1", "c2", a);
+    klick();
+    ASSERT_EQ(karte("c2")->koerper(), koerper.data());
+    EXPECT_TRUE(koerper->isVisible());
+    EXPECT_EQ(qobject_cast<PlanerCueKoerper*>(koerper.data())->positionFeld()->text(), "T. 12");
+    EXPECT_GT(karte("c2")->height(), PlanerCueCard::kKopfHoehe + 2);
 }
 
 TEST_F(PlanerTest, StapelLoeschenMitEinemRueckweg) {
