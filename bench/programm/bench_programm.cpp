@@ -5,7 +5,8 @@
 //   Ctrl+8), each given time to end its fade;
 // - gewerkWechsel: a click on a department in the sidebar (light and audio in turn);
 // - titelSetzen: Enter in a cue card's title after a letter was typed or taken back;
-// - karteOeffnen: a click on a closed card's header (closing it again is not counted).
+// - karteOeffnen: a click on the header of a card never opened before, a different card
+//   each time (closing it again is not counted).
 // The time is the sum over all threads of the process (their scheduler statistics),
 // so a save an edit starts on a worker counts when it falls into the step; the main
 // thread's share is given beside it. The three pointer steps wait for their effect on
@@ -190,8 +191,6 @@ PlanerCueCard* karte(const Lauf& l, const QString& cueId) {
         planer = static_cast<PlanerScreen*>(l.shell->seite(tabs::planer));
     return planer ? planer->liste()->karte(cueId) : nullptr;
 }
-
-PlanerCueCard* ersteKarte(const Lauf& l) { return karte(l, drahtCueId(1)); }
 
 bool zuSehen(const QWidget* w) { return w && w->isVisible() && !w->visibleRegion().isEmpty(); }
 
@@ -438,8 +437,10 @@ void titelSetzen(benchmark::State& st) {
 
 void karteOeffnen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int) -> std::optional<Kosten> {
-        PlanerCueCard* karte = ersteKarte(l);
+    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+        // A card opened once keeps its body: a reopen costs less than what a user meets
+        // on a card's first open.
+        PlanerCueCard* karte = ::karte(l, drahtCueId(1 + i));
         if (!karte) return std::nullopt;
         const std::optional<QPoint> stelle = freieKopfStelle(l, karte);
         if (!stelle) return std::nullopt;
