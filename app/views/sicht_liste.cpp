@@ -22,8 +22,12 @@ constexpr int kVorrat = 96;
 // Puts a row that waits for reuse outside the viewport, still shown: showing a widget
 // again costs a round trip to the window system for the pointer's place (the entering
 // and leaving it may cause), and a switch that swaps the rows in view (another
-// department) would pay it for every row.
-void parken(QWidget* zeile) { zeile->move(-zeile->width() - 1000, -zeile->height() - 1000); }
+// department) would pay it for every row. Disabled meanwhile, so that Tab and
+// assistive tools pass over it.
+void parken(QWidget* zeile) {
+    zeile->move(-zeile->width() - 1000, -zeile->height() - 1000);
+    zeile->setEnabled(false);
+}
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
 constexpr int kUeberstand = 120;
 // The height assumed before the list has been laid out on screen.
@@ -274,6 +278,8 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             QList<QPointer<QWidget>>& vorrat = frei_[e.art];
             while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
             weitergegeben = w && !w->isHidden();
+            // A parked row; the refresh below may disable it again.
+            if (w && !w->isEnabled()) w->setEnabled(true);
             if (!w) {
                 w = erzeugen_(e);
                 w->setParent(viewport());

@@ -107,6 +107,25 @@ TEST(SichtListe, ScrollingMakesTheNewRowsAndReusesTheOld) {
     EXPECT_FALSE(l.liste->inSichtBringen(0, QStringLiteral("gibt es nicht")));
 }
 
+// Rows waiting for reuse lie outside the view, shown: Tab from the last row passes over
+// them, and a row taken again takes the focus as before.
+TEST(SichtListe, WartendeZeilenNimmtTabNicht) {
+    Liste l;
+    l.liste->setEintraege(Liste::eintraege(100));
+    l.liste->setEintraege(Liste::eintraege(3));
+    QLineEdit* letzte = l.zeile(2);
+    ASSERT_NE(letzte, nullptr);
+    letzte->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return letzte->hasFocus(); }));
+    QTest::keyClick(letzte, Qt::Key_Tab);
+    for (QWidget* w = QApplication::focusWidget(); w && w->parentWidget() == l.liste->viewport(); w = nullptr)
+        EXPECT_TRUE(w == l.zeile(0) || w == l.zeile(1) || w == l.zeile(2)) << "Tab reached a waiting row";
+    l.liste->setEintraege(Liste::eintraege(100));
+    QLineEdit* wieder = l.zeile(20);
+    ASSERT_NE(wieder, nullptr);
+    EXPECT_TRUE(wieder->isEnabled());
+}
+
 TEST(SichtListe, RebuildKeepsRowsByKeyWithFocusTextAndScrollPosition) {
     Liste l;
     l.liste->setEintraege(Liste::eintraege(1000));

@@ -78,7 +78,6 @@ private:
         QString stand;
     };
     Blatt& blattWaehlen(const QString& name);
-    void auffrischenAlle(const QSet<QString>* nur);
 
     QStringList ids_;
     std::map<QString, Blatt> blaetter_;  // stable places: `blatt_` points into it
