@@ -237,9 +237,20 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
     {
         const QString enc = QStandardPaths::findExecutable("heif-enc");
         ASSERT_FALSE(enc.isEmpty()) << "heif-enc is missing (libheif-examples, scripts/deps --test)";
-        const QString png = schreiben("quelle.png", kodiert("PNG"));
+        // Of a size every encoder takes; a picture smaller than the codec's block is an
+        // edge case of the encoder, not of this test.
+        QImage gross = bild.scaled(64, 48);
+        QByteArray grossPng;
+        QBuffer grossPuffer(&grossPng);
+        grossPuffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(gross.save(&grossPuffer, "PNG"));
+        const QString png = schreiben("quelle.png", grossPng);
         const QString heic = dir.filePath("g.heic");
-        ASSERT_EQ(QProcess::execute(enc, {png, "-o", heic}), 0);
+        QProcess p;
+        p.start(enc, {png, "-o", heic});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         QFile f(heic);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
@@ -253,13 +264,19 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         ASSERT_TRUE(warteBis([&] { return (fd = finde<QFileDialog>("prop-foto-datei")) && fd->isVisible(); }));
         imDateiDialogWaehlen(fd, pfad);
         static_cast<QDialog*>(fd)->accept();
+        // What the window tells meanwhile, should a wait below run out.
+        HinweisHost* host = HinweisHost::von(fenster.get());
+        const auto gezeigt = [&] { return host->karte() ? host->karte()->text().toStdString() : std::string("(no notice)"); };
         if (f.art) {
             const QString erwartet = QStringLiteral("data:image/") + f.art + ";base64," + QString::fromLatin1(f.bytes.toBase64());
-            ASSERT_TRUE(warteBis([&] { return prop("p1").photo == erwartet; }));
-            ASSERT_TRUE(warteBis([&] { return v->zeile("p1")->foto()->hatBild(); }));
+            ASSERT_TRUE(warteBis([&] { return prop("p1").photo == erwartet; }))
+                << prop("p1").photo.left(40).toStdString() << " / " << gezeigt();
+            ASSERT_TRUE(warteBis([&] { return v->zeile("p1")->foto()->hatBild(); })) << gezeigt();
             vorher = erwartet;
         } else {
-            EXPECT_TRUE(hinweis().startsWith("Foto laden fehlgeschlagen: "));
+            EXPECT_TRUE(warteBis([&] {
+                return host->karte() && host->karte()->text().startsWith("Foto laden fehlgeschlagen: ");
+            })) << gezeigt();
             EXPECT_EQ(prop("p1").photo, vorher);
         }
         HinweisHost::von(fenster.get())->verbergen();
