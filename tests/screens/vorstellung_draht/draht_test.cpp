@@ -51,12 +51,18 @@ TEST_F(Draht, LangsamePlatteHaeltKeinenGoAuf) {
     const auto abstand = std::chrono::milliseconds(150);
     std::vector<DrahtUhr::time_point> tasten;
     const DrahtUhr::time_point anfang = DrahtUhr::now() + std::chrono::milliseconds(50);
+    DrahtUhr::time_point losgelassen = anfang;
     for (int i = 0; i < kGos; ++i) {
-        std::this_thread::sleep_until(anfang + i * abstand);
+        // Behind the schedule on a loaded machine, the next press would follow the
+        // release's round trip at once: the X server would stamp both in one
+        // millisecond, which is how it reports a held key's repeat, and the program
+        // rightly takes that for one held key. No finger is that fast; a pause is kept.
+        std::this_thread::sleep_until(std::max(anfang + i * abstand, losgelassen + std::chrono::milliseconds(30)));
         tasten.push_back(DrahtUhr::now());
         x_.tasten().taste(XTasten::Taste::runter, true);
-        std::this_thread::sleep_until(anfang + i * abstand + std::chrono::milliseconds(40));
+        std::this_thread::sleep_until(tasten.back() + std::chrono::milliseconds(40));
         x_.tasten().taste(XTasten::Taste::runter, false);
+        losgelassen = DrahtUhr::now();
     }
     ASSERT_TRUE(empfaenger_.warteAuf(vorher_ + kGos, std::chrono::seconds(30))) << empfaenger_.anzahl() - vorher_ << " GOs arrived";
     // Room for anything sent twice, and for the position's writer.
