@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -203,6 +204,16 @@ void PlanerListe::anordnen() {
         if (!geaendert) break;
     }
     ordnet_ = false;
+    // The scroll area shows or hides its bar for a new range only on a queued call, and
+    // on a busy loop the window may be painted before it: every card at the old width,
+    // and again at the new one. The bar follows the range here at once instead; the
+    // narrower or wider viewport comes back through the resize.
+    QScrollBar* leiste = verticalScrollBar();
+    if (isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+        (leiste->maximum() > leiste->minimum()) != leiste->isVisibleTo(this)) {
+        QEvent anfrage(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &anfrage);
+    }
 }
 
 void PlanerListe::resizeEvent(QResizeEvent* e) {

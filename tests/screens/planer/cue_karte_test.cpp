@@ -59,7 +59,9 @@ protected:
         state()->currentCueId.reset();
         shell()->_switchTab(tabs::planer);
         state()->notifyListeners();
-        ASSERT_TRUE(warteBis([&] { return screen() && screen()->isVisible(); }));
+        // Until the tab's fade has ended: its last frame repaints what was painted
+        // beneath it meanwhile, which a test counting paints would take for its own.
+        ASSERT_TRUE(warteBis([&] { return screen() && screen()->isVisible() && shell()->seitenBereich()->blende() == 0; }));
     }
     void fensterBreite(int breite) { fenster_->resize(breite, 800); }
     // Opens the cue's card (its department becomes the active one) and gives its body.
@@ -395,6 +397,15 @@ TEST_F(CueKarteTest, OeffnenEinBildTasteNurDieNotiz) {
         int anzahl(QWidget* w) const {
             return int(std::count_if(gemalt.begin(), gemalt.end(), [w](const auto& g) { return g.first == w; }));
         }
+        // Every paint so far, in order: which widget, which area.
+        std::string liste(QWidget* w) const {
+            std::string s;
+            for (const auto& [wer, r] : gemalt)
+                s += (wer == w ? "* " : "  ") + wer->objectName().toStdString() + "/" + wer->metaObject()->className() + " " +
+                     std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                     std::to_string(r.height()) + "\n";
+            return s;
+        }
     } maler;
     qApp->installEventFilter(&maler);
     state()->openCue("q1");
@@ -413,7 +424,7 @@ TEST_F(CueKarteTest, OeffnenEinBildTasteNurDieNotiz) {
     ASSERT_TRUE(warteBis([&] { return maler.anzahl(k) > 0; }));
     QTest::qWait(100);
     EXPECT_EQ(karte->height(), hoehe);
-    EXPECT_EQ(maler.anzahl(k), 1);
+    EXPECT_EQ(maler.anzahl(k), 1) << maler.liste(k);
 
     // A keystroke in the note: only the note's area is painted again.
     QPlainTextEdit* notiz = k->notizFeld();
