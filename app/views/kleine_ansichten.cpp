@@ -209,10 +209,34 @@ ScrollendeLeiste::ScrollendeLeiste(QWidget* zeile, QWidget* parent) : QScrollAre
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
+bool ScrollendeLeiste::zuBreit() const {
+    // Until a layout has given the bar its width, the row is taken to fit: a row
+    // measured against a width it will not keep would count the bar and hand the
+    // layouts above a height that changes as soon as the width comes, and the window
+    // would lay itself out once more.
+    return testAttribute(Qt::WA_Resized) && widget()->sizeHint().width() > contentsRect().width();
+}
+
 QSize ScrollendeLeiste::sizeHint() const {
     const QSize z = widget()->sizeHint();
-    const bool zuBreit = z.width() > viewport()->width();
-    return {z.width(), z.height() + (zuBreit ? horizontalScrollBar()->sizeHint().height() : 0)};
+    zuBreitGemeldet_ = zuBreit();
+    return {z.width(), z.height() + (zuBreitGemeldet_ ? horizontalScrollBar()->sizeHint().height() : 0)};
+}
+
+void ScrollendeLeiste::zuBreitNachfuehren() {
+    if (zuBreit() != zuBreitGemeldet_) updateGeometry();
+}
+
+void ScrollendeLeiste::resizeEvent(QResizeEvent* e) {
+    QScrollArea::resizeEvent(e);
+    zuBreitNachfuehren();
+}
+
+bool ScrollendeLeiste::eventFilter(QObject* o, QEvent* e) {
+    const bool r = QScrollArea::eventFilter(o, e);
+    // The row grew or shrank: it may need the bar now, or no longer.
+    if (o == widget() && e->type() == QEvent::Resize) zuBreitNachfuehren();
+    return r;
 }
 
 QSize ScrollendeLeiste::minimumSizeHint() const { return {0, sizeHint().height()}; }

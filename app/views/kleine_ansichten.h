@@ -112,8 +112,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
+    // Whether the row is wider than the space, so the bar shows below it.
+    bool zuBreit() const;
+    // The hint changes when that does.
+    void zuBreitNachfuehren();
     QWidget* zeile_;
+    mutable bool zuBreitGemeldet_ = false;
 };
 
 // A square token with a letter or an icon in a colour.

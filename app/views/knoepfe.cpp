@@ -164,11 +164,12 @@ void DeleteButton::changeEvent(QEvent* e) {
 
 QSize DeleteButton::sizeHint() const { return {iconGroesse_ + 8, iconGroesse_ + 8}; }
 
-void DeleteButton::malen(QPainter& p) {
+void DeleteButton::malen(QPainter& p) { loeschKnopfMalen(p, rect(), istHovered(), iconGroesse_); }
+
+void loeschKnopfMalen(QPainter& p, const QRect& r, bool hovered, int iconGroesse) {
     const Theme& t = AppTheme::aktuell();
-    const bool h = istHovered();
-    rundesRechteck(p, rect(), 6, h ? mitDeckkraft(t.gefahr, 0.14) : QColor(Qt::transparent), Qt::transparent);
-    zeichneIcon(p, QRectF(rect()).adjusted(4, 4, -4, -4), ic::delete_outline, h ? t.gefahr : t.textLeise, iconGroesse_);
+    rundesRechteck(p, r, 6, hovered ? mitDeckkraft(t.gefahr, 0.14) : QColor(Qt::transparent), Qt::transparent);
+    zeichneIcon(p, QRectF(r).adjusted(4, 4, -4, -4), ic::delete_outline, hovered ? t.gefahr : t.textLeise, iconGroesse);
 }
 
 }  // namespace kulisso

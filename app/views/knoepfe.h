@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QPainter;
+class QRect;
 class QVariantAnimation;
 
 namespace kulisso {
@@ -75,6 +77,10 @@ private:
     QString label_;
     bool export_ = false;
 };
+
+// What a delete button of `iconGroesse` paints into `r`, at rest or hovered (a row that
+// paints its delete button itself paints the same; the painter as `Hoverable` sets it).
+void loeschKnopfMalen(QPainter& p, const QRect& r, bool hovered, int iconGroesse);
 
 // A small outlined trash icon; the action runs at once (callers that want a question
 // show `showConfirmDeleteDialog` from it).

@@ -141,8 +141,12 @@ struct Umgebung {
             }
             else if (auto* t = qobject_cast<QLabel*>(w)) sichtbar.labels << t->text();
             else if (auto* g = qobject_cast<GlyphToken*>(w)) sichtbar.labels << g->glyph();
-            // A contact row paints its token: a label of the floor all the same.
-            else if (auto* z = qobject_cast<KontaktZeile*>(w)) sichtbar.labels << z->glyphe();
+            // A contact row paints its token and its delete button: a label and a
+            // button of the floor all the same.
+            else if (auto* z = qobject_cast<KontaktZeile*>(w)) {
+                sichtbar.labels << z->glyphe();
+                sichtbar.knoepfe << QString();
+            }
             else if (auto* k = qobject_cast<AngabenKarte*>(w)) sichtbar.labels << k->titel();
             else if (auto* b = qobject_cast<PillButton*>(w)) sichtbar.knoepfe << b->label();
             else if (qobject_cast<Hoverable*>(w) || qobject_cast<IconKachel*>(w)) sichtbar.knoepfe << QString();

@@ -221,6 +221,36 @@ TEST(ScrollendeLeiste, SchmaleZeileFuelltBreiteZeileRollt) {
     }
 }
 
+// The bar's height counts only once a layout has given the bar its width: in a wide
+// window it comes up at its row's height (not the row's and a scroll bar's, which would
+// change as soon as the width came and lay the window out once more), in a narrow one
+// it makes room for the scroll bar below the row.
+TEST(ScrollendeLeiste, HoeheNachDerBreite) {
+    for (const int breite : {1000, 150}) {
+        SCOPED_TRACE(breite);
+        QWidget f;
+        auto* l = new QVBoxLayout(&f);
+        auto* zeile = new QWidget;
+        auto* zl = new QHBoxLayout(zeile);
+        zl->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < 3; ++i) zl->addWidget(new PillButton(ic::add, QString("Knopf %1").arg(i), [] {}));
+        auto* leiste = new ScrollendeLeiste(zeile);
+        EXPECT_EQ(leiste->sizeHint().height(), zeile->sizeHint().height()) << "no width yet: the row is taken to fit";
+        l->addWidget(leiste);
+        l->addStretch(1);
+        f.resize(breite, 200);
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QCoreApplication::processEvents();
+        const bool schmal = zeile->sizeHint().width() > breite - l->contentsMargins().left() - l->contentsMargins().right();
+        EXPECT_EQ(schmal, breite == 150);
+        const int leisteHoch = leiste->horizontalScrollBar()->sizeHint().height();
+        EXPECT_EQ(leiste->height(), zeile->sizeHint().height() + (schmal ? leisteHoch : 0));
+        EXPECT_EQ(leiste->horizontalScrollBar()->isVisible(), schmal);
+        EXPECT_EQ(leiste->viewport()->height(), zeile->sizeHint().height()) << "the bar does not cover the row";
+    }
+}
+
 TEST(KleineAnsichten, EmptyStateCueDotUndNurAnsehenErlaubt) {
     auto* knopf = new PillButton(ic::add, "Übertitel importieren", [] {});
     EmptyState leer(ic::subtitles, "Noch keine Übertitel", "Importiere eine Textdatei.", knopf);

@@ -12,7 +12,15 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolTip>
+#include <QVariantAnimation>
+#include <QWindow>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,6 +155,92 @@ constexpr int kKzToken = 30;
 constexpr int kKzNachToken = 10;
 constexpr int kKzLuecke = 8;
 constexpr int kKzUnten = 6;
+// The delete button as a `DeleteButton` of icon size 16 is: 24 px square, shrinking to
+// 0.9 while pressed.
+constexpr int kKzLoeschIcon = 16;
+constexpr int kKzLoeschen = kKzLoeschIcon + 8;
+constexpr qreal kKzLoeschDruck = 0.9;
+
+// The painted delete button for assistive tools: a button with the tooltip as its
+// name, its place on screen, and its press action.
+class LoeschZugang : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit LoeschZugang(KontaktZeile* zeile) : zeile_(zeile) {}
+    bool isValid() const override { return !zeile_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return zeile_ ? zeile_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return zeile_ ? QAccessible::queryAccessibleInterface(zeile_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return zeile_ && (t == QAccessible::Name || t == QAccessible::Help) ? zeile_->loeschTipp() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!zeile_) return {};
+        const QRect r = zeile_->loeschRechteck();
+        return {zeile_->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::PushButton; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!zeile_ || !zeile_->isVisible()) s.invisible = true;
+        if (zeile_ && !zeile_->isEnabled()) s.disabled = true;
+        s.hotTracked = zeile_ && zeile_->loeschHover();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && zeile_ && zeile_->isEnabled()) zeile_->loeschen();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<KontaktZeile> zeile_;
+};
+
+// The row for assistive tools: its cells, and its painted delete button last.
+class KontaktZeilenZugang : public QAccessibleWidget {
+public:
+    explicit KontaktZeilenZugang(KontaktZeile* zeile) : QAccessibleWidget(zeile) {}
+    ~KontaktZeilenZugang() override {
+        if (knopfId_) QAccessible::deleteAccessibleInterface(knopfId_);
+    }
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int i) const override {
+        return i == QAccessibleWidget::childCount() ? knopf() : QAccessibleWidget::child(i);
+    }
+    int indexOfChild(const QAccessibleInterface* c) const override {
+        return c && c == knopf_ ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(c);
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (knopf()->rect().contains(x, y)) return knopf();
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    QAccessibleInterface* knopf() const {
+        if (!knopf_) {
+            knopf_ = new LoeschZugang(static_cast<KontaktZeile*>(widget()));
+            knopfId_ = QAccessible::registerAccessibleInterface(knopf_);
+        }
+        return knopf_;
+    }
+    mutable QAccessibleInterface* knopf_ = nullptr;
+    mutable QAccessible::Id knopfId_ = 0;
+};
+
+QAccessibleInterface* kontaktZeilenZugang(const QString&, QObject* o) {
+    if (auto* zeile = qobject_cast<KontaktZeile*>(o)) return new KontaktZeilenZugang(zeile);
+    return nullptr;
+}
 }  // namespace
 
 KontaktZeile::KontaktZeile(AppState& s, QWidget* parent)
@@ -163,9 +257,18 @@ KontaktZeile::KontaktZeile(AppState& s, QWidget* parent)
     name_ = zelle([](auto& a, const QString& t) { a.name = t; });
     telefon_ = zelle([](auto& a, const QString& t) { a.phone = t; });
     notiz_ = zelle([](auto& a, const QString& t) { a.note = t; });
-    loeschen_ = _deleteBtn(QString(), [this] { AppStateScheduleOps::deleteContact(s_, id_); }, this);
+    // The pointer over the button shows without a press; a cell the pointer enters
+    // takes the hover from it.
+    setMouseTracking(true);
+    for (_Cell* c : {rolle_, name_, telefon_, notiz_}) c->installEventFilter(this);
+    static const bool zugang = (QAccessible::installFactory(kontaktZeilenZugang), true);
+    Q_UNUSED(zugang);
     texte();
 }
+
+KontaktZeile::~KontaktZeile() = default;
+
+void KontaktZeile::loeschen() { AppStateScheduleOps::deleteContact(s_, id_); }
 
 void KontaktZeile::zeigen(const Contact& c) {
     id_ = c.id;
@@ -193,7 +296,7 @@ void KontaktZeile::texte() {
     name_->setPlatzhalter(QStringLiteral("Name"));
     telefon_->setPlatzhalter(l.waehle(QStringLiteral("Telefon"), QStringLiteral("Phone")));
     notiz_->setPlatzhalter(l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")));
-    loeschen_->setToolTip(l.waehle(QStringLiteral("Kontakt löschen"), QStringLiteral("Delete contact")));
+    loeschTipp_ = l.waehle(QStringLiteral("Kontakt löschen"), QStringLiteral("Delete contact"));
 }
 
 void KontaktZeile::changeEvent(QEvent* e) {
@@ -213,12 +316,12 @@ QRect KontaktZeile::tokenRechteck() const {
 void KontaktZeile::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const int hoehe = std::max(0, height() - kKzUnten);
-    const QSize knopf = loeschen_->sizeHint();
-    const int frei = std::max(0, width() - kKzToken - kKzNachToken - 4 * kKzLuecke - knopf.width());
-    const auto setzen = [this, hoehe](QWidget* w, int x, int breite, int h) {
+    const int frei = std::max(0, width() - kKzToken - kKzNachToken - 4 * kKzLuecke - kKzLoeschen);
+    const auto ort = [this, hoehe](int x, int breite, int h) {
         const int y = std::max(0, (hoehe - h) / 2);
-        w->setGeometry(QStyle::visualRect(layoutDirection(), rect(), QRect(x, y, breite, h)));
+        return QStyle::visualRect(layoutDirection(), rect(), QRect(x, y, breite, h));
     };
+    const auto setzen = [&ort](QWidget* w, int x, int breite, int h) { w->setGeometry(ort(x, breite, h)); };
     int x = kKzToken + kKzNachToken;
     int vergeben = 0, anteileBisher = 0;
     const std::pair<_Cell*, int> zellen[] = {{rolle_, 2}, {name_, 3}, {telefon_, 2}, {notiz_, 3}};
@@ -230,15 +333,119 @@ void KontaktZeile::resizeEvent(QResizeEvent* e) {
         setzen(zelle, x, breite, zelle->height());
         x += breite + kKzLuecke;
     }
-    setzen(loeschen_, x, knopf.width(), knopf.height());
+    const QRect knopf = ort(x, kKzLoeschen, kKzLoeschen);
+    if (knopf != loeschRechteck_) {
+        update(loeschRechteck_);
+        loeschRechteck_ = knopf;
+        update(loeschRechteck_);
+    }
 }
 
 void KontaktZeile::paintEvent(QPaintEvent* e) {
     const QRect token = tokenRechteck();
-    if (!e->rect().intersects(token)) return;
+    const bool mitToken = e->rect().intersects(token), mitKnopf = e->rect().intersects(loeschRechteck_);
+    if (!mitToken && !mitKnopf) return;
     QPainter p(this);
-    p.translate(token.topLeft());
-    glyphTokenMalen(p, kKzToken, glyphe_, std::nullopt, tokenFarbe_, false);
+    if (mitToken) {
+        p.save();
+        p.translate(token.topLeft());
+        glyphTokenMalen(p, kKzToken, glyphe_, std::nullopt, tokenFarbe_, false);
+        p.restore();
+    }
+    if (mitKnopf) {
+        // As a `Hoverable` paints: smoothed, scaled about the centre while pressed.
+        p.translate(loeschRechteck_.topLeft());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        if (!qFuzzyCompare(loeschSkala_, 1.0)) {
+            const QPointF mitte = QRectF(0, 0, kKzLoeschen, kKzLoeschen).center();
+            p.translate(mitte);
+            p.scale(loeschSkala_, loeschSkala_);
+            p.translate(-mitte);
+        }
+        loeschKnopfMalen(p, QRect(0, 0, kKzLoeschen, kKzLoeschen), loeschHover_, kKzLoeschIcon);
+    }
+}
+
+void KontaktZeile::loeschZustand(bool hover, bool druck) {
+    if (hover == loeschHover_ && druck == loeschDruck_) return;
+    if (hover != loeschHover_) {
+        if (hover) setCursor(Qt::PointingHandCursor);
+        else unsetCursor();
+    }
+    loeschHover_ = hover;
+    loeschDruck_ = druck;
+    update(loeschRechteck_);
+}
+
+void KontaktZeile::loeschSkalaNach(qreal ziel, int ms) {
+    if (!loeschAnimation_) {
+        loeschAnimation_ = new QVariantAnimation(this);
+        loeschAnimation_->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(loeschAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            loeschSkala_ = v.toReal();
+            update(loeschRechteck_);
+        });
+    }
+    loeschAnimation_->stop();
+    if (qFuzzyCompare(loeschSkala_, ziel)) return;
+    loeschAnimation_->setStartValue(loeschSkala_);
+    loeschAnimation_->setEndValue(ziel);
+    loeschAnimation_->setDuration(ms);
+    loeschAnimation_->start();
+}
+
+void KontaktZeile::mouseMoveEvent(QMouseEvent* e) {
+    // While pressed the button stays pressed; it shows whether a release would delete.
+    const bool drueber = loeschRechteck_.contains(e->position().toPoint());
+    if (!loeschDruck_) loeschZustand(drueber, false);
+    QWidget::mouseMoveEvent(e);
+}
+
+void KontaktZeile::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !loeschRechteck_.contains(e->position().toPoint())) return QWidget::mousePressEvent(e);
+    e->accept();
+    loeschZustand(true, true);
+    loeschSkalaNach(kKzLoeschDruck, Hoverable::kZuDruckMs);
+}
+
+void KontaktZeile::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !loeschDruck_) return QWidget::mouseReleaseEvent(e);
+    e->accept();
+    const bool drinnen = loeschRechteck_.contains(e->position().toPoint());
+    loeschZustand(drinnen, false);
+    loeschSkalaNach(1.0, Hoverable::kZurueckMs);
+    // The deletion rebuilds the strip, which may end this row: it comes last.
+    if (drinnen) loeschen();
+}
+
+void KontaktZeile::leaveEvent(QEvent* e) {
+    if (loeschDruck_) loeschSkalaNach(1.0, Hoverable::kZurueckMs);
+    loeschZustand(false, false);
+    QWidget::leaveEvent(e);
+}
+
+void KontaktZeile::hideEvent(QHideEvent* e) {
+    if (loeschAnimation_) loeschAnimation_->stop();
+    loeschSkala_ = 1.0;
+    loeschZustand(false, false);
+    QWidget::hideEvent(e);
+}
+
+bool KontaktZeile::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::Enter && !loeschDruck_) loeschZustand(false, false);
+    return QWidget::eventFilter(o, e);
+}
+
+bool KontaktZeile::event(QEvent* e) {
+    if (e->type() == QEvent::Enter) loeschZustand(loeschRechteck_.contains(static_cast<QEnterEvent*>(e)->position().toPoint()), false);
+    if (e->type() == QEvent::ToolTip) {
+        const auto* h = static_cast<QHelpEvent*>(e);
+        if (loeschRechteck_.contains(h->pos())) QToolTip::showText(h->globalPos(), loeschTipp_, this, loeschRechteck_);
+        else QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 class _ContactsStrip::Umsetzung {

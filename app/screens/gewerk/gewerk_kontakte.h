@@ -12,6 +12,7 @@
 #include <QString>
 
 class QLabel;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace kulisso {
@@ -33,33 +34,57 @@ QString kontaktGlyphe(const Contact& c);
 QList<Contact> hausKandidaten(const QList<Contact>& haus, const QString& gewerk, const QList<Contact>& kontakte);
 
 // One contact's row in the strip: token, four cells (role, name, phone, note) and the
-// delete button. The row paints its token itself (a screenful of rows would otherwise
-// hold a widget each just to draw a letter) and places its children by hand.
+// delete button. The row paints its token and its delete button itself (a screenful of
+// rows would otherwise hold two widgets each just to draw a letter and an icon) and
+// places its cells by hand. The button behaves as a `DeleteButton`: it lights up under
+// the pointer, shrinks while pressed, deletes on a release over it, shows its tooltip,
+// and is a button of its own for assistive tools.
 class KontaktZeile : public QWidget {
     Q_OBJECT
 public:
     explicit KontaktZeile(AppState& state, QWidget* parent = nullptr);
+    ~KontaktZeile() override;
     // Binds the row to the contact and shows it.
     void zeigen(const Contact& c);
     // The token's glyph and colour as painted, and where.
     QString glyphe() const { return glyphe_; }
     QColor tokenFarbe() const { return tokenFarbe_; }
     QRect tokenRechteck() const;
+    // The delete button: where it is painted, its tooltip, whether the pointer is over
+    // it, and its action (deletes the contact).
+    QRect loeschRechteck() const { return loeschRechteck_; }
+    QString loeschTipp() const { return loeschTipp_; }
+    bool loeschHover() const { return loeschHover_; }
+    void loeschen();
 
 protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void texte();
+    void loeschZustand(bool hover, bool druck);
+    void loeschSkalaNach(qreal ziel, int ms);
 
     AppState& s_;
     QString id_;
     QString glyphe_;
     QColor tokenFarbe_;
     _Cell *rolle_, *name_, *telefon_, *notiz_;
-    QWidget* loeschen_;
+    QRect loeschRechteck_;
+    QString loeschTipp_;
+    bool loeschHover_ = false;
+    bool loeschDruck_ = false;
+    qreal loeschSkala_ = 1.0;
+    QVariantAnimation* loeschAnimation_ = nullptr;  // made on the first press
 };
 
 class _ContactsStrip : public StandAnsicht {

@@ -91,6 +91,18 @@ QStringList GekuerzterText::zeilen(int breite) const {
 }
 
 QStringList GekuerzterText::umbrechen(int breite) const {
+    // A text of one paragraph narrower than the width is its one line: a layout pass
+    // asks for the height at several widths, and laying the text out for each costs
+    // more than the rest of the pass.
+    if (maxZeilen_ > 1 && natuerlicheBreite() < breite) {
+        bool einAbsatz = true;
+        for (const QChar c : text_)
+            if (c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+                einAbsatz = false;
+                break;
+            }
+        if (einAbsatz) return {text_.trimmed()};
+    }
     QStringList r;
     QTextLayout satz(text_, font());
     QTextOption o;
@@ -116,10 +128,12 @@ QStringList GekuerzterText::umbrechen(int breite) const {
 
 int GekuerzterText::heightForWidth(int breite) const { return int(zeilen(breite).size()) * zeilenHoehe(); }
 
-QSize GekuerzterText::sizeHint() const {
+int GekuerzterText::natuerlicheBreite() const {
     if (textBreite_ < 0) textBreite_ = qCeil(QFontMetricsF(font()).horizontalAdvance(text_)) + 1;
-    return {textBreite_, zeilenHoehe()};
+    return textBreite_;
 }
+
+QSize GekuerzterText::sizeHint() const { return {natuerlicheBreite(), zeilenHoehe()}; }
 
 QSize GekuerzterText::minimumSizeHint() const { return {0, zeilenHoehe()}; }
 

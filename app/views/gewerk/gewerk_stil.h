@@ -53,6 +53,8 @@ protected:
 
 private:
     int zeilenHoehe() const;
+    // The text's width on one line, rounded up, and a pixel for the last glyph's edge.
+    int natuerlicheBreite() const;
     QStringList umbrechen(int breite) const;
     void vergessen();
     QString text_;

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -46,6 +47,21 @@ public:
 QAccessibleInterface* zellZugang(const QString&, QObject* o) {
     if (auto* zelle = qobject_cast<_Cell*>(o); zelle && !zelle->mehrzeilen() && !zelle->layout()) return new ZellZugang(zelle);
     return nullptr;
+}
+
+// The height of the ink of `text` as the field measures it to centre its line: a cell
+// that is made again (a list built anew, a tab opened again) shows the same texts, and
+// measuring shapes the text a second time beside the layout that draws it. Paint runs
+// on the user-interface thread only; the cache starts afresh when it grows past what
+// a few screens of cells show.
+int tintenHoehe(const QFont& f, const QFontMetrics& fm, const QString& text) {
+    static QHash<std::pair<QFont, QString>, int> gemessen;
+    std::pair<QFont, QString> schluessel{f, text};
+    if (const auto it = gemessen.constFind(schluessel); it != gemessen.constEnd()) return it.value();
+    if (gemessen.size() >= 4096) gemessen.clear();
+    const int h = fm.boundingRect(text).height();
+    gemessen.insert(std::move(schluessel), h);
+    return h;
 }
 
 void zellPalette(QWidget* editor) {
@@ -380,7 +396,7 @@ void _Cell::textMalen(QPainter& p) {
         const QTextLine z = satz_->zeile.createLine();
         satz_->zeile.endLayout();
         satz_->ascent = qRound(z.ascent());
-        satz_->hoehe = qMax(fm.boundingRect(platzhalter ? optionen_.platzhalter : text_).height(), fm.height());
+        satz_->hoehe = qMax(tintenHoehe(f, fm, platzhalter ? optionen_.platzhalter : text_), fm.height());
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);

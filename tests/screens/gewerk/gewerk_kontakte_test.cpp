@@ -1,14 +1,18 @@
 // The contacts strip under the department header: collapsed at first, rows edited in
-// place, contacts taken over from the house, tokens coloured the same in every run.
+// place and deleted from their painted button, contacts taken over from the house,
+// tokens coloured the same in every run.
 
 #include "gewerk_hilfe.h"
 #include "providers/app_state_schedule_ops.h"
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "views/gewerk/zelle.h"
 #include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 
 using namespace kulisso;
 using kulisso::test::warteBis;
@@ -82,12 +86,69 @@ TEST_F(GewerkKontakte, ZuErstGeschlossenDannZeilenBearbeitenUndLoeschen) {
     AppStateScheduleOps::updateContact(*state, id, {.note = "erste"});
     EXPECT_EQ(kontakte()[0].note, u"erste");
     EXPECT_EQ(kontakte()[1].note, u"");
-    auto* loeschen = streifen()->findChild<QWidget*>("kontakt-" + id)->findChild<DeleteButton*>();
-    ASSERT_NE(loeschen, nullptr);
-    EXPECT_EQ(loeschen->toolTip(), u"Kontakt löschen");
-    QTest::mouseClick(loeschen, Qt::LeftButton);
+    auto* zeile = streifen()->findChild<KontaktZeile*>("kontakt-" + id);
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->loeschTipp(), u"Kontakt löschen");
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, zeile->loeschRechteck().center());
     EXPECT_TRUE(kontakte().isEmpty());
     ASSERT_TRUE(warteBis([&] { return leer->isVisible(); }));
+}
+
+// The row paints its delete button and behaves as a `DeleteButton` would: the same
+// pixels at rest and under the pointer, the pointing hand, the tooltip, a deletion only
+// for a press and a release over it, and a button of its own for assistive tools.
+TEST_F(GewerkKontakte, LoeschKnopfWieDeleteButton) {
+    oeffnen("requisiten");
+    QTest::mouseClick(kopf(), Qt::LeftButton);
+    for (int i = 0; i < 2; ++i) QTest::mouseClick(streifen()->findChild<QWidget*>("kontakt-hinzufuegen"), Qt::LeftButton);
+    ASSERT_EQ(kontakte().size(), 2);
+    const QString id = kontakte()[0].id;
+    KontaktZeile* zeile = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (zeile = streifen()->findChild<KontaktZeile*>("kontakt-" + id)) && zeile->isVisible(); }));
+    const QRect knopf = zeile->loeschRechteck();
+    ASSERT_EQ(knopf.size(), QSize(24, 24));
+    EXPECT_EQ(knopf.right(), zeile->width() - 1) << "last in the row";
+
+    DeleteButton vorbild([] {}, QStringLiteral("Kontakt löschen"), 16);
+    vorbild.resize(vorbild.sizeHint());
+    const auto bildVon = [](QWidget* w, const QRect& r) { return w->grab(r).toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_EQ(bildVon(zeile, knopf), bildVon(&vorbild, vorbild.rect())) << "at rest";
+
+    QTest::mouseMove(zeile, knopf.center());
+    ASSERT_TRUE(warteBis([&] { return zeile->loeschHover(); }));
+    EXPECT_EQ(zeile->cursor().shape(), Qt::PointingHandCursor);
+    QEnterEvent hinein(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&vorbild, &hinein);
+    EXPECT_EQ(bildVon(zeile, knopf), bildVon(&vorbild, vorbild.rect())) << "under the pointer";
+    QHelpEvent tipp(QEvent::ToolTip, knopf.center(), zeile->mapToGlobal(knopf.center()));
+    QCoreApplication::sendEvent(zeile, &tipp);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), u"Kontakt löschen");
+    QTest::mouseMove(zeile, QPoint(knopf.left() - 4, knopf.center().y()));
+    ASSERT_TRUE(warteBis([&] { return !zeile->loeschHover(); }));
+    EXPECT_NE(zeile->cursor().shape(), Qt::PointingHandCursor);
+
+    // Pressed over it and released beside it, or pressed beside it: nothing is deleted.
+    QTest::mousePress(zeile, Qt::LeftButton, {}, knopf.center());
+    QTest::mouseRelease(zeile, Qt::LeftButton, {}, knopf.topLeft() - QPoint(3, 0));
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(knopf.left() - 3, knopf.center().y()));
+    EXPECT_EQ(kontakte().size(), 2);
+
+    // For assistive tools: a button named by its tooltip, where it is painted, whose
+    // press deletes the contact.
+    QAccessibleInterface* zugang = QAccessible::queryAccessibleInterface(zeile);
+    ASSERT_NE(zugang, nullptr);
+    QAccessibleInterface* knopfZugang = zugang->child(zugang->childCount() - 1);
+    ASSERT_NE(knopfZugang, nullptr);
+    EXPECT_EQ(knopfZugang->role(), QAccessible::PushButton);
+    EXPECT_EQ(knopfZugang->text(QAccessible::Name), u"Kontakt löschen");
+    EXPECT_EQ(knopfZugang->rect(), QRect(zeile->mapToGlobal(knopf.topLeft()), knopf.size()));
+    EXPECT_EQ(knopfZugang->parent(), zugang);
+    EXPECT_EQ(zugang->indexOfChild(knopfZugang), zugang->childCount() - 1);
+    ASSERT_NE(knopfZugang->actionInterface(), nullptr);
+    knopfZugang->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(kontakte().size(), 1);
+    EXPECT_NE(kontakte()[0].id, id);
 }
 
 TEST_F(GewerkKontakte, HausKontakteJeGewerk) {

@@ -312,10 +312,11 @@ TEST_F(UebertitelScreenTest, RunningOrderFollowsGoButNotWhileSearching) {
     QApplication::processEvents();
     EXPECT_EQ(leiste->value(), stehen);
 
-    // A click on a row jumps there.
+    // A click on a row jumps there (the list may stand between two rows).
     const int zeile = 2;
-    QTest::mouseClick(ablauf->viewport(), Qt::LeftButton, {}, QPoint(60, zeile * _Ablauf::kZeile + 10));
-    EXPECT_EQ(dienst->index(), leiste->value() / _Ablauf::kZeile + zeile);
+    const int y = zeile * _Ablauf::kZeile + 10;
+    QTest::mouseClick(ablauf->viewport(), Qt::LeftButton, {}, QPoint(60, y));
+    EXPECT_EQ(dienst->index(), (leiste->value() + y) / _Ablauf::kZeile);
 
     // With a search typed (also right after a jump whose scroll is still pending), a
     // jump far away leaves the list where it is.

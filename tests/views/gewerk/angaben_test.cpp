@@ -1,11 +1,13 @@
 // The list-and-inspector frame with 2,000 rows (only those in view are made), its
 // switch at 900 between side by side and stacked, the inspector card, the first-step
-// button and the hover wrapper.
+// button and the hover wrapper; the cut text of the card's title.
 
 #include "hilfe.h"
 
 #include "views/ansicht_hilfe.h"
 #include "views/gewerk/angaben.h"
+#include "views/gewerk/gewerk_stil.h"
+#include "views/theme.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -95,6 +97,54 @@ TEST_F(AngabenTest, BeiNeunhundertNebeneinanderDarunterGestapelt) {
     EXPECT_TRUE(a->angabenSpalte()->isAncestorOf(karte));
     EXPECT_EQ(a->liste()->eintraege().size(), 3);
     EXPECT_TRUE(karte->isVisible());
+}
+
+// A cut text at widths below, around and above its own: every line fits, there are at
+// most as many as allowed, the text comes in its order, and the last line ends with an
+// ellipsis when the text goes on beyond it; a text that fits is its one line.
+TEST_F(AngabenTest, GekuerzterTextZeilen) {
+    struct Fall {
+        const char* name;
+        QString text;
+        int maxZeilen;
+    };
+    const Fall faelle[] = {
+        {"kurz", QStringLiteral("2000 Requisiten"), 2},
+        {"Raender", QStringLiteral("  Requisiten  "), 2},
+        {"lang", QStringLiteral("Requisiten für den zweiten Akt hinter der Bühne links"), 2},
+        {"sehr lang", QStringLiteral("Requisiten für den zweiten Akt hinter der Bühne links und rechts, dazu der Fundus"), 3},
+        {"Zeilenwechsel", QStringLiteral("Degen\nMantel"), 2},
+        {"eine Zeile", QStringLiteral("Requisiten für den zweiten Akt"), 1},
+    };
+    const auto ohneLeerraum = [](QString s) {
+        s.remove(QChar(0x2026));
+        QString r;
+        for (const QChar c : s)
+            if (!c.isSpace()) r += c;
+        return r;
+    };
+    for (const Fall& f : faelle) {
+        GekuerzterText t(f.text, schrift(14, QFont::Bold), f.maxZeilen);
+        const int zeile = GekuerzterText(QStringLiteral("x"), t.font(), 1).heightForWidth(1000);
+        const QFontMetrics fm(t.font());
+        const int eigene = fm.horizontalAdvance(f.text);
+        for (const int breite : {40, 120, eigene - 1, eigene + 1, eigene + 3, 1000}) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(breite));
+            const QStringList zs = t.zeilen(breite);
+            ASSERT_FALSE(zs.isEmpty());
+            EXPECT_LE(zs.size(), f.maxZeilen);
+            for (const QString& z : zs) EXPECT_LE(fm.horizontalAdvance(z), breite + 1) << z.toStdString();
+            const QString gezeigt = ohneLeerraum(zs.join(QString()));
+            const QString ganz = ohneLeerraum(f.text);
+            EXPECT_TRUE(ganz.startsWith(gezeigt)) << zs.join('|').toStdString();
+            if (gezeigt != ganz) {
+                EXPECT_EQ(zs.size(), f.maxZeilen);
+                EXPECT_TRUE(zs.last().endsWith(QChar(0x2026))) << zs.last().toStdString();
+            }
+            if (breite > eigene + 2 && !f.text.contains('\n')) EXPECT_EQ(zs, QStringList{f.text.trimmed()});
+            EXPECT_EQ(t.heightForWidth(breite), zs.size() * zeile);
+        }
+    }
 }
 
 TEST_F(AngabenTest, KarteKnopfUndMaus) {

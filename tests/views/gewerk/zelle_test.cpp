@@ -197,6 +197,8 @@ TEST_F(ZelleTest, GemaltWieMitFeld) {
         {"lang gesetzt", QString(), lang, false},
         {"mittig", QStringLiteral("12"), QString(), true},
         {"Zeilenumbruch", QStringLiteral("a\nb"), QString(), false},
+        // Marks stacked above and below: the ink may stand taller than the line.
+        {"hohe Tinte", QStringLiteral("\u00C5\u0301\u0308 g\u0327\u0328\u0323"), QString(), false},
     };
     // Plain, then in both themes as the application applies them (palette, font, style
     // sheet).
