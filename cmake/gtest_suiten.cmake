@@ -15,14 +15,17 @@ endif()
 # comment naming the type of a typed suite; the cases follow indented.
 string(REPLACE ";" "," liste "${liste}")
 string(REPLACE "\n" ";" zeilen "${liste}")
+get_filename_component(programmname "${PROGRAMM}" NAME)
 set(text "")
 foreach(zeile IN LISTS zeilen)
   if(NOT zeile MATCHES "^([^ #][^ ]*)\\.( .*)?$")
     continue()
   endif()
   set(suite "${CMAKE_MATCH_1}")
-  string(APPEND text "add_test([==[${suite}]==] [==[${PROGRAMM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-                     "set_tests_properties([==[${suite}]==] PROPERTIES WORKING_DIRECTORY [==[${ORDNER}]==]"
+  # Programs of different folders have suites of the same name; the program tells apart.
+  set(test "${suite} [${programmname}]")
+  string(APPEND text "add_test([==[${test}]==] [==[${PROGRAMM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+                     "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ORDNER}]==]"
                      " TIMEOUT ${FRIST} ENVIRONMENT [==[${UMGEBUNG}]==]"
                      " ENVIRONMENT_MODIFICATION [==[${UMGEBUNG_AENDERN}]==]")
   if(SPERRE)
