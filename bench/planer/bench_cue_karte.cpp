@@ -266,6 +266,10 @@ void BM_Karte_Oeffnen(benchmark::State& st) {
         }
         s.toggleCue(umgebung().cueId);
         nachlaufen();
+        // A closed card keeps its body for the next opening; each step here is a first
+        // opening, as when a user goes from cue to cue.
+        for (QWidget* k : karte->findChildren<QWidget*>(QStringLiteral("cue-koerper"), Qt::FindDirectChildrenOnly))
+            if (k->isHidden()) delete k;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         st.ResumeTiming();
     }
