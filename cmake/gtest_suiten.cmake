@@ -2,7 +2,9 @@
 # tests/CMakeLists.txt): lists the program's cases and adds "Suite" running
 # --gtest_filter=Suite.* for each suite. Run after every build of the program.
 #   cmake -D PROGRAMM=… -D AUSGABE=… -D ORDNER=… -D FRIST=… [-D SPERRE=…] [-D UMGEBUNG=…]
-#         [-D UMGEBUNG_AENDERN=…] -P gtest_suiten.cmake
+#         [-D UMGEBUNG_AENDERN=…] [-D JACK_SUITEN=A|B…] -P gtest_suiten.cmake
+# SPERRE is a resource every suite of the program holds; the suites named in JACK_SUITEN
+# also hold "jackd".
 execute_process(COMMAND "${PROGRAMM}" --gtest_list_tests
                 WORKING_DIRECTORY "${ORDNER}" TIMEOUT 60
                 OUTPUT_VARIABLE liste ERROR_VARIABLE fehler RESULT_VARIABLE rc)
@@ -28,8 +30,12 @@ foreach(zeile IN LISTS zeilen)
                      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ORDNER}]==]"
                      " TIMEOUT ${FRIST} ENVIRONMENT [==[${UMGEBUNG}]==]"
                      " ENVIRONMENT_MODIFICATION [==[${UMGEBUNG_AENDERN}]==]")
-  if(SPERRE)
-    string(APPEND text " RESOURCE_LOCK [==[${SPERRE}]==]")
+  set(sperren ${SPERRE})
+  if(JACK_SUITEN AND suite MATCHES "^(${JACK_SUITEN})$")
+    list(APPEND sperren jackd)
+  endif()
+  if(sperren)
+    string(APPEND text " RESOURCE_LOCK [==[${sperren}]==]")
   endif()
   string(APPEND text ")\n")
 endforeach()
