@@ -25,7 +25,8 @@ foreach(zeile IN LISTS zeilen)
   endif()
   set(suite "${CMAKE_MATCH_1}")
   # Programs of different folders have suites of the same name; the program tells apart.
-  set(test "${suite} [${programmname}]")
+  # No space in the name: ctest keeps the durations it orders by in lines split at spaces.
+  set(test "${suite}[${programmname}]")
   string(APPEND text "add_test([==[${test}]==] [==[${PROGRAMM}]==] [==[--gtest_filter=${suite}.*]==])\n"
                      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${ORDNER}]==]"
                      " TIMEOUT ${FRIST} ENVIRONMENT [==[${UMGEBUNG}]==]"
