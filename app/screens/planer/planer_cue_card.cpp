@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -491,7 +492,7 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         // when something it shows changed meanwhile.
         koerper_ = std::exchange(ruhend_, nullptr);
         if (width() > 0) koerper_->setGeometry(0, kKopfHoehe, width(), hoehe() - kKopfHoehe);
-        koerper_->show();
+        koerperZeigen();
     } else if (sollOffen && !koerper_) {
         koerper_ = koerperBauer()(state_, sceneId_, cueId_, this);
         if (koerper_) {
@@ -502,7 +503,7 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
             // the frame that paints the taller card paints the body in it at its
             // final height.
             if (width() > 0) koerper_->setGeometry(0, kKopfHoehe, width(), hoehe() - kKopfHoehe);
-            koerper_->show();
+            koerperZeigen();
             // The body grows and shrinks by itself (a tag typed, a chip added): the
             // card follows its height.
             koerper_->installEventFilter(this);
@@ -524,6 +525,22 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         update();
     }
     if (hoehe() != vorher) emit hoeheGeaendert();
+}
+
+void PlanerCueCard::koerperZeigen() {
+    koerper_->show();
+    // Qt asks for each widget it shows to be painted by an event it posts. Such an
+    // event can land behind a frame already asked for (the opening repaints other
+    // widgets, the sidebar's row among them, before the body is shown): after a flush
+    // of one kind of posted events in the same turn (of layout requests or deferred
+    // deletions), Qt appends new events to the end of its queue instead of sorting
+    // them before that frame. The frame paints the body, and the late requests then
+    // paint each of its widgets a second time. The body is marked for that frame here
+    // instead, and the late requests are dropped: the frame paints each widget once.
+    if (!koerper_->isVisible()) return;
+    QCoreApplication::removePostedEvents(koerper_, QEvent::UpdateLater);
+    for (QWidget* w : koerper_->findChildren<QWidget*>()) QCoreApplication::removePostedEvents(w, QEvent::UpdateLater);
+    koerper_->update();
 }
 
 void PlanerCueCard::statusZeigen(const QString& status) {

@@ -101,6 +101,8 @@ private:
     void filterChipsZeigen(const Cue& c);
     // Takes a new height of the body over and tells the planner.
     void hoeheNachziehen();
+    // Shows the body, painted in the next frame once.
+    void koerperZeigen();
 
     AppState& state_;
     QString sceneId_;

@@ -454,3 +454,64 @@ TEST_F(CueKarteTest, OeffnenEinBildTasteNurDieNotiz) {
         return chip && chip->text() == "Sonne";
     }));
 }
+
+// Going from cue to cue: a card opened after another one (its body made anew) or
+// opened again (its kept body shown again) paints each widget of its body once, also
+// when the opening follows, in the same turn of the event loop, a flush of one kind of
+// posted events (deferred deletions here, as a test's wait or a list's flush of layout
+// requests does), which leaves Qt's queue appending new events behind a pending frame.
+TEST_F(CueKarteTest, WeiteresOeffnenEinBild) {
+    szeneAnlegen();
+    struct Fall {
+        const char* name;
+        QStringList folge;  // cues opened one after the other; the last is counted
+        bool flush;         // deferred deletions flushed right before the last opening
+    };
+    const Fall faelle[] = {
+        {"another card", {"q1", "q2"}, false},
+        {"another card after a flush", {"q1", "q2"}, true},
+        {"the first card again after a flush", {"q1", "q2", "q1"}, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        state()->currentCueId.reset();
+        state()->notifyAuswahl();
+        QTest::qWait(50);
+        for (qsizetype i = 0; i + 1 < f.folge.size(); ++i) {
+            ASSERT_NE(oeffnen(f.folge.at(i)), nullptr);
+            QTest::qWait(50);
+        }
+        struct Maler : QObject {
+            QHash<QObject*, int> gemalt;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++gemalt[o];
+                return false;
+            }
+        } maler;
+        qApp->installEventFilter(&maler);
+        if (f.flush) {
+            // The open card closes (its frame is due) and the flush comes in the same turn.
+            state()->toggleCue(*state()->currentCueId);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        state()->openCue(f.folge.last());
+        PlanerCueCard* karte = screen()->liste()->karte(f.folge.last());
+        ASSERT_NE(karte, nullptr);
+        QWidget* k = karte->koerper();
+        ASSERT_NE(k, nullptr);
+        ASSERT_TRUE(warteBis([&] { return maler.gemalt.value(k) > 0; }));
+        QTest::qWait(100);
+        qApp->removeEventFilter(&maler);
+        int mehrmals = 0;
+        std::string welche;
+        QList<QWidget*> widgets = k->findChildren<QWidget*>();
+        widgets << k;
+        for (QWidget* w : std::as_const(widgets))
+            if (maler.gemalt.value(w) > 1) {
+                ++mehrmals;
+                welche += w->metaObject()->className() + (" " + w->objectName().toStdString()) + "\n";
+            }
+        EXPECT_EQ(maler.gemalt.value(k), 1);
+        EXPECT_EQ(mehrmals, 0) << welche;
+    }
+}
