@@ -37,8 +37,9 @@
 namespace kulisso {
 
 // One production as handed over for writing. The copy never changes; its text is made
-// once, on the writer thread, and serves every later write as long as the production
-// has not changed.
+// on the writer thread and serves every later write as long as the production has not
+// changed. An undo snapshot takes the text along; a write after it joins it again from
+// the kept scene texts.
 struct ProduktionsStueck {
     explicit ProduktionsStueck(Production p) : produktion(std::move(p)) {}
     const Production produktion;
