@@ -140,4 +140,14 @@ void JsonSchreiber::texte(const QStringList& l) {
     listeZu();
 }
 
+void JsonSchreiber::roh(std::string_view text) {
+    trenner();
+    m_ziel.append(text);
+}
+
+size_t JsonSchreiber::luecke() {
+    trenner();
+    return m_ziel.size();
+}
+
 }  // namespace kulisso

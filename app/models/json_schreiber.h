@@ -44,6 +44,11 @@ public:
     // A tree, dumped as it is.
     void wert(const Json& j);
     void texte(const QStringList& l);
+    // A value whose compact text was written before, elsewhere: put in as it is.
+    void roh(std::string_view text);
+    // The place of a value left out: its separator is written and the length of the
+    // text so far returned, where the value's text would begin.
+    size_t luecke();
 
     // A list of records: each with its own writer when it has one, else by its tree.
     template <class T>

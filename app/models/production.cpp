@@ -291,7 +291,9 @@ Json Production::toJson() const {
     return j;
 }
 
-void Production::schreibeJson(JsonSchreiber& w) const {
+void Production::schreibeJson(JsonSchreiber& w) const { schreibeJson(w, {}); }
+
+void Production::schreibeJson(JsonSchreiber& w, const std::function<void(JsonSchreiber&, const Scene&)>& szene) const {
     const auto realMap = [&w](const OrdMap<double>& m) {
         w.objektAuf();
         for (const auto& [k, v] : m) {
@@ -306,7 +308,13 @@ void Production::schreibeJson(JsonSchreiber& w) const {
     w.schluessel("name");
     w.text(name);
     w.schluessel("scenes");
-    w.liste(scenes);
+    if (szene) {
+        w.listeAuf();
+        for (const Scene& s : scenes) szene(w, s);
+        w.listeZu();
+    } else {
+        w.liste(scenes);
+    }
     w.schluessel("sections");
     w.liste(sections);
     w.schluessel("customSections");

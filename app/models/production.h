@@ -30,6 +30,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kulisso {
@@ -138,6 +139,9 @@ struct Production {
     Json toJson() const;
     // The same text as `toJson().dump()`, written straight from the fields.
     void schreibeJson(JsonSchreiber& w) const;
+    // The same with each scene written by `szene`, which writes one value: a writer that
+    // keeps the texts of scenes that did not change since.
+    void schreibeJson(JsonSchreiber& w, const std::function<void(JsonSchreiber&, const Scene&)>& szene) const;
 
     // Makes every linked cue group complete and mutual; drops self-links and links
     // to cues that do not exist.

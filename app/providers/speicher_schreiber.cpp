@@ -13,19 +13,31 @@ std::string produktionsText(const Production& p) {
     return text;
 }
 
-// FNV-1a over the text without the stamp: with no stamp the text has no "geaendert"
-// at all, which is the text of the tree with that key erased.
-int64_t produktionsAbdruck(const Production& p) {
-    Production ohneStempel = p;
-    ohneStempel.geaendertMs = 0;
-    const std::string text = produktionsText(ohneStempel);
-    uint64_t h = 0xcbf29ce484222325ull;
+namespace {
+
+constexpr uint64_t kFnvAnfang = 0xcbf29ce484222325ull;
+
+uint64_t fnv(uint64_t h, std::string_view text) {
     for (unsigned char c : text) {
         h ^= c;
         h *= 0x100000001b3ull;
     }
-    return int64_t(h);
+    return h;
 }
+
+// One unit per sequence start, two for four-byte sequences.
+int64_t utf16Einheiten(std::string_view utf8) {
+    int64_t n = 0;
+    for (unsigned char c : utf8) n += int64_t((c & 0xC0) != 0x80) + int64_t(c >= 0xF0);
+    return n;
+}
+
+}  // namespace
+
+// FNV-1a over the text without the stamp (with no stamp the text has no "geaendert" at
+// all), in which each scene's text stands as the eight bytes of its own FNV-1a: equal
+// content gives an equal value, and a scene's share is worked out once with its text.
+int64_t produktionsAbdruck(const Production& p) { return SzenenTexte().abdruck(p); }
 
 namespace {
 
@@ -70,6 +82,84 @@ bool selbeDaten(const Production& a, const Production& b) {
            selbeListe(a.uebertitel, b.uebertitel) && selbeListe(a.uebertitelRollen, b.uebertitelRollen) &&
            a.uebertitelMaxZeichen == b.uebertitelMaxZeichen && a.uebertitelMaxZeilen == b.uebertitelMaxZeilen &&
            selbeListe(a.scheduleTypes, b.scheduleTypes) && selbeListe(a.timelineOrderMode, b.timelineOrderMode);
+}
+
+namespace {
+
+// Every field of a scene that reaches its text; the size check makes a new field fail
+// the build until it is compared here.
+bool selbeSzene(const Scene& a, const Scene& b) {
+    static_assert(sizeof(Scene) == 160, "Scene changed: compare its new field in selbeSzene");
+    return selbeListe(a.id, b.id) && selbeListe(a.title, b.title) && selbeListe(a.notes, b.notes) &&
+           selbeListe(a.gbId, b.gbId) && selbeListe(a.filters, b.filters) && selbeListe(a.cues, b.cues) &&
+           a.startNummer == b.startNummer;
+}
+
+// Texts of scenes not used by this many production encodings are let go.
+constexpr uint64_t kRundenBehalten = 64;
+
+}  // namespace
+
+const std::shared_ptr<const SzenenTexte::Szene>& SzenenTexte::szene(const Scene& s) {
+    auto it = m_szenen.find(s.id);
+    if (it == m_szenen.end() || !selbeSzene(it->kopie, s)) {
+        auto neu = std::make_shared<Szene>();
+        JsonSchreiber w(neu->text);
+        s.schreibeJson(w);
+        neu->abdruck = fnv(kFnvAnfang, neu->text);
+        neu->einheiten = utf16Einheiten(neu->text);
+        ++m_kodiert;
+        it = m_szenen.insert(s.id, Eintrag{s, std::move(neu), 0});
+    }
+    it->runde = m_runde;
+    return it->text;
+}
+
+void SzenenTexte::aufraeumen() {
+    if (++m_runde % kRundenBehalten != 0) return;
+    m_szenen.removeIf([&](const auto& e) { return e.value().runde + kRundenBehalten < m_runde; });
+}
+
+SzenenTexte::Teile SzenenTexte::teile(const Production& p) {
+    aufraeumen();
+    Teile t;
+    t.szenen.reserve(size_t(p.scenes.size()));
+    {
+        JsonSchreiber w(t.rahmen);
+        p.schreibeJson(w, [&](JsonSchreiber& w, const Scene& s) { t.szenen.push_back({w.luecke(), szene(s)}); });
+    }
+    t.groesse = t.rahmen.size();
+    t.einheiten = utf16Einheiten(t.rahmen);
+    for (const auto& [stelle, sz] : t.szenen) {
+        t.groesse += sz->text.size();
+        t.einheiten += sz->einheiten;
+    }
+    return t;
+}
+
+std::string SzenenTexte::produktionsText(const Production& p, int64_t* einheiten) {
+    const Teile t = teile(p);
+    std::string text;
+    text.reserve(t.groesse);
+    t.anhaengen(text);
+    if (einheiten) *einheiten = t.einheiten;
+    return text;
+}
+
+int64_t SzenenTexte::abdruck(const Production& p) {
+    Production ohneStempel = p;
+    ohneStempel.geaendertMs = 0;
+    const Teile t = teile(ohneStempel);
+    uint64_t h = kFnvAnfang;
+    size_t von = 0;
+    for (const auto& [stelle, sz] : t.szenen) {
+        h = fnv(h, std::string_view(t.rahmen).substr(von, stelle - von));
+        char bytes[8];
+        for (int i = 0; i < 8; ++i) bytes[i] = char((sz->abdruck >> (8 * i)) & 0xff);
+        h = fnv(h, std::string_view(bytes, 8));
+        von = stelle;
+    }
+    return int64_t(fnv(h, std::string_view(t.rahmen).substr(von)));
 }
 
 SpeicherSchreiber::SpeicherSchreiber(std::function<void()> wecken)
@@ -163,6 +253,10 @@ void textDazu(QByteArray& ziel, const std::string& t) { ziel.append(t.data(), qs
 
 }  // namespace
 
+void SpeicherSchreiber::textMachen(ProduktionsStueck& s) {
+    if (!s.text) s.text = m_texte.produktionsText(s.produktion, &s.einheiten);
+}
+
 SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
     SchreibBericht b;
     b.folge = a.folge;
@@ -182,14 +276,15 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
             }
             const ProduktionsListe& liste = *std::get<std::shared_ptr<const ProduktionsListe>>(wert);
             // The texts first, each made once; then the list joined from them, which is
-            // byte for byte the compact dump of the array.
+            // byte for byte the compact dump of the array. The current production, when its
+            // content changed, goes in with its new stamp straight from its parts.
             qsizetype groesse = 2;
-            std::optional<std::string> gestempelt;
+            std::optional<SzenenTexte::Teile> gestempelt;
             for (int i = 0; i < liste.stuecke.size(); ++i) {
                 ProduktionsStueck& s = *liste.stuecke[i];
                 if (i == liste.aktuell) {
                     const Production& p = s.produktion;
-                    const int64_t f = produktionsAbdruck(p);
+                    const int64_t f = m_texte.abdruck(p);
                     const auto alt = m_abdruecke.find(p.id);
                     const std::optional<int64_t> vorher =
                         alt != m_abdruecke.end() ? std::optional<int64_t>(alt->second) : liste.abdruck;
@@ -199,12 +294,16 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                     if (vorher && *vorher != f) {
                         Production q = p;
                         q.geaendertMs = liste.zeitpunktMs;
-                        gestempelt = produktionsText(q);
+                        gestempelt = m_texte.teile(q);
                         b.standStempel = liste.zeitpunktMs;
                     }
                 }
-                if (!(i == liste.aktuell && gestempelt) && !s.text) s.text = produktionsText(s.produktion);
-                groesse += qsizetype(i == liste.aktuell && gestempelt ? gestempelt->size() : s.text->size()) + 1;
+                if (i == liste.aktuell && gestempelt) {
+                    groesse += qsizetype(gestempelt->groesse) + 1;
+                    continue;
+                }
+                textMachen(s);
+                groesse += qsizetype(s.text->size()) + 1;
             }
             if (liste.unlesbar && !liste.unlesbar->text) {
                 std::string t;
@@ -222,7 +321,10 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
             for (int i = 0; i < liste.stuecke.size(); ++i) {
                 if (!erstes) text.append(',');
                 erstes = false;
-                textDazu(text, i == liste.aktuell && gestempelt ? *gestempelt : *liste.stuecke[i]->text);
+                if (i == liste.aktuell && gestempelt)
+                    gestempelt->anhaengen(text);
+                else
+                    textDazu(text, *liste.stuecke[i]->text);
             }
             if (liste.unlesbar && !liste.unlesbar->eintraege.isEmpty()) {
                 if (!erstes) text.append(',');
@@ -233,16 +335,14 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
         }
         if (a.undo) {
             ProduktionsStueck& s = *a.undo;
-            if (!s.text) s.text = produktionsText(s.produktion);
+            textMachen(s);
             b.undoId = s.produktion.id;
-            b.undoText = *s.text;
-            // Twice the length in UTF-16 units: one per sequence start, two for four-byte ones.
-            int64_t einheiten = 0;
-            for (unsigned char c : *b.undoText) {
-                if ((c & 0xC0) != 0x80) ++einheiten;
-                if (c >= 0xF0) ++einheiten;
-            }
-            b.undoGroesse = 2 * einheiten;
+            b.undoGroesse = 2 * s.einheiten;
+            // The text goes with the report rather than a copy of it: a later write of the
+            // unchanged production joins it again from the kept scene texts, at the cost
+            // of the copy saved here.
+            b.undoText = std::move(*s.text);
+            s.text.reset();
         }
         if (!eintraege.isEmpty()) {
             QuelmResult r = a.box->putAll(eintraege);

@@ -17,6 +17,7 @@
 #include "models/production.h"
 #include "quelm/quelm.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -31,17 +32,20 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace kulisso {
 
 // One production as handed over for writing. The copy never changes; its text is made
-// once, on the writer thread, and serves every later write as long as the production
-// has not changed.
+// on the writer thread and serves every later write as long as the production has not
+// changed. An undo snapshot takes the text along; a write after it joins it again from
+// the kept scene texts.
 struct ProduktionsStueck {
     explicit ProduktionsStueck(Production p) : produktion(std::move(p)) {}
     const Production produktion;
-    // Writer thread only.
+    // Writer thread only: the text and its UTF-16 units.
     std::optional<std::string> text;
+    int64_t einheiten = 0;
 };
 
 // The entries that could not be read, kept as read, and their text.
@@ -103,6 +107,61 @@ int64_t produktionsAbdruck(const Production& p);
 // the copy shares it. A false "changed" only costs one encoding.
 bool selbeDaten(const Production& a, const Production& b);
 
+// The texts of scenes, each kept with a copy of its scene, so that a production whose
+// edit touched one scene is encoded anew only there. The copy shares the data of the
+// scene's containers: a change to any of them since must have detached it, so the same
+// data behind every container proves the kept text right (as `selbeDaten` does for a
+// whole production). One thread only.
+class SzenenTexte {
+public:
+    struct Szene {
+        std::string text;
+        uint64_t abdruck = 0;    // FNV-1a of the text
+        int64_t einheiten = 0;   // UTF-16 units of the text
+    };
+    // A production's text in parts: the text around its scenes, and each scene's text
+    // with the place in it where it goes.
+    struct Teile {
+        std::string rahmen;
+        std::vector<std::pair<size_t, std::shared_ptr<const Szene>>> szenen;
+        size_t groesse = 0;     // of the whole text
+        int64_t einheiten = 0;  // UTF-16 units of the whole text
+
+        // Appends the whole text (to a std::string or a QByteArray).
+        template <class Ziel>
+        void anhaengen(Ziel& ziel) const {
+            size_t von = 0;
+            for (const auto& [stelle, szene] : szenen) {
+                ziel.append(rahmen.data() + von, decltype(ziel.size())(stelle - von));
+                ziel.append(szene->text.data(), decltype(ziel.size())(szene->text.size()));
+                von = stelle;
+            }
+            ziel.append(rahmen.data() + von, decltype(ziel.size())(rahmen.size() - von));
+        }
+    };
+
+    Teile teile(const Production& p);
+    // The same bytes as `produktionsText(p)`, with the UTF-16 units of the text.
+    std::string produktionsText(const Production& p, int64_t* einheiten = nullptr);
+    // The same value as `produktionsAbdruck(p)`.
+    int64_t abdruck(const Production& p);
+    // Scenes encoded since this object was made (the others came from kept texts).
+    int64_t kodiert() const { return m_kodiert; }
+
+private:
+    struct Eintrag {
+        Scene kopie;
+        std::shared_ptr<const Szene> text;
+        uint64_t runde = 0;  // the last production encoding that used it
+    };
+    const std::shared_ptr<const Szene>& szene(const Scene& s);
+    void aufraeumen();
+
+    QHash<QString, Eintrag> m_szenen;
+    uint64_t m_runde = 0;
+    int64_t m_kodiert = 0;
+};
+
 class SpeicherSchreiber {
 public:
     // `wecken` is called on the writer thread after each report; it is to queue a call
@@ -125,6 +184,7 @@ public:
 private:
     void lauf();
     SchreibBericht ausfuehren(SchreibAuftrag& a);
+    void textMachen(ProduktionsStueck& s);
 
     std::function<void()> m_wecken;
     mutable std::mutex m_lock;
@@ -138,6 +198,7 @@ private:
     // belong to. Writer thread only.
     const BoxImpl* m_abdruckBox = nullptr;
     std::map<QString, int64_t> m_abdruecke;
+    SzenenTexte m_texte;  // writer thread only
     std::thread m_thread;
 };
 

@@ -73,6 +73,89 @@ TEST(SelbeDaten, JedeAenderungZaehltEineUnberuehrteKopieNicht) {
     EXPECT_TRUE(selbeDaten(vorher, p));
 }
 
+// ---- Texts kept per scene ------------------------------------------------------------
+
+// After each edit of a series, the production encoded with the kept scene texts gives
+// the bytes and the fingerprint of an encoding from scratch, and only the scenes the
+// edit touched are encoded anew. The edits change the production in place, with no
+// copy of it left but the kept ones: the case in which a kept text could go stale.
+TEST(SzenenTexteTest, GleicheBytesWieNeuKodiertUndNurBeruehrteSzenenNeu) {
+    Production p;
+    p.name = QStringLiteral("Faust");
+    p.roles.append(Role());
+    for (int s = 0; s < 4; ++s) {
+        Scene sz;
+        sz.title = QStringLiteral("Szene %1 „Kerker“").arg(s);
+        for (int c = 0; c < 3; ++c) {
+            Cue cue;
+            cue.num = QString::number(c + 1);
+            cue.title = QStringLiteral("Cue \"%1\"\n").arg(c);
+            sz.cues.append(cue);
+        }
+        p.scenes.append(sz);
+    }
+    SzenenTexte texte;
+    ASSERT_EQ(texte.produktionsText(p), produktionsText(p));
+    ASSERT_EQ(texte.abdruck(p), produktionsAbdruck(p));
+    ASSERT_EQ(texte.kodiert(), 4);
+
+    struct Fall {
+        const char* was;
+        std::function<void(Production&)> aendern;
+        int neu;  // scenes encoded anew
+    };
+    const Fall faelle[] = {
+        {"Cue-Titel", [](Production& p) { p.scenes[1].cues[2].title += QStringLiteral("x"); }, 1},
+        {"Cue-Titel zurück", [](Production& p) { p.scenes[1].cues[2].title.chop(1); }, 1},
+        {"Szenentitel", [](Production& p) { p.scenes[0].title = QStringLiteral("Nacht"); }, 1},
+        {"Notizen", [](Production& p) { p.scenes[3].notes += QStringLiteral("ü🎭"); }, 1},
+        {"Grundbühne", [](Production& p) { p.scenes[2].gbId = QStringLiteral("gb1"); }, 1},
+        {"Filter",
+         [](Production& p) {
+             OrdMap<QString> f;
+             f.insert(QStringLiteral("brand"), QStringLiteral("Lee"));
+             p.scenes[2].filters.append(f);
+         },
+         1},
+        {"Startnummer", [](Production& p) { p.scenes[1].startNummer = 100.5; }, 1},
+        {"Startnummer weg", [](Production& p) { p.scenes[1].startNummer.reset(); }, 1},
+        {"Cue angehängt", [](Production& p) { p.scenes[3].cues.append(Cue()); }, 1},
+        {"Cue entfernt", [](Production& p) { p.scenes[3].cues.removeFirst(); }, 1},
+        {"Cues umgestellt", [](Production& p) { p.scenes[0].cues.move(0, 2); }, 1},
+        {"Szene vorn eingefügt", [](Production& p) { p.scenes.prepend(Scene()); }, 1},
+        {"Szenen getauscht", [](Production& p) { p.scenes.swapItemsAt(1, 3); }, 0},
+        {"Szene entfernt", [](Production& p) { p.scenes.removeAt(2); }, 0},
+        {"Name", [](Production& p) { p.name = QStringLiteral("Woyzeck"); }, 0},
+        {"Rolle", [](Production& p) { p.roles[0].name = QStringLiteral("Gretchen"); }, 0},
+        {"Stempel", [](Production& p) { p.geaendertMs = 1700000000000; }, 0},
+        {"Szene durch gelesene ersetzt",
+         [](Production& p) { p.scenes[0] = Scene::fromJson(p.scenes[0].toJson()); }, 1},
+        {"Alle Szenen neu gelesen",
+         [](Production& p) {
+             for (Scene& sz : p.scenes) sz = Scene::fromJson(sz.toJson());
+         },
+         4},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const int64_t abdruckVorher = produktionsAbdruck(p);
+        const int64_t vorher = texte.kodiert();
+        f.aendern(p);
+        int64_t einheiten = 0;
+        const std::string text = texte.produktionsText(p, &einheiten);
+        EXPECT_EQ(text, produktionsText(p));
+        // What an undo snapshot of it takes, counted from the parts.
+        EXPECT_EQ(einheiten, QString::fromStdString(text).size());
+        const int64_t abdruck = texte.abdruck(p);
+        EXPECT_EQ(abdruck, produktionsAbdruck(p));
+        EXPECT_EQ(texte.kodiert() - vorher, f.neu);
+        // The fingerprint follows the content and leaves the stamp out.
+        const bool inhaltGleich = std::string_view(f.was) == "Stempel" || std::string_view(f.was).starts_with("Szene durch") ||
+                                  std::string_view(f.was).starts_with("Alle Szenen");
+        EXPECT_EQ(abdruck == abdruckVorher, inhaltGleich);
+    }
+}
+
 // ---- The writer itself --------------------------------------------------------------
 
 TEST(SpeicherSchreiberTest, ReihenfolgeBleibtUndNeuereWerteUeberholen) {
@@ -212,8 +295,9 @@ TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
     EXPECT_EQ(gespeicherterTitel(*s), "neu");
 }
 
-// Held ready, the index is built again right after the hand-over, and a cue reached
-// through it is still the state's own: the change reaches the next write.
+// Held ready, the index is built again right after the hand-over, and the cue it leads
+// `findCue` to is the state's own: the change reaches the next write. (The index's own
+// pointers are for reading: they point into lists the copy handed over still shares.)
 TEST_F(Schreiber, BereitgehaltenerCueIndexNachDerUebergabe) {
     auto s = starte();
     const QString cueId = einzigerCue(*s);
@@ -224,7 +308,9 @@ TEST_F(Schreiber, BereitgehaltenerCueIndexNachDerUebergabe) {
     QCoreApplication::sendPostedEvents(s.get());
     ASSERT_TRUE(s->cueIndexCache.has_value());
 
-    s->cueIndexCache->value(cueId).cue->title = QStringLiteral("neu");
+    const auto ort = s->findCue(cueId);
+    ASSERT_TRUE(ort);
+    ort->cue->title = QStringLiteral("neu");
     EXPECT_EQ(gespeicherterTitel(*s), "neu");
 
     s->cueIndexBereithalten(false);
