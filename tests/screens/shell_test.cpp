@@ -288,7 +288,8 @@ TEST_F(Shell, BlendeLaesstNurGrundStehenUndEndetAufDemGanzenBild) {
     for (const Fall& f : {Fall{"aus nach links", -1, {0.05, 0.1, 0.3, 0.6, 0.9, 0.5, 0.2}},
                           Fall{"ein von rechts", 1, {0.9, 0.7, 0.7, 0.4, 0.15, 0.02}},
                           Fall{"ganz aus und zurueck", -1, {0.4, 1.0, 1.0, 0.97, 0.5, 0.1}},
-                          Fall{"ohne Versatz", 1, {0.01, 0.001, 0.3, 0.0001}}}) {
+                          Fall{"ohne Versatz", 1, {0.01, 0.001, 0.3, 0.0001}},
+                          Fall{"vom Grund allein aus", 1, {1.0, 1.0, 0.99, 0.6, 0.3}}}) {
         fenster_->repaint();
         QCoreApplication::processEvents();
         bereich->setBlende(f.werte.first(), f.richtung);

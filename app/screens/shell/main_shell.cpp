@@ -272,9 +272,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         vergessen();
+        const bool insFenster = bereich_->fangen_;  // the paint that takes the new page, into the window
         bereich_->abbildGemalt(e->region());
-        QPainter p(this);
-        malen(p, e->rect());
+        {
+            QPainter p(this);
+            malen(p, e->rect());
+        }
+        // A frame of background alone is the same however it was painted (as it is where
+        // the new page is taken at a tab's switch): the frames after it go on from it.
+        if (insFenster && anteil() == 0 && e->region().contains(rect()))
+            letztes_ = Frame{QRect(mapTo(window(), QPoint(0, 0)), size()), 0, versatz, palette().window().color().rgba()};
     }
     void hideEvent(QHideEvent* e) override {
         vergessen();
