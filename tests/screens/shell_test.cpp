@@ -253,6 +253,67 @@ TEST_F(Shell, NeueSeiteWirdEinmalGemaltUndDasFensterZeigtSie) {
     }
 }
 
+// A frame written straight into the window after the first leaves the pixels that are
+// background in it and in the frame before. Whatever shifts and opacities came between,
+// the window ends on the frame painted whole: nothing of an earlier frame stays behind.
+TEST_F(Shell, BlendeLaesstNurGrundStehenUndEndetAufDemGanzenBild) {
+    taste(4);
+    ASSERT_TRUE(zeigt(4));
+    SeitenBereich* bereich = shell()->seitenBereich();
+    const auto fensterBild = [&] {
+        const auto* geraet = static_cast<const QImage*>(fenster_->backingStore()->paintDevice());
+        const qreal dpr = fenster_->devicePixelRatio();
+        const QRect ort(bereich->mapTo(fenster_.get(), QPoint(0, 0)), bereich->size());
+        return geraet->copy(QRect((QPointF(ort.topLeft()) * dpr).toPoint(), (QSizeF(ort.size()) * dpr).toSize()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    // Blocks in the page's own colour against the background, with background between
+    // them and at the edges, wider and narrower than the shift.
+    const QColor grund = bereich->palette().window().color();
+    const QColor farbe = qGray(grund.rgb()) < 128 ? Qt::white : Qt::black;
+    for (const QRect& r : {QRect(0, 10, 120, 50), QRect(140, 30, 8, 200), QRect(170, 70, 300, 40),
+                           QRect(bereich->width() - 60, 0, 60, 90)}) {
+        auto* block = new QWidget(shell()->seite(4));
+        block->setStyleSheet(QStringLiteral("background: %1;").arg(farbe.name()));
+        block->setAttribute(Qt::WA_StyledBackground);
+        block->setGeometry(r);
+        block->show();
+        block->raise();
+    }
+    struct Fall {
+        const char* name;
+        int richtung;
+        QList<qreal> werte;  // the first comes with the picture's paint, the rest straight
+    };
+    for (const Fall& f : {Fall{"aus nach links", -1, {0.05, 0.1, 0.3, 0.6, 0.9, 0.5, 0.2}},
+                          Fall{"ein von rechts", 1, {0.9, 0.7, 0.7, 0.4, 0.15, 0.02}},
+                          Fall{"ganz aus und zurueck", -1, {0.4, 1.0, 1.0, 0.97, 0.5, 0.1}},
+                          Fall{"ohne Versatz", 1, {0.01, 0.001, 0.3, 0.0001}},
+                          Fall{"vom Grund allein aus", 1, {1.0, 1.0, 0.99, 0.6, 0.3}}}) {
+        fenster_->repaint();
+        QCoreApplication::processEvents();
+        bereich->setBlende(f.werte.first(), f.richtung);
+        fenster_->repaint();
+        QCoreApplication::processEvents();
+        for (qreal t : f.werte.mid(1)) bereich->setBlende(t, f.richtung);
+        const QImage fenster = fensterBild();
+        // Painted whole, by the painter rather than by the frame's own loop.
+        const QImage ganz = bereich->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(fenster.size(), ganz.size()) << f.name;
+        int abweichend = 0, groesste = 0;
+        for (int y = 0; y < ganz.height(); ++y)
+            for (int x = 0; x < ganz.width(); ++x) {
+                const QRgb p = fenster.pixel(x, y), q = ganz.pixel(x, y);
+                const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                        std::abs(qBlue(p) - qBlue(q))});
+                groesste = std::max(groesste, d);
+                abweichend += d > 2;
+            }
+        EXPECT_EQ(abweichend, 0) << f.name << ": up to " << groesste;
+        bereich->setBlende(0, 0);
+    }
+}
+
 TEST_F(Shell, ReiterAnfrageDesZustandsWirdAufgenommenUndGeloescht) {
     state()->requestedTab = tabs::einstellungen;
     state()->notifyListeners();

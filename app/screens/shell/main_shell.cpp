@@ -63,8 +63,12 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <variant>
+#include <vector>
 
 namespace kulisso {
 
@@ -151,9 +155,27 @@ public:
         setFocusPolicy(Qt::NoFocus);
         hide();
     }
-    QImage bild;
+    const QImage& bild() const { return bild_; }
+    void setBild(const QImage& bild) {
+        bild_ = bild;
+        laeufe_.clear();
+        zeileAb_.clear();
+        vergessen();
+    }
     qreal deckkraft = 1;
     int versatz = 0;
+
+    // The window no longer holds the frame `mischen` wrote last (something else was
+    // painted there): the next one is written whole.
+    void vergessen() { letztes_.reset(); }
+
+    // Whether the window at `ort` holds this very frame already: a frame at the same
+    // opacity and place, or one more of background alone.
+    bool schonDa(const QRect& ort) const {
+        if (!letztes_ || letztes_->ort != ort) return false;
+        const int a = anteil();
+        return a == letztes_->anteil && (versatz == letztes_->versatz || a == 0);
+    }
 
     // One frame into `r` (the widget's coordinates).
     // In bands of lines: Qt's raster engine hands a fill or blend of about a hundred
@@ -161,26 +183,30 @@ public:
     // costs more in waking threads than the blend itself. Every pixel is the same.
     void malen(QPainter& p, const QRect& r) const {
         constexpr int kBand = 64;
-        const qreal dpr = bild.devicePixelRatio();
+        const qreal dpr = bild_.devicePixelRatio();
         for (int y = r.top(); y <= r.bottom(); y += kBand) {
             const QRect band(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y));
             p.setOpacity(1);
             p.fillRect(band, palette().window());
             p.setOpacity(deckkraft);
-            const QRect ziel = band.intersected(QRect(QPoint(versatz, 0), bild.deviceIndependentSize().toSize()));
+            const QRect ziel = band.intersected(QRect(QPoint(versatz, 0), bild_.deviceIndependentSize().toSize()));
             if (ziel.isEmpty()) continue;
             const QRectF quelle(QPointF(ziel.topLeft() - QPoint(versatz, 0)) * dpr, QSizeF(ziel.size()) * dpr);
-            p.drawImage(QRectF(ziel), bild, quelle);
+            p.drawImage(QRectF(ziel), bild_, quelle);
         }
     }
 
-    // The same frame written into the window's image at `ort` (its coordinates) in one
-    // pass over the pixels, each the page's mixed with the background by the opacity;
-    // false when the image or the picture is of a kind this does not handle.
-    bool mischen(QPaintDevice* geraet, const QRect& ort) const {
+    // The same frame written into the window's image at `ort` (its coordinates), each
+    // pixel the page's mixed with the background by the opacity; false when the image
+    // or the picture is of a kind this does not handle. `geschrieben` gets the part of
+    // `ort` whose pixels changed (empty when none did).
+    // Writing the pixels is what a frame costs, so when the window holds the frame
+    // before, a pixel that is background in both frames (page background shifted
+    // from the same place, or beyond the page) is left as it is.
+    bool mischen(QPaintDevice* geraet, const QRect& ort, QRect* geschrieben) {
         if (geraet->devType() != QInternal::Image) return false;
         auto* fenster = static_cast<QImage*>(geraet);
-        const QImage& quelle = bild;
+        const QImage& quelle = bild_;
         const QBrush grundPinsel = palette().window();
         const auto passt = [](QImage::Format f) {
             return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
@@ -193,58 +219,172 @@ public:
         const qreal dpr = fenster->devicePixelRatio();
         const QRect pixel(QPointF(QPointF(ort.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
         if (!fenster->rect().contains(pixel)) return false;
-        const int verschoben = qRound(versatz * dpr);
-        const int a = qBound(0, qRound(deckkraft * 256), 256);
+        const int a = anteil();
         const QRgb grund = grundPinsel.color().rgba();
-        // In lanes of 16 bits: (page × a + background × (256 − a)) / 256, per channel.
-        using Bytes = uint8_t __attribute__((vector_size(16)));
-        using Worte = uint16_t __attribute__((vector_size(32)));
-        using Pixel4 = uint32_t __attribute__((vector_size(16)));
-        const Pixel4 grund4 = {grund, grund, grund, grund};
-        Bytes grundBytes;
-        std::memcpy(&grundBytes, &grund4, 16);
-        const Worte grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
-        const uint16_t anteil = uint16_t(a);
-        // The columns of the picture that land in the frame, and the background around.
-        const int von = std::max(0, verschoben), bis = std::min(pixel.width(), verschoben + quelle.width());
+        const bool vorher = letztes_ && letztes_->ort == ort && letztes_->grund == grund;
+        if (vorher && zeileAb_.empty()) grundLaeufeSuchen(grund);
+        const int v = qRound(versatz * dpr);
+        const int v0 = vorher ? qRound(letztes_->versatz * dpr) : v;
+        Zeile zeile(quelle, pixel.width(), v, a, grund);
+        int oben = pixel.height(), unten = -1;
         for (int y = 0; y < pixel.height(); ++y) {
             auto* z = reinterpret_cast<QRgb*>(fenster->scanLine(pixel.top() + y)) + pixel.left();
-            if (y >= quelle.height() || von >= bis) {
-                std::fill(z, z + pixel.width(), grund);
-                continue;
+            const QRgb* q = y < quelle.height() ? reinterpret_cast<const QRgb*>(quelle.constScanLine(y)) : nullptr;
+            if (!vorher) {
+                zeile.schreiben(z, q, 0, pixel.width());
+            } else if (q) {
+                // The columns between the background runs, each run narrowed by the shift
+                // of either frame.
+                int x = 0;
+                bool etwas = false;
+                for (int i = zeileAb_[y]; i < zeileAb_[y + 1]; i += 2) {
+                    const int von = int(std::clamp<qint64>(qint64(laeufe_[i]) + std::max(v, v0), 0, pixel.width()));
+                    const int bis = int(std::clamp<qint64>(qint64(laeufe_[i + 1]) + std::min(v, v0), 0, pixel.width()));
+                    if (bis <= von) continue;
+                    if (von > x) {
+                        zeile.schreiben(z, q, x, von);
+                        etwas = true;
+                    }
+                    x = std::max(x, bis);
+                }
+                if (x < pixel.width()) {
+                    zeile.schreiben(z, q, x, pixel.width());
+                    etwas = true;
+                }
+                if (!etwas) continue;
+            } else {
+                continue;  // below the picture: background in both frames
             }
-            const auto* q = reinterpret_cast<const QRgb*>(quelle.constScanLine(y)) + (von - verschoben);
-            std::fill(z, z + von, grund);
-            std::fill(z + bis, z + pixel.width(), grund);
-            QRgb* zz = z + von;
-            const int n = bis - von;
-            int x = 0;
-            for (; x + 4 <= n; x += 4) {
-                Bytes b;
-                std::memcpy(&b, q + x, 16);
-                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
-                const Bytes r = __builtin_convertvector(w, Bytes);
-                std::memcpy(zz + x, &r, 16);
-            }
-            for (; x < n; ++x) {
-                Bytes b{};
-                std::memcpy(&b, q + x, 4);
-                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
-                const Bytes r = __builtin_convertvector(w, Bytes);
-                std::memcpy(zz + x, &r, 4);
-            }
+            oben = std::min(oben, y);
+            unten = y;
+        }
+        letztes_ = Frame{ort, a, versatz, grund};
+        if (!geschrieben) return true;
+        if (unten < oben) {
+            *geschrieben = QRect();
+        } else {
+            const int von = int(std::floor(oben / dpr)), bis = int(std::ceil((unten + 1) / dpr));
+            *geschrieben = QRect(ort.left(), ort.top() + von, ort.width(), bis - von).intersected(ort);
         }
         return true;
     }
 
 protected:
     void paintEvent(QPaintEvent* e) override {
+        vergessen();
+        const bool insFenster = bereich_->fangen_;  // the paint that takes the new page, into the window
         bereich_->abbildGemalt(e->region());
-        QPainter p(this);
-        malen(p, e->rect());
+        {
+            QPainter p(this);
+            malen(p, e->rect());
+        }
+        // A frame of background alone is the same however it was painted (as it is where
+        // the new page is taken at a tab's switch): the frames after it go on from it.
+        if (insFenster && anteil() == 0 && e->region().contains(rect()))
+            letztes_ = Frame{QRect(mapTo(window(), QPoint(0, 0)), size()), 0, versatz, palette().window().color().rgba()};
+    }
+    void hideEvent(QHideEvent* e) override {
+        vergessen();
+        QWidget::hideEvent(e);
     }
 
 private:
+    int anteil() const { return qBound(0, qRound(deckkraft * 256), 256); }
+
+    // One line of a frame: (page × a + background × (256 − a)) / 256 per channel, in
+    // lanes of 16 bits; background beside the picture.
+    struct Zeile {
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        using Worte = uint16_t __attribute__((vector_size(32)));
+        using Pixel4 = uint32_t __attribute__((vector_size(16)));
+        Zeile(const QImage& quelle, int breite, int v, int a, QRgb grund)
+            : von(std::max(0, v)), bis(std::min(breite, v + int(quelle.width()))), v(v), anteil(uint16_t(a)), grund(grund) {
+            const Pixel4 grund4 = {grund, grund, grund, grund};
+            Bytes grundBytes;
+            std::memcpy(&grundBytes, &grund4, 16);
+            grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
+        }
+        // Columns [x0, x1) of the line `z`, the picture's line `q` (null below it).
+        void schreiben(QRgb* z, const QRgb* q, int x0, int x1) const {
+            if (!q || von >= bis) {
+                std::fill(z + x0, z + x1, grund);
+                return;
+            }
+            const int m0 = std::clamp(x0, von, bis), m1 = std::clamp(x1, von, bis);
+            std::fill(z + x0, z + std::max(x0, m0), grund);
+            std::fill(z + std::min(x1, std::max(x0, m1)), z + x1, grund);
+            const QRgb* qq = q + (m0 - v);
+            QRgb* zz = z + m0;
+            const int n = m1 - m0;
+            int x = 0;
+            for (; x + 4 <= n; x += 4) {
+                Bytes b;
+                std::memcpy(&b, qq + x, 16);
+                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+                const Bytes r = __builtin_convertvector(w, Bytes);
+                std::memcpy(zz + x, &r, 16);
+            }
+            for (; x < n; ++x) {
+                Bytes b{};
+                std::memcpy(&b, qq + x, 4);
+                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+                const Bytes r = __builtin_convertvector(w, Bytes);
+                std::memcpy(zz + x, &r, 4);
+            }
+        }
+        int von, bis, v;
+        uint16_t anteil;
+        QRgb grund;
+        Worte grundAnteil;
+    };
+
+    // The runs of background in each line of the picture, as [start, end) pairs; a
+    // run at either edge reaches on beyond it (the frame's background goes on there).
+    // Runs shorter than a few pixels are not worth leaving out.
+    void grundLaeufeSuchen(QRgb grund) {
+        constexpr int kKuerzester = 16;
+        constexpr int kFern = 1 << 28;
+        laeufe_.clear();
+        zeileAb_.assign(1, 0);
+        zeileAb_.reserve(bild_.height() + 1);
+        const int w = bild_.width();
+        using Pixel4 = uint32_t __attribute__((vector_size(16)));
+        const Pixel4 grund4 = {grund, grund, grund, grund};
+        for (int y = 0; y < bild_.height(); ++y) {
+            const auto* q = reinterpret_cast<const QRgb*>(bild_.constScanLine(y));
+            int x = 0;
+            while (x < w) {
+                // Past the page's own pixels four at a time.
+                while (x + 4 <= w) {
+                    Pixel4 p;
+                    std::memcpy(&p, q + x, 16);
+                    const Pixel4 gleich = p == grund4;
+                    if (gleich[0] | gleich[1] | gleich[2] | gleich[3]) break;
+                    x += 4;
+                }
+                while (x < w && q[x] != grund) ++x;
+                if (x >= w) break;
+                const int anfang = x;
+                while (x < w && q[x] == grund) ++x;
+                if (x - anfang >= kKuerzester || anfang == 0 || x == w) {
+                    laeufe_.push_back(anfang == 0 ? -kFern : anfang);
+                    laeufe_.push_back(x == w ? kFern : x);
+                }
+            }
+            zeileAb_.push_back(int(laeufe_.size()));
+        }
+    }
+
+    struct Frame {
+        QRect ort;
+        int anteil;
+        int versatz;
+        QRgb grund;
+    };
+    QImage bild_;
+    std::optional<Frame> letztes_;   // the frame the window holds, as `mischen` wrote it
+    std::vector<int> laeufe_;        // background runs of the picture, see grundLaeufeSuchen
+    std::vector<int> zeileAb_;       // each line's first entry in laeufe_ (one more at the end)
     SeitenBereich* bereich_;
 };
 
@@ -349,7 +489,7 @@ void SeitenBereich::abbildGemalt(const QRegion& region) {
     } else {
         bildSauber_ = true;
     }
-    abbild_->bild = bild;
+    abbild_->setBild(bild);
     abbildAlt_ = false;
 }
 
@@ -364,6 +504,8 @@ bool SeitenBereich::direktMalen() {
     QWindow* nativ = fenster->windowHandle();
     if (!speicher || !nativ || !nativ->isExposed() || !fensterNurRaster() || seiteVerdeckt()) return false;
     const QRect ort(abbild_->mapTo(fenster, QPoint(0, 0)), abbild_->size());
+    // The same frame once more (the end of a fade, background alone) is not painted.
+    if (abbild_->schonDa(ort)) return true;
     const QRegion region(ort);
     speicher->beginPaint(region);
     QPaintDevice* geraet = speicher->paintDevice();
@@ -371,14 +513,16 @@ bool SeitenBereich::direktMalen() {
         speicher->endPaint();
         return false;
     }
-    if (!abbild_->mischen(geraet, ort)) {
+    QRect geschrieben = ort;
+    if (!abbild_->mischen(geraet, ort, &geschrieben)) {
+        abbild_->vergessen();
         QPainter p(geraet);
         p.setClipRect(ort);
         p.translate(ort.topLeft());
         abbild_->malen(p, abbild_->rect());
     }
     speicher->endPaint();
-    speicher->flush(region, nativ);
+    if (!geschrieben.isEmpty()) speicher->flush(geschrieben, nativ);
     return true;
 }
 
@@ -401,7 +545,7 @@ void SeitenBereich::setBlende(qreal t, int richtung) {
         } else {
             abbild_->hide();
         }
-        abbild_->bild = QImage();
+        abbild_->setBild(QImage());
         abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
         abbildAlt_ = true;
         fangen_ = false;
@@ -414,7 +558,7 @@ void SeitenBereich::setBlende(qreal t, int richtung) {
         return;
     }
     if (abbildAlt_) {
-        abbild_->bild = seitenBild();
+        abbild_->setBild(seitenBild());
         abbildAlt_ = false;
     }
     if (!abbild_->testAttribute(Qt::WA_OpaquePaintEvent)) abbild_->setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -436,6 +580,16 @@ void SeitenBereich::stillVerbergen() {
     abbild_->setUpdatesEnabled(false);
     abbild_->hide();
     abbild_->setUpdatesEnabled(true);
+}
+
+void SeitenBereich::zeigen(int index) {
+    // A hidden page keeps its updates turned off. The stack turns the updates of its
+    // pages off and on again around a switch, which walks every widget of every page;
+    // it then passes over all but the page it hides and the one it shows.
+    if (QWidget* neu = stapel_->widget(index)) neu->setUpdatesEnabled(true);
+    stapel_->setCurrentIndex(index);
+    for (int i = 0; i < stapel_->count(); ++i)
+        if (i != stapel_->currentIndex()) stapel_->widget(i)->setUpdatesEnabled(false);
 }
 
 bool SeitenBereich::umfasst(const QWidget* w) const { return w && stapel_->isAncestorOf(w); }
@@ -559,7 +713,7 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
 
     // The state's current tab is where the shell starts.
     if (state_.currentTab >= 0 && state_.currentTab < tabs::anzahl) sichtbar_ = vorher_ = angefragt_ = state_.currentTab;
-    seiten_->stapel()->setCurrentIndex(sichtbar_);
+    seiten_->zeigen(sichtbar_);
     folgen(&state_, &AppState::changed);
     sofortAufbauen();
 }
@@ -580,7 +734,7 @@ void MainShell::setSeite(int index, QWidget* seite) {
     st->insertWidget(index, seite);
     st->removeWidget(alt);
     alt->deleteLater();
-    st->setCurrentIndex(sichtbar_);
+    seiten_->zeigen(sichtbar_);
 }
 
 bool MainShell::_schlank() const { return state_.vsSchlank && angefragt_ == tabs::vorstellung && !tourLaeuft_; }
@@ -798,7 +952,7 @@ void MainShell::blendeFertig() {
         return;
     }
     sichtbar_ = angefragt_;
-    seiten_->stapel()->setCurrentIndex(sichtbar_);
+    seiten_->zeigen(sichtbar_);
     seiten_->seiteGewechselt();
     banner_->setVisible(_gesperrt());
     blendeAus_ = false;

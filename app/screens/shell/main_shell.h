@@ -49,6 +49,8 @@ public:
     // (−1 left, 1 right).
     void setBlende(qreal t, int richtung);
     qreal blende() const { return t_; }
+    // Shows the tab page at `index` of the stack.
+    void zeigen(int index);
     // The page shown has changed during a fade: its picture is taken again.
     void seiteGewechselt();
     // Whether `w` lies inside a tab page.
