@@ -294,6 +294,7 @@ void VorstellungScreen::aufbauen() {
 
     // What is on show.
     const QString v = effektiveAnsicht();
+    if (v == u"liste") listeNachCueFeldern(aenderung());
     const QList<AnsageEintrag> liste = v == u"liste" ? buildCallList() : QList<AnsageEintrag>();
     const bool leer = v == u"liste" && liste.isEmpty();
     QString untertitel;
@@ -306,8 +307,15 @@ void VorstellungScreen::aufbauen() {
                                      QStringLiteral("  ·  The prompt-book PDF is protected by a password and cannot be shown"))
                           : t.waehle(QStringLiteral("  ·  kein PDF geladen"), QStringLiteral("  ·  no PDF loaded")));
     }
-    kopf_->setVisible(!leer);
-    kopf_->aufbauen(untertitel);
+    // The header shows the view, the list's count and position and the console switches,
+    // none of a cue's fields: a change of some cues' fields leaves it as it is.
+    const bool nurCueFelder = aenderung().nur(Aenderung::Cues) && !aenderung().ganz(Aenderung::Cues);
+    if (!nurCueFelder || !kopfGebaut_ || untertitel != kopfUntertitel_ || kopf_->isHidden() != leer) {
+        kopf_->setVisible(!leer);
+        kopf_->aufbauen(untertitel);
+        kopfUntertitel_ = untertitel;
+        kopfGebaut_ = true;
+    }
     const bool konsole = state_.scReceive && _showConsoleStatus && (v == u"liste" || v == u"zeit") && !leer;
     konsolenLeiste_->setVisible(konsole);
     if (konsole) static_cast<VsKonsolenLeiste*>(konsolenLeiste_)->aufbauen();
@@ -332,6 +340,7 @@ void VorstellungScreen::aufbauen() {
     banner_->aufbauen();
     tc_->aufbauen();
     layoutUeberlagerungen();
+    standLetzterBau_ = state_.datenStand();
 }
 
 void VorstellungScreen::layoutUeberlagerungen() {
@@ -836,15 +845,41 @@ QList<AnsageEintrag> VorstellungScreen::buildCallList() const {
         if (vsListenMarke(m, !listePdf_.isEmpty())) listeMarken_.append(m);
     listeQuellen_.clear();
     listeOrte_.clear();
+    listeIdsDoppelt_ = false;
     for (qsizetype si = 0; si < p->scenes.size(); ++si) {
         const Scene& s = p->scenes[si];
         for (qsizetype ci = 0; ci < s.cues.size(); ++ci) {
             const Cue& c = s.cues[ci];
+            if (listeOrte_.contains(c.id)) listeIdsDoppelt_ = true;
+            else listeOrte_.insert(c.id, {si, ci, listeQuellen_.size()});
             listeQuellen_.append({s.id, c.id, c.num, c.position, c.linkedCueIds});
-            if (!listeOrte_.contains(c.id)) listeOrte_.insert(c.id, {si, ci});
         }
     }
     return liste;
+}
+
+void VorstellungScreen::listeNachCueFeldern(const Aenderung& a) {
+    // A title or a note typed into one cue leaves the list as it was: comparing the
+    // named cues spares comparing every cue of the production with each key stroke.
+    // Only when the list matched the production at the last build, so that every change
+    // since is in `a`; a cue id that stands twice may have changed in its other place.
+    const Production* p = state_.currentProduction();
+    if (!p || a.alles() || !a.nur(Aenderung::Cues) || a.ganz(Aenderung::Cues)) return;
+    if (listeProd_ != p->id || listeIdsDoppelt_ || listeStand_ == ~quint64(0) || listeStand_ < standLetzterBau_ ||
+        p->textbookPdfFile != listePdf_)
+        return;
+    for (const QString& id : a.ids(Aenderung::Cues)) {
+        const auto it = listeOrte_.constFind(id);
+        if (it == listeOrte_.constEnd() || it->szene >= p->scenes.size()) return;
+        const Scene& s = p->scenes[it->szene];
+        if (it->cue >= s.cues.size()) return;
+        const Cue& c = s.cues[it->cue];
+        const ListenQuelle& q = listeQuellen_[it->quelle];
+        if (!vsGleich(c.id, id) || !vsGleich(q.szeneId, s.id) || !vsGleich(q.num, c.num) ||
+            !vsGleich(q.position, c.position) || !vsGleich(q.verknuepft, c.linkedCueIds))
+            return;
+    }
+    listeStand_ = state_.datenStand();
 }
 
 bool VorstellungScreen::listeQuellenGleich(const Production& p) const {
@@ -879,7 +914,7 @@ const Cue* VorstellungScreen::listenCue(const QString& cueId) const {
     // notification), else the state looks it up.
     if (p && listeStand_ == state_.datenStand() && listeProd_ == p->id) {
         if (const auto it = listeOrte_.constFind(cueId); it != listeOrte_.constEnd()) {
-            const auto [si, ci] = *it;
+            const qsizetype si = it->szene, ci = it->cue;
             if (si < p->scenes.size() && ci < p->scenes[si].cues.size()) {
                 const Cue& c = p->scenes[si].cues[ci];
                 if (c.id == cueId) return &c;

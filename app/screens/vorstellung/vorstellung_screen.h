@@ -324,11 +324,26 @@ private:
     };
     mutable QList<ListenQuelle> listeQuellen_;
     // Where each cue of the production stood when the list was derived (scene and cue
-    // index, the first cue of an id): the rows read their cues from there while the
-    // list is known to match the production, without the state's cue index, which every
-    // notification drops.
-    mutable QHash<QString, std::pair<qsizetype, qsizetype>> listeOrte_;
+    // index, the first cue of an id, and its entry in `listeQuellen_`): the rows read
+    // their cues from there while the list is known to match the production, without
+    // the state's cue index, which every notification drops.
+    struct ListenOrt {
+        qsizetype szene = 0;
+        qsizetype cue = 0;
+        qsizetype quelle = 0;
+    };
+    mutable QHash<QString, ListenOrt> listeOrte_;
+    mutable bool listeIdsDoppelt_ = false;  // some cue id stood twice in the production
     const Cue* listenCue(const QString& cueId) const;
+    // After a build whose changes are fields of some cues only: the list still matches
+    // the production when none of those cues moved in what the list is derived from.
+    void listeNachCueFeldern(const Aenderung& a);
+    // The data count at the end of the last build: every change after it is described
+    // by the next build's `aenderung()`.
+    quint64 standLetzterBau_ = ~quint64(0);
+    // What the header was last built with (it shows nothing of a cue's fields).
+    QString kopfUntertitel_;
+    bool kopfGebaut_ = false;
     mutable QList<TextbookMarker> listeMarken_;  // the cue marks the rows are made from
     mutable QString listePdf_;
     bool listeQuellenGleich(const Production& p) const;

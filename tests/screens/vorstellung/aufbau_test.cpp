@@ -78,6 +78,58 @@ TEST_F(VsAufbau, CallListRowsShowTheCuesAsTheyStandAfterDirectChanges) {
     }
 }
 
+// Edits through the state's operations, which name the cues whose fields they change:
+// the list is checked against those cues only, so a field that orders the list (the
+// script position) still moves the entry, and one that does not (title, notes) leaves
+// the order and shows in the row and in the current entry's panel.
+TEST_F(VsAufbau, CallListFollowsFieldEditsOfNamedCues) {
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
+    const auto reihe = [&] {
+        QStringList r;
+        for (const AnsageEintrag& e : vs().buildCallList()) r << e.cueIds.join(QLatin1Char('+'));
+        return r.join(QLatin1Char(' '));
+    };
+    const auto aendern = [&](const char* cueId, auto feld) {
+        CueAenderung a;
+        feld(a);
+        state().updateCue(QStringLiteral("s1"), QString::fromLatin1(cueId), a);
+    };
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+        QString reihe;
+        QString zeileVon;
+        QString zeile;
+        QString aktuell;  // the numbers of the current entry's panel
+    };
+    const Fall faelle[] = {
+        {"Titel", [&] { aendern("c2", [](CueAenderung& a) { a.title = QStringLiteral("Auftritt"); }); },
+         "c1 c2 c3 c4 c5 c6", "c2", "Q2|Auftritt|Erster Akt", "Q1"},
+        {"Titel des aktuellen", [&] { aendern("c1", [](CueAenderung& a) { a.title = QStringLiteral("Dunkel"); }); },
+         "c1 c2 c3 c4 c5 c6", "c1", "Q1|Dunkel|Erster Akt", "Q1"},
+        {"Notiz", [&] { aendern("c3", [](CueAenderung& a) { a.notes = QStringLiteral("leise"); }); },
+         "c1 c2 c3 c4 c5 c6", "c3", "Q3|Titel 3|Erster Akt", "Q1"},
+        {"Stelle ordnet nach vorn",
+         [&] { aendern("c5", [](CueAenderung& a) { a.position = QStringLiteral("S. 1"); }); }, "c5 c1 c2 c3 c4 c6",
+         "c5", "Q5|Titel 5|Erster Akt", "Q5"},
+        {"Titel danach", [&] { aendern("c5", [](CueAenderung& a) { a.title = QStringLiteral("Gewitter"); }); },
+         "c5 c1 c2 c3 c4 c6", "c5", "Q5|Gewitter|Erster Akt", "Q5"},
+        {"Nummer", [&] { aendern("c1", [](CueAenderung& a) { a.cueNum = QStringLiteral("9"); }); },
+         "c5 c2 c3 c4 c6 c1", "c1", "Q9|Dunkel|Erster Akt", "Q5"},
+        {"Stelle wieder leer", [&] { aendern("c5", [](CueAenderung& a) { a.position = QString(); }); },
+         "c2 c3 c4 c5 c6 c1", "c5", "Q5|Gewitter|Erster Akt", "Q2"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reihe(), f.reihe);
+        EXPECT_EQ(zeile(f.zeileVon), f.zeile);
+        EXPECT_EQ(vs().listenAnsicht()->nummern()->text(), f.aktuell);
+    }
+}
+
 // The rows keep their measured and elided texts between paints: after each change the
 // screen's rows are painted pixel for pixel as rows that never painted before paint
 // the list as it then stands (title longer than the row, emptied, number, position, a
