@@ -55,6 +55,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -272,6 +273,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         vergessen();
+        bereich_->bildUhr_.start();
         const bool insFenster = bereich_->fangen_;  // the paint that takes the new page, into the window
         bereich_->abbildGemalt(e->region());
         {
@@ -506,6 +508,7 @@ bool SeitenBereich::direktMalen() {
     const QRect ort(abbild_->mapTo(fenster, QPoint(0, 0)), abbild_->size());
     // The same frame once more (the end of a fade, background alone) is not painted.
     if (abbild_->schonDa(ort)) return true;
+    bildUhr_.start();
     const QRegion region(ort);
     speicher->beginPaint(region);
     QPaintDevice* geraet = speicher->paintDevice();
@@ -941,6 +944,16 @@ void MainShell::_switchTab(int index) {
 }
 
 void MainShell::blendeSchritt(qreal t) {
+    // The screen shows one frame per refresh. A step less than half a refresh after
+    // the frame before (a late tick followed by one on time, or a tick right after the
+    // new page's paint) would be replaced before it is seen: it is left out. Never
+    // the ends, which the fade stops on.
+    if (t > 0 && t < 1) {
+        const QScreen* schirm = screen();
+        const qreal hz = schirm && schirm->refreshRate() > 1 ? schirm->refreshRate() : 60.0;
+        const qint64 seit = seiten_->nsSeitLetztemBild();
+        if (seit >= 0 && seit < qint64(0.5e9 / hz)) return;
+    }
     // Out to the left; in from the right when the new tab lies further right.
     const int richtung = blendeAus_ ? -1 : (sichtbar_ > vorher_ ? 1 : -1);
     seiten_->setBlende(t, richtung);
