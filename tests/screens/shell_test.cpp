@@ -324,6 +324,8 @@ TEST_F(Shell, BlendeMaltHoechstensEinBildJeBildwechselDesSchirms) {
     SeitenBereich* bereich = shell()->seitenBereich();
     auto* blende = shell()->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(blende, nullptr);
+    // Well past the last frame of the fade before, so the first step shows.
+    QTest::qWait(50);
     taste(2);
     blende->pause();
     // The picture shows and paints its first frame.
