@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QVariantAnimation>
 
 #include <tuple>
 
@@ -312,6 +313,44 @@ TEST_F(Shell, BlendeLaesstNurGrundStehenUndEndetAufDemGanzenBild) {
         EXPECT_EQ(abweichend, 0) << f.name << ": up to " << groesste;
         bereich->setBlende(0, 0);
     }
+}
+
+// The screen shows one frame per refresh: a step of the fade that comes less than half
+// a refresh after the frame before is left out; a later one, and the end of a half,
+// are painted.
+TEST_F(Shell, BlendeMaltHoechstensEinBildJeBildwechselDesSchirms) {
+    taste(4);
+    ASSERT_TRUE(zeigt(4));
+    SeitenBereich* bereich = shell()->seitenBereich();
+    auto* blende = shell()->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(blende, nullptr);
+    // Well past the last frame of the fade before, so the first step shows.
+    QTest::qWait(50);
+    taste(2);
+    blende->pause();
+    // The picture shows and paints its first frame.
+    blende->setCurrentTime(40);
+    fenster_->repaint();
+    QCoreApplication::processEvents();
+    ASSERT_GT(bereich->blende(), 0);
+    struct Fall {
+        const char* name;
+        int wartenMs;   // after a frame written just before
+        int zeitMs;     // the fade's time of the step
+        bool gemalt;
+    };
+    const qreal halbeBildzeitMs = 500.0 / (fenster_->screen()->refreshRate() > 1 ? fenster_->screen()->refreshRate() : 60.0);
+    for (const Fall& f : {Fall{"gleich danach", 0, 70, false}, Fall{"eine Bildzeit danach", int(halbeBildzeitMs * 2) + 4, 100, true},
+                          Fall{"das Ende gleich danach", 0, MainShell::kBlendeMs, true}}) {
+        bereich->setBlende(0.3, -1);
+        if (f.wartenMs) QTest::qWait(f.wartenMs);
+        blende->setCurrentTime(f.zeitMs);
+        if (f.gemalt)
+            EXPECT_GT(bereich->blende(), 0.3 + 1e-6) << f.name;
+        else
+            EXPECT_EQ(bereich->blende(), 0.3) << f.name;
+    }
+    ASSERT_TRUE(zeigt(2));
 }
 
 TEST_F(Shell, ReiterAnfrageDesZustandsWirdAufgenommenUndGeloescht) {

@@ -55,6 +55,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -141,6 +142,38 @@ bool istTextEingabe(const QWidget* w) {
     if (auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
     if (auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
     return false;
+}
+
+// Columns [0, n) of one line of a fade's frame: each pixel of `q` (the page) mixed with
+// the background `grund`, (page × a + background × (256 − a)) / 256 per channel in lanes
+// of 16 bits, written to `z`. Also built for AVX2 and picked when the program loads on a
+// processor that has it: a fade writes the page area some twenty times, and the wider
+// lanes take half the steps. The same pixels either way.
+__attribute__((target_clones("avx2", "default"))) void seiteMischen(QRgb* z, const QRgb* q, int n, int a, QRgb grund) {
+    using Bytes = uint8_t __attribute__((vector_size(32)));
+    using Worte = uint16_t __attribute__((vector_size(64)));
+    using Pixel8 = uint32_t __attribute__((vector_size(32)));
+    const Pixel8 grund8 = {grund, grund, grund, grund, grund, grund, grund, grund};
+    Bytes grundBytes;
+    std::memcpy(&grundBytes, &grund8, sizeof grundBytes);
+    const Worte grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
+    const uint16_t anteil = uint16_t(a);
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        Bytes b;
+        std::memcpy(&b, q + x, sizeof b);
+        const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+        const Bytes r = __builtin_convertvector(w, Bytes);
+        std::memcpy(z + x, &r, sizeof r);
+    }
+    if (x < n) {
+        // The last few through a line of eight.
+        Bytes b{};
+        std::memcpy(&b, q + x, size_t(n - x) * 4);
+        const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
+        const Bytes r = __builtin_convertvector(w, Bytes);
+        std::memcpy(z + x, &r, size_t(n - x) * 4);
+    }
 }
 
 }  // namespace
@@ -272,6 +305,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override {
         vergessen();
+        bereich_->bildUhr_.start();
         const bool insFenster = bereich_->fangen_;  // the paint that takes the new page, into the window
         bereich_->abbildGemalt(e->region());
         {
@@ -291,19 +325,11 @@ protected:
 private:
     int anteil() const { return qBound(0, qRound(deckkraft * 256), 256); }
 
-    // One line of a frame: (page × a + background × (256 − a)) / 256 per channel, in
-    // lanes of 16 bits; background beside the picture.
+    // One line of a frame: the page mixed with the background (see seiteMischen);
+    // background beside the picture.
     struct Zeile {
-        using Bytes = uint8_t __attribute__((vector_size(16)));
-        using Worte = uint16_t __attribute__((vector_size(32)));
-        using Pixel4 = uint32_t __attribute__((vector_size(16)));
         Zeile(const QImage& quelle, int breite, int v, int a, QRgb grund)
-            : von(std::max(0, v)), bis(std::min(breite, v + int(quelle.width()))), v(v), anteil(uint16_t(a)), grund(grund) {
-            const Pixel4 grund4 = {grund, grund, grund, grund};
-            Bytes grundBytes;
-            std::memcpy(&grundBytes, &grund4, 16);
-            grundAnteil = __builtin_convertvector(grundBytes, Worte) * uint16_t(256 - a);
-        }
+            : von(std::max(0, v)), bis(std::min(breite, v + int(quelle.width()))), v(v), anteil(a), grund(grund) {}
         // Columns [x0, x1) of the line `z`, the picture's line `q` (null below it).
         void schreiben(QRgb* z, const QRgb* q, int x0, int x1) const {
             if (!q || von >= bis) {
@@ -313,29 +339,11 @@ private:
             const int m0 = std::clamp(x0, von, bis), m1 = std::clamp(x1, von, bis);
             std::fill(z + x0, z + std::max(x0, m0), grund);
             std::fill(z + std::min(x1, std::max(x0, m1)), z + x1, grund);
-            const QRgb* qq = q + (m0 - v);
-            QRgb* zz = z + m0;
-            const int n = m1 - m0;
-            int x = 0;
-            for (; x + 4 <= n; x += 4) {
-                Bytes b;
-                std::memcpy(&b, qq + x, 16);
-                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
-                const Bytes r = __builtin_convertvector(w, Bytes);
-                std::memcpy(zz + x, &r, 16);
-            }
-            for (; x < n; ++x) {
-                Bytes b{};
-                std::memcpy(&b, qq + x, 4);
-                const Worte w = (__builtin_convertvector(b, Worte) * anteil + grundAnteil) >> 8;
-                const Bytes r = __builtin_convertvector(w, Bytes);
-                std::memcpy(zz + x, &r, 4);
-            }
+            if (m1 > m0) seiteMischen(z + m0, q + (m0 - v), m1 - m0, anteil, grund);
         }
         int von, bis, v;
-        uint16_t anteil;
+        int anteil;
         QRgb grund;
-        Worte grundAnteil;
     };
 
     // The runs of background in each line of the picture, as [start, end) pairs; a
@@ -506,6 +514,7 @@ bool SeitenBereich::direktMalen() {
     const QRect ort(abbild_->mapTo(fenster, QPoint(0, 0)), abbild_->size());
     // The same frame once more (the end of a fade, background alone) is not painted.
     if (abbild_->schonDa(ort)) return true;
+    bildUhr_.start();
     const QRegion region(ort);
     speicher->beginPaint(region);
     QPaintDevice* geraet = speicher->paintDevice();
@@ -941,6 +950,16 @@ void MainShell::_switchTab(int index) {
 }
 
 void MainShell::blendeSchritt(qreal t) {
+    // The screen shows one frame per refresh. A step less than half a refresh after
+    // the frame before (a late tick followed by one on time, or a tick right after the
+    // new page's paint) would be replaced before it is seen: it is left out. Never
+    // the ends, which the fade stops on.
+    if (t > 0 && t < 1) {
+        const QScreen* schirm = screen();
+        const qreal hz = schirm && schirm->refreshRate() > 1 ? schirm->refreshRate() : 60.0;
+        const qint64 seit = seiten_->nsSeitLetztemBild();
+        if (seit >= 0 && seit < qint64(0.5e9 / hz)) return;
+    }
     // Out to the left; in from the right when the new tab lies further right.
     const int richtung = blendeAus_ ? -1 : (sichtbar_ > vorher_ ? 1 : -1);
     seiten_->setBlende(t, richtung);

@@ -19,6 +19,7 @@
 #include "views/stand_ansicht.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -55,6 +56,8 @@ public:
     void seiteGewechselt();
     // Whether `w` lies inside a tab page.
     bool umfasst(const QWidget* w) const;
+    // Nanoseconds since a frame of the fade last reached the window; -1 before the first.
+    qint64 nsSeitLetztemBild() const { return bildUhr_.isValid() ? bildUhr_.nsecsElapsed() : -1; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -80,6 +83,7 @@ private:
     bool fensterZeigtSeite_ = false;  // the window's pixels hold the page as it stands
     bool fangen_ = false;       // the picture's next paint takes the page beneath it
     bool bildSauber_ = false;   // the picture is the page as it stands (see setBlende)
+    QElapsedTimer bildUhr_;     // since the last frame reached the window
 };
 
 class MainShell : public StandAnsicht {
