@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace kulisso {
@@ -67,68 +66,6 @@ QImage grauVerkleinert(QImage q, int w, int h) {
     return out;
 }
 
-// The pictures `seitenPng` writes for grey pages (8-bit grey, not interlaced, every row
-// unfiltered) inflated straight into the image: about half the time of the general
-// reader, and a flip decodes one. A null image for any other PNG.
-QImage eigenesGrauPng(const QByteArray& png) {
-    const auto* b = reinterpret_cast<const uchar*>(png.constData());
-    const qsizetype n = png.size();
-    if (n < 8 + 25 || std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
-    qsizetype pos = 8;
-    const auto laenge = [&](qsizetype at) { return qsizetype(qFromBigEndian<quint32>(b + at)); };
-    if (laenge(pos) != 13 || std::memcmp(b + pos + 4, "IHDR", 4) != 0) return {};
-    const uchar* kopf = b + pos + 8;
-    const quint32 w = qFromBigEndian<quint32>(kopf), h = qFromBigEndian<quint32>(kopf + 4);
-    // Bit depth 8, grey, deflate, adaptive filtering, not interlaced.
-    if (kopf[8] != 8 || kopf[9] != 0 || kopf[10] != 0 || kopf[11] != 0 || kopf[12] != 0) return {};
-    if (w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15) return {};
-    pos += 8 + 13 + 4;
-    QImage bild(int(w), int(h), QImage::Format_Grayscale8);
-    if (bild.isNull()) return {};
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return {};
-    int y = 0;
-    bool filterByte = true;
-    uchar filter = 0;
-    int ergebnis = Z_OK;
-    while (pos + 12 <= n && y < int(h)) {
-        const qsizetype l = laenge(pos);
-        if (l < 0 || pos + 12 + l > n) break;
-        const uchar* typ = b + pos + 4;
-        if (std::memcmp(typ, "IEND", 4) == 0) break;
-        if (std::memcmp(typ, "IDAT", 4) == 0) {
-            z.next_in = const_cast<Bytef*>(b + pos + 8);
-            z.avail_in = uInt(l);
-            while (z.avail_in > 0 && y < int(h) && ergebnis == Z_OK) {
-                if (filterByte) {
-                    z.next_out = &filter;
-                    z.avail_out = 1;
-                } else {
-                    z.next_out = bild.scanLine(y) + (w - z.avail_out);
-                }
-                ergebnis = inflate(&z, Z_NO_FLUSH);
-                if (ergebnis != Z_OK && ergebnis != Z_STREAM_END) break;
-                if (z.avail_out == 0) {
-                    if (filterByte) {
-                        if (filter != 0) ergebnis = Z_DATA_ERROR;  // filtered rows: the general reader
-                        filterByte = false;
-                        z.avail_out = w;
-                    } else {
-                        filterByte = true;
-                        ++y;
-                    }
-                }
-                if (ergebnis == Z_STREAM_END) break;
-            }
-            if (ergebnis != Z_OK) break;
-        }
-        pos += 12 + l;
-    }
-    inflateEnd(&z);
-    if (y != int(h)) return {};
-    return bild;
-}
-
 }  // namespace
 
 int seitenBildBreite(double breite, double pixelRatio) {
@@ -146,8 +83,7 @@ QImage seitenBild(const QByteArray& png, double breite, double pixelRatio) {
     if (!gross.isValid() || gross.width() <= 0) return {};
     const int w = seitenBildBreite(breite, pixelRatio);
     const int h = std::max(1, int(std::lround(double(gross.height()) * w / gross.width())));
-    QImage bild = eigenesGrauPng(png);
-    if (bild.isNull()) bild = leser.read();
+    QImage bild = leser.read();
     if (bild.isNull()) return {};
     if (bild.width() == w) return bild;
     // Grey pages (the usual script) are scaled here on this thread: Qt's smooth scaler

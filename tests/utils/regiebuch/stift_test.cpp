@@ -251,48 +251,5 @@ TEST(Seitenbild, BreiteUndDekodieren) {
     EXPECT_TRUE(seitenBild(QByteArray("kein bild"), 400, 1).isNull());
 }
 
-// Grey pages written by seitenPng are decoded on a path of their own; it must give what
-// Qt's reader gives for the same picture, also where that reader takes over (rows with
-// filters, colour) and for widths that leave padding at the end of a row.
-TEST(Seitenbild, EigeneGraueSeitenWieQtsLeser) {
-    const auto muster = [](int w, int h) {
-        QImage g(w, h, QImage::Format_Grayscale8);
-        for (int y = 0; y < h; ++y) {
-            uchar* z = g.scanLine(y);
-            for (int x = 0; x < w; ++x) z[x] = (y / 9) % 3 == 0 ? uchar(255) : uchar((x * 7 + y * 13) % 256);
-        }
-        return g;
-    };
-    const auto qtPng = [](const QImage& bild) {
-        QByteArray out;
-        QBuffer puffer(&out);
-        puffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(bild.save(&puffer, "PNG"));
-        return out;
-    };
-    struct Fall {
-        const char* name;
-        QImage bild;
-        double breite;
-    };
-    QImage farbig = muster(640, 900).convertToFormat(QImage::Format_RGB32);
-    farbig.setPixel(3, 5, qRgb(200, 10, 10));
-    const QList<Fall> faelle = {
-        {"seite ungeteilt", muster(1152, 1600), 1152},
-        {"seite verkleinert", muster(1190, 1684), 800},
-        {"breite mit rest", muster(333, 517), 200},
-        {"farbe", farbig, 320},
-    };
-    for (const Fall& f : faelle) {
-        const QByteArray eigen = seitenPng(f.bild);
-        const QImage erwartet = seitenBild(qtPng(QImage::fromData(eigen)), f.breite, 1);
-        const QImage b = seitenBild(eigen, f.breite, 1);
-        ASSERT_FALSE(b.isNull()) << f.name;
-        EXPECT_EQ(b.size(), erwartet.size()) << f.name;
-        EXPECT_TRUE(b == erwartet) << f.name;
-        if (b.width() == f.bild.width()) EXPECT_TRUE(b == QImage::fromData(eigen)) << f.name;
-    }
-}
-
 }  // namespace
 }  // namespace kulisso::test
