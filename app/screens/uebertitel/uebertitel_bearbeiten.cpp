@@ -96,35 +96,6 @@ QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
     return l;
 }
 
-// A wrapping label that remembers its height for the last few widths. Layouts ask a
-// wrapping label for its height again and again while the editor is first laid out,
-// and QLabel lays its text out anew for each question.
-class _UmbruchLabel : public QLabel {
-public:
-    _UmbruchLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-    }
-    int heightForWidth(int breite) const override {
-        if (text() != m_text || font() != m_schrift) {
-            m_text = text();
-            m_schrift = font();
-            m_hoehen.clear();
-        }
-        for (const auto& [b, h] : m_hoehen)
-            if (b == breite) return h;
-        const int h = QLabel::heightForWidth(breite);
-        if (m_hoehen.size() >= 4) m_hoehen.removeFirst();
-        m_hoehen.append({breite, h});
-        return h;
-    }
-
-private:
-    mutable QString m_text;
-    mutable QFont m_schrift;
-    mutable QList<std::pair<int, int>> m_hoehen;
-};
-
 QLabel* ubUmbruch(const QString& text, QWidget* parent) { return new _UmbruchLabel(text, parent); }
 
 void ubTextFarbe(QWidget* w, const QColor& farbe) {
