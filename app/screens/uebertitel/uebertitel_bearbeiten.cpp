@@ -172,10 +172,13 @@ void _TitelKarte::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     // The one-pixel border is the outer shape filled in its colour with the screen
-    // filled over it: stroking an outline this long costs more than both fills.
+    // filled over it: stroking an outline this long costs more than both fills. The
+    // warning amber (0x99E0A03A) was stroked over the screen's edge, which covers the
+    // border pixels by half; this is that amber over half the screen's black, so the
+    // border looks as it did.
     const QRectF aussen(6, m_schirmOben, width() - 12, m_schirmUnten - m_schirmOben);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_zuLang ? QColor::fromRgba(0x99E0A03A) : QColor::fromRgba(0xFF2A2A2A));
+    p.setBrush(m_zuLang ? QColor::fromRgba(0xCCAB7B2F) : QColor::fromRgba(0xFF2A2A2A));
     p.drawRoundedRect(aussen, 8.5, 8.5);
     p.setBrush(QColor::fromRgba(0xFF0C0C0C));
     p.drawRoundedRect(aussen.adjusted(1, 1, -1, -1), 7.5, 7.5);
