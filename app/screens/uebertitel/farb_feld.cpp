@@ -13,9 +13,12 @@ FarbFeld::FarbFeld(const QString& gespeichert, QWidget* parent) : QPlainTextEdit
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     document()->setDocumentMargin(kDokumentRand);
-    m_setzt = true;
-    setPlainText(m_ctrl.text());
-    m_setzt = false;
+    // A new document is empty already: setting no text spares laying it out.
+    if (!m_ctrl.text().isEmpty()) {
+        m_setzt = true;
+        setPlainText(m_ctrl.text());
+        m_setzt = false;
+    }
     connect(this, &QPlainTextEdit::textChanged, this, &FarbFeld::textGeaendert);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &FarbFeld::auswahlGeaendert);
     connect(this, &QPlainTextEdit::selectionChanged, this, &FarbFeld::auswahlGeaendert);

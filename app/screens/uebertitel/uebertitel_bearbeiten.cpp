@@ -80,12 +80,23 @@ const QList<T> ubFest(QList<T> l) {
 // the designed height.
 int ubFeldHoehe() { return std::max(kFeldHoehe, kompakteHoehe(QApplication::font(), 2 * FarbFeld::kDokumentRand)); }
 
+// The count beside a line. Its column is fixed and its row as high as the line field,
+// so the size it asks for needs no layout of its text (a card has one per line).
+class _ZeichenZahl : public QLabel {
+public:
+    _ZeichenZahl(const QString& text, QWidget* parent) : QLabel(text, parent) { setTextFormat(Qt::PlainText); }
+    QSize sizeHint() const override { return {30, fontMetrics().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     if (hoehe > 0) l->setFixedHeight(hoehe);
     return l;
 }
+
+QLabel* ubUmbruch(const QString& text, QWidget* parent) { return new _UmbruchLabel(text, parent); }
 
 void ubTextFarbe(QWidget* w, const QColor& farbe) {
     QPalette pal = w->palette();
@@ -134,13 +145,17 @@ _TitelKarte::_TitelKarte(UebertitelBearbeiten& editor, QWidget* parent) : QFrame
 }
 
 int _TitelKarte::hoehe(const UebertitelTitel& titel, bool kopf, bool zweite) {
+    return hoehe(titel, kopf, zweite, ubFeldHoehe());
+}
+
+int _TitelKarte::hoehe(const UebertitelTitel& titel, bool kopf, bool zweite, int feld) {
     int h = 2 * kRand + kKartenKopf + (kopf ? kKopfHoehe : 0);
-    if (titel.stimmen().isEmpty()) return h + 2 * ubFeldHoehe();  // "screen dark", then the note
+    if (titel.stimmen().isEmpty()) return h + 2 * feld;  // "screen dark", then the note
     const bool mehrere = titel.stimmen().size() > 1;
     for (const UebertitelStimme& st : titel.stimmen()) {
         if (mehrere) h += kRollenHoehe;
         const int n = int(std::max<qsizetype>(1, st.zeilen().size()));
-        h += n * ubFeldHoehe() * (zweite ? 2 : 1);
+        h += n * feld * (zweite ? 2 : 1);
     }
     return h;
 }
@@ -156,9 +171,17 @@ void _TitelKarte::paintEvent(QPaintEvent* e) {
     if (m_schirmUnten <= m_schirmOben) return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_zuLang ? QColor::fromRgba(0x99E0A03A) : QColor::fromRgba(0xFF2A2A2A), 1));
+    // The one-pixel border is the outer shape filled in its colour with the screen
+    // filled over it: stroking an outline this long costs more than both fills. The
+    // warning amber (0x99E0A03A) was stroked over the screen's edge, which covers the
+    // border pixels by half; this is that amber over half the screen's black, so the
+    // border looks as it did.
+    const QRectF aussen(6, m_schirmOben, width() - 12, m_schirmUnten - m_schirmOben);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_zuLang ? QColor::fromRgba(0xCCAB7B2F) : QColor::fromRgba(0xFF2A2A2A));
+    p.drawRoundedRect(aussen, 8.5, 8.5);
     p.setBrush(QColor::fromRgba(0xFF0C0C0C));
-    p.drawRoundedRect(QRectF(6.5, m_schirmOben + 0.5, width() - 13, m_schirmUnten - m_schirmOben - 1), 8, 8);
+    p.drawRoundedRect(aussen.adjusted(1, 1, -1, -1), 7.5, 7.5);
 }
 
 void _TitelKarte::mousePressEvent(QMouseEvent* e) {
@@ -172,9 +195,11 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
         m_felder.insert(a, f);
         return f;
     }
-    auto* f = new FarbFeld(text, this);
+    // The text comes last, once alignment and font are set: each of those lays out
+    // the document again.
+    auto* f = new FarbFeld(QString(), this);
     kompaktesFeld(f);
-    f->setFixedHeight(ubFeldHoehe());
+    f->setFixedHeight(m_feld);
     if (a.stimme >= 0) {
         // Lines stand on the card's black screen as the audience will see them.
         f->setFrameShape(QFrame::NoFrame);
@@ -196,6 +221,7 @@ FarbFeld* _TitelKarte::feldFuer(const _Adresse& a, const QString& text, QHash<_A
                                              QStringLiteral("Note, such as a stage direction"))
                           : a.zweite ? tr2(QStringLiteral("Übersetzung"), QStringLiteral("Translation"))
                                      : QStringLiteral("Text"));
+    f->setGespeichertVonAussen(text);
     m_felder.insert(a, f);
     UebertitelBearbeiten* ed = &m_editor;
     connect(f, &FarbFeld::fokusBekommen, this, [ed, a, f] { ed->_fokus(a, f); });
@@ -239,6 +265,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         return;
     }
     m_stand = stand;
+    m_feld = ubFeldHoehe();
     auto* l = static_cast<QVBoxLayout*>(layout());
     while (QLayoutItem* it = l->takeAt(0)) delete it;
     for (QWidget* w : std::as_const(m_rest)) w->deleteLater();
@@ -345,12 +372,12 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
     rest(kopfZeile);
     m_zuLang = zuLang;
     m_schirmOben = kRand + (kopf ? kKopfHoehe : 0) + kKartenKopf;
-    m_schirmUnten = hoehe(titel, kopf, zweite) - kRand - (titel.stimmen().isEmpty() ? ubFeldHoehe() : 0);
+    m_schirmUnten = hoehe(titel, kopf, zweite, m_feld) - kRand - (titel.stimmen().isEmpty() ? m_feld : 0);
     update();
 
     if (titel.stimmen().isEmpty()) {
         auto* dunkel = ubLabel(tr2(QStringLiteral("Leinwand dunkel"), QStringLiteral("Screen dark")).toUpper(), this,
-                               ubFeldHoehe());
+                               m_feld);
         dunkel->setAlignment(Qt::AlignCenter);
         ubTextFarbe(dunkel, QColor::fromRgba(0x61F4F2EC));
         rest(dunkel);
@@ -382,7 +409,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
                 auto* punkt = new QToolButton(this);
                 punkt->setObjectName(QStringLiteral("zeilenRolle"));
                 punkt->setAutoRaise(true);
-                punkt->setFixedSize(30, ubFeldHoehe());
+                punkt->setFixedSize(30, m_feld);
                 punkt->setIcon(rolle.isEmpty() ? ubRing(QColor::fromRgba(0x80F4F2EC)) : ubPunkt(farbe));
                 punkt->setIconSize(QSize(9, 9));
                 punkt->setToolTip((rolle.isEmpty() ? QString() : rolle + QStringLiteral(" · ")) +
@@ -396,7 +423,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
             reihe->addWidget(feldFuer(_Adresse{id, v, z, false}, st.zeilen().value(z), alt), 1);
             int zahl = int(utLaenge(st.zeilen().value(z)));
             if (mehrere && z == 0 && !rolle.isEmpty()) zahl += int(rolle.size()) + 3;
-            auto* zaehler = ubLabel(QString::number(zahl), this);
+            auto* zaehler = new _ZeichenZahl(QString::number(zahl), this);
             zaehler->setObjectName(QStringLiteral("zeichenZahl"));
             zaehler->setFixedWidth(30);
             zaehler->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -422,7 +449,7 @@ void _TitelKarte::setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, 
         }
     }
     for (FarbFeld* f : std::as_const(alt)) f->deleteLater();
-    setFixedHeight(hoehe(titel, kopf, zweite));
+    setFixedHeight(hoehe(titel, kopf, zweite, m_feld));
     // Palette rather than a style sheet: a sheet on the card would restyle every field in it.
     setAutoFillBackground(gewaehlt);
     if (gewaehlt) {
@@ -476,10 +503,12 @@ void _TitelListe::setze(const QList<UebertitelTitel>& titel, const QList<bool>& 
     m_hoehe.clear();
     m_oben.reserve(titel.size());
     m_hoehe.reserve(titel.size());
+    // The field height asks the font once, not once for each line of every title.
+    const int feld = ubFeldHoehe();
     int y = 0;
     for (int i = 0; i < titel.size(); ++i) {
         m_oben << y;
-        m_hoehe << _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite);
+        m_hoehe << _TitelKarte::hoehe(titel[i], koepfe[i], m_editor._zweite, feld);
         y += m_hoehe.last() + kAbstand;
     }
     if (naechster) y += 54;
@@ -493,7 +522,7 @@ void _TitelListe::zeige(const QString& titelId) {
     for (int i = 0; i < m_titel.size(); ++i) {
         if (std::as_const(m_titel)[i].id() != titelId) continue;
         const int oben = m_oben[i];
-        const int unten = oben + _TitelKarte::hoehe(std::as_const(m_titel)[i], m_koepfe[i], m_editor._zweite);
+        const int unten = oben + m_hoehe[i];
         const int y = verticalScrollBar()->value();
         if (oben < y) verticalScrollBar()->setValue(oben);
         else if (unten > y + viewport()->height()) verticalScrollBar()->setValue(unten - viewport()->height());
@@ -623,13 +652,12 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
         build();
     });
     m_seitenLayout->addWidget(m_nummernListe, 1);
-    m_nummernHinweis = ubLabel(
+    m_nummernHinweis = ubUmbruch(
         tr2(QStringLiteral("Nummern trägst du rechts bei Nummer ein, etwa „Nr. 1 Introduktion“. Dann lassen sie sich hier "
                            "einzeln zeigen."),
             QStringLiteral("Enter numbers on the right under Number, e.g. “No. 1 Introduction”. Then they can be shown "
                            "here one by one.")),
         seitenInhalt);
-    m_nummernHinweis->setWordWrap(true);
     ubTextFarbe(m_nummernHinweis, UebertitelTon::leise(this));
     m_nummernHinweis->hide();
     m_seitenLayout->addWidget(m_nummernHinweis);
@@ -719,8 +747,7 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_vorschauPlatz = new QVBoxLayout();
     m_vorschauPlatz->setContentsMargins(0, 0, 0, 0);
     m_inspektorLayout->addLayout(m_vorschauPlatz);
-    m_meta = ubLabel(QString(), inhalt);
-    m_meta->setWordWrap(true);
+    m_meta = ubUmbruch(QString(), inhalt);
     ubTextFarbe(m_meta, UebertitelTon::mittel(this));
     m_inspektorLayout->addWidget(m_meta);
     abschnitt(tr2(QStringLiteral("Nummer und Stelle"), QStringLiteral("Number and place")), true);
@@ -735,10 +762,9 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
             speichern([](UebertitelTitel::Aenderung& a, const QString& t) { a.stelle = t; }));
     m_inspektorLayout->addWidget(m_stelle);
     abschnitt(tr2(QStringLiteral("Stimmen"), QStringLiteral("Voices")), true);
-    m_leertitelHinweis = ubLabel(tr2(QStringLiteral("Ein Leertitel hat keine Stimmen, er schaltet die Leinwand dunkel."),
-                                     QStringLiteral("A blank title has no voices, it turns the screen dark.")),
-                                 inhalt);
-    m_leertitelHinweis->setWordWrap(true);
+    m_leertitelHinweis = ubUmbruch(tr2(QStringLiteral("Ein Leertitel hat keine Stimmen, er schaltet die Leinwand dunkel."),
+                                       QStringLiteral("A blank title has no voices, it turns the screen dark.")),
+                                   inhalt);
     ubTextFarbe(m_leertitelHinweis, UebertitelTon::leise(this));
     m_inspektorLayout->addWidget(m_leertitelHinweis);
     m_stimmenBox = new QWidget(inhalt);
@@ -796,10 +822,9 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_farbKnoepfe << ohne;
     palette->addStretch();
     farbSpalte->addLayout(palette);
-    auto* farbHinweis = ubLabel(tr2(QStringLiteral("Wörter im Text markieren, dann eine Farbe wählen."),
-                                    QStringLiteral("Select words in the text, then pick a color.")),
-                                m_farbBereich);
-    farbHinweis->setWordWrap(true);
+    auto* farbHinweis = ubUmbruch(tr2(QStringLiteral("Wörter im Text markieren, dann eine Farbe wählen."),
+                                      QStringLiteral("Select words in the text, then pick a color.")),
+                                  m_farbBereich);
     ubTextFarbe(farbHinweis, UebertitelTon::leise(this));
     farbSpalte->addWidget(farbHinweis);
     m_inspektorLayout->addWidget(m_farbBereich);
@@ -818,13 +843,12 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     m_leerTitel = ubLabel(QString(), m_leer);
     m_leerTitel->setAlignment(Qt::AlignCenter);
     leerSpalte->addWidget(m_leerTitel);
-    auto* leerText = ubLabel(
+    auto* leerText = ubUmbruch(
         tr2(QStringLiteral("Titel von Hand anlegen, unter Einlesen aus Textbuch, Textdatei oder Text übernehmen, oder mit "
                            "dem Beispiel aus der Zauberflöte anfangen."),
             QStringLiteral("Create titles by hand, bring them in under Import from a textbook, a text file or text, or "
                            "start with the example from The Magic Flute.")),
         m_leer);
-    leerText->setWordWrap(true);
     leerText->setAlignment(Qt::AlignCenter);
     leerText->setMaximumWidth(460);
     ubTextFarbe(leerText, UebertitelTon::mittel(this));

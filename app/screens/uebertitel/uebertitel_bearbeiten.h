@@ -58,6 +58,8 @@ public:
     FarbFeld* feld(const _Adresse& a) const { return m_felder.value(a); }
     // The height a card of this title takes, known before it is built.
     static int hoehe(const UebertitelTitel& titel, bool kopf, bool zweite);
+    // The same with the height of one line field given.
+    static int hoehe(const UebertitelTitel& titel, bool kopf, bool zweite, int feld);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -84,6 +86,7 @@ private:
     std::optional<_Stand> m_stand;
     // The black screen behind the lines: its top and bottom, and whether it warns.
     int m_schirmOben = 0;
+    int m_feld = 0;  // the height of a line field, asked once for each build
     int m_schirmUnten = 0;
     bool m_zuLang = false;
 

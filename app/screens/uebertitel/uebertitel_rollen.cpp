@@ -304,8 +304,7 @@ _RollenBereich::_RollenBereich(UebertitelBearbeiten& ed, QWidget* parent) : QWid
     connect(m_uebernehmen, &QPushButton::clicked, this, [this] { ut::uebertitelBesetzungUebernehmen(m_ed.state()); });
     spalte->addWidget(m_uebernehmen);
 
-    m_hinweis = roLabel(QString(), this);
-    m_hinweis->setWordWrap(true);
+    m_hinweis = new _UmbruchLabel(QString(), this);
     roFarbe(m_hinweis, UebertitelTon::leise(this));
     QFont hf = m_hinweis->font();
     hf.setPixelSize(12);

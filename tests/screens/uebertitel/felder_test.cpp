@@ -1,10 +1,12 @@
 // The editor's small controls on the offscreen platform: suggestions of the input field,
-// the inline name editor's commit and Escape, the text and position dialogs.
+// the inline name editor's commit and Escape, the text and position dialogs, the
+// wrapping label's remembered heights.
 
 #include "screens/uebertitel/uebertitel_felder.h"
 
 #include <QApplication>
 #include <QCompleter>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,6 +34,39 @@ TEST(EingabeFeld, Angebot) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);
         EXPECT_EQ(_EingabeFeld::_angebotFuer(v, QString::fromUtf8(f.text)), f.erwartet);
+    }
+}
+
+// The wrapping label answers as a plain wrapping label does, however its text, font and
+// the widths asked for change in between (a height remembered too long shows as a cut
+// or gaping hint).
+TEST(UmbruchLabel, HoeheFolgtTextSchriftUndBreite) {
+    const QString kurz = QStringLiteral("Wörter markieren.");
+    const QString lang = QStringLiteral("Wörter im Text markieren, dann eine Farbe wählen, und dann noch einmal von vorn.");
+    QFont gross = QApplication::font();
+    gross.setPixelSize(24);
+    struct Schritt {
+        QString text;
+        bool grosseSchrift;
+        int breite;
+    };
+    const Schritt schritte[] = {
+        {kurz, false, 300}, {kurz, false, 60},  {kurz, false, 300}, {lang, false, 300}, {lang, false, 60},
+        {lang, true, 300},  {lang, true, 60},   {lang, false, 300}, {kurz, false, 60},  {lang, false, 100},
+        {lang, false, 120}, {lang, false, 140}, {lang, false, 160}, {lang, false, 100},
+    };
+    QWidget fenster;
+    auto* l = new _UmbruchLabel(QString(), &fenster);
+    auto* vergleich = new QLabel(&fenster);
+    vergleich->setTextFormat(Qt::PlainText);
+    vergleich->setWordWrap(true);
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(s.text).arg(s.grosseSchrift).arg(s.breite).toStdString());
+        for (QLabel* x : {static_cast<QLabel*>(l), vergleich}) {
+            x->setText(s.text);
+            x->setFont(s.grosseSchrift ? gross : QApplication::font());
+        }
+        EXPECT_EQ(l->heightForWidth(s.breite), vergleich->heightForWidth(s.breite));
     }
 }
 
