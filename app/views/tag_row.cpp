@@ -11,16 +11,24 @@
 #include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
+#include <QBasicTimer>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QHash>
+#include <QHoverEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimerEvent>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -231,6 +239,323 @@ void _EtikettFenster::aufbauen() {
     fertig_->setText(l.waehle(QStringLiteral("Fertig"), QStringLiteral("Done")));
 }
 
+// ---- Painted chips ------------------------------------------------------------------
+
+// One tag of a row as its chip area paints it. Measures and look are those of a
+// `KartenChip` at 12 px with a text, an optional lightning before it and an optional
+// "×" after it.
+struct EtikettChip {
+    QString label;
+    QString text;
+    bool an = false;
+    bool fremd = false;
+    bool wirkt = false;
+    bool weg = false;
+    bool menue = false;
+    QString tip;
+    KartenChip::Aussehen aussehen;
+    QRect rect;
+};
+
+namespace {
+
+constexpr int kEtikettHoehe = 26;
+constexpr int kEtikettRandX = 9;
+constexpr int kEtikettWeg = 16;
+constexpr int kEtikettLuecke = 5;
+constexpr int kEtikettPx = 12;
+
+QFont etikettSchrift(bool an) { return schrift(kEtikettPx, an ? QFont::DemiBold : QFont::Normal); }
+
+// Text widths of the chips' fonts: every opening of a card measures the same tags.
+int etikettTextBreite(bool an, const QString& text) {
+    static QHash<QString, int> gemessen[2];
+    QHash<QString, int>& h = gemessen[an ? 1 : 0];
+    if (const auto it = h.constFind(text); it != h.constEnd()) return *it;
+    if (h.size() >= 4096) h.clear();
+    const int b = QFontMetrics(etikettSchrift(an)).horizontalAdvance(text);
+    h.insert(text, b);
+    return b;
+}
+
+QSize etikettGroesse(const EtikettChip& c) {
+    int b = 0;
+    auto teil = [&b](int w) {
+        if (w <= 0) return;
+        if (b > 0) b += kEtikettLuecke;
+        b += w;
+    };
+    if (c.wirkt) teil(kEtikettPx);
+    if (!c.text.isEmpty()) teil(etikettTextBreite(c.an, c.text));
+    if (c.weg) teil(kEtikettWeg);
+    return {b + 2 * kEtikettRandX, kEtikettHoehe};
+}
+
+// The "×" in a chip of size `groesse`, relative to the chip.
+QRect etikettWegOrt(QSize groesse) {
+    return QRect(groesse.width() - kEtikettRandX - kEtikettWeg + 3, (groesse.height() - kEtikettWeg) / 2, kEtikettWeg,
+                 kEtikettWeg);
+}
+
+QPixmap etikettWegBild(bool hover, qreal dpr) {
+    const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(kEtikettWeg);
+    QPixmap bild;
+    if (QPixmapCache::find(key, &bild)) return bild;
+    bild = QPixmap(QSize(kEtikettWeg, kEtikettWeg) * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
+    const QRectF ort(0, 0, kEtikettWeg, kEtikettWeg);
+    p.drawEllipse(ort.adjusted(1, 1, -1, -1));
+    p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
+    const QRectF r = ort.adjusted(5, 5, -5, -5);
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+    p.end();
+    QPixmapCache::insert(key, bild);
+    return bild;
+}
+
+// The chip without its "×" and lightning, drawn once per look and kept in the shared
+// pixmap cache.
+QPixmap etikettBild(const EtikettChip& c, bool hover, qreal dpr) {
+    const QSize groesse = c.rect.size();
+    QString key;
+    key.reserve(96 + c.text.size());
+    key += QLatin1String("etikett|");
+    for (int v : {groesse.width(), groesse.height(), int(hover), int(c.an), int(c.wirkt), int(c.weg)}) {
+        key += QString::number(v);
+        key += QLatin1Char('|');
+    }
+    key += QString::number(dpr);
+    key += QLatin1Char('|');
+    const KartenChip::Aussehen& a = c.aussehen;
+    for (const QColor& f : {a.fuellung, a.fuellungHover, a.rand, a.randHover, a.text, a.textHover}) {
+        key += QString::number(f.isValid() ? f.rgba() : 0u, 16);
+        key += QLatin1Char('|');
+    }
+    key += QString::number(a.randBreite);
+    key += QLatin1Char('|');
+    key += QString::number(a.radius);
+    key += QLatin1Char('|');
+    key += c.text;
+    QPixmap bild;
+    if (QPixmapCache::find(key, &bild)) return bild;
+    bild = QPixmap(groesse * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(0.75, 0.75, -0.75, -0.75);
+    const qreal radius = a.radius < 0 ? r.height() / 2 : a.radius;
+    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
+    p.setBrush(hover ? a.fuellungHover : a.fuellung);
+    p.drawRoundedRect(r, radius, radius);
+    qreal x = kEtikettRandX;
+    if (c.wirkt) x += kEtikettPx + kEtikettLuecke;
+    if (!c.text.isEmpty()) {
+        p.setFont(etikettSchrift(c.an));
+        p.setPen(hover ? a.textHover : a.text);
+        p.drawText(QRectF(x, 0, etikettTextBreite(c.an, c.text) + 1, groesse.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   c.text);
+    }
+    p.end();
+    QPixmapCache::insert(key, bild);
+    return bild;
+}
+
+// A chip as an item of the flow layout: the layout places it, the area paints it.
+class EtikettEintrag : public QLayoutItem {
+public:
+    EtikettEintrag(QWidget* flaeche, QList<EtikettChip>& chips, int index)
+        : flaeche_(flaeche), chips_(chips), index_(index) {}
+    QSize sizeHint() const override { return etikettGroesse(chips_.at(index_)); }
+    QSize minimumSize() const override { return sizeHint(); }
+    QSize maximumSize() const override { return sizeHint(); }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return chips_.at(index_).rect; }
+    void setGeometry(const QRect& r) override {
+        QRect& alt = chips_[index_].rect;
+        if (r == alt) return;
+        flaeche_->update(alt);
+        flaeche_->update(r);
+        alt = r;
+    }
+
+private:
+    QWidget* flaeche_;
+    QList<EtikettChip>& chips_;
+    int index_;
+};
+
+}  // namespace
+
+// The chip area of a row: the tags painted as chips, flowed with the "+ Tag" button
+// after them. Each chip takes its own click, hover, tip, long press and secondary
+// click; its "×" takes its own click and hover.
+class EtikettFlaeche : public QWidget {
+public:
+    explicit EtikettFlaeche(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_Hover);
+        fliess_ = new FliessLayout(this, 5, 5);
+        fliess_->setContentsMargins(0, 0, 0, 0);
+    }
+
+    QList<EtikettChip> chips;
+    std::function<void(const QString&)> onKlick;
+    std::function<void(const QString&)> onWeg;
+    std::function<void(const QString&)> onMenue;
+
+    // Takes the chips over (`chips` set before) and lays them out before `nach`.
+    void chipsSetzen(QWidget* nach) {
+        while (fliess_->count() > 0) delete fliess_->takeAt(0);
+        for (int i = 0; i < chips.size(); ++i) fliess_->addItem(new EtikettEintrag(this, chips, i));
+        if (nach) fliess_->addWidget(nach);
+        if (hover_ >= chips.size()) hover_ = -1;
+        fliess_->invalidate();
+        update();
+    }
+
+    int an(const QPoint& p) const {
+        for (int i = 0; i < chips.size(); ++i)
+            if (chips.at(i).rect.contains(p)) return i;
+        return -1;
+    }
+    int index(const QString& label) const {
+        for (int i = 0; i < chips.size(); ++i)
+            if (chips.at(i).label == label) return i;
+        return -1;
+    }
+    QRect wegRect(int i) const {
+        if (i < 0 || i >= chips.size() || !chips.at(i).weg) return {};
+        return etikettWegOrt(chips.at(i).rect.size()).translated(chips.at(i).rect.topLeft());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const qreal dpr = devicePixelRatioF();
+        const QColor marke = palette().color(QPalette::WindowText);
+        for (int i = 0; i < chips.size(); ++i) {
+            const EtikettChip& c = chips.at(i);
+            if (!c.rect.isValid() || !e->rect().intersects(c.rect)) continue;
+            p.drawPixmap(c.rect.topLeft(), etikettBild(c, i == hover_, dpr));
+            if (c.wirkt) {
+                p.setFont(schrift(kEtikettPx));
+                p.setPen(marke);
+                p.drawText(QRect(c.rect.x() + kEtikettRandX, c.rect.y(), kEtikettPx, c.rect.height()), Qt::AlignCenter,
+                           QStringLiteral("⚡"));
+            }
+            if (c.weg) p.drawPixmap(wegRect(i).topLeft(), etikettWegBild(i == hover_ && wegHover_, dpr));
+        }
+    }
+
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::HoverLeave: {
+            const QPoint p = static_cast<QHoverEvent*>(e)->position().toPoint();
+            const int i = e->type() == QEvent::HoverLeave ? -1 : an(p);
+            const bool aufWeg = i >= 0 && wegRect(i).contains(p);
+            if (i != hover_ || aufWeg != wegHover_) {
+                if (hover_ >= 0 && hover_ < chips.size()) update(chips.at(hover_).rect);
+                hover_ = i;
+                wegHover_ = aufWeg;
+                if (i >= 0) update(chips.at(i).rect);
+                if (i >= 0) setCursor(Qt::PointingHandCursor);
+                else unsetCursor();
+            }
+            break;
+        }
+        case QEvent::ToolTip: {
+            auto* h = static_cast<QHelpEvent*>(e);
+            const int i = an(h->pos());
+            if (i >= 0 && !chips.at(i).tip.isEmpty()) QToolTip::showText(h->globalPos(), chips.at(i).tip, this, chips.at(i).rect);
+            else QToolTip::hideText();
+            return true;
+        }
+        default:
+            break;
+        }
+        return QWidget::event(e);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        const QPoint p = e->position().toPoint();
+        const int i = an(p);
+        if (e->button() != Qt::LeftButton || i < 0) {
+            e->ignore();
+            return;
+        }
+        e->accept();
+        // The "×" takes its own click, whatever the chip does with one.
+        if (wegRect(i).contains(p)) {
+            wegGedrueckt_ = chips.at(i).label;
+            return;
+        }
+        gedrueckt_ = chips.at(i).label;
+        langGewesen_ = false;
+        if (chips.at(i).menue) langDruck_.start(500, this);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() != Qt::LeftButton) {
+            e->ignore();
+            return;
+        }
+        const QPoint p = e->position().toPoint();
+        if (!wegGedrueckt_.isEmpty()) {
+            e->accept();
+            const QString label = std::exchange(wegGedrueckt_, QString());
+            if (wegRect(index(label)).contains(p) && onWeg) onWeg(label);
+            return;
+        }
+        if (gedrueckt_.isEmpty()) {
+            e->ignore();
+            return;
+        }
+        e->accept();
+        langDruck_.stop();
+        const QString label = std::exchange(gedrueckt_, QString());
+        const int i = index(label);
+        if (!langGewesen_ && i >= 0 && chips.at(i).rect.contains(p) && onKlick) onKlick(label);
+    }
+
+    void timerEvent(QTimerEvent* e) override {
+        if (e->timerId() != langDruck_.timerId()) {
+            QWidget::timerEvent(e);
+            return;
+        }
+        langDruck_.stop();
+        langGewesen_ = true;
+        if (onMenue && !gedrueckt_.isEmpty()) onMenue(gedrueckt_);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        const int i = an(e->pos());
+        if (i < 0 || !chips.at(i).menue) {
+            e->ignore();
+            return;
+        }
+        e->accept();
+        if (onMenue) onMenue(chips.at(i).label);
+    }
+
+private:
+    FliessLayout* fliess_ = nullptr;
+    int hover_ = -1;
+    bool wegHover_ = false;
+    QString gedrueckt_;
+    QString wegGedrueckt_;
+    bool langGewesen_ = false;
+    QBasicTimer langDruck_;
+};
+
 // ---- Row --------------------------------------------------------------------------
 
 TagRow::TagRow(const QString& sectionId, const QString& sectionLabel, AppState& state, const QString& sceneId,
@@ -244,10 +569,18 @@ TagRow::TagRow(const QString& sectionId, const QString& sectionLabel, AppState& 
     kopf_ = new QLabel(this);
     kopf_->setFont(schrift(10.5, QFont::DemiBold));
     spalte->addWidget(kopf_);
-    flaeche_ = new QWidget(this);
-    auto* fl = new FliessLayout(flaeche_, 5, 5);
-    fl->setContentsMargins(0, 0, 0, 0);
+    flaeche_ = new EtikettFlaeche(this);
+    flaeche_->setObjectName(QStringLiteral("etiketten-") + sectionId);
     spalte->addWidget(flaeche_);
+    const QString sceneIdK = sceneId_;
+    const QString cueIdK = cueId_;
+    const QString sectionIdK = sectionId_;
+    AppState* stateK = &state_;
+    flaeche_->onKlick = [stateK, sceneIdK, cueIdK, sectionIdK](const QString& label) {
+        stateK->toggleTag(sceneIdK, cueIdK, sectionIdK, label);
+    };
+    flaeche_->onWeg = [this](const QString& label) { _confirmDeleteTag(label); };
+    flaeche_->onMenue = [this](const QString& label) { _etikettFenster(label); };
 
     addBox_ = new QWidget(flaeche_);
     auto* al = new QHBoxLayout(addBox_);
@@ -261,7 +594,7 @@ TagRow::TagRow(const QString& sectionId, const QString& sectionLabel, AppState& 
     al->addWidget(add_);
     // The name field and its "×" are made when first asked for: every open card has
     // a row per tab, and few rows are ever added to.
-    fl->addWidget(addBox_);
+    flaeche_->chipsSetzen(addBox_);
 
     folgen(&state_, &AppState::changed);
     sofortAufbauen();
@@ -307,10 +640,39 @@ void TagRow::neuerTag() {
     state_.toggleTag(sceneId_, cueId_, sectionId_, name);
 }
 
-KartenChip* TagRow::chip(const QString& label) const {
-    for (KartenChip* k : chips_)
-        if (k->property("etikett").toString() == label) return k;
-    return nullptr;
+QWidget* TagRow::chipFlaeche() const { return flaeche_; }
+
+QStringList TagRow::etiketten() const {
+    QStringList l;
+    for (const EtikettChip& c : std::as_const(flaeche_->chips)) l << c.label;
+    return l;
+}
+
+QRect TagRow::chipRect(const QString& label) const {
+    const int i = flaeche_->index(label);
+    return i < 0 ? QRect() : flaeche_->chips.at(i).rect;
+}
+
+QRect TagRow::chipWegRect(const QString& label) const { return flaeche_->wegRect(flaeche_->index(label)); }
+
+QString TagRow::chipTip(const QString& label) const {
+    const int i = flaeche_->index(label);
+    return i < 0 ? QString() : flaeche_->chips.at(i).tip;
+}
+
+bool TagRow::chipWirkt(const QString& label) const {
+    const int i = flaeche_->index(label);
+    return i >= 0 && flaeche_->chips.at(i).wirkt;
+}
+
+bool TagRow::chipMitWeg(const QString& label) const {
+    const int i = flaeche_->index(label);
+    return i >= 0 && flaeche_->chips.at(i).weg;
+}
+
+bool TagRow::chipFremd(const QString& label) const {
+    const int i = flaeche_->index(label);
+    return i >= 0 && flaeche_->chips.at(i).fremd;
 }
 
 void TagRow::aufbauen() {
@@ -341,49 +703,45 @@ void TagRow::aufbauen() {
             if (!da) fremd << w;
         }
     const int n = int(tags.size() + fremd.size());
-    auto* fl = static_cast<FliessLayout*>(flaeche_->layout());
-    while (chips_.size() > n) {
-        KartenChip* k = chips_.takeLast();
-        fl->removeWidget(k);
-        k->hide();
-        k->deleteLater();
-    }
-    while (chips_.size() < n) {
-        auto* k = new KartenChip(flaeche_);
-        fl->removeWidget(addBox_);
-        fl->addWidget(k);
-        fl->addWidget(addBox_);
-        chips_.append(k);
-    }
-    const QString sceneId = sceneId_;
-    const QString cueId = cueId_;
-    const QString sectionId = sectionId_;
-    AppState* state = &state_;
+    QList<EtikettChip> chips;
+    chips.reserve(n);
     for (int i = 0; i < n; ++i) {
-        KartenChip* k = chips_.at(i);
-        const bool istFremd = i >= tags.size();
-        const QString label = istFremd ? fremd.at(i - tags.size()) : tags.at(i).label;
-        const QColor farbe = istFremd ? AppTheme::aktuell().textLeise : QColor::fromRgba(uint32_t(tags.at(i).color));
-        const bool an = istFremd || gewaehlt.contains(label);
-        if (k->property("etikett").toString() != label) k->setProperty("etikett", label);
-        k->setObjectName((istFremd ? QStringLiteral("etikett-fremd-") : QStringLiteral("etikett-")) + label);
-        k->setText(tagAnzeige(label));
-        k->setSchrift(12, an);
-        k->setAussehen(tagAussehen(farbe, an));
-        const auto wirkung = etikettWirkung(l, p, c, sectionId_, label);
-        k->setMarke(wirkung && !istFremd ? QStringLiteral("⚡") : QString(), QStringLiteral("etikett-wirkt-") + label);
-        QString tip = wirkung.value_or(QString());
-        if (istFremd)
-            tip = l.waehle(QStringLiteral("Heißt zu keiner Ausgabe im Ausgabenplan. Antippen nimmt es vom Cue."),
-                           QStringLiteral("Matches no output in the output plan. Tap to remove it from the cue.")) +
-                  (tip.isEmpty() ? QString() : QStringLiteral("\n") + tip);
-        tippSetzen(k, tip);
-        k->onKlick = [state, sceneId, cueId, sectionId, label] { state->toggleTag(sceneId, cueId, sectionId, label); };
-        const bool mitWeg = !istFremd && !geraet;
-        k->setWeg(mitWeg);
-        k->onWeg = mitWeg ? std::function<void()>([this, label] { _confirmDeleteTag(label); }) : nullptr;
-        k->onMenue = istFremd ? std::function<void()>() : std::function<void()>([this, label] { _etikettFenster(label); });
+        EtikettChip k;
+        k.fremd = i >= tags.size();
+        k.label = k.fremd ? fremd.at(i - tags.size()) : tags.at(i).label;
+        const QColor farbe = k.fremd ? AppTheme::aktuell().textLeise : QColor::fromRgba(uint32_t(tags.at(i).color));
+        k.an = k.fremd || gewaehlt.contains(k.label);
+        k.text = tagAnzeige(k.label);
+        k.aussehen = tagAussehen(farbe, k.an);
+        const auto wirkung = etikettWirkung(l, p, c, sectionId_, k.label);
+        k.wirkt = wirkung && !k.fremd;
+        k.tip = wirkung.value_or(QString());
+        if (k.fremd)
+            k.tip = l.waehle(QStringLiteral("Heißt zu keiner Ausgabe im Ausgabenplan. Antippen nimmt es vom Cue."),
+                             QStringLiteral("Matches no output in the output plan. Tap to remove it from the cue.")) +
+                    (k.tip.isEmpty() ? QString() : QStringLiteral("\n") + k.tip);
+        k.weg = !k.fremd && !geraet;
+        k.menue = !k.fremd;
+        chips.append(k);
     }
+    // Laid out again only when what the chips show changed.
+    const auto gleich = [](const EtikettChip& a, const EtikettChip& b) {
+        const KartenChip::Aussehen& x = a.aussehen;
+        const KartenChip::Aussehen& y = b.aussehen;
+        return a.label == b.label && a.text == b.text && a.an == b.an && a.fremd == b.fremd && a.wirkt == b.wirkt &&
+               a.weg == b.weg && a.menue == b.menue && a.tip == b.tip && x.fuellung == y.fuellung &&
+               x.fuellungHover == y.fuellungHover && x.rand == y.rand && x.randHover == y.randHover &&
+               x.randBreite == y.randBreite && x.text == y.text && x.textHover == y.textHover && x.radius == y.radius;
+    };
+    bool unveraendert = chips.size() == flaeche_->chips.size();
+    for (int i = 0; unveraendert && i < chips.size(); ++i) unveraendert = gleich(chips.at(i), flaeche_->chips.at(i));
+    if (unveraendert) return;
+    // A chip that stays keeps its place until the layout has run: it is painted and
+    // takes clicks there meanwhile.
+    for (EtikettChip& k : chips)
+        if (const int alt = flaeche_->index(k.label); alt >= 0) k.rect = flaeche_->chips.at(alt).rect;
+    flaeche_->chips = chips;
+    flaeche_->chipsSetzen(addBox_);
 }
 
 void TagRow::_confirmDeleteTag(const QString& label) {

@@ -23,7 +23,7 @@ class QToolButton;
 namespace kulisso {
 
 class AppState;
-class KartenChip;
+class EtikettFlaeche;
 
 // The 20 tag colours as circles in wrapped rows; the current one has a white ring.
 class _TagColorGrid : public QWidget {
@@ -79,8 +79,19 @@ public:
     void _etikettFenster(const QString& label);
     void _confirmDeleteTag(const QString& label);
 
-    KartenChip* chip(const QString& label) const;
-    QList<KartenChip*> chips() const { return chips_; }
+    // The tags are painted by the row's chip area, one item each, in the section's
+    // order: a row per section of every open card made dozens of widgets.
+    QWidget* chipFlaeche() const;
+    QStringList etiketten() const;
+    // A tag's chip in the chip area's coordinates (empty when the row has none), its
+    // tip, and whether it shows the lightning of a tag with effects, carries a "×"
+    // and is a value no tag of the section matches.
+    QRect chipRect(const QString& label) const;
+    QRect chipWegRect(const QString& label) const;
+    QString chipTip(const QString& label) const;
+    bool chipWirkt(const QString& label) const;
+    bool chipMitWeg(const QString& label) const;
+    bool chipFremd(const QString& label) const;
     QPushButton* addKnopf() const { return add_; }
     QLineEdit* addFeld() const { return feld_; }
     bool adding() const { return adding_; }
@@ -102,8 +113,7 @@ private:
     QString cueId_;
     bool adding_ = false;
     QLabel* kopf_ = nullptr;
-    QWidget* flaeche_ = nullptr;
-    QList<KartenChip*> chips_;
+    EtikettFlaeche* flaeche_ = nullptr;
     QWidget* addBox_ = nullptr;
     QPushButton* add_ = nullptr;
     QLineEdit* feld_ = nullptr;

@@ -31,6 +31,7 @@
 #include "views/karten_chip.h"
 #include "views/mini_stage/mini_stage.h"
 #include "views/stand_feld.h"
+#include "views/tag_row.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,6 +206,13 @@ Zahlen zaehlen(QWidget* koerper, int karten) {
     Zahlen z;
     z.labels = gezeigt<QLabel>(koerper);
     z.knoepfe = gezeigt<QAbstractButton>(koerper) + gezeigt<KartenChip>(koerper);
+    // The tag rows paint their chips and the lightning of a tag with effects: each is
+    // still a button (a label) the user sees and the floor makes.
+    for (TagRow* r : koerper->findChildren<TagRow*>()) {
+        if (!r->isVisibleTo(koerper)) continue;
+        z.knoepfe += int(r->etiketten().size());
+        for (const QString& e : r->etiketten()) z.labels += r->chipWirkt(e) ? 1 : 0;
+    }
     z.felder = gezeigt<QLineEdit>(koerper) + gezeigt<QPlainTextEdit>(koerper);
     z.karten = karten;
     if (auto* box = koerper->findChild<MiniStageBox*>()) z.buehne = box->size();

@@ -25,6 +25,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QHelpEvent>
@@ -560,14 +561,13 @@ TEST_F(KartenAnsichtTest, ParameterZeileJeGewerk) {
 
 TEST_F(KartenAnsichtTest, TagZeileSetzenHinzufuegenUndFremdeWerte) {
     auto* z = zeigen(new TagRow("moods", "Stimmung", *state, "s1", "q1", fenster.get()));
-    ASSERT_FALSE(z->chips().isEmpty());
-    KartenChip* erster = z->chips().first();
-    const QString label = erster->property("etikett").toString();
+    ASSERT_FALSE(z->etiketten().isEmpty());
+    const QString label = z->etiketten().first();
     EXPECT_FALSE(cue("q1").tagValues.contains("moods"));
-    QTest::mouseClick(erster, Qt::LeftButton);
+    QTest::mouseClick(z->chipFlaeche(), Qt::LeftButton, {}, z->chipRect(label).center());
     EXPECT_EQ(cue("q1").tagValues.value("moods"), QStringList{label});
     // No lightning in "moods".
-    EXPECT_EQ(z->findChild<QLabel*>("etikett-wirkt-" + label), nullptr);
+    EXPECT_FALSE(z->chipWirkt(label));
 
     QTest::mouseClick(z->addKnopf(), Qt::LeftButton);
     EXPECT_TRUE(z->adding());
@@ -578,7 +578,7 @@ TEST_F(KartenAnsichtTest, TagZeileSetzenHinzufuegenUndFremdeWerte) {
     QTest::keyClicks(z->addFeld(), " Nebelwand ");
     QTest::keyClick(z->addFeld(), Qt::Key_Return);
     EXPECT_TRUE(cue("q1").tagValues.value("moods").contains("Nebelwand"));
-    ASSERT_TRUE(warteBis([&] { return z->chip("Nebelwand") != nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return z->etiketten().contains("Nebelwand"); }));
 
     // Stray values of the video device section: grey, own tooltip, a tap removes them.
     VideoOutput o;
@@ -587,21 +587,21 @@ TEST_F(KartenAnsichtTest, TagZeileSetzenHinzufuegenUndFremdeWerte) {
     state->currentProduction()->videoOutputs = {o};
     cue("q1").tagValues.insert("vi_geraet", {"Prospekt", "Alt"});
     auto* v = zeigen(new TagRow("vi_geraet", "Ausspielgerät", *state, "s1", "q1", fenster.get()));
-    KartenChip* fremd = v->findChild<KartenChip*>("etikett-fremd-Alt");
-    ASSERT_NE(fremd, nullptr);
-    EXPECT_TRUE(fremd->toolTip().startsWith("Heißt zu keiner Ausgabe im Ausgabenplan."));
-    EXPECT_FALSE(fremd->hatWeg());
-    QTest::mouseClick(fremd, Qt::LeftButton);
+    ASSERT_TRUE(v->chipFremd("Alt"));
+    ASSERT_TRUE(warteBis([&] { return v->chipRect("Alt").isValid(); }));
+    EXPECT_FALSE(v->chipFremd("Prospekt"));
+    EXPECT_TRUE(v->chipTip("Alt").startsWith("Heißt zu keiner Ausgabe im Ausgabenplan."));
+    EXPECT_FALSE(v->chipMitWeg("Alt"));
+    QTest::mouseClick(v->chipFlaeche(), Qt::LeftButton, {}, v->chipRect("Alt").center());
     EXPECT_EQ(cue("q1").tagValues.value("vi_geraet"), QStringList{"Prospekt"});
-    ASSERT_TRUE(warteBis([&] { return v->findChild<KartenChip*>("etikett-fremd-Alt") == nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return !v->etiketten().contains("Alt"); }));
 }
 
 TEST_F(KartenAnsichtTest, TagDialogWirkungenUndVorschlag) {
     auto* z = zeigen(new TagRow("tech", "Technik", *state, "s1", "q1", fenster.get()));
-    KartenChip* follow = z->chip("follow");
-    ASSERT_NE(follow, nullptr);
-    ASSERT_NE(z->findChild<QLabel*>("etikett-wirkt-follow"), nullptr);
-    EXPECT_EQ(follow->toolTip(), "Legt im Verfolgerplan einen Einsatz an, mit dem Cue als Von und seiner Rolle als Wen.");
+    ASSERT_TRUE(z->etiketten().contains("follow"));
+    ASSERT_TRUE(z->chipWirkt("follow"));
+    EXPECT_EQ(z->chipTip("follow"), "Legt im Verfolgerplan einen Einsatz an, mit dem Cue als Von und seiner Rolle als Wen.");
     z->_etikettFenster("follow");
     _EtikettFenster* d = z->fenster();
     ASSERT_NE(d, nullptr);
@@ -618,7 +618,7 @@ TEST_F(KartenAnsichtTest, TagDialogWirkungenUndVorschlag) {
     verfolger->click();
     EXPECT_EQ(wirkungenVonHand(state->currentProduction(), "tech", "follow"), QStringList{});
     ASSERT_TRUE(warteBis([&] { return vorschlag->isVisible(); }));
-    ASSERT_TRUE(warteBis([&] { return z->findChild<QLabel*>("etikett-wirkt-follow") == nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return !z->chipWirkt("follow"); }));
 
     // Ticking a safety kind keeps the list order: E without k, then k.
     d->haken(Wirkung::sicher(SicherheitsArt::laser))->click();
@@ -681,6 +681,78 @@ TEST_F(KartenAnsichtTest, ChipWegNimmtSeineEigenenKlicks) {
     EXPECT_EQ(klicks, 2);
 }
 
+// The tags of a row are painted by its chip area: each chip takes its own click, its
+// "×" its own (a press on it released elsewhere does nothing), a long press or a
+// secondary click opens the tag dialog, and each shows its own tip; between the chips
+// a click is no chip's.
+TEST_F(KartenAnsichtTest, GemalteEtikettenNehmenIhreEigenenKlicks) {
+    auto* z = zeigen(new TagRow("tech", "Technik", *state, "s1", "q1", fenster.get()));
+    QWidget* f = z->chipFlaeche();
+    ASSERT_GE(z->etiketten().size(), 2);
+    const QString erstes = z->etiketten().at(0);
+    const QString zweites = z->etiketten().at(1);
+    ASSERT_TRUE(warteBis([&] { return z->chipRect(zweites).isValid() && f->rect().contains(z->chipRect(zweites)); }));
+    const QRect a = z->chipRect(erstes);
+    const QRect b = z->chipRect(zweites);
+    ASSERT_EQ(a.top(), b.top());
+    ASSERT_LT(a.right(), b.left());
+    const auto werte = [&] { return cue("q1").tagValues.value("tech"); };
+    const QStringList vorher = werte();
+
+    struct Fall {
+        const char* was;
+        QPoint druck;
+        QPoint los;
+        QStringList danach;
+    };
+    QStringList mitErstem = vorher;
+    if (mitErstem.contains(erstes)) mitErstem.removeAll(erstes);
+    else mitErstem << erstes;
+    const QRect weg = z->chipWegRect(erstes);
+    ASSERT_TRUE(a.contains(weg));
+    const Fall faelle[] = {
+        {"between the chips", QPoint((a.right() + b.left()) / 2, a.center().y()), {}, vorher},
+        {"pressed on the chip, released on the next", QPoint(a.left() + 4, a.center().y()), b.center(), vorher},
+        {"pressed on the \u00d7, released beside it", weg.center(), QPoint(a.left() + 4, a.center().y()), vorher},
+        {"on the chip", QPoint(a.left() + 4, a.center().y()), {}, mitErstem},
+    };
+    for (const Fall& fall : faelle) {
+        QTest::mousePress(f, Qt::LeftButton, {}, fall.druck);
+        QTest::mouseRelease(f, Qt::LeftButton, {}, fall.los.isNull() ? fall.druck : fall.los);
+        QStringList ist = werte();
+        QStringList soll = fall.danach;
+        ist.sort();
+        soll.sort();
+        EXPECT_EQ(ist, soll) << fall.was;
+    }
+
+    // The "×" asks before it removes the tag from the section.
+    QTest::mouseClick(f, Qt::LeftButton, {}, z->chipWegRect(erstes).center());
+    QDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = fenster->findChild<QDialog*>("etikett-loeschen-dialog")) && d->isVisible(); }));
+    d->reject();
+
+    // Tip of the chip under the pointer, none between the chips.
+    QToolTip::hideText();
+    QHelpEvent aufChip(QEvent::ToolTip, z->chipRect("follow").center(), f->mapToGlobal(z->chipRect("follow").center()));
+    QCoreApplication::sendEvent(f, &aufChip);
+    EXPECT_EQ(QToolTip::text(), z->chipTip("follow"));
+    QToolTip::hideText();
+
+    // A secondary click and a long press open the tag dialog.
+    QContextMenuEvent menue(QContextMenuEvent::Mouse, b.center(), f->mapToGlobal(b.center()));
+    QCoreApplication::sendEvent(f, &menue);
+    ASSERT_TRUE(warteBis([&] { return z->fenster() && z->fenster()->isVisible(); }));
+    z->fenster()->close();
+    ASSERT_TRUE(warteBis([&] { return !z->fenster(); }));
+    const QStringList vorLang = werte();
+    QTest::mousePress(f, Qt::LeftButton, {}, b.center());
+    ASSERT_TRUE(warteBis([&] { return z->fenster() && z->fenster()->isVisible(); }));
+    QTest::mouseRelease(f, Qt::LeftButton, {}, b.center());
+    EXPECT_EQ(werte(), vorLang);
+    z->fenster()->close();
+}
+
 TEST_F(KartenAnsichtTest, TagLoeschenFragtErst) {
     auto* z = zeigen(new TagRow("tech", "Technik", *state, "s1", "q1", fenster.get()));
     cue("q1").tagValues.insert("tech", {"haze"});
@@ -693,7 +765,7 @@ TEST_F(KartenAnsichtTest, TagLoeschenFragtErst) {
     ASSERT_NE(entfernen, nullptr);
     QTest::mouseClick(entfernen, Qt::LeftButton);
     EXPECT_FALSE(cue("q1").tagValues.value("tech").contains("haze"));
-    ASSERT_TRUE(warteBis([&] { return z->chip("haze") == nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return !z->etiketten().contains("haze"); }));
 }
 
 TEST_F(KartenAnsichtTest, RollenChipsVorschlagUndNeueRolle) {

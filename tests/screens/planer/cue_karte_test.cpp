@@ -338,17 +338,17 @@ TEST_F(CueKarteTest, TagFollowImVerfolgerplan) {
         return n;
     };
     const int vorher = einsaetze();
-    QTest::mouseClick(tech->chip("follow"), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(tech->chipFlaeche(), Qt::LeftButton, {}, tech->chipRect("follow").topLeft() + QPoint(6, 6));
     ASSERT_TRUE(cue(lx).tagValues.value("tech").contains("follow"));
     EXPECT_GT(einsaetze(), vorher);
-    ASSERT_TRUE(warteBis([&] { return tech->findChild<QLabel*>("etikett-wirkt-follow") != nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return tech->chipWirkt("follow"); }));
 
     tech->_etikettFenster("follow");
     auto* d = offenerDialog<_EtikettFenster>("etikett-fenster");
     ASSERT_NE(d, nullptr);
     d->haken("verfolger")->click();
     EXPECT_EQ(einsaetze(), vorher);
-    ASSERT_TRUE(warteBis([&] { return tech->findChild<QLabel*>("etikett-wirkt-follow") == nullptr; }));
+    ASSERT_TRUE(warteBis([&] { return !tech->chipWirkt("follow"); }));
     QTest::mouseClick(d->findChild<QPushButton*>("etikett-vorschlag"), Qt::LeftButton);
     EXPECT_GT(einsaetze(), vorher);
     QTest::mouseClick(d->findChild<QPushButton*>("etikett-fertig"), Qt::LeftButton);
