@@ -156,6 +156,19 @@ bool warteBisRuhig(qint64 pid) {
     return false;
 }
 
+// Waits (up to a minute) until the program has written its production's show file
+// into the production folders under its home folder.
+void showDateiAbwarten(const Lauf& l) {
+    QElapsedTimer uhr;
+    uhr.start();
+    const QString wurzel = QDir(l.programm.heimOrdner()).filePath(QStringLiteral("Kulisso"));
+    while (uhr.elapsed() < 60000) {
+        QDirIterator it(wurzel, {QStringLiteral("*.kulisso")}, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) return;
+        schlafen(200);
+    }
+}
+
 // The screens of the program built here from the same show at the window's size, on
 // the planner's tab: the places of what the steps click.
 void spiegelBauen(Lauf& l) {
@@ -263,6 +276,11 @@ Lauf* laufFuer(int cues) {
         strg(u.x.tasten(), t);
         schlafen(1500);
     }
+    // The program's first write of its production folders: due 4 s after the start,
+    // put off by 30 s because the performance tab showed then (it never competes with a
+    // running show). On a worker it encodes the whole show (about 0.2 s of processor
+    // time at 5,000 cues), which would otherwise fall into whichever step runs then.
+    showDateiAbwarten(*l);
     warteBisRuhig(l->pid);
     // The idle program's share of a second.
     const Cpu vorher = prozessCpu(l->pid);
