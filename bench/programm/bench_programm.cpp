@@ -56,16 +56,30 @@ struct Cpu {
     double haupt = 0;  // the main thread's running time
 };
 
+// A thread that ended keeps counting with the time last read from it: its time leaves
+// the process's task list with it, and a worker of a pool that ends after its idle
+// time (Qt's end theirs 30 s after their last job) would otherwise take its whole past
+// off the step or the idle time it ends in.
 Cpu prozessCpu(qint64 pid) {
+    struct Zeiten {
+        double lauf = 0;
+        double warten = 0;
+    };
+    static std::map<qint64, std::map<QString, Zeiten>> gelesen;  // by process, by thread
+    std::map<QString, Zeiten>& threads = gelesen[pid];
     Cpu c;
     QDirIterator it(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         QFile f(it.next() + QStringLiteral("/schedstat"));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QList<QByteArray> teile = f.readAll().split(' ');
-        c.lauf += teile.value(0).toDouble() / 1e6;
-        if (it.fileName() == QString::number(pid)) c.haupt = teile.value(0).toDouble() / 1e6;
-        c.warten += teile.value(1).toDouble() / 1e6;
+        if (teile.size() < 2) continue;
+        threads[it.fileName()] = Zeiten{teile.value(0).toDouble() / 1e6, teile.value(1).toDouble() / 1e6};
+    }
+    for (const auto& [tid, z] : threads) {
+        c.lauf += z.lauf;
+        c.warten += z.warten;
+        if (tid == QString::number(pid)) c.haupt = z.lauf;
     }
     return c;
 }
