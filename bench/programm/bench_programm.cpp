@@ -56,16 +56,30 @@ struct Cpu {
     double haupt = 0;  // the main thread's running time
 };
 
+// A thread that ended keeps counting with the time last read from it: its time leaves
+// the process's task list with it, and a worker of a pool that ends after its idle
+// time (Qt's end theirs 30 s after their last job) would otherwise take its whole past
+// off the step or the idle time it ends in.
 Cpu prozessCpu(qint64 pid) {
+    struct Zeiten {
+        double lauf = 0;
+        double warten = 0;
+    };
+    static std::map<qint64, std::map<QString, Zeiten>> gelesen;  // by process, by thread
+    std::map<QString, Zeiten>& threads = gelesen[pid];
     Cpu c;
     QDirIterator it(QStringLiteral("/proc/%1/task").arg(pid), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         QFile f(it.next() + QStringLiteral("/schedstat"));
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QList<QByteArray> teile = f.readAll().split(' ');
-        c.lauf += teile.value(0).toDouble() / 1e6;
-        if (it.fileName() == QString::number(pid)) c.haupt = teile.value(0).toDouble() / 1e6;
-        c.warten += teile.value(1).toDouble() / 1e6;
+        if (teile.size() < 2) continue;
+        threads[it.fileName()] = Zeiten{teile.value(0).toDouble() / 1e6, teile.value(1).toDouble() / 1e6};
+    }
+    for (const auto& [tid, z] : threads) {
+        c.lauf += z.lauf;
+        c.warten += z.warten;
+        if (tid == QString::number(pid)) c.haupt = z.lauf;
     }
     return c;
 }
@@ -154,6 +168,19 @@ bool warteBisRuhig(qint64 pid) {
         if (ruhig >= 3) return true;
     }
     return false;
+}
+
+// Waits (up to a minute) until the program has written its production's show file
+// into the production folders under its home folder.
+void showDateiAbwarten(const Lauf& l) {
+    QElapsedTimer uhr;
+    uhr.start();
+    const QString wurzel = QDir(l.programm.heimOrdner()).filePath(QStringLiteral("Kulisso"));
+    while (uhr.elapsed() < 60000) {
+        QDirIterator it(wurzel, {QStringLiteral("*.kulisso")}, QDir::Files, QDirIterator::Subdirectories);
+        if (it.hasNext()) return;
+        schlafen(200);
+    }
 }
 
 // The screens of the program built here from the same show at the window's size, on
@@ -263,6 +290,11 @@ Lauf* laufFuer(int cues) {
         strg(u.x.tasten(), t);
         schlafen(1500);
     }
+    // The program's first write of its production folders: due 4 s after the start,
+    // put off by 30 s because the performance tab showed then (it never competes with a
+    // running show). On a worker it encodes the whole show (about 0.2 s of processor
+    // time at 5,000 cues), which would otherwise fall into whichever step runs then.
+    showDateiAbwarten(*l);
     warteBisRuhig(l->pid);
     // The idle program's share of a second.
     const Cpu vorher = prozessCpu(l->pid);

@@ -294,6 +294,8 @@ public:
     QString ausgabe() { return QString::fromLocal8Bit(p_.readAll()); }
     // The folder the program keeps its productions in.
     QString datenOrdner() const { return wurzel_.filePath("daten"); }
+    // The program's home folder (its production folders lie under "Kulisso" in it).
+    QString heimOrdner() const { return wurzel_.filePath("home"); }
     QProcess& prozess() { return p_; }
 
 private:
