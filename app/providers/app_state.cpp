@@ -531,11 +531,11 @@ std::shared_ptr<const Production> AppState::produktionsAbzug(const Production& p
 }
 
 std::shared_ptr<ProduktionsStueck> AppState::_neuesStueck(const Production& p) {
-    // From here the copy shares the production's containers. A cue reached through the
-    // cue index built before would be changed in place, in the copy too, and the change
-    // would go unnoticed; the index is built anew on its next use, through paths that
-    // give the production containers of its own first.
-    _cueIndexVerwerfen();
+    // From here the copy shares the production's containers. A cue reached through a
+    // pointer taken before would be changed in place, in the copy too, and the change
+    // would go unnoticed: the caches of pointers are built anew on their next use. The
+    // cue index holds places, which the copy leaves as they are; `findCue` gives the
+    // production containers of its own before it hands a cue out.
     anchorIndexCache.reset();
     timelineCache.reset();
     return std::make_shared<ProduktionsStueck>(p);

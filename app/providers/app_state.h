@@ -105,6 +105,16 @@ struct CueOrt {
     Scene* scene = nullptr;
 };
 
+// Where a cue stands in the current production: the index of its scene, and its index
+// in that scene's cues.
+struct CuePlatz {
+    qsizetype szene = -1;
+    qsizetype cue = -1;
+    friend bool operator<(const CuePlatz& a, const CuePlatz& b) {
+        return a.szene != b.szene ? a.szene < b.szene : a.cue < b.cue;
+    }
+};
+
 // One row of the running order computed from the prompt book (`buildTimeline`): a
 // scene, or a cue of a scene. Pointers into the current production, valid until the
 // next notification.
@@ -531,8 +541,16 @@ public:
                            const QString& num);
     void deleteCue(const QString& sceneId, const QString& cueId);
     std::optional<CueOrt> findCue(const QString& cueId);
+    // The place of the cue `cueId` in the current production, read only (nothing is
+    // copied for writing); none when no cue has the id.
+    std::optional<CuePlatz> cuePlatz(const QString& cueId);
+    // The cue `cueId` of the current production to read, with its scene in `szene` when
+    // asked; null when no cue has the id. Valid until the next change.
+    const Cue* cueZumLesen(const QString& cueId, const Scene** szene = nullptr);
+    // Whether no two cues of the current production share an id.
+    bool cueIdsEindeutig();
     // While held (the performance screen on show), the cue index is built again on the
-    // event loop as soon as a change or a store hand-over drops it, so that a GO finds
+    // event loop as soon as a change of the cue lists drops it, so that a GO finds
     // its cue without building the index of the whole production first. Calls pair up.
     void cueIndexBereithalten(bool an);
     // The scene's cues of the active department in number order.
@@ -573,7 +591,7 @@ public:
     void _pruefeFremdesGewerk(const QString& gewerk, const QString& sceneId, const QString& cueId);
     void _verweiseAufCuesLoesen(const QSet<QString>& ids);
     void _totVerknuepfungenLoesen();
-    const QHash<QString, CueOrt>& _cueIndex();
+    const QHash<QString, CuePlatz>& _cueIndex();
     // The current production; throws when there is none.
     Production& _produktionNoetig();
 
@@ -930,7 +948,13 @@ public:
 
     // Derived caches, each dropped by the notifications whose description touches what
     // it is made of (`_ableitungenNachfuehren`) and built again on its next use.
-    std::optional<QHash<QString, CueOrt>> cueIndexCache;
+    std::optional<QHash<QString, CuePlatz>> cueIndexCache;
+    // Of the production the index was built from: whether two cues share an id, its id
+    // and the number of cues of each scene (lists changed without a notification).
+    bool m_cueIdsDoppelt = false;
+    QString m_cueIndexProduktion;
+    QList<qsizetype> m_cueIndexZahlen;
+    bool _cueIndexPasst(const Production* p) const;
     const Production* m_ableitungFuer = nullptr;  // the production the derived data points into
     int m_cueIndexAufbauten = 0;
     int m_markenGruppenAufbauten = 0;
@@ -952,10 +976,7 @@ public:
     // Drops every derived cache that points into the production (put back whole).
     void _zeigerAbleitungenVerwerfen();
     void _melden(bool daten);
-    std::optional<QHash<QString, CueOrt>> m_altCueIndex;  // dropped, not yet let go
-    // The buffers the index points into: the list of scenes, then each scene's cues.
-    QList<const void*> m_cueIndexPuffer;
-    bool _cueIndexPufferGleich(const Production* p) const;
+    std::optional<QHash<QString, CuePlatz>> m_altCueIndex;  // dropped, not yet let go
     int m_cueIndexHalter = 0;
     bool m_cueIndexGeplant = false;
     void _cueIndexVerwerfen();

@@ -142,40 +142,46 @@ void AppState::_pruefeFremdesGewerk(const QString& gewerk, const QString& sceneI
 
 // ---- Cue index -------------------------------------------------------------------------
 
-const QHash<QString, CueOrt>& AppState::_cueIndex() {
+const QHash<QString, CuePlatz>& AppState::_cueIndex() {
     const Production* p = std::as_const(*this).currentProduction();
-    // A list copied since (a save or undo copy shared it, then an edit wrote to it) has
-    // moved: the index would point into the copy the writer holds.
-    if (cueIndexCache && !_cueIndexPufferGleich(p)) _cueIndexVerwerfen();
+    // Lists grown or shrunk without a notification (an edit made straight on the
+    // production, its notice still to come).
+    if (cueIndexCache && !_cueIndexPasst(p)) _cueIndexVerwerfen();
     if (!cueIndexCache) {
         ++m_cueIndexAufbauten;
-        QHash<QString, CueOrt> index;
-        m_cueIndexPuffer.clear();
+        // Places, not pointers: a copy that shares the lists (a store hand-over, an undo
+        // step) and the edit that copies them again for writing leave every cue where it
+        // was, so only a change of the lists themselves makes the index new.
+        QHash<QString, CuePlatz> index;
+        m_cueIdsDoppelt = false;
+        m_cueIndexProduktion = p ? p->id : QString();
+        m_cueIndexZahlen.clear();
         if (p) {
             qsizetype n = 0;
-            for (const Scene& s : p->scenes) n += s.cues.size();
+            m_cueIndexZahlen.reserve(p->scenes.size());
+            for (const Scene& s : p->scenes) {
+                n += s.cues.size();
+                m_cueIndexZahlen.append(s.cues.size());
+            }
             index.reserve(n);
-            m_cueIndexPuffer.reserve(p->scenes.size() + 1);
-            m_cueIndexPuffer.append(p->scenes.constData());
-            for (const Scene& s : p->scenes) m_cueIndexPuffer.append(s.cues.constData());
-            // Read only: walking the lists writably would copy every cue while a saved
-            // copy shares them. `findCue` makes the one cue it hands out writable.
             // Backwards, so that the first cue of an id (scenes in order, cues in order)
             // is the one left standing: one hash operation per cue and no rehash.
-            for (auto s = p->scenes.crbegin(); s != p->scenes.crend(); ++s)
-                for (auto c = s->cues.crbegin(); c != s->cues.crend(); ++c)
-                    index.insert(c->id, CueOrt{const_cast<Cue*>(&*c), const_cast<Scene*>(&*s)});
+            for (qsizetype si = p->scenes.size() - 1; si >= 0; --si) {
+                const QList<Cue>& cues = p->scenes[si].cues;
+                for (qsizetype ci = cues.size() - 1; ci >= 0; --ci) index.insert(cues[ci].id, CuePlatz{si, ci});
+            }
+            m_cueIdsDoppelt = index.size() != n;
         }
         cueIndexCache = std::move(index);
     }
     return *cueIndexCache;
 }
 
-bool AppState::_cueIndexPufferGleich(const Production* p) const {
-    if (!p) return m_cueIndexPuffer.isEmpty();
-    if (m_cueIndexPuffer.size() != p->scenes.size() + 1 || m_cueIndexPuffer[0] != p->scenes.constData()) return false;
-    for (qsizetype i = 0; i < p->scenes.size(); ++i)
-        if (m_cueIndexPuffer[i + 1] != p->scenes[i].cues.constData()) return false;
+bool AppState::_cueIndexPasst(const Production* p) const {
+    if (!p) return m_cueIndexZahlen.isEmpty() && m_cueIndexProduktion.isEmpty();
+    if (p->id != m_cueIndexProduktion || p->scenes.size() != m_cueIndexZahlen.size()) return false;
+    for (qsizetype i = 0; i < m_cueIndexZahlen.size(); ++i)
+        if (p->scenes[i].cues.size() != m_cueIndexZahlen[i]) return false;
     return true;
 }
 
@@ -203,38 +209,49 @@ void AppState::cueIndexBereithalten(bool an) {
 
 namespace {
 
-// Whether `ort` still points at the cue `id` of the current lists of `p`: the index
-// outlives notifications that do not touch the cue lists, and a list that was copied
-// and changed since (its buffer moved) must not be read through an old pointer.
-bool ortGilt(const Production* p, const CueOrt& ort, const QString& id) {
-    if (!p) return false;
-    const Scene* s0 = p->scenes.constData();
-    if (ort.scene < s0 || ort.scene >= s0 + p->scenes.size()) return false;
-    const Cue* c0 = ort.scene->cues.constData();
-    if (ort.cue < c0 || ort.cue >= c0 + ort.scene->cues.size()) return false;
-    return ort.cue->id == id;
+// Whether `platz` still holds the cue `id` in the lists of `p`: the index outlives
+// notifications that do not touch the cue lists, and lists changed since without a
+// notification must not be read at an old place.
+bool platzGilt(const Production* p, const CuePlatz& platz, const QString& id) {
+    if (!p || platz.szene < 0 || platz.szene >= p->scenes.size()) return false;
+    const QList<Cue>& cues = p->scenes[platz.szene].cues;
+    return platz.cue >= 0 && platz.cue < cues.size() && cues[platz.cue].id == id;
 }
 
 }  // namespace
 
-std::optional<CueOrt> AppState::findCue(const QString& cueId) {
+std::optional<CuePlatz> AppState::cuePlatz(const QString& cueId) {
     if (cueId.isEmpty()) return std::nullopt;
     for (int versuch = 0; versuch < 2; ++versuch) {
         const auto& index = _cueIndex();
         const auto it = index.constFind(cueId);
         if (it == index.constEnd()) return std::nullopt;
-        const Production* lesen = std::as_const(*this).currentProduction();
-        if (ortGilt(lesen, *it, cueId)) {
-            // The cue is handed out writable: its scene's list (and the list of scenes)
-            // become this production's own, copied only while a saved copy shares them.
-            const qsizetype si = it->scene - lesen->scenes.constData();
-            const qsizetype ci = it->cue - it->scene->cues.constData();
-            Scene& szene = currentProduction()->scenes[si];
-            return CueOrt{&szene.cues[ci], &szene};
-        }
+        if (platzGilt(std::as_const(*this).currentProduction(), *it, cueId)) return *it;
         _cueIndexVerwerfen();
     }
     return std::nullopt;
+}
+
+const Cue* AppState::cueZumLesen(const QString& cueId, const Scene** szene) {
+    const std::optional<CuePlatz> platz = cuePlatz(cueId);
+    if (!platz) return nullptr;
+    const Scene& s = std::as_const(*this).currentProduction()->scenes[platz->szene];
+    if (szene) *szene = &s;
+    return &s.cues[platz->cue];
+}
+
+bool AppState::cueIdsEindeutig() {
+    (void)_cueIndex();
+    return !m_cueIdsDoppelt;
+}
+
+std::optional<CueOrt> AppState::findCue(const QString& cueId) {
+    const std::optional<CuePlatz> platz = cuePlatz(cueId);
+    if (!platz) return std::nullopt;
+    // The cue is handed out writable: its scene's list (and the list of scenes) become
+    // this production's own, copied only while a saved copy shares them.
+    Scene& szene = currentProduction()->scenes[platz->szene];
+    return CueOrt{&szene.cues[platz->cue], &szene};
 }
 
 QList<Cue*> AppState::gewerkCues(Scene& scene) const {

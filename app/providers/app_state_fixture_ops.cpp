@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace kulisso::AppStateFixtureOps {
 
 namespace {
@@ -22,20 +24,40 @@ struct Ort {
 // Whether a narrowed pass (`nur`) looks at the cue.
 bool imBlick(const QSet<QString>* nur, const QString& cueId) { return !nur || nur->contains(cueId); }
 
-// The cues a pass looks at, in production order: every cue, or the named ones found in
-// one walk, so a keystroke's pass over one cue does not walk all cues once per plan.
+// The cues a pass looks at, in production order: every cue, or the named ones, so a
+// keystroke's pass over one cue does not walk all cues once per plan. The named ones
+// are taken from the state's cue index when `p` is its current production and no two
+// cues share an id (otherwise, or when one is not there, found in one walk).
 // Kept as places, not pointers: the pass may write a cue, and the write copies the
 // scenes where an undo step still shares them.
 class Blick {
 public:
-    Blick(const Production& p, const QSet<QString>* nur) : nur_(nur) {
+    Blick(AppState* s, const Production& p, const QSet<QString>* nur) : nur_(nur) {
         if (!nur_) return;
+        if (s && &p == std::as_const(*s).currentProduction() && s->cueIdsEindeutig()) {
+            bool alle = true;
+            for (const QString& id : *nur_) {
+                const std::optional<CuePlatz> platz = s->cuePlatz(id);
+                if (!platz) {
+                    alle = false;
+                    break;
+                }
+                orte_.append(*platz);
+            }
+            if (alle) {
+                std::sort(orte_.begin(), orte_.end());
+                return;
+            }
+            orte_.clear();
+        }
         const QList<Scene>& szenen = p.scenes;
         for (qsizetype si = 0; si < szenen.size(); ++si)
             for (qsizetype ci = 0; ci < szenen[si].cues.size(); ++ci)
                 if (nur_->contains(szenen[si].cues[ci].id)) orte_.append({si, ci});
     }
     const QSet<QString>* nur() const { return nur_; }
+    // The places of the named cues (a pass over every cue: empty).
+    const QList<CuePlatz>& orte() const { return orte_; }
     // f(scene, cue, scene index, cue index), read from the production as it is now.
     template <class F>
     void jede(const Production& p, F&& f) const {
@@ -45,12 +67,12 @@ public:
                 for (qsizetype ci = 0; ci < szenen[si].cues.size(); ++ci) f(szenen[si], szenen[si].cues[ci], si, ci);
             return;
         }
-        for (const auto& [si, ci] : orte_) f(szenen[si], szenen[si].cues[ci], si, ci);
+        for (const CuePlatz& o : orte_) f(szenen[o.szene], szenen[o.szene].cues[o.cue], o.szene, o.cue);
     }
 
 private:
     const QSet<QString>* nur_;
-    QList<std::pair<qsizetype, qsizetype>> orte_;
+    QList<CuePlatz> orte_;
 };
 
 QHash<QString, Ort> cueIndex(const Production& p, const Blick& blick) {
@@ -174,16 +196,18 @@ int requisitenAnlegen(Production& p, const Blick& blick) {
 
 }  // namespace
 
-int _verfolgerAnlegen(Production& p, const QSet<QString>* nur) { return verfolgerAnlegen(p, Blick(p, nur)); }
-int _umzuegeAnlegen(Production& p, const QSet<QString>* nur) { return umzuegeAnlegen(p, Blick(p, nur)); }
-int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur) { return zugbuchStaendeAnlegen(p, Blick(p, nur)); }
-int _requisitenAnlegen(Production& p, const QSet<QString>* nur) { return requisitenAnlegen(p, Blick(p, nur)); }
+int _verfolgerAnlegen(Production& p, const QSet<QString>* nur) { return verfolgerAnlegen(p, Blick(nullptr, p, nur)); }
+int _umzuegeAnlegen(Production& p, const QSet<QString>* nur) { return umzuegeAnlegen(p, Blick(nullptr, p, nur)); }
+int _zugbuchStaendeAnlegen(Production& p, const QSet<QString>* nur) {
+    return zugbuchStaendeAnlegen(p, Blick(nullptr, p, nur));
+}
+int _requisitenAnlegen(Production& p, const QSet<QString>* nur) { return requisitenAnlegen(p, Blick(nullptr, p, nur)); }
 
-bool etikettFolgenIn(AppState&, Production& p, const QSet<QString>* nur) {
+bool etikettFolgenIn(AppState& s, Production& p, const QSet<QString>* nur) {
     // The pass changes plans and tag values, never sections or tag definitions.
     const WirkungenGemerkt gemerkt(&p);
     bool geaendert = false;
-    const Blick blick(p, nur);
+    const Blick blick(&s, p, nur);
     const QHash<QString, Ort> index = cueIndex(p, blick);
     auto cueVon = [&](const QString& id) -> const Cue* { return index.value(id).cue; };
 
@@ -215,7 +239,7 @@ bool etikettFolgenIn(AppState&, Production& p, const QSet<QString>* nur) {
     }
 
     // Set changes.
-    if (_umbauAbgleichen(p, nur) > 0) geaendert = true;
+    if (_umbauAbgleichen(p, nur, nur ? &blick.orte() : nullptr) > 0) geaendert = true;
 
     // Quick changes.
     const QList<Umzug> umzuege = p.umzuege;

@@ -22,6 +22,7 @@ namespace kulisso {
 
 class AppState;
 class AppLocalizations;
+struct CuePlatz;
 
 namespace AppStateFixtureOps {
 
@@ -54,8 +55,10 @@ std::optional<QString> _zugbuchRichtung(const Production& p, const Cue& cue);
 
 // The set changes derived from cues; the number of changes made (tasks removed, added
 // or rewritten, changes removed). A second run right after changes nothing. With
-// `nur`, only the changes of those cues.
-int _umbauAbgleichen(Production& p, const QSet<QString>* nur = nullptr);
+// `nur`, only the changes of those cues; `plaetze`, when given with `nur`, are where
+// every cue with one of those ids stands, in production order (no walk over all cues
+// to find them).
+int _umbauAbgleichen(Production& p, const QSet<QString>* nur = nullptr, const QList<CuePlatz>* plaetze = nullptr);
 
 // Drops the ground plan `plan` from the production's light stage plans. When it is the
 // main plan, the first further plan takes its place and every fixture's place on that

@@ -144,13 +144,24 @@ QList<UmbauSoll> _umbauSoll(const Production& p, const Cue& cue, const QStringLi
     return soll;
 }
 
-int _umbauAbgleichen(Production& p, const QSet<QString>* nur) {
+int _umbauAbgleichen(Production& p, const QSet<QString>* nur, const QList<CuePlatz>* plaetze) {
     int n = 0;
     const QStringList vorschlaege = umbauVorschlaege(p);
+    // The cues looked at, in production order: the places given, or a walk over all.
+    const auto jeder = [&](auto&& f) {
+        const QList<Scene>& szenen = std::as_const(p).scenes;
+        if (nur && plaetze) {
+            for (const CuePlatz& o : *plaetze) f(szenen[o.szene].cues[o.cue]);
+            return;
+        }
+        for (const Scene& s : szenen)
+            for (const Cue& c : s.cues)
+                if (!nur || nur->contains(c.id)) f(c);
+    };
     QHash<QString, const Cue*> cues;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues)
-            if ((!nur || nur->contains(c.id)) && !cues.contains(c.id)) cues.insert(c.id, &c);
+    jeder([&](const Cue& c) {
+        if (!cues.contains(c.id)) cues.insert(c.id, &c);
+    });
 
     // Wanted tasks in the language of the process, and the same in the other language:
     // a text written before a language switch counts as up to date.
@@ -159,15 +170,14 @@ int _umbauAbgleichen(Production& p, const QSet<QString>* nur) {
     QStringList reihe;
     QHash<QString, QList<UmbauSoll>> gewollt;
     QHash<QString, QList<UmbauSoll>> gewolltAnders;
-    for (const Scene& s : p.scenes)
-        for (const Cue& c : s.cues) {
-            if (c.gewerk != u"technik" || (nur && !nur->contains(c.id))) continue;
-            QList<UmbauSoll> soll = _umbauSoll(p, c, vorschlaege, jetzt);
-            if (soll.isEmpty()) continue;
-            if (!gewollt.contains(c.id)) reihe << c.id;
-            gewollt.insert(c.id, soll);
-            gewolltAnders.insert(c.id, _umbauSoll(p, c, vorschlaege, andere));
-        }
+    jeder([&](const Cue& c) {
+        if (c.gewerk != u"technik") return;
+        QList<UmbauSoll> soll = _umbauSoll(p, c, vorschlaege, jetzt);
+        if (soll.isEmpty()) return;
+        if (!gewollt.contains(c.id)) reihe << c.id;
+        gewollt.insert(c.id, soll);
+        gewolltAnders.insert(c.id, _umbauSoll(p, c, vorschlaege, andere));
+    });
 
     // Tag-made tasks no longer wanted, and derived changes left empty. Each change is read
     // first and written only when something in it changes: a list written to is copied

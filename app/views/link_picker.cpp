@@ -83,7 +83,6 @@ QList<LinkTarget> markerLinkTargets(const QWidget* kontext, AppState& state) {
     const Production* p = state.currentProduction();
     if (!p) return r;
     const AppLocalizations& l = AppLocalizations::of(kontext);
-    const QHash<QString, CueOrt>& index = state._cueIndex();
     const auto rollenName = [&](const QString& roleId) {
         const Role* rolle = AppStateTextbookOps::roleById(state, roleId);
         return rolle && !rolle->name.isEmpty() ? rolle->name : l.waehle(QStringLiteral("Rolle"), QStringLiteral("Role"));
@@ -98,9 +97,8 @@ QList<LinkTarget> markerLinkTargets(const QWidget* kontext, AppState& state) {
         t.id = m.id;
         t.page = m.page;
         if (m.type == u"warning") {
-            const auto it = m.cueId.isEmpty() ? index.end() : index.find(m.cueId);
-            if (it != index.end() && it->cue) {
-                const Cue& c = *it->cue;
+            if (const Cue* gefunden = state.cueZumLesen(m.cueId)) {
+                const Cue& c = *gefunden;
                 t.label = QStringLiteral("Achtung ") + gewerkBuchstabe(c.gewerk) + c.num;
                 t.color = gewerkCodes().contains(c.gewerk) ? QColor::fromRgba(quint32(gewerkFarbe(c.gewerk)))
                                                            : QColor::fromRgba(0xFFFFB300);

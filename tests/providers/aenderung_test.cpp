@@ -141,6 +141,35 @@ TEST_F(Aenderungen, CueIndexNurNachAenderungDerCueListen) {
     EXPECT_EQ(s->cueIndexAufbauten(), gebaut + 1);
 }
 
+// The index holds places: a store hand-over and an undo step share the lists with the
+// writer and the edit after them copies them again for writing, but no cue moves, so
+// the index stays; what it hands out is still the production's own.
+TEST_F(Aenderungen, CueIndexBleibtUeberSpeichernUndUndoSchritt) {
+    ASSERT_TRUE(s->findCue(a));
+    const int gebaut = s->cueIndexAufbauten();
+    for (const QString titel : {QStringLiteral("eins"), QStringLiteral("zwei")}) {
+        s->_persistNow();
+        s->_pushUndoImHintergrund();
+        CueAenderung t;
+        t.title = titel;
+        s->updateCue(szene, a, t);
+        const std::optional<CueOrt> ort = s->findCue(a);
+        ASSERT_TRUE(ort);
+        EXPECT_EQ(ort->cue->title, titel);
+        EXPECT_EQ(s->cueZumLesen(b)->title, QStringLiteral("B"));
+    }
+    const std::shared_ptr<const Production> abzug = s->produktionsAbzug(*s->currentProduction());
+    s->findCue(a)->cue->title = QStringLiteral("nur hier");
+    const Cue* imAbzug = nullptr;
+    for (const Scene& sz : abzug->scenes)
+        for (const Cue& c : sz.cues)
+            if (c.id == a) imAbzug = &c;
+    ASSERT_TRUE(imAbzug);
+    EXPECT_EQ(imAbzug->title, QStringLiteral("zwei"));
+    EXPECT_EQ(s->cueIndexAufbauten(), gebaut);
+    s->flushPendingSave();
+}
+
 // A cue handed out by the index is the production's own: writing to it never reaches a
 // copy that shares the lists (the one a save hands the writer).
 TEST_F(Aenderungen, GefundenerCueSchreibtNieInEineGeteilteKopie) {

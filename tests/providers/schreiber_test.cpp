@@ -280,33 +280,36 @@ std::string gespeicherterTitel(AppState& s) {
 }
 
 // A cue reached through the cue index after a save is the state's own: a change through
-// it reaches the next store write and leaves the copy handed over untouched.
+// it reaches the next store write and leaves the copy handed over untouched. The index
+// (places, not pointers) outlives the hand-over.
 TEST_F(Schreiber, CueIndexNachDerUebergabeAendertNurDenZustand) {
     auto s = starte();
     const QString cueId = einzigerCue(*s);
     ASSERT_TRUE(s->findCue(cueId));  // the index is built before the hand-over
+    const int gebaut = s->cueIndexAufbauten();
     s->_save();
     s->flushPendingSave();
-    EXPECT_FALSE(s->cueIndexCache.has_value());
+    EXPECT_TRUE(s->cueIndexCache.has_value());
 
     const auto ort = s->findCue(cueId);
     ASSERT_TRUE(ort);
     ort->cue->title = QStringLiteral("neu");
     EXPECT_EQ(gespeicherterTitel(*s), "neu");
+    EXPECT_EQ(s->cueIndexAufbauten(), gebaut);
 }
 
-// Held ready, the index is built again right after the hand-over, and the cue it leads
-// `findCue` to is the state's own: the change reaches the next write. (The index's own
-// pointers are for reading: they point into lists the copy handed over still shares.)
+// Held ready, the index stands right after the hand-over, and the cue it leads
+// `findCue` to is the state's own: the change reaches the next write. (The lists the
+// copy handed over still shares are copied before the cue is handed out.)
 TEST_F(Schreiber, BereitgehaltenerCueIndexNachDerUebergabe) {
     auto s = starte();
     const QString cueId = einzigerCue(*s);
     s->cueIndexBereithalten(true);
-    s->_save();
-    s->flushPendingSave();
-    EXPECT_FALSE(s->cueIndexCache.has_value());
     QCoreApplication::sendPostedEvents(s.get());
     ASSERT_TRUE(s->cueIndexCache.has_value());
+    s->_save();
+    s->flushPendingSave();
+    EXPECT_TRUE(s->cueIndexCache.has_value());
 
     const auto ort = s->findCue(cueId);
     ASSERT_TRUE(ort);

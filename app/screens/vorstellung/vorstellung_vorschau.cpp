@@ -59,9 +59,8 @@ QList<MusikZeile> vsMusikZeilen(AppState& s, const QList<TimeMarker>& zeitCues, 
         if (!cueId.isEmpty() && schonVonHand && schonVonHand(cueId)) continue;
         MusikZeile z;
         z.cueId = cueId;
-        const QHash<QString, CueOrt>& index = s._cueIndex();
-        const auto it = cueId.isEmpty() ? index.constEnd() : index.constFind(cueId);
-        z.label = it != index.constEnd() ? it->cue->displayNum() : QStringLiteral("Cue");
+        const Cue* c = s.cueZumLesen(cueId);
+        z.label = c ? c->displayNum() : QStringLiteral("Cue");
         z.in = QStringLiteral("in ") + _restKurz(t.timestampMs - p);
         z.marker = &t;
         aus.append(z);

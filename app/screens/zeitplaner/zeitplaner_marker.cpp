@@ -427,9 +427,8 @@ const TimeMarker* ZeitplanerMarkerListe::marker(const AmZeilenDaten& d, int i) c
 QString ZeitplanerMarkerListe::_markerGewerk(const TimeMarker& m) const {
     const QString c = m.cueId.value_or(QString());
     if (c.isEmpty()) return {};
-    const auto& index = state_._cueIndex();
-    const auto it = index.constFind(c);
-    return it == index.constEnd() ? QString() : it->cue->gewerk;
+    const Cue* cue = state_.cueZumLesen(c);
+    return cue ? cue->gewerk : QString();
 }
 
 std::optional<QString> ZeitplanerMarkerListe::aktuellBerechnen(int64_t jetztMs) const {
@@ -1196,28 +1195,29 @@ void AmZeile::inhaltBauen() {
     for (const TimeMarker* m : ms)
         if (!m->cueId.value_or(QString()).isEmpty()) arbeit.insert(*m->cueId);
     QSet<QString> gezeigt;
-    const auto& index = s._cueIndex();
     const auto chip = [&](const QString& cueId, std::function<void()> tap) {
         if (arbeit.contains(cueId) || gezeigt.contains(cueId)) return;
-        const auto it = index.constFind(cueId);
-        if (it == index.constEnd()) return;
+        const Scene* szene = nullptr;
+        const Cue* gefunden = s.cueZumLesen(cueId, &szene);
+        if (!gefunden) return;
         gezeigt.insert(cueId);
-        const Cue& c = *it->cue;
+        const Cue& c = *gefunden;
         const QColor farbe = QColor::fromRgba(QRgb(gewerkFarbe(c.gewerk)));
         AmKnopf::Stil stil{.fuellung = 0.08, .fuellungHover = 0.16, .rand = 0.35, .randHover = 0.6, .icon = 1.0,
                            .iconHover = 1.0, .iconPx = 12, .hoehe = 22, .radius = 6};
         auto* k = new AmKnopf(ic::link, c.displayNum(), farbe, std::move(tap), stil, zeichen);
         k->setObjectName(QStringLiteral("amVerweis_") + cueId);
-        k->setToolTip((c.title.isEmpty() ? it->scene->title : c.title) +
+        k->setToolTip((c.title.isEmpty() ? szene->title : c.title) +
                       liste_.w(QStringLiteral(" (Verknüpfung lösen: Klick)"), QStringLiteral(" (click to unlink)")));
         zh->addWidget(k);
     };
     AppState* st = &s;
     for (const TimeMarker* m : ms) {
         if (m->type == u"cue" && !m->cueId.value_or(QString()).isEmpty()) {
-            const auto it = index.constFind(*m->cueId);
-            if (it == index.constEnd()) continue;
-            for (const QString& l : it->cue->linkedCueIds) chip(l, [st, l] { st->detachCueLinks(l); });
+            const Cue* c = s.cueZumLesen(*m->cueId);
+            if (!c) continue;
+            const QStringList verknuepft = c->linkedCueIds;
+            for (const QString& l : verknuepft) chip(l, [st, l] { st->detachCueLinks(l); });
         } else if (!m->linkCueId.isEmpty()) {
             const QString id = m->id;
             chip(m->linkCueId, [st, id] { st->unlinkTimeMarker(id); });

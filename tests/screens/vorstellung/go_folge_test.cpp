@@ -86,10 +86,10 @@ TEST_F(VsGoFolge, CueIndexIsReadyBetweenGosOnlyWhileShown) {
     state().notifyListeners();
     EXPECT_FALSE(state().cueIndexCache.has_value());
     EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
-    // Handing the production to the store drops it as well.
+    // Handing the production to the store leaves it standing.
     state()._save();
     state().flushPendingSave();
-    EXPECT_TRUE(QTest::qWaitFor(bereit, 5000));
+    EXPECT_TRUE(state().cueIndexCache.has_value());
 
     fenster_->hide();
     state().notifyListeners();
