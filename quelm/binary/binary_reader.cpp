@@ -65,8 +65,10 @@ bool BinaryReaderImpl::readBool() { return readByte() != 0; }
 
 QuelmText BinaryReaderImpl::readString(qsizetype byteCount) {
     const QByteArrayView bytes = viewBytes(byteCount);
-    if (!isStrictUtf8(bytes)) throw QuelmError(QStringLiteral("Malformed UTF-8 in the box file."));
-    return QuelmText::fromUtf8(bytes.toByteArray());
+    // Checked while copied: one pass over a value that may be megabytes long.
+    QByteArray utf8(bytes.size(), Qt::Uninitialized);
+    if (!copyStrictUtf8(bytes, utf8.data())) throw QuelmError(QStringLiteral("Malformed UTF-8 in the box file."));
+    return QuelmText::fromUtf8(std::move(utf8));
 }
 
 QuelmText BinaryReaderImpl::readString() { return readString(readWord()); }

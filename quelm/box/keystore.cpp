@@ -1,7 +1,8 @@
 #include "quelm/box/keystore.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kulisso {
@@ -43,16 +44,36 @@ FramePtr Keystore::insert(const FramePtr& frame, bool notify) {
 }
 
 namespace {
-// The index of a file's frames by key, without copying a key: it points at the key of the
-// frame it holds.
-struct KeyRefHash {
-    size_t operator()(const QuelmKey* k) const {
-        return k->isInt() ? std::hash<qint64>{}(k->toInt()) : size_t(qHash(*k->textIf()));
+
+// A key of a file's frame as the one-pass fill sorts it. Text keys are copied side by side
+// into one block of UTF-16 code units: sorting then compares within that block instead of
+// following each frame to its key, which lies far from the next one behind the frame's
+// value. Keys of one box mostly share a long beginning ("cue-…"), so each entry also holds
+// the four code units that follow the part all text keys share, which decide most
+// comparisons without reading the block.
+struct FileKeyEntry {
+    quint64 head;        // integer: the value with its sign bit flipped; text: see above
+    qsizetype textAt;    // a text key: where its code units start in the block
+    qsizetype textSize;  // -1 for an integer key
+    qsizetype frame;     // position in file order
+};
+
+// The order of defaultKeyComparator.
+struct FileKeyOrder {
+    const char16_t* texts;
+
+    std::u16string_view text(const FileKeyEntry& e) const { return {texts + e.textAt, size_t(e.textSize)}; }
+    // Negative, zero or positive.
+    int compare(const FileKeyEntry& a, const FileKeyEntry& b) const {
+        const bool aText = a.textSize >= 0, bText = b.textSize >= 0;
+        if (aText != bText) return aText ? 1 : -1;
+        if (a.head != b.head) return a.head < b.head ? -1 : 1;
+        // Code units beyond the head are zero-padded: only the whole texts decide a tie.
+        return aText ? text(a).compare(text(b)) : 0;
     }
+    bool operator()(const FileKeyEntry& a, const FileKeyEntry& b) const { return compare(a, b) < 0; }
 };
-struct KeyRefEqual {
-    bool operator()(const QuelmKey* a, const QuelmKey* b) const { return *a == *b; }
-};
+
 }  // namespace
 
 void Keystore::insertAllFromFile(QList<FramePtr> frames) {
@@ -60,35 +81,60 @@ void Keystore::insertAllFromFile(QList<FramePtr> frames) {
         for (const FramePtr& f : frames) insert(f, false);
         return;
     }
-    // The newest frame of each key, counting what the later frames replaced or removed.
-    std::unordered_map<const QuelmKey*, qsizetype, KeyRefHash, KeyRefEqual> live;
-    live.reserve(size_t(frames.size()));
+    std::vector<FileKeyEntry> entries;
+    entries.reserve(size_t(frames.size()));
+    std::u16string texts;
+    qsizetype firstText = -1;
+    size_t shared = 0;  // code units every text key begins with
     for (qsizetype i = 0; i < frames.size(); ++i) {
-        const FramePtr& f = frames[i];
-        const auto it = live.find(&f->key);
-        if (f->deleted) {
-            if (it != live.end()) {
-                live.erase(it);
-                ++m_deletedEntries;
-            }
+        const QuelmKey& key = frames[i]->key;
+        const QString* text = key.textIf();
+        if (!text) {
+            entries.push_back({quint64(key.toInt()) ^ (quint64(1) << 63), 0, -1, i});
             continue;
         }
-        if (it != live.end()) {
-            // The key now lives in the newer frame.
-            live.erase(it);
-            ++m_deletedEntries;
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(text->constData()), size_t(text->size()));
+        if (firstText < 0) {
+            firstText = qsizetype(texts.size());
+            shared = units.size();
+        } else {
+            const std::u16string_view first(texts.data() + firstText, shared);
+            shared = size_t(std::mismatch(first.begin(), first.end(), units.begin(), units.end()).first - first.begin());
         }
-        live.emplace(&f->key, i);
+        entries.push_back({0, qsizetype(texts.size()), text->size(), i});
+        texts.append(units);
     }
-    std::vector<qsizetype> order;
-    order.reserve(live.size());
-    for (const auto& [key, i] : live) order.push_back(i);
-    std::sort(order.begin(), order.end(),
-              [&](qsizetype a, qsizetype b) { return defaultKeyComparator(frames[a]->key, frames[b]->key) < 0; });
-    std::vector<std::pair<QuelmKey, FramePtr>> sorted;
-    sorted.reserve(order.size());
-    for (qsizetype i : order) sorted.emplace_back(frames[i]->key, std::move(frames[i]));
-    m_store.fillSorted(sorted.begin(), sorted.end());
+    for (FileKeyEntry& e : entries) {
+        if (e.textSize < 0) continue;
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t at = shared + k;
+            e.head = (e.head << 16) | (at < size_t(e.textSize) ? texts[size_t(e.textAt) + at] : 0);
+        }
+    }
+    const FileKeyOrder order{texts.data()};
+    // Stable: each key's frames stay in file order.
+    std::stable_sort(entries.begin(), entries.end(), order);
+
+    // Each key's frames now stand together in file order: the newest decides whether the
+    // key lives, and each frame the key had before a later one is a frame that no longer
+    // counts, as inserting them one by one would count it.
+    std::vector<qsizetype> live;
+    live.reserve(entries.size());
+    for (size_t run = 0; run < entries.size();) {
+        size_t end = run + 1;
+        while (end < entries.size() && order.compare(entries[run], entries[end]) == 0) ++end;
+        bool present = false;
+        for (size_t j = run; j < end; ++j) {
+            if (present) ++m_deletedEntries;
+            present = !frames[entries[j].frame]->deleted;
+        }
+        if (present) live.push_back(entries[end - 1].frame);
+        run = end;
+    }
+    m_store.fillSorted(qsizetype(live.size()), [&](qsizetype i) -> std::pair<const QuelmKey&, FramePtr> {
+        FramePtr& frame = frames[live[size_t(i)]];
+        return {frame->key, std::move(frame)};
+    });
 }
 
 bool Keystore::beginTransaction(const QList<FramePtr>& frames) {

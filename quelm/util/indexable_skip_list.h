@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <random>
 #include <utility>
@@ -75,15 +76,17 @@ public:
         return std::nullopt;
     }
 
-    // Fills an empty list from entries in strictly rising key order, without searching.
-    template <class It>
-    void fillSorted(It first, It last) {
+    // Fills an empty list in strictly rising key order, without searching: entry(i) gives
+    // the i-th key and value as a pair of a key reference and a value.
+    template <class Entry>
+    void fillSorted(std::ptrdiff_t count, Entry entry) {
         std::array<Links*, maxHeight> tail;
         tail.fill(&m_head);
-        for (; first != last; ++first) {
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            auto [key, value] = entry(i);
             const int level = neueHoehe();
             if (level == m_height) ++m_height;
-            Node* node = new Node(first->first, std::move(first->second), level + 1);
+            Node* node = new Node(key, std::move(value), level + 1);
             for (int l = 0; l <= level; ++l) {
                 tail[l]->next[l] = node;
                 tail[l] = node;

@@ -140,6 +140,24 @@ TEST_F(BoxTest, CompactionKeepsExactlyTheLiveKeysAndShrinksTheFile) {
     EXPECT_TRUE(store.lines.isEmpty());
 }
 
+// The open reads the file in blocks of a few megabytes and checks each text while it
+// copies it: values that cross from one block to the next come back whole.
+TEST_F(BoxTest, LargeValuesAcrossTheOpensReadBlocksComeBackWhole) {
+    // 30 values of 300,000 bytes, ten of them written twice: 12 MB.
+    const auto valueOf = [](int i, int round) {
+        QByteArray bytes(300000, char('a' + i % 26));
+        bytes += QByteArray::number(i) + '/' + QByteArray::number(round) + "\xC3\xA4";
+        return i % 2 == 0 ? QuelmValue(QuelmText::fromUtf8(bytes)) : QuelmValue(bytes);
+    };
+    auto box = store.root.openBox("b");
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(box->put(i, valueOf(i, 0)).ok());
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(box->put(i, valueOf(i, 1)).ok());
+    box = reopen(box);
+    ASSERT_EQ(box->length(), 30);
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(box->get(i), valueOf(i, i < 10 ? 1 : 0)) << i;
+    EXPECT_TRUE(store.lines.isEmpty());
+}
+
 TEST_F(BoxTest, AClosedBoxRefusesEverythingButClose) {
     auto box = store.root.openBox("b");
     box->put("k", 1);

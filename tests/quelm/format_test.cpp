@@ -5,6 +5,7 @@
 #include "quelm/binary/binary_reader.h"
 #include "quelm/binary/binary_writer.h"
 #include "quelm/crypto/crc32.h"
+#include "quelm/util/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +225,10 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
         {"key longer than the frame", "01 05 61", "Not enough bytes available."},
         {"overlong UTF-8", "01 01 61 04 02000000 c080", "QuelmError: Malformed UTF-8 in the box file."},
         {"surrogate in UTF-8", "01 01 61 04 03000000 eda080", "QuelmError: Malformed UTF-8 in the box file."},
+        {"stray byte behind 32 letters",
+         "01 01 61 04 21000000 6161616161616161616161616161616161616161616161616161616161616161 80",
+         "QuelmError: Malformed UTF-8 in the box file."},
+        {"bytes longer than the frame", "01 01 61 05 05000000 6162", "Not enough bytes available."},
         {"big integer that is no number", "01 01 61 11 02 3178", "QuelmError: Invalid big integer: \"1x\""},
         {"date-time out of range", "01 01 61 12 0100dcc208b23e43 01",
          "QuelmError: Date-time out of range: 8640000000000001 ms since the epoch."},
@@ -233,6 +238,42 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
         SCOPED_TRACE(c.name);
         const QByteArray frame = rawFrame(hex(c.body));
         EXPECT_EQ(errorOf([&] { BinaryReaderImpl(frame, builtInRegistry()).readFrame(0); }), c.error);
+    }
+}
+
+// Texts are checked while they are copied, ASCII in blocks of 32 and 8 bytes. A fault must
+// be found wherever it falls against those blocks, and a sound text must be copied whole.
+TEST(Utf8Test, CheckedWhileCopiedWhereverTheFaultFalls) {
+    const struct {
+        const char* name;
+        QByteArray tail;  // after 0 to 40 ASCII letters
+        bool sound;
+    } cases[] = {
+        {"ASCII only", "abc", true},
+        {"two bytes", "\xC3\xA4", true},
+        {"three bytes", "\xE2\x82\xAC", true},
+        {"four bytes", "\xF0\x9F\x98\x80", true},
+        {"highest code point", "\xF4\x8F\xBF\xBF", true},
+        {"continuation byte alone", "\x80", false},
+        {"overlong", "\xC0\x80", false},
+        {"overlong three bytes", "\xE0\x9F\xBF", false},
+        {"surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"cut short", "\xE2\x82", false},
+        {"ASCII where a continuation must be", "\xC3\x41", false},
+        {"byte 0xFF", "\xFF", false},
+    };
+    for (const auto& c : cases) {
+        for (int lead = 0; lead <= 40; ++lead) {
+            SCOPED_TRACE(std::string(c.name) + " behind " + std::to_string(lead) + " letters");
+            // ASCII behind the tail too, so the fault is met inside a block as well as at its end.
+            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(40, 'z')}) {
+                QByteArray copy(text.size(), '\0');
+                EXPECT_EQ(isStrictUtf8(text), c.sound);
+                EXPECT_EQ(copyStrictUtf8(text, copy.data()), c.sound);
+                if (c.sound) EXPECT_EQ(copy, text);
+            }
+        }
     }
 }
 

@@ -155,13 +155,23 @@ TEST(KeystoreTest, TheSkipListStaysOrderedAndItsHeightBounded) {
 // inserting them one by one: the same keys in order, the same newest frames, the same count
 // of dead frames. Also later inserts and removals keep the order.
 TEST(KeystoreTest, AllFramesOfAFileAtOnceAsOneByOne) {
+    // Texts that end inside or just behind a shared beginning, differ only far behind it,
+    // hold U+0000, or sort differently by code point than by UTF-16 code unit.
+    const QStringList awkward = {QString(), QStringLiteral("k"), QString::fromUtf16(u"k\0", 2), QString::fromUtf16(u"k\0\0\0\0\0", 6),
+                                 QStringLiteral("kabcd"), QStringLiteral("kabcde"), QString::fromUtf16(u"kabcd\0", 6),
+                                 QStringLiteral("kabcdefgh1"), QStringLiteral("kabcdefgh2"), QString(QChar(0xFF61)),
+                                 QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("k\xF0\x9F\x98\x80")};
     std::mt19937 random(11);
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 30; ++round) {
         QList<FramePtr> frames;
         const int n = int(random() % 400);
+        // Some rounds have only keys with a long shared beginning.
+        const QString stem = round % 3 == 2 ? QStringLiteral("schluessel-") : QStringLiteral("k");
         for (int i = 0; i < n; ++i) {
-            const QuelmKey key = random() % 3 == 0 ? QuelmKey(int(random() % 30))
-                                                   : QuelmKey(QStringLiteral("k%1").arg(random() % 40));
+            const unsigned kind = random() % 6;
+            const QuelmKey key = kind == 0   ? QuelmKey(int(random() % 30) - 5)
+                                 : kind == 1 && round % 3 != 2 ? QuelmKey(awkward[random() % awkward.size()])
+                                             : QuelmKey(stem + QString::number(random() % 40));
             frames.append(random() % 5 == 0 ? del(key) : put(key, QuelmValue(qint64(i))));
         }
         Keystore einzeln;
