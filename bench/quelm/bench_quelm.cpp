@@ -1,5 +1,6 @@
 // The box store against the plain system calls it is built on:
-//  - a put of a 5 MB text with flush, against write(2) + fsync(2) of the same frame bytes;
+//  - a put of a 5 MB text with flush, against write(2) + fsync(2) of the same frame bytes,
+//    and against the same with the frame's checksum computed;
 //  - the open of a 50 MB box of 10,000 frames, against reading the file into memory, and
 //    against reading it and computing each frame's checksum;
 //  - the same open with one flipped byte in its oldest frame: the copy of the damaged file,
@@ -54,6 +55,25 @@ void BM_PutFlush5MB_WriteFsyncFloor(benchmark::State& state) {
     const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
     off_t at = 0;
     for (auto _ : state) {
+        if (::pwrite(fd, frame.constData(), frame.size(), at) != frame.size() || ::fsync(fd) != 0)
+            state.SkipWithError("write failed");
+        at += frame.size();
+    }
+    ::close(fd);
+    state.SetBytesProcessed(state.iterations() * frame.size());
+}
+
+// The floor of a put that counts what a put must do at the least besides the system calls:
+// the frame's checksum, as the open's floor counts the checksum of each frame it reads.
+// (The value is UTF-8 already, in the put as here.)
+void BM_PutFlush5MB_CrcWriteFsyncFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray frame = frameOf("gross", QuelmValue(bigText));
+    const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
+    off_t at = 0;
+    for (auto _ : state) {
+        uLong crc = ::crc32_z(0L, reinterpret_cast<const Bytef*>(frame.constData()), size_t(frame.size()));
+        benchmark::DoNotOptimize(crc);
         if (::pwrite(fd, frame.constData(), frame.size(), at) != frame.size() || ::fsync(fd) != 0)
             state.SkipWithError("write failed");
         at += frame.size();
@@ -182,6 +202,7 @@ void BM_Open50MB_ReadCrcFloor(benchmark::State& state) {
 
 BENCHMARK(BM_PutFlush5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PutFlush5MB_WriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PutFlush5MB_CrcWriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MBDamagedOldestFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_ReadFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
