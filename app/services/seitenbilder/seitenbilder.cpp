@@ -32,11 +32,6 @@ namespace {
 constexpr double kBildGrenzePixel = 40.0e6;
 // A ratio that cannot be measured reads as a portrait A-series page.
 constexpr double kErsatzVerhaeltnis = 0.707;
-// A document up to this size is read into memory when opened. Read from the file, every
-// small block the library asks for while checking and measuring the pages costs a seek
-// and a read, which makes measuring a long script several times slower; larger files
-// (scans) are read from disk rather than held twice, once per raster thread.
-constexpr qint64 kImSpeicherBis = 64LL * 1024 * 1024;
 
 QString seitenDatei(const QString& ordner, int seite) {
     return ordner + QStringLiteral("/seite_") + QStringLiteral("%1").arg(seite, 4, 10, QLatin1Char('0')) +
@@ -97,7 +92,7 @@ std::optional<QList<double>> masseAusDatei(const QString& datei) {
 
 }  // namespace
 
-// The documents and the disk work of the service; lives on a raster thread and is
+// The documents and the disk work of the service; lives on the raster thread and is
 // only called there (by queued calls of the service).
 class SeitenRaster : public QObject {
 public:
@@ -166,7 +161,6 @@ public:
 
 private:
     struct Dokument {
-        std::shared_ptr<QBuffer> daten;  // the file's bytes when held in memory; outlives doc
         std::shared_ptr<QPdfDocument> doc;
         QTimer* timer = nullptr;
         qint64 laenge = -1;
@@ -185,27 +179,14 @@ private:
             delete it->timer;
             m_dokumente.erase(it);
         }
-        std::shared_ptr<QBuffer> daten;
         auto doc = std::make_shared<QPdfDocument>();
-        QPdfDocument::Error e = QPdfDocument::Error::FileNotFound;
-        if (laenge >= 0 && laenge <= kImSpeicherBis) {
-            QFile f(pfad);
-            if (f.open(QIODevice::ReadOnly)) {
-                daten = std::make_shared<QBuffer>();
-                daten->setData(f.readAll());
-                daten->open(QIODevice::ReadOnly);
-                doc->load(daten.get());
-                e = doc->error();
-            }
-        } else if (laenge >= 0) {
-            e = doc->load(pfad);
-        }
+        const QPdfDocument::Error e = doc->load(pfad);
         m_oeffnungen->fetch_add(1);
         if (e != QPdfDocument::Error::None || doc->status() != QPdfDocument::Status::Ready) {
             fehler = ladeFehler(e);
             return nullptr;
         }
-        Dokument d{daten, doc, new QTimer(), laenge};
+        Dokument d{doc, new QTimer(), laenge};
         d.timer->setSingleShot(true);
         QObject::connect(d.timer, &QTimer::timeout, this, [this, pfad] {
             auto jt = m_dokumente.find(pfad);
@@ -296,10 +277,7 @@ struct Seitenbilder::Pdf {
     bool vorab = false;
     int seitenZahl = 0;
     int aktuell = 0;
-    // The page on each raster thread now, if any.
-    std::optional<int> eiligLaeuft, vorabLaeuft;
-    bool arbeitet() const { return eiligLaeuft || vorabLaeuft; }
-    bool laeuft(int seite) const { return eiligLaeuft == seite || vorabLaeuft == seite; }
+    bool arbeitet = false;
 };
 
 namespace {
@@ -317,41 +295,33 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
     : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
       m_lebt(std::make_shared<std::atomic_bool>(true)) {
     qRegisterMetaType<kulisso::SeiteFertig>();
-    const auto thread = [this](const QString& name, SeitenRaster*& raster) {
-        auto* t = new QThread();
-        t->setObjectName(name);
-        raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
-        raster->moveToThread(t);
-        t->start();
-        return t;
-    };
-    m_eiligThread = thread(QStringLiteral("seitenbilder"), m_eilig);
-    m_vorabThread = thread(QStringLiteral("seitenbilder vorab"), m_vorab);
+    m_thread = new QThread();
+    m_thread->setObjectName(QStringLiteral("seitenbilder"));
+    m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
+    m_raster->moveToThread(m_thread);
+    m_thread->start();
     // Drawing pages ahead gives way to the show; first in the thread's queue.
-    QMetaObject::invokeMethod(m_vorab, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_raster, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
     beimAbschluss(AbschlussStufe::seitenbilder, this, [this] { anhalten(); });
 }
 
 Seitenbilder::~Seitenbilder() { anhalten(); }
 
 void Seitenbilder::anhalten() {
-    if (!m_eiligThread) return;
+    if (!m_thread) return;
     *m_lebt = false;
     // The documents close on the thread that opened them, as the thread's last job; the
-    // jobs queued before it return at once. Nothing here waits for a raster thread to
+    // jobs queued before it return at once. Nothing here waits for the raster thread to
     // answer a call: it may be inside a library that waits for Qt's pool, and only its
     // end is waited for.
-    for (SeitenRaster* r : {m_eilig, m_vorab})
-        QMetaObject::invokeMethod(r, [r] {
-            r->allesSchliessen();
-            QThread::currentThread()->quit();
-        }, Qt::QueuedConnection);
-    m_eiligThread->wait();
-    m_vorabThread->wait();
-    delete std::exchange(m_eilig, nullptr);
-    delete std::exchange(m_vorab, nullptr);
-    delete std::exchange(m_eiligThread, nullptr);
-    delete std::exchange(m_vorabThread, nullptr);
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r] {
+        r->allesSchliessen();
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    m_thread->wait();
+    delete std::exchange(m_raster, nullptr);
+    delete std::exchange(m_thread, nullptr);
 }
 
 Seitenbilder& Seitenbilder::instanz() {
@@ -390,12 +360,9 @@ int Seitenbilder::renderungen() const { return m_renderungen->load(); }
 
 bool Seitenbilder::istOffen(const QString& pfad) const {
     bool ja = false;
-    for (SeitenRaster* r : {m_eilig, m_vorab}) {
-        if (!r) return false;
-        bool hier = false;
-        QMetaObject::invokeMethod(r, [r, pfad, &hier] { hier = r->offen(pfad); }, Qt::BlockingQueuedConnection);
-        ja = ja || hier;
-    }
+    SeitenRaster* r = m_raster;
+    if (!r) return false;
+    QMetaObject::invokeMethod(r, [r, pfad, &ja] { ja = r->offen(pfad); }, Qt::BlockingQueuedConnection);
     return ja;
 }
 
@@ -425,19 +392,19 @@ void Seitenbilder::freigeben(Pdf& e) {
 void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
     Pdf& e = eintrag(pfad);
     for (auto it = m_pdfs.begin(); it != m_pdfs.end(); ++it)
-        if (it.key() != pfad && !(*it)->arbeitet() && !(*it)->bilder.isEmpty()) freigeben(**it);
+        if (it.key() != pfad && !(*it)->arbeitet && !(*it)->bilder.isEmpty()) freigeben(**it);
     if (e.masse) {
         const QList<double> m = *e.masse;
         QMetaObject::invokeMethod(this, [antwort, m] { antwort(m, {}); }, Qt::QueuedConnection);
         return;
     }
     e.masseWartende.append(std::move(antwort));
-    if (e.masseLaeuft || !m_eilig) return;
+    if (e.masseLaeuft || !m_raster) return;
     e.masseLaeuft = true;
     const QString ordner = e.ordner;
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_eilig;
+    SeitenRaster* r = m_raster;
     QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner] {
         auto [m, fehler] = r->masse(pfad, ordner);
         if (!ich) return;
@@ -471,14 +438,14 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
         return;
     }
     e.platteWartende.append(liefern);
-    if (e.ausPlatte == Pdf::Platte::laeuft || !m_eilig) return;
+    if (e.ausPlatte == Pdf::Platte::laeuft || !m_raster) return;
     e.ausPlatte = Pdf::Platte::laeuft;
     QList<int> fehlend;
     for (int i = 0; i < anzahl; ++i)
         if (!e.bilder.contains(i)) fehlend.append(i);
     const QString ordner = e.ordner;
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_eilig;
+    SeitenRaster* r = m_raster;
     QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad] {
         QHash<int, QByteArray> gelesen = r->ausPlatte(ordner, fehlend);
         if (!ich) return;
@@ -503,15 +470,12 @@ void Seitenbilder::nachzeichnen(const QString& pfad, int seite, int anzahl) {
     e.seitenZahl = std::max(e.seitenZahl, anzahl);
     e.aktuell = seite;
     e.vorab = true;
-    schritt(pfad);
+    arbeite(pfad);
 }
 
 void Seitenbilder::aufgeschlagen(const QString& pfad, int seite) {
     auto it = m_pdfs.find(pfad);
-    if (it == m_pdfs.end()) return;
-    (*it)->aktuell = seite;
-    // The page turned to is waited for: it starts now, not after the page ahead.
-    schritt(pfad);
+    if (it != m_pdfs.end()) (*it)->aktuell = seite;
 }
 
 void Seitenbilder::seite(const QString& pfad, int seite, SeiteAntwort antwort) {
@@ -524,65 +488,51 @@ void Seitenbilder::seite(const QString& pfad, int seite, SeiteAntwort antwort) {
     e.fehlgeschlagen.remove(seite);
     e.wartend[seite].append(std::move(antwort));
     if (!e.warteschlange.contains(seite)) e.warteschlange.append(seite);
+    arbeite(pfad);
+}
+
+void Seitenbilder::arbeite(const QString& pfad) {
+    auto it = m_pdfs.find(pfad);
+    if (it == m_pdfs.end() || (*it)->arbeitet) return;
+    (*it)->arbeitet = true;
     schritt(pfad);
 }
 
-std::optional<int> Seitenbilder::naechsteEilige(Pdf& e) {
-    for (qsizetype i = 0; i < e.warteschlange.size();) {
-        const int s = e.warteschlange[i];
+std::optional<int> Seitenbilder::naechste(Pdf& e) {
+    while (!e.warteschlange.isEmpty()) {
+        const int s = e.warteschlange.first();
         const auto it = e.bilder.constFind(s);
-        if (it == e.bilder.constEnd()) {
-            // A page already on the ahead thread is answered when it comes back.
-            if (!e.laeuft(s)) return s;
-            ++i;
-            continue;
-        }
+        if (it == e.bilder.constEnd()) return s;
         const QByteArray b = *it;
-        e.warteschlange.removeAt(i);
+        e.warteschlange.removeFirst();
         for (const SeiteAntwort& a : e.wartend.take(s)) a(b);
     }
-    // The page being read is waited for as well, asked for or not.
-    if (!e.vorab || e.seitenZahl <= 0) return std::nullopt;
-    const int s = std::clamp(e.aktuell, 0, e.seitenZahl - 1);
-    if (e.bilder.contains(s) || e.fehlgeschlagen.contains(s) || e.ausgelagert.contains(s) || e.laeuft(s))
-        return std::nullopt;
-    return s;
-}
-
-std::optional<int> Seitenbilder::naechsteVorab(Pdf& e) {
     if (!e.vorab) return std::nullopt;
     QSet<int> fertig = e.fehlgeschlagen;
     for (auto it = e.bilder.cbegin(); it != e.bilder.cend(); ++it) fertig.insert(it.key());
     fertig.unite(e.ausgelagert);
-    if (e.eiligLaeuft) fertig.insert(*e.eiligLaeuft);
     return naechsteSeite(e.aktuell, fertig, e.seitenZahl);
 }
 
 void Seitenbilder::schritt(const QString& pfad) {
     const std::shared_ptr<Pdf> e = m_pdfs.value(pfad);
-    if (!e || !m_eilig) return;
-    // What is waited for starts at once, even while a page ahead is still being drawn:
-    // it does not wait behind the lowered thread's queue.
-    if (!e->eiligLaeuft)
-        if (const std::optional<int> s = naechsteEilige(*e)) starte(e, pfad, *s, true);
-    // Pages ahead only while nothing is waited for, one at a time.
-    if (e->eiligLaeuft || e->vorabLaeuft) return;
-    if (const std::optional<int> s = naechsteVorab(*e)) starte(e, pfad, *s, false);
-}
-
-void Seitenbilder::starte(const std::shared_ptr<Pdf>& e, const QString& pfad, int seite, bool eilig) {
-    (eilig ? e->eiligLaeuft : e->vorabLaeuft) = seite;
+    if (!e) return;
+    const std::optional<int> s = naechste(*e);
+    if (!s || !m_raster) {
+        e->arbeitet = false;
+        return;
+    }
+    const int seite = *s;
     const QString ordner = e->ordner;
     const std::shared_ptr<Pdf> schwach = e;
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = eilig ? m_eilig : m_vorab;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, eilig] {
+    SeitenRaster* r = m_raster;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite] {
         const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
         if (!ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, eilig, erg] {
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, erg] {
             auto e = schwach;
             if (!e) return;
-            (eilig ? e->eiligLaeuft : e->vorabLaeuft).reset();
             if (const qsizetype k = e->warteschlange.indexOf(seite); k >= 0) e->warteschlange.removeAt(k);
             if (!erg.png.isEmpty()) {
                 ich->ablegen(*e, pfad, seite, erg.png);
@@ -596,6 +546,7 @@ void Seitenbilder::starte(const std::shared_ptr<Pdf>& e, const QString& pfad, in
             }
             // The file was replaced meanwhile: the pages still asked for come from the
             // new version.
+            e->arbeitet = false;
             const auto wartend = std::exchange(e->wartend, {});
             e->warteschlange.clear();
             for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
@@ -618,7 +569,7 @@ void Seitenbilder::grenzeHalten(const QString& bevorzugt) {
     if (m_belegt <= m_einstellungen.speicherGrenze) return;
     // Other idle documents first, then the pages of this one farthest from the page read.
     for (auto it = m_pdfs.begin(); it != m_pdfs.end() && m_belegt > m_einstellungen.speicherGrenze; ++it)
-        if (it.key() != bevorzugt && !(*it)->arbeitet()) freigeben(**it);
+        if (it.key() != bevorzugt && !(*it)->arbeitet) freigeben(**it);
     const std::shared_ptr<Pdf> e = m_pdfs.value(bevorzugt);
     if (!e) return;
     QList<int> seiten = e->bilder.keys();

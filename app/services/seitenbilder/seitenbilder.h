@@ -6,13 +6,9 @@
 //
 // Threading: the entries live on the thread that made the service (the GUI thread)
 // and every call and answer happens there. Opening, measuring and rendering documents,
-// encoding and reading or writing cache files run on two raster threads of the
-// service; results come back by queued call. No call waits for a disk or a document.
-// What someone waits for (sizes, the cached pictures, an asked-for page, the page being
-// read) runs on the urgent thread at normal priority; drawing the other pages ahead runs
-// on the ahead thread, lowered so it gives way to the rest of the program, and only
-// while nothing urgent of the document is queued or running. Each thread opens its own
-// copy of a document; a page is never on both at once.
+// encoding and reading or writing cache files run on one raster thread of the
+// service, one page at a time per document; results come back by queued call. No call
+// waits for a disk or a document.
 //
 // Cache layout under the root: one folder per file version, "<base name>_<length>",
 // each with "seite_0000.png", ... and "masse.json" ({"version":1,"masse":[...]}); each
@@ -69,8 +65,8 @@ public:
     explicit Seitenbilder(QString wurzel, QObject* parent = nullptr) : Seitenbilder(std::move(wurzel), Einstellungen{}, parent) {}
     ~Seitenbilder() override;
 
-    // Stops the raster threads and waits for them: the pages being drawn end, whatever
-    // is queued is dropped, later requests get no answer. Quitting calls it.
+    // Stops the raster thread and waits for it: the page being drawn ends, whatever is
+    // queued is dropped, later requests get no answer. Quitting calls it.
     void anhalten();
 
     // The one service of the process, made at first use under the root last given to
@@ -87,7 +83,7 @@ public:
     void nachzeichnen(const QString& pfad, int seite, int anzahl);
     // The picture of one page; asked-for pages come before the background order.
     void seite(const QString& pfad, int seite, SeiteAntwort antwort);
-    // The page being read: the centre of the background order, and drawn first.
+    // The page being read: the centre of the background order.
     void aufgeschlagen(const QString& pfad, int seite);
 
     // The cache folder of a file version (the name the service gives it).
@@ -97,7 +93,7 @@ public:
     // Counters for tests and measurements: documents opened, pages rendered.
     int oeffnungen() const;
     int renderungen() const;
-    // Whether the PDF at `pfad` is open on a raster thread now.
+    // Whether the PDF at `pfad` is open on the raster thread now.
     bool istOffen(const QString& pfad) const;
     // PNG bytes held in memory, all documents.
     qint64 speicherBelegt() const { return m_belegt; }
@@ -110,10 +106,9 @@ signals:
 private:
     struct Pdf;
     Pdf& eintrag(const QString& pfad);
+    void arbeite(const QString& pfad);
     void schritt(const QString& pfad);
-    std::optional<int> naechsteEilige(Pdf& e);
-    std::optional<int> naechsteVorab(Pdf& e);
-    void starte(const std::shared_ptr<Pdf>& e, const QString& pfad, int seite, bool eilig);
+    std::optional<int> naechste(Pdf& e);
     void ablegen(Pdf& e, const QString& pfad, int seite, const QByteArray& png);
     void freigeben(Pdf& e);
     void grenzeHalten(const QString& bevorzugt);
@@ -122,10 +117,8 @@ private:
     Einstellungen m_einstellungen;
     QHash<QString, std::shared_ptr<Pdf>> m_pdfs;
     qint64 m_belegt = 0;
-    QThread* m_eiligThread = nullptr;
-    QThread* m_vorabThread = nullptr;
-    SeitenRaster* m_eilig = nullptr;  // lives on m_eiligThread, normal priority
-    SeitenRaster* m_vorab = nullptr;  // lives on m_vorabThread, lowered
+    QThread* m_thread = nullptr;
+    SeitenRaster* m_raster = nullptr;  // lives on m_thread
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
     std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);

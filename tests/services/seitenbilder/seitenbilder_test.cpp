@@ -21,15 +21,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kulisso::test {
 namespace {
@@ -260,50 +254,6 @@ TEST_F(Bilder, VorabReihenfolgeUndEingeschobeneAnfrage) {
         EXPECT_EQ(folge, f.erwartet) << f.name;
         EXPECT_EQ(d->renderungen(), 10) << f.name;
     }
-}
-
-TEST_F(Bilder, GefragteSeiteWartetNichtAufVorab) {
-    // A page drawn ahead that hangs (here its cache file is a pipe nobody writes to, as
-    // a stalled disk or a starved thread would) must not hold up the page read or a page
-    // asked for.
-    const QString pdf = pfad("haenger.pdf");
-    ASSERT_TRUE(a4Pdf(pdf, 4));
-    auto d = dienst();
-    const QString ordner = d->ordnerFuer(pdf);
-    ASSERT_TRUE(QDir().mkpath(ordner));
-    const QByteArray rohr = QFile::encodeName(ordner + "/seite_0001.png");
-    ASSERT_EQ(::mkfifo(rohr.constData(), 0600), 0);
-    // Whatever happens below, the pipe is answered with nothing before the service
-    // stops, so the page being read from it ends and the service can stop.
-    std::atomic_bool geoeffnet = false;
-    struct Loesen {
-        std::function<void()> f;
-        ~Loesen() { f(); }
-    } loesen{[&] {
-        for (int i = 0; i < 3000 && !geoeffnet; ++i) {
-            const int fd = ::open(rohr.constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                ::close(fd);
-                geoeffnet = true;
-            } else {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            }
-        }
-    }};
-    QList<int> folge;
-    QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
-    d->nachzeichnen(pdf, 0, 4);
-    ASSERT_TRUE(warteBis([&] { return folge.contains(0); }));
-    EXPECT_FALSE(seite(*d, pdf, 2).isEmpty());
-    // Turning to page 3 is waited for too, while page 1 still hangs.
-    d->aufgeschlagen(pdf, 3);
-    ASSERT_TRUE(warteBis([&] { return folge.contains(3); }));
-    EXPECT_EQ(folge, (QList<int>{0, 2, 3}));
-
-    // Answered with nothing, page 1 is then drawn as usual.
-    loesen.f();
-    EXPECT_TRUE(geoeffnet);
-    EXPECT_TRUE(warteBis([&] { return folge.contains(1); }));
 }
 
 TEST_F(Bilder, FreigabeUndGrenze) {
