@@ -21,13 +21,6 @@ namespace kulisso {
 
 namespace {
 
-constexpr int kChipHoehe = 26;
-constexpr int kChipRandX = 9;
-constexpr int kChipWeg = 16;
-constexpr int kChipLuecke = 5;
-
-// The "×" of a chip: a small dark circle with a white cross, darker under the pointer;
-// drawn once per look and put over the chip's picture.
 // Text measures of the chips' fonts: an open card measures the same tags, roles and
 // filters at every opening, and shaping a text costs more than the rest of a chip.
 // `f` is the font made by `schrift(px, gewicht)`.
@@ -62,18 +55,21 @@ QString gekuerzt(const QFont& f, qreal px, int gewicht, const QString& text, int
     return t;
 }
 
-QPixmap wegBild(bool hover, qreal dpr) {
-    const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(kChipWeg);
+
+}  // namespace
+
+QPixmap kartenChipWegBild(bool hover, qreal dpr) {
+    const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(kKartenChipWeg);
     QPixmap bild;
     if (QPixmapCache::find(key, &bild)) return bild;
-    bild = QPixmap(QSize(kChipWeg, kChipWeg) * dpr);
+    bild = QPixmap(QSize(kKartenChipWeg, kKartenChipWeg) * dpr);
     bild.setDevicePixelRatio(dpr);
     bild.fill(Qt::transparent);
     QPainter p(&bild);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
-    const QRectF ort(0, 0, kChipWeg, kChipWeg);
+    const QRectF ort(0, 0, kKartenChipWeg, kKartenChipWeg);
     p.drawEllipse(ort.adjusted(1, 1, -1, -1));
     p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
     const QRectF r = ort.adjusted(5, 5, -5, -5);
@@ -83,8 +79,6 @@ QPixmap wegBild(bool hover, qreal dpr) {
     QPixmapCache::insert(key, bild);
     return bild;
 }
-
-}  // namespace
 
 KartenChip::KartenChip(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_Hover);
@@ -212,7 +206,7 @@ int KartenChip::innenBreite() const {
     int b = 0;
     auto teil = [&b](int w) {
         if (w <= 0) return;
-        if (b > 0) b += kChipLuecke;
+        if (b > 0) b += kKartenChipLuecke;
         b += w;
     };
     if (marke_) teil(int(px_));
@@ -222,24 +216,24 @@ int KartenChip::innenBreite() const {
     if (!text_.isEmpty())
         teil(breite(f, px_, halbfett_ ? QFont::DemiBold : QFont::Normal, gezeigterText()));
     if (!klein_.isEmpty()) teil(breite(klein, px_ - 2, QFont::Normal, klein_));
-    if (weg_) teil(kChipWeg);
+    if (weg_) teil(kKartenChipWeg);
     return b;
 }
 
 QSize KartenChip::sizeHint() const {
     // Layouts ask often; the measure changes only with what the chip shows.
-    if (!hint_.isValid()) hint_ = QSize(innenBreite() + 2 * kChipRandX, kChipHoehe);
+    if (!hint_.isValid()) hint_ = QSize(innenBreite() + 2 * kKartenChipRandX, kKartenChipHoehe);
     return hint_;
 }
 
 QRect KartenChip::wegRect() const {
     if (!weg_) return {};
-    return QRect(width() - kChipRandX - kChipWeg + 3, (height() - kChipWeg) / 2, kChipWeg, kChipWeg);
+    return QRect(width() - kKartenChipRandX - kKartenChipWeg + 3, (height() - kKartenChipWeg) / 2, kKartenChipWeg, kKartenChipWeg);
 }
 
 void KartenChip::resizeEvent(QResizeEvent* e) {
     if (e) QWidget::resizeEvent(e);
-    if (marke_) marke_->setGeometry(kChipRandX, 0, int(px_), height());
+    if (marke_) marke_->setGeometry(kKartenChipRandX, 0, int(px_), height());
 }
 
 void KartenChip::paintEvent(QPaintEvent*) {
@@ -265,7 +259,7 @@ void KartenChip::paintEvent(QPaintEvent*) {
     }
     QPainter p(this);
     p.drawPixmap(0, 0, bild);
-    if (weg_) p.drawPixmap(wegRect().topLeft(), wegBild(wegHover_, dpr));
+    if (weg_) p.drawPixmap(wegRect().topLeft(), kartenChipWegBild(wegHover_, dpr));
 }
 
 void KartenChip::neuMalen() {
@@ -322,9 +316,9 @@ void KartenChip::malen(QPainter& p) const {
     p.setBrush(hover_ ? aussehen_.fuellungHover : aussehen_.fuellung);
     p.drawRoundedRect(r, radius, radius);
     const QColor textFarbe = hover_ ? aussehen_.textHover : aussehen_.text;
-    qreal x = kChipRandX;
+    qreal x = kKartenChipRandX;
     const qreal mitte = height() / 2.0;
-    auto luecke = [&x] { x += kChipLuecke; };
+    auto luecke = [&x] { x += kKartenChipLuecke; };
     bool erstes = true;
     auto vor = [&] {
         if (!erstes) luecke();

@@ -7,6 +7,7 @@
 #include "views/icons.h"
 
 #include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +18,16 @@ class QLabel;
 class QPainter;
 
 namespace kulisso {
+
+// Measures of a chip, shared with views that paint chips of the same look themselves.
+inline constexpr int kKartenChipHoehe = 26;
+inline constexpr int kKartenChipRandX = 9;
+inline constexpr int kKartenChipWeg = 16;
+inline constexpr int kKartenChipLuecke = 5;
+
+// The "×" of a chip: a small dark circle with a white cross, darker under the pointer;
+// drawn once per look and kept in the shared pixmap cache.
+QPixmap kartenChipWegBild(bool hover, qreal dpr);
 
 class KartenChip : public QWidget {
     Q_OBJECT

@@ -259,10 +259,6 @@ struct EtikettChip {
 
 namespace {
 
-constexpr int kEtikettHoehe = 26;
-constexpr int kEtikettRandX = 9;
-constexpr int kEtikettWeg = 16;
-constexpr int kEtikettLuecke = 5;
 constexpr int kEtikettPx = 12;
 
 QFont etikettSchrift(bool an) { return schrift(kEtikettPx, an ? QFont::DemiBold : QFont::Normal); }
@@ -282,41 +278,19 @@ QSize etikettGroesse(const EtikettChip& c) {
     int b = 0;
     auto teil = [&b](int w) {
         if (w <= 0) return;
-        if (b > 0) b += kEtikettLuecke;
+        if (b > 0) b += kKartenChipLuecke;
         b += w;
     };
     if (c.wirkt) teil(kEtikettPx);
     if (!c.text.isEmpty()) teil(etikettTextBreite(c.an, c.text));
-    if (c.weg) teil(kEtikettWeg);
-    return {b + 2 * kEtikettRandX, kEtikettHoehe};
+    if (c.weg) teil(kKartenChipWeg);
+    return {b + 2 * kKartenChipRandX, kKartenChipHoehe};
 }
 
 // The "×" in a chip of size `groesse`, relative to the chip.
 QRect etikettWegOrt(QSize groesse) {
-    return QRect(groesse.width() - kEtikettRandX - kEtikettWeg + 3, (groesse.height() - kEtikettWeg) / 2, kEtikettWeg,
-                 kEtikettWeg);
-}
-
-QPixmap etikettWegBild(bool hover, qreal dpr) {
-    const QString key = QStringLiteral("kchip-weg|%1|%2|%3").arg(hover).arg(dpr).arg(kEtikettWeg);
-    QPixmap bild;
-    if (QPixmapCache::find(key, &bild)) return bild;
-    bild = QPixmap(QSize(kEtikettWeg, kEtikettWeg) * dpr);
-    bild.setDevicePixelRatio(dpr);
-    bild.fill(Qt::transparent);
-    QPainter p(&bild);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, hover ? 120 : 70));
-    const QRectF ort(0, 0, kEtikettWeg, kEtikettWeg);
-    p.drawEllipse(ort.adjusted(1, 1, -1, -1));
-    p.setPen(QPen(QColor(255, 255, 255, 220), 1.4));
-    const QRectF r = ort.adjusted(5, 5, -5, -5);
-    p.drawLine(r.topLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomLeft());
-    p.end();
-    QPixmapCache::insert(key, bild);
-    return bild;
+    return QRect(groesse.width() - kKartenChipRandX - kKartenChipWeg + 3, (groesse.height() - kKartenChipWeg) / 2, kKartenChipWeg,
+                 kKartenChipWeg);
 }
 
 // The chip without its "×" and lightning, drawn once per look and kept in the shared
@@ -354,8 +328,8 @@ QPixmap etikettBild(const EtikettChip& c, bool hover, qreal dpr) {
     p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
     p.setBrush(hover ? a.fuellungHover : a.fuellung);
     p.drawRoundedRect(r, radius, radius);
-    qreal x = kEtikettRandX;
-    if (c.wirkt) x += kEtikettPx + kEtikettLuecke;
+    qreal x = kKartenChipRandX;
+    if (c.wirkt) x += kEtikettPx + kKartenChipLuecke;
     if (!c.text.isEmpty()) {
         p.setFont(etikettSchrift(c.an));
         p.setPen(hover ? a.textHover : a.text);
@@ -447,10 +421,10 @@ protected:
             if (c.wirkt) {
                 p.setFont(schrift(kEtikettPx));
                 p.setPen(marke);
-                p.drawText(QRect(c.rect.x() + kEtikettRandX, c.rect.y(), kEtikettPx, c.rect.height()), Qt::AlignCenter,
+                p.drawText(QRect(c.rect.x() + kKartenChipRandX, c.rect.y(), kEtikettPx, c.rect.height()), Qt::AlignCenter,
                            QStringLiteral("⚡"));
             }
-            if (c.weg) p.drawPixmap(wegRect(i).topLeft(), etikettWegBild(i == hover_ && wegHover_, dpr));
+            if (c.weg) p.drawPixmap(wegRect(i).topLeft(), kartenChipWegBild(i == hover_ && wegHover_, dpr));
         }
     }
 
