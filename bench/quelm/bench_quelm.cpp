@@ -49,12 +49,19 @@ void BM_PutFlush5MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * frameOf("gross", value).size());
 }
 
-void BM_PutFlush5MB_WriteFsyncFloor(benchmark::State& state) {
+// The floor of a put: pwrite(2) + fsync(2) of the same frame bytes; with `pruefsumme` also
+// the frame's checksum, which a put must compute at the least, as the open's floor counts
+// the checksum of each frame it reads. (The value is UTF-8 already, in the put as here.)
+void putBoden(benchmark::State& state, bool pruefsumme) {
     QTemporaryDir dir;
     const QByteArray frame = frameOf("gross", QuelmValue(bigText));
     const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
     off_t at = 0;
     for (auto _ : state) {
+        if (pruefsumme) {
+            uLong crc = ::crc32_z(0L, reinterpret_cast<const Bytef*>(frame.constData()), size_t(frame.size()));
+            benchmark::DoNotOptimize(crc);
+        }
         if (::pwrite(fd, frame.constData(), frame.size(), at) != frame.size() || ::fsync(fd) != 0)
             state.SkipWithError("write failed");
         at += frame.size();
@@ -63,24 +70,8 @@ void BM_PutFlush5MB_WriteFsyncFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * frame.size());
 }
 
-// The floor of a put that counts what a put must do at the least besides the system calls:
-// the frame's checksum, as the open's floor counts the checksum of each frame it reads.
-// (The value is UTF-8 already, in the put as here.)
-void BM_PutFlush5MB_CrcWriteFsyncFloor(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QByteArray frame = frameOf("gross", QuelmValue(bigText));
-    const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
-    off_t at = 0;
-    for (auto _ : state) {
-        uLong crc = ::crc32_z(0L, reinterpret_cast<const Bytef*>(frame.constData()), size_t(frame.size()));
-        benchmark::DoNotOptimize(crc);
-        if (::pwrite(fd, frame.constData(), frame.size(), at) != frame.size() || ::fsync(fd) != 0)
-            state.SkipWithError("write failed");
-        at += frame.size();
-    }
-    ::close(fd);
-    state.SetBytesProcessed(state.iterations() * frame.size());
-}
+void BM_PutFlush5MB_WriteFsyncFloor(benchmark::State& state) { putBoden(state, false); }
+void BM_PutFlush5MB_CrcWriteFsyncFloor(benchmark::State& state) { putBoden(state, true); }
 
 // 10,000 frames of about 5 KB of text each: 50 MB.
 QString makeBigBox(const QTemporaryDir& dir) {
