@@ -9,8 +9,10 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/groesse_lesbar.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrent>
 
@@ -191,14 +193,20 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
 
     AppState* sp = &s;
     const QString name = p->name;
-    // Called on the folder worker; the record is set on the GUI thread.
-    auto fortschritt = [sp, name, i, n](qint64 fertigBytes, qint64 gesamt, const QString&) {
+    // Called on the folder worker, which may still be copying when the state is gone
+    // (the worker outlives it): the worker never touches the state, it posts to the
+    // application, and the GUI thread asks whether the state is still there.
+    QPointer<AppState> selbst(&s);
+    auto fortschritt = [selbst, name, i, n](qint64 fertigBytes, qint64 gesamt, const QString&) {
+        auto* app = QCoreApplication::instance();
+        if (!app) return;
         QMetaObject::invokeMethod(
-            sp,
-            [sp, name, i, n, fertigBytes, gesamt] {
-                sp->ordnerFortschritt = OrdnerFortschritt{name, i, n, fertigBytes, gesamt};
-                sp->aendern(Aenderung::Zustand);
-                sp->notifyListeners();
+            app,
+            [selbst, name, i, n, fertigBytes, gesamt] {
+                if (!selbst) return;
+                selbst->ordnerFortschritt = OrdnerFortschritt{name, i, n, fertigBytes, gesamt};
+                selbst->aendern(Aenderung::Zustand);
+                selbst->notifyListeners();
             },
             Qt::QueuedConnection);
     };

@@ -172,6 +172,38 @@ TEST_F(OrdnerTest, WriteTakesTheProductionAsQueued) {
     s->dispose();
 }
 
+// The folder worker outlives the state: a write still copying when the state goes (a
+// window closed, a test ended) reports its progress to nobody instead of to freed memory.
+TEST_F(OrdnerTest, ProgressOfAWriteThatOutlivesTheStateGoesNowhere) {
+    auto s = starte();
+    const QString medium = quelle.filePath(QStringLiteral("regen.wav"));
+    schreibe(medium, "tropf");
+    const QString lear = mitMedium(*s, QStringLiteral("Lear"), medium);
+    PK::setProduktionsOrdner(*s, wurzel.path());
+    PK::ordnerJetztSchreiben(*s);
+    ASSERT_TRUE(leer(*s));
+    // A changed medium to copy, and Lear alone in the next batch.
+    schreibe(medium, QByteArray(256 * 1024, 'r'));
+    PK::_ordnerVormerken(*s, lear, 600000);
+
+    // Holds the shared folder worker until the state is gone.
+    QSemaphore frei;
+    ProduktionsOrdner sperre(quelle.path());
+    auto vorher = sperre.schreibenAus(quelle.filePath(QStringLiteral("Sperre")), [&frei] {
+        frei.acquire();
+        return Production().toJson();
+    });
+    PK::ordnerJetztSchreiben(*s);
+    s.reset();
+    frei.release();
+    // The worker runs one job at a time in order: this one ends after Lear's write.
+    auto danach = sperre.schreibenAus(quelle.filePath(QStringLiteral("Danach")), [] { return Production().toJson(); });
+    danach.waitForFinished();
+    vorher.waitForFinished();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(lies(QDir(wurzel.path()).filePath(QStringLiteral("Lear/Lear.kulisso.medien/regen.wav"))).size(), 256 * 1024);
+}
+
 TEST_F(OrdnerTest, RestoredProductionSurvivesACrashRightAfter) {
     QString id;
     {

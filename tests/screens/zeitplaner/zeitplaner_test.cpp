@@ -262,14 +262,16 @@ TEST_F(AudioMark, SpulenOeffnetMerktUndSpringt) {
     ASSERT_TRUE(warteBis([&] { return screen->spielt(); }));
     QTest::keyClick(screen->tastenFokus(), Qt::Key_Space);
     ASSERT_TRUE(warteBis([&] { return !screen->spielt(); }));
-    // Back and forward 5 s.
+    // Back and forward 5 s. Once the output has played, libmpv reports a paused
+    // position after a seek less what the output still holds (up to 0.2 s on the null
+    // output): the jumps are checked with that margin.
     screen->zurueck5();
     ASSERT_TRUE(warteBis([&] { return screen->positionMs() < 4000; }));
     const int64_t von = screen->positionMs();
     screen->vor5();
-    ASSERT_TRUE(warteBis([&] { return screen->positionMs() >= von + 4900; }));
+    ASSERT_TRUE(warteBis([&] { return screen->positionMs() >= von + 4700; }));
     screen->vor5();  // stops at the length
-    ASSERT_TRUE(warteBis([&] { return screen->positionMs() >= 9900; }));
+    ASSERT_TRUE(warteBis([&] { return screen->positionMs() >= 9700; }));
     EXPECT_LE(screen->positionMs(), 10000);
 }
 
