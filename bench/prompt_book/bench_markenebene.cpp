@@ -6,7 +6,8 @@
 // - Repaint: a paint with no notification in between. Goal: within 1.5x of the floor.
 // - First paint after a notification (caches dropped). Goal: within 3x of the floor.
 // - Floor: the same lines, dots and label boxes with their texts drawn by QPainter from
-//   geometry computed beforehand.
+//   geometry computed beforehand; also measured in turns with the repaint, one of each
+//   per iteration (BM_NeuzeichnenGegenBoden), for a ratio both sides share the moments of.
 
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -16,6 +17,7 @@
 #include "utils/host/abschluss.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QLinearGradient>
@@ -161,20 +163,17 @@ void BM_NachMeldung(benchmark::State& st, const char* layout) {
 
 // The floor: the same lines (gradients where the column draws them), dots, label boxes
 // and texts, and the page picture, drawn by QPainter from geometry computed once.
-void BM_Boden(benchmark::State& st, const char* layout) {
-    aufbauen();
-    layoutSetzen(QString::fromLatin1(layout));
-    SeitenSpalte* s = umgebung().screen->spalte();
-    const QRectF r = s->seitenRechteck(0);
-    const QList<SeitenSpalte::Gemalt> geo = s->geometrie(0);
-    const bool aussen = umgebung().screen->aussen();
-    qsizetype felder = 0;
-    for (const SeitenSpalte::Gemalt& g : geo) felder += g.felder.size();
-    st.counters["gruppen"] = double(geo.size());
-    st.counters["schilder"] = double(felder);
-    const QImage seite(r.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    QImage& bild = leinwand();
-    for (auto _ : st) {
+struct Boden {
+    QRectF r;
+    QList<SeitenSpalte::Gemalt> geo;
+    bool aussen = false;
+    QImage seite;
+
+    explicit Boden(SeitenSpalte* s)
+        : r(s->seitenRechteck(0)), geo(s->geometrie(0)), aussen(umgebung().screen->aussen()),
+          seite(r.size().toSize(), QImage::Format_ARGB32_Premultiplied) {}
+
+    void malen(QImage& bild) const {
         QPainter p(&bild);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(bild.rect(), Qt::white);
@@ -207,6 +206,47 @@ void BM_Boden(benchmark::State& st, const char* layout) {
             }
         }
     }
+};
+
+void BM_Boden(benchmark::State& st, const char* layout) {
+    aufbauen();
+    layoutSetzen(QString::fromLatin1(layout));
+    const Boden boden(umgebung().screen->spalte());
+    qsizetype felder = 0;
+    for (const SeitenSpalte::Gemalt& g : boden.geo) felder += g.felder.size();
+    st.counters["gruppen"] = double(boden.geo.size());
+    st.counters["schilder"] = double(felder);
+    QImage& bild = leinwand();
+    for (auto _ : st) boden.malen(bild);
+}
+
+// The repaint and its floor in turns, one of each per iteration: on a machine whose
+// speed changes from second to second (other work, clock steps) both meet the same
+// moments, which runs seconds apart do not. Counters: the mean of each and their ratio.
+void BM_NeuzeichnenGegenBoden(benchmark::State& st, const char* layout) {
+    aufbauen();
+    layoutSetzen(QString::fromLatin1(layout));
+    SeitenSpalte* s = umgebung().screen->spalte();
+    const Boden boden(s);
+    QImage& bild = leinwand();
+    s->render(&bild);
+    boden.malen(bild);
+    double mass = 0, unten = 0;
+    QElapsedTimer uhr;
+    for (auto _ : st) {
+        uhr.start();
+        s->render(&bild);
+        benchmark::DoNotOptimize(bild.constBits());
+        mass += double(uhr.nsecsElapsed()) / 1e6;
+        uhr.start();
+        boden.malen(bild);
+        benchmark::DoNotOptimize(bild.constBits());
+        unten += double(uhr.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(st.iterations());
+    st.counters["neuzeichnen_ms"] = mass / n;
+    st.counters["boden_ms"] = unten / n;
+    st.counters["verhaeltnis"] = unten > 0 ? mass / unten : 0;
 }
 
 }  // namespace
@@ -217,6 +257,8 @@ BENCHMARK_CAPTURE(BM_Neuzeichnen, frei, "frei")->Unit(benchmark::kMillisecond)->
 BENCHMARK_CAPTURE(BM_NachMeldung, frei, "frei")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Boden, aussen, "aussen")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Boden, frei, "frei")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_NeuzeichnenGegenBoden, aussen, "aussen")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_NeuzeichnenGegenBoden, frei, "frei")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
