@@ -2,6 +2,7 @@
 
 #include "models/scene.h"
 #include "utils/zeichnen/baender.h"
+#include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QEvent>
@@ -207,6 +208,10 @@ ScrollendeLeiste::ScrollendeLeiste(QWidget* zeile, QWidget* parent) : QScrollAre
     setWidget(halter);
     halter->setAutoFillBackground(false);  // setWidget turned it on
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Its bar runs the width of a page: painted in bands, it wakes no fill threads.
+    // Given again when the application's style changes (seen here, see eventFilter).
+    bandLeisteStilen(horizontalScrollBar());
+    installEventFilter(this);
 }
 
 bool ScrollendeLeiste::zuBreit() const {
@@ -233,6 +238,7 @@ void ScrollendeLeiste::resizeEvent(QResizeEvent* e) {
 }
 
 bool ScrollendeLeiste::eventFilter(QObject* o, QEvent* e) {
+    if (o == this && e->type() == QEvent::StyleChange) bandLeisteStilen(horizontalScrollBar());
     const bool r = QScrollArea::eventFilter(o, e);
     // The row grew or shrank: it may need the bar now, or no longer.
     if (o == widget() && e->type() == QEvent::Resize) zuBreitNachfuehren();

@@ -33,44 +33,57 @@ constexpr int kUeberstand = 120;
 // The height assumed before the list has been laid out on screen.
 constexpr int kAnnahmeHoehe = 800;
 
-// Height of the bands the scroll bar is painted in: as tall as a fill can be that the
-// raster engine still does on the calling thread (it splits fills of 96 lines or more
-// into 64-line slices for its threads), so a bar takes as few bands as it can.
+// Height of the bands a vertical scroll bar is painted in: as tall as a fill can be that
+// the raster engine still does on the calling thread (it splits fills of 96 lines or
+// more into 64-line slices for its threads), so a bar takes as few bands as it can.
 constexpr int kLeistenBand = 95;
+// Width of the bands a horizontal one is painted in. Its fills go to the threads by
+// their width: a whole bar 1,000 pixels wide woke them some thirty times per paint,
+// and a band 48 pixels wide still did, 32 never.
+constexpr int kLeistenBandQuer = 32;
 
-// The application's style, painting scroll bars in bands of a few dozen lines. Qt's
-// raster engine hands every fill taller than about a hundred lines to its thread pool,
-// waking a thread per slice to fill a strip 14 pixels wide; a scroll bar's groove,
-// edges and handle are such fills, so a list that shows its bar again (a department
-// with more rows) spent more time waking threads than painting. Each band is the same
-// drawing of the same options into a picture of the band's height (a painter's clip
-// would not do: its outlines come out darker where they cross a band's edge), put in
-// place on this thread alone. The groove covers the whole bar, so the band holds
-// opaque pixels only and comes out as the drawing straight onto the window would.
+// The application's style, painting scroll bars in bands. Qt's raster engine hands a
+// fill it finds large (a vertical bar taller than about a hundred lines, a horizontal
+// one wider than a few dozen pixels) to its thread pool, waking a thread per slice to
+// fill a strip 14 pixels across; a scroll bar's groove, edges and handle are such
+// fills, so a list that shows its bar again (a department with more rows) or a page
+// with a sideways-scrolling row spent more time waking threads than painting. Each
+// band is the same drawing of the same options into a picture of the band's size (a
+// painter's clip would not do: its outlines come out darker where they cross a band's
+// edge), put in place on this thread alone. The groove covers the whole bar, so the
+// band holds opaque pixels only and comes out as the drawing straight onto the window
+// would.
 class BandLeistenStil : public QProxyStyle {
 public:
     explicit BandLeistenStil(const QString& name) : QProxyStyle(name) {}
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
         const QRect r = opt ? opt->rect : QRect();
-        if (cc != CC_ScrollBar || r.height() <= kLeistenBand || p->transform().type() > QTransform::TxTranslate)
+        const auto* regler = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+        const bool quer = regler && regler->orientation == Qt::Horizontal;
+        const int band = quer ? kLeistenBandQuer : kLeistenBand;
+        if (cc != CC_ScrollBar || (quer ? r.width() : r.height()) <= band ||
+            p->transform().type() > QTransform::TxTranslate)
             return QProxyStyle::drawComplexControl(cc, opt, p, w);
         // Bands outside what is being painted are left out.
         const QRect sichtbar = p->hasClipping() ? p->clipBoundingRect().toAlignedRect() & r : r;
         const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-        QImage band(QSize(r.width(), kLeistenBand) * dpr, QImage::Format_ARGB32_Premultiplied);
-        band.setDevicePixelRatio(dpr);
-        for (int y = r.top(); y <= r.bottom(); y += kLeistenBand) {
-            const QRect streifen(r.left(), y, r.width(), std::min(kLeistenBand, r.bottom() + 1 - y));
+        const QSize bandGroesse = quer ? QSize(band, r.height()) : QSize(r.width(), band);
+        QImage bild(bandGroesse * dpr, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        const int ende = quer ? r.right() : r.bottom();
+        for (int a = quer ? r.left() : r.top(); a <= ende; a += band) {
+            const int laenge = std::min(band, ende + 1 - a);
+            const QRect streifen = quer ? QRect(a, r.top(), laenge, r.height()) : QRect(r.left(), a, r.width(), laenge);
             if (!streifen.intersects(sichtbar)) continue;
-            band.fill(Qt::transparent);
+            bild.fill(Qt::transparent);
             {
-                QPainter bp(&band);
+                QPainter bp(&bild);
                 bp.setRenderHints(p->renderHints());
-                bp.translate(-r.left(), -y);
+                bp.translate(-streifen.topLeft());
                 QProxyStyle::drawComplexControl(cc, opt, &bp, w);
             }
-            p->drawImage(streifen.topLeft(), band, QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
+            p->drawImage(streifen.topLeft(), bild, QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
         }
     }
 };

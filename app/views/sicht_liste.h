@@ -38,10 +38,10 @@ class QScrollBar;
 
 namespace kulisso {
 
-// Gives a tall scroll bar the application's style painted in bands of a few dozen
-// lines, with the same pixels: Qt's raster engine wakes its fill threads for every
-// taller fill, which costs a long list more than painting its rows. Call again when
-// the application's style changes.
+// Gives a long scroll bar the application's style painted in bands (a few dozen lines
+// of a vertical one, a few dozen pixels of a horizontal one), with the same pixels:
+// Qt's raster engine wakes its fill threads for every larger fill, which costs a long
+// list more than painting its rows. Call again when the application's style changes.
 void bandLeisteStilen(QScrollBar* leiste);
 
 class SichtListe : public QAbstractScrollArea {

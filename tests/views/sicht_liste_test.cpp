@@ -4,12 +4,16 @@
 #include "ansicht_hilfe.h"
 
 #include "views/sicht_liste.h"
+#include "views/theme.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace kulisso;
 
@@ -188,5 +192,52 @@ TEST(SichtListe, ScrollBarComesWithTheRebuildAndLooksAsTheStyleDrawsIt) {
         vergleich->setPageStep(leiste->pageStep());
         vergleich->setValue(wert);
         EXPECT_EQ(leiste->grab().toImage(), vergleich->grab().toImage()) << wert;
+    }
+}
+
+// A scroll bar painted in bands has the pixels of the bar painted whole by the
+// application's style: a vertical one every pixel; a horizontal one (whose handle's
+// rounded ends are rasterised anew in each band) all but a few pixels of the handle's
+// and the arrows' ends, by a few levels. Longer and shorter than a band, with the
+// handle at either end and across a band's edge.
+TEST(SichtListe, LeisteInBaendernGleichtDerGanzGemalten) {
+    AppTheme::anwenden(AppTheme::light());
+    struct Fall {
+        const char* name;
+        Qt::Orientation richtung;
+        QSize groesse;
+        int wert;
+        int andersHoechstens;  // pixels that may differ
+    };
+    for (const Fall& f : {Fall{"senkrecht, lang", Qt::Vertical, {14, 601}, 350, 0},
+                          Fall{"waagerecht, lang, Anfang", Qt::Horizontal, {1001, 14}, 0, 4},
+                          Fall{"waagerecht, lang, Mitte", Qt::Horizontal, {1001, 14}, 417, 4},
+                          Fall{"waagerecht, lang, Ende", Qt::Horizontal, {1001, 14}, 1000, 4},
+                          Fall{"waagerecht, kurz", Qt::Horizontal, {30, 14}, 500, 0}}) {
+        SCOPED_TRACE(f.name);
+        QScrollBar ganz(f.richtung), baender(f.richtung);
+        for (QScrollBar* b : {&ganz, &baender}) {
+            b->setRange(0, 1000);
+            b->setPageStep(300);
+            b->setValue(f.wert);
+            b->resize(f.groesse);
+        }
+        const QStyle* vorher = baender.style();
+        bandLeisteStilen(&baender);
+        ASSERT_NE(baender.style(), vorher) << "the bar has the banded style";
+        const QImage soll = ganz.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage ist = baender.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(ist.size(), soll.size());
+        int anders = 0, abstand = 0;
+        for (int y = 0; y < ist.height(); ++y)
+            for (int x = 0; x < ist.width(); ++x) {
+                const QRgb a = ist.pixel(x, y), b = soll.pixel(x, y);
+                if (a == b) continue;
+                ++anders;
+                abstand = std::max({abstand, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(anders, f.andersHoechstens);
+        EXPECT_LE(abstand, f.andersHoechstens ? 24 : 0);
     }
 }
