@@ -4,7 +4,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QObject>
+#include <QThread>
 #include <QTranslator>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <stdexcept>
@@ -22,6 +24,24 @@ QString g_prozessSprache;
 
 // The dynamic property by which the widget tree carries its view language.
 constexpr const char* kSpracheEigenschaft = "kulissoAnsichtsSprache";
+
+// The objects marked with a view language and their tables, on the user-interface
+// thread: `of` runs in every build of every view, and asking each ancestor for a
+// property by name cost more than the rest of a small view's build. A handful of
+// windows are marked; a marked object leaves the list when it is destroyed.
+struct Markiert {
+    const QObject* wurzel;
+    const AppLocalizations* tabelle;
+};
+QVarLengthArray<Markiert, 8>& markierte() {
+    static QVarLengthArray<Markiert, 8> liste;
+    return liste;
+}
+
+bool aufOberflaeche() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 const AppLocalizations& tabelleFuerCode(const QString& code) {
     return code == QLatin1String("en") ? static_cast<const AppLocalizations&>(englischeTabelle)
@@ -89,10 +109,42 @@ QString ansichtsSprache(const QString& appSprache) {
 }
 
 void setzeAnsichtsSprache(QObject* wurzel, const QString& appSprache) {
-    if (wurzel) wurzel->setProperty(kSpracheEigenschaft, ansichtsSprache(appSprache));
+    if (!wurzel) return;
+    const QString code = ansichtsSprache(appSprache);
+    wurzel->setProperty(kSpracheEigenschaft, code);
+    if (!aufOberflaeche()) return;
+    auto& liste = markierte();
+    for (Markiert& m : liste)
+        if (m.wurzel == wurzel) {
+            m.tabelle = &tabelleFuerCode(code);
+            return;
+        }
+    liste.append({wurzel, &tabelleFuerCode(code)});
+    QObject::connect(wurzel, &QObject::destroyed, [](QObject* weg) {
+        auto& l = markierte();
+        for (qsizetype i = 0; i < l.size(); ++i)
+            if (l[i].wurzel == weg) {
+                l.remove(i);
+                return;
+            }
+    });
 }
 
 const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
+    if (aufOberflaeche()) {
+        const auto& liste = markierte();
+        for (const QObject* o = kontext; o; o = o->parent())
+            for (const Markiert& m : liste)
+                if (m.wurzel == o) return *m.tabelle;
+        // Unmarked: by the process-wide language, looked up again when it changed.
+        static QString fuer;
+        static const AppLocalizations* tabelle = nullptr;
+        if (!tabelle || fuer != g_prozessSprache) {
+            fuer = g_prozessSprache;
+            tabelle = &tabelleFuerCode(ansichtsSprache(g_prozessSprache));
+        }
+        return *tabelle;
+    }
     for (const QObject* o = kontext; o; o = o->parent()) {
         const QVariant v = o->property(kSpracheEigenschaft);
         if (v.isValid()) return tabelleFuerCode(v.toString());

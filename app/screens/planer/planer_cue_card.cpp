@@ -259,6 +259,7 @@ public:
     }
     bool bearbeitet = false;
     QString gespeichert;
+    QString stand;  // title and language the hint, font and palette were set for
     std::function<void()> verlassen;
 
 protected:
@@ -466,8 +467,8 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     // Hint, font and palette are set only when title or language changed: a rebuild of
     // a long scene must cost little per card.
     const QString titelStand = c.title + QChar(0x1f) + l.waehle(QStringLiteral("de"), QStringLiteral("en"));
-    if (!titel_->bearbeitet && (!titel_->text().isEmpty() || titel_->property("titelStand").toString() != titelStand)) {
-        titel_->setProperty("titelStand", titelStand);
+    if (!titel_->bearbeitet && (!titel_->text().isEmpty() || titel_->stand != titelStand)) {
+        titel_->stand = titelStand;
         titel_->clear();
         titel_->setPlaceholderText(c.title.isEmpty() ? l.waehle(QStringLiteral("Beschreibung…"),
                                                                QStringLiteral("Description…"))
