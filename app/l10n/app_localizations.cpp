@@ -4,11 +4,13 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
 #include <QTranslator>
 #include <QVarLengthArray>
 #include <QVariant>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kulisso {
@@ -28,9 +30,10 @@ constexpr const char* kSpracheEigenschaft = "kulissoAnsichtsSprache";
 // The objects marked with a view language and their tables, on the user-interface
 // thread: `of` runs in every build of every view, and asking each ancestor for a
 // property by name cost more than the rest of a small view's build. A handful of
-// windows are marked; a marked object leaves the list when it is destroyed.
+// windows are marked; a destroyed one matches nothing (a new object at its address
+// included) and leaves the list at the next marking.
 struct Markiert {
-    const QObject* wurzel;
+    QPointer<QObject> wurzel;
     const AppLocalizations* tabelle;
 };
 QVarLengthArray<Markiert, 8>& markierte() {
@@ -114,20 +117,14 @@ void setzeAnsichtsSprache(QObject* wurzel, const QString& appSprache) {
     wurzel->setProperty(kSpracheEigenschaft, code);
     if (!aufOberflaeche()) return;
     auto& liste = markierte();
+    liste.erase(std::remove_if(liste.begin(), liste.end(), [](const Markiert& m) { return m.wurzel.isNull(); }),
+                liste.end());
     for (Markiert& m : liste)
         if (m.wurzel == wurzel) {
             m.tabelle = &tabelleFuerCode(code);
             return;
         }
     liste.append({wurzel, &tabelleFuerCode(code)});
-    QObject::connect(wurzel, &QObject::destroyed, [](QObject* weg) {
-        auto& l = markierte();
-        for (qsizetype i = 0; i < l.size(); ++i)
-            if (l[i].wurzel == weg) {
-                l.remove(i);
-                return;
-            }
-    });
 }
 
 const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
@@ -135,7 +132,7 @@ const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
         const auto& liste = markierte();
         for (const QObject* o = kontext; o; o = o->parent())
             for (const Markiert& m : liste)
-                if (m.wurzel == o) return *m.tabelle;
+                if (m.wurzel.data() == o) return *m.tabelle;
         // Unmarked: by the process-wide language, looked up again when it changed.
         static QString fuer;
         static const AppLocalizations* tabelle = nullptr;
