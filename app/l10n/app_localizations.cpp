@@ -4,9 +4,13 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 #include <QTranslator>
+#include <QVarLengthArray>
 #include <QVariant>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kulisso {
@@ -22,6 +26,25 @@ QString g_prozessSprache;
 
 // The dynamic property by which the widget tree carries its view language.
 constexpr const char* kSpracheEigenschaft = "kulissoAnsichtsSprache";
+
+// The objects marked with a view language and their tables, on the user-interface
+// thread: `of` runs in every build of every view, and asking each ancestor for a
+// property by name cost more than the rest of a small view's build. A handful of
+// windows are marked; a destroyed one matches nothing (a new object at its address
+// included) and leaves the list at the next marking.
+struct Markiert {
+    QPointer<QObject> wurzel;
+    const AppLocalizations* tabelle;
+};
+QVarLengthArray<Markiert, 8>& markierte() {
+    static QVarLengthArray<Markiert, 8> liste;
+    return liste;
+}
+
+bool aufOberflaeche() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 const AppLocalizations& tabelleFuerCode(const QString& code) {
     return code == QLatin1String("en") ? static_cast<const AppLocalizations&>(englischeTabelle)
@@ -89,10 +112,36 @@ QString ansichtsSprache(const QString& appSprache) {
 }
 
 void setzeAnsichtsSprache(QObject* wurzel, const QString& appSprache) {
-    if (wurzel) wurzel->setProperty(kSpracheEigenschaft, ansichtsSprache(appSprache));
+    if (!wurzel) return;
+    const QString code = ansichtsSprache(appSprache);
+    wurzel->setProperty(kSpracheEigenschaft, code);
+    if (!aufOberflaeche()) return;
+    auto& liste = markierte();
+    liste.erase(std::remove_if(liste.begin(), liste.end(), [](const Markiert& m) { return m.wurzel.isNull(); }),
+                liste.end());
+    for (Markiert& m : liste)
+        if (m.wurzel == wurzel) {
+            m.tabelle = &tabelleFuerCode(code);
+            return;
+        }
+    liste.append({wurzel, &tabelleFuerCode(code)});
 }
 
 const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
+    if (aufOberflaeche()) {
+        const auto& liste = markierte();
+        for (const QObject* o = kontext; o; o = o->parent())
+            for (const Markiert& m : liste)
+                if (m.wurzel.data() == o) return *m.tabelle;
+        // Unmarked: by the process-wide language, looked up again when it changed.
+        static QString fuer;
+        static const AppLocalizations* tabelle = nullptr;
+        if (!tabelle || fuer != g_prozessSprache) {
+            fuer = g_prozessSprache;
+            tabelle = &tabelleFuerCode(ansichtsSprache(g_prozessSprache));
+        }
+        return *tabelle;
+    }
     for (const QObject* o = kontext; o; o = o->parent()) {
         const QVariant v = o->property(kSpracheEigenschaft);
         if (v.isValid()) return tabelleFuerCode(v.toString());

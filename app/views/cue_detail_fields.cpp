@@ -111,6 +111,16 @@ CueDetailFields::Abschnitt CueDetailFields::abschnittFuer(const QString& gewerk)
     return Abschnitt::licht;
 }
 
+struct CueDetailFields::Gezeigt {
+    Cue cue;
+    bool verankert = false;
+    int64_t laengeMs = 0;
+    QStringList requisiten;
+    bool operator==(const Gezeigt&) const = default;
+};
+
+CueDetailFields::~CueDetailFields() = default;
+
 CueDetailFields::CueDetailFields(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent)
     : StandAnsicht(parent), state_(state), sceneId_(sceneId), cueId_(cueId) {
     auto* l = new QVBoxLayout(this);
@@ -432,6 +442,22 @@ void CueDetailFields::aufbauen() {
     const Cue* c = cue();
     if (!c) return;
     const Abschnitt ab = abschnittFuer(c->gewerk);
+    // What the fields show: the cue (its note only where the section shows it), the
+    // length of an anchored cue and the props at the cue. A change of cue fields alone
+    // that leaves all of it as last built (a keystroke in the card's note) builds
+    // nothing.
+    Gezeigt gezeigt{*c, false, 0, {}};
+    if (ab != Abschnitt::notiz) gezeigt.cue.notes.clear();
+    if (ab == Abschnitt::wiedergabe) {
+        gezeigt.verankert = state_.isCueAnchored(cueId_);
+        gezeigt.laengeMs = _effectiveLengthMs();
+    }
+    if (ab == Abschnitt::requisite)
+        if (const Production* p = state_.currentProduction())
+            for (const PropItem* r : requisitenAmCue(*p, cueId_))
+                if (!r->name.trimmed().isEmpty()) gezeigt.requisiten << r->name.trimmed();
+    if (gebaut_ && ab == abschnitt_ && gezeigt_ && aenderung().nur(Aenderung::Cues) && *gezeigt_ == gezeigt) return;
+    gezeigt_ = std::make_unique<Gezeigt>(std::move(gezeigt));
     if (!gebaut_ || ab != abschnitt_) bauen(ab);
     const AppLocalizations& l = AppLocalizations::of(this);
     for (const auto& [lab, texte] : std::as_const(labels_)) lab->setText(l.waehle(texte.first, texte.second));
@@ -453,8 +479,8 @@ void CueDetailFields::aufbauen() {
     }
     filterZeigen(*c);
     if (_lenCtrl) {
-        const bool verankert = state_.isCueAnchored(cueId_);
-        const int64_t ms = _effectiveLengthMs();
+        const bool verankert = gezeigt_->verankert;
+        const int64_t ms = gezeigt_->laengeMs;
         _lenCtrl->setStand(ms > 0 ? formatLength(ms) : QString());
         _lenCtrl->setPlaceholderText(verankert ? QStringLiteral("auto") : QStringLiteral("mm:ss"));
         anker_->setVisible(verankert);
@@ -471,10 +497,7 @@ void CueDetailFields::aufbauen() {
         _abgangCtrl->setStand(prop("abgang"));
         _abgangCtrl->setPlaceholderText(
             l.waehle(QStringLiteral("z. B. mit ab, Tisch DSL"), QStringLiteral("e.g. goes off with, table DSL")));
-        QStringList namen;
-        if (const Production* p = state_.currentProduction())
-            for (const PropItem* r : requisitenAmCue(*p, cueId_))
-                if (!r->name.trimmed().isEmpty()) namen << r->name.trimmed();
+        const QStringList& namen = gezeigt_->requisiten;
         QPalette pal = requisiten_->palette();
         const QColor vorher = pal.color(QPalette::WindowText);
         if (namen.isEmpty()) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -44,6 +45,7 @@ public:
     static Abschnitt abschnittFuer(const QString& gewerk);
 
     CueDetailFields(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent = nullptr);
+    ~CueDetailFields() override;
 
     // Calls `AppState.updateCue` with exactly the values given.
     void _update(const CueAenderung& aenderung);
@@ -96,6 +98,8 @@ private:
     QLabel* anker_ = nullptr;
     QLabel* requisiten_ = nullptr;
     _CuePhotoThumb* foto_ = nullptr;
+    struct Gezeigt;
+    std::unique_ptr<Gezeigt> gezeigt_;  // what the last build showed
 };
 
 // The photo of a props cue: a 46-point square with the picture, or an add icon.

@@ -62,6 +62,8 @@ QString rolleGezeigt(const Role& r) {
 
 }  // namespace
 
+CueRollenZeile::~CueRollenZeile() = default;
+
 CueRollenZeile::CueRollenZeile(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent)
     : StandAnsicht(parent), state_(state), sceneId_(sceneId), cueId_(cueId) {
     setObjectName(QStringLiteral("cue-rollen"));
@@ -143,12 +145,24 @@ void CueRollenZeile::aufbauen() {
         show();
     if (!p || !ort) return;
     const Cue& c = *ort->cue;
-    const AppLocalizations& l = AppLocalizations::of(this);
-    const QStringList gewaehltListe = cueRollen(*p, c);
-    const QSet<QString> gewaehlt(gewaehltListe.begin(), gewaehltListe.end());
-    const QStringList vorschlag = cueRollenVorschlag(*p, c);
-    const QSet<QString> vorschlagSet(vorschlag.begin(), vorschlag.end());
     const bool eigene = c.rollen.has_value();
+    const QStringList vorschlag = cueRollenVorschlag(*p, c);
+    // Without a choice of its own the cue's roles are the suggestion.
+    const QStringList gewaehltListe = eigene ? cueRollen(*p, c) : vorschlag;
+    // The row shows the roles, the chosen ones and the suggestion, which the cue's
+    // texts give: a change of cue fields alone (a keystroke in the note) that leaves
+    // all three as last built builds nothing.
+    if (gebaut_ && aenderung().nur(Aenderung::Cues) && gebautEigene_ == eigene && gebautGewaehlt_ == gewaehltListe &&
+        gebautVorschlag_ == vorschlag && gebauteRollen_ == p->roles)
+        return;
+    gebaut_ = true;
+    gebautEigene_ = eigene;
+    gebautGewaehlt_ = gewaehltListe;
+    gebautVorschlag_ = vorschlag;
+    gebauteRollen_ = p->roles;
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QSet<QString> gewaehlt(gewaehltListe.begin(), gewaehltListe.end());
+    const QSet<QString> vorschlagSet(vorschlag.begin(), vorschlag.end());
 
     kopf_->setText(l.waehle(QStringLiteral("Rollen"), QStringLiteral("Roles")).toUpper());
     const bool erkanntZeigen = eigene && !vorschlag.isEmpty() && vorschlagSet != gewaehlt;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QLineEdit;
 class QPushButton;
@@ -17,11 +18,13 @@ namespace kulisso {
 
 class AppState;
 class KartenChip;
+struct Role;
 
 class CueRollenZeile : public StandAnsicht {
     Q_OBJECT
 public:
     CueRollenZeile(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent = nullptr);
+    ~CueRollenZeile() override;
 
     void _anlegen(const QString& name);
     QList<KartenChip*> chips() const { return chips_; }
@@ -50,6 +53,12 @@ private:
     QWidget* feldBox_ = nullptr;
     QLineEdit* feld_ = nullptr;
     QToolButton* feldWeg_ = nullptr;
+    // What the last build showed.
+    bool gebaut_ = false;
+    bool gebautEigene_ = false;
+    QStringList gebautGewaehlt_;
+    QStringList gebautVorschlag_;
+    QList<Role> gebauteRollen_;
 };
 
 }  // namespace kulisso

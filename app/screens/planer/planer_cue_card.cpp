@@ -259,6 +259,7 @@ public:
     }
     bool bearbeitet = false;
     QString gespeichert;
+    QString stand;  // title and language the hint, font and palette were set for
     std::function<void()> verlassen;
 
 protected:
@@ -273,6 +274,17 @@ protected:
         QLineEdit::focusOutEvent(e);
         if (verlassen) verlassen();
     }
+};
+
+struct PlanerCueCard::Kopf {
+    Cue cue;
+    bool selected = false;
+    bool selectMode = false;
+    const AppLocalizations* sprache = nullptr;
+    QString zusammenfassung;
+    bool dunkel = false;
+    QColor text, textLeise;
+    bool operator==(const Kopf&) const = default;
 };
 
 PlanerCueCard::PlanerCueCard(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent)
@@ -439,6 +451,27 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     const auto ort = state_.findCue(cueId_);
     if (!ort) return;
     const Cue& c = *ort->cue;
+    // The header shows the cue's fields but its note (of which only the summary of a
+    // "sonstige" cue tells), selection and language in the theme's colours: when all of
+    // it is as last shown (a keystroke in the open card's note), only the body follows.
+    const auto zusammenfassung = cueZusammenfassung(state_, c, l);
+    const Theme& th = AppTheme::aktuell();
+    Kopf kopf{c, selected, selectMode, &l, zusammenfassung.value_or(std::pair<Icon, QString>{}).second,
+              th.dunkel, th.text, th.textLeise};
+    kopf.cue.notes.clear();
+    const bool kopfWieZuvor = kopfStand_ && *kopfStand_ == kopf && auswahl_->isChecked() == selected &&
+                              (titel_->bearbeitet || titel_->text().isEmpty());
+    if (!kopfWieZuvor) {
+        kopfStand_ = std::make_unique<Kopf>(std::move(kopf));
+        kopfZeigen(c, zusammenfassung);
+    }
+    koerperFolgen();
+}
+
+void PlanerCueCard::kopfZeigen(const Cue& c, const std::optional<std::pair<Icon, QString>>& zusammenfassung) {
+    const bool selected = selected_;
+    const bool selectMode = selectMode_;
+    const AppLocalizations& l = AppLocalizations::of(this);
     auswahl_->setVisible(selectMode);
     auswahl_->setChecked(selected);
     nummer_->setStand(c.num);
@@ -449,7 +482,7 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
         tippSetzen(chip, l.waehle(QStringLiteral("Stelle im Stück: Takt, Ziffer, Vers oder Seite"),
                                   QStringLiteral("Position in the piece: bar, rehearsal mark, verse or page")));
     }
-    if (const auto z = cueZusammenfassung(state_, c, l)) {
+    if (const auto& z = zusammenfassung) {
         zusammenfassung_->setText(z->second);
         zusammenfassung_->setVisible(true);
     } else {
@@ -466,8 +499,8 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     // Hint, font and palette are set only when title or language changed: a rebuild of
     // a long scene must cost little per card.
     const QString titelStand = c.title + QChar(0x1f) + l.waehle(QStringLiteral("de"), QStringLiteral("en"));
-    if (!titel_->bearbeitet && (!titel_->text().isEmpty() || titel_->property("titelStand").toString() != titelStand)) {
-        titel_->setProperty("titelStand", titelStand);
+    if (!titel_->bearbeitet && (!titel_->text().isEmpty() || titel_->stand != titelStand)) {
+        titel_->stand = titelStand;
         titel_->clear();
         titel_->setPlaceholderText(c.title.isEmpty() ? l.waehle(QStringLiteral("Beschreibung…"),
                                                                QStringLiteral("Description…"))
@@ -483,7 +516,9 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     statusZeigen(c.status);
     tippSetzen(kopieren_, l.waehle(QStringLiteral("Kopieren"), QStringLiteral("Copy")));
     tippSetzen(loeschen_, l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+}
 
+void PlanerCueCard::koerperFolgen() {
     // The body stands below the header only while this card is the open one.
     const bool sollOffen = offen() && koerperBauer();
     const int vorher = hoehe();

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -99,6 +100,9 @@ private:
     void statusZeigen(const QString& status);
     void breiteAnwenden();
     void filterChipsZeigen(const Cue& c);
+    void kopfZeigen(const Cue& c, const std::optional<std::pair<Icon, QString>>& zusammenfassung);
+    // Puts the body in or out by the card's opening and follows its height.
+    void koerperFolgen();
     // Takes a new height of the body over and tells the planner.
     void hoeheNachziehen();
     // Shows the body, painted in the next frame once.
@@ -112,6 +116,8 @@ private:
     bool langGedrueckt_ = false;
     int rahmen_ = -1;  // selected and open as last painted
     std::optional<QString> gezeigteFilter_;  // brands and codes the chips show
+    struct Kopf;
+    std::unique_ptr<Kopf> kopfStand_;  // what the header showed last
     QWidget* kopf_ = nullptr;
     QVBoxLayout* spalte_ = nullptr;
     QCheckBox* auswahl_ = nullptr;

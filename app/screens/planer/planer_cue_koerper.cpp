@@ -111,6 +111,18 @@ MarkenArt markenArt(AppState& state, const QString& typ, const QString& roleId, 
 
 void setMiniStageBauer(MiniStageBauer bauer) { miniStageBauer() = std::move(bauer); }
 
+// The fields of its cue the body shows itself (tags, roles, details and the plan's
+// points show theirs), the plan in force and whether show control is on.
+struct PlanerCueKoerper::Gezeigt {
+    QString num, gewerk, anzeige, position, schild, extTrigger, extTarget, gbId;
+    QStringList verknuepft;
+    QString wirksamerPlan;
+    bool showcontrol = false;
+    bool operator==(const Gezeigt&) const = default;
+};
+
+PlanerCueKoerper::~PlanerCueKoerper() = default;
+
 PlanerCueKoerper::PlanerCueKoerper(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent)
     : StandAnsicht(parent), state_(state), sceneId_(sceneId), cueId_(cueId) {
     QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -556,6 +568,25 @@ void PlanerCueKoerper::aufbauen() {
     const auto ort = state_.findCue(cueId_);
     if (!ort) return;
     const Cue& c = *ort->cue;
+    const Aenderung& a = aenderung();
+    // The linked area shows other cues, marks, flags and roles: a change of this cue's
+    // own fields (a keystroke in its note) leaves it as it is. Links are stated as
+    // links, or as everything.
+    bool verknuepftBetroffen = a.ganz(Aenderung::Cues) ||
+                               a.betrifft(Aenderung::Verknuepfungen | Aenderung::Marken | Aenderung::Produktion |
+                                          Aenderung::Einstellungen | Aenderung::Szenen | Aenderung::CueListe);
+    for (const QString& id : c.linkedCueIds) verknuepftBetroffen = verknuepftBetroffen || a.betrifft(Aenderung::Cues, id);
+    // The rest shows some fields of this cue, the plan in force (which an earlier cue's
+    // plan gives) and whether show control is on: a change of cue fields alone that
+    // leaves them as last built sets the note only.
+    Gezeigt gezeigt{c.num,        c.gewerk,    c.displayNum(),   c.position,
+                    c.schild,     c.extTrigger, c.extTarget,     c.gbId,
+                    c.linkedCueIds, state_.effectiveGbId(*ort->scene, cueId_), state_.scEnabled};
+    if (gezeigt_ && a.nur(Aenderung::Cues) && !verknuepftBetroffen && *gezeigt_ == gezeigt) {
+        notizZeigen(c);
+        return;
+    }
+    gezeigt_ = std::make_unique<Gezeigt>(std::move(gezeigt));
     const AppLocalizations& l = AppLocalizations::of(this);
     posLabel_->setText(l.waehle(QStringLiteral("STELLE IM STÜCK"), QStringLiteral("POSITION IN THE PIECE")));
     pos_->setPlaceholderText(l.waehle(QStringLiteral("z. B. Takt 214 oder Ziffer 37"),
@@ -571,14 +602,6 @@ void PlanerCueKoerper::aufbauen() {
                        "Empty keeps the number. E.g. “Change” or “Make-up”, at most 16 characters.")));
     schild_->setStand(c.schild);
     scZeigen();
-    // The linked area shows other cues, marks, flags and roles: a change of this cue's
-    // own fields (a keystroke in its note) leaves it as it is. Links are stated as
-    // links, or as everything.
-    const Aenderung& a = aenderung();
-    bool verknuepftBetroffen = a.ganz(Aenderung::Cues) ||
-                               a.betrifft(Aenderung::Verknuepfungen | Aenderung::Marken | Aenderung::Produktion |
-                                          Aenderung::Einstellungen | Aenderung::Szenen | Aenderung::CueListe);
-    for (const QString& id : c.linkedCueIds) verknuepftBetroffen = verknuepftBetroffen || a.betrifft(Aenderung::Cues, id);
     if (verknuepftBetroffen) verknuepftZeigen();
     tagZeilenZeigen();
     const bool notiz = c.gewerk != QLatin1String("sonstige");
@@ -586,11 +609,16 @@ void PlanerCueKoerper::aufbauen() {
     if (notiz) {
         notesKopf_->setText(l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE")));
         notes_->setPlaceholderText(l.waehle(QStringLiteral("Cue-Notiz…"), QStringLiteral("Cue note…")));
-        setzt_ = true;
-        notes_->setStand(c.notes);
-        setzt_ = false;
     }
+    notizZeigen(c);
     gbZeigen();
+}
+
+void PlanerCueKoerper::notizZeigen(const Cue& c) {
+    if (c.gewerk == QLatin1String("sonstige")) return;
+    setzt_ = true;
+    notes_->setStand(c.notes);
+    setzt_ = false;
 }
 
 bool PlanerCueKoerper::zweiSpalten() const { return haupt_->direction() == QBoxLayout::LeftToRight; }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QBoxLayout;
 class QComboBox;
@@ -27,6 +28,7 @@ class KartenChip;
 class StandFeld;
 class StandTextFeld;
 class TagRow;
+struct Cue;
 struct TextbookMarker;
 struct TimeMarker;
 
@@ -43,6 +45,7 @@ public:
     static constexpr int kRechtsBreite = 240;
 
     PlanerCueKoerper(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent = nullptr);
+    ~PlanerCueKoerper() override;
 
     void _buildBody();
     QWidget* _buildLeft();
@@ -88,6 +91,7 @@ private:
     void gbZeigen();
     void verknuepftZeigen();
     void tagZeilenZeigen();
+    void notizZeigen(const Cue& c);
     KartenChip* _tbMarkerChip(const TextbookMarker& mark, QWidget* parent);
     KartenChip* _attachedMarkerChip(const TimeMarker& marker, QWidget* parent);
 
@@ -122,6 +126,8 @@ private:
     QLabel* buehneKopf_ = nullptr;
     QLabel* geerbt_ = nullptr;
     QComboBox* gb_ = nullptr;
+    struct Gezeigt;
+    std::unique_ptr<Gezeigt> gezeigt_;  // what the last build showed
 };
 
 }  // namespace kulisso

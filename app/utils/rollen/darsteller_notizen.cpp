@@ -89,11 +89,16 @@ struct NamensTafel {
 // thread, so callers on workers keep their own.
 const NamensTafel& namenDerRollenGemerkt(const QList<Role>& roles) {
     struct Gemerkt {
+        QList<Role> liste;                     // the list last asked about, shared
         QList<std::array<QString, 3>> rollen;  // id, name, casts joined
         NamensTafel tafel;
         bool gesetzt = false;
     };
     thread_local Gemerkt g;
+    // The production's own list, unchanged since (it shares its data with the copy kept
+    // here until either changes): nothing to compare name by name.
+    if (g.gesetzt && g.liste.constData() == roles.constData() && g.liste.size() == roles.size()) return g.tafel;
+    g.liste = roles;
     bool gleich = g.gesetzt && g.rollen.size() == roles.size();
     for (qsizetype i = 0; gleich && i < roles.size(); ++i) {
         const Role& r = roles[i];

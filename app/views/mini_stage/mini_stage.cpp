@@ -110,6 +110,8 @@ MiniStageWidget::MiniStageWidget(AppState& state, const QString& sceneId, const 
     sofortAufbauen();
 }
 
+MiniStageWidget::~MiniStageWidget() = default;
+
 bool MiniStageWidget::betrifftMich(const Aenderung& a) const {
     return a.betrifftCueAnsicht(sceneId_, cueId_) || a.betrifft(Aenderung::Produktion | Aenderung::Auswahl);
 }
@@ -205,6 +207,16 @@ void MiniStageWidget::_ensureImagesDecoded() {
 
 void MiniStageWidget::aufbauen() {
     const Production* p = state_.currentProduction();
+    // A change of cue fields alone (a keystroke in a note) reaches the view only through
+    // the plan in force and this cue's points: with both as last built there is
+    // nothing to build nor to paint.
+    const Cue* c = cue();
+    auto plan = planJetzt();
+    QList<FocusPoint> punkte = c ? c->focusPoints : QList<FocusPoint>{};
+    if (aenderung().nur(Aenderung::Cues) && gebaut_ && plan == gebauterPlan_ && punkte == gebautePunkte_) return;
+    gebaut_ = true;
+    gebauterPlan_ = std::move(plan);
+    gebautePunkte_ = std::move(punkte);
     const AppLocalizations& t = AppLocalizations::of(this);
     alleWeg_->setToolTip(t.waehle(QStringLiteral("Alle Fokuspunkte löschen"), QStringLiteral("Delete all focus points")));
     const QList<qint64> farben = p ? QList<qint64>(p->focusColors.begin(), p->focusColors.end()) : QList<qint64>{};
@@ -240,8 +252,7 @@ void MiniStageWidget::aufbauen() {
                                            "QToolButton:hover{margin:0px;border-radius:9px;border:2px solid white;}")
                                 .arg(c.name(QColor::HexArgb), an ? QStringLiteral("2px solid white") : QStringLiteral("none")));
     }
-    const auto plan = planJetzt();
-    box_->setVerhaeltnis(plan ? plan->aspectRatio() : Grundbuehne::standardVerhaeltnis);
+    box_->setVerhaeltnis(gebauterPlan_ ? gebauterPlan_->aspectRatio() : Grundbuehne::standardVerhaeltnis);
     _ensureImagesDecoded();
     box_->update();
 }

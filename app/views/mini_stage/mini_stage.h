@@ -25,6 +25,7 @@ namespace kulisso {
 class AppState;
 class FliessLayout;
 struct Cue;
+struct FocusPoint;
 struct Scene;
 class MiniStageBox;
 
@@ -49,6 +50,7 @@ class MiniStageWidget : public StandAnsicht {
     Q_OBJECT
 public:
     MiniStageWidget(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent = nullptr);
+    ~MiniStageWidget() override;
 
     const Scene* scene() const;
     const Cue* cue() const;
@@ -83,6 +85,10 @@ private:
     QList<qint64> chipFarben_;
     QToolButton* alleWeg_ = nullptr;
     MiniStageBox* box_ = nullptr;
+    // What the last build showed.
+    bool gebaut_ = false;
+    std::optional<Grundbuehne> gebauterPlan_;
+    QList<FocusPoint> gebautePunkte_;
 };
 
 // The painted plan box with the markers; its height follows its width by the plan's ratio.

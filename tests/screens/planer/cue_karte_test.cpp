@@ -20,6 +20,7 @@
 #include "views/hinweise.h"
 #include "views/karten_chip.h"
 #include "views/link_picker.h"
+#include "views/mini_stage/mini_stage.h"
 #include "views/stand_feld.h"
 #include "views/tag_row.h"
 
@@ -514,4 +515,60 @@ TEST_F(CueKarteTest, WeiteresOeffnenEinBild) {
         EXPECT_EQ(maler.gemalt.value(k), 1);
         EXPECT_EQ(mehrmals, 0) << welche;
     }
+}
+
+// A keystroke in the note of a light cue builds only what the note feeds: the roles it
+// names reach the role row as they are typed, while the plan with its points, which
+// the note does not change, is not painted again. A change of what the plan shows
+// (a point, the cue's plan) still paints it.
+TEST_F(CueKarteTest, NotizTasteBautNurWasSieSpeist) {
+    szeneAnlegen();
+    Production& p = *state()->currentProduction();
+    p.scenes[0].gbId = "gb1";
+    Role hamlet;
+    hamlet.id = "hamlet";
+    hamlet.name = "Hamlet";
+    p.roles = {hamlet};
+    state()->notifyListeners();
+    // Tall enough for the whole body: the plan and the note in view at once.
+    fenster_->resize(1280, 1600);
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    auto* mini = k->rechts()->findChild<MiniStageWidget*>("mini-stage");
+    ASSERT_NE(mini, nullptr);
+    MiniStageBox* box = mini->box();
+    QPlainTextEdit* notiz = k->notizFeld();
+    ASSERT_TRUE(warteBis([&] { return box->malZaehler() > 0 && notiz->isVisible(); }));
+    ASSERT_LE(notiz->mapTo(notiz->window(), QPoint(0, notiz->height())).y(), notiz->window()->height());
+    ASSERT_GE(box->mapTo(box->window(), QPoint(0, 0)).y(), 0);
+    CueRollenZeile* rollen = k->rollen();
+    const auto vorgeschlagen = [&] { return rollen->findChild<KartenChip*>("cue-rolle-vorschlag-hamlet") != nullptr; };
+    EXPECT_FALSE(vorgeschlagen());
+    notiz->setFocus();
+    ASSERT_TRUE(warteBis([&] { return notiz->hasFocus(); }));
+    QTest::qWait(50);
+    const int gemalt = box->malZaehler();
+
+    // Typed key by key: the role row follows the name once it stands whole.
+    QTest::keyClicks(notiz, "Auftritt Ham");
+    QTest::qWait(50);
+    EXPECT_FALSE(vorgeschlagen());
+    QTest::keyClicks(notiz, "let");
+    EXPECT_TRUE(warteBis(vorgeschlagen));
+    EXPECT_EQ(cue("q1").notes, "Auftritt Hamlet");
+    QTest::keyClick(notiz, Qt::Key_Backspace);
+    EXPECT_TRUE(warteBis([&] { return !vorgeschlagen(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(box->malZaehler(), gemalt);
+
+    // What the plan shows: a new point, then the cue's own plan.
+    state()->addFocusPoint("s1", "q1", 0xFFE24B4A, 0.5, 0.5);
+    EXPECT_TRUE(warteBis([&] { return box->malZaehler() > gemalt; }));
+    ASSERT_EQ(mini->cue()->focusPoints.size(), 1);
+    const int mitPunkt = box->malZaehler();
+    CueAenderung plan;
+    plan.gbId = "gb2";
+    state()->updateCue("s1", "q1", plan);
+    EXPECT_TRUE(warteBis([&] { return box->malZaehler() > mitPunkt; }));
+    EXPECT_EQ(mini->planJetzt()->id, "gb2");
 }
