@@ -277,7 +277,10 @@ struct Seitenbilder::Pdf {
     bool vorab = false;
     int seitenZahl = 0;
     int aktuell = 0;
-    bool arbeitet = false;
+    // The page in work on each raster thread, -1 for none.
+    int vornSeite = -1;
+    int hintenSeite = -1;
+    bool arbeitet() const { return vornSeite >= 0 || hintenSeite >= 0; }
 };
 
 namespace {
@@ -295,33 +298,40 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
     : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
       m_lebt(std::make_shared<std::atomic_bool>(true)) {
     qRegisterMetaType<kulisso::SeiteFertig>();
-    m_thread = new QThread();
-    m_thread->setObjectName(QStringLiteral("seitenbilder"));
-    m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
-    m_raster->moveToThread(m_thread);
-    m_thread->start();
+    const auto starte = [this](const QString& name, QThread*& thread, SeitenRaster*& raster) {
+        thread = new QThread();
+        thread->setObjectName(name);
+        raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
+        raster->moveToThread(thread);
+        thread->start();
+    };
+    starte(QStringLiteral("seitenbilder"), m_vorn, m_rasterVorn);
+    starte(QStringLiteral("seitenbilder-vorab"), m_hinten, m_rasterHinten);
     // Drawing pages ahead gives way to the show; first in the thread's queue.
-    QMetaObject::invokeMethod(m_raster, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_rasterHinten, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
     beimAbschluss(AbschlussStufe::seitenbilder, this, [this] { anhalten(); });
 }
 
 Seitenbilder::~Seitenbilder() { anhalten(); }
 
 void Seitenbilder::anhalten() {
-    if (!m_thread) return;
+    if (!m_vorn) return;
     *m_lebt = false;
     // The documents close on the thread that opened them, as the thread's last job; the
-    // jobs queued before it return at once. Nothing here waits for the raster thread to
+    // jobs queued before it return at once. Nothing here waits for a raster thread to
     // answer a call: it may be inside a library that waits for Qt's pool, and only its
     // end is waited for.
-    SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r] {
-        r->allesSchliessen();
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
-    m_thread->wait();
-    delete std::exchange(m_raster, nullptr);
-    delete std::exchange(m_thread, nullptr);
+    for (SeitenRaster* r : {m_rasterVorn, m_rasterHinten})
+        QMetaObject::invokeMethod(r, [r] {
+            r->allesSchliessen();
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+    m_vorn->wait();
+    m_hinten->wait();
+    delete std::exchange(m_rasterVorn, nullptr);
+    delete std::exchange(m_rasterHinten, nullptr);
+    delete std::exchange(m_vorn, nullptr);
+    delete std::exchange(m_hinten, nullptr);
 }
 
 Seitenbilder& Seitenbilder::instanz() {
@@ -360,9 +370,12 @@ int Seitenbilder::renderungen() const { return m_renderungen->load(); }
 
 bool Seitenbilder::istOffen(const QString& pfad) const {
     bool ja = false;
-    SeitenRaster* r = m_raster;
-    if (!r) return false;
-    QMetaObject::invokeMethod(r, [r, pfad, &ja] { ja = r->offen(pfad); }, Qt::BlockingQueuedConnection);
+    if (!m_vorn) return false;
+    for (SeitenRaster* r : {m_rasterVorn, m_rasterHinten}) {
+        bool hier = false;
+        QMetaObject::invokeMethod(r, [r, pfad, &hier] { hier = r->offen(pfad); }, Qt::BlockingQueuedConnection);
+        ja = ja || hier;
+    }
     return ja;
 }
 
@@ -392,19 +405,19 @@ void Seitenbilder::freigeben(Pdf& e) {
 void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
     Pdf& e = eintrag(pfad);
     for (auto it = m_pdfs.begin(); it != m_pdfs.end(); ++it)
-        if (it.key() != pfad && !(*it)->arbeitet && !(*it)->bilder.isEmpty()) freigeben(**it);
+        if (it.key() != pfad && !(*it)->arbeitet() && !(*it)->bilder.isEmpty()) freigeben(**it);
     if (e.masse) {
         const QList<double> m = *e.masse;
         QMetaObject::invokeMethod(this, [antwort, m] { antwort(m, {}); }, Qt::QueuedConnection);
         return;
     }
     e.masseWartende.append(std::move(antwort));
-    if (e.masseLaeuft || !m_raster) return;
+    if (e.masseLaeuft || !m_rasterVorn) return;
     e.masseLaeuft = true;
     const QString ordner = e.ordner;
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_raster;
+    SeitenRaster* r = m_rasterVorn;
     QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner] {
         auto [m, fehler] = r->masse(pfad, ordner);
         if (!ich) return;
@@ -438,14 +451,14 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
         return;
     }
     e.platteWartende.append(liefern);
-    if (e.ausPlatte == Pdf::Platte::laeuft || !m_raster) return;
+    if (e.ausPlatte == Pdf::Platte::laeuft || !m_rasterVorn) return;
     e.ausPlatte = Pdf::Platte::laeuft;
     QList<int> fehlend;
     for (int i = 0; i < anzahl; ++i)
         if (!e.bilder.contains(i)) fehlend.append(i);
     const QString ordner = e.ordner;
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_raster;
+    SeitenRaster* r = m_rasterVorn;
     QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad] {
         QHash<int, QByteArray> gelesen = r->ausPlatte(ordner, fehlend);
         if (!ich) return;
@@ -491,22 +504,32 @@ void Seitenbilder::seite(const QString& pfad, int seite, SeiteAntwort antwort) {
     arbeite(pfad);
 }
 
-void Seitenbilder::arbeite(const QString& pfad) {
-    auto it = m_pdfs.find(pfad);
-    if (it == m_pdfs.end() || (*it)->arbeitet) return;
-    (*it)->arbeitet = true;
-    schritt(pfad);
-}
+void Seitenbilder::arbeite(const QString& pfad) { schritt(pfad); }
 
-std::optional<int> Seitenbilder::naechste(Pdf& e) {
-    while (!e.warteschlange.isEmpty()) {
-        const int s = e.warteschlange.first();
+std::optional<int> Seitenbilder::dringende(Pdf& e) {
+    // Asked-for pages first; those at hand by now are answered on the way.
+    for (qsizetype i = 0; i < e.warteschlange.size();) {
+        const int s = e.warteschlange[i];
         const auto it = e.bilder.constFind(s);
-        if (it == e.bilder.constEnd()) return s;
+        if (it == e.bilder.constEnd()) {
+            // A page being drawn ahead answers its askers when it is done.
+            if (s != e.hintenSeite) return s;
+            ++i;
+            continue;
+        }
         const QByteArray b = *it;
-        e.warteschlange.removeFirst();
+        e.warteschlange.removeAt(i);
         for (const SeiteAntwort& a : e.wartend.take(s)) a(b);
     }
+    // Then the page being read, which someone looks at while it is missing.
+    if (!e.vorab || e.seitenZahl <= 0) return std::nullopt;
+    const int s = std::clamp(e.aktuell, 0, e.seitenZahl - 1);
+    if (e.bilder.contains(s) || e.fehlgeschlagen.contains(s) || e.ausgelagert.contains(s) || s == e.hintenSeite)
+        return std::nullopt;
+    return s;
+}
+
+std::optional<int> Seitenbilder::voraus(Pdf& e) {
     if (!e.vorab) return std::nullopt;
     QSet<int> fertig = e.fehlgeschlagen;
     for (auto it = e.bilder.cbegin(); it != e.bilder.cend(); ++it) fertig.insert(it.key());
@@ -516,23 +539,28 @@ std::optional<int> Seitenbilder::naechste(Pdf& e) {
 
 void Seitenbilder::schritt(const QString& pfad) {
     const std::shared_ptr<Pdf> e = m_pdfs.value(pfad);
-    if (!e) return;
-    const std::optional<int> s = naechste(*e);
-    if (!s || !m_raster) {
-        e->arbeitet = false;
-        return;
-    }
-    const int seite = *s;
+    if (!e || !m_rasterVorn) return;
+    // What someone waits for goes to the thread at normal priority at once, even while
+    // a page is drawn ahead; drawing ahead starts only when nothing is waited for.
+    if (e->vornSeite < 0)
+        if (const std::optional<int> s = dringende(*e)) starten(e, pfad, *s, true);
+    if (e->vornSeite < 0 && e->hintenSeite < 0)
+        if (const std::optional<int> s = voraus(*e)) starten(e, pfad, *s, false);
+}
+
+void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, int seite, bool dringend) {
+    (dringend ? e->vornSeite : e->hintenSeite) = seite;
     const QString ordner = e->ordner;
     const std::shared_ptr<Pdf> schwach = e;
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite] {
+    SeitenRaster* r = dringend ? m_rasterVorn : m_rasterHinten;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, dringend] {
         const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
         if (!ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, erg] {
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, dringend, erg] {
             auto e = schwach;
             if (!e) return;
+            (dringend ? e->vornSeite : e->hintenSeite) = -1;
             if (const qsizetype k = e->warteschlange.indexOf(seite); k >= 0) e->warteschlange.removeAt(k);
             if (!erg.png.isEmpty()) {
                 ich->ablegen(*e, pfad, seite, erg.png);
@@ -546,7 +574,6 @@ void Seitenbilder::schritt(const QString& pfad) {
             }
             // The file was replaced meanwhile: the pages still asked for come from the
             // new version.
-            e->arbeitet = false;
             const auto wartend = std::exchange(e->wartend, {});
             e->warteschlange.clear();
             for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
@@ -569,7 +596,7 @@ void Seitenbilder::grenzeHalten(const QString& bevorzugt) {
     if (m_belegt <= m_einstellungen.speicherGrenze) return;
     // Other idle documents first, then the pages of this one farthest from the page read.
     for (auto it = m_pdfs.begin(); it != m_pdfs.end() && m_belegt > m_einstellungen.speicherGrenze; ++it)
-        if (it.key() != bevorzugt && !(*it)->arbeitet) freigeben(**it);
+        if (it.key() != bevorzugt && !(*it)->arbeitet()) freigeben(**it);
     const std::shared_ptr<Pdf> e = m_pdfs.value(bevorzugt);
     if (!e) return;
     QList<int> seiten = e->bilder.keys();

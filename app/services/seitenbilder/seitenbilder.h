@@ -6,9 +6,12 @@
 //
 // Threading: the entries live on the thread that made the service (the GUI thread)
 // and every call and answer happens there. Opening, measuring and rendering documents,
-// encoding and reading or writing cache files run on one raster thread of the
-// service, one page at a time per document; results come back by queued call. No call
-// waits for a disk or a document.
+// encoding and reading or writing cache files run on two raster threads of the
+// service, each with its own open documents: one at normal priority for what a caller
+// waits for (sizes, the pictures at hand, asked-for pages, the page being read while
+// it is missing), one lowered for drawing ahead, which starts only while nothing is
+// waited for. Each does one page at a time per document; results come back by queued
+// call. No call waits for a disk or a document.
 //
 // Cache layout under the root: one folder per file version, "<base name>_<length>",
 // each with "seite_0000.png", ... and "masse.json" ({"version":1,"masse":[...]}); each
@@ -108,7 +111,9 @@ private:
     Pdf& eintrag(const QString& pfad);
     void arbeite(const QString& pfad);
     void schritt(const QString& pfad);
-    std::optional<int> naechste(Pdf& e);
+    std::optional<int> dringende(Pdf& e);
+    std::optional<int> voraus(Pdf& e);
+    void starten(const std::shared_ptr<Pdf>& e, const QString& pfad, int seite, bool dringend);
     void ablegen(Pdf& e, const QString& pfad, int seite, const QByteArray& png);
     void freigeben(Pdf& e);
     void grenzeHalten(const QString& bevorzugt);
@@ -117,8 +122,10 @@ private:
     Einstellungen m_einstellungen;
     QHash<QString, std::shared_ptr<Pdf>> m_pdfs;
     qint64 m_belegt = 0;
-    QThread* m_thread = nullptr;
-    SeitenRaster* m_raster = nullptr;  // lives on m_thread
+    QThread* m_vorn = nullptr;    // normal priority: what a caller waits for
+    QThread* m_hinten = nullptr;  // lowered: pages drawn ahead
+    SeitenRaster* m_rasterVorn = nullptr;    // lives on m_vorn
+    SeitenRaster* m_rasterHinten = nullptr;  // lives on m_hinten
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
     std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);

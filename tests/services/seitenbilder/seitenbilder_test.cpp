@@ -256,6 +256,27 @@ TEST_F(Bilder, VorabReihenfolgeUndEingeschobeneAnfrage) {
     }
 }
 
+TEST_F(Bilder, GefragteSeiteWartetNichtAufVorabSeite) {
+    // Page 1 is large and takes long to draw; page 2 is in the cache already.
+    const QString pdf = pfad("gross.pdf");
+    ASSERT_TRUE(testPdf(pdf, {{595, 842}, {9000, 2000}, {595, 842}}));
+    ASSERT_FALSE(seite(*dienst(), pdf, 2).isEmpty());
+    auto d = dienst();
+    QList<int> folge;
+    QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
+    d->nachzeichnen(pdf, 0, 3);
+    ASSERT_TRUE(warteBis([&] { return !folge.isEmpty(); }, 30000));
+    // Page 1 is being drawn ahead now; the page asked for does not wait for it.
+    bool da = false;
+    d->seite(pdf, 2, [&](const QByteArray& b) {
+        EXPECT_FALSE(b.isEmpty());
+        EXPECT_FALSE(folge.contains(1));
+        da = true;
+    });
+    ASSERT_TRUE(warteBis([&] { return da && folge.size() == 3; }, 300000));
+    EXPECT_EQ(folge, (QList<int>{0, 2, 1}));
+}
+
 TEST_F(Bilder, FreigabeUndGrenze) {
     const QString a = pfad("a.pdf"), b = pfad("b.pdf");
     ASSERT_TRUE(a4Pdf(a, 4));
