@@ -1,8 +1,9 @@
 // The page-image cache on a 300-page A4 script made in the setup, each against its floor
 // in the same run:
 //
-// - First visible page, cold (empty cache): sizes, cached pictures, pre-rendering from
-//   page 150 until its picture is ready, decoded at 800 pixels. Floor: opening the PDF
+// - First visible page, cold (empty cache): sizes (asked around page 150, as the screens
+//   ask around the page they open at), cached pictures, pre-rendering from page 150
+//   until its picture is ready, decoded at 800 pixels. Floor: opening the PDF
 //   with Qt Pdf and rendering page 150 at the same doubled size. Goal: within 3x.
 // - The same warm: the cache of a cold run, a new service. Goal: within 1.5x.
 // - Page flip with the pages pre-rendered: from `aufgeschlagen` of the next page to its
@@ -81,7 +82,7 @@ QImage ersteSeite(Seitenbilder& d, const QString& pdf) {
     auto verbindung = QObject::connect(&d, &Seitenbilder::fertig, [&](const SeiteFertig& s) {
         if (s.seite == kZiel) png = s.bytes, fertig = true;
     });
-    d.masse(pdf, [&](const QList<double>& m, const QString&) { masse = m, masseDa = true; });
+    d.masse(pdf, [&](const QList<double>& m, const QString&) { masse = m, masseDa = true; }, kZiel);
     warte([&] { return masseDa; });
     bool vorhandenDa = false;
     d.vorhandene(pdf, int(masse.size()), [&](const QList<QByteArray>& b) {

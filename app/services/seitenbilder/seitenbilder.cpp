@@ -32,6 +32,10 @@ namespace {
 constexpr double kBildGrenzePixel = 40.0e6;
 // A ratio that cannot be measured reads as a portrait A-series page.
 constexpr double kErsatzVerhaeltnis = 0.707;
+// A document of up to this many pages is measured whole before the sizes are answered;
+// of a longer one only the pages around the one to be shown (this many either side).
+constexpr int kGanzMessenBis = 64;
+constexpr int kUmfeld = 2;
 
 QString seitenDatei(const QString& ordner, int seite) {
     return ordner + QStringLiteral("/seite_") + QStringLiteral("%1").arg(seite, 4, 10, QLatin1Char('0')) +
@@ -133,15 +137,25 @@ public:
         return out;
     }
 
+    struct Masse {
+        QList<double> masse;
+        QString fehler;
+        bool ganz = true;  // every page measured (or read), not only those around one
+    };
+
     // "masse.json" when readable, else measured and written there; the error text when
-    // neither works.
-    std::pair<QList<double>, QString> masse(const QString& pfad, const QString& ordner) {
+    // neither works. With `umSeite` (a long document not measured before) only the
+    // pages around it are measured and the others take the ratio of the nearest of
+    // them; nothing is written then.
+    Masse masse(const QString& pfad, const QString& ordner, std::optional<int> umSeite) {
         if (!*m_lebt) return {{}, QStringLiteral("stopped")};
         const QString datei = ordner + QStringLiteral("/masse.json");
         if (auto m = masseAusDatei(datei)) return {*m, {}};
         QString fehler;
-        QList<double> m = messen(pfad, fehler);
+        bool ganz = true;
+        QList<double> m = messen(pfad, fehler, umSeite, ganz);
         if (!fehler.isEmpty()) return {{}, fehler};
+        if (!ganz) return {m, {}, false};
         Json j = Json::object();
         j["version"] = 1;
         Json liste = Json::array();
@@ -214,15 +228,27 @@ private:
         }
     }
 
-    QList<double> messen(const QString& pfad, QString& fehler) {
+    QList<double> messen(const QString& pfad, QString& fehler, std::optional<int> umSeite, bool& ganz) {
         QPdfDocument* doc = dokument(pfad, fehler);
         if (!doc) return {};
+        const auto verhaeltnis = [doc](int i) {
+            const QSizeF g = doc->pagePointSize(i);
+            return sicheresVerhaeltnis(g.width(), g.height());
+        };
         QList<double> out;
         const int n = doc->pageCount();
-        out.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const QSizeF g = doc->pagePointSize(i);
-            out.append(sicheresVerhaeltnis(g.width(), g.height()));
+        ganz = !umSeite || n <= kGanzMessenBis;
+        if (ganz) {
+            out.reserve(n);
+            for (int i = 0; i < n; ++i) out.append(verhaeltnis(i));
+        } else {
+            // Each page outside the measured ones reads as the nearest measured one.
+            const int mitte = std::clamp(*umSeite, 0, n - 1);
+            const int von = std::max(0, mitte - kUmfeld), bis = std::min(n - 1, mitte + kUmfeld);
+            QList<double> gemessen;
+            for (int i = von; i <= bis; ++i) gemessen.append(verhaeltnis(i));
+            out.reserve(n);
+            for (int i = 0; i < n; ++i) out.append(gemessen[std::clamp(i, von, bis) - von]);
         }
         spaeterSchliessen(pfad);
         if (n == 0) fehler = QStringLiteral("the document has no pages");
@@ -379,6 +405,11 @@ bool Seitenbilder::istOffen(const QString& pfad) const {
     return ja;
 }
 
+QList<double> Seitenbilder::masseJetzt(const QString& pfad) const {
+    const auto it = m_pdfs.constFind(pfad);
+    return it != m_pdfs.constEnd() && (*it)->masse ? *(*it)->masse : QList<double>();
+}
+
 bool Seitenbilder::imSpeicher(const QString& pfad, int seite) const {
     const auto it = m_pdfs.constFind(pfad);
     return it != m_pdfs.constEnd() && (*it)->bilder.contains(seite);
@@ -402,7 +433,7 @@ void Seitenbilder::freigeben(Pdf& e) {
     e.bilder.clear();
 }
 
-void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
+void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort, int seite) {
     Pdf& e = eintrag(pfad);
     for (auto it = m_pdfs.begin(); it != m_pdfs.end(); ++it)
         if (it.key() != pfad && !(*it)->arbeitet() && !(*it)->bilder.isEmpty()) freigeben(**it);
@@ -418,19 +449,33 @@ void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = m_rasterVorn;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner] {
-        auto [m, fehler] = r->masse(pfad, ordner);
+    SeitenRaster* hinten = m_rasterHinten;
+    QMetaObject::invokeMethod(r, [r, hinten, ich, schwach, pfad, ordner, seite] {
+        const SeitenRaster::Masse m = r->masse(pfad, ordner, seite);
         if (!ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, m, fehler] {
+        QMetaObject::invokeMethod(ich.data(), [ich, hinten, schwach, pfad, ordner, m] {
             auto e = schwach;
             if (!e) return;
             e->masseLaeuft = false;
-            if (fehler.isEmpty()) {
-                e->masse = m;
-                e->seitenZahl = std::max<int>(e->seitenZahl, int(m.size()));
+            if (m.fehler.isEmpty()) {
+                e->masse = m.masse;
+                e->seitenZahl = std::max<int>(e->seitenZahl, int(m.masse.size()));
             }
             const auto wartende = std::exchange(e->masseWartende, {});
-            for (const MasseAntwort& a : wartende) a(m, fehler);
+            for (const MasseAntwort& a : wartende) a(m.masse, m.fehler);
+            if (m.ganz || !ich->m_rasterHinten) return;
+            // The other pages are measured behind the first picture, and written.
+            QMetaObject::invokeMethod(hinten, [hinten, ich, schwach, pfad, ordner] {
+                const SeitenRaster::Masse alle = hinten->masse(pfad, ordner, std::nullopt);
+                if (!ich || !alle.fehler.isEmpty()) return;
+                QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, alle] {
+                    auto e = schwach;
+                    if (!e || !e->masse || e->masse->size() != alle.masse.size()) return;
+                    const bool anders = *e->masse != alle.masse;
+                    e->masse = alle.masse;
+                    if (anders && ich->m_pdfs.value(pfad) == e) emit ich->masseGemessen(pfad, alle.masse);
+                }, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }

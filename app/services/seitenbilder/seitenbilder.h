@@ -79,7 +79,11 @@ public:
 
     // The page ratios (width / height) of a PDF: from memory, else "masse.json", else
     // measured and written there. Drops the memory pictures of every other idle PDF.
-    void masse(const QString& pfad, MasseAntwort antwort);
+    // `seite` is the page to be shown first: of a long document not measured before,
+    // only the pages around it are measured before the answer, the others read as the
+    // nearest of those until all are measured behind it; `masseGemessen` tells when
+    // that changes a ratio.
+    void masse(const QString& pfad, MasseAntwort antwort, int seite = 0);
     // The pictures of pages 0..anzahl-1 at hand in memory or (read once) in the cache.
     void vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort);
     // Starts rendering every page outward from the page being read.
@@ -88,6 +92,10 @@ public:
     void seite(const QString& pfad, int seite, SeiteAntwort antwort);
     // The page being read: the centre of the background order.
     void aufgeschlagen(const QString& pfad, int seite);
+
+    // The sizes held for a PDF now: those of the last answer of `masse`, or all of them
+    // once measured; empty when there are none.
+    QList<double> masseJetzt(const QString& pfad) const;
 
     // The cache folder of a file version (the name the service gives it).
     QString ordnerFuer(const QString& pfad) const;
@@ -105,6 +113,8 @@ public:
 
 signals:
     void fertig(const kulisso::SeiteFertig& seite);
+    // Every page of a PDF measured, and some ratio differs from the answer of `masse`.
+    void masseGemessen(const QString& pfad, const QList<double>& masse);
 
 private:
     struct Pdf;

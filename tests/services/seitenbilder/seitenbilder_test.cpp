@@ -124,6 +124,60 @@ TEST_F(Bilder, MasseGegenPdfinfoUndMasseJson) {
     EXPECT_EQ(neu->oeffnungen(), 0);
 }
 
+TEST_F(Bilder, LangesPdfZuerstUmDieGezeigteSeite) {
+    // 70 pages: A4, but landscape at 10, 40 and 65; a short document is measured whole.
+    QList<QSizeF> lang(70, QSizeF(595, 842));
+    for (int k : {10, 40, 65}) lang[k] = QSizeF(842, 595);
+    const double hoch = 595.0 / 842.0, quer = 842.0 / 595.0;
+    struct Fall {
+        const char* name;
+        QList<QSizeF> seiten;
+        int gezeigt;
+        QList<std::pair<int, double>> zuerst;  // page and its ratio in the first answer
+        bool meldung;
+    };
+    const QList<Fall> faelle = {
+        {"um seite 40: 38-42 gemessen, der rest wie die naechste", lang, 40, {{38, hoch}, {40, quer}, {42, hoch}, {10, hoch}, {65, hoch}}, true},
+        {"um seite 9: 10 gemessen", lang, 9, {{10, quer}, {11, hoch}, {40, hoch}}, true},
+        {"kurzes pdf: alles", QList<QSizeF>(lang.mid(0, 20)), 0, {{10, quer}}, false},
+        {"lang, aber einheitlich", QList<QSizeF>(70, QSizeF(595, 842)), 3, {{69, hoch}}, false},
+    };
+    for (const Fall& f : faelle) {
+        const QString pdf = pfad(QStringLiteral("lang%1.pdf").arg(&f - faelle.data()));
+        ASSERT_TRUE(testPdf(pdf, f.seiten));
+        auto d = dienst();
+        QSignalSpy gemessen(d.get(), &Seitenbilder::masseGemessen);
+        bool da = false;
+        QList<double> erste;
+        d->masse(pdf, [&](const QList<double>& m, const QString&) { erste = m, da = true; }, f.gezeigt);
+        ASSERT_TRUE(warteBis([&] { return da; }, 30000)) << f.name;
+        ASSERT_EQ(erste.size(), f.seiten.size()) << f.name;
+        for (const auto& [k, r] : f.zuerst) EXPECT_NEAR(erste[k], r, 1e-3) << f.name << " " << k;
+        // All pages measured behind it, written, and told when that changed a ratio.
+        const QString json = d->ordnerFuer(pdf) + "/masse.json";
+        ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(json); }, 30000)) << f.name;
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return gemessen.size() == (f.meldung ? 1 : 0); }, 5000)) << f.name;
+        QList<double> alle;
+        for (const QSizeF& g : f.seiten) alle.append(g.width() / g.height());
+        if (f.meldung) {
+            EXPECT_EQ(gemessen.first().at(0).toString(), pdf);
+            const auto gemeldet = gemessen.first().at(1).value<QList<double>>();
+            ASSERT_EQ(gemeldet.size(), alle.size());
+            for (qsizetype i = 0; i < alle.size(); ++i) EXPECT_NEAR(gemeldet[i], alle[i], 1e-3) << f.name << " " << i;
+        }
+        const QList<double> jetzt = d->masseJetzt(pdf);
+        ASSERT_EQ(jetzt.size(), alle.size()) << f.name;
+        for (qsizetype i = 0; i < alle.size(); ++i) EXPECT_NEAR(jetzt[i], alle[i], 1e-3) << f.name << " " << i;
+        // A new run reads them all from the file, without opening the document.
+        auto neu = dienst();
+        const auto m = masse(*neu, pdf).first;
+        ASSERT_EQ(m.size(), alle.size()) << f.name;
+        for (qsizetype i = 0; i < alle.size(); ++i) EXPECT_NEAR(m[i], alle[i], 1e-3) << f.name << " " << i;
+        EXPECT_EQ(neu->oeffnungen(), 0) << f.name;
+    }
+}
+
 TEST_F(Bilder, MasseJsonFaelle) {
     const QString pdf = pfad("zwei.pdf");
     ASSERT_TRUE(a4Pdf(pdf, 2));
