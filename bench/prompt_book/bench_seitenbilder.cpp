@@ -88,7 +88,7 @@ QImage ersteSeite(Seitenbilder& d, const QString& pdf) {
     d.vorhandene(pdf, int(masse.size()), [&](const QList<QByteArray>& b) {
         if (!b.value(kZiel).isEmpty()) png = b.value(kZiel), fertig = true;
         vorhandenDa = true;
-    });
+    }, kZiel);
     warte([&] { return vorhandenDa; });
     d.nachzeichnen(pdf, kZiel, int(masse.size()));
     warte([&] { return fertig; });

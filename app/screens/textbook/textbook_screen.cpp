@@ -776,7 +776,7 @@ void TextbookScreen::_renderPdf(const QString& pfad) {
             s.seite_ = std::clamp(s.seite_, 0, int(masse.size()) - 1);
             Seitenbilder::instanz().nachzeichnen(pfad, s.seite_, int(masse.size()));
             s.neuAufbauen();
-        });
+        }, self->seite_);
     }, seite_);
     neuAufbauen();
 }

@@ -828,7 +828,7 @@ void VorstellungPdf::ensureDoc() {
             self->markenCache_.clear();
             Seitenbilder::instanz().nachzeichnen(p, self->page_, n);
             fertig(true);
-        });
+        }, self->page_);
     }, page_);
 }
 

@@ -33,8 +33,10 @@ constexpr double kBildGrenzePixel = 40.0e6;
 // A ratio that cannot be measured reads as a portrait A-series page.
 constexpr double kErsatzVerhaeltnis = 0.707;
 // A document of up to this many pages is measured whole before the sizes are answered;
-// of a longer one only the pages around the one to be shown (this many either side).
+// of a longer one only the pages around the one to be shown.
 constexpr int kGanzMessenBis = 64;
+// "Around the page to be shown": this many pages either side, measured (see above) or
+// read from the cache before the first answer.
 constexpr int kUmfeld = 2;
 
 QString seitenDatei(const QString& ordner, int seite) {
@@ -480,7 +482,7 @@ void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort, int seite) {
     }, Qt::QueuedConnection);
 }
 
-void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort) {
+void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort, int seite) {
     Pdf& e = eintrag(pfad);
     e.seitenZahl = std::max(e.seitenZahl, anzahl);
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
@@ -498,8 +500,11 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
     e.platteWartende.append(liefern);
     if (e.ausPlatte == Pdf::Platte::laeuft || !m_rasterVorn) return;
     e.ausPlatte = Pdf::Platte::laeuft;
+    // Only the pages around the one shown: a whole script's pictures would be tens of
+    // megabytes to read before the first one shows.
     QList<int> fehlend;
-    for (int i = 0; i < anzahl; ++i)
+    const int mitte = std::clamp(seite, 0, std::max(0, anzahl - 1));
+    for (int i = std::max(0, mitte - kUmfeld); i < std::min(anzahl, mitte + kUmfeld + 1); ++i)
         if (!e.bilder.contains(i)) fehlend.append(i);
     const QString ordner = e.ordner;
     QPointer<Seitenbilder> ich(this);

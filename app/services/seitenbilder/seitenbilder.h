@@ -84,8 +84,10 @@ public:
     // nearest of those until all are measured behind it; `masseGemessen` tells when
     // that changes a ratio.
     void masse(const QString& pfad, MasseAntwort antwort, int seite = 0);
-    // The pictures of pages 0..anzahl-1 at hand in memory or (read once) in the cache.
-    void vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort);
+    // The pictures of pages 0..anzahl-1 at hand in memory, and of the pages around
+    // `seite` (the page to be shown) in the cache, read once; the other cached pages come
+    // by `fertig` as drawing ahead reaches them, read, not rendered.
+    void vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort, int seite = 0);
     // Starts rendering every page outward from the page being read.
     void nachzeichnen(const QString& pfad, int seite, int anzahl);
     // The picture of one page; asked-for pages come before the background order.

@@ -310,6 +310,34 @@ TEST_F(Bilder, VorabReihenfolgeUndEingeschobeneAnfrage) {
     }
 }
 
+TEST_F(Bilder, VorhandeneUmDieGezeigteSeite) {
+    const QString pdf = pfad("zehn.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 10));
+    {
+        auto d = dienst();
+        int n = 0;
+        QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig&) { ++n; });
+        d->nachzeichnen(pdf, 0, 10);
+        ASSERT_TRUE(warteBis([&] { return n == 10; }, 60000));
+    }
+    // A new run reads the pages around the one shown, the others as drawing ahead comes
+    // to them, from the cache.
+    auto d = dienst();
+    bool da = false;
+    QList<QByteArray> v;
+    d->vorhandene(pdf, 10, [&](const QList<QByteArray>& b) { v = b, da = true; }, 6);
+    ASSERT_TRUE(warteBis([&] { return da; }, 30000));
+    ASSERT_EQ(v.size(), 10);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(!v[k].isEmpty(), k >= 4 && k <= 8) << k;
+    QList<int> folge;
+    QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
+    d->nachzeichnen(pdf, 6, 10);
+    ASSERT_TRUE(warteBis([&] { return folge.size() == 5; }, 30000));
+    EXPECT_EQ(folge, (QList<int>{9, 3, 2, 1, 0}));
+    EXPECT_EQ(d->renderungen(), 0);
+    EXPECT_EQ(d->oeffnungen(), 0);
+}
+
 TEST_F(Bilder, GefragteSeiteWartetNichtAufVorabSeite) {
     // Page 1 is large and takes long to draw; page 2 is in the cache already.
     const QString pdf = pfad("gross.pdf");
