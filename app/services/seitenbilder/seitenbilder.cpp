@@ -96,16 +96,31 @@ std::optional<QList<double>> masseAusDatei(const QString& datei) {
     }
 }
 
+// Held by every job for the normal-priority thread from its posting to its end. The
+// PDF library takes one lock for every document of the process, and a thread that
+// keeps taking it again can hold off another for long; the lowered thread waits
+// between pages while any such job is held.
+struct Dringend {
+    explicit Dringend(std::shared_ptr<std::atomic_int> z) : zaehler(std::move(z)) { ++*zaehler; }
+    ~Dringend() { --*zaehler; }
+    Dringend(const Dringend&) = delete;
+    Dringend& operator=(const Dringend&) = delete;
+    std::shared_ptr<std::atomic_int> zaehler;
+};
+
 }  // namespace
 
 // The documents and the disk work of the service; lives on the raster thread and is
 // only called there (by queued calls of the service).
 class SeitenRaster : public QObject {
 public:
+    // `weichenVor`: the count of jobs to give way to (see Dringend), none for the
+    // normal-priority thread.
     SeitenRaster(int schliessenNachMs, std::shared_ptr<std::atomic_bool> lebt,
-                 std::shared_ptr<std::atomic_int> oeffnungen, std::shared_ptr<std::atomic_int> renderungen)
+                 std::shared_ptr<std::atomic_int> oeffnungen, std::shared_ptr<std::atomic_int> renderungen,
+                 std::shared_ptr<std::atomic_int> weichenVor)
         : m_schliessenNachMs(schliessenNachMs), m_lebt(std::move(lebt)), m_oeffnungen(std::move(oeffnungen)),
-          m_renderungen(std::move(renderungen)) {}
+          m_renderungen(std::move(renderungen)), m_weichenVor(std::move(weichenVor)) {}
 
     struct Ergebnis {
         QByteArray png;
@@ -196,6 +211,7 @@ private:
             m_dokumente.erase(it);
         }
         auto doc = std::make_shared<QPdfDocument>();
+        weichen();
         const QPdfDocument::Error e = doc->load(pfad);
         m_oeffnungen->fetch_add(1);
         if (e != QPdfDocument::Error::None || doc->status() != QPdfDocument::Status::Ready) {
@@ -242,7 +258,10 @@ private:
         ganz = !umSeite || n <= kGanzMessenBis;
         if (ganz) {
             out.reserve(n);
-            for (int i = 0; i < n; ++i) out.append(verhaeltnis(i));
+            for (int i = 0; i < n; ++i) {
+                weichen();
+                out.append(verhaeltnis(i));
+            }
         } else {
             // Each page outside the measured ones reads as the nearest measured one.
             const int mitte = std::clamp(*umSeite, 0, n - 1);
@@ -272,6 +291,7 @@ private:
                     h *= f;
                 }
                 const QSize groesse(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
+                weichen();
                 QImage roh = doc->render(seite, groesse);
                 m_renderungen->fetch_add(1);
                 // Encoded over a white page in one pass.
@@ -282,9 +302,14 @@ private:
         return out;
     }
 
+    void weichen() const {
+        if (!m_weichenVor) return;
+        while (*m_lebt && m_weichenVor->load() > 0) QThread::msleep(1);
+    }
+
     int m_schliessenNachMs;
     std::shared_ptr<std::atomic_bool> m_lebt;
-    std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen;
+    std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen, m_weichenVor;
     QHash<QString, Dokument> m_dokumente;
 };
 
@@ -326,15 +351,16 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
     : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
       m_lebt(std::make_shared<std::atomic_bool>(true)) {
     qRegisterMetaType<kulisso::SeiteFertig>();
-    const auto starte = [this](const QString& name, QThread*& thread, SeitenRaster*& raster) {
+    const auto starte = [this](const QString& name, QThread*& thread, SeitenRaster*& raster,
+                               std::shared_ptr<std::atomic_int> weichenVor) {
         thread = new QThread();
         thread->setObjectName(name);
-        raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
+        raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen, std::move(weichenVor));
         raster->moveToThread(thread);
         thread->start();
     };
-    starte(QStringLiteral("seitenbilder"), m_vorn, m_rasterVorn);
-    starte(QStringLiteral("seitenbilder-vorab"), m_hinten, m_rasterHinten);
+    starte(QStringLiteral("seitenbilder"), m_vorn, m_rasterVorn, nullptr);
+    starte(QStringLiteral("seitenbilder-vorab"), m_hinten, m_rasterHinten, m_dringend);
     // Drawing pages ahead gives way to the show; first in the thread's queue.
     QMetaObject::invokeMethod(m_rasterHinten, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
     beimAbschluss(AbschlussStufe::seitenbilder, this, [this] { anhalten(); });
@@ -452,7 +478,8 @@ void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort, int seite) {
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = m_rasterVorn;
     SeitenRaster* hinten = m_rasterHinten;
-    QMetaObject::invokeMethod(r, [r, hinten, ich, schwach, pfad, ordner, seite] {
+    auto marke = std::make_shared<Dringend>(m_dringend);
+    QMetaObject::invokeMethod(r, [r, hinten, ich, schwach, pfad, ordner, seite, marke] {
         const SeitenRaster::Masse m = r->masse(pfad, ordner, seite);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, hinten, schwach, pfad, ordner, m] {
@@ -509,7 +536,8 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
     const QString ordner = e.ordner;
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = m_rasterVorn;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad] {
+    auto marke = std::make_shared<Dringend>(m_dringend);
+    QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad, marke] {
         QHash<int, QByteArray> gelesen = r->ausPlatte(ordner, fehlend);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, schwach, gelesen, pfad] {
@@ -604,7 +632,8 @@ void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, i
     const std::shared_ptr<Pdf> schwach = e;
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = dringend ? m_rasterVorn : m_rasterHinten;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, dringend] {
+    auto marke = dringend ? std::make_shared<Dringend>(m_dringend) : nullptr;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, dringend, marke] {
         const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, dringend, erg] {

@@ -141,6 +141,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
     std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);
+    std::shared_ptr<std::atomic_int> m_dringend = std::make_shared<std::atomic_int>(0);  // jobs for m_vorn in flight
 };
 
 }  // namespace kulisso
