@@ -89,15 +89,25 @@ quint32 grossEndian(const char* p) { return qFromBigEndian<quint32>(p); }
 struct RohePng {
     int breite = 0, hoehe = 0;
     bool farbig = false;
-    QByteArray zeilen;  // each row: the filter byte, then the pixels
+    const char* zeilen = nullptr;  // each row: the filter byte, then the pixels
     qsizetype zeilenLaenge() const { return qsizetype(breite) * (farbig ? 3 : 1) + 1; }
 };
+
+// The rows stay in a buffer of the decoding thread, valid until its next picture: a
+// fresh one of several megabytes each time costs as much in page faults as the inflating.
+std::vector<char>& zeilenPuffer() {
+    thread_local std::vector<char> puffer;
+    return puffer;
+}
 
 std::optional<RohePng> eigenesPngLesen(const QByteArray& png) {
     static const QByteArray kKennung("\x89PNG\r\n\x1a\n", 8);
     if (!png.startsWith(kKennung)) return std::nullopt;
     RohePng out;
-    QByteArray gepackt;
+    // The compressed data: the one IDAT block where it lies, several joined.
+    const char* gepacktAnfang = nullptr;
+    size_t gepacktLaenge = 0;
+    QByteArray verbunden;
     qsizetype pos = 8;
     bool kopfGelesen = false;
     while (pos + 12 <= png.size()) {
@@ -117,21 +127,32 @@ std::optional<RohePng> eigenesPngLesen(const QByteArray& png) {
             kopfGelesen = true;
         } else if (std::memcmp(typ, "IDAT", 4) == 0) {
             if (!kopfGelesen) return std::nullopt;
-            gepackt.append(daten, laenge);
+            if (!gepacktAnfang) {
+                gepacktAnfang = daten;
+                gepacktLaenge = laenge;
+            } else {
+                if (verbunden.isEmpty()) verbunden = QByteArray(gepacktAnfang, qsizetype(gepacktLaenge));
+                verbunden.append(daten, laenge);
+                gepacktAnfang = verbunden.constData();
+                gepacktLaenge = size_t(verbunden.size());
+            }
         } else if (std::memcmp(typ, "IEND", 4) == 0) {
             break;
         }
         pos += 12 + qsizetype(laenge);
     }
-    if (!kopfGelesen || gepackt.isEmpty()) return std::nullopt;
-    out.zeilen = QByteArray(out.zeilenLaenge() * out.hoehe, Qt::Uninitialized);
+    if (!kopfGelesen || !gepacktAnfang) return std::nullopt;
+    std::vector<char>& puffer = zeilenPuffer();
+    const size_t groesse = size_t(out.zeilenLaenge() * out.hoehe);
+    if (puffer.size() < groesse) puffer.resize(groesse);
+    out.zeilen = puffer.data();
     thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> entpacker(
         libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
     if (!entpacker) return std::nullopt;
     size_t geschrieben = 0;
-    if (libdeflate_zlib_decompress(entpacker.get(), gepackt.constData(), size_t(gepackt.size()), out.zeilen.data(),
-                                   size_t(out.zeilen.size()), &geschrieben) != LIBDEFLATE_SUCCESS ||
-        geschrieben != size_t(out.zeilen.size()))
+    if (libdeflate_zlib_decompress(entpacker.get(), gepacktAnfang, gepacktLaenge, puffer.data(), groesse,
+                                   &geschrieben) != LIBDEFLATE_SUCCESS ||
+        geschrieben != groesse)
         return std::nullopt;
     const qsizetype n = out.zeilenLaenge();
     for (int y = 0; y < out.hoehe; ++y)
@@ -142,7 +163,7 @@ std::optional<RohePng> eigenesPngLesen(const QByteArray& png) {
 // The display picture from unfiltered rows, without a full-size copy for grey pages.
 QImage ausRohenZeilen(const RohePng& roh, int w, int h) {
     const qsizetype n = roh.zeilenLaenge();
-    const auto* basis = reinterpret_cast<const uchar*>(roh.zeilen.constData()) + 1;
+    const auto* basis = reinterpret_cast<const uchar*>(roh.zeilen) + 1;
     if (!roh.farbig) {
         const GrauZeilen zeilen{basis, n, roh.breite, roh.hoehe};
         if (roh.breite != w) return grauVerkleinert(zeilen, w, h);

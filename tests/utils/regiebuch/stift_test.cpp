@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <numbers>
@@ -297,6 +299,27 @@ TEST(Seitenbild, EigeneBilderWieDerLeser) {
         EXPECT_EQ(schnell.size(), leser.size()) << f.name;
         EXPECT_EQ(schnell.format(), leser.format()) << f.name;
         EXPECT_TRUE(schnell == leser) << f.name;
+    }
+    // The compressed rows split over several IDAT blocks, as other writers do.
+    {
+        const QImage b = seite(700, 990, false);
+        const QByteArray eigen = seitenPng(b);
+        const qsizetype idat = eigen.indexOf("IDAT") - 4;
+        ASSERT_GT(idat, 0);
+        const quint32 laenge = qFromBigEndian<quint32>(eigen.constData() + idat);
+        const QByteArray daten = eigen.mid(idat + 8, laenge);
+        const auto block = [](const QByteArray& teil) {
+            QByteArray out(4, 0);
+            qToBigEndian<quint32>(quint32(teil.size()), out.data());
+            const QByteArray inhalt = "IDAT" + teil;
+            out += inhalt;
+            QByteArray pruef(4, 0);
+            qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(inhalt.constData()), uInt(inhalt.size()))), pruef.data());
+            return out + pruef;
+        };
+        const QByteArray geteilt = eigen.left(idat) + block(daten.left(daten.size() / 3)) + block(daten.mid(daten.size() / 3)) +
+                                   eigen.mid(idat + 12 + laenge);
+        EXPECT_TRUE(seitenBild(geteilt, 448, 1) == seitenBild(vonQt(b), 448, 1));
     }
     // Damaged own pictures: never a crash, never a picture of the wrong size.
     const QByteArray gut = seitenPng(seite(640, 900, false));
