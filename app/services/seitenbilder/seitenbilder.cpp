@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,17 +97,35 @@ std::optional<QList<double>> masseAusDatei(const QString& datei) {
     }
 }
 
+}  // namespace
+
+// The jobs for the normal-priority thread in flight, and when the last one ended.
+struct DringendStand {
+    std::atomic_int laufend{0};
+    std::atomic<qint64> endeMs{0};
+};
+
+namespace {
+
 // Held by every job for the normal-priority thread from its posting to its end. The
-// PDF library takes one lock for every document of the process, and a thread that
-// keeps taking it again can hold off another for long; the lowered thread waits
-// between pages while any such job is held.
+// PDF library takes one lock for every document of the process (opening one holds it
+// for a while), and a thread that keeps taking it again can hold off another for long;
+// so the lowered thread waits between steps while any such job is held.
 struct Dringend {
-    explicit Dringend(std::shared_ptr<std::atomic_int> z) : zaehler(std::move(z)) { ++*zaehler; }
-    ~Dringend() { --*zaehler; }
+    explicit Dringend(std::shared_ptr<DringendStand> s) : stand(std::move(s)) { ++stand->laufend; }
+    ~Dringend() {
+        stand->endeMs = QDateTime::currentMSecsSinceEpoch();
+        --stand->laufend;
+    }
     Dringend(const Dringend&) = delete;
     Dringend& operator=(const Dringend&) = delete;
-    std::shared_ptr<std::atomic_int> zaehler;
+    std::shared_ptr<DringendStand> stand;
 };
+
+// Opening a script is a few such jobs one after the other (the sizes, the pictures at
+// hand, the page shown), each asked for when the one before has answered: the lowered
+// thread also waits this long after the last one ended.
+constexpr qint64 kDringendNachlaufMs = 20;
 
 }  // namespace
 
@@ -118,7 +137,7 @@ public:
     // normal-priority thread.
     SeitenRaster(int schliessenNachMs, std::shared_ptr<std::atomic_bool> lebt,
                  std::shared_ptr<std::atomic_int> oeffnungen, std::shared_ptr<std::atomic_int> renderungen,
-                 std::shared_ptr<std::atomic_int> weichenVor)
+                 std::shared_ptr<DringendStand> weichenVor)
         : m_schliessenNachMs(schliessenNachMs), m_lebt(std::move(lebt)), m_oeffnungen(std::move(oeffnungen)),
           m_renderungen(std::move(renderungen)), m_weichenVor(std::move(weichenVor)) {}
 
@@ -304,12 +323,15 @@ private:
 
     void weichen() const {
         if (!m_weichenVor) return;
-        while (*m_lebt && m_weichenVor->load() > 0) QThread::msleep(1);
+        while (*m_lebt && (m_weichenVor->laufend > 0 ||
+                           QDateTime::currentMSecsSinceEpoch() - m_weichenVor->endeMs < kDringendNachlaufMs))
+            QThread::msleep(1);
     }
 
     int m_schliessenNachMs;
     std::shared_ptr<std::atomic_bool> m_lebt;
-    std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen, m_weichenVor;
+    std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen;
+    std::shared_ptr<DringendStand> m_weichenVor;
     QHash<QString, Dokument> m_dokumente;
 };
 
@@ -349,10 +371,10 @@ QPointer<Seitenbilder>& dieInstanz() {
 
 Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject* parent)
     : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
-      m_lebt(std::make_shared<std::atomic_bool>(true)) {
+      m_lebt(std::make_shared<std::atomic_bool>(true)), m_dringend(std::make_shared<DringendStand>()) {
     qRegisterMetaType<kulisso::SeiteFertig>();
     const auto starte = [this](const QString& name, QThread*& thread, SeitenRaster*& raster,
-                               std::shared_ptr<std::atomic_int> weichenVor) {
+                               std::shared_ptr<DringendStand> weichenVor) {
         thread = new QThread();
         thread->setObjectName(name);
         raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen, std::move(weichenVor));

@@ -44,6 +44,7 @@ struct SeiteFertig {
 };
 
 class SeitenRaster;
+struct DringendStand;
 
 // The error text of `Seitenbilder::masse` for a PDF locked by a password.
 inline constexpr const char* kPdfKennwortFehler = "password required";
@@ -141,7 +142,7 @@ private:
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
     std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);
-    std::shared_ptr<std::atomic_int> m_dringend = std::make_shared<std::atomic_int>(0);  // jobs for m_vorn in flight
+    std::shared_ptr<DringendStand> m_dringend;  // jobs for m_vorn in flight
 };
 
 }  // namespace kulisso
