@@ -144,17 +144,28 @@ public:
     struct Ergebnis {
         QByteArray png;
         bool vonPlatte = false;
+        QImage nochAblegen;  // to compress and cache once the answer is on its way
     };
 
-    // The page's cached file, else the page rendered, encoded and cached.
-    Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite) {
+    // The page's cached file, else the page rendered, encoded and cached. `eilig`:
+    // someone waits for it; its rows are answered uncompressed, and compressing them
+    // for the cache (`ablegen`) is left until after the answer.
+    Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite, bool eilig) {
         // Stopping: what is still queued is dropped.
         if (!*m_lebt) return {};
         const QString datei = seitenDatei(ordner, seite);
-        if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true};
-        QByteArray png = zeichnen(pfad, seite);
-        if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(datei, png);
-        return {png, false};
+        if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true, {}};
+        const QImage roh = zeichnen(pfad, seite);
+        if (roh.isNull()) return {};
+        if (eilig) return {seitenPng(roh, true), false, roh};
+        return {ablegen(ordner, seite, roh), false, {}};
+    }
+
+    // The picture compressed and written to the cache; the PNG bytes.
+    QByteArray ablegen(const QString& ordner, int seite, const QImage& roh) {
+        QByteArray png = seitenPng(roh);
+        if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(seitenDatei(ordner, seite), png);
+        return png;
     }
 
     // The cached files of the listed pages that exist and are not empty.
@@ -295,11 +306,11 @@ private:
         return out;
     }
 
-    QByteArray zeichnen(const QString& pfad, int seite) {
+    QImage zeichnen(const QString& pfad, int seite) {
         QString fehler;
         QPdfDocument* doc = dokument(pfad, fehler);
         if (!doc) return {};
-        QByteArray out;
+        QImage out;
         if (seite >= 0 && seite < doc->pageCount()) {
             const QSizeF punkte = doc->pagePointSize(seite);
             double w = punkte.width() * 2, h = punkte.height() * 2;
@@ -311,10 +322,8 @@ private:
                 }
                 const QSize groesse(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
                 weichen();
-                QImage roh = doc->render(seite, groesse);
+                out = doc->render(seite, groesse);
                 m_renderungen->fetch_add(1);
-                // Encoded over a white page in one pass.
-                if (!roh.isNull()) out = seitenPng(roh);
             }
         }
         spaeterSchliessen(pfad);
@@ -656,19 +665,20 @@ void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, i
     SeitenRaster* r = dringend ? m_rasterVorn : m_rasterHinten;
     auto marke = dringend ? std::make_shared<Dringend>(m_dringend) : nullptr;
     QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, dringend, marke] {
-        const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
+        const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite, dringend);
         if (!ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, dringend, erg] {
+        const QByteArray png = erg.png;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, dringend, png] {
             auto e = schwach;
             if (!e) return;
             (dringend ? e->vornSeite : e->hintenSeite) = -1;
             if (const qsizetype k = e->warteschlange.indexOf(seite); k >= 0) e->warteschlange.removeAt(k);
-            if (!erg.png.isEmpty()) {
-                ich->ablegen(*e, pfad, seite, erg.png);
+            if (!png.isEmpty()) {
+                ich->ablegen(*e, pfad, seite, png);
             } else {
                 e->fehlgeschlagen.insert(seite);
             }
-            for (const SeiteAntwort& a : e->wartend.take(seite)) a(erg.png);
+            for (const SeiteAntwort& a : e->wartend.take(seite)) a(png);
             if (ich->m_pdfs.value(pfad) == e) {
                 ich->schritt(pfad);
                 return;
@@ -679,6 +689,19 @@ void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, i
             e->warteschlange.clear();
             for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
                 for (const SeiteAntwort& a : it.value()) ich->seite(pfad, it.key(), a);
+        }, Qt::QueuedConnection);
+        if (erg.nochAblegen.isNull()) return;
+        // Behind the answer: the picture compressed for the cache, and the one kept in
+        // memory replaced by it while it is still the uncompressed one.
+        const QByteArray klein = r->ablegen(ordner, seite, erg.nochAblegen);
+        if (klein.isEmpty() || !ich) return;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, seite, png, klein] {
+            auto e = schwach;
+            if (!e) return;
+            const auto it = e->bilder.find(seite);
+            if (it == e->bilder.end() || it->constData() != png.constData()) return;
+            ich->m_belegt += klein.size() - it->size();
+            *it = klein;
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }

@@ -233,7 +233,7 @@ void pngBlock(QByteArray& out, const char* typ, const QByteArray& daten) {
 
 }  // namespace
 
-QByteArray seitenPng(const QImage& eingang) {
+QByteArray seitenPng(const QImage& eingang, bool ungepackt) {
     if (eingang.isNull()) return {};
     // Premultiplied pixels over white in the same pass that writes the rows.
     const QImage bild = eingang.format() == QImage::Format_ARGB32_Premultiplied || eingang.format() == QImage::Format_RGB32
@@ -280,7 +280,7 @@ QByteArray seitenPng(const QImage& eingang) {
     // Run-length matching only: script pages are long runs of white, and this is many
     // times quicker than the usual search at a small cost in size.
     z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return {};
+    if (deflateInit2(&z, ungepackt ? 0 : 1, Z_DEFLATED, 15, 8, ungepackt ? Z_DEFAULT_STRATEGY : Z_RLE) != Z_OK) return {};
     QByteArray gepackt(qsizetype(deflateBound(&z, uLong(roh.size()))), Qt::Uninitialized);
     z.next_in = reinterpret_cast<Bytef*>(roh.data());
     z.avail_in = uInt(roh.size());

@@ -217,15 +217,19 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     QSignalSpy fertig(d.get(), &Seitenbilder::fertig);
     const QByteArray png = seite(*d, pdf, 3);
     ASSERT_FALSE(png.isEmpty());
+    const QImage bild = QImage::fromData(png);
+    // The answer came before compressing; the cache file follows with the same picture,
+    // compressed.
     const QString datei = d->ordnerFuer(pdf) + "/seite_0003.png";
-    EXPECT_TRUE(QFileInfo::exists(datei));
+    ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(datei); }, 30000));
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), png);
+    const QByteArray aufPlatte = f.readAll();
+    EXPECT_LT(aufPlatte.size() * 3, png.size());
+    EXPECT_EQ(QImage::fromData(aufPlatte), bild);
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
     // Page number 4 of the PDF: twice its size, with its bar.
-    const QImage bild = QImage::fromData(png);
     EXPECT_EQ(bild.size(), QSize(1224, 1584));
     const int balken = int(balkenHoehe(3, 5) * bild.height());
     EXPECT_LT(qGray(bild.pixel(bild.width() / 2, balken)), 60);
@@ -242,8 +246,10 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     if (gibt("pdftotext")) {
         EXPECT_TRUE(ausgabe("pdftotext", {"-f", "4", "-l", "4", pdf, "-"}).contains(u"Seite 4"));
     }
-    // Asked again: from memory, nothing rendered, nothing announced.
-    EXPECT_EQ(seite(*d, pdf, 3), png);
+    // Asked again: from memory, where the compressed picture has replaced the other,
+    // nothing rendered, nothing announced.
+    EXPECT_TRUE(warteBis([&] { return d->speicherBelegt() == aufPlatte.size(); }, 10000));
+    EXPECT_EQ(seite(*d, pdf, 3), aufPlatte);
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
     // A page beyond the document: no picture.
@@ -468,7 +474,7 @@ TEST_F(Bilder, OrdnerNameNeueFassungUndLeerlauf) {
     ASSERT_NE(neu, alt);
     EXPECT_EQ(masse(*d, pdf).first.size(), 3);
     EXPECT_FALSE(seite(*d, pdf, 2).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(neu + "/seite_0002.png"));
+    EXPECT_TRUE(warteBis([&] { return QFileInfo::exists(neu + "/seite_0002.png"); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(alt + "/seite_0000.png"));
 }
 

@@ -299,6 +299,10 @@ TEST(Seitenbild, EigeneBilderWieDerLeser) {
         EXPECT_EQ(schnell.size(), leser.size()) << f.name;
         EXPECT_EQ(schnell.format(), leser.format()) << f.name;
         EXPECT_TRUE(schnell == leser) << f.name;
+        // Stored without compression: larger, the same picture.
+        const QByteArray ungepackt = seitenPng(b, true);
+        EXPECT_GT(ungepackt.size(), 2 * eigen.size()) << f.name;
+        EXPECT_TRUE(seitenBild(ungepackt, f.breite, f.ratio) == leser) << f.name;
     }
     // The compressed rows split over several IDAT blocks, as other writers do.
     {
