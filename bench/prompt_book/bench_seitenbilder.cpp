@@ -1,9 +1,9 @@
 // The page-image cache on a 300-page A4 script made in the setup, each against its floor
 // in the same run:
 //
-// - First visible page, cold (empty cache): sizes (asked around page 150, as the screens
-//   ask around the page they open at), cached pictures, pre-rendering from page 150
-//   until its picture is ready, decoded at 800 pixels. Floor: opening the PDF
+// - First visible page, cold (empty cache): sizes and cached pictures (asked around
+//   page 150, as the screens ask around the page they open at), pre-rendering from
+//   page 150 until its picture is ready, decoded at 800 pixels. Floor: opening the PDF
 //   with Qt Pdf and rendering page 150 at the same doubled size. Goal: within 3x.
 // - The same warm: the cache of a cold run, a new service. Goal: within 1.5x.
 // - Page flip with the pages pre-rendered: from `aufgeschlagen` of the next page to its
