@@ -5,10 +5,10 @@
 
 #include <QtEndian>
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -146,14 +146,24 @@ std::optional<RohePng> eigenesPngLesen(const QByteArray& png) {
     const size_t groesse = size_t(out.zeilenLaenge() * out.hoehe);
     if (puffer.size() < groesse) puffer.resize(groesse);
     out.zeilen = puffer.data();
-    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> entpacker(
-        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
-    if (!entpacker) return std::nullopt;
-    size_t geschrieben = 0;
-    if (libdeflate_zlib_decompress(entpacker.get(), gepacktAnfang, gepacktLaenge, puffer.data(), groesse,
-                                   &geschrieben) != LIBDEFLATE_SUCCESS ||
-        geschrieben != groesse)
+    // One inflate stream per decoding thread, reset for each page: no set-up per page.
+    struct Entpacker {
+        z_stream z{};
+        bool bereit = inflateInit(&z) == Z_OK;
+        ~Entpacker() {
+            if (bereit) inflateEnd(&z);
+        }
+    };
+    thread_local Entpacker entpacker;
+    z_stream& z = entpacker.z;
+    if (!entpacker.bereit || inflateReset(&z) != Z_OK || gepacktLaenge > UINT_MAX || groesse > UINT_MAX)
         return std::nullopt;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gepacktAnfang));
+    z.avail_in = uInt(gepacktLaenge);
+    z.next_out = reinterpret_cast<Bytef*>(puffer.data());
+    z.avail_out = uInt(groesse);
+    // Exactly the rows the header names: a stream longer or shorter is not ours.
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END || z.total_out != groesse) return std::nullopt;
     const qsizetype n = out.zeilenLaenge();
     for (int y = 0; y < out.hoehe; ++y)
         if (out.zeilen[n * y] != 0) return std::nullopt;
