@@ -1,7 +1,8 @@
 // The page-image cache on a 300-page A4 script made in the setup, each against its floor
 // in the same run:
 //
-// - First visible page, cold (empty cache): sizes, cached pictures, pre-rendering from
+// - First visible page, cold (empty cache): sizes and cached pictures (asked around
+//   page 150, as the screens ask around the page they open at), pre-rendering from
 //   page 150 until its picture is ready, decoded at 800 pixels. Floor: opening the PDF
 //   with Qt Pdf and rendering page 150 at the same doubled size. Goal: within 3x.
 // - The same warm: the cache of a cold run, a new service. Goal: within 1.5x.
@@ -81,13 +82,13 @@ QImage ersteSeite(Seitenbilder& d, const QString& pdf) {
     auto verbindung = QObject::connect(&d, &Seitenbilder::fertig, [&](const SeiteFertig& s) {
         if (s.seite == kZiel) png = s.bytes, fertig = true;
     });
-    d.masse(pdf, [&](const QList<double>& m, const QString&) { masse = m, masseDa = true; });
+    d.masse(pdf, [&](const QList<double>& m, const QString&) { masse = m, masseDa = true; }, kZiel);
     warte([&] { return masseDa; });
     bool vorhandenDa = false;
     d.vorhandene(pdf, int(masse.size()), [&](const QList<QByteArray>& b) {
         if (!b.value(kZiel).isEmpty()) png = b.value(kZiel), fertig = true;
         vorhandenDa = true;
-    });
+    }, kZiel);
     warte([&] { return vorhandenDa; });
     d.nachzeichnen(pdf, kZiel, int(masse.size()));
     warte([&] { return fertig; });

@@ -208,6 +208,13 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     stapel_->addWidget(leer_);
 
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this, &TextbookScreen::_seiteFertig);
+    // A long script is shown after measuring the pages around the one read; the others
+    // follow and may change the column.
+    connect(&Seitenbilder::instanz(), &Seitenbilder::masseGemessen, this, [this](const QString& pfad, const QList<double>& masse) {
+        if (!pfad_ || *pfad_ != pfad || masse.size() != masse_.size()) return;
+        masse_ = masse;
+        layoutNeu();
+    });
     // A press anywhere gives the screen the keyboard (Escape, undo) unless a field has it.
     qApp->installEventFilter(this);
 
@@ -758,7 +765,9 @@ void TextbookScreen::_renderPdf(const QString& pfad) {
             if (!self || gen != self->generation_) return;
             TextbookScreen& s = *self;
             s.pfad_ = pfad;
-            s.masse_ = masse;
+            // Sizes measured meanwhile (see masseGemessen) replace the first ones.
+            s.masse_ = Seitenbilder::instanz().masseJetzt(pfad);
+            if (s.masse_.size() != masse.size()) s.masse_ = masse;
             s.bilder_ = bilder;
             s.bilder_.resize(masse.size());
             for (int i = 0; i < s.bilder_.size(); ++i) s.spalte_->bildErsetzt(i);
@@ -767,8 +776,8 @@ void TextbookScreen::_renderPdf(const QString& pfad) {
             s.seite_ = std::clamp(s.seite_, 0, int(masse.size()) - 1);
             Seitenbilder::instanz().nachzeichnen(pfad, s.seite_, int(masse.size()));
             s.neuAufbauen();
-        });
-    });
+        }, self->seite_);
+    }, seite_);
     neuAufbauen();
 }
 

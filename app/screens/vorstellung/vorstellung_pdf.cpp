@@ -524,6 +524,13 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     });
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this,
             [this](const SeiteFertig& f) { seiteFertig(f.pfad, f.seite, f.bytes); });
+    // A long script opens with the pages around the first measured; the others follow.
+    connect(&Seitenbilder::instanz(), &Seitenbilder::masseGemessen, this, [this](const QString& pfad, const QList<double>& masse) {
+        if (a_.quelle.aktiv() || !docPath_ || *docPath_ != pfad || masse.size() != pageCount_) return;
+        for (int i = 0; i < masse.size(); ++i) pageAspects_.insert(i, masse[i]);
+        anordnen();
+        seite_->aufbauen();
+    });
     connect(dekodierer_.get(), &VsDekodierer::fertig, this, [this](int s) {
         if (s == seite()) seite_->update();
     });
@@ -812,13 +819,17 @@ void VorstellungPdf::ensureDoc() {
             if (!self || gen != self->generation_) return;
             for (int i = 0; i < bilder.size(); ++i)
                 if (!bilder[i].isEmpty()) self->pageImages_.insert(i, bilder[i]);
+            // Sizes measured meanwhile (see masseGemessen) replace the first ones.
+            const QList<double> jetzt = Seitenbilder::instanz().masseJetzt(p);
+            if (jetzt.size() == n)
+                for (int i = 0; i < n; ++i) self->pageAspects_.insert(i, jetzt[i]);
             self->pageCount_ = n;
             self->docPath_ = p;
             self->markenCache_.clear();
             Seitenbilder::instanz().nachzeichnen(p, self->page_, n);
             fertig(true);
-        });
-    });
+        }, self->page_);
+    }, page_);
 }
 
 void VorstellungPdf::seiteFertig(const QString& pfad, int seite, const QByteArray& png) {

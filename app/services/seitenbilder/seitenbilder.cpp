@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,12 @@ namespace {
 constexpr double kBildGrenzePixel = 40.0e6;
 // A ratio that cannot be measured reads as a portrait A-series page.
 constexpr double kErsatzVerhaeltnis = 0.707;
+// A document of up to this many pages is measured whole before the sizes are answered;
+// of a longer one only the pages around the one to be shown.
+constexpr int kGanzMessenBis = 64;
+// "Around the page to be shown": this many pages either side, measured (see above) or
+// read from the cache before the first answer.
+constexpr int kUmfeld = 2;
 
 QString seitenDatei(const QString& ordner, int seite) {
     return ordner + QStringLiteral("/seite_") + QStringLiteral("%1").arg(seite, 4, 10, QLatin1Char('0')) +
@@ -92,29 +99,73 @@ std::optional<QList<double>> masseAusDatei(const QString& datei) {
 
 }  // namespace
 
+// The jobs for the normal-priority thread in flight, and when the last one ended.
+struct DringendStand {
+    std::atomic_int laufend{0};
+    std::atomic<qint64> endeMs{0};
+};
+
+namespace {
+
+// Held by every job for the normal-priority thread from its posting to its end. The
+// PDF library takes one lock for every document of the process (opening one holds it
+// for a while), and a thread that keeps taking it again can hold off another for long;
+// so the lowered thread waits between steps while any such job is held.
+struct Dringend {
+    explicit Dringend(std::shared_ptr<DringendStand> s) : stand(std::move(s)) { ++stand->laufend; }
+    ~Dringend() {
+        stand->endeMs = QDateTime::currentMSecsSinceEpoch();
+        --stand->laufend;
+    }
+    Dringend(const Dringend&) = delete;
+    Dringend& operator=(const Dringend&) = delete;
+    std::shared_ptr<DringendStand> stand;
+};
+
+// Opening a script is a few such jobs one after the other (the sizes, the pictures at
+// hand, the page shown), each asked for when the one before has answered: the lowered
+// thread also waits this long after the last one ended.
+constexpr qint64 kDringendNachlaufMs = 20;
+
+}  // namespace
+
 // The documents and the disk work of the service; lives on the raster thread and is
 // only called there (by queued calls of the service).
 class SeitenRaster : public QObject {
 public:
+    // `weichenVor`: the count of jobs to give way to (see Dringend), none for the
+    // normal-priority thread.
     SeitenRaster(int schliessenNachMs, std::shared_ptr<std::atomic_bool> lebt,
-                 std::shared_ptr<std::atomic_int> oeffnungen, std::shared_ptr<std::atomic_int> renderungen)
+                 std::shared_ptr<std::atomic_int> oeffnungen, std::shared_ptr<std::atomic_int> renderungen,
+                 std::shared_ptr<DringendStand> weichenVor)
         : m_schliessenNachMs(schliessenNachMs), m_lebt(std::move(lebt)), m_oeffnungen(std::move(oeffnungen)),
-          m_renderungen(std::move(renderungen)) {}
+          m_renderungen(std::move(renderungen)), m_weichenVor(std::move(weichenVor)) {}
 
     struct Ergebnis {
         QByteArray png;
         bool vonPlatte = false;
+        QImage nochAblegen;  // to compress and cache once the answer is on its way
     };
 
-    // The page's cached file, else the page rendered, encoded and cached.
-    Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite) {
+    // The page's cached file, else the page rendered, encoded and cached. `eilig`:
+    // someone waits for it; its rows are answered uncompressed, and compressing them
+    // for the cache (`ablegen`) is left until after the answer.
+    Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite, bool eilig) {
         // Stopping: what is still queued is dropped.
         if (!*m_lebt) return {};
         const QString datei = seitenDatei(ordner, seite);
-        if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true};
-        QByteArray png = zeichnen(pfad, seite);
-        if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(datei, png);
-        return {png, false};
+        if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true, {}};
+        const QImage roh = zeichnen(pfad, seite);
+        if (roh.isNull()) return {};
+        if (eilig) return {seitenPng(roh, true), false, roh};
+        return {ablegen(ordner, seite, roh), false, {}};
+    }
+
+    // The picture compressed and written to the cache; the PNG bytes.
+    QByteArray ablegen(const QString& ordner, int seite, const QImage& roh) {
+        QByteArray png = seitenPng(roh);
+        if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(seitenDatei(ordner, seite), png);
+        return png;
     }
 
     // The cached files of the listed pages that exist and are not empty.
@@ -133,15 +184,25 @@ public:
         return out;
     }
 
+    struct Masse {
+        QList<double> masse;
+        QString fehler;
+        bool ganz = true;  // every page measured (or read), not only those around one
+    };
+
     // "masse.json" when readable, else measured and written there; the error text when
-    // neither works.
-    std::pair<QList<double>, QString> masse(const QString& pfad, const QString& ordner) {
+    // neither works. With `umSeite` (a long document not measured before) only the
+    // pages around it are measured and the others take the ratio of the nearest of
+    // them; nothing is written then.
+    Masse masse(const QString& pfad, const QString& ordner, std::optional<int> umSeite) {
         if (!*m_lebt) return {{}, QStringLiteral("stopped")};
         const QString datei = ordner + QStringLiteral("/masse.json");
         if (auto m = masseAusDatei(datei)) return {*m, {}};
         QString fehler;
-        QList<double> m = messen(pfad, fehler);
+        bool ganz = true;
+        QList<double> m = messen(pfad, fehler, umSeite, ganz);
         if (!fehler.isEmpty()) return {{}, fehler};
+        if (!ganz) return {m, {}, false};
         Json j = Json::object();
         j["version"] = 1;
         Json liste = Json::array();
@@ -180,6 +241,7 @@ private:
             m_dokumente.erase(it);
         }
         auto doc = std::make_shared<QPdfDocument>();
+        weichen();
         const QPdfDocument::Error e = doc->load(pfad);
         m_oeffnungen->fetch_add(1);
         if (e != QPdfDocument::Error::None || doc->status() != QPdfDocument::Status::Ready) {
@@ -214,26 +276,41 @@ private:
         }
     }
 
-    QList<double> messen(const QString& pfad, QString& fehler) {
+    QList<double> messen(const QString& pfad, QString& fehler, std::optional<int> umSeite, bool& ganz) {
         QPdfDocument* doc = dokument(pfad, fehler);
         if (!doc) return {};
+        const auto verhaeltnis = [doc](int i) {
+            const QSizeF g = doc->pagePointSize(i);
+            return sicheresVerhaeltnis(g.width(), g.height());
+        };
         QList<double> out;
         const int n = doc->pageCount();
-        out.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const QSizeF g = doc->pagePointSize(i);
-            out.append(sicheresVerhaeltnis(g.width(), g.height()));
+        ganz = !umSeite || n <= kGanzMessenBis;
+        if (ganz) {
+            out.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                weichen();
+                out.append(verhaeltnis(i));
+            }
+        } else {
+            // Each page outside the measured ones reads as the nearest measured one.
+            const int mitte = std::clamp(*umSeite, 0, n - 1);
+            const int von = std::max(0, mitte - kUmfeld), bis = std::min(n - 1, mitte + kUmfeld);
+            QList<double> gemessen;
+            for (int i = von; i <= bis; ++i) gemessen.append(verhaeltnis(i));
+            out.reserve(n);
+            for (int i = 0; i < n; ++i) out.append(gemessen[std::clamp(i, von, bis) - von]);
         }
         spaeterSchliessen(pfad);
         if (n == 0) fehler = QStringLiteral("the document has no pages");
         return out;
     }
 
-    QByteArray zeichnen(const QString& pfad, int seite) {
+    QImage zeichnen(const QString& pfad, int seite) {
         QString fehler;
         QPdfDocument* doc = dokument(pfad, fehler);
         if (!doc) return {};
-        QByteArray out;
+        QImage out;
         if (seite >= 0 && seite < doc->pageCount()) {
             const QSizeF punkte = doc->pagePointSize(seite);
             double w = punkte.width() * 2, h = punkte.height() * 2;
@@ -244,19 +321,26 @@ private:
                     h *= f;
                 }
                 const QSize groesse(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
-                QImage roh = doc->render(seite, groesse);
+                weichen();
+                out = doc->render(seite, groesse);
                 m_renderungen->fetch_add(1);
-                // Encoded over a white page in one pass.
-                if (!roh.isNull()) out = seitenPng(roh);
             }
         }
         spaeterSchliessen(pfad);
         return out;
     }
 
+    void weichen() const {
+        if (!m_weichenVor) return;
+        while (*m_lebt && (m_weichenVor->laufend > 0 ||
+                           QDateTime::currentMSecsSinceEpoch() - m_weichenVor->endeMs < kDringendNachlaufMs))
+            QThread::msleep(1);
+    }
+
     int m_schliessenNachMs;
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen, m_renderungen;
+    std::shared_ptr<DringendStand> m_weichenVor;
     QHash<QString, Dokument> m_dokumente;
 };
 
@@ -277,7 +361,10 @@ struct Seitenbilder::Pdf {
     bool vorab = false;
     int seitenZahl = 0;
     int aktuell = 0;
-    bool arbeitet = false;
+    // The page in work on each raster thread, -1 for none.
+    int vornSeite = -1;
+    int hintenSeite = -1;
+    bool arbeitet() const { return vornSeite >= 0 || hintenSeite >= 0; }
 };
 
 namespace {
@@ -293,35 +380,43 @@ QPointer<Seitenbilder>& dieInstanz() {
 
 Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject* parent)
     : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
-      m_lebt(std::make_shared<std::atomic_bool>(true)) {
+      m_lebt(std::make_shared<std::atomic_bool>(true)), m_dringend(std::make_shared<DringendStand>()) {
     qRegisterMetaType<kulisso::SeiteFertig>();
-    m_thread = new QThread();
-    m_thread->setObjectName(QStringLiteral("seitenbilder"));
-    m_raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen);
-    m_raster->moveToThread(m_thread);
-    m_thread->start();
+    const auto starte = [this](const QString& name, QThread*& thread, SeitenRaster*& raster,
+                               std::shared_ptr<DringendStand> weichenVor) {
+        thread = new QThread();
+        thread->setObjectName(name);
+        raster = new SeitenRaster(m_einstellungen.schliessenNachMs, m_lebt, m_oeffnungen, m_renderungen, std::move(weichenVor));
+        raster->moveToThread(thread);
+        thread->start();
+    };
+    starte(QStringLiteral("seitenbilder"), m_vorn, m_rasterVorn, nullptr);
+    starte(QStringLiteral("seitenbilder-vorab"), m_hinten, m_rasterHinten, m_dringend);
     // Drawing pages ahead gives way to the show; first in the thread's queue.
-    QMetaObject::invokeMethod(m_raster, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_rasterHinten, [] { alsHintergrundThread(); }, Qt::QueuedConnection);
     beimAbschluss(AbschlussStufe::seitenbilder, this, [this] { anhalten(); });
 }
 
 Seitenbilder::~Seitenbilder() { anhalten(); }
 
 void Seitenbilder::anhalten() {
-    if (!m_thread) return;
+    if (!m_vorn) return;
     *m_lebt = false;
     // The documents close on the thread that opened them, as the thread's last job; the
-    // jobs queued before it return at once. Nothing here waits for the raster thread to
+    // jobs queued before it return at once. Nothing here waits for a raster thread to
     // answer a call: it may be inside a library that waits for Qt's pool, and only its
     // end is waited for.
-    SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r] {
-        r->allesSchliessen();
-        QThread::currentThread()->quit();
-    }, Qt::QueuedConnection);
-    m_thread->wait();
-    delete std::exchange(m_raster, nullptr);
-    delete std::exchange(m_thread, nullptr);
+    for (SeitenRaster* r : {m_rasterVorn, m_rasterHinten})
+        QMetaObject::invokeMethod(r, [r] {
+            r->allesSchliessen();
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+    m_vorn->wait();
+    m_hinten->wait();
+    delete std::exchange(m_rasterVorn, nullptr);
+    delete std::exchange(m_rasterHinten, nullptr);
+    delete std::exchange(m_vorn, nullptr);
+    delete std::exchange(m_hinten, nullptr);
 }
 
 Seitenbilder& Seitenbilder::instanz() {
@@ -360,10 +455,18 @@ int Seitenbilder::renderungen() const { return m_renderungen->load(); }
 
 bool Seitenbilder::istOffen(const QString& pfad) const {
     bool ja = false;
-    SeitenRaster* r = m_raster;
-    if (!r) return false;
-    QMetaObject::invokeMethod(r, [r, pfad, &ja] { ja = r->offen(pfad); }, Qt::BlockingQueuedConnection);
+    if (!m_vorn) return false;
+    for (SeitenRaster* r : {m_rasterVorn, m_rasterHinten}) {
+        bool hier = false;
+        QMetaObject::invokeMethod(r, [r, pfad, &hier] { hier = r->offen(pfad); }, Qt::BlockingQueuedConnection);
+        ja = ja || hier;
+    }
     return ja;
+}
+
+QList<double> Seitenbilder::masseJetzt(const QString& pfad) const {
+    const auto it = m_pdfs.constFind(pfad);
+    return it != m_pdfs.constEnd() && (*it)->masse ? *(*it)->masse : QList<double>();
 }
 
 bool Seitenbilder::imSpeicher(const QString& pfad, int seite) const {
@@ -389,40 +492,55 @@ void Seitenbilder::freigeben(Pdf& e) {
     e.bilder.clear();
 }
 
-void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort) {
+void Seitenbilder::masse(const QString& pfad, MasseAntwort antwort, int seite) {
     Pdf& e = eintrag(pfad);
     for (auto it = m_pdfs.begin(); it != m_pdfs.end(); ++it)
-        if (it.key() != pfad && !(*it)->arbeitet && !(*it)->bilder.isEmpty()) freigeben(**it);
+        if (it.key() != pfad && !(*it)->arbeitet() && !(*it)->bilder.isEmpty()) freigeben(**it);
     if (e.masse) {
         const QList<double> m = *e.masse;
         QMetaObject::invokeMethod(this, [antwort, m] { antwort(m, {}); }, Qt::QueuedConnection);
         return;
     }
     e.masseWartende.append(std::move(antwort));
-    if (e.masseLaeuft || !m_raster) return;
+    if (e.masseLaeuft || !m_rasterVorn) return;
     e.masseLaeuft = true;
     const QString ordner = e.ordner;
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner] {
-        auto [m, fehler] = r->masse(pfad, ordner);
+    SeitenRaster* r = m_rasterVorn;
+    SeitenRaster* hinten = m_rasterHinten;
+    auto marke = std::make_shared<Dringend>(m_dringend);
+    QMetaObject::invokeMethod(r, [r, hinten, ich, schwach, pfad, ordner, seite, marke] {
+        const SeitenRaster::Masse m = r->masse(pfad, ordner, seite);
         if (!ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, m, fehler] {
+        QMetaObject::invokeMethod(ich.data(), [ich, hinten, schwach, pfad, ordner, m] {
             auto e = schwach;
             if (!e) return;
             e->masseLaeuft = false;
-            if (fehler.isEmpty()) {
-                e->masse = m;
-                e->seitenZahl = std::max<int>(e->seitenZahl, int(m.size()));
+            if (m.fehler.isEmpty()) {
+                e->masse = m.masse;
+                e->seitenZahl = std::max<int>(e->seitenZahl, int(m.masse.size()));
             }
             const auto wartende = std::exchange(e->masseWartende, {});
-            for (const MasseAntwort& a : wartende) a(m, fehler);
+            for (const MasseAntwort& a : wartende) a(m.masse, m.fehler);
+            if (m.ganz || !ich->m_rasterHinten) return;
+            // The other pages are measured behind the first picture, and written.
+            QMetaObject::invokeMethod(hinten, [hinten, ich, schwach, pfad, ordner] {
+                const SeitenRaster::Masse alle = hinten->masse(pfad, ordner, std::nullopt);
+                if (!ich || !alle.fehler.isEmpty()) return;
+                QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, alle] {
+                    auto e = schwach;
+                    if (!e || !e->masse || e->masse->size() != alle.masse.size()) return;
+                    const bool anders = *e->masse != alle.masse;
+                    e->masse = alle.masse;
+                    if (anders && ich->m_pdfs.value(pfad) == e) emit ich->masseGemessen(pfad, alle.masse);
+                }, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
 
-void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort) {
+void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort, int seite) {
     Pdf& e = eintrag(pfad);
     e.seitenZahl = std::max(e.seitenZahl, anzahl);
     const std::shared_ptr<Pdf> schwach = m_pdfs.value(pfad);
@@ -438,15 +556,19 @@ void Seitenbilder::vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort
         return;
     }
     e.platteWartende.append(liefern);
-    if (e.ausPlatte == Pdf::Platte::laeuft || !m_raster) return;
+    if (e.ausPlatte == Pdf::Platte::laeuft || !m_rasterVorn) return;
     e.ausPlatte = Pdf::Platte::laeuft;
+    // Only the pages around the one shown: a whole script's pictures would be tens of
+    // megabytes to read before the first one shows.
     QList<int> fehlend;
-    for (int i = 0; i < anzahl; ++i)
+    const int mitte = std::clamp(seite, 0, std::max(0, anzahl - 1));
+    for (int i = std::max(0, mitte - kUmfeld); i < std::min(anzahl, mitte + kUmfeld + 1); ++i)
         if (!e.bilder.contains(i)) fehlend.append(i);
     const QString ordner = e.ordner;
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad] {
+    SeitenRaster* r = m_rasterVorn;
+    auto marke = std::make_shared<Dringend>(m_dringend);
+    QMetaObject::invokeMethod(r, [r, ich, schwach, ordner, fehlend, pfad, marke] {
         QHash<int, QByteArray> gelesen = r->ausPlatte(ordner, fehlend);
         if (!ich) return;
         QMetaObject::invokeMethod(ich.data(), [ich, schwach, gelesen, pfad] {
@@ -491,22 +613,32 @@ void Seitenbilder::seite(const QString& pfad, int seite, SeiteAntwort antwort) {
     arbeite(pfad);
 }
 
-void Seitenbilder::arbeite(const QString& pfad) {
-    auto it = m_pdfs.find(pfad);
-    if (it == m_pdfs.end() || (*it)->arbeitet) return;
-    (*it)->arbeitet = true;
-    schritt(pfad);
-}
+void Seitenbilder::arbeite(const QString& pfad) { schritt(pfad); }
 
-std::optional<int> Seitenbilder::naechste(Pdf& e) {
-    while (!e.warteschlange.isEmpty()) {
-        const int s = e.warteschlange.first();
+std::optional<int> Seitenbilder::dringende(Pdf& e) {
+    // Asked-for pages first; those at hand by now are answered on the way.
+    for (qsizetype i = 0; i < e.warteschlange.size();) {
+        const int s = e.warteschlange[i];
         const auto it = e.bilder.constFind(s);
-        if (it == e.bilder.constEnd()) return s;
+        if (it == e.bilder.constEnd()) {
+            // A page being drawn ahead answers its askers when it is done.
+            if (s != e.hintenSeite) return s;
+            ++i;
+            continue;
+        }
         const QByteArray b = *it;
-        e.warteschlange.removeFirst();
+        e.warteschlange.removeAt(i);
         for (const SeiteAntwort& a : e.wartend.take(s)) a(b);
     }
+    // Then the page being read, which someone looks at while it is missing.
+    if (!e.vorab || e.seitenZahl <= 0) return std::nullopt;
+    const int s = std::clamp(e.aktuell, 0, e.seitenZahl - 1);
+    if (e.bilder.contains(s) || e.fehlgeschlagen.contains(s) || e.ausgelagert.contains(s) || s == e.hintenSeite)
+        return std::nullopt;
+    return s;
+}
+
+std::optional<int> Seitenbilder::voraus(Pdf& e) {
     if (!e.vorab) return std::nullopt;
     QSet<int> fertig = e.fehlgeschlagen;
     for (auto it = e.bilder.cbegin(); it != e.bilder.cend(); ++it) fertig.insert(it.key());
@@ -516,41 +648,60 @@ std::optional<int> Seitenbilder::naechste(Pdf& e) {
 
 void Seitenbilder::schritt(const QString& pfad) {
     const std::shared_ptr<Pdf> e = m_pdfs.value(pfad);
-    if (!e) return;
-    const std::optional<int> s = naechste(*e);
-    if (!s || !m_raster) {
-        e->arbeitet = false;
-        return;
-    }
-    const int seite = *s;
+    if (!e || !m_rasterVorn) return;
+    // What someone waits for goes to the thread at normal priority at once, even while
+    // a page is drawn ahead; drawing ahead starts only when nothing is waited for.
+    if (e->vornSeite < 0)
+        if (const std::optional<int> s = dringende(*e)) starten(e, pfad, *s, true);
+    if (e->vornSeite < 0 && e->hintenSeite < 0)
+        if (const std::optional<int> s = voraus(*e)) starten(e, pfad, *s, false);
+}
+
+void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, int seite, bool dringend) {
+    (dringend ? e->vornSeite : e->hintenSeite) = seite;
     const QString ordner = e->ordner;
     const std::shared_ptr<Pdf> schwach = e;
     QPointer<Seitenbilder> ich(this);
-    SeitenRaster* r = m_raster;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite] {
-        const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite);
+    SeitenRaster* r = dringend ? m_rasterVorn : m_rasterHinten;
+    auto marke = dringend ? std::make_shared<Dringend>(m_dringend) : nullptr;
+    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, dringend, marke] {
+        const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite, dringend);
         if (!ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, erg] {
+        const QByteArray png = erg.png;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, dringend, png] {
             auto e = schwach;
             if (!e) return;
+            (dringend ? e->vornSeite : e->hintenSeite) = -1;
             if (const qsizetype k = e->warteschlange.indexOf(seite); k >= 0) e->warteschlange.removeAt(k);
-            if (!erg.png.isEmpty()) {
-                ich->ablegen(*e, pfad, seite, erg.png);
+            if (!png.isEmpty()) {
+                ich->ablegen(*e, pfad, seite, png);
             } else {
                 e->fehlgeschlagen.insert(seite);
             }
-            for (const SeiteAntwort& a : e->wartend.take(seite)) a(erg.png);
+            for (const SeiteAntwort& a : e->wartend.take(seite)) a(png);
             if (ich->m_pdfs.value(pfad) == e) {
                 ich->schritt(pfad);
                 return;
             }
             // The file was replaced meanwhile: the pages still asked for come from the
             // new version.
-            e->arbeitet = false;
             const auto wartend = std::exchange(e->wartend, {});
             e->warteschlange.clear();
             for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
                 for (const SeiteAntwort& a : it.value()) ich->seite(pfad, it.key(), a);
+        }, Qt::QueuedConnection);
+        if (erg.nochAblegen.isNull()) return;
+        // Behind the answer: the picture compressed for the cache, and the one kept in
+        // memory replaced by it while it is still the uncompressed one.
+        const QByteArray klein = r->ablegen(ordner, seite, erg.nochAblegen);
+        if (klein.isEmpty() || !ich) return;
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, seite, png, klein] {
+            auto e = schwach;
+            if (!e) return;
+            const auto it = e->bilder.find(seite);
+            if (it == e->bilder.end() || it->constData() != png.constData()) return;
+            ich->m_belegt += klein.size() - it->size();
+            *it = klein;
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }
@@ -569,7 +720,7 @@ void Seitenbilder::grenzeHalten(const QString& bevorzugt) {
     if (m_belegt <= m_einstellungen.speicherGrenze) return;
     // Other idle documents first, then the pages of this one farthest from the page read.
     for (auto it = m_pdfs.begin(); it != m_pdfs.end() && m_belegt > m_einstellungen.speicherGrenze; ++it)
-        if (it.key() != bevorzugt && !(*it)->arbeitet) freigeben(**it);
+        if (it.key() != bevorzugt && !(*it)->arbeitet()) freigeben(**it);
     const std::shared_ptr<Pdf> e = m_pdfs.value(bevorzugt);
     if (!e) return;
     QList<int> seiten = e->bilder.keys();

@@ -6,9 +6,12 @@
 //
 // Threading: the entries live on the thread that made the service (the GUI thread)
 // and every call and answer happens there. Opening, measuring and rendering documents,
-// encoding and reading or writing cache files run on one raster thread of the
-// service, one page at a time per document; results come back by queued call. No call
-// waits for a disk or a document.
+// encoding and reading or writing cache files run on two raster threads of the
+// service, each with its own open documents: one at normal priority for what a caller
+// waits for (sizes, the pictures at hand, asked-for pages, the page being read while
+// it is missing), one lowered for drawing ahead, which starts only while nothing is
+// waited for. Each does one page at a time per document; results come back by queued
+// call. No call waits for a disk or a document.
 //
 // Cache layout under the root: one folder per file version, "<base name>_<length>",
 // each with "seite_0000.png", ... and "masse.json" ({"version":1,"masse":[...]}); each
@@ -41,6 +44,7 @@ struct SeiteFertig {
 };
 
 class SeitenRaster;
+struct DringendStand;
 
 // The error text of `Seitenbilder::masse` for a PDF locked by a password.
 inline constexpr const char* kPdfKennwortFehler = "password required";
@@ -76,15 +80,25 @@ public:
 
     // The page ratios (width / height) of a PDF: from memory, else "masse.json", else
     // measured and written there. Drops the memory pictures of every other idle PDF.
-    void masse(const QString& pfad, MasseAntwort antwort);
-    // The pictures of pages 0..anzahl-1 at hand in memory or (read once) in the cache.
-    void vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort);
+    // `seite` is the page to be shown first: of a long document not measured before,
+    // only the pages around it are measured before the answer, the others read as the
+    // nearest of those until all are measured behind it; `masseGemessen` tells when
+    // that changes a ratio.
+    void masse(const QString& pfad, MasseAntwort antwort, int seite = 0);
+    // The pictures of pages 0..anzahl-1 at hand in memory, and of the pages around
+    // `seite` (the page to be shown) in the cache, read once; the other cached pages come
+    // by `fertig` as drawing ahead reaches them, read, not rendered.
+    void vorhandene(const QString& pfad, int anzahl, VorhandeneAntwort antwort, int seite = 0);
     // Starts rendering every page outward from the page being read.
     void nachzeichnen(const QString& pfad, int seite, int anzahl);
     // The picture of one page; asked-for pages come before the background order.
     void seite(const QString& pfad, int seite, SeiteAntwort antwort);
     // The page being read: the centre of the background order.
     void aufgeschlagen(const QString& pfad, int seite);
+
+    // The sizes held for a PDF now: those of the last answer of `masse`, or all of them
+    // once measured; empty when there are none.
+    QList<double> masseJetzt(const QString& pfad) const;
 
     // The cache folder of a file version (the name the service gives it).
     QString ordnerFuer(const QString& pfad) const;
@@ -102,13 +116,17 @@ public:
 
 signals:
     void fertig(const kulisso::SeiteFertig& seite);
+    // Every page of a PDF measured, and some ratio differs from the answer of `masse`.
+    void masseGemessen(const QString& pfad, const QList<double>& masse);
 
 private:
     struct Pdf;
     Pdf& eintrag(const QString& pfad);
     void arbeite(const QString& pfad);
     void schritt(const QString& pfad);
-    std::optional<int> naechste(Pdf& e);
+    std::optional<int> dringende(Pdf& e);
+    std::optional<int> voraus(Pdf& e);
+    void starten(const std::shared_ptr<Pdf>& e, const QString& pfad, int seite, bool dringend);
     void ablegen(Pdf& e, const QString& pfad, int seite, const QByteArray& png);
     void freigeben(Pdf& e);
     void grenzeHalten(const QString& bevorzugt);
@@ -117,11 +135,14 @@ private:
     Einstellungen m_einstellungen;
     QHash<QString, std::shared_ptr<Pdf>> m_pdfs;
     qint64 m_belegt = 0;
-    QThread* m_thread = nullptr;
-    SeitenRaster* m_raster = nullptr;  // lives on m_thread
+    QThread* m_vorn = nullptr;    // normal priority: what a caller waits for
+    QThread* m_hinten = nullptr;  // lowered: pages drawn ahead
+    SeitenRaster* m_rasterVorn = nullptr;    // lives on m_vorn
+    SeitenRaster* m_rasterHinten = nullptr;  // lives on m_hinten
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
     std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);
+    std::shared_ptr<DringendStand> m_dringend;  // jobs for m_vorn in flight
 };
 
 }  // namespace kulisso

@@ -16,7 +16,9 @@ int seitenBildBreite(double breite, double pixelRatio);
 QImage seitenBild(const QByteArray& png, double breite, double pixelRatio);
 
 // A page picture as PNG, made for speed: grey when the page has no colour, rows
-// unfiltered, the lowest zlib effort. Empty for a null picture.
-QByteArray seitenPng(const QImage& bild);
+// unfiltered, the lowest zlib effort. `ungepackt`: the rows stored without
+// compression, several times the size but made in a fraction of the time, for a
+// picture someone waits for. Empty for a null picture.
+QByteArray seitenPng(const QImage& bild, bool ungepackt = false);
 
 }  // namespace kulisso

@@ -124,6 +124,60 @@ TEST_F(Bilder, MasseGegenPdfinfoUndMasseJson) {
     EXPECT_EQ(neu->oeffnungen(), 0);
 }
 
+TEST_F(Bilder, LangesPdfZuerstUmDieGezeigteSeite) {
+    // 70 pages: A4, but landscape at 10, 40 and 65; a short document is measured whole.
+    QList<QSizeF> lang(70, QSizeF(595, 842));
+    for (int k : {10, 40, 65}) lang[k] = QSizeF(842, 595);
+    const double hoch = 595.0 / 842.0, quer = 842.0 / 595.0;
+    struct Fall {
+        const char* name;
+        QList<QSizeF> seiten;
+        int gezeigt;
+        QList<std::pair<int, double>> zuerst;  // page and its ratio in the first answer
+        bool meldung;
+    };
+    const QList<Fall> faelle = {
+        {"um seite 40: 38-42 gemessen, der rest wie die naechste", lang, 40, {{38, hoch}, {40, quer}, {42, hoch}, {10, hoch}, {65, hoch}}, true},
+        {"um seite 9: 10 gemessen", lang, 9, {{10, quer}, {11, hoch}, {40, hoch}}, true},
+        {"kurzes pdf: alles", QList<QSizeF>(lang.mid(0, 20)), 0, {{10, quer}}, false},
+        {"lang, aber einheitlich", QList<QSizeF>(70, QSizeF(595, 842)), 3, {{69, hoch}}, false},
+    };
+    for (const Fall& f : faelle) {
+        const QString pdf = pfad(QStringLiteral("lang%1.pdf").arg(&f - faelle.data()));
+        ASSERT_TRUE(testPdf(pdf, f.seiten));
+        auto d = dienst();
+        QSignalSpy gemessen(d.get(), &Seitenbilder::masseGemessen);
+        bool da = false;
+        QList<double> erste;
+        d->masse(pdf, [&](const QList<double>& m, const QString&) { erste = m, da = true; }, f.gezeigt);
+        ASSERT_TRUE(warteBis([&] { return da; }, 30000)) << f.name;
+        ASSERT_EQ(erste.size(), f.seiten.size()) << f.name;
+        for (const auto& [k, r] : f.zuerst) EXPECT_NEAR(erste[k], r, 1e-3) << f.name << " " << k;
+        // All pages measured behind it, written, and told when that changed a ratio.
+        const QString json = d->ordnerFuer(pdf) + "/masse.json";
+        ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(json); }, 30000)) << f.name;
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(warteBis([&] { return gemessen.size() == (f.meldung ? 1 : 0); }, 5000)) << f.name;
+        QList<double> alle;
+        for (const QSizeF& g : f.seiten) alle.append(g.width() / g.height());
+        if (f.meldung) {
+            EXPECT_EQ(gemessen.first().at(0).toString(), pdf);
+            const auto gemeldet = gemessen.first().at(1).value<QList<double>>();
+            ASSERT_EQ(gemeldet.size(), alle.size());
+            for (qsizetype i = 0; i < alle.size(); ++i) EXPECT_NEAR(gemeldet[i], alle[i], 1e-3) << f.name << " " << i;
+        }
+        const QList<double> jetzt = d->masseJetzt(pdf);
+        ASSERT_EQ(jetzt.size(), alle.size()) << f.name;
+        for (qsizetype i = 0; i < alle.size(); ++i) EXPECT_NEAR(jetzt[i], alle[i], 1e-3) << f.name << " " << i;
+        // A new run reads them all from the file, without opening the document.
+        auto neu = dienst();
+        const auto m = masse(*neu, pdf).first;
+        ASSERT_EQ(m.size(), alle.size()) << f.name;
+        for (qsizetype i = 0; i < alle.size(); ++i) EXPECT_NEAR(m[i], alle[i], 1e-3) << f.name << " " << i;
+        EXPECT_EQ(neu->oeffnungen(), 0) << f.name;
+    }
+}
+
 TEST_F(Bilder, MasseJsonFaelle) {
     const QString pdf = pfad("zwei.pdf");
     ASSERT_TRUE(a4Pdf(pdf, 2));
@@ -163,15 +217,19 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     QSignalSpy fertig(d.get(), &Seitenbilder::fertig);
     const QByteArray png = seite(*d, pdf, 3);
     ASSERT_FALSE(png.isEmpty());
+    const QImage bild = QImage::fromData(png);
+    // The answer came before compressing; the cache file follows with the same picture,
+    // compressed.
     const QString datei = d->ordnerFuer(pdf) + "/seite_0003.png";
-    EXPECT_TRUE(QFileInfo::exists(datei));
+    ASSERT_TRUE(warteBis([&] { return QFileInfo::exists(datei); }, 30000));
     QFile f(datei);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), png);
+    const QByteArray aufPlatte = f.readAll();
+    EXPECT_LT(aufPlatte.size() * 3, png.size());
+    EXPECT_EQ(QImage::fromData(aufPlatte), bild);
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
     // Page number 4 of the PDF: twice its size, with its bar.
-    const QImage bild = QImage::fromData(png);
     EXPECT_EQ(bild.size(), QSize(1224, 1584));
     const int balken = int(balkenHoehe(3, 5) * bild.height());
     EXPECT_LT(qGray(bild.pixel(bild.width() / 2, balken)), 60);
@@ -188,8 +246,10 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     if (gibt("pdftotext")) {
         EXPECT_TRUE(ausgabe("pdftotext", {"-f", "4", "-l", "4", pdf, "-"}).contains(u"Seite 4"));
     }
-    // Asked again: from memory, nothing rendered, nothing announced.
-    EXPECT_EQ(seite(*d, pdf, 3), png);
+    // Asked again: from memory, where the compressed picture has replaced the other,
+    // nothing rendered, nothing announced.
+    EXPECT_TRUE(warteBis([&] { return d->speicherBelegt() == aufPlatte.size(); }, 10000));
+    EXPECT_EQ(seite(*d, pdf, 3), aufPlatte);
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
     // A page beyond the document: no picture.
@@ -254,6 +314,55 @@ TEST_F(Bilder, VorabReihenfolgeUndEingeschobeneAnfrage) {
         EXPECT_EQ(folge, f.erwartet) << f.name;
         EXPECT_EQ(d->renderungen(), 10) << f.name;
     }
+}
+
+TEST_F(Bilder, VorhandeneUmDieGezeigteSeite) {
+    const QString pdf = pfad("zehn.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 10));
+    {
+        auto d = dienst();
+        int n = 0;
+        QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig&) { ++n; });
+        d->nachzeichnen(pdf, 0, 10);
+        ASSERT_TRUE(warteBis([&] { return n == 10; }, 60000));
+    }
+    // A new run reads the pages around the one shown, the others as drawing ahead comes
+    // to them, from the cache.
+    auto d = dienst();
+    bool da = false;
+    QList<QByteArray> v;
+    d->vorhandene(pdf, 10, [&](const QList<QByteArray>& b) { v = b, da = true; }, 6);
+    ASSERT_TRUE(warteBis([&] { return da; }, 30000));
+    ASSERT_EQ(v.size(), 10);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(!v[k].isEmpty(), k >= 4 && k <= 8) << k;
+    QList<int> folge;
+    QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
+    d->nachzeichnen(pdf, 6, 10);
+    ASSERT_TRUE(warteBis([&] { return folge.size() == 5; }, 30000));
+    EXPECT_EQ(folge, (QList<int>{9, 3, 2, 1, 0}));
+    EXPECT_EQ(d->renderungen(), 0);
+    EXPECT_EQ(d->oeffnungen(), 0);
+}
+
+TEST_F(Bilder, GefragteSeiteWartetNichtAufVorabSeite) {
+    // Page 1 is large and takes long to draw; page 2 is in the cache already.
+    const QString pdf = pfad("gross.pdf");
+    ASSERT_TRUE(testPdf(pdf, {{595, 842}, {9000, 2000}, {595, 842}}));
+    ASSERT_FALSE(seite(*dienst(), pdf, 2).isEmpty());
+    auto d = dienst();
+    QList<int> folge;
+    QObject::connect(d.get(), &Seitenbilder::fertig, [&](const SeiteFertig& s) { folge.append(s.seite); });
+    d->nachzeichnen(pdf, 0, 3);
+    ASSERT_TRUE(warteBis([&] { return !folge.isEmpty(); }, 30000));
+    // Page 1 is being drawn ahead now; the page asked for does not wait for it.
+    bool da = false;
+    d->seite(pdf, 2, [&](const QByteArray& b) {
+        EXPECT_FALSE(b.isEmpty());
+        EXPECT_FALSE(folge.contains(1));
+        da = true;
+    });
+    ASSERT_TRUE(warteBis([&] { return da && folge.size() == 3; }, 300000));
+    EXPECT_EQ(folge, (QList<int>{0, 2, 1}));
 }
 
 TEST_F(Bilder, FreigabeUndGrenze) {
@@ -365,7 +474,7 @@ TEST_F(Bilder, OrdnerNameNeueFassungUndLeerlauf) {
     ASSERT_NE(neu, alt);
     EXPECT_EQ(masse(*d, pdf).first.size(), 3);
     EXPECT_FALSE(seite(*d, pdf, 2).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(neu + "/seite_0002.png"));
+    EXPECT_TRUE(warteBis([&] { return QFileInfo::exists(neu + "/seite_0002.png"); }, 10000));
     EXPECT_TRUE(QFileInfo::exists(alt + "/seite_0000.png"));
 }
 

@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <numbers>
@@ -249,6 +251,86 @@ TEST(Seitenbild, BreiteUndDekodieren) {
     EXPECT_EQ(b.width(), 448);
     EXPECT_EQ(b.height(), 634);
     EXPECT_TRUE(seitenBild(QByteArray("kein bild"), 400, 1).isNull());
+}
+
+// The pictures this program writes take a quicker way than Qt's reader; it must give
+// the reader's result. Qt writes the same pixels with filtered rows, which only the
+// reader decodes.
+TEST(Seitenbild, EigeneBilderWieDerLeser) {
+    const auto seite = [](int w, int h, bool farbig) {
+        QImage b(w, h, QImage::Format_RGB32);
+        b.fill(Qt::white);
+        QPainter p(&b);
+        QFont f;
+        f.setPixelSize(22);
+        p.setFont(f);
+        for (int z = 0; z < 30; ++z) p.drawText(QPointF(40, 40 + z * 30), QStringLiteral("Zeile %1, die etwas sagt").arg(z));
+        if (farbig) p.fillRect(QRect(30, 300, 400, 20), QColor(255, 230, 0));
+        p.end();
+        return farbig ? b : b.convertToFormat(QImage::Format_Grayscale8);
+    };
+    const auto vonQt = [](const QImage& b) {
+        QByteArray out;
+        QBuffer puffer(&out);
+        puffer.open(QIODevice::WriteOnly);
+        b.save(&puffer, "PNG");
+        return out;
+    };
+    struct Fall {
+        const char* name;
+        int w, h;
+        bool farbig;
+        double breite, ratio;
+    };
+    const QList<Fall> faelle = {
+        {"grau, verkleinert", 1190, 1684, false, 800, 1},
+        {"grau, stark verkleinert", 1190, 1684, false, 200, 1},
+        {"grau, volle breite", 1216, 1700, false, 1216, 1},
+        {"grau, vergroessert", 600, 848, false, 400, 2},
+        {"farbig, verkleinert", 1190, 1684, true, 800, 1},
+        {"farbig, volle breite", 1152, 1600, true, 576, 2},
+    };
+    for (const Fall& f : faelle) {
+        const QImage b = seite(f.w, f.h, f.farbig);
+        const QByteArray eigen = seitenPng(b), qt = vonQt(b);
+        ASSERT_FALSE(eigen.isEmpty()) << f.name;
+        const QImage schnell = seitenBild(eigen, f.breite, f.ratio), leser = seitenBild(qt, f.breite, f.ratio);
+        ASSERT_FALSE(leser.isNull()) << f.name;
+        EXPECT_EQ(schnell.size(), leser.size()) << f.name;
+        EXPECT_EQ(schnell.format(), leser.format()) << f.name;
+        EXPECT_TRUE(schnell == leser) << f.name;
+        // Stored without compression: larger, the same picture.
+        const QByteArray ungepackt = seitenPng(b, true);
+        EXPECT_GT(ungepackt.size(), 2 * eigen.size()) << f.name;
+        EXPECT_TRUE(seitenBild(ungepackt, f.breite, f.ratio) == leser) << f.name;
+    }
+    // The compressed rows split over several IDAT blocks, as other writers do.
+    {
+        const QImage b = seite(700, 990, false);
+        const QByteArray eigen = seitenPng(b);
+        const qsizetype idat = eigen.indexOf("IDAT") - 4;
+        ASSERT_GT(idat, 0);
+        const quint32 laenge = qFromBigEndian<quint32>(eigen.constData() + idat);
+        const QByteArray daten = eigen.mid(idat + 8, laenge);
+        const auto block = [](const QByteArray& teil) {
+            QByteArray out(4, 0);
+            qToBigEndian<quint32>(quint32(teil.size()), out.data());
+            const QByteArray inhalt = "IDAT" + teil;
+            out += inhalt;
+            QByteArray pruef(4, 0);
+            qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(inhalt.constData()), uInt(inhalt.size()))), pruef.data());
+            return out + pruef;
+        };
+        const QByteArray geteilt = eigen.left(idat) + block(daten.left(daten.size() / 3)) + block(daten.mid(daten.size() / 3)) +
+                                   eigen.mid(idat + 12 + laenge);
+        EXPECT_TRUE(seitenBild(geteilt, 448, 1) == seitenBild(vonQt(b), 448, 1));
+    }
+    // Damaged own pictures: never a crash, never a picture of the wrong size.
+    const QByteArray gut = seitenPng(seite(640, 900, false));
+    for (const QByteArray& kaputt : {gut.left(gut.size() / 2), gut.left(40), QByteArray(gut).replace(60, 200, QByteArray(200, '\x55'))}) {
+        const QImage b = seitenBild(kaputt, 320, 1);
+        if (!b.isNull()) EXPECT_EQ(b.size(), QSize(320, 450));
+    }
 }
 
 }  // namespace
