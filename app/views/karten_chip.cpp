@@ -1,5 +1,6 @@
 #include "views/karten_chip.h"
 
+#include "utils/zeichnen/baender.h"
 #include "views/theme.h"
 
 #include <QContextMenuEvent>
@@ -312,8 +313,12 @@ void KartenChip::malen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius = aussehen_.radius < 0 ? r.height() / 2 : aussehen_.radius;
-    p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
+    // The fill in bands (see `inBaendern`), the outline after it in one piece.
+    p.setPen(Qt::NoPen);
     p.setBrush(hover_ ? aussehen_.fuellungHover : aussehen_.fuellung);
+    rundInBaendern(p, r, radius);
+    p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
+    p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, radius, radius);
     const QColor textFarbe = hover_ ? aussehen_.textHover : aussehen_.text;
     qreal x = kKartenChipRandX;

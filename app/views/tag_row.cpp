@@ -5,6 +5,7 @@
 #include "providers/app_state.h"
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/cues/wirkende_etiketten.h"
+#include "utils/zeichnen/baender.h"
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
@@ -325,8 +326,13 @@ QPixmap etikettBild(const EtikettChip& c, bool hover, qreal dpr) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius = a.radius < 0 ? r.height() / 2 : a.radius;
-    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
+    // The fill in bands (see `inBaendern`): a card's tag rows make dozens of these
+    // pictures at its first opening. The outline after it, in one piece.
+    p.setPen(Qt::NoPen);
     p.setBrush(hover ? a.fuellungHover : a.fuellung);
+    rundInBaendern(p, r, radius);
+    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
+    p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, radius, radius);
     qreal x = kKartenChipRandX;
     if (c.wirkt) x += kEtikettPx + kKartenChipLuecke;
