@@ -313,13 +313,14 @@ void KartenChip::malen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius = aussehen_.radius < 0 ? r.height() / 2 : aussehen_.radius;
-    // The fill in bands (see `inBaendern`), the outline after it in one piece.
+    // Fill and outline in bands (see `inBaendern`).
     p.setPen(Qt::NoPen);
     p.setBrush(hover_ ? aussehen_.fuellungHover : aussehen_.fuellung);
     rundInBaendern(p, r, radius);
     p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r, radius, radius);
+    const qreal aussen = aussehen_.randBreite / 2 + 2;
+    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, radius, radius); });
     const QColor textFarbe = hover_ ? aussehen_.textHover : aussehen_.text;
     qreal x = kKartenChipRandX;
     const qreal mitte = height() / 2.0;
