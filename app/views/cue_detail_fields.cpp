@@ -7,6 +7,7 @@
 #include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/laenge.h"
 #include "utils/requisite/requisitentische.h"
+#include "utils/zeichnen/baender.h"
 #include "views/app_dialog.h"
 #include "views/filter_picker_dialog.h"
 #include "views/fliess_layout.h"
@@ -70,9 +71,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const Theme& t = AppTheme::aktuell();
-        p.setPen(QPen(t.linie, 1));
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        // The tint in bands (see `inBaendern`), the outline after it as one rounded
+        // rectangle with both would have drawn it.
+        p.setPen(Qt::NoPen);
         p.setBrush(mitDeckkraft(t.text, 0.03));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        rundInBaendern(p, r, 8);
+        p.setPen(QPen(t.linie, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r, 8, 8);
     }
 };
 

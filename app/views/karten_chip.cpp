@@ -1,5 +1,6 @@
 #include "views/karten_chip.h"
 
+#include "utils/zeichnen/baender.h"
 #include "views/theme.h"
 
 #include <QContextMenuEvent>
@@ -312,9 +313,14 @@ void KartenChip::malen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius = aussehen_.radius < 0 ? r.height() / 2 : aussehen_.radius;
-    p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
+    // Fill and outline in bands (see `inBaendern`).
+    p.setPen(Qt::NoPen);
     p.setBrush(hover_ ? aussehen_.fuellungHover : aussehen_.fuellung);
-    p.drawRoundedRect(r, radius, radius);
+    rundInBaendern(p, r, radius);
+    p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
+    p.setBrush(Qt::NoBrush);
+    const qreal aussen = aussehen_.randBreite / 2 + 2;
+    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, radius, radius); });
     const QColor textFarbe = hover_ ? aussehen_.textHover : aussehen_.text;
     qreal x = kKartenChipRandX;
     const qreal mitte = height() / 2.0;

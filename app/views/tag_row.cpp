@@ -5,6 +5,7 @@
 #include "providers/app_state.h"
 #include "utils/cues/etikett_wirkung.h"
 #include "utils/cues/wirkende_etiketten.h"
+#include "utils/zeichnen/baender.h"
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/karten_chip.h"
@@ -325,9 +326,15 @@ QPixmap etikettBild(const EtikettChip& c, bool hover, qreal dpr) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(0.75, 0.75, -0.75, -0.75);
     const qreal radius = a.radius < 0 ? r.height() / 2 : a.radius;
-    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
+    // Fill and outline in bands (see `inBaendern`): a card's tag rows make dozens of
+    // these pictures at its first opening.
+    p.setPen(Qt::NoPen);
     p.setBrush(hover ? a.fuellungHover : a.fuellung);
-    p.drawRoundedRect(r, radius, radius);
+    rundInBaendern(p, r, radius);
+    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
+    p.setBrush(Qt::NoBrush);
+    const qreal aussen = a.randBreite / 2 + 2;
+    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, radius, radius); });
     qreal x = kKartenChipRandX;
     if (c.wirkt) x += kEtikettPx + kKartenChipLuecke;
     if (!c.text.isEmpty()) {

@@ -25,7 +25,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace kulisso {
 
@@ -67,6 +71,62 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && klick) klick();
     }
+};
+
+// The ground plan choice: eight characters and an icon wide, whatever its entries say
+// (what Qt's AdjustToMinimumContentsLengthWithIcon gives). Qt's policy makes the popup
+// list, its frame and its scroll bars as soon as it is set, and the body's first layout
+// polishes every one of them; here the list is made when the user first opens it.
+class GrundbuehnenWahl : public QComboBox {
+public:
+    static constexpr int kZeichen = 8;
+    explicit GrundbuehnenWahl(QWidget* parent) : QComboBox(parent) {}
+    QSize sizeHint() const override { return mass(); }
+    QSize minimumSizeHint() const override { return mass(); }
+
+protected:
+    // Qt's first show of a combo box under its default policy drops the size and asks
+    // the layout again, for a size taken from the entries; this one's never is.
+    void showEvent(QShowEvent* e) override { QWidget::showEvent(e); }
+
+private:
+    QSize mass() const {
+        const QFontMetrics fm = fontMetrics();
+        const QSize icon = iconSize();
+        QSize s(kZeichen * fm.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+                std::max(int(std::ceil(QFontMetricsF(fm).height())), 14) + 2);
+        s.setHeight(std::max(s.height(), icon.height() + 2));
+        if (!placeholderText().isEmpty()) s.setWidth(std::max(s.width(), fm.boundingRect(placeholderText()).width()));
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, s, this);
+    }
+};
+
+// The wrapped hint of the empty linked area. The body's layout passes ask for its height
+// at a few widths, several times per opening, and a label lays its text out anew for
+// every asking; the answers are kept while text and font stay.
+class UmbruchLabel : public QLabel {
+public:
+    explicit UmbruchLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+    int heightForWidth(int breite) const override {
+        if (text() != text_ || font() != schrift_) {
+            hoehen_.clear();
+            text_ = text();
+            schrift_ = font();
+        }
+        for (const auto& [b, h] : std::as_const(hoehen_))
+            if (b == breite) return h;
+        const int h = QLabel::heightForWidth(breite);
+        if (hoehen_.size() >= 8) hoehen_.removeFirst();
+        hoehen_.append({breite, h});
+        return h;
+    }
+
+private:
+    mutable QList<std::pair<int, int>> hoehen_;  // by width
+    mutable QString text_;
+    mutable QFont schrift_;
 };
 
 Icon gewerkIcon(const QString& g) {
@@ -239,10 +299,8 @@ QWidget* PlanerCueKoerper::_buildRight() {
     geerbt_->setObjectName(QStringLiteral("gb-geerbt"));
     geerbt_->setFont(schrift(10.5));
     kopf->addWidget(geerbt_);
-    gb_ = new QComboBox(w);
+    gb_ = new GrundbuehnenWahl(w);
     gb_->setObjectName(QStringLiteral("gb-wahl"));
-    gb_->setMinimumContentsLength(8);
-    gb_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     connect(gb_, &QComboBox::activated, this, [this](int i) {
         if (i < 0) return;
         CueAenderung a;
@@ -273,9 +331,8 @@ QWidget* PlanerCueKoerper::_buildLinkedCuesSection() {
     verknuepftKopf_->setAttribute(Qt::WA_TransparentForMouseEvents);
     kopf->addWidget(verknuepftKopf_, 1);
     l->addLayout(kopf);
-    verknuepftHinweis_ = new QLabel(w);
+    verknuepftHinweis_ = new UmbruchLabel(w);
     verknuepftHinweis_->setObjectName(QStringLiteral("cue-verknuepft-hinweis"));
-    verknuepftHinweis_->setWordWrap(true);
     verknuepftHinweis_->setFont(schrift(11.5));
     verknuepftHinweis_->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->addWidget(verknuepftHinweis_);

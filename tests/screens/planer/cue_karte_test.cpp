@@ -11,6 +11,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "providers/produktion_suche.h"
 #include "quelm/quelm.h"
+#include "utils/zeichnen/baender.h"
 #include "screens/planer/planer_cue_card.h"
 #include "screens/planer/planer_cue_koerper.h"
 #include "screens/planer/planer_screen.h"
@@ -24,9 +25,11 @@
 #include "views/stand_feld.h"
 #include "views/tag_row.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -571,4 +574,80 @@ TEST_F(CueKarteTest, NotizTasteBautNurWasSieSpeist) {
     state()->updateCue("s1", "q1", plan);
     EXPECT_TRUE(warteBis([&] { return box->malZaehler() > mitPunkt; }));
     EXPECT_EQ(mini->planJetzt()->id, "gb2");
+}
+
+// The ground plan choice is as wide as Qt's rule for eight characters and an icon makes
+// it, whatever its entries, and makes its popup list only when opened.
+TEST_F(CueKarteTest, GrundbuehnenWahlMisstWieQtsRegelListeErstBeimAufklappen) {
+    szeneAnlegen();
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    QComboBox* gb = k->gbWahl();
+    EXPECT_EQ(gb->findChild<QAbstractItemView*>(), nullptr);
+    for (const QString& name : {QString("Saal"), QString("Ein sehr langer Name einer Grundbühne mit Treppe")}) {
+        state()->currentProduction()->grundbuehnen[1].name = name;
+        state()->notifyListeners();
+        ASSERT_TRUE(warteBis([&] { return gb->findText(name) >= 0; }));
+        QComboBox qt(k);
+        qt.setFont(gb->font());
+        qt.setMinimumContentsLength(8);
+        qt.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        for (int i = 0; i < gb->count(); ++i) qt.addItem(gb->itemText(i));
+        qt.setPlaceholderText(gb->placeholderText());
+        qt.ensurePolished();
+        EXPECT_EQ(gb->sizeHint(), qt.sizeHint()) << name.toStdString();
+        EXPECT_EQ(gb->minimumSizeHint(), qt.minimumSizeHint()) << name.toStdString();
+    }
+    EXPECT_EQ(gb->findChild<QAbstractItemView*>(), nullptr);
+    gb->showPopup();
+    EXPECT_NE(gb->view(), nullptr);
+    gb->hidePopup();
+}
+
+// The wrapped hint of the empty linked area keeps the heights it gave only while its
+// text stays: at every width it answers what a plain wrapped label does.
+TEST_F(CueKarteTest, VerknuepfungsHinweisHoeheFolgtTextUndBreite) {
+    szeneAnlegen();
+    PlanerCueKoerper* k = oeffnen("q1");
+    ASSERT_NE(k, nullptr);
+    auto* hinweis = k->findChild<QLabel*>("cue-verknuepft-hinweis");
+    ASSERT_NE(hinweis, nullptr);
+    for (const QString& text : {hinweis->text(), QString("Kurz"), QString("Ein längerer Hinweis ").repeated(6)}) {
+        hinweis->setText(text);
+        QLabel plain(text);
+        plain.setFont(hinweis->font());
+        plain.setWordWrap(true);
+        for (const int breite : {80, 200, 80, 520, 200})
+            EXPECT_EQ(hinweis->heightForWidth(breite), plain.heightForWidth(breite)) << breite << " " << text.toStdString();
+    }
+}
+
+// The open body of a light cue of the example (detail boxes, filter, tag and linked
+// chips, some of them filled in bands) paints pixel for pixel as in one piece.
+TEST_F(CueKarteTest, OffenerKoerperInBaendernWieInEinemStueck) {
+    state()->loadExampleProduction();
+    shell()->_switchTab(tabs::planer);
+    Production& p = *state()->currentProduction();
+    const QString lx = p.scenes[0].cues[0].id;
+    OrdMap<QString> filter;
+    filter.insert("brand", "Lee");
+    filter.insert("code", "019");
+    p.scenes[0].cues[0].filters = {filter};
+    PlanerCueKoerper* k = oeffnen(lx);
+    ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(warteBis([&] { return k->findChild<KartenChip*>("filter-0") && !k->tagZeilen().isEmpty(); }));
+    for (const qreal dpr : {1.0, 2.0}) {
+        const auto bild = [&] {
+            // The chips' pictures are made again, each way.
+            QPixmapCache::clear();
+            QImage b(k->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            b.setDevicePixelRatio(dpr);
+            b.fill(Qt::white);
+            k->render(&b, {}, {}, QWidget::DrawChildren);
+            return b;
+        };
+        const QImage gebaendert = bild();
+        OhneBaender aus;
+        EXPECT_EQ(gebaendert, bild()) << dpr;
+    }
 }
