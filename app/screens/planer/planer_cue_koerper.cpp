@@ -15,6 +15,7 @@
 #include "views/stand_feld.h"
 #include "views/tag_row.h"
 #include "views/theme.h"
+#include "views/umbruch_label.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -101,32 +102,6 @@ private:
         initStyleOption(&opt);
         return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, s, this);
     }
-};
-
-// The wrapped hint of the empty linked area. The body's layout passes ask for its height
-// at a few widths, several times per opening, and a label lays its text out anew for
-// every asking; the answers are kept while text and font stay.
-class UmbruchLabel : public QLabel {
-public:
-    explicit UmbruchLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
-    int heightForWidth(int breite) const override {
-        if (text() != text_ || font() != schrift_) {
-            hoehen_.clear();
-            text_ = text();
-            schrift_ = font();
-        }
-        for (const auto& [b, h] : std::as_const(hoehen_))
-            if (b == breite) return h;
-        const int h = QLabel::heightForWidth(breite);
-        if (hoehen_.size() >= 8) hoehen_.removeFirst();
-        hoehen_.append({breite, h});
-        return h;
-    }
-
-private:
-    mutable QList<std::pair<int, int>> hoehen_;  // by width
-    mutable QString text_;
-    mutable QFont schrift_;
 };
 
 Icon gewerkIcon(const QString& g) {

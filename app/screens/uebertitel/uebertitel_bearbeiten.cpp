@@ -96,7 +96,7 @@ QLabel* ubLabel(const QString& text, QWidget* parent, int hoehe = 0) {
     return l;
 }
 
-QLabel* ubUmbruch(const QString& text, QWidget* parent) { return new _UmbruchLabel(text, parent); }
+QLabel* ubUmbruch(const QString& text, QWidget* parent) { return new UmbruchLabel(text, parent); }
 
 void ubTextFarbe(QWidget* w, const QColor& farbe) {
     QPalette pal = w->palette();

@@ -1,8 +1,9 @@
 #pragma once
 // The small input controls of the surtitle editor: an input field with suggestions, the
 // inline name editor of a role, and the one-line text and position dialogs. Every field
-// takes a value from outside only while it has no keyboard focus. Beside them the
-// editor's wrapping label.
+// takes a value from outside only while it has no keyboard focus.
+
+#include "views/umbruch_label.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -17,35 +18,6 @@ class QCompleter;
 class QStringListModel;
 
 namespace kulisso {
-
-// A wrapping plain-text label that remembers its height for the last few widths. Layouts
-// ask a wrapping label for its height again and again while the editor is first laid
-// out, and QLabel lays its text out anew for each question.
-class _UmbruchLabel : public QLabel {
-public:
-    _UmbruchLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-    }
-    int heightForWidth(int breite) const override {
-        if (text() != m_text || font() != m_schrift) {
-            m_text = text();
-            m_schrift = font();
-            m_hoehen.clear();
-        }
-        for (const auto& [b, h] : m_hoehen)
-            if (b == breite) return h;
-        const int h = QLabel::heightForWidth(breite);
-        if (m_hoehen.size() >= 4) m_hoehen.removeFirst();
-        m_hoehen.append({breite, h});
-        return h;
-    }
-
-private:
-    mutable QString m_text;
-    mutable QFont m_schrift;
-    mutable QList<std::pair<int, int>> m_hoehen;
-};
 
 // A one-line input that reports every change; given suggestions, it offers those that
 // contain the typed text (ignoring case) in a list below it.

@@ -304,7 +304,7 @@ _RollenBereich::_RollenBereich(UebertitelBearbeiten& ed, QWidget* parent) : QWid
     connect(m_uebernehmen, &QPushButton::clicked, this, [this] { ut::uebertitelBesetzungUebernehmen(m_ed.state()); });
     spalte->addWidget(m_uebernehmen);
 
-    m_hinweis = new _UmbruchLabel(QString(), this);
+    m_hinweis = new UmbruchLabel(QString(), this);
     roFarbe(m_hinweis, UebertitelTon::leise(this));
     QFont hf = m_hinweis->font();
     hf.setPixelSize(12);

@@ -56,7 +56,7 @@ TEST(UmbruchLabel, HoeheFolgtTextSchriftUndBreite) {
         {lang, false, 120}, {lang, false, 140}, {lang, false, 160}, {lang, false, 100},
     };
     QWidget fenster;
-    auto* l = new _UmbruchLabel(QString(), &fenster);
+    auto* l = new UmbruchLabel(QString(), &fenster);
     auto* vergleich = new QLabel(&fenster);
     vergleich->setTextFormat(Qt::PlainText);
     vergleich->setWordWrap(true);
