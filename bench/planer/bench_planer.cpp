@@ -3,7 +3,8 @@
 //   to its first painted frame, against the same visible rows as plain widgets in a
 //   scroll area, built from the same texts and painted: per row as many plain labels,
 //   buttons and line edits as a card's header shows, and above the rows as many as the
-//   planner's bars show (counted from the planner in the same run);
+//   planner's bars show (counted from the planner in the same run); also both in turns,
+//   one of each per iteration (BM_OeffnenGegenBoden);
 // - one keystroke in the scene title field (stored at once, notification, rebuild,
 //   repaint), against setting that text on a label of the plain screen and repainting.
 // Window 1280 × 800, offscreen.
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -184,6 +186,42 @@ void BM_Boden_Oeffnen(benchmark::State& st) {
     st.counters["zeile"] = gezaehltZeile.labels + gezaehltZeile.knoepfe + gezaehltZeile.felder;
 }
 BENCHMARK(BM_Boden_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the planner and its floor in turns, one of each per iteration (each with its
+// window's end, as above): on a machine whose speed changes from second to second both
+// meet the same moments, which the two runs above, seconds apart, do not. Counters: the
+// mean of each and their ratio.
+void BM_OeffnenGegenBoden(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    const int zeilen = planerZeilen > 0 ? planerZeilen : 20;
+    double planerMs = 0, bodenMs = 0;
+    QElapsedTimer uhr;
+    for (auto _ : st) {
+        uhr.start();
+        {
+            auto fenster = std::make_unique<QWidget>();
+            fenster->resize(1280, 800);
+            auto* l = new QVBoxLayout(fenster.get());
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(new PlanerScreen(s, fenster.get()));
+            fenster->show();
+            benchmark::DoNotOptimize(fenster->grab());
+        }
+        planerMs += double(uhr.nsecsElapsed()) / 1e6;
+        uhr.start();
+        {
+            std::unique_ptr<QWidget> fenster(bodenBauen(zeilen));
+            fenster->show();
+            benchmark::DoNotOptimize(fenster->grab());
+        }
+        bodenMs += double(uhr.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(st.iterations());
+    st.counters["planer_ms"] = planerMs / n;
+    st.counters["boden_ms"] = bodenMs / n;
+    st.counters["verhaeltnis"] = bodenMs > 0 ? planerMs / bodenMs : 0;
+}
+BENCHMARK(BM_OeffnenGegenBoden)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Planer_Taste(benchmark::State& st) {
     AppState& s = *umgebung().state;
