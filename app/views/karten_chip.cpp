@@ -309,18 +309,21 @@ QString KartenChip::lookSchluessel(qreal dpr) const {
     return key;
 }
 
+void kartenChipGrundMalen(QPainter& p, QSizeF groesse, const KartenChip::Aussehen& a, bool hover) {
+    const QRectF r = QRectF(QPointF(0, 0), groesse).adjusted(0.75, 0.75, -0.75, -0.75);
+    const qreal radius = a.radius < 0 ? r.height() / 2 : a.radius;
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? a.fuellungHover : a.fuellung);
+    rundInBaendern(p, r, radius);
+    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
+    p.setBrush(Qt::NoBrush);
+    const qreal aussen = a.randBreite / 2 + 2;
+    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, radius, radius); });
+}
+
 void KartenChip::malen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    const qreal radius = aussehen_.radius < 0 ? r.height() / 2 : aussehen_.radius;
-    // Fill and outline in bands (see `inBaendern`).
-    p.setPen(Qt::NoPen);
-    p.setBrush(hover_ ? aussehen_.fuellungHover : aussehen_.fuellung);
-    rundInBaendern(p, r, radius);
-    p.setPen(QPen(hover_ ? aussehen_.randHover : aussehen_.rand, aussehen_.randBreite));
-    p.setBrush(Qt::NoBrush);
-    const qreal aussen = aussehen_.randBreite / 2 + 2;
-    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, radius, radius); });
+    kartenChipGrundMalen(p, QSizeF(size()), aussehen_, hover_);
     const QColor textFarbe = hover_ ? aussehen_.textHover : aussehen_.text;
     qreal x = kKartenChipRandX;
     const qreal mitte = height() / 2.0;

@@ -121,4 +121,9 @@ private:
     bool langGewesen_ = false;
 };
 
+// A chip's ground in an area of `groesse` from the origin: the rounded fill and outline of
+// its look, at rest or under the pointer, drawn in bands (see `inBaendern`). A card's
+// first opening draws dozens of them.
+void kartenChipGrundMalen(QPainter& p, QSizeF groesse, const KartenChip::Aussehen& a, bool hover);
+
 }  // namespace kulisso

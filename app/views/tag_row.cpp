@@ -324,17 +324,7 @@ QPixmap etikettBild(const EtikettChip& c, bool hover, qreal dpr) {
     bild.fill(Qt::transparent);
     QPainter p(&bild);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(0.75, 0.75, -0.75, -0.75);
-    const qreal radius = a.radius < 0 ? r.height() / 2 : a.radius;
-    // Fill and outline in bands (see `inBaendern`): a card's tag rows make dozens of
-    // these pictures at its first opening.
-    p.setPen(Qt::NoPen);
-    p.setBrush(hover ? a.fuellungHover : a.fuellung);
-    rundInBaendern(p, r, radius);
-    p.setPen(QPen(hover ? a.randHover : a.rand, a.randBreite));
-    p.setBrush(Qt::NoBrush);
-    const qreal aussen = a.randBreite / 2 + 2;
-    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, radius, radius); });
+    kartenChipGrundMalen(p, QSizeF(groesse), a, hover);
     qreal x = kKartenChipRandX;
     if (c.wirkt) x += kEtikettPx + kKartenChipLuecke;
     if (!c.text.isEmpty()) {
