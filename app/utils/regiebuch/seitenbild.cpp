@@ -83,9 +83,9 @@ QImage grauVerkleinert(const GrauZeilen& quelle, int w, int h) {
 quint32 grossEndian(const char* p) { return qFromBigEndian<quint32>(p); }
 
 // The pixel rows of a PNG as this program writes them (8-bit grey or RGB, not
-// interlaced, every row unfiltered), inflated in one call: zlib's inflate takes several
-// times longer on these long runs of white and was most of a page flip. Anything else
-// (other depths, palettes, filtered rows, damage) is left to Qt's reader.
+// interlaced, every row unfiltered), inflated in one call into a buffer the thread
+// keeps, instead of Qt's reader inflating and copying row by row into a new picture.
+// Anything else (other depths, palettes, filtered rows, damage) is left to Qt's reader.
 struct RohePng {
     int breite = 0, hoehe = 0;
     bool farbig = false;
