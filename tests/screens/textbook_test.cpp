@@ -160,6 +160,15 @@ TEST_F(TextbookTest, PdfShowsPagesAndPictures) {
     // The pictures arrive from the page-image service without the window waiting.
     EXPECT_TRUE(warteBis([&] { return !screen()->bilder().first().isEmpty(); }, 20000));
     EXPECT_EQ(screen()->findChild<QPushButton*>("tb-seite")->text(), QStringLiteral("Seite 1 / 5"));
+    // The first page came uncompressed, as it was waited for; the screen keeps the
+    // compressed bytes of the cache once they are made, not ten times as many.
+    ASSERT_TRUE(screen()->pdfPfad());
+    QFile datei(Seitenbilder::instanz().ordnerFuer(*screen()->pdfPfad()) + QStringLiteral("/seite_0000.png"));
+    ASSERT_TRUE(warteBis([&] { return datei.exists(); }, 20000));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray gepackt = datei.readAll();
+    EXPECT_TRUE(warteBis([&] { return screen()->bilder().first() == gepackt; }, 10000))
+        << screen()->bilder().first().size() << " bytes kept, " << gepackt.size() << " on disk";
 }
 
 TEST_F(TextbookTest, DamagedPdfIsNotLoadedAgainAndAgain) {

@@ -208,6 +208,12 @@ TextbookScreen::TextbookScreen(AppState& state, QWidget* parent) : StandAnsicht(
     stapel_->addWidget(leer_);
 
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this, &TextbookScreen::_seiteFertig);
+    // A page answered uncompressed is kept here as well: swapped for the compressed
+    // bytes of the same picture, or every page waited for stays ten times its size.
+    connect(&Seitenbilder::instanz(), &Seitenbilder::verkleinert, this, [this](const SeiteFertig& f) {
+        if (pfad_ && f.pfad == *pfad_ && f.seite >= 0 && f.seite < bilder_.size() && !bilder_[f.seite].isEmpty())
+            bilder_[f.seite] = f.bytes;
+    });
     // A long script is shown after measuring the pages around the one read; the others
     // follow and may change the column.
     connect(&Seitenbilder::instanz(), &Seitenbilder::masseGemessen, this, [this](const QString& pfad, const QList<double>& masse) {

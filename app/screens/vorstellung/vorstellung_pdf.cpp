@@ -524,6 +524,11 @@ VorstellungPdf::VorstellungPdf(AppState& s, VorstellungPdfAnbindung anbindung, Q
     });
     connect(&Seitenbilder::instanz(), &Seitenbilder::fertig, this,
             [this](const SeiteFertig& f) { seiteFertig(f.pfad, f.seite, f.bytes); });
+    // The same picture in fewer bytes (see Seitenbilder::verkleinert).
+    connect(&Seitenbilder::instanz(), &Seitenbilder::verkleinert, this, [this](const SeiteFertig& f) {
+        const std::optional<QString> dok = dokPfad();
+        if (!a_.quelle.aktiv() && dok && f.pfad == *dok && pageImages_.contains(f.seite)) pageImages_.insert(f.seite, f.bytes);
+    });
     // A long script opens with the pages around the first measured; the others follow.
     connect(&Seitenbilder::instanz(), &Seitenbilder::masseGemessen, this, [this](const QString& pfad, const QList<double>& masse) {
         if (a_.quelle.aktiv() || !docPath_ || *docPath_ != pfad || masse.size() != pageCount_) return;

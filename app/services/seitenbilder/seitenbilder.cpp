@@ -695,13 +695,14 @@ void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, i
         // memory replaced by it while it is still the uncompressed one.
         const QByteArray klein = r->ablegen(ordner, seite, erg.nochAblegen);
         if (klein.isEmpty() || !ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, seite, png, klein] {
+        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, png, klein] {
             auto e = schwach;
             if (!e) return;
             const auto it = e->bilder.find(seite);
             if (it == e->bilder.end() || it->constData() != png.constData()) return;
             ich->m_belegt += klein.size() - it->size();
             *it = klein;
+            emit ich->verkleinert(SeiteFertig{pfad, seite, klein});
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
 }

@@ -116,6 +116,10 @@ public:
 
 signals:
     void fertig(const kulisso::SeiteFertig& seite);
+    // A page that was handed out uncompressed (to someone who waited for it) is now kept
+    // compressed: the same picture in about a tenth of the bytes. Who keeps the page's
+    // bytes swaps them; nothing needs drawing again.
+    void verkleinert(const kulisso::SeiteFertig& seite);
     // Every page of a PDF measured, and some ratio differs from the answer of `masse`.
     void masseGemessen(const QString& pfad, const QList<double>& masse);
 

@@ -215,6 +215,7 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     ASSERT_TRUE(testPdf(pdf, kGemischt));
     auto d = dienst();
     QSignalSpy fertig(d.get(), &Seitenbilder::fertig);
+    QSignalSpy verkleinert(d.get(), &Seitenbilder::verkleinert);
     const QByteArray png = seite(*d, pdf, 3);
     ASSERT_FALSE(png.isEmpty());
     const QImage bild = QImage::fromData(png);
@@ -252,6 +253,11 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     EXPECT_EQ(seite(*d, pdf, 3), aufPlatte);
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
+    // Who keeps the bytes handed out is told once to swap them for the compressed ones.
+    ASSERT_EQ(verkleinert.count(), 1);
+    const auto getauscht = verkleinert.first().first().value<SeiteFertig>();
+    EXPECT_EQ(getauscht.seite, 3);
+    EXPECT_EQ(getauscht.bytes, aufPlatte);
     // A page beyond the document: no picture.
     EXPECT_TRUE(seite(*d, pdf, 40).isEmpty());
 }
