@@ -81,7 +81,17 @@ protected:
         return s.currentProd;
     }
 
+    // A job on the shared folder worker, which runs one job at a time in order: the
+    // jobs queued behind it wait until `frei` is released.
+    QFuture<QStringList> arbeiterHalten(QSemaphore& frei) {
+        return sperre.schreibenAus(quelle.filePath(QStringLiteral("Sperre")), [&frei] {
+            frei.acquire();
+            return Production().toJson();
+        });
+    }
+
     QTemporaryDir support, home, wurzel, quelle;
+    ProduktionsOrdner sperre{quelle.path()};
     QByteArray altesHome;
 };
 
@@ -154,11 +164,7 @@ TEST_F(OrdnerTest, WriteTakesTheProductionAsQueued) {
 
     // Holds the shared folder worker until the change is made.
     QSemaphore frei;
-    ProduktionsOrdner sperre(quelle.path());
-    auto gesperrt = sperre.schreibenAus(quelle.filePath(QStringLiteral("Sperre")), [&frei] {
-        frei.acquire();
-        return Production().toJson();
-    });
+    auto gesperrt = arbeiterHalten(frei);
     PK::ordnerJetztSchreiben(*s);
     s->findCue(cue.id)->cue->title = QStringLiteral("nachher");
     frei.release();
@@ -188,11 +194,7 @@ TEST_F(OrdnerTest, ProgressOfAWriteThatOutlivesTheStateGoesNowhere) {
 
     // Holds the shared folder worker until the state is gone.
     QSemaphore frei;
-    ProduktionsOrdner sperre(quelle.path());
-    auto vorher = sperre.schreibenAus(quelle.filePath(QStringLiteral("Sperre")), [&frei] {
-        frei.acquire();
-        return Production().toJson();
-    });
+    auto vorher = arbeiterHalten(frei);
     PK::ordnerJetztSchreiben(*s);
     s.reset();
     frei.release();
