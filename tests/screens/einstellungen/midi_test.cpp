@@ -47,7 +47,7 @@ TEST_F(EsMidi, RemoteLearnsControllersAndNotes) {
     emit eingang->activated(eingang->currentIndex());
     ruhe();
     EXPECT_EQ(state().midiCtrlPort, pedal.name());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().midiIn && state().midiIn->geraet() == pedal.name(); }, 20000));
+    ASSERT_TRUE(fernbedienungHoert(state(), pedal.name()));
 
     // CC 64 learnt for "back", then moved to "go".
     lernen("back");
@@ -82,7 +82,7 @@ TEST_F(EsMidi, TimecodeChaseAndMaster) {
     JackQuelle quelle("es-mtc");
     JACK_BEREIT(quelle);
     JackSenke senke("es-mtc-aus");
-    ASSERT_TRUE(senke.bereit());
+    JACK_BEREIT(senke);
     oeffnen(QStringLiteral("showcontrol"));
     EXPECT_TRUE(finde<QPushButton>(QStringLiteral("tc-aus"))->isChecked());
     EXPECT_EQ(finde<QWidget>(QStringLiteral("tc-zeit")), nullptr);

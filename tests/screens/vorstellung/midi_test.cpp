@@ -19,17 +19,11 @@ namespace {
 
 class VsMidi : public VsTest {};
 
-QList<QByteArray> vsBytes(JackSenke& s) {
-    QList<QByteArray> r;
-    for (const JackSenke::Nachricht& n : s.nachrichten()) r << n.bytes;
-    return r;
-}
-
 TEST_F(VsMidi, GoStopAndRemoteOverJack) {
     JackSenke pult("vs-pult");
     JACK_BEREIT(pult);
     JackQuelle pedal("vs-pedal");
-    ASSERT_TRUE(pedal.bereit());
+    JACK_BEREIT(pedal);
     for (Cue& c : prod().scenes[0].cues) c.extTrigger.clear();  // the cue number is the trigger
     state().scEnabled = true;
     state().scLive = true;
@@ -52,13 +46,13 @@ TEST_F(VsMidi, GoStopAndRemoteOverJack) {
     QTest::mouseClick(vs().listenAnsicht()->go(), Qt::LeftButton);
     ASSERT_TRUE(pult.warteBis([](const auto& n) { return !n.isEmpty(); }));
     QTest::qWait(300);
-    EXPECT_EQ(vsBytes(pult), (QList<QByteArray>{*mscGo(127, "1", 1)}));
+    EXPECT_EQ(pult.bytes(), (QList<QByteArray>{*mscGo(127, "1", 1)}));
 
     // SIGNALS STOP: MSC STOP to the light console, all notes off to the sound one.
     pult.leeren();
     QTest::mouseClick(vs().kopf()->notStopp(), Qt::LeftButton);
     ASSERT_TRUE(pult.warteBis([](const auto& n) { return n.size() >= 2; }));
-    QList<QByteArray> stopps = vsBytes(pult);
+    QList<QByteArray> stopps = pult.bytes();
     std::sort(stopps.begin(), stopps.end());
     QList<QByteArray> erwartet{mscStop(127, 1), midiAllNotesOff(1)};
     std::sort(erwartet.begin(), erwartet.end());
@@ -68,7 +62,7 @@ TEST_F(VsMidi, GoStopAndRemoteOverJack) {
     state().midiCtrlMap.insert("go", "n36");
     state().midiCtrlPort = pedal.name();
     state().setMidiCtrlEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().midiIn && state().midiIn->geraet() == pedal.name(); }, 10000));
+    ASSERT_TRUE(fernbedienungHoert(state(), pedal.name()));
     struct Fall {
         const char* was;
         bool sichtbar;
@@ -83,7 +77,7 @@ TEST_F(VsMidi, GoStopAndRemoteOverJack) {
         pedal.senden(hex("90 24 64"));
         if (f.sichtbar) ASSERT_TRUE(pult.warteBis([](const auto& n) { return !n.isEmpty(); }));
         QTest::qWait(500);
-        EXPECT_EQ(vsBytes(pult).size(), f.sichtbar ? 1 : 0);
+        EXPECT_EQ(pult.bytes().size(), f.sichtbar ? 1 : 0);
         EXPECT_EQ(vs().letzterCue(), f.cueDanach);
     }
     state().setMidiCtrlEnabled(false);

@@ -29,9 +29,7 @@ struct Fern {
         s.midiCtrlMap.insert(S("back"), S("c64"));
         s.setMidiCtrlEnabled(true);
     }
-    bool hoert() {
-        return QTest::qWaitFor([&] { return s.midiIn && s.midiIn->geraet() == s.midiCtrlPort; }, 10000);
-    }
+    ::testing::AssertionResult hoert() { return fernbedienungHoert(s, s.midiCtrlPort); }
     // Sends a marker note after `b` and waits for it: every earlier message of the
     // same device has been handled by then.
     void bisMarke(JackQuelle& q) {
@@ -77,7 +75,7 @@ TEST(MidiFernbedienung, EreignisseDesGewaehltenGeraets) {
 TEST(MidiFernbedienung, NurVomGewaehltenGeraet) {
     JackQuelle pedal("pedal2"), tastatur("tastatur");
     JACK_BEREIT(pedal);
-    ASSERT_TRUE(tastatur.bereit());
+    JACK_BEREIT(tastatur);
     Fern f(pedal.name());
     ASSERT_TRUE(f.hoert());
     // A reader of its own shows that the keyboard's note really goes out.

@@ -7,10 +7,14 @@
 
 #include <RtMidi.h>
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -25,21 +29,33 @@ namespace kulisso::test {
 
 // A dummy JACK server for this process alone, started on first use and ended with the
 // process. Its name goes into JACK_DEFAULT_SERVER before any JACK client is made, so
-// the receiver here and the program's MIDI output both talk to it.
+// the receiver here and the program's MIDI output both talk to it. What the server
+// prints goes to a file of its own, so that a failing test can show it.
 class EigenerJackServer {
 public:
     static bool vorhanden() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
-    static bool laeuft() {
-        static EigenerJackServer server;
-        return server.m_bereit;
+    static bool laeuft() { return get().m_bereit; }
+    // The end of what the server printed (its refusals name their reason there).
+    static std::string protokoll() {
+        QFile f(get().m_protokoll);
+        if (!f.open(QIODevice::ReadOnly)) return "(no output of jackd)";
+        const QByteArray alles = f.readAll();
+        return "jackd said:\n" + alles.right(3000).toStdString();
     }
 
 private:
+    static EigenerJackServer& get() {
+        static EigenerJackServer server;
+        return server;
+    }
     EigenerJackServer() {
         const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
         if (jackd.isEmpty()) return;
         const QString name = QStringLiteral("kulisso-test-%1").arg(QCoreApplication::applicationPid());
         qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        m_protokoll = QDir::temp().filePath(name + QStringLiteral(".log"));
+        m_prozess.setProcessChannelMode(QProcess::MergedChannels);
+        m_prozess.setStandardOutputFile(m_protokoll, QIODevice::Append);
         // No realtime scheduling (a test machine may refuse it) and a long client timeout:
         // on a loaded machine the server then waits for a slow client instead of
         // dropping it together with its MIDI bytes.
@@ -64,6 +80,7 @@ private:
     ~EigenerJackServer() {
         m_prozess.terminate();
         if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
+        if (!m_protokoll.isEmpty()) QFile::remove(m_protokoll);
     }
     static bool nimmtClientsAn() {
         bool fehlt = false;
@@ -79,84 +96,110 @@ private:
     }
 
     QProcess m_prozess;
+    QString m_protokoll;
     bool m_bereit = false;
 };
 
 // Fails the test when jackd is missing (scripts/deps installs it; a skip would hide a
-// missing install step) or the server did not start.
+// missing install step), the server did not start or the port did not open.
 #define JACK_BEREIT(port)                                                                        \
     ASSERT_TRUE(::kulisso::test::EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)"; \
-    ASSERT_TRUE((port).bereit()) << "the dummy JACK server did not start"
+    ASSERT_TRUE((port).bereit()) << "the dummy JACK port did not open: " << (port).fehler() << "\n"          \
+                                 << ::kulisso::test::EigenerJackServer::protokoll()
 
 inline std::string jackClientName(const std::string& port) {
     return "kt-" + std::to_string(QCoreApplication::applicationPid()) + "-" + port;
 }
 
-// A JACK output port of the test (a controller, a keyboard, a time-code source).
-class JackQuelle {
+// A client of the test's server with one port of the test's own. Under load the dummy
+// jackd1 now and then refuses a port registration ("cannot deliver port registration
+// request"): the port is then tried again with a new client, a few times, and what
+// RtMidi reported is kept for the test's failure message.
+template <class M>
+class JackPort {
 public:
-    explicit JackQuelle(const std::string& port) {
+    bool bereit() const { return m_midi && m_fehler.empty() && !m_name.isEmpty(); }
+    QString name() const { return m_name; }
+    std::string fehler() const { return m_fehler; }
+
+protected:
+    // `einrichten` prepares the client before its port opens (callbacks, filters).
+    template <class F>
+    void oeffnen(const std::string& port, F einrichten) {
         const std::string client = jackClientName(port);
-        if (!EigenerJackServer::laeuft()) return;
-        try {
-            m_out = rtMidiNeu<RtMidiOut>(RtMidi::UNIX_JACK, client);
-        } catch (const RtMidiError&) {
+        if (!EigenerJackServer::laeuft()) {
+            m_fehler = "the dummy JACK server did not start";
             return;
         }
-        m_out->setErrorCallback(&JackQuelle::fehler, this);
-        m_out->getPortCount();  // connects to the server, or reports that none runs
-        if (m_serverFehlt) return;
-        m_out->openVirtualPort(port);
-        m_name = QString::fromStdString(client + ":" + port);
+        for (int versuch = 0; versuch < 5; ++versuch) {
+            if (versuch > 0) QTest::qWait(200);
+            m_midi.reset();
+            m_fehler.clear();
+            try {
+                m_midi = rtMidiNeu<M>(RtMidi::UNIX_JACK, client);
+            } catch (const RtMidiError& e) {
+                m_fehler = e.getMessage();
+                continue;
+            }
+            m_midi->setErrorCallback(&JackPort::melden, this);
+            m_midi->getPortCount();  // connects to the server, or reports that none runs
+            if (!m_fehler.empty()) continue;
+            einrichten(*m_midi);
+            m_midi->openVirtualPort(port);
+            if (m_fehler.empty()) {
+                m_name = QString::fromStdString(client + ":" + port);
+                return;
+            }
+        }
     }
-    bool bereit() const { return m_out && !m_serverFehlt && !m_name.isEmpty(); }
-    QString name() const { return m_name; }
-    void senden(const QByteArray& b) {
-        m_out->sendMessage(reinterpret_cast<const unsigned char*>(b.constData()), size_t(b.size()));
-    }
+    void schliessen() { m_midi.reset(); }
+    RtMidiZeiger<M> m_midi;
 
 private:
-    static void fehler(RtMidiError::Type, const std::string& text, void* selbst) {
-        if (text.find("not running") != std::string::npos || text.find("JACK server") != std::string::npos)
-            static_cast<JackQuelle*>(selbst)->m_serverFehlt = true;
+    static void melden(RtMidiError::Type, const std::string& text, void* selbst) {
+        auto* p = static_cast<JackPort*>(selbst);
+        p->m_fehler += (p->m_fehler.empty() ? "" : "; ") + text;
     }
-    RtMidiZeiger<RtMidiOut> m_out;
-    bool m_serverFehlt = false;
+    std::string m_fehler;
     QString m_name;
 };
 
+// A JACK output port of the test (a controller, a keyboard, a time-code source).
+class JackQuelle : public JackPort<RtMidiOut> {
+public:
+    explicit JackQuelle(const std::string& port) {
+        oeffnen(port, [](RtMidiOut&) {});
+    }
+    void senden(const QByteArray& b) {
+        m_midi->sendMessage(reinterpret_cast<const unsigned char*>(b.constData()), size_t(b.size()));
+    }
+};
+
 // A JACK input port of the test that keeps every message with its arrival time.
-class JackSenke {
+class JackSenke : public JackPort<RtMidiIn> {
 public:
     struct Nachricht {
         QByteArray bytes;
         std::chrono::steady_clock::time_point an;
     };
     explicit JackSenke(const std::string& port) {
-        const std::string client = jackClientName(port);
-        if (!EigenerJackServer::laeuft()) return;
-        try {
-            m_in = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, client);
-        } catch (const RtMidiError&) {
-            return;
-        }
-        m_in->setErrorCallback(&JackSenke::fehler, this);
-        m_in->getPortCount();
-        if (m_serverFehlt) return;
-        m_in->ignoreTypes(false, false, true);  // system exclusive and time code are wanted
-        m_in->setCallback(&JackSenke::empfangen, this);
-        m_in->openVirtualPort(port);
-        m_name = QString::fromStdString(client + ":" + port);
+        oeffnen(port, [this](RtMidiIn& in) {
+            in.ignoreTypes(false, false, true);  // system exclusive and time code are wanted
+            in.setCallback(&JackSenke::empfangen, this);
+        });
     }
     // JACK's thread may deliver until the port is closed: close it before the list goes.
-    ~JackSenke() { m_in.reset(); }
+    ~JackSenke() { schliessen(); }
     JackSenke(const JackSenke&) = delete;
     JackSenke& operator=(const JackSenke&) = delete;
-    bool bereit() const { return m_in && !m_serverFehlt && !m_name.isEmpty(); }
-    QString name() const { return m_name; }
     QList<Nachricht> nachrichten() {
         std::lock_guard l(m_mutex);
         return m_nachrichten;
+    }
+    QList<QByteArray> bytes() {
+        QList<QByteArray> r;
+        for (const Nachricht& n : nachrichten()) r << n.bytes;
+        return r;
     }
     void leeren() {
         std::lock_guard l(m_mutex);
@@ -168,10 +211,6 @@ public:
     }
 
 private:
-    static void fehler(RtMidiError::Type, const std::string& text, void* selbst) {
-        if (text.find("not running") != std::string::npos || text.find("JACK server") != std::string::npos)
-            static_cast<JackSenke*>(selbst)->m_serverFehlt = true;
-    }
     // Runs on JACK's thread.
     static void empfangen(double, std::vector<unsigned char>* m, void* selbst) {
         auto* s = static_cast<JackSenke*>(selbst);
@@ -179,11 +218,30 @@ private:
         std::lock_guard l(s->m_mutex);
         s->m_nachrichten.append({QByteArray(reinterpret_cast<const char*>(m->data()), qsizetype(m->size())), jetzt});
     }
-    RtMidiZeiger<RtMidiIn> m_in;
-    bool m_serverFehlt = false;
-    QString m_name;
     std::mutex m_mutex;
     QList<Nachricht> m_nachrichten;
 };
+
+// Waits until the program's MIDI remote listens on `port`. The remote's own port may
+// meet the same refusal of the dummy server as a port of the test; it then reports a
+// failure, and the remote is switched off and on again, at most twice. The result names
+// every failure and what the server printed.
+template <class State>
+::testing::AssertionResult fernbedienungHoert(State& s, const QString& port, int ms = 20000) {
+    std::string berichte;
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        if (versuch > 0) {
+            s.setMidiCtrlEnabled(false);
+            QTest::qWait(200);
+            s.setMidiCtrlEnabled(true);
+        }
+        (void)QTest::qWaitFor(
+            [&] { return (s.midiIn && s.midiIn->geraet() == port) || s.midiCtrlFehler.has_value(); }, ms);
+        if (s.midiIn && s.midiIn->geraet() == port && !s.midiCtrlFehler) return ::testing::AssertionSuccess();
+        berichte += "\n  " + (s.midiCtrlFehler ? s.midiCtrlFehler->toStdString() : std::string("no answer in time"));
+    }
+    return ::testing::AssertionFailure() << "the MIDI remote does not listen on " << port.toStdString() << ":"
+                                         << berichte << "\n" << EigenerJackServer::protokoll();
+}
 
 }  // namespace kulisso::test

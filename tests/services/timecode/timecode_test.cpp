@@ -316,7 +316,7 @@ TEST(TimecodeChase, VollbildViertelbilderUndFrist) {
 
     // Another device's time code is not read: a reader of the test's own sees it
     // arrive, the chase does not.
-    ASSERT_TRUE(fremd.bereit());
+    JACK_BEREIT(fremd);
     MidiEingang zeuge(MidiEingang::Arten{.sysex = true});
     QList<QByteArray> gesehen;
     QObject::connect(&zeuge, &MidiEingang::nachricht, [&](const QByteArray& b) { gesehen << b; });
