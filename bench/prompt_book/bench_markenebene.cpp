@@ -119,6 +119,9 @@ void aufbauen() {
     u.screen->show();
     u.state->notifyListeners();
     warte([&] { return u.screen->inhalt() == QLatin1String("pdf") && !u.screen->bilder().value(0).isEmpty(); });
+    // The page's picture decoded (off this thread, asked for by the first paint), so that
+    // every paint measured draws it.
+    warte([&] { return u.screen->spalte()->bildBereit(0); });
     QApplication::processEvents();
 }
 

@@ -3,24 +3,45 @@
 //
 // - First visible page, cold (empty cache): sizes and cached pictures (asked around
 //   page 150, as the screens ask around the page they open at), pre-rendering from
-//   page 150 until its picture is ready, decoded at 800 pixels. Floor: opening the PDF
-//   with Qt Pdf and rendering page 150 at the same doubled size. Goal: within 3x.
+//   page 150 until its picture is ready, decoded at 800 pixels by a view's decoder (off
+//   the calling thread, as the screens have it). Floor: opening the PDF with Qt Pdf and
+//   rendering page 150 at the same doubled size. Goal: within 3x.
 // - The same warm: the cache of a cold run, a new service. Goal: within 1.5x.
-// - Page flip with the pages pre-rendered: from `aufgeschlagen` of the next page to its
-//   picture at display width. Floor: rendering that page at that width. Goal: 1.5x.
+// - Page flip at reading pace, in the two screens that show the script, each in a shown
+//   window with the page about 800 pixels wide and every picture of the script made
+//   before: the prompt book's page column (the page bar's "next page") and the
+//   performance view (its page turn). A flip every 300 ms, as fast as a reader skims; the
+//   wait between flips runs the event loop and is not timed. Timed: from the flip to
+//   the new page's picture decoded at the width it is shown at, ready for painting; the
+//   event loop runs inside only while it is not. Floor: rendering that page with Qt Pdf
+//   at 800 pixels. Goal: within 1.5x.
+// - The same without the wait (each flip as soon as the last one's picture is ready),
+//   the worst case of fast flipping; for reference.
 //
 // The "Teil" entries time the parts on their own (decoding a cached picture, measuring
 // every page's size, encoding one picture) to show where the time of a cold start goes.
 
+#include "models/production.h"
+#include "providers/app_state.h"
+#include "providers/app_state_textbook_ops.h"
+#include "screens/textbook/seiten_spalte.h"
+#include "screens/textbook/textbook_screen.h"
+#include "screens/vorstellung/vorstellung_pdf.h"
+#include "services/seitenbilder/seiten_dekodierer.h"
 #include "services/seitenbilder/seitenbilder.h"
+#include "utils/host/abschluss.h"
 #include "utils/regiebuch/seitenbild.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
@@ -30,6 +51,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace kulisso;
@@ -93,7 +116,13 @@ QImage ersteSeite(Seitenbilder& d, const QString& pdf) {
     d.nachzeichnen(pdf, kZiel, int(masse.size()));
     warte([&] { return fertig; });
     QObject::disconnect(verbindung);
-    return seitenBild(png, kAnzeige, 1);
+    // The view's decoder stands when the page comes, as the screen's does.
+    static SeitenDekodierer dekodierer;
+    dekodierer.leeren();
+    const QSize groesse(seitenBildBreite(kAnzeige, 1), 1);
+    dekodierer.machen(kZiel, groesse, [png] { return seitenBild(png, kAnzeige, 1); });
+    warte([&] { return dekodierer.hat(kZiel, groesse); });
+    return *dekodierer.bild(kZiel, groesse);
 }
 
 void BM_ErsteSeite_Kalt(benchmark::State& state) {
@@ -144,28 +173,136 @@ void BM_ErsteSeite_Boden(benchmark::State& state) {
 }
 BENCHMARK(BM_ErsteSeite_Boden)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-void BM_Umblaettern(benchmark::State& state) {
-    const QString pdf = skript();
-    const QString cache = ordner().filePath(QStringLiteral("blaettern"));
-    Seitenbilder d(cache);
-    ersteSeite(d, pdf);
-    // Pre-render the pages after page 150.
-    int fertig = 0;
-    auto v = QObject::connect(&d, &Seitenbilder::fertig, [&](const SeiteFertig&) { ++fertig; });
-    warte([&] { return fertig >= 40; });
-    QObject::disconnect(v);
-    int seite = kZiel;
-    for (auto _ : state) {
-        seite = seite + 1 > kZiel + 30 ? kZiel + 1 : seite + 1;
-        d.aufgeschlagen(pdf, seite);
-        QByteArray png;
-        bool da = false;
-        d.seite(pdf, seite, [&](const QByteArray& b) { png = b, da = true; });
-        warte([&] { return da; });
-        benchmark::DoNotOptimize(seitenBild(png, kAnzeige, 1));
-    }
+// ---- Page flips in the screens --------------------------------------------------------
+
+constexpr int kPauseMs = 300;
+
+// Runs the event loop for `ms`, as between a reader's flips.
+void laufen(int ms) {
+    QEventLoop l;
+    QTimer::singleShot(ms, &l, &QEventLoop::quit);
+    l.exec();
 }
-BENCHMARK(BM_Umblaettern)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The state with the script as its prompt book, and each screen in a window of its own.
+struct Blaettern {
+    QTemporaryDir daten;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<TextbookScreen> textbuch;
+    std::unique_ptr<QWidget> fenster;
+    VorstellungPdf* vorstellung = nullptr;
+};
+
+Blaettern& blaettern() {
+    static Blaettern b;
+    return b;
+}
+
+void stateAufbauen() {
+    Blaettern& b = blaettern();
+    if (b.state) return;
+    b.state = std::make_unique<AppState>(b.daten.filePath(QStringLiteral("daten")));
+    b.state->init();
+    b.state->newProduction(QStringLiteral("Bench"));
+    QFile::copy(skript(), AppStateTextbookOps::_textbookDir(*b.state) + QStringLiteral("/skript.pdf"));
+    b.state->currentProduction()->textbookPdfFile = QStringLiteral("skript.pdf");
+    b.state->notifyListeners();
+}
+
+// A flip in one of the screens: the page open, flipping on, whether the new page's
+// picture is ready for painting at the width it is shown at, the width it is shown at.
+struct Ansicht {
+    std::function<int()> seite;
+    std::function<void()> weiter;
+    std::function<void(int)> springen;
+    std::function<bool()> bereit;
+    std::function<double()> breite;
+};
+
+Ansicht textbuch() {
+    stateAufbauen();
+    Blaettern& b = blaettern();
+    if (!b.textbuch) {
+        b.textbuch = std::make_unique<TextbookScreen>(*b.state);
+        b.textbuch->resize(1400, 1000);
+        b.textbuch->show();
+        b.state->notifyListeners();
+        warte([&] { return b.textbuch->inhalt() == QLatin1String("pdf") && b.textbuch->seitenZahl() == kSeiten; });
+        // The page's height follows the view's: the view made as high as an 800-pixel page.
+        for (int k = 0; k < 3; ++k) {
+            const double w = b.textbuch->spalte()->seitenBreite();
+            b.textbuch->resize(1400, int(std::lround(b.textbuch->height() + (kAnzeige - w) / 0.7071)));
+            laufen(50);
+        }
+        b.textbuch->_goToPage(kZiel);
+        // Every picture made by the service before measuring.
+        warte([&] {
+            return std::all_of(b.textbuch->bilder().cbegin(), b.textbuch->bilder().cend(),
+                               [](const QByteArray& png) { return !png.isEmpty(); });
+        });
+    }
+    TextbookScreen* t = b.textbuch.get();
+    auto* vor = t->findChild<QToolButton*>(QStringLiteral("tb-seite-vor"));
+    return {[t] { return t->aktuelleSeite(); }, [vor] { vor->click(); }, [t](int s) { t->_goToPage(s); },
+            [t] { return t->spalte()->bildBereit(t->aktuelleSeite()); }, [t] { return t->spalte()->seitenBreite(); }};
+}
+
+Ansicht vorstellung() {
+    stateAufbauen();
+    Blaettern& b = blaettern();
+    if (!b.vorstellung) {
+        b.fenster = std::make_unique<QWidget>();
+        auto* l = new QVBoxLayout(b.fenster.get());
+        l->setContentsMargins(0, 0, 0, 0);
+        b.vorstellung = new VorstellungPdf(*b.state, {}, b.fenster.get());
+        l->addWidget(b.vorstellung);
+        b.fenster->resize(1600, 1200);
+        b.fenster->show();
+        b.vorstellung->aufbauen();
+        warte([&] { return b.vorstellung->seitenAnzahl() == kSeiten && !b.vorstellung->laedt(); });
+        b.vorstellung->goToPage(kZiel);
+        warte([&] { return b.vorstellung->gezeigteBreite() > 0; });
+        for (int k = 0; k < 3; ++k) {
+            const double w = b.vorstellung->gezeigteBreite();
+            b.fenster->resize(b.fenster->width(), int(std::lround(b.fenster->height() + (kAnzeige - w) / 0.7071)));
+            laufen(50);
+        }
+        warte([&] { return b.vorstellung->seitenPngs().size() == kSeiten; });
+    }
+    VorstellungPdf* v = b.vorstellung;
+    return {[v] { return v->seite(); }, [v] { v->turnPage(1); }, [v](int s) { v->goToPage(s); },
+            [v] { return v->dekodierer().hat(v->seite(), v->geraetFuer(v->seite())); }, [v] { return v->gezeigteBreite(); }};
+}
+
+void flips(benchmark::State& state, const Ansicht& a, int pauseMs) {
+    laufen(kPauseMs);
+    int nichtBereit = 0;
+    for (auto _ : state) {
+        // Not timed: the reader's pause, and a jump back before the script ends.
+        if (a.seite() + 1 >= kSeiten) {
+            a.springen(kZiel);
+            warte(a.bereit);
+            laufen(kPauseMs);
+        }
+        if (pauseMs > 0) laufen(pauseMs);
+        QElapsedTimer uhr;
+        uhr.start();
+        a.weiter();
+        if (!a.bereit()) ++nichtBereit;
+        while (!a.bereit()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(double(uhr.nsecsElapsed()) / 1e9);
+    }
+    state.counters["breite"] = a.breite();
+    // The flips whose picture was not ready when the flip returned.
+    state.counters["nicht_bereit"] = nichtBereit;
+}
+
+void BM_Umblaettern(benchmark::State& state, Ansicht (*ansicht)()) { flips(state, ansicht(), kPauseMs); }
+void BM_Umblaettern_OhnePause(benchmark::State& state, Ansicht (*ansicht)()) { flips(state, ansicht(), 0); }
+BENCHMARK_CAPTURE(BM_Umblaettern, textbuch, &textbuch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK_CAPTURE(BM_Umblaettern, vorstellung, &vorstellung)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause, textbuch, &textbuch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK_CAPTURE(BM_Umblaettern_OhnePause, vorstellung, &vorstellung)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 void BM_Umblaettern_Boden(benchmark::State& state) {
     const QString pdf = skript();
@@ -231,9 +368,13 @@ BENCHMARK(BM_Teil_Kodieren)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    abschliessen();
+    blaettern().textbuch.reset();
+    blaettern().fenster.reset();
+    blaettern().state.reset();
     return 0;
 }

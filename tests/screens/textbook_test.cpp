@@ -19,7 +19,9 @@
 #include "views/link_picker.h"
 #include "screens/textbook/textbook_screen.h"
 #include "services/regiebuch/regiebuch_pdf.h"
+#include "services/seitenbilder/seiten_dekodierer.h"
 #include "services/seitenbilder/seitenbilder.h"
+#include "utils/regiebuch/seitenbild.h"
 #include "views/knoepfe.h"
 #include "views/stand_feld.h"
 
@@ -239,6 +241,27 @@ TEST_F(TextbookTest, PageButtonsMoveTheViewToTheCountedPage) {
         EXPECT_EQ(screen()->aktuelleSeite(), seite);
         EXPECT_TRUE(seiteImBlick(seite)) << knopf << " " << seite << ": column at " << spalte()->y();
     }
+}
+
+// The pages next to the current one are decoded before the reader turns to them, at
+// the width the column shows them: the next page's paint decodes nothing.
+TEST_F(TextbookTest, NeighboursAreDecodedAheadAndAFlipUsesThem) {
+    pdfLegen(6);
+    ASSERT_TRUE(warteBis([&] { return spalte()->bildBereit(1) && spalte()->bildBereit(2); }, 20000));
+    const QImage* voraus = spalte()->dekodierer().bild(1, spalte()->bildGroesse(1));
+    ASSERT_NE(voraus, nullptr);
+    // The picture made ahead is the one the paint would make: the same pixels.
+    EXPECT_EQ(*voraus, seitenBild(screen()->bilder()[1], spalte()->seitenBreite(), spalte()->devicePixelRatioF()));
+    const int vorher = spalte()->dekodierer().dekodierungen();
+    klick("tb-seite-vor");
+    ASSERT_EQ(screen()->aktuelleSeite(), 1);
+    EXPECT_TRUE(spalte()->bildBereit(1));
+    spalte()->repaint();
+    EXPECT_EQ(spalte()->dekodierer().dekodierungen(), vorher);
+    // Going on, the pages left behind go: a few pictures, not the script.
+    for (int k = 0; k < 4; ++k) klick("tb-seite-vor");
+    EXPECT_TRUE(warteBis([&] { return spalte()->bildBereit(5) && !spalte()->bildBereit(0); }));
+    EXPECT_LE(spalte()->bilderImSpeicher(), 2 * screen()->_seitenFenster() + 1);
 }
 
 TEST_F(TextbookTest, ScrollingMakesTheMiddlePageCurrent) {

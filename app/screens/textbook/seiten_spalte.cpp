@@ -9,6 +9,7 @@
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_dialogs.h"
 #include "screens/textbook/textbook_screen.h"
+#include "services/seitenbilder/seiten_dekodierer.h"
 #include "utils/dateien/laenge.h"
 #include "utils/regiebuch/maler.h"
 #include "utils/regiebuch/markierungen.h"
@@ -68,6 +69,13 @@ SeitenSpalte::SeitenSpalte(TextbookScreen& screen, QWidget* parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    SeitenDekodierer::Einstellungen dekodieren;
+    dekodieren.behalten = 10;  // the pages in view and the neighbours, also zoomed out
+    dekodieren.hoechstensBytes = 128LL * 1024 * 1024;
+    dekodierer_ = new SeitenDekodierer(dekodieren, this);
+    connect(dekodierer_, &SeitenDekodierer::fertig, this, [this](int seite) {
+        if (seite >= 0 && seite < oben_.size() && istNah(seite)) update(seitenRechteck(seite).toAlignedRect());
+    });
     // The painted pages show marks, cues and settings; a selection or a tab leaves them.
     connect(&state_, &AppState::changed, this, [this](const Aenderung& a) {
         if (a.betrifftAusser(Aenderung::Auswahl | Aenderung::Reiter | Aenderung::Zustand | Aenderung::Titel |
@@ -126,6 +134,7 @@ void SeitenSpalte::auslegen(double zeilenBreite) {
                 if (n.id == editorNotiz_) notizEditor_->setGeometry(notizFeld(n).toAlignedRect());
     gemaltCache_.clear();
     update();
+    nachbarnVorladen();
 }
 
 QRectF SeitenSpalte::seitenRechteck(int i) const {
@@ -323,40 +332,75 @@ std::optional<QRectF> SeitenSpalte::schildVon(const QString& markeId) const {
     return std::nullopt;
 }
 
-const QImage* SeitenSpalte::bildFuer(int i, double breite) {
+QSize SeitenSpalte::bildGroesse(int seite) const {
+    if (seite < 0 || seite >= hoehe_.size()) return {};
+    const int w = seitenBildBreite(seitenBreite_, devicePixelRatioF());
+    return QSize(w, std::max(1, int(std::lround(w * hoehe_[seite] / seitenBreite_))));
+}
+
+int SeitenSpalte::bilderImSpeicher() const { return dekodierer_->anzahl(); }
+
+bool SeitenSpalte::bildBereit(int seite) const { return dekodierer_->hat(seite, bildGroesse(seite)); }
+
+namespace {
+// The picture of a page as the column shows it; runs on a decoding thread.
+SeitenDekodierer::Machen spBildMachen(const QByteArray& png, double breite, double dpr) {
+    return [png, breite, dpr] { return seitenBild(png, breite, dpr); };
+}
+}  // namespace
+
+const QImage* SeitenSpalte::bildFuer(int i) {
     const QList<QByteArray>& bilder = screen_.bilder();
     if (i >= bilder.size() || bilder[i].isEmpty()) return nullptr;
-    const double dpr = devicePixelRatioF();
-    const int stufe = seitenBildBreite(breite, dpr);
-    auto it = dekodiert_.find(i);
-    if (it == dekodiert_.end() || dekodiertBreite_.value(i) != stufe) {
-        QImage bild = seitenBild(bilder[i], breite, dpr);
-        if (bild.isNull()) return nullptr;
-        it = dekodiert_.insert(i, bild);
-        dekodiertBreite_.insert(i, stufe);
-    }
-    return &it.value();
+    const QSize groesse = bildGroesse(i);
+    if (const QImage* bild = dekodierer_->bild(i, groesse)) return bild;
+    // Never decoded here: until the picture at this width is ready, the page shows the
+    // one at another width scaled, or its placeholder.
+    dekodierer_->machen(i, groesse, spBildMachen(bilder[i], seitenBreite_, devicePixelRatioF()));
+    return dekodierer_->irgendeins(i);
+}
+
+void SeitenSpalte::nachbarnVorladen() {
+    if (vorladenGeplant_) return;
+    vorladenGeplant_ = true;
+    // After the current event: a flip's own paint asks for the pages it shows first.
+    QTimer::singleShot(0, this, [this] {
+        vorladenGeplant_ = false;
+        const int jetzt = screen_.aktuelleSeite();
+        dekodierer_->aufgeschlagen(jetzt, screen_._seitenFenster());
+        const QList<QByteArray>& bilder = screen_.bilder();
+        if (!isVisible() || oben_.isEmpty()) return;
+        const double dpr = devicePixelRatioF();
+        // The page itself is in view: its paint asks for it.
+        for (int s : {jetzt + 1, jetzt + 2, jetzt - 1})
+            if (s >= 0 && s < oben_.size() && s < bilder.size() && !bilder[s].isEmpty())
+                dekodierer_->machen(s, bildGroesse(s), spBildMachen(bilder[s], seitenBreite_, dpr), true);
+    });
+}
+
+void SeitenSpalte::aufgeschlagen() { nachbarnVorladen(); }
+
+void SeitenSpalte::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    nachbarnVorladen();
 }
 
 void SeitenSpalte::bildErsetzt(int seite) {
-    dekodiert_.remove(seite);
-    dekodiertBreite_.remove(seite);
+    dekodierer_->vergessen(seite);
     if (seite >= 0 && seite < oben_.size()) update(seitenRechteck(seite).toAlignedRect());
+    if (std::abs(seite - screen_.aktuelleSeite()) <= 2) nachbarnVorladen();
+}
+
+void SeitenSpalte::bilderNeu() {
+    dekodierer_->leeren();
+    update();
+    nachbarnVorladen();
 }
 
 void SeitenSpalte::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sicht = e->rect();
-    // Pictures of pages outside the window are let go.
-    for (auto it = dekodiert_.begin(); it != dekodiert_.end();) {
-        if (!istNah(it.key())) {
-            dekodiertBreite_.remove(it.key());
-            it = dekodiert_.erase(it);
-        } else {
-            ++it;
-        }
-    }
     if (oben_.isEmpty()) return;
     const int von = zeileBei(sicht.top()).value_or(0);
     for (int i = von; i < oben_.size() && oben_[i] <= sicht.bottom(); ++i) {
@@ -372,7 +416,7 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     p.fillRect(r, Qt::white);
     if (!nah) return;
     const Production* prod = state_.currentProduction();
-    if (const QImage* bild = bildFuer(i, r.width())) {
+    if (const QImage* bild = bildFuer(i)) {
         p.drawImage(r, *bild);
     } else {
         p.setPen(QColor(0x88, 0x88, 0x88));

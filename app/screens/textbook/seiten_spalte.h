@@ -2,7 +2,9 @@
 // The column of prompt-book pages as one painted widget: for each page row the cue
 // column, the page (picture, highlights, strikes, pen strokes, marks layer) and the
 // margin column with its notes. Paints and hit-tests only the rows that meet the
-// visible area; rows far from the current page are blank of their full height.
+// visible area; rows far from the current page are blank of their full height. A paint
+// never decodes: a page whose picture is not decoded at the shown width yet shows the
+// one at another width scaled, or its placeholder, until the column's decoder has it.
 //
 // Pointer input goes by the chosen tool: pen, strike and highlighter draw; without a
 // tool a mark's point handle drags its link group (Shift: the point alone), a tap on a
@@ -21,6 +23,7 @@
 #include <QPolygonF>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QStaticText>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +37,7 @@ namespace kulisso {
 
 class TextbookScreen;
 class AppState;
+class SeitenDekodierer;
 
 class SeitenSpalte : public QWidget {
     Q_OBJECT
@@ -98,8 +102,15 @@ public:
     std::optional<QRectF> griffVon(const QString& markeId) const;
     // The label block of the group led by a mark in the cue column.
     std::optional<QRectF> schildVon(const QString& markeId) const;
-    // Decoded pictures held (page → picture at one width step).
-    int bilderImSpeicher() const { return int(dekodiert_.size()); }
+    // The decoded page pictures: made off the window's thread at the width the pages
+    // are shown at, the neighbours of the current page ahead of time. The pages in view
+    // and within the window of the current page are kept, at most ten pictures and 128 MB.
+    SeitenDekodierer& dekodierer() const { return *dekodierer_; }
+    int bilderImSpeicher() const;
+    // The size a page's picture is made for at the current layout (device pixels, the
+    // width rounded up to 64); the picture of a page at that size is at hand.
+    QSize bildGroesse(int seite) const;
+    bool bildBereit(int seite) const;
     // Paints counted since start (for tests of the pen preview).
     int seitenGemalt() const { return gemalt_; }
     QString gezogeneMarke() const { return zugMarke_; }
@@ -110,6 +121,11 @@ public:
     // opened in; a note gone meanwhile (deleted here, elsewhere or by undo) stays gone.
     void notizSchreiben(const QString& produktionId, const QString& notizId, const QString& text);
     void bildErsetzt(int seite);
+    // Another document's pages (or none): every decoded picture goes.
+    void bilderNeu();
+    // The current page moved: the window of kept pictures follows, the neighbours are
+    // decoded ahead.
+    void aufgeschlagen();
 
     // ---- Label hover: the actions and details of a label stay 350 ms after the
     // pointer leaves it. Keyed by the label's first mark.
@@ -151,6 +167,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -180,7 +197,8 @@ private:
     QList<Gruppe> gruppenDerSeite(int seite) const;
     QList<Gruppe> gruppenBerechnen(int seite, const QHash<QString, const Cue*>& cues) const;
     void seiteMalen(QPainter& p, int i, bool nah);
-    const QImage* bildFuer(int i, double breite);
+    const QImage* bildFuer(int i);
+    void nachbarnVorladen();
     bool istNah(int i) const;
     void druecken(QPointF pos, Qt::KeyboardModifiers mod, bool radiererSpitze);
     void ziehen(QPointF pos);
@@ -204,8 +222,8 @@ private:
     double seitenX_ = 0;
     QList<double> oben_;   // top of each row
     QList<double> hoehe_;  // page height of each row
-    QHash<int, QImage> dekodiert_;
-    QHash<int, int> dekodiertBreite_;
+    SeitenDekodierer* dekodierer_ = nullptr;  // a child: waits for its decodes when the column goes
+    bool vorladenGeplant_ = false;
     int gemalt_ = 0;
     mutable QHash<int, QList<Gemalt>> gemaltCache_;
 

@@ -738,6 +738,7 @@ void TextbookScreen::_initContent() {
         text_->setPlainText(p ? p->textbook : QString());
         pfad_.reset();
         bilder_.clear();
+        spalte_->bilderNeu();
         masse_.clear();
         fehler_.reset();
         geladen_ = laedt_ = false;
@@ -776,7 +777,7 @@ void TextbookScreen::_renderPdf(const QString& pfad) {
             if (s.masse_.size() != masse.size()) s.masse_ = masse;
             s.bilder_ = bilder;
             s.bilder_.resize(masse.size());
-            for (int i = 0; i < s.bilder_.size(); ++i) s.spalte_->bildErsetzt(i);
+            s.spalte_->bilderNeu();
             s.geladen_ = true;
             s.laedt_ = false;
             s.seite_ = std::clamp(s.seite_, 0, int(masse.size()) - 1);
@@ -796,6 +797,7 @@ void TextbookScreen::_seiteFertig(const SeiteFertig& f) {
 
 void TextbookScreen::_aufgeschlagen(int seite) {
     if (pfad_) Seitenbilder::instanz().aufgeschlagen(*pfad_, seite);
+    spalte_->aufgeschlagen();
 }
 
 void TextbookScreen::_onScroll() {

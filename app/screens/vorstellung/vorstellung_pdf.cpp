@@ -9,14 +9,11 @@
 #include "screens/vorstellung/vorstellung_pdf_seite.h"
 #include "screens/vorstellung/vorstellung_vorschau.h"
 #include "services/seitenbilder/seitenbilder.h"
-#include "utils/host/abschluss.h"
-#include "utils/host/hintergrund.h"
 #include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/regiebuch/seitenbild.h"
 #include "views/theme.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,12 +22,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -228,16 +222,6 @@ VpKnopf* vpZoomKnopf(Icon icon, QWidget* eltern) {
 // ---- Decoding ----------------------------------------------------------------------------
 
 namespace {
-quint64 vpSchluessel(int seite, QSize g) {
-    return (quint64(uint32_t(seite) & 0xFFFFFF) << 40) | (quint64(uint32_t(g.width()) & 0xFFFFF) << 20) |
-           quint64(uint32_t(g.height()) & 0xFFFFF);
-}
-int vpSeiteVon(quint64 k) { return int(k >> 40); }
-constexpr int kVpBehalten = 8;  // shown page, its neighbours and a few sizes
-constexpr qint64 kVpHoechstensBytes = 96LL * 1024 * 1024;  // zoomed pages are large
-}  // namespace
-
-namespace {
 // The two shadows around a page box of `g` device pixels at scale `k`, in a margin of
 // `rand`: painted once per size and shared by the decoding threads (two dozen
 // translucent rings cost more than decoding the page).
@@ -266,109 +250,55 @@ QImage vpSchatten(QSize g, double k, int rand) {
     fertig.insert(schluessel, aus);
     return aus;
 }
+
+// The page's picture as the page box shows it; runs on a decoding thread.
+QImage vpSeiteMachen(const QByteArray& png, QSize g, double dpr, double zoom) {
+    // Decoded at the width rounded up to 64, then fitted to the box once, here.
+    QImage b = seitenBild(png, g.width(), 1.0);
+    if (b.isNull()) return b;
+    if (b.size() != g) b = b.scaled(g, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Framed with the box's two shadows (the same for every page of this size) and
+    // its rounded corners.
+    const double k = dpr * zoom;
+    const int rand = int(std::lround(VsDekodierer::kRand * k));
+    QImage aus = vpSchatten(g, k, rand);
+    {
+        QPainter q(&aus);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF kasten(rand, rand, g.width(), g.height());
+        QPainterPath ecken;
+        ecken.addRoundedRect(kasten, 3 * k, 3 * k);
+        q.setClipPath(ecken);
+        q.fillRect(kasten, Qt::white);
+        q.drawImage(kasten.topLeft(), b);
+    }
+    aus.setText(QStringLiteral("rand"), QString::number(rand));
+    aus.setDevicePixelRatio(dpr);
+    return aus;
+}
+
+SeitenDekodierer::Einstellungen vpDekodiererEinstellungen() {
+    SeitenDekodierer::Einstellungen e;
+    e.behalten = 8;                           // shown page, its neighbours and a few sizes
+    e.hoechstensBytes = 96LL * 1024 * 1024;   // zoomed pages are large
+    e.nachgeben = true;
+    return e;
+}
 }  // namespace
 
-VsDekodierer::VsDekodierer(QObject* parent)
-    : QObject(parent), voraus_(std::make_unique<QThreadPool>()), jetzt_(std::make_unique<QThreadPool>()) {
-    voraus_->setMaxThreadCount(2);
-    voraus_->setThreadPriority(QThread::IdlePriority);
-    // Half the cores at most: the rest stay free for GO, its sockets, sound and MIDI.
-    jetzt_->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
-    // Quitting: the decodes not begun are dropped, those under way are waited for.
-    beimAbschluss(AbschlussStufe::seitenbilder, this, [this] {
-        for (QThreadPool* p : {voraus_.get(), jetzt_.get()}) {
-            p->clear();
-            p->waitForDone();
-        }
-    });
-}
-VsDekodierer::~VsDekodierer() = default;
-
-bool VsDekodierer::hat(int seite, QSize g) const { return bilder_.contains(vpSchluessel(seite, g)); }
+VsDekodierer::VsDekodierer(QObject* parent) : SeitenDekodierer(vpDekodiererEinstellungen(), parent) {}
 
 const QImage* VsDekodierer::bild(int seite, const QByteArray& png, QSize g, double zoom) {
-    const quint64 k = vpSchluessel(seite, g);
-    auto it = bilder_.find(k);
-    if (it != bilder_.end()) {
-        if (reihe_.last() != k) {
-            reihe_.removeOne(k);
-            reihe_.append(k);
-        }
-        return &*it;
-    }
+    if (const QImage* b = SeitenDekodierer::bild(seite, g)) return b;
     vorladen(seite, png, g, zoom, false);
     return nullptr;
 }
 
-const QImage* VsDekodierer::irgendeins(int seite) const {
-    for (auto it = reihe_.crbegin(); it != reihe_.crend(); ++it)
-        if (vpSeiteVon(*it) == seite) return &*bilder_.constFind(*it);
-    return nullptr;
-}
-
 void VsDekodierer::vorladen(int seite, const QByteArray& png, QSize g, double zoom, bool voraus) {
-    const quint64 k = vpSchluessel(seite, g);
-    if (png.isEmpty() || g.width() <= 0 || g.height() <= 0 || bilder_.contains(k) || laeuft_.contains(k)) return;
-    // One decode per page at a time: while a pinch changes the size every frame, the
-    // next size is asked for when this one is done (its end repaints the page).
-    for (quint64 l : std::as_const(laeuft_))
-        if (vpSeiteVon(l) == seite) return;
-    laeuft_.insert(k);
-    ++dekodierungen_;
-    const int gen = generation_;
-    auto* w = new QFutureWatcher<QImage>(this);
-    connect(w, &QFutureWatcher<QImage>::finished, this, [this, w, k, gen, seite] {
-        w->deleteLater();
-        if (gen != generation_) return;
-        laeuft_.remove(k);
-        const QImage bild = w->result();
-        if (bild.isNull()) return;
-        bilder_.insert(k, bild);
-        reihe_.append(k);
-        qint64 bytes = 0;
-        for (const QImage& b : std::as_const(bilder_)) bytes += b.sizeInBytes();
-        // The oldest go first; the picture just made always stays.
-        while (reihe_.size() > 1 && (reihe_.size() > kVpBehalten || bytes > kVpHoechstensBytes)) {
-            bytes -= bilder_.value(reihe_.first()).sizeInBytes();
-            bilder_.remove(reihe_.takeFirst());
-        }
-        emit fertig(seite);
-    });
+    if (png.isEmpty()) return;
     const double dpr = dpr_;
-    QThreadPool* pool = voraus ? voraus_.get() : jetzt_.get();
-    w->setFuture(QtConcurrent::run(pool, [png, g, dpr, zoom] {
-        alsHintergrundThread();
-        // Decoded at the width rounded up to 64, then fitted to the box once, here.
-        QImage b = seitenBild(png, g.width(), 1.0);
-        if (b.isNull()) return b;
-        if (b.size() != g) b = b.scaled(g, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        // Framed with the box's two shadows (the same for every page of this size) and
-        // its rounded corners.
-        const double k = dpr * zoom;
-        const int rand = int(std::lround(kRand * k));
-        QImage aus = vpSchatten(g, k, rand);
-        {
-            QPainter q(&aus);
-            q.setRenderHint(QPainter::Antialiasing);
-            q.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QRectF kasten(rand, rand, g.width(), g.height());
-            QPainterPath ecken;
-            ecken.addRoundedRect(kasten, 3 * k, 3 * k);
-            q.setClipPath(ecken);
-            q.fillRect(kasten, Qt::white);
-            q.drawImage(kasten.topLeft(), b);
-        }
-        aus.setText(QStringLiteral("rand"), QString::number(rand));
-        aus.setDevicePixelRatio(dpr);
-        return aus;
-    }));
-}
-
-void VsDekodierer::leeren() {
-    ++generation_;
-    bilder_.clear();
-    reihe_.clear();
-    laeuft_.clear();
+    machen(seite, g, [png, g, dpr, zoom] { return vpSeiteMachen(png, g, dpr, zoom); }, voraus);
 }
 
 // ---- The view ---------------------------------------------------------------------------
@@ -883,6 +813,8 @@ void VorstellungPdf::nachbarnVorladen() {
     const int jetzt = seite();
     if (!isVisible() || preloadedPage_ == jetzt || shownPageWidth_ <= 0) return;
     preloadedPage_ = jetzt;
+    // Pages more than two away are let go; their decodes not begun are called off.
+    dekodierer_->aufgeschlagen(jetzt, 2);
     for (int s : {jetzt + 1, jetzt + 2, jetzt - 1}) {
         const QByteArray png = seitenPng(s);
         if (png.isEmpty()) continue;

@@ -21,6 +21,7 @@
 #include "models/probe.h"
 #include "models/textbook.h"
 #include "screens/vorstellung/vorstellung_pdf_stil.h"
+#include "services/seitenbilder/seiten_dekodierer.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -40,7 +41,6 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
-class QThreadPool;
 class QToolButton;
 
 namespace kulisso {
@@ -327,50 +327,30 @@ private:
 
 // ---- Pieces of the view ---------------------------------------------------------------
 
-// Decoded page pictures by page and device size; decodes on the thread pool. A
-// picture is decoded at the display width rounded up to a multiple of 64, scaled on the
-// worker to the exact device size of the page box and framed there with the box's
-// shadows and rounded corners (a margin of `kRand` logical pixels, times the zoom), so
-// that a paint only copies pixels: no scaling and no shadow on the user-interface
-// thread. Each picture carries the device pixel ratio and, as its text "rand", its
-// margin in pixels.
-class VsDekodierer : public QObject {
+// Decoded page pictures by page and device size (see SeitenDekodierer). A picture is
+// decoded at the display width rounded up to a multiple of 64, scaled on the worker to
+// the exact device size of the page box and framed there with the box's shadows and
+// rounded corners (a margin of `kRand` logical pixels, times the zoom), so that a paint
+// only copies pixels: no scaling and no shadow on the user-interface thread. Each
+// picture carries the device pixel ratio and, as its text "rand", its margin in pixels.
+// Its workers give way to GO; at most 8 pictures and 96 MB are kept.
+class VsDekodierer : public SeitenDekodierer {
     Q_OBJECT
 public:
     static constexpr int kRand = 28;
 
     explicit VsDekodierer(QObject* parent = nullptr);
-    ~VsDekodierer() override;
+    using SeitenDekodierer::bild;
     // The picture of `seite` whose page is `geraet` device pixels (at zoom `zoom`)
-    // when ready; else null, and a decode of `png` starts (once per page and size).
+    // when ready; else null, and a decode of `png` starts at normal priority.
     const QImage* bild(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0);
-    // The picture of the page decoded last at any size, to show until the right one is.
-    const QImage* irgendeins(int seite) const;
-    // Starts a decode ahead of time (nothing when decoded or under way). Decodes ahead
-    // run on threads of idle priority: they take only processor time nothing else
-    // wants, so a key, a console message or the screen never wait behind them. The
-    // picture a paint asks for (`bild`) is decoded at normal priority.
+    // Starts a decode (ahead of time on the idle pool with `voraus`; nothing when
+    // decoded or under way).
     void vorladen(int seite, const QByteArray& png, QSize geraet, double zoom = 1.0, bool voraus = true);
-    bool hat(int seite, QSize geraet) const;
-    // Forgets every picture (another document).
-    void leeren();
-    int dekodierungen() const { return dekodierungen_; }
     // The device pixel ratio the pictures are made for (they carry it).
     void setzePixelRatio(double r) { dpr_ = r; }
 
-signals:
-    void fertig(int seite);
-
 private:
-    std::unique_ptr<QThreadPool> voraus_;  // idle priority; waits for its decodes when the view goes
-    // The pages asked for now, on threads that give way to GO (not the shared pool, whose
-    // threads serve others too); also waits for its decodes.
-    std::unique_ptr<QThreadPool> jetzt_;
-    QHash<quint64, QImage> bilder_;
-    QList<quint64> reihe_;  // oldest first, at most a handful kept
-    QSet<quint64> laeuft_;
-    int generation_ = 0;
-    int dekodierungen_ = 0;
     double dpr_ = 1.0;
 };
 

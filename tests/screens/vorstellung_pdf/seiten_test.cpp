@@ -207,6 +207,30 @@ TEST_F(VorstellungSeiten, NeighboursAreDecodedBeforeTheTurn) {
     EXPECT_TRUE(pdf_->dekodierer().hat(1, pdf_->geraetFuer(1)));
 }
 
+// A neighbour decoded ahead is the picture the page view's paint asks for once the
+// page is turned to: the same size, pixel ratio and zoom, so the same pixels.
+TEST_F(VorstellungSeiten, NeighbourDecodedAheadIsThePictureThePaintAsksFor) {
+    ASSERT_NO_FATAL_FAILURE(oeffnen(4));
+    ASSERT_TRUE(warteBis([&] { return pdf_->seitenPngs().contains(1); }));
+    pdf_->goToPage(0);
+    ASSERT_TRUE(warteBis([&] { return pdf_->vorgeladeneSeite() == 0 && pdf_->dekodierer().hat(1, pdf_->geraetFuer(1)); }));
+    const QImage voraus = *pdf_->dekodierer().bild(1, pdf_->geraetFuer(1));
+    pdf_->turnPage(1);
+    VorstellungSeite* ansicht = pdf_->seitenAnsicht();
+    const QRectF kasten = ansicht->geometrie().seite;
+    const double dpr = ansicht->devicePixelRatioF();
+    const double z = std::max(std::abs(pdf_->zoom().m11()), 1.0);
+    const QSize geraet(int(std::lround(kasten.width() * z * dpr)), int(std::lround(kasten.height() * z * dpr)));
+    VsDekodierer aufAbruf;
+    aufAbruf.setzePixelRatio(dpr);
+    aufAbruf.bild(1, pdf_->seitenPng(1), geraet, z);
+    ASSERT_TRUE(warteBis([&] { return aufAbruf.hat(1, geraet); }));
+    const QImage gemalt = *aufAbruf.bild(1, geraet);
+    EXPECT_EQ(voraus.size(), gemalt.size());
+    EXPECT_EQ(voraus.devicePixelRatio(), gemalt.devicePixelRatio());
+    EXPECT_EQ(voraus, gemalt);
+}
+
 TEST_F(VorstellungSeiten, GoRowFollowsShowControlAndCallsTheScreen) {
     ASSERT_NO_FATAL_FAILURE(oeffnen(1));
     struct Fall {
