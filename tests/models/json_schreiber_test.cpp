@@ -108,9 +108,71 @@ Production erzeugt(int nummer, int szenen) {
     Role r;
     r.name = schwierigerText(z, 7);
     p.roles.append(r);
+    Role gruppe;
+    gruppe.actor = schwierigerText(z, 2);
+    gruppe.zweitbesetzung = {QString(), schwierigerText(z, 3)};
+    gruppe.besetzungAktiv = 2;
+    gruppe.gruppe = true;
+    gruppe.staerke = 5;
+    gruppe.buehne.insert(schwierigerText(z, 4), true);
+    gruppe.buehne.insert(QStringLiteral("s2"), false);
+    p.roles.append(gruppe);
     RehearsalNote n;
     n.text = schwierigerText(z, 8);
     p.rehearsalNotes.append(n);
+    RehearsalNote erledigt;
+    erledigt.cueId = schwierigerText(z, 1);
+    erledigt.sceneId = QString();
+    erledigt.done = erledigt.fromShow = true;
+    erledigt.assignee = schwierigerText(z, 2);
+    erledigt.doneBy = QStringLiteral("A");
+    erledigt.doneAt = QStringLiteral("01.02. 10:00");
+    erledigt.photoPath = schwierigerText(z, 3);
+    erledigt.roleIds = {QStringLiteral("r1"), schwierigerText(z, 4)};
+    erledigt.vorstellung = QStringLiteral("2026-03-01");
+    p.rehearsalNotes.append(erledigt);
+    for (int m = 0; m < 4; ++m) {
+        TextbookMarker mark;
+        mark.type = m % 2 ? QStringLiteral("abgang") : QStringLiteral("cue");
+        mark.page = m - 1;
+        mark.x = z.generateDouble();
+        mark.y = 1.0 / (m + 3);
+        mark.label = schwierigerText(z, m);
+        if (m > 1) {
+            mark.roleId = QStringLiteral("r");
+            mark.linkCueId = schwierigerText(z, 5);
+            mark.schildDy = -0.25;
+            mark.rollen = {schwierigerText(z, 6)};
+            mark.alle = true;
+            mark.notiz = schwierigerText(z, 7);
+        }
+        p.textbookMarkers.append(mark);
+    }
+    Section eigene;
+    eigene.label = schwierigerText(z, 8);
+    eigene.gewerk = QStringLiteral("audio");
+    eigene.hidden = true;
+    eigene.tags = {TagDef{.label = schwierigerText(z, 0), .color = 0xFF000000},
+                   TagDef{.label = QStringLiteral("leer"), .color = 1, .wirkungen = QStringList{}},
+                   TagDef{.label = QStringLiteral("x"), .color = 2, .wirkungen = QStringList{schwierigerText(z, 1)}}};
+    eigene.removed = {schwierigerText(z, 2)};
+    p.customSections.append(eigene);
+    CustomModule fotos(QStringLiteral("requisiten"), QStringLiteral("photos"));
+    fotos.title = schwierigerText(z, 3);
+    fotos.photos = {CustomPhoto{.data = QStringLiteral("data:image/png;base64,") + QString(40000, QChar(u'A')),
+                                .caption = schwierigerText(z, 4)},
+                    CustomPhoto{.data = schwierigerText(z, 5), .caption = QString()}};
+    p.customModules.append(fotos);
+    CustomModule tabelle(QStringLiteral("technik"), QStringLiteral("table"));
+    tabelle.columns = {QStringLiteral("Was"), schwierigerText(z, 6)};
+    tabelle.rows = {{QStringLiteral("a"), schwierigerText(z, 7)}, {}};
+    tabelle.rowDone = {false, true};
+    tabelle.items = {CustomCheckItem{.text = schwierigerText(z, 8), .done = true, .wer = QStringLiteral("B")}};
+    tabelle.text = schwierigerText(z, 0);
+    tabelle.inChecklists = tabelle.mitSteuer = true;
+    tabelle.posten = {KostenPosten{.text = schwierigerText(z, 1), .preis = 12.5}};
+    tabelle.leihe = {LeihEintrag{.was = schwierigerText(z, 2), .kosten = 3}};
+    p.customModules.append(tabelle);
     return p;
 }
 
