@@ -1,6 +1,7 @@
 #include "models/custom_module.h"
 
 #include "models/json_filter.h"
+#include "models/json_schreiber.h"
 
 #include <QRegularExpression>
 
@@ -47,10 +48,22 @@ CustomPhoto CustomPhoto::fromJson(const Json& j) {
 }
 
 Json CustomPhoto::toJson() const {
-    Json o = Json::object();
-    o["data"] = jText(data);
-    if (!caption.isEmpty()) o["caption"] = jText(caption);
+    // Room for both keys up front: growing the object would copy the picture's text.
+    Json o = jObjekt(2);
+    jDazu(o, "data", jText(data));
+    if (!caption.isEmpty()) jDazu(o, "caption", jText(caption));
     return o;
+}
+
+void CustomPhoto::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("data");
+    w.text(data);
+    if (!caption.isEmpty()) {
+        w.schluessel("caption");
+        w.text(caption);
+    }
+    w.objektZu();
 }
 
 // ---------------------------------------------------------------------------
@@ -142,30 +155,87 @@ CustomModule CustomModule::fromJson(const Json& j) {
 }
 
 Json CustomModule::toJson() const {
-    Json o = Json::object();
-    o["id"] = jText(id);
-    o["gewerk"] = jText(gewerk);
-    o["type"] = jText(type);
-    o["title"] = jText(title);
-    if (!columns.isEmpty()) o["columns"] = jTexte(columns);
+    Json o = jObjekt(14);
+    jDazu(o, "id", jText(id));
+    jDazu(o, "gewerk", jText(gewerk));
+    jDazu(o, "type", jText(type));
+    jDazu(o, "title", jText(title));
+    if (!columns.isEmpty()) jDazu(o, "columns", jTexte(columns));
     if (!rows.isEmpty()) {
-        Json a = Json::array();
+        Json a = jListeMitPlatz(size_t(rows.size()));
         for (const QStringList& zeile : rows) a.push_back(jTexte(zeile));
-        o["rows"] = std::move(a);
+        jDazu(o, "rows", std::move(a));
     }
-    if (!items.isEmpty()) o["items"] = jListe(items);
-    if (!text.isEmpty()) o["text"] = jText(text);
-    if (!photos.isEmpty()) o["photos"] = jListe(photos);
-    if (inChecklists) o["inChecklists"] = true;
+    if (!items.isEmpty()) jDazu(o, "items", jListe(items));
+    if (!text.isEmpty()) jDazu(o, "text", jText(text));
+    if (!photos.isEmpty()) jDazu(o, "photos", jListe(photos));
+    if (inChecklists) jDazu(o, "inChecklists", true);
     if (rowDone.contains(true)) {
         Json a = Json::array();
         for (bool b : rowDone) a.push_back(b);
-        o["rowDone"] = std::move(a);
+        jDazu(o, "rowDone", std::move(a));
     }
-    if (!posten.isEmpty()) o["posten"] = jListe(posten);
-    if (mitSteuer) o["mitSteuer"] = true;
-    if (!leihe.isEmpty()) o["leihe"] = jListe(leihe);
+    if (!posten.isEmpty()) jDazu(o, "posten", jListe(posten));
+    if (mitSteuer) jDazu(o, "mitSteuer", true);
+    if (!leihe.isEmpty()) jDazu(o, "leihe", jListe(leihe));
     return o;
+}
+
+void CustomModule::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("gewerk");
+    w.text(gewerk);
+    w.schluessel("type");
+    w.text(type);
+    w.schluessel("title");
+    w.text(title);
+    if (!columns.isEmpty()) {
+        w.schluessel("columns");
+        w.texte(columns);
+    }
+    if (!rows.isEmpty()) {
+        w.schluessel("rows");
+        w.listeAuf();
+        for (const QStringList& zeile : rows) w.texte(zeile);
+        w.listeZu();
+    }
+    if (!items.isEmpty()) {
+        w.schluessel("items");
+        w.liste(items);
+    }
+    if (!text.isEmpty()) {
+        w.schluessel("text");
+        w.text(text);
+    }
+    if (!photos.isEmpty()) {
+        w.schluessel("photos");
+        w.liste(photos);
+    }
+    if (inChecklists) {
+        w.schluessel("inChecklists");
+        w.wahrheit(true);
+    }
+    if (rowDone.contains(true)) {
+        w.schluessel("rowDone");
+        w.listeAuf();
+        for (bool b : rowDone) w.wahrheit(b);
+        w.listeZu();
+    }
+    if (!posten.isEmpty()) {
+        w.schluessel("posten");
+        w.liste(posten);
+    }
+    if (mitSteuer) {
+        w.schluessel("mitSteuer");
+        w.wahrheit(true);
+    }
+    if (!leihe.isEmpty()) {
+        w.schluessel("leihe");
+        w.liste(leihe);
+    }
+    w.objektZu();
 }
 
 CustomModule CustomModule::cloneFresh(const QString& zielGewerk) const {

@@ -17,6 +17,8 @@
 
 namespace kulisso {
 
+class JsonSchreiber;
+
 // One picture of a photo module, addressed by its index.
 struct CustomPhoto {
     QString data;     // "data:image/png|gif|jpeg;base64,..."
@@ -24,6 +26,7 @@ struct CustomPhoto {
 
     static CustomPhoto fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
 };
 
 // One entry of a checklist module, addressed by its index.
@@ -85,6 +88,7 @@ struct CustomModule {
 
     static CustomModule fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
 };
 
 // The colour of a department's module cards and module PDF for the six built-in

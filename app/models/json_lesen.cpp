@@ -282,47 +282,39 @@ OrdMap<QString> JsonLeser::textMap(const char* key) const {
     return r;
 }
 
-Json jText(const QString& s) {
-    // Most texts are ASCII: narrow them in one pass straight into the JSON string
-    // (toStdString would go through a QByteArray and copy twice). The loop has no
-    // early exit so the compiler can vectorise it; a text with any other character
-    // takes the UTF-8 path.
-    const size_t n = size_t(s.size());
-    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
-    std::string r(n, '\0');
-    char* out = r.data();
-    unsigned oder = 0;
-    for (size_t i = 0; i < n; ++i) {
-        oder |= in[i];
-        out[i] = char(in[i]);
-    }
-    if (oder >= 0x80) return Json(s.toStdString());
-    return Json(std::move(r));
-}
+Json jText(const QString& s) { return Json(utf8Text(s)); }
 
+// Made from the type rather than from an empty initializer list, which the library
+// first searches for pairs.
 Json jObjekt(size_t schluessel) {
-    Json o = Json::object();
-    o.get_ref<Json::object_t&>().reserve(schluessel);
+    Json o(Json::value_t::object);
+    o.get_ptr<Json::object_t*>()->reserve(schluessel);
     return o;
 }
 
+Json jListeMitPlatz(size_t elemente) {
+    Json a(Json::value_t::array);
+    a.get_ptr<Json::array_t*>()->reserve(elemente);
+    return a;
+}
+
 Json jTexte(const QStringList& l) {
-    Json a = Json::array();
-    a.get_ref<Json::array_t&>().reserve(size_t(l.size()));
-    for (const QString& s : l) a.push_back(jText(s));
+    Json a = jListeMitPlatz(size_t(l.size()));
+    Json::array_t& elemente = *a.get_ptr<Json::array_t*>();
+    for (const QString& s : l) elemente.emplace_back(utf8Text(s));
     return a;
 }
 
 Json jGanzzahlen(const QList<int64_t>& l) {
-    Json a = Json::array();
-    a.get_ref<Json::array_t&>().reserve(size_t(l.size()));
-    for (int64_t v : l) a.push_back(v);
+    Json a = jListeMitPlatz(size_t(l.size()));
+    Json::array_t& elemente = *a.get_ptr<Json::array_t*>();
+    for (int64_t v : l) elemente.emplace_back(v);
     return a;
 }
 
 Json jTextMap(const OrdMap<QString>& m) {
     Json o = jObjekt(size_t(m.size()));
-    for (const auto& [k, v] : m) o[k.toStdString()] = v.toStdString();
+    for (const auto& [k, v] : m) o[utf8Text(k)] = utf8Text(v);
     return o;
 }
 

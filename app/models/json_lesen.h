@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -63,6 +64,10 @@ inline Json liesJsonBegrenzt(const std::string& text) { return liesJsonBegrenzt(
 
 // QString <-> JSON text without surprises (UTF-8 both ways).
 Json jText(const QString& s);
+// A text in UTF-8 exactly as QString::toStdString converts it (a surrogate without its
+// partner becomes '?'), without the QByteArray between and, for ASCII, in one pass.
+// Defined beside the direct writer, which converts the same way.
+std::string utf8Text(QStringView s);
 // An optional text as JSON: the text, or null where there is none.
 inline Json jTextOderNull(const std::optional<QString>& t) { return t ? jText(*t) : Json(); }
 inline QString qText(const Json& j) { return QString::fromStdString(j.get_ref<const std::string&>()); }
@@ -249,15 +254,23 @@ int64_t jsonRounded(double v);
 // vector of pairs with a const key, so each time it grows every value written so far
 // is copied, deeply; a record that reserves its key count up front never grows it.
 Json jObjekt(size_t schluessel);
+// A new list with room for `elemente` elements.
+Json jListeMitPlatz(size_t elemente);
 Json jTexte(const QStringList& l);
 Json jGanzzahlen(const QList<int64_t>& l);
 Json jTextMap(const OrdMap<QString>& m);
 template <class T>
 Json jListe(const QList<T>& l) {
-    Json a = Json::array();
-    a.get_ref<Json::array_t&>().reserve(size_t(l.size()));
-    for (const T& e : l) a.push_back(e.toJson());
+    Json a = jListeMitPlatz(size_t(l.size()));
+    Json::array_t& elemente = *a.get_ptr<Json::array_t*>();
+    for (const T& e : l) elemente.push_back(e.toJson());
     return a;
+}
+// Appends a member to an object made by `jObjekt`. Unlike `operator[]` it does not
+// search the object for the key first: for a record's `toJson`, which puts each of its
+// keys in once. The value is moved into its place in the tree.
+inline void jDazu(Json& objekt, const char* schluessel, Json wert) {
+    objekt.get_ptr<Json::object_t*>()->Json::object_t::Container::emplace_back(schluessel, std::move(wert));
 }
 // A real as a JSON real even when it has no fraction (1.0 stays 1.0 when written).
 inline Json jReal(double v) { return Json(v); }

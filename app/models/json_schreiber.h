@@ -13,11 +13,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kulisso {
 
@@ -34,6 +34,8 @@ public:
     void listeZu();
     // The key of the next member of the open object.
     void schluessel(std::string_view name);
+    // A key taken from a map of the model: converted as `text` converts.
+    void schluessel(QStringView name);
 
     // Values: as a member after `schluessel`, or as the next element of an open list.
     void text(const QString& s);
@@ -44,6 +46,8 @@ public:
     // A tree, dumped as it is.
     void wert(const Json& j);
     void texte(const QStringList& l);
+    // A map of text to text, as `jTextMap` writes it.
+    void textMap(const OrdMap<QString>& m);
     // A value whose compact text was written before, elsewhere: put in as it is.
     void roh(std::string_view text);
     // The place of a value left out: its separator is written and the length of the
@@ -64,15 +68,21 @@ public:
     }
 
 private:
-    // A comma before every element of a list and every member after the first.
-    void trenner();
+    // Before a value: a comma when it follows another element of its list (a member's
+    // comma comes before its key). Values at the top get none.
+    void trenner() {
+        if (m_komma) m_ziel += ',';
+        m_komma = m_tiefe > 0;
+    }
     void escaped(std::string_view utf8);
+    // `s` quoted and escaped as UTF-8, in one pass from its UTF-16.
+    void textAnhaengen(QStringView s);
 
     std::string& m_ziel;
-    std::vector<bool> m_erstes;  // per open container: nothing written in it yet
-    bool m_nachSchluessel = false;
+    int m_tiefe = 0;       // open objects and lists
+    bool m_komma = false;  // the next member or element follows another one
     struct Dumper;
-    std::unique_ptr<Dumper> m_dumper;
+    std::unique_ptr<Dumper> m_dumper;  // made for the first tree written
 };
 
 }  // namespace kulisso

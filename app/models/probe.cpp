@@ -1,5 +1,7 @@
 #include "models/probe.h"
 
+#include "models/json_schreiber.h"
+
 namespace kulisso {
 
 namespace {
@@ -40,23 +42,70 @@ RehearsalNote RehearsalNote::fromJson(const Json& j) {
 }
 
 Json RehearsalNote::toJson() const {
-    Json o = Json::object();
-    o["id"] = jText(id);
-    o["timestamp"] = jText(timestamp);
-    o["elapsedMs"] = elapsedMs;
-    o["text"] = jText(text);
-    o["cueId"] = jTextOderNull(cueId);
-    o["sceneId"] = jTextOderNull(sceneId);
-    o["category"] = jText(category);
-    if (done) o["done"] = true;
-    if (fromShow) o["fromShow"] = true;
-    if (assignee) o["assignee"] = jText(*assignee);
-    if (doneBy) o["doneBy"] = jText(*doneBy);
-    if (doneAt) o["doneAt"] = jText(*doneAt);
-    if (photoPath) o["photoPath"] = jText(*photoPath);
-    if (!roleIds.isEmpty()) o["roleIds"] = jTexte(roleIds);
-    if (vorstellung) o["vorstellung"] = jText(*vorstellung);
+    Json o = jObjekt(15);
+    jDazu(o, "id", jText(id));
+    jDazu(o, "timestamp", jText(timestamp));
+    jDazu(o, "elapsedMs", elapsedMs);
+    jDazu(o, "text", jText(text));
+    jDazu(o, "cueId", jTextOderNull(cueId));
+    jDazu(o, "sceneId", jTextOderNull(sceneId));
+    jDazu(o, "category", jText(category));
+    if (done) jDazu(o, "done", true);
+    if (fromShow) jDazu(o, "fromShow", true);
+    if (assignee) jDazu(o, "assignee", jText(*assignee));
+    if (doneBy) jDazu(o, "doneBy", jText(*doneBy));
+    if (doneAt) jDazu(o, "doneAt", jText(*doneAt));
+    if (photoPath) jDazu(o, "photoPath", jText(*photoPath));
+    if (!roleIds.isEmpty()) jDazu(o, "roleIds", jTexte(roleIds));
+    if (vorstellung) jDazu(o, "vorstellung", jText(*vorstellung));
     return o;
+}
+
+void RehearsalNote::schreibeJson(JsonSchreiber& w) const {
+    const auto textOderNull = [&w](const std::optional<QString>& t) {
+        if (t)
+            w.text(*t);
+        else
+            w.nichts();
+    };
+    const auto wennDa = [&w](const char* key, const std::optional<QString>& t) {
+        if (!t) return;
+        w.schluessel(key);
+        w.text(*t);
+    };
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("timestamp");
+    w.text(timestamp);
+    w.schluessel("elapsedMs");
+    w.ganz(elapsedMs);
+    w.schluessel("text");
+    w.text(text);
+    w.schluessel("cueId");
+    textOderNull(cueId);
+    w.schluessel("sceneId");
+    textOderNull(sceneId);
+    w.schluessel("category");
+    w.text(category);
+    if (done) {
+        w.schluessel("done");
+        w.wahrheit(true);
+    }
+    if (fromShow) {
+        w.schluessel("fromShow");
+        w.wahrheit(true);
+    }
+    wennDa("assignee", assignee);
+    wennDa("doneBy", doneBy);
+    wennDa("doneAt", doneAt);
+    wennDa("photoPath", photoPath);
+    if (!roleIds.isEmpty()) {
+        w.schluessel("roleIds");
+        w.texte(roleIds);
+    }
+    wennDa("vorstellung", vorstellung);
+    w.objektZu();
 }
 
 // ---- TimeMarker ----------------------------------------------------------------

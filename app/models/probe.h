@@ -15,6 +15,8 @@
 
 namespace kulisso {
 
+class JsonSchreiber;
+
 // One note taken in a rehearsal, or an incident logged during a performance. Its JSON
 // is also what the live session sends for a note.
 struct RehearsalNote {
@@ -38,6 +40,7 @@ struct RehearsalNote {
 
     static RehearsalNote fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
 };
 
 // One mark on the timeline. Types: "cue" (the default; fires its cue, or marks a scene

@@ -123,7 +123,7 @@ OrdMap<double> prodRealMap(const JsonLeser& l, const char* key) {
 
 Json prodRealMapJson(const OrdMap<double>& m) {
     Json o = jObjekt(size_t(m.size()));
-    for (const auto& [k, v] : m) o[k.toStdString()] = jReal(v);
+    for (const auto& [k, v] : m) o[utf8Text(k)] = jReal(v);
     return o;
 }
 
@@ -227,67 +227,67 @@ Production Production::fromJson(const Json& j) {
 
 Json Production::toJson() const {
     Json j = jObjekt(57);
-    j["id"] = jText(id);
-    j["name"] = jText(name);
-    j["scenes"] = jListe(scenes);
-    j["sections"] = jListe(sections);
-    j["customSections"] = jListe(customSections);
-    j["grundbuehnen"] = jListe(grundbuehnen);
-    j["textbook"] = jText(textbook);
-    j["textbookPdfFile"] = jText(textbookPdfFile);
-    j["textbookMarkers"] = jListe(textbookMarkers);
-    j["textbookHighlights"] = jListe(textbookHighlights);
-    j["textbookStrikes"] = jListe(textbookStrikes);
-    j["textbookZeichnungen"] = jListe(textbookZeichnungen);
-    j["roles"] = jListe(roles);
-    j["textbookNotes"] = jListe(textbookNotes);
-    j["focusColors"] = jGanzzahlen(focusColors);
-    j["fixtures"] = jListe(fixtures);
-    j["verfolgerplan"] = jListe(verfolgerplan);
-    j["zuege"] = jListe(zuege);
-    Json gruppen = Json::array();
+    jDazu(j, "id", jText(id));
+    jDazu(j, "name", jText(name));
+    jDazu(j, "scenes", jListe(scenes));
+    jDazu(j, "sections", jListe(sections));
+    jDazu(j, "customSections", jListe(customSections));
+    jDazu(j, "grundbuehnen", jListe(grundbuehnen));
+    jDazu(j, "textbook", jText(textbook));
+    jDazu(j, "textbookPdfFile", jText(textbookPdfFile));
+    jDazu(j, "textbookMarkers", jListe(textbookMarkers));
+    jDazu(j, "textbookHighlights", jListe(textbookHighlights));
+    jDazu(j, "textbookStrikes", jListe(textbookStrikes));
+    jDazu(j, "textbookZeichnungen", jListe(textbookZeichnungen));
+    jDazu(j, "roles", jListe(roles));
+    jDazu(j, "textbookNotes", jListe(textbookNotes));
+    jDazu(j, "focusColors", jGanzzahlen(focusColors));
+    jDazu(j, "fixtures", jListe(fixtures));
+    jDazu(j, "verfolgerplan", jListe(verfolgerplan));
+    jDazu(j, "zuege", jListe(zuege));
+    Json gruppen = jListeMitPlatz(size_t(sicherheitsGruppen.size()));
     for (const SicherheitsGruppe& g : sicherheitsGruppen)
         if (!g.leer()) gruppen.push_back(g.toJson());
-    j["sicherheitsGruppen"] = std::move(gruppen);
-    j["zugplanBreite"] = jReal(zugplanBreite);
-    if (geaendertMs > 0) j["geaendert"] = geaendertMs;
+    jDazu(j, "sicherheitsGruppen", std::move(gruppen));
+    jDazu(j, "zugplanBreite", jReal(zugplanBreite));
+    if (geaendertMs > 0) jDazu(j, "geaendert", geaendertMs);
     Json nummern = jObjekt(size_t(cueNummern.size()));
-    for (const auto& [gewerk, n] : cueNummern) nummern[gewerk.toStdString()] = n.toJson();
-    j["cueNummern"] = std::move(nummern);
-    j["inputliste"] = jListe(inputliste);
-    j["ausgaenge"] = jListe(ausgaenge);
-    j["stageboxen"] = jListe(stageboxen);
-    j["umbauten"] = jListe(umbauten);
-    j["stageplot"] = jListe(stageplot);
-    j["stageplotGb"] = jText(stageplotGb);
-    j["buehnenplanGb"] = jText(buehnenplanGb);
-    j["buehnenplanWeitere"] = jTexte(buehnenplanWeitere);
-    j["umzuege"] = jListe(umzuege);
-    j["fixtureCsvHeaders"] = jTexte(fixtureCsvHeaders);
-    j["eosCues"] = jListe(eosCues);
-    j["eosChannelNames"] = jTexte(eosChannelNames);
-    j["rehearsalNotes"] = jListe(rehearsalNotes);
-    j["checklists"] = jListe(checklists);
-    j["uebertitel"] = jListe(uebertitel);
-    j["uebertitelRollen"] = jListe(uebertitelRollen);
-    j["uebertitelMaxZeichen"] = uebertitelMaxZeichen;
-    j["uebertitelMaxZeilen"] = uebertitelMaxZeilen;
-    if (!showReports.isEmpty()) j["showReports"] = jListe(showReports);
-    j["timePlan"] = jListe(timePlan);
-    j["timeMarkers"] = jListe(timeMarkers);
-    j["micPlan"] = jListe(micPlan);
-    j["rigPlan"] = jListe(rigPlan);
-    j["propPlan"] = jListe(propPlan);
-    j["videoOutputs"] = jListe(videoOutputs);
-    j["videoClips"] = jListe(videoClips);
-    if (!contacts.isEmpty()) j["contacts"] = jListe(contacts);
-    if (!schedule.isEmpty()) j["schedule"] = jListe(schedule);
-    j["customModules"] = jListe(customModules);
-    j["tafel"] = jListe(tafel);
-    j["tafelBudget"] = prodRealMapJson(tafelBudget);
-    j["tafelMassstab"] = prodRealMapJson(tafelMassstab);
-    if (!scheduleTypes.isEmpty()) j["scheduleTypes"] = jListe(scheduleTypes);
-    j["timelineOrderMode"] = jText(timelineOrderMode);
+    for (const auto& [gewerk, n] : cueNummern) nummern[utf8Text(gewerk)] = n.toJson();
+    jDazu(j, "cueNummern", std::move(nummern));
+    jDazu(j, "inputliste", jListe(inputliste));
+    jDazu(j, "ausgaenge", jListe(ausgaenge));
+    jDazu(j, "stageboxen", jListe(stageboxen));
+    jDazu(j, "umbauten", jListe(umbauten));
+    jDazu(j, "stageplot", jListe(stageplot));
+    jDazu(j, "stageplotGb", jText(stageplotGb));
+    jDazu(j, "buehnenplanGb", jText(buehnenplanGb));
+    jDazu(j, "buehnenplanWeitere", jTexte(buehnenplanWeitere));
+    jDazu(j, "umzuege", jListe(umzuege));
+    jDazu(j, "fixtureCsvHeaders", jTexte(fixtureCsvHeaders));
+    jDazu(j, "eosCues", jListe(eosCues));
+    jDazu(j, "eosChannelNames", jTexte(eosChannelNames));
+    jDazu(j, "rehearsalNotes", jListe(rehearsalNotes));
+    jDazu(j, "checklists", jListe(checklists));
+    jDazu(j, "uebertitel", jListe(uebertitel));
+    jDazu(j, "uebertitelRollen", jListe(uebertitelRollen));
+    jDazu(j, "uebertitelMaxZeichen", uebertitelMaxZeichen);
+    jDazu(j, "uebertitelMaxZeilen", uebertitelMaxZeilen);
+    if (!showReports.isEmpty()) jDazu(j, "showReports", jListe(showReports));
+    jDazu(j, "timePlan", jListe(timePlan));
+    jDazu(j, "timeMarkers", jListe(timeMarkers));
+    jDazu(j, "micPlan", jListe(micPlan));
+    jDazu(j, "rigPlan", jListe(rigPlan));
+    jDazu(j, "propPlan", jListe(propPlan));
+    jDazu(j, "videoOutputs", jListe(videoOutputs));
+    jDazu(j, "videoClips", jListe(videoClips));
+    if (!contacts.isEmpty()) jDazu(j, "contacts", jListe(contacts));
+    if (!schedule.isEmpty()) jDazu(j, "schedule", jListe(schedule));
+    jDazu(j, "customModules", jListe(customModules));
+    jDazu(j, "tafel", jListe(tafel));
+    jDazu(j, "tafelBudget", prodRealMapJson(tafelBudget));
+    jDazu(j, "tafelMassstab", prodRealMapJson(tafelMassstab));
+    if (!scheduleTypes.isEmpty()) jDazu(j, "scheduleTypes", jListe(scheduleTypes));
+    jDazu(j, "timelineOrderMode", jText(timelineOrderMode));
     return j;
 }
 
@@ -297,7 +297,7 @@ void Production::schreibeJson(JsonSchreiber& w, const std::function<void(JsonSch
     const auto realMap = [&w](const OrdMap<double>& m) {
         w.objektAuf();
         for (const auto& [k, v] : m) {
-            w.schluessel(k.toStdString());
+            w.schluessel(k);
             w.real(v);
         }
         w.objektZu();
@@ -361,7 +361,7 @@ void Production::schreibeJson(JsonSchreiber& w, const std::function<void(JsonSch
     w.schluessel("cueNummern");
     w.objektAuf();
     for (const auto& [gewerk, n] : cueNummern) {
-        w.schluessel(gewerk.toStdString());
+        w.schluessel(gewerk);
         w.wert(n.toJson());
     }
     w.objektZu();

@@ -149,7 +149,7 @@ QList<OrdMap<QString>> szeneFilterLesen(const JsonLeser& l, const char* key) {
 }
 
 Json szeneFilterSchreiben(const QList<OrdMap<QString>>& l) {
-    Json a = Json::array();
+    Json a = jListeMitPlatz(size_t(l.size()));
     for (const auto& m : l) a.push_back(jTextMap(m));
     return a;
 }
@@ -195,14 +195,33 @@ FocusPoint FocusPoint::fromJson(const Json& j) {
 
 Json FocusPoint::toJson() const {
     Json j = jObjekt(7);
-    j["id"] = jText(id);
-    j["x"] = jReal(x);
-    j["y"] = jReal(y);
-    j["color"] = color;
-    j["filterBrand"] = jText(filterBrand);
-    j["filterCode"] = jText(filterCode);
-    j["intensity"] = jReal(intensity);
+    jDazu(j, "id", jText(id));
+    jDazu(j, "x", jReal(x));
+    jDazu(j, "y", jReal(y));
+    jDazu(j, "color", color);
+    jDazu(j, "filterBrand", jText(filterBrand));
+    jDazu(j, "filterCode", jText(filterCode));
+    jDazu(j, "intensity", jReal(intensity));
     return j;
+}
+
+void FocusPoint::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("x");
+    w.real(x);
+    w.schluessel("y");
+    w.real(y);
+    w.schluessel("color");
+    w.ganz(color);
+    w.schluessel("filterBrand");
+    w.text(filterBrand);
+    w.schluessel("filterCode");
+    w.text(filterCode);
+    w.schluessel("intensity");
+    w.real(intensity);
+    w.objektZu();
 }
 
 // ---- Cue ---------------------------------------------------------------------
@@ -253,45 +272,44 @@ Cue Cue::fromJson(const Json& j) {
 }
 
 Json Cue::toJson() const {
-    Json j = jObjekt(24);
-    j["id"] = jText(id);
-    j["num"] = jText(num);
-    j["title"] = jText(title);
-    j["status"] = jText(status);
-    if (gewerk != QLatin1String("licht")) j["gewerk"] = jText(gewerk);
-    j["notes"] = jText(notes);
-    j["gbId"] = jText(gbId);
-    j["fadeIn"] = szeneOptReal(fadeIn);
-    j["fadeOut"] = szeneOptReal(fadeOut);
-    j["fadeDelay"] = szeneOptReal(fadeDelay);
-    j["fadeLinked"] = fadeLinked;
-    j["filterBrand"] = jText(filterBrand);
-    j["filterCode"] = jText(filterCode);
-    j["filters"] = szeneFilterSchreiben(filters);
-    j["focusPoints"] = jListe(focusPoints);
+    // Room for exactly the keys written (15 always, the rest when set), as the library
+    // takes it for a copy of the tree; room for all 24 would be over a kilobyte a cue.
+    const bool vonLicht = gewerk == QLatin1String("licht");
+    Json j = jObjekt(15 + !vonLicht + !linkedCueIds.isEmpty() + (lengthMs > 0) + !props.isEmpty() +
+                     !extTrigger.isEmpty() + !extTarget.isEmpty() + !position.isEmpty() + !schild.isEmpty() +
+                     rollen.has_value());
+    jDazu(j, "id", jText(id));
+    jDazu(j, "num", jText(num));
+    jDazu(j, "title", jText(title));
+    jDazu(j, "status", jText(status));
+    if (!vonLicht) jDazu(j, "gewerk", jText(gewerk));
+    jDazu(j, "notes", jText(notes));
+    jDazu(j, "gbId", jText(gbId));
+    jDazu(j, "fadeIn", szeneOptReal(fadeIn));
+    jDazu(j, "fadeOut", szeneOptReal(fadeOut));
+    jDazu(j, "fadeDelay", szeneOptReal(fadeDelay));
+    jDazu(j, "fadeLinked", fadeLinked);
+    jDazu(j, "filterBrand", jText(filterBrand));
+    jDazu(j, "filterCode", jText(filterCode));
+    jDazu(j, "filters", szeneFilterSchreiben(filters));
+    jDazu(j, "focusPoints", jListe(focusPoints));
+    // A map's keys keep `operator[]`: two that differ only in lone surrogates become
+    // one key in UTF-8.
     Json tv = jObjekt(size_t(tagValues.size()));
-    for (const auto& [sektion, labels] : tagValues) tv[sektion.toStdString()] = jTexte(labels);
-    j["tagValues"] = std::move(tv);
-    if (!linkedCueIds.isEmpty()) j["linkedCueIds"] = jTexte(linkedCueIds);
-    if (lengthMs > 0) j["lengthMs"] = lengthMs;
-    if (!props.isEmpty()) j["props"] = jTextMap(props);
-    if (!extTrigger.isEmpty()) j["extTrigger"] = jText(extTrigger);
-    if (!extTarget.isEmpty()) j["extTarget"] = jText(extTarget);
-    if (!position.isEmpty()) j["position"] = jText(position);
-    if (!schild.isEmpty()) j["schild"] = jText(schild);
-    if (rollen) j["rollen"] = jTexte(*rollen);
+    for (const auto& [sektion, labels] : tagValues) tv[utf8Text(sektion)] = jTexte(labels);
+    jDazu(j, "tagValues", std::move(tv));
+    if (!linkedCueIds.isEmpty()) jDazu(j, "linkedCueIds", jTexte(linkedCueIds));
+    if (lengthMs > 0) jDazu(j, "lengthMs", lengthMs);
+    if (!props.isEmpty()) jDazu(j, "props", jTextMap(props));
+    if (!extTrigger.isEmpty()) jDazu(j, "extTrigger", jText(extTrigger));
+    if (!extTarget.isEmpty()) jDazu(j, "extTarget", jText(extTarget));
+    if (!position.isEmpty()) jDazu(j, "position", jText(position));
+    if (!schild.isEmpty()) jDazu(j, "schild", jText(schild));
+    if (rollen) jDazu(j, "rollen", jTexte(*rollen));
     return j;
 }
 
 void Cue::schreibeJson(JsonSchreiber& w) const {
-    const auto textMap = [&w](const OrdMap<QString>& m) {
-        w.objektAuf();
-        for (const auto& [k, v] : m) {
-            w.schluessel(k.toStdString());
-            w.text(v);
-        }
-        w.objektZu();
-    };
     const auto optReal = [&w](const std::optional<double>& v) {
         if (v)
             w.real(*v);
@@ -329,14 +347,14 @@ void Cue::schreibeJson(JsonSchreiber& w) const {
     w.text(filterCode);
     w.schluessel("filters");
     w.listeAuf();
-    for (const auto& m : filters) textMap(m);
+    for (const auto& m : filters) w.textMap(m);
     w.listeZu();
     w.schluessel("focusPoints");
     w.liste(focusPoints);
     w.schluessel("tagValues");
     w.objektAuf();
     for (const auto& [sektion, labels] : tagValues) {
-        w.schluessel(sektion.toStdString());
+        w.schluessel(sektion);
         w.texte(labels);
     }
     w.objektZu();
@@ -350,7 +368,7 @@ void Cue::schreibeJson(JsonSchreiber& w) const {
     }
     if (!props.isEmpty()) {
         w.schluessel("props");
-        textMap(props);
+        w.textMap(props);
     }
     if (!extTrigger.isEmpty()) {
         w.schluessel("extTrigger");
@@ -399,13 +417,13 @@ Scene Scene::fromJson(const Json& j) {
 
 Json Scene::toJson() const {
     Json j = jObjekt(7);
-    j["id"] = jText(id);
-    j["title"] = jText(title);
-    j["notes"] = jText(notes);
-    j["gbId"] = jText(gbId);
-    j["filters"] = szeneFilterSchreiben(filters);
-    j["cues"] = jListe(cues);
-    if (startNummer) j["startNummer"] = jReal(*startNummer);
+    jDazu(j, "id", jText(id));
+    jDazu(j, "title", jText(title));
+    jDazu(j, "notes", jText(notes));
+    jDazu(j, "gbId", jText(gbId));
+    jDazu(j, "filters", szeneFilterSchreiben(filters));
+    jDazu(j, "cues", jListe(cues));
+    if (startNummer) jDazu(j, "startNummer", jReal(*startNummer));
     return j;
 }
 
@@ -420,7 +438,9 @@ void Scene::schreibeJson(JsonSchreiber& w) const {
     w.schluessel("gbId");
     w.text(gbId);
     w.schluessel("filters");
-    w.wert(szeneFilterSchreiben(filters));
+    w.listeAuf();
+    for (const auto& m : filters) w.textMap(m);
+    w.listeZu();
     w.schluessel("cues");
     w.liste(cues);
     if (startNummer) {
@@ -444,10 +464,23 @@ TagDef TagDef::fromJson(const Json& j) {
 
 Json TagDef::toJson() const {
     Json j = jObjekt(3);
-    j["label"] = jText(label);
-    j["color"] = color;
-    if (wirkungen) j["wirkungen"] = jTexte(*wirkungen);
+    jDazu(j, "label", jText(label));
+    jDazu(j, "color", color);
+    if (wirkungen) jDazu(j, "wirkungen", jTexte(*wirkungen));
     return j;
+}
+
+void TagDef::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("label");
+    w.text(label);
+    w.schluessel("color");
+    w.ganz(color);
+    if (wirkungen) {
+        w.schluessel("wirkungen");
+        w.texte(*wirkungen);
+    }
+    w.objektZu();
 }
 
 Section Section::fromJson(const Json& j) {
@@ -465,14 +498,35 @@ Section Section::fromJson(const Json& j) {
 
 Json Section::toJson() const {
     Json j = jObjekt(7);
-    j["id"] = jText(id);
-    j["label"] = jText(label);
-    j["builtin"] = builtin;
-    j["hidden"] = hidden;
-    if (gewerk != QLatin1String("licht")) j["gewerk"] = jText(gewerk);
-    j["tags"] = jListe(tags);
-    j["removed"] = jTexte(removed);
+    jDazu(j, "id", jText(id));
+    jDazu(j, "label", jText(label));
+    jDazu(j, "builtin", builtin);
+    jDazu(j, "hidden", hidden);
+    if (gewerk != QLatin1String("licht")) jDazu(j, "gewerk", jText(gewerk));
+    jDazu(j, "tags", jListe(tags));
+    jDazu(j, "removed", jTexte(removed));
     return j;
+}
+
+void Section::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("label");
+    w.text(label);
+    w.schluessel("builtin");
+    w.wahrheit(builtin);
+    w.schluessel("hidden");
+    w.wahrheit(hidden);
+    if (gewerk != QLatin1String("licht")) {
+        w.schluessel("gewerk");
+        w.text(gewerk);
+    }
+    w.schluessel("tags");
+    w.liste(tags);
+    w.schluessel("removed");
+    w.texte(removed);
+    w.objektZu();
 }
 
 }  // namespace kulisso

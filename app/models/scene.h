@@ -71,6 +71,7 @@ struct FocusPoint {
 
     static FocusPoint fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const FocusPoint&) const = default;
 };
 
@@ -138,6 +139,7 @@ struct TagDef {
 
     static TagDef fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const TagDef&) const = default;
 };
 
@@ -153,6 +155,7 @@ struct Section {
 
     static Section fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const Section&) const = default;
 };
 

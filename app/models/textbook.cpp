@@ -1,5 +1,7 @@
 #include "models/textbook.h"
 
+#include "models/json_schreiber.h"
+
 namespace kulisso {
 
 namespace {
@@ -40,21 +42,66 @@ TextbookMarker TextbookMarker::fromJson(const Json& j) {
 
 Json TextbookMarker::toJson() const {
     Json j = jObjekt(14);
-    j["id"] = jText(id);
-    j["type"] = jText(type);
-    j["page"] = page;
-    j["x"] = jReal(x);
-    j["y"] = jReal(y);
-    j["label"] = jText(label);
-    j["cueId"] = jText(cueId);
-    j["sceneId"] = jText(sceneId);
-    if (!roleId.isEmpty()) j["roleId"] = jText(roleId);
-    if (!linkCueId.isEmpty()) j["linkCueId"] = jText(linkCueId);
-    if (schildDy != 0.0) j["schildDy"] = jReal(schildDy);
-    if (!rollen.isEmpty()) j["rollen"] = jTexte(rollen);
-    if (alle) j["alle"] = true;
-    if (!notiz.isEmpty()) j["notiz"] = jText(notiz);
+    jDazu(j, "id", jText(id));
+    jDazu(j, "type", jText(type));
+    jDazu(j, "page", page);
+    jDazu(j, "x", jReal(x));
+    jDazu(j, "y", jReal(y));
+    jDazu(j, "label", jText(label));
+    jDazu(j, "cueId", jText(cueId));
+    jDazu(j, "sceneId", jText(sceneId));
+    if (!roleId.isEmpty()) jDazu(j, "roleId", jText(roleId));
+    if (!linkCueId.isEmpty()) jDazu(j, "linkCueId", jText(linkCueId));
+    if (schildDy != 0.0) jDazu(j, "schildDy", jReal(schildDy));
+    if (!rollen.isEmpty()) jDazu(j, "rollen", jTexte(rollen));
+    if (alle) jDazu(j, "alle", true);
+    if (!notiz.isEmpty()) jDazu(j, "notiz", jText(notiz));
     return j;
+}
+
+void TextbookMarker::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("type");
+    w.text(type);
+    w.schluessel("page");
+    w.ganz(page);
+    w.schluessel("x");
+    w.real(x);
+    w.schluessel("y");
+    w.real(y);
+    w.schluessel("label");
+    w.text(label);
+    w.schluessel("cueId");
+    w.text(cueId);
+    w.schluessel("sceneId");
+    w.text(sceneId);
+    if (!roleId.isEmpty()) {
+        w.schluessel("roleId");
+        w.text(roleId);
+    }
+    if (!linkCueId.isEmpty()) {
+        w.schluessel("linkCueId");
+        w.text(linkCueId);
+    }
+    if (schildDy != 0.0) {
+        w.schluessel("schildDy");
+        w.real(schildDy);
+    }
+    if (!rollen.isEmpty()) {
+        w.schluessel("rollen");
+        w.texte(rollen);
+    }
+    if (alle) {
+        w.schluessel("alle");
+        w.wahrheit(true);
+    }
+    if (!notiz.isEmpty()) {
+        w.schluessel("notiz");
+        w.text(notiz);
+    }
+    w.objektZu();
 }
 
 // ---- TextbookNote ------------------------------------------------------------
@@ -212,20 +259,58 @@ Role Role::fromJson(const Json& j) {
 
 Json Role::toJson() const {
     Json j = jObjekt(9);
-    j["id"] = jText(id);
-    j["name"] = jText(name);
-    j["actor"] = jText(actor);
-    j["color"] = color;
-    if (!zweitbesetzung.isEmpty()) j["zweitbesetzung"] = jTexte(zweitbesetzung);
-    if (besetzungAktiv > 0) j["besetzungAktiv"] = besetzungAktiv;
-    if (gruppe) j["gruppe"] = true;
-    if (staerke > 0) j["staerke"] = staerke;
+    jDazu(j, "id", jText(id));
+    jDazu(j, "name", jText(name));
+    jDazu(j, "actor", jText(actor));
+    jDazu(j, "color", color);
+    if (!zweitbesetzung.isEmpty()) jDazu(j, "zweitbesetzung", jTexte(zweitbesetzung));
+    if (besetzungAktiv > 0) jDazu(j, "besetzungAktiv", besetzungAktiv);
+    if (gruppe) jDazu(j, "gruppe", true);
+    if (staerke > 0) jDazu(j, "staerke", staerke);
     if (!buehne.isEmpty()) {
         Json b = jObjekt(size_t(buehne.size()));
-        for (const auto& [szene, an] : buehne) b[szene.toStdString()] = an;
-        j["buehne"] = std::move(b);
+        for (const auto& [szene, an] : buehne) b[utf8Text(szene)] = an;
+        jDazu(j, "buehne", std::move(b));
     }
     return j;
+}
+
+void Role::schreibeJson(JsonSchreiber& w) const {
+    w.objektAuf();
+    w.schluessel("id");
+    w.text(id);
+    w.schluessel("name");
+    w.text(name);
+    w.schluessel("actor");
+    w.text(actor);
+    w.schluessel("color");
+    w.ganz(color);
+    if (!zweitbesetzung.isEmpty()) {
+        w.schluessel("zweitbesetzung");
+        w.texte(zweitbesetzung);
+    }
+    if (besetzungAktiv > 0) {
+        w.schluessel("besetzungAktiv");
+        w.ganz(besetzungAktiv);
+    }
+    if (gruppe) {
+        w.schluessel("gruppe");
+        w.wahrheit(true);
+    }
+    if (staerke > 0) {
+        w.schluessel("staerke");
+        w.ganz(staerke);
+    }
+    if (!buehne.isEmpty()) {
+        w.schluessel("buehne");
+        w.objektAuf();
+        for (const auto& [szene, an] : buehne) {
+            w.schluessel(szene);
+            w.wahrheit(an);
+        }
+        w.objektZu();
+    }
+    w.objektZu();
 }
 
 QStringList Role::besetzungen() const { return QStringList{actor} + zweitbesetzung; }

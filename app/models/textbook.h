@@ -16,6 +16,8 @@
 
 namespace kulisso {
 
+class JsonSchreiber;
+
 // One cue or call mark. `type`: "cue" (fires its cue), "scene", "warning",
 // "standby", "auftritt" (entrance), "abgang" (exit).
 struct TextbookMarker {
@@ -36,6 +38,7 @@ struct TextbookMarker {
 
     static TextbookMarker fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const TextbookMarker&) const = default;
 };
 
@@ -125,6 +128,7 @@ struct Role {
 
     static Role fromJson(const Json& j);
     Json toJson() const;
+    void schreibeJson(JsonSchreiber& w) const;
     bool operator==(const Role&) const = default;
 
     // `actor` followed by every alternate, blank ones included (index = cast number).

@@ -1,7 +1,9 @@
 // Writing and reading a large production, beside the bare JSON library on the same
 // text (the floor): toJson + dump against a copy of the same tree + dump (goal 1.5x),
 // the direct writer against dump (1.2x), parse + fromJson against parse, and the
-// depth-bounded parse of outside JSON against the plain parse.
+// depth-bounded parse of outside JSON against the plain parse. The two writes are also
+// measured in turns with their floors, one of each per iteration (BM_ToJsonGegenKopie,
+// BM_DirektGegenDump).
 
 #include "models/json_schreiber.h"
 #include "models/models.h"
@@ -10,6 +12,8 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <malloc.h>
 
@@ -150,6 +154,66 @@ void BM_KopieUndDump(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text().size()));
 }
 
+// A write and its floor in turns, one of each per iteration, the floor first in every
+// second one, each exactly as its run above does it (what it frees included): on a
+// machine whose speed changes from second to second both meet the same moments, which
+// the runs above, a second or more apart, do not. Counters: the mean of each and their
+// ratio.
+template <class Messung, class Boden>
+void imWechsel(benchmark::State& state, Messung messung, Boden boden) {
+    using Uhr = std::chrono::steady_clock;
+    const auto ms = [](Uhr::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double messungMs = 0, bodenMs = 0;
+    bool bodenZuerst = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const bool jetztBoden = (i == 0) == bodenZuerst;
+            const auto anfang = Uhr::now();
+            if (jetztBoden)
+                boden();
+            else
+                messung();
+            (jetztBoden ? bodenMs : messungMs) += ms(Uhr::now() - anfang);
+        }
+        bodenZuerst = !bodenZuerst;
+    }
+    const double n = double(state.iterations());
+    state.counters["messung_ms"] = messungMs / n;
+    state.counters["boden_ms"] = bodenMs / n;
+    state.counters["verhaeltnis"] = bodenMs > 0 ? messungMs / bodenMs : 0;
+}
+
+void BM_ToJsonGegenKopie(benchmark::State& state) {
+    const Json j = Json::parse(text());
+    imWechsel(
+        state,
+        [] {
+            std::string s = produktion().toJson().dump();
+            benchmark::DoNotOptimize(s);
+        },
+        [&j] {
+            Json kopie = j;
+            std::string s = kopie.dump();
+            benchmark::DoNotOptimize(s);
+        });
+}
+
+void BM_DirektGegenDump(benchmark::State& state) {
+    const Json j = Json::parse(text());
+    imWechsel(
+        state,
+        [] {
+            std::string s;
+            JsonSchreiber w(s);
+            produktion().schreibeJson(w);
+            benchmark::DoNotOptimize(s);
+        },
+        [&j] {
+            std::string s = j.dump();
+            benchmark::DoNotOptimize(s);
+        });
+}
+
 void BM_ParseUndFromJson(benchmark::State& state) {
     text();  // the production and its text are made outside the timing
     for (auto _ : state) {
@@ -185,6 +249,8 @@ BENCHMARK(BM_ToJsonUndDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirektSchreiben)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KopieUndDump)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToJsonGegenKopie)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirektGegenDump)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseUndFromJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NurParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseBegrenzt)->Unit(benchmark::kMillisecond);
