@@ -1,6 +1,7 @@
 // Start-up, saving and restarting of the application state.
 
 #include "hilfen.h"
+#include "utils/dateien/show_paket.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -281,6 +282,9 @@ TEST_F(Lebenslauf, BeendenSchreibtWasNochAufSeinenZeitgeberWartet) {
         // Straight from the file, without the store's memory.
         s->dispose();
     }
+    // The quit also told every package import of the process to give up; the tests that
+    // follow in this process import again.
+    paketLesenAbbruch().store(false);
     auto s = starte();
     EXPECT_EQ(s->currentProduction()->name, u"Beim Beenden");
 }
