@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -156,10 +157,25 @@ QList<RollenFund> rollenFundstellen(const QString& text, const QList<Role>& role
         for (const NamensEintrag& e : tafel.tabelle)
             if (!e.gefaltet.isEmpty()) durchsuchen(e);
     } else {
-        for (qsizetype i : tafel.andere) durchsuchen(tafel.tabelle[i]);
+        const qsizetype n = text.size();
+        // The other keys (names of several words) are searched for through the text,
+        // but a hit counts only where no word character stands before it: a key found
+        // at none of those places finds nothing, and its search is left out. A note
+        // names few of a production's roles; most keys are left out so at every
+        // keystroke in it.
+        QVarLengthArray<qsizetype, 64> anfaenge;
+        for (qsizetype s = 0; s < n; ++s)
+            if (s == 0 || !istWortzeichen(text[s - 1])) anfaenge.append(s);
+        const QStringView g(gefaltet);
+        for (qsizetype i : tafel.andere) {
+            const QString& key = tafel.tabelle[i].gefaltet;
+            const bool irgendwo = std::any_of(anfaenge.begin(), anfaenge.end(), [&](qsizetype s) {
+                return g[s] == key[0] && g.sliced(s).startsWith(key);
+            });
+            if (irgendwo) durchsuchen(tafel.tabelle[i]);
+        }
         // Keys of word characters only: at each start of a word, the word itself, or
         // the word without a trailing "s" (Fausts names Faust).
-        const qsizetype n = text.size();
         for (qsizetype s = 0; s < n;) {
             if (!istWortzeichen(text[s]) || (s > 0 && istWortzeichen(text[s - 1]))) {
                 ++s;
