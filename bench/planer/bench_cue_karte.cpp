@@ -12,7 +12,9 @@
 //   the same `updateCue` on the same production with no screen attached, and against a
 //   fair floor: the keystroke in a plain text field among the plain widgets of the
 //   opening floor, stored with the same `updateCue`, the frame painted. The first
-//   floor neither takes a key nor paints, which the card cannot avoid.
+//   floor neither takes a key nor paints, which the card cannot avoid;
+// - the keystroke and its fair floor in turns, one of each per iteration, so that the
+//   load of the machine meets both alike (BM_Notiztaste_ImWechsel).
 // Counters: `malen` the card's (or the floor's) paints within a step (1: the step ends
 // at its first frame), `nachmalen` the paints of the card's widgets that followed in
 // the same event-loop turns after the step (work a user meets that the time leaves
@@ -178,10 +180,18 @@ struct KartenUmgebung {
 };
 
 std::unique_ptr<KartenUmgebung> gUmgebung;
+std::unique_ptr<KartenUmgebung> gBodenUmgebung;
 
 KartenUmgebung& umgebung() {
     if (!gUmgebung) gUmgebung = std::make_unique<KartenUmgebung>();
     return *gUmgebung;
+}
+
+// The same production in a state of its own, with no screen attached: the floor's
+// store when the planner follows the first state at the same time.
+KartenUmgebung& bodenUmgebung() {
+    if (!gBodenUmgebung) gBodenUmgebung = std::make_unique<KartenUmgebung>();
+    return *gBodenUmgebung;
 }
 
 struct Zahlen {
@@ -399,27 +409,39 @@ void BM_Boden_Oeffnen(benchmark::State& st) {
 }
 BENCHMARK(BM_Boden_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Karte_Notiztaste(benchmark::State& st) {
-    AppState& s = *umgebung().state;
-    PlanerFenster f;
-    s.openCue(umgebung().cueId);
+// Opens the card and gives the note of its body, in view and focused as for a user
+// typing in it; null, with the reason in `fehler`, when it cannot.
+QPlainTextEdit* notizBereit(PlanerFenster& f, const char** fehler) {
+    umgebung().state->openCue(umgebung().cueId);
     nachlaufen();
     PlanerCueCard* karte = f.karte();
     auto* koerper = karte ? qobject_cast<PlanerCueKoerper*>(karte->koerper()) : nullptr;
     if (!koerper) {
-        st.SkipWithError("no open card");
-        return;
+        *fehler = "no open card";
+        return nullptr;
     }
     QPlainTextEdit* notiz = koerper->notizFeld();
-    // The note in view, as for a user typing in it.
     QScrollBar* leiste = f.planer->liste()->verticalScrollBar();
     leiste->setValue(leiste->maximum());
     notiz->setFocus();
     nachlaufen();
     if (notiz->mapTo(&f.fenster, QPoint(0, notiz->height())).y() > f.fenster.height()) {
-        st.SkipWithError("note out of view");
+        *fehler = "note out of view";
+        return nullptr;
+    }
+    return notiz;
+}
+
+void BM_Karte_Notiztaste(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    PlanerFenster f;
+    const char* fehler = nullptr;
+    QPlainTextEdit* notiz = notizBereit(f, &fehler);
+    if (!notiz) {
+        st.SkipWithError(fehler);
         return;
     }
+    PlanerCueCard* karte = f.karte();
     Maler maler;
     maler.beobachten(notiz->viewport(), false);
     Maler danach;
@@ -471,21 +493,28 @@ BENCHMARK(BM_Zustand_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fair floor of the keystroke: a plain note field among the plain widgets of the
 // opening floor, each key stored through the same operation, the frame painted.
-void BM_Boden_Notiztaste(benchmark::State& st) {
-    AppState& s = *umgebung().state;
-    const Zahlen z = zahlen();
-    BodenFenster f(z.karten);
+// The floor's note field among the plain widgets, focused, each key stored in `u`'s
+// state.
+QPlainTextEdit* bodenNotizBereit(BodenFenster& f, const Zahlen& z, KartenUmgebung& u) {
     QPlainTextEdit* notiz = nullptr;
     f.flaecheMachen(z, &notiz);
-    notiz->setPlainText(s.findCue(umgebung().cueId)->cue->notes);
-    QObject::connect(notiz, &QPlainTextEdit::textChanged, notiz, [&s, notiz] {
+    notiz->setPlainText(u.state->findCue(u.cueId)->cue->notes);
+    QObject::connect(notiz, &QPlainTextEdit::textChanged, notiz, [&u, notiz] {
         CueAenderung a;
         a.notes = notiz->toPlainText();
-        s.updateCue(umgebung().sceneId, umgebung().cueId, a);
+        u.state->updateCue(u.sceneId, u.cueId, a);
     });
     notiz->setFocus();
     notiz->moveCursor(QTextCursor::End);
     nachlaufen();
+    return notiz;
+}
+
+void BM_Boden_Notiztaste(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    const Zahlen z = zahlen();
+    BodenFenster f(z.karten);
+    QPlainTextEdit* notiz = bodenNotizBereit(f, z, umgebung());
     Maler maler;
     maler.beobachten(notiz->viewport(), false);
     long malen = 0;
@@ -509,6 +538,89 @@ void BM_Boden_Notiztaste(benchmark::State& st) {
 }
 BENCHMARK(BM_Boden_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The keystroke and its fair floor in turns: each iteration one key in the open card's
+// note and one in the floor's note, each timed until its frame is painted, so that
+// both meet the same load of the machine. Before each key its window is made the
+// active one and the event loop settles (not timed): each key is typed as in the
+// steps above, into the focused field of the active window. The floor stores into a
+// state of its own holding the same production, so that the planner, which follows
+// the first state, does not build on the floor's keys (the floor above has no screen
+// attached either). Counters: `karte_ms` and `boden_ms` per key, `verhaeltnis` the
+// card's time over the floor's, `malen` and `boden_malen` the paints of the two note
+// fields per key, `nachmalen` the card's paints after its key's frame.
+void BM_Notiztaste_ImWechsel(benchmark::State& st) {
+    KartenUmgebung& u = umgebung();
+    KartenUmgebung& b = bodenUmgebung();
+    const Zahlen z = zahlen();
+    BodenFenster boden(z.karten);
+    QPlainTextEdit* bodenNotiz = bodenNotizBereit(boden, z, b);
+    PlanerFenster f;
+    const char* fehler = nullptr;
+    QPlainTextEdit* notiz = notizBereit(f, &fehler);
+    if (!notiz) {
+        st.SkipWithError(fehler);
+        return;
+    }
+    // Makes `fenster` the active window and lets the event loop settle; false when
+    // `feld` did not get the focus back.
+    const auto aktivieren = [](QWidget& fenster, QPlainTextEdit* feld) {
+        QApplication::setActiveWindow(&fenster);
+        nachlaufen();
+        return feld->hasFocus();
+    };
+    Maler maler;
+    maler.beobachten(notiz->viewport(), false);
+    Maler bodenMaler;
+    bodenMaler.beobachten(bodenNotiz->viewport(), false);
+    Maler danach;
+    danach.beobachten(f.karte(), true);
+    double karteMs = 0, bodenMs = 0;
+    long malen = 0, bodenMalen = 0, nachmalen = 0;
+    int i = 0;
+    QElapsedTimer uhr;
+    for (auto _ : st) {
+        // Alternating letter and backspace keeps both notes short.
+        const Qt::Key taste = (i++ % 2) ? Qt::Key_Backspace : Qt::Key_A;
+        if (!aktivieren(f.fenster, notiz)) {
+            st.SkipWithError("card's note without focus");
+            break;
+        }
+        const int vorher = maler.gemalt;
+        uhr.start();
+        QTest::keyClick(notiz, taste);
+        bisGemalt(maler, vorher);
+        karteMs += double(uhr.nsecsElapsed()) / 1e6;
+        malen += maler.gemalt - vorher;
+        const int bisher = danach.gemalt;
+        nachlaufen();
+        nachmalen += danach.gemalt - bisher;
+
+        if (!aktivieren(boden.fenster, bodenNotiz)) {
+            st.SkipWithError("floor's note without focus");
+            break;
+        }
+        const int bodenVorher = bodenMaler.gemalt;
+        uhr.start();
+        QTest::keyClick(bodenNotiz, taste);
+        bisGemalt(bodenMaler, bodenVorher);
+        bodenMs += double(uhr.nsecsElapsed()) / 1e6;
+        bodenMalen += bodenMaler.gemalt - bodenVorher;
+        nachlaufen();
+    }
+    const double n = double(std::max<int64_t>(1, st.iterations()));
+    st.counters["karte_ms"] = karteMs / n;
+    st.counters["boden_ms"] = bodenMs / n;
+    st.counters["verhaeltnis"] = bodenMs > 0 ? karteMs / bodenMs : 0;
+    st.counters["malen"] = double(malen) / n;
+    st.counters["boden_malen"] = double(bodenMalen) / n;
+    st.counters["nachmalen"] = double(nachmalen) / n;
+    u.state->flushPendingSave();
+    b.state->flushPendingSave();
+    u.state->toggleCue(u.cueId);
+    nachlaufen();
+}
+BENCHMARK(BM_Notiztaste_ImWechsel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,6 +631,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The state and its workers end while the application object stands.
     gUmgebung.reset();
+    gBodenUmgebung.reset();
     abschliessen();
     return 0;
 }
