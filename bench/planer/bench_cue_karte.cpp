@@ -53,7 +53,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace kulisso;
 
@@ -491,8 +493,6 @@ void BM_Zustand_Notiztaste(benchmark::State& st) {
 }
 BENCHMARK(BM_Zustand_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The fair floor of the keystroke: a plain note field among the plain widgets of the
-// opening floor, each key stored through the same operation, the frame painted.
 // The floor's note field among the plain widgets, focused, each key stored in `u`'s
 // state.
 QPlainTextEdit* bodenNotizBereit(BodenFenster& f, const Zahlen& z, KartenUmgebung& u) {
@@ -510,6 +510,8 @@ QPlainTextEdit* bodenNotizBereit(BodenFenster& f, const Zahlen& z, KartenUmgebun
     return notiz;
 }
 
+// The fair floor of the keystroke: a plain note field among the plain widgets of the
+// opening floor, each key stored through the same operation, the frame painted.
 void BM_Boden_Notiztaste(benchmark::State& st) {
     AppState& s = *umgebung().state;
     const Zahlen z = zahlen();
@@ -538,6 +540,14 @@ void BM_Boden_Notiztaste(benchmark::State& st) {
 }
 BENCHMARK(BM_Boden_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The middle one of the times (0 for none).
+double median(std::vector<double> zeiten) {
+    if (zeiten.empty()) return 0;
+    const auto mitte = zeiten.begin() + std::ptrdiff_t(zeiten.size() / 2);
+    std::nth_element(zeiten.begin(), mitte, zeiten.end());
+    return *mitte;
+}
+
 // The keystroke and its fair floor in turns: each iteration one key in the open card's
 // note and one in the floor's note, each timed until its frame is painted, so that
 // both meet the same load of the machine. Before each key its window is made the
@@ -546,8 +556,10 @@ BENCHMARK(BM_Boden_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 // state of its own holding the same production, so that the planner, which follows
 // the first state, does not build on the floor's keys (the floor above has no screen
 // attached either). Counters: `karte_ms` and `boden_ms` per key, `verhaeltnis` the
-// card's time over the floor's, `malen` and `boden_malen` the paints of the two note
-// fields per key, `nachmalen` the card's paints after its key's frame.
+// card's time over the floor's; the same of the middle keys (`karte_median_ms`,
+// `boden_median_ms`, `verhaeltnis_median`), which a key that the busy machine put
+// aside for a while does not move; `malen` and `boden_malen` the paints of the two
+// note fields per key, `nachmalen` the card's paints after its key's frame.
 void BM_Notiztaste_ImWechsel(benchmark::State& st) {
     KartenUmgebung& u = umgebung();
     KartenUmgebung& b = bodenUmgebung();
@@ -575,6 +587,7 @@ void BM_Notiztaste_ImWechsel(benchmark::State& st) {
     Maler danach;
     danach.beobachten(f.karte(), true);
     double karteMs = 0, bodenMs = 0;
+    std::vector<double> karteZeiten, bodenZeiten;
     long malen = 0, bodenMalen = 0, nachmalen = 0;
     int i = 0;
     QElapsedTimer uhr;
@@ -589,7 +602,8 @@ void BM_Notiztaste_ImWechsel(benchmark::State& st) {
         uhr.start();
         QTest::keyClick(notiz, taste);
         bisGemalt(maler, vorher);
-        karteMs += double(uhr.nsecsElapsed()) / 1e6;
+        karteZeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        karteMs += karteZeiten.back();
         malen += maler.gemalt - vorher;
         const int bisher = danach.gemalt;
         nachlaufen();
@@ -603,7 +617,8 @@ void BM_Notiztaste_ImWechsel(benchmark::State& st) {
         uhr.start();
         QTest::keyClick(bodenNotiz, taste);
         bisGemalt(bodenMaler, bodenVorher);
-        bodenMs += double(uhr.nsecsElapsed()) / 1e6;
+        bodenZeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        bodenMs += bodenZeiten.back();
         bodenMalen += bodenMaler.gemalt - bodenVorher;
         nachlaufen();
     }
@@ -611,6 +626,11 @@ void BM_Notiztaste_ImWechsel(benchmark::State& st) {
     st.counters["karte_ms"] = karteMs / n;
     st.counters["boden_ms"] = bodenMs / n;
     st.counters["verhaeltnis"] = bodenMs > 0 ? karteMs / bodenMs : 0;
+    const double karteMitte = median(karteZeiten);
+    const double bodenMitte = median(bodenZeiten);
+    st.counters["karte_median_ms"] = karteMitte;
+    st.counters["boden_median_ms"] = bodenMitte;
+    st.counters["verhaeltnis_median"] = bodenMitte > 0 ? karteMitte / bodenMitte : 0;
     st.counters["malen"] = double(malen) / n;
     st.counters["boden_malen"] = double(bodenMalen) / n;
     st.counters["nachmalen"] = double(nachmalen) / n;
