@@ -67,8 +67,11 @@ public:
         m_alles = m_alles || b.m_alles;
         m_arten |= b.m_arten;
         m_ganz |= b.m_ganz;
+        // Every screen gathers each notice into an empty description: taking the ids
+        // over shares their set instead of building a copy of it per screen.
         for (int i = 0; i < kArten; ++i) {
             if (m_ganz & (1u << i)) m_ids[i].clear();
+            else if (m_ids[i].isEmpty()) m_ids[i] = b.m_ids[i];
             else m_ids[i].unite(b.m_ids[i]);
         }
         return *this;

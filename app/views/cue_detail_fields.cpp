@@ -123,7 +123,6 @@ struct CueDetailFields::Gezeigt {
     bool verankert = false;
     int64_t laengeMs = 0;
     QStringList requisiten;
-    bool operator==(const Gezeigt&) const = default;
 };
 
 CueDetailFields::~CueDetailFields() = default;
@@ -453,8 +452,9 @@ void CueDetailFields::aufbauen() {
     // length of an anchored cue and the props at the cue. A change of cue fields alone
     // that leaves all of it as last built (a keystroke in the card's note) builds
     // nothing.
-    Gezeigt gezeigt{*c, false, 0, {}};
-    if (ab != Abschnitt::notiz) gezeigt.cue.notes.clear();
+    // Where the note is not shown, the copy kept takes the cue's note over before it is
+    // compared: the note is left out without copying the cue at every keystroke.
+    Gezeigt gezeigt;
     if (ab == Abschnitt::wiedergabe) {
         gezeigt.verankert = state_.isCueAnchored(cueId_);
         gezeigt.laengeMs = _effectiveLengthMs();
@@ -463,7 +463,12 @@ void CueDetailFields::aufbauen() {
         if (const Production* p = state_.currentProduction())
             for (const PropItem* r : requisitenAmCue(*p, cueId_))
                 if (!r->name.trimmed().isEmpty()) gezeigt.requisiten << r->name.trimmed();
-    if (gebaut_ && ab == abschnitt_ && gezeigt_ && aenderung().nur(Aenderung::Cues) && *gezeigt_ == gezeigt) return;
+    if (gezeigt_ && ab != Abschnitt::notiz) gezeigt_->cue.notes = c->notes;
+    if (gebaut_ && ab == abschnitt_ && gezeigt_ && aenderung().nur(Aenderung::Cues) && gezeigt_->cue == *c &&
+        gezeigt_->verankert == gezeigt.verankert && gezeigt_->laengeMs == gezeigt.laengeMs &&
+        gezeigt_->requisiten == gezeigt.requisiten)
+        return;
+    gezeigt.cue = *c;
     gezeigt_ = std::make_unique<Gezeigt>(std::move(gezeigt));
     if (!gebaut_ || ab != abschnitt_) bauen(ab);
     const AppLocalizations& l = AppLocalizations::of(this);

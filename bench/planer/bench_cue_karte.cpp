@@ -12,7 +12,9 @@
 //   the same `updateCue` on the same production with no screen attached, and against a
 //   fair floor: the keystroke in a plain text field among the plain widgets of the
 //   opening floor, stored with the same `updateCue`, the frame painted. The first
-//   floor neither takes a key nor paints, which the card cannot avoid.
+//   floor neither takes a key nor paints, which the card cannot avoid;
+// - the keystroke and its fair floor in turns, one of each per iteration, so that the
+//   load of the machine meets both alike (BM_Notiztaste_ImWechsel).
 // Counters: `malen` the card's (or the floor's) paints within a step (1: the step ends
 // at its first frame), `nachmalen` the paints of the card's widgets that followed in
 // the same event-loop turns after the step (work a user meets that the time leaves
@@ -51,7 +53,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace kulisso;
 
@@ -178,10 +182,18 @@ struct KartenUmgebung {
 };
 
 std::unique_ptr<KartenUmgebung> gUmgebung;
+std::unique_ptr<KartenUmgebung> gBodenUmgebung;
 
 KartenUmgebung& umgebung() {
     if (!gUmgebung) gUmgebung = std::make_unique<KartenUmgebung>();
     return *gUmgebung;
+}
+
+// The same production in a state of its own, with no screen attached: the floor's
+// store when the planner follows the first state at the same time.
+KartenUmgebung& bodenUmgebung() {
+    if (!gBodenUmgebung) gBodenUmgebung = std::make_unique<KartenUmgebung>();
+    return *gBodenUmgebung;
 }
 
 struct Zahlen {
@@ -399,27 +411,39 @@ void BM_Boden_Oeffnen(benchmark::State& st) {
 }
 BENCHMARK(BM_Boden_Oeffnen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Karte_Notiztaste(benchmark::State& st) {
-    AppState& s = *umgebung().state;
-    PlanerFenster f;
-    s.openCue(umgebung().cueId);
+// Opens the card and gives the note of its body, in view and focused as for a user
+// typing in it; null, with the reason in `fehler`, when it cannot.
+QPlainTextEdit* notizBereit(PlanerFenster& f, const char** fehler) {
+    umgebung().state->openCue(umgebung().cueId);
     nachlaufen();
     PlanerCueCard* karte = f.karte();
     auto* koerper = karte ? qobject_cast<PlanerCueKoerper*>(karte->koerper()) : nullptr;
     if (!koerper) {
-        st.SkipWithError("no open card");
-        return;
+        *fehler = "no open card";
+        return nullptr;
     }
     QPlainTextEdit* notiz = koerper->notizFeld();
-    // The note in view, as for a user typing in it.
     QScrollBar* leiste = f.planer->liste()->verticalScrollBar();
     leiste->setValue(leiste->maximum());
     notiz->setFocus();
     nachlaufen();
     if (notiz->mapTo(&f.fenster, QPoint(0, notiz->height())).y() > f.fenster.height()) {
-        st.SkipWithError("note out of view");
+        *fehler = "note out of view";
+        return nullptr;
+    }
+    return notiz;
+}
+
+void BM_Karte_Notiztaste(benchmark::State& st) {
+    AppState& s = *umgebung().state;
+    PlanerFenster f;
+    const char* fehler = nullptr;
+    QPlainTextEdit* notiz = notizBereit(f, &fehler);
+    if (!notiz) {
+        st.SkipWithError(fehler);
         return;
     }
+    PlanerCueCard* karte = f.karte();
     Maler maler;
     maler.beobachten(notiz->viewport(), false);
     Maler danach;
@@ -469,23 +493,30 @@ void BM_Zustand_Notiztaste(benchmark::State& st) {
 }
 BENCHMARK(BM_Zustand_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor's note field among the plain widgets, focused, each key stored in `u`'s
+// state.
+QPlainTextEdit* bodenNotizBereit(BodenFenster& f, const Zahlen& z, KartenUmgebung& u) {
+    QPlainTextEdit* notiz = nullptr;
+    f.flaecheMachen(z, &notiz);
+    notiz->setPlainText(u.state->findCue(u.cueId)->cue->notes);
+    QObject::connect(notiz, &QPlainTextEdit::textChanged, notiz, [&u, notiz] {
+        CueAenderung a;
+        a.notes = notiz->toPlainText();
+        u.state->updateCue(u.sceneId, u.cueId, a);
+    });
+    notiz->setFocus();
+    notiz->moveCursor(QTextCursor::End);
+    nachlaufen();
+    return notiz;
+}
+
 // The fair floor of the keystroke: a plain note field among the plain widgets of the
 // opening floor, each key stored through the same operation, the frame painted.
 void BM_Boden_Notiztaste(benchmark::State& st) {
     AppState& s = *umgebung().state;
     const Zahlen z = zahlen();
     BodenFenster f(z.karten);
-    QPlainTextEdit* notiz = nullptr;
-    f.flaecheMachen(z, &notiz);
-    notiz->setPlainText(s.findCue(umgebung().cueId)->cue->notes);
-    QObject::connect(notiz, &QPlainTextEdit::textChanged, notiz, [&s, notiz] {
-        CueAenderung a;
-        a.notes = notiz->toPlainText();
-        s.updateCue(umgebung().sceneId, umgebung().cueId, a);
-    });
-    notiz->setFocus();
-    notiz->moveCursor(QTextCursor::End);
-    nachlaufen();
+    QPlainTextEdit* notiz = bodenNotizBereit(f, z, umgebung());
     Maler maler;
     maler.beobachten(notiz->viewport(), false);
     long malen = 0;
@@ -509,6 +540,107 @@ void BM_Boden_Notiztaste(benchmark::State& st) {
 }
 BENCHMARK(BM_Boden_Notiztaste)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The middle one of the times (0 for none).
+double median(std::vector<double> zeiten) {
+    if (zeiten.empty()) return 0;
+    const auto mitte = zeiten.begin() + std::ptrdiff_t(zeiten.size() / 2);
+    std::nth_element(zeiten.begin(), mitte, zeiten.end());
+    return *mitte;
+}
+
+// The keystroke and its fair floor in turns: each iteration one key in the open card's
+// note and one in the floor's note, each timed until its frame is painted, so that
+// both meet the same load of the machine. Before each key its window is made the
+// active one and the event loop settles (not timed): each key is typed as in the
+// steps above, into the focused field of the active window. The floor stores into a
+// state of its own holding the same production, so that the planner, which follows
+// the first state, does not build on the floor's keys (the floor above has no screen
+// attached either). Counters: `karte_ms` and `boden_ms` per key, `verhaeltnis` the
+// card's time over the floor's; the same of the middle keys (`karte_median_ms`,
+// `boden_median_ms`, `verhaeltnis_median`), which a key that the busy machine put
+// aside for a while does not move; `malen` and `boden_malen` the paints of the two
+// note fields per key, `nachmalen` the card's paints after its key's frame.
+void BM_Notiztaste_ImWechsel(benchmark::State& st) {
+    KartenUmgebung& u = umgebung();
+    KartenUmgebung& b = bodenUmgebung();
+    const Zahlen z = zahlen();
+    BodenFenster boden(z.karten);
+    QPlainTextEdit* bodenNotiz = bodenNotizBereit(boden, z, b);
+    PlanerFenster f;
+    const char* fehler = nullptr;
+    QPlainTextEdit* notiz = notizBereit(f, &fehler);
+    if (!notiz) {
+        st.SkipWithError(fehler);
+        return;
+    }
+    // Makes `fenster` the active window and lets the event loop settle; false when
+    // `feld` did not get the focus back.
+    const auto aktivieren = [](QWidget& fenster, QPlainTextEdit* feld) {
+        QApplication::setActiveWindow(&fenster);
+        nachlaufen();
+        return feld->hasFocus();
+    };
+    Maler maler;
+    maler.beobachten(notiz->viewport(), false);
+    Maler bodenMaler;
+    bodenMaler.beobachten(bodenNotiz->viewport(), false);
+    Maler danach;
+    danach.beobachten(f.karte(), true);
+    double karteMs = 0, bodenMs = 0;
+    std::vector<double> karteZeiten, bodenZeiten;
+    long malen = 0, bodenMalen = 0, nachmalen = 0;
+    int i = 0;
+    QElapsedTimer uhr;
+    for (auto _ : st) {
+        // Alternating letter and backspace keeps both notes short.
+        const Qt::Key taste = (i++ % 2) ? Qt::Key_Backspace : Qt::Key_A;
+        if (!aktivieren(f.fenster, notiz)) {
+            st.SkipWithError("card's note without focus");
+            break;
+        }
+        const int vorher = maler.gemalt;
+        uhr.start();
+        QTest::keyClick(notiz, taste);
+        bisGemalt(maler, vorher);
+        karteZeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        karteMs += karteZeiten.back();
+        malen += maler.gemalt - vorher;
+        const int bisher = danach.gemalt;
+        nachlaufen();
+        nachmalen += danach.gemalt - bisher;
+
+        if (!aktivieren(boden.fenster, bodenNotiz)) {
+            st.SkipWithError("floor's note without focus");
+            break;
+        }
+        const int bodenVorher = bodenMaler.gemalt;
+        uhr.start();
+        QTest::keyClick(bodenNotiz, taste);
+        bisGemalt(bodenMaler, bodenVorher);
+        bodenZeiten.push_back(double(uhr.nsecsElapsed()) / 1e6);
+        bodenMs += bodenZeiten.back();
+        bodenMalen += bodenMaler.gemalt - bodenVorher;
+        nachlaufen();
+    }
+    const double n = double(std::max<int64_t>(1, st.iterations()));
+    st.counters["karte_ms"] = karteMs / n;
+    st.counters["boden_ms"] = bodenMs / n;
+    st.counters["verhaeltnis"] = bodenMs > 0 ? karteMs / bodenMs : 0;
+    const double karteMitte = median(karteZeiten);
+    const double bodenMitte = median(bodenZeiten);
+    st.counters["karte_median_ms"] = karteMitte;
+    st.counters["boden_median_ms"] = bodenMitte;
+    st.counters["verhaeltnis_median"] = bodenMitte > 0 ? karteMitte / bodenMitte : 0;
+    st.counters["malen"] = double(malen) / n;
+    st.counters["boden_malen"] = double(bodenMalen) / n;
+    st.counters["nachmalen"] = double(nachmalen) / n;
+    u.state->flushPendingSave();
+    b.state->flushPendingSave();
+    u.state->toggleCue(u.cueId);
+    nachlaufen();
+}
+BENCHMARK(BM_Notiztaste_ImWechsel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,6 +651,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The state and its workers end while the application object stands.
     gUmgebung.reset();
+    gBodenUmgebung.reset();
     abschliessen();
     return 0;
 }

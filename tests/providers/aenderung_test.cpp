@@ -236,5 +236,33 @@ TEST_F(Aenderungen, UndoMeldetWasDerSchrittAenderte) {
     EXPECT_EQ(s->findCue(b)->cue->title, QStringLiteral("Neu"));
 }
 
+// A screen gathers the notices it gets into one description: what it gathers and adds
+// later never changes a notice as the others got it, and a kind gathered whole stays
+// whole.
+TEST(AenderungSammeln, GesammeltesLaesstJedeMeldungWieSieKam) {
+    Aenderung erste;
+    erste.dazu(Aenderung::Cues, QStringLiteral("a"));
+    Aenderung zweite;
+    zweite.dazu(Aenderung::Cues, QStringLiteral("b")).dazu(Aenderung::Szenen, QStringLiteral("s"));
+    Aenderung gesammelt;
+    gesammelt.vereinigen(erste);
+    gesammelt.vereinigen(zweite);
+    EXPECT_EQ(gesammelt.beschreibung(), QStringLiteral("Szenen[s] Cues[a,b]"));
+    gesammelt.dazu(Aenderung::Cues, QStringLiteral("c"));
+    EXPECT_EQ(erste.beschreibung(), QStringLiteral("Cues[a]"));
+    EXPECT_EQ(zweite.beschreibung(), QStringLiteral("Szenen[s] Cues[b]"));
+    EXPECT_TRUE(gesammelt.betrifft(Aenderung::Cues, QStringLiteral("c")));
+    EXPECT_FALSE(erste.betrifft(Aenderung::Cues, QStringLiteral("c")));
+
+    Aenderung ganz;
+    ganz.dazu(Aenderung::Cues);
+    Aenderung danach;
+    danach.vereinigen(ganz);
+    danach.vereinigen(erste);
+    EXPECT_EQ(danach.beschreibung(), QStringLiteral("Cues"));
+    EXPECT_TRUE(danach.betrifft(Aenderung::Cues, QStringLiteral("z")));
+    EXPECT_EQ(erste.beschreibung(), QStringLiteral("Cues[a]"));
+}
+
 }  // namespace
 }  // namespace kulisso::test

@@ -349,6 +349,34 @@ TEST_F(KartenAnsichtTest, NotizDerSonstigen) {
     EXPECT_EQ(cue("s1c").notes, " Ablauf ");
 }
 
+// A change of the cue's note alone leaves the fields of a section without a note as
+// they are; what they show, changed after it, still reaches them, and a section that
+// shows the note follows each of its changes.
+TEST_F(KartenAnsichtTest, FelderFolgenDerNotizNurWoSieSteht) {
+    auto* licht = details("q1");
+    auto* sonstige = details("s1c");
+    anderesFeld();
+    verlassen();
+    const auto notiz = [&](const QString& id, const QString& text) {
+        CueAenderung a;
+        a.notes = text;
+        state->updateCue("s1", id, a);
+    };
+    notiz("q1", "Auf das Wort");
+    notiz("q1", "Auf das Wort hin");
+    CueAenderung fade;
+    fade.fadeIn = 4;
+    state->updateCue("s1", "q1", fade);
+    EXPECT_EQ(licht->_fiCtrl->text(), "4.0");
+    notiz("q1", "Auf das Wort");
+    EXPECT_EQ(licht->_fiCtrl->text(), "4.0");
+
+    for (const QString& text : {QString("Ablauf"), QString("Ablauf 2"), QString()}) {
+        notiz("s1c", text);
+        EXPECT_EQ(sonstige->_notesCtrl->toPlainText(), text);
+    }
+}
+
 TEST_F(KartenAnsichtTest, FilterChipsUndPicker) {
     Cue& c = cue("q1");
     OrdMap<QString> bekannt;

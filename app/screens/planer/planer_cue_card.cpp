@@ -284,7 +284,6 @@ struct PlanerCueCard::Kopf {
     QString zusammenfassung;
     bool dunkel = false;
     QColor text, textLeise;
-    bool operator==(const Kopf&) const = default;
 };
 
 PlanerCueCard::PlanerCueCard(AppState& state, const QString& sceneId, const QString& cueId, QWidget* parent)
@@ -454,16 +453,28 @@ void PlanerCueCard::zeigen(bool selected, bool selectMode) {
     // The header shows the cue's fields but its note (of which only the summary of a
     // "sonstige" cue tells), selection and language in the theme's colours: when all of
     // it is as last shown (a keystroke in the open card's note), only the body follows.
-    const auto zusammenfassung = cueZusammenfassung(state_, c, l);
+    // The copy kept takes the cue's note over before it is compared: the note is left
+    // out without copying the cue at every keystroke.
     const Theme& th = AppTheme::aktuell();
-    Kopf kopf{c, selected, selectMode, &l, zusammenfassung.value_or(std::pair<Icon, QString>{}).second,
-              th.dunkel, th.text, th.textLeise};
-    kopf.cue.notes.clear();
-    const bool kopfWieZuvor = kopfStand_ && *kopfStand_ == kopf && auswahl_->isChecked() == selected &&
-                              (titel_->bearbeitet || titel_->text().isEmpty());
-    if (!kopfWieZuvor) {
-        kopfStand_ = std::make_unique<Kopf>(std::move(kopf));
-        kopfZeigen(c, zusammenfassung);
+    bool wieZuvor = false;
+    if (kopfStand_) {
+        Kopf& k = *kopfStand_;
+        k.cue.notes = c.notes;
+        wieZuvor = k.cue == c && k.selected == selected && k.selectMode == selectMode && k.sprache == &l &&
+                   k.dunkel == th.dunkel && k.text == th.text && k.textLeise == th.textLeise &&
+                   auswahl_->isChecked() == selected && (titel_->bearbeitet || titel_->text().isEmpty());
+    }
+    // The summary follows the cue's fields, but for the length a sound or video cue takes
+    // from the timeline and the note of a "sonstige" cue.
+    const bool ausFeldern = c.gewerk != u"audio" && c.gewerk != u"video" && c.gewerk != u"sonstige";
+    if (!wieZuvor || !ausFeldern) {
+        const auto zusammenfassung = cueZusammenfassung(state_, c, l);
+        const QString text = zusammenfassung.value_or(std::pair<Icon, QString>{}).second;
+        if (!wieZuvor || kopfStand_->zusammenfassung != text) {
+            kopfStand_ = std::make_unique<Kopf>(
+                Kopf{c, selected, selectMode, &l, text, th.dunkel, th.text, th.textLeise});
+            kopfZeigen(c, zusammenfassung);
+        }
     }
     koerperFolgen();
 }
@@ -549,7 +560,8 @@ void PlanerCueCard::koerperFolgen() {
         koerper_->hide();
         ruhend_ = std::exchange(koerper_, nullptr);
     }
-    setFixedHeight(hoehe());
+    const int neu = hoehe();
+    setFixedHeight(neu);
     breiteAnwenden();
     // The frame and fill follow selection and opening; the header's widgets repaint
     // themselves when what they show changes. Repainting the whole card here would
@@ -559,7 +571,7 @@ void PlanerCueCard::koerperFolgen() {
         rahmen_ = rahmen;
         update();
     }
-    if (hoehe() != vorher) emit hoeheGeaendert();
+    if (neu != vorher) emit hoeheGeaendert();
 }
 
 void PlanerCueCard::koerperZeigen() {

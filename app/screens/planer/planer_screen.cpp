@@ -143,9 +143,16 @@ void PlanerListe::setzen(const QStringList& ids, const QString& blatt, const QSt
 }
 
 void PlanerListe::auffrischenFuer(const QSet<QString>& ids) {
+    // The list's places follow the cards' heights only: a refresh that leaves every
+    // height as it was (a keystroke in an open card) leaves the list as it is.
+    bool hoeher = false;
     for (const QString& id : ids)
-        if (PlanerCueCard* k = blatt_->karten.value(id); k && auffrischen) auffrischen(k);
-    anordnen();
+        if (PlanerCueCard* k = blatt_->karten.value(id); k && auffrischen) {
+            const int vorher = k->height();
+            auffrischen(k);
+            hoeher = hoeher || k->height() != vorher;
+        }
+    if (hoeher) anordnen();
 }
 
 void PlanerListe::anordnen() {

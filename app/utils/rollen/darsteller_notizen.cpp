@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -82,6 +83,7 @@ struct NamensTafel {
     QList<NamensEintrag> tabelle;
     QHash<QString, qsizetype> woerter;  // folded key of word characters -> entry
     QList<qsizetype> andere;
+    QString andereAnfaenge;  // the first character of each of the other keys, in order
 };
 
 // The table of the roles last asked about. A note field asks at every keystroke with
@@ -113,8 +115,12 @@ const NamensTafel& namenDerRollenGemerkt(const QList<Role>& roles) {
         for (qsizetype i = 0; i < g.tafel.tabelle.size(); ++i) {
             const QString& k = g.tafel.tabelle[i].gefaltet;
             if (k.isEmpty()) continue;
-            if (std::all_of(k.begin(), k.end(), istWortzeichen)) g.tafel.woerter.insert(k, i);
-            else g.tafel.andere.append(i);
+            if (std::all_of(k.begin(), k.end(), istWortzeichen)) {
+                g.tafel.woerter.insert(k, i);
+            } else {
+                g.tafel.andere.append(i);
+                g.tafel.andereAnfaenge.append(k.front());
+            }
         }
         g.gesetzt = true;
     }
@@ -156,10 +162,26 @@ QList<RollenFund> rollenFundstellen(const QString& text, const QList<Role>& role
         for (const NamensEintrag& e : tafel.tabelle)
             if (!e.gefaltet.isEmpty()) durchsuchen(e);
     } else {
-        for (qsizetype i : tafel.andere) durchsuchen(tafel.tabelle[i]);
+        const qsizetype n = text.size();
+        // The other keys (names of several words) are searched for through the text,
+        // but a hit counts only where no word character stands before it: a key found
+        // at none of those places finds nothing, and its search is left out. A note
+        // names few of a production's roles, so at every keystroke in it most keys are
+        // left out, most of them by their first character alone.
+        QVarLengthArray<qsizetype, 64> anfaenge;
+        for (qsizetype s = 0; s < n; ++s)
+            if (s == 0 || !istWortzeichen(text[s - 1])) anfaenge.append(s);
+        const QStringView g(gefaltet);
+        for (qsizetype j = 0; j < tafel.andere.size(); ++j) {
+            const QChar erstes = tafel.andereAnfaenge[j];
+            const NamensEintrag& e = tafel.tabelle[tafel.andere[j]];
+            const bool irgendwo = std::any_of(anfaenge.begin(), anfaenge.end(), [&](qsizetype s) {
+                return g[s] == erstes && g.sliced(s).startsWith(e.gefaltet);
+            });
+            if (irgendwo) durchsuchen(e);
+        }
         // Keys of word characters only: at each start of a word, the word itself, or
         // the word without a trailing "s" (Fausts names Faust).
-        const qsizetype n = text.size();
         for (qsizetype s = 0; s < n;) {
             if (!istWortzeichen(text[s]) || (s > 0 && istWortzeichen(text[s - 1]))) {
                 ++s;

@@ -576,6 +576,36 @@ TEST_F(CueKarteTest, NotizTasteBautNurWasSieSpeist) {
     EXPECT_EQ(mini->planJetzt()->id, "gb2");
 }
 
+// An edit of the open card's cue alone (the notice names only it) that makes its body
+// taller moves the cards below it down, and one that makes it shorter back up.
+TEST_F(CueKarteTest, KartenDarunterFolgenDerHoeheDerOffenen) {
+    szeneAnlegen();
+    ASSERT_NE(oeffnen("q1"), nullptr);
+    PlanerListe* liste = screen()->liste();
+    const auto anschluss = [&] {
+        PlanerCueCard* oben = liste->karte("q1");
+        PlanerCueCard* unten = liste->karte("q2");
+        return oben && unten && unten->y() == oben->y() + oben->height() + PlanerListe::kAbstand;
+    };
+    ASSERT_TRUE(warteBis(anschluss));
+    const int hoehe = liste->karte("q1")->height();
+    const auto filterSetzen = [&](int n) {
+        cue("q1").filters.clear();
+        for (int i = 0; i < n; ++i) {
+            OrdMap<QString> f;
+            f.insert("brand", "Lee");
+            f.insert("code", QString::number(100 + i));
+            cue("q1").filters.append(f);
+        }
+        state()->aendern(Aenderung::Cues, "q1");
+        state()->notifyListeners();
+    };
+    filterSetzen(16);
+    EXPECT_TRUE(warteBis([&] { return liste->karte("q1")->height() > hoehe && anschluss(); }));
+    filterSetzen(0);
+    EXPECT_TRUE(warteBis([&] { return liste->karte("q1")->height() == hoehe && anschluss(); }));
+}
+
 // The ground plan choice is as wide as Qt's rule for eight characters and an icon makes
 // it, whatever its entries, and makes its popup list only when opened.
 TEST_F(CueKarteTest, GrundbuehnenWahlMisstWieQtsRegelListeErstBeimAufklappen) {

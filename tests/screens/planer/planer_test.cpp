@@ -518,6 +518,37 @@ TEST_F(PlanerTest, ZusammenfassungJeGewerk) {
     }
 }
 
+// The header is built again only for what it shows: a note leaves a light cue's
+// summary as it is, while its fades and the note of a "sonstige" cue (which only its
+// summary tells) reach the summary at once.
+TEST_F(PlanerTest, KopfFolgtFadesUndDerNotizEinesSonstigenCues) {
+    state()->currentProduction()->scenes[0].cues.append(einCue("x1", "1", "sonstige"));
+    struct Fall {
+        const char* name;
+        QString cueId;
+        std::function<void(CueAenderung&)> setzen;
+        QString text;
+    };
+    const QList<Fall> faelle{
+        {"note of a light cue", "c2", [](CueAenderung& a) { a.notes = "Mond geht auf"; }, ""},
+        {"fade of a light cue", "c2", [](CueAenderung& a) { a.fadeIn = 7; }, "7s↑"},
+        {"second note of the light cue", "c2", [](CueAenderung& a) { a.notes = "Mond"; }, "7s↑"},
+        {"note of a sonstige cue", "x1", [](CueAenderung& a) { a.notes = " x "; }, "Notiz"},
+        {"note of a sonstige cue taken back", "x1", [](CueAenderung& a) { a.notes = "  "; }, ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        state()->activeGewerk = state()->findCue(f.cueId)->cue->gewerk;
+        bauen();
+        ASSERT_TRUE(warteBis([&] { return karte(f.cueId) != nullptr; }));
+        CueAenderung a;
+        f.setzen(a);
+        state()->updateCue("s1", f.cueId, a);
+        EXPECT_EQ(karte(f.cueId)->zusammenfassungLabel()->text(), f.text);
+        EXPECT_EQ(karte(f.cueId)->zusammenfassungLabel()->isVisible(), !f.text.isEmpty());
+    }
+}
+
 TEST_F(PlanerTest, StatusPillenOderMenueNachBreite) {
     PlanerCueCard* k = karte("c2");
     ASSERT_TRUE(k);

@@ -70,7 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
         FundFall{"SchraegstrichBesetzung", {rolle("p", "Pamina", "Lisa Kern / Tom Weiß")}, "Kern, Weiß, Tom Weiß",
                  {"0,4=p", "6,10=p", "12,20=p"}},
         FundFall{"UndBesetzung", {rolle("p", "Pamina", "Lisa und Tom Rundgang")}, "Lisa ist da", {"0,4=p"}},
-        FundFall{"Umlaut", {rolle("u", "Übermut")}, "ÜBERMUT tanzt", {"0,7=u"}}),
+        FundFall{"Umlaut", {rolle("u", "Übermut")}, "ÜBERMUT tanzt", {"0,7=u"}},
+        // Names of several words: found at the start of a word, also after the same
+        // name inside a word or a start that goes on otherwise.
+        FundFall{"WoerterNachTrefferImWort", {rolle("s", "Erster Soldat")}, "XErster Soldat, Erster Soldat",
+                 {"16,29=s"}},
+        FundFall{"WoerterNachAnderemWortanfang", {rolle("s", "Erster Soldat")}, "Erste Hilfe, Erster Soldats",
+                 {"13,27=s"}},
+        FundFall{"ZeichenVorn", {rolle("st", "(Stimme)")}, "Ruf (Stimme) aus a(Stimme)", {"4,12=st"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RollenImText, EachIdOnceAtItsFirstHit) {
