@@ -10,6 +10,7 @@
 #include "quelm/quelm.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -52,18 +53,21 @@ void BM_PutFlush5MB(benchmark::State& state) {
 // The floor of a put: pwrite(2) + fsync(2) of the same frame bytes; with `pruefsumme` also
 // the frame's checksum, which a put must compute at the least, as the open's floor counts
 // the checksum of each frame it reads. (The value is UTF-8 already, in the put as here.)
+bool putBodenEinmal(int fd, const QByteArray& frame, off_t at, bool pruefsumme) {
+    if (pruefsumme) {
+        uLong crc = ::crc32_z(0L, reinterpret_cast<const Bytef*>(frame.constData()), size_t(frame.size()));
+        benchmark::DoNotOptimize(crc);
+    }
+    return ::pwrite(fd, frame.constData(), frame.size(), at) == frame.size() && ::fsync(fd) == 0;
+}
+
 void putBoden(benchmark::State& state, bool pruefsumme) {
     QTemporaryDir dir;
     const QByteArray frame = frameOf("gross", QuelmValue(bigText));
     const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
     off_t at = 0;
     for (auto _ : state) {
-        if (pruefsumme) {
-            uLong crc = ::crc32_z(0L, reinterpret_cast<const Bytef*>(frame.constData()), size_t(frame.size()));
-            benchmark::DoNotOptimize(crc);
-        }
-        if (::pwrite(fd, frame.constData(), frame.size(), at) != frame.size() || ::fsync(fd) != 0)
-            state.SkipWithError("write failed");
+        if (!putBodenEinmal(fd, frame, at, pruefsumme)) state.SkipWithError("write failed");
         at += frame.size();
     }
     ::close(fd);
@@ -72,6 +76,37 @@ void putBoden(benchmark::State& state, bool pruefsumme) {
 
 void BM_PutFlush5MB_WriteFsyncFloor(benchmark::State& state) { putBoden(state, false); }
 void BM_PutFlush5MB_CrcWriteFsyncFloor(benchmark::State& state) { putBoden(state, true); }
+
+// The put and its floor with the checksum in turns, one of each per iteration: on a loaded
+// machine both then meet the same disk and the same neighbours, which separate runs do
+// not (their floors were seen to differ by 1.7x). The ratio is the put's time over the
+// floor's.
+void BM_PutFlush5MB_InTurnsWithFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    QuelmImpl root(FileSystem::platform(), [](const QString&) {});
+    root.init(dir.path());
+    auto box = root.openBox("bench");
+    const QuelmValue value(bigText);
+    const QByteArray frame = frameOf("gross", value);
+    const int fd = ::open(QFile::encodeName(dir.filePath("floor")).constData(), O_RDWR | O_CREAT, 0644);
+    off_t at = 0;
+    double putMs = 0, bodenMs = 0;
+    QElapsedTimer uhr;
+    for (auto _ : state) {
+        uhr.start();
+        if (!box->put("gross", value).ok() || !box->flush().ok()) state.SkipWithError("write failed");
+        putMs += double(uhr.nsecsElapsed()) / 1e6;
+        uhr.start();
+        if (!putBodenEinmal(fd, frame, at, true)) state.SkipWithError("write failed");
+        bodenMs += double(uhr.nsecsElapsed()) / 1e6;
+        at += frame.size();
+    }
+    ::close(fd);
+    const double n = double(state.iterations());
+    state.counters["put_ms"] = putMs / n;
+    state.counters["floor_ms"] = bodenMs / n;
+    state.counters["ratio"] = bodenMs > 0 ? putMs / bodenMs : 0;
+}
 
 // 10,000 frames of about 5 KB of text each: 50 MB.
 QString makeBigBox(const QTemporaryDir& dir) {
@@ -156,32 +191,38 @@ void BM_Open50MB_ReadFileFloor(benchmark::State& state) {
 
 // The floor of an open: read the file in large blocks and compute zlib's crc32 over each
 // frame's bytes, as the open must at the least (goal: the open within 1.5x of this).
+// Returns the bytes read; they stay in `bytes`, which keeps its memory when it already
+// has the file's size.
+qint64 leseCrcBoden(const QByteArray& path, QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_RDONLY);
+    struct stat st;
+    ::fstat(fd, &st);
+    bytes.resize(st.st_size);
+    qint64 done = 0;
+    while (done < st.st_size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, std::min<qint64>(st.st_size - done, 4 << 20));
+        if (n <= 0) break;
+        done += n;
+    }
+    ::close(fd);
+    quint32 summe = 0;
+    for (qint64 at = 0; at + 4 <= done;) {
+        const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + at);
+        if (length < 8 || at + length > done) break;
+        summe ^= quint32(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData() + at), length - 4));
+        at += length;
+    }
+    benchmark::DoNotOptimize(summe);
+    return done;
+}
+
 void BM_Open50MB_ReadCrcFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(makeBigBox(dir));
     qint64 size = 0;
     for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_RDONLY);
-        struct stat st;
-        ::fstat(fd, &st);
         QByteArray bytes;
-        bytes.resize(st.st_size);
-        qint64 done = 0;
-        while (done < st.st_size) {
-            const ssize_t n = ::read(fd, bytes.data() + done, std::min<qint64>(st.st_size - done, 4 << 20));
-            if (n <= 0) break;
-            done += n;
-        }
-        ::close(fd);
-        quint32 summe = 0;
-        for (qint64 at = 0; at + 4 <= done;) {
-            const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + at);
-            if (length < 8 || at + length > done) break;
-            summe ^= quint32(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData() + at), length - 4));
-            at += length;
-        }
-        benchmark::DoNotOptimize(summe);
-        size = done;
+        size = leseCrcBoden(path, bytes);
         state.PauseTiming();
         bytes = QByteArray();
         state.ResumeTiming();
@@ -189,14 +230,51 @@ void BM_Open50MB_ReadCrcFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * size);
 }
 
+// The open and its floor in turns, one of each per iteration (see the put's). The open
+// counts what BM_Open50MB counts, all but the box's close. The floor reads into one buffer
+// made before the loop: a fresh 50 MB buffer costs about 12,800 page faults, which the
+// separate floor pays or not depending on what ran before it (25 ms of its 45 here when
+// it runs alone), and which the open, reading through a buffer of 4 MB, never meets.
+void BM_Open50MB_InTurnsWithFloor(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = makeBigBox(dir);
+    const QByteArray nativePath = QFile::encodeName(path);
+    double openMs = 0, bodenMs = 0;
+    QElapsedTimer uhr;
+    QByteArray bytes;
+    leseCrcBoden(nativePath, bytes);
+    for (auto _ : state) {
+        {
+            uhr.start();
+            QuelmImpl root(FileSystem::platform(), [](const QString&) {});
+            root.init(dir.path());
+            auto box = root.openBox("gross");
+            if (box->length() != 10000) state.SkipWithError("wrong length");
+            openMs += double(uhr.nsecsElapsed()) / 1e6;
+            box->close();
+            uhr.start();
+        }
+        openMs += double(uhr.nsecsElapsed()) / 1e6;
+        uhr.start();
+        leseCrcBoden(nativePath, bytes);
+        bodenMs += double(uhr.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = openMs / n;
+    state.counters["floor_ms"] = bodenMs / n;
+    state.counters["ratio"] = bodenMs > 0 ? openMs / bodenMs : 0;
+}
+
 }  // namespace
 
 BENCHMARK(BM_PutFlush5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PutFlush5MB_WriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PutFlush5MB_CrcWriteFsyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PutFlush5MB_InTurnsWithFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MBDamagedOldestFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_ReadFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_ReadCrcFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open50MB_InTurnsWithFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
