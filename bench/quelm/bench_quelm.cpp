@@ -4,7 +4,9 @@
 //  - the open of a 50 MB box of 10,000 frames, against reading the file into memory, and
 //    against reading it and computing each frame's checksum;
 //  - the same open with one flipped byte in its oldest frame: the copy of the damaged file,
-//    the search for the next sound frame and the rewrite without the damage.
+//    the search for the next sound frame and the rewrite without the damage;
+//  - the put and the open each in turns with its floor, one of each per iteration, for a
+//    ratio measured under the same load.
 
 #include "quelm/binary/binary_writer.h"
 #include "quelm/quelm.h"
@@ -22,6 +24,7 @@
 #include <zlib.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,36 +166,37 @@ void BM_Open50MBDamagedOldestFrame(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * damaged.size());
 }
 
+// The read floors read into one buffer made before their loop, so that no iteration
+// counts the page faults of a fresh 50 MB buffer (12,800 of them, 25 ms of 45 here): the
+// open reads through a buffer of 4 MB that it keeps, and its values go into heap that the
+// close before gave back (see main). Returns the bytes read.
+qint64 leseBoden(const QByteArray& path, QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_RDONLY);
+    struct stat st;
+    ::fstat(fd, &st);
+    bytes.resize(st.st_size);
+    qint64 done = 0;
+    while (done < st.st_size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, st.st_size - done);
+        if (n <= 0) break;
+        done += n;
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.constData());
+    return done;
+}
+
 void BM_Open50MB_ReadFileFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(makeBigBox(dir));
-    qint64 size = 0;
-    for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_RDONLY);
-        struct stat st;
-        ::fstat(fd, &st);
-        QByteArray bytes;
-        bytes.resize(st.st_size);
-        qint64 done = 0;
-        while (done < st.st_size) {
-            const ssize_t n = ::read(fd, bytes.data() + done, st.st_size - done);
-            if (n <= 0) break;
-            done += n;
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(bytes.constData());
-        size = done;
-        state.PauseTiming();
-        bytes = QByteArray();
-        state.ResumeTiming();
-    }
+    QByteArray bytes;
+    qint64 size = leseBoden(path, bytes);
+    for (auto _ : state) size = leseBoden(path, bytes);
     state.SetBytesProcessed(state.iterations() * size);
 }
 
 // The floor of an open: read the file in large blocks and compute zlib's crc32 over each
 // frame's bytes, as the open must at the least (goal: the open within 1.5x of this).
-// Returns the bytes read; they stay in `bytes`, which keeps its memory when it already
-// has the file's size.
 qint64 leseCrcBoden(const QByteArray& path, QByteArray& bytes) {
     const int fd = ::open(path.constData(), O_RDONLY);
     struct stat st;
@@ -219,22 +223,14 @@ qint64 leseCrcBoden(const QByteArray& path, QByteArray& bytes) {
 void BM_Open50MB_ReadCrcFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(makeBigBox(dir));
-    qint64 size = 0;
-    for (auto _ : state) {
-        QByteArray bytes;
-        size = leseCrcBoden(path, bytes);
-        state.PauseTiming();
-        bytes = QByteArray();
-        state.ResumeTiming();
-    }
+    QByteArray bytes;
+    qint64 size = leseCrcBoden(path, bytes);
+    for (auto _ : state) size = leseCrcBoden(path, bytes);
     state.SetBytesProcessed(state.iterations() * size);
 }
 
-// The open and its floor in turns, one of each per iteration (see the put's). The open
-// counts what BM_Open50MB counts, all but the box's close. The floor reads into one buffer
-// made before the loop: a fresh 50 MB buffer costs about 12,800 page faults, which the
-// separate floor pays or not depending on what ran before it (25 ms of its 45 here when
-// it runs alone), and which the open, reading through a buffer of 4 MB, never meets.
+// The open and its floor in turns, one of each per iteration (see the put's): the open as
+// BM_Open50MB counts it, all but the box's close, the floor as BM_Open50MB_ReadCrcFloor.
 void BM_Open50MB_InTurnsWithFloor(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = makeBigBox(dir);
@@ -277,4 +273,18 @@ BENCHMARK(BM_Open50MB_ReadFileFloor)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_Open50MB_ReadCrcFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open50MB_InTurnsWithFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+// The heap keeps what a close gives back, and blocks up to 32 MB (the most glibc lets one
+// choose) come from it, so that each iteration of an open meets memory as warm as the one
+// before. With glibc's own moving thresholds, whether a box's close handed the pages of its
+// 50 MB of values back to the system, for the next open to fault in again (12,800 faults,
+// about 20 ms here), turned on where the open's last small block happened to land: two
+// builds that allocate the same differed by that much.
+int main(int argc, char** argv) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
