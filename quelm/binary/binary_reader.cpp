@@ -185,8 +185,11 @@ std::optional<Frame> BinaryReaderImpl::readFrame(qint64 fileOffset) {
     if (end - start < 4) return std::nullopt;
     const quint32 length = qFromLittleEndian<quint32>(m_bytes.data() + start);
     if (length < 8 || static_cast<qint64>(length) - 4 > end - start - 4) return std::nullopt;
-    const quint32 stored = qFromLittleEndian<quint32>(m_bytes.data() + start + length - 4);
-    if (stored != Crc32::compute(m_bytes, start, length - 4)) return std::nullopt;
+    // The stored checksum is read after the bytes it covers: a frame's end is far from its
+    // start, and reading it first would wait for memory that the checksum's sequential
+    // pass brings in anyway.
+    const quint32 computed = Crc32::compute(m_bytes, start, length - 4);
+    if (qFromLittleEndian<quint32>(m_bytes.data() + start + length - 4) != computed) return std::nullopt;
 
     m_position = start + 4;
     m_limit = start + length - 4;
