@@ -241,12 +241,12 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
     }
 }
 
-// Texts are checked while they are copied, ASCII in blocks of 32 and 8 bytes. A fault must
-// be found wherever it falls against those blocks, and a sound text must be copied whole.
-TEST(Utf8Test, CheckedWhileCopiedWhereverTheFaultFalls) {
+// Texts are checked with ASCII in blocks of 64 and 8 bytes. A fault must be found wherever
+// it falls against those blocks.
+TEST(Utf8Test, CheckedWhereverTheFaultFalls) {
     const struct {
         const char* name;
-        QByteArray tail;  // after 0 to 40 ASCII letters
+        QByteArray tail;  // after 0 to 140 ASCII letters
         bool sound;
     } cases[] = {
         {"ASCII only", "abc", true},
@@ -264,15 +264,13 @@ TEST(Utf8Test, CheckedWhileCopiedWhereverTheFaultFalls) {
         {"byte 0xFF", "\xFF", false},
     };
     for (const auto& c : cases) {
-        for (int lead = 0; lead <= 40; ++lead) {
+        // Leads up to past two 64-byte blocks: the fault falls at every place in a block,
+        // across the border of two and into the steps of 8 and 1 behind the last.
+        for (int lead = 0; lead <= 140; ++lead) {
             SCOPED_TRACE(std::string(c.name) + " behind " + std::to_string(lead) + " letters");
             // ASCII behind the tail too, so the fault is met inside a block as well as at its end.
-            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(40, 'z')}) {
-                QByteArray copy(text.size(), '\0');
+            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(70, 'z')})
                 EXPECT_EQ(isStrictUtf8(text), c.sound);
-                EXPECT_EQ(copyStrictUtf8(text, copy.data()), c.sound);
-                if (c.sound) EXPECT_EQ(copy, text);
-            }
         }
     }
 }
