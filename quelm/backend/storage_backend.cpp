@@ -120,7 +120,7 @@ FrameScan FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, co
     BufferedFileReader reader(file, 0, openReadBuffer);
     // The frames go into the index together at the end, sorted once rather than each
     // searched for on its own.
-    QList<FramePtr> frames;
+    FileFrames frames;
     FrameScan scan;
     while (true) {
         const qint64 at = reader.offset();

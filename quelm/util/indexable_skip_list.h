@@ -24,7 +24,7 @@ public:
         std::array<Node*, maxHeight> next{};
     };
     struct Node : Links {
-        Node(const K& k, V v, int l) : key(k), value(std::move(v)), levels(l) {}
+        Node(K k, V v, int l) : key(std::move(k)), value(std::move(v)), levels(l) {}
         K key;
         V value;
         int levels;
@@ -77,7 +77,7 @@ public:
     }
 
     // Fills an empty list in strictly rising key order, without searching: entry(i) gives
-    // the i-th key and value as a pair of a key reference and a value.
+    // the i-th key and value as a pair, which the list takes over.
     template <class Entry>
     void fillSorted(std::ptrdiff_t count, Entry entry) {
         std::array<Links*, maxHeight> tail;
@@ -86,7 +86,7 @@ public:
             auto [key, value] = entry(i);
             const int level = neueHoehe();
             if (level == m_height) ++m_height;
-            Node* node = new Node(key, std::move(value), level + 1);
+            Node* node = new Node(std::move(key), std::move(value), level + 1);
             for (int l = 0; l <= level; ++l) {
                 tail[l]->next[l] = node;
                 tail[l] = node;
