@@ -134,6 +134,12 @@ void Keystore::insertAllFromFile(FileFrames file) {
     });
 }
 
+void Keystore::close() {
+    m_notifier.close();
+    m_transactions.clear();
+    m_store.clear();
+}
+
 bool Keystore::beginTransaction(const QList<FramePtr>& frames) {
     KeyTransaction t;
     for (const FramePtr& frame : frames) {

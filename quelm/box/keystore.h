@@ -93,7 +93,9 @@ public:
 
     ChangeNotifier& notifier() { return m_notifier; }
     const SkipList& store() const { return m_store; }
-    void close() { m_notifier.close(); }
+    // Ends the change events and lets go of every entry: a closed box answers no read,
+    // and the memory of its values need not wait for the last holder of the box.
+    void close();
 
 private:
     ChangeNotifier m_notifier;

@@ -161,7 +161,10 @@ TEST_F(BoxTest, LargeValuesAcrossTheOpensReadBlocksComeBackWhole) {
 TEST_F(BoxTest, AClosedBoxRefusesEverythingButClose) {
     auto box = store.root.openBox("b");
     box->put("k", 1);
+    const std::weak_ptr<Frame> frame = box->keystore().get("k");
     EXPECT_TRUE(box->close().ok());
+    // The values go with the close, not when the last holder of the box lets go of it.
+    EXPECT_TRUE(frame.expired());
     EXPECT_TRUE(box->close().ok());
     EXPECT_FALSE(store.root.isBoxOpen("b"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("b.lock")));
