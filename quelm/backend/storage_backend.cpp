@@ -125,18 +125,18 @@ FrameScan FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, co
     while (true) {
         const qint64 at = reader.offset();
         if (at == fileLength) break;  // ended on a frame boundary
-        std::optional<Frame> frame;
+        FramePtr frame;
         if (reader.loadBytes(4) >= 4) {
             const quint32 length = qFromLittleEndian<quint32>(reader.peekBytes(4).data());
             // Checked before loading, so a wild length never makes a wild buffer.
             if (length >= 8 && at + length <= fileLength && reader.loadBytes(length) >= length) {
                 BinaryReaderImpl frameReader(reader.peekBytes(length), registry);
-                frame = frameReader.readFrame(at);
+                frame = frameReader.readSharedFrame(at);
                 if (frame) reader.viewBytes(length);
             }
         }
         if (frame) {
-            frames.append(std::make_shared<Frame>(std::move(*frame)));
+            frames.append(std::move(frame));
             continue;
         }
         const std::optional<qint64> next = nextSoundFrame(file, at + 1, fileLength, registry);
