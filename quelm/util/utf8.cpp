@@ -33,25 +33,31 @@ int sequenceLength(const unsigned char* p, qsizetype i, qsizetype n) {
     return more + 1;
 }
 
+using Block = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+// Whether the 16 * N bytes at p are all ASCII.
+template <int N>
+bool asciiBlocks(const unsigned char* p) {
+    Block b[N];
+    std::memcpy(b, p, sizeof b);
+    for (int width = N / 2; width > 0; width /= 2)
+        for (int k = 0; k < width; ++k) b[k] |= b[k + width];
+    return ((b[0][0] | b[0][1]) & highBits) == 0;
+}
+
 }  // namespace
 
-// Texts are mostly ASCII: tested 64 bytes at a time (16-byte vectors, which every target
-// the program is built for has), then 8, then one.
+// Texts are mostly ASCII: tested 128 bytes at a time (16-byte vectors, which every target
+// the program is built for has) while they are, then 8, then one.
 bool isStrictUtf8(QByteArrayView bytes) {
-    using Block = std::uint64_t __attribute__((vector_size(16)));
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     qsizetype i = 0;
     while (i < n) {
-        if (i + 64 <= n) {
-            Block b[4];
-            std::memcpy(b, p + i, 64);
-            const Block any = (b[0] | b[1]) | (b[2] | b[3]);
-            if (((any[0] | any[1]) & highBits) == 0) {
-                i += 64;
-                continue;
-            }
+        if (i + 128 <= n && asciiBlocks<8>(p + i)) {
+            i += 128;
+            continue;
         }
         if (i + 8 <= n) {
             std::uint64_t word;

@@ -241,12 +241,12 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
     }
 }
 
-// Texts are checked with ASCII in blocks of 64 and 8 bytes. A fault must be found wherever
+// Texts are checked with ASCII in blocks of 128 and 8 bytes. A fault must be found wherever
 // it falls against those blocks.
 TEST(Utf8Test, CheckedWhereverTheFaultFalls) {
     const struct {
         const char* name;
-        QByteArray tail;  // after 0 to 140 ASCII letters
+        QByteArray tail;  // after 0 to 270 ASCII letters
         bool sound;
     } cases[] = {
         {"ASCII only", "abc", true},
@@ -264,13 +264,17 @@ TEST(Utf8Test, CheckedWhereverTheFaultFalls) {
         {"byte 0xFF", "\xFF", false},
     };
     for (const auto& c : cases) {
-        // Leads up to past two 64-byte blocks: the fault falls at every place in a block,
+        // Leads up to past two 128-byte blocks: the fault falls at every place in a block,
         // across the border of two and into the steps of 8 and 1 behind the last.
-        for (int lead = 0; lead <= 140; ++lead) {
+        for (int lead = 0; lead <= 270; ++lead) {
             SCOPED_TRACE(std::string(c.name) + " behind " + std::to_string(lead) + " letters");
             // ASCII behind the tail too, so the fault is met inside a block as well as at its end.
-            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(70, 'z')})
+            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(140, 'z')}) {
                 EXPECT_EQ(isStrictUtf8(text), c.sound);
+                // In a frame a text is followed by other bytes, which must not count.
+                const QByteArray inFrame = text + "\xFF\x80";
+                EXPECT_EQ(isStrictUtf8(QByteArrayView(inFrame).first(text.size())), c.sound);
+            }
         }
     }
 }
