@@ -186,6 +186,14 @@ TEST(FrameEncodingTest, FramesReadBackWithLengthAndOffset) {
     EXPECT_TRUE(second->deleted);
     EXPECT_EQ(second->toString(), "Frame.deleted(key: 9, length: 13)");
     EXPECT_EQ(r.availableBytes(), 0);
+
+    // Keys of ASCII and of other letters read back alike.
+    for (const QString& key : {QStringLiteral("schluessel-7"), QStringLiteral("schlüssel-€7")}) {
+        const QByteArray put = frameBytes(Frame::put(key, 1));
+        std::optional<Frame> back = BinaryReaderImpl(put, builtInRegistry()).readFrame(0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->key, QuelmKey(key));
+    }
 }
 
 TEST(FrameEncodingTest, UnsoundFramesAreReportedNotThrown) {
@@ -223,6 +231,8 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
         {"value code 13", "01 01 61 0d", "QuelmError: Cannot read, unknown typeId: 13. Did you forget to register an adapter?"},
         {"string longer than the frame", "01 01 61 04 05000000 6162", "Not enough bytes available."},
         {"key longer than the frame", "01 05 61", "Not enough bytes available."},
+        {"overlong UTF-8 in a key", "01 02 c080", "QuelmError: Malformed UTF-8 in a key."},
+        {"ASCII key with a stray byte behind", "01 03 6162 80", "QuelmError: Malformed UTF-8 in a key."},
         {"overlong UTF-8", "01 01 61 04 02000000 c080", "QuelmError: Malformed UTF-8 in the box file."},
         {"surrogate in UTF-8", "01 01 61 04 03000000 eda080", "QuelmError: Malformed UTF-8 in the box file."},
         {"stray byte behind 32 letters",
