@@ -120,23 +120,23 @@ FrameScan FrameIoHelper::framesFromFile(FileHandle& file, Keystore& keystore, co
     BufferedFileReader reader(file, 0, openReadBuffer);
     // The frames go into the index together at the end, sorted once rather than each
     // searched for on its own.
-    QList<FramePtr> frames;
+    FileFrames frames;
     FrameScan scan;
     while (true) {
         const qint64 at = reader.offset();
         if (at == fileLength) break;  // ended on a frame boundary
-        std::optional<Frame> frame;
+        FramePtr frame;
         if (reader.loadBytes(4) >= 4) {
             const quint32 length = qFromLittleEndian<quint32>(reader.peekBytes(4).data());
             // Checked before loading, so a wild length never makes a wild buffer.
             if (length >= 8 && at + length <= fileLength && reader.loadBytes(length) >= length) {
                 BinaryReaderImpl frameReader(reader.peekBytes(length), registry);
-                frame = frameReader.readFrame(at);
+                frame = frameReader.readSharedFrame(at);
                 if (frame) reader.viewBytes(length);
             }
         }
         if (frame) {
-            frames.append(std::make_shared<Frame>(std::move(*frame)));
+            frames.append(std::move(frame));
             continue;
         }
         const std::optional<qint64> next = nextSoundFrame(file, at + 1, fileLength, registry);

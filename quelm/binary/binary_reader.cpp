@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -65,10 +67,11 @@ bool BinaryReaderImpl::readBool() { return readByte() != 0; }
 
 QuelmText BinaryReaderImpl::readString(qsizetype byteCount) {
     const QByteArrayView bytes = viewBytes(byteCount);
-    // Checked while copied: one pass over a value that may be megabytes long.
-    QByteArray utf8(bytes.size(), Qt::Uninitialized);
-    if (!copyStrictUtf8(bytes, utf8.data())) throw QuelmError(QStringLiteral("Malformed UTF-8 in the box file."));
-    return QuelmText::fromUtf8(std::move(utf8));
+    // Checked, then copied: the check reads what the frame's checksum has just brought into
+    // the cache, and memcpy writes the fresh memory of the copy faster than a loop that
+    // checks as it copies (about 1 ms of the open of 50 MB of texts, more under load).
+    if (!isStrictUtf8(bytes)) throw QuelmError(QStringLiteral("Malformed UTF-8 in the box file."));
+    return QuelmText::fromUtf8(bytes.toByteArray());
 }
 
 QuelmText BinaryReaderImpl::readString() { return readString(readWord()); }
@@ -148,6 +151,9 @@ QuelmKey BinaryReaderImpl::readKey() {
     if (kind == 0) return QuelmKey(readWord());
     if (kind == 1) {
         const QByteArrayView utf8 = viewBytes(readByte());
+        // Most keys are ASCII, which is its own Latin-1 and needs no decoding.
+        if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<quint8>(c) < 0x80; }))
+            return QuelmKey(QString::fromLatin1(utf8));
         if (!isStrictUtf8(utf8)) throw QuelmError(QStringLiteral("Malformed UTF-8 in a key."));
         return QuelmKey(QString::fromUtf8(utf8));
     }
@@ -179,15 +185,22 @@ QuelmValue BinaryReaderImpl::read() {
     return resolved->adapter->read(*this);
 }
 
-std::optional<Frame> BinaryReaderImpl::readFrame(qint64 fileOffset) {
+quint32 BinaryReaderImpl::soundFrameLength() const {
     const qsizetype start = m_position;
     const qsizetype end = m_bytes.size();
-    if (end - start < 4) return std::nullopt;
+    if (end - start < 4) return 0;
     const quint32 length = qFromLittleEndian<quint32>(m_bytes.data() + start);
-    if (length < 8 || static_cast<qint64>(length) - 4 > end - start - 4) return std::nullopt;
-    const quint32 stored = qFromLittleEndian<quint32>(m_bytes.data() + start + length - 4);
-    if (stored != Crc32::compute(m_bytes, start, length - 4)) return std::nullopt;
+    if (length < 8 || static_cast<qint64>(length) - 4 > end - start - 4) return 0;
+    // The stored checksum is read after the bytes it covers: a frame's end is far from its
+    // start, and reading it first would wait for memory that the checksum's sequential
+    // pass brings in anyway.
+    const quint32 computed = Crc32::compute(m_bytes, start, length - 4);
+    if (qFromLittleEndian<quint32>(m_bytes.data() + start + length - 4) != computed) return 0;
+    return length;
+}
 
+Frame BinaryReaderImpl::decodeFrame(quint32 length, qint64 fileOffset) {
+    const qsizetype start = m_position;
     m_position = start + 4;
     m_limit = start + length - 4;
     QuelmKey key = readKey();
@@ -195,8 +208,20 @@ std::optional<Frame> BinaryReaderImpl::readFrame(qint64 fileOffset) {
     frame.length = length;
     frame.offset = fileOffset;
     m_position = m_limit + 4;  // bytes the value left unread are skipped
-    m_limit = end;
+    m_limit = m_bytes.size();
     return frame;
+}
+
+std::optional<Frame> BinaryReaderImpl::readFrame(qint64 fileOffset) {
+    const quint32 length = soundFrameLength();
+    if (length == 0) return std::nullopt;
+    return decodeFrame(length, fileOffset);
+}
+
+FramePtr BinaryReaderImpl::readSharedFrame(qint64 fileOffset) {
+    const quint32 length = soundFrameLength();
+    if (length == 0) return nullptr;
+    return std::make_shared<Frame>(decodeFrame(length, fileOffset));
 }
 
 }  // namespace kulisso

@@ -22,6 +22,8 @@ public:
 
     // The frame at the read position, its offset set to `fileOffset`.
     std::optional<Frame> readFrame(qint64 fileOffset);
+    // The same, made where the key index keeps it; null where readFrame gives nothing.
+    FramePtr readSharedFrame(qint64 fileOffset);
     // A type code and its payload.
     QuelmValue read();
     QuelmKey readKey();
@@ -50,6 +52,10 @@ public:
 
 private:
     void require(qsizetype n) const;
+    // The length of the sound frame at the read position, or 0 when it is not sound.
+    quint32 soundFrameLength() const;
+    // The frame of that length at the read position; moves the read position behind it.
+    Frame decodeFrame(quint32 length, qint64 fileOffset);
 
     QByteArrayView m_bytes;
     qsizetype m_position = 0;

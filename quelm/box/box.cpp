@@ -112,9 +112,9 @@ QuelmResult BoxBaseImpl::compact() {
 
 QuelmResult BoxBaseImpl::close() {
     if (!m_open) return {};
-    m_open = false;
     {
         std::lock_guard lock(m_indexLock);
+        m_open = false;
         m_keystore.close();
     }
     if (m_root) m_root->unregisterBox(m_name);
@@ -128,11 +128,14 @@ QuelmResult BoxBaseImpl::close() {
 
 // --- BoxImpl ----------------------------------------------------------------------------
 
+// Reads check that the box is open under the index lock: a close empties the index under
+// that lock, so a read from another thread sees either the whole index or a closed box.
+
 QuelmValue BoxImpl::get(const QuelmKey& key, const QuelmValue& defaultValue) const {
-    checkOpen();
     FramePtr frame;
     {
         std::lock_guard lock(m_indexLock);
+        checkOpen();
         frame = m_keystore.get(key);
     }
     // A frame's value never changes once the frame is in the index.
@@ -140,20 +143,20 @@ QuelmValue BoxImpl::get(const QuelmKey& key, const QuelmValue& defaultValue) con
 }
 
 bool BoxImpl::containsKey(const QuelmKey& key) const {
-    checkOpen();
     std::lock_guard lock(m_indexLock);
+    checkOpen();
     return static_cast<bool>(m_keystore.get(key));
 }
 
 QList<QuelmKey> BoxImpl::keys() const {
-    checkOpen();
     std::lock_guard lock(m_indexLock);
+    checkOpen();
     return m_keystore.keys();
 }
 
 int BoxImpl::length() const {
-    checkOpen();
     std::lock_guard lock(m_indexLock);
+    checkOpen();
     return m_keystore.length();
 }
 

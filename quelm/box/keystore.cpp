@@ -45,73 +45,69 @@ FramePtr Keystore::insert(const FramePtr& frame, bool notify) {
 
 namespace {
 
-// A key of a file's frame as the one-pass fill sorts it. Text keys are copied side by side
-// into one block of UTF-16 code units: sorting then compares within that block instead of
-// following each frame to its key, which lies far from the next one behind the frame's
-// value. Keys of one box mostly share a long beginning ("cue-…"), so each entry also holds
-// the four code units that follow the part all text keys share, which decide most
-// comparisons without reading the block.
-struct FileKeyEntry {
-    quint64 head;        // integer: the value with its sign bit flipped; text: see above
-    qsizetype textAt;    // a text key: where its code units start in the block
-    qsizetype textSize;  // -1 for an integer key
-    qsizetype frame;     // position in file order
-};
-
+// The keys of a file's frames as the one-pass fill sorts them. Text keys are copied side
+// by side into one block of UTF-16 code units: sorting then compares within that block
+// instead of following each frame to its key, which lies far from the next one behind the
+// frame's value. Keys of one box mostly share a long beginning ("cue-…"), so each entry
+// also holds the four code units that follow the part all text keys share, which decide
+// most comparisons without reading the block.
+//
 // The order of defaultKeyComparator.
+template <class Entry>
 struct FileKeyOrder {
     const char16_t* texts;
 
-    std::u16string_view text(const FileKeyEntry& e) const { return {texts + e.textAt, size_t(e.textSize)}; }
+    std::u16string_view text(const Entry& e) const { return {texts + e.textAt, size_t(e.textSize)}; }
     // Negative, zero or positive.
-    int compare(const FileKeyEntry& a, const FileKeyEntry& b) const {
+    int compare(const Entry& a, const Entry& b) const {
         const bool aText = a.textSize >= 0, bText = b.textSize >= 0;
         if (aText != bText) return aText ? 1 : -1;
         if (a.head != b.head) return a.head < b.head ? -1 : 1;
         // Code units beyond the head are zero-padded: only the whole texts decide a tie.
         return aText ? text(a).compare(text(b)) : 0;
     }
-    bool operator()(const FileKeyEntry& a, const FileKeyEntry& b) const { return compare(a, b) < 0; }
+    bool operator()(const Entry& a, const Entry& b) const { return compare(a, b) < 0; }
 };
 
 }  // namespace
 
-void Keystore::insertAllFromFile(QList<FramePtr> frames) {
+void FileFrames::append(FramePtr frame) {
+    const qsizetype i = m_frames.size();
+    const QuelmKey& key = frame->key;
+    m_keys.push_back(key);
+    m_deleted.push_back(frame->deleted);
+    if (const QString* text = key.textIf()) {
+        const std::u16string_view units(reinterpret_cast<const char16_t*>(text->constData()), size_t(text->size()));
+        if (m_firstText < 0) {
+            m_firstText = qsizetype(m_texts.size());
+            m_shared = units.size();
+        } else {
+            const std::u16string_view first(m_texts.data() + m_firstText, m_shared);
+            m_shared = size_t(std::mismatch(first.begin(), first.end(), units.begin(), units.end()).first - first.begin());
+        }
+        m_entries.push_back({0, qsizetype(m_texts.size()), text->size(), i});
+        m_texts.append(units);
+    } else {
+        m_entries.push_back({quint64(key.toInt()) ^ (quint64(1) << 63), 0, -1, i});
+    }
+    m_frames.append(std::move(frame));
+}
+
+void Keystore::insertAllFromFile(FileFrames file) {
     if (m_store.length() > 0) {
-        for (const FramePtr& f : frames) insert(f, false);
+        for (const FramePtr& f : file.m_frames) insert(f, false);
         return;
     }
-    std::vector<FileKeyEntry> entries;
-    entries.reserve(size_t(frames.size()));
-    std::u16string texts;
-    qsizetype firstText = -1;
-    size_t shared = 0;  // code units every text key begins with
-    for (qsizetype i = 0; i < frames.size(); ++i) {
-        const QuelmKey& key = frames[i]->key;
-        const QString* text = key.textIf();
-        if (!text) {
-            entries.push_back({quint64(key.toInt()) ^ (quint64(1) << 63), 0, -1, i});
-            continue;
-        }
-        const std::u16string_view units(reinterpret_cast<const char16_t*>(text->constData()), size_t(text->size()));
-        if (firstText < 0) {
-            firstText = qsizetype(texts.size());
-            shared = units.size();
-        } else {
-            const std::u16string_view first(texts.data() + firstText, shared);
-            shared = size_t(std::mismatch(first.begin(), first.end(), units.begin(), units.end()).first - first.begin());
-        }
-        entries.push_back({0, qsizetype(texts.size()), text->size(), i});
-        texts.append(units);
-    }
-    for (FileKeyEntry& e : entries) {
+    std::vector<FileFrames::Entry>& entries = file.m_entries;
+    const std::u16string& texts = file.m_texts;
+    for (FileFrames::Entry& e : entries) {
         if (e.textSize < 0) continue;
         for (size_t k = 0; k < 4; ++k) {
-            const size_t at = shared + k;
+            const size_t at = file.m_shared + k;
             e.head = (e.head << 16) | (at < size_t(e.textSize) ? texts[size_t(e.textAt) + at] : 0);
         }
     }
-    const FileKeyOrder order{texts.data()};
+    const FileKeyOrder<FileFrames::Entry> order{texts.data()};
     // Stable: each key's frames stay in file order.
     std::stable_sort(entries.begin(), entries.end(), order);
 
@@ -126,15 +122,22 @@ void Keystore::insertAllFromFile(QList<FramePtr> frames) {
         bool present = false;
         for (size_t j = run; j < end; ++j) {
             if (present) ++m_deletedEntries;
-            present = !frames[entries[j].frame]->deleted;
+            present = !file.m_deleted[size_t(entries[j].frame)];
         }
         if (present) live.push_back(entries[end - 1].frame);
         run = end;
     }
-    m_store.fillSorted(qsizetype(live.size()), [&](qsizetype i) -> std::pair<const QuelmKey&, FramePtr> {
-        FramePtr& frame = frames[live[size_t(i)]];
-        return {frame->key, std::move(frame)};
+    // The keys and frame pointers move out of their vectors; no frame is visited.
+    m_store.fillSorted(qsizetype(live.size()), [&](qsizetype i) {
+        const size_t at = size_t(live[size_t(i)]);
+        return std::pair<QuelmKey, FramePtr>(std::move(file.m_keys[at]), std::move(file.m_frames[qsizetype(at)]));
     });
+}
+
+void Keystore::close() {
+    m_notifier.close();
+    m_transactions.clear();
+    m_store.clear();
 }
 
 bool Keystore::beginTransaction(const QList<FramePtr>& frames) {

@@ -17,6 +17,8 @@
 #include <QList>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace kulisso {
 
@@ -34,6 +36,33 @@ struct KeyTransaction {
     void removeDeleted(const QuelmKey& key);
 };
 
+// The frames of a box file in file order, for `Keystore::insertAllFromFile`. What sorting
+// them into the index needs (a copy of each key, its code units side by side, whether the
+// frame is a deletion) is taken from each frame as it is appended, while the scan of the
+// file has it at hand: afterwards the frames lie far apart in memory, each behind its value.
+class FileFrames {
+public:
+    void append(FramePtr frame);
+    qsizetype size() const { return m_frames.size(); }
+
+private:
+    friend class Keystore;
+    // A key as the one-pass fill sorts it; see keystore.cpp.
+    struct Entry {
+        quint64 head;        // integer: the value with its sign bit flipped; text: see keystore.cpp
+        qsizetype textAt;    // a text key: where its code units start in m_texts
+        qsizetype textSize;  // -1 for an integer key
+        qsizetype frame;     // position in file order
+    };
+    QList<FramePtr> m_frames;
+    std::vector<QuelmKey> m_keys;  // of m_frames, same order
+    std::vector<bool> m_deleted;   // of m_frames, same order
+    std::vector<Entry> m_entries;
+    std::u16string m_texts;
+    qsizetype m_firstText = -1;
+    size_t m_shared = 0;  // code units every text key begins with
+};
+
 class Keystore {
 public:
     using SkipList = IndexableSkipList<QuelmKey, FramePtr, KeyComparator>;
@@ -49,7 +78,7 @@ public:
     FramePtr insert(const FramePtr& frame, bool notify = true);
     // Applies the frames read from a box file, in file order, to an empty index: the
     // same outcome as inserting them one by one without events, built in one pass.
-    void insertAllFromFile(QList<FramePtr> frames);
+    void insertAllFromFile(FileFrames frames);
     // Applies the frames of one write; true when something changed and a transaction was
     // queued.
     bool beginTransaction(const QList<FramePtr>& frames);
@@ -64,7 +93,9 @@ public:
 
     ChangeNotifier& notifier() { return m_notifier; }
     const SkipList& store() const { return m_store; }
-    void close() { m_notifier.close(); }
+    // Ends the change events and lets go of every entry: a closed box answers no read,
+    // and the memory of its values need not wait for the last holder of the box.
+    void close();
 
 private:
     ChangeNotifier m_notifier;

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <random>
 #include <utility>
@@ -19,15 +22,15 @@ class IndexableSkipList {
 public:
     static constexpr int maxHeight = 12;
 
-    struct Node;
-    struct Links {
-        std::array<Node*, maxHeight> next{};
-    };
-    struct Node : Links {
-        Node(const K& k, V v, int l) : key(k), value(std::move(v)), levels(l) {}
+    // A node carries only the links of its own levels, behind it in the same allocation:
+    // most nodes have one or two, and a full set of twelve would triple a node's size.
+    struct Node {
+        Node(K k, V v, int l) : key(std::move(k)), value(std::move(v)), levels(l) {}
         K key;
         V value;
         int levels;
+        Node** next() { return reinterpret_cast<Node**>(this + 1); }
+        Node* const* next() const { return reinterpret_cast<Node* const*>(this + 1); }
     };
 
     explicit IndexableSkipList(Compare compare = Compare()) : m_compare(compare) {}
@@ -40,56 +43,57 @@ public:
 
     // The node of the key, or none.
     Node* _getNode(const K& key) const {
-        const Links* n = &m_head;
+        Node* const* n = m_head.data();
         for (int level = m_height - 1; level >= 0; --level) {
-            while (n->next[level] && m_compare(n->next[level]->key, key) < 0) n = n->next[level];
+            while (n[level] && m_compare(n[level]->key, key) < 0) n = n[level]->next();
         }
-        Node* candidate = n->next[0];
+        Node* candidate = n[0];
         return candidate && m_compare(candidate->key, key) == 0 ? candidate : nullptr;
     }
 
     // Returns the value it replaced, or none for a new key.
     std::optional<V> insert(const K& key, V value) {
         // One search finds both the node of the key and where a new one would go.
-        std::array<Links*, maxHeight> before{};
-        Links* n = &m_head;
+        std::array<Node**, maxHeight> before{};
+        Node** n = m_head.data();
         for (int l = m_height - 1; l >= 0; --l) {
-            while (n->next[l] && m_compare(n->next[l]->key, key) < 0) n = n->next[l];
+            while (n[l] && m_compare(n[l]->key, key) < 0) n = n[l]->next();
             before[l] = n;
         }
-        if (Node* existing = n->next[0]; existing && m_compare(existing->key, key) == 0) {
+        if (Node* existing = n[0]; existing && m_compare(existing->key, key) == 0) {
             std::optional<V> old = std::move(existing->value);
             existing->value = std::move(value);
             return old;
         }
         const int level = neueHoehe();
         if (level == m_height) {
-            before[level] = &m_head;
+            before[level] = m_head.data();
             ++m_height;
         }
-        Node* node = new Node(key, std::move(value), level + 1);
+        Node* node = newNode(key, std::move(value), level + 1);
         for (int l = 0; l <= level; ++l) {
-            node->next[l] = before[l]->next[l];
-            before[l]->next[l] = node;
+            node->next()[l] = before[l][l];
+            before[l][l] = node;
         }
         ++m_length;
         return std::nullopt;
     }
 
     // Fills an empty list in strictly rising key order, without searching: entry(i) gives
-    // the i-th key and value as a pair of a key reference and a value.
+    // the i-th key and value as a pair, which the list takes over.
     template <class Entry>
     void fillSorted(std::ptrdiff_t count, Entry entry) {
-        std::array<Links*, maxHeight> tail;
-        tail.fill(&m_head);
+        std::array<Node**, maxHeight> tail;
+        tail.fill(m_head.data());
         for (std::ptrdiff_t i = 0; i < count; ++i) {
             auto [key, value] = entry(i);
             const int level = neueHoehe();
             if (level == m_height) ++m_height;
-            Node* node = new Node(key, std::move(value), level + 1);
+            Node* node = newNode(std::move(key), std::move(value), level + 1);
             for (int l = 0; l <= level; ++l) {
-                tail[l]->next[l] = node;
-                tail[l] = node;
+                node->next()[l] = nullptr;
+                tail[l][l] = node;
+                tail[l] = node->next();
             }
             ++m_length;
         }
@@ -97,55 +101,64 @@ public:
 
     // Returns the value it removed, or none when the key was absent.
     std::optional<V> remove(const K& key) {
-        std::array<Links*, maxHeight> before{};
-        Links* n = &m_head;
+        std::array<Node**, maxHeight> before{};
+        Node** n = m_head.data();
         for (int l = m_height - 1; l >= 0; --l) {
-            while (n->next[l] && m_compare(n->next[l]->key, key) < 0) n = n->next[l];
+            while (n[l] && m_compare(n[l]->key, key) < 0) n = n[l]->next();
             before[l] = n;
         }
-        Node* target = n->next[0];
+        Node* target = n[0];
         if (!target || m_compare(target->key, key) != 0) return std::nullopt;
-        for (int l = 0; l < target->levels; ++l) before[l]->next[l] = target->next[l];
+        for (int l = 0; l < target->levels; ++l) before[l][l] = target->next()[l];
         --m_length;
-        if (target->levels == m_height && m_height > 1 && !m_head.next[m_height - 1]) --m_height;
+        if (target->levels == m_height && m_height > 1 && !m_head[m_height - 1]) --m_height;
         std::optional<V> old = std::move(target->value);
-        delete target;
+        deleteNode(target);
         return old;
     }
 
     // Calls f(key, value) in key order.
     template <class F>
     void forEach(F f) const {
-        for (const Node* n = m_head.next[0]; n; n = n->next[0]) f(n->key, n->value);
+        for (const Node* n = m_head[0]; n; n = n->next()[0]) f(n->key, n->value);
     }
 
     void clear() {
-        Node* n = m_head.next[0];
+        Node* n = m_head[0];
         while (n) {
-            Node* next = n->next[0];
-            delete n;
+            Node* next = n->next()[0];
+            deleteNode(n);
             n = next;
         }
-        m_head.next.fill(nullptr);
+        m_head.fill(nullptr);
         m_height = 1;
         m_length = 0;
     }
 
 private:
-    // A new node's top level: each further level with probability one half, and at most
-    // one above the list's height.
+    static_assert(alignof(Node) >= alignof(Node*));
+
+    static Node* newNode(K key, V value, int levels) {
+        void* memory = ::operator new(sizeof(Node) + size_t(levels) * sizeof(Node*));
+        return new (memory) Node(std::move(key), std::move(value), levels);
+    }
+    static void deleteNode(Node* node) {
+        node->~Node();
+        ::operator delete(node);
+    }
+
+    // A new node's top level: each further level with probability one half (the run of
+    // one bits at the low end of one draw), and at most one above the list's height.
     int neueHoehe() {
-        int level = 0;
-        while (m_coin(m_random) == 0 && level < maxHeight - 1) ++level;
-        return std::min(level, m_height);
+        const int level = std::countr_one(std::uint32_t(m_random()));
+        return std::min({level, maxHeight - 1, m_height});
     }
 
     Compare m_compare;
-    Links m_head;  // carries no entry
+    std::array<Node*, maxHeight> m_head{};  // the links of the head, which carries no entry
     int m_height = 1;
     int m_length = 0;
     std::mt19937 m_random;
-    std::uniform_int_distribution<int> m_coin{0, 1};
 };
 
 }  // namespace kulisso

@@ -33,50 +33,49 @@ int sequenceLength(const unsigned char* p, qsizetype i, qsizetype n) {
     return more + 1;
 }
 
-// Texts are mostly ASCII: tested 32, then 8 bytes at a time, and copied on the way when
-// `to` is given, while the bytes are at hand.
-template <bool copy>
-bool checkUtf8(QByteArrayView bytes, char* to) {
+using Block = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::uint64_t highBits = 0x8080808080808080ULL;
+
+// Whether the 16 * N bytes at p are all ASCII.
+template <int N>
+bool asciiBlocks(const unsigned char* p) {
+    Block b[N];
+    std::memcpy(b, p, sizeof b);
+    for (int width = N / 2; width > 0; width /= 2)
+        for (int k = 0; k < width; ++k) b[k] |= b[k + width];
+    return ((b[0][0] | b[0][1]) & highBits) == 0;
+}
+
+}  // namespace
+
+// Texts are mostly ASCII: tested 128 bytes at a time (16-byte vectors, which every target
+// the program is built for has) while they are, then 8, then one.
+bool isStrictUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
-    constexpr std::uint64_t highBits = 0x8080808080808080ULL;
     qsizetype i = 0;
     while (i < n) {
-        if (i + 32 <= n) {
-            std::uint64_t w[4];
-            std::memcpy(w, p + i, 32);
-            if constexpr (copy) std::memcpy(to + i, w, 32);
-            if (((w[0] | w[1] | w[2] | w[3]) & highBits) == 0) {
-                i += 32;
-                continue;
-            }
+        if (i + 128 <= n && asciiBlocks<8>(p + i)) {
+            i += 128;
+            continue;
         }
         if (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
-            if constexpr (copy) std::memcpy(to + i, &word, 8);
             if ((word & highBits) == 0) {
                 i += 8;
                 continue;
             }
         }
         if (p[i] < 0x80) {
-            if constexpr (copy) to[i] = char(p[i]);
             ++i;
             continue;
         }
         const int length = sequenceLength(p, i, n);
         if (length == 0) return false;
-        if constexpr (copy) std::memcpy(to + i, p + i, size_t(length));
         i += length;
     }
     return true;
 }
-
-}  // namespace
-
-bool isStrictUtf8(QByteArrayView bytes) { return checkUtf8<false>(bytes, nullptr); }
-
-bool copyStrictUtf8(QByteArrayView bytes, char* to) { return checkUtf8<true>(bytes, to); }
 
 }  // namespace kulisso

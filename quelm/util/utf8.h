@@ -6,8 +6,5 @@
 namespace kulisso {
 
 bool isStrictUtf8(QByteArrayView bytes);
-// Copies the bytes to `to` (room for bytes.size()) and tells whether they are strict UTF-8,
-// in one pass over them. On false, what `to` holds is unspecified.
-bool copyStrictUtf8(QByteArrayView bytes, char* to);
 
 }  // namespace kulisso

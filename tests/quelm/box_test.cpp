@@ -140,8 +140,8 @@ TEST_F(BoxTest, CompactionKeepsExactlyTheLiveKeysAndShrinksTheFile) {
     EXPECT_TRUE(store.lines.isEmpty());
 }
 
-// The open reads the file in blocks of a few megabytes and checks each text while it
-// copies it: values that cross from one block to the next come back whole.
+// The open reads the file in blocks of a few megabytes and checks and copies each text
+// out of them: values that cross from one block to the next come back whole.
 TEST_F(BoxTest, LargeValuesAcrossTheOpensReadBlocksComeBackWhole) {
     // 30 values of 300,000 bytes, ten of them written twice: 12 MB.
     const auto valueOf = [](int i, int round) {
@@ -161,7 +161,10 @@ TEST_F(BoxTest, LargeValuesAcrossTheOpensReadBlocksComeBackWhole) {
 TEST_F(BoxTest, AClosedBoxRefusesEverythingButClose) {
     auto box = store.root.openBox("b");
     box->put("k", 1);
+    const std::weak_ptr<Frame> frame = box->keystore().get("k");
     EXPECT_TRUE(box->close().ok());
+    // The values go with the close, not when the last holder of the box lets go of it.
+    EXPECT_TRUE(frame.expired());
     EXPECT_TRUE(box->close().ok());
     EXPECT_FALSE(store.root.isBoxOpen("b"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("b.lock")));

@@ -186,6 +186,14 @@ TEST(FrameEncodingTest, FramesReadBackWithLengthAndOffset) {
     EXPECT_TRUE(second->deleted);
     EXPECT_EQ(second->toString(), "Frame.deleted(key: 9, length: 13)");
     EXPECT_EQ(r.availableBytes(), 0);
+
+    // Keys of ASCII and of other letters read back alike.
+    for (const QString& key : {QStringLiteral("schluessel-7"), QStringLiteral("schlüssel-€7")}) {
+        const QByteArray put = frameBytes(Frame::put(key, 1));
+        std::optional<Frame> back = BinaryReaderImpl(put, builtInRegistry()).readFrame(0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->key, QuelmKey(key));
+    }
 }
 
 TEST(FrameEncodingTest, UnsoundFramesAreReportedNotThrown) {
@@ -223,6 +231,8 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
         {"value code 13", "01 01 61 0d", "QuelmError: Cannot read, unknown typeId: 13. Did you forget to register an adapter?"},
         {"string longer than the frame", "01 01 61 04 05000000 6162", "Not enough bytes available."},
         {"key longer than the frame", "01 05 61", "Not enough bytes available."},
+        {"overlong UTF-8 in a key", "01 02 c080", "QuelmError: Malformed UTF-8 in a key."},
+        {"ASCII key with a stray byte behind", "01 03 6162 80", "QuelmError: Malformed UTF-8 in a key."},
         {"overlong UTF-8", "01 01 61 04 02000000 c080", "QuelmError: Malformed UTF-8 in the box file."},
         {"surrogate in UTF-8", "01 01 61 04 03000000 eda080", "QuelmError: Malformed UTF-8 in the box file."},
         {"stray byte behind 32 letters",
@@ -241,12 +251,12 @@ TEST(FrameEncodingTest, FaultsInsideASoundFrameAreErrors) {
     }
 }
 
-// Texts are checked while they are copied, ASCII in blocks of 32 and 8 bytes. A fault must
-// be found wherever it falls against those blocks, and a sound text must be copied whole.
-TEST(Utf8Test, CheckedWhileCopiedWhereverTheFaultFalls) {
+// Texts are checked with ASCII in blocks of 128 and 8 bytes. A fault must be found wherever
+// it falls against those blocks.
+TEST(Utf8Test, CheckedWhereverTheFaultFalls) {
     const struct {
         const char* name;
-        QByteArray tail;  // after 0 to 40 ASCII letters
+        QByteArray tail;  // after 0 to 270 ASCII letters
         bool sound;
     } cases[] = {
         {"ASCII only", "abc", true},
@@ -264,14 +274,16 @@ TEST(Utf8Test, CheckedWhileCopiedWhereverTheFaultFalls) {
         {"byte 0xFF", "\xFF", false},
     };
     for (const auto& c : cases) {
-        for (int lead = 0; lead <= 40; ++lead) {
+        // Leads up to past two 128-byte blocks: the fault falls at every place in a block,
+        // across the border of two and into the steps of 8 and 1 behind the last.
+        for (int lead = 0; lead <= 270; ++lead) {
             SCOPED_TRACE(std::string(c.name) + " behind " + std::to_string(lead) + " letters");
             // ASCII behind the tail too, so the fault is met inside a block as well as at its end.
-            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(40, 'z')}) {
-                QByteArray copy(text.size(), '\0');
+            for (const QByteArray& text : {QByteArray(lead, 'a') + c.tail, QByteArray(lead, 'a') + c.tail + QByteArray(140, 'z')}) {
                 EXPECT_EQ(isStrictUtf8(text), c.sound);
-                EXPECT_EQ(copyStrictUtf8(text, copy.data()), c.sound);
-                if (c.sound) EXPECT_EQ(copy, text);
+                // In a frame a text is followed by other bytes, which must not count.
+                const QByteArray inFrame = text + "\xFF\x80";
+                EXPECT_EQ(isStrictUtf8(QByteArrayView(inFrame).first(text.size())), c.sound);
             }
         }
     }

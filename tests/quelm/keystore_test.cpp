@@ -177,7 +177,9 @@ TEST(KeystoreTest, AllFramesOfAFileAtOnceAsOneByOne) {
         Keystore einzeln;
         for (const FramePtr& f : frames) einzeln.insert(f, false);
         Keystore zusammen;
-        zusammen.insertAllFromFile(frames);
+        FileFrames fromFile;
+        for (const FramePtr& f : frames) fromFile.append(f);
+        zusammen.insertAllFromFile(std::move(fromFile));
         ASSERT_EQ(keyTexts(zusammen), keyTexts(einzeln)) << "round " << round;
         EXPECT_EQ(zusammen.deletedEntries(), einzeln.deletedEntries());
         EXPECT_EQ(zusammen.length(), einzeln.length());
