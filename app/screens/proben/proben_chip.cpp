@@ -75,8 +75,10 @@ void ProbenChip::malen(QPainter& p) {
     p.setPen(vorne);
     p.setFont(schrift(a_.schrift, a_.fett || a_.aktiv ? QFont::DemiBold : QFont::Normal));
     const qreal rest = width() - x - a_.polster + 2;
-    p.drawText(QRectF(x, 0, rest, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(rest)));
+    // Shortening shapes the whole text: done again only when the text, font or room changed.
+    if (gekuerzt_.text != a_.text || gekuerzt_.breite != int(rest) || gekuerzt_.schrift != p.font())
+        gekuerzt_ = {a_.text, int(rest), p.font(), QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(rest))};
+    p.drawText(QRectF(x, 0, rest, height()), Qt::AlignVCenter | Qt::AlignLeft, gekuerzt_.gezeigt);
 }
 
 }  // namespace kulisso

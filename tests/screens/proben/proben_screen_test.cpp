@@ -527,4 +527,36 @@ TEST_F(ProbenScreenTest, ChipsInBandsPaintAsInOnePiece) {
     }
 }
 
+// A chip keeps its text as last shortened to fit; once its text, weight or room changed it
+// paints as a chip made so.
+TEST_F(ProbenScreenTest, ChipPaintsItsTextShortenedForItsLook) {
+    const auto bild = [](QWidget& w) {
+        QImage b(w.size(), QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::white);
+        w.render(&b, {}, {}, QWidget::DrawChildren);
+        return b;
+    };
+    const QColor farbe("#E24B4A");
+    ProbenChip chip({.text = "Eine sehr lange Bezeichnung", .farbe = farbe}, [] {});
+    chip.resize(70, 26);
+    bild(chip);
+    struct Fall {
+        const char* name;
+        QString text;
+        bool aktiv;  // drawn in a heavier weight
+        int breite;
+    };
+    for (const Fall& f : {Fall{"anderer Text", "Noch eine lange Bezeichnung", false, 70},
+                          Fall{"mehr Platz", "Noch eine lange Bezeichnung", false, 260},
+                          Fall{"weniger Platz", "Noch eine lange Bezeichnung", false, 90},
+                          Fall{"fetter", "Noch eine lange Bezeichnung", true, 90}}) {
+        const ProbenChip::Aussehen a{.text = f.text, .farbe = farbe, .aktiv = f.aktiv};
+        chip.setAussehen(a);
+        chip.resize(f.breite, 26);
+        ProbenChip neu(a, [] {});
+        neu.resize(f.breite, 26);
+        EXPECT_EQ(bild(chip), bild(neu)) << f.name;
+    }
+}
+
 }  // namespace
