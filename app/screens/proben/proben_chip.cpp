@@ -1,5 +1,6 @@
 #include "screens/proben/proben_chip.h"
 
+#include "utils/zeichnen/baender.h"
 #include "views/theme.h"
 
 #include <QFontMetrics>
@@ -48,9 +49,17 @@ void ProbenChip::malen(QPainter& p) {
         vorne = zwischen(th.textLeise, a_.farbe, h);
     }
     const QRectF r = QRectF(rect()).adjusted(a_.randBreite / 2, a_.randBreite / 2, -a_.randBreite / 2, -a_.randBreite / 2);
-    p.setPen(QPen(rand, a_.randBreite));
+    // Fill, then outline, as one rounded rectangle with pen and brush draws them, in bands:
+    // a chip's translucent fill or outline is some hundred spans, which Qt's raster engine
+    // hands to its thread pool (see `inBaendern`), and the rehearsal screen paints dozens
+    // of chips whenever it shows.
+    p.setPen(Qt::NoPen);
     p.setBrush(fuellung);
-    p.drawRoundedRect(r, a_.radius, a_.radius);
+    rundInBaendern(p, r, a_.radius);
+    p.setPen(QPen(rand, a_.randBreite));
+    p.setBrush(Qt::NoBrush);
+    const qreal aussen = a_.randBreite / 2 + 2;
+    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, a_.radius, a_.radius); });
     if (a_.vorne.isValid()) vorne = a_.vorne;
     const qreal iconPx = a_.nurIcon ? a_.hoehe * 0.72 : a_.schrift * 1.3;
     if (a_.nurIcon || a_.text.isEmpty()) {
@@ -66,8 +75,10 @@ void ProbenChip::malen(QPainter& p) {
     p.setPen(vorne);
     p.setFont(schrift(a_.schrift, a_.fett || a_.aktiv ? QFont::DemiBold : QFont::Normal));
     const qreal rest = width() - x - a_.polster + 2;
-    p.drawText(QRectF(x, 0, rest, height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(rest)));
+    // Shortening shapes the whole text: done again only when the text, font or room changed.
+    if (gekuerzt_.text != a_.text || gekuerzt_.breite != int(rest) || gekuerzt_.schrift != p.font())
+        gekuerzt_ = {a_.text, int(rest), p.font(), QFontMetrics(p.font()).elidedText(a_.text, Qt::ElideRight, int(rest))};
+    p.drawText(QRectF(x, 0, rest, height()), Qt::AlignVCenter | Qt::AlignLeft, gekuerzt_.gezeigt);
 }
 
 }  // namespace kulisso

@@ -7,6 +7,7 @@
 #include "views/icons.h"
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -51,6 +52,14 @@ protected:
 
 private:
     Aussehen a_;
+    // The text as last shortened to fit, with what it was shortened for.
+    struct Gekuerzt {
+        QString text;
+        int breite = -1;
+        QFont schrift;
+        QString gezeigt;
+    };
+    Gekuerzt gekuerzt_;
 };
 
 }  // namespace kulisso

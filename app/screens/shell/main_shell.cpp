@@ -308,14 +308,26 @@ protected:
         bereich_->bildUhr_.start();
         const bool insFenster = bereich_->fangen_;  // the paint that takes the new page, into the window
         bereich_->abbildGemalt(e->region());
-        {
-            QPainter p(this);
-            malen(p, e->rect());
+        const QRect ort(mapTo(window(), QPoint(0, 0)), size());
+        QPainter p(this);
+        // A frame of the page painted whole into the window's own image (the first of a
+        // fade): written there as the frames painted straight are, at their cost rather
+        // than the painter's (which blends the picture onto the background it filled),
+        // and the frames after it go on from it.
+        if (anteil() > 0 && e->region().contains(rect()) && bereich_->fensterNurRaster()) {
+            QPaintDevice* ziel = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+            QBackingStore* speicher = window()->backingStore();
+            if (ziel && speicher && ziel == speicher->paintDevice()) {
+                p.end();
+                if (mischen(ziel, ort, nullptr)) return;
+                p.begin(this);
+            }
         }
+        malen(p, e->rect());
         // A frame of background alone is the same however it was painted (as it is where
         // the new page is taken at a tab's switch): the frames after it go on from it.
         if (insFenster && anteil() == 0 && e->region().contains(rect()))
-            letztes_ = Frame{QRect(mapTo(window(), QPoint(0, 0)), size()), 0, versatz, palette().window().color().rgba()};
+            letztes_ = Frame{ort, 0, versatz, palette().window().color().rgba()};
     }
     void hideEvent(QHideEvent* e) override {
         vergessen();
@@ -330,9 +342,10 @@ private:
     struct Zeile {
         Zeile(const QImage& quelle, int breite, int v, int a, QRgb grund)
             : von(std::max(0, v)), bis(std::min(breite, v + int(quelle.width()))), v(v), anteil(a), grund(grund) {}
-        // Columns [x0, x1) of the line `z`, the picture's line `q` (null below it).
+        // Columns [x0, x1) of the line `z`, the picture's line `q` (null below it). At no
+        // opacity the page mixes to the background.
         void schreiben(QRgb* z, const QRgb* q, int x0, int x1) const {
-            if (!q || von >= bis) {
+            if (!q || von >= bis || anteil == 0) {
                 std::fill(z + x0, z + x1, grund);
                 return;
             }

@@ -12,6 +12,7 @@
 #include "screens/proben/proben_liste.h"
 #include "screens/proben/proben_player.h"
 #include "screens/proben/proben_zuweisen.h"
+#include "utils/zeichnen/baender.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/rollen_text_controller.h"
@@ -478,6 +479,84 @@ TEST_F(ProbenScreenTest, PhotoPathsThatAreNoPicturesHangNothing) {
         EXPECT_EQ(!ProbenFotos::instanz().vorschau(f.pfad)->isNull(), f.bild) << f.pfad.toStdString();
     }
     s.repaint();
+}
+
+// ---------------------------------------------------------------- painting
+
+// The chips draw their rounded fill and outline in bands; the screen, and a chip of each
+// look, come out pixel for pixel as drawn in one piece, also at fractional pixel ratios.
+TEST_F(ProbenScreenTest, ChipsInBandsPaintAsInOnePiece) {
+    QList<RehearsalNote> notizen{probenNotiz("l1", "Q2 zu früh"), probenNotiz("t1", "Zu laut", "ton", true)};
+    notizen[0].assignee = QStringLiteral("Anna Berg");
+    ProbenScreen& s = bauen(notizen);
+    const auto bild = [](QWidget& w, qreal dpr) {
+        QImage b(w.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        b.setDevicePixelRatio(dpr);
+        b.fill(Qt::white);
+        w.render(&b, {}, {}, QWidget::DrawChildren);
+        return b;
+    };
+    for (const qreal dpr : {1.0, 1.5, 2.0}) {
+        const QImage gebaendert = bild(s, dpr);
+        OhneBaender aus;
+        EXPECT_EQ(gebaendert, bild(s, dpr)) << dpr;
+    }
+    struct Fall {
+        const char* name;
+        ProbenChip::Aussehen a;
+        QSize groesse;
+    };
+    const QColor farbe("#E24B4A");
+    const std::vector<Fall> faelle{
+        {"in Ruhe", {.text = "Licht", .farbe = farbe}, {90, 26}},
+        {"aktiv", {.text = "Licht", .farbe = farbe, .aktiv = true}, {90, 26}},
+        {"farbig, dicker Rand", {.text = "Faust", .farbe = farbe, .farbigInRuhe = true, .randBreite = 2}, {120, 30}},
+        {"Pille", {.icon = ic::check, .text = "erledigt", .farbe = farbe, .aktiv = true, .hoehe = 34, .radius = 17},
+         {140, 34}},
+        {"Knopf", {.icon = ic::check, .farbe = farbe, .nurIcon = true, .hoehe = 40}, {46, 46}},
+        {"hoch", {.text = "Notiz", .farbe = farbe, .aktiv = true, .hoehe = 90, .radius = 12}, {160, 90}},
+    };
+    for (const Fall& f : faelle) {
+        ProbenChip chip(f.a, [] {});
+        chip.resize(f.groesse);
+        for (const qreal dpr : {1.0, 1.5, 2.0}) {
+            const QImage gebaendert = bild(chip, dpr);
+            OhneBaender aus;
+            EXPECT_EQ(gebaendert, bild(chip, dpr)) << f.name << " " << dpr;
+        }
+    }
+}
+
+// A chip keeps its text as last shortened to fit; once its text, weight or room changed it
+// paints as a chip made so.
+TEST_F(ProbenScreenTest, ChipPaintsItsTextShortenedForItsLook) {
+    const auto bild = [](QWidget& w) {
+        QImage b(w.size(), QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::white);
+        w.render(&b, {}, {}, QWidget::DrawChildren);
+        return b;
+    };
+    const QColor farbe("#E24B4A");
+    ProbenChip chip({.text = "Eine sehr lange Bezeichnung", .farbe = farbe}, [] {});
+    chip.resize(70, 26);
+    bild(chip);
+    struct Fall {
+        const char* name;
+        QString text;
+        bool aktiv;  // drawn in a heavier weight
+        int breite;
+    };
+    for (const Fall& f : {Fall{"anderer Text", "Noch eine lange Bezeichnung", false, 70},
+                          Fall{"mehr Platz", "Noch eine lange Bezeichnung", false, 260},
+                          Fall{"weniger Platz", "Noch eine lange Bezeichnung", false, 90},
+                          Fall{"fetter", "Noch eine lange Bezeichnung", true, 90}}) {
+        const ProbenChip::Aussehen a{.text = f.text, .farbe = farbe, .aktiv = f.aktiv};
+        chip.setAussehen(a);
+        chip.resize(f.breite, 26);
+        ProbenChip neu(a, [] {});
+        neu.resize(f.breite, 26);
+        EXPECT_EQ(bild(chip), bild(neu)) << f.name;
+    }
 }
 
 }  // namespace
