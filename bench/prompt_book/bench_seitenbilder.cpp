@@ -19,7 +19,9 @@
 //   the worst case of fast flipping; for reference.
 //
 // The "Teil" entries time the parts on their own (decoding a cached picture, measuring
-// every page's size, encoding one picture) to show where the time of a cold start goes.
+// every page's size, encoding one picture for the disk, making the uncompressed answer
+// for a page someone waits for and decoding that at display width) to show where the
+// time of a cold start goes.
 
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -363,6 +365,26 @@ void BM_Teil_Kodieren(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(seitenPng(bild));
 }
 BENCHMARK(BM_Teil_Kodieren)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The answer for a page someone waits for, from the page as Qt Pdf renders it, and what
+// a view's decoder does with it.
+void BM_Teil_Antwort(benchmark::State& state) {
+    const QString pdf = skript();
+    QPdfDocument doc;
+    doc.load(pdf);
+    const QImage bild = doc.render(kZiel, (doc.pagePointSize(kZiel) * 2).toSize());
+    for (auto _ : state) benchmark::DoNotOptimize(seitenPng(bild, true));
+}
+BENCHMARK(BM_Teil_Antwort)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Teil_AntwortDekodieren(benchmark::State& state) {
+    const QString pdf = skript();
+    QPdfDocument doc;
+    doc.load(pdf);
+    const QByteArray png = seitenPng(doc.render(kZiel, (doc.pagePointSize(kZiel) * 2).toSize()), true);
+    for (auto _ : state) benchmark::DoNotOptimize(seitenBild(png, kAnzeige, 1));
+}
+BENCHMARK(BM_Teil_AntwortDekodieren)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

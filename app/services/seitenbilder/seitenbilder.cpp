@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -70,6 +71,12 @@ QByteArray vonPlatte(const QString& datei) {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+// A compressed page picture written to the cache; the same bytes.
+QByteArray inDenCache(const QString& ordner, int seite, QByteArray png) {
+    if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(seitenDatei(ordner, seite), png);
+    return png;
 }
 
 double sicheresVerhaeltnis(double w, double h) {
@@ -144,12 +151,13 @@ public:
     struct Ergebnis {
         QByteArray png;
         bool vonPlatte = false;
-        QImage nochAblegen;  // to compress and cache once the answer is on its way
+        bool nochAblegen = false;  // `png` uncompressed: to compress and cache once the answer is on its way
     };
 
     // The page's cached file, else the page rendered, encoded and cached. `eilig`:
     // someone waits for it; its rows are answered uncompressed, and compressing them
-    // for the cache (`ablegen`) is left until after the answer.
+    // for the cache is left to the service's packing worker, after the answer. The
+    // rendered picture itself is let go at once: the rows are all that is kept of it.
     Ergebnis seiteLaden(const QString& pfad, const QString& ordner, int seite, bool eilig) {
         // Stopping: what is still queued is dropped.
         if (!*m_lebt) return {};
@@ -157,15 +165,8 @@ public:
         if (QByteArray b = vonPlatte(datei); !b.isEmpty()) return {b, true, {}};
         const QImage roh = zeichnen(pfad, seite);
         if (roh.isNull()) return {};
-        if (eilig) return {seitenPng(roh, true), false, roh};
-        return {ablegen(ordner, seite, roh), false, {}};
-    }
-
-    // The picture compressed and written to the cache; the PNG bytes.
-    QByteArray ablegen(const QString& ordner, int seite, const QImage& roh) {
-        QByteArray png = seitenPng(roh);
-        if (!png.isEmpty() && QDir().mkpath(ordner)) legeAb(seitenDatei(ordner, seite), png);
-        return png;
+        if (eilig) return {seitenPng(roh, true), false, true};
+        return {inDenCache(ordner, seite, seitenPng(roh)), false, false};
     }
 
     // The cached files of the listed pages that exist and are not empty.
@@ -380,7 +381,8 @@ QPointer<Seitenbilder>& dieInstanz() {
 
 Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject* parent)
     : QObject(parent), m_wurzel(std::move(wurzel)), m_einstellungen(einstellungen),
-      m_lebt(std::make_shared<std::atomic_bool>(true)), m_dringend(std::make_shared<DringendStand>()) {
+      m_packen(std::make_unique<QThreadPool>()), m_lebt(std::make_shared<std::atomic_bool>(true)),
+      m_dringend(std::make_shared<DringendStand>()) {
     qRegisterMetaType<kulisso::SeiteFertig>();
     const auto starte = [this](const QString& name, QThread*& thread, SeitenRaster*& raster,
                                std::shared_ptr<DringendStand> weichenVor) {
@@ -390,6 +392,8 @@ Seitenbilder::Seitenbilder(QString wurzel, Einstellungen einstellungen, QObject*
         raster->moveToThread(thread);
         thread->start();
     };
+    // One page at a time: what it compresses is already answered.
+    m_packen->setMaxThreadCount(1);
     starte(QStringLiteral("seitenbilder"), m_vorn, m_rasterVorn, nullptr);
     starte(QStringLiteral("seitenbilder-vorab"), m_hinten, m_rasterHinten, m_dringend);
     // Drawing pages ahead gives way to the show; first in the thread's queue.
@@ -405,13 +409,15 @@ void Seitenbilder::anhalten() {
     // The documents close on the thread that opened them, as the thread's last job; the
     // jobs queued before it return at once. Nothing here waits for a raster thread to
     // answer a call: it may be inside a library that waits for Qt's pool, and only its
-    // end is waited for.
+    // end is waited for. The packing worker is waited for after the normal-priority
+    // thread, which gives it the pages it answered to compress.
     for (SeitenRaster* r : {m_rasterVorn, m_rasterHinten})
         QMetaObject::invokeMethod(r, [r] {
             r->allesSchliessen();
             QThread::currentThread()->quit();
         }, Qt::QueuedConnection);
     m_vorn->wait();
+    m_packen->waitForDone();
     m_hinten->wait();
     delete std::exchange(m_rasterVorn, nullptr);
     delete std::exchange(m_rasterHinten, nullptr);
@@ -663,8 +669,9 @@ void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, i
     const std::shared_ptr<Pdf> schwach = e;
     QPointer<Seitenbilder> ich(this);
     SeitenRaster* r = dringend ? m_rasterVorn : m_rasterHinten;
+    QThreadPool* packen = m_packen.get();
     auto marke = dringend ? std::make_shared<Dringend>(m_dringend) : nullptr;
-    QMetaObject::invokeMethod(r, [r, ich, schwach, pfad, ordner, seite, dringend, marke] {
+    QMetaObject::invokeMethod(r, [r, packen, ich, schwach, pfad, ordner, seite, dringend, marke] {
         const SeitenRaster::Ergebnis erg = r->seiteLaden(pfad, ordner, seite, dringend);
         if (!ich) return;
         const QByteArray png = erg.png;
@@ -690,20 +697,27 @@ void Seitenbilder::starten(const std::shared_ptr<Pdf>& e, const QString& pfad, i
             for (auto it = wartend.cbegin(); it != wartend.cend(); ++it)
                 for (const SeiteAntwort& a : it.value()) ich->seite(pfad, it.key(), a);
         }, Qt::QueuedConnection);
-        if (erg.nochAblegen.isNull()) return;
+        if (!erg.nochAblegen) return;
         // Behind the answer: the picture compressed for the cache, and the one kept in
-        // memory replaced by it while it is still the uncompressed one.
-        const QByteArray klein = r->ablegen(ordner, seite, erg.nochAblegen);
-        if (klein.isEmpty() || !ich) return;
-        QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, png, klein] {
-            auto e = schwach;
-            if (!e) return;
-            const auto it = e->bilder.find(seite);
-            if (it == e->bilder.end() || it->constData() != png.constData()) return;
-            ich->m_belegt += klein.size() - it->size();
-            *it = klein;
-            emit ich->verkleinert(SeiteFertig{pfad, seite, klein});
-        }, Qt::QueuedConnection);
+        // memory replaced by it while it is still the uncompressed one. On a lowered
+        // worker of its own: the answer sets the window and a view's decoder going, and
+        // a core busy compressing at normal priority would hold them off for a slice;
+        // nor does it wait behind pages drawn ahead. It runs also while stopping (see
+        // `anhalten`), so a page answered is a page cached.
+        packen->start([ich, schwach, pfad, ordner, seite, png] {
+            alsHintergrundThread();
+            const QByteArray klein = inDenCache(ordner, seite, seitenPngGepackt(png));
+            if (klein.isEmpty() || !ich) return;
+            QMetaObject::invokeMethod(ich.data(), [ich, schwach, pfad, seite, png, klein] {
+                auto e = schwach;
+                if (!e) return;
+                const auto it = e->bilder.find(seite);
+                if (it == e->bilder.end() || it->constData() != png.constData()) return;
+                ich->m_belegt += klein.size() - it->size();
+                *it = klein;
+                emit ich->verkleinert(SeiteFertig{pfad, seite, klein});
+            }, Qt::QueuedConnection);
+        });
     }, Qt::QueuedConnection);
 }
 

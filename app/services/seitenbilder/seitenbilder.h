@@ -11,7 +11,8 @@
 // waits for (sizes, the pictures at hand, asked-for pages, the page being read while
 // it is missing), one lowered for drawing ahead, which starts only while nothing is
 // waited for. Each does one page at a time per document; results come back by queued
-// call. No call waits for a disk or a document.
+// call. A lowered worker of its own compresses for the cache the pages answered
+// uncompressed. No call waits for a disk or a document.
 //
 // Cache layout under the root: one folder per file version, "<base name>_<length>",
 // each with "seite_0000.png", ... and "masse.json" ({"version":1,"masse":[...]}); each
@@ -33,6 +34,7 @@
 #include <optional>
 
 class QThread;
+class QThreadPool;
 
 namespace kulisso {
 
@@ -69,8 +71,9 @@ public:
     explicit Seitenbilder(QString wurzel, QObject* parent = nullptr) : Seitenbilder(std::move(wurzel), Einstellungen{}, parent) {}
     ~Seitenbilder() override;
 
-    // Stops the raster thread and waits for it: the page being drawn ends, whatever is
-    // queued is dropped, later requests get no answer. Quitting calls it.
+    // Stops the raster threads and waits for them: the page being drawn ends, whatever is
+    // queued is dropped (a page answered is still compressed into the cache), later
+    // requests get no answer. Quitting calls it.
     void anhalten();
 
     // The one service of the process, made at first use under the root last given to
@@ -143,6 +146,7 @@ private:
     QThread* m_hinten = nullptr;  // lowered: pages drawn ahead
     SeitenRaster* m_rasterVorn = nullptr;    // lives on m_vorn
     SeitenRaster* m_rasterHinten = nullptr;  // lives on m_hinten
+    std::unique_ptr<QThreadPool> m_packen;   // one lowered thread: compressing answered pages
     std::shared_ptr<std::atomic_bool> m_lebt;
     std::shared_ptr<std::atomic_int> m_oeffnungen = std::make_shared<std::atomic_int>(0);
     std::shared_ptr<std::atomic_int> m_renderungen = std::make_shared<std::atomic_int>(0);

@@ -15,10 +15,16 @@ int seitenBildBreite(double breite, double pixelRatio);
 // allows it, so a large page never needs its full size in memory.
 QImage seitenBild(const QByteArray& png, double breite, double pixelRatio);
 
-// A page picture as PNG, made for speed: grey when the page has no colour, rows
-// unfiltered, the lowest zlib effort. `ungepackt`: the rows stored without
-// compression, several times the size but made in a fraction of the time, for a
-// picture someone waits for. Empty for a null picture.
+// A page picture as PNG, made for speed: over white, grey when the page has no colour,
+// rows unfiltered, the lowest zlib effort. `ungepackt`: the rows stored without
+// compression, several times the size but made in one pass over the picture, for a
+// picture someone waits for; `seitenBild` reads those rows where they lie, without
+// inflating. Empty for a null picture.
 QByteArray seitenPng(const QImage& bild, bool ungepackt = false);
+
+// A picture of `seitenPng` compressed as `seitenPng(bild)` compresses it (the same
+// bytes), from its rows, without going back to the picture; empty for bytes that are
+// not such a picture.
+QByteArray seitenPngGepackt(const QByteArray& png);
 
 }  // namespace kulisso

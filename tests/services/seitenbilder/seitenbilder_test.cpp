@@ -1,11 +1,12 @@
 // The page-image cache on real PDFs made here: sizes against pdfinfo, pictures against
 // pdftoppm, the render order, shared requests, the disk cache, damaged files, the idle
-// close and the bounds on picture size and memory.
+// close, the bounds on picture size and memory, and stopping with a page in work.
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
 #include "services/seitenbilder/seitenbilder.h"
+#include "utils/regiebuch/seitenbild.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -228,6 +229,8 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     const QByteArray aufPlatte = f.readAll();
     EXPECT_LT(aufPlatte.size() * 3, png.size());
     EXPECT_EQ(QImage::fromData(aufPlatte), bild);
+    // What a view makes of the answer is what it makes of the cached file.
+    EXPECT_EQ(seitenBild(png, 800, 1), seitenBild(aufPlatte, 800, 1));
     EXPECT_EQ(d->renderungen(), 1);
     EXPECT_EQ(fertig.count(), 1);
     // Page number 4 of the PDF: twice its size, with its bar.
@@ -260,6 +263,29 @@ TEST_F(Bilder, SeiteGegenPdftoppm) {
     EXPECT_EQ(getauscht.bytes, aufPlatte);
     // A page beyond the document: no picture.
     EXPECT_TRUE(seite(*d, pdf, 40).isEmpty());
+}
+
+// Compressing for the cache comes after the answer, on a worker of its own: stopping
+// while a page someone waits for is drawn still leaves it cached, and the next run
+// reads it.
+TEST_F(Bilder, AngehaltenWaehrendDieSeiteEntstehtImCache) {
+    const QString pdf = pfad("a4.pdf");
+    ASSERT_TRUE(a4Pdf(pdf, 3));
+    auto d = dienst();
+    d->seite(pdf, 1, [](const QByteArray&) {});
+    // Opened: the page is being drawn now.
+    ASSERT_TRUE(warteBis([&] { return d->oeffnungen() == 1; }, 30000));
+    d->anhalten();
+    const QString datei = d->ordnerFuer(pdf) + "/seite_0001.png";
+    ASSERT_TRUE(QFileInfo::exists(datei));
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray aufPlatte = f.readAll();
+    EXPECT_EQ(pngGroesse(aufPlatte), QSize(1190, 1684));
+    EXPECT_EQ(seitenPngGepackt(aufPlatte), aufPlatte);
+    auto neu = dienst();
+    EXPECT_EQ(seite(*neu, pdf, 1), aufPlatte);
+    EXPECT_EQ(neu->renderungen(), 0);
 }
 
 TEST_F(Bilder, GeteilteAnfrageUndPlattentreffer) {
