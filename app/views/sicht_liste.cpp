@@ -280,6 +280,29 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         abgaenge[it.key().first].append({w, it.key().second});
         it = zeilen_.erase(it);
     }
+    // When most of what the view shows comes, goes or moves (another department, a
+    // scroll), the view is marked for painting as a whole before its rows change: the
+    // window then paints one area, rather than gathering the place of every row and
+    // of every part of a row that changes (a region of hundreds of pieces, which costs
+    // more to gather than the painting itself).
+    {
+        const QRect sicht = viewport()->rect();
+        int inDerSicht = 0;
+        int wechsel = 0;
+        for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
+            for (const Wartend& w : it.value())
+                if (!w.zeile->isHidden() && w.zeile->geometry().intersects(sicht)) ++wechsel;
+        for (qsizetype k = erster; k < ende; ++k) {
+            const Eintrag& e = eintraege_[k];
+            const QRect ort = ortVon(e, k);
+            const QWidget* w = zeilen_.value({e.art, schluesselInSicht[k - erster]}).data();
+            const bool sichtbar = ort.intersects(sicht);
+            inDerSicht += sichtbar;
+            if (!w || w->isHidden()) wechsel += sichtbar;
+            else if (w->geometry() != ort) wechsel += sichtbar || w->geometry().intersects(sicht);
+        }
+        if (wechsel >= 3 && 2 * wechsel >= inDerSicht) viewport()->update();
+    }
     // The pointer's place in the viewport: a row passed on to it gets the entering the
     // pointer would have given it, had it been shown there.
     const QPoint zeiger = viewport()->underMouse() ? viewport()->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
