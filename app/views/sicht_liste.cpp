@@ -22,11 +22,22 @@ constexpr int kVorrat = 96;
 // Puts a row that waits for reuse outside the viewport, still shown: showing a widget
 // again costs a round trip to the window system for the pointer's place (the entering
 // and leaving it may cause), and a switch that swaps the rows in view (another
-// department) would pay it for every row. Disabled meanwhile, so that Tab and
-// assistive tools pass over it.
+// department) would pay it for every row. Disabled meanwhile when Tab could reach a
+// part of it, so that Tab and assistive tools pass over it. A row with no such part is
+// left enabled: disabling sends every part of it a change and a repaint, on the way
+// out and again on the way in, which cost a switch that swaps the rows in view more
+// than moving them.
+bool nimmtTab(const QWidget* w) {
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) return true;
+    for (const QObject* kind : w->children())
+        if (kind->isWidgetType() && !static_cast<const QWidget*>(kind)->isWindow() &&
+            nimmtTab(static_cast<const QWidget*>(kind)))
+            return true;
+    return false;
+}
 void parken(QWidget* zeile) {
     zeile->move(-zeile->width() - 1000, -zeile->height() - 1000);
-    zeile->setEnabled(false);
+    if (nimmtTab(zeile)) zeile->setEnabled(false);
 }
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
 constexpr int kUeberstand = 120;

@@ -21,7 +21,8 @@
 // changes only what changed meanwhile (a department switch and back rebinds nothing),
 // and a new key of their kind takes the one that has waited longest the same way, so
 // scrolling and switching make hardly any widgets; the rest are deleted later, so a
-// row may end itself from its own button.
+// row may end itself from its own button. When most of the view changes at once, the
+// view is painted as one area.
 //
 // Everything runs on the user-interface thread. Entries keep ids, never pointers to
 // model objects: a row reads its object from the state when it is refreshed.
