@@ -73,10 +73,13 @@ MalText::MalText(qreal px, QFont::Weight gewicht, QWidget* parent) : QWidget(par
 
 void MalText::setText(const QString& text) {
     if (text == text_) return;
+    const QSize vorher = sizeHint();
     text_ = text;
     breite_ = -1;
     gekuerztFuer_ = -1;
-    updateGeometry();
+    // The row lays itself out again only when the text asks for another size: a row
+    // passed on to another object changes its texts, mostly not their widths.
+    if (sizeHint() != vorher) updateGeometry();
     update();
 }
 
