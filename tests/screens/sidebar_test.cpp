@@ -468,6 +468,13 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
         }
         for (int c = 0; c < 3 + s % 4; ++c)
             sz.cues.append(einCue(QStringLiteral("t%1-%2").arg(s).arg(c), QString::number(s * 10 + c + 1), "audio"));
+        // Every third scene has its own mark in the prompt book.
+        if (s % 3 == 0) {
+            TextbookMarker m;
+            m.type = "scene";
+            m.sceneId = sz.id;
+            p.textbookMarkers.append(m);
+        }
         p.scenes.append(sz);
         sb()->_expandedScenes.insert(sz.id);
     }
@@ -524,6 +531,8 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
                 ASSERT_NE(sz, nullptr);
                 EXPECT_EQ(k->titel(), sz->title);
                 EXPECT_EQ(k->anzahl(), int(szenenOps::gewerkCues(*state(), *sz).size()));
+                EXPECT_EQ(k->textbuchFlagge() && k->textbuchFlagge()->isVisible(),
+                          hatTextbuchSzenenMarke(*state(), schluessel));
             } else {
                 auto* n = qobject_cast<NeuerCueZeile*>(w);
                 ASSERT_NE(n, nullptr);
