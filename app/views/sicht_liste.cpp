@@ -22,11 +22,22 @@ constexpr int kVorrat = 96;
 // Puts a row that waits for reuse outside the viewport, still shown: showing a widget
 // again costs a round trip to the window system for the pointer's place (the entering
 // and leaving it may cause), and a switch that swaps the rows in view (another
-// department) would pay it for every row. Disabled meanwhile, so that Tab and
-// assistive tools pass over it.
+// department) would pay it for every row. Disabled meanwhile when Tab could reach a
+// part of it, so that Tab and assistive tools pass over it. A row with no such part is
+// left enabled: disabling sends every part of it a change and a repaint, on the way
+// out and again on the way in, which cost a switch that swaps the rows in view more
+// than moving them.
+bool nimmtTab(const QWidget* w) {
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) return true;
+    for (const QObject* kind : w->children())
+        if (kind->isWidgetType() && !static_cast<const QWidget*>(kind)->isWindow() &&
+            nimmtTab(static_cast<const QWidget*>(kind)))
+            return true;
+    return false;
+}
 void parken(QWidget* zeile) {
     zeile->move(-zeile->width() - 1000, -zeile->height() - 1000);
-    zeile->setEnabled(false);
+    if (nimmtTab(zeile)) zeile->setEnabled(false);
 }
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
 constexpr int kUeberstand = 120;
@@ -239,6 +250,9 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     const int von = wert - ueber;
     const int bis = wert + sichtHoehe() + ueber;
     const int breite = std::max(0, viewport()->width() - links_ - rechts_);
+    const auto ortVon = [&](const Eintrag& e, qsizetype index) {
+        return QRect(links_ + e.einzug, oben_[index] - wert, std::max(0, breite - e.einzug), e.hoehe);
+    };
 
     // The first entry whose bottom lies below the top of the range.
     const auto anfang = std::upper_bound(oben_.begin(), oben_.end() - 1, von);
@@ -254,7 +268,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     // First the rows that leave, so the new keys can take them. A row that leaves
     // while a new key of its kind comes into view passes to that key as it is, shown:
     // moved and refreshed, it costs far less than being hidden and shown again.
-    QHash<int, QList<QWidget*>> abgaenge;
+    QHash<int, QList<Wartend>> abgaenge;
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
         if (!w) {
@@ -274,22 +288,60 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             ++it;
             continue;
         }
-        abgaenge[it.key().first].append(w);
+        abgaenge[it.key().first].append({w, it.key().second});
         it = zeilen_.erase(it);
+    }
+    // When most of what the view shows comes, goes or moves (another department, a
+    // scroll), the view is marked for painting as a whole before its rows change: the
+    // window then paints one area, rather than gathering the place of every row and
+    // of every part of a row that changes (a region of hundreds of pieces, which costs
+    // more to gather than the painting itself).
+    {
+        const QRect sicht = viewport()->rect();
+        int inDerSicht = 0;
+        int wechsel = 0;
+        for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
+            for (const Wartend& w : it.value())
+                if (!w.zeile->isHidden() && w.zeile->geometry().intersects(sicht)) ++wechsel;
+        for (qsizetype k = erster; k < ende; ++k) {
+            const Eintrag& e = eintraege_[k];
+            const QRect ort = ortVon(e, k);
+            const QWidget* w = zeilen_.value({e.art, schluesselInSicht[k - erster]}).data();
+            const bool sichtbar = ort.intersects(sicht);
+            inDerSicht += sichtbar;
+            if (!w || w->isHidden()) wechsel += sichtbar;
+            else if (w->geometry() != ort) wechsel += sichtbar || w->geometry().intersects(sicht);
+        }
+        if (wechsel >= 3 && 2 * wechsel >= inDerSicht) viewport()->update();
     }
     // The pointer's place in the viewport: a row passed on to it gets the entering the
     // pointer would have given it, had it been shown there.
     const QPoint zeiger = viewport()->underMouse() ? viewport()->mapFromGlobal(QCursor::pos()) : QPoint(-1, -1);
     for (; i < ende; ++i) {
         const Eintrag& e = eintraege_[i];
-        QPointer<QWidget>& platz = zeilen_[{e.art, schluesselInSicht[i - erster]}];
+        const Schluessel schluessel{e.art, schluesselInSicht[i - erster]};
+        QPointer<QWidget>& platz = zeilen_[schluessel];
         const bool neu = platz.isNull();
         bool weitergegeben = false;
         if (neu) {
-            QWidget* w = nullptr;
-            if (QList<QWidget*>& gehend = abgaenge[e.art]; !gehend.isEmpty()) w = gehend.takeLast();
-            QList<QPointer<QWidget>>& vorrat = frei_[e.art];
-            while (!w && !vorrat.isEmpty()) w = vorrat.takeLast().data();
+            QList<Wartend>& vorrat = frei_[e.art];
+            // Its own row, if it waits: it shows what it showed when it left.
+            QWidget* w = wartendNach_.take(schluessel).data();
+            if (w) vorrat.removeIf([w](const Wartend& x) { return x.zeile == w; });
+            if (QList<Wartend>& gehend = abgaenge[e.art]; !w && !gehend.isEmpty()) w = gehend.takeLast().zeile;
+            // Else the one that has waited longest, unless it is the own row of a key
+            // in view.
+            for (qsizetype k = 0; !w && k < vorrat.size();) {
+                if (!vorrat[k].zeile) {
+                    vorrat.removeAt(k);
+                } else if (inSicht.contains({e.art, vorrat[k].schluessel})) {
+                    ++k;
+                } else {
+                    w = vorrat[k].zeile.data();
+                    wartendNach_.remove({e.art, vorrat[k].schluessel});
+                    vorrat.removeAt(k);
+                }
+            }
             weitergegeben = w && !w->isHidden();
             // A parked row; the refresh below may disable it again.
             if (w && !w->isEnabled()) w->setEnabled(true);
@@ -300,7 +352,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             platz = w;
         }
         QWidget* w = platz.data();
-        const QRect ort(links_ + e.einzug, oben_[i] - wert, std::max(0, breite - e.einzug), e.hoehe);
+        const QRect ort = ortVon(e, i);
         if (weitergegeben && ort.contains(zeiger)) w->hide();
         w->setGeometry(ort);
         if (neu || alleAuffrischen) auffrischen_(w, e);
@@ -308,14 +360,15 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     }
     // Rows that left and found no new key wait outside the viewport, or go.
     for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
-        for (QWidget* w : it.value()) {
-            QList<QPointer<QWidget>>& vorrat = frei_[it.key()];
+        for (const Wartend& w : it.value()) {
+            QList<Wartend>& vorrat = frei_[it.key()];
             if (vorrat.size() < kVorrat) {
-                parken(w);
+                parken(w.zeile);
                 vorrat.append(w);
+                wartendNach_.insert({it.key(), w.schluessel}, w.zeile);
             } else {
-                w->hide();
-                w->deleteLater();
+                w.zeile->hide();
+                w.zeile->deleteLater();
             }
         }
     imAuslegen_ = false;

@@ -16,9 +16,13 @@
 // refresh binds it to that key's ids; the refresh must then drop whatever the row held
 // for its old ids, as a hide would have). The other rows that leave are put outside
 // the viewport at once, still shown (showing them again would cost a round trip to the
-// window system each), and wait, up to a few screenfuls, to be given to a new key of
-// their kind the same way, so scrolling and switching make hardly any widgets; the rest
-// are deleted later, so a row may end itself from its own button.
+// window system each), and wait, up to a few screenfuls: a key that comes back into
+// view takes its own row again, which still shows what it showed, so its refresh
+// changes only what changed meanwhile (a department switch and back rebinds nothing),
+// and a new key of their kind takes the one that has waited longest the same way, so
+// scrolling and switching make hardly any widgets; the rest are deleted later, so a
+// row may end itself from its own button. When most of the view changes at once, the
+// view is painted as one area.
 //
 // Everything runs on the user-interface thread. Entries keep ids, never pointers to
 // model objects: a row reads its object from the state when it is refreshed.
@@ -136,7 +140,15 @@ private:
     QVector<int> oben_;  // top of every entry, and one more: the end of the last
     using Schluessel = std::pair<int, QString>;
     QHash<Schluessel, QPointer<QWidget>> zeilen_;
-    QHash<int, QList<QPointer<QWidget>>> frei_;  // rows to reuse (outside the viewport), by kind
+    // Rows to reuse (outside the viewport), by kind, oldest first, each with the key it
+    // showed last; and the same rows by that key, so a key that comes back into view
+    // takes its own row again.
+    struct Wartend {
+        QPointer<QWidget> zeile;
+        QString schluessel;
+    };
+    QHash<int, QList<Wartend>> frei_;
+    QHash<Schluessel, QPointer<QWidget>> wartendNach_;
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
     bool imLeistenWechsel_ = false;

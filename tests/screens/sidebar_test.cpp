@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -467,6 +468,13 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
         }
         for (int c = 0; c < 3 + s % 4; ++c)
             sz.cues.append(einCue(QStringLiteral("t%1-%2").arg(s).arg(c), QString::number(s * 10 + c + 1), "audio"));
+        // Every third scene has its own mark in the prompt book.
+        if (s % 3 == 0) {
+            TextbookMarker m;
+            m.type = "scene";
+            m.sceneId = sz.id;
+            p.textbookMarkers.append(m);
+        }
         p.scenes.append(sz);
         sb()->_expandedScenes.insert(sz.id);
     }
@@ -523,6 +531,8 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
                 ASSERT_NE(sz, nullptr);
                 EXPECT_EQ(k->titel(), sz->title);
                 EXPECT_EQ(k->anzahl(), int(szenenOps::gewerkCues(*state(), *sz).size()));
+                EXPECT_EQ(k->textbuchFlagge() && k->textbuchFlagge()->isVisible(),
+                          hatTextbuchSzenenMarke(*state(), schluessel));
             } else {
                 auto* n = qobject_cast<NeuerCueZeile*>(w);
                 ASSERT_NE(n, nullptr);
@@ -580,6 +590,71 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
         pruefen();
         if (HasFatalFailure()) return;
     }
+}
+
+// A department switch swaps the rows in view (the light cues of the open scene for the
+// headers of the scenes below it and back). Once both views have been shown, the rows
+// that come back are the ones that left, showing what they showed: a switch lays out no
+// row again but the header whose count changed, changes the enabled state of no part of
+// a row, and the list's view is painted as one area rather than row by row.
+TEST_F(SidebarTest, GewerkWechselNimmtDieZeilenVonVorhinWieder) {
+    Production& p = *state()->currentProduction();
+    p.scenes.clear();
+    for (int s = 0; s < 40; ++s) {
+        Scene sz;
+        sz.id = QStringLiteral("g%1").arg(s);
+        sz.title = QStringLiteral("Szene %1").arg(s + 1);
+        for (int c = 0; c < (s == 0 ? 30 : 2); ++c)
+            sz.cues.append(einCue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht"));
+        p.scenes.append(sz);
+    }
+    sb()->_expandedScenes = {"g0"};
+    state()->notifyListeners();
+    QWidget* sicht = sb()->szenenListe()->viewport();
+
+    struct Zaehler : QObject {
+        QWidget* sicht = nullptr;
+        int auslegen = 0;
+        int freigaben = 0;
+        QList<QRegion> gemalt;
+        // The header or cue row a widget belongs to.
+        QWidget* zeileVon(QObject* o) const {
+            for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
+                if (w->parentWidget() == sicht)
+                    return qobject_cast<SzenenKopf*>(w) || qobject_cast<CueZeile*>(w) ? w : nullptr;
+            return nullptr;
+        }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o == sicht) gemalt.append(static_cast<QPaintEvent*>(e)->region());
+            if (e->type() == QEvent::EnabledChange && zeileVon(o)) ++freigaben;
+            if (e->type() == QEvent::LayoutRequest && zeileVon(o) == o) {
+                auto* kopf = qobject_cast<SzenenKopf*>(o);
+                if (!kopf || kopf->sceneId() != u"g0") ++auslegen;
+            }
+            return false;
+        }
+    } zaehler;
+    zaehler.sicht = sicht;
+    const auto wechseln = [&](const char* gewerk) {
+        zaehler.gemalt.clear();
+        szenenOps::setActiveGewerk(*state(), gewerk);
+        return warteBis([&] { return !zaehler.gemalt.isEmpty(); }, 3000);
+    };
+    QCoreApplication::instance()->installEventFilter(&zaehler);
+    for (const char* gewerk : {"audio", "licht", "audio", "licht"}) ASSERT_TRUE(wechseln(gewerk));
+    ASSERT_NE(sb()->cueZeile("l0-0"), nullptr);
+    for (const char* gewerk : {"audio", "licht"}) {
+        SCOPED_TRACE(gewerk);
+        zaehler.auslegen = zaehler.freigaben = 0;
+        ASSERT_TRUE(wechseln(gewerk));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(sb()->szenenKopf("g5") != nullptr, QByteArray(gewerk) == "audio");
+        EXPECT_EQ(zaehler.auslegen, 0);
+        EXPECT_EQ(zaehler.freigaben, 0);
+        EXPECT_EQ(zaehler.gemalt.first().rectCount(), 1);
+        EXPECT_EQ(zaehler.gemalt.first().boundingRect(), sicht->rect());
+    }
+    QCoreApplication::instance()->removeEventFilter(&zaehler);
 }
 
 // The table export in both languages: the save dialog's title and file kind, and the

@@ -130,6 +130,34 @@ TEST(SichtListe, WartendeZeilenNimmtTabNicht) {
     EXPECT_TRUE(wieder->isEnabled());
 }
 
+// Rows of one kind give way to rows of another and come back (a department switch): a
+// key coming back takes the row it had, waiting outside the view, so nothing it shows
+// is rebound; only the first swap makes rows.
+TEST(SichtListe, EinSchluesselBekommtSeineZeileWieder) {
+    Liste l;
+    const auto vonArt = [](int art) {
+        QVector<SichtListe::Eintrag> e = Liste::eintraege(15, art * 100);
+        for (SichtListe::Eintrag& x : e) x.art = art;
+        return e;
+    };
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();  // a focused row would stay
+    l.liste->setEintraege(vonArt(0));
+    QHash<QString, QWidget*> zeilen;
+    for (int i = 0; i < 15; ++i) zeilen.insert(QStringLiteral("r%1").arg(i), l.zeile(i));
+    l.liste->setEintraege(vonArt(1));
+    const int gemacht = l.gemacht;
+    for (int runde = 0; runde < 2; ++runde) {
+        l.liste->setEintraege(vonArt(0));
+        for (auto it = zeilen.cbegin(); it != zeilen.cend(); ++it) {
+            EXPECT_EQ(l.liste->zeile(0, it.key()), it.value()) << it.key().toStdString();
+            EXPECT_EQ(it.value()->objectName(), it.key());
+            EXPECT_TRUE(it.value()->isEnabled());
+        }
+        l.liste->setEintraege(vonArt(1));
+    }
+    EXPECT_EQ(l.gemacht, gemacht);
+}
+
 TEST(SichtListe, RebuildKeepsRowsByKeyWithFocusTextAndScrollPosition) {
     Liste l;
     l.liste->setEintraege(Liste::eintraege(1000));

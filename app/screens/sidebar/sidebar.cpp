@@ -204,11 +204,14 @@ std::pair<Scene*, Cue*> Sidebar::objekte(const QString& sceneId, const QString& 
 }
 
 QWidget* Sidebar::zeileErzeugen(int art, const QString& a, const QString& b) {
+    // Made in the list's view at once: a row made without a parent is set up as a
+    // window first, and every part of it is styled again when the list adopts it.
+    QWidget* sicht = art == kArtAlle ? _allCuesScroll->viewport() : _sceneScroll->viewport();
     switch (art) {
-    case kArtKopf: return new SzenenKopf(this, a);
-    case kArtCue: return new CueZeile(this, b);
-    case kArtNeu: return new NeuerCueZeile(this, a);
-    default: return new AlleCueZeile(this, b);
+    case kArtKopf: return new SzenenKopf(this, a, sicht);
+    case kArtCue: return new CueZeile(this, b, sicht);
+    case kArtNeu: return new NeuerCueZeile(this, a, sicht);
+    default: return new AlleCueZeile(this, b, sicht);
     }
 }
 

@@ -73,10 +73,13 @@ MalText::MalText(qreal px, QFont::Weight gewicht, QWidget* parent) : QWidget(par
 
 void MalText::setText(const QString& text) {
     if (text == text_) return;
+    const QSize vorher = sizeHint();
     text_ = text;
     breite_ = -1;
     gekuerztFuer_ = -1;
-    updateGeometry();
+    // The row lays itself out again only when the text asks for another size: a row
+    // passed on to another object changes its texts, mostly not their widths.
+    if (sizeHint() != vorher) updateGeometry();
     update();
 }
 
@@ -429,7 +432,8 @@ protected:
         icon().paint(&p, QRect(kRand, (height() - kSymbol) / 2, kSymbol, kSymbol));
         p.setPen(farbe_);
         const int x = kRand + kSymbol + kLuecke;
-        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        // From the shaped line's memo: every header that comes into view paints its count.
+        zeichneZeile(p, QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
 
 private:
@@ -459,20 +463,16 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
     status_->setFocusPolicy(Qt::NoFocus);
     status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     status_->setIconSize(QSize(12, 12));
-    tb_ = zeilenSymbol(ic::menu_book, this);
     loeschen_ = new DeleteButton([this] { sidebar_->_confirmDeleteScene(sceneId_, titel()); }, {}, 14, this);
     l->addWidget(chevron_);
     l->addWidget(nummer_);
     l->addWidget(titel_, 1);
     l->addWidget(status_);
-    l->addWidget(tb_);
     l->addWidget(loeschen_);
     connect(chevron_, &QToolButton::clicked, this, [this] { sidebar_->chevronKlick(sceneId_); });
     connect(status_, &QToolButton::clicked, this, [this] {
         if (anzahl_ > 0) sidebar_->_sammelStatusMenue(sceneId_, anzahl_, QCursor::pos());
     });
-    connect(tb_, &QToolButton::clicked, this,
-            [this] { AppStateTextbookOps::jumpToTextbookSceneMarker(sidebar_->state(), sceneId_); });
     setKlick([this](bool) { sidebar_->szeneKlick(sceneId_); });
     setZiehen(
         [this] {
@@ -527,7 +527,17 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
     if (anzahl_ > 0)
         tipp += QLatin1Char('\n') + l.waehle(QStringLiteral("Klick: Status für alle setzen"), QStringLiteral("Click: set status for all"));
     tippSetzen(status_, tipp);
-    tb_->setVisible(sidebar_->hatTbSzenenMarke(sceneId_));
+    const bool marke = sidebar_->hatTbSzenenMarke(sceneId_);
+    if (marke && !tb_) {
+        // Made when a scene first has a mark: most never do, and every part a header
+        // holds costs it a style of its own when it is made.
+        tb_ = zeilenSymbol(ic::menu_book, this);
+        auto* l = static_cast<QHBoxLayout*>(layout());
+        l->insertWidget(l->indexOf(loeschen_), tb_);
+        connect(tb_, &QToolButton::clicked, this,
+                [this] { AppStateTextbookOps::jumpToTextbookSceneMarker(sidebar_->state(), sceneId_); });
+    }
+    if (tb_) tb_->setVisible(marke);
     tippSetzen(loeschen_, l.waehle(QStringLiteral("Szene löschen"), QStringLiteral("Delete scene")));
 }
 

@@ -173,6 +173,7 @@ public:
     QString sceneId() const { return sceneId_; }
     QToolButton* chevron() const { return chevron_; }
     QToolButton* statusMarke() const { return status_; }
+    // Null until the scene has a mark in the prompt book.
     QToolButton* textbuchFlagge() const { return tb_; }
     DeleteButton* loeschen() const { return loeschen_; }
     QString titel() const;
@@ -185,7 +186,7 @@ private:
     MalText* nummer_;
     MalText* titel_;
     QToolButton* status_;
-    QToolButton* tb_;
+    QToolButton* tb_ = nullptr;
     DeleteButton* loeschen_;
     int anzahl_ = 0;
     int offen_ = -1;
