@@ -423,7 +423,9 @@ void messen(benchmark::State& st, const std::string& mass, int cues, int schritt
 
 void gewerkWechsel(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "gewerk", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+    // Twenty: a switch costs some ten ms, and what the idle program spends beside it
+    // (taken off at its mean rate) varies by a ms or two from step to step.
+    messen(st, "gewerk", cues, 20, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         GewerkKnopf* licht = l.shell->sidebar()->gewerkKnopf(QStringLiteral("licht"));
         GewerkKnopf* ton = l.shell->sidebar()->gewerkKnopf(QStringLiteral("audio"));
         if (!licht || !ton) return std::nullopt;
