@@ -381,6 +381,9 @@ void tabWechsel(benchmark::State& st) {
     ergebnis(st, "tab", cues, n ? summe.alle / n - leer : 0);
 }
 
+// Longer than the program waits after an edit before it writes the production folder.
+constexpr int kNachlaufMs = 3500;
+
 // Runs `schritte` measured steps through `einer(i)` (which returns a step's ms, negative
 // when it failed) and reports their mean.
 void messen(benchmark::State& st, const std::string& mass, int cues, int schritte,
@@ -392,6 +395,11 @@ void messen(benchmark::State& st, const std::string& mass, int cues, int schritt
         return;
     }
     XTasten& x = u.x.tasten();
+    // What the steps before left to run later is not these steps' cost: the production
+    // folder is written some seconds after the last edit (the title steps' commits),
+    // on a worker, and would fall into the next steps.
+    schlafen(kNachlaufMs);
+    warteBisRuhig(l->pid);
     Kosten summe;
     int n = 0;
     int zaehler = 0;
@@ -445,7 +453,9 @@ void gewerkWechsel(benchmark::State& st) {
 
 void titelSetzen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+    // Twenty, as for the department: an Enter costs some two ms, and the focused field's
+    // blinking cursor repaints once or not at all beside each.
+    messen(st, "titel", cues, 20, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         // The sidebar's list wheeled to its top, here and in the program: where the
         // program's list stands after the steps before is not known here.
         const QRect seite = imFenster(l, l.shell->sidebar());
