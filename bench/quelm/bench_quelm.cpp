@@ -170,14 +170,16 @@ void BM_Open50MBDamagedOldestFrame(benchmark::State& state) {
 // counts the page faults of a fresh 50 MB buffer (12,800 of them, 25 ms of 45 here): the
 // open reads through a buffer of 4 MB that it keeps, and its values go into heap that the
 // close before gave back (see main). Returns the bytes read.
-qint64 leseBoden(const QByteArray& path, QByteArray& bytes) {
+// `block` bytes a read at most (0: the whole file at once).
+qint64 leseBoden(const QByteArray& path, QByteArray& bytes, qint64 block = 0) {
     const int fd = ::open(path.constData(), O_RDONLY);
     struct stat st;
     ::fstat(fd, &st);
     bytes.resize(st.st_size);
     qint64 done = 0;
     while (done < st.st_size) {
-        const ssize_t n = ::read(fd, bytes.data() + done, st.st_size - done);
+        const qint64 rest = st.st_size - done;
+        const ssize_t n = ::read(fd, bytes.data() + done, block > 0 ? std::min(rest, block) : rest);
         if (n <= 0) break;
         done += n;
     }
@@ -198,17 +200,7 @@ void BM_Open50MB_ReadFileFloor(benchmark::State& state) {
 // The floor of an open: read the file in large blocks and compute zlib's crc32 over each
 // frame's bytes, as the open must at the least (goal: the open within 1.5x of this).
 qint64 leseCrcBoden(const QByteArray& path, QByteArray& bytes) {
-    const int fd = ::open(path.constData(), O_RDONLY);
-    struct stat st;
-    ::fstat(fd, &st);
-    bytes.resize(st.st_size);
-    qint64 done = 0;
-    while (done < st.st_size) {
-        const ssize_t n = ::read(fd, bytes.data() + done, std::min<qint64>(st.st_size - done, 4 << 20));
-        if (n <= 0) break;
-        done += n;
-    }
-    ::close(fd);
+    const qint64 done = leseBoden(path, bytes, 4 << 20);
     quint32 summe = 0;
     for (qint64 at = 0; at + 4 <= done;) {
         const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + at);
