@@ -93,6 +93,8 @@ void VorstellungSeite::aufbauen() {
 
 void VorstellungSeite::resizeEvent(QResizeEvent*) { auslegen(); }
 
+bool VorstellungSeite::ringDreht() const { return ring_ && ring_->isActive(); }
+
 void VorstellungSeite::auslegen() {
     Layout l;
     const int seite = pdf_.seite();
@@ -631,6 +633,10 @@ void VorstellungSeite::wheelEvent(QWheelEvent* e) {
 }
 
 bool VorstellungSeite::event(QEvent* e) {
+    // The ring turns only where it is seen: a page left waiting on a hidden tab would
+    // wake the program twenty times a second for nothing.
+    if (ring_ && e->type() == QEvent::Hide) ring_->stop();
+    if (ring_ && e->type() == QEvent::Show && !layout_.bild) ring_->start();
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::ZoomNativeGesture) {

@@ -93,6 +93,8 @@ public:
     QSizeF boxFuer(int seite) const;
     // Paints counted since start.
     int gemalt() const { return gemalt_; }
+    // Whether the progress ring turns (the page is on its way and the view is shown).
+    bool ringDreht() const;
 
     // Layout of the page box for an available size (pure, for the view and the tests):
     // reserve = notes column (when notes) + 150 (layout "aussen" with marks).

@@ -316,6 +316,30 @@ TEST_F(VorstellungSeiten, ScreensPageStateDrivesTheView) {
 
 namespace {
 
+// A page still on its way shows a turning ring; it stops while the view is hidden (a
+// tab left before the page came) and turns again when it is shown.
+TEST_F(VorstellungSeiten, TheRingTurnsOnlyWhileShown) {
+    VorstellungPdfQuelle& q = anbindung_.quelle;
+    q.seite = [] { return 0; };
+    q.seitenAnzahl = [] { return 1; };
+    q.ausgewaehlt = [] { return -1; };
+    q.dokPfad = [] { return QStringLiteral("/bildschirm/buch.pdf"); };
+    q.seitenBild = [](int) { return QByteArray(); };
+    q.seitenVerhaeltnis = [](int) { return 0.707; };
+    q.markenDerSeite = [](int) { return QList<TextbookMarker>{}; };
+    q.linkGruppe = [](const QList<TextbookMarker>&, const TextbookMarker& m) { return QList<TextbookMarker>{m}; };
+    ASSERT_NO_FATAL_FAILURE(oeffnen(0));
+    VorstellungSeite* seite = pdf_->seitenAnsicht();
+    ASSERT_FALSE(seite->geometrie().bild);
+    EXPECT_TRUE(seite->ringDreht());
+    fenster_->hide();
+    EXPECT_FALSE(seite->ringDreht());
+    pdf_->aufbauen();  // a rebuild while hidden starts nothing
+    EXPECT_FALSE(seite->ringDreht());
+    fenster_->show();
+    EXPECT_TRUE(seite->ringDreht());
+}
+
 TEST_F(VorstellungSeiten, ConsoleColumnWaitsThenShowsTheScreensCards) {
     bool zeigen = true;
     QStringList karten;
