@@ -53,6 +53,9 @@ AppState::AppState(QString supportOrdner, std::shared_ptr<FileSystem> dateisyste
     undoTimer.setSingleShot(true);
     undoTimer.setInterval(kUndoMs);
     connect(&undoTimer, &QTimer::timeout, this, &AppState::_pushUndoImHintergrund);
+    m_etikettPruefer.setSingleShot(true);
+    m_etikettPruefer.setInterval(kEtikettPruefenMs);
+    connect(&m_etikettPruefer, &QTimer::timeout, this, &AppState::_etikettSchrittPruefen);
     connect(&autoBackupTimer, &QTimer::timeout, this, [this] { _backupImHintergrund(); });
     _abgleichEinrichten();
     _sitzungEinrichten();
@@ -774,6 +777,7 @@ void AppState::_etikettSchrittNachfuehren(const Aenderung& a, bool andereProdukt
     const QSet<QString> gefolgt = std::exchange(m_etikettCues, {});
     if (andereProduktion || a.alles()) {
         m_etikettImSchritt = false;
+        m_etikettPruefer.start();
         return;
     }
     // A pass over every cue during this notice followed whatever the operation changed.
@@ -795,7 +799,19 @@ void AppState::_etikettSchrittNachfuehren(const Aenderung& a, bool andereProdukt
             for (const QString& id : a.ids(Aenderung::Cues))
                 if (!gefolgt.contains(id)) raus = true;
     }
-    if (raus) m_etikettImSchritt = false;
+    if (raus) {
+        m_etikettImSchritt = false;
+        m_etikettPruefer.start();
+    }
+}
+
+void AppState::_etikettSchrittPruefen() {
+    if (m_etikettImSchritt) return;
+    const Production* p = std::as_const(*this).currentProduction();
+    if (!p) return;
+    // The copy shares the production's lists; the pass copies only what it would change.
+    Production kopie = *p;
+    if (!AppStateFixtureOps::etikettFolgenIn(*this, kopie)) m_etikettImSchritt = true;
 }
 
 bool AppState::_szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const {
@@ -897,6 +913,7 @@ QString AppState::_zustandFuerProtokoll() const {
 void AppState::_zeitgeberAnhalten() {
     persistTimer.stop();
     undoTimer.stop();
+    m_etikettPruefer.stop();
     autoBackupTimer.stop();
     _spaetereZeitgeberAnhalten();
 }

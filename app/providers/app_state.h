@@ -223,6 +223,9 @@ public:
     static constexpr int kPersistHoechstMs = 2000;
     static constexpr int kUndoMs = 400;
     static constexpr int kUndoMaxEintraege = 40;
+    // Quiet time after a notice that left the tag-made entries out of step before a
+    // pass over a copy looks whether they are in step (see `_etikettSchrittPruefen`).
+    static constexpr int kEtikettPruefenMs = 600;
     static constexpr qint64 kUndoMaxBytes = 50'331'648;  // 48 MiB
     static constexpr int kBackupsBehalten = 5;
 
@@ -972,6 +975,11 @@ public:
     bool m_etikettProduktionVonIhm = false;
     QSet<QString> m_etikettCues;
     void _etikettSchrittNachfuehren(const Aenderung& a, bool andereProduktion);
+    // Out of step, the next edit passes over every cue (some ms in a large show, on the
+    // keystroke that commits it). Once things are quiet a pass over a copy shows whether
+    // the production is in step after all, as after a load or an undo it mostly is.
+    QTimer m_etikettPruefer;
+    void _etikettSchrittPruefen();
     bool _szeneHaeltEinen(const QString& sceneId, const QSet<QString>& cueIds) const;
     // Drops every derived cache that points into the production (put back whole).
     void _zeigerAbleitungenVerwerfen();

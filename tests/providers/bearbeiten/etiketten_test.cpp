@@ -3,6 +3,7 @@
 
 #include "bearbeiten.h"
 
+#include "gemeinsam/warten.h"
 #include "providers/app_state_fixture_ops.h"
 
 #include <functional>
@@ -245,6 +246,34 @@ TEST_F(Etiketten, EinCueBearbeitetFolgtWieAlleCues) {
     EXPECT_EQ(zuegeStaende(), 1);
     EXPECT_TRUE(s->etikettImSchritt());
     EXPECT_TRUE(imSchritt());
+}
+
+// A notice that names everything (a load, an undo) leaves the entries out of step, so
+// the next edit would pass over every cue. Once quiet, a pass over a copy finds them in
+// step when they are, and changes nothing, neither in the production nor by a notice;
+// out of step they wait for the next edit as before.
+TEST_F(Etiketten, RuheZeigtObDieEintraegeImSchrittSind) {
+    QSignalSpy gemeldet(s.get(), &AppState::changed);
+    s->notifyListeners();
+    gemeldet.clear();
+    ASSERT_FALSE(s->etikettImSchritt());
+    EXPECT_TRUE(warteBis([&] { return s->etikettImSchritt(); }, 5000));
+    EXPECT_EQ(gemeldet.size(), 0);
+
+    // A follow-spot tag set straight on a cue: the plan lacks its entry.
+    cue("q1")->tagValues.insert(QStringLiteral("tech"), {QStringLiteral("follow")});
+    s->notifyListeners();
+    gemeldet.clear();
+    ASSERT_FALSE(s->etikettImSchritt());
+    QTest::qWait(AppState::kEtikettPruefenMs * 2);
+    EXPECT_FALSE(s->etikettImSchritt());
+    EXPECT_TRUE(p().verfolgerplan.isEmpty());
+    EXPECT_EQ(gemeldet.size(), 0);
+    // The next edit of another cue's title makes it.
+    s->updateCue("s1", "q2", {.title = QStringLiteral("Abgang")});
+    ASSERT_EQ(p().verfolgerplan.size(), 1);
+    EXPECT_EQ(p().verfolgerplan[0].cueId, u"q1");
+    EXPECT_TRUE(s->etikettImSchritt());
 }
 
 TEST_F(Etiketten, VideoWerteWerdenZuAusgangsnamen) {
