@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace kulisso {
@@ -572,6 +574,21 @@ void PlanerCueCard::koerperFolgen() {
         update();
     }
     if (neu != vorher) emit hoeheGeaendert();
+}
+
+void PlanerCueCard::koerperVorwaermen() {
+    if (!koerperBauer() || width() <= 0) return;
+    // A child of the card, so it takes the card's fonts and palette, but never shown nor
+    // in the card's layout: a painting into a picture lays it out at the card's width.
+    std::unique_ptr<QWidget> probe(koerperBauer()(state_, sceneId_, cueId_, this));
+    if (!probe) return;
+    const int breite = width();
+    probe->resize(breite, std::max(1, probe->heightForWidth(breite)));
+    const qreal dpr = devicePixelRatioF();
+    QImage bild((QSizeF(probe->size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    probe->render(&bild);
 }
 
 void PlanerCueCard::koerperZeigen() {

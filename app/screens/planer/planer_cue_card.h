@@ -85,6 +85,11 @@ public:
     QAbstractButton* statusWahl() const { return statusWahl_; }
     QWidget* koerper() const { return koerper_; }
     QWidget* kopf() const { return kopf_; }
+    // Builds a body of this card's cue once, hidden, paints it into a picture and lets
+    // it go: what a first opening in a run makes besides the body (pictures of chips,
+    // glyphs at the body's sizes, the text shapers of its fonts) is then there already.
+    // Changes nothing the card or the state shows.
+    void koerperVorwaermen();
 
 signals:
     void hoeheGeaendert();

@@ -363,6 +363,34 @@ void PlanerScreen::leerMachen() {
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, leer_);
 }
 
+void PlanerScreen::showEvent(QShowEvent* e) {
+    StandAnsicht::showEvent(e);
+    vorwaermenPlanen();
+}
+
+void PlanerScreen::vorwaermenPlanen() {
+    if (!vorwaermen_ || vorgewaermt_ || vorwaermenGeplant_) return;
+    vorwaermenGeplant_ = true;
+    QTimer::singleShot(kVorwaermenMs, this, [this] {
+        vorwaermenGeplant_ = false;
+        if (vorgewaermt_ || !isVisible()) return;
+        // Not while the user is in the middle of something: later, when left alone.
+        if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget() ||
+            QApplication::activeModalWidget()) {
+            vorwaermenPlanen();
+            return;
+        }
+        for (const QString& id : liste_->ids()) {
+            PlanerCueCard* k = liste_->karte(id);
+            if (!k || !k->isVisible() || k->koerper()) continue;
+            k->koerperVorwaermen();
+            vorgewaermt_ = true;
+            return;
+        }
+        // No card in view yet: with the next showing.
+    });
+}
+
 void PlanerScreen::aufbauen() {
     if (_teilweiseAufbauen()) return;
     const AppLocalizations& l = AppLocalizations::of(this);

@@ -110,8 +110,17 @@ public:
     void _batchSetStatus(const QString& status);
     void _showBatchDeleteDialog();
 
+    // Once the screen has been shown and left alone for a moment, a body of a card in
+    // view is built and painted in the background once (see
+    // `PlanerCueCard::koerperVorwaermen`), so the first card the user opens does not
+    // pay for what every later one finds made. Off unless the program turns it on.
+    void setVorwaermen(bool an) { vorwaermen_ = an; }
+    bool vorgewaermt() const { return vorgewaermt_; }
+    static constexpr int kVorwaermenMs = 1500;
+
 protected:
     void aufbauen() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void _maybeCenterPendingCue(const QStringList& shown);
@@ -143,6 +152,10 @@ private:
     QPushButton* batchLoeschen_ = nullptr;
     QToolButton* batchWeg_ = nullptr;
     PlanerListe* liste_ = nullptr;
+    bool vorwaermen_ = false;
+    bool vorgewaermt_ = false;
+    bool vorwaermenGeplant_ = false;
+    void vorwaermenPlanen();
 };
 
 }  // namespace kulisso

@@ -663,7 +663,9 @@ MainShell::MainShell(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         seiten_->stapel()->addWidget(new PlatzhalterSeite(i));
     }
     setSeite(tabs::uebersicht, new OverviewScreen(state_));
-    setSeite(tabs::planer, new PlanerScreen(state_));
+    auto* planer = new PlanerScreen(state_);
+    planer->setVorwaermen(true);
+    setSeite(tabs::planer, planer);
     // The settings, with the shared-production section in "Produktionen & Daten".
     auto* einstellungen = new SettingsScreen(state_);
     einstellungen->setGeteilt(geteiltAbschnitt(state_));

@@ -4,17 +4,22 @@
 
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
+#include "gemeinsam/warten.h"
 #include "screens/planer/planer_cue_card.h"
+#include "screens/planer/planer_cue_koerper.h"
 #include "screens/planer/planer_screen.h"
 #include "screens/sidebar/sidebar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace kulisso::test {
@@ -100,6 +105,51 @@ TEST_F(SchirmAenderung, VersteckterSchirmBautEinmalBeimZeigen) {
     planer->hide();
     s->addRehearsalNote(RehearsalNote{});
     EXPECT_FALSE(planer->veraltet());
+}
+
+// Left alone on the screen for a moment, the planner builds a card's body once in the
+// background and lets it go: no card shows a body it did not have, no change is
+// notified, and a screen hidden before the moment builds nothing.
+TEST_F(SchirmAenderung, VorwaermenBautEinmalEinenKoerperImHintergrund) {
+    int gebaut = 0;
+    const auto bauen = [](AppState& st, const QString& sc, const QString& cue, QWidget* eltern) -> QWidget* {
+        return new PlanerCueKoerper(st, sc, cue, eltern);
+    };
+    setKartenKoerperBauer([&gebaut, bauen](AppState& st, const QString& sc, const QString& cue, QWidget* eltern) {
+        ++gebaut;
+        return bauen(st, sc, cue, eltern);
+    });
+    struct Zurueck {
+        std::function<void()> f;
+        ~Zurueck() { f(); }
+    } zurueck{[bauen] { setKartenKoerperBauer(bauen); }};
+    QSignalSpy gemeldet(s.get(), &AppState::changed);
+    planer->setVorwaermen(true);
+    planer->hide();
+    planer->show();
+    planer->hide();
+    QTest::qWait(PlanerScreen::kVorwaermenMs + 300);
+    EXPECT_EQ(gebaut, 0);
+
+    planer->show();
+    ASSERT_TRUE(warteBis([&] { return planer->vorgewaermt(); }, 5000));
+    EXPECT_EQ(gebaut, 1);
+    EXPECT_TRUE(fenster->findChildren<PlanerCueKoerper*>().isEmpty());
+    EXPECT_EQ(planer->liste()->karte(a)->koerper(), nullptr);
+    // (The state of the save, which the writer reports meanwhile, is no change of data.)
+    for (const QList<QVariant>& m : gemeldet)
+        EXPECT_FALSE(m.at(0).value<Aenderung>().betrifftAusser(Aenderung::Zustand))
+            << m.at(0).value<Aenderung>().beschreibung().toStdString();
+
+    // Once only; an opening builds its own body as before.
+    planer->hide();
+    planer->show();
+    QTest::qWait(PlanerScreen::kVorwaermenMs + 300);
+    EXPECT_EQ(gebaut, 1);
+    s->openCue(a);
+    QCoreApplication::processEvents();
+    EXPECT_NE(planer->liste()->karte(a)->koerper(), nullptr);
+    EXPECT_EQ(gebaut, 2);
 }
 
 }  // namespace
