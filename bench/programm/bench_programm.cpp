@@ -42,7 +42,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 using namespace kulisso;
 using namespace kulisso::test;
@@ -295,15 +297,28 @@ Lauf* laufFuer(int cues) {
     // running show). On a worker it encodes the whole show (about 0.2 s of processor
     // time at 5,000 cues), which would otherwise fall into whichever step runs then.
     showDateiAbwarten(*l);
+    // The planner builds a card's body once in the background a moment after it is
+    // shown (the first opening's caches): done before the program counts as idle.
+    schlafen(PlanerScreen::kVorwaermenMs + 500);
     warteBisRuhig(l->pid);
-    // The idle program's share of a second.
-    const Cpu vorher = prozessCpu(l->pid);
-    QElapsedTimer uhr;
-    uhr.start();
-    schlafen(3000);
-    const Cpu nachher = prozessCpu(l->pid);
-    l->leerJeMs = (nachher.lauf - vorher.lauf) / double(uhr.elapsed());
-    l->leerHauptJeMs = (nachher.haupt - vorher.haupt) / double(uhr.elapsed());
+    // The idle program's share of a ms: the median of five windows of 800 ms, so a job
+    // that ends in one of them (a late write) does not count as what idling costs.
+    std::vector<std::pair<double, double>> fenster;
+    for (int i = 0; i < 5; ++i) {
+        const Cpu vorher = prozessCpu(l->pid);
+        QElapsedTimer uhr;
+        uhr.start();
+        schlafen(800);
+        const Cpu nachher = prozessCpu(l->pid);
+        const double ms = double(uhr.elapsed());
+        fenster.emplace_back((nachher.lauf - vorher.lauf) / ms, (nachher.haupt - vorher.haupt) / ms);
+    }
+    std::sort(fenster.begin(), fenster.end());
+    l->leerJeMs = fenster[2].first;
+    std::vector<double> haupt;
+    for (const auto& f : fenster) haupt.push_back(f.second);
+    std::sort(haupt.begin(), haupt.end());
+    l->leerHauptJeMs = haupt[2];
     Lauf* roh = l.get();
     u.laeufe[cues] = std::move(l);
     return roh;
