@@ -257,7 +257,7 @@ TEST_F(Etiketten, RuheZeigtObDieEintraegeImSchrittSind) {
     s->notifyListeners();
     gemeldet.clear();
     ASSERT_FALSE(s->etikettImSchritt());
-    EXPECT_TRUE(warteBis([&] { return s->etikettImSchritt(); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return s->etikettImSchritt(); }));
     EXPECT_EQ(gemeldet.size(), 0);
 
     // A follow-spot tag set straight on a cue: the plan lacks its entry.

@@ -132,7 +132,7 @@ TEST_F(SchirmAenderung, VorwaermenBautEinmalEinenKoerperImHintergrund) {
     EXPECT_EQ(gebaut, 0);
 
     planer->show();
-    ASSERT_TRUE(warteBis([&] { return planer->vorgewaermt(); }, 5000));
+    ASSERT_TRUE(warteBis([&] { return planer->vorgewaermt(); }));
     EXPECT_EQ(gebaut, 1);
     EXPECT_TRUE(fenster->findChildren<PlanerCueKoerper*>().isEmpty());
     EXPECT_EQ(planer->liste()->karte(a)->koerper(), nullptr);
