@@ -135,6 +135,17 @@ std::int64_t sekundenInMs(double s) {
 
 // ---- player ---------------------------------------------------------------------------
 
+namespace {
+
+QByteArray& tonAusgaben() {
+    static QByteArray ausgaben = QByteArrayLiteral("pipewire,pulse,alsa,jack");
+    return ausgaben;
+}
+
+}  // namespace
+
+void setTonAusgaben(const QByteArray& ausgaben) { tonAusgaben() = ausgaben; }
+
 MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
     : QObject(eltern), verteiler_(std::make_shared<PlayerVerteiler>()), mitBild_(mitBild && zweck == PlayerZweck::wiedergabe) {
     // Quitting stops playback; libmpv's threads end on Qt's pool, which the quit waits for.
@@ -167,7 +178,8 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
     // The sound servers and ALSA, never SDL's output: two players tearing SDL's audio
     // down at once leave its device-watch thread running, and the player's close waits
     // on that thread for ever.
-    setze("ao", zweck == PlayerZweck::messen ? "null" : "pipewire,pulse,alsa,jack");
+    const QByteArray ausgaben = tonAusgaben();
+    setze("ao", zweck == PlayerZweck::messen ? "null" : ausgaben.constData());
     if (mitBild_) {
         setze("vo", "libmpv");
     } else {

@@ -9,6 +9,7 @@
 // Ownership: the screen holds the player by shared pointer; `raeumePlayerAb` keeps it
 // alive until the disposal has been asked for.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -70,6 +71,10 @@ struct MpvBruecke;
 // out of sight, which opens no sound output at all (trying the sound servers and
 // devices, and closing them again, costs a measurement more than reading the length).
 enum class PlayerZweck { wiedergabe, messen };
+
+// The sound outputs a playing player tries, in libmpv's names and order (the sound
+// servers, ALSA, JACK). For players made after the call.
+void setTonAusgaben(const QByteArray& ausgaben);
 
 class MediaPlayer : public QObject {
     Q_OBJECT
