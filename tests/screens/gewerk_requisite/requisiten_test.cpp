@@ -212,11 +212,15 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         f.write(bytes);
         return dir.filePath(name);
     };
-    const auto kodiert = [&](const char* format) {
+    // A second picture: each case stores other bytes than the one before, so the wait
+    // for a case's photo ends only once its own file was read (not on the last one's).
+    QImage anders(8, 6, QImage::Format_RGB32);
+    anders.fill(QColor(30, 160, 40));
+    const auto kodiert = [&](const char* format, const QImage& quelle) {
         QByteArray b;
         QBuffer puffer(&b);
         puffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(bild.save(&puffer, format));
+        EXPECT_TRUE(quelle.save(&puffer, format));
         return b;
     };
     struct Fall {
@@ -225,11 +229,11 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         const char* art;  // null: refused
     };
     QList<Fall> faelle{
-        {"a.png", kodiert("PNG"), "png"},
-        {"b.PNG", kodiert("PNG"), "png"},
+        {"a.png", kodiert("PNG", bild), "png"},
+        {"b.PNG", kodiert("PNG", anders), "png"},
         {"c.gif", QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7"), "gif"},
-        {"d.jpg", kodiert("JPEG"), "jpeg"},
-        {"e.bmp", kodiert("BMP"), "jpeg"},
+        {"d.jpg", kodiert("JPEG", bild), "jpeg"},
+        {"e.bmp", kodiert("BMP", anders), "jpeg"},
         {"f.png", "kein Bild", nullptr},
     };
     // A HEIC from the encoder (scripts/deps --test installs it): stored only where the
