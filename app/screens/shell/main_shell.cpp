@@ -13,6 +13,7 @@
 #include "screens/planer/planer_screen.h"
 #include "screens/planer/planer_top_bar.h"
 #include "screens/shell/platzhalter_seite.h"
+#include "screens/shell/server_blende.h"
 #include "screens/produktionen/prod_dialog.h"
 #include "screens/proben/proben_screen.h"
 #include "screens/sidebar/sidebar.h"
@@ -191,23 +192,39 @@ public:
     const QImage& bild() const { return bild_; }
     void setBild(const QImage& bild) {
         bild_ = bild;
+        ++bildNummer_;
         laeufe_.clear();
         zeileAb_.clear();
         vergessen();
     }
+    // Counts the pictures set: which one another holder of it has.
+    quint64 bildNummer() const { return bildNummer_; }
     qreal deckkraft = 1;
     int versatz = 0;
 
     // The window no longer holds the frame `mischen` wrote last (something else was
     // painted there): the next one is written whole.
-    void vergessen() { letztes_.reset(); }
+    void vergessen() {
+        letztes_.reset();
+        imFenster_.reset();
+    }
+
+    // The window at `ort` shows the frame as it stands, composed past its own image,
+    // which still holds what was written there before.
+    void anderswoGezeigt(const QRect& ort) {
+        imFenster_ = Frame{ort, anteil(), versatz, palette().window().color().rgba()};
+    }
+    // Whether the window shows a frame its image does not hold.
+    bool fensterAnders() const { return imFenster_.has_value(); }
+    int anteil() const { return qBound(0, qRound(deckkraft * 256), 256); }
 
     // Whether the window at `ort` holds this very frame already: a frame at the same
     // opacity and place, or one more of background alone.
     bool schonDa(const QRect& ort) const {
-        if (!letztes_ || letztes_->ort != ort) return false;
+        const std::optional<Frame>& f = imFenster_ ? imFenster_ : letztes_;
+        if (!f || f->ort != ort) return false;
         const int a = anteil();
-        return a == letztes_->anteil && (versatz == letztes_->versatz || a == 0);
+        return a == f->anteil && (versatz == f->versatz || a == 0);
     }
 
     // One frame into `r` (the widget's coordinates).
@@ -335,8 +352,6 @@ protected:
     }
 
 private:
-    int anteil() const { return qBound(0, qRound(deckkraft * 256), 256); }
-
     // One line of a frame: the page mixed with the background (see seiteMischen);
     // background beside the picture.
     struct Zeile {
@@ -404,6 +419,8 @@ private:
     };
     QImage bild_;
     std::optional<Frame> letztes_;   // the frame the window holds, as `mischen` wrote it
+    std::optional<Frame> imFenster_; // the frame the window shows instead, see anderswoGezeigt
+    quint64 bildNummer_ = 0;
     std::vector<int> laeufe_;        // background runs of the picture, see grundLaeufeSuchen
     std::vector<int> zeileAb_;       // each line's first entry in laeufe_ (one more at the end)
     SeitenBereich* bereich_;
@@ -416,6 +433,10 @@ SeitenBereich::SeitenBereich(QWidget* parent) : QWidget(parent) {
     stapel_->installEventFilter(this);
     abbild_ = new Abbild(this);
 }
+
+SeitenBereich::~SeitenBereich() = default;
+
+bool SeitenBereich::bildVomServer() const { return abbild_->isVisible() && abbild_->fensterAnders(); }
 
 bool SeitenBereich::eventFilter(QObject* o, QEvent* e) {
     // The window's own pixels show the page once the whole page has been painted with
@@ -528,6 +549,9 @@ bool SeitenBereich::direktMalen() {
     // The same frame once more (the end of a fade, background alone) is not painted.
     if (abbild_->schonDa(ort)) return true;
     bildUhr_.start();
+    if (serverMalen(ort)) return true;
+    // After frames composed past the window's image, the image is written whole.
+    if (abbild_->fensterAnders()) abbild_->vergessen();
     const QRegion region(ort);
     speicher->beginPaint(region);
     QPaintDevice* geraet = speicher->paintDevice();
@@ -545,6 +569,42 @@ bool SeitenBereich::direktMalen() {
     }
     speicher->endPaint();
     if (!geschrieben.isEmpty()) speicher->flush(geschrieben, nativ);
+    return true;
+}
+
+// A frame between the ends composed by the X server (see ServerBlende); false where it
+// cannot, and the frame is mixed here. The last frame, the page itself, is always
+// written into the window's own image, which then holds the page as it stands.
+bool SeitenBereich::serverMalen(const QRect& ort) {
+    const int a = abbild_->anteil();
+    if (a == 256 && abbild_->versatz == 0) return false;
+    QWindow* nativ = window()->windowHandle();
+    if (server_ && !server_->fuerFenster(nativ)) {
+        server_.reset();
+        serverVersucht_ = false;
+    }
+    if (!server_) {
+        if (serverVersucht_) return false;
+        serverVersucht_ = true;
+        server_ = ServerBlende::fuer(nativ);
+        if (!server_) return false;
+        serverBild_ = 0;
+    }
+    const QImage& bild = abbild_->bild();
+    const qreal dpr = window()->devicePixelRatio();
+    const QBrush grund = abbild_->palette().window();
+    if (bild.isNull() || !qFuzzyCompare(bild.devicePixelRatio(), dpr) || grund.style() != Qt::SolidPattern ||
+        grund.color().alpha() != 255)
+        return false;
+    const QRect pixel(QPointF(QPointF(ort.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+    const QSize fensterPixel = (QSizeF(window()->size()) * dpr).toSize();
+    if (!QRect(QPoint(0, 0), fensterPixel).contains(pixel)) return false;
+    if (serverBild_ != abbild_->bildNummer()) {
+        if (!server_->bildSetzen(bild)) return false;
+        serverBild_ = abbild_->bildNummer();
+    }
+    if (!server_->malen(pixel, a, qRound(abbild_->versatz * dpr), grund.color().rgba())) return false;
+    abbild_->anderswoGezeigt(ort);
     return true;
 }
 

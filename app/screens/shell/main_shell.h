@@ -24,6 +24,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -39,12 +40,14 @@ class FokusImProgramm;
 class TourOverlay;
 class WelcomeDialog;
 class SplashScreen;
+class ServerBlende;
 
 // The page area: the stack of tab pages, drawn faded and shifted during a switch.
 class SeitenBereich : public QWidget {
     Q_OBJECT
 public:
     explicit SeitenBereich(QWidget* parent = nullptr);
+    ~SeitenBereich() override;
     QStackedWidget* stapel() const { return stapel_; }
     // t from 0 to 1: opacity 1 − t, shifted by t × 2 % of the width in `richtung`
     // (−1 left, 1 right).
@@ -58,6 +61,8 @@ public:
     bool umfasst(const QWidget* w) const;
     // Nanoseconds since a frame of the fade last reached the window; -1 before the first.
     qint64 nsSeitLetztemBild() const { return bildUhr_.isValid() ? bildUhr_.nsecsElapsed() : -1; }
+    // Whether the window shows a frame the X server composed (see ServerBlende).
+    bool bildVomServer() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -70,6 +75,7 @@ private:
     QImage fensterPixel() const;
     void abbildGemalt(const QRegion& region);
     bool direktMalen();
+    bool serverMalen(const QRect& ort);
     void stillVerbergen();
 
     QStackedWidget* stapel_;
@@ -84,6 +90,10 @@ private:
     bool fangen_ = false;       // the picture's next paint takes the page beneath it
     bool bildSauber_ = false;   // the picture is the page as it stands (see setBlende)
     QElapsedTimer bildUhr_;     // since the last frame reached the window
+    // The frames between the ends of a fade, composed by the X server where it can.
+    std::unique_ptr<ServerBlende> server_;
+    bool serverVersucht_ = false;   // for the window it was last tried for
+    quint64 serverBild_ = 0;        // the number of the picture the server holds
 };
 
 class MainShell : public StandAnsicht {

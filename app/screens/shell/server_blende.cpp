@@ -1,0 +1,274 @@
+#include "screens/shell/server_blende.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/render.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace kulisso {
+
+struct ServerBlende::Daten {
+    xcb_connection_t* c = nullptr;
+    xcb_window_t fenster = 0;
+    xcb_render_pictformat_t format = 0;
+    xcb_gcontext_t gc = 0;
+    // The picture of the page, and the frame composed before it goes to the window in
+    // one copy (composed in the window itself, the background would show between the
+    // fill and the picture laid over it).
+    xcb_pixmap_t bild = 0, rueck = 0;
+    xcb_render_picture_t bildPic = 0, rueckPic = 0;
+    QSize bildGroesse, rueckGroesse;
+    // Shared memory the picture goes to the server through.
+    xcb_shm_seg_t seg = 0;
+    int shmId = -1;
+    uchar* shm = nullptr;
+    size_t shmGroesse = 0;
+    bool shmInArbeit = false;  // the server may still read the last picture from it
+};
+
+namespace {
+
+template <typename Antwort>
+struct Frei {
+    void operator()(Antwort* a) const { std::free(a); }
+};
+template <typename Antwort>
+using Reply = std::unique_ptr<Antwort, Frei<Antwort>>;
+
+// Whether the request went through; its error is taken here, not left to the event loop.
+bool geklappt(xcb_connection_t* c, xcb_void_cookie_t k) {
+    xcb_generic_error_t* fehler = xcb_request_check(c, k);
+    std::free(fehler);
+    return fehler == nullptr;
+}
+
+// Waits until the server has taken every request sent before (it then no longer reads
+// the shared memory of a picture put before).
+void abgleichen(xcb_connection_t* c) {
+    Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// The picture format of `visual` when its pixels are 32 bits of red, green and blue from
+// the high byte (the layout of the pictures handed over); 0 otherwise.
+xcb_render_pictformat_t passendesFormat(xcb_connection_t* c, xcb_visualid_t visual, uint8_t tiefe) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return 0;
+    bool zweiunddreissig = false;
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it))
+        if (it.data->depth == tiefe) zweiunddreissig = it.data->bits_per_pixel == 32;
+    if (!zweiunddreissig) return 0;
+    bool masken = false;
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem && !masken; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem && !masken; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == visual) {
+                    masken = v.data->red_mask == 0xff0000 && v.data->green_mask == 0xff00 && v.data->blue_mask == 0xff;
+                    break;
+                }
+    if (!masken) return 0;
+    Reply<xcb_render_query_pict_formats_reply_t> formate(
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr));
+    if (!formate) return 0;
+    for (auto s = xcb_render_query_pict_formats_screens_iterator(formate.get()); s.rem; xcb_render_pictscreen_next(&s))
+        for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem; xcb_render_pictdepth_next(&d))
+            for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem; xcb_render_pictvisual_next(&v))
+                if (v.data->visual == visual) return v.data->format;
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ServerBlende> ServerBlende::fuer(QWindow* fenster) {
+    if (!fenster || !qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c)) return nullptr;
+    const xcb_query_extension_reply_t* render = xcb_get_extension_data(c, &xcb_render_id);
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!render || !render->present || !shm || !shm->present) return nullptr;
+    // Solid pictures (the frame's opacity) came with version 0.10.
+    Reply<xcb_render_query_version_reply_t> version(
+        xcb_render_query_version_reply(c, xcb_render_query_version(c, 0, 11), nullptr));
+    if (!version || (version->major_version == 0 && version->minor_version < 10)) return nullptr;
+    Reply<xcb_shm_query_version_reply_t> shmVersion(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+    if (!shmVersion) return nullptr;
+
+    const auto id = xcb_window_t(fenster->winId());
+    Reply<xcb_get_window_attributes_reply_t> attribute(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
+    Reply<xcb_get_geometry_reply_t> geometrie(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr));
+    if (!attribute || !geometrie || geometrie->depth != 24) return nullptr;
+    auto d = std::make_unique<Daten>();
+    d->c = c;
+    d->fenster = id;
+    d->format = passendesFormat(c, attribute->visual, geometrie->depth);
+    if (!d->format) return nullptr;
+    d->gc = xcb_generate_id(c);
+    // No exposure events for the copies: the whole source is always there.
+    const uint32_t werte[] = {0};
+    if (!geklappt(c, xcb_create_gc_checked(c, d->gc, id, XCB_GC_GRAPHICS_EXPOSURES, werte))) return nullptr;
+    return std::unique_ptr<ServerBlende>(new ServerBlende(std::move(d)));
+}
+
+ServerBlende::ServerBlende(std::unique_ptr<Daten> d) : d_(std::move(d)) {}
+
+ServerBlende::~ServerBlende() {
+    // Without the application the connection is gone, and the server freed it all.
+    if (!qGuiApp || xcb_connection_has_error(d_->c)) {
+        if (d_->shm) shmdt(d_->shm);
+        return;
+    }
+    freigeben();
+    xcb_free_gc(d_->c, d_->gc);
+    xcb_flush(d_->c);
+}
+
+void ServerBlende::freigeben() {
+    xcb_connection_t* c = d_->c;
+    for (xcb_render_picture_t* p : {&d_->bildPic, &d_->rueckPic})
+        if (*p) xcb_render_free_picture(c, std::exchange(*p, 0));
+    for (xcb_pixmap_t* p : {&d_->bild, &d_->rueck})
+        if (*p) xcb_free_pixmap(c, std::exchange(*p, 0));
+    d_->bildGroesse = d_->rueckGroesse = QSize();
+    if (d_->shm) {
+        xcb_shm_detach(c, d_->seg);
+        // The server lets go of the memory with the detach; it is ours alone after it.
+        abgleichen(c);
+        shmdt(d_->shm);
+        d_->shm = nullptr;
+        d_->shmGroesse = 0;
+        d_->shmInArbeit = false;
+    }
+}
+
+bool ServerBlende::fuerFenster(const QWindow* fenster) const {
+    return fenster && xcb_window_t(fenster->winId()) == d_->fenster && !xcb_connection_has_error(d_->c);
+}
+
+namespace {
+
+// A pixmap of the window's depth and a picture on it.
+bool flaecheAnlegen(xcb_connection_t* c, xcb_window_t fenster, xcb_render_pictformat_t format, QSize groesse,
+                    xcb_pixmap_t& pixmap, xcb_render_picture_t& bild) {
+    pixmap = xcb_generate_id(c);
+    if (!geklappt(c, xcb_create_pixmap_checked(c, 24, pixmap, fenster, uint16_t(groesse.width()),
+                                               uint16_t(groesse.height())))) {
+        pixmap = 0;
+        return false;
+    }
+    bild = xcb_generate_id(c);
+    if (!geklappt(c, xcb_render_create_picture_checked(c, bild, pixmap, format, 0, nullptr))) {
+        bild = 0;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ServerBlende::bildSetzen(const QImage& bild) {
+    xcb_connection_t* c = d_->c;
+    const auto passt = [](QImage::Format f) {
+        return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    };
+    if (bild.isNull() || !passt(bild.format()) || bild.width() > 32767 || bild.height() > 32767 ||
+        xcb_connection_has_error(c))
+        return false;
+    const QSize groesse = bild.size();
+    const size_t bytes = size_t(groesse.width()) * size_t(groesse.height()) * 4;
+    if (d_->bildGroesse != groesse) {
+        if (d_->bildPic) xcb_render_free_picture(c, std::exchange(d_->bildPic, 0));
+        if (d_->bild) xcb_free_pixmap(c, std::exchange(d_->bild, 0));
+        d_->bildGroesse = QSize();
+        if (!flaecheAnlegen(c, d_->fenster, d_->format, groesse, d_->bild, d_->bildPic)) return false;
+        d_->bildGroesse = groesse;
+    }
+    if (d_->shmGroesse < bytes) {
+        if (d_->shm) {
+            xcb_shm_detach(c, d_->seg);
+            abgleichen(c);
+            shmdt(d_->shm);
+            d_->shm = nullptr;
+            d_->shmGroesse = 0;
+        }
+        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id < 0) return false;
+        void* adresse = shmat(id, nullptr, 0);
+        if (adresse == reinterpret_cast<void*>(-1)) {
+            shmctl(id, IPC_RMID, nullptr);
+            return false;
+        }
+        d_->seg = xcb_generate_id(c);
+        const bool angehaengt = geklappt(c, xcb_shm_attach_checked(c, d_->seg, uint32_t(id), 0));
+        // Marked for removal at once: it goes when both sides let go, also when either ends.
+        shmctl(id, IPC_RMID, nullptr);
+        if (!angehaengt) {
+            shmdt(adresse);
+            return false;  // a server on another machine: no shared memory with it
+        }
+        d_->shm = static_cast<uchar*>(adresse);
+        d_->shmGroesse = bytes;
+        d_->shmInArbeit = false;
+    }
+    if (d_->shmInArbeit) abgleichen(c);
+    const int zeile = groesse.width() * 4;
+    if (bild.bytesPerLine() == zeile) {
+        std::memcpy(d_->shm, bild.constBits(), bytes);
+    } else {
+        for (int y = 0; y < groesse.height(); ++y)
+            std::memcpy(d_->shm + size_t(y) * size_t(zeile), bild.constScanLine(y), size_t(zeile));
+    }
+    xcb_shm_put_image(c, d_->bild, d_->gc, uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0,
+                      uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                      d_->seg, 0);
+    d_->shmInArbeit = true;
+    return true;
+}
+
+bool ServerBlende::malen(const QRect& ziel, int anteil, int versatz, QRgb grund) {
+    xcb_connection_t* c = d_->c;
+    if (!d_->bildPic || ziel.isEmpty() || ziel.width() > 32767 || ziel.height() > 32767 ||
+        xcb_connection_has_error(c))
+        return false;
+    if (d_->rueckGroesse != ziel.size()) {
+        if (d_->rueckPic) xcb_render_free_picture(c, std::exchange(d_->rueckPic, 0));
+        if (d_->rueck) xcb_free_pixmap(c, std::exchange(d_->rueck, 0));
+        d_->rueckGroesse = QSize();
+        if (!flaecheAnlegen(c, d_->fenster, d_->format, ziel.size(), d_->rueck, d_->rueckPic)) return false;
+        d_->rueckGroesse = ziel.size();
+    }
+    const auto kanal = [](int v) { return uint16_t(v * 257); };
+    const xcb_render_color_t farbe{kanal(qRed(grund)), kanal(qGreen(grund)), kanal(qBlue(grund)), 0xffff};
+    const xcb_rectangle_t alles{0, 0, uint16_t(ziel.width()), uint16_t(ziel.height())};
+    xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, d_->rueckPic, farbe, 1, &alles);
+    const int a = std::clamp(anteil, 0, 256);
+    if (a > 0) {
+        const xcb_render_picture_t maske = xcb_generate_id(c);
+        const xcb_render_color_t deckung{0, 0, 0, uint16_t(std::min(65535, a * 256))};
+        xcb_render_create_solid_fill(c, maske, deckung);
+        // Where the shifted picture reaches (the rest stays background).
+        const int von = std::max(0, versatz), bis = std::min(ziel.width(), versatz + d_->bildGroesse.width());
+        const int hoehe = std::min(ziel.height(), d_->bildGroesse.height());
+        if (bis > von && hoehe > 0)
+            xcb_render_composite(c, XCB_RENDER_PICT_OP_OVER, d_->bildPic, maske, d_->rueckPic, int16_t(von - versatz),
+                                 0, 0, 0, int16_t(von), 0, uint16_t(bis - von), uint16_t(hoehe));
+        xcb_render_free_picture(c, maske);
+    }
+    xcb_copy_area(c, d_->rueck, d_->fenster, d_->gc, 0, 0, int16_t(ziel.x()), int16_t(ziel.y()),
+                  uint16_t(ziel.width()), uint16_t(ziel.height()));
+    xcb_flush(c);
+    return true;
+}
+
+}  // namespace kulisso
