@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -631,13 +632,43 @@ void PlanerCueCard::resizeEvent(QResizeEvent* e) {
 }
 
 void PlanerCueCard::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const Theme& t = AppTheme::aktuell();
     const bool hervor = selected_ || offen();
-    p.setPen(QPen(hervor ? farben::akzent : t.linie, hervor ? 1.5 : 1));
-    p.setBrush(selected_ ? zwischen(t.karte, farben::akzent, 0.08) : t.karte);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+    const QPen rand(hervor ? farben::akzent : t.linie, hervor ? 1.5 : 1);
+    const QColor fuellung = selected_ ? zwischen(t.karte, farben::akzent, 0.08) : t.karte;
+    const auto malen = [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(rand);
+        p.setBrush(fuellung);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+    };
+    QPainter p(this);
+    if (offen()) {
+        malen(p);
+        return;
+    }
+    // A closed card looks like every other closed card of its width in its state: its
+    // face is painted once into a picture and laid down from it. The antialiased rounded
+    // outline is the costliest part of painting a page of cards, each time it shows.
+    const qreal dpr = devicePixelRatioF();
+    const QString schluessel = QStringLiteral("planer-karte:%1:%2:%3:%4:%5:%6")
+                                   .arg(width())
+                                   .arg(height())
+                                   .arg(dpr)
+                                   .arg(rand.color().rgba())
+                                   .arg(rand.widthF())
+                                   .arg(fuellung.rgba());
+    QPixmap bild;
+    if (!QPixmapCache::find(schluessel, &bild)) {
+        bild = QPixmap((QSizeF(size()) * dpr).toSize());
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter q(&bild);
+        malen(q);
+        q.end();
+        QPixmapCache::insert(schluessel, bild);
+    }
+    p.drawPixmap(0, 0, bild);
 }
 
 void PlanerCueCard::statusSetzen(const QString& status) {

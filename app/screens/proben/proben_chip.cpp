@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace kulisso {
 
@@ -53,13 +54,42 @@ void ProbenChip::malen(QPainter& p) {
     // a chip's translucent fill or outline is some hundred spans, which Qt's raster engine
     // hands to its thread pool (see `inBaendern`), and the rehearsal screen paints dozens
     // of chips whenever it shows.
-    p.setPen(Qt::NoPen);
-    p.setBrush(fuellung);
-    rundInBaendern(p, r, a_.radius);
-    p.setPen(QPen(rand, a_.randBreite));
-    p.setBrush(Qt::NoBrush);
-    const qreal aussen = a_.randBreite / 2 + 2;
-    inBaendern(p, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { p.drawRoundedRect(r, a_.radius, a_.radius); });
+    const auto grund = [&](QPainter& q) {
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setPen(Qt::NoPen);
+        q.setBrush(fuellung);
+        rundInBaendern(q, r, a_.radius);
+        q.setPen(QPen(rand, a_.randBreite));
+        q.setBrush(Qt::NoBrush);
+        const qreal aussen = a_.randBreite / 2 + 2;
+        inBaendern(q, r.adjusted(-aussen, -aussen, aussen, aussen), [&] { q.drawRoundedRect(r, a_.radius, a_.radius); });
+    };
+    if ((h > 0 && h < 1) || p.transform().type() > QTransform::TxTranslate) {
+        grund(p);  // in motion (a hover's change, a press that scales it)
+    } else {
+        // At rest the face is that of every chip of its size and colours: painted once
+        // into a picture and laid down from it each time the screen shows.
+        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        const QString schluessel = QStringLiteral("proben-chip:%1:%2:%3:%4:%5:%6:%7")
+                                       .arg(width())
+                                       .arg(height())
+                                       .arg(dpr)
+                                       .arg(fuellung.rgba())
+                                       .arg(rand.rgba())
+                                       .arg(a_.randBreite)
+                                       .arg(a_.radius);
+        QPixmap bild;
+        if (!QPixmapCache::find(schluessel, &bild)) {
+            bild = QPixmap((QSizeF(size()) * dpr).toSize());
+            bild.setDevicePixelRatio(dpr);
+            bild.fill(Qt::transparent);
+            QPainter q(&bild);
+            grund(q);
+            q.end();
+            QPixmapCache::insert(schluessel, bild);
+        }
+        p.drawPixmap(0, 0, bild);
+    }
     if (a_.vorne.isValid()) vorne = a_.vorne;
     const qreal iconPx = a_.nurIcon ? a_.hoehe * 0.72 : a_.schrift * 1.3;
     if (a_.nurIcon || a_.text.isEmpty()) {

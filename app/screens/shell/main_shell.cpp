@@ -480,8 +480,9 @@ bool SeitenBereich::fensterNurRaster() const {
 }
 
 // The window's pixels of the page area, when its backing store is an image that holds
-// them; null otherwise.
-QImage SeitenBereich::fensterPixel() const {
+// them; null otherwise. Copied where the X server takes its pictures from, when it
+// composes the frames.
+QImage SeitenBereich::fensterPixel() {
     if (!fensterNurRaster()) return {};
     QBackingStore* speicher = window()->backingStore();
     QPaintDevice* geraet = speicher ? speicher->paintDevice() : nullptr;
@@ -491,14 +492,22 @@ QImage SeitenBereich::fensterPixel() const {
     const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
     const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
     if (!fenster->rect().contains(pixel)) return {};
-    QImage bild = fenster->copy(pixel);
+    QImage bild;
+    if (ServerBlende* s = server()) bild = s->bildFlaeche(pixel.size(), fenster->format());
+    if (bild.isNull()) {
+        bild = fenster->copy(pixel);
+    } else {
+        const size_t breite = size_t(pixel.width()) * 4;
+        for (int y = 0; y < pixel.height(); ++y)
+            std::memcpy(bild.scanLine(y), fenster->constScanLine(pixel.top() + y) + size_t(pixel.left()) * 4, breite);
+    }
     bild.setDevicePixelRatio(dpr);
     return bild;
 }
 
 // The page as it stands: the window's own pixels of it when they show it and nothing
 // else, which costs a copy; else the page painted once more into a picture.
-QImage SeitenBereich::seitenBild() const {
+QImage SeitenBereich::seitenBild() {
     if (fensterZeigtSeite_ && !seiteVerdeckt())
         if (QImage bild = fensterPixel(); !bild.isNull()) return bild;
     return stapel_->grab().toImage();
@@ -578,18 +587,8 @@ bool SeitenBereich::direktMalen() {
 bool SeitenBereich::serverMalen(const QRect& ort) {
     const int a = abbild_->anteil();
     if (a == 256 && abbild_->versatz == 0) return false;
-    QWindow* nativ = window()->windowHandle();
-    if (server_ && !server_->fuerFenster(nativ)) {
-        server_.reset();
-        serverVersucht_ = false;
-    }
-    if (!server_) {
-        if (serverVersucht_) return false;
-        serverVersucht_ = true;
-        server_ = ServerBlende::fuer(nativ);
-        if (!server_) return false;
-        serverBild_ = 0;
-    }
+    ServerBlende* server = this->server();
+    if (!server) return false;
     const QImage& bild = abbild_->bild();
     const qreal dpr = window()->devicePixelRatio();
     const QBrush grund = abbild_->palette().window();
@@ -600,12 +599,27 @@ bool SeitenBereich::serverMalen(const QRect& ort) {
     const QSize fensterPixel = (QSizeF(window()->size()) * dpr).toSize();
     if (!QRect(QPoint(0, 0), fensterPixel).contains(pixel)) return false;
     if (serverBild_ != abbild_->bildNummer()) {
-        if (!server_->bildSetzen(bild)) return false;
+        if (!server->bildSetzen(bild)) return false;
         serverBild_ = abbild_->bildNummer();
     }
-    if (!server_->malen(pixel, a, qRound(abbild_->versatz * dpr), grund.color().rgba())) return false;
+    if (!server->malen(pixel, a, qRound(abbild_->versatz * dpr), grund.color().rgba())) return false;
     abbild_->anderswoGezeigt(ort);
     return true;
+}
+
+// The X server's composing for the window as it stands; null where it cannot.
+ServerBlende* SeitenBereich::server() {
+    QWindow* nativ = window()->windowHandle();
+    if (server_ && !server_->fuerFenster(nativ)) {
+        server_.reset();
+        serverVersucht_ = false;
+    }
+    if (!server_ && !serverVersucht_ && nativ && fensterNurRaster()) {
+        serverVersucht_ = true;
+        server_ = ServerBlende::fuer(nativ);
+        serverBild_ = 0;
+    }
+    return server_.get();
 }
 
 void SeitenBereich::setBlende(qreal t, int richtung) {

@@ -70,9 +70,10 @@ protected:
 
 private:
     bool seiteVerdeckt() const;
-    QImage seitenBild() const;
+    QImage seitenBild();
     bool fensterNurRaster() const;
-    QImage fensterPixel() const;
+    QImage fensterPixel();
+    ServerBlende* server();
     void abbildGemalt(const QRegion& region);
     bool direktMalen();
     bool serverMalen(const QRect& ort);

@@ -14,9 +14,23 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace kulisso {
+
+namespace {
+
+// Shared memory mapped here; pictures made in it hold it until they go.
+struct Segment {
+    uchar* adresse = nullptr;
+    size_t groesse = 0;
+    ~Segment() {
+        if (adresse) shmdt(adresse);
+    }
+};
+
+}  // namespace
 
 struct ServerBlende::Daten {
     xcb_connection_t* c = nullptr;
@@ -31,10 +45,9 @@ struct ServerBlende::Daten {
     QSize bildGroesse, rueckGroesse;
     // Shared memory the picture goes to the server through.
     xcb_shm_seg_t seg = 0;
-    int shmId = -1;
-    uchar* shm = nullptr;
-    size_t shmGroesse = 0;
-    bool shmInArbeit = false;  // the server may still read the last picture from it
+    std::shared_ptr<Segment> shm;
+    // Answered once the server has taken the last put, and with it read the memory.
+    std::optional<xcb_get_input_focus_cookie_t> zaun;
 };
 
 namespace {
@@ -53,11 +66,6 @@ bool geklappt(xcb_connection_t* c, xcb_void_cookie_t k) {
     return fehler == nullptr;
 }
 
-// Waits until the server has taken every request sent before (it then no longer reads
-// the shared memory of a picture put before).
-void abgleichen(xcb_connection_t* c) {
-    Reply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-}
 
 // The picture format of `visual` when its pixels are 32 bits of red, green and blue from
 // the high byte (the layout of the pictures handed over); 0 otherwise.
@@ -125,10 +133,7 @@ ServerBlende::ServerBlende(std::unique_ptr<Daten> d) : d_(std::move(d)) {}
 
 ServerBlende::~ServerBlende() {
     // Without the application the connection is gone, and the server freed it all.
-    if (!qGuiApp || xcb_connection_has_error(d_->c)) {
-        if (d_->shm) shmdt(d_->shm);
-        return;
-    }
+    if (!qGuiApp || xcb_connection_has_error(d_->c)) return;
     freigeben();
     xcb_free_gc(d_->c, d_->gc);
     xcb_flush(d_->c);
@@ -141,15 +146,60 @@ void ServerBlende::freigeben() {
     for (xcb_pixmap_t* p : {&d_->bild, &d_->rueck})
         if (*p) xcb_free_pixmap(c, std::exchange(*p, 0));
     d_->bildGroesse = d_->rueckGroesse = QSize();
+    speicherAbwarten();
     if (d_->shm) {
         xcb_shm_detach(c, d_->seg);
-        // The server lets go of the memory with the detach; it is ours alone after it.
-        abgleichen(c);
-        shmdt(d_->shm);
-        d_->shm = nullptr;
-        d_->shmGroesse = 0;
-        d_->shmInArbeit = false;
+        d_->shm.reset();
     }
+}
+
+// Until the server has read the last picture from the shared memory.
+void ServerBlende::speicherAbwarten() {
+    if (!d_->zaun) return;
+    std::free(xcb_get_input_focus_reply(d_->c, *d_->zaun, nullptr));
+    d_->zaun.reset();
+}
+
+// Shared memory of at least `bytes`, which the server no longer reads.
+bool ServerBlende::speicherFuer(size_t bytes) {
+    xcb_connection_t* c = d_->c;
+    speicherAbwarten();
+    if (d_->shm && d_->shm->groesse >= bytes) return true;
+    if (d_->shm) {
+        // Pictures made in the old memory keep it mapped; the server lets go of it now.
+        xcb_shm_detach(c, d_->seg);
+        d_->shm.reset();
+    }
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* adresse = shmat(id, nullptr, 0);
+    if (adresse == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    auto segment = std::make_shared<Segment>();
+    segment->adresse = static_cast<uchar*>(adresse);
+    segment->groesse = bytes;
+    d_->seg = xcb_generate_id(c);
+    const bool angehaengt = geklappt(c, xcb_shm_attach_checked(c, d_->seg, uint32_t(id), 0));
+    // Marked for removal at once: it goes when both sides let go, also when either ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!angehaengt) return false;  // a server on another machine: no shared memory with it
+    d_->shm = std::move(segment);
+    return true;
+}
+
+QImage ServerBlende::bildFlaeche(QSize groesse, QImage::Format format) {
+    if (groesse.isEmpty() || groesse.width() > 32767 || groesse.height() > 32767 ||
+        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        xcb_connection_has_error(d_->c))
+        return {};
+    const size_t bytes = size_t(groesse.width()) * size_t(groesse.height()) * 4;
+    if (!speicherFuer(bytes)) return {};
+    auto* halter = new std::shared_ptr<Segment>(d_->shm);
+    return QImage(
+        d_->shm->adresse, groesse.width(), groesse.height(), qsizetype(groesse.width()) * 4, format,
+        [](void* info) { delete static_cast<std::shared_ptr<Segment>*>(info); }, halter);
 }
 
 bool ServerBlende::fuerFenster(const QWindow* fenster) const {
@@ -194,45 +244,24 @@ bool ServerBlende::bildSetzen(const QImage& bild) {
         if (!flaecheAnlegen(c, d_->fenster, d_->format, groesse, d_->bild, d_->bildPic)) return false;
         d_->bildGroesse = groesse;
     }
-    if (d_->shmGroesse < bytes) {
-        if (d_->shm) {
-            xcb_shm_detach(c, d_->seg);
-            abgleichen(c);
-            shmdt(d_->shm);
-            d_->shm = nullptr;
-            d_->shmGroesse = 0;
-        }
-        const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (id < 0) return false;
-        void* adresse = shmat(id, nullptr, 0);
-        if (adresse == reinterpret_cast<void*>(-1)) {
-            shmctl(id, IPC_RMID, nullptr);
-            return false;
-        }
-        d_->seg = xcb_generate_id(c);
-        const bool angehaengt = geklappt(c, xcb_shm_attach_checked(c, d_->seg, uint32_t(id), 0));
-        // Marked for removal at once: it goes when both sides let go, also when either ends.
-        shmctl(id, IPC_RMID, nullptr);
-        if (!angehaengt) {
-            shmdt(adresse);
-            return false;  // a server on another machine: no shared memory with it
-        }
-        d_->shm = static_cast<uchar*>(adresse);
-        d_->shmGroesse = bytes;
-        d_->shmInArbeit = false;
-    }
-    if (d_->shmInArbeit) abgleichen(c);
     const int zeile = groesse.width() * 4;
-    if (bild.bytesPerLine() == zeile) {
-        std::memcpy(d_->shm, bild.constBits(), bytes);
-    } else {
-        for (int y = 0; y < groesse.height(); ++y)
-            std::memcpy(d_->shm + size_t(y) * size_t(zeile), bild.constScanLine(y), size_t(zeile));
+    // A picture made in the shared memory (bildFlaeche) is there already.
+    const bool schonDa = d_->shm && bild.constBits() == d_->shm->adresse && bild.bytesPerLine() == zeile;
+    if (!schonDa) {
+        if (!speicherFuer(bytes)) return false;
+        if (bild.bytesPerLine() == zeile) {
+            std::memcpy(d_->shm->adresse, bild.constBits(), bytes);
+        } else {
+            for (int y = 0; y < groesse.height(); ++y)
+                std::memcpy(d_->shm->adresse + size_t(y) * size_t(zeile), bild.constScanLine(y), size_t(zeile));
+        }
     }
     xcb_shm_put_image(c, d_->bild, d_->gc, uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0,
                       uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
                       d_->seg, 0);
-    d_->shmInArbeit = true;
+    // Asked now, answered long before the memory is written again: no wait then.
+    d_->zaun = xcb_get_input_focus(c);
+    xcb_flush(c);
     return true;
 }
 

@@ -29,6 +29,12 @@ public:
     // Whether this still draws into `fenster` (a window made anew has another id).
     bool fuerFenster(const QWindow* fenster) const;
 
+    // A picture of `groesse` (RGB32 or premultiplied ARGB32) in the memory the server
+    // takes pictures from: filled by the caller, `bildSetzen` hands it over without a
+    // copy. Each call gives the same memory: a picture made before shows what is written
+    // into the next one. Null when it cannot be made.
+    QImage bildFlaeche(QSize groesse, QImage::Format format);
+
     // The picture of the page (device pixels, RGB32 or opaque premultiplied ARGB32),
     // handed to the server; false when it cannot take it.
     bool bildSetzen(const QImage& bild);
@@ -42,6 +48,8 @@ private:
     struct Daten;
     explicit ServerBlende(std::unique_ptr<Daten> d);
     void freigeben();
+    bool speicherFuer(size_t bytes);
+    void speicherAbwarten();
     std::unique_ptr<Daten> d_;
 };
 
