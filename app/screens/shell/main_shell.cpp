@@ -238,6 +238,7 @@ public:
             const QRect band(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y));
             p.setOpacity(1);
             p.fillRect(band, palette().window());
+            if (anteil() == 0) continue;  // background alone (where the new page is taken)
             p.setOpacity(deckkraft);
             const QRect ziel = band.intersected(QRect(QPoint(versatz, 0), bild_.deviceIndependentSize().toSize()));
             if (ziel.isEmpty()) continue;
