@@ -8,6 +8,7 @@
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "utils/cues/filters.h"
 #include "utils/dateien/laenge.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/app_dialog.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -648,27 +648,13 @@ void PlanerCueCard::paintEvent(QPaintEvent*) {
         return;
     }
     // A closed card looks like every other closed card of its width in its state: its
-    // face is painted once into a picture and laid down from it. The antialiased rounded
-    // outline is the costliest part of painting a page of cards, each time it shows.
-    const qreal dpr = devicePixelRatioF();
-    const QString schluessel = QStringLiteral("planer-karte:%1:%2:%3:%4:%5:%6")
-                                   .arg(width())
-                                   .arg(height())
-                                   .arg(dpr)
-                                   .arg(rand.color().rgba())
-                                   .arg(rand.widthF())
-                                   .arg(fuellung.rgba());
-    QPixmap bild;
-    if (!QPixmapCache::find(schluessel, &bild)) {
-        bild = QPixmap((QSizeF(size()) * dpr).toSize());
-        bild.setDevicePixelRatio(dpr);
-        bild.fill(Qt::transparent);
-        QPainter q(&bild);
-        malen(q);
-        q.end();
-        QPixmapCache::insert(schluessel, bild);
-    }
-    p.drawPixmap(0, 0, bild);
+    // face is kept as a picture and laid down from it. The antialiased rounded outline is
+    // the costliest part of painting a page of cards, each time it shows.
+    p.setRenderHint(QPainter::Antialiasing);
+    Schluessel k;
+    k << QByteArrayLiteral("planer-karte") << double(width()) << double(height()) << quint64(rand.color().rgba())
+      << rand.widthF() << quint64(fuellung.rgba());
+    gehaltenMalen(p, k.bytes, QRectF(rect()), malen);
 }
 
 void PlanerCueCard::statusSetzen(const QString& status) {

@@ -1,12 +1,12 @@
 #include "screens/proben/proben_chip.h"
 
 #include "utils/zeichnen/baender.h"
+#include "utils/zeichnen/gehalten.h"
 #include "views/theme.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 namespace kulisso {
 
@@ -67,28 +67,12 @@ void ProbenChip::malen(QPainter& p) {
     if ((h > 0 && h < 1) || p.transform().type() > QTransform::TxTranslate) {
         grund(p);  // in motion (a hover's change, a press that scales it)
     } else {
-        // At rest the face is that of every chip of its size and colours: painted once
-        // into a picture and laid down from it each time the screen shows.
-        const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-        const QString schluessel = QStringLiteral("proben-chip:%1:%2:%3:%4:%5:%6:%7")
-                                       .arg(width())
-                                       .arg(height())
-                                       .arg(dpr)
-                                       .arg(fuellung.rgba())
-                                       .arg(rand.rgba())
-                                       .arg(a_.randBreite)
-                                       .arg(a_.radius);
-        QPixmap bild;
-        if (!QPixmapCache::find(schluessel, &bild)) {
-            bild = QPixmap((QSizeF(size()) * dpr).toSize());
-            bild.setDevicePixelRatio(dpr);
-            bild.fill(Qt::transparent);
-            QPainter q(&bild);
-            grund(q);
-            q.end();
-            QPixmapCache::insert(schluessel, bild);
-        }
-        p.drawPixmap(0, 0, bild);
+        // At rest the face is that of every chip of its size and colours: kept as a
+        // picture and laid down from it each time the screen shows.
+        Schluessel k;
+        k << QByteArrayLiteral("proben-chip") << double(width()) << double(height()) << quint64(fuellung.rgba())
+          << quint64(rand.rgba()) << double(a_.randBreite) << double(a_.radius);
+        gehaltenMalen(p, k.bytes, QRectF(rect()), grund);
     }
     if (a_.vorne.isValid()) vorne = a_.vorne;
     const qreal iconPx = a_.nurIcon ? a_.hoehe * 0.72 : a_.schrift * 1.3;
