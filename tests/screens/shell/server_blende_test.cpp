@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,13 @@ std::string xvfbStarten() {
     if (pipe2(rohr, O_CLOEXEC) != 0) return {};
     xvfb = fork();
     if (xvfb == 0) {
+        // It goes with this process, however that ends, and holds none of its output
+        // open (the test runner waits for that to close).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const int leer = open("/dev/null", O_RDWR);
+        dup2(leer, 0);
+        dup2(leer, 1);
+        dup2(leer, 2);
         dup2(rohr[1], 3);
         execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
