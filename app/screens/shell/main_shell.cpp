@@ -145,6 +145,11 @@ bool istTextEingabe(const QWidget* w) {
     return false;
 }
 
+// A rectangle of logical pixels in device pixels at `dpr`.
+QRect inPixeln(const QRect& r, qreal dpr) {
+    return QRect(QPointF(QPointF(r.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(r.size()) * dpr).toSize());
+}
+
 // Columns [0, n) of one line of a fade's frame: each pixel of `q` (the page) mixed with
 // the background `grund`, (page × a + background × (256 − a)) / 256 per channel in lanes
 // of 16 bits, written to `z`. Also built for AVX2 and picked when the program loads on a
@@ -216,6 +221,13 @@ public:
     }
     // Whether the window shows a frame its image does not hold.
     bool fensterAnders() const { return imFenster_.has_value(); }
+    // The background the frames are mixed with, when it is one opaque colour (the
+    // frames are mixed only then; other backgrounds are painted).
+    std::optional<QRgb> grundFarbe() const {
+        const QBrush pinsel = palette().window();
+        if (pinsel.style() != Qt::SolidPattern || pinsel.color().alpha() != 255) return std::nullopt;
+        return pinsel.color().rgba();
+    }
     int anteil() const { return qBound(0, qRound(deckkraft * 256), 256); }
 
     // Whether the window at `ort` holds this very frame already: a frame at the same
@@ -258,20 +270,19 @@ public:
         if (geraet->devType() != QInternal::Image) return false;
         auto* fenster = static_cast<QImage*>(geraet);
         const QImage& quelle = bild_;
-        const QBrush grundPinsel = palette().window();
+        const std::optional<QRgb> grundFarbe = this->grundFarbe();
         const auto passt = [](QImage::Format f) {
             return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
         };
         // Both kinds hold an opaque pixel alike; the pictures are of opaque pixels.
-        if (!passt(fenster->format()) || !passt(quelle.format()) || grundPinsel.style() != Qt::SolidPattern ||
-            grundPinsel.color().alpha() != 255 ||
+        if (!passt(fenster->format()) || !passt(quelle.format()) || !grundFarbe ||
             !qFuzzyCompare(fenster->devicePixelRatio(), quelle.devicePixelRatio()))
             return false;
         const qreal dpr = fenster->devicePixelRatio();
-        const QRect pixel(QPointF(QPointF(ort.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+        const QRect pixel = inPixeln(ort, dpr);
         if (!fenster->rect().contains(pixel)) return false;
         const int a = anteil();
-        const QRgb grund = grundPinsel.color().rgba();
+        const QRgb grund = *grundFarbe;
         const bool vorher = letztes_ && letztes_->ort == ort && letztes_->grund == grund;
         if (vorher && zeileAb_.empty()) grundLaeufeSuchen(grund);
         const int v = qRound(versatz * dpr);
@@ -491,7 +502,7 @@ QImage SeitenBereich::fensterPixel() {
     const auto* fenster = static_cast<const QImage*>(geraet);
     const qreal dpr = window()->devicePixelRatio();
     const QRect ort(stapel_->mapTo(window(), QPoint(0, 0)), stapel_->size());
-    const QRect pixel(QPointF(ort.topLeft() * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
+    const QRect pixel = inPixeln(ort, dpr);
     if (!fenster->rect().contains(pixel)) return {};
     QImage bild;
     if (ServerBlende* s = server()) bild = s->bildFlaeche(pixel.size(), fenster->format());
@@ -592,18 +603,15 @@ bool SeitenBereich::serverMalen(const QRect& ort) {
     if (!server) return false;
     const QImage& bild = abbild_->bild();
     const qreal dpr = window()->devicePixelRatio();
-    const QBrush grund = abbild_->palette().window();
-    if (bild.isNull() || !qFuzzyCompare(bild.devicePixelRatio(), dpr) || grund.style() != Qt::SolidPattern ||
-        grund.color().alpha() != 255)
-        return false;
-    const QRect pixel(QPointF(QPointF(ort.topLeft()) * dpr).toPoint(), QSizeF(QSizeF(ort.size()) * dpr).toSize());
-    const QSize fensterPixel = (QSizeF(window()->size()) * dpr).toSize();
-    if (!QRect(QPoint(0, 0), fensterPixel).contains(pixel)) return false;
+    const std::optional<QRgb> grund = abbild_->grundFarbe();
+    if (bild.isNull() || !qFuzzyCompare(bild.devicePixelRatio(), dpr) || !grund) return false;
+    const QRect pixel = inPixeln(ort, dpr);
+    if (!inPixeln(window()->rect(), dpr).contains(pixel)) return false;
     if (serverBild_ != abbild_->bildNummer()) {
         if (!server->bildSetzen(bild)) return false;
         serverBild_ = abbild_->bildNummer();
     }
-    if (!server->malen(pixel, a, qRound(abbild_->versatz * dpr), grund.color().rgba())) return false;
+    if (!server->malen(pixel, a, qRound(abbild_->versatz * dpr), *grund)) return false;
     abbild_->anderswoGezeigt(ort);
     return true;
 }

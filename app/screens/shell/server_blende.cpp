@@ -37,12 +37,22 @@ struct ServerBlende::Daten {
     xcb_window_t fenster = 0;
     xcb_render_pictformat_t format = 0;
     xcb_gcontext_t gc = 0;
+    // A pixmap of the window's depth and a picture on it, made anew for another size.
+    struct Flaeche {
+        xcb_pixmap_t pixmap = 0;
+        xcb_render_picture_t bild = 0;
+        QSize groesse;
+        void freigeben(xcb_connection_t* c) {
+            if (bild) xcb_render_free_picture(c, std::exchange(bild, 0));
+            if (pixmap) xcb_free_pixmap(c, std::exchange(pixmap, 0));
+            groesse = QSize();
+        }
+        bool fuer(const Daten& d, QSize g);
+    };
     // The picture of the page, and the frame composed before it goes to the window in
     // one copy (composed in the window itself, the background would show between the
     // fill and the picture laid over it).
-    xcb_pixmap_t bild = 0, rueck = 0;
-    xcb_render_picture_t bildPic = 0, rueckPic = 0;
-    QSize bildGroesse, rueckGroesse;
+    Flaeche bild, rueck;
     // Shared memory the picture goes to the server through.
     xcb_shm_seg_t seg = 0;
     std::shared_ptr<Segment> shm;
@@ -66,6 +76,11 @@ bool geklappt(xcb_connection_t* c, xcb_void_cookie_t k) {
     return fehler == nullptr;
 }
 
+// Whether the server takes a picture of this size and kind.
+bool bildPasst(QSize groesse, QImage::Format format) {
+    return !groesse.isEmpty() && groesse.width() <= 32767 && groesse.height() <= 32767 &&
+           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied);
+}
 
 // The picture format of `visual` when its pixels are 32 bits of red, green and blue from
 // the high byte (the layout of the pictures handed over); 0 otherwise.
@@ -141,11 +156,8 @@ ServerBlende::~ServerBlende() {
 
 void ServerBlende::freigeben() {
     xcb_connection_t* c = d_->c;
-    for (xcb_render_picture_t* p : {&d_->bildPic, &d_->rueckPic})
-        if (*p) xcb_render_free_picture(c, std::exchange(*p, 0));
-    for (xcb_pixmap_t* p : {&d_->bild, &d_->rueck})
-        if (*p) xcb_free_pixmap(c, std::exchange(*p, 0));
-    d_->bildGroesse = d_->rueckGroesse = QSize();
+    d_->bild.freigeben(c);
+    d_->rueck.freigeben(c);
     speicherAbwarten();
     if (d_->shm) {
         xcb_shm_detach(c, d_->seg);
@@ -190,10 +202,7 @@ bool ServerBlende::speicherFuer(size_t bytes) {
 }
 
 QImage ServerBlende::bildFlaeche(QSize groesse, QImage::Format format) {
-    if (groesse.isEmpty() || groesse.width() > 32767 || groesse.height() > 32767 ||
-        (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
-        xcb_connection_has_error(d_->c))
-        return {};
+    if (!bildPasst(groesse, format) || xcb_connection_has_error(d_->c)) return {};
     const size_t bytes = size_t(groesse.width()) * size_t(groesse.height()) * 4;
     if (!speicherFuer(bytes)) return {};
     auto* halter = new std::shared_ptr<Segment>(d_->shm);
@@ -206,44 +215,31 @@ bool ServerBlende::fuerFenster(const QWindow* fenster) const {
     return fenster && xcb_window_t(fenster->winId()) == d_->fenster && !xcb_connection_has_error(d_->c);
 }
 
-namespace {
-
-// A pixmap of the window's depth and a picture on it.
-bool flaecheAnlegen(xcb_connection_t* c, xcb_window_t fenster, xcb_render_pictformat_t format, QSize groesse,
-                    xcb_pixmap_t& pixmap, xcb_render_picture_t& bild) {
-    pixmap = xcb_generate_id(c);
-    if (!geklappt(c, xcb_create_pixmap_checked(c, 24, pixmap, fenster, uint16_t(groesse.width()),
-                                               uint16_t(groesse.height())))) {
+// Of size `g`, made anew when it has another.
+bool ServerBlende::Daten::Flaeche::fuer(const Daten& d, QSize g) {
+    if (groesse == g) return true;
+    freigeben(d.c);
+    pixmap = xcb_generate_id(d.c);
+    if (!geklappt(d.c, xcb_create_pixmap_checked(d.c, 24, pixmap, d.fenster, uint16_t(g.width()), uint16_t(g.height())))) {
         pixmap = 0;
         return false;
     }
-    bild = xcb_generate_id(c);
-    if (!geklappt(c, xcb_render_create_picture_checked(c, bild, pixmap, format, 0, nullptr))) {
+    bild = xcb_generate_id(d.c);
+    if (!geklappt(d.c, xcb_render_create_picture_checked(d.c, bild, pixmap, d.format, 0, nullptr))) {
         bild = 0;
+        freigeben(d.c);
         return false;
     }
+    groesse = g;
     return true;
 }
 
-}  // namespace
-
 bool ServerBlende::bildSetzen(const QImage& bild) {
     xcb_connection_t* c = d_->c;
-    const auto passt = [](QImage::Format f) {
-        return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied;
-    };
-    if (bild.isNull() || !passt(bild.format()) || bild.width() > 32767 || bild.height() > 32767 ||
-        xcb_connection_has_error(c))
-        return false;
+    if (!bildPasst(bild.size(), bild.format()) || xcb_connection_has_error(c)) return false;
     const QSize groesse = bild.size();
     const size_t bytes = size_t(groesse.width()) * size_t(groesse.height()) * 4;
-    if (d_->bildGroesse != groesse) {
-        if (d_->bildPic) xcb_render_free_picture(c, std::exchange(d_->bildPic, 0));
-        if (d_->bild) xcb_free_pixmap(c, std::exchange(d_->bild, 0));
-        d_->bildGroesse = QSize();
-        if (!flaecheAnlegen(c, d_->fenster, d_->format, groesse, d_->bild, d_->bildPic)) return false;
-        d_->bildGroesse = groesse;
-    }
+    if (!d_->bild.fuer(*d_, groesse)) return false;
     const int zeile = groesse.width() * 4;
     // A picture made in the shared memory (bildFlaeche) is there already.
     const bool schonDa = d_->shm && bild.constBits() == d_->shm->adresse && bild.bytesPerLine() == zeile;
@@ -256,7 +252,7 @@ bool ServerBlende::bildSetzen(const QImage& bild) {
                 std::memcpy(d_->shm->adresse + size_t(y) * size_t(zeile), bild.constScanLine(y), size_t(zeile));
         }
     }
-    xcb_shm_put_image(c, d_->bild, d_->gc, uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0,
+    xcb_shm_put_image(c, d_->bild.pixmap, d_->gc, uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0,
                       uint16_t(groesse.width()), uint16_t(groesse.height()), 0, 0, 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
                       d_->seg, 0);
     // Asked now, answered long before the memory is written again: no wait then.
@@ -267,34 +263,27 @@ bool ServerBlende::bildSetzen(const QImage& bild) {
 
 bool ServerBlende::malen(const QRect& ziel, int anteil, int versatz, QRgb grund) {
     xcb_connection_t* c = d_->c;
-    if (!d_->bildPic || ziel.isEmpty() || ziel.width() > 32767 || ziel.height() > 32767 ||
-        xcb_connection_has_error(c))
+    if (!d_->bild.bild || ziel.isEmpty() || ziel.width() > 32767 || ziel.height() > 32767 ||
+        xcb_connection_has_error(c) || !d_->rueck.fuer(*d_, ziel.size()))
         return false;
-    if (d_->rueckGroesse != ziel.size()) {
-        if (d_->rueckPic) xcb_render_free_picture(c, std::exchange(d_->rueckPic, 0));
-        if (d_->rueck) xcb_free_pixmap(c, std::exchange(d_->rueck, 0));
-        d_->rueckGroesse = QSize();
-        if (!flaecheAnlegen(c, d_->fenster, d_->format, ziel.size(), d_->rueck, d_->rueckPic)) return false;
-        d_->rueckGroesse = ziel.size();
-    }
     const auto kanal = [](int v) { return uint16_t(v * 257); };
     const xcb_render_color_t farbe{kanal(qRed(grund)), kanal(qGreen(grund)), kanal(qBlue(grund)), 0xffff};
     const xcb_rectangle_t alles{0, 0, uint16_t(ziel.width()), uint16_t(ziel.height())};
-    xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, d_->rueckPic, farbe, 1, &alles);
+    xcb_render_fill_rectangles(c, XCB_RENDER_PICT_OP_SRC, d_->rueck.bild, farbe, 1, &alles);
     const int a = std::clamp(anteil, 0, 256);
     if (a > 0) {
         const xcb_render_picture_t maske = xcb_generate_id(c);
         const xcb_render_color_t deckung{0, 0, 0, uint16_t(std::min(65535, a * 256))};
         xcb_render_create_solid_fill(c, maske, deckung);
         // Where the shifted picture reaches (the rest stays background).
-        const int von = std::max(0, versatz), bis = std::min(ziel.width(), versatz + d_->bildGroesse.width());
-        const int hoehe = std::min(ziel.height(), d_->bildGroesse.height());
+        const int von = std::max(0, versatz), bis = std::min(ziel.width(), versatz + d_->bild.groesse.width());
+        const int hoehe = std::min(ziel.height(), d_->bild.groesse.height());
         if (bis > von && hoehe > 0)
-            xcb_render_composite(c, XCB_RENDER_PICT_OP_OVER, d_->bildPic, maske, d_->rueckPic, int16_t(von - versatz),
+            xcb_render_composite(c, XCB_RENDER_PICT_OP_OVER, d_->bild.bild, maske, d_->rueck.bild, int16_t(von - versatz),
                                  0, 0, 0, int16_t(von), 0, uint16_t(bis - von), uint16_t(hoehe));
         xcb_render_free_picture(c, maske);
     }
-    xcb_copy_area(c, d_->rueck, d_->fenster, d_->gc, 0, 0, int16_t(ziel.x()), int16_t(ziel.y()),
+    xcb_copy_area(c, d_->rueck.pixmap, d_->fenster, d_->gc, 0, 0, int16_t(ziel.x()), int16_t(ziel.y()),
                   uint16_t(ziel.width()), uint16_t(ziel.height()));
     xcb_flush(c);
     return true;
