@@ -287,8 +287,17 @@ Lauf* laufFuer(int cues) {
     l->ursprung = QPoint(x, y);
     l->groesse = QSize(b, h);
     spiegelBauen(*l);
-    // Every screen the steps pass built once before measuring.
-    for (unsigned long t : {XK_5, XK_8, XK_5}) {
+    // Every screen the steps pass built once before measuring: each tab's page at its
+    // first showing, and the rows of a department the other one never showed (at 5,000
+    // cues the headers of the scenes below the open one, which holds fewer sound cues)
+    // at the first switch to it. The planner ends in front, with light's cards.
+    strg(u.x.tasten(), XK_5);
+    schlafen(1500);
+    for (const QString g : {QStringLiteral("audio"), QStringLiteral("licht")}) {
+        if (GewerkKnopf* k = l->shell->sidebar()->gewerkKnopf(g)) klick(u.x.tasten(), imFenster(*l, k).center());
+        schlafen(1000);
+    }
+    for (unsigned long t : {XK_8, XK_5}) {
         strg(u.x.tasten(), t);
         schlafen(1500);
     }

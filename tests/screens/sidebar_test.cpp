@@ -657,6 +657,58 @@ TEST_F(SidebarTest, GewerkWechselNimmtDieZeilenVonVorhinWieder) {
     QCoreApplication::instance()->removeEventFilter(&zaehler);
 }
 
+// A department switch gives every header in view another count and icon. A header is
+// laid out again only where its count's badge changes its width (a count of more
+// digits); the badge names the count it shows.
+TEST_F(SidebarTest, GewerkWechselLegtKoepfeNurBeiAndererBreiteNeuAus) {
+    Production& p = *state()->currentProduction();
+    p.scenes.clear();
+    for (int s = 0; s < 6; ++s) {
+        Scene sz;
+        sz.id = QStringLiteral("k%1").arg(s);
+        sz.title = QStringLiteral("Szene %1").arg(s + 1);
+        for (int c = 0; c < 2; ++c)
+            sz.cues.append(einCue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht"));
+        // The last scene: ten sound cues against two light ones.
+        for (int c = 0; c < (s == 5 ? 10 : 1); ++c)
+            sz.cues.append(einCue(QStringLiteral("a%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 20), "audio"));
+        p.scenes.append(sz);
+    }
+    sb()->_expandedScenes.clear();
+    state()->notifyListeners();
+    QCoreApplication::processEvents();
+
+    struct Zaehler : QObject {
+        QHash<QString, int> auslegen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest)
+                if (auto* kopf = qobject_cast<SzenenKopf*>(o)) ++auslegen[kopf->sceneId()];
+            return false;
+        }
+    } zaehler;
+    QCoreApplication::instance()->installEventFilter(&zaehler);
+    szenenOps::setActiveGewerk(*state(), "audio");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&zaehler);
+
+    for (int s = 0; s < 6; ++s) {
+        const QString id = QStringLiteral("k%1").arg(s);
+        SCOPED_TRACE(id.toStdString());
+        SzenenKopf* kopf = sb()->szenenKopf(id);
+        ASSERT_NE(kopf, nullptr);
+        EXPECT_EQ(kopf->anzahl(), s == 5 ? 10 : 1);
+        EXPECT_EQ(kopf->statusMarke()->accessibleName(), QString::number(kopf->anzahl()));
+        EXPECT_EQ(zaehler.auslegen.value(id) > 0, s == 5);
+    }
+    // The wider badge took its width from the title, as a layout of the header gives it.
+    QToolButton* breit = sb()->szenenKopf("k5")->statusMarke();
+    QToolButton* schmal = sb()->szenenKopf("k0")->statusMarke();
+    EXPECT_GT(breit->width(), schmal->width());
+    EXPECT_EQ(breit->width(), breit->sizeHint().width());
+    EXPECT_EQ(breit->geometry().right(), schmal->geometry().right());
+}
+
 // The table export in both languages: the save dialog's title and file kind, and the
 // notice with the written path.
 TEST_F(SidebarTest, TabellenExportInBeidenSprachen) {

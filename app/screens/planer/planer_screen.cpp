@@ -368,27 +368,40 @@ void PlanerScreen::showEvent(QShowEvent* e) {
     vorwaermenPlanen();
 }
 
+void PlanerScreen::hideEvent(QHideEvent* e) {
+    StandAnsicht::hideEvent(e);
+    // The moment counts from the latest showing: a timer left running would fire a
+    // moment after the screen comes back, in the middle of the tab's fade.
+    if (vorwaermUhr_) vorwaermUhr_->stop();
+}
+
 void PlanerScreen::vorwaermenPlanen() {
-    if (!vorwaermen_ || vorgewaermt_ || vorwaermenGeplant_) return;
-    vorwaermenGeplant_ = true;
-    QTimer::singleShot(kVorwaermenMs, this, [this] {
-        vorwaermenGeplant_ = false;
-        if (vorgewaermt_ || !isVisible()) return;
-        // Not while the user is in the middle of something: later, when left alone.
-        if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget() ||
-            QApplication::activeModalWidget()) {
-            vorwaermenPlanen();
-            return;
-        }
-        for (const QString& id : liste_->ids()) {
-            PlanerCueCard* k = liste_->karte(id);
-            if (!k || !k->isVisible() || k->koerper()) continue;
-            k->koerperVorwaermen();
-            vorgewaermt_ = true;
-            return;
-        }
-        // No card in view yet: with the next showing.
-    });
+    if (!vorwaermen_ || vorgewaermt_) return;
+    if (!vorwaermUhr_) {
+        vorwaermUhr_ = new QTimer(this);
+        vorwaermUhr_->setSingleShot(true);
+        vorwaermUhr_->setInterval(kVorwaermenMs);
+        connect(vorwaermUhr_, &QTimer::timeout, this, [this] { vorwaermenJetzt(); });
+    }
+    vorwaermUhr_->start();
+}
+
+void PlanerScreen::vorwaermenJetzt() {
+    if (vorgewaermt_ || !isVisible()) return;
+    // Not while the user is in the middle of something: later, when left alone.
+    if (QApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget() ||
+        QApplication::activeModalWidget()) {
+        vorwaermenPlanen();
+        return;
+    }
+    for (const QString& id : liste_->ids()) {
+        PlanerCueCard* k = liste_->karte(id);
+        if (!k || !k->isVisible() || k->koerper()) continue;
+        k->koerperVorwaermen();
+        vorgewaermt_ = true;
+        return;
+    }
+    // No card in view yet: with the next showing.
 }
 
 void PlanerScreen::aufbauen() {

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 
 namespace kulisso {
@@ -121,6 +122,7 @@ public:
 protected:
     void aufbauen() override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void _maybeCenterPendingCue(const QStringList& shown);
@@ -154,8 +156,9 @@ private:
     PlanerListe* liste_ = nullptr;
     bool vorwaermen_ = false;
     bool vorgewaermt_ = false;
-    bool vorwaermenGeplant_ = false;
+    QTimer* vorwaermUhr_ = nullptr;
     void vorwaermenPlanen();
+    void vorwaermenJetzt();
 };
 
 }  // namespace kulisso

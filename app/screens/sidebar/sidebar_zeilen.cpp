@@ -416,9 +416,29 @@ public:
         farbe_ = farbe;
         update();
     }
+    // Kept here rather than as the button's text and icon: the button lays its header
+    // out again on every new text or icon, and a department switch gives every header
+    // in view both. The header is laid out only when the badge's size changes.
+    void setSymbol(const QIcon& symbol) {
+        symbol_ = symbol;
+        update();
+    }
+    void setZahl(const QString& zahl) {
+        if (zahl == zahl_) return;
+        const QSize vorher = sizeHint();
+        zahl_ = zahl;
+        setAccessibleName(zahl);
+        update();
+        if (sizeHint() != vorher) updateGeometry();
+    }
+    const QString& zahl() const { return zahl_; }
+    // As wide as its count has digits, each as wide as the widest: another count of as
+    // many digits leaves the header's layout as it is.
     QSize sizeHint() const override {
         const QFontMetrics fm(font());
-        return {kRand + kSymbol + kLuecke + fm.horizontalAdvance(text()) + kRand, std::max(kSymbol + 4, fm.height())};
+        int ziffer = 0;
+        for (char c = '0'; c <= '9'; ++c) ziffer = std::max(ziffer, fm.horizontalAdvance(QLatin1Char(c)));
+        return {kRand + kSymbol + kLuecke + ziffer * int(zahl_.size()) + kRand, std::max(kSymbol + 4, fm.height())};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -429,11 +449,11 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(mitDeckkraft(farbe_, 0.16));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
-        icon().paint(&p, QRect(kRand, (height() - kSymbol) / 2, kSymbol, kSymbol));
+        symbol_.paint(&p, QRect(kRand, (height() - kSymbol) / 2, kSymbol, kSymbol));
         p.setPen(farbe_);
         const int x = kRand + kSymbol + kLuecke;
         // From the shaped line's memo: every header that comes into view paints its count.
-        zeichneZeile(p, QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        zeichneZeile(p, QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, zahl_);
     }
 
 private:
@@ -441,6 +461,8 @@ private:
     static constexpr int kSymbol = 12;
     static constexpr int kLuecke = 4;
     QColor farbe_;
+    QIcon symbol_;
+    QString zahl_;
 };
 
 }  // namespace
@@ -461,8 +483,6 @@ SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent
     status_ = new ZahlMarke(this);
     status_->setObjectName(QStringLiteral("status-marke"));
     status_->setFocusPolicy(Qt::NoFocus);
-    status_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    status_->setIconSize(QSize(12, 12));
     loeschen_ = new DeleteButton([this] { sidebar_->_confirmDeleteScene(sceneId_, titel()); }, {}, 14, this);
     l->addWidget(chevron_);
     l->addWidget(nummer_);
@@ -517,11 +537,11 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
     const QString statusStil = farbe.name(QColor::HexArgb) + gewerk;
     if (statusStil != statusStil_) {
         statusStil_ = statusStil;
-        status_->setIcon(alsQIcon(gewerkIcon(gewerk), farbe, 12));
+        static_cast<ZahlMarke*>(status_)->setSymbol(alsQIcon(gewerkIcon(gewerk), farbe, 12));
         static_cast<ZahlMarke*>(status_)->setFarbe(farbe);
         status_->setCursor(anzahl_ > 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
-    status_->setText(QString::number(anzahl_));
+    static_cast<ZahlMarke*>(status_)->setZahl(QString::number(anzahl_));
     QString tipp = QString::number(anzahl_) + QLatin1Char(' ') + label +
                    l.waehle(QStringLiteral("-Cues in dieser Szene"), QStringLiteral(" cues in this scene"));
     if (anzahl_ > 0)

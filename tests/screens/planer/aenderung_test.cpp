@@ -11,6 +11,7 @@
 #include "screens/sidebar/sidebar.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -109,7 +110,8 @@ TEST_F(SchirmAenderung, VersteckterSchirmBautEinmalBeimZeigen) {
 
 // Left alone on the screen for a moment, the planner builds a card's body once in the
 // background and lets it go: no card shows a body it did not have, no change is
-// notified, and a screen hidden before the moment builds nothing.
+// notified, and a screen hidden before the moment builds nothing; the moment counts
+// from the latest showing.
 TEST_F(SchirmAenderung, VorwaermenBautEinmalEinenKoerperImHintergrund) {
     int gebaut = 0;
     const auto bauen = [](AppState& st, const QString& sc, const QString& cue, QWidget* eltern) -> QWidget* {
@@ -131,8 +133,17 @@ TEST_F(SchirmAenderung, VorwaermenBautEinmalEinenKoerperImHintergrund) {
     QTest::qWait(PlanerScreen::kVorwaermenMs + 300);
     EXPECT_EQ(gebaut, 0);
 
+    // Hidden and shown again within the moment: it counts from the latest showing, not
+    // from the first (a build then would fall into the tab's fade).
     planer->show();
+    QTest::qWait(PlanerScreen::kVorwaermenMs / 2);
+    planer->hide();
+    planer->show();
+    QElapsedTimer seitZeigen;
+    seitZeigen.start();
     ASSERT_TRUE(warteBis([&] { return planer->vorgewaermt(); }));
+    // (A coarse timer may fire up to 5 % early.)
+    EXPECT_GE(seitZeigen.elapsed(), PlanerScreen::kVorwaermenMs * 9 / 10);
     EXPECT_EQ(gebaut, 1);
     EXPECT_TRUE(fenster->findChildren<PlanerCueKoerper*>().isEmpty());
     EXPECT_EQ(planer->liste()->karte(a)->koerper(), nullptr);
