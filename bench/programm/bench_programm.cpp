@@ -15,8 +15,15 @@
 // Where to click is read from the same screens built in this process at the window's
 // size from the same show: the program's own layout, not coordinates written here.
 // Goals: at most 16 ms per step, and the large show at most 1.2 x the small one.
-// Counters: cpu_ms per step (all threads), haupt_ms (the main thread), and verhaeltnis
-// (large / small, of cpu_ms) on the large run.
+// Each program runs on an X server of its own. The small show's steps run alone
+// first; the large show's then take turns with more of the small show's, so a load
+// that comes and goes over the minutes of a run weighs on both sides of the ratio
+// alike (all but the card's: the small show has too few cards in view for twice six
+// first openings).
+// Counters: cpu_ms per step (all threads), haupt_ms (the main thread); on the large
+// run cpu_ms_50_im_wechsel (the small show's steps taken in turns), verhaeltnis
+// (large / small in turns, of cpu_ms) and verhaeltnis_allein (large / the small show's
+// run alone).
 
 #include "draht.h"
 
@@ -43,6 +50,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <set>
 #include <map>
 #include <vector>
 
@@ -88,9 +96,10 @@ Cpu prozessCpu(qint64 pid) {
 
 void schlafen(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The program, running, with its window's place and the screens built here to find
-// where a user would click.
+// The program, running on an X server of its own, with its window's place and the
+// screens built here to find where a user would click.
 struct Lauf {
+    XServer x;  // first: it goes after the program that shows on it
     KulissoUnterX programm;
     KulissoUnterX spiegelDaten;
     qint64 pid = 0;
@@ -101,6 +110,8 @@ struct Lauf {
     MainShell* shell = nullptr;
     double leerJeMs = 0;  // the idle program's processor time per ms of wall time
     double leerHauptJeMs = 0;  // the same of its main thread
+    std::map<std::string, int> schritte;  // steps taken so far, by measure
+    std::set<int> geoeffnet;              // the cards opened so far, by number
     ~Lauf() {
         spiegel.reset();
         if (spiegelState) spiegelState->dispose();
@@ -108,12 +119,9 @@ struct Lauf {
 };
 
 struct Umgebung {
-    XServer x;
     DrahtEmpfaenger empfaenger;
     std::map<std::pair<std::string, int>, double> ms;  // by measure and cue count
     std::map<int, std::unique_ptr<Lauf>> laeufe;        // by cue count
-    bool bereit = false;
-    Umgebung() { bereit = x.starten(); }
 };
 
 Umgebung& umgebung() {
@@ -267,23 +275,23 @@ Lauf* laufFuer(int cues) {
     Umgebung& u = umgebung();
     if (auto it = u.laeufe.find(cues); it != u.laeufe.end()) {
         // On the planner's tab, with the keyboard in its window.
-        u.x.tasten().fokusAufsFenster();
-        strg(u.x.tasten(), XK_5);
+        it->second->x.tasten().fokusAufsFenster();
+        strg(it->second->x.tasten(), XK_5);
         warteBisRuhig(it->second->pid);
         return it->second.get();
     }
-    // The program of another show goes first.
-    u.laeufe.clear();
+    // The program of the other show keeps running on its own X server: the large
+    // show's steps are taken in turns with the small one's (see `messen`).
     auto l = std::make_unique<Lauf>();
     const int szenen = cues >= 1000 ? 100 : 2;
-    if (!u.bereit || !l->programm.vorbereiten(u.empfaenger.port(), cues, szenen) ||
+    if (!l->x.starten() || !l->programm.vorbereiten(u.empfaenger.port(), cues, szenen) ||
         !l->spiegelDaten.vorbereiten(u.empfaenger.port(), cues, szenen) ||
-        !l->programm.starten(programmPfad(), u.x.anzeige()) ||
-        !l->programm.bereitMachen(u.x.tasten(), u.empfaenger))
+        !l->programm.starten(programmPfad(), l->x.anzeige()) ||
+        !l->programm.bereitMachen(l->x.tasten(), u.empfaenger))
         return nullptr;
     l->pid = l->programm.prozess().processId();
     int x = 0, y = 0, b = 0, h = 0;
-    if (!u.x.tasten().fensterOrt(x, y, b, h)) return nullptr;
+    if (!l->x.tasten().fensterOrt(x, y, b, h)) return nullptr;
     l->ursprung = QPoint(x, y);
     l->groesse = QSize(b, h);
     spiegelBauen(*l);
@@ -291,14 +299,14 @@ Lauf* laufFuer(int cues) {
     // first showing, and the rows of a department the other one never showed (at 5,000
     // cues the headers of the scenes below the open one, which holds fewer sound cues)
     // at the first switch to it. The planner ends in front, with light's cards.
-    strg(u.x.tasten(), XK_5);
+    strg(l->x.tasten(), XK_5);
     schlafen(1500);
-    for (const QString g : {QStringLiteral("audio"), QStringLiteral("licht")}) {
-        if (GewerkKnopf* k = l->shell->sidebar()->gewerkKnopf(g)) klick(u.x.tasten(), imFenster(*l, k).center());
+    for (const QString& g : {QStringLiteral("audio"), QStringLiteral("licht")}) {
+        if (GewerkKnopf* k = l->shell->sidebar()->gewerkKnopf(g)) klick(l->x.tasten(), imFenster(*l, k).center());
         schlafen(1000);
     }
     for (unsigned long t : {XK_8, XK_5}) {
-        strg(u.x.tasten(), t);
+        strg(l->x.tasten(), t);
         schlafen(1500);
     }
     // The program's first write of its production folders: due 4 s after the start,
@@ -333,12 +341,24 @@ Lauf* laufFuer(int cues) {
     return roh;
 }
 
-void ergebnis(benchmark::State& st, const std::string& mass, int cues, double ms) {
+// The small show's program, for the large show's steps to take turns with; null for the
+// small show itself, or when it did not start.
+Lauf* kleinerLauf(int cues) { return cues >= 1000 ? laufFuer(50) : nullptr; }
+
+// `ms` of the show with `cues` cues. The large show's ratio is to `klein`, the small
+// show's figure from the steps taken in turns with its own, when there is one: a load
+// that comes and goes over a run then weighs on both alike. The small show's own run
+// before (alone) is given beside it.
+void ergebnis(benchmark::State& st, const std::string& mass, int cues, double ms, std::optional<double> klein = {}) {
     Umgebung& u = umgebung();
     u.ms[{mass, cues}] = ms;
     st.counters["cpu_ms"] = ms;
+    if (klein && *klein > 0) {
+        st.counters["cpu_ms_50_im_wechsel"] = *klein;
+        st.counters["verhaeltnis"] = ms / *klein;
+    }
     if (cues >= 1000 && u.ms.count({mass, 50}) && u.ms[{mass, 50}] > 0)
-        st.counters["verhaeltnis"] = ms / u.ms[{mass, 50}];
+        st.counters[klein ? "verhaeltnis_allein" : "verhaeltnis"] = ms / u.ms[{mass, 50}];
 }
 
 // One step: `aktion`, then until the screen's rectangle `sicht` shows something else
@@ -368,41 +388,52 @@ std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std
 }
 
 void tabWechsel(benchmark::State& st) {
-    Umgebung& u = umgebung();
     const int cues = int(st.range(0));
+    Lauf* klein = kleinerLauf(cues);
     Lauf* l = laufFuer(cues);
-    if (!l) {
+    if (!l || (cues >= 1000 && !klein)) {
         st.SkipWithError("Xvfb or the program did not start");
         return;
     }
-    const qint64 pid = l->pid;
-    XTasten& x = u.x.tasten();
     constexpr int kWechsel = 10;
-    Kosten summe;
-    int n = 0;
-    for (auto _ : st) {
-        const Cpu vorher = prozessCpu(pid);
-        for (int i = 0; i < kWechsel; ++i) {
-            strg(x, i % 2 ? XK_5 : XK_8);
-            schlafen(700);
+    // Processor time of a program over its switches, and what it spends idle in as
+    // long: timers and the clock are not the switches'.
+    struct Summe {
+        double lauf = 0;
+        double haupt = 0;
+        int n = 0;
+        void block(Lauf& w) {
+            const Cpu vorher = prozessCpu(w.pid);
+            for (int i = 0; i < kWechsel; ++i) {
+                strg(w.x.tasten(), i % 2 ? XK_5 : XK_8);
+                schlafen(700);
+            }
+            const Cpu nachher = prozessCpu(w.pid);
+            lauf += nachher.lauf - vorher.lauf;
+            haupt += nachher.haupt - vorher.haupt;
+            n += kWechsel;
         }
-        const Cpu nachher = prozessCpu(pid);
-        summe.alle += nachher.lauf - vorher.lauf;
-        summe.haupt += nachher.haupt - vorher.haupt;
-        n += kWechsel;
+        static Cpu leer(const Lauf& w) {
+            const Cpu vorher = prozessCpu(w.pid);
+            schlafen(700 * kWechsel);
+            const Cpu nachher = prozessCpu(w.pid);
+            return Cpu{(nachher.lauf - vorher.lauf) / kWechsel, 0, (nachher.haupt - vorher.haupt) / kWechsel};
+        }
+    };
+    Summe gross, kleine;
+    for (auto _ : st) {
+        gross.block(*l);
+        if (klein) kleine.block(*klein);
     }
-    // What the idle program spends in the same time (timers, the clock) is not the switch's.
-    const Cpu leerVorher = prozessCpu(pid);
-    schlafen(700 * kWechsel);
-    const Cpu leerNachher = prozessCpu(pid);
-    const double leer = (leerNachher.lauf - leerVorher.lauf) / kWechsel;
-    const double leerHaupt = (leerNachher.haupt - leerVorher.haupt) / kWechsel;
-    st.counters["leer_ms"] = leer;
+    const Cpu leer = Summe::leer(*l);
+    st.counters["leer_ms"] = leer.lauf;
     // Less what the program spent when it was quiet before (a worker still busy after
     // the switches makes the idle time measured after them too high).
-    st.counters["cpu_ms_ruhe"] = n ? summe.alle / n - l->leerJeMs * 700 : 0;
-    st.counters["haupt_ms"] = n ? summe.haupt / n - leerHaupt : 0;
-    ergebnis(st, "tab", cues, n ? summe.alle / n - leer : 0);
+    st.counters["cpu_ms_ruhe"] = gross.n ? gross.lauf / gross.n - l->leerJeMs * 700 : 0;
+    st.counters["haupt_ms"] = gross.n ? gross.haupt / gross.n - leer.haupt : 0;
+    std::optional<double> kleinMs;
+    if (klein && kleine.n) kleinMs = kleine.lauf / kleine.n - Summe::leer(*klein).lauf;
+    ergebnis(st, "tab", cues, gross.n ? gross.lauf / gross.n - leer.lauf : 0, kleinMs);
 }
 
 // Longer than the program waits after an edit before it writes the production folder.
@@ -411,45 +442,54 @@ constexpr int kNachlaufMs = 3500;
 // Runs `schritte` measured steps through `einer(i)` (which returns a step's ms, negative
 // when it failed) and reports their mean.
 void messen(benchmark::State& st, const std::string& mass, int cues, int schritte,
-            const std::function<std::optional<Kosten>(Lauf&, XTasten&, int)>& einer) {
-    Umgebung& u = umgebung();
+            const std::function<std::optional<Kosten>(Lauf&, XTasten&, int)>& einer, bool imWechsel = true) {
+    Lauf* klein = imWechsel ? kleinerLauf(cues) : nullptr;
     Lauf* l = laufFuer(cues);
-    if (!l) {
+    if (!l || (imWechsel && cues >= 1000 && !klein)) {
         st.SkipWithError("Xvfb or the program did not start");
         return;
     }
-    XTasten& x = u.x.tasten();
     // What the steps before left to run later is not these steps' cost: the production
     // folder is written some seconds after the last edit (the title steps' commits),
     // on a worker, and would fall into the next steps.
     schlafen(kNachlaufMs);
     warteBisRuhig(l->pid);
-    Kosten summe;
-    int n = 0;
-    int zaehler = 0;
-    for (auto _ : st) {
-        for (int i = 0; i < schritte; ++i) {
-            const std::optional<Kosten> k = einer(*l, x, zaehler++);
-            if (!k) {
-                // What the screen showed, for the one who reads the error.
-                const QString datei = QDir::temp().filePath(QStringLiteral("bench_programm_%1_%2.png")
-                                                                .arg(QString::fromStdString(mass))
-                                                                .arg(cues));
-                const QByteArray b = x.bild(l->ursprung.x(), l->ursprung.y(), l->groesse.width(), l->groesse.height());
-                QImage(reinterpret_cast<const uchar*>(b.constData()), l->groesse.width(), l->groesse.height(),
-                       QImage::Format_RGB32)
-                    .save(datei);
-                static std::string meldung;
-                meldung = ("a step showed nothing on the screen (" + datei + ")").toStdString();
-                st.SkipWithError(meldung.c_str());
-                return;
-            }
+    if (klein) warteBisRuhig(klein->pid);
+    // One step in `w`, counted on from the steps it took before (a card never opened
+    // before, a letter added after one taken back); false when it failed, with what
+    // the screen showed saved for the one who reads the error.
+    const auto schrittIn = [&](Lauf& w, Kosten& summe) {
+        XTasten& x = w.x.tasten();
+        const std::optional<Kosten> k = einer(w, x, w.schritte[mass]++);
+        if (k) {
             summe.alle += k->alle;
             summe.haupt += k->haupt;
+            return true;
+        }
+        const QString datei = QDir::temp().filePath(QStringLiteral("bench_programm_%1_%2.png")
+                                                        .arg(QString::fromStdString(mass))
+                                                        .arg(&w == l ? cues : 50));
+        const QByteArray b = x.bild(w.ursprung.x(), w.ursprung.y(), w.groesse.width(), w.groesse.height());
+        QImage(reinterpret_cast<const uchar*>(b.constData()), w.groesse.width(), w.groesse.height(),
+               QImage::Format_RGB32)
+            .save(datei);
+        static std::string meldung;
+        meldung = ("a step showed nothing on the screen (" + datei + ")").toStdString();
+        st.SkipWithError(meldung.c_str());
+        return false;
+    };
+    Kosten summe, kleinSumme;
+    int n = 0;
+    for (auto _ : st) {
+        for (int i = 0; i < schritte; ++i) {
+            if (!schrittIn(*l, summe)) return;
+            // The small show's step right after, on its own X server.
+            if (klein && !schrittIn(*klein, kleinSumme)) return;
             ++n;
         }
     }
-    ergebnis(st, mass, cues, n ? summe.alle / n : 0);
+    ergebnis(st, mass, cues, n ? summe.alle / n : 0,
+             klein && n ? std::optional<double>(kleinSumme.alle / n) : std::nullopt);
     st.counters["haupt_ms"] = n ? summe.haupt / n : 0;
 }
 
@@ -470,7 +510,7 @@ void gewerkWechsel(benchmark::State& st) {
     Lauf* l = laufFuer(cues);
     if (GewerkKnopf* licht = l ? l->shell->sidebar()->gewerkKnopf(QStringLiteral("licht")) : nullptr) {
         const QRect r = imFenster(*l, licht);
-        klick(umgebung().x.tasten(), r.center());
+        klick(l->x.tasten(), r.center());
         warteBisRuhig(l->pid);
     }
 }
@@ -503,12 +543,32 @@ void titelSetzen(benchmark::State& st) {
     });
 }
 
+// The next card never opened before whose header and the room below it for its body
+// lie wholly in view, the planner's list not scrolled; null when none does.
+PlanerCueCard* naechsteKarte(Lauf& l) {
+    const QRect fenster(l.ursprung, l.groesse);
+    for (int nummer = 1;; ++nummer) {
+        if (l.geoeffnet.count(nummer)) continue;
+        PlanerCueCard* k = karte(l, drahtCueId(nummer));
+        if (!k) return nullptr;  // past the cards built for the view
+        auto* liste = qobject_cast<QAbstractScrollArea*>(l.shell->seite(tabs::planer)->findChild<PlanerListe*>());
+        const QRect ort = imFenster(l, k);
+        const QRect koerper(ort.left(), ort.top() + PlanerCueCard::kKopfHoehe + 2, ort.width(), 120);
+        const QRect sicht = liste ? imFenster(l, liste->viewport()) & fenster : fenster;
+        if (!zuSehen(k) || !sicht.contains(QRect(ort.topLeft(), QSize(ort.width(), PlanerCueCard::kKopfHoehe))) ||
+            !sicht.contains(koerper))
+            return nullptr;  // the cards below lie lower still
+        l.geoeffnet.insert(nummer);
+        return k;
+    }
+}
+
 void karteOeffnen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int) -> std::optional<Kosten> {
         // A card opened once keeps its body: a reopen costs less than what a user meets
         // on a card's first open.
-        PlanerCueCard* karte = ::karte(l, drahtCueId(1 + i));
+        PlanerCueCard* karte = naechsteKarte(l);
         if (!karte) return std::nullopt;
         const std::optional<QPoint> stelle = freieKopfStelle(l, karte);
         if (!stelle) return std::nullopt;
@@ -521,13 +581,17 @@ void karteOeffnen(benchmark::State& st) {
         klick(x, *stelle);
         warteBisRuhig(l.pid);
         return k;
-    });
+    },
+           // No turns: the small show has too few cards in view, below which a body has
+           // room, for a second six first openings.
+           false);
 }
 
 }  // namespace
 
-// All steps of the small show, then all of the large one: one program at a time, so
-// keys and clicks reach the only window.
+// All steps of the small show, then all of the large one, each large step (but the
+// card's) followed by one of the small show's (its program still running on its X
+// server): the large show's ratio is to those.
 #define KULISSO_PROGRAMM_SCHRITTE(cues)                                                                            \
     BENCHMARK(tabWechsel)->Arg(cues)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();                \
     BENCHMARK(gewerkWechsel)->Arg(cues)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();             \
