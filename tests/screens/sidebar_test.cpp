@@ -69,6 +69,14 @@ protected:
 
     Sidebar* sb() const { return shell()->sidebar(); }
 
+    // A scene without cues yet.
+    static Scene szene(const QString& id, const QString& titel) {
+        Scene sz;
+        sz.id = id;
+        sz.title = titel;
+        return sz;
+    }
+
     // Confirms the delete question that is open.
     void bestaetigen() {
         QDialog* frage = nullptr;
@@ -367,9 +375,7 @@ TEST_F(SidebarTest, FuenftausendCuesJedeAktionBautNurWasSichtbarIst) {
     Production& p = *state()->currentProduction();
     p.scenes.clear();
     for (int s = 0; s < 100; ++s) {
-        Scene sz;
-        sz.id = QStringLiteral("g%1").arg(s);
-        sz.title = QStringLiteral("Szene %1").arg(s + 1);
+        Scene sz = szene(QStringLiteral("g%1").arg(s), QStringLiteral("Szene %1").arg(s + 1));
         for (int c = 0; c < 50; ++c)
             sz.cues.append(einCue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht",
                                   QStringLiteral("Stimmung %1").arg(c)));
@@ -457,9 +463,7 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
     Production& p = *state()->currentProduction();
     p.scenes.clear();
     for (int s = 0; s < 40; ++s) {
-        Scene sz;
-        sz.id = QStringLiteral("w%1").arg(s);
-        sz.title = QStringLiteral("Bild %1").arg(s + 1);
+        Scene sz = szene(QStringLiteral("w%1").arg(s), QStringLiteral("Bild %1").arg(s + 1));
         for (int c = 0; c < 25; ++c) {
             Cue cue = einCue(QStringLiteral("w%1-%2").arg(s).arg(c), QString::number(s * 25 + c + 1), "licht",
                              c % 5 == 0 ? QString() : QStringLiteral("Stimmung %1.%2").arg(s + 1).arg(c));
@@ -601,9 +605,7 @@ TEST_F(SidebarTest, GewerkWechselNimmtDieZeilenVonVorhinWieder) {
     Production& p = *state()->currentProduction();
     p.scenes.clear();
     for (int s = 0; s < 40; ++s) {
-        Scene sz;
-        sz.id = QStringLiteral("g%1").arg(s);
-        sz.title = QStringLiteral("Szene %1").arg(s + 1);
+        Scene sz = szene(QStringLiteral("g%1").arg(s), QStringLiteral("Szene %1").arg(s + 1));
         for (int c = 0; c < (s == 0 ? 30 : 2); ++c)
             sz.cues.append(einCue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht"));
         p.scenes.append(sz);
@@ -664,9 +666,7 @@ TEST_F(SidebarTest, GewerkWechselLegtKoepfeNurBeiAndererBreiteNeuAus) {
     Production& p = *state()->currentProduction();
     p.scenes.clear();
     for (int s = 0; s < 6; ++s) {
-        Scene sz;
-        sz.id = QStringLiteral("k%1").arg(s);
-        sz.title = QStringLiteral("Szene %1").arg(s + 1);
+        Scene sz = szene(QStringLiteral("k%1").arg(s), QStringLiteral("Szene %1").arg(s + 1));
         for (int c = 0; c < 2; ++c)
             sz.cues.append(einCue(QStringLiteral("l%1-%2").arg(s).arg(c), QString::number(s * 50 + c + 1), "licht"));
         // The last scene: ten sound cues against two light ones.

@@ -431,7 +431,6 @@ public:
         update();
         if (sizeHint() != vorher) updateGeometry();
     }
-    const QString& zahl() const { return zahl_; }
     // As wide as its count has digits, each as wide as the widest: another count of as
     // many digits leaves the header's layout as it is.
     QSize sizeHint() const override {
