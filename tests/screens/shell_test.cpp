@@ -10,6 +10,7 @@
 #include "views/hinweise.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -337,20 +338,34 @@ TEST_F(Shell, BlendeMaltHoechstensEinBildJeBildwechselDesSchirms) {
         const char* name;
         int wartenMs;   // after a frame written just before
         int zeitMs;     // the fade's time of the step
-        bool gemalt;
     };
-    const qreal halbeBildzeitMs = 500.0 / (fenster_->screen()->refreshRate() > 1 ? fenster_->screen()->refreshRate() : 60.0);
-    for (const Fall& f : {Fall{"gleich danach", 0, 70, false}, Fall{"eine Bildzeit danach", int(halbeBildzeitMs * 2) + 4, 100, true},
-                          Fall{"das Ende gleich danach", 0, MainShell::kBlendeMs, true}}) {
+    const qreal hz = fenster_->screen()->refreshRate() > 1 ? fenster_->screen()->refreshRate() : 60.0;
+    const qreal halbeBildzeitMs = 500.0 / hz;
+    // Right after a frame. The step can only be seen to be left out when it did come
+    // within half a refresh: on a busy machine writing the frame alone, or being put
+    // aside between the two calls, may take longer. Such a try proves nothing and is
+    // made again, from a frame of another value (the same frame again is not written,
+    // so it would not count as the frame before).
+    bool gleichDanachGeprueft = false;
+    for (int versuch = 0; versuch < 30 && !gleichDanachGeprueft; ++versuch) {
+        const qreal vorher = 0.3 + 0.001 * versuch;
+        QElapsedTimer uhr;  // started before the frame's clock, so never behind it
+        uhr.start();
+        bereich->setBlende(vorher, -1);
+        blende->setCurrentTime(60 + versuch);
+        if (uhr.nsecsElapsed() >= qint64(halbeBildzeitMs * 1e6)) continue;
+        EXPECT_EQ(bereich->blende(), vorher) << "gleich danach, Versuch " << versuch;
+        gleichDanachGeprueft = true;
+    }
+    for (const Fall& f : {Fall{"eine Bildzeit danach", int(halbeBildzeitMs * 2) + 4, 100},
+                          Fall{"das Ende gleich danach", 0, MainShell::kBlendeMs}}) {
         bereich->setBlende(0.3, -1);
         if (f.wartenMs) QTest::qWait(f.wartenMs);
         blende->setCurrentTime(f.zeitMs);
-        if (f.gemalt)
-            EXPECT_GT(bereich->blende(), 0.3 + 1e-6) << f.name;
-        else
-            EXPECT_EQ(bereich->blende(), 0.3) << f.name;
+        EXPECT_GT(bereich->blende(), 0.3 + 1e-6) << f.name;
     }
     ASSERT_TRUE(zeigt(2));
+    if (!gleichDanachGeprueft) GTEST_SKIP() << "no frame here was written within half a refresh";
 }
 
 TEST_F(Shell, ReiterAnfrageDesZustandsWirdAufgenommenUndGeloescht) {
