@@ -39,12 +39,14 @@ protected:
         ASSERT_TRUE(warteBis([&] { return gast.users().size() == 2; }));
     }
 
-    // The real guest still gets what the host sends.
+    // The real guest still gets what the host sends. Notes the host sent before may
+    // still be on their way (a loaded machine reads them late): this one is looked for.
     void gastWirdBedient() {
-        int notizen = 0;
-        gast.onNoteAdded = [&](const RehearsalNote&) { ++notizen; };
-        host.sendNote(RehearsalNote{});
-        EXPECT_TRUE(warteBis([&] { return notizen == 1; }));
+        const RehearsalNote notiz;
+        bool angekommen = false;
+        gast.onNoteAdded = [&](const RehearsalNote& n) { angekommen = angekommen || n.id == notiz.id; };
+        host.sendNote(notiz);
+        EXPECT_TRUE(warteBis([&] { return angekommen; }));
         EXPECT_TRUE(gast.isConnected);
     }
 
