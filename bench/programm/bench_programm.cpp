@@ -50,8 +50,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <set>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace kulisso;
@@ -547,14 +547,14 @@ void titelSetzen(benchmark::State& st) {
 // lie wholly in view, the planner's list not scrolled; null when none does.
 PlanerCueCard* naechsteKarte(Lauf& l) {
     const QRect fenster(l.ursprung, l.groesse);
+    auto* liste = qobject_cast<QAbstractScrollArea*>(l.shell->seite(tabs::planer)->findChild<PlanerListe*>());
+    const QRect sicht = liste ? imFenster(l, liste->viewport()) & fenster : fenster;
     for (int nummer = 1;; ++nummer) {
         if (l.geoeffnet.count(nummer)) continue;
         PlanerCueCard* k = karte(l, drahtCueId(nummer));
         if (!k) return nullptr;  // past the cards built for the view
-        auto* liste = qobject_cast<QAbstractScrollArea*>(l.shell->seite(tabs::planer)->findChild<PlanerListe*>());
         const QRect ort = imFenster(l, k);
         const QRect koerper(ort.left(), ort.top() + PlanerCueCard::kKopfHoehe + 2, ort.width(), 120);
-        const QRect sicht = liste ? imFenster(l, liste->viewport()) & fenster : fenster;
         if (!zuSehen(k) || !sicht.contains(QRect(ort.topLeft(), QSize(ort.width(), PlanerCueCard::kKopfHoehe))) ||
             !sicht.contains(koerper))
             return nullptr;  // the cards below lie lower still

@@ -76,10 +76,12 @@ bool geklappt(xcb_connection_t* c, xcb_void_cookie_t k) {
     return fehler == nullptr;
 }
 
+// Whether the server takes a surface of this size (its sizes are 16 bits).
+bool groessePasst(QSize groesse) { return !groesse.isEmpty() && groesse.width() <= 32767 && groesse.height() <= 32767; }
+
 // Whether the server takes a picture of this size and kind.
 bool bildPasst(QSize groesse, QImage::Format format) {
-    return !groesse.isEmpty() && groesse.width() <= 32767 && groesse.height() <= 32767 &&
-           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied);
+    return groessePasst(groesse) && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied);
 }
 
 // The picture format of `visual` when its pixels are 32 bits of red, green and blue from
@@ -263,8 +265,8 @@ bool ServerBlende::bildSetzen(const QImage& bild) {
 
 bool ServerBlende::malen(const QRect& ziel, int anteil, int versatz, QRgb grund) {
     xcb_connection_t* c = d_->c;
-    if (!d_->bild.bild || ziel.isEmpty() || ziel.width() > 32767 || ziel.height() > 32767 ||
-        xcb_connection_has_error(c) || !d_->rueck.fuer(*d_, ziel.size()))
+    if (!d_->bild.bild || !groessePasst(ziel.size()) || xcb_connection_has_error(c) ||
+        !d_->rueck.fuer(*d_, ziel.size()))
         return false;
     const auto kanal = [](int v) { return uint16_t(v * 257); };
     const xcb_render_color_t farbe{kanal(qRed(grund)), kanal(qGreen(grund)), kanal(qBlue(grund)), 0xffff};
