@@ -98,12 +98,15 @@ void AppState::init() {
     // The box before it is copied, so the copy is private as well.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
     // A first start has no box yet, and nothing to copy.
-    if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) _backupAnlegen(false);
+    std::optional<QString> startSicherung;
+    if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) startSicherung = _backupAnlegen(false);
 
     _starten();
     // A box the store has just created.
     machePrivat(supportDir + QStringLiteral("/kulisso.quelm"));
     _backupsAussortieren(m_boxHatteProduktionen && !m_produktionenUnlesbar);
+    // A start whose backup failed (a full disk) goes on, and says so.
+    _sicherungVermerken(startSicherung, true);
 }
 
 void AppState::_starten() {

@@ -34,6 +34,7 @@
 #include "providers/aenderung.h"
 #include "models/production.h"
 #include "utils/austausch/cue_import.h"
+#include "utils/dateien/show_paket.h"
 #include "quelm/quelm.h"
 #include "services/geteilt/shared_medien.h"
 #include "services/showcontrol/sc_log.h"
@@ -162,6 +163,12 @@ struct FremdesGewerkHinweis {
 struct BackupEintrag {
     QString path;
     QDateTime time;  // modification time
+};
+
+// Outcome of writing a move file.
+struct UmzugExport {
+    std::optional<QString> fehler;  // nothing on success, else the message to show
+    QStringList fehlend;            // media the productions name that are not on this computer
 };
 
 // Outcome of writing a show package.
@@ -394,7 +401,8 @@ public:
     // Nothing when the backup was made, else why not (also in the crash log, "backup").
     std::optional<QString> _makeBackup();
     // Copies the box file into "backups"; keeps only the newest five when `aussortieren`.
-    std::optional<QString> _backupAnlegen(bool aussortieren);
+    // `kopieGemacht` (when given) tells whether the copy into "backups" was made.
+    std::optional<QString> _backupAnlegen(bool aussortieren, bool* kopieGemacht = nullptr);
     // The same as `_makeBackup` off the GUI thread (the timer's and the button's);
     // `fertig` is told on the GUI thread: nothing, or why not.
     void _backupImHintergrund(std::function<void(std::optional<QString>)> fertig = {});
@@ -415,18 +423,24 @@ public:
     void setBackupFolder(const QString& ordner);
     void setAutoBackupMinutes(int64_t minuten);
     void _restartAutoBackupTimer();
-    // Nothing on success, else the message to show.
-    std::optional<QString> exportUmzugZip(const QString& targetPath);
-    // The same, packing on a worker after the pending saves reached the box file; the
-    // future completes with nothing or the message.
-    QFuture<std::optional<QString>> exportUmzugZipStarten(const QString& targetPath);
+    // Records how the last backup went for the card (`backupFehler`); an automatic one
+    // that failed is told once through `backupHinweis` as well.
+    void _sicherungVermerken(const std::optional<QString>& fehler, bool automatisch);
+    // Nothing on success, else the message to show. `fehlend` (when given) receives the
+    // media the productions name that could not be carried.
+    std::optional<QString> exportUmzugZip(const QString& targetPath, QStringList* fehlend = nullptr);
+    // The same, packing on a worker after the pending saves reached the box file.
+    QFuture<UmzugExport> exportUmzugZipStarten(const QString& targetPath);
     // Nothing on success, else the message to show. On success the state has been
-    // started afresh from the imported data.
-    std::optional<QString> importUmzugZip(const QString& sourcePath);
+    // started afresh from the imported data. `grenzen` bound what the file may unpack.
+    std::optional<QString> importUmzugZip(const QString& sourcePath, const PaketGrenzen& grenzen = {});
     // The same with the file work on workers; `fertig` is told on the GUI thread. The
     // state has no box between the check and `fertig`.
-    void importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig);
-    bool _umzugAnhalten();
+    void importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig,
+                               const PaketGrenzen& grenzen = {});
+    // Backs up and closes the box before a move is unpacked; nothing (and the state
+    // left running) when the backup of the present data could not be made.
+    std::optional<QString> _umzugAnhalten();
     std::optional<QString> _umzugNeuStarten(std::optional<QString> ergebnis);
 
     // ---- Production list (app_state_productions.cpp) ----------------------------
@@ -1114,6 +1128,14 @@ public:
     std::optional<QString> speicherFehler;
     // Set by the start when the box was damaged or empty; taken and cleared by the shell.
     std::optional<BoxBefund> boxBefund;
+    // Why the last backup (or its copy into the chosen folder) failed; nothing after one
+    // that succeeded. The backup card shows it in place of "Gesichert".
+    std::optional<QString> backupFehler;
+    // An automatic backup (at start or on the timer) failed: the notice to show once;
+    // taken and cleared by the shell.
+    std::optional<QString> backupHinweis;
+    // The backup this run made last: never the one sorted out.
+    QString m_letzteSicherung;
 
     // Production folders and trash (app_state_papierkorb.cpp)
     QString _prodOrdnerBasis;

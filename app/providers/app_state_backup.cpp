@@ -2,13 +2,19 @@
 //
 // Backups are byte copies of "kulisso.quelm" in the folder "backups" of the support
 // folder: one at every start (before the store opens the file), one at each tick of the
-// automatic backup, one before a move is imported; the newest five are kept, and beside
-// them the newest one that holds productions while none of the five does. The move
-// file is a zip of the box file and the folder "kulisso" with every file of the
-// application (prompt books, page images, media copies ...).
+// automatic backup, one before a move is imported; the newest five made are kept, and
+// beside them the newest one that holds productions while none of the five does. A
+// backup that could not be made, or not copied into the chosen folder, is told.
 //
-// All of it is synchronous file work on the GUI thread. Every file replaced here is
-// written beside its target and renamed over it after an fsync.
+// The move file is a zip of the box file, the folder "kulisso" with every file of the
+// application (prompt books, page images, media copies ...), and under "medien/" every
+// other media file the productions name, with "medien.json" telling which path each
+// entry was; the import checks names and sizes before it replaces anything, writes
+// nothing but those three, and points the productions at the copies.
+//
+// Backups are file work on the GUI thread or the box writer; the move's file work runs
+// on workers. Every file replaced here is written beside its target and renamed over
+// it after an fsync.
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
@@ -16,6 +22,7 @@
 #include "providers/box_werte.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/show_paket.h"
 
 #include <QDir>
 #include <QFutureWatcher>
@@ -34,6 +41,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace kulisso {
 
@@ -49,12 +57,23 @@ QString stempelJetzt() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
 }
 
-QStringList backupDateien(const QString& ordner) {
+// The backups of a folder, newest made first: by modification time (a copy's time is
+// when it was made, whatever its name says), then by name. `neueste`, the one just
+// made, stands first whatever its time, so it is never the one sorted out.
+QStringList backupDateien(const QString& ordner, const QString& neueste = {}) {
+    QList<QFileInfo> l;
+    for (const QFileInfo& f : QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (f.absoluteFilePath().endsWith(QStringLiteral(".quelm"))) l << f;
+    std::sort(l.begin(), l.end(), [&neueste](const QFileInfo& a, const QFileInfo& b) {
+        const bool an = !neueste.isEmpty() && a.absoluteFilePath() == neueste;
+        const bool bn = !neueste.isEmpty() && b.absoluteFilePath() == neueste;
+        if (an != bn) return an;
+        const QDateTime ta = a.lastModified(), tb = b.lastModified();
+        if (ta != tb) return ta > tb;
+        return a.absoluteFilePath() > b.absoluteFilePath();
+    });
     QStringList r;
-    const QFileInfoList l = QDir(ordner).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo& f : l)
-        if (f.absoluteFilePath().endsWith(QStringLiteral(".quelm"))) r << f.absoluteFilePath();
-    std::sort(r.begin(), r.end(), std::greater<>());
+    for (const QFileInfo& f : l) r << f.absoluteFilePath();
     return r;
 }
 
@@ -112,48 +131,109 @@ bool haeltProduktionen(AppState& s, const QString& pfad) {
 
 // ---- Backups ------------------------------------------------------------------------
 
-std::optional<QString> AppState::_makeBackup() { return _backupAnlegen(true); }
+std::optional<QString> AppState::_makeBackup() {
+    const std::optional<QString> r = _backupAnlegen(true);
+    _sicherungVermerken(r, false);
+    return r;
+}
 
 namespace {
 
-// The copy of the box file into "backups", then `aussortieren` (when given), then the
-// copy into the chosen folder. Plain file work, so it may run off the GUI thread.
-void kopienAnlegen(const QString& supportDir, const QString& backupFolder, const std::function<void()>& aussortieren) {
-    if (supportDir.isEmpty()) throw Fehlschlag(QStringLiteral("Datenordner nicht gefunden"));
+QString sicherungText(const char* de, const char* en) {
+    return AppLocalizations::of(nullptr).waehle(QString::fromUtf8(de), QString::fromUtf8(en));
+}
+
+// One backup: the path of the copy in "backups", and why the copy into the chosen
+// folder failed, when it did.
+struct SicherungsKopie {
+    QString pfad;
+    std::optional<QString> ordnerFehler;
+};
+
+// The copy of the box file into "backups", then `aussortieren` (when given) with the
+// copy's path, then the copy into the chosen folder. Plain file work, so it may run off
+// the GUI thread. Throws when the copy into "backups" failed.
+SicherungsKopie kopienAnlegen(const QString& supportDir, const QString& backupFolder,
+                              const std::function<void(const QString&)>& aussortieren) {
+    if (supportDir.isEmpty()) throw Fehlschlag(sicherungText("Datenordner nicht gefunden", "data folder not found"));
     const QString boxDatei = supportDir + QStringLiteral("/kulisso.quelm");
-    if (!QFileInfo::exists(boxDatei)) throw Fehlschlag(boxDatei + QStringLiteral(": Datei fehlt"));
+    if (!QFileInfo::exists(boxDatei)) throw Fehlschlag(boxDatei + sicherungText(": Datei fehlt", ": file missing"));
     const QString stempel = stempelJetzt();
     const QString ordner = supportDir + QStringLiteral("/backups");
-    if (!legePrivatenOrdnerAn(ordner)) throw Fehlschlag(ordner + QStringLiteral(": Ordner lässt sich nicht anlegen"));
+    if (!legePrivatenOrdnerAn(ordner))
+        throw Fehlschlag(ordner + sicherungText(": Ordner lässt sich nicht anlegen", ": folder cannot be created"));
     // A copy takes its source's mode: the box first, in case the store made it anew.
     machePrivat(boxDatei);
-    kopiereRegulaereDatei(boxDatei, ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm"));
-    if (aussortieren) aussortieren();
-    if (!backupFolder.isEmpty() && QFileInfo(backupFolder).isDir())
-        kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+    SicherungsKopie r;
+    r.pfad = QFileInfo(ordner + QStringLiteral("/kulisso_") + stempel + QStringLiteral(".quelm")).absoluteFilePath();
+    kopiereRegulaereDatei(boxDatei, r.pfad);
+    if (aussortieren) aussortieren(r.pfad);
+    if (!backupFolder.isEmpty()) {
+        // The chosen folder is where the user expects a copy (an external drive, a
+        // synced folder): one that is gone or cannot be written is told by name.
+        QString grund;
+        if (!QFileInfo(backupFolder).isDir()) {
+            grund = sicherungText("Ordner nicht gefunden", "folder not found");
+        } else {
+            try {
+                kopiereRegulaereDatei(boxDatei, backupFolder + QStringLiteral("/Kulisso_") + stempel + QStringLiteral(".quelm"));
+            } catch (const std::exception& e) {
+                grund = QString::fromUtf8(e.what());
+            }
+        }
+        if (!grund.isEmpty()) {
+            r.ordnerFehler = sicherungText("keine Kopie in „%1“ (%2); gesichert nur im Datenordner",
+                                   "no copy in “%1” (%2); backed up in the data folder only")
+                                 .arg(backupFolder, grund);
+            CrashLog::record(*r.ordnerFehler, std::nullopt, QStringLiteral("backup"));
+        }
+    }
+    return r;
 }
 
 }  // namespace
 
-std::optional<QString> AppState::_backupAnlegen(bool aussortieren) {
+std::optional<QString> AppState::_backupAnlegen(bool aussortieren, bool* kopieGemacht) {
+    if (kopieGemacht) *kopieGemacht = false;
     try {
         // A copy taken while the writer appends would end in half a frame.
         if (!supportDir.isEmpty()) _schreiberAbwarten();
-        std::function<void()> aus;
-        if (aussortieren) aus = [this] { _backupsAussortieren(_box && _box->containsKey(QStringLiteral("productions"))); };
-        kopienAnlegen(supportDir, backupFolder, aus);
-        return std::nullopt;
+        std::function<void(const QString&)> aus;
+        if (aussortieren)
+            aus = [this](const QString& neu) {
+                m_letzteSicherung = neu;
+                _backupsAussortieren(_box && _box->containsKey(QStringLiteral("productions")));
+            };
+        const SicherungsKopie k = kopienAnlegen(supportDir, backupFolder, aus);
+        m_letzteSicherung = k.pfad;
+        if (kopieGemacht) *kopieGemacht = true;
+        return k.ordnerFehler;
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
         return QString::fromUtf8(e.what());
     }
 }
 
+void AppState::_sicherungVermerken(const std::optional<QString>& fehler, bool automatisch) {
+    const bool vorher = backupFehler.has_value();
+    backupFehler = fehler;
+    if (fehler && automatisch)
+        // Shown in the window: its language, like the notices beside it.
+        backupHinweis = sicherungText("Automatische Sicherung fehlgeschlagen: ", "Automatic backup failed: ") + *fehler;
+    if (fehler || vorher) {
+        aendern(Aenderung::Zustand);
+        notifyListeners();
+    }
+}
+
 void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> fertig) {
+    // The timer's backup has nobody waiting for it: a failure is told by the shell.
+    const bool automatisch = !fertig;
     // Without productions the sorting out reads older backups through the store, which
     // belongs to this thread; such a box is small, and copied here.
     if (!m_schreiber || !_box || !boxReady || productions.isEmpty()) {
-        const std::optional<QString> r = _makeBackup();
+        const std::optional<QString> r = _backupAnlegen(true);
+        _sicherungVermerken(r, automatisch);
         if (fertig) fertig(r);
         return;
     }
@@ -162,26 +242,37 @@ void AppState::_backupImHintergrund(std::function<void(std::optional<QString>)> 
     // waiting for its debounce is handed over first: "now" includes the last edit.
     flushPendingSave();
     SchreibAuftrag a;
-    a.danach = [this, dir = supportDir, ordner = backupFolder, fertig = std::move(fertig)] {
+    a.danach = [this, dir = supportDir, ordner = backupFolder, automatisch, fertig = std::move(fertig)] {
         std::optional<QString> r;
+        QString neu;
         try {
-            kopienAnlegen(dir, ordner, [&dir] {
+            const SicherungsKopie k = kopienAnlegen(dir, ordner, [&dir](const QString& gemacht) {
                 // The box holds productions, so the newest copies are the ones to keep.
-                const QStringList alle = backupDateien(dir + QStringLiteral("/backups"));
+                const QStringList alle = backupDateien(dir + QStringLiteral("/backups"), gemacht);
                 for (qsizetype i = kBackupsBehalten; i < alle.size(); ++i) QFile::remove(alle[i]);
             });
+            neu = k.pfad;
+            r = k.ordnerFehler;
         } catch (const std::exception& e) {
             CrashLog::record(e, std::nullopt, QStringLiteral("backup"));
             r = QString::fromUtf8(e.what());
         }
-        if (fertig) QMetaObject::invokeMethod(this, [fertig, r] { fertig(r); }, Qt::QueuedConnection);
+        // The writer belongs to this object and stops before it goes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, fertig, r, neu, automatisch] {
+                if (!neu.isEmpty()) m_letzteSicherung = neu;
+                _sicherungVermerken(r, automatisch);
+                if (fertig) fertig(r);
+            },
+            Qt::QueuedConnection);
     };
     _auftragGeben(a);
 }
 
 void AppState::_backupsAussortieren(bool neuesteHatProduktionen) {
     if (supportDir.isEmpty()) return;
-    const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"));
+    const QStringList alle = backupDateien(supportDir + QStringLiteral("/backups"), m_letzteSicherung);
     if (alle.size() <= kBackupsBehalten) return;
     // Copies of an empty box must not push out the last copies that hold productions:
     // the newest `kSicherungenMitProduktionen` of those stay wherever they stand. The
@@ -295,19 +386,56 @@ void AppState::_restartAutoBackupTimer() {
 
 namespace {
 
-// Packs the box file and the folder "kulisso" of `supportDir` into `targetPath`: built
-// beside the target, brought onto the device, then renamed over it. Only files, so it
-// runs on a worker.
-std::optional<QString> umzugPacken(const QString& supportDir, const QString& targetPath, bool englisch) {
+// Names inside a move file besides "kulisso/...": the media folder and its index.
+const QString kUmzugMedien = QStringLiteral("medien");
+const QString kUmzugVerweise = QStringLiteral("medien.json");
+
+// Every media path the productions name, each once, in the order met: Audio Mark
+// sounds, rehearsal photos, the video list, files on the whiteboard and the files of
+// link modules. Prompt-book PDFs are names in the prompt-book folder, which travels
+// with the folder "kulisso"; prop and module photos are inside the box.
+QStringList umzugMedienPfade(const QList<Production>& produktionen) {
+    QStringList r;
+    QSet<QString> gesehen;
+    const auto dazu = [&](const QString& p) {
+        if (p.isEmpty() || gesehen.contains(p)) return;
+        gesehen.insert(p);
+        r << p;
+    };
+    for (const Production& p : produktionen) {
+        for (const TimelineEntry& e : p.timePlan) dazu(e.filePath);
+        for (const RehearsalNote& n : p.rehearsalNotes)
+            if (n.photoPath) dazu(*n.photoPath);
+        for (const VideoClip& c : p.videoClips) dazu(c.file);
+        for (const TafelElement& e : p.tafel) dazu(e.datei);
+        for (const CustomModule& m : p.customModules)
+            if (m.type == u"links")
+                for (const QStringList& zeile : m.rows)
+                    if (zeile.size() >= 2) dazu(zeile[1]);
+    }
+    return r;
+}
+
+// Packs the box file, the folder "kulisso" of `supportDir` and the media the
+// productions name elsewhere (`medien`) into `targetPath`: built beside the target,
+// brought onto the device, then renamed over it. Only files, so it runs on a worker.
+UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, const QStringList& medien, bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
+    UmzugExport ergebnis;
     QString tmp;
     try {
-        QStringList eintraege;  // relative paths, "/"-joined
-        if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm"))) eintraege << QStringLiteral("kulisso.quelm");
+        struct Eintrag {
+            QString name;    // in the zip, "/"-joined
+            QString quelle;  // on disk
+            bool speichern = false;
+        };
+        QList<Eintrag> eintraege;
+        if (QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm")))
+            eintraege.append({QStringLiteral("kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
+        const QString kulissoOrdner = supportDir + QStringLiteral("/kulisso");
         QStringList dateien;
-        if (QFileInfo(supportDir + QStringLiteral("/kulisso")).isDir()) {
-            QDirIterator it(supportDir + QStringLiteral("/kulisso"), QDir::Files | QDir::Hidden | QDir::System,
-                            QDirIterator::Subdirectories);
+        if (QFileInfo(kulissoOrdner).isDir()) {
+            QDirIterator it(kulissoOrdner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
             const QDir basis(supportDir);
             while (it.hasNext()) {
                 const QString pfad = it.next();
@@ -316,29 +444,63 @@ std::optional<QString> umzugPacken(const QString& supportDir, const QString& tar
             }
             std::sort(dateien.begin(), dateien.end());
         }
-        eintraege << dateien;
-        if (eintraege.isEmpty()) return w("Keine Daten zum Sichern gefunden.", "No data found to back up.");
+        const QSet<QString> imKulissoOrdner(dateien.cbegin(), dateien.cend());
+        for (const QString& d : std::as_const(dateien)) eintraege.append({d, supportDir + QLatin1Char('/') + d});
+        if (eintraege.isEmpty()) {
+            ergebnis.fehler = w("Keine Daten zum Sichern gefunden.", "No data found to back up.");
+            return ergebnis;
+        }
+
+        // A medium in the folder "kulisso" travels with it; any other one gets an entry
+        // of its own under "medien/". The index tells the import which path was which.
+        Json verweise = Json::object();
+        Namensvergabe namen;
+        const QString kulissoPraefix = QDir::cleanPath(kulissoOrdner) + QLatin1Char('/');
+        for (const QString& pfad : medien) {
+            if (!QDir::isAbsolutePath(pfad)) continue;  // an address, or a bare name from a show file
+            const QString sauber = QDir::cleanPath(pfad);
+            if (sauber.startsWith(kulissoPraefix)) {
+                const QString rel = QStringLiteral("kulisso/") + sauber.mid(kulissoPraefix.size());
+                if (imKulissoOrdner.contains(rel)) {
+                    verweise[pfad.toStdString()] = rel.toStdString();
+                    continue;
+                }
+            }
+            QFile probe(pfad);
+            if (!fuehrtZuRegulaererDatei(pfad) || !probe.open(QIODevice::ReadOnly)) {
+                ergebnis.fehlend << pfad;
+                continue;
+            }
+            const QString name = kUmzugMedien + QLatin1Char('/') + namen.fuer(pfad);
+            eintraege.append({name, pfad, true});
+            verweise[pfad.toStdString()] = name.toStdString();
+        }
+        const std::string verweisText = Json{{"version", 1}, {"verweise", verweise}}.dump();
 
         tmp = targetPath + QStringLiteral(".tmp-") + QString::number(QDateTime::currentMSecsSinceEpoch());
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code)};
         if (!a.za) throw Fehlschlag(tmp + QStringLiteral(": ") + zipFehler(code));
-        for (const QString& name : eintraege) {
-            const QString quelle = supportDir + QLatin1Char('/') + name;
-            zip_source_t* src = zip_source_file(a.za, QFile::encodeName(quelle).constData(), 0, -1);
-            if (!src) throw Fehlschlag(quelle + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
+        const auto hinzu = [&](const QString& name, zip_source_t* src, bool speichern) {
+            if (!src) throw Fehlschlag(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
             const zip_int64_t idx = zip_file_add(a.za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
             if (idx < 0) {
                 zip_source_free(src);
                 throw Fehlschlag(name + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(a.za)));
             }
-            zip_set_file_compression(a.za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 0);
-        }
+            // Media are mostly compressed already; storing them keeps large videos fast.
+            zip_set_file_compression(a.za, zip_uint64_t(idx), speichern ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        };
+        for (const Eintrag& e : std::as_const(eintraege))
+            hinzu(e.name, zip_source_file(a.za, QFile::encodeName(e.quelle).constData(), 0, -1), e.speichern);
+        // libzip reads the buffer at close time; it lives until then.
+        hinzu(kUmzugVerweise, zip_source_buffer(a.za, verweisText.data(), verweisText.size(), 0), false);
         if (zip_close(a.za) != 0) {
             const QString ursache = QString::fromUtf8(zip_strerror(a.za));
             CrashLog::record(ursache, std::nullopt, QStringLiteral("umzug-export"));
             QFile::remove(tmp);
-            return w("Archiv konnte nicht erstellt werden.", "The archive could not be created.");
+            ergebnis.fehler = w("Archiv konnte nicht erstellt werden.", "The archive could not be created.");
+            return ergebnis;
         }
         a.za = nullptr;
         QFile fertig(tmp);
@@ -347,22 +509,26 @@ std::optional<QString> umzugPacken(const QString& supportDir, const QString& tar
         fertig.close();
         if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(targetPath).constData()) != 0)
             throw Fehlschlag(targetPath + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(errno)));
-        return std::nullopt;
+        return ergebnis;
     } catch (const std::exception& e) {
         if (!tmp.isEmpty()) QFile::remove(tmp);
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-export"));
-        return w("Sichern fehlgeschlagen: ", "Backup failed: ") + QString::fromUtf8(e.what());
+        ergebnis.fehler = w("Sichern fehlgeschlagen: ", "Backup failed: ") + QString::fromUtf8(e.what());
+        ergebnis.fehlend.clear();
+        return ergebnis;
     }
 }
 
 }  // namespace
 
-std::optional<QString> AppState::exportUmzugZip(const QString& targetPath) {
-    return exportUmzugZipStarten(targetPath).result();
+std::optional<QString> AppState::exportUmzugZip(const QString& targetPath, QStringList* fehlend) {
+    const UmzugExport r = exportUmzugZipStarten(targetPath).result();
+    if (fehlend) *fehlend = r.fehlend;
+    return r.fehler;
 }
 
-QFuture<std::optional<QString>> AppState::exportUmzugZipStarten(const QString& targetPath) {
-    const auto fertig = [](std::optional<QString> r) { return QtFuture::makeReadyFuture(std::move(r)); };
+QFuture<UmzugExport> AppState::exportUmzugZipStarten(const QString& targetPath) {
+    const auto fertig = [](std::optional<QString> r) { return QtFuture::makeReadyFuture(UmzugExport{std::move(r), {}}); };
     if (supportDir.isEmpty())
         return fertig(waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found.")));
     try {
@@ -379,27 +545,62 @@ QFuture<std::optional<QString>> AppState::exportUmzugZipStarten(const QString& t
     // Packing reads every media file: on a worker. A save made meanwhile may reach the
     // copy of the box file or not; what was saved before the export is always in it.
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
-    return QtConcurrent::run([dir = supportDir, targetPath, englisch] { return umzugPacken(dir, targetPath, englisch); });
+    return QtConcurrent::run([dir = supportDir, targetPath, medien = umzugMedienPfade(productions), englisch] {
+        return umzugPacken(dir, targetPath, medien, englisch);
+    });
 }
 
 // ---- Importing a move: files on workers, the state on the GUI thread ------------------
 
 namespace {
 
-// What the check of a move file found: the entries to unpack and the box file, already
-// unpacked beside the data and opened once on its own.
+// What the check of a move file found: the entries to unpack with their targets, and
+// the box file, already unpacked beside the data, opened once on its own and pointed at
+// the media's new places.
 struct UmzugPruefung {
     std::optional<QString> fehler;
     std::shared_ptr<QTemporaryDir> probe;
-    QList<std::pair<zip_uint64_t, QString>> dateien;  // index, target
+    QList<std::pair<ZipAblage, QString>> dateien;  // entry, target
 };
 
-// Reads the move file and checks its box without touching anything of this computer.
-// Plain file work, so it runs on a worker.
-UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, bool englisch) {
+// Whether creating what is missing of `pfad`'s folder and writing `pfad` stays inside
+// `wurzel` (resolved): the nearest folder of it that exists must lie there, so a link
+// among the folders cannot lead the write elsewhere.
+bool bleibtImOrdner(const QString& wurzel, const QString& pfad) {
+    QString o = QFileInfo(pfad).absolutePath();
+    while (!QFileInfo::exists(o)) {
+        const QString hoch = QFileInfo(o).absolutePath();
+        if (hoch == o) return false;
+        o = hoch;
+    }
+    const QString k = QFileInfo(o).canonicalFilePath();
+    return !k.isEmpty() && (k == wurzel || k.startsWith(wurzel + QLatin1Char('/')));
+}
+
+// Every text in `j` that is one of the old paths becomes its new one. Walks no deeper
+// than outside JSON may nest.
+bool verweiseUmsetzen(Json& j, const std::unordered_map<std::string, std::string>& neu, int tiefe = 0) {
+    if (j.is_string()) {
+        const auto it = neu.find(j.get_ref<const std::string&>());
+        if (it == neu.end()) return false;
+        j = it->second;
+        return true;
+    }
+    if (!j.is_object() && !j.is_array()) return false;
+    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+    bool geaendert = false;
+    for (Json& k : j) geaendert = verweiseUmsetzen(k, neu, tiefe + 1) || geaendert;
+    return geaendert;
+}
+
+// Reads the move file and checks it without replacing anything of this computer: the
+// names of its entries (only what an export writes, none that reaches outside the data
+// folder), their sizes against `grenzen` and the free space, and its box. Plain file
+// work, so it runs on a worker.
+UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath, const PaketGrenzen& grenzen, bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     UmzugPruefung r;
-    if (!QFileInfo(sourcePath).isFile()) {
+    if (!fuehrtZuRegulaererDatei(sourcePath)) {
         r.fehler = w("Datei nicht gefunden.", "File not found.");
         return r;
     }
@@ -408,42 +609,131 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
         const zip_int64_t anzahl = zip_get_num_entries(a.za, 0);
-        std::optional<zip_uint64_t> boxEintrag;
-        const QDir basis(supportDir);
+        std::optional<ZipAblage> boxEintrag, verweisEintrag;
+        QList<ZipAblage> kulisso, medien;
+        QString fremd;  // the first entry no export writes
         for (zip_int64_t i = 0; i < anzahl; ++i) {
             const char* roh = zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
             if (!roh) throw Fehlschlag(QString::fromUtf8(zip_strerror(a.za)));
             const QString name = QString::fromUtf8(roh);
-            if (name == u"kulisso.quelm" && !boxEintrag) {
-                boxEintrag = zip_uint64_t(i);
-                continue;
-            }
+            if (unsichererZipName(name))
+                throw Fehlschlag(w("unzulässiger Eintrag in der Umzugsdatei: ", "unsafe entry in the move file: ") + name);
             if (name.endsWith(QLatin1Char('/'))) continue;  // a folder
             QStringList teile;
             for (const QString& t : name.split(QLatin1Char('/')))
-                if (!t.isEmpty() && t != u"..") teile << t;
+                if (!t.isEmpty() && t != u".") teile << t;
             if (teile.isEmpty()) continue;
-            const QString ziel = basis.absoluteFilePath(teile.join(QLatin1Char('/')));
-            // The store's own files come only from the entry that is the box file.
-            if (teile.size() == 1 && (teile[0] == u"kulisso.quelm" || teile[0] == u"kulisso.lock" ||
-                                      teile[0] == u"kulisso.quelmc"))
-                continue;
-            r.dateien.append({zip_uint64_t(i), ziel});
+            const QString rel = teile.join(QLatin1Char('/'));
+            const ZipAblage e{quint64(i), rel, 0};
+            if (rel == u"kulisso.quelm") {
+                if (!boxEintrag) boxEintrag = e;
+            } else if (rel == kUmzugVerweise) {
+                if (!verweisEintrag) verweisEintrag = e;
+            } else if (teile.size() >= 2 && teile[0] == u"kulisso") {
+                kulisso.append(e);
+            } else if (teile.size() == 2 && teile[0] == kUmzugMedien) {
+                medien.append(e);
+            } else if (fremd.isEmpty()) {
+                fremd = name;
+            }
         }
         if (!boxEintrag) {
             r.fehler = w("Das ist keine Kulisso-Umzugsdatei (Datenbank fehlt).",
                          "This is not a Kulisso transfer file (database missing).");
             return r;
         }
+        // Backups, the crash log and the store's own files are this computer's; a move
+        // file that brings any of them is not one Kulisso wrote.
+        if (!fremd.isEmpty())
+            throw Fehlschlag(w("Die Umzugsdatei enthält, was keine Umzugsdatei enthält: ",
+                               "the move file holds what no move file holds: ") + fremd);
+
+        // Room for all of it, and for the backup of the box made before anything is replaced.
+        QList<ZipAblage> raum{*boxEintrag};
+        if (verweisEintrag) raum << *verweisEintrag;
+        raum << kulisso << medien;
+        const qint64 sicherung = QFileInfo(supportDir + QStringLiteral("/kulisso.quelm")).size();
+        pruefeZipRaum(a.za, raum, supportDir, grenzen, ZipArt::umzug, sicherung);
+        qsizetype k = 0;
+        boxEintrag = raum[k++];
+        if (verweisEintrag) verweisEintrag = raum[k++];
+
+        // The media get a folder of their own in "kulisso", new for this import, so no
+        // file of this computer (that an older backup may name) is replaced by them.
+        const QString wurzel = QFileInfo(supportDir).canonicalFilePath();
+        QString medienOrdner;
+        if (!medien.isEmpty()) {
+            const QString basis = supportDir + QStringLiteral("/kulisso/umzug_medien/") + stempelJetzt();
+            medienOrdner = basis;
+            for (int n = 2;; ++n) {
+                bool belegt = QFileInfo::exists(medienOrdner);
+                const QString rel = QDir(supportDir).relativeFilePath(medienOrdner) + QLatin1Char('/');
+                for (const ZipAblage& e : std::as_const(kulisso)) belegt = belegt || e.name.startsWith(rel);
+                if (!belegt) break;
+                medienOrdner = basis + QLatin1Char('-') + QString::number(n);
+            }
+        }
+        std::unordered_map<std::string, QString> ziele;  // entry name -> target
+        for (; k < raum.size(); ++k) {
+            const ZipAblage& e = raum[k];
+            const QString ziel = e.name.startsWith(kUmzugMedien + QLatin1Char('/'))
+                                     ? medienOrdner + e.name.mid(kUmzugMedien.size())
+                                     : supportDir + QLatin1Char('/') + e.name;
+            if (!bleibtImOrdner(wurzel, ziel) || QFileInfo(ziel).isDir())
+                throw Fehlschlag(w("Ziel liegt nicht im Datenordner: ", "target outside the data folder: ") + e.name);
+            r.dateien.append({e, ziel});
+            ziele[e.name.toStdString()] = ziel;
+        }
+
         // The new box file is unpacked and opened once on its own before anything of
         // this computer changes, so a broken one is refused here.
         r.probe = std::make_shared<QTemporaryDir>(supportDir + QStringLiteral("/.umzug-XXXXXX"));
         if (!r.probe->isValid()) throw Fehlschlag(r.probe->errorString());
-        eintragSchreiben(a.za, *boxEintrag, r.probe->path() + QStringLiteral("/kulisso.quelm"));
+        const QString probeBox = r.probe->path() + QStringLiteral("/kulisso.quelm");
+        entpackeZipEintrag(a.za, *boxEintrag, probeBox, nullptr);
+
+        // Which path of the other computer each entry was: those texts of the
+        // productions become the paths of the copies here.
+        std::unordered_map<std::string, std::string> neu;
+        if (verweisEintrag) {
+            const QString datei = r.probe->path() + QLatin1Char('/') + kUmzugVerweise;
+            if (verweisEintrag->groesse > grenzen.json) throw Fehlschlag(kUmzugVerweise + w(" ist zu groß", " is too large"));
+            entpackeZipEintrag(a.za, *verweisEintrag, datei, nullptr);
+            Json index;
+            try {
+                const QByteArray bytes = liesAusOrdner(r.probe->path(), kUmzugVerweise, grenzen.json);
+                index = liesJsonBegrenzt(bytes.constData(), bytes.constData() + bytes.size());
+            } catch (const std::exception& e) {
+                throw Fehlschlag(kUmzugVerweise + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            }
+            const auto v = index.is_object() ? index.find("verweise") : index.end();
+            if (!index.is_object() || v == index.end() || !v->is_object())
+                throw Fehlschlag(kUmzugVerweise + w(" ist beschädigt", " is damaged"));
+            for (auto it = v->begin(); it != v->end(); ++it) {
+                if (!it.value().is_string()) continue;
+                QStringList teile;
+                for (const QString& t : qText(it.value()).split(QLatin1Char('/')))
+                    if (!t.isEmpty() && t != u".") teile << t;
+                const auto z = ziele.find(teile.join(QLatin1Char('/')).toStdString());
+                if (z != ziele.end()) neu[it.key()] = z->second.toStdString();
+            }
+            QFile::remove(datei);
+        }
         {
             QuelmImpl pruefer(FileSystem::platform(), [](const QString&) {});
             pruefer.init(r.probe->path());
-            pruefer.openBox(QStringLiteral("kulisso"))->close();
+            std::shared_ptr<BoxImpl> box = pruefer.openBox(QStringLiteral("kulisso"));
+            if (!neu.empty()) {
+                const QuelmValue v = box->get(QStringLiteral("productions"));
+                if (const QuelmText* t = v.getIf<QuelmText>()) {
+                    Json liste = liesJsonBegrenzt(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
+                    if (verweiseUmsetzen(liste, neu)) {
+                        box->putAll({{QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))}}).get();
+                        box->flush().get();
+                    }
+                }
+            }
+            box->close().get();
         }
         // Whatever the probe cut off a damaged tail must not travel further.
         QFile::remove(r.probe->path() + QStringLiteral("/kulisso.lock"));
@@ -451,23 +741,59 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         r.fehler = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
         r.probe.reset();
+        r.dateien.clear();
     }
     return r;
 }
 
-// Puts the checked box in place and unpacks the other entries; the state's box is closed.
+// Unpacks every entry beside its target first and replaces nothing until all of them
+// are there; then renames them into place, the box last. A failure before the renames
+// removes what was unpacked and leaves this computer's files as they were. The state's
+// box is closed meanwhile.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
                                       bool englisch) {
+    QList<std::pair<QString, QString>> fertig;  // unpacked, target
+    QStringList neueOrdner;                     // made here, parents before their folders
+    QString teil;
     try {
-        if (::rename(QFile::encodeName(p.probe->path() + QStringLiteral("/kulisso.quelm")).constData(),
-                     QFile::encodeName(supportDir + QStringLiteral("/kulisso.quelm")).constData()) != 0)
-            throw Fehlschlag(QStringLiteral("kulisso.quelm: ") + QString::fromLocal8Bit(strerror(errno)));
         int code = 0;
         ZipZu a{zip_open(QFile::encodeName(sourcePath).constData(), ZIP_RDONLY, &code)};
         if (!a.za) throw Fehlschlag(zipFehler(code));
-        for (const auto& [index, ziel] : p.dateien) eintragSchreiben(a.za, index, ziel);
+        for (const auto& [e, ziel] : p.dateien) {
+            QStringList fehlen;
+            for (QString o = QFileInfo(ziel).absolutePath(); !QFileInfo::exists(o); o = QFileInfo(o).absolutePath()) fehlen.prepend(o);
+            neueOrdner << fehlen;
+            if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
+            teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
+            entpackeZipEintrag(a.za, e, teil, nullptr);
+            fertig.append({teil, ziel});
+            teil.clear();
+        }
+    } catch (const std::exception& e) {
+        if (!teil.isEmpty()) entferneDateiStill(teil);
+        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
+        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
+        CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+        return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what()) +
+               QString::fromUtf8(englisch ? " (nothing was replaced)" : " (nichts wurde ersetzt)");
+    }
+    try {
+        QSet<QString> ordner;
+        for (const auto& [von, nach] : std::as_const(fertig)) {
+            verschiebe(von, nach);
+            ordner.insert(QFileInfo(nach).absolutePath());
+        }
+        verschiebe(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
+        ordner.insert(supportDir);
+        for (const QString& o : std::as_const(ordner)) {
+            try {
+                synchronisiere(o);
+            } catch (const DateiFehler&) {
+            }
+        }
         return std::nullopt;
     } catch (const std::exception& e) {
+        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
         return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what());
     }
@@ -475,11 +801,19 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
 
 }  // namespace
 
-bool AppState::_umzugAnhalten() {
+std::optional<QString> AppState::_umzugAnhalten() {
     // What is on disk now goes into the backup, pending changes included.
     flushPendingSave();
     if (_box) _box->flush();
-    _makeBackup();
+    bool gemacht = false;
+    const std::optional<QString> sicherung = _backupAnlegen(true, &gemacht);
+    // Without a copy of the present data nothing is replaced; a copy that reached only
+    // the data folder is told, and the move goes on.
+    if (!gemacht && QFileInfo::exists(supportDir + QStringLiteral("/kulisso.quelm")))
+        return waehle(QStringLiteral("Einspielen abgebrochen: Der bisherige Stand ließ sich nicht sichern (%1). Es wurde nichts ersetzt."),
+                      QStringLiteral("Import stopped: the present state could not be backed up (%1). Nothing was replaced."))
+            .arg(sicherung.value_or(QString()));
+    _sicherungVermerken(sicherung, true);
     _schreiberAbwarten();
     // From here no write of the old state may reach the new files: every timer stops
     // and the box closes before the first file is replaced.
@@ -490,12 +824,13 @@ bool AppState::_umzugAnhalten() {
         _box.reset();
     }
     m_store.reset();
-    return true;
+    return std::nullopt;
 }
 
 std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebnis) {
     // Start afresh from what is on disk now: the imported data, or after a failure the
-    // files as far as they were written (the backup holds the box file from before).
+    // data as they were (nothing is replaced before everything is unpacked).
+    const std::optional<QString> sicherung = backupFehler, hinweis = backupHinweis;
     try {
         _aufVorgabenSetzen();
         _starten();
@@ -504,19 +839,23 @@ std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebni
         if (!ergebnis) ergebnis = waehle(QStringLiteral("Einspielen fehlgeschlagen: "), QStringLiteral("Import failed: ")) +
                                   QString::fromUtf8(e.what());
     }
+    // How the backup before the move went still holds.
+    backupFehler = sicherung;
+    backupHinweis = hinweis;
     return ergebnis;
 }
 
-std::optional<QString> AppState::importUmzugZip(const QString& sourcePath) {
+std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const PaketGrenzen& grenzen) {
     if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
-    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, englisch);
+    const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
     if (p.fehler) return p.fehler;
-    _umzugAnhalten();
+    if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
     return _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch));
 }
 
-void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig) {
+void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig,
+                                     const PaketGrenzen& grenzen) {
     if (supportDir.isEmpty()) {
         fertig(waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found.")));
         return;
@@ -534,7 +873,10 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     fertig(p.fehler);
                     return;
                 }
-                _umzugAnhalten();
+                if (const std::optional<QString> halt = _umzugAnhalten()) {
+                    fertig(halt);
+                    return;
+                }
                 auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
                 connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, fertig] {
                     auspacken->deleteLater();
@@ -544,7 +886,9 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     return umzugAuspacken(dir, sourcePath, p, englisch);
                 }));
             });
-    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, englisch] { return umzugPruefen(dir, sourcePath, englisch); }));
+    pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch] {
+        return umzugPruefen(dir, sourcePath, grenzen, englisch);
+    }));
 }
 
 }  // namespace kulisso

@@ -104,10 +104,101 @@ TEST_F(Backup, ZusaetzlicherOrdnerNurBeiZeitgesteuertenSicherungen) {
     ASSERT_EQ(kopien.size(), 1);
     EXPECT_TRUE(kopien[0].startsWith(QStringLiteral("Kulisso_")));
 
-    // A folder that has gone: backups go on without it, and without an error.
-    s->setBackupFolder(extra.path() + QStringLiteral("/weg"));
-    s->_makeBackup();
-    EXPECT_FALSE(protokoll().contains(QStringLiteral("(backup)")));
+    EXPECT_FALSE(s->backupFehler.has_value());
+
+    // A folder that has gone (an unplugged drive) or cannot be written: the backup in
+    // the data folder is made, and the failure is told with the folder's name.
+    QTest::qWait(1100);  // backups are named by the second
+    const QString weg = extra.path() + QStringLiteral("/weg");
+    s->setBackupFolder(weg);
+    const std::optional<QString> fehler = s->_makeBackup();
+    ASSERT_TRUE(fehler.has_value());
+    EXPECT_EQ(*fehler, QStringLiteral("keine Kopie in „%1“ (Ordner nicht gefunden); gesichert nur im Datenordner").arg(weg));
+    EXPECT_EQ(s->backupFehler, fehler);
+    EXPECT_EQ(s->listBackups().size(), 2);
+    EXPECT_TRUE(protokoll().contains(QStringLiteral("(backup)")));
+    EXPECT_FALSE(s->backupHinweis.has_value());  // asked for: the asker tells it
+
+    // The timer's backup is told by the shell.
+    QFile gesperrt(extra.path() + QStringLiteral("/Datei"));
+    ASSERT_TRUE(gesperrt.open(QIODevice::WriteOnly));
+    gesperrt.close();
+    s->setBackupFolder(gesperrt.fileName());
+    s->_backupImHintergrund();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->backupHinweis.has_value(); }, 10000));
+    EXPECT_TRUE(s->backupHinweis->startsWith(QStringLiteral("Automatische Sicherung fehlgeschlagen: keine Kopie in „") + gesperrt.fileName()))
+        << s->backupHinweis->toStdString();
+
+    // A good backup clears the failure.
+    s->setBackupFolder(extra.path());
+    EXPECT_EQ(s->_makeBackup(), std::nullopt);
+    EXPECT_FALSE(s->backupFehler.has_value());
+}
+
+// A backup that cannot be made at start (a full disk, here a file where the folder
+// belongs) does not stop the start and is told.
+TEST_F(Backup, EineFehlgeschlageneStartsicherungWirdGemeldet) {
+    {
+        auto s = starte();
+        s->setAppLocale(QStringLiteral("de"));  // the start speaks the stored language
+        s->persistAndNotify();
+        s->vorDemBeenden();
+        s->dispose();
+    }
+    leereDatei(ordner() + QStringLiteral("/backups"));
+    auto s = starte();
+    EXPECT_TRUE(s->boxReady);
+    ASSERT_TRUE(s->backupHinweis.has_value());
+    EXPECT_TRUE(s->backupHinweis->startsWith(u"Automatische Sicherung fehlgeschlagen: ")) << s->backupHinweis->toStdString();
+    EXPECT_TRUE(s->backupHinweis->contains(QStringLiteral("backups")));
+    EXPECT_TRUE(s->backupFehler.has_value());
+}
+
+// Backups are ordered by when they were made, not by their names: files named for 2099
+// (as a move file could once bring them) push out neither the backup just made nor the
+// ones made before it.
+TEST_F(Backup, ReihenfolgeNachEntstehungNichtNachNamen) {
+    {
+        auto s = starte();
+        s->persistAndNotify();
+        s->vorDemBeenden();
+        s->dispose();
+    }
+    const QString backups = ordner() + QStringLiteral("/backups");
+    QDir(backups).removeRecursively();
+    QDir().mkpath(backups);
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const auto anlegen = [&](const QString& name, const QDateTime& zeit) {
+        QFile f(backups + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+    };
+    // Four from the future by name, made hours ago; one really made in the future.
+    for (int i = 1; i <= 4; ++i) anlegen(QStringLiteral("kulisso_2099-01-0%1T00-00-00.quelm").arg(i), jetzt.addSecs(-3600 * (5 - i)));
+    anlegen(QStringLiteral("kulisso_2099-12-31T00-00-00.quelm"), jetzt.addDays(400));
+
+    auto s = starte();  // the start's backup, then the sorting out
+    QList<BackupEintrag> liste = s->listBackups();
+    ASSERT_EQ(liste.size(), 5);
+    EXPECT_TRUE(liste[0].path.endsWith(QStringLiteral("kulisso_2099-12-31T00-00-00.quelm")));
+    EXPECT_EQ(liste[1].path, s->m_letzteSicherung);
+    EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/kulisso_2099-01-01T00-00-00.quelm")));
+
+    for (int n = 0; n < 2; ++n) {
+        QTest::qWait(1100);  // backups are named by the second
+        ASSERT_EQ(s->_makeBackup(), std::nullopt);
+        liste = s->listBackups();
+        ASSERT_EQ(liste.size(), 5);
+        EXPECT_TRUE(QFileInfo::exists(s->m_letzteSicherung));
+        EXPECT_EQ(liste[1].path, s->m_letzteSicherung);  // after the one whose time lies ahead
+    }
+    // What goes first is the oldest made: the hours-old ones, while the future one stays.
+    EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/kulisso_2099-01-02T00-00-00.quelm")));
+    EXPECT_FALSE(QFileInfo::exists(backups + QStringLiteral("/kulisso_2099-01-03T00-00-00.quelm")));
+    EXPECT_TRUE(QFileInfo::exists(backups + QStringLiteral("/kulisso_2099-01-04T00-00-00.quelm")));
+    EXPECT_TRUE(QFileInfo::exists(backups + QStringLiteral("/kulisso_2099-12-31T00-00-00.quelm")));
 }
 
 // The timer's and the button's backup runs on the writer: it holds what was saved just

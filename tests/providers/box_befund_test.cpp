@@ -166,6 +166,14 @@ TEST_F(BoxBefundTest, LeereBoxNebenSicherungenMitProduktionen) {
     // Five newer backups of an empty box, as five earlier starts would have left them.
     for (int tag = 2; tag <= 6; ++tag)
         schreibe(backups + QStringLiteral("/kulisso_2020-01-0%1T00-00-00.quelm").arg(tag), QByteArray());
+    // Each made when its name says: backups are ordered by when they were made.
+    for (const QFileInfo& f : QDir(backups).entryInfoList(QDir::Files)) {
+        QFile d(f.absoluteFilePath());
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        const QDateTime zeit = QDateTime::fromString(f.completeBaseName().mid(8), QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+        ASSERT_TRUE(zeit.isValid());
+        ASSERT_TRUE(d.setFileTime(zeit, QFileDevice::FileModificationTime));
+    }
     schreibe(ordner() + QStringLiteral("/kulisso.quelm"), QByteArray());
 
     const auto kopien = [this] {

@@ -1,7 +1,9 @@
 // Moving the whole data set to another computer as one zip file.
 
 #include "hilfen.h"
+#include "utils/dateien/datei_sicher.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 #include <zip.h>
@@ -21,6 +23,17 @@ QStringList zipNamen(const QString& pfad) {
     return r;
 }
 
+// Every file below `wurzel` with its bytes, by path relative to it.
+QMap<QString, QByteArray> umzugBestand(const QString& wurzel) {
+    QMap<QString, QByteArray> r;
+    QDirIterator it(wurzel, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        r.insert(QDir(wurzel).relativeFilePath(p), lies(p));
+    }
+    return r;
+}
+
 TEST_F(Umzug, RundreiseInEinenFrischenOrdner) {
     const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
     {
@@ -31,7 +44,7 @@ TEST_F(Umzug, RundreiseInEinenFrischenOrdner) {
         s->currentProduction()->name = QStringLiteral("Faust");
         s->persistAndNotify();  // still pending when the export starts
         ASSERT_EQ(s->exportUmzugZip(zip), std::nullopt);
-        EXPECT_EQ(zipNamen(zip), QStringList({"kulisso.quelm", "kulisso/textbooks/faust.pdf"}));
+        EXPECT_EQ(zipNamen(zip), QStringList({"kulisso.quelm", "kulisso/textbooks/faust.pdf", "medien.json"}));
         s->dispose();
     }
 
@@ -62,33 +75,241 @@ TEST_F(Umzug, RundreiseInEinenFrischenOrdner) {
     EXPECT_EQ(s->currentProduction()->name, u"Faust II");
 }
 
-TEST_F(Umzug, EintragsnamenBleibenImDatenordner) {
-    Production p;
-    p.name = QStringLiteral("Mitgebracht");
-    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
-    boxVorbelegen({{QStringLiteral("productions"), produktionenText({p})}}, quelle);
-    const QByteArray box = lies(quelle + QStringLiteral("/kulisso.quelm"));
+// Every medium a production names travels, wherever it lies on the first computer, and
+// the productions on the second one name the copies in its data folder.
+TEST_F(Umzug, MedienReisenMitUndDieProduktionenZeigenAufDieKopien) {
+    const QString draussen = m_ordner.filePath(QStringLiteral("draussen"));
+    struct Medium {
+        QString pfad;
+        QByteArray inhalt;
+    };
+    const QList<Medium> medien = {
+        {draussen + QStringLiteral("/akt1/ton.wav"), QByteArray("RIFF-eins") + QByteArray(70000, '\1')},
+        {draussen + QStringLiteral("/akt2/ton.wav"), "RIFF-zwei"},  // same name, another file
+        {draussen + QStringLiteral("/probe.jpg"), "JPEG-probe"},
+        {draussen + QStringLiteral("/clip.mp4"), "MP4-clip"},
+        {draussen + QStringLiteral("/tafel.pdf"), "%PDF-tafel"},
+        {draussen + QStringLiteral("/vertrag.odt"), "ODT-link"},
+    };
+    for (const Medium& m : medien) schreibe(m.pfad, m.inhalt);
     const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
-    zipMit(zip, {{QStringLiteral("kulisso.quelm"), box},
-                 {QStringLiteral("../x"), "eins"},
-                 {QStringLiteral("/kulisso/y"), "zwei"},
-                 {QStringLiteral(".."), "drei"},
-                 {QStringLiteral("/"), "vier"},
-                 {QStringLiteral("kulisso/../../../z"), "fuenf"}});
+    QString modulDatei;
+    {
+        auto s = starte();
+        modulDatei = ordner() + QStringLiteral("/kulisso/module_files/plan.pdf");
+        schreibe(modulDatei, "%PDF-modul");
+        Production& p = *s->currentProduction();
+        p.name = QStringLiteral("Mit Medien");
+        for (const QString& pfad : {medien[0].pfad, medien[1].pfad, medien[0].pfad}) {
+            TimelineEntry e;
+            e.type = QStringLiteral("audio");
+            e.filePath = pfad;
+            p.timePlan.append(e);
+        }
+        RehearsalNote n;
+        n.photoPath = medien[2].pfad;
+        p.rehearsalNotes.append(n);
+        VideoClip c;
+        c.file = medien[3].pfad;
+        p.videoClips.append(c);
+        TafelElement t(QStringLiteral("licht"), QStringLiteral("datei"));
+        t.datei = medien[4].pfad;
+        p.tafel.append(t);
+        CustomModule links(QStringLiteral("licht"), QStringLiteral("links"));
+        links.rows = {{QStringLiteral("Vertrag"), medien[5].pfad},
+                      {QStringLiteral("Plan"), modulDatei},
+                      {QStringLiteral("Seite"), QStringLiteral("https://example.org/plan")},
+                      {QStringLiteral("Weg"), draussen + QStringLiteral("/gibt-es-nicht.wav")}};
+        p.customModules.append(links);
+        s->persistAndNotify();
+        QStringList fehlend;
+        ASSERT_EQ(s->exportUmzugZip(zip, &fehlend), std::nullopt);
+        EXPECT_EQ(fehlend, QStringList{draussen + QStringLiteral("/gibt-es-nicht.wav")});
+        s->dispose();
+    }
+    const QStringList namen = zipNamen(zip);
+    for (const char* n : {"medien/ton.wav", "medien/ton-2.wav", "medien/probe.jpg", "medien/clip.mp4", "medien/tafel.pdf",
+                          "medien/vertrag.odt", "kulisso/module_files/plan.pdf", "medien.json"})
+        EXPECT_TRUE(namen.contains(QString::fromUtf8(n))) << n;
+    EXPECT_EQ(namen.filter(QStringLiteral("medien/")).size(), 6);  // a medium named twice travels once
+
+    // The other computer: another data folder; the first computer's files are gone.
+    QDir(ordner()).removeRecursively();
+    const QMap<QString, QByteArray> draussenVorher = umzugBestand(m_ordner.path());
+    const QString neu = m_ordner.filePath(QStringLiteral("zweiter/daten"));
+    auto s = starte(neu);
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    ASSERT_EQ(s->productions.size(), 1);
+    const Production& p = *s->currentProduction();
+    EXPECT_EQ(p.name, u"Mit Medien");
+
+    const auto kopie = [&](const QString& pfad, const QByteArray& inhalt) {
+        SCOPED_TRACE(pfad.toStdString());
+        EXPECT_TRUE(pfad.startsWith(neu + QStringLiteral("/kulisso/"))) << pfad.toStdString();
+        EXPECT_TRUE(istRegulaereDatei(pfad));
+        EXPECT_EQ(lies(pfad), inhalt);
+    };
+    ASSERT_EQ(p.timePlan.size(), 3);
+    kopie(p.timePlan[0].filePath, medien[0].inhalt);
+    kopie(p.timePlan[1].filePath, medien[1].inhalt);
+    EXPECT_EQ(p.timePlan[2].filePath, p.timePlan[0].filePath);
+    ASSERT_EQ(p.rehearsalNotes.size(), 1);
+    kopie(p.rehearsalNotes[0].photoPath.value_or(QString()), medien[2].inhalt);
+    kopie(p.videoClips.value(0).file, medien[3].inhalt);
+    kopie(p.tafel.value(0, TafelElement({}, {})).datei, medien[4].inhalt);
+    const CustomModule* links = nullptr;
+    for (const CustomModule& m : p.customModules)
+        if (m.type == u"links") links = &m;
+    ASSERT_NE(links, nullptr);
+    ASSERT_EQ(links->rows.size(), 4);
+    kopie(links->rows[0][1], medien[5].inhalt);
+    EXPECT_EQ(links->rows[1][1], neu + QStringLiteral("/kulisso/module_files/plan.pdf"));
+    kopie(links->rows[1][1], "%PDF-modul");
+    EXPECT_EQ(links->rows[2][1], u"https://example.org/plan");
+    EXPECT_EQ(links->rows[3][1], draussen + QStringLiteral("/gibt-es-nicht.wav"));
+
+    // Nothing was written beside the data folder, and after a restart the same holds.
+    QMap<QString, QByteArray> draussenNachher = umzugBestand(m_ordner.path());
+    for (auto it = draussenNachher.begin(); it != draussenNachher.end();)
+        it = it.key().startsWith(QStringLiteral("zweiter/daten/")) || it.key() == u"log" ? draussenNachher.erase(it) : std::next(it);
+    QMap<QString, QByteArray> erwartet = draussenVorher;
+    erwartet.remove(QStringLiteral("log"));
+    EXPECT_EQ(draussenNachher.keys(), erwartet.keys());
+    s->dispose();
+    s = starte(neu);
+    kopie(s->currentProduction()->timePlan.value(0).filePath, medien[0].inhalt);
+}
+
+// Only what an export writes is taken: a name that climbs out, or one for this
+// computer's own files (backups, the crash log, the store's lock), refuses the whole
+// file before anything changes.
+TEST_F(Umzug, FremdeEintraegeWerdenAbgelehntOhneEtwasZuAendern) {
+    Production mitgebracht;
+    mitgebracht.name = QStringLiteral("Mitgebracht");
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})}}, quelle);
+    const QByteArray box = lies(quelle + QStringLiteral("/kulisso.quelm"));
 
     auto s = starte();
-    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    const QMap<QString, QByteArray> vorher = umzugBestand(ordner());
+    ASSERT_TRUE(vorher.contains(QStringLiteral("kulisso.quelm")));
+
+    struct Fall {
+        const char* eintrag;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"backups/kulisso_2099-01-01T00-00-00.quelm", "was keine Umzugsdatei enthält: backups/"},
+        {"crash_log.txt", "was keine Umzugsdatei enthält: crash_log.txt"},
+        {"kulisso.lock", "was keine Umzugsdatei enthält: kulisso.lock"},
+        {"medien/tief/x.wav", "was keine Umzugsdatei enthält: medien/tief/x.wav"},
+        {"../x", "unzulässiger Eintrag in der Umzugsdatei: ../x"},
+        {"/kulisso/y", "unzulässiger Eintrag in der Umzugsdatei: /kulisso/y"},
+        {"kulisso/../../../z", "unzulässiger Eintrag in der Umzugsdatei: kulisso/../../../z"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.eintrag);
+        const QString zip = m_ordner.filePath(QStringLiteral("fremd.zip"));
+        zipMit(zip, {{QStringLiteral("kulisso.quelm"), box},
+                     {QStringLiteral("kulisso/textbooks/neu.pdf"), "%PDF"},
+                     {QString::fromUtf8(f.eintrag), "fremd"}});
+        const std::optional<QString> r = s->importUmzugZip(zip);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: ")) << r->toStdString();
+        EXPECT_TRUE(r->contains(QString::fromUtf8(f.grund))) << r->toStdString();
+        EXPECT_EQ(umzugBestand(ordner()), vorher);
+        EXPECT_TRUE(s->boxReady);
+        EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+    }
+    for (const char* n : {"x", "z", "y", "kulisso"}) EXPECT_FALSE(QFileInfo::exists(m_ordner.filePath(QString::fromUtf8(n)))) << n;
+}
+
+// A file that would unpack past the bounds or the free room is refused before the box
+// or any file is replaced, and one that lies about a size fails before anything is
+// renamed into place: the old data stay as they were.
+TEST_F(Umzug, GrenzenUndPlatzGeltenBevorEtwasErsetztWird) {
+    Production mitgebracht;
+    mitgebracht.name = QStringLiteral("Mitgebracht");
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})}}, quelle);
+    const QByteArray box = lies(quelle + QStringLiteral("/kulisso.quelm"));
+    const QByteArray mb4(4 << 20, '\0');
+    const QString bombe = m_ordner.filePath(QStringLiteral("bombe.zip"));
+    zipMit(bombe, {{QStringLiteral("kulisso.quelm"), box}, {QStringLiteral("kulisso/seitenbilder/null.bin"), mb4}});
+    // The same entry, its header stating 1000 bytes for the 4 MiB.
+    const QString luege = m_ordner.filePath(QStringLiteral("luege.zip"));
+    {
+        QByteArray b = lies(bombe);
+        const QByteArray name = "kulisso/seitenbilder/null.bin";
+        const auto setze32 = [&](qsizetype at, quint32 v) {
+            for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        int gepatcht = 0;
+        for (qsizetype p = b.indexOf("PK\x03\x04"); p >= 0; p = b.indexOf("PK\x03\x04", p + 1))
+            if (b.mid(p + 30, name.size()) == name) setze32(p + 22, 1000), ++gepatcht;
+        for (qsizetype p = b.indexOf("PK\x01\x02"); p >= 0; p = b.indexOf("PK\x01\x02", p + 1))
+            if (b.mid(p + 46, name.size()) == name) setze32(p + 24, 1000), ++gepatcht;
+        ASSERT_EQ(gepatcht, 2);
+        schreibe(luege, b);
+    }
+
+    auto s = starte();
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    const QByteArray boxVorher = lies(ordner() + QStringLiteral("/kulisso.quelm"));
+
+    const auto frei = [](qint64 bytes) { return [bytes](const QString&) { return bytes; }; };
+    struct Fall {
+        const char* name;
+        QString zip;
+        PaketGrenzen grenzen;
+        const char* grund;  // part of the message
+        int neueSicherungen;
+    };
+    const Fall faelle[] = {
+        {"bläht sich über das Verhältnis auf", bombe, PaketGrenzen{.klein = 1 << 20},
+         "null.bin würde auf 4 MB anwachsen, mehr als das 200-Fache seiner Größe in der Umzugsdatei", 0},
+        {"über der festen Grenze", bombe, PaketGrenzen{.gesamt = 2 << 20, .reserve = 0, .frei = frei(1ll << 40)},
+         "mehr als die Grenze von 2 MB", 0},
+        {"fast volle Platte", bombe, PaketGrenzen{.reserve = 0, .frei = frei(3 << 20)},
+         "Der Datenträger ist zu voll: Die Umzugsdatei würde 4 MB entpacken, frei sind nur 3 MB", 0},
+        {"die Reserve zählt mit", bombe, PaketGrenzen{.reserve = 8 << 20, .frei = frei(10 << 20)}, "frei sind nur 10 MB", 0},
+        // Checked and backed up, then the entry gives more than it said.
+        {"Eintrag lügt über seine Größe", luege, PaketGrenzen{}, "größer als angegeben: kulisso/seitenbilder/null.bin", 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QList<BackupEintrag> sicherungenVorher = s->listBackups();
+        QMap<QString, QByteArray> backupsVorher = umzugBestand(ordner() + QStringLiteral("/backups"));
+        const std::optional<QString> r = s->importUmzugZip(f.zip, f.grenzen);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: ")) << r->toStdString();
+        EXPECT_TRUE(r->contains(QString::fromUtf8(f.grund))) << r->toStdString();
+        EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso.quelm")).left(boxVorher.size()), boxVorher);
+        EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+        EXPECT_FALSE(QFileInfo::exists(ordner() + QStringLiteral("/kulisso/seitenbilder")));
+        EXPECT_TRUE(QDir(ordner()).entryList({QStringLiteral(".umzug-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        // The backups that were there are there, unchanged; the failed import added at most its own.
+        const QMap<QString, QByteArray> backupsNachher = umzugBestand(ordner() + QStringLiteral("/backups"));
+        for (auto it = backupsVorher.cbegin(); it != backupsVorher.cend(); ++it) EXPECT_EQ(backupsNachher.value(it.key()), it.value());
+        EXPECT_EQ(backupsNachher.size(), std::min<qsizetype>(backupsVorher.size() + f.neueSicherungen, AppState::kBackupsBehalten));
+        QTest::qWait(f.neueSicherungen ? 1100 : 0);  // backups are named by the second
+    }
+    // With room enough the same file is taken whole.
+    ASSERT_EQ(s->importUmzugZip(bombe, PaketGrenzen{.reserve = 0, .frei = frei(1ll << 40)}), std::nullopt);
     EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
-    EXPECT_EQ(lies(ordner() + QStringLiteral("/x")), "eins");
-    EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/y")), "zwei");
-    EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/z")), "fuenf");
-    EXPECT_FALSE(QFileInfo::exists(m_ordner.filePath(QStringLiteral("x"))));
-    EXPECT_FALSE(QFileInfo::exists(m_ordner.filePath(QStringLiteral("z"))));
+    EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/seitenbilder/null.bin")), mb4);
 }
 
 TEST_F(Umzug, UngueltigeEingabenAendernNichts) {
     const QString ohneBox = m_ordner.filePath(QStringLiteral("ohne.zip"));
-    zipMit(ohneBox, {{QStringLiteral("kulisso/textbooks/a.pdf"), "x"}});
+    zipMit(ohneBox, {{QStringLiteral("kulisso/textbooks/a.pdf"), "x"}, {QStringLiteral("backups/b.quelm"), "y"}});
     const QString keinZip = m_ordner.filePath(QStringLiteral("kein.zip"));
     schreibe(keinZip, "das ist kein zip");
 

@@ -359,6 +359,22 @@ TEST_F(BoxBeimStart, BeschaedigteBoxWirdBeimStartGemeldet) {
     EXPECT_EQ(karte->aktionKnopf(), nullptr);
 }
 
+// A start whose backup cannot be made (a full disk; here a file where the folder belongs)
+// goes on, and the window says so.
+TEST_F(BoxBeimStart, FehlgeschlageneStartsicherungWirdGemeldet) {
+    bereiteBoxVor(ordner_.path(), [](const QByteArray& b) { return b; });
+    QDir(ordner_.path() + "/backups").removeRecursively();
+    legeDateiAn(ordner_.path() + "/backups", "");
+    starten();
+    ASSERT_NE(shell(), nullptr);
+    const AppLocalizations& l = AppLocalizations::of(shell());
+    HinweisKarte* karte = karteNamens(HinweisHost::von(shell()), "sicherung-fehler");
+    ASSERT_NE(karte, nullptr);
+    EXPECT_TRUE(karte->text().startsWith(l.waehle("Automatische Sicherung fehlgeschlagen: ", "Automatic backup failed: ")))
+        << karte->text().toStdString();
+    EXPECT_TRUE(karte->text().contains(ordner_.filePath("backups"))) << karte->text().toStdString();
+}
+
 TEST_F(BoxBeimStart, LeereBoxBietetDieSicherungAn) {
     const QStringList namen = bereiteBoxVor(ordner_.path(), [](const QByteArray&) { return QByteArray(); });
     starten();

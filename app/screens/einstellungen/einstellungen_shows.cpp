@@ -365,6 +365,12 @@ QWidget* sicherung(const SeitenBau& b) {
                                  12, QFont::Normal, t.textLeise);
         status->setObjectName(QStringLiteral("sicherung-status"));
         titel->addWidget(status);
+        // A backup that failed, or reached only the data folder: said in place of the badge.
+        auto* fehlerZeile = textLabel(QString(), 12, QFont::Medium, einstellungsRot());
+        fehlerZeile->setObjectName(QStringLiteral("sicherung-fehler"));
+        fehlerZeile->setWordWrap(true);
+        fehlerZeile->hide();
+        titel->addWidget(fehlerZeile);
         kopf->addLayout(titel, 1);
         auto* badge = textLabel(b.w("Gesichert", "Backed up"), 11, QFont::DemiBold, einstellungsGruen());
         badge->setObjectName(QStringLiteral("sicherung-badge"));
@@ -454,8 +460,12 @@ QWidget* sicherung(const SeitenBau& b) {
         // The list of backups is read by a worker; the newest answer wins.
         auto lauf = std::make_shared<int>(0);
         const bool englisch = b.englisch();
-        teil.beimAuffrischen([&state, b, auswahl, ordner, status, badge, lauf, englisch] {
+        teil.beimAuffrischen([&state, b, auswahl, ordner, status, badge, fehlerZeile, lauf, englisch] {
             const Theme& t = AppTheme::aktuell();
+            const bool fehlgeschlagen = state.backupFehler.has_value();
+            fehlerZeile->setText(fehlgeschlagen ? b.w("Letzte Sicherung fehlgeschlagen: ", "Last backup failed: ") + *state.backupFehler
+                                                : QString());
+            fehlerZeile->setVisible(fehlgeschlagen);
             auswahl->zeigen(QString::number(state.autoBackupMinutes));
             if (state.backupFolder.isEmpty()) {
                 ordner->setText(b.w("Kein zusätzlicher Ordner", "No extra folder"));
@@ -472,7 +482,7 @@ QWidget* sicherung(const SeitenBau& b) {
             const int nummer = ++*lauf;
             const QString support = state.supportDir;
             auto* w = new QFutureWatcher<QList<BackupEintrag>>(status);
-            QObject::connect(w, &QFutureWatcherBase::finished, status, [w, nummer, lauf, status, badge, englisch] {
+            QObject::connect(w, &QFutureWatcherBase::finished, status, [w, nummer, lauf, status, badge, englisch, fehlgeschlagen] {
                 w->deleteLater();
                 if (nummer != *lauf) return;
                 const QList<BackupEintrag> liste = w->result();
@@ -488,7 +498,7 @@ QWidget* sicherung(const SeitenBau& b) {
                                                QStringLiteral(" states available")
                                          : QStringLiteral("Zuletzt gesichert ") + wann + QStringLiteral(" · ") + n +
                                                QStringLiteral(" Stände vorhanden"));
-                badge->show();
+                badge->setVisible(!fehlgeschlagen);
             });
             w->setFuture(QtConcurrent::run([support] { return AppState::listBackupsIn(support); }));
         });
@@ -505,22 +515,33 @@ void umzugExport(const SeitenBau& b) {
     if (!pfad) return;
     QPointer<QWidget> kontext(b.kontext);
     const QString ziel = *pfad;
-    auto* w = new QFutureWatcher<std::optional<QString>>;
-    QObject::connect(w, &QFutureWatcherBase::finished, w, [w, kontext, ziel] {
+    auto* w = new QFutureWatcher<UmzugExport>;
+    QObject::connect(w, &QFutureWatcherBase::finished, w, [w, kontext, ziel, b] {
         w->deleteLater();
         if (!kontext) return;
-        if (const std::optional<QString> fehler = w->result())
-            einstellungsMeldung(kontext, *fehler, 5000, einstellungsRot(), QStringLiteral("umzug-export"));
-        else
-            einstellungsMeldung(kontext, QStringLiteral("Umzugsdatei gesichert: ") + kurzName(ziel), 5000,
-                                einstellungsGruen(), QStringLiteral("umzug-export"));
+        const UmzugExport r = w->result();
+        if (r.fehler) {
+            einstellungsMeldung(kontext, *r.fehler, 5000, einstellungsRot(), QStringLiteral("umzug-export"));
+            return;
+        }
+        QString text = QStringLiteral("Umzugsdatei gesichert: ") + kurzName(ziel);
+        // Media the productions name that are not on this computer are not in the file:
+        // said, so nobody relies on them on the other one.
+        if (!r.fehlend.isEmpty()) {
+            QStringList namen;
+            for (const QString& f : r.fehlend.mid(0, 3)) namen << kurzName(f);
+            if (r.fehlend.size() > 3) namen << QStringLiteral("…");
+            text += b.w(" – nicht gefunden und nicht darin: ", " – not found and not included: ") + namen.join(QStringLiteral(", "));
+        }
+        einstellungsMeldung(kontext, text, r.fehlend.isEmpty() ? 5000 : 10000,
+                            r.fehlend.isEmpty() ? einstellungsGruen() : einstellungsRot(), QStringLiteral("umzug-export"));
     });
     w->setFuture(b.state.exportUmzugZipStarten(ziel));
 }
 
 void umzugImport(const SeitenBau& b) {
-    const QString text = b.w("Alle Produktionen und Medien dieses Rechners werden durch den Inhalt der Umzugsdatei ERSETZT. Der bisherige Stand wird vorher automatisch gesichert.\n\nDanach startet Kulisso neu.",
-                             "All productions and media on this computer will be REPLACED by the contents of the move file. The current state is backed up automatically beforehand.\n\nKulisso restarts afterwards.");
+    const QString text = b.w("Alle Produktionen und Einstellungen dieses Rechners werden durch den Inhalt der Umzugsdatei ERSETZT, ihre Medien in den Datenordner übernommen. Der bisherige Stand wird vorher automatisch gesichert.\n\nDie übernommenen Daten sind gleich danach aktiv, ohne Neustart.",
+                             "All productions and settings on this computer will be REPLACED by the contents of the move file, and its media copied into the data folder. The current state is backed up automatically beforehand.\n\nThe restored data are active right afterwards, without a restart.");
     if (!einstellungsFrage(b.kontext, b.w("Umzug einspielen?", "Restore the move?"), text, b.w("Abbrechen", "Cancel"),
                            b.w("Einspielen", "Import"), QColor(0xFFC0392B), ic::swap_horiz, QStringLiteral("umzug-frage")))
         return;
@@ -548,8 +569,8 @@ void umzugImport(const SeitenBau& b) {
             return;
         }
         if (!kontext || !kontext->isVisible()) return;
-        auto* inhalt = textLabel(b.w("Bitte Kulisso jetzt beenden und neu starten, erst dann sind die übernommenen Daten aktiv.",
-                                     "Please quit Kulisso now and start it again, only then is the restored data active."),
+        auto* inhalt = textLabel(b.w("Die Daten der Umzugsdatei sind geladen und jetzt aktiv. Der bisherige Stand liegt als Sicherung vor.",
+                                     "The data of the move file are loaded and active now. The previous state is kept as a backup."),
                                  13);
         inhalt->setWordWrap(true);
         auto* ok = new QPushButton(b.w("Verstanden", "Got it"));

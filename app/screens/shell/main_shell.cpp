@@ -960,6 +960,22 @@ void MainShell::anfragenAufnehmen() {
             host->zeigen(h);
         });
     }
+    // An automatic backup (at start, on the timer, before a move) that failed: told once.
+    if (state_.backupHinweis) {
+        const QString text = *state_.backupHinweis;
+        state_.backupHinweis.reset();
+        QTimer::singleShot(0, this, [this, text] {
+            HinweisHost* host = HinweisHost::von(this);
+            if (!host) return;
+            Hinweis h;
+            h.schluessel = QStringLiteral("sicherung-fehler");
+            h.dauerMs = 10000;
+            h.schliessenKnopf = true;
+            h.text = text;
+            h.farbe = hinweisRot();
+            host->zeigen(h);
+        });
+    }
     // What the start found wrong with the box: told once, with the backup to restore
     // when it offers one. It stays until it is closed or acted on.
     if (state_.boxBefund) {

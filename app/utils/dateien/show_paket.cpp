@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 #include <unistd.h>
@@ -86,20 +87,6 @@ struct ZipDatei {
 
 // ---- Reading helpers ----
 
-// An entry name that could reach outside the folder it is unpacked into.
-bool unsichererName(const QString& n) {
-    if (n.startsWith(u'/') || n.startsWith(u'\\')) return true;
-    if (n.size() >= 2 && n[1] == u':' && n[0].isLetter()) return true;
-    qsizetype anfang = 0;
-    for (qsizetype i = 0; i <= n.size(); ++i) {
-        if (i == n.size() || n[i] == u'/' || n[i] == u'\\') {
-            if (QStringView(n).mid(anfang, i - anfang) == u"..") return true;
-            anfang = i + 1;
-        }
-    }
-    return false;
-}
-
 QString sprachCode() { return AppLocalizations::of(nullptr).localeName(); }
 
 // Reads entry i into `senke`, never more than `hoechstens` bytes: the size an entry
@@ -140,22 +127,6 @@ std::pair<qint64, qint64> angegebeneGroessen(zip_t* za, zip_uint64_t i, const QS
 }
 
 qint64 angegebeneGroesse(zip_t* za, zip_uint64_t i, const QString& name) { return angegebeneGroessen(za, i, name).first; }
-
-// Unpacks entry i into a new file `tmp` (which must not exist) and fsyncs it.
-void entpackeNach(zip_t* za, zip_uint64_t i, const QString& name, qint64 groesse, const QString& tmp,
-                  const std::atomic<bool>* abbruch) {
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
-    leseEintrag(
-        za, i, name, groesse,
-        [&](const char* p, qsizetype n) {
-            // Quitting: the unpacking gives up, and what it wrote is removed like after any failure.
-            if (abschlussBegonnen()) throw DateiFehler(waehleText(QStringLiteral("Kulisso wird beendet"), QStringLiteral("Kulisso is quitting")));
-            if (f.write(p, n) != n) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
-        },
-        abbruch);
-    if (!f.flush() || ::fsync(f.handle()) != 0) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
-}
 
 // Gives the unpacked file `tmp` its place in `ordner`: under `name` when that is free,
 // else the existing file when it holds the same bytes, else the next free name.
@@ -380,7 +351,7 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
             const char* roh = zip_get_name(a.za, zip_uint64_t(i), 0);
             if (!roh) throw DateiFehler(QString::fromUtf8(zip_strerror(a.za)));
             const QString name = QString::fromUtf8(roh);
-            if (unsichererName(name))
+            if (unsichererZipName(name))
                 throw DateiFehler(waehleText(QStringLiteral("unzulässiger Eintrag im Paket: "), QStringLiteral("unsafe entry in the package: ")) + name);
             if (name.endsWith(u'/')) continue;  // folder entries do not count
             if (name == u"produktion.json" && !produktion) produktion = zip_uint64_t(i);
@@ -426,31 +397,13 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
 
         // Room: the stated sizes of everything that will be written, against a fixed
         // ceiling and against the free space (less a margin) of the media folder.
-        qint64 summe = 0;
-        for (Eintrag& e : medien) {
-            if (!wirdGeschrieben(e.name)) continue;
-            const auto [groesse, gepackt] = angegebeneGroessen(a.za, e.index, e.name);
-            e.groesse = groesse;
-            // Media hardly pack at all; an entry that inflates a thousandfold is made to.
-            if (groesse > grenzen.klein && gepackt > 0 && groesse / gepackt > grenzen.verhaeltnis)
-                throw DateiFehler(waehleText(QStringLiteral("%1 würde auf %2 anwachsen, mehr als das %3-Fache seiner Größe im Paket"),
-                                             QStringLiteral("%1 would grow to %2, more than %3 times its size in the package"))
-                                      .arg(e.name, groesseLesbar(groesse, sprachCode()))
-                                      .arg(grenzen.verhaeltnis));
-            summe = e.groesse > std::numeric_limits<qint64>::max() - summe ? std::numeric_limits<qint64>::max() : summe + e.groesse;
-        }
-        if (summe > grenzen.gesamt)
-            throw DateiFehler(waehleText(QStringLiteral("Das Paket würde %1 entpacken, mehr als die Grenze von %2"),
-                                         QStringLiteral("the package would unpack %1, more than the limit of %2"))
-                                  .arg(groesseLesbar(summe, sprachCode()), groesseLesbar(grenzen.gesamt, sprachCode())));
-        if (summe > 0) {
-            QDir().mkpath(medienOrdner);
-            const qint64 frei = grenzen.frei ? grenzen.frei(medienOrdner) : QStorageInfo(medienOrdner).bytesAvailable();
-            if (frei >= 0 && summe > frei - grenzen.reserve)
-                throw DateiFehler(waehleText(QStringLiteral("Das Paket würde %1 entpacken, frei sind nur %2"),
-                                             QStringLiteral("the package would unpack %1, only %2 are free"))
-                                      .arg(groesseLesbar(summe, sprachCode()), groesseLesbar(std::max<qint64>(frei, 0), sprachCode())));
-        }
+        QList<ZipAblage> raum;
+        for (const Eintrag& e : medien)
+            if (wirdGeschrieben(e.name)) raum.append({e.index, e.name, 0});
+        pruefeZipRaum(a.za, raum, medienOrdner, grenzen, ZipArt::paket);
+        QHash<quint64, qint64> groessen;
+        for (const ZipAblage& z : raum) groessen.insert(z.index, z.groesse);
+        for (Eintrag& e : medien) e.groesse = groessen.value(e.index);
 
         // Everything is checked: from here on files are written.
         QHash<QString, QString> abgelegt;  // name in the package -> file name used
@@ -465,7 +418,7 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
             const QString ordner = istTextbook ? textbookOrdner : medienOrdner;
             if (!QDir().mkpath(ordner)) throw DateiFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
             tmp = QDir(ordner).filePath(name) + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeNach(a.za, e.index, name, e.groesse, tmp, grenzen.abbruch);
+            entpackeZipEintrag(a.za, {e.index, name, e.groesse}, tmp, grenzen.abbruch);
             const QString ablage = legeAb(tmp, ordner, name, r.neueDateien);
             tmp.clear();
             if (istTextbook) textbookAbgelegt = ablage;
@@ -499,6 +452,80 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
         r.fehler = importFehler() + r.ursache;
         return r;
     }
+}
+
+// ---- Checks every reader of an archive from outside makes ----
+
+bool unsichererZipName(const QString& n) {
+    if (n.startsWith(u'/') || n.startsWith(u'\\')) return true;
+    if (n.size() >= 2 && n[1] == u':' && n[0].isLetter()) return true;
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i <= n.size(); ++i) {
+        if (i == n.size() || n[i] == u'/' || n[i] == u'\\') {
+            if (QStringView(n).mid(anfang, i - anfang) == u"..") return true;
+            anfang = i + 1;
+        }
+    }
+    return false;
+}
+
+void pruefeZipRaum(zip_t* za, QList<ZipAblage>& eintraege, const QString& ordner, const PaketGrenzen& grenzen, ZipArt art,
+                   qint64 dazu) {
+    const bool umzug = art == ZipArt::umzug;
+    qint64 summe = 0;
+    const auto plus = [](qint64 a, qint64 b) { return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b; };
+    for (ZipAblage& e : eintraege) {
+        const auto [groesse, gepackt] = angegebeneGroessen(za, zip_uint64_t(e.index), e.name);
+        e.groesse = groesse;
+        // Media and boxes hardly pack at all; an entry that inflates a thousandfold is made to.
+        if (groesse > grenzen.klein && gepackt > 0 && groesse / gepackt > grenzen.verhaeltnis)
+            throw DateiFehler((umzug ? waehleText(QStringLiteral("%1 würde auf %2 anwachsen, mehr als das %3-Fache seiner Größe in der Umzugsdatei"),
+                                                  QStringLiteral("%1 would grow to %2, more than %3 times its size in the move file"))
+                                     : waehleText(QStringLiteral("%1 würde auf %2 anwachsen, mehr als das %3-Fache seiner Größe im Paket"),
+                                                  QStringLiteral("%1 would grow to %2, more than %3 times its size in the package")))
+                                  .arg(e.name, groesseLesbar(groesse, sprachCode()))
+                                  .arg(grenzen.verhaeltnis));
+        summe = plus(summe, groesse);
+    }
+    if (summe > grenzen.gesamt)
+        throw DateiFehler((umzug ? waehleText(QStringLiteral("Die Umzugsdatei würde %1 entpacken, mehr als die Grenze von %2"),
+                                              QStringLiteral("the move file would unpack %1, more than the limit of %2"))
+                                 : waehleText(QStringLiteral("Das Paket würde %1 entpacken, mehr als die Grenze von %2"),
+                                              QStringLiteral("the package would unpack %1, more than the limit of %2")))
+                              .arg(groesseLesbar(summe, sprachCode()), groesseLesbar(grenzen.gesamt, sprachCode())));
+    const qint64 alles = plus(summe, std::max<qint64>(dazu, 0));
+    if (alles <= 0) return;
+    QDir().mkpath(ordner);
+    const qint64 frei = grenzen.frei ? grenzen.frei(ordner) : QStorageInfo(ordner).bytesAvailable();
+    if (frei >= 0 && alles > frei - grenzen.reserve)
+        throw DateiFehler((umzug ? waehleText(QStringLiteral("Der Datenträger ist zu voll: Die Umzugsdatei würde %1 entpacken, frei sind nur %2"),
+                                              QStringLiteral("the disk is too full: the move file would unpack %1, only %2 are free"))
+                                 : waehleText(QStringLiteral("Das Paket würde %1 entpacken, frei sind nur %2"),
+                                              QStringLiteral("the package would unpack %1, only %2 are free")))
+                              .arg(groesseLesbar(alles, sprachCode()), groesseLesbar(std::max<qint64>(frei, 0), sprachCode())));
+}
+
+void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch) {
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
+    // A write the disk has no room for says so, not just that it failed.
+    const auto schreibFehler = [&f, &tmp](int nummer) {
+        if (nummer == ENOSPC || nummer == EDQUOT || f.error() == QFileDevice::ResourceError)
+            return DateiFehler(waehleText(QStringLiteral("Der Datenträger ist voll: "), QStringLiteral("the disk is full: ")) + tmp);
+        return DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
+    };
+    leseEintrag(
+        za, zip_uint64_t(e.index), e.name, e.groesse,
+        [&](const char* p, qsizetype n) {
+            // Quitting: the unpacking gives up, and what it wrote is removed like after any failure.
+            if (abschlussBegonnen()) throw DateiFehler(waehleText(QStringLiteral("Kulisso wird beendet"), QStringLiteral("Kulisso is quitting")));
+            errno = 0;
+            if (f.write(p, n) != n) throw schreibFehler(errno);
+        },
+        abbruch);
+    errno = 0;
+    if (!f.flush()) throw schreibFehler(errno);
+    if (::fsync(f.handle()) != 0) throw schreibFehler(errno);
 }
 
 }  // namespace kulisso

@@ -23,6 +23,8 @@
 #include <functional>
 #include <optional>
 
+struct zip;  // libzip's open archive
+
 namespace kulisso {
 
 // ---- Packing -------------------------------------------------------------------
@@ -150,5 +152,36 @@ PaketLeseErgebnis leseShowPaket(const QString& pfad, const QString& medienOrdner
                                 const PaketFortschritt& fortschritt = {},
                                 const std::function<void(const Json&)>& pruefen = {},
                                 const PaketGrenzen& grenzen = {});
+
+// ---- Checks every reader of an archive from outside makes ------------------------
+
+// An entry name that could reach outside the folder it is unpacked into: absolute, with
+// a drive letter, or with a ".." component.
+bool unsichererZipName(const QString& name);
+
+// One entry an archive reader is going to write; `pruefeZipRaum` fills in its size.
+struct ZipAblage {
+    quint64 index = 0;
+    QString name;
+    qint64 groesse = 0;  // the size the archive states for its content
+};
+
+// Whose words the checks use in their messages.
+enum class ZipArt { paket, umzug };
+
+// Before anything is written: reads the stated size of each entry and throws
+// `DateiFehler` (with the bound in its text) when one would inflate by more than
+// `grenzen.verhaeltnis` (above `grenzen.klein`), when all of them together pass
+// `grenzen.gesamt`, or when they and `dazu` further bytes the caller writes beside them
+// do not fit the free space of `ordner`'s disk less `grenzen.reserve` (the disk being too
+// full is said so). `ordner` is created when anything is to be written.
+void pruefeZipRaum(::zip* za, QList<ZipAblage>& eintraege, const QString& ordner, const PaketGrenzen& grenzen,
+                   ZipArt art, qint64 dazu = 0);
+
+// Unpacks one checked entry into the new file `tmp` (which must not exist) and fsyncs
+// it; inflating stops with `DateiFehler` past the entry's stated size, and a full disk
+// is named as such. Stops when `abbruch` is set or the application quits. The caller
+// removes `tmp` after a failure.
+void entpackeZipEintrag(::zip* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch);
 
 }  // namespace kulisso

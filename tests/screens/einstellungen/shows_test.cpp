@@ -183,6 +183,35 @@ TEST_F(EsShows, BackupNowTellsItsOutcomeAndTheStatusCountsTheStates) {
     EXPECT_NE(meldung(), u"Backup erstellt");
     // No folder to read: the status reads as if there were no backup.
     ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().startsWith(u"Wird bei jedem Start"); }, 10000));
+
+    // The chosen folder is gone (an unplugged drive): the copy in the data folder is
+    // made, the failure is told by the folder's name, and the card does not say "Gesichert".
+    QFile::remove(ordner);
+    const QString weg = tmp_.filePath(QStringLiteral("usb/weg"));
+    state().setBackupFolder(weg);
+    ruhe();
+    tippe(QStringLiteral("sicherung-jetzt"));
+    const QString erwartet =
+        QStringLiteral("Sichern fehlgeschlagen: keine Kopie in „%1“ (Ordner nicht gefunden); gesichert nur im Datenordner").arg(weg);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == erwartet; }, 10000)) << meldung().toStdString();
+    // A folder set builds the card anew.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* st = finde<QLabel>(QStringLiteral("sicherung-status"));
+        return st && st->text().startsWith(u"Zuletzt gesichert");
+    }, 10000));
+    ruhe();
+    EXPECT_EQ(finde(QStringLiteral("sicherung-badge")), nullptr);
+    auto* fehler = finde<QLabel>(QStringLiteral("sicherung-fehler"));
+    ASSERT_NE(fehler, nullptr);
+    EXPECT_TRUE(fehler->text().startsWith(QStringLiteral("Letzte Sicherung fehlgeschlagen: keine Kopie in „") + weg));
+
+    // Back in place: "Gesichert" again.
+    QDir().mkpath(weg);
+    tippe(QStringLiteral("sicherung-jetzt"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung() == u"Backup erstellt"; }, 10000)) << meldung().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finde(QStringLiteral("sicherung-badge")) != nullptr; }, 10000));
+    EXPECT_EQ(finde(QStringLiteral("sicherung-fehler")), nullptr);
+    EXPECT_EQ(QDir(weg).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(EsShows, IntervalAndExtraFolderAreStoredAndRemoved) {
@@ -269,22 +298,36 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/x.txt")));
     EXPECT_EQ(int(state().listBackups().size()), sicherungen);
 
-    // The real file with entries that try to climb out: they land inside the folder.
+    // The real file with entries added that try to climb out: refused whole, nothing
+    // written inside or outside the data folder.
     const QString boese = tmp_.filePath(QStringLiteral("boese.zip"));
     python(QStringLiteral("import sys,zipfile\nq=zipfile.ZipFile(sys.argv[1])\nz=zipfile.ZipFile(sys.argv[2],'w')\n"
                           "for n in q.namelist(): z.writestr(n,q.read(n))\n"
-                          "z.writestr('../x.txt','x')\nz.writestr('kulisso//a//b.txt','b')\nz.close()"),
+                          "z.writestr('../x.txt','x')\nz.close()"),
            {zip, boese});
     naechste = boese;
-    bool bestaetigt = false;
     antworte(QStringLiteral("umzug-frage-ja"));
-    // Then the notice that asks for a restart; only its button closes it. Polled, so
-    // the dialogs' own loops run.
+    tippe(QStringLiteral("umzug-import"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Einspielen fehlgeschlagen: "); }, 20000)) << meldung().toStdString();
+    EXPECT_EQ(meldung(), u"Einspielen fehlgeschlagen: unzulässiger Eintrag in der Umzugsdatei: ../x.txt");
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
+    EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/x.txt")));
+    EXPECT_EQ(int(state().listBackups().size()), sicherungen);
+
+    // The real file: then the notice that the data are active now; only its button
+    // closes it. Polled, so the dialogs' own loops run.
+    QDir(state().supportDir + QStringLiteral("/kulisso/medien")).removeRecursively();
+    naechste = zip;
+    bool bestaetigt = false;
+    QString text;
+    antworte(QStringLiteral("umzug-frage-ja"));
     auto* uhr = new QTimer(&es());
-    QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, &bestaetigt] {
+    QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, &bestaetigt, &text] {
         auto* d2 = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d2 || d2->objectName() != u"umzug-eingespielt") return;
         uhr->deleteLater();
+        for (const QLabel* l : d2->findChildren<QLabel*>()) text += l->text() + u'\n';
         d2->reject();
         EXPECT_TRUE(d2->isVisible());
         d2->findChild<QPushButton*>(QStringLiteral("umzug-verstanden"))->click();
@@ -294,11 +337,12 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     tippe(QStringLiteral("umzug-import"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bestaetigt; }, 20000));
     ruhe();
-    EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
-    EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/x.txt")));
-    EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/a/b.txt")));
-    EXPECT_TRUE(QFileInfo::exists(state().supportDir + QStringLiteral("/kulisso/medien/foto.jpg")));
-    EXPECT_TRUE(bestaetigt);
+    EXPECT_TRUE(text.contains(u"Die Daten der Umzugsdatei sind geladen und jetzt aktiv.")) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"neu starten")) << text.toStdString();
+    QFile foto(state().supportDir + QStringLiteral("/kulisso/medien/foto.jpg"));
+    ASSERT_TRUE(foto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(foto.readAll(), "JPEG");
+    EXPECT_EQ(int(state().listBackups().size()), std::min(sicherungen + 1, AppState::kBackupsBehalten));
 }
 
 }  // namespace
