@@ -226,6 +226,18 @@ TEST_F(Umzug, FremdeEintraegeWerdenAbgelehntOhneEtwasZuAendern) {
         EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
     }
     for (const char* n : {"x", "z", "y", "kulisso"}) EXPECT_FALSE(QFileInfo::exists(m_ordner.filePath(QString::fromUtf8(n)))) << n;
+
+    // A folder of the data folder that is a link to elsewhere does not lead a write there.
+    const QString draussen = m_ordner.filePath(QStringLiteral("draussen"));
+    ASSERT_TRUE(QDir().mkpath(draussen) && QDir().mkpath(ordner() + QStringLiteral("/kulisso")));
+    ASSERT_TRUE(QFile::link(draussen, ordner() + QStringLiteral("/kulisso/verweis")));
+    const QString zip = m_ordner.filePath(QStringLiteral("verweis.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), box}, {QStringLiteral("kulisso/verweis/tief/x.txt"), "fremd"}});
+    const std::optional<QString> r = s->importUmzugZip(zip);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->contains(u"Ziel liegt nicht im Datenordner: kulisso/verweis/tief/x.txt")) << r->toStdString();
+    EXPECT_TRUE(QDir(draussen).isEmpty());
+    EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
 }
 
 // A file that would unpack past the bounds or the free room is refused before the box
