@@ -319,6 +319,36 @@ TEST_F(Umzug, GrenzenUndPlatzGeltenBevorEtwasErsetztWird) {
     EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/seitenbilder/null.bin")), mb4);
 }
 
+// The present data are backed up before a move replaces them; when that backup cannot
+// be made, nothing is replaced.
+TEST_F(Umzug, OhneSicherungDesBisherigenStandesWirdNichtsErsetzt) {
+    Production mitgebracht;
+    mitgebracht.name = QStringLiteral("Mitgebracht");
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})}}, quelle);
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), lies(quelle + QStringLiteral("/kulisso.quelm"))},
+                 {QStringLiteral("kulisso/textbooks/neu.pdf"), "%PDF"}});
+
+    auto s = starte();
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    schreibe(ordner() + QStringLiteral("/backups"), "eine Datei, wo der Ordner hingehört");
+    const QMap<QString, QByteArray> vorher = umzugBestand(ordner());
+
+    std::optional<std::optional<QString>> antwort;
+    s->importUmzugZipStarten(zip, [&](const std::optional<QString>& fehler) { antwort = fehler; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return antwort.has_value(); }, 20000));
+    ASSERT_TRUE(antwort->has_value());
+    EXPECT_TRUE((*antwort)->startsWith(u"Einspielen abgebrochen: Der bisherige Stand ließ sich nicht sichern (")) << (*antwort)->toStdString();
+    EXPECT_TRUE((*antwort)->endsWith(u"Es wurde nichts ersetzt.")) << (*antwort)->toStdString();
+    EXPECT_TRUE(s->boxReady);
+    EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+    EXPECT_EQ(umzugBestand(ordner()), vorher);
+}
+
 TEST_F(Umzug, UngueltigeEingabenAendernNichts) {
     const QString ohneBox = m_ordner.filePath(QStringLiteral("ohne.zip"));
     zipMit(ohneBox, {{QStringLiteral("kulisso/textbooks/a.pdf"), "x"}, {QStringLiteral("backups/b.quelm"), "y"}});
