@@ -653,7 +653,8 @@ namespace {
 // The writer sets title and creator only; the author goes into the document
 // information by an incremental update (a new version of the information object with
 // its own cross-reference section), which leaves every byte before it untouched. A
-// file the update cannot be made on is returned as it is.
+// file the update cannot be made on is returned as it is. `autor` is a PDF string as it
+// stands in the file, with its delimiters.
 QByteArray pdfMitAutor(const QByteArray& pdf, const QByteArray& autor) {
     const qsizetype start = pdf.lastIndexOf("startxref");
     const qsizetype trailer = pdf.lastIndexOf("trailer", start);
@@ -681,7 +682,7 @@ QByteArray pdfMitAutor(const QByteArray& pdf, const QByteArray& autor) {
     QByteArray aus = pdf;
     if (!aus.endsWith('\n')) aus += '\n';
     const qsizetype objStelle = aus.size();
-    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author (" + autor + ")\n>>\nendobj\n";
+    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author " + autor + "\n>>\nendobj\n";
     const qsizetype xref = aus.size();
     aus += "xref\n" + info.captured(1).toLatin1() + " 1\n" +
            QByteArray::number(objStelle).rightJustified(10, '0') + " 00000 n \n";
@@ -857,8 +858,20 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
     p.end();
     if (seitenZahl) *seitenZahl = n;
     if (autor.isEmpty()) return bytes;
-    QByteArray a = pdfSafe(autor).toLatin1();
-    a.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    const QString sauber = pdfSafe(autor);
+    QByteArray a;
+    bool latin1 = true;
+    for (const QChar c : sauber) latin1 = latin1 && c.unicode() <= 0xFF;
+    if (latin1) {
+        a = sauber.toLatin1();
+        a.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        a = '(' + a + ')';
+    } else {
+        // Beyond Latin-1 the information takes the text as UTF-16 with its byte-order mark.
+        a = "<FEFF";
+        for (const QChar c : sauber) a += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        a += '>';
+    }
     return pdfMitAutor(bytes, a);
 }
 

@@ -92,21 +92,24 @@ pdf::Dokument stilTabelle(int n, bool wiederholen, const QString& gewerk = QStri
 
 }  // namespace
 
+// What the embedded face (Liberation Sans, the face the tests' font set holds) can show
+// stays; a typographic character it lacks becomes a plain one, anything else it lacks "?".
 TEST(PdfSafe, AlsTabelle) {
     const auto u = [](const char16_t* s) { return QString::fromUtf16(s); };
     const std::vector<std::pair<QString, QString>> faelle = {
         {QString(), QString()},
-        {u(u"„Zitat“ – Ende…"), QStringLiteral("\"Zitat\" - Ende...")},
-        {u(u"‚a‘ ’b‛ x′"), QStringLiteral(",a' 'b' x'")},
-        {u(u"«x» ‹y› ″ ˝ ‟"), QStringLiteral("\"x\" <y> \" \" \"")},
-        {u(u"a—b‒c―d−e"), QStringLiteral("a-b-c-d-e")},
-        {u(u"• → ← ↔ ⇒"), u(u"· -> <- <-> =>")},
+        {u(u"4.120 €"), u(u"4.120 €")},
+        {u(u"Łucja Wąsowska, Antonín Dvořák, Gülşen Öztürk, Őry"), u(u"Łucja Wąsowska, Antonín Dvořák, Gülşen Öztürk, Őry")},
+        {u(u"„Zitat“ – Ende…"), u(u"„Zitat“ – Ende…")},
+        {u(u"äöüß é ÿ «x»"), u(u"äöüß é ÿ «x»")},
+        // Not in the face: stand-ins, one "?" per code point.
+        {u(u"„a‒b‟ x ⇒ y"), u(u"„a‒b‟ x => y")},
+        {u(u"Applaus 👏!"), QStringLiteral("Applaus ?!")},
+        {u(u"東京"), QStringLiteral("??")},
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QString(QChar(0xDC00)), QStringLiteral("?x?")},
+        // Spaces of every width read as plain ones.
         {u(u"a\u00A0b\u2007c\u2009d\u200Ae\u202Ff"), QStringLiteral("a b c d e f")},
         {u(u"zu\u200Bsammen"), QStringLiteral("zusammen")},
-        {u(u"äöüß é ÿ"), u(u"äöüß é ÿ")},
-        {u(u"5 €"), QStringLiteral("5 ?")},
-        {u(u"Applaus 👏!"), QStringLiteral("Applaus ?!")},
-        {QString(QChar(0xD800)) + QStringLiteral("x") + QString(QChar(0xDC00)), QStringLiteral("?x?")},
     };
     for (const auto& [ein, aus] : faelle) EXPECT_EQ(pdfSafe(ein), aus) << ein.toStdString();
 }
@@ -199,7 +202,7 @@ TEST(PdfSeiten, FussInEnglischUndGesaeuberteTexte) {
     // a whole, so no second box fits on a page and the foot fits easily beside one.
     const qreal raum = d.seitenGroesse.size(QPageSize::Point).height() - d.raender.top() - d.raender.bottom();
     for (int i = 0; i < 5; ++i) {
-        const QString text = pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 €"));
+        const QString text = pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 € 👏"));
         d.inhalt.append(pdf::box(pdf::spalte({pdf::text(text), pdf::luecke(0.6 * raum)}), {}));
     }
     d.fuss = [stil](const pdf::SeitenKontext& k) { return stil.fuss(k, {}, {}); };
@@ -209,7 +212,7 @@ TEST(PdfSeiten, FussInEnglischUndGesaeuberteTexte) {
     ASSERT_EQ(n, 5);
     const QString zwei = datei.text(2);
     EXPECT_TRUE(zwei.contains(QStringLiteral("Page 2 of 5 · Kulisso"))) << zwei.toStdString();
-    EXPECT_TRUE(zwei.contains(QStringLiteral("\"Seite\" - 2... 5 ?"))) << zwei.toStdString();
+    EXPECT_TRUE(zwei.contains(QString::fromUtf16(u"„Seite“ – 2… 5 € ?"))) << zwei.toStdString();
 }
 
 // A head box with only a title, and the look sampled from a rendered page.
