@@ -406,8 +406,9 @@ TEST(VerfolgerPdf, GruppenSeitenUndLeererPlan) {
     EXPECT_TRUE(v1 >= 0 && v1 < v2 && v2 < v10);
     EXPECT_TRUE(t.contains(QString::fromUtf8("3 Verfolger · 303 Einsätze")));
     EXPECT_TRUE(t.contains(QString::fromUtf8("301 Einsätze")));
-    EXPECT_TRUE(t.contains("Tosca ?"));
-    EXPECT_TRUE(t.contains("Schwenk -> links"));
+    // The face has the Greek letter and the arrow: they print as typed.
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Tosca Ω")));
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Schwenk → links")));
     EXPECT_TRUE(t.contains("Floria Tosca") && t.contains("Maria"));
     EXPECT_TRUE(t.contains("ohne") && t.contains("mittel") && t.contains("scharf"));
     EXPECT_TRUE(t.contains("Q399"));

@@ -313,3 +313,50 @@ TEST(PdfSeiten, ZeilenSpaltenUndTextstile) {
     EXPECT_TRUE(alles.contains(QStringLiteral("eins")));
     EXPECT_FALSE(alles.contains(QStringLiteral("zwoelf")));  // beyond two lines
 }
+
+// Table cells break between words. A word wider than its column is set smaller until it
+// fits, whole; words that fit keep their size and wrap at blanks; a run of letters no
+// size from half up fits (a code, not a word) still breaks where it must, and none of
+// it is lost.
+TEST(PdfSeiten, ZellenBrechenZwischenWoertern) {
+    const PdfStil stil = PdfStil::fuer(QStringLiteral("technik"));
+    const QString code = QStringLiteral("X").repeated(60);
+    pdf::Tabelle t;
+    t.spalten = {{44, 1}, {56, 1}, {70, 1}, {30, 1}};
+    t.zeilen.append(stil.kopfZeile({QStringLiteral("EINRICHTUNG"), QStringLiteral("TYP"), QStringLiteral("NOTIZ"),
+                                    QStringLiteral("CODE")}));
+    pdf::TabellenZeile z;
+    const pdf::TextStil neun{.groesse = 9, .maxZeilen = 5};
+    z.zellen = {pdf::text(QStringLiteral("7,5 m"), neun), pdf::text(QStringLiteral("Beleuchtungsprobe"), neun),
+                pdf::text(QStringLiteral("mit Kostüm und Maske"), neun), pdf::text(code, pdf::TextStil{.groesse = 9})};
+    t.zeilen.append(z);
+    pdf::Dokument d;
+    d.inhalt = {pdf::tabelle(t)};
+    PdfDatei datei(d.alsPdf());
+    const QString html = ausfuehren(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), datei.pfad(), QStringLiteral("-")});
+    const QRegularExpression wortRe(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    struct Wort {
+        double x0, y0, x1, y1;
+    };
+    QMultiHash<QString, Wort> woerter;
+    for (auto it = wortRe.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        woerter.insert(m.captured(5), Wort{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                           m.captured(4).toDouble()});
+    }
+    // Whole, within the column's room (its width less 4 + 4 of padding), set smaller.
+    ASSERT_TRUE(woerter.contains(QStringLiteral("EINRICHTUNG"))) << html.toStdString();
+    EXPECT_LE(woerter.value(QStringLiteral("EINRICHTUNG")).x1 - woerter.value(QStringLiteral("EINRICHTUNG")).x0, 44 - 8 + 0.5);
+    ASSERT_TRUE(woerter.contains(QStringLiteral("Beleuchtungsprobe"))) << html.toStdString();
+    const Wort probe = woerter.value(QStringLiteral("Beleuchtungsprobe"));
+    EXPECT_LE(probe.x1 - probe.x0, 56 - 8 + 0.5);
+    // Words that fit keep their size (9 points) and wrap at the blanks.
+    for (const char* w : {"mit", "Kostüm", "und", "Maske", "TYP"}) EXPECT_TRUE(woerter.contains(QString::fromUtf8(w))) << w;
+    EXPECT_GT(woerter.value(QStringLiteral("Maske")).y0, woerter.value(QStringLiteral("mit")).y0);
+    EXPECT_LT(probe.y1 - probe.y0, woerter.value(QStringLiteral("Maske")).y1 - woerter.value(QStringLiteral("Maske")).y0);
+    // The code breaks, every letter of it kept.
+    QString alleX;
+    for (auto it = woerter.cbegin(); it != woerter.cend(); ++it)
+        if (!it.key().isEmpty() && it.key() == QString(it.key().size(), u'X')) alleX += it.key();
+    EXPECT_EQ(alleX.size(), code.size()) << html.toStdString();
+}

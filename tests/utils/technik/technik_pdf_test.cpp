@@ -92,7 +92,7 @@ TEST(TechnikPdf, ZuegeZeichnungUndTabelle) {
     EXPECT_EQ(anzahl(t, "Teil 19"), 2);  // its box and its table row
     EXPECT_EQ(anzahl(t, "Teil 20"), 1);  // only in the table
     EXPECT_EQ(anzahl(t, "Teil 25"), 1);
-    EXPECT_TRUE(t.contains("... und 6 weitere")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("… und 6 weitere"))) << t.toStdString();
     EXPECT_EQ(anzahl(t, "ganze Breite"), 25);
 
     // Twelve bars of one piece each: a drawing of eleven bars, then one of the twelfth.
@@ -188,7 +188,7 @@ TEST(TechnikPdf, UmbauplanQuerUndLaufzettelHoch) {
     EXPECT_LT(plan.indexOf("T5 Fahrt 5"), plan.indexOf("nach Finale"));  // show order
     EXPECT_TRUE(plan.contains("geplant 29 s · nötig 40 s · zu lang")) << plan.toStdString();
     EXPECT_TRUE(plan.contains("geplant 30 s · nötig 30 s"));
-    EXPECT_TRUE(plan.contains("Grundbühne: Wald -> Schloss"));
+    EXPECT_TRUE(plan.contains(QString::fromUtf8("Grundbühne: Wald → Schloss")));
     EXPECT_TRUE(plan.contains("Leise!"));
     EXPECT_TRUE(plan.contains("Pause"));
     EXPECT_EQ(anzahl(plan, "(gleichzeitig)"), 2);  // Anna and anna are one person
