@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/pdf/pdf_stil.h"
+#include "utils/technik/technik_zuege.h"
 #include "utils/technik/technik_zuege_pdf.h"
 #include "utils/technik/umbauplan_pdf.h"
 #include "utils/technik/zugbuch_pdf.h"
@@ -144,6 +145,29 @@ TEST(TechnikPdf, ZuegeZeichnungUndTabelle) {
     EXPECT_TRUE(leer.text().contains("Noch keine Züge."));
     EXPECT_FALSE(leer.text().contains("INHALT"));
     EXPECT_FALSE(leer.text().contains("Stativ"));
+}
+
+// A bar with a load it cannot read says so, on the bars drawing of the screen and in the
+// bars PDF, in the warning colour; loads with several figures count them all.
+TEST(TechnikPdf, ZuegeMitUnbekannterLast) {
+    Sprache de("de");
+    Production p;
+    p.name = "Lasten";
+    p.zugplanBreite = 12;
+    Zug a = zug("Zug 1"), b = zug("Zug 2");
+    a.traglast = 500;
+    b.traglast = 3000;
+    p.zuege = {a, b};
+    p.rigPlan = {teil("Zug 1", "Wolke", "120 kg"), teil("Zug 1", "Mond", "schwer"), teil("Zug 2", "Wand", "250 kg, 2 t Kette")};
+    const TechnikZeichnung z = technikZeichnung(p, 1080, {}, texte());
+    ASSERT_EQ(z.zuege.size(), 2);
+    EXPECT_EQ(z.zuege[0].last, QString::fromUtf8("120 von 500 kg · Last unbekannt"));
+    EXPECT_EQ(z.zuege[0].zustand, LastZustand::unbekannt);
+    EXPECT_EQ(z.zuege[1].last, QString::fromUtf8("2250 von 3000 kg"));
+    EXPECT_EQ(z.zuege[1].zustand, LastZustand::gut);
+    const QString t = PdfGelesen(technikZuegePdfBytes(p, texte())).text().simplified();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("120 von 500 kg Last unbekannt"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("2250 von 3000 kg"))) << t.toStdString();
 }
 
 TEST(TechnikPdf, UmbauplanQuerUndLaufzettelHoch) {
