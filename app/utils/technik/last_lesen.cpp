@@ -14,8 +14,10 @@
 
 #include "utils/technik/buehnenbild.h"
 
+#include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
