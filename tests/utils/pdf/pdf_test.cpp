@@ -360,3 +360,18 @@ TEST(PdfSeiten, ZellenBrechenZwischenWoertern) {
         if (!it.key().isEmpty() && it.key() == QString(it.key().size(), u'X')) alleX += it.key();
     EXPECT_EQ(alleX.size(), code.size()) << html.toStdString();
 }
+
+// The author in the file's information as given, in Latin-1 or beyond it, and the file
+// still sound for qpdf.
+TEST(PdfSeiten, AutorInDerDokumentInformation) {
+    for (const QString& autor : {QStringLiteral("Kulisso (Probe) \\ A"), QString::fromUtf8("Łucja Dvořák")}) {
+        pdf::Dokument d;
+        d.autor = autor;
+        d.inhalt = {pdf::text(QStringLiteral("x"))};
+        PdfDatei datei(d.alsPdf());
+        const QString info = ausfuehren(QStringLiteral("pdfinfo"), {datei.pfad()});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(autor) + u'\n')))
+            << info.toStdString();
+        ausfuehren(QStringLiteral("qpdf"), {QStringLiteral("--check"), datei.pfad()});
+    }
+}
