@@ -58,6 +58,7 @@ TEST(TechnikPdf, ZugbuchTabellenJeZehnCues) {
     EXPECT_EQ(pdf.lage(1), "quer");
     const QString t = pdf.text();
     EXPECT_EQ(anzahl(t, "ZUG"), 3);    // 10 + 10 + 3 cue columns
+    EXPECT_EQ(anzahl(t, "EINRICHTUNG"), 3);  // a heading wider than its column stands whole
     EXPECT_EQ(anzahl(t, "Zug 2"), 3);        // every table holds every bar
     EXPECT_TRUE(t.contains("T23 Fahrt 23")) << t.toStdString();
     EXPECT_TRUE(t.contains("Schloss"));

@@ -119,6 +119,19 @@ TEST(SchedulePdf, TabelleInBeidenSprachen) {
     EXPECT_TRUE(en.info().contains(QRegularExpression("Title:\\s+Schedule\\n")));
 }
 
+// A type name wider than its narrow column stands whole, set smaller, never split.
+TEST(SchedulePdf, LangeWoerterBleibenGanz) {
+    ScheduleEntry e = termin("Licht", "2025-03-01", "10:00");
+    e.type = "beleuchtungsprobe";
+    e.location = QString::fromUtf8("Hinterbühne – Dvořák-Saal");
+    SchedulePdfEingabe in;
+    in.eintraege = {e};
+    in.heute = QDate(2025, 2, 1);
+    const QString t = PdfDatei(SchedulePdf::erzeugen(in)).rohText();
+    EXPECT_TRUE(t.contains("Beleuchtungsprobe")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Dvořák"))) << t.toStdString();
+}
+
 TEST(SchedulePdf, VieleZeilenAufMehrerenSeiten) {
     SchedulePdfEingabe in;
     for (int i = 0; i < 120; ++i) in.eintraege.append(termin(QString("Probe %1").arg(i), "2025-03-01", "10:00"));
