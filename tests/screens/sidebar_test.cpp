@@ -347,6 +347,13 @@ TEST_F(SidebarTest, ExportMenueInBeidenSprachen) {
         for (QAction* a : menu->actions()) texte.append(a->text());
         EXPECT_EQ(texte, sprache == u"de" ? de : en);
         EXPECT_EQ(static_cast<FussKnopf*>(sb()->exportKnopf())->label(), sprache == u"de" ? "Exportieren" : "Export");
+        // The production folder's line names its sections, and no cue: it holds none.
+        auto* mappe = static_cast<QWidgetAction*>(menu->findChild<QAction*>("export-full"))->defaultWidget();
+        const QString beschreibung = mappe->findChild<QLabel*>(QStringLiteral("eintrag-text"))->text();
+        EXPECT_TRUE(beschreibung.contains(sprache == u"de" ? QString::fromUtf8("Termine, Besetzung, Grundbühnen, Bühnenbild")
+                                                           : QStringLiteral("Schedule, cast, stage layouts, scenery")))
+            << beschreibung.toStdString();
+        EXPECT_FALSE(beschreibung.contains("Cue", Qt::CaseInsensitive)) << beschreibung.toStdString();
     }
     state()->setAppLocale("de");
 }

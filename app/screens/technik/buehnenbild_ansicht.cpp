@@ -71,7 +71,7 @@ public:
         traglastLabel_ = bbLabel(this, 12);
         z->addWidget(traglastLabel_);
         traglast_ = new _Cell({}, [this](const QString& t) {
-            AppStateFixtureOps::zugTraglast(s_, zugId_, t.trimmed().isEmpty() ? std::nullopt : lastKg(t));
+            AppStateFixtureOps::zugTraglast(s_, zugId_, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t));
         }, {.mittig = true}, this);
         traglast_->setFixedWidth(70);
         z->addWidget(traglast_);
@@ -114,13 +114,11 @@ public:
             traglast_->setObjectName(QStringLiteral("bb-traglast-") + zug->id);
             traglast_->setZellText(zug->traglast ? _lastZahl(*zug->traglast) : QString());
             const double last = zugLast(*p, *zug);
-            const LastZustand zustand = lastZustand(last, zug->traglast);
-            const bool zeigen = last > 0 || zug->traglast;
+            const bool unbekannt = zugLastUnbekannt(*p, *zug);
+            const LastZustand zustand = lastZustand(last, zug->traglast, unbekannt);
+            const bool zeigen = last > 0 || zug->traglast || unbekannt;
             QString text = zeigen ? zugLastText(l, zug->traglast, last) : QString();
-            if (zustand == LastZustand::knapp)
-                text += QStringLiteral(" · ") + l.waehle(QStringLiteral("knapp"), QStringLiteral("close to the limit"));
-            else if (zustand == LastZustand::zuViel)
-                text += QStringLiteral(" · ") + l.waehle(QStringLiteral("zu schwer"), QStringLiteral("too heavy"));
+            if (const QString wort = lastZustandWort(l, zustand); !wort.isEmpty()) text += QStringLiteral(" · ") + wort;
             last_->setText(text);
             last_->setStyleSheet(QStringLiteral("color: %1;").arg(_lastFarbe(zustand, dunkel).name()));
             last_->setVisible(zeigen);

@@ -329,7 +329,7 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
 
     feldLabel(l.waehle(QStringLiteral("TRAGLAST (kg)"), QStringLiteral("LOAD LIMIT (kg)")));
     auto* traglast = new _Cell(zug->traglast ? _lastZahl(*zug->traglast) : QString(), [this, zugId](const QString& t) {
-        AppStateFixtureOps::zugTraglast(s_, zugId, t.trimmed().isEmpty() ? std::nullopt : lastKg(t));
+        AppStateFixtureOps::zugTraglast(s_, zugId, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t));
     }, {.platzhalter = QStringLiteral("250")});
     traglast->setObjectName(QStringLiteral("ti-traglast"));
     spalte_->addWidget(traglast);
@@ -351,11 +351,9 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
     spalte_->addWidget(einrichtung);
 
     const double last = zugLast(*p, *zug);
-    const LastZustand zustand = lastZustand(last, zug->traglast);
+    const LastZustand zustand = zugLastZustand(*p, *zug);
     QString lastText = zugLastText(l, zug->traglast, last);
-    if (zustand == LastZustand::zuViel) lastText += u' ' + l.waehle(QStringLiteral("zu schwer"), QStringLiteral("too heavy"));
-    else if (zustand == LastZustand::knapp)
-        lastText += u' ' + l.waehle(QStringLiteral("knapp"), QStringLiteral("close to the limit"));
+    if (const QString wort = lastZustandWort(l, zustand); !wort.isEmpty()) lastText += u' ' + wort;
     auto* lastLabel = tzLabel(lastText, 12.5, QFont::Bold);
     lastLabel->setObjectName(QStringLiteral("ti-last"));
     lastLabel->setStyleSheet(QStringLiteral("color: %1;").arg(_lastFarbe(zustand, AppTheme::dunkel).name()));
@@ -415,11 +413,9 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
         traglast->setZellText(z->traglast ? _lastZahl(*z->traglast) : QString());
         einrichtung->setZellText(zugplan::meterText(zugEinrichtung(*jetzt, *z)));
         const double last = zugLast(*jetzt, *z);
-        const LastZustand zustand = lastZustand(last, z->traglast);
+        const LastZustand zustand = zugLastZustand(*jetzt, *z);
         QString text = zugLastText(t, z->traglast, last);
-        if (zustand == LastZustand::zuViel) text += u' ' + t.waehle(QStringLiteral("zu schwer"), QStringLiteral("too heavy"));
-        else if (zustand == LastZustand::knapp)
-            text += u' ' + t.waehle(QStringLiteral("knapp"), QStringLiteral("close to the limit"));
+        if (const QString wort = lastZustandWort(t, zustand); !wort.isEmpty()) text += u' ' + wort;
         lastLabel->setText(text);
         lastLabel->setStyleSheet(QStringLiteral("color: %1;").arg(_lastFarbe(zustand, AppTheme::dunkel).name()));
         dazu->setLabel(t.waehle(QStringLiteral("Teil an "), QStringLiteral("Item on ")) + z->name);

@@ -7,6 +7,7 @@
 #include "models/textbook.h"
 #include "utils/pdf/pdf_seiten.h"
 #include "utils/pdf/pdf_stil.h"
+#include "utils/termine/termine.h"
 
 #include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
@@ -104,6 +105,23 @@ std::optional<QDate> FullReportPdf::_parse(const QString& datum) {
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
+namespace {
+
+// Date order: by the day (entries whose date reads as none come last, by their text),
+// then by the start time read as a time of day, so 9:00 comes before 10:00 and 19:00
+// before 20:00; an entry without a readable time opens its day.
+bool mappeTerminVor(const ScheduleEntry& a, const ScheduleEntry& b) {
+    const std::optional<QDate> da = FullReportPdf::_parse(a.date), db = FullReportPdf::_parse(b.date);
+    if (da.has_value() != db.has_value()) return da.has_value();
+    if (da && *da != *db) return *da < *db;
+    if (!da && a.date != b.date) return a.date < b.date;
+    const int za = terminMinuten(a.time).value_or(-1), zb = terminMinuten(b.time).value_or(-1);
+    if (za != zb) return za < zb;
+    return a.time < b.time;
+}
+
+}  // namespace
+
 QString FullReportPdf::_weekday(const QDate& d) {
     static const char* namen[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
     return QString::fromLatin1(namen[std::clamp(d.dayOfWeek(), 1, 7) - 1]);
@@ -148,7 +166,7 @@ QByteArray FullReportPdf::bauen(const Production& p, const QDate& heute, bool en
     // 1. Dates.
     QList<pdf::BlockPtr> teile{_sectionHeader(QStringLiteral("Termine"))};
     QList<ScheduleEntry> termine = p.schedule;
-    std::stable_sort(termine.begin(), termine.end(), [](const ScheduleEntry& a, const ScheduleEntry& b) { return a.date < b.date; });
+    std::stable_sort(termine.begin(), termine.end(), mappeTerminVor);
     if (termine.isEmpty()) {
         teile << _empty(QStringLiteral("Keine Termine."));
     } else {

@@ -222,10 +222,13 @@ QList<CheckZeile> rigZeilen(const Production& p, const AppLocalizations& l) {
         return z ? z->name : r.bar.trimmed();
     };
     QHash<QString, double> last;
+    QSet<QString> unbekannt;  // places with a load that cannot be read
     QStringList namen;
     for (const RigItem& r : p.rigPlan) {
         const QString n = zugName(r);
-        last[_sl(n)] += lastKg(r.load).value_or(0);
+        const std::optional<double> kg = lastKg(r.load);
+        last[_sl(n)] += kg.value_or(0);
+        if (!kg && !r.load.trimmed().isEmpty()) unbekannt.insert(_sl(n));
         if (!n.isEmpty() && std::none_of(namen.cbegin(), namen.cend(), [&](const QString& x) { return _gleicherPlatz(x, n); }))
             namen << n;
     }
@@ -252,11 +255,15 @@ QList<CheckZeile> rigZeilen(const Production& p, const AppLocalizations& l) {
             const double L = last.value(_sl(n));
             const Zug* zug = technikZug(p, r.bar);
             const double C = zug && zug->traglast ? *zug->traglast : 0;
+            const bool offen = unbekannt.contains(_sl(n));
             if (C > 0)
                 g.hinweis = _kg(L) + l.waehle(QStringLiteral(" von "), QStringLiteral(" of ")) + _kg(C) + QStringLiteral(" kg");
-            else if (L > 0)
+            else if (L > 0 || offen)
                 g.hinweis = _kg(L) + QStringLiteral(" kg");
-            g.warnung = C > 0 && L > C;
+            // A load that cannot be read leaves the bar unchecked: never shown as fine.
+            const LastZustand zustand = lastZustand(L, C > 0 ? std::optional(C) : std::nullopt, offen);
+            if (zustand == LastZustand::unbekannt) g.hinweis += QStringLiteral(" \u00B7 ") + lastZustandWort(l, zustand);
+            g.warnung = zustand == LastZustand::zuViel || zustand == LastZustand::unbekannt;
             z.gruppen << g;
         }
         z.angezeigt = {_zusammen({r.load, r.note})};

@@ -63,8 +63,9 @@ QString gpGross(const QString& s) { return s.isEmpty() ? s : s.left(1).toUpper()
 QString gpLastText(const Production& p, const Zug& zug, const AppLocalizations& l) {
     const double summe = zugLast(p, zug);
     QString t = zugLastText(l, zug.traglast, summe);
-    if (lastZustand(summe, zug.traglast) == LastZustand::zuViel)
-        t += QStringLiteral(" · ") + l.waehle(QStringLiteral("zu schwer"), QStringLiteral("too heavy"));
+    const LastZustand zustand = zugLastZustand(p, zug);
+    if (zustand == LastZustand::zuViel || zustand == LastZustand::unbekannt)
+        t += QStringLiteral(" · ") + lastZustandWort(l, zustand);
     return t;
 }
 

@@ -639,12 +639,14 @@ pdf::BlockPtr zpEingepasst(const pdf::BlockPtr& b, QSizeF groesse, double frei) 
     });
 }
 
-QList<pdf::BlockPtr> weitereOrteTabelle(const Production& p, const PdfStil& stil, const AppLocalizations& l, double frei,
-                                        double breite) {
+// A table of fixtures under a heading: channel, name, place, note and orientation.
+// Up to 20 rows stay in one piece with their heading (unless that is taller than a
+// page); more may run over pages, the header row repeated.
+QList<pdf::BlockPtr> zpTeileTabelle(const QList<const Fixture*>& teile, const QString& titel, const QString& neben,
+                                    const PdfStil& stil, const AppLocalizations& l, double frei, double breite) {
     using namespace pdf;
-    const QList<const Fixture*> teile = weitereOrte(p);
     if (teile.isEmpty()) return {};
-    const BlockPtr kopf = stil.abschnitt(pdfSafe(l.waehle(QStringLiteral("Weitere Orte"), QStringLiteral("Other positions"))), {}, 12);
+    const BlockPtr kopf = stil.abschnitt(pdfSafe(titel), pdfSafe(neben), 12);
     Tabelle t;
     t.spalten = {TabellenSpalte{50, 0}, TabellenSpalte{0, 3}, TabellenSpalte{0, 2}, TabellenSpalte{0, 3}, TabellenSpalte{0, 3}};
     t.zeilen << stil.kopfZeile({l.waehle(QStringLiteral("NR"), QStringLiteral("NO.")), QStringLiteral("NAME"),
@@ -666,10 +668,31 @@ QList<pdf::BlockPtr> weitereOrteTabelle(const Production& p, const PdfStil& stil
     const BlockPtr tab = tabelle(t);
     const BlockPtr unten = linie(0.5, kZpRegel);
     if (teile.size() > 20) return {kopf, tab, unten};
-    // Up to 20 rows stay in one piece, unless that piece is taller than a page.
     const BlockPtr ganz = box(spalte({kopf, tab, unten}), BoxStil{});
     if (zpHoehe(ganz, breite) > frei) return {kopf, tab, unten};
     return {ganz};
+}
+
+QList<pdf::BlockPtr> weitereOrteTabelle(const Production& p, const PdfStil& stil, const AppLocalizations& l, double frei,
+                                        double breite) {
+    return zpTeileTabelle(weitereOrte(p), l.waehle(QStringLiteral("Weitere Orte"), QStringLiteral("Other positions")), {},
+                          stil, l, frei, breite);
+}
+
+// The fixtures on the plan's bars that its drawing cannot place: on a bar without a side
+// (the screen's "ohne Platz"), on a wing at neither its left nor its right. In the order
+// of the bars, each bar's in the order of the fixtures list.
+QList<pdf::BlockPtr> ohnePlatzTabelle(const Production& p, const QList<const Zug*>& zuege, const PdfStil& stil,
+                                      const AppLocalizations& l, double frei, double breite) {
+    QList<const Fixture*> teile;
+    for (const Zug* z : zuege)
+        for (const Fixture* f : teileAmZug(p, *z)) {
+            const bool gezeichnet = z->gasse ? (f->seite == u"L" || f->seite == u"R") : meterAbM(*f).has_value();
+            if (!gezeichnet && !teile.contains(f)) teile << f;
+        }
+    return zpTeileTabelle(teile, l.waehle(QStringLiteral("Am Zug, ohne Platz"), QStringLiteral("On a bar, not placed")),
+                          l.waehle(QStringLiteral("ohne Seite, nicht in der Zeichnung"), QStringLiteral("no side, not in the drawing")),
+                          stil, l, frei, breite);
 }
 
 // The page of one stage plan.
@@ -747,12 +770,14 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
                            TextStil{.groesse = 7.5, .farbe = kZpDunkel});
     } else {
         ZpVorrat v{p, l};
-        const QList<QList<const Zug*>> gruppen = zugplanPdfTeile(
-            [&](const QList<const Zug*>& z) { return v.masse(z).hoehe(); }, zuegeImAufbauplan(p, leereAus));
+        const QList<const Zug*> zuege = zuegeImAufbauplan(p, leereAus);
+        const QList<QList<const Zug*>> gruppen =
+            zugplanPdfTeile([&](const QList<const Zug*>& z) { return v.masse(z).hoehe(); }, zuege);
         for (int i = 0; i < gruppen.size(); ++i) {
             const double h = v.masse(gruppen[i]).hoehe();
             doc.inhalt << zpEingepasst(zpZeichnung(v, gruppen[i], i == 0, i == gruppen.size() - 1), QSizeF(breite, h), frei);
         }
+        doc.inhalt += ohnePlatzTabelle(p, zuege, stil, l, frei, breite);
     }
     doc.inhalt += weitereOrteTabelle(p, stil, l, frei, breite);
 

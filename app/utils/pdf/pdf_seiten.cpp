@@ -112,17 +112,17 @@ public:
 
 private:
     // Only what differs from the plain face is set: each setter makes the font a copy
-    // of its own that looks its face up again.
-    QFont font() const {
-        QFont f = schrift(stil_.groesse, stil_.fett);
+    // of its own that looks its face up again. `skala` sets the text smaller.
+    QFont font(qreal skala = 1) const {
+        QFont f = schrift(stil_.groesse * skala, stil_.fett);
         if (stil_.kursiv) f.setItalic(true);
-        if (stil_.sperrung != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, stil_.sperrung);
+        if (stil_.sperrung != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, stil_.sperrung * skala);
         return f;
     }
     // The font as the device resolves it, kept per thread for the styles in use: a
     // layout takes it over as it is instead of resolving a copy of its own.
-    QFont fontFuer(QPaintDevice* geraet) const {
-        if (!geraet) return font();
+    QFont fontFuer(QPaintDevice* geraet, qreal skala) const {
+        if (!geraet) return font(skala);
         struct Schluessel {
             qint64 groesse, sperrung;
             bool fett, kursiv;
@@ -135,37 +135,62 @@ private:
             }
         };
         thread_local std::unordered_map<Schluessel, QFont, Gleich> schriften;
-        const Schluessel k{qRound64(stil_.groesse * 1000), qRound64(stil_.sperrung * 1000), stil_.fett, stil_.kursiv,
-                           geraet->logicalDpiY()};
+        const Schluessel k{qRound64(stil_.groesse * skala * 1000), qRound64(stil_.sperrung * skala * 1000), stil_.fett,
+                           stil_.kursiv, geraet->logicalDpiY()};
         auto it = schriften.find(k);
-        if (it == schriften.end()) it = schriften.emplace(k, QFont(font(), geraet)).first;
+        if (it == schriften.end()) {
+            if (schriften.size() > 4000) schriften.clear();  // sizes made smaller to fit can be many
+            it = schriften.emplace(k, QFont(font(skala), geraet)).first;
+        }
         return it->second;
     }
+    // Lines break between words only. A word wider than the whole width sets the text
+    // smaller until that word fits its line; only a word that would need it smaller than
+    // half its size (a long code or address, not a word of a language) breaks where it
+    // must.
     void setzen(qreal breite, QPaintDevice* geraet) const {
         if (layout_ && breite == breite_) return;
         breite_ = breite;
-        layout_ = std::make_unique<QTextLayout>(text_, fontFuer(geraet), geraet);
+        const qreal b = std::max<qreal>(breite, 1);
+        qreal skala = 1;
+        qreal zuBreit = legen(b, geraet, skala, false);
+        for (int versuch = 0; versuch < 4 && zuBreit > b + 0.01; ++versuch) {
+            skala *= b / zuBreit * 0.995;
+            if (skala < kKleinsteSkala) break;
+            zuBreit = legen(b, geraet, skala, false);
+        }
+        if (zuBreit > b + 0.01) legen(b, geraet, 1, true);
+    }
+    static constexpr qreal kKleinsteSkala = 0.5;
+    // Lays the text out at `skala` of its size; the width of its widest line.
+    qreal legen(qreal breite, QPaintDevice* geraet, qreal skala, bool irgendwo) const {
+        layout_ = std::make_unique<QTextLayout>(text_, fontFuer(geraet, skala), geraet);
         QTextOption o;
-        o.setWrapMode(stil_.umbrechen ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        o.setWrapMode(!stil_.umbrechen ? QTextOption::NoWrap
+                      : irgendwo       ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                       : QTextOption::WordWrap);
         o.setAlignment(stil_.ausrichtung == Ausrichtung::Mitte    ? Qt::AlignHCenter
                        : stil_.ausrichtung == Ausrichtung::Rechts ? Qt::AlignRight
                                                                  : Qt::AlignLeft);
         layout_->setTextOption(o);
         layout_->setCacheEnabled(true);
         unten_.clear();
-        qreal y = 0;
+        qreal y = 0, breiteste = 0;
         layout_->beginLayout();
         for (;;) {
             if (stil_.maxZeilen > 0 && unten_.size() >= stil_.maxZeilen) break;
             QTextLine z = layout_->createLine();
             if (!z.isValid()) break;
-            z.setLineWidth(std::max<qreal>(breite, 1));
+            z.setLineWidth(breite);
             z.setPosition(QPointF(0, y));
             y += z.height();
             unten_.append(y);
+            breiteste = std::max(breiteste, z.naturalTextWidth());
         }
         layout_->endLayout();
         hoehe_ = y;
+        // A text that does not wrap may run past its room as before.
+        return stil_.umbrechen ? breiteste : 0;
     }
 
     QString text_;
@@ -653,7 +678,8 @@ namespace {
 // The writer sets title and creator only; the author goes into the document
 // information by an incremental update (a new version of the information object with
 // its own cross-reference section), which leaves every byte before it untouched. A
-// file the update cannot be made on is returned as it is.
+// file the update cannot be made on is returned as it is. `autor` is a PDF string as it
+// stands in the file, with its delimiters.
 QByteArray pdfMitAutor(const QByteArray& pdf, const QByteArray& autor) {
     const qsizetype start = pdf.lastIndexOf("startxref");
     const qsizetype trailer = pdf.lastIndexOf("trailer", start);
@@ -681,7 +707,7 @@ QByteArray pdfMitAutor(const QByteArray& pdf, const QByteArray& autor) {
     QByteArray aus = pdf;
     if (!aus.endsWith('\n')) aus += '\n';
     const qsizetype objStelle = aus.size();
-    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author (" + autor + ")\n>>\nendobj\n";
+    aus += info.captured(1).toLatin1() + " 0 obj\n" + alt.mid(auf, zu - auf) + "/Author " + autor + "\n>>\nendobj\n";
     const qsizetype xref = aus.size();
     aus += "xref\n" + info.captured(1).toLatin1() + " 1\n" +
            QByteArray::number(objStelle).rightJustified(10, '0') + " 00000 n \n";
@@ -857,8 +883,20 @@ QByteArray Dokument::alsPdf(int* seitenZahl) const {
     p.end();
     if (seitenZahl) *seitenZahl = n;
     if (autor.isEmpty()) return bytes;
-    QByteArray a = pdfSafe(autor).toLatin1();
-    a.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    const QString sauber = pdfSafe(autor);
+    QByteArray a;
+    bool latin1 = true;
+    for (const QChar c : sauber) latin1 = latin1 && c.unicode() <= 0xFF;
+    if (latin1) {
+        a = sauber.toLatin1();
+        a.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+        a = '(' + a + ')';
+    } else {
+        // Beyond Latin-1 the information takes the text as UTF-16 with its byte-order mark.
+        a = "<FEFF";
+        for (const QChar c : sauber) a += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        a += '>';
+    }
     return pdfMitAutor(bytes, a);
 }
 

@@ -10,8 +10,11 @@
 // clipped at the page's bottom edge; nothing is ever tried again and again.
 //
 // Texts are drawn in the first installed face with the metrics of Helvetica, embedded
-// in the file. The layer does not clean texts; writers pass them through `pdfSafe`
-// (pdf_stil.h) first.
+// in the file (its italic cut, or the face slanted where it has none). The layer does
+// not clean texts; writers pass them through `pdfSafe` (pdf_stil.h) first. A wrapping
+// text breaks between words only: a word wider than its room (a table column) sets the
+// whole text smaller until it fits, down to half its size; only beyond that is a run
+// of letters split.
 //
 // Blocks are plain values built by the caller and shared read-only by the layer; a
 // document can be turned into bytes on any thread (no widget is touched).

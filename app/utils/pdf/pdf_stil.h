@@ -14,10 +14,11 @@
 
 namespace kulisso {
 
-// Typographic characters become plain ones (dashes "-", quotes ' and ", "…" "...",
-// arrows "->", narrow and no-break spaces " ", the zero-width space nothing); every
-// other character above U+00FF becomes "?", one per code point (a surrogate pair is
-// one, a lone surrogate is one too).
+// Every character the embedded face can show stays (Latin-1 always, "€", "ł", "ř", "–"
+// and the like as far as the face has them); narrow and no-break spaces become " ",
+// the zero-width space nothing. A typographic character the face lacks becomes a plain
+// one (dashes "-", quotes ' and ", "…" "...", arrows "->"); any other it lacks becomes
+// "?", one per code point (a surrogate pair is one, a lone surrogate is one too).
 QString pdfSafe(const QString& text);
 
 class PdfStil {

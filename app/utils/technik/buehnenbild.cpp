@@ -22,20 +22,6 @@ QString verbunden(const QStringList& teile) {
     return da.join(kTrenner);
 }
 
-std::optional<double> zahlAus(const QString& text) {
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
-
-// A figure counts a thousand times when a tonne unit follows it (blanks allowed),
-// standing as a word of its own.
-double mitEinheit(const QString& text, qsizetype ende, double wert) {
-    static const QRegularExpression tonne(QStringLiteral("^\\s*(?:tonnen|tonne|tons|ton|to|t)(?![a-z0-9_])"));
-    return tonne.match(text.mid(ende)).hasMatch() ? wert * 1000 : wert;
-}
-
 }  // namespace
 
 // ---- Groups ------------------------------------------------------------------------
@@ -99,40 +85,40 @@ QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p) {
 
 // ---- Loads -------------------------------------------------------------------------
 
-std::optional<double> lastKg(const QString& text) {
-    const QString t = text.trimmed().toLower().replace(u',', u'.');
-    if (t.isEmpty()) return std::nullopt;
-    static const QRegularExpression produkt(QStringLiteral("([0-9]+(?:\\.[0-9]+)?)\\s*[x\u00D7]\\s*([0-9]+(?:\\.[0-9]+)?)"));
-    static const QRegularExpression zahl(QStringLiteral("[0-9]+(?:\\.[0-9]+)?"));
-    if (const QRegularExpressionMatch m = produkt.match(t); m.hasMatch()) {
-        const std::optional<double> a = zahlAus(m.captured(1));
-        const std::optional<double> b = zahlAus(m.captured(2));
-        if (!a || !b) return std::nullopt;
-        const double kg = mitEinheit(t, m.capturedEnd(1), *a) * mitEinheit(t, m.capturedEnd(2), *b);
-        return std::isfinite(kg) ? std::optional<double>(kg) : std::nullopt;
-    }
-    const QRegularExpressionMatch m = zahl.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    const std::optional<double> a = zahlAus(m.captured());
-    if (!a) return std::nullopt;
-    const double kg = mitEinheit(t, m.capturedEnd(), *a);
-    return std::isfinite(kg) ? std::optional<double>(kg) : std::nullopt;
-}
-
 double zugLast(const Production& p, const Zug& zug) {
     double summe = 0;
     for (const RigItem* t : rigAmZug(p, zug)) summe += lastKg(t->load).value_or(0);
     return summe;
 }
 
-LastZustand lastZustand(double last, std::optional<double> traglast) {
-    if (!traglast || !(*traglast > 0)) return LastZustand::offen;
+bool zugLastUnbekannt(const Production& p, const Zug& zug) {
+    const QList<const RigItem*> teile = rigAmZug(p, zug);
+    return std::any_of(teile.begin(), teile.end(),
+                       [](const RigItem* t) { return !t->load.trimmed().isEmpty() && !lastKg(t->load); });
+}
+
+LastZustand lastZustand(double last, std::optional<double> traglast, bool unbekannt) {
+    if (!traglast || !(*traglast > 0)) return unbekannt ? LastZustand::unbekannt : LastZustand::offen;
     if (last > *traglast) return LastZustand::zuViel;
+    if (unbekannt) return LastZustand::unbekannt;
     if (last >= 0.9 * *traglast) return LastZustand::knapp;
     return LastZustand::gut;
 }
 
-LastZustand zugLastZustand(const Production& p, const Zug& zug) { return lastZustand(zugLast(p, zug), zug.traglast); }
+LastZustand zugLastZustand(const Production& p, const Zug& zug) {
+    return lastZustand(zugLast(p, zug), zug.traglast, zugLastUnbekannt(p, zug));
+}
+
+QString lastZustandWort(const AppLocalizations& l, LastZustand zustand) {
+    switch (zustand) {
+    case LastZustand::knapp: return l.waehle(QStringLiteral("knapp"), QStringLiteral("close to the limit"));
+    case LastZustand::zuViel: return l.waehle(QStringLiteral("zu schwer"), QStringLiteral("too heavy"));
+    case LastZustand::unbekannt: return l.waehle(QStringLiteral("Last unbekannt"), QStringLiteral("load unknown"));
+    case LastZustand::gut:
+    case LastZustand::offen: break;
+    }
+    return {};
+}
 
 QString _lastZahl(double kg) {
     if (std::isfinite(kg) && kg == std::floor(kg) && std::abs(kg) < 1e15) return QString::number(int64_t(kg));
@@ -148,7 +134,8 @@ QString zugLastText(const AppLocalizations& l, std::optional<double> traglast, d
 QColor _lastFarbe(LastZustand zustand, bool dunkel) {
     switch (zustand) {
     case LastZustand::zuViel: return dunkel ? QColor(0xA3, 0x2D, 0x2D) : QColor(0xC6, 0x28, 0x28);
-    case LastZustand::knapp: return dunkel ? QColor(0xBA, 0x75, 0x17) : QColor(0xEF, 0x6C, 0x00);
+    case LastZustand::knapp:
+    case LastZustand::unbekannt: return dunkel ? QColor(0xBA, 0x75, 0x17) : QColor(0xEF, 0x6C, 0x00);
     case LastZustand::gut:
     case LastZustand::offen: break;
     }

@@ -61,24 +61,39 @@ QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p);
 
 // ---- Loads -------------------------------------------------------------------------
 
-// Kilograms in a free text: a product "2 x 25" (x or ×) multiplies, else the first
-// figure counts; a figure followed by a tonne unit ("t", "to", "ton", "tons", "tonne",
-// "tonnen") counts a thousand times. Decimal commas read as points; only ASCII digits
-// are digits. None for a text without a figure.
+// Kilograms of a load in a free text: the sum of every figure with its unit ("250 kg,
+// 2 t Kette" is 2250; a figure without a unit counts as kilograms), a product ("2 x 25
+// kg", "2 Stück à 25 kg") multiplied out, a range ("10-20 kg") at its upper figure, a
+// figure that may be read two ways ("1.500") at the larger. Decimal commas read as
+// points; only ASCII digits are digits. None for an empty text and for one with a part
+// that reads as no load ("zwei Stück", "7 Teile", "schwer").
 std::optional<double> lastKg(const QString& text);
-// The sum of `lastKg` of the loads of the pieces on the bar; an unreadable load is 0.
+// Kilograms of a load limit in a free text: its smallest figure, a range at its lower
+// one, a figure that may be read two ways at the smaller ("1-1,5 t" is 1000). None for
+// a text without a figure.
+std::optional<double> traglastKg(const QString& text);
+// The sum of `lastKg` of the loads of the pieces on the bar; a load that cannot be
+// read adds nothing here and makes `zugLastUnbekannt` true.
 double zugLast(const Production& p, const Zug& zug);
+// Whether a piece on the bar has a load text that cannot be read.
+bool zugLastUnbekannt(const Production& p, const Zug& zug);
 
-enum class LastZustand { offen, gut, knapp, zuViel };
-// `offen` without a limit above 0; `zuViel` above the limit; `knapp` from 90 % of it
-// (the limit itself included); else `gut`.
-LastZustand lastZustand(double last, std::optional<double> traglast);
+enum class LastZustand { offen, gut, knapp, zuViel, unbekannt };
+// `zuViel` above a limit above 0 (what is read is already too much); else `unbekannt`
+// when a load cannot be read, whatever the limit; else `offen` without a limit, `knapp`
+// from 90 % of it (the limit itself included), `gut` below. A bar with a load it cannot
+// read is never `gut`.
+LastZustand lastZustand(double last, std::optional<double> traglast, bool unbekannt = false);
 LastZustand zugLastZustand(const Production& p, const Zug& zug);
+// The word a state adds to the load: "knapp", "zu schwer", "Last unbekannt" (and in
+// English); empty for `gut` and `offen`.
+QString lastZustandWort(const AppLocalizations& l, LastZustand zustand);
 // "120" for a whole number, else as `meterText` ("62,5").
 QString _lastZahl(double kg);
 // "40 kg" without a limit, "62,5 von 500 kg" / "62,5 of 500 kg" with one.
 QString zugLastText(const AppLocalizations& l, std::optional<double> traglast, double last);
-// Red over the limit, orange close to it, the muted text colour otherwise.
+// Red over the limit, orange close to it or with a load unknown, the muted text colour
+// otherwise.
 QColor _lastFarbe(LastZustand zustand, bool dunkel);
 
 // ---- Across the stage --------------------------------------------------------------

@@ -102,8 +102,11 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
                                              text.isEmpty() ? QStringLiteral("?") : text};
         }
         const double kg = zugLast(p, zug);
-        if (kg > 0 || zug.traglast) zeile.last = zugLastText(l, zug.traglast, kg);
-        zeile.zustand = lastZustand(kg, zug.traglast);
+        const bool unbekannt = zugLastUnbekannt(p, zug);
+        zeile.zustand = lastZustand(kg, zug.traglast, unbekannt);
+        if (kg > 0 || zug.traglast || unbekannt) zeile.last = zugLastText(l, zug.traglast, kg);
+        // A load that cannot be read is said in words, not only by the colour.
+        if (zeile.zustand == LastZustand::unbekannt) zeile.last += QStringLiteral(" \u00B7 ") + lastZustandWort(l, zeile.zustand);
         const double w = name.horizontalAdvance(zug.name) + last.horizontalAdvance(tzLastZeile(zeile)) + 16;
         zeile.schild = QRectF(46, zeile.y - 31, w, std::max(name.height(), last.height()) + 6);
         z.zuege << zeile;

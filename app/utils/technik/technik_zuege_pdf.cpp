@@ -49,6 +49,7 @@ struct TzTeil {
 };
 struct TzZug {
     QString name, last;
+    QString wort;  // the state's word where the colour alone would not say it (a load unknown)
     QColor farbe, lastFarbe;
     double y = 0;
     QList<TzTeil> teile;
@@ -86,6 +87,7 @@ void tzMalen(QPainter& p, const TzZeichnung& z) {
         const double zeile = QFontMetricsF(pdf::schrift(7.5, true), p.device()).height();
         tzSchreiben(p, QRectF(2, b.y - 9, L - 4, zeile), b.name, 7.5, true, b.farbe, Qt::AlignLeft);
         if (!b.last.isEmpty()) tzSchreiben(p, QRectF(2, b.y - 9 + zeile, L - 4, 8), b.last, 6, false, b.lastFarbe, Qt::AlignLeft);
+        if (!b.wort.isEmpty()) tzSchreiben(p, QRectF(2, b.y - 1 + zeile, L - 4, 8), b.wort, 6, true, b.lastFarbe, Qt::AlignLeft);
         for (int j = 0; j < b.teile.size(); ++j) {
             const TzTeil& t = b.teile[j];
             const QRectF kasten(t.x1, b.y + 3 + 13 * j, std::max(8.0, t.x2 - t.x1), 11);
@@ -160,11 +162,15 @@ pdf::BlockPtr tzZeichnungFuer(const Production& p, const QList<const Zug*>& grup
         b.farbe = tzArgb(zugFarbe(p, zug));
         b.y = m.zeileY(i);
         const double last = zugLast(p, zug);
-        if (last > 0 || zug.traglast) {
+        const bool unbekannt = zugLastUnbekannt(p, zug);
+        if (last > 0 || zug.traglast || unbekannt) {
+            const LastZustand zustand = lastZustand(last, zug.traglast, unbekannt);
             b.last = pdfSafe(lastText(l, zug.traglast, last));
-            switch (lastZustand(last, zug.traglast)) {
+            if (zustand == LastZustand::unbekannt) b.wort = pdfSafe(lastZustandWort(l, zustand));
+            switch (zustand) {
             case LastZustand::zuViel: b.lastFarbe = QColor(0xC0, 0x39, 0x2B); break;
-            case LastZustand::knapp: b.lastFarbe = QColor(0xB7, 0x79, 0x1F); break;
+            case LastZustand::knapp:
+            case LastZustand::unbekannt: b.lastFarbe = QColor(0xB7, 0x79, 0x1F); break;
             default: b.lastFarbe = kTzGrau;
             }
         }

@@ -152,8 +152,8 @@ QByteArray SchedulePdf::erzeugen(const SchedulePdfEingabe& in) {
     d.inhalt.append(pdf::luecke(14));
 
     if (in.eintraege.isEmpty()) {
-        // Italic is not a style of the page layer; the grey notice stands upright.
-        d.inhalt.append(pdf::text(w("Keine Termine erfasst.", "No dates entered."), {.groesse = 10, .farbe = kGrauSeite}));
+        d.inhalt.append(
+            pdf::text(w("Keine Termine erfasst.", "No dates entered."), {.groesse = 10, .kursiv = true, .farbe = kGrauSeite}));
         return d.alsPdf();
     }
 

@@ -4,7 +4,9 @@
 #include "gemeinsam/pdf_export_test.h"
 #include "gemeinsam/warten.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
+#include "providers/app_state_fixture_ops.h"
 #include "screens/gewerk/licht_pdf_export.h"
+#include "utils/licht/zugplan.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,6 +64,38 @@ TEST_F(LichtPdfExport, NamenDateienUndHinweise) {
     EXPECT_EQ(anfragen.back().vorschlag, u"Verfolgerplan_Tag_Nacht_2025.pdf");
     EXPECT_EQ(anfragen.back().titel, u"Verfolgerplan als PDF");
     EXPECT_TRUE(QFile::exists(ziel.filePath("spots.pdf")));
+}
+
+// "+ Zug", then a fixture from another place hung on it with "Dazu", which gives it no
+// side: the screen shows the bar with "1 ohne Platz", and the printed plan lists that
+// fixture with its bar, not only the one the drawing places.
+TEST_F(LichtPdfExport, AufbauplanZeigtTeileAmZugOhnePlatz) {
+    Production* p = state->currentProduction();
+    Fixture portal;
+    portal.channel = "31";
+    portal.name = "Profiler Portal";
+    portal.position = "Portal links";
+    p->fixtures << portal;
+    state->notifyListeners();
+    const std::optional<Zug> zug = AppStateFixtureOps::zugAnlegen(*state);
+    ASSERT_TRUE(zug.has_value());
+    AppStateFixtureOps::anZugHaengen(*state, {portal.id}, zug->id);
+    ASSERT_EQ(state->currentProduction()->fixtures.last().position, zug->name);
+    ASSERT_FALSE(meterAbM(state->currentProduction()->fixtures.last()).has_value());
+
+    speicherOrt = ziel.filePath("aufbau.pdf");
+    _zugplanPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: aufbau.pdf"; }, 20000)) << hinweis().toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-raw", ziel.filePath("aufbau.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString t = QString::fromUtf8(text.readAll());
+    const qsizetype abschnitt = t.indexOf("Am Zug, ohne Platz");
+    ASSERT_GE(abschnitt, 0) << t.toStdString();
+    const QString liste = t.mid(abschnitt);
+    EXPECT_TRUE(liste.contains("31") && liste.contains("Profiler Portal") && liste.contains(zug->name)) << t.toStdString();
+    EXPECT_FALSE(liste.contains("Weitere Orte"));  // it is no longer at another place
+    EXPECT_TRUE(t.contains("17"));                 // the placed one stays in the drawing
 }
 
 TEST_F(LichtPdfExport, AbbruchSchweigtFehlerWirdGemeldet) {

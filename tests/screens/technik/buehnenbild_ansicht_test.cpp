@@ -109,6 +109,23 @@ TEST_F(BuehnenbildAnsichtTest, LastUndTraglastImKopf) {
     QTest::keyClick(traglast->zeile(), Qt::Key_Backspace);
     EXPECT_EQ(p().zuege[0].traglast, std::nullopt);
     EXPECT_EQ(lastText(p().zuege[0]), u"101 kg");
+
+    // A limit given as a range counts its lower figure.
+    traglast->zeile()->setFocus();
+    QTest::keyClicks(traglast->zeile(), "1-1,5 t");
+    EXPECT_EQ(p().zuege[0].traglast, 1000.0);
+    // Every figure of a load counts: "2 x 25 kg, 1 t" is 1050, with the other piece over the limit.
+    feld->setFocus();
+    feld->selectAll();
+    QTest::keyClicks(feld, "2 x 25 kg, 1 t");
+    EXPECT_EQ(lastText(z), u"1100 von 1000 kg · zu schwer");
+    // A load it cannot read: never shown as within the limit.
+    feld->selectAll();
+    QTest::keyClicks(feld, "schwer");
+    EXPECT_EQ(lastText(z), u"50 von 1000 kg · Last unbekannt");
+    state->setAppLocale("en");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastText(p().zuege[0]), u"50 of 1000 kg · load unknown");
 }
 
 TEST_F(BuehnenbildAnsichtTest, TeilHinzufuegenUndLeererZustand) {

@@ -7,6 +7,8 @@
 #include "providers/hilfen.h"
 #include "screens/technik/zuege_ansicht.h"
 #include "screens/technik/technik_fenster.h"
+#include "utils/technik/buehnenbild.h"
+#include "views/theme.h"
 #include "views/gewerk/zelle.h"
 
 #include <QApplication>
@@ -176,6 +178,27 @@ TEST_F(ZuegeAnsichtTest, EinrichtungBeimTippen) {
     feld("ti-traglast")->zeile()->setFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(feld("ti-einrichtung")->text(), u"");
+}
+
+// The inspector's limit reads a range at its lower figure; a load it cannot read shows
+// as unknown, in the warning colour, never as a load within the limit.
+TEST_F(ZuegeAnsichtTest, TraglastUndUnbekannteLast) {
+    zeigen();
+    ansicht->_waehleZug(zug(0).id);
+    tasten(feld("ti-traglast"), "1-1,5 t");
+    EXPECT_EQ(zug(0).traglast, 1000.0);
+    Production* prod = state->currentProduction();
+    prod->rigPlan[0].load = "schwer";
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    auto* last = ansicht->inspektor()->findChild<QLabel*>("ti-last");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(), u"0 von 1000 kg Last unbekannt");
+    EXPECT_TRUE(last->styleSheet().contains(_lastFarbe(LastZustand::unbekannt, AppTheme::dunkel).name())) << last->styleSheet().toStdString();
+    prod->rigPlan[0].load = "250 kg, 2 t Kette";
+    state->notifyListeners();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ansicht->inspektor()->findChild<QLabel*>("ti-last")->text(), u"2250 von 1000 kg zu schwer");
 }
 
 TEST_F(ZuegeAnsichtTest, BreiteBeimTippenUndVerlassen) {

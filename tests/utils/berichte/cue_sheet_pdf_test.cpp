@@ -115,6 +115,11 @@ TEST(CueSheetPdf, WritesTitleAuthorLandscapePagesAndRowTexts) {
                           "GO auf Musik", "3s", "2.5s", "S.5", "Erstellt mit Kulisso", "Seite 1"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     EXPECT_EQ(CueSheetPdf::dateiname(p), "Cue-Sheet_Tosca___Oper.pdf");
+
+    // Letters beyond Latin-1 in the table print as typed.
+    p.scenes[0].cues[0].title = QString::fromUtf8("Šťastný konec – Łódź");
+    const QString mit = PdfGelesen(fertig(CueSheetPdf::generate(p, {}))).text();
+    EXPECT_TRUE(mit.contains(QString::fromUtf8("Šťastný konec – Łódź"))) << mit.toStdString();
 }
 
 TEST(CueSheetPdf, ManyCuesRunOverPagesWithContinuedHeadAndNumbers) {

@@ -12,14 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kulisso;
 using namespace kulisso::test;
 
 namespace {
 
-ScheduleEntry termin(const QString& typ, const QString& datum, const QString& zeit = {}, const QString& ende = {}) {
+ScheduleEntry termin(const QString& typ, const QString& datum, const QString& zeit = {}, const QString& ende = {},
+                     const QString& titel = {}) {
     ScheduleEntry e;
     e.type = typ;
+    e.title = titel;
     e.date = datum;
     e.time = zeit;
     e.endTime = ende;
@@ -91,9 +95,23 @@ TEST(FullReportPdf, SectionsListDatesCastPlansAndScenery) {
     EXPECT_EQ(pdf.qpdf().code, 0);
     const QString t = pdf.text(2).simplified();
     for (const char* s : {"Do, 5.3.2026", "Sa, 7.3.2026", "10:00 bis 12:00", "Eigene Probe", "Hauptprobe", "irgendwann", "xyz",
-                          "Weitere Besetzungen", "Berta", "Anna", "Kirche", "Akt 1, Szene", "Ohne Namen 0 -", "Zug 12", "Prospekt",
+                          "Weitere Besetzungen", "Berta", "Anna", "Kirche", "Akt 1, Szene", "Ohne Namen 0 —", "Zug 12", "Prospekt",
                           "Regiebuch · Voll"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
     // Sorted by the date text: the 5th before the 7th; a time-less entry shows "-".
     EXPECT_LT(t.indexOf("5.3.2026"), t.indexOf("7.3.2026"));
+}
+
+// Dates in the order of day and time, whatever order they were entered in: 19:00 before
+// 20:00, 9:00 before 10:00 on one day, a day written without leading zeros in its place.
+TEST(FullReportPdf, DatesRunByDayAndTime) {
+    Sprache de("de");
+    Production p;
+    p.schedule << termin("probe", "2026-03-07", "20:00", "", "Abendprobe") << termin("probe", "2026-03-07", "19:00", "", "Maske")
+               << termin("probe", "2026-03-07", "10:00", "", "Technik") << termin("probe", "2026-03-07", "9:00", "", "Einlass")
+               << termin("probe", "2026-3-6", "18:00", "", "Vortag") << termin("probe", "2026-03-07", "", "", "Ganztags");
+    const QString t = PdfGelesen(FullReportPdf::bauen(p, QDate(2026, 3, 1), false)).text(2).simplified();
+    QList<qsizetype> stellen;
+    for (const char* titel : {"Vortag", "Ganztags", "Einlass", "Technik", "Maske", "Abendprobe"}) stellen << t.indexOf(titel);
+    EXPECT_TRUE(stellen.first() >= 0 && std::is_sorted(stellen.begin(), stellen.end())) << t.toStdString();
 }

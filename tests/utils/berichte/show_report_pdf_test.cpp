@@ -129,6 +129,31 @@ TEST(ShowReportPdf, PrintsHeadsCastIncidentsAndSignature) {
     EXPECT_TRUE(bilder[0].simplified().contains(" 380 140 ")) << bilder[0].toStdString();
 }
 
+// Sums in euros and names in Polish or Czech print as typed: the face the page layer
+// embeds has these letters, so nothing of them becomes "?".
+TEST(ShowReportPdf, EuroAndLettersBeyondLatin1PrintAsTyped) {
+    Sprache de("de");
+    ShowReport b = leer();
+    ReportPerson ton;
+    ton.role = "Tontechnik";
+    ton.name = QString::fromUtf8("Łucja Wąsowska");
+    b.personal = {ton};
+    ReportCastEntry gast;
+    gast.einspringer = true;
+    gast.role = "Rusalka";
+    gast.actor = QString::fromUtf8("Antonín Dvořák");
+    b.cast = {gast};
+    ReportIncident kasse("technik");
+    kasse.time = "20:14";
+    kasse.text = QString::fromUtf8("Schaden 4.120 € – Bühnenboden");
+    b.incidents = {kasse};
+    b.remarks = QString::fromUtf8("Dank an Małgorzata Šťastná");
+    const QString t = PdfGelesen(ShowReportPdf::bauen(b, QString::fromUtf8("Jenůfa"), 2, false)).text().simplified();
+    for (const char* s : {"Łucja Wąsowska", "Antonín Dvořák", "Schaden 4.120 € – Bühnenboden", "Małgorzata Šťastná", "Jenůfa"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains("4.120 ?"));
+}
+
 TEST(ShowReportPdf, SignaturesAreDecodedWithinBounds) {
     EXPECT_TRUE(ShowReportPdf::_sigImage(signaturUrl()));
     EXPECT_FALSE(ShowReportPdf::_sigImage(""));

@@ -289,6 +289,15 @@ TEST(GeraeteCheck, BuehnenbildLastAmZug) {
     EXPECT_FALSE(z[3].gruppen[0].warnung);
     EXPECT_TRUE(z[4].gruppen.isEmpty());
     EXPECT_EQ(checkZeilen(p, "rig", en())[1].gruppen[0].hinweis, "600 of 500 kg");
+
+    // A load it cannot read leaves the bar unchecked: a warning, saying why.
+    p.rigPlan[0].load = "100 kg";
+    EXPECT_FALSE(checkZeilen(p, "rig", de())[1].gruppen[0].warnung);
+    p.rigPlan[0].load = "viel";
+    const QList<CheckZeile> offen = checkZeilen(p, "rig", de());
+    EXPECT_EQ(offen[1].gruppen[0].hinweis, QString::fromUtf8("300 von 500 kg · Last unbekannt"));
+    EXPECT_TRUE(offen[1].gruppen[0].warnung);
+    EXPECT_EQ(checkZeilen(p, "rig", en())[1].gruppen[0].hinweis, QString::fromUtf8("300 of 500 kg · load unknown"));
 }
 
 TEST(GeraeteCheck, UmbauZeitUndAufgaben) {

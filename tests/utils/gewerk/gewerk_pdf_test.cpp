@@ -40,20 +40,6 @@ RigItem teil(const QString& ort, const QString& inhalt, const QString& last = {}
 
 }  // namespace
 
-TEST(Buehnenbild, LastenAlsKilogramm) {
-    const struct {
-        const char* text;
-        std::optional<double> kg;
-    } faelle[] = {
-        {"", std::nullopt},          {"  ", std::nullopt},         {"zwei Stück", std::nullopt},
-        {"2 x 25 kg", 50},           {"3×12,5", 37.5},             {"2X3", 6},
-        {"1,2 t", 1200},             {"0,5 t", 500},               {"3 × 0,5 t", 1500},
-        {"ca. 80kg", 80},            {"10-20 kg", 10},             {"250 kg, 2 t Kette", 250},
-        {"5 tons", 5000},            {"2 tonnen", 2000},           {"4 teile", 4},
-    };
-    for (const auto& f : faelle) EXPECT_EQ(lastKg(QString::fromUtf8(f.text)), f.kg) << f.text;
-}
-
 TEST(Buehnenbild, GruppenUndWo) {
     Production p;
     p.zuege = {bar("Zug 1", 500), bar("Zug 2", std::nullopt)};
@@ -178,7 +164,7 @@ TEST(GewerkPdf, BuehnenbildGruppenLastenUndWo) {
         return PdfGelesen(plan(p, "technik", sprache)).text().simplified();
     };
     Production p;
-    p.zuege = {bar("Zug 3", 500), bar("Zug 4", std::nullopt), bar("Zug 5", 0)};
+    p.zuege = {bar("Zug 3", 500), bar("Zug 4", std::nullopt), bar("Zug 5", 0), bar("Zug 6", 800)};
     RigItem schmal = teil("Zug 4", "Fenster", "12,5 kg");
     schmal.breite = 4;
     schmal.mitteM = 11;
@@ -186,8 +172,11 @@ TEST(GewerkPdf, BuehnenbildGruppenLastenUndWo) {
     RigItem stehend = teil("Unterbühne", "Podest", "40 kg");
     stehend.abhaengung = "nie gedruckt";
     p.rigPlan = {teil("Zug 3", "Prospekt", "300 kg"), teil("zug 3", "Wand", "250 kg"), schmal, teil("Zug 4", "Lampe", "10 kg"),
-                 teil("Zug 5", "Tuch", "99 kg"), stehend, teil("", "Kiste")};
+                 teil("Zug 5", "Tuch", "99 kg"), stehend, teil("", "Kiste"), teil("Zug 6", "Wolke", "250 kg"),
+                 teil("Zug 6", "Mond", "schwer")};
     const QString de = text(p, "de");
+    // A load it cannot read: the bar is not shown within its limit, but as unknown.
+    EXPECT_TRUE(de.contains(QString::fromUtf8("250 von 800 kg · Last unbekannt"))) << de.toStdString();
     EXPECT_TRUE(de.contains(QString::fromUtf8("550 von 500 kg · zu schwer"))) << de.toStdString();
     EXPECT_TRUE(de.contains("22,5 kg"));
     EXPECT_TRUE(de.contains("99 von 0 kg"));
@@ -200,6 +189,7 @@ TEST(GewerkPdf, BuehnenbildGruppenLastenUndWo) {
     EXPECT_TRUE(de.contains(QString::fromUtf8("ABHÄNGUNG")));
     const QString en = text(p, "en");
     EXPECT_TRUE(en.contains(QString::fromUtf8("550 of 500 kg · too heavy"))) << en.toStdString();
+    EXPECT_TRUE(en.contains(QString::fromUtf8("250 of 800 kg · load unknown"))) << en.toStdString();
     EXPECT_TRUE(en.contains("full width"));
     EXPECT_TRUE(en.contains("RIGGING"));
     EXPECT_TRUE(en.contains("Technik · Stand"));

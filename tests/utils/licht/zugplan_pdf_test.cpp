@@ -327,6 +327,38 @@ TEST(ZugplanPdf, WeitereOrteAlsBlockOderFliessend) {
     EXPECT_TRUE(c.text().contains("RAMPE") || c.text().contains("APRON"));
 }
 
+// Every fixture on a bar is in the plan: those without a side (or on a wing at neither
+// side) in a table of their own, by bar; none of it when every fixture has its place.
+TEST(ZugplanPdf, TeileAmZugOhnePlatz) {
+    const AppLocalizations& de = texteFuer("de", "");
+    Production p;
+    p.zuege = {zugNamens("E1"), zugNamens("Gasse 1")};
+    p.zuege[1].gasse = true;
+    p.fixtures << amZug("E1", "11", 2);
+    Fixture ohneSeite;
+    ohneSeite.position = "e1 ";
+    ohneSeite.channel = "12";
+    ohneSeite.name = "Fresnel";
+    Fixture gasseMitte = ohneSeite;
+    gasseMitte.position = "Gasse 1";
+    gasseMitte.channel = "13";
+    gasseMitte.seite = "M";
+    p.fixtures << ohneSeite << gasseMitte;
+    const QString t = PdfDatei(zugplanPdfBytes(p, {}, false, de)).text();
+    const qsizetype ab = t.indexOf("Am Zug, ohne Platz");
+    ASSERT_GE(ab, 0) << t.toStdString();
+    const QString liste = t.mid(ab);
+    EXPECT_TRUE(liste.contains("ohne Seite, nicht in der Zeichnung"));
+    EXPECT_TRUE(QRegularExpression("12\\s+Fresnel\\s+e1").match(liste).hasMatch()) << liste.toStdString();
+    EXPECT_TRUE(QRegularExpression("13\\s+Fresnel\\s+Gasse 1").match(liste).hasMatch()) << liste.toStdString();
+    EXPECT_FALSE(liste.contains("11 "));  // the placed one is drawn, not listed
+    EXPECT_TRUE(PdfDatei(zugplanPdfBytes(p, {}, false, texteFuer("en", ""))).text().contains("On a bar, not placed"));
+
+    p.fixtures.removeLast();
+    p.fixtures.removeLast();
+    EXPECT_FALSE(PdfDatei(zugplanPdfBytes(p, {}, false, de)).text().contains("ohne Platz"));
+}
+
 TEST(ZugplanPdf, QuerseiteUndMarkentexte) {
     const Querseite ganz = buehnenplanAufQuerseite(PlotMass{840, 520, 1}, nullptr, {});
     EXPECT_FALSE(ganz.gedreht);
@@ -406,8 +438,9 @@ TEST(VerfolgerPdf, GruppenSeitenUndLeererPlan) {
     EXPECT_TRUE(v1 >= 0 && v1 < v2 && v2 < v10);
     EXPECT_TRUE(t.contains(QString::fromUtf8("3 Verfolger · 303 Einsätze")));
     EXPECT_TRUE(t.contains(QString::fromUtf8("301 Einsätze")));
-    EXPECT_TRUE(t.contains("Tosca ?"));
-    EXPECT_TRUE(t.contains("Schwenk -> links"));
+    // The face has the Greek letter and the arrow: they print as typed.
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Tosca Ω")));
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Schwenk → links")));
     EXPECT_TRUE(t.contains("Floria Tosca") && t.contains("Maria"));
     EXPECT_TRUE(t.contains("ohne") && t.contains("mittel") && t.contains("scharf"));
     EXPECT_TRUE(t.contains("Q399"));

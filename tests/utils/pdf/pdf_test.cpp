@@ -92,21 +92,24 @@ pdf::Dokument stilTabelle(int n, bool wiederholen, const QString& gewerk = QStri
 
 }  // namespace
 
+// What the embedded face (Liberation Sans, the face the tests' font set holds) can show
+// stays; a typographic character it lacks becomes a plain one, anything else it lacks "?".
 TEST(PdfSafe, AlsTabelle) {
     const auto u = [](const char16_t* s) { return QString::fromUtf16(s); };
     const std::vector<std::pair<QString, QString>> faelle = {
         {QString(), QString()},
-        {u(u"„Zitat“ – Ende…"), QStringLiteral("\"Zitat\" - Ende...")},
-        {u(u"‚a‘ ’b‛ x′"), QStringLiteral(",a' 'b' x'")},
-        {u(u"«x» ‹y› ″ ˝ ‟"), QStringLiteral("\"x\" <y> \" \" \"")},
-        {u(u"a—b‒c―d−e"), QStringLiteral("a-b-c-d-e")},
-        {u(u"• → ← ↔ ⇒"), u(u"· -> <- <-> =>")},
+        {u(u"4.120 €"), u(u"4.120 €")},
+        {u(u"Łucja Wąsowska, Antonín Dvořák, Gülşen Öztürk, Őry"), u(u"Łucja Wąsowska, Antonín Dvořák, Gülşen Öztürk, Őry")},
+        {u(u"„Zitat“ – Ende…"), u(u"„Zitat“ – Ende…")},
+        {u(u"äöüß é ÿ «x»"), u(u"äöüß é ÿ «x»")},
+        // Not in the face: stand-ins, one "?" per code point.
+        {u(u"„a‒b‟ x ⇒ y"), u(u"„a‒b‟ x => y")},
+        {u(u"Applaus 👏!"), QStringLiteral("Applaus ?!")},
+        {u(u"東京"), QStringLiteral("??")},
+        {QString(QChar(0xD800)) + QStringLiteral("x") + QString(QChar(0xDC00)), QStringLiteral("?x?")},
+        // Spaces of every width read as plain ones.
         {u(u"a\u00A0b\u2007c\u2009d\u200Ae\u202Ff"), QStringLiteral("a b c d e f")},
         {u(u"zu\u200Bsammen"), QStringLiteral("zusammen")},
-        {u(u"äöüß é ÿ"), u(u"äöüß é ÿ")},
-        {u(u"5 €"), QStringLiteral("5 ?")},
-        {u(u"Applaus 👏!"), QStringLiteral("Applaus ?!")},
-        {QString(QChar(0xD800)) + QStringLiteral("x") + QString(QChar(0xDC00)), QStringLiteral("?x?")},
     };
     for (const auto& [ein, aus] : faelle) EXPECT_EQ(pdfSafe(ein), aus) << ein.toStdString();
 }
@@ -199,7 +202,7 @@ TEST(PdfSeiten, FussInEnglischUndGesaeuberteTexte) {
     // a whole, so no second box fits on a page and the foot fits easily beside one.
     const qreal raum = d.seitenGroesse.size(QPageSize::Point).height() - d.raender.top() - d.raender.bottom();
     for (int i = 0; i < 5; ++i) {
-        const QString text = pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 €"));
+        const QString text = pdfSafe(QString::fromUtf16(u"„Seite“ – ") + QString::number(i + 1) + QString::fromUtf16(u"… 5 € 👏"));
         d.inhalt.append(pdf::box(pdf::spalte({pdf::text(text), pdf::luecke(0.6 * raum)}), {}));
     }
     d.fuss = [stil](const pdf::SeitenKontext& k) { return stil.fuss(k, {}, {}); };
@@ -209,7 +212,7 @@ TEST(PdfSeiten, FussInEnglischUndGesaeuberteTexte) {
     ASSERT_EQ(n, 5);
     const QString zwei = datei.text(2);
     EXPECT_TRUE(zwei.contains(QStringLiteral("Page 2 of 5 · Kulisso"))) << zwei.toStdString();
-    EXPECT_TRUE(zwei.contains(QStringLiteral("\"Seite\" - 2... 5 ?"))) << zwei.toStdString();
+    EXPECT_TRUE(zwei.contains(QString::fromUtf16(u"„Seite“ – 2… 5 € ?"))) << zwei.toStdString();
 }
 
 // A head box with only a title, and the look sampled from a rendered page.
@@ -309,4 +312,66 @@ TEST(PdfSeiten, ZeilenSpaltenUndTextstile) {
     const QString alles = datei.text(1);
     EXPECT_TRUE(alles.contains(QStringLiteral("eins")));
     EXPECT_FALSE(alles.contains(QStringLiteral("zwoelf")));  // beyond two lines
+}
+
+// Table cells break between words. A word wider than its column is set smaller until it
+// fits, whole; words that fit keep their size and wrap at blanks; a run of letters no
+// size from half up fits (a code, not a word) still breaks where it must, and none of
+// it is lost.
+TEST(PdfSeiten, ZellenBrechenZwischenWoertern) {
+    const PdfStil stil = PdfStil::fuer(QStringLiteral("technik"));
+    const QString code = QStringLiteral("X").repeated(60);
+    pdf::Tabelle t;
+    t.spalten = {{44, 1}, {56, 1}, {70, 1}, {30, 1}};
+    t.zeilen.append(stil.kopfZeile({QStringLiteral("EINRICHTUNG"), QStringLiteral("TYP"), QStringLiteral("NOTIZ"),
+                                    QStringLiteral("CODE")}));
+    pdf::TabellenZeile z;
+    const pdf::TextStil neun{.groesse = 9, .maxZeilen = 5};
+    z.zellen = {pdf::text(QStringLiteral("7,5 m"), neun), pdf::text(QStringLiteral("Beleuchtungsprobe"), neun),
+                pdf::text(QStringLiteral("mit Kostüm und Maske"), neun), pdf::text(code, pdf::TextStil{.groesse = 9})};
+    t.zeilen.append(z);
+    pdf::Dokument d;
+    d.inhalt = {pdf::tabelle(t)};
+    PdfDatei datei(d.alsPdf());
+    const QString html = ausfuehren(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), datei.pfad(), QStringLiteral("-")});
+    const QRegularExpression wortRe(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    struct Wort {
+        double x0, y0, x1, y1;
+    };
+    QMultiHash<QString, Wort> woerter;
+    for (auto it = wortRe.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        woerter.insert(m.captured(5), Wort{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                           m.captured(4).toDouble()});
+    }
+    // Whole, within the column's room (its width less 4 + 4 of padding), set smaller.
+    ASSERT_TRUE(woerter.contains(QStringLiteral("EINRICHTUNG"))) << html.toStdString();
+    EXPECT_LE(woerter.value(QStringLiteral("EINRICHTUNG")).x1 - woerter.value(QStringLiteral("EINRICHTUNG")).x0, 44 - 8 + 0.5);
+    ASSERT_TRUE(woerter.contains(QStringLiteral("Beleuchtungsprobe"))) << html.toStdString();
+    const Wort probe = woerter.value(QStringLiteral("Beleuchtungsprobe"));
+    EXPECT_LE(probe.x1 - probe.x0, 56 - 8 + 0.5);
+    // Words that fit keep their size (9 points) and wrap at the blanks.
+    for (const char* w : {"mit", "Kostüm", "und", "Maske", "TYP"}) EXPECT_TRUE(woerter.contains(QString::fromUtf8(w))) << w;
+    EXPECT_GT(woerter.value(QStringLiteral("Maske")).y0, woerter.value(QStringLiteral("mit")).y0);
+    EXPECT_LT(probe.y1 - probe.y0, woerter.value(QStringLiteral("Maske")).y1 - woerter.value(QStringLiteral("Maske")).y0);
+    // The code breaks, every letter of it kept.
+    QString alleX;
+    for (auto it = woerter.cbegin(); it != woerter.cend(); ++it)
+        if (!it.key().isEmpty() && it.key() == QString(it.key().size(), u'X')) alleX += it.key();
+    EXPECT_EQ(alleX.size(), code.size()) << html.toStdString();
+}
+
+// The author in the file's information as given, in Latin-1 or beyond it, and the file
+// still sound for qpdf.
+TEST(PdfSeiten, AutorInDerDokumentInformation) {
+    for (const QString& autor : {QStringLiteral("Kulisso (Probe) \\ A"), QString::fromUtf8("Łucja Dvořák")}) {
+        pdf::Dokument d;
+        d.autor = autor;
+        d.inhalt = {pdf::text(QStringLiteral("x"))};
+        PdfDatei datei(d.alsPdf());
+        const QString info = ausfuehren(QStringLiteral("pdfinfo"), {datei.pfad()});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+") + QRegularExpression::escape(autor) + u'\n')))
+            << info.toStdString();
+        ausfuehren(QStringLiteral("qpdf"), {QStringLiteral("--check"), datei.pfad()});
+    }
 }

@@ -16,42 +16,94 @@ using namespace kulisso::technik_test;
 
 namespace {
 
-TEST(Buehnenbild, LastAusText) {
+// Loads and limits from free text, one table: the load is the sum of every figure with
+// its unit (a range at its upper figure, a doubtful separator at the larger reading); the
+// limit the smallest figure (a range at its lower one); none where a part reads as no
+// load.
+TEST(Buehnenbild, LastUndTraglastAusText) {
+    const std::optional<double> keine;
     struct Fall {
         const char* text;
-        std::optional<double> kg;
+        std::optional<double> last, grenze;
     };
     const Fall faelle[] = {
-        {"", std::nullopt},          {"   ", std::nullopt},     {"zwei Stück", std::nullopt},
-        {"2 x 25 kg", 50},           {"3×12,5", 37.5},          {"2X3", 6},
-        {"1,2 t", 1200},             {"0,5 t", 500},            {"3 × 0,5 t", 1500},
-        {"ca. 80kg", 80},            {"10-20 kg", 10},          {"2 t x 3", 2000},
-        // A tonne unit counts only for the figure it follows, and "tons" is one.
-        {"250 kg, 2 t Kette", 250},  {"5 tons", 5000},          {"2 Tonnen", 2000},
-        {"1,5 to", 1500},            {"3 ton", 3000},           {"4 tonne", 4000},
-        {"7 teile", 7},              {"12 tage", 12},
+        {"", keine, keine},
+        {"   ", keine, keine},
+        {"80", 80, 80},
+        {"ca. 80kg", 80, 80},
+        {"2 x 25 kg", 50, 50},
+        {"3×12,5", 37.5, 37.5},
+        {"2X3", 6, 6},
+        {"2 Stück à 25 kg", 50, 50},
+        {"2 t x 3", 6000, 6000},
+        {"1,2 t", 1200, 1200},
+        {"0,5 t", 500, 500},
+        {"3 × 0,5 t", 1500, 1500},
+        {"500 g", 0.5, 0.5},
+        // Every figure counts, each with its own unit.
+        {"250 kg, 2 t Kette", 2250, 250},
+        {"250 kg + 30 kg Kette", 280, 30},
+        {"250 kg - 2 t", 2250, 250},
+        {"Kette 5 m, 30 kg", 30, 30},
+        // Ranges: the upper figure for a load, the lower one for a limit.
+        {"10-20 kg", 20, 10},
+        {"10 – 20 kg", 20, 10},
+        {"10 kg bis 20 kg", 20, 10},
+        {"1-1,5 t", 1500, 1000},
+        {"1,5 to 2 t", 2000, 1500},
+        // Thousands: certain ones, and a separator that reads either way.
+        {"1.250,5 kg", 1250.5, 1250.5},
+        {"1 250 kg", 1250, 1250},
+        {"1.250.000 g", 1250, 1250},
+        {"1.500 kg", 1500, 1.5},
+        {"1,500 kg", 1500, 1.5},
+        {"0,125 t", 125, 125},
+        // Tonne words.
+        {"5 tons", 5000, 5000},
+        {"2 Tonnen", 2000, 2000},
+        {"1,5 to", 1500, 1500},
+        {"3 ton", 3000, 3000},
+        {"4 tonne", 4000, 4000},
+        // Nothing that reads as a load: no reading at all, or a part that says no weight.
+        {"zwei Stück", keine, keine},
+        {"schwer", keine, keine},
+        {"7 teile", keine, keine},
+        {"12 tage", keine, keine},
+        {"80 kg, 7 teile", keine, 80},
+        {"1.2.3 kg", keine, keine},
+        {"2 kg x 3 kg", keine, keine},
+        {"16 A", keine, keine},
         // Only ASCII digits are figures.
-        {"\u0663 kg", std::nullopt},
+        {"\u0663 kg", keine, keine},
     };
     for (const Fall& f : faelle) {
-        const std::optional<double> kg = lastKg(QString::fromUtf8(f.text));
-        EXPECT_EQ(kg.has_value(), f.kg.has_value()) << f.text;
-        if (kg && f.kg) EXPECT_DOUBLE_EQ(*kg, *f.kg) << f.text;
+        const QString text = QString::fromUtf8(f.text);
+        const std::optional<double> last = lastKg(text), grenze = traglastKg(text);
+        EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text;
+        if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text;
+        EXPECT_EQ(grenze.has_value(), f.grenze.has_value()) << f.text;
+        if (grenze && f.grenze) EXPECT_DOUBLE_EQ(*grenze, *f.grenze) << f.text;
     }
     EXPECT_FALSE(lastKg(QString(400, u'9')).has_value());
+    EXPECT_FALSE(lastKg(QString(200, u'9') + " x " + QString(200, u'9') + " kg").has_value());  // beyond a double
 }
 
 TEST(Buehnenbild, LastZustandUndText) {
     struct Fall {
         double last;
         std::optional<double> grenze;
+        bool unbekannt;
         LastZustand zustand;
     };
-    const Fall faelle[] = {{89.9, 100, LastZustand::gut},    {90, 100, LastZustand::knapp},
-                           {100, 100, LastZustand::knapp},   {100.01, 100, LastZustand::zuViel},
-                           {500, 0, LastZustand::offen},     {500, std::nullopt, LastZustand::offen},
-                           {5, -3, LastZustand::offen}};
-    for (const Fall& f : faelle) EXPECT_EQ(lastZustand(f.last, f.grenze), f.zustand) << f.last;
+    const Fall faelle[] = {{89.9, 100, false, LastZustand::gut},        {90, 100, false, LastZustand::knapp},
+                           {100, 100, false, LastZustand::knapp},       {100.01, 100, false, LastZustand::zuViel},
+                           {500, 0, false, LastZustand::offen},         {500, std::nullopt, false, LastZustand::offen},
+                           {5, -3, false, LastZustand::offen},
+                           // A load that cannot be read is never good; what is read may
+                           // already be too much.
+                           {10, 100, true, LastZustand::unbekannt},     {95, 100, true, LastZustand::unbekannt},
+                           {0, std::nullopt, true, LastZustand::unbekannt}, {120, 100, true, LastZustand::zuViel}};
+    for (const Fall& f : faelle) EXPECT_EQ(lastZustand(f.last, f.grenze, f.unbekannt), f.zustand) << f.last;
 
     EXPECT_EQ(zugLastText(de(), 500, 62.5), "62,5 von 500 kg");
     EXPECT_EQ(zugLastText(en(), 500, 62.5), "62,5 of 500 kg");
@@ -59,15 +111,27 @@ TEST(Buehnenbild, LastZustandUndText) {
     EXPECT_EQ(_lastZahl(120), "120");
     EXPECT_EQ(_lastFarbe(LastZustand::zuViel, false), QColor(0xC6, 0x28, 0x28));
     EXPECT_EQ(_lastFarbe(LastZustand::knapp, true), QColor(0xBA, 0x75, 0x17));
+    EXPECT_EQ(_lastFarbe(LastZustand::unbekannt, false), _lastFarbe(LastZustand::knapp, false));
     EXPECT_EQ(_lastFarbe(LastZustand::gut, false), _lastFarbe(LastZustand::offen, false));
+    EXPECT_EQ(lastZustandWort(de(), LastZustand::unbekannt), "Last unbekannt");
+    EXPECT_EQ(lastZustandWort(en(), LastZustand::unbekannt), "load unknown");
+    EXPECT_EQ(lastZustandWort(de(), LastZustand::zuViel), "zu schwer");
+    EXPECT_EQ(lastZustandWort(en(), LastZustand::knapp), "close to the limit");
+    EXPECT_TRUE(lastZustandWort(de(), LastZustand::gut).isEmpty());
 
-    // The total of a bar: the readable loads of its pieces, any spelling of its name.
+    // The total of a bar: the readable loads of its pieces, any spelling of its name; one
+    // load it cannot read makes the state unknown.
     Production p;
     Zug z = zug("Zug 3");
     z.traglast = 100;
     p.zuege = {z};
-    p.rigPlan = {teil(" zug 3 ", "Wald", "2 x 25 kg"), teil("ZUG 3", "Wolke", "viel"), teil("Zug 3", "Baum", "45 kg")};
+    p.rigPlan = {teil(" zug 3 ", "Wald", "2 x 25 kg"), teil("ZUG 3", "Wolke", "viel"), teil("Zug 3", "Baum", "45 kg"),
+                 teil("Zug 3", "Leer", "  ")};
     EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0]), 95);
+    EXPECT_TRUE(zugLastUnbekannt(p, p.zuege[0]));
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0]), LastZustand::unbekannt);
+    p.rigPlan[1].load = "3 kg";
+    EXPECT_FALSE(zugLastUnbekannt(p, p.zuege[0]));  // an empty load is no load, not an unknown one
     EXPECT_EQ(zugLastZustand(p, p.zuege[0]), LastZustand::knapp);
 }
 

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/pdf/pdf_stil.h"
+#include "utils/technik/technik_zuege.h"
 #include "utils/technik/technik_zuege_pdf.h"
 #include "utils/technik/umbauplan_pdf.h"
 #include "utils/technik/zugbuch_pdf.h"
@@ -57,6 +58,7 @@ TEST(TechnikPdf, ZugbuchTabellenJeZehnCues) {
     EXPECT_EQ(pdf.lage(1), "quer");
     const QString t = pdf.text();
     EXPECT_EQ(anzahl(t, "ZUG"), 3);    // 10 + 10 + 3 cue columns
+    EXPECT_EQ(anzahl(t, "EINRICHTUNG"), 3);  // a heading wider than its column stands whole
     EXPECT_EQ(anzahl(t, "Zug 2"), 3);        // every table holds every bar
     EXPECT_TRUE(t.contains("T23 Fahrt 23")) << t.toStdString();
     EXPECT_TRUE(t.contains("Schloss"));
@@ -92,7 +94,7 @@ TEST(TechnikPdf, ZuegeZeichnungUndTabelle) {
     EXPECT_EQ(anzahl(t, "Teil 19"), 2);  // its box and its table row
     EXPECT_EQ(anzahl(t, "Teil 20"), 1);  // only in the table
     EXPECT_EQ(anzahl(t, "Teil 25"), 1);
-    EXPECT_TRUE(t.contains("... und 6 weitere")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("… und 6 weitere"))) << t.toStdString();
     EXPECT_EQ(anzahl(t, "ganze Breite"), 25);
 
     // Twelve bars of one piece each: a drawing of eleven bars, then one of the twelfth.
@@ -146,6 +148,29 @@ TEST(TechnikPdf, ZuegeZeichnungUndTabelle) {
     EXPECT_FALSE(leer.text().contains("Stativ"));
 }
 
+// A bar with a load it cannot read says so, on the bars drawing of the screen and in the
+// bars PDF, in the warning colour; loads with several figures count them all.
+TEST(TechnikPdf, ZuegeMitUnbekannterLast) {
+    Sprache de("de");
+    Production p;
+    p.name = "Lasten";
+    p.zugplanBreite = 12;
+    Zug a = zug("Zug 1"), b = zug("Zug 2");
+    a.traglast = 500;
+    b.traglast = 3000;
+    p.zuege = {a, b};
+    p.rigPlan = {teil("Zug 1", "Wolke", "120 kg"), teil("Zug 1", "Mond", "schwer"), teil("Zug 2", "Wand", "250 kg, 2 t Kette")};
+    const TechnikZeichnung z = technikZeichnung(p, 1080, {}, texte());
+    ASSERT_EQ(z.zuege.size(), 2);
+    EXPECT_EQ(z.zuege[0].last, QString::fromUtf8("120 von 500 kg · Last unbekannt"));
+    EXPECT_EQ(z.zuege[0].zustand, LastZustand::unbekannt);
+    EXPECT_EQ(z.zuege[1].last, QString::fromUtf8("2250 von 3000 kg"));
+    EXPECT_EQ(z.zuege[1].zustand, LastZustand::gut);
+    const QString t = PdfGelesen(technikZuegePdfBytes(p, texte())).text().simplified();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("120 von 500 kg Last unbekannt"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("2250 von 3000 kg"))) << t.toStdString();
+}
+
 TEST(TechnikPdf, UmbauplanQuerUndLaufzettelHoch) {
     Sprache de("de");
     Production p;
@@ -188,7 +213,7 @@ TEST(TechnikPdf, UmbauplanQuerUndLaufzettelHoch) {
     EXPECT_LT(plan.indexOf("T5 Fahrt 5"), plan.indexOf("nach Finale"));  // show order
     EXPECT_TRUE(plan.contains("geplant 29 s · nötig 40 s · zu lang")) << plan.toStdString();
     EXPECT_TRUE(plan.contains("geplant 30 s · nötig 30 s"));
-    EXPECT_TRUE(plan.contains("Grundbühne: Wald -> Schloss"));
+    EXPECT_TRUE(plan.contains(QString::fromUtf8("Grundbühne: Wald → Schloss")));
     EXPECT_TRUE(plan.contains("Leise!"));
     EXPECT_TRUE(plan.contains("Pause"));
     EXPECT_EQ(anzahl(plan, "(gleichzeitig)"), 2);  // Anna and anna are one person

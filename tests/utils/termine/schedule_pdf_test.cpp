@@ -37,6 +37,7 @@ public:
     QString text() const { return ausfuehren("pdftotext", {"-layout", "-enc", "UTF-8", pfad_, "-"}); }
     QString rohText() const { return ausfuehren("pdftotext", {"-raw", "-enc", "UTF-8", pfad_, "-"}); }
     void pruefen() const { ausfuehren("qpdf", {"--check", pfad_}); }
+    const QString& pfad() const { return pfad_; }
     QImage bild() const {
         ausfuehren("pdftoppm", {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pfad_, dir_.filePath("s")});
         return QImage(dir_.filePath("s.png"));
@@ -61,6 +62,9 @@ TEST(SchedulePdf, LeererPlan) {
     EXPECT_TRUE(t.contains("Stand: 05.03.2026"));
     EXPECT_TRUE(t.contains("Seite 1 / 1"));
     EXPECT_FALSE(t.contains("Datum"));
+    // The notice is the one italic text of the page: set in the face's italic cut.
+    const QString schriften = ausfuehren("pdffonts", {d.pfad()});
+    EXPECT_TRUE(schriften.contains("Italic") || schriften.contains("Oblique")) << schriften.toStdString();
 }
 
 TEST(SchedulePdf, TabelleInBeidenSprachen) {
@@ -113,6 +117,19 @@ TEST(SchedulePdf, TabelleInBeidenSprachen) {
     EXPECT_TRUE(te.contains("Page 1 / 1"));
     EXPECT_TRUE(te.contains("As of: 01.02.2025"));
     EXPECT_TRUE(en.info().contains(QRegularExpression("Title:\\s+Schedule\\n")));
+}
+
+// A type name wider than its narrow column stands whole, set smaller, never split.
+TEST(SchedulePdf, LangeWoerterBleibenGanz) {
+    ScheduleEntry e = termin("Licht", "2025-03-01", "10:00");
+    e.type = "beleuchtungsprobe";
+    e.location = QString::fromUtf8("Hinterbühne – Dvořák-Saal");
+    SchedulePdfEingabe in;
+    in.eintraege = {e};
+    in.heute = QDate(2025, 2, 1);
+    const QString t = PdfDatei(SchedulePdf::erzeugen(in)).rohText();
+    EXPECT_TRUE(t.contains("Beleuchtungsprobe")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Dvořák"))) << t.toStdString();
 }
 
 TEST(SchedulePdf, VieleZeilenAufMehrerenSeiten) {

@@ -1,0 +1,319 @@
+// Loads and load limits read from the free texts of the scenery list and the bars.
+//
+// A text is read as a list of terms: a figure with its unit ("250 kg", "2 t", "80"), a
+// product ("2 x 25 kg", "3 × 0,5 t", "2 Stück à 25 kg") or a range ("10-20 kg",
+// "1 bis 1,5 t"). A load is the sum of its terms, each range at its upper figure; a
+// limit is its smallest term, each range at its lower figure. Where a figure can be read
+// two ways ("1.500" is fifteen hundred in German and one and a half in English) a load
+// takes the larger and a limit the smaller: a bar is never shown lighter, nor its limit
+// higher, than the text may mean.
+//
+// A load text with a part that reads as no load ("7 Teile", "schwer", "1.2.3 kg") cannot
+// be read as a whole: the bar's state then says its load is unknown. Figures with a unit
+// that is no weight ("5 m Kette") are not loads and are passed over.
+
+#include "utils/technik/buehnenbild.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kulisso {
+
+namespace {
+
+enum class LlArt { zahl, wort, strich, sonst };
+
+struct LlToken {
+    LlArt art = LlArt::sonst;
+    QString wort;
+    // A figure's readings, the smaller and the larger (equal unless its separator could
+    // be either); a figure that cannot be read has none.
+    std::optional<std::pair<double, double>> wert;
+};
+
+bool llZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
+bool llGruppenRaum(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009); }
+// Exactly three digits from `ab` on, and no digit after them.
+bool llDreiZiffern(const QString& t, qsizetype ab) {
+    for (qsizetype k = ab; k < ab + 3; ++k)
+        if (k >= t.size() || !llZiffer(t[k])) return false;
+    return ab + 3 >= t.size() || !llZiffer(t[ab + 3]);
+}
+
+// The readings of the digits and separators of one figure ("1.250,5", "1,5", "1.500").
+std::optional<std::pair<double, double>> llZahl(const QString& roh) {
+    const auto lesen = [](QString s) -> std::optional<double> {
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) return std::nullopt;
+        return d;
+    };
+    const qsizetype punkt = roh.count(u'.'), komma = roh.count(u',');
+    QString s = roh;
+    if (punkt == 0 && komma == 0) {
+        const auto d = lesen(s);
+        return d ? std::optional(std::pair(*d, *d)) : std::nullopt;
+    }
+    // Groups between thousands separators have three digits each.
+    const auto gruppenRichtig = [](const QString& text, QChar trenner) {
+        const QStringList g = text.split(trenner);
+        for (qsizetype i = 1; i < g.size(); ++i)
+            if (g[i].size() != 3) return false;
+        return !g.first().isEmpty() && g.first().size() <= 3;
+    };
+    if (punkt > 0 && komma > 0) {
+        // The separator written last is the decimal one, and it stands once.
+        const QChar dezimal = roh.lastIndexOf(u'.') > roh.lastIndexOf(u',') ? u'.' : u',';
+        const QChar tausend = dezimal == u'.' ? u',' : u'.';
+        if (roh.count(dezimal) != 1 || roh.indexOf(tausend) > roh.indexOf(dezimal)) return std::nullopt;
+        const QString ganz = roh.left(roh.indexOf(dezimal));
+        if (!gruppenRichtig(ganz, tausend)) return std::nullopt;
+        s = QString(ganz).remove(tausend) + u'.' + roh.mid(roh.indexOf(dezimal) + 1);
+        const auto d = lesen(s);
+        return d ? std::optional(std::pair(*d, *d)) : std::nullopt;
+    }
+    const QChar trenner = punkt > 0 ? u'.' : u',';
+    if (roh.count(trenner) > 1) {
+        if (!gruppenRichtig(roh, trenner)) return std::nullopt;
+        const auto d = lesen(QString(roh).remove(trenner));
+        return d ? std::optional(std::pair(*d, *d)) : std::nullopt;
+    }
+    const qsizetype stelle = roh.indexOf(trenner);
+    const QString ganz = roh.left(stelle), rest = roh.mid(stelle + 1);
+    const auto dezimal = lesen(ganz + u'.' + rest);
+    if (!dezimal) return std::nullopt;
+    // "1.500" and "1,500": a thousands separator as well as a decimal one.
+    if (rest.size() == 3 && ganz != u"0" && ganz.size() <= 3) {
+        const auto tausend = lesen(ganz + rest);
+        if (!tausend) return std::nullopt;
+        return std::pair(std::min(*dezimal, *tausend), std::max(*dezimal, *tausend));
+    }
+    return std::pair(*dezimal, *dezimal);
+}
+
+QList<LlToken> llZerlegen(const QString& text) {
+    QString t = text.toLower();
+    QList<LlToken> r;
+    const qsizetype n = t.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = t[i];
+        if (llZiffer(c)) {
+            QString roh;
+            bool raumGruppen = false;
+            while (i < n) {
+                if (llZiffer(t[i])) {
+                    roh += t[i++];
+                } else if ((t[i] == u'.' || t[i] == u',') && i + 1 < n && llZiffer(t[i + 1])) {
+                    roh += t[i++];
+                } else if (llGruppenRaum(t[i]) && !roh.contains(u'.') && !roh.contains(u',') &&
+                           (raumGruppen || roh.size() <= 3) && llDreiZiffern(t, i + 1)) {
+                    // "1 250": thousands grouped by a blank make one figure.
+                    raumGruppen = true;
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            r << LlToken{LlArt::zahl, {}, llZahl(roh)};
+            continue;
+        }
+        if (c.isLetter()) {
+            QString w;
+            while (i < n && t[i].isLetter()) w += t[i++];
+            if (w == u"bis") r << LlToken{LlArt::strich, w, {}};
+            else r << LlToken{LlArt::wort, w, {}};
+            continue;
+        }
+        if (c == u'\u00D7' || c == u'*') {
+            r << LlToken{LlArt::wort, QStringLiteral("x"), {}};
+        } else if (c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'\u2012' || c == u'\u2212') {
+            r << LlToken{LlArt::strich, QString(c), {}};
+        } else if (!c.isSpace()) {
+            r << LlToken{LlArt::sonst, QString(c), {}};
+        }
+        ++i;
+    }
+    return r;
+}
+
+// The kilograms of one unit of a weight unit; none for any other word.
+std::optional<double> llGewicht(const QString& w) {
+    static const QHash<QString, double> einheiten = {
+        {QStringLiteral("kg"), 1},        {QStringLiteral("kilo"), 1},      {QStringLiteral("kilos"), 1},
+        {QStringLiteral("kilogramm"), 1}, {QStringLiteral("kilogram"), 1},  {QStringLiteral("kilograms"), 1},
+        {QStringLiteral("g"), 0.001},     {QStringLiteral("gr"), 0.001},    {QStringLiteral("gramm"), 0.001},
+        {QStringLiteral("gram"), 0.001},  {QStringLiteral("grams"), 0.001}, {QStringLiteral("t"), 1000},
+        {QStringLiteral("to"), 1000},     {QStringLiteral("ton"), 1000},    {QStringLiteral("tons"), 1000},
+        {QStringLiteral("tonne"), 1000},  {QStringLiteral("tonnen"), 1000}, {QStringLiteral("tonnes"), 1000},
+        {QStringLiteral("lb"), 0.45359237}, {QStringLiteral("lbs"), 0.45359237},
+    };
+    const auto it = einheiten.constFind(w);
+    return it == einheiten.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+// Units of what is no weight: lengths, areas, volumes, power, time, shares.
+bool llFremdeEinheit(const QString& w) {
+    static const QStringList fremd = {"m", "cm", "mm", "km", "qm", "l", "ltr", "liter", "v", "w", "kw", "a",
+                                      "h", "min", "s", "sek", "sec", "grad", "m²"};
+    return fremd.contains(w);
+}
+
+bool llMalWort(const QString& w) {
+    return w == u"x" || w == u"\u00E0" || w == u"\u00E1" || w == u"a" || w == u"je" || w == u"mal" || w == u"times";
+}
+
+enum class LlEinheit { keine, gewicht, fremd, wort };
+
+struct LlFaktor {
+    double klein = 0, gross = 0;
+    LlEinheit einheit = LlEinheit::keine;
+    double kg = 1;  // per unit, for a weight
+};
+
+struct LlTerm {
+    double klein = 0, gross = 0;
+    bool gewicht = false;  // it carries a weight unit
+};
+
+struct LlErgebnis {
+    QList<LlTerm> terme;
+    bool unlesbar = false;
+};
+
+LlErgebnis llLesen(const QString& text) {
+    LlErgebnis e;
+    const QList<LlToken> tk = llZerlegen(text);
+    const qsizetype n = tk.size();
+    const auto zahlBei = [&](qsizetype i) { return i < n && tk[i].art == LlArt::zahl; };
+    const auto wortBei = [&](qsizetype i) { return i < n && tk[i].art == LlArt::wort; };
+    // "-", "–", "bis", and "to" before a figure (after one it is the tonne: "1,5 to").
+    const auto strichBei = [&](qsizetype i) {
+        return i < n && (tk[i].art == LlArt::strich || (tk[i].art == LlArt::wort && tk[i].wort == u"to")) && zahlBei(i + 1);
+    };
+    qsizetype i = 0;
+    const auto faktor = [&](LlFaktor& f) -> bool {
+        if (!tk[i].wert) return false;
+        f.klein = tk[i].wert->first;
+        f.gross = tk[i].wert->second;
+        ++i;
+        const auto einheitLesen = [&](LlFaktor& g) {
+            if (!wortBei(i)) return;
+            const QString& w = tk[i].wort;
+            if ((llMalWort(w) || w == u"to") && zahlBei(i + 1)) return;  // a product or a range follows
+            if (const auto kg = llGewicht(w)) {
+                g.einheit = LlEinheit::gewicht;
+                g.kg = *kg;
+            } else if (llFremdeEinheit(w)) {
+                g.einheit = LlEinheit::fremd;
+            } else {
+                g.einheit = LlEinheit::wort;
+            }
+            ++i;
+        };
+        einheitLesen(f);
+        // A range: "10-20 kg", "10 kg - 20 kg", "1 bis 1,5 t".
+        if (strichBei(i) &&
+            (f.einheit == LlEinheit::keine || f.einheit == LlEinheit::gewicht)) {
+            const qsizetype zurueck = i;
+            ++i;
+            if (!tk[i].wert) return false;
+            LlFaktor bis{tk[i].wert->first, tk[i].wert->second};
+            ++i;
+            einheitLesen(bis);
+            const bool gleich = f.einheit == LlEinheit::keine || (bis.einheit == f.einheit && bis.kg == f.kg);
+            if (!gleich || bis.einheit == LlEinheit::wort || bis.einheit == LlEinheit::fremd) {
+                i = zurueck;  // two terms after all ("250 kg - 2 t")
+                return true;
+            }
+            if (f.einheit == LlEinheit::keine) {
+                f.einheit = bis.einheit;
+                f.kg = bis.kg;
+            }
+            f.klein = std::min(f.klein, bis.klein);
+            f.gross = std::max(f.gross, bis.gross);
+        }
+        return true;
+    };
+    while (i < n) {
+        if (!zahlBei(i)) {
+            ++i;
+            continue;
+        }
+        QList<LlFaktor> faktoren;
+        for (;;) {
+            LlFaktor f;
+            if (!faktor(f)) {
+                e.unlesbar = true;
+                // Past the rest of this figure's term.
+                while (i < n && tk[i].art != LlArt::sonst) ++i;
+                faktoren.clear();
+                break;
+            }
+            faktoren << f;
+            // A product goes on: "2 x 25", "2 Stück à 25", "2 Stück 25 kg".
+            if (wortBei(i) && llMalWort(tk[i].wort) && zahlBei(i + 1)) {
+                ++i;
+                continue;
+            }
+            if (f.einheit == LlEinheit::wort && zahlBei(i)) continue;
+            break;
+        }
+        if (faktoren.isEmpty()) continue;
+        int gewichte = 0;
+        bool fremd = false;
+        LlTerm t{1, 1, false};
+        double kg = 1;
+        for (const LlFaktor& f : faktoren) {
+            t.klein *= f.klein;
+            t.gross *= f.gross;
+            if (f.einheit == LlEinheit::gewicht) {
+                ++gewichte;
+                kg = f.kg;
+            }
+            fremd = fremd || f.einheit == LlEinheit::fremd;
+        }
+        if (fremd) continue;  // "5 m": no load
+        // A figure followed by a word that is no unit ("7 Teile", "12 Tage") says no
+        // weight; kilograms times kilograms neither.
+        if ((faktoren.size() == 1 && faktoren[0].einheit == LlEinheit::wort) || gewichte > 1) {
+            e.unlesbar = true;
+            continue;
+        }
+        t.klein *= kg;
+        t.gross *= kg;
+        t.gewicht = gewichte == 1;
+        if (!std::isfinite(t.klein) || !std::isfinite(t.gross)) {
+            e.unlesbar = true;
+            continue;
+        }
+        e.terme << t;
+    }
+    return e;
+}
+
+}  // namespace
+
+std::optional<double> lastKg(const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const LlErgebnis e = llLesen(text);
+    if (e.unlesbar || e.terme.isEmpty()) return std::nullopt;
+    double summe = 0;
+    for (const LlTerm& t : e.terme) summe += t.gross;
+    return std::isfinite(summe) ? std::optional(summe) : std::nullopt;
+}
+
+std::optional<double> traglastKg(const QString& text) {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    const LlErgebnis e = llLesen(text);
+    const bool mitGewicht = std::any_of(e.terme.begin(), e.terme.end(), [](const LlTerm& t) { return t.gewicht; });
+    std::optional<double> kleinste;
+    for (const LlTerm& t : e.terme)
+        if (t.gewicht || !mitGewicht) kleinste = std::min(kleinste.value_or(std::numeric_limits<double>::infinity()), t.klein);
+    return kleinste;
+}
+
+}  // namespace kulisso
