@@ -149,12 +149,12 @@ const AppLocalizations& AppLocalizations::of(const QObject* kontext) {
     return tabelleFuerCode(ansichtsSprache(g_prozessSprache));
 }
 
+const AppLocalizations& texteFuer(const QString& appSprache, const QStringList& systemSprachen) {
+    return tabelleFuerCode(ansichtsSprache(appSprache, systemSprachen));
+}
+
 const AppLocalizations& texteFuer(const QString& prozessSprache, const QString& ersteSystemSprache) {
-    const QString& locale = prozessSprache.isEmpty() ? ersteSystemSprache : prozessSprache;
-    // English for any language without a table of its own.
-    const QString code = sprachcode(locale);
-    return code == QLatin1String("de") ? static_cast<const AppLocalizations&>(deutscheTabelle)
-                                       : static_cast<const AppLocalizations&>(englischeTabelle);
+    return texteFuer(prozessSprache, ersteSystemSprache.isEmpty() ? QStringList() : QStringList{ersteSystemSprache});
 }
 
 QString setzeSprache(const QString& locale) {
@@ -164,9 +164,7 @@ QString setzeSprache(const QString& locale) {
 
 QString prozessSprache() { return g_prozessSprache; }
 
-const AppLocalizations& texte() {
-    return texteFuer(g_prozessSprache, g_prozessSprache.isEmpty() ? ersteSystemSprache() : QString());
-}
+const AppLocalizations& texte() { return texteFuer(g_prozessSprache, g_prozessSprache.isEmpty() ? systemSprachen() : QStringList()); }
 
 bool setzeWerkzeugTexte(const QString& sprache) {
     static QTranslator* werkzeug = nullptr;

@@ -148,9 +148,13 @@ QString ansichtsSprache(const QString& appSprache);
 // rule; `AppLocalizations::of` finds it from every child.
 void setzeAnsichtsSprache(QObject* wurzel, const QString& appSprache);
 
-// The table for code without a view: `prozessSprache`, or else the system's first
-// language, looked up by its language code; English when that is neither German nor
-// English.
+// The table for code without a view, by the rule the view tree follows
+// (`ansichtsSprache`): the app language, or else the first of the system's languages
+// that is German or English, or else German. Views and what the state, the PDFs and the
+// notices write thus speak one language (a new fixture on a German stage plan once got
+// the place "Floor" on a system of a third language).
+const AppLocalizations& texteFuer(const QString& appSprache, const QStringList& systemSprachen);
+// The same with one system language ("" for none).
 const AppLocalizations& texteFuer(const QString& prozessSprache, const QString& ersteSystemSprache);
 
 // Sets the process-wide language for code without a view ("" = the system's) and

@@ -265,6 +265,7 @@ void AppState::_load() {
     // 2. Never without a production.
     if (productions.isEmpty()) {
         Production p;
+        p.name = waehle(QStringLiteral("Neue Produktion"), QStringLiteral("New production"));
         p.sections = defaultSections(tr());
         productions.append(std::move(p));
     }
@@ -851,7 +852,7 @@ Production* AppState::productionById(const QString& id) {
 }
 
 const AppLocalizations& AppState::tr() const {
-    return texteFuer(appLocale, appLocale.isEmpty() && !systemSprachen().isEmpty() ? systemSprachen().first() : QString());
+    return texteFuer(appLocale, appLocale.isEmpty() ? systemSprachen() : QStringList());
 }
 
 QString AppState::waehle(const QString& de, const QString& en) const { return tr().waehle(de, en); }

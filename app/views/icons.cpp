@@ -2,6 +2,9 @@
 
 #include "views/gesetzter_text.h"
 
+#include <QAbstractButton>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
@@ -31,7 +34,12 @@ QList<Icon> alleIcons() {
             wb_incandescent, mic_none, cast, dashboard_customize, contacts, house,
             bookmarks, add_circle_outline, remove, fit_screen, arrow_drop_down,
             chevron_left, arrow_upward, arrow_back, arrow_forward, subdirectory_arrow_right,
-            indeterminate_check_box, crop_free, visibility_off};
+            indeterminate_check_box, crop_free, visibility_off,
+            exit_to_app, movie, person, celebration, fact_check, record_voice_over, movie_creation, equalizer,
+            handyman, inventory_2, checkroom, apps, waving_hand, auto_awesome, check_box, check_box_outline_blank,
+            near_me, sticky_note_2, title, text_fields, crop_square, radio_button_unchecked, horizontal_rule,
+            north_east, straighten, note_add, calculate, square_foot, ic::euro, text_decrease, text_increase, route,
+            group_work, layers_clear, flip_to_back, flip_to_front, lock, lock_open};
 }
 
 QString iconFamilie() {
@@ -85,6 +93,28 @@ QIcon alsQIcon(Icon icon, const QColor& farbe, int px) {
     }
     fertige.insert(schluessel, ergebnis);
     return ergebnis;
+}
+
+}  // namespace kulisso
+
+namespace kulisso {
+
+bool iconVorhanden(Icon icon) {
+    if (!icon.gueltig()) return false;
+    const QFont f = iconSchrift(24);
+    // The family must be the icon font itself: a stand-in chosen by the font matching
+    // has no such glyphs at these code points.
+    return QFontInfo(f).family() == iconFamilie() && QFontMetrics(f).inFontUcs4(uint(icon.code));
+}
+
+void iconAufKnopf(QAbstractButton* knopf, Icon icon, const QString& ersatz, qreal px) {
+    if (iconVorhanden(icon)) {
+        knopf->setFont(iconSchrift(px));
+        knopf->setText(iconText(icon));
+    } else {
+        knopf->setFont(QFont());
+        knopf->setText(ersatz);
+    }
 }
 
 }  // namespace kulisso

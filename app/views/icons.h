@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 
+class QAbstractButton;
 class QPainter;
 
 namespace kulisso {
@@ -212,6 +213,29 @@ inline constexpr Icon subdirectory_arrow_right{0xe5da};
 inline constexpr Icon indeterminate_check_box{0xe909};
 inline constexpr Icon crop_free{0xe3c2};
 inline constexpr Icon visibility_off{0xe8f5};
+// Whiteboard tools and the actions on a selection
+inline constexpr Icon near_me{0xe569};
+inline constexpr Icon sticky_note_2{0xf1fc};
+inline constexpr Icon title{0xe264};
+inline constexpr Icon text_fields{0xe262};
+inline constexpr Icon crop_square{0xe3c6};
+inline constexpr Icon radio_button_unchecked{0xe836};
+inline constexpr Icon horizontal_rule{0xf108};
+inline constexpr Icon north_east{0xf1e1};
+inline constexpr Icon straighten{0xe41c};
+inline constexpr Icon note_add{0xe89c};
+inline constexpr Icon calculate{0xea5f};
+inline constexpr Icon square_foot{0xea49};
+inline constexpr Icon euro{0xea15};
+inline constexpr Icon text_decrease{0xeadd};
+inline constexpr Icon text_increase{0xeae2};
+inline constexpr Icon route{0xeacd};
+inline constexpr Icon group_work{0xe886};
+inline constexpr Icon layers_clear{0xe53c};
+inline constexpr Icon flip_to_back{0xe882};
+inline constexpr Icon flip_to_front{0xe883};
+inline constexpr Icon lock{0xe897};
+inline constexpr Icon lock_open{0xe898};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.
@@ -227,5 +251,12 @@ QString iconText(Icon icon);
 void zeichneIcon(QPainter& p, const QRectF& rahmen, Icon icon, const QColor& farbe, qreal px);
 // The icon as a QIcon for the toolkit's own controls (tool buttons, menus).
 QIcon alsQIcon(Icon icon, const QColor& farbe, int px);
+// Whether the installed icon font has the icon's glyph.
+bool iconVorhanden(Icon icon);
+// Shows the icon as the text of a button, drawn in the button's own text colour, so it
+// follows the theme. Where the icon font lacks the glyph, the button shows `ersatz` in
+// its ordinary face instead (a letter of its own, so buttons stay apart), never the
+// placeholder box of a missing character.
+void iconAufKnopf(QAbstractButton* knopf, Icon icon, const QString& ersatz, qreal px = 18);
 
 }  // namespace kulisso

@@ -388,6 +388,23 @@ void SichtListe::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     // The application's style changed: the bar follows it.
     if (e->type() == QEvent::StyleChange) leisteStilen();
+    // The language changed: rows carry the words of the language they were made in (a
+    // tooltip, a hint, a button's label, set once when the row is made), so every row is
+    // made again.
+    if (e->type() == QEvent::LanguageChange) {
+        const auto weg = [](QWidget* w) {
+            if (!w) return;
+            w->hide();
+            w->deleteLater();
+        };
+        for (const QPointer<QWidget>& z : std::as_const(zeilen_)) weg(z);
+        for (const QList<Wartend>& art : std::as_const(frei_))
+            for (const Wartend& w : art) weg(w.zeile);
+        zeilen_.clear();
+        frei_.clear();
+        wartendNach_.clear();
+        auslegen(true);
+    }
 }
 
 void SichtListe::scrollContentsBy(int, int) { auslegen(false); }

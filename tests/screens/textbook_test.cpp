@@ -264,6 +264,51 @@ TEST_F(TextbookTest, NeighboursAreDecodedAheadAndAFlipUsesThem) {
     EXPECT_LE(spalte()->bilderImSpeicher(), 2 * screen()->_seitenFenster() + 1);
 }
 
+// The page as the column shows it at 100 % against the stored page picture reduced with
+// area filtering to the same size: every thin stroke of the script keeps its ink (a
+// picture made wider than the column and drawn in unfiltered dropped every 24th row, and
+// "CLARA" read "C.ARA").
+TEST_F(TextbookTest, ThinStrokesSurviveTheColumnsScale) {
+    const QString pfad = AppStateTextbookOps::_textbookDir(*state()) + QStringLiteral("/striche.pdf");
+    {
+        QPdfWriter w(pfad);
+        w.setResolution(72);
+        w.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        w.setPageSize(QPageSize(QSizeF(595, 842), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        QPainter p(&w);
+        for (double y = 30; y < 820; y += 4.1) p.fillRect(QRectF(40, y, 515, 0.5), Qt::black);
+    }
+    prod().textbookPdfFile = QStringLiteral("striche.pdf");
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("pdf"); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return spalte()->bildBereit(0); }, 20000));
+    const QRect platz = spalte()->seitenRechteck(0).toAlignedRect();
+    const QImage gezeigt = spalte()->grab(platz).toImage();
+    QImage gross = QImage::fromData(screen()->bilder()[0]).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(gross.isNull());
+    ASSERT_GT(gross.width(), gezeigt.width() * 3 / 2);  // the picture is reduced here, not merely placed
+    const QImage referenz = gross.scaled(gezeigt.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Ink per row over the middle of the page, shown and in the reference.
+    const auto tinte = [](const QImage& b, int y) {
+        double t = 0;
+        for (int x = b.width() / 3; x < b.width() * 2 / 3; ++x) t += 255 - qGray(b.pixel(x, y));
+        return t;
+    };
+    int striche = 0;
+    for (int y = 2; y + 2 < referenz.height(); ++y) {
+        const double r = tinte(referenz, y);
+        if (r < 0.3 * 255 * referenz.width() / 3 || r < tinte(referenz, y - 1) || r < tinte(referenz, y + 1)) continue;
+        ++striche;
+        double g = 0, rs = 0;
+        for (int d = -2; d <= 2; ++d) {
+            g += tinte(gezeigt, y + d);
+            rs += tinte(referenz, y + d);
+        }
+        EXPECT_GT(g, 0.6 * rs) << "stroke near row " << y;
+    }
+    EXPECT_GT(striche, 100);
+}
+
 TEST_F(TextbookTest, ScrollingMakesTheMiddlePageCurrent) {
     pdfLegen(6);
     QScrollBar* bar = screen()->ansicht()->verticalScrollBar();

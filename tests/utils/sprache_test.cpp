@@ -71,29 +71,30 @@ TEST(Sprachtabellen, NachschlagenNurDeutschUndEnglisch) {
     }
 }
 
-// Views fall back to German, code without a view to English, when the system speaks
-// neither.
+// Views and code without a view follow one rule: the app language, else the first
+// system language that is German or English, else German.
 TEST(Sprachtabellen, SystemsprachenUndRueckfall) {
     struct Fall {
         QString app;
         QStringList system;
         const char* ansicht;
-        bool ohneAnsichtEnglisch;
     };
     const std::vector<Fall> faelle = {
-        {"", {"fr-FR", "en-US"}, "en", true},
-        {"", {"fr-FR", "de-DE"}, "de", true},
-        {"", {"fr-FR"}, "de", true},
-        {"", {"de-CH"}, "de", false},
-        {"", {"en-GB", "de-DE"}, "en", true},
-        {"en", {"de-DE"}, "en", true},
-        {"de", {"en-US"}, "de", false},
-        {"xx", {"de-DE"}, "de", true},  // never written by the program
+        {"", {"fr-FR", "en-US"}, "en"},
+        {"", {"fr-FR", "de-DE"}, "de"},
+        {"", {"fr-FR"}, "de"},
+        {"", {"C"}, "de"},
+        {"", {}, "de"},
+        {"", {"de-CH"}, "de"},
+        {"", {"en-GB", "de-DE"}, "en"},
+        {"en", {"de-DE"}, "en"},
+        {"de", {"en-US"}, "de"},
+        {"xx", {"de-DE"}, "de"},  // never written by the program
     };
     for (const Fall& f : faelle) {
         const std::string name = (f.app + "|" + f.system.join(",")).toStdString();
         EXPECT_EQ(ansichtsSprache(f.app, f.system), QString::fromLatin1(f.ansicht)) << name;
-        EXPECT_EQ(texteFuer(f.app, f.system.first()).istEnglisch(), f.ohneAnsichtEnglisch) << name;
+        EXPECT_EQ(texteFuer(f.app, f.system).istEnglisch(), QLatin1String(f.ansicht) == u"en") << name;
     }
 }
 

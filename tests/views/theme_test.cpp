@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace kulisso;
@@ -65,7 +68,34 @@ TEST(Theme, InterUndDieSymbolschriftSindDaMitJedemSymbol) {
     EXPECT_EQ(QFontInfo(iconSchrift(24)).family(), iconFamilie());
     for (const Icon i : alleIcons()) {
         EXPECT_TRUE(symbole.inFontUcs4(i.code)) << std::hex << uint32_t(i.code);
+        EXPECT_TRUE(iconVorhanden(i));
     }
+}
+
+// Views and screens also name icons by their code point where they use them (a table of
+// file kinds, a constant of their own). Every code point of the icon font's range that
+// stands in their sources is an icon they ask for, and the font must have it.
+TEST(Theme, JedesSymbolDasDieAnsichtenNennenIstInDerSchrift) {
+    ASSERT_TRUE(AppTheme::schriftenLaden());
+    const QFontMetrics symbole(iconSchrift(24));
+    static const QRegularExpression code(QStringLiteral(R"(\b0x([eEfF][0-9a-fA-F]{3})\b)"));
+    int gefunden = 0;
+    for (const char* ordner : {"app/views", "app/screens"}) {
+        QDirIterator it(QStringLiteral(KULISSO_QUELLEN "/") + QLatin1String(ordner), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = code.globalMatch(text); m.hasNext();) {
+                const uint c = m.next().captured(1).toUInt(nullptr, 16);
+                if (c > 0xF8FF) continue;  // beyond the private use area: not an icon
+                ++gefunden;
+                EXPECT_TRUE(symbole.inFontUcs4(c)) << f.fileName().toStdString() << ": " << std::hex << c;
+            }
+        }
+    }
+    EXPECT_GT(gefunden, 100);
 }
 
 namespace {

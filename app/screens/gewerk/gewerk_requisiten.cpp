@@ -17,6 +17,7 @@
 #include "views/knoepfe.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
+#include "views/zweisprachig.h"
 
 #include <QApplication>
 #include <QCache>
@@ -456,9 +457,9 @@ _RequisitenView::_RequisitenView(AppState& state, QWidget* parent) : StandAnsich
     l->addWidget(liste_, 1);
 
     const AppLocalizations& sp = AppLocalizations::of(this);
-    leer_ = _emptyState(ic::inventory_2, sp.waehle(QStringLiteral("Noch keine Requisiten"), QStringLiteral("No props yet")),
-                        sp.waehle(QStringLiteral("Unten mit „Requisite hinzufügen“ die erste anlegen."),
-                                  QStringLiteral("Add the first one below with “Add prop”.")),
+    leer_ = _emptyState(ic::inventory_2, {QStringLiteral("Noch keine Requisiten"), QStringLiteral("No props yet")},
+                        {QStringLiteral("Unten mit „Requisite hinzufügen“ die erste anlegen."),
+                         QStringLiteral("Add the first one below with “Add prop”.")},
                         this);
     l->addWidget(leer_, 1);
 
@@ -470,8 +471,8 @@ _RequisitenView::_RequisitenView(AppState& state, QWidget* parent) : StandAnsich
     auto* innen = new QWidget;
     auto* w = new QHBoxLayout(innen);
     w->setContentsMargins(18, 8, 18, 8);
-    auto* neu = _addButton(sp.waehle(QStringLiteral("Requisite hinzufügen"), QStringLiteral("Add prop")),
-                           [this] { AppStateMediaListOps::addPropItem(state_); });
+    auto* neu = _addButton({}, [this] { AppStateMediaListOps::addPropItem(state_); });
+    zweisprachigLabel(neu, QStringLiteral("Requisite hinzufügen"), QStringLiteral("Add prop"));
     neu->setObjectName(QStringLiteral("req-neu"));
     w->addWidget(neu);
     fundusKnopf_ = new PillButton(ic::bookmarks, {}, [this] {

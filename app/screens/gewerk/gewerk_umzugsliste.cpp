@@ -13,6 +13,7 @@
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
+#include "views/zweisprachig.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -535,9 +536,9 @@ _UmzugslisteView::_UmzugslisteView(AppState& state, QWidget* parent) : StandAnsi
     tv->addLayout(zeilenLayout_);
     v->addWidget(tabelle_);
 
-    leer_ = _emptyState(ic::checkroom, sp.waehle(QStringLiteral("Noch keine Umzüge"), QStringLiteral("No changes yet")),
-                        sp.waehle(QStringLiteral("Leg den ersten mit „Umzug“ an. Szene und Rolle wählst du in der Zeile."),
-                                  QStringLiteral("Add the first one with “Change”. Pick scene and role in the row.")),
+    leer_ = _emptyState(ic::checkroom, {QStringLiteral("Noch keine Umzüge"), QStringLiteral("No changes yet")},
+                        {QStringLiteral("Leg den ersten mit „Umzug“ an. Szene und Rolle wählst du in der Zeile."),
+                         QStringLiteral("Add the first one with “Change”. Pick scene and role in the row.")},
                         innen);
     v->addWidget(leer_);
     erste_ = new _ErsteKostueme(state_, innen);
@@ -548,8 +549,8 @@ _UmzugslisteView::_UmzugslisteView(AppState& state, QWidget* parent) : StandAnsi
 
     auto* fuss = new QHBoxLayout;
     fuss->setContentsMargins(18, 8, 18, 8);
-    auto* neu = _addButton(sp.waehle(QStringLiteral("Umzug"), QStringLiteral("Change")),
-                           [this] { AppStateFixtureOps::umzugAnlegen(state_); });
+    auto* neu = _addButton({}, [this] { AppStateFixtureOps::umzugAnlegen(state_); });
+    zweisprachigLabel(neu, QStringLiteral("Umzug"), QStringLiteral("Change"));
     neu->setObjectName(QStringLiteral("umzug-neu"));
     fuss->addWidget(neu);
     fuss->addStretch(1);

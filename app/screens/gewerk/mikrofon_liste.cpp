@@ -7,6 +7,7 @@
 #include "screens/gewerk/ton_video_offen.h"
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
+#include "views/gewerk/spalten_layout.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
@@ -87,6 +88,12 @@ protected:
 constexpr int kNummerBreite = 56;
 constexpr int kGriffBreite = 22;
 constexpr int kLoeschenBreite = 28;
+// The columns of a channel and of the heading above them: handle, channel, role, person,
+// pack, frequency, battery, note, delete.
+QList<ListenSpalte> mikroSpalten() {
+    return {ListenSpalte::fest(kGriffBreite), ListenSpalte::fest(kNummerBreite), ListenSpalte::teil(3), ListenSpalte::teil(3), ListenSpalte::teil(2),
+            ListenSpalte::teil(2),            ListenSpalte::teil(2),             ListenSpalte::teil(3), ListenSpalte::fest(kLoeschenBreite)};
+}
 
 }  // namespace
 
@@ -97,9 +104,8 @@ _MicRow::_MicRow(AppState& state, QWidget* parent) : QWidget(parent), state_(sta
     aussen->setContentsMargins(18, 2, 18, 2);
     auto* rahmen = new Rahmen(this);
     aussen->addWidget(rahmen);
-    auto* z = new QHBoxLayout(rahmen);
+    auto* z = new SpaltenLayout(mikroSpalten(), rahmen);
     z->setContentsMargins(4, 4, 4, 4);
-    z->setSpacing(6);
     griff_ = new Griff(this);
     z->addWidget(griff_);
     const auto zelle = [this](std::function<void(AppStateMediaListOps::MikroAenderung&, const QString&)> setzen, _Cell::Optionen o = {}) {
@@ -141,17 +147,17 @@ _MicRow::_MicRow(AppState& state, QWidget* parent) : QWidget(parent), state_(sta
                 }
         },
         {}, this);
-    z->addWidget(rolle_, 3);
+    z->addWidget(rolle_);
     person_ = zelle([](AppStateMediaListOps::MikroAenderung& a, const QString& t) { a.actor = t; });
     pack_ = zelle([](AppStateMediaListOps::MikroAenderung& a, const QString& t) { a.pack = t; });
     freq_ = zelle([](AppStateMediaListOps::MikroAenderung& a, const QString& t) { a.freq = t; });
     akku_ = zelle([](AppStateMediaListOps::MikroAenderung& a, const QString& t) { a.battery = t; });
     notiz_ = zelle([](AppStateMediaListOps::MikroAenderung& a, const QString& t) { a.note = t; });
-    z->addWidget(person_, 3);
-    z->addWidget(pack_, 2);
-    z->addWidget(freq_, 2);
-    z->addWidget(akku_, 2);
-    z->addWidget(notiz_, 3);
+    z->addWidget(person_);
+    z->addWidget(pack_);
+    z->addWidget(freq_);
+    z->addWidget(akku_);
+    z->addWidget(notiz_);
     auto* loeschen = _deleteBtn(l.waehle(QStringLiteral("Kanal löschen"), QStringLiteral("Delete channel")),
                                 [this] { AppStateMediaListOps::deleteMicChannel(state_, id_); }, this);
     loeschen->setObjectName(QStringLiteral("mikro-loeschen"));
@@ -202,17 +208,18 @@ _MikrofonView::_MikrofonView(AppState& state, QWidget* parent) : StandAnsicht(pa
     v->setSpacing(0);
 
     kopf_ = new QWidget(this);
-    auto* k = new QHBoxLayout(kopf_);
-    k->setContentsMargins(18 + 4 + kGriffBreite + 6, 4, 18 + 4 + kLoeschenBreite, 6);
-    k->setSpacing(6);
-    QLabel* kanal = _colLabel(l.waehle(QStringLiteral("KANAL"), QStringLiteral("CHANNEL")), 0, k);
-    kanal->setFixedWidth(kNummerBreite);
-    _colLabel(l.waehle(QStringLiteral("ROLLE"), QStringLiteral("ROLE")), 3, k);
-    _colLabel(QStringLiteral("PERSON"), 3, k);
-    _colLabel(l.waehle(QStringLiteral("SENDER / PACK"), QStringLiteral("TX / PACK")), 2, k);
-    _colLabel(QStringLiteral("FREQUENZ"), 2, k);
-    _colLabel(QStringLiteral("AKKU"), 2, k);
-    _colLabel(l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE")), 3, k);
+    kopf_->setObjectName(QStringLiteral("mikro-spaltenkopf"));
+    // The same columns as the rows, at the rows' frame (18) and inner margin (4).
+    auto* k = new SpaltenLayout(mikroSpalten(), kopf_);
+    k->setContentsMargins(18 + 4, 4, 18 + 4, 6);
+    k->addItem(new QSpacerItem(0, 0));
+    for (const QString& titel : {l.waehle(QStringLiteral("KANAL"), QStringLiteral("CHANNEL")),
+                                 l.waehle(QStringLiteral("ROLLE"), QStringLiteral("ROLE")), QStringLiteral("PERSON"),
+                                 l.waehle(QStringLiteral("SENDER / PACK"), QStringLiteral("TX / PACK")),
+                                 QStringLiteral("FREQUENZ"), QStringLiteral("AKKU"),
+                                 l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE"))})
+        k->addWidget(_colLabel(titel, 0, nullptr));
+    k->addItem(new QSpacerItem(0, 0));
     v->addWidget(kopf_);
     auto* trenner = new QFrame(this);
     trenner->setFrameShape(QFrame::HLine);

@@ -1312,35 +1312,45 @@ void GewerkTafel::leistenBauen() {
         k->setObjectName(name);
         k->setText(text);
         k->setToolTip(tipp);
+        k->setAccessibleName(tipp);
         k->setAutoRaise(true);
         k->setFixedSize(32, 32);
         k->setFocusPolicy(Qt::NoFocus);
+        return k;
+    };
+    // A button showing an icon of the icon font; `ersatz` stands in where the font lacks it.
+    const auto iconKnopf = [&knopf](QWidget* eltern, const QString& name, Icon icon, const QString& ersatz,
+                                    const QString& tipp) {
+        QToolButton* k = knopf(eltern, name, {}, tipp);
+        iconAufKnopf(k, icon, ersatz);
         return k;
     };
 
     // Tools, colours and widths.
     werkzeugLeiste_ = leiste(QStringLiteral("tafel-werkzeuge"));
     QHBoxLayout* wl = reihe(werkzeugLeiste_);
+    // The letter a tool stands in with is its key.
     struct W {
         TafelWerkzeug w;
-        const char* zeichen;
+        Icon icon;
+        const char* taste;
         const char* de;
         const char* en;
     };
     const W werkzeuge[] = {
-        {TafelWerkzeug::auswahl, "↖", "Auswählen und verschieben (V)", "Select and move (V)"},
-        {TafelWerkzeug::notiz, "▤", "Notiz (N)", "Note (N)"},
-        {TafelWerkzeug::text, "T", "Text (T)", "Text (T)"},
-        {TafelWerkzeug::stift, "✎", "Stift (P)", "Pen (P)"},
-        {TafelWerkzeug::rechteck, "□", "Rechteck (R)", "Rectangle (R)"},
-        {TafelWerkzeug::ellipse, "○", "Kreis (E)", "Circle (E)"},
-        {TafelWerkzeug::linie, "—", "Linie (L)", "Line (L)"},
-        {TafelWerkzeug::pfeil, "↗", "Pfeil (A)", "Arrow (A)"},
-        {TafelWerkzeug::messen, "📏", "Messen", "Measure"},
+        {TafelWerkzeug::auswahl, ic::near_me, "V", "Auswählen und verschieben (V)", "Select and move (V)"},
+        {TafelWerkzeug::notiz, ic::sticky_note_2, "N", "Notiz (N)", "Note (N)"},
+        {TafelWerkzeug::text, ic::title, "T", "Text (T)", "Text (T)"},
+        {TafelWerkzeug::stift, ic::edit, "P", "Stift (P)", "Pen (P)"},
+        {TafelWerkzeug::rechteck, ic::crop_square, "R", "Rechteck (R)", "Rectangle (R)"},
+        {TafelWerkzeug::ellipse, ic::radio_button_unchecked, "E", "Kreis (E)", "Circle (E)"},
+        {TafelWerkzeug::linie, ic::horizontal_rule, "L", "Linie (L)", "Line (L)"},
+        {TafelWerkzeug::pfeil, ic::north_east, "A", "Pfeil (A)", "Arrow (A)"},
+        {TafelWerkzeug::messen, ic::straighten, "M", "Messen", "Measure"},
     };
     for (const W& w : werkzeuge) {
-        QToolButton* k = knopf(werkzeugLeiste_, QStringLiteral("tafel-werkzeug-") + tafelWerkzeugName(w.w),
-                               QString::fromUtf8(w.zeichen), l.waehle(QString::fromUtf8(w.de), QString::fromUtf8(w.en)));
+        QToolButton* k = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-werkzeug-") + tafelWerkzeugName(w.w), w.icon,
+                                   QString::fromLatin1(w.taste), l.waehle(QString::fromUtf8(w.de), QString::fromUtf8(w.en)));
         k->setCheckable(true);
         const TafelWerkzeug werkzeug = w.w;
         connect(k, &QToolButton::clicked, this, [this, werkzeug] {
@@ -1356,12 +1366,12 @@ void GewerkTafel::leistenBauen() {
         wl->addWidget(t);
     };
     trenner();
-    QToolButton* datei = knopf(werkzeugLeiste_, QStringLiteral("tafel-bild-pdf"), QStringLiteral("📎"),
+    QToolButton* datei = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-bild-pdf"), ic::note_add, QStringLiteral("+"),
                                l.waehle(QStringLiteral("Datei hinzufügen: Bild, PDF, Word, Excel, Ton oder Video"),
                                         QStringLiteral("Add a file: image, PDF, Word, Excel, audio or video")));
     connect(datei, &QToolButton::clicked, this, &GewerkTafel::dateienWaehlen);
     wl->addWidget(datei);
-    QToolButton* unterlage = knopf(werkzeugLeiste_, QStringLiteral("tafel-grundbuehne"), QStringLiteral("▱"),
+    QToolButton* unterlage = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-grundbuehne"), ic::layers, QStringLiteral("G"),
                                    l.waehle(QStringLiteral("Grundbühne als Unterlage"), QStringLiteral("Stage layout as underlay")));
     connect(unterlage, &QToolButton::clicked, this, &GewerkTafel::grundbuehneAnlegen);
     wl->addWidget(unterlage);
@@ -1372,10 +1382,10 @@ void GewerkTafel::leistenBauen() {
         const char* de;
         const char* en;
     };
-    const auto menueKnopf = [&](const QString& name, const QString& zeichen, const QString& tipp,
+    const auto menueKnopf = [&](const QString& name, Icon icon, const QString& ersatz, const QString& tipp,
                                 std::initializer_list<Eintrag> eintraege, const QString& praefix,
                                 void (GewerkTafel::*aktion)(const QString&)) {
-        QToolButton* k = knopf(werkzeugLeiste_, name, zeichen, tipp);
+        QToolButton* k = iconKnopf(werkzeugLeiste_, name, icon, ersatz, tipp);
         k->setPopupMode(QToolButton::InstantPopup);
         auto* menue = new QMenu(k);
         for (const Eintrag& e : eintraege) {
@@ -1389,11 +1399,11 @@ void GewerkTafel::leistenBauen() {
         k->setMenu(menue);
         wl->addWidget(k);
     };
-    menueKnopf(QStringLiteral("tafel-verweis"), QStringLiteral("🔗"),
+    menueKnopf(QStringLiteral("tafel-verweis"), ic::link, QStringLiteral("&"),
                l.waehle(QStringLiteral("Aus Kulisso verknüpfen"), QStringLiteral("Link from Kulisso")),
                {{"cue", "Cue", "Cue"}, {"szene", "Szene", "Scene"}, {"termin", "Termin", "Date"}, {"checkliste", "Checkliste", "Checklist"}},
                QStringLiteral("tafel-verweis-"), &GewerkTafel::verweisWaehlen);
-    menueKnopf(QStringLiteral("tafel-modul"), QStringLiteral("▦"), l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")),
+    menueKnopf(QStringLiteral("tafel-modul"), ic::table_chart, QStringLiteral("#"), l.waehle(QStringLiteral("Modul"), QStringLiteral("Module")),
                {{"table", "Neue Tabelle", "New table"},
                 {"checklist", "Neue Checkliste", "New checklist"},
                 {"note", "Neue Notiz", "New note"},
@@ -1405,27 +1415,27 @@ void GewerkTafel::leistenBauen() {
                 {"vorhanden", "Vorhandenes Modul holen", "Fetch an existing module"},
                 {"fachplan", "Liste dieses Gewerks", "This department's list"}},
                QStringLiteral("tafel-modul-"), &GewerkTafel::modulMenue);
-    menueKnopf(QStringLiteral("tafel-vorlagen"), QStringLiteral("⊕"),
+    menueKnopf(QStringLiteral("tafel-vorlagen"), ic::dashboard_customize, QStringLiteral("V+"),
                l.waehle(QStringLiteral("Vorlage einfügen"), QStringLiteral("Insert template")),
                {{"bauprobe", "Bauprobe", "Build rehearsal"},
                 {"material", "Materialliste", "Material list"},
                 {"signalweg", "Signalweg Ton", "Audio signal path"},
                 {"transport", "Transport", "Transport"}},
                QStringLiteral("tafel-vorlage-"), &GewerkTafel::vorlage);
-    QToolButton* formen = knopf(werkzeugLeiste_, QStringLiteral("tafel-theaterformen"), QStringLiteral("🛋"),
+    QToolButton* formen = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-theaterformen"), ic::chair, QStringLiteral("B"),
                                 l.waehle(QStringLiteral("Theater-Bibliothek"), QStringLiteral("Theatre library")));
     connect(formen, &QToolButton::clicked, this, &GewerkTafel::theaterformWaehlen);
     wl->addWidget(formen);
-    QToolButton* bereich = knopf(werkzeugLeiste_, QStringLiteral("tafel-bereich"), QStringLiteral("⬚"),
+    QToolButton* bereich = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-bereich"), ic::crop_free, QStringLiteral("[ ]"),
                                  l.waehle(QStringLiteral("Bereich anlegen"), QStringLiteral("Add area")));
     connect(bereich, &QToolButton::clicked, this, &GewerkTafel::bereichNeu);
     wl->addWidget(bereich);
-    QToolButton* kosten = knopf(werkzeugLeiste_, QStringLiteral("tafel-kosten"), QStringLiteral("€"),
+    QToolButton* kosten = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-kosten"), ic::calculate, QStringLiteral("K"),
                                 l.waehle(QStringLiteral("Kostenrechnung (K)"), QStringLiteral("Cost calculation (K)")));
     connect(kosten, &QToolButton::clicked, this, &GewerkTafel::kostenNeu);
     wl->addWidget(kosten);
     trenner();
-    QToolButton* pdf = knopf(werkzeugLeiste_, QStringLiteral("tafel-pdf"), QStringLiteral("PDF"),
+    QToolButton* pdf = iconKnopf(werkzeugLeiste_, QStringLiteral("tafel-pdf"), ic::picture_as_pdf, QStringLiteral("PDF"),
                              l.waehle(QStringLiteral("Als PDF ausgeben"), QStringLiteral("Export as PDF")));
     pdf->setFixedWidth(40);
     connect(pdf, &QToolButton::clicked, this, &GewerkTafel::alsPdf);
@@ -1531,10 +1541,10 @@ void GewerkTafel::leistenBauen() {
     connect(suchFeld_, &QLineEdit::returnPressed, this, &GewerkTafel::naechsterTreffer);
     suchZahl_ = new QLabel(suchLeiste_);
     suchZahl_->setObjectName(QStringLiteral("tafel-suche-zahl"));
-    QToolButton* weiter = knopf(suchLeiste_, QStringLiteral("tafel-suche-weiter"), QStringLiteral("↓"),
+    QToolButton* weiter = iconKnopf(suchLeiste_, QStringLiteral("tafel-suche-weiter"), ic::arrow_downward, QStringLiteral("v"),
                                 l.waehle(QStringLiteral("Auf der Fläche suchen"), QStringLiteral("Search the board")));
     connect(weiter, &QToolButton::clicked, this, &GewerkTafel::naechsterTreffer);
-    QToolButton* zu = knopf(suchLeiste_, QStringLiteral("tafel-suche-zu"), QStringLiteral("×"),
+    QToolButton* zu = iconKnopf(suchLeiste_, QStringLiteral("tafel-suche-zu"), ic::close, QStringLiteral("x"),
                             l.waehle(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")));
     connect(zu, &QToolButton::clicked, this, [this] {
         suche_.reset();
@@ -1579,17 +1589,20 @@ void GewerkTafel::auswahlLeisteBauen() {
     const QList<const TafelElement*> gew = gewaehlte();
     auswahlLeiste_->setVisible(!gew.isEmpty());
     if (gew.isEmpty()) return;
-    const auto knopf = [this, &l](const char* name, const QString& text, const char* de, const char* en,
+    // `ersatz` stands in where the icon font lacks the icon.
+    const auto knopf = [this, &l](const char* name, Icon icon, const QString& ersatz, const char* de, const char* en,
                                   std::function<void()> aktion) {
         auto* k = new QToolButton(auswahlLeiste_);
         k->setObjectName(QString::fromLatin1(name));
-        k->setText(text);
+        iconAufKnopf(k, icon, ersatz);
         k->setToolTip(l.waehle(QString::fromUtf8(de), QString::fromUtf8(en)));
+        k->setAccessibleName(k->toolTip());
         k->setAutoRaise(true);
         k->setMinimumSize(32, 32);
         k->setFocusPolicy(Qt::NoFocus);
         connect(k, &QToolButton::clicked, this, std::move(aktion));
         auswahlLayout_->addWidget(k);
+        return k;
     };
     bool mitText = false, inGruppe = false, alleGesperrt = true;
     int offen = 0;
@@ -1601,13 +1614,13 @@ void GewerkTafel::auswahlLeisteBauen() {
     }
     if (gew.size() == 1 && gew.first()->art == u"mass") {
         const QString id = gew.first()->id;
-        knopf("tafel-massstab", QStringLiteral("📐"), "Maßstab", "Scale", [this, id] { massstabFragen(id); });
+        knopf("tafel-massstab", ic::square_foot, QStringLiteral("m"), "Maßstab", "Scale", [this, id] { massstabFragen(id); });
         if (AppStateTafelOps::tafelMassstab(s_, gewerk_) && !budgetRechnerAufDerTafel().isEmpty())
-            knopf("tafel-mass-kosten", QStringLiteral("€"), "Als Menge in die Kostenrechnung",
+            knopf("tafel-mass-kosten", ic::euro, QStringLiteral("€"), "Als Menge in die Kostenrechnung",
                   "Add as quantity to the cost sheet", [this, id] { massInKosten(id); });
     }
     if (mitText) {
-        knopf("tafel-schrift-kleiner", QStringLiteral("A−"), "Schrift kleiner", "Smaller text", [this] { schriftAendern(-1); });
+        knopf("tafel-schrift-kleiner", ic::text_decrease, QStringLiteral("A-"), "Schrift kleiner", "Smaller text", [this] { schriftAendern(-1); });
         for (const TafelElement* e : gew)
             if (hatText(e->art)) {
                 auto* wert = new QLabel(QString::number(std::lround(tafelSchriftGroesse(*e))), auswahlLeiste_);
@@ -1615,24 +1628,30 @@ void GewerkTafel::auswahlLeisteBauen() {
                 auswahlLayout_->addWidget(wert);
                 break;
             }
-        knopf("tafel-schrift-groesser", QStringLiteral("A+"), "Schrift größer", "Larger text", [this] { schriftAendern(1); });
+        knopf("tafel-schrift-groesser", ic::text_increase, QStringLiteral("A+"), "Schrift größer", "Larger text", [this] { schriftAendern(1); });
     }
     if (gew.size() == 1) {
         const QString art = gew.first()->art;
         if (art == u"rechteck" || art == u"ellipse" || art == u"theaterform" || art == u"verbinder" || art == u"bereich") {
             const QString id = gew.first()->id;
-            knopf("tafel-beschriften", QStringLiteral("Aa"), "Beschriften", "Label", [this, id] { bearbeiten(id); });
+            knopf("tafel-beschriften", ic::text_fields, QStringLiteral("Aa"), "Beschriften", "Label", [this, id] { bearbeiten(id); });
         }
     }
     if (gew.size() == 1 && gew.first()->art == u"verbinder") {
         const QString id = gew.first()->id;
-        knopf("tafel-verbinder-stil", QStringLiteral("⤳"), "Verbinder einstellen", "Connector settings",
+        knopf("tafel-verbinder-stil", ic::route, QStringLiteral("~"), "Verbinder einstellen", "Connector settings",
               [this, id] { verbinderStil(id); });
     }
     {
         auto* k = new QToolButton(auswahlLeiste_);
         k->setObjectName(QStringLiteral("tafel-zustaendig"));
-        k->setText(QStringLiteral("◉"));
+        // The single element's department in its colour; otherwise a neutral group in grey.
+        const QString zustaendig = gew.size() == 1 ? gew.first()->zustaendig : QString();
+        const std::optional<Icon> gewerkIcon = zustaendig.isEmpty() ? std::nullopt : gewerkBadgeIcon(zustaendig);
+        k->setIcon(gewerkIcon ? alsQIcon(*gewerkIcon, gewerkBadgeFarbe(zustaendig), 18)
+                              : alsQIcon(ic::groups, QColor(0x8E, 0x8D, 0x88), 18));
+        k->setIconSize(QSize(18, 18));
+        k->setAccessibleName(l.waehle(QStringLiteral("Zuständiges Gewerk"), QStringLiteral("Department in charge")));
         k->setToolTip(l.waehle(QStringLiteral("Zuständiges Gewerk"), QStringLiteral("Department in charge")));
         k->setAutoRaise(true);
         k->setMinimumSize(32, 32);
@@ -1693,25 +1712,29 @@ void GewerkTafel::auswahlLeisteBauen() {
         auswahlLayout_->addWidget(k);
     }
     if (gew.size() >= 2 && !inGruppe)
-        knopf("tafel-gruppieren", QStringLiteral("⊞"), "Gruppieren", "Group", [this] {
+        knopf("tafel-gruppieren", ic::group_work, QStringLiteral("[+]"), "Gruppieren", "Group", [this] {
             const QString gruppe = QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);
             AppStateTafelOps::tafelAendernAlle(s_, auswahlIds_, [gruppe](TafelElement& e) { e.gruppe = gruppe; });
         });
     if (inGruppe)
-        knopf("tafel-gruppe-loesen", QStringLiteral("⊟"), "Gruppe auflösen", "Ungroup", [this] {
+        knopf("tafel-gruppe-loesen", ic::layers_clear, QStringLiteral("[-]"), "Gruppe auflösen", "Ungroup", [this] {
             AppStateTafelOps::tafelAendernAlle(s_, auswahlIds_, [](TafelElement& e) { e.gruppe.clear(); });
         });
-    knopf("tafel-nach-hinten", QStringLiteral("⇊"), "Nach hinten", "Send to back",
+    knopf("tafel-nach-hinten", ic::flip_to_back, QStringLiteral("v"), "Nach hinten", "Send to back",
           [this] { AppStateTafelOps::tafelNachHintenAlle(s_, auswahlIds_); });
-    knopf("tafel-nach-vorne", QStringLiteral("⇈"), "Nach vorn", "Bring to front",
+    knopf("tafel-nach-vorne", ic::flip_to_front, QStringLiteral("^"), "Nach vorn", "Bring to front",
           [this] { AppStateTafelOps::tafelNachVorneAlle(s_, auswahlIds_); });
-    knopf("tafel-festhalten", alleGesperrt ? QStringLiteral("🔓") : QStringLiteral("🔒"),
-          alleGesperrt ? "Lösen, wieder verschiebbar machen" : "Festhalten, damit es beim Zeichnen nicht verrutscht",
-          alleGesperrt ? "Unlock, make it movable again" : "Lock, so it stays put while drawing", [this, alleGesperrt] {
-              AppStateTafelOps::tafelAendernAlle(s_, auswahlIds_,
-                                                 [alleGesperrt](TafelElement& e) { e.gesperrt = !alleGesperrt; });
-          });
-    knopf("tafel-entfernen", QStringLiteral("🗑"), "Entfernen (Entf)", "Remove (Del)", [this] { entfernen(); });
+    QToolButton* schloss = knopf(
+        "tafel-festhalten", alleGesperrt ? ic::lock_open : ic::lock, alleGesperrt ? QStringLiteral("o") : QStringLiteral("#"),
+        alleGesperrt ? "Lösen, wieder verschiebbar machen" : "Festhalten, damit es beim Zeichnen nicht verrutscht",
+        alleGesperrt ? "Unlock, make it movable again" : "Lock, so it stays put while drawing", [this, alleGesperrt] {
+            AppStateTafelOps::tafelAendernAlle(s_, auswahlIds_,
+                                               [alleGesperrt](TafelElement& e) { e.gesperrt = !alleGesperrt; });
+        });
+    // Shown "on" while everything selected is held.
+    schloss->setCheckable(true);
+    schloss->setChecked(alleGesperrt);
+    knopf("tafel-entfernen", ic::delete_outline, QStringLiteral("x"), "Entfernen (Entf)", "Remove (Del)", [this] { entfernen(); });
     auswahlLeiste_->adjustSize();
     legeLeisten();
 }

@@ -12,6 +12,7 @@
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/haus_vorlagen.h"
 #include "views/gewerk/listen_teile.h"
+#include "views/gewerk/spalten_layout.h"
 #include "views/gewerk/zelle.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
@@ -41,6 +42,15 @@ constexpr int kTeilHoeheBb = 44;
 
 QColor bbTechnikFarbe() { return gewerkQFarbe(QStringLiteral("technik")); }
 
+
+// The columns of a piece and of the heading above them: handle, place, piece, where,
+// rigging, height, load, note, delete. The place is as wide as the view allows.
+constexpr int kBbGriffBreite = 18;
+constexpr int kBbLoeschenBreite = 24;  // the delete button at icon size 16
+QList<ListenSpalte> bbSpalten(int ortBreite) {
+    return {ListenSpalte::fest(kBbGriffBreite), ListenSpalte::fest(ortBreite), ListenSpalte::teil(4), ListenSpalte::teil(3), ListenSpalte::teil(2),
+            ListenSpalte::teil(2),              ListenSpalte::teil(2),         ListenSpalte::teil(3), ListenSpalte::fest(kBbLoeschenBreite)};
+}
 
 QLabel* bbLabel(QWidget* parent, int px = 13, QFont::Weight gewicht = QFont::Normal) {
     auto* l = new QLabel(parent);
@@ -157,9 +167,9 @@ private:
 class RigZeile : public QWidget {
 public:
     RigZeile(AppState& s, _TechnikView& ansicht, QWidget* parent) : QWidget(parent), s_(s), ansicht_(ansicht) {
-        auto* z = new QHBoxLayout(this);
+        z_ = new SpaltenLayout(bbSpalten(ansicht_.ortBreite()), this);
+        SpaltenLayout* z = z_;
         z->setContentsMargins(18, 2, 18, 2);
-        z->setSpacing(6);
         griff_ = bbLabel(this);
         griff_->setFont(iconSchrift(18));
         griff_->setText(iconText(ic::drag_indicator));
@@ -171,10 +181,10 @@ public:
         z->addWidget(ort_);
         teil_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.content = t}); },
                           {}, this);
-        z->addWidget(teil_, 4);
+        z->addWidget(teil_);
         wo_ = bbLabel(this, 12);
         wo_->setWordWrap(true);
-        z->addWidget(wo_, 3);
+        z->addWidget(wo_);
         auto* abhPlatz = new QWidget(this);
         auto* al = new QHBoxLayout(abhPlatz);
         al->setContentsMargins(0, 0, 0, 0);
@@ -182,16 +192,16 @@ public:
             AppStateMediaListOps::updateRigItem(s_, id_, {.abhaengung = t});
         }, {}, abhPlatz);
         al->addWidget(abh_);
-        z->addWidget(abhPlatz, 2);
+        z->addWidget(abhPlatz);
         hoehe_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.height = t}); },
                            {}, this);
-        z->addWidget(hoehe_, 2);
+        z->addWidget(hoehe_);
         last_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.load = t}); },
                           {}, this);
-        z->addWidget(last_, 2);
+        z->addWidget(last_);
         notiz_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.note = t}); },
                            {}, this);
-        z->addWidget(notiz_, 3);
+        z->addWidget(notiz_);
         loeschen_ = _deleteBtn({}, [this] { AppStateMediaListOps::deleteRigItem(s_, id_); }, this);
         z->addWidget(loeschen_);
     }
@@ -206,7 +216,7 @@ public:
         hoehe_->setObjectName(QStringLiteral("bb-hoehe-") + id);
         last_->setObjectName(QStringLiteral("bb-lastfeld-") + id);
         notiz_->setObjectName(QStringLiteral("bb-notiz-") + id);
-        ort_->setFixedWidth(ansicht_.ortBreite());
+        z_->setBreite(1, ansicht_.ortBreite());
         const Production* p = s_.currentProduction();
         const RigItem* r = p ? technikMitId(p->rigPlan, id) : nullptr;
         if (!r) return;
@@ -270,6 +280,7 @@ protected:
 private:
     AppState& s_;
     _TechnikView& ansicht_;
+    SpaltenLayout* z_;
     QString id_;
     bool zieht_ = false;
     QLabel* griff_;
@@ -291,7 +302,9 @@ _TechnikView::_TechnikView(AppState& state, QWidget* parent) : StandAnsicht(pare
     l->setContentsMargins(0, 8, 0, 0);
     l->setSpacing(4);
     kopfzeile_ = new QWidget(this);
-    new QHBoxLayout(kopfzeile_);
+    kopfzeile_->setObjectName(QStringLiteral("bb-spaltenkopf"));
+    auto* kopfSpalten = new SpaltenLayout(bbSpalten(ortBreite()), kopfzeile_);
+    kopfSpalten->setContentsMargins(18, 0, 18, 0);
     l->addWidget(kopfzeile_);
     leer_ = new QWidget(this);
     new QVBoxLayout(leer_);
@@ -324,20 +337,19 @@ void _TechnikView::resizeEvent(QResizeEvent* e) {
 }
 
 void _TechnikView::kopfzeileBauen() {
-    auto* z = static_cast<QHBoxLayout*>(kopfzeile_->layout());
+    auto* z = static_cast<SpaltenLayout*>(kopfzeile_->layout());
     technikLeeren(z);
-    z->setContentsMargins(18, 0, 18, 0);
-    z->setSpacing(6);
+    z->setBreite(1, ortBreite_);
     const AppLocalizations& l = AppLocalizations::of(this);
-    QLabel* ort = _colLabel(l.waehle(QStringLiteral("ORT / ZUG"), QStringLiteral("PLACE / BAR")), 0, z);
-    ort->setFixedWidth(ortBreite_);
-    _colLabel(l.waehle(QStringLiteral("TEIL"), QStringLiteral("PIECE")), 4, z);
-    _colLabel(l.waehle(QStringLiteral("WO"), QStringLiteral("WHERE")), 3, z);
-    _colLabel(l.waehle(QStringLiteral("ABHÄNGUNG"), QStringLiteral("RIGGING")), 2, z);
-    _colLabel(l.waehle(QStringLiteral("HÖHE / TRIMM"), QStringLiteral("HEIGHT / TRIM")), 2, z);
-    _colLabel(l.waehle(QStringLiteral("LAST"), QStringLiteral("WEIGHT")), 2, z);
-    _colLabel(l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE")), 3, z);
-    z->addSpacing(16);
+    // Over the handle and the delete button: nothing.
+    z->addItem(new QSpacerItem(0, 0));
+    for (const QString& titel :
+         {l.waehle(QStringLiteral("ORT / ZUG"), QStringLiteral("PLACE / BAR")), l.waehle(QStringLiteral("TEIL"), QStringLiteral("PIECE")),
+          l.waehle(QStringLiteral("WO"), QStringLiteral("WHERE")), l.waehle(QStringLiteral("ABHÄNGUNG"), QStringLiteral("RIGGING")),
+          l.waehle(QStringLiteral("HÖHE / TRIMM"), QStringLiteral("HEIGHT / TRIM")), l.waehle(QStringLiteral("LAST"), QStringLiteral("WEIGHT")),
+          l.waehle(QStringLiteral("NOTIZ"), QStringLiteral("NOTE"))})
+        z->addWidget(_colLabel(titel, 0, nullptr));
+    z->addItem(new QSpacerItem(0, 0));
 
     auto* f = static_cast<QHBoxLayout*>(fuss_->layout());
     technikLeeren(f);

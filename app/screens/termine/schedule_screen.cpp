@@ -14,6 +14,7 @@
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
+#include "views/zweisprachig.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -73,7 +74,6 @@ QString ScheduleScreen::dateiName(const QString& name, const QString& endung) {
 
 ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(parent), state_(state) {
     setObjectName(QStringLiteral("schedule-screen"));
-    const AppLocalizations& l = AppLocalizations::of(this);
     auto* sp = new QVBoxLayout(this);
     sp->setContentsMargins(16, 12, 16, 8);
     sp->setSpacing(8);
@@ -83,21 +83,22 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     auto* zeichen = new IconKachel(ic::event_note, 32, 8, 20);
     zeichen->setFarbe(farben::akzent, 0.12);
     kopf->addWidget(zeichen);
-    auto* titel = new QLabel(l.waehle(QStringLiteral("Terminplan"), QStringLiteral("Schedule")));
+    auto* titel = new QLabel;
+    zweisprachigText(titel, QStringLiteral("Terminplan"), QStringLiteral("Schedule"));
     QFont tf = titel->font();
     tf.setBold(true);
     tf = schriftMal(tf, 1.4);
     titel->setFont(tf);
     kopf->addWidget(titel);
     kopf->addStretch(1);
-    auto* imp = new IoButton(ic::file_upload, {}, l.waehle(QStringLiteral("Kalender importieren (.ics)"), QStringLiteral("Import calendar (.ics)")),
-                             false, [this] { _importIcs(); });
+    auto* imp = new IoButton(ic::file_upload, {}, {}, false, [this] { _importIcs(); });
+    zweisprachigTipp(imp, QStringLiteral("Kalender importieren (.ics)"), QStringLiteral("Import calendar (.ics)"));
     imp->setObjectName(QStringLiteral("termine-import"));
-    auto* ics = new IoButton(ic::file_download, {}, l.waehle(QStringLiteral("Als .ics exportieren"), QStringLiteral("Export as .ics")), true,
-                             [this] { _exportIcs(); });
+    auto* ics = new IoButton(ic::file_download, {}, {}, true, [this] { _exportIcs(); });
+    zweisprachigTipp(ics, QStringLiteral("Als .ics exportieren"), QStringLiteral("Export as .ics"));
     ics->setObjectName(QStringLiteral("termine-export-ics"));
-    auto* pdf = new IoButton(ic::picture_as_pdf, {}, l.waehle(QStringLiteral("Als PDF exportieren"), QStringLiteral("Export as PDF")), true,
-                             [this] { _exportPdf(); });
+    auto* pdf = new IoButton(ic::picture_as_pdf, {}, {}, true, [this] { _exportPdf(); });
+    zweisprachigTipp(pdf, QStringLiteral("Als PDF exportieren"), QStringLiteral("Export as PDF"));
     pdf->setObjectName(QStringLiteral("termine-export-pdf"));
     kopf->addWidget(imp);
     kopf->addWidget(ics);
@@ -116,9 +117,11 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
 
     // The view switch and the double-booking strip.
     auto* oben = new QHBoxLayout;
-    listeKnopf_ = new QPushButton(l.waehle(QStringLiteral("Liste"), QStringLiteral("List")));
+    listeKnopf_ = new QPushButton;
+    zweisprachigText(listeKnopf_, QStringLiteral("Liste"), QStringLiteral("List"));
     listeKnopf_->setObjectName(QStringLiteral("termine-liste-knopf"));
-    kalenderKnopf_ = new QPushButton(l.waehle(QStringLiteral("Kalender"), QStringLiteral("Calendar")));
+    kalenderKnopf_ = new QPushButton;
+    zweisprachigText(kalenderKnopf_, QStringLiteral("Kalender"), QStringLiteral("Calendar"));
     kalenderKnopf_->setObjectName(QStringLiteral("termine-kalender-knopf"));
     for (QPushButton* k : {listeKnopf_, kalenderKnopf_}) {
         k->setCheckable(true);
@@ -162,25 +165,27 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     auto* gross = new IconKachel(ic::event_note, 64, 16, 40);
     gross->setFarbe(AppTheme::aktuell().textLeise, 0.1);
     lz->addWidget(gross, 0, Qt::AlignHCenter);
-    auto* leerTitel = new QLabel(l.waehle(QStringLiteral("Noch keine Termine"), QStringLiteral("No entries yet")));
+    auto* leerTitel = new QLabel;
+    zweisprachigText(leerTitel, QStringLiteral("Noch keine Termine"), QStringLiteral("No entries yet"));
     leerTitel->setStyleSheet(QStringLiteral("font-weight: bold"));
     lz->addWidget(leerTitel, 0, Qt::AlignHCenter);
-    auto* leerText = grauerText(
-        l.waehle(QStringLiteral("Lege Modellberatung, Bauprobe, Werkstattabgabe, Haupt- & Generalprobe, Premiere … an. "
-                                "Du kannst mit „Standard-Probenplan“ das übliche Gerüst einfügen oder einen bestehenden Kalender (.ics) importieren."),
-                 QStringLiteral("Add model meeting, build rehearsal, workshop handover, main & dress rehearsal, premiere … "
-                                "Use “Default rehearsal plan” to insert the usual scaffold, or import an existing calendar (.ics).")));
+    auto* leerText = grauerText({});
+    zweisprachigText(leerText,
+                     QStringLiteral("Lege Modellberatung, Bauprobe, Werkstattabgabe, Haupt- & Generalprobe, Premiere … an. "
+                                    "Du kannst mit „Standard-Probenplan“ das übliche Gerüst einfügen oder einen bestehenden Kalender (.ics) importieren."),
+                     QStringLiteral("Add model meeting, build rehearsal, workshop handover, main & dress rehearsal, premiere … "
+                                    "Use “Default rehearsal plan” to insert the usual scaffold, or import an existing calendar (.ics)."));
     leerText->setWordWrap(true);
     leerText->setAlignment(Qt::AlignCenter);
     leerText->setMaximumWidth(460);
     lz->addWidget(leerText, 0, Qt::AlignHCenter);
     auto* leerKnoepfe = new QHBoxLayout;
     leerKnoepfe->addStretch(1);
-    auto* leerPlan = new PillButton(ic::playlist_add, l.waehle(QStringLiteral("Standard-Probenplan einfügen"), QStringLiteral("Insert default rehearsal plan")),
-                                    [this] { standardPlan(); });
+    auto* leerPlan = new PillButton(ic::playlist_add, {}, [this] { standardPlan(); });
+    zweisprachigLabel(leerPlan, QStringLiteral("Standard-Probenplan einfügen"), QStringLiteral("Insert default rehearsal plan"));
     leerPlan->setObjectName(QStringLiteral("termine-leer-standard"));
-    auto* leerImport = new PillButton(ic::file_upload, l.waehle(QStringLiteral("Kalender (.ics) importieren"), QStringLiteral("Import calendar (.ics)")),
-                                      [this] { _importIcs(); });
+    auto* leerImport = new PillButton(ic::file_upload, {}, [this] { _importIcs(); });
+    zweisprachigLabel(leerImport, QStringLiteral("Kalender (.ics) importieren"), QStringLiteral("Import calendar (.ics)"));
     leerKnoepfe->addWidget(leerPlan);
     leerKnoepfe->addWidget(leerImport);
     leerKnoepfe->addStretch(1);
@@ -197,18 +202,19 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     auto* leiste = new QWidget;
     auto* bz = new QHBoxLayout(leiste);
     bz->setContentsMargins(0, 0, 0, 0);
-    hinzu_ = new PillButton(ic::add, l.waehle(QStringLiteral("Termin hinzufügen"), QStringLiteral("Add entry")), [this] { _addWithPrompt(); });
+    hinzu_ = new PillButton(ic::add, {}, [this] { _addWithPrompt(); });
+    zweisprachigLabel(hinzu_, QStringLiteral("Termin hinzufügen"), QStringLiteral("Add entry"));
     hinzu_->setObjectName(QStringLiteral("termine-hinzufuegen"));
     tourAnchor(QStringLiteral("addSchedule"))->anheften(hinzu_);
     bz->addWidget(hinzu_);
     typKnopf_ = new QPushButton;
     typKnopf_->setObjectName(QStringLiteral("termine-typ-wahl"));
-    typKnopf_->setToolTip(l.waehle(QStringLiteral("Termin-Typ wählen"), QStringLiteral("Choose entry type")));
+    zweisprachigTipp(typKnopf_, QStringLiteral("Termin-Typ wählen"), QStringLiteral("Choose entry type"));
     connect(typKnopf_, &QPushButton::clicked, this, [this] { _quickAddMenu(); });
     bz->addWidget(typKnopf_);
     bz->addStretch(1);
-    standard_ = new PillButton(ic::playlist_add, l.waehle(QStringLiteral("Standard-Probenplan"), QStringLiteral("Default rehearsal plan")),
-                               [this] { standardPlan(); });
+    standard_ = new PillButton(ic::playlist_add, {}, [this] { standardPlan(); });
+    zweisprachigLabel(standard_, QStringLiteral("Standard-Probenplan"), QStringLiteral("Default rehearsal plan"));
     standard_->setObjectName(QStringLiteral("termine-standard"));
     bz->addWidget(standard_);
     sp->addWidget(new ScrollendeLeiste(leiste));

@@ -6,6 +6,7 @@
 #include "screens/termine/termin_dialoge.h"
 #include "views/icons.h"
 #include "views/theme.h"
+#include "views/zweisprachig.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,7 +57,6 @@ int rasterZeilen(const QDate& monat) {
 
 CalendarView::CalendarView(AppState& s, QWidget* parent) : QWidget(parent), state_(s) {
     setObjectName(QStringLiteral("termin-kalender"));
-    const AppLocalizations& l = AppLocalizations::of(this);
     auto* sp = new QVBoxLayout(this);
     sp->setContentsMargins(0, 0, 0, 0);
     auto* kopf = new QHBoxLayout;
@@ -75,7 +75,8 @@ CalendarView::CalendarView(AppState& s, QWidget* parent) : QWidget(parent), stat
     vor->setObjectName(QStringLiteral("kalender-vor"));
     vor->setArrowType(Qt::RightArrow);
     connect(vor, &QToolButton::clicked, this, [this] { _shift(1); });
-    auto* heuteKnopf = new QPushButton(l.waehle(QStringLiteral("Heute"), QStringLiteral("Today")));
+    auto* heuteKnopf = new QPushButton;
+    zweisprachigText(heuteKnopf, QStringLiteral("Heute"), QStringLiteral("Today"));
     heuteKnopf->setObjectName(QStringLiteral("kalender-heute"));
     connect(heuteKnopf, &QPushButton::clicked, this, &CalendarView::heute);
     kopf->addWidget(zurueck);

@@ -417,7 +417,18 @@ void SeitenSpalte::seiteMalen(QPainter& p, int i, bool nah) {
     if (!nah) return;
     const Production* prod = state_.currentProduction();
     if (const QImage* bild = bildFuer(i)) {
-        p.drawImage(r, *bild);
+        // The picture made for this width lands pixel for pixel; one of another width
+        // (until that one is ready) is filtered, never sampled, so no stroke drops out.
+        const double dpr = devicePixelRatioF();
+        const bool genau = std::abs(bild->width() - r.width() * dpr) < 1 && std::abs(bild->height() - r.height() * dpr) < 1;
+        if (genau) {
+            const QPointF ecke(std::round(r.left() * dpr) / dpr, std::round(r.top() * dpr) / dpr);
+            p.drawImage(QRectF(ecke, QSizeF(bild->size()) / dpr), *bild);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            p.drawImage(r, *bild);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        }
     } else {
         p.setPen(QColor(0x88, 0x88, 0x88));
         p.drawText(r, Qt::AlignCenter,

@@ -21,6 +21,7 @@
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/tour_anker.h"
+#include "views/zweisprachig.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -381,8 +382,8 @@ void TextbookScreen::toolbarBauen(QWidget* leiste) {
         for (const QString& g : gewerkCodes()) eintrag(gewerkLabel(l10n, g), &verborgeneGewerke_, g);
     });
     filter->setMenu(menu);
-    filter->setText(tbText(this, QStringLiteral("Anzeigen"), QStringLiteral("Show")));
-    filter->setToolTip(tbText(this, QStringLiteral("Marker ein-/ausblenden"), QStringLiteral("Show/hide markers")));
+    zweisprachigText(filter, QStringLiteral("Anzeigen"), QStringLiteral("Show"));
+    zweisprachigTipp(filter, QStringLiteral("Marker ein-/ausblenden"), QStringLiteral("Show/hide markers"));
     hl->addWidget(filter);
     alleKnopf_ = tbKnopf(leiste, QStringLiteral("tb-alle-cues"), false);
     alleKnopf_->setIcon(alsQIcon(ic::playlist_add, QColor(0x18, 0x5F, 0xA5), 18));

@@ -525,6 +525,18 @@ void UebertitelScreen::kopfAktualisieren() {
                              [this] { dienst_.ausgabeUmschalten(); });
 }
 
+void UebertitelScreen::changeEvent(QEvent* e) {
+    StandAnsicht::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange || !inhalt_) return;
+    if (_ansicht != _Ansicht::bearbeiten && _ansicht != _Ansicht::einlesen) return;
+    // After the change has reached every child: the old view goes as a whole.
+    QTimer::singleShot(0, this, [this] {
+        if (_ansicht != _Ansicht::bearbeiten && _ansicht != _Ansicht::einlesen) return;
+        inhaltAnsicht_.reset();
+        inhaltBauen();
+    });
+}
+
 void UebertitelScreen::inhaltBauen() {
     if (inhaltAnsicht_ == _ansicht && inhalt_) return;
     // The view that goes: the output view is kept, the others are dropped. Keys held

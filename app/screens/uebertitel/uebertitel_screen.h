@@ -120,6 +120,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // A change of language makes the editor and the import view again in the new one
+    // (their words are set once when they are made); the output and the running view
+    // stay, they follow the change themselves.
+    void changeEvent(QEvent* e) override;
 
 private:
     EinDruck einDruck_;  // a held key acts once

@@ -36,12 +36,15 @@ QString ressource(const QString& name) {
     return QString::fromUtf8(f.readAll());
 }
 
+QJsonArray tabelleDerFassung() {
+    QFile f(QStringLiteral(":/lizenzen/tabelle.json"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(f.readAll()).array();
+}
+
 // The entries of the table, read at every pass so the page always shows the files.
 void tabelleLesen(const LizenzRegister::Leser& leser) {
-    QFile f(QStringLiteral(":/lizenzen/tabelle.json"));
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QJsonArray tabelle = QJsonDocument::fromJson(f.readAll()).array();
-    for (const QJsonValue& v : tabelle) {
+    for (const QJsonValue& v : tabelleDerFassung()) {
         const QJsonObject e = v.toObject();
         QStringList pakete;
         for (const QJsonValue& p : e.value(QStringLiteral("pakete")).toArray()) pakete << p.toString();
@@ -108,6 +111,26 @@ int LizenzRegister::quellen() {
 void LizenzRegister::leeren() {
     QMutexLocker l(&sperre());
     alleQuellen().clear();
+}
+
+QList<GplBestandteil> gplBestandteile() {
+    QList<GplBestandteil> r;
+    for (const QJsonValue& v : tabelleDerFassung()) {
+        const QJsonObject e = v.toObject();
+        GplBestandteil b;
+        b.lizenz = e.value(QStringLiteral("lizenz")).toString();
+        // "LGPL", "AGPL" and "GPL" alike: every licence of the GPL family.
+        if (!b.lizenz.contains(QStringLiteral("GPL"))) continue;
+        b.quelle = e.value(QStringLiteral("quelle")).toString();
+        for (const QJsonValue& w : e.value(QStringLiteral("wege")).toArray()) {
+            QStringList schritte;
+            for (const QJsonValue& s : w.toArray()) schritte << s.toString();
+            if (!schritte.isEmpty()) b.wege << schritte;
+        }
+        for (const QJsonValue& rolle : e.value(QStringLiteral("rollen")).toArray()) b.rollen << rolle.toString();
+        r << b;
+    }
+    return r;
 }
 
 void setLizenzDatei(const QString& rccPfad) { lizenzDateiSeam() = rccPfad; }

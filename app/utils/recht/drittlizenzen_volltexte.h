@@ -42,6 +42,19 @@ bool drittlizenzenAnmelden();
 // Where the table was looked for first: beside the program. Replaceable (tests).
 void setLizenzDatei(const QString& rccPfad);
 
+// A component of the table whose licence names the GPL or the LGPL (alone or as one of
+// several), with the routes by which the program comes to it: the source packages from
+// the one the program links or opens itself down to this one. A font, a program started
+// on its own or a part compiled in has no route; its role says what it is.
+struct GplBestandteil {
+    QString quelle;
+    QString lizenz;
+    QList<QStringList> wege;
+    QStringList rollen;
+};
+// Read from the build's table each time (empty when the table was not found).
+QList<GplBestandteil> gplBestandteile();
+
 // The text of one entry as the page shows it: the notice (component, version, licence,
 // packages, note), the copyright file, then each licence text, one empty line apart.
 QString lizenzEintragText(const QString& hinweis, const QString& copyright, const QStringList& texte);

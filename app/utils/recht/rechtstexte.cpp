@@ -1,6 +1,7 @@
 #include "utils/recht/rechtstexte.h"
 
 #include "utils/host/build_angaben.h"
+#include "utils/recht/drittlizenzen_volltexte.h"
 
 namespace kulisso {
 
@@ -30,6 +31,38 @@ QString anbieterName(bool deutsch) {
 QString anbieterEmail(bool deutsch) {
     const AnbieterAngaben& a = anbieterAngaben();
     return !a.email.isEmpty() ? a.email : (deutsch ? u("[E-Mail-Adresse nicht hinterlegt]") : u("[no e-mail address given]"));
+}
+
+// The components under the GPL or LGPL, one line each with the route by which the
+// program comes to it, made from the build's own table (what `ldd` finds in the
+// binaries), so the summary cannot name less than the build contains.
+QString gplAbschnitt(bool deutsch) {
+    drittlizenzenAnmelden();
+    const QList<GplBestandteil> teile = gplBestandteile();
+    if (teile.isEmpty())
+        return deutsch ? u("Die Liste dieser Fassung ließ sich nicht lesen; die Lizenztexte unter „Alle Lizenztexte“ "
+                           "nennen jeden Bestandteil.")
+                       : u("The list of this build could not be read; the licence texts under “All licence texts” "
+                           "name every component.");
+    QStringList zeilen;
+    for (const GplBestandteil& b : teile) {
+        QString weg;
+        if (b.rollen.contains(u("programm")))
+            weg = deutsch ? u("als eigenes Programm gestartet, nicht gebunden") : u("started as a program of its own, not linked");
+        else if (b.rollen.contains(u("schrift")))
+            weg = deutsch ? u("Schrift, nicht gebunden") : u("font, not linked");
+        else if (b.rollen.contains(u("eingebettet")))
+            weg = deutsch ? u("in das Programm übersetzt") : u("compiled into the program");
+        else if (b.wege.isEmpty() || b.wege.front().size() <= 1)
+            weg = deutsch ? u("vom Programm selbst gebunden") : u("linked by the program itself");
+        else {
+            QStringList wege;
+            for (const QStringList& w : b.wege) wege << w.join(u(" → "));
+            weg = (deutsch ? u("über ") : u("through ")) + wege.join(u("; "));
+        }
+        zeilen << u("• ") + b.quelle + u(" (") + b.lizenz + u("): ") + weg;
+    }
+    return zeilen.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -328,17 +361,23 @@ QString drittlizenzenText(bool deutsch) {
                  "Qt 6 (Core, Gui, Widgets, Network, Concurrent, Svg, Pdf, DBus, WebSockets, OpenGL, OpenGLWidgets), The Qt "
                  "Company und Mitwirkende, LGPL 3. Qt PDF enthält PDFium (BSD 3-Clause).\n\n"
                  "Ton und Video\n"
-                 "libmpv und FFmpeg, wie Debian 12 sie baut: Sie binden Bibliotheken unter der GPL ein (libx264, libx265, "
-                 "xvidcore, libdvdnav, librubberband: GPL 2 oder später; libcdio: GPL 3 oder später). Für diese Bestandteile "
-                 "gilt damit in dieser Fassung die GPL, nicht allein die LGPL. RtMidi (MIT) für MIDI.\n\n"
+                 "libmpv und FFmpeg, wie Debian 12 sie baut: Sie binden Bibliotheken unter der GPL ein (unten einzeln "
+                 "genannt). Für diese Bestandteile gilt damit in dieser Fassung die GPL, nicht allein die LGPL. RtMidi (MIT) "
+                 "für MIDI.\n\n"
                  "Dateien und Text\n"
-                 "libzip (BSD 3-Clause), zlib (Zlib), libsecret (LGPL 2.1 oder später), Tesseract (Apache 2.0) mit seinen "
-                 "Erkennungsdaten, nlohmann/json (MIT, in das Programm übersetzt).\n\n"
+                 "libzip (BSD 3-Clause), zlib (Zlib), libsecret (LGPL 2.1 oder später), libheif (LGPL 3 oder später) für "
+                 "HEIC-Fotos, Tesseract (Apache 2.0) mit seinen Erkennungsdaten, nlohmann/json (MIT, in das Programm "
+                 "übersetzt). Was libheif und Tesseract ihrerseits einbinden, steht unten.\n\n"
                  "Schriften\n"
                  "Inter (SIL Open Font License 1.1), Material Icons (Apache 2.0) und die Schrift der PDF-Dokumente.\n\n"
                  "Eigenständige Programme\n"
                  "pdftohtml aus poppler-utils (GPL 2 oder 3) und soffice aus LibreOffice (MPL 2.0) werden, wenn vorhanden, als "
                  "eigene Programme gestartet und nicht eingebunden.\n\n"
+                 "Unter der GPL oder LGPL\n"
+                 "Diese Bestandteile stehen ganz oder wahlweise unter einer Lizenz der GPL-Familie (GPL, LGPL, AGPL); "
+                 "genannt ist, über welche Bibliothek das Programm zu ihnen kommt. Die Liste ist aus dem gemacht, was diese "
+                 "Fassung wirklich bindet:\n"
+                 "%3\n\n"
                  "Was das für Sie bedeutet\n"
                  "Die Bibliotheken liegen als eigene Dateien des Systems neben dem Programm und sind nicht hineinübersetzt; Sie "
                  "können sie durch eigene Bauten derselben Bibliothek ersetzen. Auf Anfrage an %1 nennt der Anbieter die "
@@ -347,7 +386,7 @@ QString drittlizenzenText(bool deutsch) {
                  "„Open-Source-Lizenzen“, Knopf „Alle Lizenztexte“. Fehlt eine Bibliothek oder stimmt ein Eintrag nicht, "
                  "bitte melden.\n\n"
                  "Stand: %2")
-            .arg(anbieterEmail(true), rechtstexteStand(true));
+            .arg(anbieterEmail(true), rechtstexteStand(true), gplAbschnitt(true));
     return u("Open source licences\n\n"
              "Kulisso itself is not open source; its source code is not supplied. It does contain components of others, which "
              "belong to their authors and stand under their own licences. They are named here because those licences require "
@@ -358,17 +397,21 @@ QString drittlizenzenText(bool deutsch) {
              "Qt 6 (Core, Gui, Widgets, Network, Concurrent, Svg, Pdf, DBus, WebSockets, OpenGL, OpenGLWidgets), The Qt "
              "Company and contributors, LGPL 3. Qt PDF contains PDFium (BSD 3-Clause).\n\n"
              "Audio and video\n"
-             "libmpv and FFmpeg as Debian 12 builds them: they link libraries under the GPL (libx264, libx265, xvidcore, "
-             "libdvdnav, librubberband: GPL 2 or later; libcdio: GPL 3 or later). For these components the GPL therefore "
-             "applies in this build, not the LGPL alone. RtMidi (MIT) for MIDI.\n\n"
+             "libmpv and FFmpeg as Debian 12 builds them: they link libraries under the GPL (each named below). For these "
+             "components the GPL therefore applies in this build, not the LGPL alone. RtMidi (MIT) for MIDI.\n\n"
              "Files and text\n"
-             "libzip (BSD 3-Clause), zlib (Zlib), libsecret (LGPL 2.1 or later), Tesseract (Apache 2.0) with its recognition "
-             "data, nlohmann/json (MIT, compiled into the program).\n\n"
+             "libzip (BSD 3-Clause), zlib (Zlib), libsecret (LGPL 2.1 or later), libheif (LGPL 3 or later) for HEIC photos, "
+             "Tesseract (Apache 2.0) with its recognition data, nlohmann/json (MIT, compiled into the program). What libheif "
+             "and Tesseract link in turn is listed below.\n\n"
              "Fonts\n"
              "Inter (SIL Open Font License 1.1), Material Icons (Apache 2.0) and the face of the PDF documents.\n\n"
              "Separate programs\n"
              "pdftohtml from poppler-utils (GPL 2 or 3) and soffice from LibreOffice (MPL 2.0) are started, when present, as "
              "programs of their own and are not linked.\n\n"
+             "Under the GPL or LGPL\n"
+             "These components stand wholly or at choice under a licence of the GPL family (GPL, LGPL, AGPL); named is the "
+             "library through which the program comes to each. The list is made from what this build really links:\n"
+             "%3\n\n"
              "What this means for you\n"
              "The libraries lie beside the program as separate files of the system and are not compiled into it; you may "
              "replace them with your own build of the same library. On request to %1 the provider names the exact versions "
@@ -376,7 +419,7 @@ QString drittlizenzenText(bool deutsch) {
              "The full licence texts are in the program under Settings, “Legal”, “Open source licences”, button “All licence "
              "texts”. Please report a missing library or a wrong entry.\n\n"
              "Last updated: %2")
-        .arg(anbieterEmail(false), rechtstexteStand(false));
+        .arg(anbieterEmail(false), rechtstexteStand(false), gplAbschnitt(false));
 }
 
 }  // namespace kulisso

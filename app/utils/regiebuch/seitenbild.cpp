@@ -118,9 +118,111 @@ QImage grauBilinear(const GrauZeilen& q, int w, int h) {
     return out;
 }
 
-// Grey rows scaled to w x h as RGB32: first shrunk by the whole factor with box
-// averages (so text stays smooth at strong reductions), then bilinear to the exact
-// size, in fixed point.
+// The taps of an area-averaging reduction from `quelle` to `ziel` samples (ziel ≤ quelle):
+// each output sample covers 1/ziel of the source, and each source sample it overlaps
+// counts by the part it covers, in 256ths that add up to 256. Unlike two-tap
+// interpolation, every source sample counts for some output sample, so a stroke one
+// pixel thin is never stepped over (as a renderer at the smaller resolution would draw
+// it: fainter, not gone).
+struct GvTaps {
+    std::vector<int> anfang;       // the first source sample of each output sample
+    std::vector<int> anzahl;       // how many follow it
+    std::vector<int32_t> gewicht;  // kMaxTaps a sample, in 256ths
+    static constexpr int kMaxTaps = 4;
+};
+
+GvTaps gvTaps(int quelle, int ziel) {
+    GvTaps t;
+    t.anfang.resize(size_t(ziel));
+    t.anzahl.resize(size_t(ziel));
+    t.gewicht.assign(size_t(ziel) * GvTaps::kMaxTaps, 0);
+    const double r = double(quelle) / ziel;
+    for (int o = 0; o < ziel; ++o) {
+        const double a = o * r, b = std::min(double(quelle), (o + 1) * r);
+        const int i0 = std::min(quelle - 1, int(a));
+        const int i1 = std::min(quelle, std::max(i0 + 1, int(std::ceil(b - 1e-9))));
+        const int n = std::min(GvTaps::kMaxTaps, i1 - i0);
+        int32_t* g = &t.gewicht[size_t(o) * GvTaps::kMaxTaps];
+        int summe = 0, groesster = 0;
+        for (int k = 0; k < n; ++k) {
+            const double teil = std::min(b, double(i0 + k + 1)) - std::max(a, double(i0 + k));
+            g[k] = int32_t(std::lround(std::max(0.0, teil) / r * 256));
+            summe += g[k];
+            if (g[k] > g[groesster]) groesster = k;
+        }
+        g[groesster] += 256 - summe;
+        t.anfang[size_t(o)] = i0;
+        t.anzahl[size_t(o)] = n;
+    }
+    return t;
+}
+
+// Grey rows reduced to w x h (at most the source's size, at most four times smaller)
+// by area averages, in fixed point, as RGB32. Each source row is averaged across once
+// (value × 256) for the output rows that use it; a white source row is known without
+// averaging, and an output row over white rows only is white.
+QImage grauFlaeche(const GrauZeilen& q, int w, int h) {
+    const int sw = q.breite, sh = q.hoehe;
+    QImage out(w, h, QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    const GvTaps quer = gvTaps(sw, w), hoch = gvTaps(sh, h);
+    struct Reihe {
+        std::vector<int32_t> werte;
+        int zeile = -1;
+        bool weiss = false;
+    };
+    // A source row is used by at most two output rows after one another: the last few
+    // averaged rows are kept, by source row.
+    constexpr int kGehalten = GvTaps::kMaxTaps + 1;
+    Reihe reihen[kGehalten];
+    for (Reihe& r : reihen) r.werte.resize(size_t(w));
+    const auto holen = [&](int zeile) -> const Reihe& {
+        Reihe& r = reihen[zeile % kGehalten];
+        if (r.zeile == zeile) return r;
+        r.zeile = zeile;
+        const uchar* z = q.zeile(zeile);
+        r.weiss = gvWeiss(z, sw);
+        if (!r.weiss)
+            for (int x = 0; x < w; ++x) {
+                const int i0 = quer.anfang[size_t(x)];
+                const int32_t* g = &quer.gewicht[size_t(x) * GvTaps::kMaxTaps];
+                int32_t v = 0;
+                for (int k = 0; k < quer.anzahl[size_t(x)]; ++k) v += z[i0 + k] * g[k];
+                r.werte[size_t(x)] = v;
+            }
+        return r;
+    };
+    std::vector<int32_t> summe(static_cast<size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        QRgb* ziel = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const int j0 = hoch.anfang[size_t(y)], n = hoch.anzahl[size_t(y)];
+        const int32_t* g = &hoch.gewicht[size_t(y) * GvTaps::kMaxTaps];
+        bool weiss = true;
+        for (int k = 0; k < n; ++k) weiss = holen(j0 + k).weiss && weiss;
+        if (weiss) {
+            std::fill(ziel, ziel + w, 0xFFFFFFFFu);
+            continue;
+        }
+        std::fill(summe.begin(), summe.end(), 0);
+        for (int k = 0; k < n; ++k) {
+            const Reihe& r = holen(j0 + k);
+            if (r.weiss) {
+                for (int x = 0; x < w; ++x) summe[size_t(x)] += 255 * 256 * g[k];
+            } else {
+                for (int x = 0; x < w; ++x) summe[size_t(x)] += r.werte[size_t(x)] * g[k];
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            const uint v = uint((summe[size_t(x)] + 32768) >> 16);
+            ziel[x] = 0xFF000000u | (v << 16) | (v << 8) | v;
+        }
+    }
+    return out;
+}
+
+// Grey rows scaled to w x h as RGB32: reduced by the whole factor with box averages
+// first, then by area averages to the exact size (no source row or column is skipped,
+// so thin strokes stay at any zoom); enlarged bilinearly, in fixed point.
 QImage grauVerkleinert(const GrauZeilen& quelle, int w, int h) {
     GrauZeilen q = quelle;
     QImage klein;
@@ -145,6 +247,7 @@ QImage grauVerkleinert(const GrauZeilen& quelle, int w, int h) {
         }
         q = {klein.constBits(), klein.bytesPerLine(), bw, bh};
     }
+    if (w <= q.breite && h <= q.hoehe) return grauFlaeche(q, w, h);
     return grauBilinear(q, w, h);
 }
 
@@ -299,7 +402,8 @@ QImage ausRohenZeilen(const RohePng& roh, int w, int h) {
 int seitenBildBreite(double breite, double pixelRatio) {
     const double px = breite * pixelRatio;
     if (!std::isfinite(px) || px <= 64) return 64;
-    return std::max(64, int(std::ceil(px / 64.0)) * 64);
+    // Fractions of a pixel from layout arithmetic do not make a new picture.
+    return std::max(64, int(std::ceil(px - 0.01)));
 }
 
 QImage seitenBild(const QByteArray& png, double breite, double pixelRatio) {

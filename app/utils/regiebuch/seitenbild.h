@@ -6,8 +6,10 @@
 
 namespace kulisso {
 
-// The decoding width for a display width and pixel ratio: rounded up to a multiple of
-// 64, at least 64, so small layout changes reuse the decoded picture.
+// The decoding width for a display width and pixel ratio: the width in device pixels,
+// rounded up, at least 64. A picture at that width is shown pixel for pixel: a picture
+// of another width drawn into the page's place is resampled a second time, and drawn
+// without filtering it drops whole rows and columns of thin script.
 int seitenBildBreite(double breite, double pixelRatio);
 
 // The page PNG decoded at `seitenBildBreite`, the height following its proportions;

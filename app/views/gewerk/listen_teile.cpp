@@ -10,6 +10,7 @@
 #include "views/knoepfe.h"
 #include "views/stand_ansicht.h"
 #include "views/theme.h"
+#include "views/zweisprachig.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -84,13 +85,18 @@ private:
 }  // namespace
 
 QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidget* parent) {
+    return _emptyState(icon, {titel, titel}, {text, text}, parent);
+}
+
+QWidget* _emptyState(Icon icon, const std::pair<QString, QString>& titelPaar, const std::pair<QString, QString>& textPaar,
+                     QWidget* parent) {
     auto* bereich = new LeerBereich(parent);
     bereich->setObjectName(QStringLiteral("leer-hinweis"));
     bereich->setFrameShape(QFrame::NoFrame);
     bereich->setWidgetResizable(true);
     bereich->viewport()->setAutoFillBackground(false);
 
-    bereich->vorhalten([icon, titel, text]() -> QWidget* {
+    bereich->vorhalten([icon, titelPaar, textPaar]() -> QWidget* {
         auto* flaeche = new QWidget;
         auto* aussen = new QVBoxLayout(flaeche);
         aussen->setContentsMargins(40, 40, 40, 40);
@@ -105,7 +111,8 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
         bild->setAlignment(Qt::AlignCenter);
         spalte->addWidget(bild, 0, Qt::AlignHCenter);
         spalte->addSpacing(12);
-        auto* kopf = new QLabel(titel, flaeche);
+        auto* kopf = new QLabel(flaeche);
+        zweisprachigText(kopf, titelPaar.first, titelPaar.second);
         kopf->setObjectName(QStringLiteral("leer-titel"));
         kopf->setFont(schrift(15, QFont::Bold));
         kopf->setAlignment(Qt::AlignHCenter);
@@ -119,7 +126,9 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
         erklaerung->setObjectName(QStringLiteral("leer-text"));
         erklaerung->setFont(schrift(12));
         erklaerung->setTextFormat(Qt::RichText);
-        erklaerung->setText(QStringLiteral("<div style=\"line-height:140%\">%1</div>").arg(text.toHtmlEscaped()));
+        zweisprachig(erklaerung, textPaar.first, textPaar.second, [erklaerung](const QString& text) {
+            erklaerung->setText(QStringLiteral("<div style=\"line-height:140%\">%1</div>").arg(text.toHtmlEscaped()));
+        });
         erklaerung->setAlignment(Qt::AlignHCenter);
         erklaerung->setWordWrap(true);
         erklaerung->setFixedWidth(420);

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QBoxLayout;
 class QLabel;
@@ -32,6 +33,9 @@ struct PlotMass;
 // wide, the whole as small as its content and centred, scrolling inside a 40 px inset
 // when the space is low. It holds no button.
 QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidget* parent = nullptr);
+// The same with German/English pairs that follow a change of language while it runs.
+QWidget* _emptyState(Icon icon, const std::pair<QString, QString>& titel, const std::pair<QString, QString>& text,
+                     QWidget* parent = nullptr);
 
 // A pill with the plus icon, the label and the action, enabled.
 PillButton* _addButton(const QString& label, std::function<void()> aktion, QWidget* parent = nullptr);

@@ -8,6 +8,7 @@
 #include "views/kleine_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_stil.h"
+#include "views/zweisprachig.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,13 +69,16 @@ BudgetUebersicht::BudgetUebersicht(QString prefix, QColor akzent, QWidget* paren
     balken_->setTextVisible(false);
     balken_->setFixedHeight(6);
     v->addWidget(balken_);
-    verplantLabel_ = new QLabel(tr2s("Verplant", "Planned"));
+    verplantLabel_ = new QLabel;
+    zweisprachigText(verplantLabel_, QStringLiteral("Verplant"), QStringLiteral("Planned"));
     verplant_ = new QLabel;
     verplant_->setObjectName(prefix_ + QStringLiteral("-verplant"));
     v->addWidget(betragsZeile(verplantLabel_, verplant_));
     gebunden_ = new QLabel;
     gebunden_->setObjectName(prefix_ + QStringLiteral("-bestellt"));
-    gebundenZeile_ = betragsZeile(new QLabel(tr2s("Bestellt oder geliefert", "Ordered or delivered")), gebunden_);
+    auto* gebundenLabel = new QLabel;
+    zweisprachigText(gebundenLabel, QStringLiteral("Bestellt oder geliefert"), QStringLiteral("Ordered or delivered"));
+    gebundenZeile_ = betragsZeile(gebundenLabel, gebunden_);
     v->addWidget(gebundenZeile_);
     freiLabel_ = new QLabel;
     frei_ = new QLabel;
@@ -91,8 +96,15 @@ void BudgetUebersicht::setHilfe(const QString& hilfe) {
     verplant_->setToolTip(hilfe);
 }
 
+void BudgetUebersicht::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) zeigen(verplantWert_, gebundenWert_, budget_);
+    QWidget::changeEvent(e);
+}
+
 void BudgetUebersicht::zeigen(double verplant, double gebunden, std::optional<double> budget) {
     budget_ = budget;
+    verplantWert_ = verplant;
+    gebundenWert_ = gebunden;
     betrag_->setText(budget ? euro(*budget) : tr2s("Budget festlegen", "Set budget"));
     balken_->setVisible(budget && *budget > 0);
     if (budget && *budget > 0) {
@@ -368,7 +380,8 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
          {std::tuple("Bezeichnung", "Item", 0, false), std::tuple("Menge", "Qty", kMengeBreite, true),
           std::tuple("Einheit", "Unit", kEinheitBreite, false), std::tuple("Preis", "Price", kPreisBreite, true),
           std::tuple("Summe", "Total", kSummeBreite, true), std::tuple("Status", "Status", kStatusBreite, false)}) {
-        auto* l = new QLabel(tr2s(de, en));
+        auto* l = new QLabel;
+        zweisprachigText(l, QString::fromUtf8(de), QString::fromUtf8(en));
         faerben(l, modulGrau());
         if (breite) l->setFixedWidth(breite);
         if (rechts) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -380,9 +393,10 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
     zeilenLayout_ = new QVBoxLayout;
     zeilenLayout_->setSpacing(0);
     v->addLayout(zeilenLayout_);
-    auto* plus = new ModulPlusKnopf(ic::add, tr2s("Position", "Item"), akzent_, [this] {
+    auto* plus = new ModulPlusKnopf(ic::add, {}, akzent_, [this] {
         if (beiListe) beiListe([](QList<KostenPosten>& l) { l.append(KostenPosten{}); });
     });
+    zweisprachigLabel(plus, QStringLiteral("Position"), QStringLiteral("Item"));
     plus->setObjectName(schluessel + QStringLiteral("-plus"));
     auto* plusZeile = new QHBoxLayout;
     plusZeile->setContentsMargins(0, 0, 0, 0);
@@ -399,11 +413,13 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
     QFont fett = netto_->font();
     fett.setBold(true);
     netto_->setFont(fett);
-    auto* nettoText = new QLabel(tr2s("Netto", "Net"));
+    auto* nettoText = new QLabel;
+    zweisprachigText(nettoText, QStringLiteral("Netto"), QStringLiteral("Net"));
     nettoText->setFont(fett);
     v->addWidget(zeileMitHoehe(summenZeile(nettoText, netto_), kNettoHoehe));
 
-    steuer_ = new QCheckBox(tr2s("zzgl. 19 % MwSt.", "plus 19 % VAT"));
+    steuer_ = new QCheckBox;
+    zweisprachigText(steuer_, QStringLiteral("zzgl. 19 % MwSt."), QStringLiteral("plus 19 % VAT"));
     steuer_->setObjectName(schluessel + QStringLiteral("-steuer"));
     connect(steuer_, &QCheckBox::clicked, this, [this](bool an) {
         if (beiSteuer) beiSteuer(an);
@@ -419,7 +435,8 @@ KostenRechnung::KostenRechnung(QString id, QColor akzent, QString gewerk, QWidge
     brutto_->setFont(gross);
     faerben(brutto_, akzent_);
     brutto_->setFixedWidth(kSummeBreite + 40);
-    auto* bruttoText = new QLabel(tr2s("Brutto", "Gross"));
+    auto* bruttoText = new QLabel;
+    zweisprachigText(bruttoText, QStringLiteral("Brutto"), QStringLiteral("Gross"));
     bruttoText->setFont(fett);
     QHBoxLayout* bh = summenZeile(bruttoText, brutto_);
     bruttoZeile_->setLayout(bh);
@@ -525,6 +542,15 @@ void KostenRechnung::neu(const QList<KostenPosten>& posten) {
         zeilenLayout_->addWidget(zeileMitHoehe(h, kPostenHoehe));
         zeilen_ << z;
     }
+}
+
+void KostenRechnung::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) {
+        // The rows carry words of the language they were made in (hints, statuses).
+        ids_ = {QStringLiteral("\x01")};
+        zeigen(posten_, steuer_->isChecked());
+    }
+    QWidget::changeEvent(e);
 }
 
 void KostenRechnung::zeigen(const QList<KostenPosten>& posten, bool mitSteuer) {

@@ -38,10 +38,15 @@ public:
 signals:
     void budgetGeaendert(std::optional<double> betrag);
 
+protected:
+    // A change of language shows the amounts' words in the new one.
+    void changeEvent(QEvent* e) override;
+
 private:
     QString prefix_;
     QColor akzent_;
     std::optional<double> budget_;
+    double verplantWert_ = 0, gebundenWert_ = 0;
     QPushButton* betrag_;
     QProgressBar* balken_;
     QLabel* verplant_;
@@ -89,6 +94,10 @@ public:
     std::function<void(bool)> beiSteuer;
     // Chooses from the link menu instead of showing it (tests); null shows it.
     static inline std::function<const QAction*(QMenu&)> menueWahl;
+
+protected:
+    // A change of language makes the rows again, in the new one.
+    void changeEvent(QEvent* e) override;
 
 private:
     struct Zeile {

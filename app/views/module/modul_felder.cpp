@@ -91,6 +91,14 @@ ModulPlusKnopf::ModulPlusKnopf(Icon icon, const QString& label, const QColor& ak
     setToolTip(label);
 }
 
+void ModulPlusKnopf::setLabel(const QString& label) {
+    if (label == label_) return;
+    label_ = label;
+    setToolTip(label);
+    updateGeometry();
+    update();
+}
+
 QSize ModulPlusKnopf::sizeHint() const {
     QFont f = font();
     f.setPointSizeF(11.5);

@@ -56,6 +56,7 @@ public:
                    QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QString label() const { return label_; }
+    void setLabel(const QString& label);
 
 protected:
     void malen(QPainter& p) override;

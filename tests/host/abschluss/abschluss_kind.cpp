@@ -112,12 +112,16 @@ void videoSpielen(AppState& state, const QString& material) {
 void sitzungHosten(AppState& state, MainWindow& fenster) {
     auto* dienst = fenster.findChild<SyncService*>();
     if (!dienst) std::abort();
-    QTcpServer frei;
-    frei.listen(QHostAddress::LocalHost, 0);
-    const int port = frei.serverPort();
-    frei.close();
-    dienst->startHost(QStringLiteral("4711"), QStringLiteral("Regie"), QStringLiteral("Regie"), std::nullopt, true,
-                      std::nullopt, port);
+    // A port found free can be taken by another test before the host listens on it: a
+    // few tries, each with a port found free again.
+    for (int versuch = 0; versuch < 20 && !dienst->isHost; ++versuch) {
+        QTcpServer frei;
+        frei.listen(QHostAddress::LocalHost, 0);
+        const int port = frei.serverPort();
+        frei.close();
+        dienst->startHost(QStringLiteral("4711"), QStringLiteral("Regie"), QStringLiteral("Regie"), std::nullopt, true,
+                          std::nullopt, port);
+    }
     auto* uhr = new QTimer(&state);
     QObject::connect(uhr, &QTimer::timeout, &state, [dienst, &state] {
         if (dienst->isHost) beschaeftigtMelden(state);

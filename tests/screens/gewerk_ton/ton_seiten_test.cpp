@@ -271,6 +271,37 @@ TEST_F(TonSeiten, SzenenRasterSchaltetVonHandUndZurueck) {
 
 // ---- Microphones ------------------------------------------------------------------------------
 
+// Each heading stands over its column: the header and the rows take their columns from
+// one description (the role chooser's own width once pushed the columns right, and
+// "KANAL" stood over "ROLLE").
+TEST_F(TonSeiten, MikrofonUeberschriftenStehenUeberIhrenSpalten) {
+    auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
+    tippe("mikro-neu");
+    ASSERT_EQ(p().micPlan.size(), 1);
+    _MicRow* zeile = liste->zeile(p().micPlan[0].id);
+    ASSERT_NE(zeile, nullptr);
+    for (const int breite : {1280, 900}) {
+        SCOPED_TRACE(breite);
+        fenster->resize(breite, 800);
+        ASSERT_TRUE(warteBis([&] { return liste->width() == breite; }));
+        QCoreApplication::processEvents();
+        QWidget* kopf = liste->findChild<QWidget*>("mikro-spaltenkopf");
+        ASSERT_NE(kopf, nullptr);
+        const QList<QLabel*> titel = kopf->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(titel.size(), 7);
+        const QList<std::pair<int, QWidget*>> spalten{{0, zeile->zelle("number")}, {1, zeile->rolle()},
+                                                      {2, zeile->zelle("actor")},  {3, zeile->zelle("pack")},
+                                                      {4, zeile->zelle("freq")},   {5, zeile->zelle("battery")},
+                                                      {6, zeile->zelle("note")}};
+        for (const auto& [i, zelle] : spalten) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(zelle, nullptr);
+            EXPECT_EQ(titel[i]->mapTo(liste, QPoint()).x(), zelle->mapTo(liste, QPoint()).x());
+            EXPECT_EQ(titel[i]->width(), zelle->width());
+        }
+    }
+}
+
 TEST_F(TonSeiten, MikrofoneAnlegenBearbeitenRolleUndLoeschen) {
     auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
     // Empty: the note and the bar below, which adds.

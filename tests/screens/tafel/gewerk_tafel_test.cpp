@@ -22,6 +22,7 @@
 #include "views/module/custom_modules.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/module/modul_felder.h"
+#include "views/icons.h"
 #include "views/knoepfe.h"
 #include <QCheckBox>
 
@@ -49,6 +50,8 @@
 #include <QComboBox>
 #include <QWheelEvent>
 #include <QFile>
+#include <QFontMetrics>
+#include <QSet>
 #include <QDir>
 #include <QMimeData>
 #include <QHelpEvent>
@@ -1812,6 +1815,33 @@ TEST_F(Tafel, DateienUndBildAusEinemAnderenProgramm) {
         x->kill();
         x->waitForFinished(5000);
     }
+}
+
+// Every button of the bars shows a glyph its own font has (the tools once drew symbols
+// the interface face lacks, and five showed the same placeholder box), and no two tools
+// look alike.
+TEST_F(Tafel, JederKnopfZeigtEinZeichenSeinerSchrift) {
+    p().tafel = {notiz(0, 0), notiz(300, 0)};
+    oeffnen();
+    QTest::keyClick(tafel.get(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(tafel->findChild<QToolButton*>("tafel-entfernen"), nullptr);
+    QSet<QString> werkzeugZeichen;
+    int werkzeuge = 0;
+    for (QToolButton* k : tafel->findChildren<QToolButton*>()) {
+        if (!k->objectName().startsWith(u"tafel-") || k->text().isEmpty()) continue;
+        SCOPED_TRACE(k->objectName().toStdString());
+        const QFontMetrics metrik(k->font());
+        for (const uint c : k->text().toUcs4()) EXPECT_TRUE(metrik.inFontUcs4(c)) << std::hex << c;
+        if (k->objectName().startsWith(u"tafel-werkzeug-")) {
+            ++werkzeuge;
+            werkzeugZeichen.insert(k->text());
+        }
+        // A glyph says nothing to a screen reader: an icon button names itself.
+        if (k->font().family() == iconFamilie()) EXPECT_FALSE(k->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(werkzeuge, 9);
+    EXPECT_EQ(werkzeugZeichen.size(), 9);
 }
 
 }  // namespace

@@ -206,4 +206,32 @@ TEST_F(BuehnenbildAnsichtTest, ZiehenMitDerMausUnterX) {
         if (r.id == soffitte) EXPECT_EQ(r.bar, u"zug 1");
 }
 
+// Each heading stands over its column, at either width of the place column: the header
+// and the rows take their columns from one description (the heading row once had no slot
+// for the handle, and "ORT / ZUG" stood over "TEIL").
+TEST_F(BuehnenbildAnsichtTest, UeberschriftenStehenUeberIhrenSpalten) {
+    const QString id = p().rigPlan[1].id;
+    for (const int breite : {1200, 800}) {
+        SCOPED_TRACE(breite);
+        fenster->resize(breite, 700);
+        ASSERT_TRUE(warteBis([&] { return ansicht->width() == breite; }));
+        QCoreApplication::processEvents();
+        QWidget* kopfzeile = ansicht->findChild<QWidget*>("bb-spaltenkopf");
+        ASSERT_NE(kopfzeile, nullptr);
+        const QList<QLabel*> titel = kopfzeile->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(titel.size(), 7);
+        QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, id);
+        ASSERT_NE(zeile, nullptr);
+        const QList<std::pair<int, QString>> spalten{{0, "bb-ort-"}, {1, "bb-inhalt-"}, {3, "bb-abhaengung-"},
+                                                     {4, "bb-hoehe-"}, {5, "bb-lastfeld-"}, {6, "bb-notiz-"}};
+        for (const auto& [i, name] : spalten) {
+            SCOPED_TRACE(name.toStdString());
+            QWidget* zelle = zeile->findChild<QWidget*>(name + id);
+            ASSERT_NE(zelle, nullptr);
+            EXPECT_EQ(titel[i]->mapTo(ansicht, QPoint()).x(), zelle->mapTo(ansicht, QPoint()).x());
+            EXPECT_EQ(titel[i]->width(), zelle->width());
+        }
+    }
+}
+
 }  // namespace

@@ -124,9 +124,10 @@ TEST(SeitenPng, UngepacktInEinemGangWieGepackt) {
     EXPECT_TRUE(seitenPngGepackt("kein bild").isEmpty());
 }
 
-// The scaling as it was: box averages for whole factors, then four source pixels mixed
-// for each output pixel.
-QImage sbtVierPunkte(const QImage& grau, int w, int h) {
+// The scaling in plain arithmetic: box averages for whole factors, then each output
+// pixel the area average of the source it covers (reductions) or four source pixels
+// mixed (enlargements).
+QImage sbtReferenz(const QImage& grau, int w, int h) {
     QImage q = grau;
     const int k = std::max(1, std::min(q.width() / w, q.height() / h));
     if (k >= 2) {
@@ -142,6 +143,23 @@ QImage sbtVierPunkte(const QImage& grau, int w, int h) {
     }
     const int sw = q.width(), sh = q.height();
     QImage out(w, h, QImage::Format_RGB32);
+    if (w <= sw && h <= sh) {
+        // The part of source sample i that output sample o covers, of the output sample.
+        const auto anteil = [](int o, int i, double r) {
+            return std::max(0.0, std::min((o + 1) * r, i + 1.0) - std::max(o * r, double(i))) / r;
+        };
+        const double rx = double(sw) / w, ry = double(sh) / h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double g = 0;
+                for (int j = int(y * ry); j < std::min(sh, int(std::ceil((y + 1) * ry))); ++j)
+                    for (int i = int(x * rx); i < std::min(sw, int(std::ceil((x + 1) * rx))); ++i)
+                        g += q.constScanLine(j)[i] * anteil(x, i, rx) * anteil(y, j, ry);
+                const int v = std::clamp(int(std::lround(g)), 0, 255);
+                out.setPixel(x, y, qRgb(v, v, v));
+            }
+        return out;
+    }
     for (int y = 0; y < h; ++y) {
         const double sy = std::clamp((y + 0.5) * sh / h - 0.5, 0.0, double(sh - 1));
         const uchar* a = q.constScanLine(int(sy));
@@ -158,8 +176,16 @@ QImage sbtVierPunkte(const QImage& grau, int w, int h) {
     return out;
 }
 
-TEST(SeitenBild, SkaliertWieVierPunkte) {
-    // Text with blank rows between (taken without interpolating) and noise (no row blank).
+// The largest difference of two grey pictures of one size, per pixel.
+int sbtGroessterUnterschied(const QImage& a, const QImage& b) {
+    int d = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) d = std::max(d, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+    return d;
+}
+
+TEST(SeitenBild, SkaliertWieDieReferenz) {
+    // Text with blank rows between (taken without averaging) and noise (no row blank).
     QImage rauschen(1190, 1684, QImage::Format_Grayscale8);
     QRandomGenerator zufall(7);
     for (int y = 0; y < rauschen.height(); ++y)
@@ -172,6 +198,7 @@ TEST(SeitenBild, SkaliertWieVierPunkte) {
     const QImage text = sbtSeite(1190, 1684, QImage::Format_Grayscale8, false);
     const QList<Fall> faelle = {
         {"text, to the view's width", text, 800},
+        {"text, at 100 % of a column", text, 553},
         {"text, whole factor first", text, 256},
         {"text, enlarged", sbtSeite(600, 848, QImage::Format_Grayscale8, false), 800},
         {"noise, to the view's width", rauschen, 800},
@@ -183,7 +210,38 @@ TEST(SeitenBild, SkaliertWieVierPunkte) {
         const int w = seitenBildBreite(f.breite, 1);
         const int h = std::max(1, int(std::lround(double(f.grau.height()) * w / f.grau.width())));
         ASSERT_EQ(bild.size(), QSize(w, h)) << f.name;
-        EXPECT_EQ(bild, sbtVierPunkte(f.grau, w, h)) << f.name;
+        // Fixed point against plain arithmetic: a step of rounding at most.
+        EXPECT_LE(sbtGroessterUnterschied(bild, sbtReferenz(f.grau, w, h)), 1) << f.name;
+    }
+}
+
+// A script's strokes are one or two pixels thin at the size a page is stored. Reduced to
+// any width a column shows (100 % and the zoom steps), each stroke keeps its ink: it
+// turns fainter, as a renderer at that resolution draws it, but never vanishes (sampling
+// two source pixels per output pixel stepped over whole rows and columns).
+TEST(SeitenBild, DuenneStricheBleibenBeiJederBreite) {
+    QImage seite(1191, 1684, QImage::Format_Grayscale8);
+    seite.fill(255);
+    QList<int> striche;
+    for (int y = 40; y < 1640; y += 7) {
+        striche << y;
+        std::memset(seite.scanLine(y), 0, size_t(seite.width()));
+    }
+    const QByteArray png = seitenPng(seite, true);
+    for (const double breite : {553.0, 636.0, 719.0, 470.0, 1000.0}) {
+        SCOPED_TRACE(breite);
+        const QImage bild = seitenBild(png, breite, 1);
+        ASSERT_FALSE(bild.isNull());
+        const double r = double(seite.height()) / bild.height();
+        for (const int y : striche) {
+            // The ink of the stroke over the output rows near where it lands, in a column
+            // in the middle: a stroke of one source row holds 255 / r of ink.
+            const int mitte = int(y / r);
+            double tinte = 0;
+            for (int z = std::max(0, mitte - 2); z <= std::min(bild.height() - 1, mitte + 2); ++z)
+                tinte += 255 - qGray(bild.pixel(bild.width() / 2, z));
+            ASSERT_GT(tinte, 0.5 * 255 / r) << "stroke at " << y;
+        }
     }
 }
 

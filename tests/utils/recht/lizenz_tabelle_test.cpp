@@ -3,6 +3,7 @@
 // reviewed map, and FFmpeg's entry carries its copyright file and licence texts.
 
 #include "utils/recht/drittlizenzen_volltexte.h"
+#include "utils/recht/rechtstexte.h"
 #include "views/lizenz_seite.h"
 
 #include <QFile>
@@ -107,6 +108,38 @@ TEST_F(Lizenzen, FfmpegsEntryHoldsItsNoticeCopyrightAndLicenceTexts) {
     drittlizenzenAnmelden();
     LizenzSeite seite(QStringLiteral("1.0+?"));
     EXPECT_EQ(seite.liste()->count(), eintraege.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The summary's list of GPL and LGPL components comes from the same table, each by the
+// route the program takes to it; a library the summary once forgot (x265 through libheif,
+// jbigkit through Tesseract's image libraries) cannot go missing again.
+TEST_F(Lizenzen, TheSummaryNamesEveryGplComponentByItsRoute) {
+    const QList<GplBestandteil> teile = gplBestandteile();
+    ASSERT_FALSE(teile.isEmpty());
+    const QString de = drittlizenzenText(true);
+    const QString en = drittlizenzenText(false);
+    for (const GplBestandteil& b : teile) {
+        SCOPED_TRACE(b.quelle.toStdString());
+        if (b.rollen == QStringList{QStringLiteral("bibliothek")}) EXPECT_FALSE(b.wege.isEmpty());
+        for (const QString& text : {de, en}) {
+            const QString zeile = QStringLiteral("• ") + b.quelle + QStringLiteral(" (") + b.lizenz + QStringLiteral("): ");
+            EXPECT_TRUE(text.contains(zeile));
+            for (const QStringList& w : b.wege)
+                if (w.size() > 1) EXPECT_TRUE(text.contains(w.join(QStringLiteral(" → "))));
+        }
+    }
+    // Routes start at what the program links or opens itself and end at the component.
+    for (const GplBestandteil& b : teile) {
+        for (const QStringList& w : b.wege) EXPECT_EQ(w.back(), b.quelle);
+        if (b.quelle == u"x265") EXPECT_TRUE(b.wege.contains(QStringList{QStringLiteral("libheif"), QStringLiteral("x265")}));
+        if (b.quelle == u"jbigkit") EXPECT_EQ(b.wege.value(0).value(0), u"tesseract");
+    }
+    EXPECT_FALSE(de.contains(u"%3"));
+    EXPECT_TRUE(de.contains(u"libheif (LGPL"));
 }
 
 }  // namespace

@@ -238,9 +238,10 @@ TEST(Markierungen, PinselRechtecke) {
 
 TEST(Seitenbild, BreiteUndDekodieren) {
     EXPECT_EQ(seitenBildBreite(10, 1), 64);
-    EXPECT_EQ(seitenBildBreite(400, 1), 448);
-    EXPECT_EQ(seitenBildBreite(400, 2), 832);
-    EXPECT_EQ(seitenBildBreite(384, 1), 384);
+    EXPECT_EQ(seitenBildBreite(400, 1), 400);
+    EXPECT_EQ(seitenBildBreite(400, 2), 800);
+    EXPECT_EQ(seitenBildBreite(553.4, 1), 554);
+    EXPECT_EQ(seitenBildBreite(384.004, 1), 384);
     QImage quelle(1190, 1684, QImage::Format_RGB32);
     quelle.fill(Qt::white);
     QByteArray png;
@@ -248,8 +249,8 @@ TEST(Seitenbild, BreiteUndDekodieren) {
     puffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(quelle.save(&puffer, "PNG"));
     const QImage b = seitenBild(png, 400, 1);
-    EXPECT_EQ(b.width(), 448);
-    EXPECT_EQ(b.height(), 634);
+    EXPECT_EQ(b.width(), 400);
+    EXPECT_EQ(b.height(), 566);
     EXPECT_TRUE(seitenBild(QByteArray("kein bild"), 400, 1).isNull());
 }
 

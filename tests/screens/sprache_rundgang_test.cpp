@@ -1,0 +1,128 @@
+// Switched to English while the program runs, every screen speaks English at once: the
+// program is started in German with the example production, every tab and department
+// page is shown once, the language is switched in the settings, and every tab and page is
+// shown again. No text a control shows may then be the German half of one of the
+// program's German/English pairs (read from the sources), but for the few texts that
+// are German in both languages by design.
+
+#include "shell_hilfe.h"
+
+#include "views/knoepfe.h"
+#include "views/tab_tabelle.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextDocumentFragment>
+
+using namespace kulisso;
+using namespace kulisso::test;
+
+namespace {
+
+// The German halves of the pairs in the sources: two string literals handed side by side
+// to one of the program's pickers. A German text that is also the English half of some
+// pair ("Status", "Cue", "Audio") is no sign of a missing translation.
+QSet<QString> deutscheTexte() {
+    static const QRegularExpression paar(
+        QStringLiteral(R"re(\b(?:waehle|tr2s|tr2|tbText|evText|w|_t|zweisprachig\w*)\s*\((?:[^,()"]*,\s*)?)re"
+                       R"re((?:QStringLiteral\(\s*)?"((?:[^"\\]|\\.)*)"\s*\)?\s*,\s*(?:QStringLiteral\(\s*)?"((?:[^"\\]|\\.)*)")re"));
+    QSet<QString> deutsch, englisch;
+    QDirIterator it(QStringLiteral(KULISSO_QUELLEN "/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = paar.globalMatch(text); m.hasNext();) {
+            const auto treffer = m.next();
+            const QString de = treffer.captured(1).trimmed(), en = treffer.captured(2).trimmed();
+            if (de.isEmpty() || de == en || de.contains(u'%') || de.contains(u'\\')) continue;
+            deutsch.insert(de);
+            englisch.insert(en);
+        }
+    }
+    for (const QString& e : std::as_const(englisch)) deutsch.remove(e);
+    // German in both languages by design: the performance's state words, the labels the
+    // schedule and the Audio Mark keep, the cue statuses and session roles, the show-control
+    // capture and its filters, the overview's show-control badge and "off".
+    for (const char* gleich : {"FEUERT", "AKTIV", "AUTO-PILOT", "Idee", "Entwurf", "Nur lesen", "Mitschnitt", "Gesendet",
+                               "Empfangen", "Alles", "Nicht zugeordnet", "GO an Pulte senden", "aus", "Cue verorten",
+                               "Auftritt", "Notiz", "Fade/Pause", "Als erledigt markieren", "Als offen markieren", "Regie",
+                               "Inspizienz", "Master (alles)", "Sonstiges", "Einleuchten", "Eigenes Modul", "Eigene"})
+        deutsch.remove(QString::fromUtf8(gleich));
+    return deutsch;
+}
+
+// Every text a visible control of `wurzel` shows, with where it stands.
+QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
+    QList<std::pair<QString, QString>> r;
+    const auto dazu = [&r](QWidget* w, QString text) {
+        if (text.contains(u'<')) text = QTextDocumentFragment::fromHtml(text).toPlainText();
+        text = text.trimmed();
+        if (!text.isEmpty())
+            r.append({text, QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName()});
+    };
+    for (QWidget* w : wurzel->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(wurzel) || w->window() != wurzel->window()) continue;
+        // The planner's section tabs show the production's own section names, written
+        // in the language the production was made in.
+        if (w->objectName() == u"reiter-label") continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) dazu(w, l->text());
+        if (auto* k = qobject_cast<QAbstractButton*>(w)) dazu(w, k->text());
+        if (auto* p = qobject_cast<PillButton*>(w)) dazu(w, p->label());
+        if (auto* i = qobject_cast<IoButton*>(w)) dazu(w, i->label());
+        if (auto* e = qobject_cast<QLineEdit*>(w)) dazu(w, e->placeholderText());
+        if (auto* c = qobject_cast<QComboBox*>(w)) dazu(w, c->currentText());
+        dazu(w, w->toolTip());
+    }
+    return r;
+}
+
+class SpracheRundgang : public GestarteteShellTest {
+protected:
+    // Every tab, and on the department tab every department, once.
+    void rundgang(const std::function<void(const QString& halt)>& beiHalt) {
+        static const char* const gewerke[] = {"licht", "audio", "video", "technik", "requisiten", "sonstige"};
+        for (int tab = 0; tab < tabs::anzahl; ++tab) {
+            shell()->_switchTab(tab);
+            ASSERT_TRUE(warteBis([&] { return shell()->seite(tab) && shell()->seite(tab)->isVisible(); })) << tab;
+            QCoreApplication::processEvents();
+            if (tab == tabs::gewerk) {
+                for (const char* g : gewerke) {
+                    state()->setActiveGewerk(QString::fromLatin1(g));
+                    QCoreApplication::processEvents();
+                    beiHalt(QStringLiteral("Gewerk %1").arg(QLatin1String(g)));
+                }
+            } else {
+                beiHalt(QStringLiteral("Reiter %1").arg(tab));
+            }
+        }
+    }
+};
+
+TEST_F(SpracheRundgang, NachDemWechselSprichtJederBildschirmEnglisch) {
+    const QSet<QString> deutsch = deutscheTexte();
+    ASSERT_GT(deutsch.size(), 1000);
+    state()->loadExampleProduction();
+    QCoreApplication::processEvents();
+    // In German first, so every screen is built before the switch.
+    rundgang([](const QString&) {});
+    state()->setAppLocale(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    QStringList funde;
+    rundgang([&](const QString& halt) {
+        for (const auto& [text, wo] : gezeigteTexte(fenster_.get()))
+            if (deutsch.contains(text)) funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + u')';
+    });
+    funde.removeDuplicates();
+    EXPECT_TRUE(funde.isEmpty()) << funde.size() << " German texts in English:\n" << funde.join(u'\n').toStdString();
+    state()->setAppLocale(QStringLiteral("de"));
+}
+
+}  // namespace
