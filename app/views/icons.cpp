@@ -31,7 +31,8 @@ QList<Icon> alleIcons() {
             wb_incandescent, mic_none, cast, dashboard_customize, contacts, house,
             bookmarks, add_circle_outline, remove, fit_screen, arrow_drop_down,
             chevron_left, arrow_upward, arrow_back, arrow_forward, subdirectory_arrow_right,
-            indeterminate_check_box, crop_free, visibility_off};
+            indeterminate_check_box, crop_free, visibility_off, bookmark, remove_circle_outline,
+            settings_input_antenna, swap_vert, draw};
 }
 
 QString iconFamilie() {

@@ -212,6 +212,12 @@ inline constexpr Icon subdirectory_arrow_right{0xe5da};
 inline constexpr Icon indeterminate_check_box{0xe909};
 inline constexpr Icon crop_free{0xe3c2};
 inline constexpr Icon visibility_off{0xe8f5};
+// Page bar and zoom of the prompt book, wireless inputs, set changes, the empty board
+inline constexpr Icon bookmark{0xe866};
+inline constexpr Icon remove_circle_outline{0xe15d};
+inline constexpr Icon settings_input_antenna{0xe8bf};
+inline constexpr Icon swap_vert{0xe8d5};
+inline constexpr Icon draw{0xe746};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.
