@@ -3,6 +3,7 @@
 #include "screens/technik/feld_verlassen.h"
 #include "screens/technik/inspektor_schliessen.h"
 #include "screens/technik/technik_teile.h"
+#include "screens/technik/zug_name_feld.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -302,28 +303,15 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
         spalte_->addWidget(t);
     };
 
-    // Name: another entry's name is refused by the operation; the field says so and
-    // shows the stored name again when left.
+    // Name: a name the operation refuses is said under the field.
     feldLabel(QStringLiteral("NAME"));
-    auto* hinweis = new ThemaLabel(l.waehle(QStringLiteral("Diesen Namen hat schon ein Zug"),
-                                            QStringLiteral("Another bar already has this name")),
-                                   0xFFC62828, 0xFFA32D2D);
+    auto* hinweis = new ThemaLabel(QString(), 0xFFC62828, 0xFFA32D2D);
     hinweis->setObjectName(QStringLiteral("ti-name-hinweis"));
     hinweis->setFont(schrift(12));
     hinweis->hide();
     auto* name = new _Cell(zug->name, {}, {.platzhalter = QStringLiteral("Zug 12")});
     name->setObjectName(QStringLiteral("ti-name"));
-    name->setOnChanged([this, zugId, hinweis](const QString& t) {
-        AppStateFixtureOps::zugAendern(s_, zugId, t);
-        const Production* jetzt = s_.currentProduction();
-        bool vergeben = false;
-        if (jetzt)
-            for (const Zug& z : jetzt->zuege)
-                if (z.id != zugId && z.name.trimmed().compare(t.trimmed(), Qt::CaseInsensitive) == 0 && !t.trimmed().isEmpty())
-                    vergeben = true;
-        hinweis->setVisible(vergeben);
-    });
-    new FeldVerlassen(name, [](const QString&) {});
+    new ZugNamensFeld(s_, zugId, name, hinweis);
     spalte_->addWidget(name);
     spalte_->addWidget(hinweis);
 

@@ -150,6 +150,37 @@ TEST_F(ZuegeAnsichtTest, NameEinesAnderenZugesWirdNichtUebernommen) {
     EXPECT_EQ(feld("ti-name")->text(), u"Zug 13");
 }
 
+// A rename typed through a place's name: "Zug 12" retyped as "Bodenzug" passes "Boden",
+// and the floor's piece and fixture stay on the floor; the bar's own piece goes along and
+// the field keeps its cursor.
+TEST_F(ZuegeAnsichtTest, UmbenennenNimmtNichtsVomWegMit) {
+    RigItem boden;
+    boden.bar = "Boden";
+    p().rigPlan << boden;
+    Fixture lampe;
+    lampe.position = "Boden";
+    p().fixtures = {lampe};
+    state->notifyListeners();
+    zeigen();
+    ansicht->_waehleZug(zug(2).id);
+    _Cell* name = feld("ti-name");
+    ASSERT_NE(name, nullptr);
+    name->zeile()->setFocus();
+    name->zeile()->selectAll();
+    auto* hinweis = ansicht->inspektor()->findChild<QLabel*>("ti-name-hinweis");
+    ASSERT_NE(hinweis, nullptr);
+    for (const char c : std::string("Bodenzug")) {
+        QTest::keyClick(name->zeile(), c);
+        // While the text is the floor's name the bar keeps the name before, and says why.
+        EXPECT_EQ(hinweis->isVisible(), name->text() == u"Boden") << name->text().toStdString();
+    }
+    EXPECT_EQ(name->text(), u"Bodenzug");
+    EXPECT_EQ(zug(2).name, u"Bodenzug");
+    EXPECT_EQ(p().rigPlan[1].bar, u"Bodenzug");
+    EXPECT_EQ(p().rigPlan[2].bar, u"Boden");
+    EXPECT_EQ(p().fixtures[0].position, u"Boden");
+}
+
 // The setup field: a figure is taken as typed, a text without one changes nothing, a
 // blank field clears only when left.
 TEST_F(ZuegeAnsichtTest, EinrichtungBeimTippen) {
