@@ -987,7 +987,7 @@ _InputView::_InputView(AppState& state, QWidget* parent) : StandAnsicht(parent),
     laden->setObjectName(QStringLiteral("inputliste-laden"));
     ll->addWidget(laden);
     auto* funk = new IoButton(
-        ic::mic_none, l.waehle(QStringLiteral("Funkstrecken übernehmen"), QStringLiteral("Take over wireless")),
+        ic::settings_input_antenna, l.waehle(QStringLiteral("Funkstrecken übernehmen"), QStringLiteral("Take over wireless")),
         l.waehle(QStringLiteral("Jede Funkstrecke aus dem Mikrofonplan einmal als Eingang, mit den nächsten freien Kanälen"),
                  QStringLiteral("Every wireless channel from the microphone plan once as an input, on the next free "
                                 "channels")),

@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -451,6 +452,33 @@ TEST_F(ModulAnsichten, ChecklisteUeberMitternacht) {
     bool gefunden = false;
     for (QLabel* l : zaehler) gefunden |= l->text() == QStringLiteral("1 / 2 erledigt");
     EXPECT_TRUE(gefunden);
+}
+
+// The small tile window takes the height of its content, up to the dialog's limit of 640;
+// the large one fills the main window less 24 on every side, and back it is small again.
+TEST_F(ModulAnsichten, KachelFensterHatDieHoeheSeinesInhalts) {
+    const QString kurz = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("note"));
+    const QString lang = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("checklist"));
+    mOps::modulAendern(*s, lang, [](CustomModule& m) {
+        for (int i = 0; i < 60; ++i) m.items << CustomCheckItem{.text = QStringLiteral("Punkt %1").arg(i)};
+    });
+    CustomModulesBoard* b = brett();
+    QWidget* d = b->kachelOeffnen(kurz);
+    ASSERT_NE(d, nullptr);
+    QCoreApplication::processEvents();
+    const int klein = d->height();
+    EXPECT_LT(klein, 640);
+    EXPECT_GT(klein, 100);
+    d->findChild<QToolButton*>(QStringLiteral("modul-gross"))->click();
+    EXPECT_EQ(d->height(), fenster->window()->geometry().height() - 48);
+    d->findChild<QToolButton*>(QStringLiteral("modul-gross"))->click();
+    EXPECT_EQ(d->height(), klein);
+    d->close();
+    QWidget* voll = b->kachelOeffnen(lang);
+    ASSERT_NE(voll, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(voll->height(), 640);
+    voll->close();
 }
 
 // The example production's modules: each opens in its tile window with its body, and
