@@ -8,6 +8,8 @@
 #include "screens/technik/zuege_ansicht.h"
 #include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
+#include "views/hoverable.h"
+#include "views/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -148,6 +150,25 @@ TEST_F(ZuegeAnsichtTest, NameEinesAnderenZugesWirdNichtUebernommen) {
     QCoreApplication::processEvents();
     EXPECT_EQ(zug(2).name, u"Zug 13");
     EXPECT_EQ(feld("ti-name")->text(), u"Zug 13");
+}
+
+// The bar editor's pieces: rows that shrink while pressed and pick their piece; a text too
+// long for one line takes two, never more.
+TEST_F(ZuegeAnsichtTest, TeilZeilenImZugEditor) {
+    p().rigPlan[1].content = QStringLiteral("Wand mit Tür und Fenster, bemalt, zweiteilig, mit Stützen und Gewichten hinten");
+    state->notifyListeners();
+    zeigen();
+    ansicht->_waehleZug(zug(2).id);
+    auto* zeile = qobject_cast<Hoverable*>(ansicht->inspektor()->findChild<QWidget*>("ti-teil-" + p().rigPlan[1].id));
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_DOUBLE_EQ(zeile->druckSkala(), 0.97);
+    // Laid out in the inspector's column of 300.
+    ASSERT_TRUE(warteBis([&] { return zeile->isVisible() && zeile->width() < 300; })) << zeile->width();
+    const int zeilenHoehe = QFontMetrics(schrift(12.5, QFont::DemiBold)).lineSpacing();
+    EXPECT_GT(zeile->height(), zeilenHoehe * 2 - 1);
+    EXPECT_LT(zeile->height(), zeilenHoehe * 3);
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, zeile->rect().center());
+    EXPECT_EQ(ansicht->gewaehltesTeil(), p().rigPlan[1].id);
 }
 
 // A rename typed through a place's name: "Zug 12" retyped as "Bodenzug" passes "Boden",
