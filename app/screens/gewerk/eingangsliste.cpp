@@ -667,9 +667,10 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
     // Cells up to `anzahl`: the ones beyond go, the missing ones are made.
     const auto anpassen = [&](QGridLayout* g, QList<BuchsenZelle*>& zellen, int64_t anzahl, auto&& neu) {
         while (zellen.size() > anzahl) {
+            // Not deleted at once: the cell may be the one under a press.
             BuchsenZelle* c = zellen.takeLast();
             g->removeWidget(c);
-            delete c;
+            ansichtWegraeumen(c);
         }
         for (int64_t n = zellen.size() + 1; n <= anzahl; ++n) {
             BuchsenZelle* c = neu(n);

@@ -29,7 +29,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -445,7 +444,6 @@ void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
     // The pages that hold a mark: a bookmark and one chip per page.
     chipsIcon_ = new QLabel(leiste);
     chipsIcon_->setObjectName(QStringLiteral("tb-seiten-chips-icon"));
-    chipsIcon_->setPixmap(alsQIcon(ic::bookmark, AppTheme::aktuell().textLeise, 16).pixmap(16, 16));
     hl->addWidget(chipsIcon_);
     chips_ = new SeitenChips(leiste);
     connect(chips_, &SeitenChips::gewaehlt, this, &TextbookScreen::_goToPage);
@@ -456,7 +454,6 @@ void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
     hl->addSpacing(10);
     zoomMinus_ = new QToolButton(leiste);
     zoomMinus_->setObjectName(QStringLiteral("tb-zoom-minus"));
-    zoomMinus_->setIcon(alsQIcon(ic::remove_circle_outline, AppTheme::aktuell().text, 18));
     zoomMinus_->setAutoRaise(true);
     connect(zoomMinus_, &QToolButton::clicked, this, [this] { setZoom(zoom_ - kZoomSchritt); });
     hl->addWidget(zoomMinus_);
@@ -468,7 +465,6 @@ void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
     hl->addWidget(zoomText_);
     zoomPlus_ = new QToolButton(leiste);
     zoomPlus_->setObjectName(QStringLiteral("tb-zoom-plus"));
-    zoomPlus_->setIcon(alsQIcon(ic::add_circle_outline, AppTheme::aktuell().text, 18));
     zoomPlus_->setAutoRaise(true);
     connect(zoomPlus_, &QToolButton::clicked, this, [this] { setZoom(zoom_ + kZoomSchritt); });
     hl->addWidget(zoomPlus_);
@@ -514,6 +510,11 @@ QDialog* TextbookScreen::_showPageJumpDialog() {
 }
 
 void TextbookScreen::texteSetzen() {
+    // The page bar's icons in the colours of the theme now shown.
+    const Theme& thema = AppTheme::aktuell();
+    chipsIcon_->setPixmap(alsQIcon(ic::bookmark, thema.textLeise, 16).pixmap(16, 16));
+    zoomMinus_->setIcon(alsQIcon(ic::remove_circle_outline, thema.text, 18));
+    zoomPlus_->setIcon(alsQIcon(ic::add_circle_outline, thema.text, 18));
     ladenKnopf_->setText(tbText(this, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
     entfernenKnopf_->setText(tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")));
     werkzeugKnoepfe_.value(QStringLiteral("none"))->setText(tbText(this, QStringLiteral("Auswahl"), QStringLiteral("Select")));
