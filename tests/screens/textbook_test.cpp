@@ -253,8 +253,11 @@ TEST_F(TextbookTest, PageBarChipsZoomStepsAndJumpDialog) {
     QTest::mouseClick(chips, Qt::LeftButton, Qt::NoModifier, chip.center());
     EXPECT_EQ(screen()->aktuelleSeite(), 3);
     EXPECT_EQ(chips->aktuell(), 3);
-    const QRect seite3 = spalte()->seitenRechteck(3).toRect().translated(spalte()->pos());
-    EXPECT_TRUE(seite3.intersects(vp->rect()) && seite3.top() <= vp->height() / 2);
+    EXPECT_TRUE(warteBis([&] {
+        const QRect seite3 = spalte()->seitenRechteck(3).toRect().translated(spalte()->pos());
+        return seite3.intersects(vp->rect()) && seite3.top() <= vp->height() / 2 && seite3.top() >= 0;
+    }));
+    EXPECT_EQ(screen()->aktuelleSeite(), 3);
     // A production without marks on the pages shows no chips.
     prod().textbookMarkers = {marke(-1)};
     state()->notifyListeners();
@@ -332,9 +335,12 @@ TEST_F(TextbookTest, PageButtonsMoveTheViewToTheCountedPage) {
     ASSERT_TRUE(seiteImBlick(0));
     for (const auto& [knopf, seite] : std::vector<std::pair<const char*, int>>{{"tb-seite-vor", 1}, {"tb-seite-vor", 2}, {"tb-seite-zurueck", 1}}) {
         klick(knopf);
-        QCoreApplication::processEvents();
         EXPECT_EQ(screen()->aktuelleSeite(), seite);
-        EXPECT_TRUE(seiteImBlick(seite)) << knopf << " " << seite << ": column at " << spalte()->y();
+        // The view slides there; the pages passed on the way do not become current.
+        EXPECT_TRUE(warteBis([&] { return seiteImBlick(seite) && screen()->ansicht()->verticalScrollBar()->value() ==
+                                                              int(spalte()->seitenRechteck(seite).top() - 22); }))
+            << knopf << " " << seite << ": column at " << spalte()->y();
+        EXPECT_EQ(screen()->aktuelleSeite(), seite);
     }
 }
 

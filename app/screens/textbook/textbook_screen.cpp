@@ -902,11 +902,24 @@ void TextbookScreen::_onScroll() {
 void TextbookScreen::_goToPage(int seite) {
     if (seite < 0 || seite >= seitenZahl()) return;
     seite_ = seite;
-    // The scroll bar's signal moves the column (blocking it would leave the view on the
-    // old page); only the page it would name is not taken.
-    springt_ = true;
-    scroll_->verticalScrollBar()->setValue(int(spalte_->seitenRechteck(seite).top() - 22));
-    springt_ = false;
+    // The page's top slides to the top of the view over 300 ms. The scroll bar's signal
+    // moves the column (blocking it would leave the view on the old page); only the pages
+    // it passes on the way are not taken as the current one.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (!blaettern_) {
+        blaettern_ = new QVariantAnimation(this);
+        blaettern_->setDuration(300);
+        blaettern_->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(blaettern_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            springt_ = true;
+            scroll_->verticalScrollBar()->setValue(v.toInt());
+            springt_ = false;
+        });
+    }
+    blaettern_->stop();
+    blaettern_->setStartValue(bar->value());
+    blaettern_->setEndValue(std::clamp(int(spalte_->seitenRechteck(seite).top() - 22), bar->minimum(), bar->maximum()));
+    blaettern_->start();
     spalte_->update();
     _aufgeschlagen(seite);
     leistenAuffrischen();
@@ -1120,6 +1133,8 @@ bool TextbookScreen::eventFilter(QObject* o, QEvent* e) {
             setZoom(zoom_ + (w->angleDelta().y() < 0 ? -0.1 : 0.1));
             return true;
         }
+        // The reader scrolls on: the slide to a page gives way.
+        if (blaettern_) blaettern_->stop();
     }
     if (o == scroll_->viewport() && e->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { layoutNeu(); });
     if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) {

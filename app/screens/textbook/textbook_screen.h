@@ -31,6 +31,7 @@ class QToolButton;
 class QPushButton;
 class QSlider;
 class QDialog;
+class QVariantAnimation;
 
 namespace kulisso {
 
@@ -168,6 +169,7 @@ private:
     int seite_ = 0;
     // While the page bar moves the view to a page: the scroll it causes names no page.
     bool springt_ = false;
+    QVariantAnimation* blaettern_ = nullptr;  // the slide to the page gone to
     double zoom_ = 1.0;
     double hoeheSchaetzung_ = 600;
     QList<QByteArray> bilder_;
