@@ -283,7 +283,6 @@ _VerfolgerKarte::_VerfolgerKarte(AppState& state, QWidget* parent) : QWidget(par
                      .mehrzeilig = true});
     woBlock_ = titelMit(QStringLiteral("WO"), QStringLiteral("WHERE"), wo_);
     auto* folienKnopf = new FolienKnopf;
-    folienKnopf->setObjectName(QStringLiteral("verfolger-folie-knopf"));
     folienKnopf->setTap([this] { folieWaehlen(); });
     folienKnopf->setToolTip(l.waehle(QStringLiteral("Aus der Folienliste wählen"), QStringLiteral("Pick from the gel list")));
     folienKnopf_ = folienKnopf;
@@ -429,6 +428,7 @@ void _VerfolgerKarte::zeigen(const QString& id, const QColor& farbe) {
     bis_->setObjectName(QStringLiteral("verfolger-bis-") + id);
     wo_->setObjectName(QStringLiteral("verfolger-wo-") + id);
     folie_->setObjectName(QStringLiteral("verfolger-folie-") + id);
+    folienKnopf_->setObjectName(QStringLiteral("verfolger-folie-wahl-") + id);
     notiz_->setObjectName(QStringLiteral("verfolger-notiz-") + id);
     for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("wahl")))
         b->setProperty("id", id);

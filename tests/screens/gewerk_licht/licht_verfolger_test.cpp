@@ -148,7 +148,7 @@ TEST_F(VerfolgerTest, KarteRolleFolieUndKante) {
     EXPECT_EQ(v->karte("b")->folienFarbe(), lee019);
     EXPECT_FALSE(v->karte("c")->folienFarbe().has_value());
     EXPECT_EQ(v->karte("c")->feld("folie")->text(), u"Blau hell");
-    EXPECT_EQ(v->karte("c")->findChild<QWidget*>("verfolger-folie-knopf")->toolTip(), u"Aus der Folienliste wählen");
+    EXPECT_EQ(v->karte("c")->findChild<QWidget*>("verfolger-folie-wahl-c")->toolTip(), u"Aus der Folienliste wählen");
     // A role that no longer exists: "frei" and the person cell.
     EXPECT_EQ(a->rolle()->text(), u"frei, ohne Rolle");
     EXPECT_TRUE(a->personZelle()->isVisible());
