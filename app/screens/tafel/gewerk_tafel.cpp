@@ -2504,17 +2504,19 @@ void GewerkTafel::verbinderStil(const QString& id) {
 }
 
 void GewerkTafel::oeffnen(const QString& pfad) {
-    if (pfad.isEmpty()) return;
     // The words are taken now, in the language of the moment; the outcome comes later.
     const QString text = AppLocalizations::of(this).waehle(QStringLiteral("Die Datei ließ sich nicht öffnen: "),
                                                            QStringLiteral("The file could not be opened: ")) +
                          QFileInfo(pfad).fileName();
     QPointer<GewerkTafel> selbst(this);
-    tafelOeffnen()(pfad, [selbst, text](std::optional<QString> fehler) {
+    const auto melden = [selbst, text](std::optional<QString> fehler) {
         if (!fehler || !selbst) return;
         if (HinweisHost* host = HinweisHost::von(selbst))
             host->zeigen(Hinweis{.text = text, .schluessel = QStringLiteral("tafel-oeffnen")});
-    });
+    };
+    // A card without a file has nothing the system could open.
+    if (pfad.trimmed().isEmpty()) return melden(QString());
+    tafelOeffnen()(pfad, melden);
 }
 
 // ---- Inserting -------------------------------------------------------------------------------
