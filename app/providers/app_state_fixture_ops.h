@@ -171,8 +171,8 @@ const QList<int64_t>& planFarben();
 std::optional<Zug> zugAnlegen(AppState& s, bool gasse = false, const std::optional<QString>& name = std::nullopt);
 // A real bar named after the place, unless the place is blank or a bar has that name.
 std::optional<Zug> ortAlsZugAnlegen(AppState& s, const QString& ort);
-// A new name (not blank, not the same name, no other entry's name) moves the bar's
-// fixtures and scenery with it.
+// A new name (not blank, not the same name, no other entry's name, not a place where
+// fixtures or scenery stand) moves the bar's fixtures and scenery with it.
 void zugAendern(AppState& s, const QString& id, const std::optional<QString>& name,
                 const std::optional<int64_t>& farbe = std::nullopt);
 void zugLoeschen(AppState& s, const QString& id);

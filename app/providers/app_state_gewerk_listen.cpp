@@ -112,8 +112,12 @@ void zugAendern(AppState& s, const QString& id, const std::optional<QString>& na
     Zug* z = p ? mitId(p->zuege, id) : nullptr;
     if (!z || !s._listeZumAendern()) return;
     // A name another bar or wing has is refused: renaming onto it would hand that entry's
-    // fixtures and scenery over to this bar the next time either is renamed.
-    if (name && !name->trimmed().isEmpty() && !_gleicherPlatz(*name, z->name) && !zugNameBelegt(*p, id, *name)) {
+    // fixtures and scenery over to this bar the next time either is renamed. So is the
+    // name of a place where fixtures or scenery stand: the name is taken at every
+    // keystroke, and a name passed on the way ("Boden" while typing "Bodenzug") would pull
+    // that place's things onto the bar, and every later key would carry them along.
+    if (name && !name->trimmed().isEmpty() && !_gleicherPlatz(*name, z->name) && !zugNameBelegt(*p, id, *name) &&
+        !zugNameOrtBelegt(*p, *z, *name)) {
         const QString neu = name->trimmed();
         for (Fixture& f : p->fixtures)
             if (_gleicherPlatz(f.position, z->name)) f.position = neu;

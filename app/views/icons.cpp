@@ -39,7 +39,9 @@ QList<Icon> alleIcons() {
             handyman, inventory_2, checkroom, apps, waving_hand, auto_awesome, check_box, check_box_outline_blank,
             near_me, sticky_note_2, title, text_fields, crop_square, radio_button_unchecked, horizontal_rule,
             north_east, straighten, note_add, calculate, square_foot, ic::euro, text_decrease, text_increase, route,
-            group_work, layers_clear, flip_to_back, flip_to_front, lock, lock_open};
+            group_work, layers_clear, flip_to_back, flip_to_front, lock, lock_open,
+            bookmark, remove_circle_outline,
+            settings_input_antenna, swap_vert, draw};
 }
 
 QString iconFamilie() {

@@ -236,6 +236,12 @@ inline constexpr Icon flip_to_back{0xe882};
 inline constexpr Icon flip_to_front{0xe883};
 inline constexpr Icon lock{0xe897};
 inline constexpr Icon lock_open{0xe898};
+// Page bar and zoom of the prompt book, wireless inputs, set changes, the empty board
+inline constexpr Icon bookmark{0xe866};
+inline constexpr Icon remove_circle_outline{0xe15d};
+inline constexpr Icon settings_input_antenna{0xe8bf};
+inline constexpr Icon swap_vert{0xe8d5};
+inline constexpr Icon draw{0xe746};
 }  // namespace ic
 
 // Every constant of `ic`, for the check against the installed font.

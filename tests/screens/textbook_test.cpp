@@ -11,6 +11,7 @@
 #include "views/tab_tabelle.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
 #include "screens/textbook/marken_stil.h"
+#include "screens/textbook/seiten_chips.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_dialogs.h"
 #include "providers/app_state_nummern.h"
@@ -38,6 +39,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QPushButton>
 #include <QInputDialog>
 #include <QPlainTextEdit>
@@ -225,6 +227,102 @@ TEST_F(TextbookTest, PageBarAndCtrlWheelZoom) {
     EXPECT_NEAR(screen()->zoom(), 1.3, 1e-9);
 }
 
+// The page bar through the screen: one chip per page that holds a mark (a page with two
+// marks once, a mark only in the list none), the current page's chip emphasised and a
+// click on a chip moving the view; the zoom buttons' steps, their disabled ends and the
+// reset by the percentage; the jump dialog refusing what is not a page.
+TEST_F(TextbookTest, PageBarChipsZoomStepsAndJumpDialog) {
+    const auto marke = [](int64_t seite, const char* typ = "cue") {
+        TextbookMarker m;
+        m.type = QString::fromLatin1(typ);
+        m.page = seite;
+        m.cueId = QStringLiteral("c1");
+        return m;
+    };
+    prod().textbookMarkers = {marke(3), marke(1), marke(3, "standby"), marke(-1), marke(7)};
+    pdfLegen(6);
+    SeitenChips* chips = screen()->seitenChips();
+    ASSERT_NE(chips, nullptr);
+    EXPECT_TRUE(chips->isVisible());
+    // Page 8 lies beyond the six pages: no chip.
+    EXPECT_EQ(chips->seiten(), (QList<int>{1, 3}));
+    EXPECT_EQ(chips->aktuell(), 0);
+    QWidget* vp = screen()->ansicht()->viewport();
+    const QRect chip = chips->chipRechteck(3);
+    ASSERT_FALSE(chip.isEmpty());
+    QTest::mouseClick(chips, Qt::LeftButton, Qt::NoModifier, chip.center());
+    EXPECT_EQ(screen()->aktuelleSeite(), 3);
+    EXPECT_EQ(chips->aktuell(), 3);
+    EXPECT_TRUE(warteBis([&] {
+        const QRect seite3 = spalte()->seitenRechteck(3).toRect().translated(spalte()->pos());
+        return seite3.intersects(vp->rect()) && seite3.top() <= vp->height() / 2 && seite3.top() >= 0;
+    }));
+    EXPECT_EQ(screen()->aktuelleSeite(), 3);
+    // A production without marks on the pages shows no chips.
+    prod().textbookMarkers = {marke(-1)};
+    state()->notifyListeners();
+    EXPECT_TRUE(warteBis([&] { return !chips->isVisible(); }));
+
+    // Zoom: four steps out reach the lower end, two in from 100 % the upper one.
+    auto* minus = screen()->findChild<QToolButton*>("tb-zoom-minus");
+    auto* plus = screen()->findChild<QToolButton*>("tb-zoom-plus");
+    auto* prozent = screen()->findChild<QToolButton*>("tb-zoom");
+    ASSERT_TRUE(minus && plus && prozent);
+    for (const double z : {0.85, 0.7, 0.55, 0.5}) {
+        EXPECT_TRUE(minus->isEnabled());
+        minus->click();
+        EXPECT_NEAR(screen()->zoom(), z, 1e-9);
+    }
+    EXPECT_FALSE(minus->isEnabled());
+    EXPECT_EQ(prozent->text(), u"50%");
+    prozent->click();
+    EXPECT_NEAR(screen()->zoom(), 1.0, 1e-9);
+    EXPECT_EQ(prozent->text(), u"100%");
+    plus->click();
+    EXPECT_NEAR(screen()->zoom(), 1.15, 1e-9);
+    plus->click();
+    EXPECT_NEAR(screen()->zoom(), 1.3, 1e-9);
+    EXPECT_FALSE(plus->isEnabled());
+    EXPECT_TRUE(minus->isEnabled());
+
+    // The jump dialog: what is not a page of 1 to 6 leaves it open on the same page.
+    // (Zooming moved the view; the page in its middle is the current one.)
+    const int vorher = screen()->aktuelleSeite();
+    screen()->findChild<QPushButton*>("tb-seite")->click();
+    QPointer<QDialog> d = screen()->findChild<QDialog*>("tb-seite-dialog");
+    ASSERT_TRUE(d);
+    bool titel = false;
+    for (const QLabel* l : d->findChildren<QLabel*>()) titel = titel || l->text() == u"Gehe zu Seite";
+    EXPECT_TRUE(titel);
+    auto* feld = d->findChild<QLineEdit*>("tb-seite-feld");
+    ASSERT_NE(feld, nullptr);
+    EXPECT_EQ(feld->text(), QString::number(vorher + 1));
+    EXPECT_EQ(feld->placeholderText(), u"1 - 6");
+    auto* gehe = d->findChild<QWidget*>("tb-seite-gehe-zu");
+    ASSERT_NE(gehe, nullptr);
+    for (const char* falsch : {"0", "7", "-2", "zwei", ""}) {
+        feld->setText(QString::fromLatin1(falsch));
+        QTest::mouseClick(gehe, Qt::LeftButton, Qt::NoModifier, gehe->rect().center());
+        EXPECT_TRUE(d && d->isVisible()) << falsch;
+        EXPECT_EQ(screen()->aktuelleSeite(), vorher) << falsch;
+    }
+    // Enter with a page of the document closes it and goes there.
+    const int ziel = vorher == 5 ? 0 : 5;
+    feld->setText(QString::number(ziel + 1));
+    QTest::keyClick(feld, Qt::Key_Return);
+    EXPECT_EQ(screen()->aktuelleSeite(), ziel);
+    EXPECT_TRUE(warteBis([&] { return !d; }));
+    // "Abbrechen" closes it and stays.
+    screen()->findChild<QPushButton*>("tb-seite")->click();
+    d = screen()->findChild<QDialog*>("tb-seite-dialog");
+    ASSERT_TRUE(d);
+    QWidget* abbrechen = d->findChild<QWidget*>("tb-seite-abbrechen");
+    ASSERT_NE(abbrechen, nullptr);
+    QTest::mouseClick(abbrechen, Qt::LeftButton, Qt::NoModifier, abbrechen->rect().center());
+    EXPECT_TRUE(warteBis([&] { return !d; }));
+    EXPECT_EQ(screen()->aktuelleSeite(), ziel);
+}
+
 // The page bar's buttons move the view to the page the counter names (the view once
 // stayed on page 1 while the counter went on).
 TEST_F(TextbookTest, PageButtonsMoveTheViewToTheCountedPage) {
@@ -237,9 +335,12 @@ TEST_F(TextbookTest, PageButtonsMoveTheViewToTheCountedPage) {
     ASSERT_TRUE(seiteImBlick(0));
     for (const auto& [knopf, seite] : std::vector<std::pair<const char*, int>>{{"tb-seite-vor", 1}, {"tb-seite-vor", 2}, {"tb-seite-zurueck", 1}}) {
         klick(knopf);
-        QCoreApplication::processEvents();
         EXPECT_EQ(screen()->aktuelleSeite(), seite);
-        EXPECT_TRUE(seiteImBlick(seite)) << knopf << " " << seite << ": column at " << spalte()->y();
+        // The view slides there; the pages passed on the way do not become current.
+        EXPECT_TRUE(warteBis([&] { return seiteImBlick(seite) && screen()->ansicht()->verticalScrollBar()->value() ==
+                                                              int(spalte()->seitenRechteck(seite).top() - 22); }))
+            << knopf << " " << seite << ": column at " << spalte()->y();
+        EXPECT_EQ(screen()->aktuelleSeite(), seite);
     }
 }
 

@@ -686,6 +686,8 @@ public:
     }
 
     QString listeId() const { return listeId_; }
+    // A title being typed is stored before the detail gives way to another entry.
+    void titelFestlegen() { titel_->festlegen(); }
 
     void zeigen(const Checklist& l, const Production& p) {
         const AppLocalizations& t = AppLocalizations::of(&screen_);
@@ -942,7 +944,12 @@ std::pair<int, int> ChecklistenScreen::stand(const Production& p, const Checklis
 
 // ---- Choice and selection ---------------------------------------------------------------
 
+void ChecklistenScreen::titelFestlegen() {
+    if (auto* d = dynamic_cast<Detail*>(rechtsInhalt_.data())) d->titelFestlegen();
+}
+
 void ChecklistenScreen::listeWaehlen(const QString& id) {
+    titelFestlegen();
     selectedId_ = id;
     selectionMode_ = false;
     selectedKeys_.clear();
@@ -950,6 +957,7 @@ void ChecklistenScreen::listeWaehlen(const QString& id) {
 }
 
 void ChecklistenScreen::anderesWaehlen(const QString& id) {
+    titelFestlegen();
     selectedId_ = id;
     neuAufbauen();
 }

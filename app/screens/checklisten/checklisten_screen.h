@@ -106,6 +106,7 @@ protected:
 
 private:
     void rechtsAufbauen(const Production& p);
+    void titelFestlegen();
     void sendeHaken(const QString& listeId, const QString& itemId, bool done);
     void hinweis(const QString& text, const QString& schluessel = {});
     void csvNameDialog(const QString& text, const QString& vorschlag);

@@ -205,12 +205,15 @@ void EditierbarerTitel::festlegen() {
 void EditierbarerTitel::mouseDoubleClickEvent(QMouseEvent*) { bearbeiten(); }
 
 bool EditierbarerTitel::eventFilter(QObject* o, QEvent* e) {
-    if (bearbeitet_ && e->type() == QEvent::MouseButtonPress) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && w->isWindow()) {
-            const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
-            if (!feld_->rect().contains(feld_->mapFromGlobal(global))) festlegen();
-        }
+    // A press on any widget outside the field commits, before that widget acts on it: a
+    // press on another control, or on another checklist, must not leave the typed title
+    // behind (the press reaches the widget under the pointer, not its window).
+    if (bearbeitet_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                        e->type() == QEvent::TabletPress) &&
+        o->isWidgetType()) {
+        const auto* w = static_cast<QWidget*>(o);
+        const QPoint global = static_cast<QSinglePointEvent*>(e)->globalPosition().toPoint();
+        if (w != feld_ && !feld_->isAncestorOf(w) && !feld_->rect().contains(feld_->mapFromGlobal(global))) festlegen();
     }
     return QWidget::eventFilter(o, e);
 }

@@ -81,6 +81,8 @@ public:
     void setTitel(const QString& titel);
     bool bearbeitet() const { return bearbeitet_; }
     void bearbeiten();
+    // Ends editing and hands the field's text on; nothing while not editing.
+    void festlegen();
     QLineEdit* feld() const { return feld_; }
     QLabel* label() const { return label_; }
     std::function<void(const QString&)> bestaetigt;
@@ -90,7 +92,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void festlegen();
     QString titel_;
     bool bearbeitet_ = false;
     QLabel* label_;

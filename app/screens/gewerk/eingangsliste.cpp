@@ -475,7 +475,7 @@ private:
 
 namespace {
 
-bool zahlImBereich(const QString& text, int von, int bis, int64_t& wert) {
+bool zahlImBereich(const QString& text, int64_t von, int64_t bis, int64_t& wert) {
     const std::optional<int64_t> n = buchseNr(text);
     if (!n || *n < von || *n > bis || text.trimmed().startsWith(QLatin1Char('+'))) return false;
     wert = *n;
@@ -502,7 +502,7 @@ _StageboxKarte::_StageboxKarte(AppState& state, QWidget* parent) : QWidget(paren
     kopf->addWidget(new QLabel(l.waehle(QStringLiteral("Ein"), QStringLiteral("In")), this));
     buchsen_ = new _Cell({}, [this](const QString& t) {
         int64_t n = 0;
-        if (zahlImBereich(t, 1, 128, n)) AppStateMediaListOps::stageboxSetzen(state_, name_, {.buchsen = n});
+        if (zahlImBereich(t, 1, kBoxBuchsenMax, n)) AppStateMediaListOps::stageboxSetzen(state_, name_, {.buchsen = n});
     }, {.mittig = true}, this);
     buchsen_->setFixedWidth(52);
     buchsen_->setToolTip(l.waehle(QStringLiteral("Buchsen"), QStringLiteral("Sockets")));
@@ -511,7 +511,7 @@ _StageboxKarte::_StageboxKarte(AppState& state, QWidget* parent) : QWidget(paren
     ausgaenge_ = new _Cell({}, [this](const QString& t) {
         int64_t n = 0;
         if (t.trimmed().isEmpty()) AppStateMediaListOps::stageboxSetzen(state_, name_, {.ausgaenge = 0});
-        else if (zahlImBereich(t, 0, 64, n)) AppStateMediaListOps::stageboxSetzen(state_, name_, {.ausgaenge = n});
+        else if (zahlImBereich(t, 0, kBoxAusgaengeMax, n)) AppStateMediaListOps::stageboxSetzen(state_, name_, {.ausgaenge = n});
     }, {.mittig = true}, this);
     ausgaenge_->setFixedWidth(52);
     ausgaenge_->setToolTip(l.waehle(QStringLiteral("Ausgänge der Box"), QStringLiteral("Outputs of the box")));
@@ -613,52 +613,42 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
     for (const TonAusgang* a : b.ausgaengeOhneNummer)
         if (!a->weg.trimmed().isEmpty()) ohneNummer << a->weg.trimmed();
 
-    // The grids are built anew only when their shape changes; a keystroke in a row
-    // updates the cells in place, so the list around them is not laid out again.
-    const QString form = QStringList{schluessel_, QString::number(b.buchsen), QString::number(b.ausgaenge),
-                                     ohneBuchse.join(QChar(0x1f)), ohneNummer.join(QChar(0x1f)),
-                                     l.waehle(QStringLiteral("de"), QStringLiteral("en")),
+    // The grids are made once per box, language and theme; a change of the counts adds
+    // or removes cells at their ends and a keystroke in a row updates the cells in place,
+    // so typing a socket number digit by digit never lays out the whole card again.
+    const QString form = QStringList{schluessel_, l.waehle(QStringLiteral("de"), QStringLiteral("en")),
                                      QString::number(AppTheme::dunkel)}
                              .join(QChar(0x1e));
-    if (inhalt_ && form == rasterForm_) {
-        for (int64_t n = 1; n <= buchsenZellen_.size(); ++n) setzen(buchsenZellen_[n - 1], buchse(n), buchseBelegen(n));
-        for (int64_t n = 1; n <= ausgangZellen_.size(); ++n) setzen(ausgangZellen_[n - 1], ausgang(n), ausgangAnlegen(n));
-        return;
-    }
-    rasterForm_ = form;
-    ansichtWegraeumen(inhalt_);
-    buchsenZellen_.clear();
-    ausgangZellen_.clear();
-    auto* inhalt = new QWidget(this);
-    inhalt_ = inhalt;
-    raster_->addWidget(inhalt);
-    inhalt->show();
-    auto* v = new QVBoxLayout(inhalt);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(6);
-    const auto gitter = [&](int64_t anzahl, auto&& zelle) {
-        auto* g = new QGridLayout;
-        g->setSpacing(4);
-        for (int i = 0; i < 8; ++i) g->setColumnStretch(i, 1);
-        for (int64_t n = 1; n <= anzahl; ++n) g->addWidget(zelle(n), int((n - 1) / 8), int((n - 1) % 8));
-        v->addLayout(g);
-    };
-    gitter(b.buchsen, [&](int64_t n) -> QWidget* {
-        auto* c = new BuchsenZelle(QString::number(n), 0.18, inhalt);
-        c->setObjectName(QStringLiteral("buchse-%1-%2").arg(schluessel_).arg(n));
-        setzen(c, buchse(n), buchseBelegen(n));
-        buchsenZellen_ << c;
-        return c;
-    });
-    const auto grauerText = [&](const QString& text) {
-        auto* t = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780, inhalt);
-        t->setFont(schrift(11.5));
-        t->setWordWrap(true);
-        v->addWidget(t);
-    };
-    if (!ohneBuchse.isEmpty())
-        grauerText(l.waehle(QStringLiteral("Ohne Buchse: "), QStringLiteral("No socket: ")) + ohneBuchse.join(QStringLiteral(", ")));
-    if (b.ausgaenge > 0) {
+    if (!inhalt_ || form != rasterForm_) {
+        rasterForm_ = form;
+        ansichtWegraeumen(inhalt_);
+        buchsenZellen_.clear();
+        ausgangZellen_.clear();
+        auto* inhalt = new QWidget(this);
+        inhalt_ = inhalt;
+        raster_->addWidget(inhalt);
+        inhalt->show();
+        auto* v = new QVBoxLayout(inhalt);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(6);
+        const auto gitter = [&] {
+            auto* g = new QGridLayout;
+            g->setSpacing(4);
+            for (int i = 0; i < 8; ++i) g->setColumnStretch(i, 1);
+            v->addLayout(g);
+            return g;
+        };
+        const auto grauerText = [&] {
+            auto* t = new ThemaLabel(QString(), 0xFF5C5B56, 0xFF888780, inhalt);
+            t->setFont(schrift(11.5));
+            t->setWordWrap(true);
+            t->hide();
+            v->addWidget(t);
+            return t;
+        };
+        buchsenGitter_ = gitter();
+        ohneBuchseText_ = grauerText();
+        ohneBuchseText_->setObjectName(QStringLiteral("stagebox-ohne-buchse-") + schluessel_);
         auto* titel = new QLabel(l.waehle(QStringLiteral("AUSGÄNGE"), QStringLiteral("OUTPUTS")), inhalt);
         QFont f = schrift(10.5, QFont::Bold);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
@@ -666,18 +656,50 @@ void _StageboxKarte::zeigen(const BoxBelegung& b) {
         QPalette tp = titel->palette();
         tp.setColor(QPalette::WindowText, ilAmber());
         titel->setPalette(tp);
+        titel->hide();
         v->addWidget(titel);
-        gitter(b.ausgaenge, [&](int64_t n) -> QWidget* {
-            auto* c = new BuchsenZelle(QStringLiteral("A%1").arg(n), 0.16, inhalt);
-            c->setObjectName(QStringLiteral("box-ausgang-%1-%2").arg(schluessel_).arg(n));
-            setzen(c, ausgang(n), ausgangAnlegen(n));
-            ausgangZellen_ << c;
-            return c;
-        });
+        ausgaengeTitel_ = titel;
+        ausgangGitter_ = gitter();
+        ohneNummerText_ = grauerText();
+        ohneNummerText_->setObjectName(QStringLiteral("stagebox-ohne-nummer-") + schluessel_);
     }
-    if (!b.ausgaengeOhneNummer.isEmpty())
-        grauerText(l.waehle(QStringLiteral("Ausgänge ohne Nummer: "), QStringLiteral("Outputs without number: ")) +
-                   ohneNummer.join(QStringLiteral(", ")));
+    QWidget* inhalt = inhalt_;
+    // Cells up to `anzahl`: the ones beyond go, the missing ones are made.
+    const auto anpassen = [&](QGridLayout* g, QList<BuchsenZelle*>& zellen, int64_t anzahl, auto&& neu) {
+        while (zellen.size() > anzahl) {
+            // Not deleted at once: the cell may be the one under a press.
+            BuchsenZelle* c = zellen.takeLast();
+            g->removeWidget(c);
+            ansichtWegraeumen(c);
+        }
+        for (int64_t n = zellen.size() + 1; n <= anzahl; ++n) {
+            BuchsenZelle* c = neu(n);
+            zellen << c;
+            g->addWidget(c, int((n - 1) / 8), int((n - 1) % 8));
+        }
+    };
+    anpassen(buchsenGitter_, buchsenZellen_, b.buchsen, [&](int64_t n) {
+        auto* c = new BuchsenZelle(QString::number(n), 0.18, inhalt);
+        c->setObjectName(QStringLiteral("buchse-%1-%2").arg(schluessel_).arg(n));
+        return c;
+    });
+    anpassen(ausgangGitter_, ausgangZellen_, b.ausgaenge, [&](int64_t n) {
+        auto* c = new BuchsenZelle(QStringLiteral("A%1").arg(n), 0.16, inhalt);
+        c->setObjectName(QStringLiteral("box-ausgang-%1-%2").arg(schluessel_).arg(n));
+        return c;
+    });
+    for (int64_t n = 1; n <= buchsenZellen_.size(); ++n) setzen(buchsenZellen_[n - 1], buchse(n), buchseBelegen(n));
+    for (int64_t n = 1; n <= ausgangZellen_.size(); ++n) setzen(ausgangZellen_[n - 1], ausgang(n), ausgangAnlegen(n));
+    const auto zeile = [](QLabel* t, const QString& vorne, const QStringList& teile) {
+        const QString text = teile.isEmpty() ? QString() : vorne + teile.join(QStringLiteral(", "));
+        if (t->text() != text) t->setText(text);
+        t->setVisible(!teile.isEmpty());
+    };
+    zeile(ohneBuchseText_, l.waehle(QStringLiteral("Ohne Buchse: "), QStringLiteral("No socket: ")), ohneBuchse);
+    ausgaengeTitel_->setVisible(b.ausgaenge > 0);
+    // The line stands whenever outputs have no number, even when none of them has a name.
+    zeile(ohneNummerText_, l.waehle(QStringLiteral("Ausgänge ohne Nummer: "), QStringLiteral("Outputs without number: ")),
+          ohneNummer.isEmpty() && !b.ausgaengeOhneNummer.isEmpty() ? QStringList{QString()} : ohneNummer);
 }
 
 void _StageboxKarte::paintEvent(QPaintEvent*) { listenZeileMalen(this, {}); }
@@ -966,7 +988,7 @@ _InputView::_InputView(AppState& state, QWidget* parent) : StandAnsicht(parent),
     laden->setObjectName(QStringLiteral("inputliste-laden"));
     ll->addWidget(laden);
     auto* funk = new IoButton(
-        ic::mic_none, l.waehle(QStringLiteral("Funkstrecken übernehmen"), QStringLiteral("Take over wireless")),
+        ic::settings_input_antenna, l.waehle(QStringLiteral("Funkstrecken übernehmen"), QStringLiteral("Take over wireless")),
         l.waehle(QStringLiteral("Jede Funkstrecke aus dem Mikrofonplan einmal als Eingang, mit den nächsten freien Kanälen"),
                  QStringLiteral("Every wireless channel from the microphone plan once as an input, on the next free "
                                 "channels")),

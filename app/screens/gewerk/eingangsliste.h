@@ -20,6 +20,7 @@ class QScrollBar;
 class QMenu;
 class QLineEdit;
 class QVBoxLayout;
+class QGridLayout;
 
 namespace kulisso {
 
@@ -131,7 +132,12 @@ private:
     QWidget* loeschen_;
     QVBoxLayout* raster_;
     QPointer<QWidget> inhalt_;
-    QString rasterForm_;  // the grids' shape; cells are updated in place while it holds
+    QString rasterForm_;  // box, language and theme of the grids; cells are kept while it holds
+    QGridLayout* buchsenGitter_ = nullptr;
+    QGridLayout* ausgangGitter_ = nullptr;
+    QLabel* ohneBuchseText_ = nullptr;
+    QLabel* ausgaengeTitel_ = nullptr;
+    QLabel* ohneNummerText_ = nullptr;
     QList<BuchsenZelle*> buchsenZellen_, ausgangZellen_;
 };
 

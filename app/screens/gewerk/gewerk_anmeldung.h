@@ -131,8 +131,10 @@ QString gewerkPdfDateiname(const QString& praefix, const QString& produktion = {
 // `dialogTitel`, writes the file and shows "PDF gespeichert: " and the file name; any
 // failure shows "PDF-Export fehlgeschlagen: " and the error. A cancelled dialog says
 // nothing. Nothing happens once `kontext` is gone.
+// `erfolgDe` / `erfolgEn` replace "PDF gespeichert: " / "PDF saved: " before the file
+// name when given (the whiteboard says "Als PDF ausgeben: ").
 void gewerkPdfAblegen(QWidget* kontext, QFuture<QByteArray> dokument, const QString& vorschlag,
-                      const QString& dialogTitel);
+                      const QString& dialogTitel, const QString& erfolgDe = {}, const QString& erfolgEn = {});
 // The failure notice of an export that failed before its document.
 void gewerkPdfFehler(QWidget* kontext, const QString& fehler);
 

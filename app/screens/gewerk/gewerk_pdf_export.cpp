@@ -36,10 +36,10 @@ void gewerkPdfFehler(QWidget* kontext, const QString& fehler) {
 }
 
 void gewerkPdfAblegen(QWidget* kontext, QFuture<QByteArray> dokument, const QString& vorschlag,
-                      const QString& dialogTitel) {
+                      const QString& dialogTitel, const QString& erfolgDe, const QString& erfolgEn) {
     if (!kontext) return;
     QPointer<QWidget> ziel(kontext);
-    dokument.then(kontext, [ziel, vorschlag, dialogTitel](QFuture<QByteArray> fertig) {
+    dokument.then(kontext, [ziel, vorschlag, dialogTitel, erfolgDe, erfolgEn](QFuture<QByteArray> fertig) {
         if (!ziel) return;
         try {
             const QByteArray pdf = fertig.result();
@@ -47,8 +47,9 @@ void gewerkPdfAblegen(QWidget* kontext, QFuture<QByteArray> dokument, const QStr
                                              {QStringLiteral("pdf")});
             if (!pfad || !ziel) return;
             const qsizetype schnitt = std::max(pfad->lastIndexOf(u'/'), pfad->lastIndexOf(u'\\'));
-            gpxHinweis(ziel, tr2(QStringLiteral("PDF gespeichert: "), QStringLiteral("PDF saved: ")) + pfad->mid(schnitt + 1),
-                       false);
+            const QString vorne = erfolgDe.isEmpty() ? tr2(QStringLiteral("PDF gespeichert: "), QStringLiteral("PDF saved: "))
+                                                     : tr2(erfolgDe, erfolgEn);
+            gpxHinweis(ziel, vorne + pfad->mid(schnitt + 1), false);
         } catch (const std::exception& e) {
             if (ziel) gewerkPdfFehler(ziel, QString::fromUtf8(e.what()));
         } catch (...) {

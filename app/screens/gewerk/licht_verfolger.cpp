@@ -283,8 +283,8 @@ _VerfolgerKarte::_VerfolgerKarte(AppState& state, QWidget* parent) : QWidget(par
                      .mehrzeilig = true});
     woBlock_ = titelMit(QStringLiteral("WO"), QStringLiteral("WHERE"), wo_);
     auto* folienKnopf = new FolienKnopf;
-    folienKnopf->setObjectName(QStringLiteral("verfolger-folie-knopf"));
     folienKnopf->setTap([this] { folieWaehlen(); });
+    folienKnopf->setToolTip(l.waehle(QStringLiteral("Aus der Folienliste wählen"), QStringLiteral("Pick from the gel list")));
     folienKnopf_ = folienKnopf;
     folie_ = new _Cell({}, [aendern](const QString& t) { aendern({.folie = t}); },
                        {.platzhalter = l.waehle(QStringLiteral("ohne"), QStringLiteral("none")), .praefix = folienKnopf});
@@ -428,6 +428,7 @@ void _VerfolgerKarte::zeigen(const QString& id, const QColor& farbe) {
     bis_->setObjectName(QStringLiteral("verfolger-bis-") + id);
     wo_->setObjectName(QStringLiteral("verfolger-wo-") + id);
     folie_->setObjectName(QStringLiteral("verfolger-folie-") + id);
+    folienKnopf_->setObjectName(QStringLiteral("verfolger-folie-wahl-") + id);
     notiz_->setObjectName(QStringLiteral("verfolger-notiz-") + id);
     for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("wahl")))
         b->setProperty("id", id);
@@ -561,7 +562,8 @@ QDialog* _stelleWaehlen(QWidget* kontext, AppState& state, std::function<void(st
     v->setContentsMargins(0, 0, 0, 0);
     auto* suche = new QLineEdit;
     suche->setObjectName(QStringLiteral("vf-wahl-suche"));
-    suche->setPlaceholderText(l.waehle(QStringLiteral("Suchen"), QStringLiteral("Search")));
+    suche->setPlaceholderText(l.waehle(QStringLiteral("Suchen…"), QStringLiteral("Search…")));
+    suche->addAction(alsQIcon(ic::search, AppTheme::aktuell().textLeise, 16), QLineEdit::LeadingPosition);
     v->addWidget(suche);
     auto* filter = new StellenFilter;
     filter->setSourceModel(modell);
@@ -569,7 +571,7 @@ QDialog* _stelleWaehlen(QWidget* kontext, AppState& state, std::function<void(st
     liste->setObjectName(QStringLiteral("vf-wahl-liste"));
     liste->setUniformItemSizes(true);
     liste->setModel(filter);
-    liste->setMinimumHeight(320);
+    liste->setMinimumHeight(360);
     v->addWidget(liste, 1);
     auto* d = new AppDialog(kontext, l.waehle(QStringLiteral("Cue oder Szene wählen"), QStringLiteral("Choose cue or scene")),
                             {}, ic::format_list_numbered, std::nullopt, inhalt, {});

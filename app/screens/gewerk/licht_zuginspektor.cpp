@@ -5,6 +5,7 @@
 #include "providers/app_state_fixture_ops.h"
 #include "screens/technik/feld_verlassen.h"
 #include "screens/technik/inspektor_schliessen.h"
+#include "screens/technik/zug_name_feld.h"
 #include "utils/licht/zugplan.h"
 #include "utils/technik/zuege.h"
 #include "utils/technik/zugbuch.h"
@@ -13,6 +14,7 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
+#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 
@@ -694,10 +696,16 @@ void _ZugInspektor::zugKarte(const QString& zugId) {
          zug->name, [this] { waehleZug_(std::nullopt); });
 
     l_->addWidget(_zpLabel(QStringLiteral("NAME")));
-    auto* name = new _Cell(zug->name, [this, zugId](const QString& t) { ops::zugAendern(state_, zugId, t); },
-                           {.platzhalter = gasse ? QStringLiteral("Gasse 1") : QStringLiteral("E15")});
+    auto* name = new _Cell(zug->name, {}, {.platzhalter = gasse ? QStringLiteral("Gasse 1") : QStringLiteral("E15")});
     name->setObjectName(QStringLiteral("zugplan-name-") + zugId);
     l_->addWidget(name);
+    // A name the operation refuses is said under the field.
+    auto* belegt = new ThemaLabel(QString(), 0xFFC62828, 0xFFA32D2D);
+    belegt->setObjectName(QStringLiteral("zugplan-name-hinweis"));
+    belegt->setFont(schrift(12));
+    belegt->setWordWrap(true);
+    l_->addWidget(belegt);
+    new ZugNamensFeld(state_, zugId, name, belegt);
 
     ZiZeile* hoehe = nullptr;
     if (!gasse) {

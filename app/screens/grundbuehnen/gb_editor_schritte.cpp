@@ -114,7 +114,10 @@ GbFolge GBEditorState::_onPointerDown(GbEditorKontext& k, const ZeigerEreignis& 
         for (auto& [id, pos] : _touches)
             if (id == e.pointer) pos = e.pos, schon = true;
         if (!schon) _touches.append({e.pointer, e.pos});
-        if (_touches.size() == 2 && !_twoFinger) {
+        // Every time the touches become two a gesture starts afresh, from the distance and
+        // zoom of this moment: a finger lifted and set down again must not carry on from the
+        // first gesture's start, or the zoom jumps.
+        if (_touches.size() == 2) {
             _zweiFingerBeginn(k);
             f.geaendert = true;
             return f;

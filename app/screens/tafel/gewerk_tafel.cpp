@@ -124,10 +124,15 @@ private:
     std::function<void(QObject*, QEvent*)> f_;
 };
 
+// Saves through the departments' save step; the notice names the export as the
+// board's button does.
+void tafelPdfAblegen(QWidget* kontext, QFuture<QByteArray> pdf, const QString& name) {
+    gewerkPdfAblegen(kontext, std::move(pdf), name, QStringLiteral("Whiteboard"), QStringLiteral("Als PDF ausgeben: "),
+                     QStringLiteral("Export as PDF: "));
+}
+
 TafelPdfSichern& pdfSichern() {
-    static TafelPdfSichern f = [](QWidget* kontext, QFuture<QByteArray> pdf, const QString& name) {
-        gewerkPdfAblegen(kontext, std::move(pdf), name, QStringLiteral("Whiteboard"));
-    };
+    static TafelPdfSichern f = tafelPdfAblegen;
     return f;
 }
 
@@ -712,14 +717,24 @@ void TafelFlaeche::malen(QPainter& p, QSizeF groesse) {
                             QStringLiteral("Release to put the files on the whiteboard")));
     }
     if (alle.isEmpty() && t_->strich_.isEmpty() && !t_->formStart_) {
+        // A drawing pen, the title in bold and the line below, in faint colours.
         const AppLocalizations& l = AppLocalizations::of(this);
-        QFont f = font();
-        f.setPointSizeF(15);
-        p.setFont(f);
-        p.setPen(QColor(128, 128, 128));
-        p.drawText(ganz, Qt::AlignCenter,
-                   l.waehle(QStringLiteral("Leeres Whiteboard. Wähle oben ein Werkzeug oder ziehe Dateien hierher."),
-                            QStringLiteral("Empty whiteboard. Pick a tool above or drag files here.")));
+        const QColor leise = AppTheme::dunkel ? QColor(0x8E, 0x8D, 0x88) : QColor(0x8E, 0x8D, 0x88, 0xCC);
+        const QPointF mitte = ganz.center();
+        zeichneIcon(p, QRectF(mitte.x() - 24, mitte.y() - 64, 48, 48), ic::draw, leise, 40);
+        QFont titel = font();
+        titel.setPixelSize(18);
+        titel.setBold(true);
+        p.setFont(titel);
+        p.setPen(leise);
+        p.drawText(QRectF(ganz.left(), mitte.y() - 10, ganz.width(), 26), Qt::AlignCenter,
+                   l.waehle(QStringLiteral("Das Whiteboard ist leer"), QStringLiteral("The whiteboard is empty")));
+        QFont zeile = font();
+        zeile.setPixelSize(13);
+        p.setFont(zeile);
+        p.drawText(QRectF(ganz.left(), mitte.y() + 20, ganz.width(), 22), Qt::AlignCenter,
+                   l.waehle(QStringLiteral("Oben links ein Werkzeug wählen, oder Dateien hierher ziehen."),
+                            QStringLiteral("Pick a tool at the top left, or drag files here.")));
     }
 }
 
@@ -806,7 +821,7 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
                 if (pdfKarteOeffnen(g).contains(innen)) {
                     knopf = true;
                     // The card's own open button ignores a failure silently.
-                    if (!e->datei.isEmpty()) tafelOeffnen()(e->datei);
+                    if (!e->datei.isEmpty()) tafelOeffnen()(e->datei, {});
                 } else if (n > 1 && pdfKarteZurueck(g).contains(innen)) {
                     knopf = true;
                     if (e->seite > 1) neueSeite = e->seite - 1;
@@ -1571,6 +1586,10 @@ void GewerkTafel::werkzeugleisteAuffrischen() {
 void GewerkTafel::auswahlLeisteBauen() {
     auswahlStand_.clear();  // built from now on; the next build compares afresh
     const AppLocalizations& l = AppLocalizations::of(this);
+    // The PDF button says what it exports: the selection while there is one.
+    if (auto* pdf = werkzeugLeiste_->findChild<QToolButton*>(QStringLiteral("tafel-pdf")))
+        pdf->setToolTip(auswahlIds_.isEmpty() ? l.waehle(QStringLiteral("Als PDF ausgeben"), QStringLiteral("Export as PDF"))
+                                              : l.waehle(QStringLiteral("Auswahl als PDF ausgeben"), QStringLiteral("Export selection as PDF")));
     while (QLayoutItem* i = auswahlLayout_->takeAt(0)) {
         delete i->widget();
         delete i;
@@ -2508,7 +2527,19 @@ void GewerkTafel::verbinderStil(const QString& id) {
 }
 
 void GewerkTafel::oeffnen(const QString& pfad) {
-    if (!pfad.isEmpty()) tafelOeffnen()(pfad);
+    // The words are taken now, in the language of the moment; the outcome comes later.
+    const QString text = AppLocalizations::of(this).waehle(QStringLiteral("Die Datei ließ sich nicht öffnen: "),
+                                                           QStringLiteral("The file could not be opened: ")) +
+                         QFileInfo(pfad).fileName();
+    QPointer<GewerkTafel> selbst(this);
+    const auto melden = [selbst, text](std::optional<QString> fehler) {
+        if (!fehler || !selbst) return;
+        if (HinweisHost* host = HinweisHost::von(selbst))
+            host->zeigen(Hinweis{.text = text, .schluessel = QStringLiteral("tafel-oeffnen")});
+    };
+    // A card without a file has nothing the system could open.
+    if (pfad.trimmed().isEmpty()) return melden(QString());
+    tafelOeffnen()(pfad, melden);
 }
 
 // ---- Inserting -------------------------------------------------------------------------------
@@ -3025,7 +3056,8 @@ void GewerkTafel::massstabFragen(const QString& id) {
     const std::optional<QString> antwort =
         eingabeDialog(this, l.waehle(QStringLiteral("Wie lang ist diese Strecke in Wirklichkeit, in Metern?"),
                                      QStringLiteral("How long is this line in reality, in metres?")),
-                      feld, {}, QStringLiteral("m"));
+                      feld, {}, QStringLiteral("m"), {}, l.waehle(QStringLiteral("Maßstab"), QStringLiteral("Scale")),
+                      QStringLiteral("tafel-massstab-feld"));
     if (selbst && antwort) massstabAus(id, *antwort);
 }
 
@@ -3609,9 +3641,7 @@ void GewerkTafel::modulVorhandenWaehlen() {
 // ---- Export --------------------------------------------------------------------------------
 
 void setTafelPdfSichern(TafelPdfSichern sichern) {
-    pdfSichern() = sichern ? std::move(sichern) : TafelPdfSichern([](QWidget* k, QFuture<QByteArray> pdf, const QString& name) {
-        gewerkPdfAblegen(k, std::move(pdf), name, QStringLiteral("Whiteboard"));
-    });
+    pdfSichern() = sichern ? std::move(sichern) : TafelPdfSichern(tafelPdfAblegen);
 }
 
 QImage GewerkTafel::exportBild(bool* auswahl) {

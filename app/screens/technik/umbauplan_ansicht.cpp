@@ -18,6 +18,7 @@
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
+#include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -29,6 +30,8 @@
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QStandardItemModel>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,6 +45,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -101,6 +105,111 @@ std::optional<UmbauListenEintrag> upEintrag(const Production& p, const QString& 
         if (upSchluessel(e) == schluessel) return e;
     return std::nullopt;
 }
+
+// The chooser that stands for the list in the narrow layout: the selected entry's title
+// in bold, "anderer Cue" and a drop-down arrow on the accent colour, with a swap icon. A
+// tap opens the entries below it, one line each, in a list that makes only the rows in
+// view (a show can hold hundreds of technical cues).
+class UpWahlKnopf : public Hoverable {
+public:
+    using Wahl = std::function<void(const QString& schluessel)>;
+    UpWahlKnopf(AppState& s, Wahl wahl) : s_(s), wahl_(std::move(wahl)) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(36);
+        setDruckSkala(0.98);
+        setTap([this] { oeffnen(); });
+    }
+    void setTitel(const QString& titel) {
+        titel_ = titel;
+        update();
+    }
+    QString titel() const { return titel_; }
+    // The list below the button (none while closed).
+    QListView* liste() const { return liste_; }
+
+    void oeffnen() {
+        const Production* p = s_.currentProduction();
+        if (!p) return;
+        const AppLocalizations& l = AppLocalizations::of(this);
+        auto* popup = new QFrame(this, Qt::Popup);
+        popup->setObjectName(QStringLiteral("umbau-wahl-menue"));
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        popup->setFrameShape(QFrame::StyledPanel);
+        auto* v = new QVBoxLayout(popup);
+        v->setContentsMargins(2, 2, 2, 2);
+        auto* liste = new QListView(popup);
+        liste->setObjectName(QStringLiteral("umbau-wahl-liste"));
+        liste->setUniformItemSizes(true);
+        liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        liste->setTextElideMode(Qt::ElideRight);
+        liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* modell = new QStandardItemModel(liste);
+        const QFont fett = schrift(13, QFont::Bold), normal = schrift(13);
+        int breitester = 0;
+        for (const UmbauListenEintrag& e : umbauListe(*p)) {
+            const qsizetype n = e.umbau ? e.umbau->aufgaben.size() : 0;
+            const QString text = n > 0 ? upTitel(*p, e, l) + QStringLiteral("  ·  ") + upAufgabenText(l, n) : upTitel(*p, e, l);
+            auto* item = new QStandardItem(text);
+            item->setData(upSchluessel(e), Qt::UserRole);
+            item->setFont(n > 0 ? fett : normal);
+            item->setForeground(n > 0 ? AppTheme::aktuell().text : upLeise());
+            modell->appendRow(item);
+            breitester = std::max(breitester, QFontMetrics(n > 0 ? fett : normal).horizontalAdvance(text));
+        }
+        liste->setModel(modell);
+        v->addWidget(liste);
+        connect(liste, &QListView::clicked, popup, [this, popup](const QModelIndex& i) {
+            const QString k = i.data(Qt::UserRole).toString();
+            popup->close();
+            wahl_(k);
+        });
+        connect(liste, &QListView::activated, popup, [this, popup](const QModelIndex& i) {
+            const QString k = i.data(Qt::UserRole).toString();
+            popup->close();
+            wahl_(k);
+        });
+        // 280 to 420 wide, as the titles ask; at most 520 high, the rest scrolls.
+        const int zeile = std::max(liste->sizeHintForRow(0), 1);
+        const int breite = std::clamp(breitester + 32, kMenueMin, kMenueMax);
+        const int hoehe = std::min(kMenueHoch, zeile * std::max(1, modell->rowCount()) + 2 * liste->frameWidth() + 4);
+        popup->resize(breite, hoehe);
+        popup->move(mapToGlobal(QPoint(0, height())));
+        liste_ = liste;
+        popup->show();
+        liste->setFocus();
+    }
+    static constexpr int kMenueMin = 280, kMenueMax = 420, kMenueHoch = 520;
+
+protected:
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor a = upAkzent();
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setBrush(mitDeckkraft(a, istHovered() ? 0.18 : 0.12));
+        p.setPen(QPen(mitDeckkraft(a, 0.6), 1));
+        p.drawRoundedRect(r, 8, 8);
+        const AppLocalizations& l = AppLocalizations::of(this);
+        zeichneIcon(p, QRectF(10, 0, 20, height()), ic::swap_horiz, a, 18);
+        const QString anderer = l.waehle(QStringLiteral("anderer Cue"), QStringLiteral("other cue"));
+        const QFont klein = schrift(12);
+        const int rechts = QFontMetrics(klein).horizontalAdvance(anderer) + 40;
+        const QFont fett = schrift(13, QFont::Bold);
+        p.setFont(fett);
+        p.setPen(AppTheme::aktuell().text);
+        const QRect titel(38, 0, std::max(0, width() - 38 - rechts - 8), height());
+        p.drawText(titel, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(fett).elidedText(titel_, Qt::ElideRight, titel.width()));
+        p.setFont(klein);
+        p.setPen(a);
+        p.drawText(QRect(width() - rechts, 0, rechts - 28, height()), Qt::AlignRight | Qt::AlignVCenter, anderer);
+        zeichneIcon(p, QRectF(width() - 28, 0, 20, height()), ic::arrow_drop_down, a, 20);
+    }
+
+private:
+    AppState& s_;
+    Wahl wahl_;
+    QString titel_;
+    QPointer<QListView> liste_;
+};
 
 QLabel* upLabel(const QString& text, qreal px, QFont::Weight gewicht = QFont::Normal) {
     auto* l = new QLabel(text);
@@ -814,13 +923,19 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
     });
     neu->setObjectName(QStringLiteral("aufgabe-neu"));
     knoepfe->addWidget(neu);
-    auto* zug = new QToolButton;
+    // A pill like "Aufgabe"; its menu opens below it.
+    // The menu is the pill's child and goes with it when the card is built anew.
+    auto zugMenue = std::make_shared<QPointer<QMenu>>();
+    auto* zug = new PillButton(ic::swap_vert, l.waehle(QStringLiteral("Zugfahrt"), QStringLiteral("Fly bar move")), [zugMenue] {
+        if (QMenu* m = *zugMenue; m && m->parentWidget())
+            m->popup(m->parentWidget()->mapToGlobal(QPoint(0, m->parentWidget()->height())));
+    });
+    auto* menu = new QMenu(zug);
+    *zugMenue = menu;
+    menu->setObjectName(QStringLiteral("aufgabe-zug-menue"));
     zug->setObjectName(QStringLiteral("aufgabe-zug"));
-    zug->setText(l.waehle(QStringLiteral("Zugfahrt"), QStringLiteral("Fly bar move")));
     zug->setToolTip(l.waehle(QStringLiteral("Einen Zug aus Aufbauplan oder Bühnenbild als Aufgabe eintragen"),
                              QStringLiteral("Add a bar from the setup plan or scenery list as a task")));
-    zug->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(zug);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
         const Production* jetzt = s_.currentProduction();
@@ -843,7 +958,6 @@ void _UmbauKarte::bauen(const Production& p, const UmbauListenEintrag& e) {
                     s_, id, a.id, {.was = v, .aktion = jetzt.waehle(QStringLiteral("fährt ein"), QStringLiteral("flies in"))});
             });
     });
-    zug->setMenu(menu);
     knoepfe->addWidget(zug);
     knoepfe->addStretch(1);
     spalte_->addLayout(knoepfe);
@@ -967,6 +1081,7 @@ _UmbauplanView::_UmbauplanView(AppState& state, QWidget* parent) : StandAnsicht(
     auto* spalte = new QVBoxLayout(inhalt_);
     spalte->setContentsMargins(18, 8, 18, 8);
     spalte->setSpacing(8);
+    aussen_ = spalte;
     kopfPlatz_ = new QWidget;
     new QVBoxLayout(kopfPlatz_);
     kopfPlatz_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -988,30 +1103,13 @@ _UmbauplanView::_UmbauplanView(AppState& state, QWidget* parent) : StandAnsicht(
     zeile->addWidget(listenSpalte_);
 
     auto* rechts = new QVBoxLayout;
+    rechts_ = rechts;
     keineCues_ = upLabel({}, 12.5);
     keineCues_->setObjectName(QStringLiteral("umbau-keine-cues"));
     static_cast<QLabel*>(keineCues_)->setWordWrap(true);
     rechts->addWidget(keineCues_);
-    auto* wahl = new QToolButton;
+    auto* wahl = new UpWahlKnopf(s_, [this](const QString& k) { _waehle(k); });
     wahl->setObjectName(QStringLiteral("umbau-wahl"));
-    wahl->setPopupMode(QToolButton::InstantPopup);
-    wahl->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    wahl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* wahlMenu = new QMenu(wahl);
-    connect(wahlMenu, &QMenu::aboutToShow, this, [this, wahlMenu] {
-        wahlMenu->clear();
-        const Production* p = s_.currentProduction();
-        if (!p) return;
-        const AppLocalizations& l = AppLocalizations::of(this);
-        for (const UmbauListenEintrag& e : umbauListe(*p)) {
-            const qsizetype n = e.umbau ? e.umbau->aufgaben.size() : 0;
-            QAction* a = wahlMenu->addAction(n > 0 ? upTitel(*p, e, l) + QStringLiteral("  ·  ") + upAufgabenText(l, n)
-                                                   : upTitel(*p, e, l));
-            a->setObjectName(upSchluessel(e));
-            connect(a, &QAction::triggered, this, [this, k = upSchluessel(e)] { _waehle(k); });
-        }
-    });
-    wahl->setMenu(wahlMenu);
     wahl_ = wahl;
     rechts->addWidget(wahl_);
     detail_ = new QScrollArea;
@@ -1028,7 +1126,18 @@ _UmbauplanView::_UmbauplanView(AppState& state, QWidget* parent) : StandAnsicht(
     detailStapel_->addWidget(kartenPlatz);
     laufzettel_ = new _Laufzettel(s_);
     detailStapel_->addWidget(laufzettel_);
-    detail_->setWidget(detailStapel_);
+    // In the narrow layout the head, the chooser and the empty-list line stand in the
+    // scrolling column above the detail; in the wide one above the two columns.
+    auto* detailSpalte = new QWidget;
+    auto* ds = new QVBoxLayout(detailSpalte);
+    ds->setContentsMargins(0, 0, 0, 0);
+    ds->setSpacing(8);
+    schmal_ = new QVBoxLayout;
+    schmal_->setContentsMargins(0, 0, 0, 0);
+    schmal_->setSpacing(8);
+    ds->addLayout(schmal_);
+    ds->addWidget(detailStapel_, 1);
+    detail_->setWidget(detailSpalte);
     rechts->addWidget(detail_, 1);
     zeile->addLayout(rechts, 1);
     folgen(&s_, &AppState::changed, Aenderung::Produktion | Aenderung::Szenen | Aenderung::CueListe | Aenderung::Cues |
@@ -1049,6 +1158,25 @@ void _UmbauplanView::_waehle(const QString& schluessel) {
 void _UmbauplanView::setJePerson(bool an) {
     jePerson_ = an;
     neuAufbauen();
+}
+
+void _UmbauplanView::schmalOderBreit() {
+    const bool drinnen = schmal_->indexOf(kopfPlatz_) >= 0;
+    if (!breit_ == drinnen) return;
+    for (QWidget* w : {kopfPlatz_, keineCues_, wahl_}) {
+        if (drinnen) schmal_->removeWidget(w);
+        else if (w == kopfPlatz_) aussen_->removeWidget(w);
+        else rechts_->removeWidget(w);
+    }
+    if (breit_) {
+        aussen_->insertWidget(0, kopfPlatz_);
+        rechts_->insertWidget(0, keineCues_);
+        rechts_->insertWidget(1, wahl_);
+    } else {
+        schmal_->addWidget(kopfPlatz_);
+        schmal_->addWidget(wahl_);
+        schmal_->addWidget(keineCues_);
+    }
 }
 
 void _UmbauplanView::resizeEvent(QResizeEvent* e) {
@@ -1078,9 +1206,12 @@ void _UmbauplanView::kopfBauen() {
     person->setObjectName(QStringLiteral("umbau-je-person"));
     person->setCheckable(true);
     person->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; padding: 3px 10px; }"
+                                         " QPushButton:hover:!checked { background: %4; }"
                                          " QPushButton:checked { background: %2; border-color: %3; }")
                               .arg(upLeise().name(), mitDeckkraft(upAkzent(), 0.16).name(QColor::HexArgb),
-                                   mitDeckkraft(upAkzent(), 0.7).name(QColor::HexArgb)));
+                                   mitDeckkraft(upAkzent(), 0.7).name(QColor::HexArgb),
+                                   mitDeckkraft(upLeise(), 0.12).name(QColor::HexArgb)));
+    person->setAttribute(Qt::WA_Hover);
     connect(person, &QPushButton::clicked, this, [this] { setJePerson(!jePerson_); });
     kopf_ = new AnsichtKopf(
         l.waehle(QStringLiteral("Was bei jedem Umbau passiert, wer es macht und ob die Zeit reicht. Jeder Umbau hängt an "
@@ -1150,11 +1281,8 @@ void _UmbauplanView::aufbauen() {
     keineCues_->setVisible(eintraege.isEmpty());
     listenSpalte_->setVisible(breit_ && !eintraege.isEmpty());
     wahl_->setVisible(!breit_ && !jePerson_ && !eintraege.isEmpty());
-    if (wahl) {
-        static_cast<QToolButton*>(wahl_)->setText(upTitel(*p, *wahl, l) + QStringLiteral("  ·  ") +
-                                                  l.waehle(QStringLiteral("anderer Cue"), QStringLiteral("other cue")) +
-                                                  QStringLiteral(" ▾"));
-    }
+    if (wahl) static_cast<UpWahlKnopf*>(wahl_)->setTitel(upTitel(*p, *wahl, l));
+    schmalOderBreit();
 
     QVector<SichtListe::Eintrag> zeilen;
     zeilen.reserve(eintraege.size());

@@ -13,6 +13,7 @@
 
 class QBoxLayout;
 class QScrollArea;
+class QVBoxLayout;
 class QStackedWidget;
 
 namespace kulisso {
@@ -80,6 +81,8 @@ protected:
 private:
     void kopfBauen();
     void anordnen();
+    // Puts the head, the chooser and the empty-list line where the layout of the width has them.
+    void schmalOderBreit();
 
     AppState& s_;
     std::optional<QString> cueId_, umbauId_;
@@ -95,6 +98,9 @@ private:
     QWidget* keineCues_;
     QWidget* wahl_;
     QScrollArea* detail_;
+    QVBoxLayout* aussen_ = nullptr;  // the page: head, then the row of list and detail
+    QVBoxLayout* rechts_ = nullptr;  // beside the list: chooser, empty-list line, detail
+    QVBoxLayout* schmal_ = nullptr;  // the top of the scrolling detail column
     QStackedWidget* detailStapel_;
     _UmbauKarte* karte_;
     _Laufzettel* laufzettel_;

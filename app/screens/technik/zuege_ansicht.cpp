@@ -3,6 +3,7 @@
 #include "screens/technik/feld_verlassen.h"
 #include "screens/technik/inspektor_schliessen.h"
 #include "screens/technik/technik_teile.h"
+#include "screens/technik/zug_name_feld.h"
 
 #include "l10n/app_localizations.h"
 #include "models/production.h"
@@ -17,6 +18,7 @@
 #include "views/gewerk/gewerk_stil.h"
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
+#include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -33,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,6 +58,73 @@ QLabel* tzLabel(const QString& text, qreal px, QFont::Weight gewicht, QWidget* p
     l->setWordWrap(true);
     return l;
 }
+
+// A piece in the bar editor's list: a bordered row with a light fill under the pointer,
+// shrinking while pressed; its text on at most two lines, cut with an ellipsis.
+class TzTeilZeile : public Hoverable {
+public:
+    TzTeilZeile(const QString& text, std::function<void()> tap) {
+        setDruckSkala(0.97);
+        setTap(std::move(tap));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setText(text);
+    }
+    void setText(const QString& text) {
+        if (text == text_) return;
+        text_ = text;
+        setToolTip(text);
+        setFixedHeight(hoeheBei(width()));
+        update();
+    }
+    QString text() const { return text_; }
+    QSize sizeHint() const override { return {120, hoeheBei(width())}; }
+
+protected:
+    // One line when the text fits the width, else two.
+    int hoeheBei(int breite) const {
+        const QFontMetrics fm(schrift(12.5, QFont::DemiBold));
+        const int zeilen = fm.horizontalAdvance(text_) > std::max(1, breite - 2 * kInnen) ? 2 : 1;
+        return zeilen * fm.lineSpacing() + 2 * kInnen;
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        Hoverable::resizeEvent(e);
+        if (const int h = hoeheBei(width()); h != height()) setFixedHeight(h);
+    }
+    void malen(QPainter& p) override {
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool dunkel = AppTheme::dunkel;
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(dunkel ? QColor(0x3A, 0x3A, 0x38) : QColor(0xD8, 0xD5, 0xCF), 1));
+        p.setBrush(istHovered() ? (dunkel ? QColor(0x2C, 0x2C, 0x2A) : QColor(0xEF, 0xED, 0xE8)) : QColor(Qt::transparent));
+        p.drawRoundedRect(r, 6, 6);
+        const QFont f = schrift(12.5, QFont::DemiBold);
+        p.setFont(f);
+        p.setPen(AppTheme::aktuell().text);
+        const QFontMetrics fm(f);
+        const int breite = width() - 2 * kInnen;
+        // The first line takes what fits by words; the second the rest, cut at its end.
+        QTextLayout satz(text_, f);
+        QTextOption o;
+        o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        satz.setTextOption(o);
+        satz.beginLayout();
+        QTextLine erste = satz.createLine();
+        if (erste.isValid()) erste.setLineWidth(breite);
+        satz.endLayout();
+        const int ende = erste.isValid() ? erste.textStart() + erste.textLength() : 0;
+        const QString eins = text_.left(ende).trimmed();
+        const QString rest = text_.mid(ende).trimmed();
+        const int y = kInnen;
+        p.drawText(QRect(kInnen, y, breite, fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, eins);
+        if (!rest.isEmpty())
+            p.drawText(QRect(kInnen, y + fm.lineSpacing(), breite, fm.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter,
+                       fm.elidedText(rest, Qt::ElideRight, breite));
+    }
+
+private:
+    static constexpr int kInnen = 6;
+    QString text_;
+};
 
 }  // namespace
 
@@ -121,7 +191,9 @@ void _TechnikZeichnung::paintEvent(QPaintEvent*) {
     maler.setRenderHint(QPainter::Antialiasing);
     const AppLocalizations& l = AppLocalizations::of(this);
     const TechnikZeichnung z = technikZeichnung(*p, width(), mitten_, l);
-    technikZeichnungMalen(maler, *p, z, TechnikMalStand{zug_, teil_, zugUeber_, AppTheme::dunkel}, l);
+    const std::optional<QString> gedrueckt =
+        gedrueckt_.art == Treffer::schild ? std::optional(gedrueckt_.id) : std::nullopt;
+    technikZeichnungMalen(maler, *p, z, TechnikMalStand{zug_, teil_, zugUeber_, AppTheme::dunkel, gedrueckt}, l);
 }
 
 void _TechnikZeichnung::mousePressEvent(QMouseEvent* e) {
@@ -135,6 +207,7 @@ void _TechnikZeichnung::mousePressEvent(QMouseEvent* e) {
         if (r) zugStart_ = technikZiehStart(*r, p->zugplanBreite);
     }
     if (gedrueckt_.art == Treffer::kein) e->ignore();
+    if (gedrueckt_.art == Treffer::schild) update();
 }
 
 void _TechnikZeichnung::mouseMoveEvent(QMouseEvent* e) {
@@ -166,6 +239,7 @@ void _TechnikZeichnung::mouseMoveEvent(QMouseEvent* e) {
 
 void _TechnikZeichnung::mouseReleaseEvent(QMouseEvent* e) {
     const Treffer t = std::exchange(gedrueckt_, {});
+    if (t.art == Treffer::schild) update();
     if (e->button() != Qt::LeftButton || t.art == Treffer::kein) {
         e->ignore();
         return;
@@ -302,28 +376,15 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
         spalte_->addWidget(t);
     };
 
-    // Name: another entry's name is refused by the operation; the field says so and
-    // shows the stored name again when left.
+    // Name: a name the operation refuses is said under the field.
     feldLabel(QStringLiteral("NAME"));
-    auto* hinweis = new ThemaLabel(l.waehle(QStringLiteral("Diesen Namen hat schon ein Zug"),
-                                            QStringLiteral("Another bar already has this name")),
-                                   0xFFC62828, 0xFFA32D2D);
+    auto* hinweis = new ThemaLabel(QString(), 0xFFC62828, 0xFFA32D2D);
     hinweis->setObjectName(QStringLiteral("ti-name-hinweis"));
     hinweis->setFont(schrift(12));
     hinweis->hide();
     auto* name = new _Cell(zug->name, {}, {.platzhalter = QStringLiteral("Zug 12")});
     name->setObjectName(QStringLiteral("ti-name"));
-    name->setOnChanged([this, zugId, hinweis](const QString& t) {
-        AppStateFixtureOps::zugAendern(s_, zugId, t);
-        const Production* jetzt = s_.currentProduction();
-        bool vergeben = false;
-        if (jetzt)
-            for (const Zug& z : jetzt->zuege)
-                if (z.id != zugId && z.name.trimmed().compare(t.trimmed(), Qt::CaseInsensitive) == 0 && !t.trimmed().isEmpty())
-                    vergeben = true;
-        hinweis->setVisible(vergeben);
-    });
-    new FeldVerlassen(name, [](const QString&) {});
+    new ZugNamensFeld(s_, zugId, name, hinweis);
     spalte_->addWidget(name);
     spalte_->addWidget(hinweis);
 
@@ -389,11 +450,9 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
     for (const RigItem* r : rigAmZug(*p, *zug)) {
         QString text = rigBandText(*r, p->zugplanBreite, l);
         if (text.isEmpty()) text = QStringLiteral("?");
-        auto* knopf = new QPushButton(text);
-        knopf->setObjectName(QStringLiteral("ti-teil-") + r->id);
-        knopf->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
-        connect(knopf, &QPushButton::clicked, this, [this, id = r->id] { waehleTeil_(id, false); });
-        spalte_->addWidget(knopf);
+        auto* zeile = new TzTeilZeile(text, [this, id = r->id] { waehleTeil_(id, false); });
+        zeile->setObjectName(QStringLiteral("ti-teil-") + r->id);
+        spalte_->addWidget(zeile);
     }
     PillButton* dazu = _addButton(l.waehle(QStringLiteral("Teil an "), QStringLiteral("Item on ")) + zug->name, [this, zugId] {
         if (const std::optional<RigItem> neu = AppStateMediaListOps::rigAmZugAnlegen(s_, zugId)) waehleTeil_(neu->id, true);
@@ -420,7 +479,7 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
         lastLabel->setStyleSheet(QStringLiteral("color: %1;").arg(_lastFarbe(zustand, AppTheme::dunkel).name()));
         dazu->setLabel(t.waehle(QStringLiteral("Teil an "), QStringLiteral("Item on ")) + z->name);
         for (const RigItem* r : rigAmZug(*jetzt, *z))
-            if (auto* k = findChild<QPushButton*>(QStringLiteral("ti-teil-") + r->id)) {
+            if (auto* k = dynamic_cast<TzTeilZeile*>(findChild<QWidget*>(QStringLiteral("ti-teil-") + r->id))) {
                 const QString band = rigBandText(*r, jetzt->zugplanBreite, t);
                 k->setText(band.isEmpty() ? QStringLiteral("?") : band);
             }

@@ -7,6 +7,7 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/regiebuch_liste_ansicht.h"
+#include "screens/textbook/seiten_chips.h"
 #include "screens/textbook/seiten_spalte.h"
 #include "screens/textbook/textbook_dialogs.h"
 #include "providers/regiebuch_pdf_daten.h"
@@ -20,6 +21,8 @@
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
+#include "views/knoepfe.h"
+#include "views/theme.h"
 #include "views/tour_anker.h"
 #include "views/zweisprachig.h"
 
@@ -27,7 +30,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -432,41 +434,88 @@ void TextbookScreen::seitenLeisteBauen(QWidget* leiste) {
     seitenKnopf_ = new QPushButton(leiste);
     seitenKnopf_->setObjectName(QStringLiteral("tb-seite"));
     seitenKnopf_->setFlat(true);
-    connect(seitenKnopf_, &QPushButton::clicked, this, [this] {
-        // Go to a page: the number counts from 1.
-        auto* d = new QInputDialog(this);
-        d->setObjectName(QStringLiteral("tb-seite-dialog"));
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        d->setInputMode(QInputDialog::IntInput);
-        d->setIntRange(1, std::max(1, seitenZahl()));
-        d->setIntValue(seite_ + 1);
-        d->setLabelText(tbText(this, QStringLiteral("Zu Seite"), QStringLiteral("Go to page")));
-        connect(d, &QInputDialog::intValueSelected, this, [this](int v) { _goToPage(v - 1); });
-        d->open();
-    });
+    connect(seitenKnopf_, &QPushButton::clicked, this, [this] { _showPageJumpDialog(); });
     hl->addWidget(seitenKnopf_);
     vor_ = new QToolButton(leiste);
     vor_->setObjectName(QStringLiteral("tb-seite-vor"));
     vor_->setArrowType(Qt::RightArrow);
     connect(vor_, &QToolButton::clicked, this, [this] { _goToPage(seite_ + 1); });
     hl->addWidget(vor_);
-    hl->addStretch();
-    auto* minus = new QToolButton(leiste);
-    minus->setObjectName(QStringLiteral("tb-zoom-minus"));
-    minus->setText(QStringLiteral("−"));
-    connect(minus, &QToolButton::clicked, this, [this] { setZoom(zoom_ - 0.1); });
-    hl->addWidget(minus);
-    zoomText_ = new QLabel(leiste);
+    hl->addSpacing(10);
+    // The pages that hold a mark: a bookmark and one chip per page.
+    chipsIcon_ = new QLabel(leiste);
+    chipsIcon_->setObjectName(QStringLiteral("tb-seiten-chips-icon"));
+    hl->addWidget(chipsIcon_);
+    chips_ = new SeitenChips(leiste);
+    connect(chips_, &SeitenChips::gewaehlt, this, &TextbookScreen::_goToPage);
+    hl->addWidget(chips_, 1);
+    chipsLuecke_ = new QWidget(leiste);
+    chipsLuecke_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    hl->addWidget(chipsLuecke_, 1);
+    hl->addSpacing(10);
+    zoomMinus_ = new QToolButton(leiste);
+    zoomMinus_->setObjectName(QStringLiteral("tb-zoom-minus"));
+    zoomMinus_->setAutoRaise(true);
+    connect(zoomMinus_, &QToolButton::clicked, this, [this] { setZoom(zoom_ - kZoomSchritt); });
+    hl->addWidget(zoomMinus_);
+    zoomText_ = new QToolButton(leiste);
     zoomText_->setObjectName(QStringLiteral("tb-zoom"));
+    zoomText_->setAutoRaise(true);
+    zoomText_->setCursor(Qt::PointingHandCursor);
+    connect(zoomText_, &QToolButton::clicked, this, [this] { setZoom(1.0); });
     hl->addWidget(zoomText_);
-    auto* plus = new QToolButton(leiste);
-    plus->setObjectName(QStringLiteral("tb-zoom-plus"));
-    plus->setText(QStringLiteral("+"));
-    connect(plus, &QToolButton::clicked, this, [this] { setZoom(zoom_ + 0.1); });
-    hl->addWidget(plus);
+    zoomPlus_ = new QToolButton(leiste);
+    zoomPlus_->setObjectName(QStringLiteral("tb-zoom-plus"));
+    zoomPlus_->setAutoRaise(true);
+    connect(zoomPlus_, &QToolButton::clicked, this, [this] { setZoom(zoom_ + kZoomSchritt); });
+    hl->addWidget(zoomPlus_);
+}
+
+QDialog* TextbookScreen::_showPageJumpDialog() {
+    const int n = seitenZahl();
+    auto* inhalt = new QWidget;
+    auto* v = new QVBoxLayout(inhalt);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* feld = new QLineEdit(QString::number(std::min(seite_ + 1, std::max(n, 1))), inhalt);
+    feld->setObjectName(QStringLiteral("tb-seite-feld"));
+    feld->setPlaceholderText(QStringLiteral("1 - ") + QString::number(n));
+    feld->setInputMethodHints(Qt::ImhDigitsOnly);
+    v->addWidget(feld);
+    // The buttons are made before the frame that holds them; they reach it through this.
+    auto dialog = std::make_shared<QPointer<AppDialog>>();
+    QPointer<TextbookScreen> self(this);
+    // A text that is no page of the document leaves the dialog open and changes nothing.
+    const auto gehen = [self, dialog, feld, n] {
+        bool ok = false;
+        const int nr = feld->text().trimmed().toInt(&ok);
+        if (!ok || nr < 1 || nr > n || !*dialog) return;
+        (*dialog)->accept();
+        if (self) self->_goToPage(nr - 1);
+    };
+    auto* abbrechen = new PillButton(ic::close, tbText(this, QStringLiteral("Abbrechen"), QStringLiteral("Cancel")), [dialog] {
+        if (*dialog) (*dialog)->reject();
+    });
+    abbrechen->setObjectName(QStringLiteral("tb-seite-abbrechen"));
+    auto* gehe = new AppDialogPrimaryButton(tbText(this, QStringLiteral("Gehe zu"), QStringLiteral("Go to")), ic::check, gehen);
+    gehe->setObjectName(QStringLiteral("tb-seite-gehe-zu"));
+    connect(feld, &QLineEdit::returnPressed, feld, gehen);
+    auto* d = new AppDialog(this, tbText(this, QStringLiteral("Gehe zu Seite"), QStringLiteral("Go to page")), {}, ic::bookmark,
+                            std::nullopt, inhalt, {abbrechen, gehe}, 320);
+    *dialog = d;
+    d->setObjectName(QStringLiteral("tb-seite-dialog"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->open();
+    feld->setFocus();
+    feld->selectAll();
+    return d;
 }
 
 void TextbookScreen::texteSetzen() {
+    // The page bar's icons in the colours of the theme now shown.
+    const Theme& thema = AppTheme::aktuell();
+    chipsIcon_->setPixmap(alsQIcon(ic::bookmark, thema.textLeise, 16).pixmap(16, 16));
+    zoomMinus_->setIcon(alsQIcon(ic::remove_circle_outline, thema.text, 18));
+    zoomPlus_->setIcon(alsQIcon(ic::add_circle_outline, thema.text, 18));
     ladenKnopf_->setText(tbText(this, QStringLiteral("PDF laden"), QStringLiteral("Load PDF")));
     entfernenKnopf_->setText(tbText(this, QStringLiteral("PDF entfernen"), QStringLiteral("Remove PDF")));
     werkzeugKnoepfe_.value(QStringLiteral("none"))->setText(tbText(this, QStringLiteral("Auswahl"), QStringLiteral("Select")));
@@ -510,7 +559,10 @@ void TextbookScreen::leistenAuffrischen() {
     vor_->setEnabled(seite_ + 1 < n);
     seitenKnopf_->setText(tbText(this, QStringLiteral("Seite "), QStringLiteral("Page ")) + QString::number(std::min(seite_ + 1, std::max(n, 1))) +
                           QStringLiteral(" / ") + QString::number(n));
-    zoomText_->setText(QString::number(qRound(zoom_ * 100)) + QStringLiteral(" %"));
+    zoomText_->setText(QString::number(qRound(zoom_ * 100)) + QStringLiteral("%"));
+    zoomMinus_->setEnabled(zoom_ > kZoomMin + 0.001);
+    zoomPlus_->setEnabled(zoom_ < kZoomMax - 0.001);
+    chipsAuffrischen();
     for (auto it = werkzeugKnoepfe_.begin(); it != werkzeugKnoepfe_.end(); ++it) it.value()->setChecked(it.key() == werkzeug_);
     markerKnopf_->setChecked(textmarker_);
     radiererKnopf_->setChecked(radierer_);
@@ -546,6 +598,24 @@ void TextbookScreen::leistenAuffrischen() {
                                    : tbText(this, QStringLiteral("Cues frei"), QStringLiteral("Cues free")));
     layoutKnopf_->setToolTip(aussen() ? tbText(this, QStringLiteral("Marker links neben der Seite"), QStringLiteral("Marker to the left of the page"))
                                       : tbText(this, QStringLiteral("Marker frei auf der Seite"), QStringLiteral("Marker free on the page")));
+}
+
+// The chips of the pages that hold a mark: pages of the document only, a page with
+// several marks once, a mark that stands only in the list none.
+void TextbookScreen::chipsAuffrischen() {
+    const int n = seitenZahl();
+    QList<int> seiten;
+    if (const Production* p = state_.currentProduction(); p && geladen_) {
+        std::vector<bool> belegt(size_t(std::max(n, 0)), false);
+        for (const TextbookMarker& m : p->textbookMarkers)
+            if (m.page >= 0 && m.page < n) belegt[size_t(m.page)] = true;
+        for (int i = 0; i < n; ++i)
+            if (belegt[size_t(i)]) seiten << i;
+    }
+    chips_->setSeiten(seiten, seite_);
+    chips_->setVisible(!seiten.isEmpty());
+    chipsIcon_->setVisible(!seiten.isEmpty());
+    chipsLuecke_->setVisible(seiten.isEmpty());
 }
 
 // ---- Settings -------------------------------------------------------------------------
@@ -596,7 +666,9 @@ void TextbookScreen::setRadierer(bool an) {
 }
 
 void TextbookScreen::setZoom(double z) {
-    z = std::clamp(std::round(z * 10) / 10, 0.5, 1.3);
+    // Whole hundredths: the buttons' steps of 0.15 and the wheel's of 0.1 meet exactly at
+    // the limits.
+    z = std::clamp(std::round(z * 100) / 100, kZoomMin, kZoomMax);
     if (z == zoom_) return;
     zoom_ = z;
     layoutNeu();
@@ -831,11 +903,24 @@ void TextbookScreen::_onScroll() {
 void TextbookScreen::_goToPage(int seite) {
     if (seite < 0 || seite >= seitenZahl()) return;
     seite_ = seite;
-    // The scroll bar's signal moves the column (blocking it would leave the view on the
-    // old page); only the page it would name is not taken.
-    springt_ = true;
-    scroll_->verticalScrollBar()->setValue(int(spalte_->seitenRechteck(seite).top() - 22));
-    springt_ = false;
+    // The page's top slides to the top of the view over 300 ms. The scroll bar's signal
+    // moves the column (blocking it would leave the view on the old page); only the pages
+    // it passes on the way are not taken as the current one.
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    if (!blaettern_) {
+        blaettern_ = new QVariantAnimation(this);
+        blaettern_->setDuration(300);
+        blaettern_->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(blaettern_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            springt_ = true;
+            scroll_->verticalScrollBar()->setValue(v.toInt());
+            springt_ = false;
+        });
+    }
+    blaettern_->stop();
+    blaettern_->setStartValue(bar->value());
+    blaettern_->setEndValue(std::clamp(int(spalte_->seitenRechteck(seite).top() - 22), bar->minimum(), bar->maximum()));
+    blaettern_->start();
     spalte_->update();
     _aufgeschlagen(seite);
     leistenAuffrischen();
@@ -1049,6 +1134,8 @@ bool TextbookScreen::eventFilter(QObject* o, QEvent* e) {
             setZoom(zoom_ + (w->angleDelta().y() < 0 ? -0.1 : 0.1));
             return true;
         }
+        // The reader scrolls on: the slide to a page gives way.
+        if (blaettern_) blaettern_->stop();
     }
     if (o == scroll_->viewport() && e->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { layoutNeu(); });
     if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) {

@@ -30,11 +30,14 @@ class QPlainTextEdit;
 class QToolButton;
 class QPushButton;
 class QSlider;
+class QDialog;
+class QVariantAnimation;
 
 namespace kulisso {
 
 class AppState;
 class SeitenSpalte;
+class SeitenChips;
 class RegiebuchListeAnsicht;
 struct SeiteFertig;
 
@@ -88,8 +91,16 @@ public:
     void setWerkzeug(const QString& w);
     void setTextmarker(bool an);
     void setRadierer(bool an);
+    // The zoom on the fitted page size, whole hundredths within these limits; the bar's
+    // buttons step by kZoomSchritt, the wheel with Control by 0.1.
+    static constexpr double kZoomMin = 0.5;
+    static constexpr double kZoomMax = 1.3;
+    static constexpr double kZoomSchritt = 0.15;
     void setZoom(double z);
     void _goToPage(int seite);
+    // The modal dialog that goes to a page counted from 1 (deletes itself on closing).
+    QDialog* _showPageJumpDialog();
+    SeitenChips* seitenChips() const { return chips_; }
     void verknuepfenAbbrechen();
     void setVerknuepfQuelle(const std::optional<QString>& markeId) ;
     // The count of marks placed by "every cue of this scene", as the notice tells it.
@@ -150,6 +161,7 @@ private:
     void _scrollToMarker(const QString& ziel);
     void layoutNeu();
     void leistenAuffrischen();
+    void chipsAuffrischen();
     void texteSetzen();
 
     AppState& state_;
@@ -157,6 +169,7 @@ private:
     int seite_ = 0;
     // While the page bar moves the view to a page: the scroll it causes names no page.
     bool springt_ = false;
+    QVariantAnimation* blaettern_ = nullptr;  // the slide to the page gone to
     double zoom_ = 1.0;
     double hoeheSchaetzung_ = 600;
     QList<QByteArray> bilder_;
@@ -206,7 +219,12 @@ private:
     QToolButton* zurueck_ = nullptr;
     QToolButton* vor_ = nullptr;
     QPushButton* seitenKnopf_ = nullptr;
-    QLabel* zoomText_ = nullptr;
+    QToolButton* zoomText_ = nullptr;
+    QToolButton* zoomMinus_ = nullptr;
+    QToolButton* zoomPlus_ = nullptr;
+    QLabel* chipsIcon_ = nullptr;
+    SeitenChips* chips_ = nullptr;
+    QWidget* chipsLuecke_ = nullptr;
     QHash<QString, QToolButton*> werkzeugKnoepfe_;
     QToolButton* markerKnopf_ = nullptr;
     QToolButton* radiererKnopf_ = nullptr;

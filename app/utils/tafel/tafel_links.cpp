@@ -25,7 +25,7 @@ bool haendlerLinkOeffenbar(const QString& link) {
 namespace {
 
 TafelOeffner standardOeffner() {
-    return [](const QString& ziel) { openExternal(ziel); };
+    return [](const QString& ziel, TafelOeffnerFertig fertig) { openExternal(ziel, std::move(fertig)); };
 }
 
 TafelOeffner& oeffner() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kulisso {
 
@@ -17,8 +18,10 @@ QString kostenAdresse(const QString& text);
 // (file, a custom handler) is never opened from it.
 bool haendlerLinkOeffenbar(const QString& link);
 
-// Opens a path or a web address with the system; by default `openExternal`.
-using TafelOeffner = std::function<void(const QString& ziel)>;
+// Opens a path or a web address with the system; by default `openExternal`. `fertig`
+// (may be empty) is told the outcome later: nothing when handed over, else the error.
+using TafelOeffnerFertig = std::function<void(std::optional<QString> fehler)>;
+using TafelOeffner = std::function<void(const QString& ziel, TafelOeffnerFertig fertig)>;
 const TafelOeffner& tafelOeffnen();
 // Sets it; an empty function brings the default back.
 void setTafelOeffnen(TafelOeffner oeffner);

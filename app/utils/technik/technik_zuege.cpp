@@ -168,7 +168,14 @@ void technikZeichnungMalen(QPainter& p, const Production& prod, const TechnikZei
             p.drawText(innen, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                        tm.elidedText(k.text, Qt::ElideRight, innen.width()));
         }
-        // The bar's label: selected, under the pointer, or plain.
+        // The bar's label: selected, under the pointer, or plain; held down, a little smaller.
+        p.save();
+        if (stand.zugGedrueckt && zeile.zug->id == *stand.zugGedrueckt) {
+            const QPointF mitte = zeile.schild.center();
+            p.translate(mitte);
+            p.scale(0.96, 0.96);
+            p.translate(-mitte);
+        }
         const bool gewaehlt = stand.zug && zeile.zug->id == *stand.zug;
         const bool ueber = !gewaehlt && stand.zugUeber && zeile.zug->id == *stand.zugUeber;
         p.setBrush(gewaehlt ? mitDeckung(farbe, 0.24) : ueber ? mitDeckung(farbe, 0.14) : hintergrund);
@@ -186,6 +193,7 @@ void technikZeichnungMalen(QPainter& p, const Production& prod, const TechnikZei
             p.drawText(innen.adjusted(nameBreite, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                        tzLastZeile(zeile));
         }
+        p.restore();
     }
     p.restore();
 }

@@ -64,6 +64,7 @@ struct TechnikMalStand {
     std::optional<QString> teil;      // selected piece
     std::optional<QString> zugUeber;  // bar label under the pointer
     bool dunkel = false;
+    std::optional<QString> zugGedrueckt;  // bar label held down: drawn at 96 %
 };
 void technikZeichnungMalen(QPainter& p, const Production& prod, const TechnikZeichnung& z, const TechnikMalStand& stand,
                            const AppLocalizations& l);

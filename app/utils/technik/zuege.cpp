@@ -31,6 +31,14 @@ bool zugNameBelegt(const Production& p, const QString& id, const QString& name) 
                        [&](const Zug& z) { return z.id != id && z.name.trimmed().toLower() == gesucht; });
 }
 
+bool zugNameOrtBelegt(const Production& p, const Zug& zug, const QString& name) {
+    const QString gesucht = name.trimmed().toLower();
+    if (gesucht.isEmpty() || gesucht == zug.name.trimmed().toLower()) return false;
+    const auto dort = [&](const QString& ort) { return ort.trimmed().toLower() == gesucht; };
+    return std::any_of(p.fixtures.begin(), p.fixtures.end(), [&](const Fixture& f) { return dort(f.position); }) ||
+           std::any_of(p.rigPlan.begin(), p.rigPlan.end(), [&](const RigItem& r) { return dort(r.bar); });
+}
+
 const Zug* technikZug(const Production& p, const QString& ort) {
     const Zug* z = zugZumOrt(p, ort);
     return z && !z->gasse ? z : nullptr;

@@ -24,6 +24,11 @@ Zug* zugImTitel(Production& production, const QString& title);
 // Whether another entry of `zuege` (bar or wing, not the one with id `id`) has the
 // name, compared trimmed and without regard to case.
 bool zugNameBelegt(const Production& p, const QString& id, const QString& name);
+// Whether fixtures or scenery stand at a place of that name that is not the bar's own
+// (names compared trimmed and without regard to case). Renaming the bar onto it would
+// pull them onto the bar, also on the way while a longer name is typed ("Boden" on the
+// way to "Bodenzug").
+bool zugNameOrtBelegt(const Production& p, const Zug& zug, const QString& name);
 
 // The bar `zugZumOrt` finds for a place, none when that is a wing.
 const Zug* technikZug(const Production& p, const QString& ort);

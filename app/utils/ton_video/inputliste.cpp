@@ -76,19 +76,19 @@ QList<BoxBelegung> stageboxBelegung(const Production& p) {
         int64_t h = 0;
         for (const TonEingang* e : eingaenge.value(k)) {
             const std::optional<int64_t> nr = buchseNr(e->buchse);
-            if (nr && *nr >= 1) {
+            if (nr && *nr >= 1 && *nr <= kBoxBuchsenMax) {
                 b.eingaengeAnBuchse[*nr].append(e);
                 h = std::max(h, *nr);
             } else {
                 b.ohneBuchse.append(e);
             }
         }
-        b.buchsen = b.box ? std::max(b.box->buchsen, h) : aufAchtel(h, 16);
+        b.buchsen = std::min(b.box ? std::max(b.box->buchsen, h) : aufAchtel(h, 16), kBoxBuchsenMax);
         int64_t z = 0;
         const QList<const TonAusgang*> aus = ausgaenge.value(k);
         for (const TonAusgang* a : aus) {
             const std::optional<int64_t> nr = ausgangNr(a->buchse);
-            if (nr && *nr >= 1) {
+            if (nr && *nr >= 1 && *nr <= kBoxAusgaengeMax) {
                 b.ausgaengeAnNummer[*nr].append(a);
                 z = std::max(z, *nr);
             } else {
@@ -97,6 +97,7 @@ QList<BoxBelegung> stageboxBelegung(const Production& p) {
         }
         if (b.box && b.box->ausgaenge >= 1) b.ausgaenge = std::max(b.box->ausgaenge, z);
         else b.ausgaenge = !aus.isEmpty() ? aufAchtel(z, 8) : 0;
+        b.ausgaenge = std::min(b.ausgaenge, kBoxAusgaengeMax);
         r << b;
     }
     return r;

@@ -17,7 +17,15 @@ bool gleicheBox(const QString& a, const QString& b);
 // The trimmed text as a whole decimal number (optional sign); none otherwise.
 std::optional<int64_t> buchseNr(const QString& text);
 
-// The occupancy of one stage box, referring to rows of the production.
+// The most sockets and outputs a stage box can have (the counts a box takes). A row on a
+// higher number (a typo, a ten-digit number from a spreadsheet) cannot be placed in the
+// box: it is counted with the box's rows without a socket or number, so the card and the
+// PDF list it apart and neither draws a cell for every number up to it.
+inline constexpr int64_t kBoxBuchsenMax = 128;
+inline constexpr int64_t kBoxAusgaengeMax = 64;
+
+// The occupancy of one stage box, referring to rows of the production: `buchsen` and
+// `ausgaenge` are the cells to show, at most the limits above.
 struct BoxBelegung {
     QString name;
     const Stagebox* box = nullptr;

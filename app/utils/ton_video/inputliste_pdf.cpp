@@ -66,7 +66,9 @@ BlockPtr boxBlock(const BoxBelegung& b, const AppLocalizations& l) {
     kopf << luecke(0, 0, 1) << tvText(zahlen, grau);
     QList<BlockPtr> teile{zeile(kopf, 0, Senkrecht::Unten), luecke(3)};
 
-    const int buchsen = int(std::min<int64_t>(b.buchsen, kGitterBuchsen));
+    // The occupancy bounds the grid as the card's: rows on a higher number than a box can
+    // have are among those without a socket.
+    const int buchsen = int(b.buchsen);
     const TextStil nummer{.groesse = 6.5, .fett = true, .farbe = kTvGrau, .umbrechen = false};
     teile << gitter(buchsen, 30, [&](int n) {
         const QList<const TonEingang*> drin = b.eingaengeAnBuchse.value(n);
@@ -84,9 +86,7 @@ BlockPtr boxBlock(const BoxBelegung& b, const AppLocalizations& l) {
         return g;
     });
 
-    QList<const TonEingang*> ohne = b.ohneBuchse;
-    for (auto it = b.eingaengeAnBuchse.begin(); it != b.eingaengeAnBuchse.end(); ++it)
-        if (it.key() > buchsen) ohne += it.value();
+    const QList<const TonEingang*>& ohne = b.ohneBuchse;
     if (!ohne.isEmpty()) {
         QStringList namen;
         for (const TonEingang* e : ohne) namen << (e->quelle.isEmpty() ? e->kanal : e->quelle);
@@ -95,7 +95,7 @@ BlockPtr boxBlock(const BoxBelegung& b, const AppLocalizations& l) {
                         TextStil{.groesse = 7, .farbe = kTvGrau});
     }
 
-    const int ausgaenge = int(std::min<int64_t>(b.ausgaenge, kGitterAusgaenge));
+    const int ausgaenge = int(b.ausgaenge);
     if (b.ausgaenge > 0) {
         teile << luecke(3) << gitter(ausgaenge, 24, [&](int n) {
             const QList<const TonAusgang*> drin = b.ausgaengeAnNummer.value(n);
@@ -111,9 +111,7 @@ BlockPtr boxBlock(const BoxBelegung& b, const AppLocalizations& l) {
             return g;
         });
     }
-    QList<const TonAusgang*> ohneNummer = b.ausgaengeOhneNummer;
-    for (auto it = b.ausgaengeAnNummer.begin(); it != b.ausgaengeAnNummer.end(); ++it)
-        if (it.key() > ausgaenge) ohneNummer += it.value();
+    const QList<const TonAusgang*>& ohneNummer = b.ausgaengeOhneNummer;
     if (!ohneNummer.isEmpty()) {
         QStringList wege;
         for (const TonAusgang* a : ohneNummer) wege << a->weg;

@@ -11,11 +11,6 @@ namespace kulisso {
 
 struct Production;
 
-// Grids draw at most this many sockets and outputs of one box; rows on higher numbers
-// are listed with the box's rows that have no socket or number, so none is hidden.
-inline constexpr int kGitterBuchsen = 512;
-inline constexpr int kGitterAusgaenge = 256;
-
 // The document's bytes; runs on any thread.
 QByteArray inputlistePdfBytes(const Production& p);
 // The same on the thread pool, from a copy taken now.

@@ -813,6 +813,7 @@ public:
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(0);
         auto* kopf = new QWidget;
+        kopf_ = kopf;
         kopf->setAutoFillBackground(true);
         QPalette p = kopf->palette();
         p.setColor(QPalette::Window, mitAlpha(farbe, 0.13));
@@ -841,11 +842,14 @@ public:
         iv->addWidget(ansicht_);
         iv->addStretch();
         rollen->setWidget(innen);
+        innen_ = innen;
         v->addWidget(rollen, 1);
         auto* linie = new QFrame;
         linie->setFrameShape(QFrame::HLine);
+        linie_ = linie;
         v->addWidget(linie);
         auto* fuss = new QHBoxLayout;
+        fuss_ = fuss;
         fuss->setContentsMargins(12, 8, 12, 8);
         auto* weg = new DeleteButton([this] {
             mOps::deleteCustomModule(s_, id_);
@@ -870,10 +874,18 @@ public:
         v->addLayout(fuss);
         tafelKnopf();
         groesseSetzen();
-        // A module deleted elsewhere closes its window.
+        // A module deleted elsewhere closes its window; one that grew or shrank gives the
+        // small window the height of its content again, once the body has built.
         connect(&s_, &AppState::changed, this, [this] {
-            if (!mOps::_module(s_, id_)) close();
+            if (!mOps::_module(s_, id_)) return void(close());
+            if (!gross_an_) QTimer::singleShot(0, this, [this] { hoeheAnpassen(); });
         });
+    }
+
+    // The height the small window's content asks for: head, body, rule and footer.
+    int inhaltsHoehe() const {
+        return kopf_->sizeHint().height() + innen_->sizeHint().height() + linie_->sizeHint().height() +
+               fuss_->sizeHint().height();
     }
 
     void _alsVorlage() {
@@ -895,15 +907,24 @@ private:
         gross_->setToolTip(gross_an_ ? tr2s("Wieder kleiner", "Back to smaller") : tr2s("Größer anzeigen", "Show larger"));
         groesseSetzen();
     }
+    // Large: the main window less 24 on every side. Small: at most 760 wide and 640 high,
+    // and no higher than its content.
+    int kleineHoehe(const QRect& h) const { return std::min({640, h.height() - 48, inhaltsHoehe()}); }
     void groesseSetzen() {
         const QRect h = haupt_ ? haupt_->window()->geometry() : QRect(0, 0, 1280, 800);
         if (gross_an_) {
             setGeometry(h.adjusted(24, 24, -24, -24));
         } else {
-            const int b = std::min(760, h.width() - 80), hoehe = std::min(640, h.height() - 48);
+            const int b = std::min(760, h.width() - 80), hoehe = kleineHoehe(h);
             resize(b, hoehe);
             move(h.center() - QPoint(b / 2, hoehe / 2));
         }
+    }
+    void hoeheAnpassen() {
+        if (gross_an_) return;
+        const QRect h = haupt_ ? haupt_->window()->geometry() : QRect(0, 0, 1280, 800);
+        const int hoehe = kleineHoehe(h);
+        if (hoehe != height()) resize(width(), hoehe);
     }
 
     AppState& s_;
@@ -913,6 +934,10 @@ private:
     QToolButton* gross_;
     PillButton* tafel_;
     CustomModuleView* ansicht_;
+    QWidget* kopf_ = nullptr;
+    QWidget* innen_ = nullptr;
+    QWidget* linie_ = nullptr;
+    QLayout* fuss_ = nullptr;
     bool gross_an_ = false;
 };
 

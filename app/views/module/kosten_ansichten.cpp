@@ -126,42 +126,35 @@ void BudgetUebersicht::zeigen(double verplant, double gebunden, std::optional<do
 }
 
 void BudgetUebersicht::budgetFragen() {
-    QDialog d(window());
-    d.setObjectName(QStringLiteral("budget-dialog"));
-    d.setWindowTitle(tr2s("Budget für dieses Gewerk", "Budget for this department"));
-    auto* v = new QVBoxLayout(&d);
-    v->addWidget(new QLabel(tr2s("Budget für dieses Gewerk", "Budget for this department")));
-    auto* h = new QHBoxLayout;
-    auto* feld = new QLineEdit(budget_ ? euro(*budget_).remove(QStringLiteral(" €")) : QString());
-    feld->setPlaceholderText(QStringLiteral("0,00"));
-    h->addWidget(feld, 1);
-    h->addWidget(new QLabel(QStringLiteral("€")));
-    v->addLayout(h);
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    bool entfernen = false;
-    if (budget_) {
-        auto* weg = knoepfe->addButton(tr2s("Budget entfernen", "Remove budget"), QDialogButtonBox::DestructiveRole);
-        connect(weg, &QPushButton::clicked, &d, [&] {
-            entfernen = true;
-            d.accept();
-        });
-    }
-    connect(knoepfe, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    connect(knoepfe, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    v->addWidget(knoepfe);
-    if (d.exec() != QDialog::Accepted) return;
-    if (entfernen || feld->text().trimmed().isEmpty()) {
+    // The shared input dialog: the amount as it is shown without " €", or empty.
+    const auto antwort = eingabeDialog(this, tr2s("Budget für dieses Gewerk", "Budget for this department"),
+                                       budget_ ? euro(*budget_).remove(QStringLiteral(" €")) : QString(), QStringLiteral("0,00"),
+                                       QStringLiteral("€"), budget_ ? tr2s("Budget entfernen", "Remove budget") : QString());
+    if (!antwort) return;
+    if (antwort->trimmed().isEmpty()) {
         emit budgetGeaendert(std::nullopt);
         return;
     }
-    if (const auto b = deutscheZahl(feld->text())) emit budgetGeaendert(*b);
+    if (const auto b = deutscheZahl(*antwort)) emit budgetGeaendert(*b);
 }
 
+namespace {
+
+std::function<void(QDialog&)>& eingabeDialogZeigen() {
+    static std::function<void(QDialog&)> zeigen;
+    return zeigen;
+}
+
+}  // namespace
+
+void setEingabeDialogZeigen(std::function<void(QDialog&)> zeigen) { eingabeDialogZeigen() = std::move(zeigen); }
+
 std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschrift, const QString& wert,
-                                     const QString& platzhalter, const QString& zusatz, const QString& entfernenText) {
+                                     const QString& platzhalter, const QString& zusatz, const QString& entfernenText,
+                                     const QString& titel, const QString& feldSchluessel) {
     QDialog d(kontext ? kontext->window() : nullptr);
     d.setObjectName(QStringLiteral("eingabe-dialog"));
-    d.setWindowTitle(ueberschrift);
+    d.setWindowTitle(titel.isEmpty() ? ueberschrift : titel);
     auto* v = new QVBoxLayout(&d);
     auto* kopf = new QLabel(ueberschrift);
     QFont f = kopf->font();
@@ -170,7 +163,7 @@ std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschri
     v->addWidget(kopf);
     auto* h = new QHBoxLayout;
     auto* feld = new QLineEdit(wert);
-    feld->setObjectName(QStringLiteral("eingabe-feld"));
+    feld->setObjectName(feldSchluessel.isEmpty() ? QStringLiteral("eingabe-feld") : feldSchluessel);
     feld->setPlaceholderText(platzhalter);
     feld->setMinimumWidth(360);
     h->addWidget(feld, 1);
@@ -203,7 +196,12 @@ std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschri
     knoepfe->addWidget(speichern);
     v->addLayout(knoepfe);
     feld->setFocus();
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    if (eingabeDialogZeigen()) {
+        eingabeDialogZeigen()(d);
+        if (d.result() != QDialog::Accepted) return std::nullopt;
+    } else if (d.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
     return antwort;
 }
 
@@ -234,7 +232,7 @@ void KostenRechnung::linkGeklickt(const QString& postenId) {
     if (wahl == oeffnen) {
         // Only web and mail addresses go to the system; any other scheme counts as a
         // link that cannot be opened and is ignored.
-        if (haendlerLinkOeffenbar(link)) tafelOeffnen()(link);
+        if (haendlerLinkOeffenbar(link)) tafelOeffnen()(link, {});
     } else if (wahl == aendern) {
         eintragen();
     } else if (wahl == entfernen) {

@@ -22,6 +22,8 @@ class QToolButton;
 class QAction;
 class QMenu;
 
+class QDialog;
+
 namespace kulisso {
 
 class ModulFeld;
@@ -58,13 +60,17 @@ private:
     QWidget* freiZeile_;
 };
 
-// The small input dialog of the cost views: a heading, one field ("eingabe-feld") with
-// `wert` and `platzhalter` and `zusatz` after it, and the buttons: a red remove button
-// when `entfernenText` is given ("eingabe-entfernen", answers the empty text), "Abbrechen"
-// (nothing) and "Speichern" ("eingabe-speichern", or Return: the field's text).
+// The small input dialog of the cost views: a heading, one field ("eingabe-feld", or
+// `feldSchluessel`) with `wert` and `platzhalter` and `zusatz` after it, and the buttons:
+// a red remove button when `entfernenText` is given ("eingabe-entfernen", answers the
+// empty text), "Abbrechen" (nothing) and "Speichern" ("eingabe-speichern", or Return: the
+// field's text). The window is titled `titel`, or the heading when it is empty.
 std::optional<QString> eingabeDialog(QWidget* kontext, const QString& ueberschrift, const QString& wert,
                                      const QString& platzhalter, const QString& zusatz = {},
-                                     const QString& entfernenText = {});
+                                     const QString& entfernenText = {}, const QString& titel = {},
+                                     const QString& feldSchluessel = {});
+// How tests answer the dialog (given the dialog shown; none: it runs modally).
+void setEingabeDialogZeigen(std::function<void(QDialog& dialog)> zeigen);
 
 // The status of an item as the sheet shows it: its name and colour; a value outside the
 // four ("", "angefragt", "bestellt", "geliefert") shows as the open one.

@@ -8,6 +8,7 @@
 #include "providers/app_state_fixture_ops.h"
 #include "providers/app_state_media_list_ops.h"
 #include "providers/app_state_schedule_ops.h"
+#include "utils/technik/zuege.h"
 
 #include <cmath>
 #include <functional>
@@ -214,6 +215,32 @@ TEST_F(GewerkListen, ZuegeAnlegenUmbenennenVerschieben) {
 
     ops::zugLoeschen(*s, "b");
     EXPECT_EQ(ops::zugAnlegen(*s)->farbe, 0xFFD85A30);  // the third real bar's colour
+}
+
+// "Zug 3" renamed key by key to "Bodenzug" passes "Boden", the place where a fixture and a
+// piece of scenery stand on the floor: that name is refused on the way, so the bar never
+// takes them, and the keys after it carry only what hung on the bar. A place where
+// nothing stands is a name like any other.
+TEST_F(GewerkListen, UmbenennenNimmtNichtsVomWegMit) {
+    p().zuege = {Zug{.id = "z", .name = "Zug 3"}};
+    p().fixtures = {Fixture{.id = "f-zug", .position = "Zug 3"}, Fixture{.id = "f-boden", .position = "Boden"}};
+    p().rigPlan = {RigItem{.id = "r-zug", .bar = "zug 3"}, RigItem{.id = "r-boden", .bar = " boden"}};
+    QString getippt;
+    for (const QChar c : QStringLiteral("Bodenzug")) {
+        getippt += c;
+        ops::zugAendern(*s, "z", getippt);
+        EXPECT_NE(p().zuege[0].name.toLower(), u"boden");
+    }
+    EXPECT_EQ(p().zuege[0].name, u"Bodenzug");
+    EXPECT_EQ(p().fixtures[0].position, u"Bodenzug");
+    EXPECT_EQ(p().rigPlan[0].bar, u"Bodenzug");
+    EXPECT_EQ(p().fixtures[1].position, u"Boden");
+    EXPECT_EQ(p().rigPlan[1].bar, u" boden");
+    // Its own name in other letters is no other place; an empty place is free.
+    EXPECT_FALSE(zugNameOrtBelegt(p(), p().zuege[0], QStringLiteral(" BODENZUG ")));
+    ops::zugAendern(*s, "z", QStringLiteral("Portal"));
+    EXPECT_EQ(p().zuege[0].name, u"Portal");
+    EXPECT_EQ(p().fixtures[0].position, u"Portal");
 }
 
 TEST_F(GewerkListen, ZugMasseUndHoehen) {

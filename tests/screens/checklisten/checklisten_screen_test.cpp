@@ -421,6 +421,43 @@ TEST_F(Checklisten, GeraeteCheckTabelle) {
     EXPECT_EQ(innen->width(), ChecklistenScreen::planMindestBreite("fixture"));
 }
 
+// A press anywhere outside the title being edited stores it: on another control of the
+// detail, and on another checklist, which then is shown without the typed title lost.
+TEST_F(Checklisten, TitelGiltNachDruckAusserhalb) {
+    Production p;
+    Checklist aufbau("Aufbau");
+    Checklist abbau("Abbau");
+    p.checklists = {aufbau, abbau};
+    bauen(p);
+    klick(finde("liste-" + aufbau.id));
+    ASSERT_EQ(screen->selectedId(), aufbau.id);
+    const auto bearbeiten = [&](const QString& text) {
+        auto* titel = finde<checklisten::EditierbarerTitel>();
+        EXPECT_TRUE(titel);
+        if (!titel) return;
+        QTest::mouseDClick(titel->label(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(titel->bearbeitet());
+        titel->feld()->selectAll();
+        QTest::keyClicks(titel->feld(), text);
+    };
+    bearbeiten("Aufbau Saal");
+    klick(finde("check-neu-feld"));
+    EXPECT_EQ(ops::_checkliste(*zustand, aufbau.id)->name, "Aufbau Saal");
+    EXPECT_FALSE(finde<checklisten::EditierbarerTitel>()->bearbeitet());
+
+    bearbeiten("Aufbau Licht");
+    klick(finde("liste-" + abbau.id));
+    EXPECT_EQ(screen->selectedId(), abbau.id);
+    EXPECT_EQ(ops::_checkliste(*zustand, aufbau.id)->name, "Aufbau Licht");
+    EXPECT_EQ(ops::_checkliste(*zustand, abbau.id)->name, "Abbau");
+    // Chosen by the keyboard's way too: the typed title is stored before the other list shows.
+    bearbeiten("Abbau Nacht");
+    screen->listeWaehlen(aufbau.id);
+    EXPECT_EQ(ops::_checkliste(*zustand, abbau.id)->name, "Abbau Nacht");
+    EXPECT_EQ(ops::_checkliste(*zustand, aufbau.id)->name, "Aufbau Licht");
+}
+
 TEST_F(Checklisten, GrosseTabelleBautNurSichtbareZeilen) {
     Production p;
     for (int i = 0; i < 5000; ++i) p.fixtures << fixture(QStringLiteral("f%1").arg(i), {}, {});

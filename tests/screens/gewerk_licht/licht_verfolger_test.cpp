@@ -148,6 +148,7 @@ TEST_F(VerfolgerTest, KarteRolleFolieUndKante) {
     EXPECT_EQ(v->karte("b")->folienFarbe(), lee019);
     EXPECT_FALSE(v->karte("c")->folienFarbe().has_value());
     EXPECT_EQ(v->karte("c")->feld("folie")->text(), u"Blau hell");
+    EXPECT_EQ(v->karte("c")->findChild<QWidget*>("verfolger-folie-wahl-c")->toolTip(), u"Aus der Folienliste wählen");
     // A role that no longer exists: "frei" and the person cell.
     EXPECT_EQ(a->rolle()->text(), u"frei, ohne Rolle");
     EXPECT_TRUE(a->personZelle()->isVisible());
@@ -216,7 +217,10 @@ TEST_F(VerfolgerTest, StellenWahlSzenenUndLichtCues) {
             fertig = true;
         });
         auto* liste = d->findChild<QListView*>("vf-wahl-liste");
-        d->findChild<QLineEdit*>("vf-wahl-suche")->setText(suche);
+        auto* feld = d->findChild<QLineEdit*>("vf-wahl-suche");
+        EXPECT_EQ(feld->placeholderText(), u"Suchen…");
+        EXPECT_EQ(feld->actions().size(), 1);  // the search icon in front
+        feld->setText(suche);
         QStringList zeilen;
         for (int i = 0; i < liste->model()->rowCount(); ++i) zeilen << liste->model()->index(i, 0).data(Qt::UserRole).toString();
         if (zeile >= 0) emit liste->activated(liste->model()->index(zeile, 0));

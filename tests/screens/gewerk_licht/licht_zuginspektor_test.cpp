@@ -83,6 +83,34 @@ protected:
 
 }  // namespace
 
+// Typed key by key, "E1" becomes "Bodenzug" by way of "Boden", the floor place: the bar
+// takes along what hung on it and leaves the floor's fixture and scenery where they are.
+// A name another bar has is refused and said so.
+TEST_F(ZugInspektorTest, UmbenennenNimmtNichtsVomWegMit) {
+    p().zuege = {ziZug("e1", "E1"), ziZug("e2", "E2")};
+    p().fixtures = {ziTeil("a", "1", "E1"), ziTeil("b", "2", "Boden")};
+    RigItem boden;
+    boden.bar = "Boden";
+    p().rigPlan = {boden};
+    oeffnen();
+    v->_waehleZug(QStringLiteral("e1"));
+    ASSERT_TRUE(warteBis([&] { return karte("zugplan-inspektor-zug"); }));
+    tippen(QStringLiteral("zugplan-name-e1"), "Bodenzug");
+    EXPECT_EQ(p().zuege[0].name, u"Bodenzug");
+    EXPECT_EQ(f("a").position, u"Bodenzug");
+    EXPECT_EQ(f("b").position, u"Boden");
+    EXPECT_EQ(p().rigPlan[0].bar, u"Boden");
+
+    auto* hinweis = finde<QLabel>("zugplan-name-hinweis");
+    ASSERT_NE(hinweis, nullptr);
+    EXPECT_FALSE(hinweis->isVisible());
+    tippen(QStringLiteral("zugplan-name-e1"), "E2");
+    EXPECT_TRUE(hinweis->isVisible());
+    EXPECT_EQ(hinweis->text(), u"Diesen Namen hat schon ein Zug");
+    EXPECT_EQ(p().zuege[0].name, u"E");
+    EXPECT_EQ(p().zuege[1].name, u"E2");
+}
+
 TEST_F(ZugInspektorTest, UebersichtBreiteNeueZuegeUndVorschlaege) {
     p().zuege.clear();
     p().zugplanBreite = 16;

@@ -4,6 +4,7 @@
 // real application state.
 
 #include "gemeinsam/eingabe.h"
+#include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/warten.h"
 #include "l10n/app_localizations.h"
 #include "providers/app_state_media_list_ops.h"
@@ -19,6 +20,7 @@
 #include "screens/gewerk/video_ausgaben.h"
 #include "screens/gewerk/video_seite.h"
 #include "utils/dateien/speichern.h"
+#include "utils/ton_video/inputliste_pdf.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
@@ -629,6 +631,63 @@ TEST_F(TonSeiten, StageboxKartenBuchsenUndAusgaenge) {
     EXPECT_EQ(p().stageboxen[0].ort, "links");
     EXPECT_EQ(p().inputliste[0].stagebox, "SB2");
     ASSERT_TRUE(warteBis([&] { return finde("stagebox-sb1") == nullptr; }));
+}
+
+// A socket number beyond what a box can have makes no cell: socket 99999 and a ten-digit
+// number are listed apart, as the PDF of the same data lists them, and the card holds the
+// box's sockets only. Typing a socket digit by digit keeps the cells of the card.
+TEST_F(TonSeiten, StageboxKarteGrenztBuchsenUndListetDieUebrigen) {
+    p().stageboxen = {Stagebox{.name = "SB1", .buchsen = 16}};
+    p().inputliste = {TonEingang{.kanal = "1", .quelle = "Snare", .stagebox = "SB1", .buchse = "3"},
+                      TonEingang{.kanal = "2", .quelle = "Vertippt", .stagebox = "SB1", .buchse = "99999"},
+                      TonEingang{.kanal = "3", .quelle = "Zehn", .stagebox = "SB1", .buchse = "1234567890"}};
+    state->notifyListeners();
+    zeigen(new _InputView(*state, fenster.get()));
+    QWidget* karte = finde("stagebox-sb1");
+    ASSERT_NE(karte, nullptr);
+    const auto zellen = [&] {
+        int n = 0;
+        for (const QWidget* w : karte->findChildren<QWidget*>())
+            if (w->objectName().startsWith(QStringLiteral("buchse-sb1-"))) ++n;
+        return n;
+    };
+    EXPECT_EQ(zellen(), 16);
+    auto* ohne = finde<QLabel>("stagebox-ohne-buchse-sb1");
+    ASSERT_NE(ohne, nullptr);
+    EXPECT_TRUE(ohne->isVisible());
+    EXPECT_EQ(ohne->text(), u"Ohne Buchse: 2 Vertippt, 3 Zehn");
+    // The PDF draws the same 16 sockets and lists the same two rows.
+    const test::PdfGelesen pdf(inputlistePdfBytes(p()));
+    const QString text = pdf.text().simplified();
+    EXPECT_TRUE(text.contains(u"Ohne Buchse: Vertippt, Zehn")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"16 Buchsen"));
+    EXPECT_TRUE(text.contains(u"15 16") && !text.contains(u"16 17")) << text.toStdString();
+
+    // A row's socket typed key by key: no cell for 200, 2000 or 20000, and the cells
+    // of the box stay the same widgets.
+    const QString id = p().inputliste[0].id;
+    QPointer<QWidget> erste = finde("buchse-sb1-1");
+    ASSERT_TRUE(erste);
+    auto* buchse = finde<_Cell>("eingang-buchse-" + id);
+    ASSERT_NE(buchse, nullptr);
+    buchse->zeile()->setFocus();
+    buchse->zeile()->selectAll();
+    QTest::keyClick(buchse->zeile(), Qt::Key_Backspace);
+    struct Schritt {
+        char taste;
+        int zellen;
+        bool daneben;
+    };
+    for (const Schritt& sch : {Schritt{'2', 16, false}, Schritt{'0', 20, false}, Schritt{'0', 16, true},
+                               Schritt{'0', 16, true}, Schritt{'0', 16, true}}) {
+        QTest::keyClick(buchse->zeile(), sch.taste);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(p().inputliste[0].buchse.toStdString());
+        EXPECT_EQ(zellen(), sch.zellen);
+        EXPECT_EQ(ohne->text().contains(u"1 Snare"), sch.daneben);
+        EXPECT_TRUE(erste);
+    }
+    EXPECT_EQ(p().inputliste[0].buchse, u"20000");
 }
 
 TEST_F(TonSeiten, InputlisteLadenAusDateien) {

@@ -296,6 +296,32 @@ TEST_F(GbFenster, RadTouchpadGesteUndZweiFinger) {
     EXPECT_GT(e->zustand()._zoom, 1.0);
 }
 
+// A finger lifted and set down again starts a new pinch from the distance and zoom of
+// that moment: the zoom follows the new gesture and does not jump back to the first one's.
+TEST_F(GbFenster, ZweiterFingerNeuAufgesetztBeginntNeueGeste) {
+    GBEditor* e = oeffnen();
+    QWidget* c = e->canvas();
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    const QPoint a = c->rect().center() - QPoint(100, 0);
+    const auto bei = [&](int dx) { return a + QPoint(dx, 0); };
+    QTest::touchEvent(c, finger).press(0, a);
+    QTest::touchEvent(c, finger).stationary(0).press(1, bei(100));
+    ASSERT_TRUE(e->zustand()._twoFinger);
+    // The fingers spread to 1.5 times their distance: zoom 1.5.
+    QTest::touchEvent(c, finger).stationary(0).move(1, bei(150));
+    EXPECT_NEAR(e->zustand()._zoom, 1.5, 1e-6);
+    // One finger goes, and comes down again 60 px from the other.
+    QTest::touchEvent(c, finger).stationary(0).release(1, bei(150));
+    QTest::touchEvent(c, finger).stationary(0).press(1, bei(60));
+    EXPECT_NEAR(e->zustand()._zoom, 1.5, 1e-6) << "setting the finger down changes nothing";
+    EXPECT_NEAR(e->zustand()._pinchStartDistance, 60, 1e-6);
+    // Spreading to 90 px is 1.5 times the new start: from 1.5 to 2.25. The first
+    // gesture's start (100 px at zoom 1) would have given 0.9.
+    QTest::touchEvent(c, finger).stationary(0).move(1, bei(90));
+    EXPECT_NEAR(e->zustand()._zoom, 2.25, 1e-6);
+    QTest::touchEvent(c, finger).release(0, a).release(1, bei(90));
+}
+
 TEST_F(GbFenster, BildImport) {
     GBEditor* e = oeffnen();
     QImage gross(3000, 2000, QImage::Format_RGB32);

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QClipboard>
 #include <QDialog>
 #include <QRegularExpression>
@@ -432,7 +433,7 @@ TEST_F(Tafel, SucheGehtDieTrefferDurch) {
 
 TEST_F(Tafel, HaendlerLinkNurImWeb) {
     QStringList geoeffnet;
-    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    setTafelOeffnen([&](const QString& ziel, TafelOeffnerFertig) { geoeffnet << ziel; });
     QString gewaehlt;
     KostenRechnung::menueWahl = [&](QMenu& m) -> const QAction* {
         for (QAction* a : m.actions())
@@ -487,6 +488,75 @@ TEST_F(Tafel, MassstabUndMengeInDieKostenrechnung) {
     ASSERT_NE(m, nullptr);
     const KostenPosten neu = m->posten.last();
     EXPECT_EQ(std::tuple(neu.text, neu.menge, neu.einheit), std::tuple(QStringLiteral("Kabel"), 2.83, QStringLiteral("m")));
+}
+
+// The scale is asked in the shared input dialog titled "Maßstab", its field keyed.
+TEST_F(Tafel, MassstabImDialog) {
+    TafelElement l200(QStringLiteral("licht"), QStringLiteral("mass"));
+    l200.b = 200, l200.h = 10;
+    l200.striche = {{0, 0.5, 1, 0.5}};
+    p().tafel = {l200};
+    oeffnen();
+    QString titel;
+    setEingabeDialogZeigen([&](QDialog& d) {
+        titel = d.windowTitle();
+        auto* feld = d.findChild<QLineEdit*>("tafel-massstab-feld");
+        ASSERT_NE(feld, nullptr);
+        feld->setText("5");
+        d.findChild<QPushButton*>("eingabe-speichern")->click();
+    });
+    tafel->massstabFragen(l200.id);
+    setEingabeDialogZeigen({});
+    EXPECT_EQ(titel, u"Maßstab");
+    EXPECT_DOUBLE_EQ(p().tafelMassstab.value("licht"), 0.025);
+}
+
+// The PDF button's tooltip names the selection while there is one; a saved PDF is told
+// as "Als PDF ausgeben: " and the file's name.
+TEST_F(Tafel, PdfKnopfUndMeldung) {
+    p().name = QStringLiteral("Probe");
+    p().tafel = {notiz(0, 0)};
+    oeffnen();
+    new HinweisHost(tafel.get());
+    auto* pdf = tafel->findChild<QToolButton*>("tafel-pdf");
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_EQ(pdf->toolTip(), u"Als PDF ausgeben");
+    tafel->waehle({p().tafel.first().id});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pdf->toolTip(), u"Auswahl als PDF ausgeben");
+    tafel->waehle({});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pdf->toolTip(), u"Als PDF ausgeben");
+
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath("brett.pdf");
+    setDateiDialoge(DateiDialoge{.speichern = [&](const SpeicherAnfrage&) -> std::optional<QString> { return ziel; }});
+    pdf->click();
+    const auto hinweis = [&] {
+        HinweisHost* h = HinweisHost::von(tafel.get());
+        return h && h->karte() ? h->karte()->text() : QString();
+    };
+    EXPECT_TRUE(warteBis([&] { return hinweis() == u"Als PDF ausgeben: brett.pdf"; }, 20000)) << hinweis().toStdString();
+    EXPECT_TRUE(QFile::exists(ziel));
+}
+
+// A file card the system cannot open says so with the file's name.
+TEST_F(Tafel, DateiDieSichNichtOeffnetWirdGemeldet) {
+    TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
+    d.x = 100, d.y = 100, d.b = 220, d.h = 90;
+    d.datei = QStringLiteral("/nirgends/Plan.xlsx");
+    p().tafel = {d};
+    oeffnen();
+    new HinweisHost(tafel.get());
+    QStringList geoeffnet;
+    setTafelOeffnen([&](const QString& ziel, TafelOeffnerFertig fertig) {
+        geoeffnet << ziel;
+        if (fertig) fertig(QStringLiteral("Datei nicht gefunden: ") + ziel);
+    });
+    QTest::mouseDClick(flaeche(), Qt::LeftButton, {}, bild(150, 120));
+    EXPECT_EQ(geoeffnet, QStringList{"/nirgends/Plan.xlsx"});
+    HinweisHost* h = HinweisHost::von(tafel.get());
+    EXPECT_TRUE(warteBis([&] { return h->karte() && h->karte()->text() == u"Die Datei ließ sich nicht öffnen: Plan.xlsx"; }));
 }
 
 TEST_F(Tafel, GroesseUndSchrift) {
@@ -575,7 +645,7 @@ TEST_F(Tafel, VerbinderStilUndZustaendig) {
 
 TEST_F(Tafel, DateikarteOeffnetIhrenPfad) {
     QStringList geoeffnet;
-    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    setTafelOeffnen([&](const QString& ziel, TafelOeffnerFertig) { geoeffnet << ziel; });
     TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
     d.datei = QStringLiteral("/tmp/Ein Ordner/plan; rm -rf x.docx");
     d.b = 300, d.h = 68;
@@ -757,7 +827,7 @@ TEST_F(Tafel, DateikarteZeigtSorteUndFehlendeDatei) {
         f.write("x");
     }
     QStringList geoeffnet;
-    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    setTafelOeffnen([&](const QString& ziel, TafelOeffnerFertig) { geoeffnet << ziel; });
     TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
     d.datei = pfad;
     d.x = 0, d.y = 0, d.b = 320, d.h = 68;
@@ -1088,7 +1158,7 @@ struct PdfAuftraege {
 TEST_F(Tafel, PdfKarteFragtNachStufenUndBlaettert) {
     PdfAuftraege r;
     QStringList geoeffnet;
-    setTafelOeffnen([&](const QString& ziel) { geoeffnet << ziel; });
+    setTafelOeffnen([&](const QString& ziel, TafelOeffnerFertig) { geoeffnet << ziel; });
     TafelElement e(QStringLiteral("licht"), QStringLiteral("pdf"));
     e.datei = QStringLiteral("/nirgends/handbuch.pdf");
     e.text = QStringLiteral("Handbuch");

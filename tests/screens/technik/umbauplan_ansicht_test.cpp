@@ -8,6 +8,7 @@
 #include "screens/technik/umbauplan_ansicht.h"
 #include "screens/technik/technik_fenster.h"
 #include "views/gewerk/zelle.h"
+#include "views/knoepfe.h"
 #include "views/sicht_liste.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -293,6 +295,50 @@ TEST_F(UmbauplanAnsichtTest, SchmalMitWahlBreitMitListe) {
     }
 }
 
+// The narrow layout: the chooser, in the scrolling column with the head, opens a list of
+// the entries 280 to 420 wide and at most 520 high, titles bold where the change has tasks
+// and grey otherwise; a pick shows that entry.
+TEST_F(UmbauplanAnsichtTest, SchmaleWahlUndKopfImBlatt) {
+    for (int i = 2; i <= 40; ++i) {
+        Cue t;
+        t.gewerk = "technik";
+        t.num = QString::number(i);
+        t.title = QStringLiteral("Umbau %1").arg(i);
+        p().scenes[1].cues << t;
+    }
+    state->notifyListeners();
+    zeigen(700);
+    klicken("aufgabe-neu");
+    auto* wahl = finden<QWidget>("umbau-wahl");
+    ASSERT_NE(wahl, nullptr);
+    ASSERT_TRUE(wahl->isVisible());
+    // The head and the chooser scroll with the detail.
+    auto* blatt = finden<QScrollArea>("umbauplan");
+    EXPECT_TRUE(blatt->widget()->isAncestorOf(wahl));
+    EXPECT_TRUE(blatt->widget()->isAncestorOf(finden("umbau-neu")));
+    QTest::mouseClick(wahl, Qt::LeftButton, {}, wahl->rect().center());
+    QListView* liste = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        liste = wahl->findChild<QListView*>("umbau-wahl-liste");
+        return liste && liste->isVisible();
+    }));
+    QWidget* menue = liste->window();
+    EXPECT_GE(menue->width(), 280);
+    EXPECT_LE(menue->width(), 420);
+    EXPECT_LE(menue->height(), 520);
+    ASSERT_EQ(liste->model()->rowCount(), 40);
+    const QModelIndex erste = liste->model()->index(0, 0), zweite = liste->model()->index(1, 0);
+    EXPECT_TRUE(erste.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(erste.data().toString().endsWith(u"1 Aufgabe"));
+    EXPECT_FALSE(zweite.data(Qt::FontRole).value<QFont>().bold());
+    emit liste->clicked(zweite);
+    EXPECT_EQ(ansicht->gewaehlt(), zweite.data(Qt::UserRole).toString());
+    // Wide again: the head stands above the two columns.
+    ansicht->window()->resize(1000, ansicht->window()->height());
+    EXPECT_TRUE(warteBis([&] { return !blatt->widget()->isAncestorOf(finden("umbau-neu")); }));
+    EXPECT_FALSE(wahl->isVisible());
+}
+
 // A fly bar move from the menu: the suggestion as what, "fährt ein" / "flies in" as the
 // action, by the language of the moment.
 TEST_F(UmbauplanAnsichtTest, ZugfahrtAusDemMenue) {
@@ -305,12 +351,19 @@ TEST_F(UmbauplanAnsichtTest, ZugfahrtAusDemMenue) {
     p().rigPlan = {r};
     state->notifyListeners();
     zeigen();
-    auto* knopf = finden<QToolButton>("aufgabe-zug");
+    auto* knopf = finden<PillButton>("aufgabe-zug");
     ASSERT_NE(knopf, nullptr);
-    emit knopf->menu()->aboutToShow();
-    ASSERT_FALSE(knopf->menu()->actions().isEmpty());
-    EXPECT_EQ(knopf->menu()->actions()[0]->text(), u"Zug 3 · Prospekt");
-    knopf->menu()->actions()[0]->trigger();
+    EXPECT_EQ(knopf->icon(), ic::swap_vert);
+    auto* menu = knopf->findChild<QMenu*>("aufgabe-zug-menue");
+    ASSERT_NE(menu, nullptr);
+    // A tap opens the menu below the pill.
+    QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
+    ASSERT_TRUE(warteBis([&] { return menu->isVisible(); }));
+    EXPECT_GE(menu->y(), knopf->mapToGlobal(QPoint(0, knopf->height())).y() - 1);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions()[0]->text(), u"Zug 3 · Prospekt");
+    menu->hide();
+    menu->actions()[0]->trigger();
     ASSERT_EQ(p().umbauten.size(), 1);
     ASSERT_EQ(umbau().aufgaben.size(), 1);
     EXPECT_EQ(umbau().aufgaben[0].was, u"Zug 3 · Prospekt");

@@ -10,6 +10,8 @@
 #include "utils/technik/buehnenbild.h"
 #include "views/theme.h"
 #include "views/gewerk/zelle.h"
+#include "views/hoverable.h"
+#include "views/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -150,6 +152,56 @@ TEST_F(ZuegeAnsichtTest, NameEinesAnderenZugesWirdNichtUebernommen) {
     QCoreApplication::processEvents();
     EXPECT_EQ(zug(2).name, u"Zug 13");
     EXPECT_EQ(feld("ti-name")->text(), u"Zug 13");
+}
+
+// The bar editor's pieces: rows that shrink while pressed and pick their piece; a text too
+// long for one line takes two, never more.
+TEST_F(ZuegeAnsichtTest, TeilZeilenImZugEditor) {
+    p().rigPlan[1].content = QStringLiteral("Wand mit Tür und Fenster, bemalt, zweiteilig, mit Stützen und Gewichten hinten");
+    state->notifyListeners();
+    zeigen();
+    ansicht->_waehleZug(zug(2).id);
+    auto* zeile = qobject_cast<Hoverable*>(ansicht->inspektor()->findChild<QWidget*>("ti-teil-" + p().rigPlan[1].id));
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_DOUBLE_EQ(zeile->druckSkala(), 0.97);
+    // Laid out in the inspector's column of 300.
+    ASSERT_TRUE(warteBis([&] { return zeile->isVisible() && zeile->width() < 300; })) << zeile->width();
+    const int zeilenHoehe = QFontMetrics(schrift(12.5, QFont::DemiBold)).lineSpacing();
+    EXPECT_GT(zeile->height(), zeilenHoehe * 2 - 1);
+    EXPECT_LT(zeile->height(), zeilenHoehe * 3);
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, zeile->rect().center());
+    EXPECT_EQ(ansicht->gewaehltesTeil(), p().rigPlan[1].id);
+}
+
+// A rename typed through a place's name: "Zug 12" retyped as "Bodenzug" passes "Boden",
+// and the floor's piece and fixture stay on the floor; the bar's own piece goes along and
+// the field keeps its cursor.
+TEST_F(ZuegeAnsichtTest, UmbenennenNimmtNichtsVomWegMit) {
+    RigItem boden;
+    boden.bar = "Boden";
+    p().rigPlan << boden;
+    Fixture lampe;
+    lampe.position = "Boden";
+    p().fixtures = {lampe};
+    state->notifyListeners();
+    zeigen();
+    ansicht->_waehleZug(zug(2).id);
+    _Cell* name = feld("ti-name");
+    ASSERT_NE(name, nullptr);
+    name->zeile()->setFocus();
+    name->zeile()->selectAll();
+    auto* hinweis = ansicht->inspektor()->findChild<QLabel*>("ti-name-hinweis");
+    ASSERT_NE(hinweis, nullptr);
+    for (const char c : std::string("Bodenzug")) {
+        QTest::keyClick(name->zeile(), c);
+        // While the text is the floor's name the bar keeps the name before, and says why.
+        EXPECT_EQ(hinweis->isVisible(), name->text() == u"Boden") << name->text().toStdString();
+    }
+    EXPECT_EQ(name->text(), u"Bodenzug");
+    EXPECT_EQ(zug(2).name, u"Bodenzug");
+    EXPECT_EQ(p().rigPlan[1].bar, u"Bodenzug");
+    EXPECT_EQ(p().rigPlan[2].bar, u"Boden");
+    EXPECT_EQ(p().fixtures[0].position, u"Boden");
 }
 
 // The setup field: a figure is taken as typed, a text without one changes nothing, a

@@ -104,6 +104,28 @@ TEST(TechnikZuege, LinealLichterUndZiehen) {
         maler.end();
         EXPECT_NE(bild.pixel(540 + int(1.5 * px), 56 + 6 + 8), 0u);
     }
+
+    // A label held down is drawn smaller about its centre: its outline moves inwards, and
+    // nothing outside the label changes.
+    const TechnikZeichnung jetzt = technikZeichnung(p, 1080, {}, de());
+    const auto malen = [&](std::optional<QString> gedrueckt) {
+        QImage b(1080, int(jetzt.hoehe), QImage::Format_ARGB32);
+        b.fill(Qt::white);
+        QPainter m(&b);
+        technikZeichnungMalen(m, p, jetzt, TechnikMalStand{.zug = std::nullopt, .zugGedrueckt = gedrueckt}, de());
+        return b;
+    };
+    const QImage ruhig = malen(std::nullopt), gedrueckt = malen(p.zuege[0].id);
+    const QRect schild = jetzt.zuege[0].schild.toAlignedRect().adjusted(-2, -2, 2, 2);
+    bool innenAnders = false, aussenGleich = true;
+    for (int y = 0; y < ruhig.height(); ++y)
+        for (int x = 0; x < ruhig.width(); ++x) {
+            const bool anders = ruhig.pixel(x, y) != gedrueckt.pixel(x, y);
+            if (schild.contains(x, y)) innenAnders = innenAnders || anders;
+            else aussenGleich = aussenGleich && !anders;
+        }
+    EXPECT_TRUE(innenAnders);
+    EXPECT_TRUE(aussenGleich);
 }
 
 }  // namespace

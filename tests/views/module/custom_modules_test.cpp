@@ -13,6 +13,7 @@
 #include "utils/absturz/crash_log.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
+#include "views/module/kosten_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_koerper.h"
 #include "views/stand_feld.h"
@@ -30,6 +31,8 @@
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QDialog>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -451,6 +454,81 @@ TEST_F(ModulAnsichten, ChecklisteUeberMitternacht) {
     bool gefunden = false;
     for (QLabel* l : zaehler) gefunden |= l->text() == QStringLiteral("1 / 2 erledigt");
     EXPECT_TRUE(gefunden);
+}
+
+// The budget is asked in the shared input dialog: "Speichern" with 1.500 sets 1500,
+// letters change nothing, blanks or "Budget entfernen" remove it, "Abbrechen" nothing.
+TEST_F(ModulAnsichten, BudgetImEingabeDialog) {
+    BudgetUebersicht b(QStringLiteral("tafel-budget"), Qt::blue, fenster.get());
+    std::vector<std::optional<double>> gemeldet;
+    QObject::connect(&b, &BudgetUebersicht::budgetGeaendert, &b, [&](std::optional<double> x) { gemeldet.push_back(x); });
+    struct Fall {
+        std::optional<double> budget;
+        const char* text;
+        const char* knopf;
+        bool meldet;
+        std::optional<double> neu;
+    };
+    const Fall faelle[] = {{std::nullopt, "1.500", "eingabe-speichern", true, 1500.0},
+                           {1500.0, "abc", "eingabe-speichern", false, std::nullopt},
+                           {1500.0, "   ", "eingabe-speichern", true, std::nullopt},
+                           {1500.0, "9", "eingabe-entfernen", true, std::nullopt},
+                           {1500.0, "9", "abbrechen", false, std::nullopt}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.text) + " " + f.knopf);
+        b.zeigen(0, 0, f.budget);
+        gemeldet.clear();
+        QString wert, titel;
+        bool entfernen = false;
+        setEingabeDialogZeigen([&](QDialog& d) {
+            auto* feld = d.findChild<QLineEdit*>("eingabe-feld");
+            ASSERT_NE(feld, nullptr);
+            wert = feld->text();
+            titel = d.windowTitle();
+            entfernen = d.findChild<QPushButton*>("eingabe-entfernen") != nullptr;
+            feld->setText(QString::fromLatin1(f.text));
+            if (QString::fromLatin1(f.knopf) == u"abbrechen") {
+                for (QPushButton* k : d.findChildren<QPushButton*>())
+                    if (k->text() == u"Abbrechen") k->click();
+            } else {
+                d.findChild<QPushButton*>(QString::fromLatin1(f.knopf))->click();
+            }
+        });
+        b.budgetFragen();
+        setEingabeDialogZeigen({});
+        EXPECT_EQ(titel, u"Budget für dieses Gewerk");
+        EXPECT_EQ(wert, f.budget ? u"1.500,00" : u"");
+        EXPECT_EQ(entfernen, f.budget.has_value());
+        ASSERT_EQ(gemeldet.size(), f.meldet ? 1u : 0u);
+        if (f.meldet) EXPECT_EQ(gemeldet[0], f.neu);
+    }
+}
+
+// The small tile window takes the height of its content, up to the dialog's limit of 640;
+// the large one fills the main window less 24 on every side, and back it is small again.
+TEST_F(ModulAnsichten, KachelFensterHatDieHoeheSeinesInhalts) {
+    const QString kurz = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("note"));
+    const QString lang = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("checklist"));
+    mOps::modulAendern(*s, lang, [](CustomModule& m) {
+        for (int i = 0; i < 60; ++i) m.items << CustomCheckItem{.text = QStringLiteral("Punkt %1").arg(i)};
+    });
+    CustomModulesBoard* b = brett();
+    QWidget* d = b->kachelOeffnen(kurz);
+    ASSERT_NE(d, nullptr);
+    QCoreApplication::processEvents();
+    const int klein = d->height();
+    EXPECT_LT(klein, 640);
+    EXPECT_GT(klein, 100);
+    d->findChild<QToolButton*>(QStringLiteral("modul-gross"))->click();
+    EXPECT_EQ(d->height(), fenster->window()->geometry().height() - 48);
+    d->findChild<QToolButton*>(QStringLiteral("modul-gross"))->click();
+    EXPECT_EQ(d->height(), klein);
+    d->close();
+    QWidget* voll = b->kachelOeffnen(lang);
+    ASSERT_NE(voll, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(voll->height(), 640);
+    voll->close();
 }
 
 // The example production's modules: each opens in its tile window with its body, and
