@@ -1587,9 +1587,11 @@ void GewerkTafel::auswahlLeisteBauen() {
     auswahlStand_.clear();  // built from now on; the next build compares afresh
     const AppLocalizations& l = AppLocalizations::of(this);
     // The PDF button says what it exports: the selection while there is one.
-    if (auto* pdf = werkzeugLeiste_->findChild<QToolButton*>(QStringLiteral("tafel-pdf")))
+    if (auto* pdf = werkzeugLeiste_->findChild<QToolButton*>(QStringLiteral("tafel-pdf"))) {
         pdf->setToolTip(auswahlIds_.isEmpty() ? l.waehle(QStringLiteral("Als PDF ausgeben"), QStringLiteral("Export as PDF"))
                                               : l.waehle(QStringLiteral("Auswahl als PDF ausgeben"), QStringLiteral("Export selection as PDF")));
+        pdf->setAccessibleName(pdf->toolTip());
+    }
     while (QLayoutItem* i = auswahlLayout_->takeAt(0)) {
         delete i->widget();
         delete i;
