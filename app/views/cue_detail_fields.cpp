@@ -548,7 +548,8 @@ QImage _CuePhotoThumb::_decode(const QString& datenUrl) {
     const QByteArray b64 = datenUrl.mid(komma + 1).toLatin1();
     const auto dekodiert = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
     if (!dekodiert) return {};
-    return QImage::fromData(*dekodiert);
+    // Only the offered formats: an SVG from a show file would pull in other files.
+    return bildDekodieren(*dekodiert);
 }
 
 QString _CuePhotoThumb::datenUrl(const QString& pfad, const QByteArray& bytes) {
