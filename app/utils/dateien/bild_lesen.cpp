@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QThreadPool>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -214,6 +216,111 @@ QImage bildDekodieren(const QByteArray& bytes, QSize ziel) {
         (bild.width() > ziel.width() * 2 || bild.height() > ziel.height() * 2))
         bild = bild.scaled(ziel, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     return bild;
+}
+
+std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg) {
+    QXmlStreamReader leser(svg);
+    QByteArray aus;
+    QXmlStreamWriter schreiber(&aus);
+    bool wurzel = false;
+    int auslassen = 0;  // depth inside an <image> left out
+    // An embedded picture whose bytes are of an offered format; anything else (a file,
+    // an address, an embedded SVG that could name files in turn) is no picture here.
+    const auto eingebettet = [](QStringView href) {
+        if (!href.startsWith(u"data:", Qt::CaseInsensitive)) return false;
+        const qsizetype komma = href.indexOf(u',');
+        if (komma < 0 || !href.left(komma).endsWith(u";base64", Qt::CaseInsensitive)) return false;
+        const auto bytes = QByteArray::fromBase64Encoding(href.mid(komma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        return bytes && bildFormat(*bytes).has_value();
+    };
+    while (!leser.atEnd()) {
+        const QXmlStreamReader::TokenType art = leser.readNext();
+        if (auslassen > 0) {
+            if (art == QXmlStreamReader::StartElement) ++auslassen;
+            if (art == QXmlStreamReader::EndElement) --auslassen;
+            continue;
+        }
+        switch (art) {
+        case QXmlStreamReader::StartElement: {
+            if (!wurzel && leser.name() != u"svg") return std::nullopt;
+            wurzel = true;
+            if (leser.name() == u"image") {
+                bool gut = false;
+                for (const QXmlStreamAttribute& a : leser.attributes())
+                    if (a.name() == u"href") gut = eingebettet(a.value());
+                if (!gut) {
+                    auslassen = 1;
+                    continue;
+                }
+            }
+            // Names as they stood (no prefixes of the writer's own): the result reads
+            // as an SVG again, also to a reader that only looks for "<svg".
+            schreiber.writeStartElement(leser.qualifiedName().toString());
+            for (const QXmlStreamNamespaceDeclaration& n : leser.namespaceDeclarations())
+                schreiber.writeAttribute(n.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + n.prefix().toString(),
+                                         n.namespaceUri().toString());
+            for (const QXmlStreamAttribute& a : leser.attributes())
+                schreiber.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            schreiber.writeEndElement();
+            break;
+        // Entity references are written out expanded; the document type, processing
+        // instructions and the XML declaration are left out: nothing of the original
+        // declarations reaches the renderer.
+        case QXmlStreamReader::EntityReference:
+        case QXmlStreamReader::Characters:
+            if (leser.isCDATA()) schreiber.writeCDATA(leser.text().toString());
+            else schreiber.writeCharacters(leser.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            schreiber.writeComment(leser.text().toString());
+            break;
+        default:
+            break;
+        }
+    }
+    if (leser.hasError() || !wurzel) return std::nullopt;
+    return aus;
+}
+
+namespace {
+
+// The format Qt's readers find in the bytes; empty when none.
+QByteArray inhaltsFormat(const QByteArray& bytes) {
+    QByteArray daten = bytes;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::ReadOnly);
+    return QImageReader::imageFormat(&puffer);
+}
+
+}  // namespace
+
+std::optional<QByteArray> bildOhneVerweise(const QByteArray& bytes) {
+    const QByteArray format = inhaltsFormat(bytes);
+    if (format == "svg" || format == "svgz") return svgOhneVerweise(bytes);
+    return bytes;
+}
+
+QImage bildOderSvgDekodieren(const QByteArray& bytes, int groessteSeite, QSize ziel) {
+    QByteArray format = inhaltsFormat(bytes);
+    if (format.isEmpty()) return {};
+    std::optional<QByteArray> sicher = bildOhneVerweise(bytes);
+    if (!sicher) return {};
+    if (format == "svgz") format = QByteArrayLiteral("svg");
+    QBuffer puffer(&*sicher);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader leser(&puffer, format);
+    leser.setAutoDetectImageFormat(false);
+    leser.setAllocationLimit(kBildHoechstMiB);
+    const QSize voll = leser.size();
+    if (groessteSeite > 0 && voll.isValid() && (voll.width() > groessteSeite || voll.height() > groessteSeite)) return {};
+    if (voll.isValid()) {
+        const QSize groesse = abgedeckt(voll, ziel);
+        if (groesse != voll) leser.setScaledSize(groesse);
+    }
+    return leser.read();
 }
 
 QThreadPool* bildReihe() {

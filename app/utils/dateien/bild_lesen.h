@@ -51,6 +51,20 @@ std::optional<QByteArray> bildFormat(const QByteArray& bytes);
 // thumbnail covering `ziel` is decoded from the thumbnail.
 QImage bildDekodieren(const QByteArray& bytes, QSize ziel = QSize());
 
+// For the one place that takes SVG (pictures on a ground plan): the document with every
+// `<image>` removed that is not an embedded picture of an offered format, so rendering
+// it never opens another file; none when it is no readable SVG (a compressed one too).
+std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg);
+
+// The bytes unchanged when they are no SVG, an SVG as `svgOhneVerweise` leaves it, none
+// for an SVG that cannot be made safe.
+std::optional<QByteArray> bildOhneVerweise(const QByteArray& bytes);
+
+// Picture bytes of any format Qt reads, an SVG only as `svgOhneVerweise` leaves it, the
+// format decided by the content and no other tried: the reader of ground-plan pictures.
+// `groessteSeite` bounds both sides (0: no bound besides the allocation limit).
+QImage bildOderSvgDekodieren(const QByteArray& bytes, int groessteSeite = 0, QSize ziel = QSize());
+
 // The pool picture decodes of previews and photos run on: a few threads of its own, so
 // a board full of photos never takes Qt's shared pool (nor all memory at once). The
 // quit drops what is queued and waits for the decodes running.

@@ -8,6 +8,7 @@
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
 #include "utils/dateien/bild_lesen.h"
+#include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/host/abschluss.h"
 #include "views/module/datei_vorschau.h"
 #include "views/module/modul_bilder.h"
@@ -134,6 +135,9 @@ TEST(BilderGrenzen, Kind) {
     std::fflush(stdout);
 }
 
+// A ground plan's picture as the plans draw it.
+QImage grundbuehnenBild(const QByteArray& bytes) { return bildAusBytes(bytes); }
+
 // ---- Formats -----------------------------------------------------------------------
 
 // Only the formats the dialogs offer decode; an SVG never does, also when it is named
@@ -179,6 +183,65 @@ TEST(BilderGrenzen, NurAngeboteneFormate) {
         ASSERT_TRUE(warteBis([&] { return v.geladen(); }));
         EXPECT_EQ(v.hatBild(), f.bild);
     }
+}
+
+// A ground plan takes SVG pictures: they render without any <image> that names a file
+// (or embeds another SVG, which could name files in turn); embedded pictures of the
+// offered formats stay. A plan made elsewhere cannot draw a private picture of this
+// computer into the plan or its PDFs.
+TEST(BilderGrenzen, SvgAufDerGrundbuehneLaedtKeineDatei) {
+    QTemporaryDir ordner;
+    const QString privat = ordner.filePath(QStringLiteral("privat.png"));
+    ASSERT_TRUE(bgSchreiben(privat, bgPng(QSize(40, 40), Qt::red)));
+    const QByteArray gruen = bgPng(QSize(4, 4), Qt::green).toBase64();
+    const QByteArray innenSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                                "width=\"40\" height=\"40\"><image width=\"40\" height=\"40\" xlink:href=\"" +
+                                QFile::encodeName(privat) + "\"/></svg>";
+    const auto svg = [](const QByteArray& bild) {
+        return "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"80\" height=\"40\">"
+               "<rect x=\"0\" y=\"0\" width=\"40\" height=\"40\" fill=\"#0000ff\"/>"
+               "<g><image x=\"40\" y=\"0\" width=\"40\" height=\"40\" xlink:href=\"" + bild + "\"><title>t</title></image></g></svg>";
+    };
+    struct Fall {
+        const char* name;
+        QByteArray bytes;
+        QColor rechts;  // the colour where the <image> stands; none when it is left out
+    };
+    const QList<Fall> faelle = {
+        {"Pfad", svg(QFile::encodeName(privat)), QColor()},
+        {"Datei-Adresse", svg("file://" + QFile::encodeName(privat)), QColor()},
+        {"eingebettetes SVG", svg("data:image/svg+xml;base64," + innenSvg.toBase64()), QColor()},
+        {"eingebettetes SVG als PNG", svg("data:image/png;base64," + innenSvg.toBase64()), QColor()},
+        {"eingebettetes PNG", svg("data:image/png;base64," + gruen), QColor(Qt::green)},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const std::optional<QByteArray> sicher = svgOhneVerweise(f.bytes);
+        ASSERT_TRUE(sicher);
+        EXPECT_FALSE(sicher->contains(QFile::encodeName(privat)));
+        for (const QImage& bild : {bildOderSvgDekodieren(f.bytes), grundbuehnenBild(f.bytes)}) {
+            ASSERT_EQ(bild.size(), QSize(80, 40));
+            EXPECT_EQ(bild.pixelColor(20, 20), QColor(Qt::blue));
+            if (f.rechts.isValid()) EXPECT_EQ(bild.pixelColor(60, 20), f.rechts);
+            else EXPECT_EQ(bild.pixelColor(60, 20).alpha(), 0);
+        }
+        EXPECT_FALSE(bildOhneVerweise(f.bytes)->contains(QFile::encodeName(privat)));
+    }
+    // A compressed or broken SVG, or other XML, is no picture; other formats pass as they are.
+    for (const QByteArray& kaputt : {QByteArray("\x1f\x8b\x08\x00kaputt"), QByteArray("<svg><g></svg>"),
+                                     QByteArray("<?xml version=\"1.0\"?><html/>")}) {
+        EXPECT_FALSE(svgOhneVerweise(kaputt));
+        EXPECT_TRUE(bildOderSvgDekodieren(kaputt).isNull());
+    }
+    // What is left is an SVG again, read the same a second time (a plan stores it so).
+    const std::optional<QByteArray> einmal = svgOhneVerweise(faelle.last().bytes);
+    ASSERT_TRUE(einmal);
+    EXPECT_EQ(svgOhneVerweise(*einmal), einmal);
+    EXPECT_EQ(grundbuehnenBild(*einmal), grundbuehnenBild(faelle.last().bytes));
+    const QByteArray png = bgPng(QSize(4, 4), Qt::green);
+    EXPECT_EQ(bildOhneVerweise(png), png);
+    EXPECT_FALSE(bildOderSvgDekodieren(png).isNull());
 }
 
 // ---- Files that are no pictures to read ---------------------------------------------
