@@ -13,6 +13,7 @@
 #include "utils/absturz/crash_log.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
+#include "views/module/datei_vorschau.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_koerper.h"
 #include "views/stand_feld.h"
@@ -35,6 +36,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kulisso::test {
 namespace {
@@ -320,6 +323,41 @@ TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
     b->dateienAblegen({QStringLiteral("  "), QString()}, [&] { fertig = true; });
     EXPECT_TRUE(fertig);
     EXPECT_EQ(mOps::modulesForGewerk(*s, QStringLiteral("licht")).size(), vorher);
+}
+
+// A files module naming a picture, a FIFO and a sparse 10 GB picture: the tile stands at
+// once with a badge per row; only the picture becomes a miniature, decoded off this
+// thread; the previews above the rows give placeholders for the other two.
+TEST_F(ModulAnsichten, DateiListeMitFifoUndRiesigerDatei) {
+    const QString png = bild(QStringLiteral("a.png"), "PNG");
+    const QString fifo = ordner.filePath(QStringLiteral("q/fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString gross = datei(QStringLiteral("gross.png"), "\x89PNG\r\n\x1a\n");
+    ASSERT_TRUE(QFile::resize(gross, 10LL * 1024 * 1024 * 1024));
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("links"));
+    for (const QString& p : {png, fifo, gross}) mOps::addModuleFileLink(*s, id, p);
+    CustomModulesBoard* b = brett();
+    QWidget* kachel = b->findChild<QWidget*>(QStringLiteral("kachel-") + id);
+    ASSERT_NE(kachel, nullptr);
+    const auto namen = [&] {
+        QStringList r;
+        for (QLabel* l : kachel->findChildren<QLabel*>())
+            if (l->isVisible() && (l->objectName() == u"plakette" || l->objectName() == u"miniatur")) r << l->objectName();
+        return r;
+    };
+    // Each row comes with its badge; the picture's turns into its miniature once decoded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namen().size() == 3; }, 30000)) << namen().join(',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namen().count(QStringLiteral("miniatur")) == 1; }, 30000)) << namen().join(',').toStdString();
+    QList<DateiVorschau*> daumen;
+    for (DateiVorschau* d : kachel->findChildren<DateiVorschau*>(QStringLiteral("kachel-daumen")))
+        if (d->isVisible()) daumen << d;
+    ASSERT_EQ(daumen.size(), 3);
+    for (DateiVorschau* d : daumen) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->geladen(); }, 30000));
+        EXPECT_EQ(d->hatBild(), d->pfad() == png) << d->pfad().toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(namen().count(QStringLiteral("plakette")), 2);
 }
 
 TEST_F(ModulAnsichten, KopieOderFehlschlag) {
