@@ -11,6 +11,7 @@
 #include "providers/app_state_tafel_ops.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
 #include "views/module/datei_vorschau.h"
@@ -358,6 +359,50 @@ TEST_F(ModulAnsichten, DateiListeMitFifoUndRiesigerDatei) {
     }
     QTest::qWait(50);
     EXPECT_EQ(namen().count(QStringLiteral("plakette")), 2);
+}
+
+// A photo picked for a photos module is read off the interface thread and kept only
+// when it is a picture of an offered format: an SVG named .png and a FIFO are refused
+// with the reason, a PNG is kept.
+TEST_F(ModulAnsichten, FotoWaehlenNurAlsBild) {
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("photos"));
+    const CustomModule* m = mOps::_module(std::as_const(*s), id);
+    ASSERT_NE(m, nullptr);
+    ModulKoerper* k = koerperFuer(*s, *m, QColor(0xFF, 0xC1, 0x07), false);
+    ASSERT_NE(k, nullptr);
+    k->setParent(fenster.get());
+    fenster->show();
+    k->show();
+    const QString fifo = ordner.filePath(QStringLiteral("q/fifo.png"));
+    QDir().mkpath(ordner.filePath(QStringLiteral("q")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Fall {
+        QString pfad;
+        int fotos;
+        QString hinweis;
+    };
+    const QList<Fall> faelle = {
+        {datei(QStringLiteral("bild.png"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"), 0,
+         QStringLiteral("Foto laden fehlgeschlagen: Die Datei ist kein lesbares Bild")},
+        {fifo, 0, QStringLiteral("Foto laden fehlgeschlagen: Die Datei lässt sich nicht lesen")},
+        {bild(QStringLiteral("echt.png"), "PNG"), 1, QString()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        DateiDialoge d;
+        d.oeffnen = [pfad = f.pfad](const OeffnenAnfrage&) { return std::optional<QString>(pfad); };
+        setDateiDialoge(d);
+        k->zeigen(*mOps::_module(std::as_const(*s), id));
+        auto* plus = k->findChild<Hoverable*>(QStringLiteral("foto-plus"));
+        ASSERT_NE(plus, nullptr);
+        QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+        if (f.hinweis.isEmpty())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return mOps::_module(std::as_const(*s), id)->photos.size() == f.fotos; }, 30000));
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hinweis() == f.hinweis; }, 30000)) << hinweis().toStdString();
+        EXPECT_EQ(mOps::_module(std::as_const(*s), id)->photos.size(), f.fotos);
+    }
+    dateiDialogeZuruecksetzen();
 }
 
 TEST_F(ModulAnsichten, KopieOderFehlschlag) {
