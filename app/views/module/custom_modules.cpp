@@ -1369,7 +1369,7 @@ void CustomModulesBoard::dateienAblegen(const QStringList& alle, std::function<v
             }
             const QString pfad = dateien[a->datei++];
             if (QString::fromLatin1(sorte->key) == u"bilder") {
-                QtConcurrent::run([pfad] { return leseBildDatei(pfad); }).then(&s, [a, pfad](const std::optional<QByteArray>& b) {
+                QtConcurrent::run(bildReihe(), [pfad] { return leseBildDatei(pfad); }).then(&s, [a, pfad](const std::optional<QByteArray>& b) {
                     AppState& st = *a->s;
                     if (b) {
                         mOps::addModulePhoto(st, a->ziel, fotoDatenUrl(pfad, *b, true));
