@@ -133,10 +133,6 @@ QImage qtLesen(const QByteArray& bytes, const QByteArray& format, QSize ziel) {
     return leser.read();
 }
 
-}  // namespace
-
-namespace {
-
 // The descriptor of a regular file of at most `hoechstens` bytes and its size; -1 else.
 // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever; the type is
 // checked on what was opened, so a file swapped for a FIFO meanwhile is refused too.
@@ -304,11 +300,10 @@ std::optional<QByteArray> bildOhneVerweise(const QByteArray& bytes) {
 }
 
 QImage bildOderSvgDekodieren(const QByteArray& bytes, int groessteSeite, QSize ziel) {
-    QByteArray format = inhaltsFormat(bytes);
+    const QByteArray format = inhaltsFormat(bytes);
     if (format.isEmpty()) return {};
     std::optional<QByteArray> sicher = bildOhneVerweise(bytes);
     if (!sicher) return {};
-    if (format == "svgz") format = QByteArrayLiteral("svg");
     QBuffer puffer(&*sicher);
     puffer.open(QIODevice::ReadOnly);
     QImageReader leser(&puffer, format);
