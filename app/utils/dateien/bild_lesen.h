@@ -67,7 +67,8 @@ QImage bildOderSvgDekodieren(const QByteArray& bytes, int groessteSeite = 0, QSi
 
 // The pool picture decodes of previews and photos run on: a few threads of its own, so
 // a board full of photos never takes Qt's shared pool (nor all memory at once). The
-// quit drops what is queued and waits for the decodes running.
+// quit drops what is queued and waits for the decodes running; a dropped decode's future
+// never finishes, so callers take results with `then`, never by waiting.
 QThreadPool* bildReihe();
 
 }  // namespace kulisso
