@@ -6,6 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_uebertitel.h"
 #include "views/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
@@ -554,6 +555,18 @@ TEST_F(UebertitelScreenTest, ZuLangerTitelNachDemImportMarkiert) {
         return warnung && !warnung->visibleRegion().isEmpty();
     }, kUtsWarten)) << "the warning chip is out of sight";
     EXPECT_EQ(warnung->visibleRegion().boundingRect().size(), warnung->size());
+
+    // The marks follow the limit: at five lines per title none, at two again.
+    const auto warnChip = [&] {
+        for (QLabel* l : screen->zaehler()->findChildren<QLabel*>())
+            if (l->text().endsWith(QStringLiteral(" mit zu langer Zeile"))) return true;
+        return false;
+    };
+    AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 40, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warnChip(); }, kUtsWarten));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->liste()->karte(titel[0].id())->zuLang(); }, kUtsWarten));
+    AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 40, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnChip() && editor->liste()->karte(titel[0].id())->zuLang(); }, kUtsWarten));
 }
 
 TEST_F(UebertitelScreenTest, TitlesBoundUntilTheScreenGoes) {
