@@ -13,7 +13,8 @@ namespace {
 QImage fotoDekodieren(const QString& pfad, int hoehe) {
     const std::optional<QByteArray> bytes = leseBildDatei(pfad);
     if (!bytes) return {};
-    QImage bild = bildDekodieren(*bytes);
+    // Decoded at the height shown where the format allows (a HEIC from its thumbnail).
+    QImage bild = bildDekodieren(*bytes, hoehe > 0 ? QSize(1, hoehe) : QSize());
     if (bild.isNull() || hoehe <= 0) return bild;
     return bild.scaledToHeight(qMin(hoehe, bild.height()), Qt::SmoothTransformation);
 }

@@ -85,7 +85,7 @@ std::optional<QString> dateiSchluessel(const QString& pfad) {
 std::optional<PdfSeitenBild> rendere(const QString& pfad, int seite, int breitePx) {
     ++g_renders;
     // Only a regular file within the bound, opened without waiting; the document reads
-    // from the file what page 1 needs, it is never read whole.
+    // from the file what the page needs, the file is never read whole.
     std::unique_ptr<QFile> datei = oeffneDateiBegrenzt(pfad, kPdfVorschauHoechstBytes);
     if (!datei) return std::nullopt;
     QPdfDocument doc;
