@@ -142,6 +142,8 @@ QString Ausgang::platzieren() {
             return QStringLiteral("ausweich");
         }
         AusgabeFenster* w = fensterFuer(true);
+        // Without a frame too: the window lists of the show computer tell it by its title.
+        w->setWindowTitle(fensterTitel());
         w->setScreen(ziel);
         w->setGeometry(ziel->geometry());
         if (w->windowHandle()) w->windowHandle()->setScreen(ziel);
@@ -163,10 +165,14 @@ QString Ausgang::anwenden(bool melden) {
     return status;
 }
 
+QString Ausgang::fensterTitel() const {
+    return titel.isEmpty() ? QStringLiteral("Kulisso") : QStringLiteral("Kulisso · ") + titel;
+}
+
 void Ausgang::zeigeAlsFenster() {
     const bool neu = !fenster_ || fenster_->randlos();
     AusgabeFenster* w = fensterFuer(false);
-    w->setWindowTitle(titel.isEmpty() ? QStringLiteral("Kulisso") : QStringLiteral("Kulisso · ") + titel);
+    w->setWindowTitle(fensterTitel());
     if (neu) {
         // Qt locks no aspect ratio; the picture letterboxes itself inside any frame.
         QSettings einstellungen;

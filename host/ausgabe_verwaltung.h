@@ -80,6 +80,8 @@ public:
 
 private:
     void zeigeAlsFenster();
+    // "Kulisso · " and the output's name, for both kinds of window.
+    QString fensterTitel() const;
     AusgabeFenster* fensterFuer(bool randlos);
     void startenFallsNoetig();
     void fensterAbgeben();

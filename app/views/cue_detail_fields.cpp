@@ -29,6 +29,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -548,7 +549,9 @@ QImage _CuePhotoThumb::_decode(const QString& datenUrl) {
     const QByteArray b64 = datenUrl.mid(komma + 1).toLatin1();
     const auto dekodiert = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
     if (!dekodiert) return {};
-    return QImage::fromData(*dekodiert);
+    // Only the offered formats (an SVG from a show file would pull in other files), at
+    // most at the size of the enlarged view.
+    return bildDekodieren(*dekodiert, QSize(1040, 960));
 }
 
 QString _CuePhotoThumb::datenUrl(const QString& pfad, const QByteArray& bytes) {
@@ -632,7 +635,7 @@ void _CuePhotoThumb::fotoLesen(QObject* kontext, const QString& pfad, std::funct
         waechter->deleteLater();
         fertig(waechter->result());
     });
-    waechter->setFuture(QtConcurrent::run([pfad] {
+    waechter->setFuture(QtConcurrent::run(bildReihe(), [pfad] {
         FotoGelesen e;
         if (const auto bytes = leseBildDatei(pfad)) {
             e.url = datenUrl(pfad, *bytes);

@@ -242,6 +242,10 @@ bool ScrollendeLeiste::eventFilter(QObject* o, QEvent* e) {
     const bool r = QScrollArea::eventFilter(o, e);
     // The row grew or shrank: it may need the bar now, or no longer.
     if (o == widget() && e->type() == QEvent::Resize) zuBreitNachfuehren();
+    // The row's own size changed (a row that was empty got its content): the bar's hint
+    // follows it, else the layout above keeps the height the bar had, 0 for an empty row,
+    // and what came into the row stays out of sight.
+    if (o == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
     return r;
 }
 

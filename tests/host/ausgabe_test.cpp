@@ -176,7 +176,7 @@ TEST_F(AusgabeTest, StatusJeBildschirmUndModus) {
         {"unbekannter Bildschirm", {{"ausgang", "b"}, {"bildschirm", "Nirgends"}}, "wartet", false},
         {"Bildschirm des Hauptfensters", {{"ausgang", "c"}, {"bildschirm", "Regie"}}, "ausweich", true},
         {"Fenster", {{"ausgang", "d"}, {"modus", "fenster"}}, "fenster", true},
-        {"zweiter Bildschirm", {{"ausgang", "e"}, {"bildschirm", "Beamer"}}, "sichtbar", true},
+        {"zweiter Bildschirm", {{"ausgang", "e"}, {"bildschirm", "Beamer"}, {"titel", "Ausgang 2"}}, "sichtbar", true},
     };
     for (const Fall& f : faelle) {
         EXPECT_EQ(oeffne(f.args), f.status) << f.name;
@@ -187,6 +187,10 @@ TEST_F(AusgabeTest, StatusJeBildschirmUndModus) {
         EXPECT_EQ(a->gestartetVersucht, f.fensterSichtbar) << f.name;
     }
     EXPECT_EQ(verwaltung_->ausgang("d")->fenster()->windowTitle(), "Kulisso");
+    // The borderless window on the second screen is titled as its output too: a window
+    // list tells it from the main window.
+    EXPECT_TRUE(verwaltung_->ausgang("e")->fenster()->randlos());
+    EXPECT_EQ(verwaltung_->ausgang("e")->fenster()->windowTitle(), "Kulisso · Ausgang 2");
     EXPECT_FALSE(verwaltung_->ausgang("d")->fenster()->randlos());
 
     const auto ohneId = rufe(QStringLiteral("oeffnen"), QVariantMap{{"modus", "fenster"}});

@@ -3,6 +3,7 @@
 #include "utils/dateien/bild_lesen.h"
 
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kulisso {
@@ -12,7 +13,8 @@ namespace {
 QImage fotoDekodieren(const QString& pfad, int hoehe) {
     const std::optional<QByteArray> bytes = leseBildDatei(pfad);
     if (!bytes) return {};
-    QImage bild = QImage::fromData(*bytes);
+    // Decoded at the height shown where the format allows (a HEIC from its thumbnail).
+    QImage bild = bildDekodieren(*bytes, hoehe > 0 ? QSize(1, hoehe) : QSize());
     if (bild.isNull() || hoehe <= 0) return bild;
     return bild.scaledToHeight(qMin(hoehe, bild.height()), Qt::SmoothTransformation);
 }
@@ -29,7 +31,7 @@ std::optional<QImage> ProbenFotos::vorschau(const QString& pfad) {
     if (it != vorschauen_.constEnd()) return *it;
     if (!laufend_.contains(pfad)) {
         laufend_.insert(pfad);
-        QtConcurrent::run([pfad] { return fotoDekodieren(pfad, kVorschauHoehe * 2); })
+        QtConcurrent::run(bildReihe(), [pfad] { return fotoDekodieren(pfad, kVorschauHoehe * 2); })
             .then(this, [this, pfad](QImage bild) {
                 laufend_.remove(pfad);
                 vorschauen_.insert(pfad, bild);
@@ -42,7 +44,7 @@ std::optional<QImage> ProbenFotos::vorschau(const QString& pfad) {
 void ProbenFotos::vergessen(const QString& pfad) { vorschauen_.remove(pfad); }
 
 void ProbenFotos::ganzLesen(const QString& pfad, QObject* kontext, std::function<void(QImage)> antwort) {
-    QtConcurrent::run([pfad] { return fotoDekodieren(pfad, 0); })
+    QtConcurrent::run(bildReihe(), [pfad] { return fotoDekodieren(pfad, 0); })
         .then(kontext, [antwort = std::move(antwort)](QImage bild) { antwort(bild); });
 }
 

@@ -22,6 +22,7 @@
 #include "views/hoverable.h"
 #include "views/icons.h"
 #include "views/module/custom_modules.h"
+#include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "views/module/datei_vorschau.h"
 #include "utils/tafel/tafel_verbinder.h"
@@ -33,6 +34,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QEasingCurve>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -46,6 +48,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTouchEvent>
 #include <QRegularExpression>
 #include <QLabel>
@@ -2253,7 +2256,15 @@ TafelElement dateiKarte(const QString& gewerk, const QString& pfad, const QStrin
         else e.b = 320, e.h = 482;
     } else if (lokal && bildEndungen().contains(endung)) {
         e.art = QStringLiteral("bild");
-        const QSize g = QImageReader(pfad).size();
+        // Only the head of a regular file within the picture bound: a FIFO never waits.
+        QSize g;
+        if (const std::unique_ptr<QFile> f = oeffneDateiBegrenzt(pfad, kBildHoechstBytes)) {
+            if (const std::optional<QByteArray> format = bildFormat(f->peek(64))) {
+                QImageReader leser(f.get(), *format);
+                leser.setAutoDetectImageFormat(false);
+                g = leser.size();
+            }
+        }
         if (g.width() > 0 && g.height() > 0) {
             const double gross = std::max(g.width(), g.height());
             const double s = gross > 380 ? 380 / gross : gross < 120 ? 120 / gross : 1;
@@ -3171,10 +3182,10 @@ void GewerkTafel::bildLaden(const QString& pfad) {
     if (pfad.isEmpty() || bilderLaden_.contains(pfad)) return;
     bilderLaden_.insert(pfad);
     QPointer<GewerkTafel> selbst(this);
-    QtConcurrent::run([pfad] {
-        QImageReader leser(pfad);
-        leser.setAutoTransform(true);
-        return leser.read();
+    // On the picture pool, in the offered formats only, within the picture bounds.
+    QtConcurrent::run(bildReihe(), [pfad] {
+        const std::optional<QByteArray> bytes = leseDateiBegrenzt(pfad, kBildHoechstBytes);
+        return bytes ? bildDekodieren(*bytes) : QImage();
     }).then(this, [selbst, pfad](const QImage& bild) {
         if (!selbst) return;
         selbst->bilderLaden_.remove(pfad);

@@ -631,12 +631,7 @@ QWidget* _farbeWaehlen(QWidget* eltern, const QString& titel, uint32_t farbe, st
 // ---------------------------------------------------------------- name and status
 
 QString ausgangName(const AusgabeDienst& dienst, const AusgabeKonfig& konfig, const AppLocalizations& texte) {
-    const QString name = konfig.name.trimmed();
-    if (!name.isEmpty()) return name;
-    int pos = 0;
-    for (int i = 0; i < dienst.ausgaenge().size(); ++i)
-        if (dienst.ausgaenge()[i].id == konfig.id) pos = i + 1;
-    return texte.waehle(QStringLiteral("Ausgang "), QStringLiteral("Output ")) + QString::number(pos);
+    return dienst.anzeigeName(konfig, texte);
 }
 
 namespace {

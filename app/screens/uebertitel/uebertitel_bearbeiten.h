@@ -55,6 +55,8 @@ public:
     void setze(const UebertitelTitel& titel, bool kopf, bool gewaehlt, bool zweite, bool schmal = false);
     const QString& titelId() const { return m_id; }
     bool hatFokus() const;
+    // Whether the screen's border warns that the title breaks a limit.
+    bool zuLang() const { return m_zuLang; }
     FarbFeld* feld(const _Adresse& a) const { return m_felder.value(a); }
     // The height a card of this title takes, known before it is built.
     static int hoehe(const UebertitelTitel& titel, bool kopf, bool zweite);

@@ -294,9 +294,10 @@ QString UebertitelEinlesen::_fehlerText(_Fehler f) const {
     switch (f) {
     case _Fehler::keinText:
         return ue(QStringLiteral("In dieser PDF steht kein lesbarer Text."), QStringLiteral("This PDF contains no readable text."));
-    case _Fehler::nurMac:
-        return ue(QStringLiteral("Text aus einer PDF lesen geht bisher nur am Mac. Bitte den Text einfügen."),
-                   QStringLiteral("Reading text from a PDF works only on the Mac so far. Please paste the text."));
+    case _Fehler::ohneDienst:
+        // The host's reader (the PDF's text layer, Tesseract for scanned pages) is missing.
+        return ue(QStringLiteral("Text aus einer PDF lesen geht hier nicht: der Dienst dafür fehlt. Bitte den Text einfügen."),
+                  QStringLiteral("Reading text from a PDF is not available here: its service is missing. Please paste the text."));
     case _Fehler::lesen:
         return ue(QStringLiteral("Die PDF ließ sich nicht lesen."), QStringLiteral("The PDF could not be read."));
     case _Fehler::pdfZuGross:
@@ -713,12 +714,16 @@ void UebertitelEinlesen::aufbauen() {
     m_vorschau->setze(_vorschauBild, _vorschauFormat, _vorschauSeite, _seitenzahl);
     {
         QStringList teile;
-        teile << (de ? _pdfName + QStringLiteral(" · ") + QString::number(_seitenzahl) + QStringLiteral(" Seiten")
+        teile << (de ? _pdfName + QStringLiteral(" · ") + QString::number(_seitenzahl) +
+                           (_seitenzahl == 1 ? QStringLiteral(" Seite") : QStringLiteral(" Seiten"))
                      : _pdfName + QStringLiteral(" · pages: ") + QString::number(_seitenzahl));
+        // Scanned pages are read by Tesseract on this computer (host/pdf_text_leser).
         if (_lesung && _lesung->erkannte() > 0) {
-            const QString n = QString::number(_lesung->erkannte());
-            teile << (de ? n + QStringLiteral(" Seiten ohne Textebene, mit der Texterkennung von macOS gelesen")
-                         : QStringLiteral("Pages without a text layer, read with macOS text recognition: ") + n);
+            const int erkannte = _lesung->erkannte();
+            const QString n = QString::number(erkannte);
+            teile << (de ? n + (erkannte == 1 ? QStringLiteral(" Seite") : QStringLiteral(" Seiten")) +
+                               QStringLiteral(" ohne Textebene, mit der Texterkennung Tesseract gelesen")
+                         : QStringLiteral("Pages without a text layer, read with Tesseract text recognition: ") + n);
         }
         if (_lage && _lage->unsichere + _lage->uebergrosse > 0) {
             const QString n = QString::number(_lage->unsichere + _lage->uebergrosse);
@@ -1143,7 +1148,7 @@ void UebertitelEinlesen::_lesen() {
                 // shows this reading when chosen again.
                 if (_quelle == EinleseQuelle::textbuch) textSetzen(_textAusSeiten(_lage->seiten));
             } else if (a.fehler && a.fehler->nichtVerfuegbar) {
-                _fehler = _Fehler::nurMac;
+                _fehler = _Fehler::ohneDienst;
             } else if (a.fehler && a.fehler->code == QLatin1String(kPdfZuGross)) {
                 _fehler = _Fehler::pdfZuGross;
             } else {

@@ -119,7 +119,7 @@ private:
 class UebertitelEinlesen : public StandAnsicht {
     Q_OBJECT
 public:
-    enum class _Fehler { keinText, nurMac, lesen, pdfZuGross, dokumentKaputt, dokumentUnbekannt, dokumentZuGross };
+    enum class _Fehler { keinText, ohneDienst, lesen, pdfZuGross, dokumentKaputt, dokumentUnbekannt, dokumentZuGross };
 
     explicit UebertitelEinlesen(AppState& state, QWidget* parent = nullptr);
     ~UebertitelEinlesen() override;

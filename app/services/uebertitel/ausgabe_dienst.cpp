@@ -2,6 +2,7 @@
 
 #include "utils/uebertitel/probetitel.h"
 #include "services/uebertitel/spur_datei.h"
+#include "l10n/app_localizations.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/host/abschluss.h"
 
@@ -332,6 +333,15 @@ void AusgabeDienst::bildschirmeAktualisieren() {
     });
 }
 
+QString AusgabeDienst::anzeigeName(const AusgabeKonfig& k, const AppLocalizations& texte) const {
+    const QString name = k.name.trimmed();
+    if (!name.isEmpty()) return name;
+    int pos = 0;
+    for (int i = 0; i < ausgaenge_.size(); ++i)
+        if (ausgaenge_[i].id == k.id) pos = i + 1;
+    return texte.waehle(QStringLiteral("Ausgang "), QStringLiteral("Output ")) + QString::number(pos);
+}
+
 void AusgabeDienst::oeffnen(const QString& id) {
     const AusgabeKonfig* k = konfig(id);
     if (!k) return;
@@ -342,7 +352,7 @@ void AusgabeDienst::oeffnen(const QString& id) {
                            {QStringLiteral("bildschirm"), k->bildschirmId ? QVariant(*k->bildschirmId) : QVariant()},
                            {QStringLiteral("modus"), k->modus == AusgabeModus::fenster ? QStringLiteral("fenster")
                                                                                      : QStringLiteral("vollbild")},
-                           {QStringLiteral("titel"), k->name},
+                           {QStringLiteral("titel"), anzeigeName(*k, texte())},
                            {QStringLiteral("bildBreite"), qlonglong(std::llround(g.width()))},
                            {QStringLiteral("bildHoehe"), qlonglong(std::llround(g.height()))}};
     rufen(QStringLiteral("oeffnen"), args, [this, id](std::optional<QVariant> r) {

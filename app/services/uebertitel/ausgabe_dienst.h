@@ -20,6 +20,8 @@
 
 namespace kulisso {
 
+class AppLocalizations;
+
 enum class AusgangStatus { geschlossen, sichtbar, fenster, ausweich, wartet, fehler };
 
 struct AusgabeBildschirm {
@@ -56,6 +58,9 @@ public:
 
     const QList<AusgabeKonfig>& ausgaenge() const { return ausgaenge_; }
     const AusgabeKonfig* konfig(const QString& id) const;
+    // The output's name as the screens show it: its own, else "Ausgang " / "Output " and
+    // its place in the list. The host titles the output's window with it.
+    QString anzeigeName(const AusgabeKonfig& k, const AppLocalizations& texte) const;
     const std::optional<QString>& gewaehltId() const { return gewaehltId_; }
     // The selected output, else the first; none only with no outputs at all.
     const AusgabeKonfig* gewaehlt() const;

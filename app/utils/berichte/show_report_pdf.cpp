@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "utils/berichte/abendbericht.h"
+#include "utils/dateien/bild_lesen.h"
 #include "utils/pdf/pdf_seiten.h"
 #include "utils/pdf/pdf_stil.h"
 
@@ -172,11 +173,14 @@ QString ShowReportPdf::titel(const ShowReport& b, const std::optional<QString>& 
 std::optional<QImage> ShowReportPdf::_sigImage(const QString& dataUrl) {
     if (dataUrl.isEmpty() || dataUrl.size() > kSigHoechstZeichen) return std::nullopt;
     const QByteArray roh = QByteArray::fromBase64(dataUrl.mid(dataUrl.lastIndexOf(QLatin1Char(',')) + 1).toLatin1());
-    if (roh.isEmpty()) return std::nullopt;
+    // Only the offered picture formats: an SVG would load other files into the report.
+    const std::optional<QByteArray> format = bildFormat(roh);
+    if (!format) return std::nullopt;
     QBuffer puffer;
     puffer.setData(roh);
     puffer.open(QIODevice::ReadOnly);
-    QImageReader leser(&puffer);
+    QImageReader leser(&puffer, *format);
+    leser.setAutoDetectImageFormat(false);
     const QSize g = leser.size();
     if (!g.isValid() || g.width() > kSigHoechstKante || g.height() > kSigHoechstKante) return std::nullopt;
     QImage bild;

@@ -1,6 +1,7 @@
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 
 #include "models/production.h"
+#include "utils/dateien/bild_lesen.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -38,15 +39,9 @@ std::optional<QByteArray> dataUrlBytes(const QString& dataUrl) {
 }
 
 QImage bildAusBytes(const QByteArray& bytes) {
-    QBuffer puffer;
-    puffer.setData(bytes);
-    puffer.open(QIODevice::ReadOnly);
-    QImageReader leser(&puffer);
-    const QSize g = leser.size();
-    if (g.isValid() && (g.width() > kGroessteSeite || g.height() > kGroessteSeite)) return {};
-    QImage bild;
-    if (!leser.read(&bild)) return {};
-    return bild;
+    // An SVG only without its references to other files: a plan from elsewhere must not
+    // draw a private picture of this computer into the plan and its PDFs.
+    return bildOderSvgDekodieren(bytes, kGroessteSeite);
 }
 
 GbBilder planBilder(const Grundbuehne& plan) {
@@ -92,7 +87,11 @@ QFuture<QMap<QString, QByteArray>> grundbuehnenBilder(const Production& producti
     });
 }
 
-QByteArray shrinkImageBytesJetzt(const QByteArray& bytes) {
+QByteArray shrinkImageBytesJetzt(const QByteArray& roh) {
+    // What is kept is never an SVG that names other files.
+    const std::optional<QByteArray> sicher = bildOhneVerweise(roh);
+    if (!sicher) return {};
+    const QByteArray& bytes = *sicher;
     QBuffer puffer;
     puffer.setData(bytes);
     puffer.open(QIODevice::ReadOnly);

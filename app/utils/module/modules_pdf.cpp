@@ -1,5 +1,6 @@
 #include "utils/module/modules_pdf.h"
 
+#include "utils/dateien/bild_lesen.h"
 #include "utils/pdf/pdf_seiten.h"
 #include "utils/pdf/pdf_stil.h"
 
@@ -212,9 +213,9 @@ struct Writer {
     // The picture cropped to cover 150 × 110 points at print resolution.
     static std::optional<QImage> foto(const QString& data) {
         const QByteArray roh = QByteArray::fromBase64(data.mid(data.lastIndexOf(QLatin1Char(',')) + 1).toLatin1());
-        QImage bild;
-        if (roh.isEmpty() || !bild.loadFromData(roh) || bild.isNull()) return std::nullopt;
         const QSize ziel(int(std::round(150 * kFotoDpi / 72)), int(std::round(110 * kFotoDpi / 72)));
+        const QImage bild = bildDekodieren(roh, ziel);
+        if (bild.isNull()) return std::nullopt;
         const QImage skaliert = bild.scaled(ziel, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         return skaliert.copy((skaliert.width() - ziel.width()) / 2, (skaliert.height() - ziel.height()) / 2,
                              ziel.width(), ziel.height());

@@ -154,7 +154,7 @@ struct ProbenBericht {
         if (const auto foto = fotos.constFind(n.id); foto != fotos.constEnd()) {
             // Fitted into 64 pt of height; the width is the cell's, the picture keeps
             // its proportions and stands at the left.
-            const QImage bildDaten = QImage::fromData(*foto);
+            const QImage bildDaten = bildDekodieren(*foto);
             const qreal h = 64;
             const qreal w = bildDaten.height() > 0 ? h * bildDaten.width() / bildDaten.height() : h;
             teile << luecke(2) << zeile({bild(bildDaten, QSizeF(w, h)), luecke(0, 0, 1)});

@@ -1,5 +1,7 @@
 #include "views/gewerk/grundbuehne_bild.h"
 
+#include "utils/grundbuehne/grundbuehne_bilder.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -18,9 +20,7 @@ void GrundbuehneBilder::laden(const Grundbuehne& gb, QObject* kontext, std::func
             const qsizetype komma = url.lastIndexOf(u',');
             const QByteArray bytes = QByteArray::fromBase64(url.mid(komma + 1).toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
-            QImage bild;
-            if (!bytes.isEmpty()) bild.loadFromData(bytes);
-            return bild;
+            return bytes.isEmpty() ? QImage() : bildAusBytes(bytes);
         }).then(kontext, [this, k, id, fertig](const QImage& bild) {
             if (!k) return;
             laden_.remove(id);

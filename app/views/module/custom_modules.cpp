@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QtConcurrent>
 #include "utils/dateien/bild_lesen.h"
 #include <QProgressBar>
@@ -314,22 +315,10 @@ QWidget* betrag(const QString& l, double wert, const QColor& farbe = {}, bool fe
     return w;
 }
 
-// A links row's miniature: the picture itself for an existing local picture, else the badge.
+// A links row's miniature: the picture itself for an existing local picture, else the
+// badge. The badge stands until the picture is decoded on the picture pool, never on
+// this thread; a FIFO, a file past the picture bound or no picture keeps the badge.
 QWidget* vorschaubild(const QString& text) {
-    const QString t = text.trimmed().toLower();
-    static const QStringList bilder = {".png", ".jpg", ".jpeg", ".heic", ".gif", ".webp", ".bmp"};
-    const bool bild = std::any_of(bilder.cbegin(), bilder.cend(), [&](const QString& e) { return t.endsWith(e); });
-    if (bild && !t.startsWith(QStringLiteral("http")) && QFileInfo::exists(text)) {
-        const QImage b = bildDekodieren(leseBildDatei(text).value_or(QByteArray()), QSize(68, 52));
-        if (!b.isNull()) {
-            auto* l = new QLabel;
-            l->setObjectName(QStringLiteral("miniatur"));
-            l->setFixedSize(34, 26);
-            l->setPixmap(QPixmap::fromImage(b.scaled(QSize(34, 26), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                                                .copy(0, 0, 34, 26)));
-            return l;
-        }
-    }
     const Plakette p = _plakette(text);
     auto* l = label(p.label, 9, true, p.farbe);
     l->setObjectName(QStringLiteral("plakette"));
@@ -337,6 +326,23 @@ QWidget* vorschaubild(const QString& text) {
     l->setFixedWidth(34);
     l->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 4px; padding: 3px 0; }")
                          .arg(mitAlpha(p.farbe, 0.18).name(QColor::HexArgb)));
+    const QString t = text.trimmed().toLower();
+    static const QStringList bilder = {".png", ".jpg", ".jpeg", ".heic", ".gif", ".webp", ".bmp"};
+    const bool bild = std::any_of(bilder.cbegin(), bilder.cend(), [&](const QString& e) { return t.endsWith(e); });
+    if (bild && !t.startsWith(QStringLiteral("http")) && QFileInfo::exists(text)) {
+        QtConcurrent::run(bildReihe(), [text] {
+            const std::optional<QByteArray> bytes = leseDateiBegrenzt(text, kBildHoechstBytes);
+            return bytes ? bildDekodieren(*bytes, QSize(68, 52)) : QImage();
+        }).then(l, [l](const QImage& b) {
+            if (b.isNull()) return;
+            l->setObjectName(QStringLiteral("miniatur"));
+            l->setText(QString());
+            l->setStyleSheet(QString());
+            l->setFixedSize(34, 26);
+            l->setPixmap(QPixmap::fromImage(b.scaled(QSize(34, 26), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                                .copy(0, 0, 34, 26)));
+        });
+    }
     return l;
 }
 
@@ -1388,7 +1394,7 @@ void CustomModulesBoard::dateienAblegen(const QStringList& alle, std::function<v
             }
             const QString pfad = dateien[a->datei++];
             if (QString::fromLatin1(sorte->key) == u"bilder") {
-                QtConcurrent::run([pfad] { return leseBildDatei(pfad); }).then(&s, [a, pfad](const std::optional<QByteArray>& b) {
+                QtConcurrent::run(bildReihe(), [pfad] { return leseBildDatei(pfad); }).then(&s, [a, pfad](const std::optional<QByteArray>& b) {
                     AppState& st = *a->s;
                     if (b) {
                         mOps::addModulePhoto(st, a->ziel, fotoDatenUrl(pfad, *b, true));

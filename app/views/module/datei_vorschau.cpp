@@ -1,5 +1,6 @@
 #include "views/module/datei_vorschau.h"
 
+#include "utils/dateien/bild_lesen.h"
 #include "utils/host/abschluss.h"
 #include "utils/zeichnen/gehalten.h"
 #include "views/icons.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +19,7 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 
 namespace kulisso {
@@ -83,13 +84,12 @@ std::optional<QString> dateiSchluessel(const QString& pfad) {
 // the function returns.
 std::optional<PdfSeitenBild> rendere(const QString& pfad, int seite, int breitePx) {
     ++g_renders;
-    QFile datei(pfad);
-    if (!datei.open(QIODevice::ReadOnly)) return std::nullopt;
-    QBuffer puffer;
-    puffer.setData(datei.readAll());
-    puffer.open(QIODevice::ReadOnly);
+    // Only a regular file within the bound, opened without waiting; the document reads
+    // from the file what the page needs, the file is never read whole.
+    std::unique_ptr<QFile> datei = oeffneDateiBegrenzt(pfad, kPdfVorschauHoechstBytes);
+    if (!datei) return std::nullopt;
     QPdfDocument doc;
-    doc.load(&puffer);
+    doc.load(datei.get());
     if (doc.status() != QPdfDocument::Status::Ready) return std::nullopt;
     const int n = doc.pageCount();
     if (n < 1) return std::nullopt;
@@ -185,13 +185,18 @@ void DateiVorschau::setPfad(const QString& pfad) {
 
 void DateiVorschau::laden() {
     const quint64 auftrag = ++m_auftrag;
+    m_geladen = false;
     QPointer<DateiVorschau> selbst(this);
     auto setzen = [selbst, auftrag](const QImage& bild) {
         // A newer path replaced this one meanwhile, or the box went.
-        if (!selbst || selbst->m_auftrag != auftrag || bild.isNull()) return;
-        selbst->m_bild = bild;
-        selbst->update();
-        emit selbst->bildDa();
+        if (!selbst || selbst->m_auftrag != auftrag) return;
+        selbst->m_geladen = true;
+        if (!bild.isNull()) {
+            selbst->m_bild = bild;
+            selbst->update();
+            emit selbst->bildDa();
+        }
+        emit selbst->fertig();
     };
     if (DateiVorschauText::istPdf(m_pfad)) {
         ersteSeiteDekodiert(m_pfad).then(this, setzen);
@@ -200,13 +205,11 @@ void DateiVorschau::laden() {
     const qreal ratio = devicePixelRatioF() > 0 ? devicePixelRatioF() : 2.0;
     const QSize ziel((size() * ratio));
     const QString pfad = m_pfad;
-    // Decoded off the GUI thread at the size of the box, not at full size.
-    QtConcurrent::run([pfad, ziel] {
-        QImageReader leser(pfad);
-        leser.setAutoTransform(true);
-        const QSize voll = leser.size();
-        if (voll.isValid()) leser.setScaledSize(voll.scaled(ziel, Qt::KeepAspectRatioByExpanding));
-        return leser.read();
+    // Decoded on the picture pool at the size of the box, not at full size; a FIFO, a
+    // device or a file past the picture bound gives nothing and never waits.
+    QtConcurrent::run(bildReihe(), [pfad, ziel] {
+        const std::optional<QByteArray> bytes = leseDateiBegrenzt(pfad, kBildHoechstBytes);
+        return bytes ? bildDekodieren(*bytes, ziel) : QImage();
     }).then(this, setzen);
 }
 

@@ -4,7 +4,9 @@
 // pictures that previews and the whiteboard ask for.
 //
 // PDF pages are rendered one at a time, in the order asked, on one worker thread of
-// the process: no PDF is opened on the GUI thread. Every result (also "nothing") is
+// the process: no PDF is opened on the GUI thread; pictures are decoded on the picture
+// pool (`bildReihe`). Only regular files are opened, never waiting on the open, and
+// none past its bound (`kPdfVorschauHoechstBytes`, `kBildHoechstBytes`). Every result (also "nothing") is
 // remembered for the life of the process under the path, its modification time and
 // size, the page and the width, so callers asking for the same page share one render.
 
@@ -18,6 +20,9 @@
 #include <optional>
 
 namespace kulisso {
+
+// A PDF larger than this gets no page picture: a preview never holds more of a file.
+inline constexpr qint64 kPdfVorschauHoechstBytes = 256LL * 1024 * 1024;
 
 // One rendered page: PNG bytes on white, the document's page count, width / height.
 struct PdfSeitenBild {
@@ -53,9 +58,13 @@ public:
     const QString& pfad() const { return m_pfad; }
     // Whether a picture (not the placeholder) is shown.
     bool hatBild() const { return !m_bild.isNull(); }
+    // Whether the load of the current path has ended, with a picture or without.
+    bool geladen() const { return m_geladen; }
 
 signals:
     void bildDa();
+    // The load of the current path ended (after `bildDa` when there is a picture).
+    void fertig();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -67,6 +76,7 @@ private:
     QImage m_bild;
     std::function<void()> m_tippen;
     quint64 m_auftrag = 0;
+    bool m_geladen = false;
 };
 
 }  // namespace kulisso

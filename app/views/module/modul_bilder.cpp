@@ -1,55 +1,24 @@
 #include "views/module/modul_bilder.h"
 
+#include "utils/dateien/bild_lesen.h"
 #include "utils/zeichnen/baender.h"
 #include "utils/zeichnen/gehalten.h"
 #include "views/icons.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <optional>
 
-#include <libheif/heif.h>
-
 namespace kulisso {
 
 namespace {
-
-// HEIC through libheif: the primary image as RGBA.
-QImage heifDekodieren(const QByteArray& bytes) {
-    heif_context* ctx = heif_context_alloc();
-    QImage r;
-    heif_image_handle* handle = nullptr;
-    heif_image* bild = nullptr;
-    if (heif_context_read_from_memory_without_copy(ctx, bytes.constData(), size_t(bytes.size()), nullptr).code ==
-            heif_error_Ok &&
-        heif_context_get_primary_image_handle(ctx, &handle).code == heif_error_Ok &&
-        heif_decode_image(handle, &bild, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code ==
-            heif_error_Ok) {
-        int stride = 0;
-        const uint8_t* daten = heif_image_get_plane_readonly(bild, heif_channel_interleaved, &stride);
-        const int w = heif_image_get_width(bild, heif_channel_interleaved);
-        const int h = heif_image_get_height(bild, heif_channel_interleaved);
-        if (daten && w > 0 && h > 0) r = QImage(daten, w, h, stride, QImage::Format_RGBA8888).copy();
-    }
-    if (bild) heif_image_release(bild);
-    if (handle) heif_image_handle_release(handle);
-    heif_context_free(ctx);
-    return r;
-}
-
-bool istHeif(const QByteArray& b) {
-    if (b.size() < 12 || b.mid(4, 4) != "ftyp") return false;
-    const QByteArray marke = b.mid(8, 4);
-    return marke == "heic" || marke == "heix" || marke == "mif1" || marke == "msf1" || marke == "heim" || marke == "heis";
-}
 
 // Decoded photos by a hash of their data and the size shown; the pictures are small.
 QCache<QString, QImage>& fotoCache() {
@@ -63,27 +32,6 @@ QByteArray fotoBytes(const QString& data) {
     const QString b64 = data.mid(data.lastIndexOf(QLatin1Char(',')) + 1).trimmed();
     const auto r = QByteArray::fromBase64Encoding(b64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return r ? *r : QByteArray();
-}
-
-QImage bildDekodieren(const QByteArray& bytes, QSize ziel) {
-    if (bytes.isEmpty()) return {};
-    QImage bild;
-    if (istHeif(bytes)) {
-        bild = heifDekodieren(bytes);
-    } else {
-        QBuffer puffer;
-        puffer.setData(bytes);
-        puffer.open(QIODevice::ReadOnly);
-        QImageReader leser(&puffer);
-        leser.setAutoTransform(true);
-        const QSize voll = leser.size();
-        if (ziel.isValid() && voll.isValid() && (voll.width() > ziel.width() || voll.height() > ziel.height()))
-            leser.setScaledSize(voll.scaled(ziel, Qt::KeepAspectRatioByExpanding));
-        bild = leser.read();
-    }
-    if (!bild.isNull() && ziel.isValid() && (bild.width() > ziel.width() * 2 || bild.height() > ziel.height() * 2))
-        bild = bild.scaled(ziel, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return bild;
 }
 
 QImage fotoDekodieren(const QString& data, QSize ziel) { return bildDekodieren(fotoBytes(data), ziel); }
@@ -107,7 +55,7 @@ ModulFoto::ModulFoto(const QString& data, QSize groesse, QWidget* parent) : Hove
         return;
     }
     QPointer<ModulFoto> selbst(this);
-    QtConcurrent::run([data, ziel] { return fotoDekodieren(data, ziel); }).then(this, [selbst, key](const QImage& b) {
+    QtConcurrent::run(bildReihe(), [data, ziel] { return fotoDekodieren(data, ziel); }).then(this, [selbst, key](const QImage& b) {
         if (!selbst) return;
         if (b.isNull()) {
             selbst->kaputt_ = true;

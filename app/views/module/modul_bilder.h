@@ -1,8 +1,9 @@
 #pragma once
-// Pictures of photo modules: stored as data URLs, decoded off the GUI thread at the
-// size they are shown at and kept by a hash of their data, so a rebuild of a board or
-// a body decodes nothing it decoded before.
+// Pictures of photo modules: stored as data URLs, decoded on the picture pool
+// (`bildReihe`) at the size they are shown at and kept by a hash of their data, so a
+// rebuild of a board or a body decodes nothing it decoded before.
 
+#include "utils/dateien/bild_lesen.h"
 #include "views/hoverable.h"
 
 #include <QByteArray>
@@ -15,9 +16,7 @@ namespace kulisso {
 // The picture bytes of a data URL: the Base64 text after the last ","; empty when it
 // is no Base64.
 QByteArray fotoBytes(const QString& data);
-// Decodes picture bytes (whatever format the reader recognises, HEIC included),
-// scaled to cover `ziel` when it is valid; a null image when they are no picture.
-QImage bildDekodieren(const QByteArray& bytes, QSize ziel);
+// The picture of a data URL, decoded by `bildDekodieren` (utils/dateien/bild_lesen.h).
 QImage fotoDekodieren(const QString& data, QSize ziel);
 // "data:image/<subtype>;base64,<bytes>". With `endungAlsTyp` the subtype is the
 // lower-case extension of the path (files dropped on the board); else png and gif by

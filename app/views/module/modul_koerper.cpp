@@ -34,8 +34,10 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kulisso {
 
@@ -622,7 +624,7 @@ private:
     }
 
     void grossZeigen(const QString& data, const QString& caption) {
-        const QImage bild = fotoDekodieren(data, QSize());
+        const QImage bild = fotoDekodieren(data, QSize(600, 620) * (devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0));
         if (bild.isNull()) return;
         QDialog d(window());
         d.setObjectName(QStringLiteral("foto-gross"));
@@ -638,16 +640,24 @@ private:
         const auto pfad = dateiZumOeffnenWaehlen(window(), tr2s("Foto wählen", "Choose a photo"),
                                                  {"png", "jpg", "jpeg", "gif", "webp", "bmp", "heic", "tiff"});
         if (!pfad) return;
-        try {
-            QFile f(*pfad);
-            if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
-            const QByteArray bytes = f.readAll();
-            mOps::addModulePhoto(s_, id_, fotoDatenUrl(*pfad, bytes, false));
-        } catch (const std::exception& e) {
-            if (HinweisHost* h = HinweisHost::von(this))
-                h->zeigen(Hinweis{.text = tr2s("Foto laden fehlgeschlagen: ", "Loading the photo failed: ") +
-                                          QString::fromUtf8(e.what())});
-        }
+        // Read on the picture pool, bounded and only as a picture of an offered format:
+        // the interface never waits for the disk, and what is kept always decodes.
+        const QString datei = *pfad;
+        QPointer<QWidget> selbst(this);
+        QtConcurrent::run(bildReihe(), [datei] { return leseBildDatei(datei); })
+            .then(this, [this, selbst, datei](const std::optional<QByteArray>& bytes) {
+                if (!selbst) return;
+                if (bytes) {
+                    mOps::addModulePhoto(s_, id_, fotoDatenUrl(datei, *bytes, false));
+                    return;
+                }
+                const QFileInfo info(datei);
+                const bool lesbar = info.isFile() && info.isReadable() && info.size() <= kBildHoechstBytes;
+                if (HinweisHost* h = HinweisHost::von(this))
+                    h->zeigen(Hinweis{.text = tr2s("Foto laden fehlgeschlagen: ", "Loading the photo failed: ") +
+                                              (lesbar ? tr2s("Die Datei ist kein lesbares Bild", "The file is not a readable picture")
+                                                      : tr2s("Die Datei lässt sich nicht lesen", "The file cannot be read"))});
+            });
     }
 
     AppState& s_;

@@ -79,7 +79,7 @@ TEST_F(EvPdf, TextbuchLesenMitVorschau) {
     for (const char* wort : {"Guten", "Abend", "evening", "gentlemen"}) EXPECT_TRUE(text.contains(QLatin1String(wort))) << wort;
     EXPECT_TRUE(text.endsWith(QString::fromUtf8("\n\n‹ Seite 3 ›\nPAUL: Ende des ersten Aktes."))) << text.toStdString();
     EXPECT_EQ(v->pdfStatus()->toolTip(),
-              QStringLiteral("libretto.pdf · 3 Seiten · 1 Seiten ohne Textebene, mit der Texterkennung von macOS gelesen"));
+              QStringLiteral("libretto.pdf · 3 Seiten · 1 Seite ohne Textebene, mit der Texterkennung Tesseract gelesen"));
     EXPECT_FALSE(v->fortschrittText()->isVisible());
 
     // The pages reach the reader with their numbers and the recognised one marked.
@@ -211,12 +211,32 @@ TEST_F(EvPdf, LesungNachQuellenwechsel) {
         << v->textFeld()->toPlainText().toStdString();
 }
 
+// The status names what read a scanned page here and counts one page as one: a scan of
+// one page reads "1 Seite", twice. The English status says the same.
+TEST_F(EvPdf, StatusNenntDieTexterkennungUndZaehltEinzeln) {
+    dienstStarten();
+    zeigen();
+    waehlen(librettoPdf({scanSeite(QStringLiteral("Guten Abend, meine Damen und Herren"), QStringLiteral("Good evening"))}),
+            QStringLiteral("scan.pdf"));
+    ASSERT_TRUE(gelesen());
+    EXPECT_EQ(v->pdfStatus()->toolTip(),
+              QStringLiteral("scan.pdf · 1 Seite · 1 Seite ohne Textebene, mit der Texterkennung Tesseract gelesen"));
+    s->appLocale = QStringLiteral("en");
+    setzeSprache(s->appLocale);
+    s->notifyListeners();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v->pdfStatus()->toolTip().startsWith(QStringLiteral("scan.pdf · pages")); }, 30000))
+        << v->pdfStatus()->toolTip().toStdString();
+    EXPECT_EQ(v->pdfStatus()->toolTip(),
+              QStringLiteral("scan.pdf · pages: 1 · Pages without a text layer, read with Tesseract text recognition: 1"));
+}
+
 TEST_F(EvPdf, OhneDienst) {
     leser = std::make_unique<PdfTextLeser>(Kanal());
     zeigen();
     waehlen(librettoPdf({evSchluss, evSchluss}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !v->_liest && v->_fehler.has_value(); }, 60000));
-    EXPECT_EQ(v->pdfFehler()->text(), QStringLiteral("Text aus einer PDF lesen geht bisher nur am Mac. Bitte den Text einfügen."));
+    EXPECT_EQ(v->pdfFehler()->text(),
+              QStringLiteral("Text aus einer PDF lesen geht hier nicht: der Dienst dafür fehlt. Bitte den Text einfügen."));
     // The preview does not need the service.
     ASSERT_TRUE(QTest::qWaitFor([&] { return v->_vorschauBild.has_value(); }, 60000));
     EXPECT_EQ(v->_seitenzahl, 2);

@@ -6,6 +6,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_uebertitel.h"
 #include "views/tab_tabelle.h"
 #include "screens/uebertitel/uebertitel_ausgabe.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
@@ -15,10 +16,14 @@
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "screens/uebertitel/uebertitel_bild.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/dateien/entpacken.h"
+#include "utils/dateien/speichern.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -500,6 +505,68 @@ TEST_F(UebertitelScreenTest, HeaderTabsAndSwitchesFollowTheService) {
     screen->ansichtSetzen(_Ansicht::bearbeiten);
     EXPECT_TRUE(screen->zaehler()->isVisible());
     EXPECT_FALSE(screen->testbildSchalter()->isVisible());
+}
+
+// A .docx of a heading and four paragraphs imported into a production without titles
+// gives one title of five lines; at two lines per title the editor marks it and the
+// header shows the warning chip. The chips' bar had kept the height of the empty row
+// (0), so the chips came in out of sight.
+TEST_F(UebertitelScreenTest, ZuLangerTitelNachDemImportMarkiert) {
+    s->currentProduction()->uebertitel.clear();
+    s->notifyListeners();
+    ASSERT_NO_FATAL_FAILURE(zeigen(_Ansicht::einlesen));
+    EXPECT_EQ(screen->zaehler()->height(), 0);
+    auto* einlesen = screen->findChild<UebertitelEinlesen*>();
+    ASSERT_NE(einlesen, nullptr);
+    for (_QuellenKarte* k : einlesen->quellenKarten())
+        if (k->quelle() == EinleseQuelle::dokument) k->tippen();
+    QByteArray xml = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+                     "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Erster Akt</w:t></w:r></w:p>";
+    for (const char* absatz : {"Der Vorhang hebt sich.", "Anna steht am Fenster.", "Paul tritt ein.", "Beide schweigen."})
+        xml += QByteArray("<w:p><w:r><w:t>") + absatz + "</w:t></w:r></w:p>";
+    xml += "</w:body></w:document>";
+    const QString pfad = ordner.filePath(QStringLiteral("stueck.docx"));
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(zipPacken({{QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")}, {QStringLiteral("word/document.xml"), xml}}));
+    }
+    DateiDialoge dialoge;
+    dialoge.oeffnen = [pfad](const OeffnenAnfrage&) { return std::optional<QString>(pfad); };
+    setDateiDialoge(dialoge);
+    einlesen->dateiKnopf()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return einlesen->_ergebnis.has_value() && !einlesen->rechnenAusstehend(); }, kUtsWarten));
+    dateiDialogeZuruecksetzen();
+    einlesen->anlegenKnopf()->click();
+    const QList<UebertitelTitel> titel = s->currentProduction()->uebertitel;
+    ASSERT_EQ(titel.size(), 1);
+    ASSERT_EQ(titel[0].stimmen().size(), 1);
+    EXPECT_EQ(titel[0].stimmen()[0].zeilen().size(), 5);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->_ansicht == _Ansicht::bearbeiten; }, kUtsWarten));
+    auto* editor = screen->findChild<UebertitelBearbeiten*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->liste()->karte(titel[0].id()) != nullptr; }, kUtsWarten));
+    EXPECT_TRUE(editor->liste()->karte(titel[0].id())->zuLang());
+    QLabel* warnung = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QLabel* l : screen->zaehler()->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("1 mit zu langer Zeile")) warnung = l;
+        return warnung && !warnung->visibleRegion().isEmpty();
+    }, kUtsWarten)) << "the warning chip is out of sight";
+    EXPECT_EQ(warnung->visibleRegion().boundingRect().size(), warnung->size());
+
+    // The marks follow the limit: at five lines per title none, at two again.
+    const auto warnChip = [&] {
+        for (QLabel* l : screen->zaehler()->findChildren<QLabel*>())
+            if (l->text().endsWith(QStringLiteral(" mit zu langer Zeile"))) return true;
+        return false;
+    };
+    AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 40, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warnChip(); }, kUtsWarten));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->liste()->karte(titel[0].id())->zuLang(); }, kUtsWarten));
+    AppStateUebertitelOps::uebertitelGrenzenSetzen(*s, 40, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnChip() && editor->liste()->karte(titel[0].id())->zuLang(); }, kUtsWarten));
 }
 
 TEST_F(UebertitelScreenTest, TitlesBoundUntilTheScreenGoes) {

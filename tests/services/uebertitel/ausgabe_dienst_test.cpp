@@ -3,6 +3,7 @@
 // the running position through GO, back, jump, blank, own text and the test card, and
 // sending only what changed.
 
+#include "l10n/app_localizations.h"
 #include "services/uebertitel/ausgabe_dienst.h"
 #include "utils/uebertitel/probetitel.h"
 
@@ -239,6 +240,23 @@ TEST_F(AusgabeDienstTest, HinzufuegenEntfernenWaehlen) {
     EXPECT_EQ(host_->rufe.last().args.value("ausgang"), zweite.id);
     EXPECT_EQ(d.gewaehlt()->id, erste);
     EXPECT_FALSE(d.testbild(zweite.id));
+}
+
+// An output without a name of its own gives the host the name its tab shows, so its
+// window is not titled "Kulisso" like the main window.
+TEST_F(AusgabeDienstTest, OeffnenNenntDenAusgangWieSeinTab) {
+    setzeSprache(QStringLiteral("de"));
+    AusgabeDienst& d = starten();
+    const AusgabeKonfig zweite = d.ausgangHinzufuegen();
+    ASSERT_TRUE(zweite.name.isEmpty());
+    oeffne(zweite.id);
+    QStringList titel;
+    for (const HostRuf& h : host_->rufe)
+        if (h.methode == "oeffnen") titel << h.args.value("titel").toString();
+    EXPECT_EQ(titel, QStringList{"Ausgang 2"});
+    setzeSprache(QStringLiteral("en"));
+    EXPECT_EQ(d.anzeigeName(zweite, texte()), "Output 2");
+    setzeSprache(QString());
 }
 
 TEST_F(AusgabeDienstTest, OeffnenStatusUndMeldungenDesHosts) {

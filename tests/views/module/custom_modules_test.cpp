@@ -11,8 +11,10 @@
 #include "providers/app_state_tafel_ops.h"
 #include "providers/beispiel/demo_produktion.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 #include "views/module/custom_modules.h"
+#include "views/module/datei_vorschau.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/module/modul_felder.h"
 #include "views/module/modul_koerper.h"
@@ -38,6 +40,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kulisso::test {
 namespace {
@@ -323,6 +327,85 @@ TEST_F(ModulAnsichten, AblegenSortiertNachArt) {
     b->dateienAblegen({QStringLiteral("  "), QString()}, [&] { fertig = true; });
     EXPECT_TRUE(fertig);
     EXPECT_EQ(mOps::modulesForGewerk(*s, QStringLiteral("licht")).size(), vorher);
+}
+
+// A files module naming a picture, a FIFO and a sparse 10 GB picture: the tile stands at
+// once with a badge per row; only the picture becomes a miniature, decoded off this
+// thread; the previews above the rows give placeholders for the other two.
+TEST_F(ModulAnsichten, DateiListeMitFifoUndRiesigerDatei) {
+    const QString png = bild(QStringLiteral("a.png"), "PNG");
+    const QString fifo = ordner.filePath(QStringLiteral("q/fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString gross = datei(QStringLiteral("gross.png"), "\x89PNG\r\n\x1a\n");
+    ASSERT_TRUE(QFile::resize(gross, 10LL * 1024 * 1024 * 1024));
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("links"));
+    for (const QString& p : {png, fifo, gross}) mOps::addModuleFileLink(*s, id, p);
+    CustomModulesBoard* b = brett();
+    QWidget* kachel = b->findChild<QWidget*>(QStringLiteral("kachel-") + id);
+    ASSERT_NE(kachel, nullptr);
+    const auto namen = [&] {
+        QStringList r;
+        for (QLabel* l : kachel->findChildren<QLabel*>())
+            if (l->isVisible() && (l->objectName() == u"plakette" || l->objectName() == u"miniatur")) r << l->objectName();
+        return r;
+    };
+    // Each row comes with its badge; the picture's turns into its miniature once decoded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namen().size() == 3; }, 30000)) << namen().join(',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return namen().count(QStringLiteral("miniatur")) == 1; }, 30000)) << namen().join(',').toStdString();
+    QList<DateiVorschau*> daumen;
+    for (DateiVorschau* d : kachel->findChildren<DateiVorschau*>(QStringLiteral("kachel-daumen")))
+        if (d->isVisible()) daumen << d;
+    ASSERT_EQ(daumen.size(), 3);
+    for (DateiVorschau* d : daumen) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->geladen(); }, 30000));
+        EXPECT_EQ(d->hatBild(), d->pfad() == png) << d->pfad().toStdString();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(namen().count(QStringLiteral("plakette")), 2);
+}
+
+// A photo picked for a photos module is read off the interface thread and kept only
+// when it is a picture of an offered format: an SVG named .png and a FIFO are refused
+// with the reason, a PNG is kept.
+TEST_F(ModulAnsichten, FotoWaehlenNurAlsBild) {
+    const QString id = mOps::addCustomModule(*s, QStringLiteral("licht"), QStringLiteral("photos"));
+    const CustomModule* m = mOps::_module(std::as_const(*s), id);
+    ASSERT_NE(m, nullptr);
+    ModulKoerper* k = koerperFuer(*s, *m, QColor(0xFF, 0xC1, 0x07), false);
+    ASSERT_NE(k, nullptr);
+    k->setParent(fenster.get());
+    fenster->show();
+    k->show();
+    const QString fifo = ordner.filePath(QStringLiteral("q/fifo.png"));
+    QDir().mkpath(ordner.filePath(QStringLiteral("q")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Fall {
+        QString pfad;
+        int fotos;
+        QString hinweis;
+    };
+    const QList<Fall> faelle = {
+        {datei(QStringLiteral("bild.png"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>"), 0,
+         QStringLiteral("Foto laden fehlgeschlagen: Die Datei ist kein lesbares Bild")},
+        {fifo, 0, QStringLiteral("Foto laden fehlgeschlagen: Die Datei lässt sich nicht lesen")},
+        {bild(QStringLiteral("echt.png"), "PNG"), 1, QString()},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        DateiDialoge d;
+        d.oeffnen = [pfad = f.pfad](const OeffnenAnfrage&) { return std::optional<QString>(pfad); };
+        setDateiDialoge(d);
+        k->zeigen(*mOps::_module(std::as_const(*s), id));
+        auto* plus = k->findChild<Hoverable*>(QStringLiteral("foto-plus"));
+        ASSERT_NE(plus, nullptr);
+        QTest::mouseClick(plus, Qt::LeftButton, {}, plus->rect().center());
+        if (f.hinweis.isEmpty())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return mOps::_module(std::as_const(*s), id)->photos.size() == f.fotos; }, 30000));
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return hinweis() == f.hinweis; }, 30000)) << hinweis().toStdString();
+        EXPECT_EQ(mOps::_module(std::as_const(*s), id)->photos.size(), f.fotos);
+    }
+    dateiDialogeZuruecksetzen();
 }
 
 TEST_F(ModulAnsichten, KopieOderFehlschlag) {
