@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -236,8 +235,7 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         {"e.bmp", kodiert("BMP", anders), "jpeg"},
         {"f.png", "kein Bild", nullptr},
     };
-    // A HEIC from the encoder (scripts/deps --test installs it): stored only where the
-    // toolkit can show it.
+    // A HEIC from the encoder (scripts/deps --test installs it).
     {
         const QString enc = QStandardPaths::findExecutable("heif-enc");
         ASSERT_FALSE(enc.isEmpty()) << "heif-enc is missing (libheif-examples, scripts/deps --test)";
@@ -257,7 +255,9 @@ TEST_F(RequisitenTest, FotosWerdenGeprueftUndUnveraendertGespeichert) {
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         QFile f(heic);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        faelle.append({"g.heic", f.readAll(), QImageReader::supportedImageFormats().contains("heic") ? "jpeg" : nullptr});
+        // The program reads HEIC itself (the photos of a phone), whatever image plugins
+        // the toolkit has.
+        faelle.append({"g.heic", f.readAll(), "jpeg"});
     }
     QString vorher;
     for (const Fall& f : faelle) {
