@@ -9,6 +9,7 @@
 #include "screens/gewerk/gewerk_requisiten.h"
 #include "screens/gewerk/gewerk_umzugsliste.h"
 #include "screens/gewerk/licht_scheinwerfer.h"
+#include "screens/gewerk/licht_verfolger.h"
 #include "screens/technik/buehnenbild_ansicht.h"
 #include "views/fokus_im_programm.h"
 #include "views/gewerk/zelle.h"
@@ -95,6 +96,27 @@ const QList<ListenFall>& listenFaelle() {
           [](const Production& p) { return p.rigPlan.value(0).bar; }},
          {[](const Production&) { return QStringLiteral("bb-inhalt-r1"); }, "Prospekt",
           [](const Production& p) { return p.rigPlan.value(0).content; }}},
+        // The bar's load limit in the head of its group, then the load of a piece on it.
+        {"Bühnenbild, Traglast und Last",
+         [](Production& p) {
+             Zug z;
+             z.id = "z3";
+             z.name = "Zug 3";
+             p.zuege = {z};
+             RigItem r;
+             r.id = "r1";
+             r.bar = "Zug 3";
+             p.rigPlan = {r};
+         },
+         [](AppState& s) -> QWidget* { return new _TechnikView(s); },
+         {},
+         {[](const Production&) { return QStringLiteral("bb-traglast-z3"); }, "250",
+          [](const Production& p) {
+              const auto t = p.zuege.value(0).traglast;
+              return t ? QString::number(*t) : QString();
+          }},
+         {[](const Production&) { return QStringLiteral("bb-lastfeld-r1"); }, "40 kg",
+          [](const Production& p) { return p.rigPlan.value(0).load; }}},
         {"Scheinwerfer",
          [](Production& p) {
              Fixture f;
@@ -107,6 +129,20 @@ const QList<ListenFall>& listenFaelle() {
           [](const Production& p) { return p.fixtures.value(0).name; }},
          {[](const Production&) { return QStringLiteral("fixture-ort-f1"); }, "Galerie",
           [](const Production& p) { return p.fixtures.value(0).position; }}},
+        // A card list with a multi-line field.
+        {"Verfolger",
+         [](Production& p) {
+             VerfolgerEinsatz v;
+             v.id = "v1";
+             v.verfolger.clear();
+             p.verfolgerplan = {v};
+         },
+         [](AppState& s) -> QWidget* { return new _VerfolgerView(s); },
+         {},
+         {[](const Production&) { return QStringLiteral("verfolger-spot-v1"); }, "V2",
+          [](const Production& p) { return p.verfolgerplan.value(0).verfolger; }},
+         {[](const Production&) { return QStringLiteral("verfolger-wo-v1"); }, "Gasse 2 links",
+          [](const Production& p) { return p.verfolgerplan.value(0).wo; }}},
     };
     return faelle;
 }
