@@ -214,6 +214,38 @@ void anZugHaengen(AppState& s, const QStringList& fixtureIds, const QString& zug
 
 // ---- Quick changes -------------------------------------------------------------------
 
+namespace {
+
+// The change that gives each role its first costume (the change of its first block),
+// by role id.
+QHash<QString, QString> ersteKostuemWechsel(const Production& p) {
+    QHash<QString, QString> r;
+    for (const UmzugStreifen& st : umzugsStreifen(p, true))
+        if (st.rolle && !st.bloecke.isEmpty() && st.bloecke.first().umzug)
+            r.insert(st.rolle->id, st.bloecke.first().umzug->id);
+    return r;
+}
+
+// Of two changes of a role before the same scene the later one counts. A change that
+// has just come to the slot of a role's first costume (a new row, or a row given that
+// role or scene) would hide the first costume the user entered there, which the change
+// list does not show as a row: it goes before that one instead, and shows as a row of
+// its own.
+void ersteKostuemeBehalten(Production& p, const QString& id, const QHash<QString, QString>& vorher) {
+    const QHash<QString, QString> jetzt = ersteKostuemWechsel(p);
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+        if (it.value() == id || jetzt.value(it.key()) != id) continue;
+        qsizetype von = -1, vor = -1;
+        for (qsizetype i = 0; i < p.umzuege.size(); ++i) {
+            if (p.umzuege[i].id == id) von = i;
+            if (p.umzuege[i].id == it.value()) vor = i;
+        }
+        if (von > vor && vor >= 0) p.umzuege.move(von, vor);
+    }
+}
+
+}  // namespace
+
 Umzug umzugAnlegen(AppState& s) {
     Production* p = s.currentProduction();
     Umzug u;
@@ -222,7 +254,9 @@ Umzug umzugAnlegen(AppState& s) {
     if (!folge.isEmpty() && folge.last().szeneIndex >= 0) u.vorSzene = p->scenes[folge.last().szeneIndex].id;
     else if (!p->scenes.isEmpty()) u.vorSzene = p->scenes.first().id;
     if (!s._listeZumAendern()) return u;
+    const QHash<QString, QString> erste = ersteKostuemWechsel(*p);
     p->umzuege.append(u);
+    ersteKostuemeBehalten(*p, u.id, erste);
     listen::gespeichert(s);
     return u;
 }
@@ -273,6 +307,8 @@ void umzugAendern(AppState& s, const QString& id, const UmzugAenderung& a) {
     Production* p = s.currentProduction();
     Umzug* u = p ? mitId(p->umzuege, id) : nullptr;
     if (!u || !s._listeZumAendern()) return;
+    const bool platz = a.rolle || a.vorSzene || a.cueId;
+    const QHash<QString, QString> erste = platz ? ersteKostuemWechsel(*p) : QHash<QString, QString>();
     if (a.rolle) u->rolle = *a.rolle;
     if (a.vorSzene) {
         u->vorSzene = *a.vorSzene;
@@ -284,6 +320,8 @@ void umzugAendern(AppState& s, const QString& id, const UmzugAenderung& a) {
         if (const std::optional<UmzugCueOrt> ort = umzugCue(*p, *u)) u->vorSzene = ort->szene->id;
     }
     umzugFelder(*u, a);
+    // `u` may move within the list from here on.
+    if (platz) ersteKostuemeBehalten(*p, id, erste);
     listen::gespeichert(s);
 }
 

@@ -24,6 +24,7 @@ public:
     void setOffen(bool offen);
     bool offen() const { return offen_; }
     QString text() const;
+    QString zugangsName() const override { return text(); }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -1,6 +1,7 @@
 #include "views/app_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "views/fenster_durchsicht.h"
 #include "views/kleine_ansichten.h"
 #include "views/theme.h"
 
@@ -10,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -42,10 +45,19 @@ constexpr int kFensterRand = 16;
 
 // ---------------------------------------------------------------- RahmenDialog
 
-RahmenDialog::RahmenDialog(QWidget* parent, int radius) : QDialog(parent), radius_(radius) {
+RahmenDialog::RahmenDialog(QWidget* parent, int radius)
+    : QDialog(parent), radius_(radius), durchsichtig_(fensterDurchsichtig()) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (durchsichtig_) setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void RahmenDialog::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (durchsichtig_) return;
+    QPainterPath form;
+    form.addRoundedRect(QRectF(rect()), radius_, radius_);
+    setMask(QRegion(form.toFillPolygon().toPolygon()));
 }
 
 void RahmenDialog::paintEvent(QPaintEvent*) {

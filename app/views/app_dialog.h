@@ -20,7 +20,9 @@ class QToolButton;
 
 namespace kulisso {
 
-// A borderless modal dialog with rounded corners on the theme's dialog colour.
+// A borderless modal dialog with rounded corners on the theme's dialog colour. Where
+// transparent windows are not composed (X without a compositing manager) its shape is
+// cut to the rounded box instead, so no black corners show over the window behind.
 class RahmenDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,11 +31,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Width and height limits from the window the dialog stands over.
     QSize fensterGroesse() const;
 
 private:
     int radius_;
+    bool durchsichtig_;
 };
 
 // The shared dialog frame: a header with icon, title, optional subtitle and a close

@@ -3,6 +3,7 @@
 #include "models/textbook.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "views/fenster_durchsicht.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/id_liste.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
@@ -773,8 +775,10 @@ namespace {
 // it; a press on the barrier closes without the last save.
 class CastFenster : public QDialog {
 public:
-    CastFenster(QWidget* kontext) : QDialog(kontext ? kontext->window() : nullptr, Qt::FramelessWindowHint) {
-        setAttribute(Qt::WA_TranslucentBackground);
+    CastFenster(QWidget* kontext)
+        : QDialog(kontext ? kontext->window() : nullptr, Qt::FramelessWindowHint), durchsichtig_(fensterDurchsichtig()) {
+        // Without composed transparency the barrier draws the window behind it itself.
+        if (durchsichtig_) setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_DeleteOnClose);
         setModal(true);
         setObjectName(QStringLiteral("besetzung-dialog"));
@@ -786,6 +790,12 @@ public:
     QWidget* panel() const { return panel_; }
 
 protected:
+    void showEvent(QShowEvent* e) override {
+        // Taken once the dialog's own size is settled: rendering the window behind also
+        // brings its child windows, this one among them, up to date.
+        if (!durchsichtig_ && parentWidget()) hinten_ = parentWidget()->grab();
+        QDialog::showEvent(e);
+    }
     void resizeEvent(QResizeEvent*) override {
         panel_->adjustSize();
         const QSize g = panel_->sizeHint();
@@ -794,6 +804,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (!durchsichtig_) {
+            // What the window behind shows, as it showed when the barrier came up.
+            if (!hinten_.isNull()) p.drawPixmap(0, 0, hinten_);
+            else p.fillRect(rect(), AppTheme::aktuell().hintergrund);
+        }
         p.fillRect(rect(), QColor(0, 0, 0, 110));
         QPainterPath box;
         box.addRoundedRect(QRectF(panel_->geometry()), 14, 14);
@@ -811,6 +826,8 @@ protected:
 
 private:
     QWidget* panel_;
+    bool durchsichtig_;
+    QPixmap hinten_;
 };
 
 }  // namespace

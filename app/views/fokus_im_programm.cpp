@@ -30,6 +30,13 @@ bool eigeneGeschichte(const QWidget* w, bool vor) {
     return true;  // a spin box tells nothing: it keeps its keys
 }
 
+// Whether `w` hands its keyboard focus on to `feld` (its focus proxy, or the proxy's).
+bool reichtFokusAn(const QWidget* w, const QWidget* feld) {
+    for (const QWidget* p = w->focusProxy(); p; p = p->focusProxy())
+        if (p == feld) return true;
+    return false;
+}
+
 }  // namespace
 
 FokusImProgramm::FokusImProgramm(QWidget* kind, QWidget* parent) : QWidget(parent), kind_(kind) {
@@ -93,9 +100,15 @@ bool FokusImProgramm::eventFilter(QObject* o, QEvent* e) {
         break;
     }
     case QEvent::MouseButtonPress: {
+        // The toolkit has already moved the focus for this press when it passes here: a
+        // widget that hands its focus on to a field (a list cell that makes its field
+        // when clicked) has given it to that field, and the press on it is a press into
+        // the field, not beside it.
         QWidget* feld = fokusFeld();
         auto* ziel = qobject_cast<QWidget*>(o);
-        if (feld && ziel && ziel != feld && !feld->isAncestorOf(ziel) && ziel->window() == window()) feldLoslassen(feld);
+        if (feld && ziel && ziel != feld && !feld->isAncestorOf(ziel) && !reichtFokusAn(ziel, feld) &&
+            ziel->window() == window())
+            feldLoslassen(feld);
         break;
     }
     default: break;

@@ -1,6 +1,14 @@
 #include "views/hoverable.h"
 
+#include "views/sicht_liste.h"
+#include "views/theme.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,7 +47,112 @@ private:
     qreal skala_ = 1.0;
 };
 
-Hoverable::Hoverable(QWidget* parent) : QWidget(parent) { zeigerSetzen(); }
+namespace {
+
+// What assistive tools see of a Hoverable: a button named by its label or tooltip,
+// whose press action taps it.
+class HoverableZugang : public QAccessibleWidget {
+public:
+    explicit HoverableZugang(Hoverable* h) : QAccessibleWidget(h, QAccessible::Button) {}
+    QAccessible::Role role() const override { return knopf()->istKnopf() ? QAccessible::Button : QAccessible::Client; }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            QString name = knopf()->zugangsName();
+            if (name.isEmpty()) name = widget()->toolTip();
+            if (name.isEmpty()) name = beschriftung();
+            return name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (knopf()->istKnopf() && !knopf()->hatTap()) s.disabled = true;
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList namen = QAccessibleWidget::actionNames();
+        if (knopf()->hatTap()) namen.prepend(pressAction());
+        return namen;
+    }
+    void doAction(const QString& aktion) override {
+        if (aktion == pressAction()) knopf()->ausloesen();
+        else QAccessibleWidget::doAction(aktion);
+    }
+    QStringList keyBindingsForAction(const QString& aktion) const override {
+        if (aktion == pressAction()) return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(aktion);
+    }
+
+private:
+    Hoverable* knopf() const { return static_cast<Hoverable*>(widget()); }
+    // The texts of the labels it holds (a card or a control made of child widgets),
+    // without the glyphs of the icon font.
+    QString beschriftung() const {
+        QStringList teile;
+        for (const QLabel* l : widget()->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(widget())) continue;
+            QString text = l->text();
+            text.removeIf([](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; });
+            if (!text.trimmed().isEmpty()) teile << text.trimmed();
+        }
+        return teile.join(QLatin1Char(' '));
+    }
+};
+
+QAccessibleInterface* hoverableZugang(const QString&, QObject* o) {
+    if (auto* h = qobject_cast<Hoverable*>(o)) return new HoverableZugang(h);
+    return nullptr;
+}
+
+}  // namespace
+
+Hoverable::Hoverable(QWidget* parent) : QWidget(parent) {
+    static const bool zugang = (QAccessible::installFactory(hoverableZugang), true);
+    Q_UNUSED(zugang);
+    zeigerSetzen();
+}
+
+bool Hoverable::ausloesen() {
+    if (!tap_) return false;
+    // The action may rebuild or delete this widget; it runs last and on a copy.
+    auto aktion = tap_;
+    aktion();
+    return true;
+}
+
+void Hoverable::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    const bool druecken = k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter;
+    if (!druecken || !tap_ || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return QWidget::keyPressEvent(e);
+    e->accept();
+    // One press is one tap: the repeats of a held key do nothing.
+    if (!e->isAutoRepeat()) ausloesen();
+}
+
+void Hoverable::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+    // Reached by Tab in a list's row that waits outside the list's view for reuse: the
+    // focus goes on to the next control, as it would have had this one not been there.
+    // Lists leave such rows enabled, which is cheaper than taking them out of the tab
+    // order.
+    const bool vor = e->reason() == Qt::TabFocusReason;
+    if ((!vor && e->reason() != Qt::BacktabFocusReason) || !SichtListe::wartet(this)) return;
+    QWidget* w = this;
+    while ((w = vor ? w->nextInFocusChain() : w->previousInFocusChain()) != this) {
+        if (w->window() != window() || w->focusProxy() || !w->isEnabled() || !w->isVisible() ||
+            (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        if (qobject_cast<Hoverable*>(w) && SichtListe::wartet(w)) continue;
+        w->setFocus(e->reason());
+        return;
+    }
+}
+
+void Hoverable::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
 
 void Hoverable::setHoverUebergang(int ms) {
     if (!hoverUebergang_) {
@@ -107,6 +220,15 @@ void Hoverable::setGestalter(Gestalter gestalter) {
 
 void Hoverable::setTap(std::function<void()> tap) {
     tap_ = std::move(tap);
+    // In the tab order while it can be pressed; a control that chose its own focus
+    // keeps it.
+    if (tap_ && focusPolicy() == Qt::NoFocus) {
+        setFocusPolicy(Qt::TabFocus);
+        fokusVomTap_ = true;
+    } else if (!tap_ && fokusVomTap_) {
+        setFocusPolicy(Qt::NoFocus);
+        fokusVomTap_ = false;
+    }
     zeigerSetzen();
 }
 
@@ -167,6 +289,14 @@ void Hoverable::paintEvent(QPaintEvent*) {
         p.translate(-mitte);
     }
     malen(p);
+    // Reached with Tab: a ring shows where Space and Enter act.
+    if (hasFocus()) {
+        p.resetTransform();
+        p.setOpacity(1.0);
+        p.setPen(QPen(AppTheme::aktuell().akzent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
+    }
 }
 
 void Hoverable::enterEvent(QEnterEvent* e) {

@@ -7,6 +7,11 @@
 // given with `setInhalt`, which is then scaled through a graphics effect while the
 // scale is not 1. The shaper given with `setGestalter` is called on every change of
 // a flag so that child content can restyle itself.
+//
+// A Hoverable with a tap action is a button for the keyboard and assistive tools: it
+// is in its window's tab order (Tab reaches it, a click does not move the focus), Space
+// and Enter press it, and it names itself with `zugangsName()` (its label) or else its
+// tooltip, with the role of a button whose press action taps it.
 
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +64,13 @@ public:
     qreal skala() const { return skala_; }
     qreal druckSkala() const { return druckSkala_; }
     bool hatTap() const { return bool(tap_); }
+    // Runs the tap action as a tap would (a key, an assistive tool); false without one.
+    bool ausloesen();
+    // The name assistive tools read when no accessible name is set; a control that
+    // shows a label returns it (without one the tooltip names it).
+    virtual QString zugangsName() const { return {}; }
+    // A button for assistive tools: by default while it has a tap action.
+    virtual bool istKnopf() const { return hatTap(); }
     // 0 at rest, 1 fully hovered; fades between the two after `setHoverUebergang`.
     qreal hoverAnteil() const { return hoverAnteil_; }
 
@@ -75,6 +87,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -90,6 +105,7 @@ private:
     Qt::CursorShape zeiger_ = Qt::PointingHandCursor;
     Treffer treffer_ = Treffer::Inhalt;
     bool druckVomInhalt_ = false;  // the content takes its own presses (umhuellen)
+    bool fokusVomTap_ = false;     // the tab focus was given with the tap action
     bool hovered_ = false;
     bool pressed_ = false;
     bool langGedrueckt_ = false;

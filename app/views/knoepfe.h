@@ -29,6 +29,9 @@ public:
     Icon icon() const { return icon_; }
     void setAktiviert(bool enabled);
     bool aktiviert() const { return aktiviert_; }
+    QString zugangsName() const override { return label_; }
+    // A button also while it is disabled (assistive tools then read it as unavailable).
+    bool istKnopf() const override { return true; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -62,6 +65,7 @@ public:
 
     void setLabel(const QString& label);
     QString label() const { return label_; }
+    QString zugangsName() const override { return label_; }
     bool istExport() const { return export_; }
     // The colour of the direction: export colour or accent.
     QColor richtungsFarbe() const;

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "views/hinweise.h"
+#include "views/rad_wache.h"
 #include "views/theme.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ namespace kulisso {
 
 KulissoApp::KulissoApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("kulisso-app"));
+    radWacheEinrichten();
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);

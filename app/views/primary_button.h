@@ -17,6 +17,7 @@ public:
     PrimaryButton(Icon icon, const QString& label, std::function<void()> tap, QWidget* parent = nullptr);
 
     QString label() const { return label_; }
+    QString zugangsName() const override { return label_; }
     void setLabel(const QString& label);
     // Runs the action, as a tap does.
     void click();

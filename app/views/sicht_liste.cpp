@@ -1,5 +1,7 @@
 #include "views/sicht_liste.h"
 
+#include "views/hoverable.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
@@ -28,15 +30,18 @@ constexpr int kVorrat = 96;
 // out and again on the way in, which cost a switch that swaps the rows in view more
 // than moving them.
 bool nimmtTab(const QWidget* w) {
-    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) return true;
+    // A painted button in a waiting row passes Tab on by itself (see `Hoverable`).
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<const Hoverable*>(w)) return true;
     for (const QObject* kind : w->children())
         if (kind->isWidgetType() && !static_cast<const QWidget*>(kind)->isWindow() &&
             nimmtTab(static_cast<const QWidget*>(kind)))
             return true;
     return false;
 }
+constexpr char kWartet[] = "sichtliste-wartet";
 void parken(QWidget* zeile) {
     zeile->move(-zeile->width() - 1000, -zeile->height() - 1000);
+    zeile->setProperty(kWartet, true);
     if (nimmtTab(zeile)) zeile->setEnabled(false);
 }
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
@@ -121,6 +126,12 @@ QStyle* bandLeistenStil() {
     return stil;
 }
 }  // namespace
+
+bool SichtListe::wartet(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (w->property(kWartet).toBool()) return true;
+    return false;
+}
 
 SichtListe::SichtListe(Erzeugen erzeugen, Auffrischen auffrischen, QWidget* parent)
     : QAbstractScrollArea(parent), erzeugen_(std::move(erzeugen)), auffrischen_(std::move(auffrischen)) {
@@ -345,6 +356,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             weitergegeben = w && !w->isHidden();
             // A parked row; the refresh below may disable it again.
             if (w && !w->isEnabled()) w->setEnabled(true);
+            if (w) w->setProperty(kWartet, false);
             if (!w) {
                 w = erzeugen_(e);
                 w->setParent(viewport());

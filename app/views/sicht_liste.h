@@ -114,6 +114,9 @@ public:
     // Space around the rows.
     void setRaender(int links, int oben, int rechts, int unten);
 
+    // Whether `w` lies in a row that waits outside its list's view for reuse.
+    static bool wartet(const QWidget* w);
+
 protected:
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* e) override;

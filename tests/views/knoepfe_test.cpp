@@ -8,6 +8,8 @@
 #include "views/knoepfe.h"
 #include "views/theme.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,64 @@ using namespace kulisso::test;
 namespace {
 QColor pixelInDerMitte(QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, 2); }
 }  // namespace
+
+// The painted buttons for the keyboard and assistive tools: Tab reaches them (a click
+// does not take the focus), Space and Enter press them, each is a button named by its
+// label or, without one, its tooltip; a disabled pill stays a named button, unavailable
+// and out of the tab order.
+TEST(Hoverable, TabTastenUndZugangWieEinKnopf) {
+    int pille = 0, io = 0, loeschen = 0;
+    QWidget fenster;
+    auto* l = new QHBoxLayout(&fenster);
+    auto* feld = new QLineEdit;
+    auto* p = new PillButton(ic::add, QStringLiteral("Requisite hinzufügen"), [&] { ++pille; });
+    auto* i = new IoButton(ic::file_download, QString(), QStringLiteral("PDF exportieren"), true, [&] { ++io; });
+    auto* d = new DeleteButton([&] { ++loeschen; });
+    auto* aus = new PillButton(ic::add, QStringLiteral("Aus Fundus einfügen"), [] {}, false);
+    for (QWidget* w : {static_cast<QWidget*>(feld), static_cast<QWidget*>(p), static_cast<QWidget*>(i),
+                       static_cast<QWidget*>(d), static_cast<QWidget*>(aus)})
+        l->addWidget(w);
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    ASSERT_TRUE(aktivieren(&fenster));
+
+    feld->setFocus();
+    QTest::mouseClick(p, Qt::LeftButton);
+    EXPECT_EQ(pille, 1);
+    EXPECT_TRUE(feld->hasFocus());
+    QTest::keyClick(feld, Qt::Key_Tab);
+    EXPECT_TRUE(p->hasFocus());
+    QTest::keyClick(p, Qt::Key_Space);
+    QTest::keyClick(p, Qt::Key_Return);
+    EXPECT_EQ(pille, 3);
+    QTest::keyClick(p, Qt::Key_Tab);
+    EXPECT_TRUE(i->hasFocus());
+    QTest::keyClick(i, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(io, 1);
+    QTest::keyClick(i, Qt::Key_Tab);
+    EXPECT_TRUE(d->hasFocus());
+    // The disabled pill is passed over.
+    QTest::keyClick(d, Qt::Key_Tab);
+    EXPECT_FALSE(aus->hasFocus());
+
+    struct Erwartet {
+        QWidget* w;
+        const char* name;
+        bool verfuegbar;
+    };
+    for (const Erwartet& e : {Erwartet{p, "Requisite hinzufügen", true}, Erwartet{i, "PDF exportieren", true},
+                              Erwartet{d, "Löschen", true}, Erwartet{aus, "Aus Fundus einfügen", false}}) {
+        SCOPED_TRACE(e.name);
+        QAccessibleInterface* z = QAccessible::queryAccessibleInterface(e.w);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->role(), QAccessible::Button);
+        EXPECT_EQ(z->text(QAccessible::Name), QString::fromUtf8(e.name));
+        EXPECT_EQ(z->state().disabled, !e.verfuegbar);
+        EXPECT_EQ(z->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()), e.verfuegbar);
+    }
+    QAccessible::queryAccessibleInterface(d)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(loeschen, 1);
+}
 
 TEST(Hoverable, DrueckenSchrumpftLoslassenTipptUndOhneTapBleibtDerPfeil) {
     QWidget f;

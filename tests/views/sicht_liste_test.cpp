@@ -3,11 +3,14 @@
 
 #include "ansicht_hilfe.h"
 
+#include "views/knoepfe.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
 
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,52 @@ TEST(SichtListe, WartendeZeilenNimmtTabNicht) {
     QLineEdit* wieder = l.zeile(20);
     ASSERT_NE(wieder, nullptr);
     EXPECT_TRUE(wieder->isEnabled());
+}
+
+// Rows whose only part for Tab is a painted button stay enabled while they wait (no
+// change reaches their parts), and Tab still passes over them.
+TEST(SichtListe, WartendeKnopfZeilenBleibenAnUndTabGehtVorbei) {
+    QWidget fenster;
+    auto* l = new QVBoxLayout(&fenster);
+    auto* davor = new QLineEdit;
+    auto* liste = new SichtListe([](const SichtListe::Eintrag&) { return new DeleteButton([] {}); },
+                                 [](QWidget* w, const SichtListe::Eintrag& e) { w->setObjectName(e.schluessel); });
+    auto* danach = new QLineEdit;
+    l->addWidget(davor);
+    l->addWidget(liste, 1);
+    l->addWidget(danach);
+    fenster.resize(200, 300);
+    fenster.show();
+    fenster.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenster));
+    liste->setEintraege(Liste::eintraege(100));
+    liste->setEintraege(Liste::eintraege(2));
+    QWidget* erste = liste->zeile(0, QStringLiteral("r0"));
+    QWidget* zweite = liste->zeile(0, QStringLiteral("r1"));
+    ASSERT_TRUE(erste && zweite);
+    int wartend = 0;
+    for (QWidget* w : liste->viewport()->findChildren<DeleteButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w != erste && w != zweite) {
+            ++wartend;
+            EXPECT_TRUE(w->isEnabled());
+            EXPECT_TRUE(SichtListe::wartet(w));
+        }
+    EXPECT_GT(wartend, 0);
+    EXPECT_FALSE(SichtListe::wartet(erste));
+    davor->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return davor->hasFocus(); }));
+    // Twice round the window's tab order, forwards and back.
+    for (const Qt::Key taste : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QSet<QWidget*> erreicht;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), taste);
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            EXPECT_FALSE(SichtListe::wartet(f)) << "Tab reached a waiting row";
+            erreicht.insert(f);
+        }
+        EXPECT_TRUE(erreicht.contains(erste) && erreicht.contains(zweite) && erreicht.contains(danach));
+    }
 }
 
 // Rows of one kind give way to rows of another and come back (a department switch): a

@@ -19,6 +19,7 @@ public:
 
     void setLabel(const QString& label);
     QString label() const { return label_; }
+    QString zugangsName() const override { return label_; }
     void setFarbe(const QColor& farbe);
     void setGewaehlt(bool gewaehlt);
     bool gewaehlt() const { return gewaehlt_; }

@@ -43,6 +43,7 @@ public:
     void setAussehen(const Aussehen& aussehen);
     const Aussehen& aussehen() const { return a_; }
     QString text() const { return a_.text; }
+    QString zugangsName() const override { return a_.text; }
     bool aktiv() const { return a_.aktiv; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

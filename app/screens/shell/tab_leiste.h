@@ -30,6 +30,7 @@ public:
     bool kompakt() const { return kompakt_; }
     // The label in the view's language.
     QString label() const;
+    QString zugangsName() const override { return label(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -59,6 +60,7 @@ public:
     explicit SitzungsPille(QWidget* parent = nullptr);
     void setAnzeige(const SitzungsAnzeige& anzeige);
     QString text() const;
+    QString zugangsName() const override { return text(); }
     QSize sizeHint() const override;
 
 protected:

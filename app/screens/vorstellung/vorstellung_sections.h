@@ -58,6 +58,7 @@ public:
     bool aktiv() const { return aktiv_; }
     QString text() const { return text_; }
     QString zweite() const { return zweite_; }
+    QString zugangsName() const override { return text_; }
     void setFest(int breite, int hoehe);
     QSize sizeHint() const override;
 

@@ -34,6 +34,7 @@ public:
 
     // "Haus-Vorlagen" / "House templates", with " (n)" when n ≥ 1 templates exist.
     QString text() const;
+    QString zugangsName() const override { return text(); }
     QString art() const { return art_; }
     // Opens the templates dialog over the window (it deletes itself when closed).
     QDialog* _showTemplatesDialog();

@@ -186,6 +186,41 @@ TEST_F(KostuemTest, ErsteKostuemeSchreibenInDenGezeigtenUmzug) {
     EXPECT_EQ(prod().umzuege.size(), 2);
 }
 
+// A new row given the role and the scene of a first costume the user typed goes before
+// that costume's change: the first costume keeps its text and the row stays a row.
+TEST_F(KostuemTest, NeuerUmzugNimmtKeinErstesKostuemWeg) {
+    annaAuf({0, 1});
+    auto* v = zeigen(new _UmzugslisteView(*state));
+    aktivieren(fenster.get());
+    const auto kopf = [&] { return v->ersteKostueme()->findChild<QPushButton*>("erste-kostueme")->text(); };
+    tippen(finde<_Cell>("erstes-kostuem-ra")->editor(), "Weisses Kleid");
+    ASSERT_TRUE(warteBis([&] { return kopf() == "ERSTE KOSTÜME (1 von 2)"; }));
+    const QString erstes = prod().umzuege[0].id;
+
+    QTest::mouseClick(finde("umzug-neu"), Qt::LeftButton);
+    ASSERT_EQ(prod().umzuege.size(), 2);
+    const QString neu = prod().umzuege[1].id == erstes ? prod().umzuege[0].id : prod().umzuege[1].id;
+    EXPECT_EQ(u(neu)->vorSzene, "s1");
+    ASSERT_TRUE(warteBis([&] { return finde<_UlWahl>("umzug-rolle-" + neu) != nullptr; }));
+    // Anna, before her first scene: the slot of her first costume.
+    finde<_UlWahl>("umzug-rolle-" + neu)->menueBauen()->actions()[0]->trigger();
+    EXPECT_EQ(u(neu)->rolle, "ra");
+    ASSERT_TRUE(warteBis([&] { return v->zeile(neu) != nullptr; }));
+    EXPECT_EQ(kopf(), "ERSTE KOSTÜME (1 von 2)");
+    EXPECT_EQ(finde<_Cell>("erstes-kostuem-ra")->text(), "Weisses Kleid");
+    EXPECT_EQ(u(erstes)->kostuem, "Weisses Kleid");
+    EXPECT_EQ(v->reihenfolge(), QStringList{neu});
+
+    // The same when the row comes there by its scene.
+    finde<_UlWahl>("umzug-szene-" + neu)->menueBauen()->actions()[1]->trigger();
+    EXPECT_EQ(u(neu)->vorSzene, "s2");
+    finde<_UlWahl>("umzug-szene-" + neu)->menueBauen()->actions()[0]->trigger();
+    EXPECT_EQ(u(neu)->vorSzene, "s1");
+    EXPECT_EQ(finde<_Cell>("erstes-kostuem-ra")->text(), "Weisses Kleid");
+    EXPECT_EQ(kopf(), "ERSTE KOSTÜME (1 von 2)");
+    EXPECT_EQ(v->reihenfolge(), QStringList{neu});
+}
+
 TEST_F(KostuemTest, PlotWaehltUndPanelSchreibtInDenGezeigtenUmzug) {
     annaAuf({0, 1, 3, 4});
     auto* v = zeigen(new _SchnellumzuegeView(*state));
