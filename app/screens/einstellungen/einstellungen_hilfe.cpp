@@ -13,6 +13,7 @@
 #include "utils/hilfe/hilfe_seiten.h"
 #include "utils/host/build_angaben.h"
 #include "views/app_dialog.h"
+#include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -162,9 +164,16 @@ private:
 
 void hilfeSeiteOeffnen(const SeitenBau& b, const QString& datei) {
     QPointer<QWidget> kontext(b.kontext);
-    const QString text = b.w("Die Seite ließ sich nicht öffnen.", "The page could not be opened.");
-    hilfeOeffnen(b.state.supportDir, datei, [kontext, text](bool ok) {
-        if (!ok && kontext) einstellungsMeldung(kontext, text, 3000, einstellungsRot(), QStringLiteral("hilfe-fehler"));
+    const QString seite = QDir(hilfeOrdner(b.state.supportDir)).filePath(datei);
+    hilfeOeffnen(b.state.supportDir, datei, [kontext, seite](bool ok) {
+        if (ok || !kontext) return;
+        // The page was laid down but nothing opened it: where it lies, to open by hand.
+        const QString text =
+            QFileInfo::exists(seite)
+                ? desktopFehlerText(OeffnenFehler{false, seite, seite}, AppLocalizations::of(kontext))
+                : AppLocalizations::of(kontext).waehle(QStringLiteral("Die Seite ließ sich nicht öffnen."),
+                                                       QStringLiteral("The page could not be opened."));
+        einstellungsMeldung(kontext, text, 10000, einstellungsRot(), QStringLiteral("hilfe-fehler"));
     });
 }
 
@@ -295,7 +304,10 @@ QWidget* fassungsZeile(const SeitenBau& b, const UpdateInfo& info, const QString
     if (!info.url.isEmpty()) {
         const QString url = info.url;
         auto* k = new AktionsKnopf(ic::file_download, b.w("Herunterladen", "Download"), einstellungsAkzent(),
-                                   [url] { openInBrowser(url, browser()); });
+                                   [url, k = QPointer<QWidget>(b.kontext)] {
+                                       if (browserSeam()) openInBrowser(url, browserSeam());
+                                       else desktopOeffnen(k, url);
+                                   });
         k->setObjectName(QStringLiteral("fassung-herunterladen"));
         z->addWidget(k);
     } else {

@@ -26,6 +26,7 @@
 #include "views/module/datei_vorschau.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
+#include "views/desktop_oeffnen.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/theme.h"
 
@@ -805,8 +806,7 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
                 bool knopf = false;
                 if (pdfKarteOeffnen(g).contains(innen)) {
                     knopf = true;
-                    // The card's own open button ignores a failure silently.
-                    if (!e->datei.isEmpty()) tafelOeffnen()(e->datei);
+                    if (!e->datei.isEmpty()) t.oeffnen(e->datei);
                 } else if (n > 1 && pdfKarteZurueck(g).contains(innen)) {
                     knopf = true;
                     if (e->seite > 1) neueSeite = e->seite - 1;
@@ -2485,7 +2485,9 @@ void GewerkTafel::verbinderStil(const QString& id) {
 }
 
 void GewerkTafel::oeffnen(const QString& pfad) {
-    if (!pfad.isEmpty()) tafelOeffnen()(pfad);
+    if (pfad.isEmpty()) return;
+    if (tafelOeffnen()) tafelOeffnen()(pfad);
+    else desktopOeffnen(this, pfad);
 }
 
 // ---- Inserting -------------------------------------------------------------------------------

@@ -17,10 +17,11 @@ QString kostenAdresse(const QString& text);
 // (file, a custom handler) is never opened from it.
 bool haendlerLinkOeffenbar(const QString& link);
 
-// Opens a path or a web address with the system; by default `openExternal`.
+// What opens a path or a web address of the whiteboard and the cost sheet instead of
+// the desktop (`desktopOeffnen`, which tells of a failure): empty unless a test set it.
 using TafelOeffner = std::function<void(const QString& ziel)>;
 const TafelOeffner& tafelOeffnen();
-// Sets it; an empty function brings the default back.
+// Sets it; an empty function goes back to the desktop.
 void setTafelOeffnen(TafelOeffner oeffner);
 
 }  // namespace kulisso
