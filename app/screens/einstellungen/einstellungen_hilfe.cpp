@@ -431,7 +431,7 @@ void installieren(const SeitenBau& b) {
     // What is installed must be a published download: the manifest names its digest.
     const QString laufend = programmFassung().section(QLatin1Char('+'), 0, 0);
     auto* w = new QFutureWatcher<UpdateResult>;
-    QObject::connect(w, &QFutureWatcherBase::finished, w, [w, b, pfad, art, melden] {
+    QObject::connect(w, &QFutureWatcherBase::finished, w, [w, b, pfad, art, melden, kontext] {
         w->deleteLater();
         const UpdateResult r = w->result();
         QList<UpdateInfo> versionen;
@@ -451,9 +451,20 @@ void installieren(const SeitenBau& b) {
             std::optional<QUrl> oeffnen;
         };
         auto* arbeit = new QFutureWatcher<Ausgang>;
-        QObject::connect(arbeit, &QFutureWatcherBase::finished, arbeit, [arbeit, b, art, melden] {
+        QObject::connect(arbeit, &QFutureWatcherBase::finished, arbeit, [arbeit, b, art, melden, kontext] {
             arbeit->deleteLater();
             Ausgang a = arbeit->result();
+            if (a.schritt.ok && a.oeffnen && !browserSeam()) {
+                // The desktop opens the installer and tells itself when nothing could.
+                if (!kontext) return;
+                desktopOeffnen(kontext, a.oeffnen->toLocalFile(), [melden, b](bool ok) {
+                    if (ok)
+                        melden(b.w("Installer geöffnet, folge den Schritten und starte Kulisso danach neu.",
+                                   "Installer opened, follow the steps and restart Kulisso afterwards."),
+                               std::nullopt);
+                });
+                return;
+            }
             if (a.schritt.ok && a.oeffnen && !browser()(*a.oeffnen))
                 a.schritt = {false, QStringLiteral("Konnte nicht geöffnet werden: ") + a.oeffnen->toLocalFile()};
             if (!a.schritt.ok) {
