@@ -45,6 +45,7 @@
 #include <unistd.h>
 
 using namespace kulisso;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -245,7 +246,14 @@ void allesOeffnen(AppState& state, MainWindow& fenster) {
     ruhe();
     waechter->stop();
     QStringList gesehen(g_gesehen.begin(), g_gesehen.end());
-    std::fprintf(stderr, "[ Fenster ] %s\n", qPrintable(gesehen.join(QStringLiteral(", "))));
+    std::fprintf(stderr, "[ Fenster ] opened: %s\n", qPrintable(gesehen.join(QStringLiteral(", "))));
+    // What is left of them once closed (hidden, not yet gone): these no longer hold up the quit.
+    QStringList uebrig;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &fenster)
+            uebrig << QString::fromLatin1(w->metaObject()->className()) + (w->isVisible() ? u" (shown)"_s : QString()) +
+                          u' ' + QString::number(w->width()) + u'x' + QString::number(w->height());
+    std::fprintf(stderr, "[ Fenster ] left: %s\n", qPrintable(uebrig.join(QStringLiteral(", "))));
     beschaeftigtMelden(state);
 }
 
