@@ -233,6 +233,12 @@ void allesOeffnen(AppState& state, MainWindow& fenster) {
     for (int tab = 0; tab < tabs::anzahl; ++tab)
         if (tab != tabs::einstellungen) seiteDurchgehen(tab, {});
     for (const QString& k : SettingsScreen::kategorien()) seiteDurchgehen(tabs::einstellungen, k);
+    // Once more with the example production: its cues, departments, prompt book and
+    // notes bring the rest of the controls into view.
+    state.loadExampleProduction();
+    ruhe();
+    for (int tab = 0; tab < tabs::anzahl; ++tab)
+        if (tab != tabs::einstellungen) seiteDurchgehen(tab, {});
     // The guided tour, step by step to its end.
     shell->_startTour(true);
     ruhe();
