@@ -4,6 +4,8 @@
 #include "datei_oeffner.h"
 #include "pdf_text_leser.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace kulisso {
@@ -27,6 +29,17 @@ MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(par
     dateien.einrichten(leitung_.hostSeite);
     AusgabeVerwaltung::shared().einrichten(leitung_.hostSeite, this);
     host::PdfTextLeser::shared().einrichten(leitung_.hostSeite);
+}
+
+void MainWindow::closeEvent(QCloseEvent* ereignis) {
+    QMainWindow::closeEvent(ereignis);
+    if (!ereignis->isAccepted()) return;
+    // The end of the loop, not a request to quit: a request asks every top-level window
+    // to close and gives up at the first that refuses, and no quit at all comes while
+    // any other window without a parent still counts as shown. Windows left over from
+    // dialogs, popups and outputs then kept the process alive with its window hidden.
+    // The handlers of aboutToQuit run as ever once the loop has ended.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace kulisso

@@ -21,6 +21,10 @@ public:
     // The content area; its layout is empty until the application adds its root view.
     QWidget& ansicht() { return *ansicht_; }
 
+protected:
+    // Closing the main window (its close button, the shell's quit key) ends the program.
+    void closeEvent(QCloseEvent* ereignis) override;
+
 private:
     KanalLeitung leitung_;
     QWidget* ansicht_ = nullptr;

@@ -107,8 +107,10 @@ void AppState::stopAllExternal(ScStoppAlleFertig fertig) {
     auto planen = [selbst](const QString& key, const ScTarget& ziel) -> ScStopPlan {
         if (!selbst || !ziel.enabled) return std::monostate{};
         const QString gegenstelle = selbst->_scGegenstelle(key, ziel);
-        if (!selbst->_stoppErlaubt(gegenstelle, ziel)) return std::monostate{};
-        return scStopPlan(gegenstelle, ziel, std::nullopt);
+        // A refusal goes to the log through the stop itself and is told with its reason.
+        return scStopPlan(gegenstelle, ziel,
+                          selbst->_scStoppRegel.pruefen(ziel.protocol, selbst->scEosStatus, selbst->_scJetztUs(),
+                                                        selbst->tr()));
     };
     try {
         scStopAlle(&_scLog(), std::move(ziele), std::move(planen), tr(), std::move(fertig));

@@ -6,6 +6,7 @@
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/extern_oeffnen.h"
+#include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -115,8 +116,8 @@ QWidget* diagnoseKarte(const SeitenBau& b) {
             kopieren->setObjectName(QStringLiteral("diagnose-kopieren"));
             fl->addWidget(kopieren);
             const std::optional<QString> pfad = CrashLog::path();
-            auto* zeigen = new PillButton(ic::folder_open, b.w("Im Dateimanager zeigen", "Show in the file manager"), [pfad] {
-                if (pfad) revealInFileManager(*pfad);
+            auto* zeigen = new PillButton(ic::folder_open, b.w("Im Dateimanager zeigen", "Show in the file manager"), [pfad, k] {
+                if (pfad) desktopZeigen(k, *pfad);
             }, pfad.has_value());
             zeigen->setObjectName(QStringLiteral("diagnose-zeigen"));
             fl->addWidget(zeigen);

@@ -13,6 +13,7 @@
 #include "utils/hilfe/hilfe_seiten.h"
 #include "utils/host/build_angaben.h"
 #include "views/app_dialog.h"
+#include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -162,9 +164,16 @@ private:
 
 void hilfeSeiteOeffnen(const SeitenBau& b, const QString& datei) {
     QPointer<QWidget> kontext(b.kontext);
-    const QString text = b.w("Die Seite ließ sich nicht öffnen.", "The page could not be opened.");
-    hilfeOeffnen(b.state.supportDir, datei, [kontext, text](bool ok) {
-        if (!ok && kontext) einstellungsMeldung(kontext, text, 3000, einstellungsRot(), QStringLiteral("hilfe-fehler"));
+    const QString seite = QDir(hilfeOrdner(b.state.supportDir)).filePath(datei);
+    hilfeOeffnen(b.state.supportDir, datei, [kontext, seite](bool ok) {
+        if (ok || !kontext) return;
+        // The page was laid down but nothing opened it: where it lies, to open by hand.
+        const QString text =
+            QFileInfo::exists(seite)
+                ? desktopFehlerText(OeffnenFehler{false, seite, seite}, AppLocalizations::of(kontext))
+                : AppLocalizations::of(kontext).waehle(QStringLiteral("Die Seite ließ sich nicht öffnen."),
+                                                       QStringLiteral("The page could not be opened."));
+        einstellungsMeldung(kontext, text, 10000, einstellungsRot(), QStringLiteral("hilfe-fehler"));
     });
 }
 
@@ -295,7 +304,10 @@ QWidget* fassungsZeile(const SeitenBau& b, const UpdateInfo& info, const QString
     if (!info.url.isEmpty()) {
         const QString url = info.url;
         auto* k = new AktionsKnopf(ic::file_download, b.w("Herunterladen", "Download"), einstellungsAkzent(),
-                                   [url] { openInBrowser(url, browser()); });
+                                   [url, k = QPointer<QWidget>(b.kontext)] {
+                                       if (browserSeam()) openInBrowser(url, browserSeam());
+                                       else desktopOeffnen(k, url);
+                                   });
         k->setObjectName(QStringLiteral("fassung-herunterladen"));
         z->addWidget(k);
     } else {
@@ -419,7 +431,7 @@ void installieren(const SeitenBau& b) {
     // What is installed must be a published download: the manifest names its digest.
     const QString laufend = programmFassung().section(QLatin1Char('+'), 0, 0);
     auto* w = new QFutureWatcher<UpdateResult>;
-    QObject::connect(w, &QFutureWatcherBase::finished, w, [w, b, pfad, art, melden] {
+    QObject::connect(w, &QFutureWatcherBase::finished, w, [w, b, pfad, art, melden, kontext] {
         w->deleteLater();
         const UpdateResult r = w->result();
         QList<UpdateInfo> versionen;
@@ -439,9 +451,20 @@ void installieren(const SeitenBau& b) {
             std::optional<QUrl> oeffnen;
         };
         auto* arbeit = new QFutureWatcher<Ausgang>;
-        QObject::connect(arbeit, &QFutureWatcherBase::finished, arbeit, [arbeit, b, art, melden] {
+        QObject::connect(arbeit, &QFutureWatcherBase::finished, arbeit, [arbeit, b, art, melden, kontext] {
             arbeit->deleteLater();
             Ausgang a = arbeit->result();
+            if (a.schritt.ok && a.oeffnen && !browserSeam()) {
+                // The desktop opens the installer and tells itself when nothing could.
+                if (!kontext) return;
+                desktopOeffnen(kontext, a.oeffnen->toLocalFile(), [melden, b](bool ok) {
+                    if (ok)
+                        melden(b.w("Installer geöffnet, folge den Schritten und starte Kulisso danach neu.",
+                                   "Installer opened, follow the steps and restart Kulisso afterwards."),
+                               std::nullopt);
+                });
+                return;
+            }
             if (a.schritt.ok && a.oeffnen && !browser()(*a.oeffnen))
                 a.schritt = {false, QStringLiteral("Konnte nicht geöffnet werden: ") + a.oeffnen->toLocalFile()};
             if (!a.schritt.ok) {

@@ -209,16 +209,26 @@ QWidget* timecodeKarte(const SeitenBau& b) {
             if (!tcp) return;
             TimecodeService& tc = *tcp;
             QPointer<EinstellungsTeil> tp(&t);
-            const auto laden = [&tc, geraete, tp] {
-                // The shared lists; a rescan happens elsewhere (remote card, target drop-down).
+            // A build shows the shared list as last read; "Geräte neu laden" reads the ports
+            // afresh, so a device plugged in after the start appears.
+            const auto laden = [tcp, geraete, tp](bool neu) {
+                if (!tcp) return;
                 const auto fertig = [geraete, tp](const QStringList& l) {
                     *geraete = l;
                     if (tp) tp->auffrischen();
                 };
-                if (tc.mode == TcMode::chase) MidiEingaenge::namen(fertig);
+                const auto gelesen = [fertig](const QList<MidiGeraet>& l) {
+                    QStringList n;
+                    for (const MidiGeraet& g : l) n << g.name;
+                    fertig(n);
+                };
+                const bool eingaenge = tcp->mode == TcMode::chase;
+                if (neu && eingaenge) MidiEingaenge::neuLaden(gelesen);
+                else if (neu) MidiGeraete::neuLaden(gelesen);
+                else if (eingaenge) MidiEingaenge::namen(fertig);
                 else MidiGeraete::namen(fertig);
             };
-            laden();
+            laden(false);
 
             auto* inhalt = new QWidget;
             auto* s = new QVBoxLayout(inhalt);
@@ -332,7 +342,7 @@ QWidget* timecodeKarte(const SeitenBau& b) {
                 auto* neu = new QPushButton(b.w("Geräte neu laden", "Reload devices"));
                 neu->setObjectName(QStringLiteral("tc-neu-laden"));
                 neu->setFlat(true);
-                QObject::connect(neu, &QPushButton::clicked, neu, laden);
+                QObject::connect(neu, &QPushButton::clicked, neu, [laden] { laden(true); });
                 s->addWidget(neu, 0, Qt::AlignRight);
                 werte.append([b, tcp, uhr, chip, startStopp, zurueck] {
                     const TimecodeService& tc = *tcp;

@@ -9,6 +9,7 @@
 #include "utils/recht/drittlizenzen_volltexte.h"
 #include "utils/recht/rechtstexte.h"
 #include "views/app_dialog.h"
+#include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/lizenz_seite.h"
@@ -74,10 +75,10 @@ QWidget* impressumKarte(const SeitenBau& b) {
                                               QStringLiteral("recht-adresse")));
         karte->spalte()->addWidget(textLabel(b.w("Kontakt", "Contact"), 11, QFont::DemiBold, t.textLeise));
         const QString mail = a.email, web = a.web;
-        karte->spalte()->addWidget(legalZeile(ic::contact_page, mail, [mail] { oeffneLink(QStringLiteral("mailto:") + mail); },
+        karte->spalte()->addWidget(legalZeile(ic::contact_page, mail, [mail, k = b.kontext] { oeffneLink(k, QStringLiteral("mailto:") + mail); },
                                               QStringLiteral("recht-email")));
         karte->spalte()->addWidget(legalZeile(ic::phone, a.telefon, {}, QStringLiteral("recht-telefon")));
-        karte->spalte()->addWidget(legalZeile(ic::link, web, [web] { oeffneLink(web); }, QStringLiteral("recht-web")));
+        karte->spalte()->addWidget(legalZeile(ic::link, web, [web, k = b.kontext] { oeffneLink(k, web); }, QStringLiteral("recht-web")));
     } else {
         auto* l = textLabel(b.w("Diese Fassung wurde ohne Anbieterangaben gebaut.", "This build was made without the provider's details."),
                             13, QFont::Normal, t.textLeise);
@@ -113,11 +114,11 @@ QWidget* karteMit(const QString& name, QWidget* inhalt, QWidget* knopf, QWidget*
 
 bool rechtDeutsch(const QWidget* kontext) { return AppLocalizations::of(kontext).localeName() == u"de"; }
 
-void oeffneLink(const QString& adresse) {
+void oeffneLink(QWidget* kontext, const QString& adresse) {
     const QUrl url(adresse.trimmed());
     // An address the system cannot take is dropped without a word.
     if (!url.isValid() || url.scheme().isEmpty()) return;
-    openExternal(url.toString());
+    desktopOeffnen(kontext, url.toString());
 }
 
 void kopiereAnbieter(QWidget* kontext) {

@@ -15,6 +15,7 @@
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
+#include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/knoepfe.h"
 #include "views/ordner_fortschritt.h"
@@ -190,7 +191,7 @@ QWidget* showListe(const SeitenBau& b) {
                 if (const std::optional<QString> ordner = AppStatePapierkorb::ordnerVon(state, id)) {
                     const QString pfad = *ordner;
                     auto* k = new IconKnopf(ic::folder_open, b.w("Ordner dieser Produktion zeigen", "Show this production's folder"),
-                                            [pfad] { revealInFileManager(pfad); }, false);
+                                            [pfad, k = QPointer<QWidget>(b.kontext)] { desktopZeigen(k, pfad); }, false);
                     k->setObjectName(QStringLiteral("show-ordner"));
                     z->addWidget(k);
                 }
@@ -292,13 +293,13 @@ QWidget* produktionsOrdner(const SeitenBau& b) {
         }
         auto* knoepfe = new QWidget;
         auto* fl = new FliessLayout(knoepfe, 8, 8);
-        auto* zeigen = new AktionsKnopf(ic::folder_open, b.w("Ordner zeigen", "Show folder"), einstellungsAkzent(), [&state] {
+        auto* zeigen = new AktionsKnopf(ic::folder_open, b.w("Ordner zeigen", "Show folder"), einstellungsAkzent(), [&state, k = QPointer<QWidget>(b.kontext)] {
             const QString basis = state._prodOrdnerBasis;
             if (basis.isEmpty()) return;
             // Creating a folder on a slow or network drive must not hold up the window.
             auto* w = new QFutureWatcher<bool>;
-            QObject::connect(w, &QFutureWatcherBase::finished, w, [w, basis] {
-                if (w->result()) openExternal(basis);
+            QObject::connect(w, &QFutureWatcherBase::finished, w, [w, basis, k] {
+                if (w->result()) desktopOeffnen(k, basis);
                 w->deleteLater();
             });
             w->setFuture(QtConcurrent::run([basis] { return QDir().mkpath(basis); }));

@@ -73,7 +73,7 @@ QWidget* balkenBox(const QColor& farbe, const QStringList& absaetze, const QStri
 // The legal texts: German when the view's language is German, else English.
 bool rechtDeutsch(const QWidget* kontext);
 // Opens a web or mail address with the system; one it cannot take is dropped.
-void oeffneLink(const QString& adresse);
+void oeffneLink(QWidget* kontext, const QString& adresse);
 // Puts the maker's seven lines on the clipboard and says so.
 void kopiereAnbieter(QWidget* kontext);
 // The legal-text dialog: the text trimmed, selectable, with "Schließen".

@@ -27,6 +27,7 @@
 #include "views/module/datei_vorschau.h"
 #include "utils/tafel/tafel_verbinder.h"
 #include "utils/tafel/tafel_zeichnen.h"
+#include "views/desktop_oeffnen.h"
 #include "views/module/kosten_ansichten.h"
 #include "views/theme.h"
 
@@ -823,8 +824,7 @@ void TafelFlaeche::mousePressEvent(QMouseEvent* ev) {
                 bool knopf = false;
                 if (pdfKarteOeffnen(g).contains(innen)) {
                     knopf = true;
-                    // The card's own open button ignores a failure silently.
-                    if (!e->datei.isEmpty()) tafelOeffnen()(e->datei, {});
+                    if (!e->datei.isEmpty()) t.oeffnen(e->datei);
                 } else if (n > 1 && pdfKarteZurueck(g).contains(innen)) {
                     knopf = true;
                     if (e->seite > 1) neueSeite = e->seite - 1;
@@ -2541,18 +2541,29 @@ void GewerkTafel::verbinderStil(const QString& id) {
 
 void GewerkTafel::oeffnen(const QString& pfad) {
     // The words are taken now, in the language of the moment; the outcome comes later.
-    const QString text = AppLocalizations::of(this).waehle(QStringLiteral("Die Datei ließ sich nicht öffnen: "),
-                                                           QStringLiteral("The file could not be opened: ")) +
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QString text = l.waehle(QStringLiteral("Die Datei ließ sich nicht öffnen: "), QStringLiteral("The file could not be opened: ")) +
                          QFileInfo(pfad).fileName();
+    // Where the file lies, so it can be opened by hand.
+    const QString ort = l.waehle(QStringLiteral(" · Sie liegt im Ordner "), QStringLiteral(" · It is in the folder ")) +
+                        QDir::toNativeSeparators(QFileInfo(pfad).absolutePath());
     QPointer<GewerkTafel> selbst(this);
-    const auto melden = [selbst, text](std::optional<QString> fehler) {
-        if (!fehler || !selbst) return;
+    const auto melden = [selbst, text](const QString& zusatz) {
+        if (!selbst) return;
         if (HinweisHost* host = HinweisHost::von(selbst))
-            host->zeigen(Hinweis{.text = text, .schluessel = QStringLiteral("tafel-oeffnen")});
+            host->zeigen(Hinweis{.text = text + zusatz, .schluessel = QStringLiteral("tafel-oeffnen")});
     };
     // A card without a file has nothing the system could open.
     if (pfad.trimmed().isEmpty()) return melden(QString());
-    tafelOeffnen()(pfad, melden);
+    if (tafelOeffnen()) {
+        tafelOeffnen()(pfad, [melden](std::optional<QString> fehler) {
+            if (fehler) melden(QString());
+        });
+        return;
+    }
+    openExternal(pfad, [melden, ort](std::optional<OeffnenFehler> fehler) {
+        if (fehler) melden(fehler->pfad.isEmpty() || fehler->fehlt ? QString() : ort);
+    });
 }
 
 // ---- Inserting -------------------------------------------------------------------------------

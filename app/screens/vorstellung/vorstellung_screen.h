@@ -53,7 +53,7 @@ class VorstellungStelleSpeicher;
 struct TextbookMarker;
 struct TimeMarker;
 struct SeiteFertig;
-struct ScStoppFehler;
+struct ScStoppAusgang;
 
 class VsKopf;
 class VsListenAnsicht;
@@ -285,7 +285,7 @@ private:
     std::optional<QString> currentNoteLabel() const;
 
     void resumePruefen();
-    void signaleGestoppt(bool autoPilotWar, const QList<ScStoppFehler>& fehler);
+    void signaleGestoppt(bool autoPilotWar, const QList<ScStoppAusgang>& ausgaenge);
     void showShortcutHelp();
     void layoutUeberlagerungen();
 

@@ -967,6 +967,22 @@ VsBanner::VsBanner(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
 
 QString VsBanner::text() const { return text_->text(); }
 
+namespace {
+
+// Nobody else holds the GO: on the host (whose list of participants is the session's),
+// the device that drove is not among them (it left, or the session came back without a
+// driver). A guest may not have heard of the driver yet and says nothing of the kind.
+bool keinAndererFaehrt(const SyncService& dienst) {
+    if (!dienst.isHost) return false;
+    const QList<SyncUser> nutzer = dienst.users();
+    const QString ich = dienst.me ? dienst.me->id : QString();
+    return std::none_of(nutzer.cbegin(), nutzer.cend(), [&](const SyncUser& u) {
+        return u.id != ich && !dienst.fahrerId.isEmpty() && u.id == dienst.fahrerId;
+    });
+}
+
+}  // namespace
+
 void VsBanner::aufbauen() {
     SyncService* dienst = vs_.sitzung_;
     if (vs_.folgt() && dienst) {
@@ -976,6 +992,9 @@ void VsBanner::aufbauen() {
         if (!dienst->isHost && dienst->zielAdresse && !dienst->isConnected)
             text_->setText(vsW(this, "BACKUP: Verbindung zum fahrenden Gerät verloren. GO bleibt gesperrt, bis du übernimmst.",
                                "BACKUP: connection to the live device lost. GO stays locked until you take over."));
+        else if (keinAndererFaehrt(*dienst))
+            text_->setText(vsW(this, "BACKUP: Kein anderes Gerät hat GO. Mit „Live übernehmen“ fährt dieses Gerät.",
+                               "BACKUP: no other device holds GO. “Take over live” gives it to this device."));
         else if (dienst->goVerloren)
             text_->setText(vsW(this, "BACKUP: Ein anderes Gerät hat übernommen und fährt jetzt. GO ist gesperrt.",
                                "BACKUP: another device took over and is now live. GO is locked."));

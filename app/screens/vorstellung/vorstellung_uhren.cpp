@@ -378,29 +378,48 @@ void VorstellungScreen::signaleStopp() {
     _nebenher->alleStoppen();
     nebenherTimer_->stop();
     spaeterAufbauen();
-    state_.stopAllExternal([this, lebt = lebt_, autoPilotWar](const QList<ScStoppFehler>& fehler) {
-        if (*lebt) signaleGestoppt(autoPilotWar, fehler);
+    state_.stopAllExternal([this, lebt = lebt_, autoPilotWar](const QList<ScStoppAusgang>& ausgaenge) {
+        if (*lebt) signaleGestoppt(autoPilotWar, ausgaenge);
     });
 }
 
-void VorstellungScreen::signaleGestoppt(bool autoPilotWar, const QList<ScStoppFehler>& fehler) {
+void VorstellungScreen::signaleGestoppt(bool autoPilotWar, const QList<ScStoppAusgang>& ausgaenge) {
     if (!isVisible()) return;
     const AppLocalizations& t = AppLocalizations::of(this);
+    const bool alleGesendet = !ausgaenge.isEmpty() && std::all_of(ausgaenge.cbegin(), ausgaenge.cend(), [](const auto& a) {
+        return a.art == ScStoppAusgang::Art::gesendet;
+    });
     QString text;
-    if (fehler.isEmpty()) {
+    if (alleGesendet) {
         text = t.waehle(QStringLiteral("Stopp an alle Ziele gesendet"), QStringLiteral("Stop sent to all targets"));
+    } else if (ausgaenge.isEmpty()) {
+        text = t.waehle(QStringLiteral("Kein Showcontrol-Ziel eingeschaltet, kein Stopp gesendet"),
+                        QStringLiteral("No show-control target switched on, no stop sent"));
     } else {
-        // A failed stop is never reported as sent: each target that did not get it, with why.
-        QStringList teile;
-        for (const ScStoppFehler& f : fehler)
-            teile.append((f.gegenstelle.isEmpty() ? f.key : f.gegenstelle) + QStringLiteral(" (") + f.fehler +
-                         QStringLiteral(")"));
-        text = t.waehle(QStringLiteral("Stopp fehlgeschlagen bei: "), QStringLiteral("Stop failed for: ")) +
-               teile.join(QStringLiteral("; "));
+        // A stop that did not leave is never reported as sent: each target with what
+        // became of its stop, and why when it did not go.
+        QStringList zeilen;
+        for (const ScStoppAusgang& a : ausgaenge) {
+            QString zeile = (a.gegenstelle.isEmpty() ? a.key : a.gegenstelle) + QStringLiteral(": ");
+            switch (a.art) {
+            case ScStoppAusgang::Art::gesendet: zeile += t.waehle(QStringLiteral("gesendet"), QStringLiteral("sent")); break;
+            case ScStoppAusgang::Art::verweigert:
+                zeile += t.waehle(QStringLiteral("nicht gesendet – "), QStringLiteral("not sent – ")) + a.grund;
+                break;
+            case ScStoppAusgang::Art::fehlgeschlagen:
+                zeile += t.waehle(QStringLiteral("fehlgeschlagen – "), QStringLiteral("failed – ")) + a.grund;
+                break;
+            }
+            zeilen.append(zeile);
+        }
+        text = t.waehle(QStringLiteral("Stopp:\n"), QStringLiteral("Stop:\n")) + zeilen.join(QLatin1Char('\n'));
     }
-    if (autoPilotWar) text += t.waehle(QStringLiteral(", Auto-Pilot aus"), QStringLiteral(", auto-pilot off"));
+    if (autoPilotWar)
+        text += ausgaenge.isEmpty() || alleGesendet
+                    ? t.waehle(QStringLiteral(", Auto-Pilot aus"), QStringLiteral(", auto-pilot off"))
+                    : t.waehle(QStringLiteral("\nAuto-Pilot aus"), QStringLiteral("\nAuto-pilot off"));
     letzteStoppMeldung_ = text;
-    meldung(text, QColor(0xC6, 0x28, 0x28), fehler.isEmpty() ? 2000 : 6000);
+    meldung(text, QColor(0xC6, 0x28, 0x28), alleGesendet ? 2000 : 6000);
 }
 
 // ---------------------------------------------------------------- Live notes

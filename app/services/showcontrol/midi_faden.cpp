@@ -17,12 +17,16 @@ namespace {
 // The thread and its queue. Made on first use; stopped by the quit.
 class MidiFaden {
 public:
-    static MidiFaden& get() {
+    // Null once the quit has begun without a thread, or has stopped it: nothing starts
+    // the thread again then, and a request (a reader's destructor closing its port) is
+    // dropped; the thread's last job closed every port.
+    static MidiFaden* get() {
         if (!s_faden) {
+            if (s_beendet || abschlussBegonnen()) return nullptr;
             s_faden = new MidiFaden;
             beimAbschluss(AbschlussStufe::steuerung, nullptr, &MidiFaden::beenden);
         }
-        return *s_faden;
+        return s_faden;
     }
 
     void auftrag(std::function<void()> f) { QMetaObject::invokeMethod(m_ort, std::move(f), Qt::QueuedConnection); }
@@ -37,6 +41,7 @@ private:
     }
 
     static void beenden() {
+        s_beendet = true;
         MidiFaden* f = std::exchange(s_faden, nullptr);
         if (!f) return;
         // The ports close on their thread as its last job; only the thread's end is waited
@@ -56,6 +61,7 @@ private:
     }
 
     static inline MidiFaden* s_faden = nullptr;
+    static inline bool s_beendet = false;
     QThread m_thread;
     QObject* m_ort = nullptr;  // lives on the MIDI thread; requests are queued to it
     std::vector<std::function<void()>> m_ende;  // touched on the MIDI thread only
@@ -63,9 +69,13 @@ private:
 
 }  // namespace
 
-void midiAuftrag(std::function<void()> f) { MidiFaden::get().auftrag(std::move(f)); }
+void midiAuftrag(std::function<void()> f) {
+    if (MidiFaden* faden = MidiFaden::get()) faden->auftrag(std::move(f));
+}
 
-void midiBeimEnde(std::function<void()> f) { MidiFaden::get().beimEnde(std::move(f)); }
+void midiBeimEnde(std::function<void()> f) {
+    if (MidiFaden* faden = MidiFaden::get()) faden->beimEnde(std::move(f));
+}
 
 void midiAufHauptschleife(std::function<void()> f) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(f), Qt::QueuedConnection);

@@ -17,7 +17,8 @@
 
 namespace kulisso {
 
-// Runs `f` on the MIDI thread after every earlier request.
+// Runs `f` on the MIDI thread after every earlier request. Once the quit has stopped
+// the thread (its last job closed every port), `f` is dropped.
 void midiAuftrag(std::function<void()> f);
 // Registers `f` to run on the MIDI thread when it ends (call on the MIDI thread).
 void midiBeimEnde(std::function<void()> f);

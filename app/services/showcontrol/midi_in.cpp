@@ -41,6 +41,7 @@ std::map<quint64, OffenerEingang>& offeneEingaenge() {
         midiBeimEnde([neu] {
             for (auto& [id, e] : *neu) {
                 try {
+                    e.in->cancelCallback();
                     e.in->closePort();
                 } catch (...) {
                 }

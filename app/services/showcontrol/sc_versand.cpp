@@ -71,23 +71,36 @@ struct StopKette : std::enable_shared_from_this<StopKette> {
     std::function<ScStopPlan(const QString&, const ScTarget&)> planen;
     std::unique_ptr<AppLocalizations> sprache;  // the language at the start of the stop
     ScStoppAlleFertig fertig;
-    QList<ScStoppFehler> fehlgeschlagen;
+    QList<ScStoppAusgang> ausgaenge;
     qsizetype naechster = 0;
 
     void weiter() {
         if (naechster >= ziele.size()) {
-            if (fertig) fertig(fehlgeschlagen);
+            if (fertig) fertig(ausgaenge);
             return;
         }
         const auto& [key, ziel] = ziele[naechster++];
         const ScStopPlan plan = planen(key, ziel);
+        if (const auto* v = std::get_if<ScVerweigert>(&plan)) {
+            ausgaenge.append(ScStoppAusgang{key, v->gegenstelle, ScStoppAusgang::Art::verweigert, v->grund});
+        } else if (std::holds_alternative<std::monostate>(plan) && ziel.enabled) {
+            // Switched on, but its protocol has no stop message: nothing left for it.
+            ausgaenge.append(ScStoppAusgang{
+                key, scGegenstelle(key, ziel, *sprache), ScStoppAusgang::Art::verweigert,
+                sprache->waehle(u"Kein Stopp: Dieses Protokoll hat keinen Stopp-Befehl."_s,
+                                u"No stop: this protocol has no stop command."_s)});
+        }
         const auto* sendung = std::get_if<ScSendung>(&plan);
-        const QString gegenstelle = sendung && !sendung->gegenstelle.isEmpty() ? sendung->gegenstelle : key;
-        scStop(log, plan, *sprache,
-               [selbst = shared_from_this(), key = key, gegenstelle](SendeErgebnis fehler) {
-                   if (fehler) selbst->fehlgeschlagen.append(ScStoppFehler{key, gegenstelle, *fehler});
-                   selbst->weiter();
-               });
+        if (!sendung) {
+            scStop(log, plan, *sprache, [selbst = shared_from_this()](SendeErgebnis) { selbst->weiter(); });
+            return;
+        }
+        const QString gegenstelle = sendung->gegenstelle.isEmpty() ? key : sendung->gegenstelle;
+        scStop(log, plan, *sprache, [selbst = shared_from_this(), key = key, gegenstelle](SendeErgebnis fehler) {
+            selbst->ausgaenge.append(fehler ? ScStoppAusgang{key, gegenstelle, ScStoppAusgang::Art::fehlgeschlagen, *fehler}
+                                            : ScStoppAusgang{key, gegenstelle, ScStoppAusgang::Art::gesendet, {}});
+            selbst->weiter();
+        });
     }
 };
 

@@ -35,7 +35,7 @@ void scStop(QPointer<ScLog> log, const ScStopPlan& plan, const AppLocalizations&
 // The emergency stop: every target in the given order, one after another, each
 // send awaited before the next; a failed or refused target does not stop the
 // others. `planen` is asked at each target's turn (so it sees the console status of
-// that moment). Completes once all are handled, naming the targets that failed.
+// that moment). Completes once all are handled, with what became of each target.
 void scStopAlle(QPointer<ScLog> log, QList<std::pair<QString, ScTarget>> ziele,
                 std::function<ScStopPlan(const QString& key, const ScTarget& ziel)> planen, const AppLocalizations& tr,
                 ScStoppAlleFertig fertig);

@@ -16,17 +16,20 @@ using SendeFertig = std::function<void(SendeErgebnis)>;
 // A send that has not started yet; it reports to the callback it is given.
 using SendeVorgang = std::function<void(SendeFertig)>;
 
-// A target whose emergency stop failed to send: its routing key, the peer as the log
-// names it, and the send's error. A stop refused by rule is no failure.
-struct ScStoppFehler {
+// What became of one switched-on target in the emergency stop: its routing key, the
+// peer as the log names it, and whether the stop left. A refused stop (by the rule, or
+// for a protocol that has no stop) carries its reason, a failed one the send's error.
+struct ScStoppAusgang {
+    enum class Art { gesendet, verweigert, fehlgeschlagen };
     QString key;
     QString gegenstelle;
-    QString fehler;
-    bool operator==(const ScStoppFehler&) const = default;
+    Art art = Art::gesendet;
+    QString grund;
+    bool operator==(const ScStoppAusgang&) const = default;
 };
-// Completes an emergency stop with the targets that failed, in target order; empty
-// when every stop left.
-using ScStoppAlleFertig = std::function<void(const QList<ScStoppFehler>&)>;
+// Completes an emergency stop with the outcome of every switched-on target, in target
+// order; switched-off targets are not listed.
+using ScStoppAlleFertig = std::function<void(const QList<ScStoppAusgang>&)>;
 
 // Time a TCP peer gets to accept the connection, and a projector to greet.
 inline constexpr int kScVerbindungsFristMs = 2000;

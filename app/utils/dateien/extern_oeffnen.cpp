@@ -23,26 +23,30 @@ std::function<bool(const QUrl&)>& urlOeffner() {
     return o;
 }
 
-// Starts `xdg-open` with one argument; `fertig(ok)` once, ok = exit code 0.
-void systemOeffnen(const QString& argument, std::function<void(bool)> fertig) {
+// How a run of "open" ended.
+enum class OeffnenLauf { ok, fehlgeschlagen, fehltProgramm };
+
+// Starts `xdg-open` with one argument; `fertig` once: exit code 0, another code or a
+// crash, or not startable at all.
+void systemOeffnen(const QString& argument, std::function<void(OeffnenLauf)> fertig) {
     auto* p = new QProcess(QCoreApplication::instance());
     p->setProgram(QStringLiteral("xdg-open"));
     p->setArguments({argument});
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setStandardOutputFile(QProcess::nullDevice());
-    auto einmal = std::make_shared<std::function<void(bool)>>(std::move(fertig));
-    const auto melden = [p, einmal](bool ok) {
+    auto einmal = std::make_shared<std::function<void(OeffnenLauf)>>(std::move(fertig));
+    const auto melden = [p, einmal](OeffnenLauf lauf) {
         if (!*einmal) return;
         auto f = std::move(*einmal);
         *einmal = nullptr;
         p->deleteLater();
-        f(ok);
+        f(lauf);
     };
     QObject::connect(p, &QProcess::finished, p, [melden](int code, QProcess::ExitStatus status) {
-        melden(status == QProcess::NormalExit && code == 0);
+        melden(status == QProcess::NormalExit && code == 0 ? OeffnenLauf::ok : OeffnenLauf::fehlgeschlagen);
     });
     QObject::connect(p, &QProcess::errorOccurred, p, [melden](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) melden(false);
+        if (e == QProcess::FailedToStart) melden(OeffnenLauf::fehltProgramm);
     });
     p->start();
 }
@@ -59,9 +63,13 @@ void setUrlOeffner(std::function<bool(const QUrl&)> oeffner) {
     urlOeffner() = oeffner ? std::move(oeffner) : [](const QUrl& u) { return QDesktopServices::openUrl(u); };
 }
 
+QString OeffnenFehler::text() const {
+    return (fehlt ? QStringLiteral("Datei nicht gefunden: ") : QStringLiteral("Konnte nicht geöffnet werden: ")) + gegeben;
+}
+
 void openExternal(const QString& zielRoh, OeffnenFertig fertig) {
     const QString ziel = zielRoh.trimmed();
-    auto melden = [fertig](std::optional<QString> fehler) {
+    auto melden = [fertig](std::optional<OeffnenFehler> fehler) {
         if (fertig) fertig(std::move(fehler));
     };
     if (ziel.isEmpty()) {
@@ -70,41 +78,36 @@ void openExternal(const QString& zielRoh, OeffnenFertig fertig) {
     }
     const bool url = istUrlZiel(ziel);
     const QString argument = url ? ziel : QFileInfo(ziel).absoluteFilePath();
-
-    // Steps 4 and 5: the URL opener, then "open" once more.
-    auto ueberUrl = [ziel, argument, url, melden] {
+    systemOeffnen(argument, [ziel, argument, url, melden](OeffnenLauf lauf) {
+        if (lauf == OeffnenLauf::ok) {
+            melden(std::nullopt);
+            return;
+        }
+        const OeffnenFehler fehler{!url && !QFileInfo::exists(argument), ziel, url ? QString() : argument};
+        if (fehler.fehlt || lauf == OeffnenLauf::fehlgeschlagen) {
+            melden(fehler);
+            return;
+        }
+        // No "open" on this system: the toolkit's own way (a desktop portal, a browser
+        // it finds) is all there is.
         const QUrl uri = url ? QUrl(ziel) : QUrl::fromLocalFile(argument);
-        if (uri.isValid() && urlOeffner()(uri)) {
-            melden(std::nullopt);
-            return;
-        }
-        systemOeffnen(argument, [ziel, melden](bool ok) {
-            melden(ok ? std::nullopt : std::optional<QString>(QStringLiteral("Konnte nicht geöffnet werden: ") + ziel));
-        });
-    };
-    if (url) {
-        ueberUrl();
-        return;
-    }
-    systemOeffnen(argument, [ziel, argument, melden, ueberUrl](bool ok) {
-        if (ok) {
-            melden(std::nullopt);
-            return;
-        }
-        if (!QFileInfo::exists(argument)) {
-            melden(QStringLiteral("Datei nicht gefunden: ") + ziel);
-            return;
-        }
-        ueberUrl();
+        if (uri.isValid() && urlOeffner()(uri)) melden(std::nullopt);
+        else melden(fehler);
     });
 }
 
-void revealInFileManager(const QString& pfad) {
+void revealInFileManager(const QString& pfad, OeffnenFertig fertig) {
     const QString absolut = QFileInfo(pfad).absoluteFilePath();
     const QString ordner = QFileInfo(absolut).absolutePath();
+    // The folder opened instead, with its outcome.
+    auto ordnerOeffnen = [ordner, fertig] {
+        openExternal(ordner, [fertig](std::optional<OeffnenFehler> f) {
+            if (fertig) fertig(std::move(f));
+        });
+    };
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        systemOeffnen(ordner, [](bool) {});
+        ordnerOeffnen();
         return;
     }
     QDBusMessage m = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
@@ -113,8 +116,9 @@ void revealInFileManager(const QString& pfad) {
                                                     QStringLiteral("ShowItems"));
     m << QStringList{QUrl::fromLocalFile(absolut).toString()} << QString();
     auto* w = new QDBusPendingCallWatcher(bus.asyncCall(m, 5000), QCoreApplication::instance());
-    QObject::connect(w, &QDBusPendingCallWatcher::finished, w, [w, ordner] {
-        if (w->isError()) systemOeffnen(ordner, [](bool) {});
+    QObject::connect(w, &QDBusPendingCallWatcher::finished, w, [w, ordnerOeffnen, fertig] {
+        if (w->isError()) ordnerOeffnen();
+        else if (fertig) fertig(std::nullopt);
         w->deleteLater();
     });
 }

@@ -32,7 +32,7 @@ QString ordnerStandard(const QString& supportOrdner) {
 }
 
 void oeffnerStandard(const QUrl& uri, std::function<void(bool)> fertig) {
-    openExternal(uri.toString(), [fertig = std::move(fertig)](std::optional<QString> fehler) { fertig(!fehler); });
+    openExternal(uri.toString(), [fertig = std::move(fertig)](std::optional<OeffnenFehler> fehler) { fertig(!fehler); });
 }
 
 }  // namespace

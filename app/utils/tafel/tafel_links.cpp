@@ -1,7 +1,5 @@
 #include "utils/tafel/tafel_links.h"
 
-#include "utils/dateien/extern_oeffnen.h"
-
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -24,12 +22,8 @@ bool haendlerLinkOeffenbar(const QString& link) {
 
 namespace {
 
-TafelOeffner standardOeffner() {
-    return [](const QString& ziel, TafelOeffnerFertig fertig) { openExternal(ziel, std::move(fertig)); };
-}
-
 TafelOeffner& oeffner() {
-    static TafelOeffner o = standardOeffner();
+    static TafelOeffner o;
     return o;
 }
 
@@ -37,6 +31,6 @@ TafelOeffner& oeffner() {
 
 const TafelOeffner& tafelOeffnen() { return oeffner(); }
 
-void setTafelOeffnen(TafelOeffner o) { oeffner() = o ? std::move(o) : standardOeffner(); }
+void setTafelOeffnen(TafelOeffner o) { oeffner() = std::move(o); }
 
 }  // namespace kulisso

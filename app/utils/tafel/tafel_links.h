@@ -18,12 +18,13 @@ QString kostenAdresse(const QString& text);
 // (file, a custom handler) is never opened from it.
 bool haendlerLinkOeffenbar(const QString& link);
 
-// Opens a path or a web address with the system; by default `openExternal`. `fertig`
+// What opens a path or a web address of the whiteboard and the cost sheet instead of
+// the desktop (which tells of a failure itself): empty unless a test set it. `fertig`
 // (may be empty) is told the outcome later: nothing when handed over, else the error.
 using TafelOeffnerFertig = std::function<void(std::optional<QString> fehler)>;
 using TafelOeffner = std::function<void(const QString& ziel, TafelOeffnerFertig fertig)>;
 const TafelOeffner& tafelOeffnen();
-// Sets it; an empty function brings the default back.
+// Sets it; an empty function goes back to the desktop.
 void setTafelOeffnen(TafelOeffner oeffner);
 
 }  // namespace kulisso

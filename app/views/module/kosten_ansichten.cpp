@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/tafel/tafel_links.h"
+#include "views/desktop_oeffnen.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
 #include "views/hoverable.h"
@@ -232,7 +233,12 @@ void KostenRechnung::linkGeklickt(const QString& postenId) {
     if (wahl == oeffnen) {
         // Only web and mail addresses go to the system; any other scheme counts as a
         // link that cannot be opened and is ignored.
-        if (haendlerLinkOeffenbar(link)) tafelOeffnen()(link, {});
+        if (!haendlerLinkOeffenbar(link)) {
+        } else if (tafelOeffnen()) {
+            tafelOeffnen()(link, {});
+        } else {
+            desktopOeffnen(this, link);
+        }
     } else if (wahl == aendern) {
         eintragen();
     } else if (wahl == entfernen) {

@@ -8,6 +8,7 @@
 #include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/extern_oeffnen.h"
 #include "utils/dateien/speichern.h"
+#include "views/desktop_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
@@ -291,12 +292,7 @@ public:
     void _open(const QString& eintrag) {
         const QString t = eintrag.trimmed();
         if (t.isEmpty()) return;
-        QPointer<LinksKoerper> selbst(this);
-        openExternal(t, [selbst](const std::optional<QString>& fehler) {
-            if (selbst && fehler)
-                if (HinweisHost* h = HinweisHost::von(selbst))
-                    h->zeigen(Hinweis{.text = tr2s("Konnte nicht geöffnet werden: ", "Could not be opened: ") + *fehler});
-        });
+        desktopOeffnen(this, t);
     }
 
     void _pickFile() {

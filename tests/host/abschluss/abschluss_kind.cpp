@@ -1,7 +1,9 @@
 // A run of the program for the quit tests: the executable's own start and quit, with one
-// worker made busy. Arguments: the case and the folder with its material. Once the worker
-// is busy (and the state holds a change not yet written) it prints "beschaeftigt"; a line
-// "schliessen" on its input then gives the shell's quit command, a SIGTERM ends it like the program.
+// worker made busy, or after every window the shell opens was opened and closed.
+// Arguments: the case and the folder with its material. Once the worker is busy (and the
+// state holds a change not yet written) it prints "beschaeftigt"; a line "schliessen" on
+// its input then gives the shell's quit command (Ctrl+Q), "knopf" the window's close
+// button, and a SIGTERM ends it like the program.
 
 #include "instanz_wache.h"
 #include "kulisso_anwendung.h"
@@ -9,16 +11,27 @@
 #include "programm_lauf.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "screens/einstellungen/settings_screen.h"
+#include "screens/shell/main_shell.h"
+#include "services/showcontrol/midi_in.h"
+#include "views/tab_tabelle.h"
 #include "services/medien/media_player.h"
 #include "services/seitenbilder/seitenbilder.h"
 #include "services/sitzung/sync_service.h"
 #include "services/uebertitel/pdf_text.h"
 #include "utils/dateien/show_paket.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QShortcut>
+#include <QTest>
+#include <QToolTip>
+#include <QWindow>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTimer>
@@ -28,9 +41,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <unistd.h>
 
 using namespace kulisso;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -129,6 +144,129 @@ void sitzungHosten(AppState& state, MainWindow& fenster) {
     uhr->start(20);
 }
 
+// The remote listens on the port the test made on its JACK server. The dummy server now
+// and then refuses a port registration: the remote is then switched off and on again.
+void midiHoeren(AppState& state, const QString& material) {
+    QFile f(QDir(material).filePath(QStringLiteral("midi_port")));
+    if (!f.open(QIODevice::ReadOnly)) std::abort();
+    const QString port = QString::fromUtf8(f.readAll()).trimmed();
+    state.setMidiCtrlPort(port);
+    state.setMidiCtrlEnabled(true);
+    auto* uhr = new QTimer(&state);
+    auto versuche = std::make_shared<int>(0);
+    QObject::connect(uhr, &QTimer::timeout, &state, [&state, port, versuche] {
+        if (state.midiIn && state.midiIn->geraet() == port && !state.midiCtrlFehler) {
+            beschaeftigtMelden(state);
+        } else if (state.midiCtrlFehler && ++*versuche < 5) {
+            state.setMidiCtrlEnabled(false);
+            state.setMidiCtrlEnabled(true);
+        }
+    });
+    uhr->start(50);
+}
+
+// Every window but the main one is closed as soon as it shows (a dialog rejected, a popup
+// or an overlay closed), also inside the loop of a dialog that waits for its answer.
+// The kinds of window met are kept for the report.
+std::set<QString> g_gesehen;
+void fremdeSchliessen(MainWindow& fenster) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == &fenster || !w->isVisible()) continue;
+        g_gesehen.insert(QString::fromLatin1(w->metaObject()->className()));
+        if (w->windowType() == Qt::ToolTip) continue;
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+        else w->close();
+    }
+}
+
+void ruhe() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// As a user who tries everything: on every tab (and every category of the settings),
+// the tooltip of every control in view, and a click on every button in view; what a
+// click opens (dialogs, menus, file choosers, the tour, previews, the legal texts, the
+// manual without a browser) is closed again. Then the parent is told.
+void allesOeffnen(AppState& state, MainWindow& fenster) {
+    auto* shell = fenster.findChild<MainShell*>();
+    if (!shell) std::abort();
+    auto* waechter = new QTimer(&fenster);
+    QObject::connect(waechter, &QTimer::timeout, &fenster, [&fenster] { fremdeSchliessen(fenster); });
+    waechter->start(30);
+    // One production with a scene and a cue, so the tabs show their controls.
+    state.newProduction(QStringLiteral("Alle Fenster"));
+    ruhe();
+    // The tab shown, its fade run out.
+    const auto zeigen = [&](int tab) {
+        shell->_switchTab(tab);
+        QTest::qWaitFor([&] { return shell->seite(tab) && shell->seite(tab)->isVisible(); }, 10000);
+        QTest::qWait(400);
+    };
+    const auto seiteDurchgehen = [&](int tab, const QString& kategorie) {
+        zeigen(tab);
+        auto* einstellungen = qobject_cast<SettingsScreen*>(shell->seite(tabs::einstellungen));
+        const auto kategorieZeigen = [&] {
+            if (kategorie.isEmpty() || !einstellungen) return;
+            einstellungen->kategorieWaehlen(kategorie);
+            QTest::qWait(300);
+        };
+        kategorieZeigen();
+        QList<QPointer<QWidget>> inSicht;
+        for (QWidget* w : fenster.findChildren<QWidget*>())
+            if (w->isVisible()) inSicht << w;
+        QList<QPointer<QWidget>> knoepfe;
+        for (const QPointer<QWidget>& w : inSicht) {
+            if (!w || !w->isVisible()) continue;
+            if (!w->toolTip().isEmpty()) {
+                QToolTip::showText(w->mapToGlobal(w->rect().center()), w->toolTip(), w);
+                g_gesehen.insert(QStringLiteral("QTipLabel"));
+                QToolTip::hideText();
+            }
+            if (w && (qobject_cast<QAbstractButton*>(w) || w->inherits("kulisso::Hoverable"))) knoepfe << w;
+        }
+        for (const QPointer<QWidget>& k : knoepfe) {
+            if (!k || !k->isVisible() || !k->isEnabled() || k->window() != &fenster) continue;
+            QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, k->rect().center());
+            ruhe();
+            fremdeSchliessen(fenster);
+            if (shell->tourLaeuft()) shell->_finishTour();
+            if (!shell->seite(tab) || !shell->seite(tab)->isVisible()) zeigen(tab);
+            if (einstellungen && !kategorie.isEmpty() && einstellungen->kategorie() != kategorie) kategorieZeigen();
+        }
+    };
+    for (int tab = 0; tab < tabs::anzahl; ++tab)
+        if (tab != tabs::einstellungen) seiteDurchgehen(tab, {});
+    for (const QString& k : SettingsScreen::kategorien()) seiteDurchgehen(tabs::einstellungen, k);
+    // Once more with the example production: its cues, departments, prompt book and
+    // notes bring the rest of the controls into view.
+    state.loadExampleProduction();
+    ruhe();
+    for (int tab = 0; tab < tabs::anzahl; ++tab)
+        if (tab != tabs::einstellungen) seiteDurchgehen(tab, {});
+    // The guided tour, step by step to its end.
+    shell->_startTour(true);
+    ruhe();
+    for (int i = 0; i < 60 && shell->tourLaeuft(); ++i) {
+        shell->_tourNext();
+        ruhe();
+    }
+    if (shell->tourLaeuft()) shell->_finishTour();
+    ruhe();
+    fremdeSchliessen(fenster);
+    ruhe();
+    waechter->stop();
+    QStringList gesehen(g_gesehen.begin(), g_gesehen.end());
+    std::fprintf(stderr, "[ Fenster ] opened: %s\n", qPrintable(gesehen.join(QStringLiteral(", "))));
+    // What is left of them once closed (hidden, not yet gone): these no longer hold up the quit.
+    QStringList uebrig;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &fenster)
+            uebrig << QString::fromLatin1(w->metaObject()->className()) + (w->isVisible() ? u" (shown)"_s : QString()) +
+                          u' ' + QString::number(w->width()) + u'x' + QString::number(w->height());
+    std::fprintf(stderr, "[ Fenster ] left: %s\n", qPrintable(uebrig.join(QStringLiteral(", "))));
+    beschaeftigtMelden(state);
+}
+
 void beschaeftigen(MainWindow& fenster, const QString& material) {
     auto* state = fenster.findChild<AppState*>();
     if (!state) std::abort();
@@ -140,6 +278,11 @@ void beschaeftigen(MainWindow& fenster, const QString& material) {
         const ssize_t n = ::read(STDIN_FILENO, puffer, sizeof puffer);
         if (n <= 0) {
             eingabe->setEnabled(false);
+            return;
+        }
+        if (QByteArray(puffer, int(n)).contains("knopf")) {
+            // What the window manager's close button does.
+            fenster.windowHandle()->close();
             return;
         }
         if (!QByteArray(puffer, int(n)).contains("schliessen")) return;
@@ -156,6 +299,8 @@ void beschaeftigen(MainWindow& fenster, const QString& material) {
     else if (g_fall == u"texterkennung") texterkennung(*state, material);
     else if (g_fall == u"video") videoSpielen(*state, material);
     else if (g_fall == u"sitzung") sitzungHosten(*state, fenster);
+    else if (g_fall == u"midi") midiHoeren(*state, material);
+    else if (g_fall == u"fenster") allesOeffnen(*state, fenster);
     else std::abort();
 }
 

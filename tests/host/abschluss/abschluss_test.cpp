@@ -1,12 +1,15 @@
 // Quitting while a worker is busy: a run of the program (the executable's start and quit,
 // see abschluss_kind.cpp) is ended by SIGTERM and by the window's quit key while pages
-// render, a package unpacks, text recognition runs, a video plays or a session is hosted.
-// It must end soon with exit code 0, the run marked as ended cleanly, and the box must
-// read back whole with the change made just before the quit.
+// render, a package unpacks, text recognition runs, a video plays, a session is hosted or
+// the MIDI remote listens on a JACK input, and by the close button and the quit key after
+// every window the shell opens was opened and closed. It must end soon with exit code 0,
+// the run marked as ended cleanly, and the box must read back whole with the change made
+// just before the quit.
 
 #include "gemeinsam/libretto_pdf.h"
 #include "host/qt_umgebung.h"
 #include "providers/app_state.h"
+#include "services/showcontrol/jack_quelle.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -26,7 +29,9 @@ namespace {
 // The measured times are printed.
 constexpr int kGrenzeMs = 10'000;
 
-enum class Weg { signal, taste };
+enum class Weg { signal, taste, knopf };
+
+const char* wegName(Weg w) { return w == Weg::signal ? "SIGTERM" : w == Weg::taste ? "Ctrl+Q" : "close button"; }
 
 // What the case's child needs, made in `ordner`.
 void materialMachen(const std::string& fall, const QString& ordner) {
@@ -53,21 +58,10 @@ void materialMachen(const std::string& fall, const QString& ordner) {
     }
 }
 
-class AbschlussTest : public ::testing::TestWithParam<std::tuple<const char*, Weg>> {
-protected:
-    void SetUp() override { test::qtStarten(); }
-    void TearDown() override {
-        if (kind_.state() != QProcess::NotRunning) {
-            kind_.kill();
-            kind_.waitForFinished(5000);
-        }
-    }
-    QProcess kind_;
-};
-
-TEST_P(AbschlussTest, EndetBaldSauberUndDieBoxIstGanz) {
-    const std::string fall = std::get<0>(GetParam());
-    const Weg weg = std::get<1>(GetParam());
+// Starts the case's child, waits until it is busy, asks it to quit the given way and
+// checks the end, the clean-run mark and the box.
+void laufBeenden(QProcess& kind, const std::string& fall, Weg weg,
+                 const std::function<void(QProcessEnvironment&, const QString& material)>& vorbereiten = {}) {
     QTemporaryDir zuhause;
     ASSERT_TRUE(zuhause.isValid());
     const QString material = zuhause.filePath("material"), daten = zuhause.filePath("daten");
@@ -84,15 +78,16 @@ TEST_P(AbschlussTest, EndetBaldSauberUndDieBoxIstGanz) {
     umgebung.insert("XDG_RUNTIME_DIR", zuhause.filePath("laufzeit"));
     QDir().mkpath(zuhause.filePath("laufzeit"));
     QFile::setPermissions(zuhause.filePath("laufzeit"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    kind_.setProcessEnvironment(umgebung);
-    kind_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kind_.start(KULISSO_ABSCHLUSS_KIND, {QString::fromStdString(fall), material});
-    ASSERT_TRUE(kind_.waitForStarted(10000));
+    if (vorbereiten) vorbereiten(umgebung, material);
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    kind.start(KULISSO_ABSCHLUSS_KIND, {QString::fromStdString(fall), material});
+    ASSERT_TRUE(kind.waitForStarted(10000));
 
     // The start and the work may take long on a loaded machine; only the end is measured.
     QByteArray ausgabe;
-    while (!ausgabe.contains("beschaeftigt\n") && kind_.state() == QProcess::Running && kind_.waitForReadyRead(120000))
-        ausgabe += kind_.readAllStandardOutput();
+    while (!ausgabe.contains("beschaeftigt\n") && kind.state() == QProcess::Running && kind.waitForReadyRead(600000))
+        ausgabe += kind.readAllStandardOutput();
     ASSERT_TRUE(ausgabe.contains("beschaeftigt\n")) << "the run never got busy: " << ausgabe.toStdString();
     std::printf("[ Abschluss ] %s busy\n", fall.c_str());
     std::fflush(stdout);
@@ -100,17 +95,16 @@ TEST_P(AbschlussTest, EndetBaldSauberUndDieBoxIstGanz) {
     QElapsedTimer uhr;
     uhr.start();
     if (weg == Weg::signal)
-        ::kill(pid_t(kind_.processId()), SIGTERM);
+        ::kill(pid_t(kind.processId()), SIGTERM);
     else
-        kind_.write("schliessen\n");
-    const bool geendet = kind_.waitForFinished(kGrenzeMs);
+        kind.write(weg == Weg::taste ? "schliessen\n" : "knopf\n");
+    const bool geendet = kind.waitForFinished(kGrenzeMs);
     const qint64 ms = uhr.elapsed();
-    std::printf("[ Abschluss ] %s, %s: %lld ms\n", fall.c_str(), weg == Weg::signal ? "SIGTERM" : "Ctrl+Q",
-                static_cast<long long>(ms));
-    RecordProperty("ms", int(ms));
+    std::printf("[ Abschluss ] %s, %s: %lld ms\n", fall.c_str(), wegName(weg), static_cast<long long>(ms));
+    ::testing::Test::RecordProperty("ms", int(ms));
     ASSERT_TRUE(geendet) << "still running " << kGrenzeMs << " ms after the request to quit";
-    EXPECT_EQ(kind_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(kind_.exitCode(), 0);
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind.exitCode(), 0);
 
     // The run counts as ended cleanly.
     QSettings einstellungen(zuhause.filePath("config/Kulisso/Kulisso.conf"), QSettings::IniFormat);
@@ -132,6 +126,22 @@ TEST_P(AbschlussTest, EndetBaldSauberUndDieBoxIstGanz) {
     EXPECT_TRUE(teile.isEmpty()) << teile.join(", ").toStdString();
 }
 
+class AbschlussTest : public ::testing::TestWithParam<std::tuple<const char*, Weg>> {
+protected:
+    void SetUp() override { test::qtStarten(); }
+    void TearDown() override {
+        if (kind_.state() != QProcess::NotRunning) {
+            kind_.kill();
+            kind_.waitForFinished(5000);
+        }
+    }
+    QProcess kind_;
+};
+
+TEST_P(AbschlussTest, EndetBaldSauberUndDieBoxIstGanz) {
+    laufBeenden(kind_, std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BeschaeftigteArbeiter, AbschlussTest,
     ::testing::Combine(::testing::Values("seiten", "paket", "texterkennung", "video", "sitzung"),
@@ -139,5 +149,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) == Weg::signal ? "_SIGTERM" : "_Taste");
     });
+
+// Every window the shell can open, opened and closed again (dialogs, menus, file
+// choosers, tooltips, the tour, the legal texts, the manual with nothing to open it:
+// no opener on the PATH), then the close button or the quit key: the program ends.
+using AbschlussNachFenstern = AbschlussTest;
+
+TEST_F(AbschlussNachFenstern, DerSchliessknopfUndDieTasteBeendenDasProgramm) {
+    for (const Weg weg : {Weg::knopf, Weg::taste}) {
+        SCOPED_TRACE(wegName(weg));
+        QProcess kind;
+        laufBeenden(kind, "fenster", weg, [](QProcessEnvironment& u, const QString& material) {
+            const QString leer = QDir(material).filePath("leer");
+            QDir().mkpath(leer);
+            u.insert("PATH", leer);
+            u.remove("BROWSER");
+        });
+        if (kind.state() != QProcess::NotRunning) {
+            kind.kill();
+            kind.waitForFinished(5000);
+        }
+    }
+}
+
+// With "GO per MIDI fernsteuern" on and listening on a JACK input, both quits end the
+// program cleanly: the input closes with the MIDI thread, and a reader that goes later
+// sends nothing to a thread that has ended.
+using AbschlussMitMidi = AbschlussTest;
+
+TEST_F(AbschlussMitMidi, EndetSauberWaehrendDieFernbedienungHoert) {
+    test::JackQuelle pedal("abschluss-pedal");
+    JACK_BEREIT(pedal);
+    // The crash came on some quits only: each way a few times.
+    for (const Weg weg : {Weg::signal, Weg::taste, Weg::signal, Weg::taste, Weg::signal, Weg::taste}) {
+        SCOPED_TRACE(wegName(weg));
+        QProcess kind;
+        laufBeenden(kind, "midi", weg, [&](QProcessEnvironment&, const QString& material) {
+            QFile f(QDir(material).filePath("midi_port"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(pedal.name().toUtf8());
+        });
+        if (kind.state() != QProcess::NotRunning) {
+            kind.kill();
+            kind.waitForFinished(5000);
+        }
+    }
+}
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "es_hilfe.h"
 
+#include "gemeinsam/utf8.h"
+
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "services/pakete/update_pruefung.h"
 #include "utils/dateien/speichern.h"
@@ -137,11 +139,13 @@ TEST_F(EsHilfe, OpeningAPageCopiesBothIntoANewFolderAndOpensItsCopy) {
     }
     EXPECT_TRUE(meldung().isEmpty());
 
-    // An opener that refuses, and a folder that cannot be made: the same message.
+    // An opener that refuses: the message says where the page lies; a folder that
+    // cannot be made: only that the page could not be opened.
     antwort = false;
     tippe(QStringLiteral("hilfe-handbuch-knopf"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 10000));
-    EXPECT_EQ(meldung(), u"Die Seite ließ sich nicht öffnen.");
+    EXPECT_EQ(meldung(), S("„handbuch.html“ ließ sich nicht öffnen, auf diesem Rechner fand sich kein Programm dafür. "
+                           "Die Datei liegt im Ordner ") + ordner);
     EXPECT_EQ(uris.last().fileName(), u"handbuch.html");
     QFile blocker(tmp_.filePath(QStringLiteral("datei")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -154,6 +158,42 @@ TEST_F(EsHilfe, OpeningAPageCopiesBothIntoANewFolderAndOpensItsCopy) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 10000));
     EXPECT_EQ(meldung(), u"Die Seite ließ sich nicht öffnen.");
     EXPECT_EQ(uris.size(), vorher);
+}
+
+// The manual's "Öffnen" through the desktop's own opener, which finds nothing to open a
+// web page with ("open" exits 3, as xdg-open does then): the window says so, in its
+// language, and where the page lies.
+TEST_F(EsHilfe, AManualNothingCanOpenIsToldWithItsFolder) {
+    QTemporaryDir bin;
+    QFile skript(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(skript.open(QIODevice::WriteOnly));
+    skript.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+    skript.close();
+    skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray alterPfad = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + alterPfad);
+    const QString ordner = tmp_.filePath(QStringLiteral("hilfe"));
+    setHilfeOrdner([ordner](const QString&) { return ordner; });
+    struct Fall {
+        const char* sprache;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"de", S("„handbuch.html“ ließ sich nicht öffnen, auf diesem Rechner fand sich kein Programm dafür. "
+                 "Die Datei liegt im Ordner ") + ordner},
+        {"en", S("“handbuch.html” could not be opened, no program for it was found on this computer. "
+                 "The file is in the folder ") + ordner},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.sprache);
+        oeffnen(QStringLiteral("hilfe"));
+        setzeAnsichtsSprache(fenster_.get(), QString::fromLatin1(f.sprache));
+        ruhe();
+        tippe(QStringLiteral("hilfe-handbuch-knopf"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !meldung().isEmpty(); }, 20000));
+        EXPECT_EQ(meldung(), f.erwartet);
+    }
+    qputenv("PATH", alterPfad);
 }
 
 TEST_F(EsHilfe, RoleChipsStoreTheRoleAndLoadShowsItsMessageOnceBuilt) {

@@ -127,4 +127,53 @@ TEST_F(EsMidi, TimecodeChaseAndMaster) {
     tc_->setMode(TcMode::off);
 }
 
+// "Geräte neu laden" reads the ports afresh, in both modes: a port that appears after
+// the devices were listed is offered once the button is pressed.
+TEST_F(EsMidi, TimecodeReloadFindsPortsThatAppearedLater) {
+    JackQuelle fruehEin("es-tc-frueh-ein");
+    JACK_BEREIT(fruehEin);
+    JackSenke fruehAus("es-tc-frueh-aus");
+    JACK_BEREIT(fruehAus);
+    struct Fall {
+        const char* was;
+        const char* modus;
+        bool eingang;
+        QString frueh;
+    };
+    const Fall faelle[] = {{"Chase: Eingänge", "tc-chase", true, fruehEin.name()},
+                           {"Master: Ausgänge", "tc-master", false, fruehAus.name()}};
+    oeffnen(QStringLiteral("showcontrol"));
+    const auto angeboten = [&](const QString& port) {
+        return QTest::qWaitFor([&] {
+            auto* g = finde<QComboBox>(QStringLiteral("tc-geraet"));
+            return g && g->findData(port) >= 0;
+        }, 20000);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        QTest::mouseClick(finde<QPushButton>(QString::fromLatin1(f.modus)), Qt::LeftButton);
+        ruhe();
+        // A reading that knows the test's JACK ports is done ...
+        QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-neu-laden")), Qt::LeftButton);
+        ASSERT_TRUE(angeboten(f.frueh)) << f.frueh.toStdString();
+        // ... then a port appears, and the reload offers it.
+        const std::string name = std::string("es-tc-spaet-") + (f.eingang ? "ein" : "aus");
+        std::unique_ptr<JackQuelle> quelle;
+        std::unique_ptr<JackSenke> senke;
+        QString spaet;
+        if (f.eingang) {
+            quelle = std::make_unique<JackQuelle>(name);
+            JACK_BEREIT(*quelle);
+            spaet = quelle->name();
+        } else {
+            senke = std::make_unique<JackSenke>(name);
+            JACK_BEREIT(*senke);
+            spaet = senke->name();
+        }
+        QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-neu-laden")), Qt::LeftButton);
+        EXPECT_TRUE(angeboten(spaet)) << spaet.toStdString();
+    }
+    tc_->setMode(TcMode::off);
+}
+
 }  // namespace

@@ -93,13 +93,19 @@ TEST_F(EsRecht, TheMakersDetailsLinkAndCopyAsSevenLines) {
         geoeffnet << u;
         return true;
     });
+    // No "open" on the PATH: the links go to the URL opener, which keeps them here.
+    QTemporaryDir ohneOpen;
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", ohneOpen.path().toLocal8Bit());
     for (const char* zeile : {"recht-email", "recht-web"}) {
         QWidget* z = finde(QString::fromLatin1(zeile));
         ASSERT_NE(z, nullptr) << zeile;
         auto* link = z->findChild<Hoverable*>();
         QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return geoeffnet.size() == 2; }, 10000));
+    const bool beide = QTest::qWaitFor([&] { return geoeffnet.size() == 2; }, 10000);
+    qputenv("PATH", pfad);
+    ASSERT_TRUE(beide);
     EXPECT_EQ(geoeffnet[0], QUrl(QStringLiteral("mailto:post@example.invalid")));
     EXPECT_EQ(geoeffnet[1], QUrl(QStringLiteral("https://example.invalid")));
 

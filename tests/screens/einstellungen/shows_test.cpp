@@ -137,8 +137,14 @@ TEST_F(EsShows, ProductionFoldersFollowTheSwitchTheChosenRootAndShowTheFolder) {
         geoeffnet << u.toString();
         return true;
     });
+    // No "open" on the PATH: the folder goes to the URL opener, which keeps it here.
+    QTemporaryDir ohneOpen;
+    const QByteArray pfad = qgetenv("PATH");
+    qputenv("PATH", ohneOpen.path().toLocal8Bit());
     tippe(QStringLiteral("produktionsordner-zeigen"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !geoeffnet.isEmpty(); }, 10000));
+    const bool gezeigt = QTest::qWaitFor([&] { return !geoeffnet.isEmpty(); }, 10000);
+    qputenv("PATH", pfad);
+    ASSERT_TRUE(gezeigt);
     EXPECT_TRUE(QFileInfo(wurzel).isDir());
     EXPECT_TRUE(geoeffnet.first().endsWith(QStringLiteral("neu/tief"))) << geoeffnet.first().toStdString();
 

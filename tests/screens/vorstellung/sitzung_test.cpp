@@ -29,6 +29,43 @@ protected:
         VsTest::TearDown();
     }
 
+    // The second computer with the same production and console, and a session on
+    // loopback: this one hosts and drives, the second one follows as its guest.
+    void zweiterRechnerFolgt() {
+        stateB_ = std::make_unique<AppState>(ordnerB_.filePath(QStringLiteral("daten")));
+        stateB_->init();
+        stateB_->appLocale = QStringLiteral("de");
+        stateB_->productions = {prod()};
+        stateB_->currentProd = prod().id;
+        stateB_->scEnabled = true;
+        stateB_->scLive = true;
+        stateB_->scTargets = state().scTargets;
+        stateB_->notifyListeners();
+        fensterB_ = std::make_unique<QWidget>();
+        fensterB_->resize(1280, 800);
+        auto* l = new QVBoxLayout(fensterB_.get());
+        vsB_ = new VorstellungScreen(*stateB_, fensterB_.get());
+        vsB_->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(ordnerB_.filePath(QStringLiteral("stelle.json"))));
+        l->addWidget(vsB_);
+        fensterB_->show();
+
+        host_ = std::make_unique<SyncService>();
+        sitzungVerdrahten(*host_, state());
+        host_->startHost(QStringLiteral("4711"), QStringLiteral("Regie"), QStringLiteral("regie"), std::nullopt, true,
+                         std::nullopt, 0);
+        ASSERT_TRUE(host_->isHost);
+        vs().setSitzung(host_.get());
+        gast_ = std::make_unique<SyncService>();
+        sitzungVerdrahten(*gast_, *stateB_);
+        vsB_->setSitzung(gast_.get());
+        gast_->_gastStarten(QStringLiteral("127.0.0.1"), QStringLiteral("4711"), host_->port, QStringLiteral("Backup"),
+                            QStringLiteral("regie"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return gast_->isConnected && host_->users().size() == 2; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->folgt() && !vs().folgt(); }, 10000));
+    }
+
+    VsBanner* bannerB() { return static_cast<VsBanner*>(vsB_->backupBanner()); }
+
     std::unique_ptr<AppState> stateB_;
     std::unique_ptr<QWidget> fensterB_;
     VorstellungScreen* vsB_ = nullptr;
@@ -40,38 +77,8 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     OscDump dump(false);
     konsole(dump);
     oeffnen();
+    ASSERT_NO_FATAL_FAILURE(zweiterRechnerFolgt());
 
-    // The second computer: the same production, the same console.
-    stateB_ = std::make_unique<AppState>(ordnerB_.filePath(QStringLiteral("daten")));
-    stateB_->init();
-    stateB_->appLocale = QStringLiteral("de");
-    stateB_->productions = {prod()};
-    stateB_->currentProd = prod().id;
-    stateB_->scEnabled = true;
-    stateB_->scLive = true;
-    stateB_->scTargets = state().scTargets;
-    stateB_->notifyListeners();
-    fensterB_ = std::make_unique<QWidget>();
-    fensterB_->resize(1280, 800);
-    auto* l = new QVBoxLayout(fensterB_.get());
-    vsB_ = new VorstellungScreen(*stateB_, fensterB_.get());
-    vsB_->setStelleSpeicher(std::make_shared<VorstellungStelleSpeicher>(ordnerB_.filePath(QStringLiteral("stelle.json"))));
-    l->addWidget(vsB_);
-    fensterB_->show();
-
-    host_ = std::make_unique<SyncService>();
-    sitzungVerdrahten(*host_, state());
-    host_->startHost(QStringLiteral("4711"), QStringLiteral("Regie"), QStringLiteral("regie"), std::nullopt, true,
-                     std::nullopt, 0);
-    ASSERT_TRUE(host_->isHost);
-    vs().setSitzung(host_.get());
-    gast_ = std::make_unique<SyncService>();
-    sitzungVerdrahten(*gast_, *stateB_);
-    vsB_->setSitzung(gast_.get());
-    gast_->_gastStarten(QStringLiteral("127.0.0.1"), QStringLiteral("4711"), host_->port, QStringLiteral("Backup"),
-                        QStringLiteral("regie"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gast_->isConnected && host_->users().size() == 2; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->folgt() && !vs().folgt(); }, 10000));
     ASSERT_NE(vsB_->backupBanner(), nullptr);
     EXPECT_EQ(static_cast<VsBanner*>(vsB_->backupBanner())->text(), u"BACKUP: folgt dem Live-Caller. GO ist gesperrt.");
 
@@ -108,6 +115,38 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     vsB_->listenGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() == 3; }, 10000));
     EXPECT_EQ(vsAdressen(dump).last(), u"/q/c3");
+}
+
+// The guest took the GO, the host took it back, then the host left: the guest hosts now,
+// with no other device. GO still waits for "Live übernehmen", but the banner says that
+// no other device holds it (not that another one drives), and the button gives it here.
+TEST_F(VsSitzung, BannerOfAGuestLeftAloneSaysNoOtherDeviceHoldsGo) {
+    OscDump dump(false);
+    konsole(dump);
+    oeffnen();
+    ASSERT_NO_FATAL_FAILURE(zweiterRechnerFolgt());
+    gast_->claimLiveCaller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt() && vs().folgt(); }, 10000));
+    host_->claimLiveCaller();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsB_->folgt() && !vs().folgt(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return bannerB() && bannerB()->text() == u"BACKUP: Ein anderes Gerät hat übernommen und fährt jetzt. GO ist gesperrt.";
+    }, 10000)) << (bannerB() ? bannerB()->text().toStdString() : "no banner");
+
+    bool verlassen = false;
+    host_->verlassen([&] { verlassen = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return verlassen && gast_->isHost; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return bannerB() && bannerB()->text() == u"BACKUP: Kein anderes Gerät hat GO. Mit „Live übernehmen“ fährt dieses Gerät.";
+    }, 10000)) << (bannerB() ? bannerB()->text().toStdString() : "no banner");
+    EXPECT_TRUE(vsB_->folgt());
+
+    // The button gives the GO to this device, and its GO reaches the console.
+    const qsizetype vorher = vsAdressen(dump).size();
+    QTest::mouseClick(bannerB()->knopf1(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt(); }, 10000));
+    vsB_->listenGo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() == vorher + 1; }, 10000));
 }
 
 }  // namespace

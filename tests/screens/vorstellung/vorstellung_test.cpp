@@ -1,6 +1,6 @@
 // The performance screen with oscdump as the console: one GO per key press and each
 // cue's message once, linked cues head first, the double-fire guard between the
-// auto-pilot and hand GOs, the signal stop that names the targets it could not reach,
+// auto-pilot and hand GOs, the signal stop that tells of each target whether it was sent,
 // live notes that are only reported saved when filed, clocks that do not drift.
 
 #include "vs_hilfe.h"
@@ -214,35 +214,71 @@ TEST_F(VsGo, HandGoWithinTenMinutesOfTheAutoPilotSendsNothing) {
 
 class VsStopp : public VsTest {};
 
-TEST_F(VsStopp, NamesEveryTargetWhoseStopFailed) {
+// The message says of each switched-on target what became of its stop: "sent to all"
+// only when every one left; a target refused by the rule (an Eos console with no fade
+// running), one whose protocol has no stop, and one that could not be reached are each
+// named with why, and only the stops that left reach the console.
+TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
     OscDump dump(false);
     konsole(dump);
     const quint16 zu = freierPort();
+    enum class Licht { osc, tcpZu, eos, x32, alleAus };
     struct Fall {
         const char* was;
-        bool tcpZu;      // the light target is an OSC/TCP peer on a closed port
+        Licht licht;
         bool autoPilot;
-        const char* anfang;
-        bool nenntLicht;
-        bool autoPilotAus;
+        QStringList zeilen;  // the message, line by line; "%1" is the light target's port
+        int stopps;          // stops that reach the console
     };
+    const int andere = int(gewerkCodes().size()) - 1;
+    const QString p = QString::number(dump.port());
+    // The targets in the order the stop goes through them.
+    QStringList andereGesendet;
+    for (const auto& [g, z] : state().scTargets)
+        if (g != u"licht") andereGesendet << scGewerkLabel(g) + S(" → 127.0.0.1:") + p + S(": gesendet");
     const Fall faelle[] = {
-        {"alle erreicht", false, false, "Stopp an alle Ziele gesendet", false, false},
-        {"alle erreicht, Auto-Pilot war an", false, true, "Stopp an alle Ziele gesendet", false, true},
-        {"TCP-Ziel zu", true, true, "Stopp fehlgeschlagen bei: ", true, true},
+        {"alle erreicht", Licht::osc, false, {S("Stopp an alle Ziele gesendet")}, andere + 1},
+        {"alle erreicht, Auto-Pilot war an", Licht::osc, true, {S("Stopp an alle Ziele gesendet, Auto-Pilot aus")},
+         andere + 1},
+        {"EOS ohne Überblendung verweigert", Licht::eos, false,
+         QStringList{S("Stopp:"), S("Licht → 127.0.0.1:") + p +
+                                     S(": nicht gesendet – Kein Stopp: An der EOS läuft keine Überblendung. Ihre "
+                                       "Taste Stop/Back würde sonst einen Cue zurückfahren.")} +
+             andereGesendet,
+         andere},
+        {"X32 hat keinen Stopp", Licht::x32, true,
+         QStringList{S("Stopp:"), S("Licht → 127.0.0.1:") + p +
+                                     S(": nicht gesendet – Kein Stopp: Dieses Protokoll hat keinen Stopp-Befehl.")} +
+             andereGesendet + QStringList{S("Auto-Pilot aus")},
+         andere},
+        {"TCP-Ziel zu", Licht::tcpZu, false, {}, andere},
+        {"alle aus", Licht::alleAus, false, {S("Kein Showcontrol-Ziel eingeschaltet, kein Stopp gesendet")}, 0},
     };
     TimeMarker t;
     t.timestampMs = 1000;
     t.cueId = "c1";
     prod().timeMarkers = {t};
     oeffnen();
+    const auto ziele = state().scTargets;
+    // A datagram sent after the stop: once it is there, so is every stop sent before it.
+    QUdpSocket marke;
+    int marken = 0;
+    const auto allesDa = [&] {
+        const QByteArray adresse = "/marke" + QByteArray::number(++marken);
+        QByteArray d = adresse + QByteArray(4 - adresse.size() % 4, '\0') + QByteArray(",\0\0\0", 4);
+        marke.writeDatagram(d, QHostAddress::LocalHost, dump.port());
+        return QTest::qWaitFor([&] { return dump.zeilen().contains(QString::fromLatin1(adresse)); }, 10000);
+    };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.was);
-        ScTarget licht = state().scTargets.value("licht");
-        licht.protocol = f.tcpZu ? "qlab" : "osc";
-        licht.useTcp = f.tcpZu;
-        licht.port = f.tcpZu ? zu : dump.port();
+        state().scTargets = ziele;
+        ScTarget licht = ziele.value("licht");
+        licht.protocol = f.licht == Licht::tcpZu ? "qlab" : f.licht == Licht::eos ? "eos" : f.licht == Licht::x32 ? "x32" : "osc";
+        licht.useTcp = f.licht == Licht::tcpZu;
+        licht.port = f.licht == Licht::tcpZu ? zu : dump.port();
         state().scTargets.insert("licht", licht);
+        if (f.licht == Licht::alleAus)
+            for (auto& [g, z] : state().scTargets) z.enabled = false;
         vs().setAutoPilot(f.autoPilot);
         const qsizetype vorher = dump.nutzZeilen().size();
         QCoreApplication::processEvents();
@@ -251,12 +287,23 @@ TEST_F(VsStopp, NamesEveryTargetWhoseStopFailed) {
         QTest::mouseClick(vs().kopf()->notStopp(), Qt::LeftButton);
         EXPECT_FALSE(vs().autoPilot());
         ASSERT_TRUE(QTest::qWaitFor([&] { return vs().letzteStoppMeldung() != alt; }, 30000));
-        const QString m = vs().letzteStoppMeldung();
-        EXPECT_TRUE(m.startsWith(S(f.anfang))) << m.toStdString();
-        EXPECT_EQ(m.contains(QString::number(zu)), f.nenntLicht) << m.toStdString();
-        EXPECT_EQ(m.endsWith(QStringLiteral(", Auto-Pilot aus")), f.autoPilotAus) << m.toStdString();
-        // The stop still reached the console that listens.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dump.nutzZeilen().size() > vorher; }, 10000));
+        const QStringList m = vs().letzteStoppMeldung().split(u'\n');
+        if (f.licht == Licht::tcpZu) {
+            ASSERT_EQ(m.size(), andere + 2) << m.join(u'|').toStdString();
+            EXPECT_EQ(m[0], S("Stopp:"));
+            EXPECT_TRUE(m[1].startsWith(S("Licht → 127.0.0.1:") + QString::number(zu) + S(" (TCP): fehlgeschlagen – ")))
+                << m[1].toStdString();
+            EXPECT_GT(m[1].size(), m[1].indexOf(u'–') + 2) << "the send's error is named";
+            EXPECT_EQ(m.mid(2), andereGesendet);
+        } else {
+            EXPECT_EQ(m, f.zeilen);
+        }
+        // Exactly the stops said to be sent reach the console, none to the refused light target.
+        ASSERT_TRUE(allesDa());
+        QStringList neu = dump.nutzZeilen().mid(vorher);
+        neu.removeIf([](const QString& z) { return z.startsWith(u"/marke"); });
+        EXPECT_EQ(neu.size(), f.stopps) << neu.join(u'|').toStdString();
+        for (const QString& z : neu) EXPECT_TRUE(z.startsWith(S("/stop"))) << z.toStdString();
     }
 }
 

@@ -73,15 +73,15 @@ struct ScState {
         EXPECT_TRUE(e.abwarten());
         return e.wert;
     }
-    QList<ScStoppFehler> allesStoppen() {
+    QList<ScStoppAusgang> allesStoppen() {
         bool fertig = false;
-        QList<ScStoppFehler> fehler;
-        s.stopAllExternal([&](const QList<ScStoppFehler>& f) {
-            fehler = f;
+        QList<ScStoppAusgang> ausgaenge;
+        s.stopAllExternal([&](const QList<ScStoppAusgang>& a) {
+            ausgaenge = a;
             fertig = true;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return fertig; }, 5000));
-        return fehler;
+        return ausgaenge;
     }
     int empfangen() const {
         return int(licht.nachrichten.size() + audio.nachrichten.size() + video.nachrichten.size());
@@ -241,8 +241,14 @@ TEST(AppStateStopp, HauptschalterAusStopptKeinenCueAberDenNotStopp) {
     st.s.scTargets.insert(S("technik"), st.licht.ziel("eos"));
     st.s.scTargets.insert(S("sonstige"), st.audio.ziel("qlab", false));
     st.s.scEosStatus = EosFadeStand{50.0, AppState::_scJetztUs(), 7};
-    // The refused second Eos and the switched-off target are no failures.
-    EXPECT_TRUE(st.allesStoppen().isEmpty());
+    // Each switched-on target with what became of its stop; the refused second Eos with
+    // its reason, the switched-off target not at all.
+    QStringList ausgaenge;
+    for (const ScStoppAusgang& a : st.allesStoppen())
+        ausgaenge << a.key + u' ' + QString::number(int(a.art)) + u' ' + a.grund;
+    EXPECT_EQ(ausgaenge, (QStringList{S("licht 0 "), S("audio 0 "), S("video 0 "),
+                                      S("technik 1 Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste "
+                                        "Stop/Back würde sonst einen Cue zurückfahren.")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return st.empfangen() == 3; }, 3000));
     EXPECT_EQ(st.licht.adressen(), QStringList{S("/eos/key/stop")});
     EXPECT_EQ(st.audio.adressen(), QStringList{S("/stop")});

@@ -109,18 +109,28 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
                                                 {S("audio"), aus},
                                                 {S("sonstige"), drei.ziel("qlab")}};
     bool fertig = false;
-    QList<ScStoppFehler> fehler{{S("x"), S("x"), S("x")}};
+    QList<ScStoppAusgang> ausgaenge;
     scStopAlle(&log, ziele,
                [&](const QString& key, const ScTarget& z) {
                    return scStopPlanFuerZiel(key, z, regel, stand, jetzt, de);
                },
-               de, [&](const QList<ScStoppFehler>& f) {
-                   fehler = f;
+               de, [&](const QList<ScStoppAusgang>& a) {
+                   ausgaenge = a;
                    fertig = true;
                });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 3000));
-    // Refused and switched-off targets are no failures.
-    EXPECT_TRUE(fehler.isEmpty());
+    // Refused targets are told with their reason; a switched-off one is not listed.
+    using A = ScStoppAusgang::Art;
+    QList<std::pair<QString, A>> arten;
+    for (const ScStoppAusgang& a : ausgaenge) arten.append({a.key, a.art});
+    EXPECT_EQ(arten, (QList<std::pair<QString, A>>{{S("licht"), A::gesendet},
+                                                   {S("video"), A::verweigert},
+                                                   {S("technik"), A::verweigert},
+                                                   {S("sonstige"), A::gesendet}}));
+    ASSERT_EQ(ausgaenge.size(), 4);
+    EXPECT_TRUE(ausgaenge[1].grund.startsWith(S("Kein Stopp: An der EOS"))) << ausgaenge[1].grund.toStdString();
+    EXPECT_EQ(ausgaenge[2].grund, S("Kein Stopp: Die grandMA meldet nicht, ob eine Überblendung läuft."));
+    EXPECT_EQ(ausgaenge[2].gegenstelle.section(u' ', 0, 0), S("Technik"));
 
     // Both departments share the one Eos status: the first is stopped, the second refused.
     ASSERT_TRUE(eins.warteAuf(1));
@@ -137,9 +147,10 @@ TEST(ScVersand, NotStoppNacheinanderMitEinemEosStand) {
                                    S("Sonstige /stop")}));
 }
 
-// The emergency stop names the targets it could not reach, and only those: a console
-// on a closed TCP port fails, the one at oscdump gets its stop.
-TEST(ScVersand, NotStoppNenntDieFehlgeschlagenenZiele) {
+// The emergency stop tells of every target what became of its stop: a console on a
+// closed TCP port failed with the send's error, the one at oscdump got its stop, an X32
+// has no stop message and is told so.
+TEST(ScVersand, NotStoppNenntJedesZielMitSeinemAusgang) {
     OscDump dump(false);
     ASSERT_TRUE(dump.bereit());
     ScLog log;
@@ -153,22 +164,31 @@ TEST(ScVersand, NotStoppNenntDieFehlgeschlagenenZiele) {
     offen.enabled = true;
     offen.protocol = S("qlab");
     offen.port = dump.port();
-    const QList<std::pair<QString, ScTarget>> ziele = {{S("licht"), zu}, {S("audio"), offen}};
+    ScTarget x32 = offen;
+    x32.protocol = S("x32");
+    const QList<std::pair<QString, ScTarget>> ziele = {{S("licht"), zu}, {S("audio"), offen}, {S("video"), x32}};
+    const AppLocalizationsEn englisch;
     bool fertig = false;
-    QList<ScStoppFehler> fehler;
+    QList<ScStoppAusgang> ausgaenge;
     scStopAlle(&log, ziele,
                [&](const QString& key, const ScTarget& z) {
-                   return scStopPlanFuerZiel(key, z, regel, std::nullopt, 0, de);
+                   return scStopPlanFuerZiel(key, z, regel, std::nullopt, 0, englisch);
                },
-               de, [&](const QList<ScStoppFehler>& f) {
-                   fehler = f;
+               englisch, [&](const QList<ScStoppAusgang>& a) {
+                   ausgaenge = a;
                    fertig = true;
                });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fertig; }, 10000));
-    ASSERT_EQ(fehler.size(), 1);
-    EXPECT_EQ(fehler[0].key, S("licht"));
-    EXPECT_TRUE(fehler[0].gegenstelle.contains(QString::number(zu.port))) << fehler[0].gegenstelle.toStdString();
-    EXPECT_FALSE(fehler[0].fehler.isEmpty());
+    ASSERT_EQ(ausgaenge.size(), 3);
+    EXPECT_EQ(ausgaenge[0].key, S("licht"));
+    EXPECT_EQ(ausgaenge[0].art, ScStoppAusgang::Art::fehlgeschlagen);
+    EXPECT_TRUE(ausgaenge[0].gegenstelle.contains(QString::number(zu.port))) << ausgaenge[0].gegenstelle.toStdString();
+    EXPECT_FALSE(ausgaenge[0].grund.isEmpty());
+    EXPECT_EQ(ausgaenge[1], (ScStoppAusgang{S("audio"), S("Audio → 127.0.0.1:") + QString::number(dump.port()),
+                                            ScStoppAusgang::Art::gesendet, {}}));
+    EXPECT_EQ(ausgaenge[2], (ScStoppAusgang{S("video"), S("Video → 127.0.0.1:") + QString::number(dump.port()),
+                                            ScStoppAusgang::Art::verweigert,
+                                            S("No stop: this protocol has no stop command.")}));
     ASSERT_TRUE(dump.warteAufNutzZeilen(1));
     EXPECT_TRUE(dump.nutzZeilen()[0].startsWith(S("/stop"))) << dump.nutzZeilen()[0].toStdString();
 }

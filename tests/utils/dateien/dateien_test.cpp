@@ -253,8 +253,8 @@ private:
 std::optional<QString> oeffnenUndWarten(const QString& ziel) {
     bool fertig = false;
     std::optional<QString> fehler;
-    openExternal(ziel, [&](std::optional<QString> f) {
-        fehler = std::move(f);
+    openExternal(ziel, [&](std::optional<OeffnenFehler> f) {
+        if (f) fehler = f->text();
         fertig = true;
     });
     EXPECT_TRUE(test::warteBis([&] { return fertig; }, 10'000));
@@ -294,38 +294,60 @@ TEST(ExternOeffnen, RelativerPfadWirdAbsolut) {
     EXPECT_EQ(o.aufrufe()[0], QStringList{QFileInfo(dir.filePath(QStringLiteral("rel.txt"))).absoluteFilePath()});
 }
 
+// "open" decides, by its exit code; the URL opener is asked only when there is no
+// "open" to start. After "open" failed it is not asked: it would start "open" again
+// without waiting, and its "started" would count a failure as success.
 TEST(ExternOeffnen, AdressenUndFehlertexte) {
     OeffnerAttrappe o;
-    // A web address goes to the URL opener, not to "open".
+    // A web address goes to "open" as it is.
     EXPECT_EQ(oeffnenUndWarten(QStringLiteral("https://example.org/a b")), std::nullopt);
-    ASSERT_EQ(o.urls.size(), 1);
-    EXPECT_EQ(o.urls[0].host(), QStringLiteral("example.org"));
-    EXPECT_TRUE(o.aufrufe().isEmpty());
+    ASSERT_EQ(o.aufrufe().size(), 1);
+    EXPECT_EQ(o.aufrufe()[0], QStringList{QStringLiteral("https://example.org/a b")});
+    EXPECT_TRUE(o.urls.isEmpty());
 
-    o.code(1);
+    o.code(3);  // what "open" exits with when nothing can take the target
     // A drive path is a path; it does not exist.
     const QString laufwerk = QStringLiteral("C:\\Shows\\plan.pdf");
     EXPECT_FALSE(istUrlZiel(laufwerk));
     EXPECT_TRUE(istUrlZiel(QStringLiteral("mailto:a@b.de")));
     EXPECT_EQ(oeffnenUndWarten(laufwerk), QStringLiteral("Datei nicht gefunden: ") + laufwerk);
 
-    // An existing file that neither "open" nor the URL opener takes.
+    // An existing file that "open" does not take, though the URL opener would say yes.
     QTemporaryDir dir;
     const QString pfad = dir.filePath(QStringLiteral("da.pdf"));
     schreiben(pfad, "x");
-    o.urlAntwort = false;
     EXPECT_EQ(oeffnenUndWarten(pfad), QStringLiteral("Konnte nicht geöffnet werden: ") + pfad);
-    ASSERT_EQ(o.urls.size(), 2);
-    EXPECT_EQ(o.urls[1], QUrl::fromLocalFile(pfad));
-    // "open", the URL opener, "open" once more.
-    EXPECT_EQ(o.aufrufe().size(), 3);
-
     // A URL that nothing opens.
     EXPECT_EQ(oeffnenUndWarten(QStringLiteral("https://example.org")),
               QStringLiteral("Konnte nicht geöffnet werden: https://example.org"));
+    EXPECT_TRUE(o.urls.isEmpty());
+    EXPECT_EQ(o.aufrufe().size(), 4);
     // Empty does nothing.
     EXPECT_EQ(oeffnenUndWarten(QStringLiteral("   ")), std::nullopt);
     EXPECT_EQ(o.aufrufe().size(), 4);
+}
+
+// Without "open" on the PATH the URL opener is all there is: its answer counts, a file
+// as a file URI.
+TEST(ExternOeffnen, OhneOpenNimmtDerUrlOeffner) {
+    const QByteArray alterPfad = qgetenv("PATH");
+    QTemporaryDir leer, dir;
+    qputenv("PATH", leer.path().toLocal8Bit());
+    const QString pfad = dir.filePath(QStringLiteral("da.pdf"));
+    schreiben(pfad, "x");
+    QList<QUrl> urls;
+    bool antwort = true;
+    setUrlOeffner([&](const QUrl& u) {
+        urls << u;
+        return antwort;
+    });
+    EXPECT_EQ(oeffnenUndWarten(pfad), std::nullopt);
+    EXPECT_EQ(oeffnenUndWarten(QStringLiteral("https://example.org")), std::nullopt);
+    antwort = false;
+    EXPECT_EQ(oeffnenUndWarten(pfad), QStringLiteral("Konnte nicht geöffnet werden: ") + pfad);
+    EXPECT_EQ(urls, (QList<QUrl>{QUrl::fromLocalFile(pfad), QUrl(QStringLiteral("https://example.org")), QUrl::fromLocalFile(pfad)}));
+    qputenv("PATH", alterPfad);
+    setUrlOeffner({});
 }
 
 TEST(ExternOeffnen, OhneProgrammMeldetEsDenFehler) {
