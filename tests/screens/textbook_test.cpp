@@ -5,6 +5,7 @@
 #include "shell_hilfe.h"
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/werkzeug.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
@@ -68,6 +69,7 @@ Cue tbCue(const QString& id, const QString& num, const QString& gewerk) {
 
 class TextbookTest : public GestarteteShellTest {
 protected:
+    const VorausNormal vorausNormal_;  // before the shell: the tests wait for pages ahead
     void SetUp() override {
         GestarteteShellTest::SetUp();
         if (HasFatalFailure()) return;
