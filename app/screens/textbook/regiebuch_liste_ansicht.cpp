@@ -568,6 +568,11 @@ void RegiebuchListeAnsicht::texteSetzen() {
 void RegiebuchListeAnsicht::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::LanguageChange) texteSetzen();
+    // The measures were taken with the font before.
+    if (e->type() == QEvent::FontChange) {
+        masse_.clear();
+        einfacheMasse_.clear();
+    }
 }
 
 ListenZeilenAnsicht* RegiebuchListeAnsicht::zeile(const QString& markeId) const {
@@ -577,6 +582,18 @@ ListenZeilenAnsicht* RegiebuchListeAnsicht::zeile(const QString& markeId) const 
 ListenAblage* RegiebuchListeAnsicht::ablage() const { return static_cast<ListenAblage*>(sicht_->zeile(kAblage, QStringLiteral("ablage"))); }
 
 int RegiebuchListeAnsicht::zeilenHoehe(const ListenZeile& z, int breite) {
+    if (z.cues.size() == 1) {
+        // One plate always fits its line: the height depends on the title's length, the
+        // note's lines and the width alone, so rows alike share one measure.
+        const int titel = int(std::min<qsizetype>(z.cues.first().title.trimmed().size(), 0xFFFFF));
+        const int notiz = notizZeilenVon(z);
+        const quint64 schluessel = (quint64(titel) << 36) | (quint64(notiz) << 32) | quint32(breite);
+        if (const auto it = einfacheMasse_.constFind(schluessel); it != einfacheMasse_.cend()) return *it;
+        const int h = zeilenMass({0}, titelDerZeile(z), notiz, breite, fontMetrics()).hoehe;
+        if (einfacheMasse_.size() > 4096) einfacheMasse_.clear();
+        einfacheMasse_.insert(schluessel, h);
+        return h;
+    }
     // Worked out again only when what it depends on changed: a keystroke in one note
     // measures no text of the other rows.
     QString grundlage = titelDerZeile(z);

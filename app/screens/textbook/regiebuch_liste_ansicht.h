@@ -172,6 +172,8 @@ private:
         int hoehe = 0;
     };
     QHash<QString, Mass> masse_;
+    // Heights of rows of one cue, by title length, note lines and width.
+    QHash<quint64, int> einfacheMasse_;
     // A note being stored from a row of this list: the build its notice brings only
     // takes the note into that row (no other row, order or block changes with it).
     struct EigeneNotiz {
