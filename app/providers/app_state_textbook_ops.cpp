@@ -679,6 +679,19 @@ void listenNotizSetzen(AppState& s, const QString& markerId, const QString& text
     speichern(s);
 }
 
+void listenNotizSetzen(AppState& s, const QStringList& zeilenMarken, const QString& text) {
+    Production* p = s.currentProduction();
+    if (!p || zeilenMarken.isEmpty()) return;
+    const QSet<QString> ids(zeilenMarken.cbegin(), zeilenMarken.cend());
+    bool da = false;
+    for (TextbookMarker& m : p->textbookMarkers) {
+        if (!inDerListe(m) || !ids.contains(m.id)) continue;
+        m.notiz = m.id == zeilenMarken.first() ? text : QString();
+        da = true;
+    }
+    if (da) speichern(s);
+}
+
 // ---- Placing every cue of a scene ------------------------------------------------------------
 
 int alleCuesAufsRegiebuch(AppState& s, const QString& sceneId, std::optional<int64_t> letzteSeite,

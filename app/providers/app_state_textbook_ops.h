@@ -102,6 +102,9 @@ void listenZeileVerschieben(AppState& s, qsizetype von, qsizetype nach);
 void listenZeileEntfernen(AppState& s, const QString& markerId);
 void listenZeileVerbinden(AppState& s, const QString& markerId);
 void listenNotizSetzen(AppState& s, const QString& markerId, const QString& text);
+// The same for a row whose marks are known (in row order, as the list showed them): the
+// list is not derived again for a keystroke.
+void listenNotizSetzen(AppState& s, const QStringList& zeilenMarken, const QString& text);
 
 // ---- Placing every cue of a scene ------------------------------------------------------
 

@@ -6,9 +6,10 @@
 //   widget painting the plan with `GBEditorPainter`, put into a window of the same size
 //   that stands (as the editor opens in the library's window, not in a new one).
 // - Dragging one element through 200 mouse moves (alignment guides against all 4,000
-//   bounds), each to its repainted canvas, against moving it by the same steps in the
-//   model and repainting the same canvas. The panels' rebuilds during the drag are
-//   counted and reported (they should stay 0).
+//   bounds), each to its repainted canvas, against a partial repaint of the region the
+//   element leaves and enters in plain Qt (the plan under it from a kept picture, the
+//   element drawn over it), by the same steps. The panels' rebuilds during the drag are
+//   counted and reported (they should stay 0). Goal: at most 16 ms per move.
 
 #include "models/production.h"
 #include "providers/app_state.h"
@@ -25,6 +26,8 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,27 +229,89 @@ void BM_Ziehen(benchmark::State& st) {
 }
 BENCHMARK(BM_Ziehen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of dragging: the plan painted once into a picture without the element, and
+// per step the element's old and new places repainted from the picture with the
+// element drawn over them: a partial repaint of the region left and entered, in plain
+// Qt, on a widget of the canvas's size.
+class BodenZiehen : public QWidget {
+public:
+    BodenZiehen(const Grundbuehne& plan, int index, QWidget* parent) : QWidget(parent), plan_(plan), elem_(plan.elems[index]) {
+        plan_.elems.removeAt(index);
+    }
+    int gemalt = 0;
+    void verschieben(double dx, double dy) {
+        const QRect alt = ort();
+        elem_.x = *elem_.x + dx;
+        elem_.y = *elem_.y + dy;
+        update(QRegion(alt) | ort());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { bild_ = QPixmap(); }
+    void paintEvent(QPaintEvent*) override {
+        ++gemalt;
+        const QRectF b = box();
+        if (bild_.isNull()) {
+            bild_ = QPixmap(size());
+            bild_.fill(QColor(0x16, 0x16, 0x16));
+            QPainter p(&bild_);
+            p.translate(b.topLeft());
+            GBEditorBild leer;
+            GBEditorPainter(plan_, bilder_, leer).paint(p, b.size());
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, bild_);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(b.topLeft());
+        p.scale(b.width() / plan_.baseW(), b.height() / plan_.baseH());
+        drawShape(p, elem_, elemFuellung(elem_), elemStift(elem_), bilder_, true);
+    }
+
+private:
+    QRectF box() const {
+        const double r = plan_.aspectRatio();
+        double bw = width(), bh = bw / r;
+        if (bh > height()) bh = height(), bw = bh * r;
+        return QRectF((width() - bw) / 2, (height() - bh) / 2, bw, bh);
+    }
+    QRect ort() const {
+        const QRectF b = box();
+        const double sx = b.width() / plan_.baseW(), sy = b.height() / plan_.baseH();
+        const QRectF e(*elem_.x, *elem_.y, *elem_.w, *elem_.h);
+        return QRectF(b.left() + e.left() * sx, b.top() + e.top() * sy, e.width() * sx, e.height() * sy)
+            .toAlignedRect()
+            .adjusted(-3, -3, 3, 3);
+    }
+    Grundbuehne plan_;
+    StageElem elem_;
+    GbBilder bilder_;
+    QPixmap bild_;
+};
+
 void BM_ZiehenBoden(benchmark::State& st) {
     Umgebung& u = umgebung();
     GBEditor* e = editorOffen(u);
-    GbCanvas* c = e->canvas();
-    Grundbuehne& plan = *e->plan();
-    const QRectF b = *c->box();
-    const QString id = plan.elems[1].id;
-    const double f = plan.baseW() / b.width();
-    for (auto _ : st) {
-        for (int i = 1; i <= 200; ++i) {
-            AppStateGrundbuehneOps::moveStageElem(*u.state, plan.id, id, 1.5 * f, 0.7 * f);
-            const int gemalt = c->malZaehler();
-            c->update();
-            warte([&] { return c->malZaehler() > gemalt; });
-        }
-        st.PauseTiming();
-        AppStateGrundbuehneOps::moveStageElem(*u.state, plan.id, id, -300 * f, -140 * f);
-        st.ResumeTiming();
-    }
+    const QSize groesse = e->canvas()->size();
+    const Grundbuehne plan = *e->plan();
     u.screen->schliessen();
     warte([&] { return !u.screen->editor(); });
+    auto* boden = new BodenZiehen(plan, 1, u.bodenFenster.get());
+    boden->setFixedSize(groesse);
+    u.bodenFenster->layout()->addWidget(boden);
+    boden->show();
+    warte([&] { return boden->gemalt > 0; });
+    const double f = plan.baseW() / (groesse.width() > 0 ? groesse.width() : 1);
+    for (auto _ : st) {
+        for (int i = 1; i <= 200; ++i) {
+            const int gemalt = boden->gemalt;
+            boden->verschieben(1.5 * f, 0.7 * f);
+            warte([&] { return boden->gemalt > gemalt; });
+        }
+        st.PauseTiming();
+        boden->verschieben(-300 * f, -140 * f);
+        st.ResumeTiming();
+    }
+    delete boden;
 }
 BENCHMARK(BM_ZiehenBoden)->Unit(benchmark::kMillisecond)->UseRealTime();
 

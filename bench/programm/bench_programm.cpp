@@ -4,9 +4,11 @@
 // - tabWechsel: a tab switch between the cue planner and the rehearsal screen (Ctrl+5,
 //   Ctrl+8), each given time to end its fade;
 // - gewerkWechsel: a click on a department in the sidebar (light and audio in turn);
-// - titelSetzen: Enter in a cue card's title after a letter was typed or taken back;
+// - titelSetzen: Enter in a cue card's title after a letter was typed or taken back,
+//   with the saves it causes (the store's box and the production folder's show file);
 // - karteOeffnen: a click on the header of a card never opened before, a different card
-//   each time (closing it again is not counted).
+//   each time (closing it again is not counted); a repetition that finds too few such
+//   cards in view starts the program afresh.
 // The time is the sum over all threads of the process (their scheduler statistics),
 // so a save an edit starts on a worker counts when it falls into the step; the main
 // thread's share is given beside it. The three pointer steps wait for their effect on
@@ -361,15 +363,20 @@ void ergebnis(benchmark::State& st, const std::string& mass, int cues, double ms
         st.counters[klein ? "verhaeltnis_allein" : "verhaeltnis"] = ms / u.ms[{mass, 50}];
 }
 
-// One step: `aktion`, then until the screen's rectangle `sicht` shows something else
-// and the process is quiet; its processor time less the idle program's. Negative when
+// Longer than the program waits after an edit before it writes the production folder
+// (its store's box is written before that).
+constexpr int kNachlaufMs = 3500;
+
+// One step: `aktion`, then until the screen's rectangle `sicht` shows something else,
+// `nachlaufMs` more and the process is quiet; its processor time less the idle program's. Negative when
 // the screen did not change.
 struct Kosten {
     double alle = 0;   // all threads
     double haupt = 0;  // the main thread alone
 };
 
-std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std::function<void()>& aktion) {
+std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std::function<void()>& aktion,
+                              int nachlaufMs = 0) {
     const QByteArray vorher = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height());
     QElapsedTimer uhr;
     uhr.start();
@@ -381,6 +388,8 @@ std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std
         anders = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height()) != vorher;
     }
     if (!anders) return std::nullopt;
+    // What the step starts to run later (the saves an edit causes) belongs to it.
+    if (nachlaufMs > 0) schlafen(nachlaufMs);
     warteBisRuhig(l.pid);
     const Cpu cpu = prozessCpu(l.pid);
     const double ms = double(uhr.elapsed());
@@ -435,9 +444,6 @@ void tabWechsel(benchmark::State& st) {
     if (klein && kleine.n) kleinMs = kleine.lauf / kleine.n - Summe::leer(*klein).lauf;
     ergebnis(st, "tab", cues, gross.n ? gross.lauf / gross.n - leer.lauf : 0, kleinMs);
 }
-
-// Longer than the program waits after an edit before it writes the production folder.
-constexpr int kNachlaufMs = 3500;
 
 // Runs `schritte` measured steps through `einer(i)` (which returns a step's ms, negative
 // when it failed) and reports their mean.
@@ -517,9 +523,10 @@ void gewerkWechsel(benchmark::State& st) {
 
 void titelSetzen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    // Twenty, as for the department: an Enter costs some two ms, and the focused field's
-    // blinking cursor repaints once or not at all beside each.
-    messen(st, "titel", cues, 20, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
+    // Each step holds the saves its edit causes (the store's box after some 300 ms, the
+    // production folder's show file after some seconds, on workers): their threads count
+    // as every thread does. Ten steps: each waits out the folder's delay.
+    messen(st, "titel", cues, 10, [](Lauf& l, XTasten& x, int i) -> std::optional<Kosten> {
         // The sidebar's list wheeled to its top, here and in the program: where the
         // program's list stands after the steps before is not known here.
         const QRect seite = imFenster(l, l.shell->sidebar());
@@ -539,17 +546,19 @@ void titelSetzen(benchmark::State& st) {
         drueck(x, XK_End);
         drueck(x, i % 2 ? XK_BackSpace : XK_x);
         if (!warteBisRuhig(l.pid)) return std::nullopt;
-        return schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)), [&] { drueck(x, XK_Return); });
+        return schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)), [&] { drueck(x, XK_Return); },
+                       kNachlaufMs);
     });
 }
 
 // The next card never opened before whose header and the room below it for its body
-// lie wholly in view, the planner's list not scrolled; null when none does.
-PlanerCueCard* naechsteKarte(Lauf& l) {
+// lie wholly in view, the planner's list not scrolled; null when none does. Marked as
+// opened unless `nurSehen`.
+PlanerCueCard* naechsteKarte(Lauf& l, bool nurSehen = false, int ab = 1) {
     const QRect fenster(l.ursprung, l.groesse);
     auto* liste = qobject_cast<QAbstractScrollArea*>(l.shell->seite(tabs::planer)->findChild<PlanerListe*>());
     const QRect sicht = liste ? imFenster(l, liste->viewport()) & fenster : fenster;
-    for (int nummer = 1;; ++nummer) {
+    for (int nummer = ab;; ++nummer) {
         if (l.geoeffnet.count(nummer)) continue;
         PlanerCueCard* k = karte(l, drahtCueId(nummer));
         if (!k) return nullptr;  // past the cards built for the view
@@ -558,14 +567,30 @@ PlanerCueCard* naechsteKarte(Lauf& l) {
         if (!zuSehen(k) || !sicht.contains(QRect(ort.topLeft(), QSize(ort.width(), PlanerCueCard::kKopfHoehe))) ||
             !sicht.contains(koerper))
             return nullptr;  // the cards below lie lower still
-        l.geoeffnet.insert(nummer);
+        if (!nurSehen) l.geoeffnet.insert(nummer);
+        else k->setProperty("bench-nummer", nummer);
         return k;
     }
 }
 
+// How many cards never opened lie in view as `naechsteKarte` wants them.
+int offeneKarten(Lauf& l) {
+    int n = 0;
+    for (int ab = 1; PlanerCueCard* k = naechsteKarte(l, true, ab); ++n) ab = k->property("bench-nummer").toInt() + 1;
+    return n;
+}
+
+constexpr int kKartenSchritte = 6;
+
 void karteOeffnen(benchmark::State& st) {
     const int cues = int(st.range(0));
-    messen(st, "karte", cues, 6, [](Lauf& l, XTasten& x, int) -> std::optional<Kosten> {
+    // A card opened once keeps its body for the life of the program, and the window
+    // shows a dozen or so cards with room below them: a repetition that finds fewer than
+    // it opens never opened in view runs on the program started afresh.
+    Umgebung& u = umgebung();
+    if (auto it = u.laeufe.find(cues); it != u.laeufe.end() && offeneKarten(*it->second) < kKartenSchritte)
+        u.laeufe.erase(it);
+    messen(st, "karte", cues, kKartenSchritte, [](Lauf& l, XTasten& x, int) -> std::optional<Kosten> {
         // A card opened once keeps its body: a reopen costs less than what a user meets
         // on a card's first open.
         PlanerCueCard* karte = naechsteKarte(l);

@@ -3,8 +3,10 @@
 // signal, a handler standing in for the performance runner calls `fireCueExternal` for
 // a QLab target. The floor in the same run: a bare RtMidiIn on the same port whose
 // callback posts a raw sendto of the same OSC bytes to the main loop. Reports p50 and
-// p99 in microseconds over 1,000 presses each. Run it on a JACK server with a short
-// period (`jackd -d dummy -p 64`); select another server with JACK_DEFAULT_SERVER.
+// p99 in microseconds over 1,000 presses each. It starts a dummy JACK server of its own
+// with a short period (`jackd -d dummy -p 64`) under a name no other process uses; the
+// name goes into JACK_DEFAULT_SERVER for the server and for every client here (jackd
+// crashed when only the clients had it).
 #include "loopback_ziel.h"
 #include "providers/app_state.h"
 #include "services/showcontrol/midi_in.h"
@@ -17,7 +19,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,6 +32,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -70,6 +77,56 @@ struct Empfaenger {
         ::close(fd);
     }
     quint16 port() const { return ntohs(adresse.sin_port); }
+};
+
+// A dummy JACK server of this process alone, ended with it.
+class JackServer {
+public:
+    // An empty text when it runs and takes clients, else why not.
+    std::string starten() {
+        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (jackd.isEmpty()) return "jackd is missing (scripts/deps --test)";
+        const QString name = QStringLiteral("kulisso-bench-%1").arg(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("JACK_DEFAULT_SERVER"), name);
+        m_prozess.setProcessEnvironment(umgebung);
+        m_prozess.setProcessChannelMode(QProcess::MergedChannels);
+        m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                                QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                                QStringLiteral("64")});
+        if (!m_prozess.waitForStarted(10000)) return "jackd did not start";
+        const QDeadlineTimer frist(60000);
+        while (!frist.hasExpired()) {
+            if (m_prozess.state() != QProcess::Running)
+                return "jackd ended: " + m_prozess.readAll().right(2000).toStdString();
+            if (nimmtClientsAn()) return {};
+            QThread::msleep(100);
+        }
+        return "jackd took no client within 60 s";
+    }
+    ~JackServer() {
+        if (m_prozess.state() == QProcess::NotRunning) return;
+        m_prozess.terminate();
+        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
+        m_prozess.waitForFinished(5000);
+    }
+
+private:
+    static bool nimmtClientsAn() {
+        bool fehlt = false;
+        try {
+            const auto probe = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kulisso-probe");
+            probe->setErrorCallback(
+                [](RtMidiError::Type, const std::string&, void* f) { *static_cast<bool*>(f) = true; }, &fehlt);
+            probe->getPortCount();
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        return !fehlt;
+    }
+    QProcess m_prozess;
 };
 
 // The test's controller: a JACK output port.
@@ -184,6 +241,11 @@ BENCHMARK(BM_MidiRohesSendto)->Iterations(1000)->UseManualTime()->Unit(benchmark
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    JackServer server;
+    if (const std::string fehler = server.starten(); !fehler.empty()) {
+        fprintf(stderr, "bench_midi_go: %s\n", fehler.c_str());
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

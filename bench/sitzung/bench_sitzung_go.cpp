@@ -34,13 +34,20 @@ namespace {
 
 constexpr int kClaims = 1000;
 
+// Until `f` holds (false after 30 s). The loop sleeps until a socket or timer has
+// something for it, as the program's own loop does: spinning on the loop cost the floor
+// without TCP_NODELAY, whose frames wait out the delayed acknowledgement, some 50 s of
+// processor time per run. Both sides of the comparison wait the same way; a timer wakes
+// the loop now and then so the deadline is seen without a socket event.
 template <class F>
 bool sitzungBenchWarte(F f) {
     QElapsedTimer t;
     t.start();
+    QTimer wecker;
+    wecker.start(100);
     while (!f()) {
         if (t.elapsed() > 30000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

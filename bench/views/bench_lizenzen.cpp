@@ -32,8 +32,12 @@ protected:
     }
 };
 
+// The parent window lives in main, after the application object, so it is destroyed
+// before it (a static one outlived the application and crashed at exit).
+QWidget* gElternFenster = nullptr;
+
 QWidget& fenster() {
-    static QWidget w;
+    QWidget& w = *gElternFenster;
     static bool gezeigt = false;
     if (!gezeigt) {
         w.resize(1000, 700);
@@ -92,6 +96,8 @@ int main(int argc, char** argv) {
     AppTheme::anwenden(AppTheme::light());
     setLizenzDatei(QStringLiteral(KULISSO_BENCH_LIZENZ_RCC));
     if (!drittlizenzenAnmelden()) return 1;
+    QWidget eltern;
+    gElternFenster = &eltern;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

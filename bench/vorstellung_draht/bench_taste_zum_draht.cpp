@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 using namespace kulisso;
@@ -22,6 +24,20 @@ namespace {
 
 constexpr int kGos = 100;
 const int kAbstaende[] = {100, 150, 300};
+
+// How often each benchmark runs (`--benchmark_repetitions`): each run fires the next
+// kGos cues, so the show holds enough for every spacing and repetition.
+int gWiederholungen = 1;
+
+int wiederholungenAus(int argc, char** argv) {
+    const QByteArray vorne("--benchmark_repetitions=");
+    int n = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith(vorne)) n = std::max(1, a.mid(vorne.size()).toInt());
+    }
+    return n;
+}
 
 struct Laeufer {
     KulissoUnterX programm;
@@ -46,7 +62,7 @@ struct Umgebung {
         l = std::make_unique<Laeufer>();
         const bool boden = name == u"boden";
         const bool langsam = name.endsWith(u"langsam");
-        if (!boden && !l->programm.vorbereiten(empfaenger.port(), kGos * 3 + 40)) return nullptr;
+        if (!boden && !l->programm.vorbereiten(empfaenger.port(), kGos * int(std::size(kAbstaende)) * gWiederholungen + 40)) return nullptr;
         const QString vorlade = langsam ? QStringLiteral(LANGSAME_PLATTE) : QString();
         const bool gestartet =
             boden ? l->programm.starten(QStringLiteral(BODEN_FENSTER), x.anzeige(), vorlade, {QString::number(empfaenger.port())})
@@ -142,6 +158,7 @@ int main(int argc, char** argv) {
     // This process only prepares the show and receives; the programs get their own X.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    gWiederholungen = wiederholungenAus(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

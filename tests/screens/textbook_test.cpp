@@ -5,6 +5,7 @@
 #include "shell_hilfe.h"
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/werkzeug.h"
 #include "providers/app_state_textbook_ops.h"
 #include "screens/sidebar/ziehdaten.h"
@@ -70,6 +71,7 @@ Cue tbCue(const QString& id, const QString& num, const QString& gewerk) {
 
 class TextbookTest : public GestarteteShellTest {
 protected:
+    const VorausNormal vorausNormal_;  // before the shell: the tests wait for pages ahead
     void SetUp() override {
         GestarteteShellTest::SetUp();
         if (HasFatalFailure()) return;
@@ -987,6 +989,47 @@ TEST_F(TextbookTest, ListRowNotesHeaderAndDeleteWithUndo) {
     host->karte()->aktionKnopf()->click();
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 3; }));
     EXPECT_EQ(marke(id)->notiz, QStringLiteral("Stand-by Licht"));
+}
+
+// What a key in a row's note changes: the note of the row's first mark (a block's other
+// marks lose theirs), the list's rows, and with a second line the row's height and the
+// place of the rows below it.
+TEST_F(TextbookTest, ListRowNoteKeysReachTheMarksAndTheRowsBelow) {
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste"); }));
+    RegiebuchListeAnsicht* liste = screen()->liste();
+    ASSERT_EQ(AppStateTextbookOps::alleCuesInDieListe(*state()), 3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(liste->zeilen().size(), 3);
+    // The first two rows made one block, the second's mark holding a note of its own.
+    const QString zweite = liste->zeilen()[1].markers.first().id;
+    AppStateTextbookOps::listenNotizSetzen(*state(), zweite, QStringLiteral("alt"));
+    AppStateTextbookOps::listenZeileVerbinden(*state(), zweite);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(liste->zeilen().size(), 2);
+    ASSERT_EQ(liste->zeilen()[0].markers.size(), 2);
+    const QString block = liste->zeilen()[0].markers.first().id;
+    const QString andere = liste->zeilen()[0].markers.last().id;
+    const QString unten = liste->zeilen()[1].markers.first().id;
+    ListenZeilenAnsicht* zeile = liste->zeile(block);
+    ASSERT_NE(zeile, nullptr);
+    zeile->notiz()->selectAll();
+    zeile->notiz()->setFocus();
+    QTest::keyClicks(zeile->notiz(), QStringLiteral("Licht"));
+    EXPECT_EQ(marke(block)->notiz, QStringLiteral("Licht"));
+    EXPECT_EQ(marke(andere)->notiz, QString());
+    EXPECT_EQ(liste->zeilen()[0].markers.first().notiz, QStringLiteral("Licht"));
+    EXPECT_EQ(liste->zeilen()[0].markers.last().notiz, QString());
+
+    const int untenVorher = liste->zeile(unten)->y();
+    QTest::keyClick(zeile->notiz(), Qt::Key_Return);
+    QTest::keyClicks(zeile->notiz(), QStringLiteral("aus"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(marke(block)->notiz, QStringLiteral("Licht\naus"));
+    EXPECT_EQ(liste->zeile(block), zeile);
+    EXPECT_EQ(zeile->notiz()->toPlainText(), QStringLiteral("Licht\naus"));
+    ASSERT_NE(liste->zeile(unten), nullptr);
+    EXPECT_GT(liste->zeile(unten)->y(), untenVorher);
+    EXPECT_EQ(liste->zeile(unten)->y(), zeile->geometry().bottom() + 1);
 }
 
 TEST_F(TextbookTest, ListOfTwoThousandRowsBuildsOnlyTheRowsInView) {

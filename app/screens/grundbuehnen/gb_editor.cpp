@@ -165,6 +165,11 @@ Grundbuehne* GBEditor::plan() const {
 std::optional<QRectF> GBEditor::box() const { return canvas_ ? canvas_->box() : std::nullopt; }
 
 void GBEditor::aufbauen() {
+    // A notice may have changed what the canvas keeps under a moving element.
+    if (canvas_) {
+        canvas_->unterlage_ = QPixmap();
+        canvas_->unterlageFuer_.clear();
+    }
     if (!plan()) return;
     _decodeImages();
     auffrischen();
@@ -866,13 +871,82 @@ std::optional<QRectF> GbCanvas::box() const {
     return QRectF((width() - bw) / 2, (height() - bh) / 2, bw, bh);
 }
 
-void GbCanvas::paintEvent(QPaintEvent*) {
+int GbCanvas::ersterBewegter(const Grundbuehne& plan) const {
+    const GBEditorState& z = ed_.zustand();
+    if (!z._dragId || !z._dragAnchor || z._resizeHandle || z._rotating || z._isDrawing || z._panLast) return -1;
+    const QStringList ids = z._activeIds(plan);
+    if (ids.isEmpty()) return -1;
+    const QSet<QString> bewegt(ids.begin(), ids.end());
+    for (qsizetype i = 0; i < plan.elems.size(); ++i)
+        if (bewegt.contains(plan.elems[i].id)) return int(i);
+    return -1;
+}
+
+QRegion GbCanvas::bewegteFlaeche(const Grundbuehne& plan, const QRectF& box) const {
+    const GBEditorState& z = ed_.zustand();
+    const double sx = box.width() / plan.baseW() * z._zoom, sy = box.height() / plan.baseH() * z._zoom;
+    const QPointF null = box.topLeft() + QPointF(z._pan.x() * box.width(), z._pan.y() * box.height());
+    const auto aufDenSchirm = [&](const QRectF& r) {
+        return QRectF(null + QPointF(r.left() * sx, r.top() * sy), QSizeF(r.width() * sx, r.height() * sy));
+    };
+    const double proEinheit = (sx + sy) / 2;
+    QRegion flaeche;
+    const QStringList ids = z._activeIds(plan);
+    const QSet<QString> bewegt(ids.begin(), ids.end());
+    for (const StageElem& e : plan.elems) {
+        if (!bewegt.contains(e.id)) continue;
+        const auto b = elemBounds(e);
+        if (!b) return QRegion(rect());
+        // As `gbElemTrifft` reaches: the shape, its stroke, handles and knob, turned.
+        const double halb = std::hypot(b->width(), b->height()) / 2 + std::abs(e.strokeWidth) + 10 + 60 / std::max(proEinheit, 0.01);
+        const QRectF r = aufDenSchirm(QRectF(b->center() - QPointF(halb, halb), QSizeF(2 * halb, 2 * halb)));
+        if (!std::isfinite(r.width()) || !std::isfinite(r.height())) return QRegion(rect());
+        flaeche += r.toAlignedRect().adjusted(-2, -2, 2, 2);
+    }
+    for (const GuideLine& g : z._guides) {
+        const QRectF l = g.vertical ? QRectF(QPointF(g.pos, g.start), QPointF(g.pos, g.end)).normalized()
+                                    : QRectF(QPointF(g.start, g.pos), QPointF(g.end, g.pos)).normalized();
+        flaeche += aufDenSchirm(l).toAlignedRect().adjusted(-3, -3, 3, 3);
+    }
+    return flaeche & QRegion(rect());
+}
+
+bool GbCanvas::unterlageBereit(const Grundbuehne& plan, const QRectF& box, const GBEditorBild& bild, int erster) {
+    const qreal dpr = devicePixelRatioF();
+    const QString fuer = QStringLiteral("%1|%2|%3x%4|%5|%6|%7,%8|%9|%10")
+                             .arg(plan.id)
+                             .arg(erster)
+                             .arg(width())
+                             .arg(height())
+                             .arg(dpr)
+                             .arg(bild.zoom)
+                             .arg(bild.pan.x())
+                             .arg(bild.pan.y())
+                             .arg(plan.elems.size())
+                             .arg(bild.snapToGrid);
+    if (!unterlage_.isNull() && unterlageFuer_ == fuer) return true;
+    unterlage_ = QPixmap(size() * dpr);
+    unterlage_.setDevicePixelRatio(dpr);
+    unterlage_.fill(QColor::fromRgba(0xFF161616));
+    QPainter p(&unterlage_);
+    p.translate(box.topLeft());
+    p.setClipRect(QRectF(QPointF(0, 0), box.size()));
+    GBEditorBild unten = bild;
+    unten.bisElem = erster;
+    GBEditorPainter(plan, ed_.zustand()._images, unten).paint(p, box.size());
+    unterlageFuer_ = fuer;
+    return true;
+}
+
+void GbCanvas::paintEvent(QPaintEvent* ereignis) {
     ++gemalt_;
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF161616));
     const Grundbuehne* plan = ed_.plan();
     const auto b = box();
-    if (!plan || !b) return;
+    if (!plan || !b) {
+        p.fillRect(rect(), QColor::fromRgba(0xFF161616));
+        return;
+    }
     const GBEditorState& z = ed_.zustand();
     GBEditorBild bild;
     bild.selectedId = z._selectedId;
@@ -891,15 +965,32 @@ void GbCanvas::paintEvent(QPaintEvent*) {
     bild.snapToGrid = z._snapToGrid;
     bild.guides = z._guides;
     bild.isResizing = bool(z._resizeHandle);
+    const int erster = ersterBewegter(*plan);
+    if (erster >= 0 && unterlageBereit(*plan, *b, bild, erster)) {
+        // The region that changed: the kept picture, then the elements from the first
+        // moved one on that reach into it.
+        p.drawPixmap(0, 0, unterlage_);
+        const QRectF neu = QRectF(ereignis->region().boundingRect());
+        const double sx = b->width() / plan->baseW() * z._zoom, sy = b->height() / plan->baseH() * z._zoom;
+        const QPointF null = b->topLeft() + QPointF(z._pan.x() * b->width(), z._pan.y() * b->height());
+        if (sx > 0 && sy > 0)
+            bild.nurIn = QRectF((neu.left() - null.x()) / sx, (neu.top() - null.y()) / sy, neu.width() / sx, neu.height() / sy);
+        bild.ersterElem = erster;
+    } else {
+        unterlage_ = QPixmap();
+        unterlageFuer_.clear();
+        p.fillRect(rect(), QColor::fromRgba(0xFF161616));
+    }
     p.save();
     p.translate(b->topLeft());
-    p.setClipRect(QRectF(QPointF(0, 0), b->size()));
+    p.setClipRect(QRectF(QPointF(0, 0), b->size()), Qt::IntersectClip);
     GBEditorPainter maler(*plan, z._images, bild);
     maler.paint(p, b->size());
     p.restore();
 }
 
 void GbCanvas::druck(QPointF pos, Qt::MouseButtons b, Qt::KeyboardModifiers m, int pointer, bool touch) {
+    letzteFlaeche_ = QRegion();
     GBEditorState& z = ed_.zustand();
     // A press outside the open text field takes the text over first.
     if (z._inlineEditing) ed_._commitInlineText();
@@ -916,13 +1007,27 @@ void GbCanvas::bewegung(QPointF pos, Qt::KeyboardModifiers m, int pointer, bool 
     ed_.mitPlan([&](GbEditorKontext& k) { neu = ed_.zustand()._onPointerMove(k, ZeigerEreignis{pointer, pos, touch}); },
                 m & Qt::ShiftModifier);
     if (neu) {
-        update();
+        const Grundbuehne* plan = ed_.plan();
+        const auto b = box();
+        if (plan && b && ersterBewegter(*plan) >= 0) {
+            // The first move of a drag paints all (and keeps the picture under it), the
+            // others the region left and entered.
+            const QRegion jetzt = bewegteFlaeche(*plan, *b);
+            if (letzteFlaeche_.isEmpty()) update();
+            else update(letzteFlaeche_ | jetzt);
+            letzteFlaeche_ = jetzt;
+        } else {
+            letzteFlaeche_ = QRegion();
+            update();
+        }
         ed_.statusAuffrischen();
         if (ed_.zustand()._inlineEditing) ed_.inlineAuffrischen();
     }
 }
 
 void GbCanvas::loslassen(QPointF pos, int pointer, bool touch) {
+    letzteFlaeche_ = QRegion();
+    update();
     GbFolge f;
     ed_.mitPlan([&](GbEditorKontext& k) { f = ed_.zustand()._onPointerUp(k, ZeigerEreignis{pointer, pos, touch}); });
     ed_.folge(f);

@@ -12,7 +12,10 @@
 #include "screens/grundbuehnen/gb_editor_zustand.h"
 #include "views/stand_ansicht.h"
 
+#include <QPixmap>
 #include <QPointer>
+#include <QRegion>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +32,7 @@ class QComboBox;
 namespace kulisso {
 
 class AppState;
+struct GBEditorBild;
 class GbCanvas;
 class GbEigenschaften;
 class GbEbenen;
@@ -159,6 +163,16 @@ private:
     void druck(QPointF pos, Qt::MouseButtons b, Qt::KeyboardModifiers m, int pointer, bool touch);
     void bewegung(QPointF pos, Qt::KeyboardModifiers m, int pointer, bool touch);
     void loslassen(QPointF pos, int pointer, bool touch);
+    // While elements are moved, a move repaints only the region they (with their
+    // handles and the guides) leave and enter: the plan under them comes from a picture
+    // kept from the move's first paint, the elements from the first moved one on are
+    // drawn over it where they meet that region.
+    int ersterBewegter(const Grundbuehne& plan) const;  // -1: nothing moves
+    QRegion bewegteFlaeche(const Grundbuehne& plan, const QRectF& box) const;
+    bool unterlageBereit(const Grundbuehne& plan, const QRectF& box, const GBEditorBild& bild, int erster);
+    QPixmap unterlage_;
+    QString unterlageFuer_;
+    QRegion letzteFlaeche_;
     GBEditor& ed_;
     int gemalt_ = 0;
     bool leertaste_ = false;

@@ -409,9 +409,50 @@ bool ScheduleScreen::rollenGelten(const Production& p) const {
     return true;
 }
 
+ScheduleScreen::TerminGestalt ScheduleScreen::gestaltVon(const ScheduleEntry& e) {
+    return {e.id, e.type, e.date, e.time, e.endTime, e.location, e.done, e.szenen, e.rollen};
+}
+
+bool ScheduleScreen::nurZeilenZeigen(const Production& p) {
+    if (kalender_ || gestalt_.size() != p.schedule.size() || !rollenGelten(p)) return false;
+    const QSet<QString>& ids = aenderung().ids(Aenderung::Produktion);
+    if (ids.isEmpty()) return false;
+    QList<int> stellen;
+    for (const QString& id : ids) {
+        const int i = gestaltStelle_.value(id, -1);
+        if (i < 0 || p.schedule[i].id != id || !(gestalt_[i] == gestaltVon(p.schedule[i]))) return false;
+        stellen << i;
+    }
+    // The entries stand where they stood; the schedule's storage may have moved (a copy
+    // kept for undo detaches it), so the double bookings point into it anew.
+    const auto basis = quintptr(p.schedule.constData());
+    if (basis != konfliktBasis_) {
+        for (QList<TerminKonflikt>& liste : konflikte_)
+            for (TerminKonflikt& k : liste)
+                k.anderer = p.schedule.constData() + (quintptr(k.anderer) - konfliktBasis_) / sizeof(ScheduleEntry);
+        konfliktBasis_ = basis;
+    }
+    konfliktStand_ = state_.datenStand();
+    // Their rows, and the rows whose clash lines name them (by title and time).
+    QSet<QString> zeigen;
+    for (int i : stellen) {
+        zeigen.insert(p.schedule[i].id);
+        for (const TerminKonflikt& k : konflikte_.value(p.schedule[i].id)) zeigen.insert(k.anderer->id);
+    }
+    for (const QString& id : zeigen) {
+        const int i = gestaltStelle_.value(id, -1);
+        if (i < 0) continue;
+        if (SchedRow* z = zeile(id)) z->zeigen(p.schedule[i], konfliktTexte(id), werKommt_.value(id));
+    }
+    return true;
+}
+
 void ScheduleScreen::aufbauen() {
     const AppLocalizations& l = AppLocalizations::of(this);
     const Production* p = state_.currentProduction();
+    if (p && nurZeilenZeigen(*p)) return;
+    gestalt_.clear();
+    gestaltStelle_.clear();
     const QList<ScheduleEntry> sortiert = T::scheduleSorted(state_);
     typKnopfZeigen();
 
@@ -455,6 +496,12 @@ void ScheduleScreen::aufbauen() {
         for (const ScheduleEntry& e : p->schedule) {
             const QString w = terminWerKommt(*p, e, rollen, englisch);
             if (!w.isEmpty()) werKommt_.insert(e.id, w);
+        }
+        konfliktBasis_ = quintptr(p->schedule.constData());
+        gestalt_.reserve(p->schedule.size());
+        for (qsizetype i = 0; i < p->schedule.size(); ++i) {
+            gestalt_.append(gestaltVon(p->schedule[i]));
+            gestaltStelle_.insert(p->schedule[i].id, int(i));
         }
     }
     if (paare.isEmpty()) {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
@@ -99,6 +100,22 @@ private:
     // when a notice may have changed it (not for a keystroke in an entry).
     std::optional<QHash<QString, QStringList>> rollen_;
     bool rollenGelten(const Production& p) const;
+
+    // What the double bookings, the called roles, the order and the banner of the last
+    // full build were worked out from, per entry in the schedule's order: a notice about
+    // entries whose fields here are as they were (a key in a title, location or note
+    // cell) then only shows their rows again, and those whose clash lines name them.
+    struct TerminGestalt {
+        QString id, type, date, time, endTime, location;
+        bool done = false;
+        QStringList szenen, rollen;
+        bool operator==(const TerminGestalt&) const = default;
+    };
+    static TerminGestalt gestaltVon(const ScheduleEntry& e);
+    QVector<TerminGestalt> gestalt_;
+    QHash<QString, int> gestaltStelle_;
+    quintptr konfliktBasis_ = 0;  // the schedule's storage the double bookings point into
+    bool nurZeilenZeigen(const Production& p);
 };
 
 }  // namespace kulisso

@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QToolButton>
@@ -284,8 +286,7 @@ ListenZeilenAnsicht::ListenZeilenAnsicht(RegiebuchListeAnsicht& liste, QWidget* 
         // Every change is stored on the row's first mark.
         zuletztGetippt_ = notiz_->toPlainText();
         // The field showing the stored note again (focus gone) stores nothing.
-        if (!markeId_.isEmpty() && zuletztGetippt_ != notiz_->stand())
-            AppStateTextbookOps::listenNotizSetzen(liste_.state(), markeId_, zuletztGetippt_);
+        if (!markeId_.isEmpty() && zuletztGetippt_ != notiz_->stand()) liste_.notizSetzen(index_, zuletztGetippt_);
     });
     verbinden_ = new VerbindenKnopf(this);
     connect(verbinden_, &QToolButton::clicked, this, [this] {
@@ -379,12 +380,34 @@ void ListenZeilenAnsicht::resizeEvent(QResizeEvent* e) {
 
 void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     if (ablage_) p.fillRect(QRect(0, 0, width(), 3), kAblageBlau);
+    // The frame drawn once per size and colours and kept: stroking a rounded outline
+    // antialiased costs more than the rest of a row, and every row in view shows one.
     const double w = block_ ? 1.5 : 1.0;
-    p.setPen(QPen(rahmenFarbe(), w));
-    p.setBrush(palette().color(QPalette::Base));
-    p.drawRoundedRect(QRectF(rect()).adjusted(w / 2, kLinie + w / 2, -w / 2, -kUnten - w / 2), 8, 8);
+    const QColor rahmen = rahmenFarbe(), grund = palette().color(QPalette::Base);
+    const qreal dpr = devicePixelRatioF();
+    const QSize groesse(width(), std::max(0, height() - kLinie - kUnten));
+    const QString schluessel = QStringLiteral("tb-liste-rahmen:%1x%2:%3:%4:%5:%6")
+                                   .arg(groesse.width())
+                                   .arg(groesse.height())
+                                   .arg(w)
+                                   .arg(rahmen.rgba())
+                                   .arg(grund.rgba())
+                                   .arg(dpr);
+    QPixmap bild;
+    if (!QPixmapCache::find(schluessel, &bild)) {
+        bild = QPixmap(groesse * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter b(&bild);
+        b.setRenderHint(QPainter::Antialiasing);
+        b.setPen(QPen(rahmen, w));
+        b.setBrush(grund);
+        b.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(w / 2, w / 2, -w / 2, -w / 2), 8, 8);
+        b.end();
+        QPixmapCache::insert(schluessel, bild);
+    }
+    p.drawPixmap(QPoint(0, kLinie), bild);
 }
 
 void ListenZeilenAnsicht::dragEnterEvent(QDragEnterEvent* e) {
@@ -545,6 +568,11 @@ void RegiebuchListeAnsicht::texteSetzen() {
 void RegiebuchListeAnsicht::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::LanguageChange) texteSetzen();
+    // The measures were taken with the font before.
+    if (e->type() == QEvent::FontChange) {
+        masse_.clear();
+        einfacheMasse_.clear();
+    }
 }
 
 ListenZeilenAnsicht* RegiebuchListeAnsicht::zeile(const QString& markeId) const {
@@ -554,6 +582,18 @@ ListenZeilenAnsicht* RegiebuchListeAnsicht::zeile(const QString& markeId) const 
 ListenAblage* RegiebuchListeAnsicht::ablage() const { return static_cast<ListenAblage*>(sicht_->zeile(kAblage, QStringLiteral("ablage"))); }
 
 int RegiebuchListeAnsicht::zeilenHoehe(const ListenZeile& z, int breite) {
+    if (z.cues.size() == 1) {
+        // One plate always fits its line: the height depends on the title's length, the
+        // note's lines and the width alone, so rows alike share one measure.
+        const int titel = int(std::min<qsizetype>(z.cues.first().title.trimmed().size(), 0xFFFFF));
+        const int notiz = notizZeilenVon(z);
+        const quint64 schluessel = (quint64(titel) << 36) | (quint64(notiz) << 32) | quint32(breite);
+        if (const auto it = einfacheMasse_.constFind(schluessel); it != einfacheMasse_.cend()) return *it;
+        const int h = zeilenMass({0}, titelDerZeile(z), notiz, breite, fontMetrics()).hoehe;
+        if (einfacheMasse_.size() > 4096) einfacheMasse_.clear();
+        einfacheMasse_.insert(schluessel, h);
+        return h;
+    }
     // Worked out again only when what it depends on changed: a keystroke in one note
     // measures no text of the other rows.
     QString grundlage = titelDerZeile(z);
@@ -567,7 +607,42 @@ int RegiebuchListeAnsicht::zeilenHoehe(const ListenZeile& z, int breite) {
     return m.hoehe;
 }
 
+void RegiebuchListeAnsicht::notizSetzen(int index, const QString& text) {
+    if (index < 0 || index >= zeilen_.size()) return;
+    QStringList marken;
+    for (const TextbookMarker& m : zeilen_[index].markers) marken << m.id;
+    eigeneNotiz_ = EigeneNotiz{index, text};
+    AppStateTextbookOps::listenNotizSetzen(state_, marken, text);
+    eigeneNotiz_.reset();
+}
+
+bool RegiebuchListeAnsicht::nurNotizUebernehmen() {
+    // Once per note stored: a second notice meanwhile (someone answering the first)
+    // may have changed more.
+    if (!eigeneNotiz_) return false;
+    const EigeneNotiz n = *std::exchange(eigeneNotiz_, std::nullopt);
+    ListenZeile& z = zeilen_[n.index];
+    for (qsizetype i = 0; i < z.markers.size(); ++i) z.markers[i].notiz = i == 0 ? n.text : QString();
+    const QString& id = z.markers.first().id;
+    const int stelle = sicht_->indexVon(kZeile, id);
+    if (stelle < 0) return false;
+    // Only a note's line count moves the rows below.
+    const int hoehe = zeilenHoehe(z, std::max(200, sicht_->viewport()->width()));
+    if (hoehe != sicht_->oben(stelle + 1) - sicht_->oben(stelle)) {
+        SichtListe::Eintrag e;
+        e.art = kZeile;
+        e.schluessel = id;
+        e.hoehe = hoehe;
+        e.zahl = n.index;
+        sicht_->ersetzen(stelle, 1, {e});
+    } else if (auto* zeile = static_cast<ListenZeilenAnsicht*>(sicht_->zeile(kZeile, id))) {
+        zeile->zeigen(n.index);
+    }
+    return true;
+}
+
 void RegiebuchListeAnsicht::aufbauen() {
+    if (nurNotizUebernehmen()) return;
     const Production* p = state_.currentProduction();
     zeilen_ = p ? regiebuchListe(*p) : QList<ListenZeile>{};
     // Without a production the list shows nothing.

@@ -149,6 +149,8 @@ public:
     // The row at `von` moved to stand at `nach` once moved.
     void zeileVerschieben(int von, int nach);
     void zeileEntfernen(const QString& markeId);
+    // Stores what was typed into the note of the row at `index` (of the last build).
+    void notizSetzen(int index, const QString& text);
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -170,6 +172,16 @@ private:
         int hoehe = 0;
     };
     QHash<QString, Mass> masse_;
+    // Heights of rows of one cue, by title length, note lines and width.
+    QHash<quint64, int> einfacheMasse_;
+    // A note being stored from a row of this list: the build its notice brings only
+    // takes the note into that row (no other row, order or block changes with it).
+    struct EigeneNotiz {
+        int index = -1;
+        QString text;
+    };
+    std::optional<EigeneNotiz> eigeneNotiz_;
+    bool nurNotizUebernehmen();
 };
 
 }  // namespace kulisso

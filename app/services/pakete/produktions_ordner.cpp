@@ -20,7 +20,7 @@ struct ProduktionsOrdner::Zustand {
     // Show-file path -> the JSON text this object last wrote there (memory only). The
     // worker writes it while the GUI thread may make or drop the object, hence the lock.
     QMutex sperre;
-    QHash<QString, QString> geschrieben;
+    QHash<QString, QByteArray> geschrieben;
 };
 
 namespace {
@@ -38,6 +38,14 @@ QThreadPool* ordnerArbeiter() {
         return p;
     }();
     return pool;
+}
+
+// Refuses a tree nested deeper than outside JSON may nest before it is copied (a copy
+// recurses once per level).
+void ordnerJsonTiefePruefen(const Json& v, int tiefe) {
+    if (!v.is_object() && !v.is_array()) return;
+    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+    for (const Json& e : v) ordnerJsonTiefePruefen(e, tiefe + 1);
 }
 
 // Recurses once per level; deeper than outside JSON may nest is refused.
@@ -171,6 +179,12 @@ void ProduktionsOrdner::vergiss(const QString& showDatei) {
 
 QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, const Json& json, const Fortschritt& fortschritt,
                                               const QString& regiebuch) {
+    ordnerJsonTiefePruefen(json, 0);
+    return schreibenJetzt(ordnerRoh, Json(json), fortschritt, regiebuch);
+}
+
+QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, Json&& json, const Fortschritt& fortschritt,
+                                              const QString& regiebuch) {
     const QString ordner = QDir::cleanPath(ordnerRoh);
     if (!QDir().mkpath(ordner)) throw OrdnerFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
     const QString show = dateiIn(ordner);
@@ -180,7 +194,7 @@ QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, const Js
     QSet<QString> vorhanden;
     for (const QString& p : medienPfade(json))
         if (istRegulaereDatei(p)) vorhanden.insert(p);
-    const ShowPaket paket = schnuereShowPaket(json, [&](const QString& p) { return vorhanden.contains(p); });
+    const ShowPaket paket = schnuereShowPaket(std::move(json), [&](const QString& p) { return vorhanden.contains(p); });
     QStringList ergebnis = paket.fehlend;
 
     struct Kopie {
@@ -214,7 +228,8 @@ QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, const Js
     }
     if (!kopien.isEmpty() && fortschritt) fortschritt(gesamt, gesamt, QString());
 
-    const QString text = QString::fromStdString(paket.json.dump(2));
+    // Compared and written as the UTF-8 bytes the dump gives (a show file is megabytes).
+    const QByteArray text = QByteArray::fromStdString(paket.json.dump(2));
     bool unveraendert;
     {
         QMutexLocker l(&m_z->sperre);
@@ -222,7 +237,7 @@ QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, const Js
     }
     if (!unveraendert || !istRegulaereDatei(show)) {
         try {
-            schreibeAtomar(show, text.toUtf8());
+            schreibeAtomar(show, text);
         } catch (const DateiFehler& e) {
             throw OrdnerFehler(QString::fromUtf8(e.what()));
         }

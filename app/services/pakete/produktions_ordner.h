@@ -98,6 +98,9 @@ public:
     // ---- The same work on the calling thread; throw OrdnerFehler ----
     QStringList schreibenJetzt(const QString& ordner, const Json& json, const Fortschritt& fortschritt = {},
                                const QString& regiebuch = {});
+    // The same on a tree the caller gives up (packed where it stands, not copied).
+    QStringList schreibenJetzt(const QString& ordner, Json&& json, const Fortschritt& fortschritt = {},
+                               const QString& regiebuch = {});
     QString umbenennenJetzt(const QString& ordner, const QString& neuerName, const QSet<QString>& belegt);
     std::optional<QString> inPapierkorbJetzt(const QString& ordner);
     QString zurueckholenJetzt(const QString& papierkorbOrdner, const QString& name, const QSet<QString>& belegt);

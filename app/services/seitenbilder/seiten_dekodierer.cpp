@@ -7,6 +7,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <tuple>
 
@@ -24,6 +25,8 @@ QSize sdGroesseVon(quint64 k) { return QSize(int((k >> 20) & 0xFFFFF), int(k & 0
 // The life of a request on its pool.
 enum : int { kEingereiht = 0, kBegonnen = 1, kAbgesagt = 2 };
 
+std::atomic<QThread::Priority> sdVorausPrioritaet{QThread::IdlePriority};
+
 }  // namespace
 
 SeitenDekodierer::SeitenDekodierer(Einstellungen einstellungen, QObject* parent)
@@ -33,7 +36,7 @@ SeitenDekodierer::SeitenDekodierer(Einstellungen einstellungen, QObject* parent)
     // its sockets, sound and MIDI.
     m_jetzt->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
     m_voraus->setMaxThreadCount(2);
-    m_voraus->setThreadPriority(QThread::IdlePriority);
+    m_voraus->setThreadPriority(sdVorausPrioritaet.load());
     // Quitting: the pictures not begun are dropped, those under way are waited for.
     beimAbschluss(AbschlussStufe::seitenbilder, this, [this] {
         for (QThreadPool* p : {m_voraus.get(), m_jetzt.get()}) {
@@ -42,6 +45,8 @@ SeitenDekodierer::SeitenDekodierer(Einstellungen einstellungen, QObject* parent)
         }
     });
 }
+
+QThread::Priority SeitenDekodierer::setVorausPrioritaet(QThread::Priority p) { return sdVorausPrioritaet.exchange(p); }
 
 SeitenDekodierer::~SeitenDekodierer() {
     // The workers post to this object: none may still run when it goes.

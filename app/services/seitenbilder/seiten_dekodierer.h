@@ -32,6 +32,7 @@
 #include <QObject>
 #include <QSet>
 #include <QSize>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -60,6 +61,12 @@ public:
     explicit SeitenDekodierer(Einstellungen einstellungen, QObject* parent = nullptr);
     explicit SeitenDekodierer(QObject* parent = nullptr) : SeitenDekodierer(Einstellungen{}, parent) {}
     ~SeitenDekodierer() override;
+
+    // The priority of the pool for pictures made ahead, in decoders made from now on;
+    // returns the one before. Idle in the program, so the pages ahead take only processor
+    // time nothing else wants. A test that waits for pages made ahead sets a normal one:
+    // at idle priority they get almost no processor while every core is busy.
+    static QThread::Priority setVorausPrioritaet(QThread::Priority p);
 
     // The picture of `seite` made for `groesse` (the view's name for the size it shows
     // the page at, only compared) when at hand, else null. Counts as a use and as the

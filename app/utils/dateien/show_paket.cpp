@@ -54,6 +54,32 @@ Json walkeWert(const Json& v, F& medium, int tiefe) {
     return r;
 }
 
+// Throws for a tree nested deeper than `walkeWert` walks, before anything recurses
+// into it in full (a copy of the tree recurses once per level as well).
+void tiefeBegrenzt(const Json& v, int tiefe) {
+    if (!v.is_object() && !v.is_array()) return;
+    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+    for (const Json& e : v) tiefeBegrenzt(e, tiefe + 1);
+}
+
+// As `walkeWert`, but replaces the media values where they stand; the tree's depth was
+// checked with `tiefeBegrenzt`.
+template <class F>
+void walkeAnOrt(Json& v, F& medium) {
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            Json& w = it.value();
+            if (istMedienSchluessel(it.key()) && w.is_string() && !w.get_ref<const std::string&>().empty())
+                w = medium(qText(w));
+            else
+                walkeAnOrt(w, medium);
+        }
+    } else if (v.is_array()) {
+        for (Json& e : v)
+            if (e.is_object() || e.is_array()) walkeAnOrt(e, medium);
+    }
+}
+
 // Package notices speak the language the window speaks, like the notices of show files
 // shown beside them (with the system's language, code without a view would otherwise
 // fall back to English while the window falls back to German).
@@ -174,6 +200,12 @@ QString Namensvergabe::fuer(const QString& quelle) {
 }
 
 ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QString&)>& vorhanden) {
+    tiefeBegrenzt(json, 0);
+    return schnuereShowPaket(Json(json), vorhanden);
+}
+
+ShowPaket schnuereShowPaket(Json&& json, const std::function<bool(const QString&)>& vorhanden) {
+    tiefeBegrenzt(json, 0);
     ShowPaket p;
     Namensvergabe namen;
     QSet<QString> getragen, fehlend;
@@ -192,7 +224,8 @@ ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QSt
         }
         return jText(_dateiname(wert));
     };
-    p.json = walkeWert(json, medium, 0);
+    walkeAnOrt(json, medium);
+    p.json = std::move(json);
     return p;
 }
 

@@ -66,6 +66,9 @@ private:
 // becomes its bare file name. This walk and the others here throw `JsonZuTiefFehler`
 // for a tree nested deeper than outside JSON may be read.
 ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QString&)>& vorhanden);
+// The same on a tree the caller gives up: its media values are replaced where they
+// stand, nothing else of it is copied.
+ShowPaket schnuereShowPaket(Json&& json, const std::function<bool(const QString&)>& vorhanden);
 
 // The reverse: every media value that is one of `namen` becomes `pfad(ordner, value)`.
 Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,

@@ -297,10 +297,24 @@ void GBPreviewPainter::_drawElem(QPainter& p, const StageElem& e) const {
 
 // ---- Editor ---------------------------------------------------------------------------------
 
+bool gbElemTrifft(const StageElem& e, const QRectF& r, double proEinheit) {
+    const auto b = elemBounds(e);
+    if (!b) return true;
+    // The handles reach 4 units and a ring beyond the bounds, the rotation knob some 50
+    // pixels above them; turned, all of it within the circle around the centre.
+    const double rand = std::abs(e.strokeWidth) + 10 + 60 / std::max(proEinheit, 0.01);
+    const double halb = std::hypot(b->width(), b->height()) / 2 + rand;
+    if (!std::isfinite(halb)) return true;
+    const QPointF c = b->center();
+    return QRectF(c.x() - halb, c.y() - halb, 2 * halb, 2 * halb).intersects(r);
+}
+
 void GBEditorPainter::paint(QPainter& p, QSizeF S) {
+    // Over a kept picture the background and the elements before `ersterElem` are in it.
+    const bool unterlage = b_.ersterElem <= 0;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(QRectF(QPointF(0, 0), S), argb(0xFF1E1E1E));
+    if (unterlage) p.fillRect(QRectF(QPointF(0, 0), S), argb(0xFF1E1E1E));
     p.save();
     p.translate(b_.pan.x() * S.width(), b_.pan.y() * S.height());
     const double zoom = b_.zoom;
@@ -310,54 +324,60 @@ void GBEditorPainter::paint(QPainter& p, QSizeF S) {
     scaleY_ = S.height() / H;
 
     const QRectF seite(QPointF(0, 0), S);
-    p.setPen(QPen(argb(0xE66A5ACD), 2 / zoom));
-    p.setBrush(argb(0xFF262626));
-    p.drawRect(seite);
+    if (unterlage) {
+        p.setPen(QPen(argb(0xE66A5ACD), 2 / zoom));
+        p.setBrush(argb(0xFF262626));
+        p.drawRect(seite);
 
-    // Grid, in view space.
-    const double eps = 1e-9 * std::max(S.width(), S.height());
-    if (b_.snapToGrid) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(argb(0x14FFFFFF));
-        const double sx = 10 * scaleX_, sy = 10 * scaleY_;
-        if (sx > 0.05 && sy > 0.05)
-            for (int j = 0; j * sy <= S.height() + eps; ++j)
-                for (int i = 0; i * sx <= S.width() + eps; ++i) p.drawEllipse(QPointF(i * sx, j * sy), 0.6, 0.6);
-        p.setPen(QPen(argb(0x0FFFFFFF), 0.5));
-        const double lx = 50 * scaleX_, ly = 50 * scaleY_;
-        if (lx > 0.05)
-            for (int i = 0; i * lx <= S.width() + eps; ++i) p.drawLine(QPointF(i * lx, 0), QPointF(i * lx, S.height()));
-        if (ly > 0.05)
-            for (int j = 0; j * ly <= S.height() + eps; ++j) p.drawLine(QPointF(0, j * ly), QPointF(S.width(), j * ly));
-    } else {
-        p.setPen(QPen(argb(0x0AFFFFFF), 0.5));
-        for (int k = 0; k < 35; ++k) p.drawLine(QPointF(k * S.width() / 35, 0), QPointF(k * S.width() / 35, S.height()));
-        for (int k = 0; k < 21; ++k) p.drawLine(QPointF(0, k * S.height() / 21), QPointF(S.width(), k * S.height() / 21));
-    }
+        // Grid, in view space.
+        const double eps = 1e-9 * std::max(S.width(), S.height());
+        if (b_.snapToGrid) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(argb(0x14FFFFFF));
+            const double sx = 10 * scaleX_, sy = 10 * scaleY_;
+            if (sx > 0.05 && sy > 0.05)
+                for (int j = 0; j * sy <= S.height() + eps; ++j)
+                    for (int i = 0; i * sx <= S.width() + eps; ++i) p.drawEllipse(QPointF(i * sx, j * sy), 0.6, 0.6);
+            p.setPen(QPen(argb(0x0FFFFFFF), 0.5));
+            const double lx = 50 * scaleX_, ly = 50 * scaleY_;
+            if (lx > 0.05)
+                for (int i = 0; i * lx <= S.width() + eps; ++i) p.drawLine(QPointF(i * lx, 0), QPointF(i * lx, S.height()));
+            if (ly > 0.05)
+                for (int j = 0; j * ly <= S.height() + eps; ++j) p.drawLine(QPointF(0, j * ly), QPointF(S.width(), j * ly));
+        } else {
+            p.setPen(QPen(argb(0x0AFFFFFF), 0.5));
+            for (int k = 0; k < 35; ++k) p.drawLine(QPointF(k * S.width() / 35, 0), QPointF(k * S.width() / 35, S.height()));
+            for (int k = 0; k < 21; ++k) p.drawLine(QPointF(0, k * S.height() / 21), QPointF(S.width(), k * S.height() / 21));
+        }
 
-    if (!(plan_.seitenVerhaeltnis > 0)) {
-        const double w = S.width(), h = S.height();
-        const QRectF o = plan_.isPortrait() ? QRectF(0.18 * w, 0.057 * h, 0.64 * w, 0.886 * h)
-                                            : QRectF(0.057 * w, 0.06 * h, 0.886 * w, 0.762 * h);
-        p.setPen(QPen(argb(0x1FFFFFFF), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(o);
-        p.setPen(QPen(argb(0x40FFFFFF), 1.5));
-        const std::pair<QPointF, QPointF> ecken[] = {{o.topLeft(), {1, 1}},
-                                                     {o.topRight(), {-1, 1}},
-                                                     {o.bottomLeft(), {1, -1}},
-                                                     {o.bottomRight(), {-1, -1}}};
-        for (const auto& [c, r] : ecken) {
-            p.drawLine(c, c + QPointF(12 * r.x(), 0));
-            p.drawLine(c, c + QPointF(0, 12 * r.y()));
+        if (!(plan_.seitenVerhaeltnis > 0)) {
+            const double w = S.width(), h = S.height();
+            const QRectF o = plan_.isPortrait() ? QRectF(0.18 * w, 0.057 * h, 0.64 * w, 0.886 * h)
+                                                : QRectF(0.057 * w, 0.06 * h, 0.886 * w, 0.762 * h);
+            p.setPen(QPen(argb(0x1FFFFFFF), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(o);
+            p.setPen(QPen(argb(0x40FFFFFF), 1.5));
+            const std::pair<QPointF, QPointF> ecken[] = {{o.topLeft(), {1, 1}},
+                                                         {o.topRight(), {-1, 1}},
+                                                         {o.bottomLeft(), {1, -1}},
+                                                         {o.bottomRight(), {-1, -1}}};
+            for (const auto& [c, r] : ecken) {
+                p.drawLine(c, c + QPointF(12 * r.x(), 0));
+                p.drawLine(c, c + QPointF(0, 12 * r.y()));
+            }
         }
     }
 
     // Elements, in plan space.
     p.save();
     p.scale(scaleX_, scaleY_);
-    for (const StageElem& e : plan_.elems) {
+    const double proEinheit = zoom * (scaleX_ + scaleY_) / 2;
+    const qsizetype anzahl = b_.bisElem >= 0 ? std::min<qsizetype>(b_.bisElem, plan_.elems.size()) : plan_.elems.size();
+    for (qsizetype i = std::max(0, b_.ersterElem); i < anzahl; ++i) {
+        const StageElem& e = plan_.elems[i];
         if (ebeneVersteckt(plan_, e.layerId)) continue;
+        if (b_.nurIn && !gbElemTrifft(e, *b_.nurIn, proEinheit)) continue;
         const QBrush fill = elemFuellung(e);
         const QPen stroke = elemStift(e);
         std::optional<QRectF> b;
@@ -372,6 +392,13 @@ void GBEditorPainter::paint(QPainter& p, QSizeF S) {
         if (b_.selectedId && e.id == *b_.selectedId) _drawSelectionHandles(p, e);
         else if (b_.activeIds.contains(e.id)) _drawGroupHighlight(p, e);
         if (b) p.restore();
+    }
+    if (b_.bisElem >= 0) {
+        // The kept picture: nothing drawn over the elements.
+        p.restore();
+        p.restore();
+        p.restore();
+        return;
     }
 
     const double k = std::max((scaleX_ + scaleY_) / 2, 0.001);

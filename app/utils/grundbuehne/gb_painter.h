@@ -79,7 +79,20 @@ struct GBEditorBild {
     bool snapToGrid = true;
     QList<GuideLine> guides;
     bool isResizing = false;
+    // A paint over a kept picture of what lies under a moving element: the picture
+    // holds the background and the elements before `ersterElem`, so those are left out,
+    // and so are the elements whose drawing misses `nurIn` (plan units: the region that
+    // changed, to which the paint is clipped). With `bisElem` at 0 or more only the
+    // picture itself is painted: the background and the elements before `bisElem`,
+    // nothing over them.
+    int ersterElem = 0;
+    int bisElem = -1;
+    std::optional<QRectF> nurIn;
 };
+
+// Whether what the editor draws of the element (its shape, stroke, selection handles
+// and rotation knob at a scale of `proEinheit` pixels per plan unit) may reach into `r`.
+bool gbElemTrifft(const StageElem& e, const QRectF& r, double proEinheit);
 
 class GBEditorPainter {
 public:

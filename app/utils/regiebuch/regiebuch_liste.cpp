@@ -23,21 +23,33 @@ using CueIndexListe = QHash<QString, CueEintrag>;
 
 CueIndexListe cuesNachKennung(const Production& p) {
     CueIndexListe index;
+    qsizetype alle = 0;
+    for (const Scene& s : p.scenes) alle += s.cues.size();
+    index.reserve(alle);
     int stelle = 0;
     for (const Scene& s : p.scenes)
         for (const Cue& c : s.cues) index.insert(c.id, CueEintrag{&c, stelle++, &s});
     return index;
 }
 
-QList<QList<TextbookMarker>> listenGruppen(const QList<TextbookMarker>& marken, const CueIndexListe& index) {
+// The marks are taken: each goes into its one group.
+QList<QList<TextbookMarker>> listenGruppen(QList<TextbookMarker> marken, const CueIndexListe& index) {
     const VerknuepfteCues verknuepft = [&](const QString& id) {
         const auto it = index.constFind(id);
         return it == index.constEnd() ? QStringList() : it->cue->linkedCueIds;
     };
+    const QList<QList<qsizetype>> saetze = markenVerbinden(marken, verknuepft, false);
     QList<QList<TextbookMarker>> out;
-    for (const QList<qsizetype>& satz : markenVerbinden(marken, verknuepft, false)) {
+    out.reserve(saetze.size());
+    QList<bool> vergeben(marken.size(), false);
+    for (const QList<qsizetype>& satz : saetze) {
         QList<TextbookMarker> g;
-        for (qsizetype i : satz) g.append(marken[i]);
+        g.reserve(satz.size());
+        for (qsizetype i : satz) {
+            // A mark named twice is copied the second time.
+            g.append(vergeben[i] ? marken[i] : std::move(marken[i]));
+            vergeben[i] = true;
+        }
         out.append(std::move(g));
     }
     return out;
@@ -90,7 +102,7 @@ QList<ListenZeile> regiebuchListe(const Production& production) {
     marken.reserve(production.textbookMarkers.size());
     for (const TextbookMarker& m : production.textbookMarkers)
         if (inDerListe(m) && index.contains(m.cueId)) marken.append(m);
-    QList<QList<TextbookMarker>> gruppen = listenGruppen(marken, index);
+    QList<QList<TextbookMarker>> gruppen = listenGruppen(std::move(marken), index);
     QList<ListenZeile> roh;
     roh.reserve(gruppen.size());
     for (QList<TextbookMarker>& g : gruppen) roh.append(listenZeileAus(std::move(g), index));

@@ -27,7 +27,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QNativeGestureEvent>
+#include <QPaintEvent>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -193,6 +195,74 @@ TEST_F(GbFenster, ZeichnenVerschiebenUndUndoMitMausUndTasten) {
     EXPECT_EQ(e->zustand()._tool, GBTool::circle);
     QTest::keyClick(e, Qt::Key_Escape);
     EXPECT_EQ(e->zustand()._tool, GBTool::pointer);
+}
+
+// A move repaints the region the moved element leaves and enters, not the canvas; what
+// shows is what a whole paint shows: the old place empty, the element under the ones
+// after it in the plan and over the ones before it, the rest untouched.
+TEST_F(GbFenster, VerschiebenMaltNurDieFlaecheUndBehaeltDieReihenfolge) {
+    GbOpsF::addGrundbuhne(*s);
+    const auto farbig = [](StageElem e, QRgb farbe) {
+        e.fillColor = farbe;
+        e.strokeColor = farbe;
+        return e;
+    };
+    const QString unten = dazu(farbig(rechteck(100, 60, 60, 40), 0xFF0000FF));
+    const QString a = dazu(farbig(rechteck(100, 200, 60, 40), 0xFFFF0000));
+    dazu(farbig(rechteck(300, 200, 60, 40), 0xFF00FF00));
+    dazu(farbig(rechteck(500, 320, 40, 40), 0xFFFFFF00));
+    GBEditor* e = oeffnen();
+    GbCanvas* c = e->canvas();
+    struct Maler : QObject {
+        QList<QRect> flaechen;
+        bool eventFilter(QObject* o, QEvent* ev) override {
+            if (ev->type() == QEvent::Paint) flaechen << static_cast<QPaintEvent*>(ev)->region().boundingRect();
+            return QObject::eventFilter(o, ev);
+        }
+    } maler;
+    c->installEventFilter(&maler);
+    const auto bild = [&] {
+        QCoreApplication::processEvents();
+        return c->screen()->grabWindow(fenster->winId()).toImage();
+    };
+    const auto farbe = [&](const QImage& b, QPointF planPunkt) {
+        return b.pixelColor(c->mapTo(fenster.get(), an(e, planPunkt))).rgb() & 0xFFFFFF;
+    };
+    // Pressed, then moved in steps: over the green one (after it in the plan), then
+    // up over the blue one (before it).
+    maus(c, QEvent::MouseButtonPress, an(e, {130, 212}), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_EQ(e->zustand()._dragId, a);
+    // The second step farther than the region around the element reaches.
+    const QList<QPointF> wege = {{150, 212}, {360, 212}};
+    for (const QPointF& w : wege) {
+        maus(c, QEvent::MouseMove, an(e, w), Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QImage b = bild();
+    EXPECT_EQ(*elem(a).x, 330);
+    EXPECT_EQ(farbe(b, {115, 212}), farbe(b, {115, 312})) << "the old place shows the plan";
+    EXPECT_EQ(farbe(b, {375, 212}), 0xFF0000u) << "the moved element";
+    EXPECT_EQ(farbe(b, {345, 212}), 0x00FF00u) << "under the element after it";
+    EXPECT_EQ(farbe(b, {520, 340}), 0xFFFF00u) << "the rest as it was";
+    maler.flaechen.clear();
+    for (const QPointF& w : QList<QPointF>{{360, 150}, {250, 100}, {160, 82}}) {
+        maus(c, QEvent::MouseMove, an(e, w), Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    b = bild();
+    EXPECT_EQ(*elem(a).x, 130);
+    EXPECT_EQ(*elem(a).y, 70);
+    EXPECT_EQ(farbe(b, {115, 75}), 0x0000FFu) << "where only the one before it lies";
+    EXPECT_EQ(farbe(b, {145, 75}), 0xFF0000u) << "over the element before it";
+    EXPECT_EQ(farbe(b, {345, 212}), 0x00FF00u) << "the green one whole again";
+    ASSERT_FALSE(maler.flaechen.isEmpty());
+    for (const QRect& f : maler.flaechen) EXPECT_LT(f.width() * f.height(), c->width() * c->height() / 2) << "a partial repaint";
+    // Let go, the canvas painted whole shows the same.
+    maus(c, QEvent::MouseButtonRelease, an(e, {160, 82}), Qt::LeftButton, Qt::NoButton);
+    const QImage ganz = bild();
+    for (const QPointF& q : QList<QPointF>{{115, 75}, {145, 75}, {345, 212}, {375, 212}, {115, 212}, {520, 340}})
+        EXPECT_EQ(farbe(ganz, q), farbe(b, q)) << q.x() << "," << q.y();
+    EXPECT_EQ(elem(unten).fillColor, 0xFF0000FF);
 }
 
 TEST_F(GbFenster, KontextMenueSekundaerZugUndDoppelklickText) {

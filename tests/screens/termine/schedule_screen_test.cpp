@@ -277,6 +277,49 @@ TEST_F(Termine, PremiereUndDoppelbelegungen) {
     EXPECT_TRUE(screen_->konfliktStreifen()->text().startsWith("⚠ Eine Doppelbelegung"));
 }
 
+// A key in a title shows the rows again whose clash lines name the entry; a change of
+// time or place works the double bookings out again.
+TEST_F(Termine, AenderungenErreichenDieKonfliktZeilenDerAnderen) {
+    neu("A", "2026-03-12", "10:00", "12:00").location = "Saal";
+    neu("B", "2026-03-12", "11:00").location = "Saal";
+    neu("C", "2026-03-12", "11:30").location = "Saal";
+    const QString a = prod().schedule[0].id, b = prod().schedule[1].id, c = prod().schedule[2].id;
+    oeffnen();
+    struct Schritt {
+        const char* name;
+        std::function<void()> tun;
+        QString tipp;    // the clash lines of A
+        QString streifen;  // the start of the strip's text, empty: hidden
+    };
+    const QList<Schritt> schritte = {
+        {"a key in B's title",
+         [&] {
+             StandFeld* feld = screen_->zeile(b)->titelZelle();
+             feld->setFocus();
+             feld->end(false);
+             QTest::keyClicks(feld, "x");
+         },
+         "Saal ist zur selben Zeit belegt: Bx, 11:00\nSaal ist zur selben Zeit belegt: C, 11:30", "⚠ 2 Doppelbelegungen"},
+        {"B later", [&] { T::updateScheduleEntry(st(), b, {.time = "13:00"}); },
+         "Saal ist zur selben Zeit belegt: C, 11:30", "⚠ Eine Doppelbelegung"},
+        {"a key in C's title", [&] { T::updateScheduleEntry(st(), c, {.title = "Chor"}); },
+         "Saal ist zur selben Zeit belegt: Chor, 11:30", "⚠ Eine Doppelbelegung"},
+        {"C elsewhere", [&] { T::updateScheduleEntry(st(), c, {.location = "Foyer"}); }, "", ""},
+    };
+    for (const Schritt& x : schritte) {
+        SCOPED_TRACE(x.name);
+        x.tun();
+        ruhe();
+        SchedRow* zeile = screen_->zeile(a);
+        ASSERT_NE(zeile, nullptr);
+        EXPECT_EQ(zeile->konfliktZeichen()->isVisible(), !x.tipp.isEmpty());
+        if (!x.tipp.isEmpty()) EXPECT_EQ(zeile->konfliktZeichen()->toolTip(), x.tipp);
+        EXPECT_EQ(screen_->konfliktStreifen()->isVisible(), !x.streifen.isEmpty());
+        if (!x.streifen.isEmpty()) EXPECT_TRUE(screen_->konfliktStreifen()->text().startsWith(x.streifen))
+            << screen_->konfliktStreifen()->text().toStdString();
+    }
+}
+
 TEST_F(Termine, KalenderChipZiehenUndTagTippen) {
     ScheduleEntry& e = neu("Probe", "2026-03-12", "10:00", "12:00");
     const QString id = e.id;

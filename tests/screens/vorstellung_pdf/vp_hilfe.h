@@ -3,6 +3,7 @@
 // prompt-book view of the performance in a shown window.
 
 #include "gemeinsam/test_pdf.h"
+#include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/warten.h"
 #include "models/production.h"
 #include "providers/app_state_textbook_ops.h"
@@ -40,6 +41,7 @@ inline Cue vpCue(const QString& id, const QString& num, const QString& gewerk) {
 
 class VorstellungPdfTest : public StateTest {
 protected:
+    const VorausNormal vorausNormal_;  // before the view: the tests wait for pages ahead
     void SetUp() override {
         StateTest::SetUp();
         s_ = starte();

@@ -2,6 +2,7 @@
 // opens: a newer request wins over an older one, a picture made ahead never holds up a
 // paint, the window and the bounds on what is kept, and bytes that do not decode.
 
+#include "gemeinsam/voraus_normal.h"
 #include "gemeinsam/warten.h"
 #include "services/seitenbilder/seiten_dekodierer.h"
 
@@ -111,6 +112,7 @@ TEST(SeitenDekodierer, NeuereAnfrageGewinnt) {
 
 TEST(SeitenDekodierer, VorausHaeltKeineMalereiAuf) {
     std::atomic_int vorausGemacht{0};
+    const VorausNormal normal;
     SeitenDekodierer d;
     SdTor tor;
     // Both threads for pictures ahead are busy.
@@ -144,6 +146,7 @@ TEST(SeitenDekodierer, FensterUndGrenze) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
+        const VorausNormal normal;
         SeitenDekodierer d(f.e);
         SdTor tor;
         d.aufgeschlagen(10, 5);
@@ -173,6 +176,7 @@ TEST(SeitenDekodierer, FensterUndGrenze) {
 
 TEST(SeitenDekodierer, FensterSagtWartendeVorausAb) {
     std::atomic_int gemacht{0};
+    const VorausNormal normal;
     SeitenDekodierer d;
     SdTor tor;
     d.aufgeschlagen(10, 3);
