@@ -4,6 +4,7 @@
 #include "providers/listen_operation.h"
 #include "utils/termine/kalender.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace kulisso::AppStateScheduleOps {
@@ -279,15 +280,79 @@ QString exportScheduleIcs(const AppState& s, const std::optional<QDateTime>& jet
     return kalenderSchreiben(q);
 }
 
-int importIcs(AppState& s, const QString& text) {
-    Production* p = s.currentProduction();
-    if (!p) return 0;
-    const QList<ScheduleEntry> neu = kalenderLesen(text);
-    if (neu.isEmpty()) return 0;
-    p->schedule.append(neu);
+namespace {
+
+// A text as it comes back from our own export: line breaks read as blanks, the ends
+// trimmed (the calendar writer escapes, the reader unescapes and trims).
+QString wieZurueckGelesen(QString text) {
+    text.replace(u'\n', u' ');
+    return text.trimmed();
+}
+
+// Puts what the event says into the entry of its UID. A field the event gives just as
+// our export wrote it stays as the user keeps it (a title left empty, the note without
+// the called-roles text the export adds, an end past midnight); what the other calendar
+// changed is taken. Scenes, roles and the done mark are the program's own.
+void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const QString& typLabel, const QString& werKommt) {
+    const QString titelAlsExport = wieZurueckGelesen(alt.title.isEmpty() ? typLabel : alt.title);
+    if (neu.title != titelAlsExport) {
+        alt.title = neu.title;
+        alt.type = neu.type;
+    }
+    if (neu.location != wieZurueckGelesen(alt.location)) alt.location = neu.location;
+    QStringList beschreibung;
+    if (!alt.note.isEmpty()) beschreibung.append(alt.note);
+    if (!werKommt.isEmpty()) beschreibung.append(werKommt);
+    if (neu.note != wieZurueckGelesen(beschreibung.join(u'\n'))) alt.note = neu.note;
+    const std::optional<int> altEnde = terminMinuten(alt.endTime);
+    const bool endeNachMitternacht = altEnde && *altEnde >= 24 * 60;
+    const bool gleicherBeginn = neu.date == alt.date && terminMinuten(neu.time) == terminMinuten(alt.time);
+    if (!(gleicherBeginn && neu.endTime.isEmpty() && endeNachMitternacht)) alt.endTime = neu.endTime;
+    if (!gleicherBeginn) {
+        alt.date = neu.date;
+        alt.time = neu.time;
+    }
+    alt.uid = neu.uid;
+}
+
+}  // namespace
+
+IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
+    IcsImport r;
+    r.verworfen = lesung.verworfen;
+    if (!s.currentProduction() || lesung.eintraege.isEmpty()) return r;
+    Production* p = s._listeZumAendern();
+    if (!p) return r;
+    // Every entry under the UID it was imported with and under the one its export writes.
+    QHash<QString, qsizetype> nachUid;
+    nachUid.reserve(p->schedule.size() * 2);
+    for (qsizetype i = 0; i < p->schedule.size(); ++i) {
+        const ScheduleEntry& e = p->schedule[i];
+        nachUid.insert(e.id + QStringLiteral("@kulisso"), i);
+        if (!e.uid.isEmpty()) nachUid.insert(e.uid, i);
+    }
+    const RollenJeSzene rollen = rollenJeSzene(*p);
+    const bool englisch = s.tr().istEnglisch();
+    for (const ScheduleEntry& neu : lesung.eintraege) {
+        const auto it = neu.uid.isEmpty() ? nachUid.constEnd() : nachUid.constFind(neu.uid);
+        if (it == nachUid.constEnd()) {
+            if (!neu.uid.isEmpty()) nachUid.insert(neu.uid, p->schedule.size());
+            p->schedule.append(neu);
+            ++r.neu;
+            continue;
+        }
+        ScheduleEntry& alt = p->schedule[*it];
+        terminAktualisieren(alt, neu, schedTypeLabel(s, alt.type), kulisso::terminWerKommt(*p, alt, rollen, englisch));
+        ++r.aktualisiert;
+    }
     s.aendern(Aenderung::Produktion);
     s.persistAndNotify();
-    return int(neu.size());
+    return r;
+}
+
+IcsImport importIcs(AppState& s, const QString& text) {
+    if (!s.currentProduction()) return {};
+    return importIcs(s, kalenderAuswerten(text));
 }
 
 QString _guessScheduleType(const QString& titel) { return termintypRaten(titel); }
