@@ -14,6 +14,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -220,14 +221,20 @@ struct EosImport {
     int cues = 0;      // console cues read
 };
 // Reads a console export: its cues and channel names replace the production's, and
-// channels without a fixture get one. An export without a cue changes nothing.
+// channels without a fixture get one. An export without a cue changes nothing. The
+// rows are those `tabelleAusText` gives; the text version parses on the calling
+// thread and raises UnlesbarFehler past the table bounds, as do the two below.
 EosImport loadEosCsv(AppState& s, const QString& text);
+EosImport loadEosCsv(AppState& s, const QList<QStringList>& tabelle);
 // Reads a table of fixtures (first line the headers); the number read. Nothing
-// changes when no row is read, not even with `replace`.
+// changes when no row is read, not even with `replace`. The rows are those
+// `tabelleZerlegen` gives (an import parses them on a worker).
 int importFixturesFromCsv(AppState& s, const QString& text, bool replace);
+int importFixturesFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
 // Reads video outputs (first line the headers); the number read, nothing changed
 // without a row.
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace);
+int importVideoOutputsFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
 // A checklist from a table, one item per row; added when there is a production.
 Checklist createChecklistFromCsv(AppState& s, const QString& text, const QString& name);
 

@@ -9,6 +9,7 @@
 #include "utils/gewerk/tabelle_import.h"
 
 #include <QHash>
+#include <limits>
 #include <QSet>
 
 namespace kulisso::AppStateFixtureOps {
@@ -38,17 +39,11 @@ bool markierung(const QStringList& zeile, const char* wort) {
 
 }  // namespace
 
-bool isEosCsvFormat(const QString& text) {
-    QStringView t(text);
-    if (t.startsWith(QChar(0xFEFF))) t = t.mid(1);
-    for (const QStringView zeile : t.split(u'\n')) {
-        const QStringView z = zeile.trimmed();
-        if (!z.isEmpty()) return z == u"START_LEVELS";
-    }
-    return false;
-}
+bool isEosCsvFormat(const QString& text) { return istEosExport(text); }
 
-EosImport loadEosCsv(AppState& s, const QString& text) {
+EosImport loadEosCsv(AppState& s, const QString& text) { return loadEosCsv(s, tabelleAusText(text)); }
+
+EosImport loadEosCsv(AppState& s, const QList<QStringList>& tabelle) {
     Production* p = s.currentProduction();
     if (!p) return {};
     struct Ziel {
@@ -62,7 +57,7 @@ EosImport loadEosCsv(AppState& s, const QString& text) {
     QSet<QString> kanalGesehen;
     bool inPegeln = false;
     bool inZielen = false;
-    for (const QStringList& zeile : tabelleAusText(text)) {
+    for (const QStringList& zeile : tabelle) {
         if (markierung(zeile, "START_LEVELS")) inPegeln = true;
         else if (markierung(zeile, "END_LEVELS")) inPegeln = false;
         else if (markierung(zeile, "START_TARGETS")) inZielen = true;
@@ -138,9 +133,12 @@ EosImport loadEosCsv(AppState& s, const QString& text) {
 }
 
 int importFixturesFromCsv(AppState& s, const QString& text, bool replace) {
+    return importFixturesFromCsv(s, tabelleZerlegen(text), replace);
+}
+
+int importFixturesFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace) {
     Production* p = s.currentProduction();
     if (!p) return 0;
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
     if (zeilen.size() < 2) return 0;  // no row: the list stays as it was
     const QStringList koepfe = zeilen.first();
     const int adresse = spalteFinden(koepfe, {"adresse", "address", "dmx", "patch"});
@@ -168,9 +166,12 @@ int importFixturesFromCsv(AppState& s, const QString& text, bool replace) {
 }
 
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace) {
+    return importVideoOutputsFromCsv(s, tabelleZerlegen(text), replace);
+}
+
+int importVideoOutputsFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace) {
     Production* p = s.currentProduction();
     if (!p) return 0;
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
     if (zeilen.size() < 2) return 0;
     const QStringList& k = zeilen.first();
     const int geraet = spalteFinden(k, {"device", "geraet", "gerät", "ausgabe", "beamer", "output"});
@@ -195,7 +196,9 @@ int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace) {
 }
 
 Checklist createChecklistFromCsv(AppState& s, const QString& text, const QString& name) {
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
+    // The file was bounded by its size when it was read; a checklist counts no rows.
+    const QList<QStringList> zeilen =
+        tabelleZerlegen(text, {.zeilen = std::numeric_limits<qint64>::max(), .zellen = std::numeric_limits<qint64>::max()});
     auto istZahl = [](const QStringList& z) {
         bool ok = false;
         QString t = z.isEmpty() ? QString() : z.first().trimmed();

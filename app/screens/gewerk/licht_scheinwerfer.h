@@ -8,6 +8,7 @@
 // From 900 px on the rows also show side, distance from the centre, rope and note; the
 // narrower list hides those columns and keeps their values.
 
+#include "utils/ton_video/utf8_datei.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>
@@ -94,7 +95,7 @@ private:
     // Heading row, empty note and button bar in the present language and width.
     void rahmenBauen();
     void kopfBauen();
-    void eingelesen(const std::optional<QString>& text);
+    void eingelesen(const TabellenLesung& lesung);
     void hinweis(const QString& text, int dauerMs);
 
     AppState& state_;

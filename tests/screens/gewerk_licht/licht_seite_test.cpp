@@ -394,7 +394,7 @@ TEST_F(LichtSeiteTest, ImportStriktAlsUtf8MitFrageUndKonsolenExport) {
     // A table in a one-byte code page is not read: fixtures untouched.
     dateiDialogBeantworten(cp1252);
     v->_importFixtureCsv();
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"Datei konnte nicht gelesen werden"; }));
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"Datei konnte nicht gelesen werden: „liste_1252.csv“ ist keine UTF-8-Datei."; })) << hinweis().toStdString();
     EXPECT_EQ(offeneFrage(), nullptr);
     ASSERT_EQ(p().fixtures.size(), 1);
 

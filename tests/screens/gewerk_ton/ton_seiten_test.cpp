@@ -354,7 +354,7 @@ TEST_F(TonSeiten, MikrofonImportDateienUndFragen) {
     auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
     dateiDialogBeantworten(schreibe("latin.csv", "Kanal;Rolle\n1;M\xfcller\n"));
     _importMicCsv(liste, *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden"; }));
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden: „latin.csv“ ist keine UTF-8-Datei."; })) << hinweis().toStdString();
     EXPECT_TRUE(p().micPlan.isEmpty());
 
     // Into an empty plan without asking.
@@ -385,7 +385,7 @@ TEST_F(TonSeiten, AusgabenBearbeitenUndImportieren) {
 
     dateiDialogBeantworten(schreibe("latin.csv", "Ger\xe4t;Fl\xe4" "che\nBeamer;B\xfchne\n"));
     _importVideoCsv(liste, *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden"; }));
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden: „latin.csv“ ist keine UTF-8-Datei."; })) << hinweis().toStdString();
     ASSERT_EQ(p().videoOutputs.size(), 1);
 
     // "Abbrechen" changes nothing and says nothing.
