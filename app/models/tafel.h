@@ -18,6 +18,11 @@
 
 namespace kulisso {
 
+// The largest quantity and unit price a cost line holds (read values are clamped to
+// them): far above any production's budget, far below where sums stop being numbers.
+inline constexpr double kHoechsteMenge = 1e9;
+inline constexpr double kHoechsterPreis = 1e12;
+
 // One line of a cost sheet or budget module; its value is `menge` × `preis`.
 struct KostenPosten {
     QString id = neueId();
