@@ -21,7 +21,7 @@ KostenPosten KostenPosten::fromJson(const Json& j) {
     // Amounts beyond any budget are clamped on reading, so sums stay finite numbers.
     p.menge = std::clamp(l.real("menge", 1), -kHoechsteMenge, kHoechsteMenge);
     p.einheit = l.text("einheit", QStringLiteral("Stk"));
-    p.preis = std::clamp(l.real("preis", 0), -kHoechsterPreis, kHoechsterPreis);
+    p.preis = betragBegrenzt(l.real("preis", 0));
     // Only the known states survive; anything else (any type) means "no status".
     const QString s = l.textGetestet("status");
     if (s.isEmpty() || s == u"angefragt" || s == u"bestellt" || s == u"geliefert") p.status = s;
@@ -168,6 +168,8 @@ static QString tafelZweiStellen(double x) {
     std::snprintf(buf, sizeof buf, "%.2f", x);
     return QString::fromLatin1(buf);
 }
+
+double betragBegrenzt(double betrag) { return std::clamp(betrag, -kHoechsterBetrag, kHoechsterBetrag); }
 
 QString euro(double betrag) {
     if (std::isnan(betrag)) return QStringLiteral("? €");

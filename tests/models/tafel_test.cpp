@@ -135,7 +135,7 @@ TEST(KostenPosten, RundreiseUndStatus) {
     // Amounts no budget holds are clamped on reading: the sums stay numbers.
     const KostenPosten riesig = KostenPosten::fromJson(R"({"menge":1e300,"preis":-1e308})"_json);
     EXPECT_EQ(riesig.menge, kHoechsteMenge);
-    EXPECT_EQ(riesig.preis, -kHoechsterPreis);
+    EXPECT_EQ(riesig.preis, -kHoechsterBetrag);
     EXPECT_TRUE(std::isfinite(kostenSumme({riesig, riesig}, true).brutto));
     lesenScheitert<KostenPosten>(R"({"menge":"2"})", "menge");
     lesenScheitert<KostenPosten>(R"({"link":false})", "link");
