@@ -18,6 +18,7 @@
 #include "screens/gewerk/ton_seite.h"
 #include "screens/gewerk/video_ausgaben.h"
 #include "screens/gewerk/video_seite.h"
+#include "utils/austausch/tabelle_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
@@ -651,6 +652,17 @@ with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
     dateiDialogBeantworten(schreibe("tabelle.ods", "PK"));
     _inputlisteLaden(liste, *state);
     ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Dieses Format kann Kulisso nicht lesen."); }));
+    EXPECT_EQ(p().inputliste.size(), 3);
+
+    // A workbook past the size bound is refused before it is read (a sparse file), named.
+    const QString gross = schreibe("gross.xlsx", "PK");
+    ASSERT_TRUE(QFile::resize(gross, kMaxTabelleBytes + 1));
+    dateiDialogBeantworten(gross);
+    _inputlisteLaden(liste, *state);
+    EXPECT_EQ(hinweis(), "„gross.xlsx“ wird gelesen …");
+    ASSERT_TRUE(warteBis([&] {
+        return hinweis() == "Datei konnte nicht gelesen werden: „gross.xlsx“: Die Datei ist größer als 64 MB und wird nicht gelesen.";
+    })) << hinweis().toStdString();
     EXPECT_EQ(p().inputliste.size(), 3);
 }
 

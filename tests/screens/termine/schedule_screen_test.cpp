@@ -24,6 +24,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QFile>
 #include <QMimeData>
@@ -481,6 +482,7 @@ TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
         ruhe();
         gewaehlt = f.pfad;
         screen_->_importIcs();
+        EXPECT_TRUE(hinweis().contains(QFileInfo(f.pfad).fileName() + "“ wird gelesen …")) << hinweis().toStdString();
         EXPECT_TRUE(warteBis([&] { return hinweis().contains(QString::fromUtf8(f.hinweis)); })) << hinweis().toStdString();
         EXPECT_EQ(prod().schedule.size(), f.termine);
     }
