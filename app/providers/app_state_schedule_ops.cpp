@@ -320,9 +320,8 @@ void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const QSt
 IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
     IcsImport r;
     r.verworfen = lesung.verworfen;
-    if (!s.currentProduction() || lesung.eintraege.isEmpty()) return r;
-    Production* p = s._listeZumAendern();
-    if (!p) return r;
+    Production* p = s.currentProduction();
+    if (!p || lesung.eintraege.isEmpty()) return r;
     // Every entry under the UID it was imported with and under the one its export writes.
     QHash<QString, qsizetype> nachUid;
     nachUid.reserve(p->schedule.size() * 2);

@@ -4,6 +4,7 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/technik/zuege.h"
 #include "utils/ton_video/utf8_datei.h"
@@ -334,7 +335,10 @@ void _ScheinwerferView::_importFixtureCsv() {
     });
     w->setFuture(QtConcurrent::run([pfad = *pfad](QPromise<TabellenLesung>& versprechen) {
         versprechen.setProgressRange(0, 100);
-        versprechen.addResult(utf8TabelleLesen(pfad, true, {}, [&versprechen](int anteil) { versprechen.setProgressValue(anteil); }));
+        versprechen.addResult(utf8TabelleLesen(pfad, true, {}, [&versprechen](int anteil) {
+            eingabeAbbruchPruefen();
+            versprechen.setProgressValue(anteil);
+        }));
     }));
     leseFortschrittZeigen(this, *pfad, w);
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/listen_teile.h"
@@ -67,7 +68,10 @@ void listeImportieren(QWidget* seite, AppState& state, ListenImport art) {
     });
     waechter->setFuture(QtConcurrent::run([pfad = *pfad](QPromise<TabellenLesung>& versprechen) {
         versprechen.setProgressRange(0, 100);
-        versprechen.addResult(utf8TabelleLesen(pfad, false, {}, [&versprechen](int anteil) { versprechen.setProgressValue(anteil); }));
+        versprechen.addResult(utf8TabelleLesen(pfad, false, {}, [&versprechen](int anteil) {
+            eingabeAbbruchPruefen();
+            versprechen.setProgressValue(anteil);
+        }));
     }));
     leseFortschrittZeigen(fenster, *pfad, waechter);
 }

@@ -4,6 +4,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_schedule_ops.h"
 #include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/termine/kalender.h"
 #include "views/hinweise.h"
 #include "views/lese_fortschritt.h"
@@ -70,7 +71,10 @@ void kalenderImportieren(QWidget* kontext, AppState& state, const QString& pfad)
         KalenderDateiErgebnis e;
         try {
             e.lesung = kalenderDateiLesen(pfad, kKalenderHoechstBytes, kKalenderHoechstTermine,
-                                          [&p](int anteil) { p.setProgressValue(anteil); });
+                                          [&p](int anteil) {
+                                              eingabeAbbruchPruefen();
+                                              p.setProgressValue(anteil);
+                                          });
         } catch (const std::exception& f) {
             e.fehlerDe = fehlerText(f, false);
             e.fehlerEn = fehlerText(f, true);

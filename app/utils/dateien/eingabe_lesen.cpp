@@ -1,6 +1,7 @@
 #include "utils/dateien/eingabe_lesen.h"
 
 #include "utils/austausch/lese_fehler.h"
+#include "utils/host/abschluss.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,11 @@ struct EingabeFd {
 }
 
 }  // namespace
+
+void eingabeAbbruchPruefen() {
+    if (abschlussBegonnen())
+        throw UnlesbarFehler(QStringLiteral("Abgebrochen: Kulisso wird beendet."), QStringLiteral("Cancelled: Kulisso is quitting."));
+}
 
 QString eingabeGrenzeText(qint64 bytes) {
     constexpr qint64 kMb = 1024 * 1024;

@@ -16,6 +16,11 @@ namespace kulisso {
 // or holds more than `hoechstens` bytes, also when it grows past them while it is read.
 QByteArray eingabeDateiLesen(const QString& pfad, qint64 hoechstens);
 
+// Raises UnlesbarFehler once the program has begun to quit: a worker reading an import
+// calls it between its steps (from its progress report), so quitting never waits for
+// the rest of a large file.
+void eingabeAbbruchPruefen();
+
 // The bound as the messages name it: "64 MB", "16 KB".
 QString eingabeGrenzeText(qint64 bytes);
 

@@ -1,8 +1,8 @@
 #include "utils/ton_video/inputliste.h"
 
 #include "utils/austausch/lese_fehler.h"
-
 #include "utils/austausch/tabelle_lesen.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/gewerk/namen.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -235,7 +235,10 @@ QFuture<TabellenLesung> inputTabelleLesen(const QString& pfad) {
         versprechen.setProgressRange(0, 100);
         TabellenLesung r;
         try {
-            r.zeilen = tabelleDateiLesen(pfad, {}, [&versprechen](int anteil) { versprechen.setProgressValue(anteil); });
+            r.zeilen = tabelleDateiLesen(pfad, {}, [&versprechen](int anteil) {
+                eingabeAbbruchPruefen();
+                versprechen.setProgressValue(anteil);
+            });
         } catch (const std::exception& e) {
             r.fehlerDe = fehlerText(e, false);
             r.fehlerEn = fehlerText(e, true);

@@ -3,6 +3,8 @@
 #include "utils/austausch/cue_import.h"
 #include "utils/dateien/entpacken.h"
 #include "utils/austausch/tabelle_lesen.h"
+#include "utils/dateien/eingabe_lesen.h"
+#include "utils/host/abschluss.h"
 #include "utils/gewerk/tabelle_import.h"
 #include "utils/ton_video/utf8_datei.h"
 
@@ -426,4 +428,29 @@ TEST(TabellenGrenzen, GrosseTabellenImKindprozess) {
             },
             ::testing::ExitedWithCode(0), f.erwartet);
     }
+}
+
+// A reader on a worker gives up at its next progress report once the program quits, so
+// the quit does not wait for the rest of a large file (run in a child: quitting is once).
+TEST(TabellenGrenzen, LeserGibtBeimBeendenAuf) {
+    const QString text = QStringLiteral("a;b\n").repeated(100'000);
+    int berichte = 0;
+    const TabellenFortschritt pruefen = [&berichte](int) {
+        ++berichte;
+        eingabeAbbruchPruefen();
+    };
+    EXPECT_EQ(tabelleZerlegen(text, {}, pruefen).size(), 100'000);
+    EXPECT_GT(berichte, 1);
+    EXPECT_EXIT(
+        {
+            abschliessen();
+            for (const auto& lesen : std::vector<std::function<void()>>{[&] { tabelleZerlegen(text, {}, pruefen); },
+                                                                        [&] { tabelleAusText(text, {}, pruefen); }}) {
+                const QString m = tabFehler(lesen).first;
+                std::fprintf(stderr, "%s\n", m.toUtf8().constData());
+                if (m.isEmpty()) std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Abgebrochen: Kulisso wird beendet.");
 }
