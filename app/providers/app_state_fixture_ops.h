@@ -10,6 +10,7 @@
 
 #include "models/production.h"
 #include "utils/cues/etikett_wirkung.h"
+#include "utils/gewerk/scheinwerfer_tabelle.h"
 #include "utils/ton_video/stageplot.h"
 
 #include <QSet>
@@ -231,6 +232,9 @@ EosImport loadEosCsv(AppState& s, const QList<QStringList>& tabelle);
 // `tabelleZerlegen` gives (an import parses them on a worker).
 int importFixturesFromCsv(AppState& s, const QString& text, bool replace);
 int importFixturesFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
+// The same for fixtures already made from the rows (`scheinwerferAusTabelle`, which the
+// import runs on its worker): the state only takes them over.
+int importFixtures(AppState& s, const ScheinwerferTabelle& tabelle, bool replace);
 // Reads video outputs (first line the headers); the number read, nothing changed
 // without a row.
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace);

@@ -7,6 +7,7 @@
 #include "providers/app_state_checklist_ops.h"
 #include "utils/austausch/tabelle_lesen.h"
 #include "utils/gewerk/tabelle_import.h"
+#include "utils/gewerk/scheinwerfer_tabelle.h"
 
 #include <QHash>
 #include <limits>
@@ -137,32 +138,19 @@ int importFixturesFromCsv(AppState& s, const QString& text, bool replace) {
 }
 
 int importFixturesFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace) {
+    return importFixtures(s, scheinwerferAusTabelle(zeilen), replace);
+}
+
+int importFixtures(AppState& s, const ScheinwerferTabelle& tabelle, bool replace) {
     Production* p = s.currentProduction();
     if (!p) return 0;
-    if (zeilen.size() < 2) return 0;  // no row: the list stays as it was
-    const QStringList koepfe = zeilen.first();
-    const int adresse = spalteFinden(koepfe, {"adresse", "address", "dmx", "patch"});
-    const QSet<int> ohne = adresse >= 0 ? QSet<int>{adresse} : QSet<int>{};
-    const int kanal = spalteFinden(koepfe, {"channel", "kanal", "kreis", "ch", "dimmer"}, ohne);
-    const int name = spalteFinden(koepfe, {"name", "bezeichnung", "fixture", "geraet", "scheinwerfer", "lamp"}, ohne);
-    const int typ = spalteFinden(koepfe, {"type", "typ", "geraetetyp", "fixture type", "art"}, ohne);
-    const QSet<int> belegt{adresse, kanal, name, typ};
+    if (tabelle.fixtures.isEmpty()) return 0;  // no row: the list stays as it was
     if (!s._listeZumAendern()) return 0;
     if (replace) p->fixtures.clear();
-    p->fixtureCsvHeaders = koepfe;
-    for (qsizetype i = 1; i < zeilen.size(); ++i) {
-        const QStringList& z = zeilen[i];
-        Fixture f;
-        f.channel = zelle(z, kanal);
-        f.name = zelle(z, name);
-        f.type = zelle(z, typ);
-        f.adresse = zelle(z, adresse);
-        for (int k = 0; k < std::min(koepfe.size(), z.size()); ++k)
-            if (!belegt.contains(k)) f.extras.insert(koepfe[k], z[k]);
-        p->fixtures.append(f);
-    }
+    p->fixtureCsvHeaders = tabelle.koepfe;
+    p->fixtures.append(tabelle.fixtures);
     s.persistAndNotify();
-    return int(zeilen.size() - 1);
+    return int(tabelle.fixtures.size());
 }
 
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace) {

@@ -4,6 +4,7 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
+#include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/technik/zuege.h"
@@ -328,31 +329,47 @@ void _ScheinwerferView::_importFixtureCsv() {
     if (!pfad || pfad->isEmpty()) return;
     // Read and split off the GUI thread, within the table bounds; a view gone by then
     // takes its watcher and the answer along.
-    auto* w = new QFutureWatcher<TabellenLesung>(this);
-    connect(w, &QFutureWatcher<TabellenLesung>::finished, this, [this, w] {
+    auto* w = new QFutureWatcher<Lesung>(this);
+    connect(w, &QFutureWatcher<Lesung>::finished, this, [this, w] {
         w->deleteLater();
         eingelesen(w->result());
     });
-    w->setFuture(QtConcurrent::run([pfad = *pfad](QPromise<TabellenLesung>& versprechen) {
+    w->setFuture(QtConcurrent::run([pfad = *pfad](QPromise<Lesung>& versprechen) {
         versprechen.setProgressRange(0, 100);
-        versprechen.addResult(utf8TabelleLesen(pfad, true, {}, [&versprechen](int anteil) {
+        Lesung r;
+        // Reading and splitting take the first 90 %, making the fixtures the rest.
+        r.tabelle = utf8TabelleLesen(pfad, true, {}, [&versprechen](int anteil) {
             eingabeAbbruchPruefen();
-            versprechen.setProgressValue(anteil);
-        }));
+            versprechen.setProgressValue(anteil * 9 / 10);
+        });
+        if (r.tabelle.zeilen && !r.tabelle.eos) {
+            try {
+                r.scheinwerfer = scheinwerferAusTabelle(*r.tabelle.zeilen, [&versprechen](int anteil) {
+                    eingabeAbbruchPruefen();
+                    versprechen.setProgressValue(90 + anteil / 10);
+                });
+            } catch (const std::exception& e) {
+                r.tabelle.zeilen.reset();
+                r.tabelle.fehlerDe = fehlerText(e, false);
+                r.tabelle.fehlerEn = fehlerText(e, true);
+            }
+        }
+        versprechen.addResult(std::move(r));
     }));
     leseFortschrittZeigen(this, *pfad, w);
 }
 
-void _ScheinwerferView::eingelesen(const TabellenLesung& lesung) {
+void _ScheinwerferView::eingelesen(const Lesung& lesung) {
     const AppLocalizations& l = AppLocalizations::of(this);
-    if (!lesung.zeilen) {
-        hinweis(l.waehle(QStringLiteral("Datei konnte nicht gelesen werden: ") + lesung.fehlerDe,
-                         QStringLiteral("The file could not be read: ") + lesung.fehlerEn),
+    const TabellenLesung& t = lesung.tabelle;
+    if (!t.zeilen) {
+        hinweis(l.waehle(QStringLiteral("Datei konnte nicht gelesen werden: ") + t.fehlerDe,
+                         QStringLiteral("The file could not be read: ") + t.fehlerEn),
                 HinweisHost::kStandardDauerMs);
         return;
     }
-    if (lesung.eos) {
-        ops::loadEosCsv(state_, *lesung.zeilen);
+    if (t.eos) {
+        ops::loadEosCsv(state_, *t.zeilen);
         hinweis(l.waehle(QStringLiteral("Eos-Export geladen, zu sehen unter Checklisten bei „Aktive Kreise“. In der "
                                         "Scheinwerferliste kamen nur fehlende Kanäle dazu."),
                          QStringLiteral("Eos export loaded, see “Active circuits” under Checklists. Only missing "
@@ -360,9 +377,9 @@ void _ScheinwerferView::eingelesen(const TabellenLesung& lesung) {
                 3000);
         return;
     }
-    auto einlesen = [this](const QList<QStringList>& zeilen, bool ersetzen) {
+    auto einlesen = [this](const ScheinwerferTabelle& tabelle, bool ersetzen) {
         const AppLocalizations& l = AppLocalizations::of(this);
-        const int n = ops::importFixturesFromCsv(state_, zeilen, ersetzen);
+        const int n = ops::importFixtures(state_, tabelle, ersetzen);
         if (n < 1)
             hinweis(l.waehle(QStringLiteral("Keine Zeilen erkannt: Spaltenüberschriften prüfen"),
                              QStringLiteral("No rows detected, check column headers")),
@@ -375,12 +392,12 @@ void _ScheinwerferView::eingelesen(const TabellenLesung& lesung) {
     };
     const Production* p = state_.currentProduction();
     if (!p || p->fixtures.isEmpty()) {
-        einlesen(*lesung.zeilen, true);
+        einlesen(lesung.scheinwerfer, true);
         return;
     }
     // The question is this view's child: a view gone before the answer asks nothing more.
     _askAppendReplace(this, l.waehle(QStringLiteral("Es sind bereits Scheinwerfer vorhanden."), QStringLiteral("Fixtures already exist.")),
-                      [einlesen, z = *lesung.zeilen](std::optional<QString> antwort) {
+                      [einlesen, z = lesung.scheinwerfer](std::optional<QString> antwort) {
                           if (!antwort || *antwort == u"cancel") return;
                           einlesen(z, *antwort == u"replace");
                       });

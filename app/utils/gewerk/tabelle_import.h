@@ -2,7 +2,7 @@
 // Splitting and column finding shared by every table import of the department lists
 // (fixtures, microphones, video outputs, checklists).
 
-#include "utils/austausch/tabelle_lesen.h"
+#include "utils/austausch/tabellen_grenzen.h"
 
 #include <QList>
 #include <QSet>
