@@ -239,8 +239,11 @@ int importFixtures(AppState& s, const ScheinwerferTabelle& tabelle, bool replace
 // without a row.
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace);
 int importVideoOutputsFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
-// A checklist from a table, one item per row; added when there is a production.
+// A checklist from a table, one item per row; added when there is a production. The
+// rows are those `tabelleZerlegen` gives; the text version parses on the calling thread
+// and raises UnlesbarFehler past the table bounds.
 Checklist createChecklistFromCsv(AppState& s, const QString& text, const QString& name);
+Checklist createChecklistFromCsv(AppState& s, const QList<QStringList>& zeilen, const QString& name);
 
 }  // namespace AppStateFixtureOps
 }  // namespace kulisso

@@ -10,7 +10,6 @@
 #include "utils/gewerk/scheinwerfer_tabelle.h"
 
 #include <QHash>
-#include <limits>
 #include <QSet>
 
 namespace kulisso::AppStateFixtureOps {
@@ -184,9 +183,10 @@ int importVideoOutputsFromCsv(AppState& s, const QList<QStringList>& zeilen, boo
 }
 
 Checklist createChecklistFromCsv(AppState& s, const QString& text, const QString& name) {
-    // The file was bounded by its size when it was read; a checklist counts no rows.
-    const QList<QStringList> zeilen =
-        tabelleZerlegen(text, {.zeilen = std::numeric_limits<qint64>::max(), .zellen = std::numeric_limits<qint64>::max()});
+    return createChecklistFromCsv(s, tabelleZerlegen(text), name);
+}
+
+Checklist createChecklistFromCsv(AppState& s, const QList<QStringList>& zeilen, const QString& name) {
     auto istZahl = [](const QStringList& z) {
         bool ok = false;
         QString t = z.isEmpty() ? QString() : z.first().trimmed();

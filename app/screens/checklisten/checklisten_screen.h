@@ -108,7 +108,7 @@ private:
     void rechtsAufbauen(const Production& p);
     void sendeHaken(const QString& listeId, const QString& itemId, bool done);
     void hinweis(const QString& text, const QString& schluessel = {});
-    void csvNameDialog(const QString& text, const QString& vorschlag);
+    void csvNameDialog(const QList<QStringList>& zeilen, const QString& vorschlag);
 
     AppState& state_;
     QPointer<SyncService> sitzung_;
