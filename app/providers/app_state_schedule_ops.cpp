@@ -7,6 +7,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <functional>
+#include <optional>
+
 namespace kulisso::AppStateScheduleOps {
 
 int termintypenInsHausUebernehmen(AppState& s) {
@@ -293,8 +296,12 @@ QString wieZurueckGelesen(QString text) {
 // our export wrote it stays as the user keeps it (a title left empty, the note without
 // the called-roles text the export adds, an end past midnight); what the other calendar
 // changed is taken. Scenes, roles and the done mark are the program's own.
-void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const QString& typLabel, const QString& werKommt) {
-    const QString titelAlsExport = wieZurueckGelesen(alt.title.isEmpty() ? typLabel : alt.title);
+// The type's label and the called-roles text are asked only where they matter (an
+// untitled entry, an entry with scenes or roles): a calendar of 100,000 events updates
+// on the GUI thread.
+void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const std::function<QString()>& typLabel,
+                         const std::function<QString()>& werKommt) {
+    const QString titelAlsExport = wieZurueckGelesen(alt.title.isEmpty() ? typLabel() : alt.title);
     if (neu.title != titelAlsExport) {
         alt.title = neu.title;
         alt.type = neu.type;
@@ -302,7 +309,8 @@ void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const QSt
     if (neu.location != wieZurueckGelesen(alt.location)) alt.location = neu.location;
     QStringList beschreibung;
     if (!alt.note.isEmpty()) beschreibung.append(alt.note);
-    if (!werKommt.isEmpty()) beschreibung.append(werKommt);
+    if (!alt.szenen.isEmpty() || !alt.rollen.isEmpty())
+        if (const QString wer = werKommt(); !wer.isEmpty()) beschreibung.append(wer);
     if (neu.note != wieZurueckGelesen(beschreibung.join(u'\n'))) alt.note = neu.note;
     const std::optional<int> altEnde = terminMinuten(alt.endTime);
     const bool endeNachMitternacht = altEnde && *altEnde >= 24 * 60;
@@ -330,7 +338,11 @@ IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
         nachUid.insert(e.id + QStringLiteral("@kulisso"), i);
         if (!e.uid.isEmpty()) nachUid.insert(e.uid, i);
     }
-    const RollenJeSzene rollen = rollenJeSzene(*p);
+    std::optional<RollenJeSzene> rollenCache;
+    const auto rollen = [&]() -> const RollenJeSzene& {
+        if (!rollenCache) rollenCache = rollenJeSzene(*p);
+        return *rollenCache;
+    };
     const bool englisch = s.tr().istEnglisch();
     for (const ScheduleEntry& neu : lesung.eintraege) {
         const auto it = neu.uid.isEmpty() ? nachUid.constEnd() : nachUid.constFind(neu.uid);
@@ -341,7 +353,9 @@ IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
             continue;
         }
         ScheduleEntry& alt = p->schedule[*it];
-        terminAktualisieren(alt, neu, schedTypeLabel(s, alt.type), kulisso::terminWerKommt(*p, alt, rollen, englisch));
+        terminAktualisieren(
+            alt, neu, [&] { return schedTypeLabel(s, alt.type); },
+            [&] { return kulisso::terminWerKommt(*p, alt, rollen(), englisch); });
         ++r.aktualisiert;
     }
     s.aendern(Aenderung::Produktion);
