@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/eingabe_lesen.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -178,8 +179,8 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
     auto stand = std::make_shared<Stand>();
     const qint64 hoechst = std::max<qint64>(0, grenzen.hoechstBytes);
     const auto zuViel = [hoechst] {
-        return tr2(QStringLiteral("Die Antwort des Update-Servers ist größer als %1 KB.").arg(hoechst / 1024),
-                   QStringLiteral("The update server's answer is larger than %1 KB.").arg(hoechst / 1024));
+        return tr2(QStringLiteral("Die Antwort des Update-Servers ist größer als %1.").arg(eingabeGrenzeText(hoechst)),
+                   QStringLiteral("The update server's answer is larger than %1.").arg(eingabeGrenzeText(hoechst)));
     };
     const auto abbrechen = [stand, antwort](const QString& grund) {
         if (stand->abbruch) return;
