@@ -103,6 +103,9 @@ public:
         if (V* old = find(k)) *old = std::move(v);
         else m_e.emplace_back(k, std::move(v));
     }
+    // Appends a key the map is known not to hold, without looking for it: a bulk fill
+    // in linear time where `insert` would look through every key before it.
+    void anhaengen(const QString& k, V v) { m_e.emplace_back(k, std::move(v)); }
     bool remove(const QString& k) {
         for (auto it = m_e.begin(); it != m_e.end(); ++it)
             if (it->first == k) { m_e.erase(it); return true; }

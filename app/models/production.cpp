@@ -121,6 +121,13 @@ OrdMap<double> prodRealMap(const JsonLeser& l, const char* key) {
     return r;
 }
 
+// The whiteboard budgets, clamped to what an amount may be.
+OrdMap<double> prodBudgets(const JsonLeser& l) {
+    OrdMap<double> r = prodRealMap(l, "tafelBudget");
+    for (auto& [gewerk, betrag] : r) betrag = betragBegrenzt(betrag);
+    return r;
+}
+
 Json prodRealMapJson(const OrdMap<double>& m) {
     Json o = jObjekt(size_t(m.size()));
     for (const auto& [k, v] : m) o[utf8Text(k)] = jReal(v);
@@ -208,7 +215,7 @@ Production Production::fromJson(const Json& j) {
         .schedule = l.liste<ScheduleEntry>("schedule"),
         .customModules = l.liste<CustomModule>("customModules"),
         .tafel = objekteGefiltert<TafelElement>(l, "tafel"),
-        .tafelBudget = prodRealMap(l, "tafelBudget"),
+        .tafelBudget = prodBudgets(l),
         .tafelMassstab = prodRealMap(l, "tafelMassstab"),
         .uebertitel = l.listeGefiltert<UebertitelTitel>("uebertitel", &UebertitelTitel::fromJson),
         .uebertitelRollen = l.listeGefiltert<UebertitelRolle>("uebertitelRollen", &UebertitelRolle::fromJson),

@@ -18,9 +18,10 @@ KostenPosten KostenPosten::fromJson(const Json& j) {
     KostenPosten p;
     p.id = l.id();
     p.text = l.text("text");
-    p.menge = l.real("menge", 1);
+    // Amounts beyond any budget are clamped on reading, so sums stay finite numbers.
+    p.menge = std::clamp(l.real("menge", 1), -kHoechsteMenge, kHoechsteMenge);
     p.einheit = l.text("einheit", QStringLiteral("Stk"));
-    p.preis = l.real("preis", 0);
+    p.preis = betragBegrenzt(l.real("preis", 0));
     // Only the known states survive; anything else (any type) means "no status".
     const QString s = l.textGetestet("status");
     if (s.isEmpty() || s == u"angefragt" || s == u"bestellt" || s == u"geliefert") p.status = s;
@@ -168,13 +169,18 @@ static QString tafelZweiStellen(double x) {
     return QString::fromLatin1(buf);
 }
 
+double betragBegrenzt(double betrag) { return std::clamp(betrag, -kHoechsterBetrag, kHoechsterBetrag); }
+
 QString euro(double betrag) {
     if (std::isnan(betrag)) return QStringLiteral("? €");
     if (std::isinf(betrag)) return betrag < 0 ? QStringLiteral("-∞ €") : QStringLiteral("∞ €");
-    // Cents as a whole-valued double: no integer overflow for absurd amounts.
+    // Cents as a whole-valued double: no integer overflow for absurd amounts. From 2^53
+    // cents on a double holds no cents any more (and × 100 may overflow to infinity,
+    // whose cents no int can hold): whole euros there.
     const double cents = std::round(std::fabs(betrag) * 100);
-    const double euros = std::floor(cents / 100);
-    const int rest = int(cents - euros * 100);
+    const bool nurEuro = !(cents < 9007199254740992.0);
+    const double euros = nurEuro ? std::floor(std::fabs(betrag)) : std::floor(cents / 100);
+    const int rest = nurEuro ? 0 : int(cents - euros * 100);
     const QString ziffern = QString::number(euros, 'f', 0);
     QString gruppiert;
     for (qsizetype i = 0; i < ziffern.size(); ++i) {

@@ -18,6 +18,14 @@
 
 namespace kulisso {
 
+// The largest quantity and amount (a unit price, a budget) the whiteboard holds; values
+// read or typed are clamped to them: far above any production's budget, far below
+// where sums stop being numbers.
+inline constexpr double kHoechsteMenge = 1e9;
+inline constexpr double kHoechsterBetrag = 1e12;
+// An amount clamped to ± `kHoechsterBetrag`.
+double betragBegrenzt(double betrag);
+
 // One line of a cost sheet or budget module; its value is `menge` × `preis`.
 struct KostenPosten {
     QString id = neueId();

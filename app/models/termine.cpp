@@ -18,6 +18,7 @@ ScheduleEntry ScheduleEntry::fromJson(const Json& j) {
     e.done = l.boolean("done");
     e.szenen = texteAusListe(l, "szenen");
     e.rollen = texteAusListe(l, "rollen");
+    e.uid = l.text("uid");
     return e;
 }
 
@@ -34,6 +35,7 @@ Json ScheduleEntry::toJson() const {
     o["done"] = done;
     if (!szenen.isEmpty()) o["szenen"] = jTexte(szenen);
     if (!rollen.isEmpty()) o["rollen"] = jTexte(rollen);
+    if (!uid.isEmpty()) o["uid"] = jText(uid);
     return o;
 }
 

@@ -29,6 +29,9 @@ struct ScheduleEntry {
     bool done = false;
     QStringList szenen;  // ids of the scenes rehearsed
     QStringList rollen;  // ids of the roles called
+    // The UID of the calendar event the entry was imported from ("" for one made
+    // here): written back on export, and a later import of that event updates the entry.
+    QString uid;
 
     static ScheduleEntry fromJson(const Json& j);
     Json toJson() const;

@@ -10,10 +10,12 @@
 
 #include "models/production.h"
 #include "utils/cues/etikett_wirkung.h"
+#include "utils/gewerk/scheinwerfer_tabelle.h"
 #include "utils/ton_video/stageplot.h"
 
 #include <QSet>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -220,16 +222,28 @@ struct EosImport {
     int cues = 0;      // console cues read
 };
 // Reads a console export: its cues and channel names replace the production's, and
-// channels without a fixture get one. An export without a cue changes nothing.
+// channels without a fixture get one. An export without a cue changes nothing. The
+// rows are those `tabelleAusText` gives; the text version parses on the calling
+// thread and raises UnlesbarFehler past the table bounds, as do the two below.
 EosImport loadEosCsv(AppState& s, const QString& text);
+EosImport loadEosCsv(AppState& s, const QList<QStringList>& tabelle);
 // Reads a table of fixtures (first line the headers); the number read. Nothing
-// changes when no row is read, not even with `replace`.
+// changes when no row is read, not even with `replace`. The rows are those
+// `tabelleZerlegen` gives (an import parses them on a worker).
 int importFixturesFromCsv(AppState& s, const QString& text, bool replace);
+int importFixturesFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
+// The same for fixtures already made from the rows (`scheinwerferAusTabelle`, which the
+// import runs on its worker): the state only takes them over.
+int importFixtures(AppState& s, const ScheinwerferTabelle& tabelle, bool replace);
 // Reads video outputs (first line the headers); the number read, nothing changed
 // without a row.
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace);
-// A checklist from a table, one item per row; added when there is a production.
+int importVideoOutputsFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
+// A checklist from a table, one item per row; added when there is a production. The
+// rows are those `tabelleZerlegen` gives; the text version parses on the calling thread
+// and raises UnlesbarFehler past the table bounds.
 Checklist createChecklistFromCsv(AppState& s, const QString& text, const QString& name);
+Checklist createChecklistFromCsv(AppState& s, const QList<QStringList>& zeilen, const QString& name);
 
 }  // namespace AppStateFixtureOps
 }  // namespace kulisso

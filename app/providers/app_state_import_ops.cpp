@@ -7,6 +7,7 @@
 #include "providers/app_state_checklist_ops.h"
 #include "utils/austausch/tabelle_lesen.h"
 #include "utils/gewerk/tabelle_import.h"
+#include "utils/gewerk/scheinwerfer_tabelle.h"
 
 #include <QHash>
 #include <QSet>
@@ -38,17 +39,11 @@ bool markierung(const QStringList& zeile, const char* wort) {
 
 }  // namespace
 
-bool isEosCsvFormat(const QString& text) {
-    QStringView t(text);
-    if (t.startsWith(QChar(0xFEFF))) t = t.mid(1);
-    for (const QStringView zeile : t.split(u'\n')) {
-        const QStringView z = zeile.trimmed();
-        if (!z.isEmpty()) return z == u"START_LEVELS";
-    }
-    return false;
-}
+bool isEosCsvFormat(const QString& text) { return istEosExport(text); }
 
-EosImport loadEosCsv(AppState& s, const QString& text) {
+EosImport loadEosCsv(AppState& s, const QString& text) { return loadEosCsv(s, tabelleAusText(text)); }
+
+EosImport loadEosCsv(AppState& s, const QList<QStringList>& tabelle) {
     Production* p = s.currentProduction();
     if (!p) return {};
     struct Ziel {
@@ -62,7 +57,7 @@ EosImport loadEosCsv(AppState& s, const QString& text) {
     QSet<QString> kanalGesehen;
     bool inPegeln = false;
     bool inZielen = false;
-    for (const QStringList& zeile : tabelleAusText(text)) {
+    for (const QStringList& zeile : tabelle) {
         if (markierung(zeile, "START_LEVELS")) inPegeln = true;
         else if (markierung(zeile, "END_LEVELS")) inPegeln = false;
         else if (markierung(zeile, "START_TARGETS")) inZielen = true;
@@ -138,39 +133,32 @@ EosImport loadEosCsv(AppState& s, const QString& text) {
 }
 
 int importFixturesFromCsv(AppState& s, const QString& text, bool replace) {
+    return importFixturesFromCsv(s, tabelleZerlegen(text), replace);
+}
+
+int importFixturesFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace) {
+    return importFixtures(s, scheinwerferAusTabelle(zeilen), replace);
+}
+
+int importFixtures(AppState& s, const ScheinwerferTabelle& tabelle, bool replace) {
     Production* p = s.currentProduction();
     if (!p) return 0;
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
-    if (zeilen.size() < 2) return 0;  // no row: the list stays as it was
-    const QStringList koepfe = zeilen.first();
-    const int adresse = spalteFinden(koepfe, {"adresse", "address", "dmx", "patch"});
-    const QSet<int> ohne = adresse >= 0 ? QSet<int>{adresse} : QSet<int>{};
-    const int kanal = spalteFinden(koepfe, {"channel", "kanal", "kreis", "ch", "dimmer"}, ohne);
-    const int name = spalteFinden(koepfe, {"name", "bezeichnung", "fixture", "geraet", "scheinwerfer", "lamp"}, ohne);
-    const int typ = spalteFinden(koepfe, {"type", "typ", "geraetetyp", "fixture type", "art"}, ohne);
-    const QSet<int> belegt{adresse, kanal, name, typ};
+    if (tabelle.fixtures.isEmpty()) return 0;  // no row: the list stays as it was
     if (!s._listeZumAendern()) return 0;
     if (replace) p->fixtures.clear();
-    p->fixtureCsvHeaders = koepfe;
-    for (qsizetype i = 1; i < zeilen.size(); ++i) {
-        const QStringList& z = zeilen[i];
-        Fixture f;
-        f.channel = zelle(z, kanal);
-        f.name = zelle(z, name);
-        f.type = zelle(z, typ);
-        f.adresse = zelle(z, adresse);
-        for (int k = 0; k < std::min(koepfe.size(), z.size()); ++k)
-            if (!belegt.contains(k)) f.extras.insert(koepfe[k], z[k]);
-        p->fixtures.append(f);
-    }
+    p->fixtureCsvHeaders = tabelle.koepfe;
+    p->fixtures.append(tabelle.fixtures);
     s.persistAndNotify();
-    return int(zeilen.size() - 1);
+    return int(tabelle.fixtures.size());
 }
 
 int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace) {
+    return importVideoOutputsFromCsv(s, tabelleZerlegen(text), replace);
+}
+
+int importVideoOutputsFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace) {
     Production* p = s.currentProduction();
     if (!p) return 0;
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
     if (zeilen.size() < 2) return 0;
     const QStringList& k = zeilen.first();
     const int geraet = spalteFinden(k, {"device", "geraet", "gerät", "ausgabe", "beamer", "output"});
@@ -195,7 +183,10 @@ int importVideoOutputsFromCsv(AppState& s, const QString& text, bool replace) {
 }
 
 Checklist createChecklistFromCsv(AppState& s, const QString& text, const QString& name) {
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
+    return createChecklistFromCsv(s, tabelleZerlegen(text), name);
+}
+
+Checklist createChecklistFromCsv(AppState& s, const QList<QStringList>& zeilen, const QString& name) {
     auto istZahl = [](const QStringList& z) {
         bool ok = false;
         QString t = z.isEmpty() ? QString() : z.first().trimmed();

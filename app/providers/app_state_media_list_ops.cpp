@@ -495,9 +495,12 @@ void stageplotGrundbuehneSetzen(AppState& s, const std::optional<QString>& gbId)
 // ---- Imports -----------------------------------------------------------------------------
 
 int importMicPlanFromCsv(AppState& s, const QString& text, bool replace) {
+    return importMicPlanFromCsv(s, tabelleZerlegen(text), replace);
+}
+
+int importMicPlanFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace) {
     Production* p = s.currentProduction();
     if (!p) return 0;
-    const QList<QStringList> zeilen = tabelleZerlegen(text);
     if (zeilen.isEmpty()) return 0;
     QStringList koepfe;
     for (const QString& k : zeilen.first()) koepfe << k.trimmed();

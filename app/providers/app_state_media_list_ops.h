@@ -110,7 +110,10 @@ void stageplotGrundbuehneSetzen(AppState& s, const std::optional<QString>& gbId)
 // ---- Imports -------------------------------------------------------------------------
 // The microphone plan from a table; the number of channels read, nothing changed
 // without one.
+// The rows are those `tabelleZerlegen` gives; the text version parses on the calling
+// thread and raises UnlesbarFehler past the table bounds.
 int importMicPlanFromCsv(AppState& s, const QString& text, bool replace);
+int importMicPlanFromCsv(AppState& s, const QList<QStringList>& zeilen, bool replace);
 // Input rows from a spreadsheet's rows; nothing changes when none is recognised.
 int inputlisteLaden(AppState& s, const QList<QStringList>& zeilen, bool replace);
 // One input row per radio transmitter the input list does not carry yet.

@@ -4,7 +4,11 @@
 #include "providers/listen_operation.h"
 #include "utils/termine/kalender.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <functional>
+#include <optional>
 
 namespace kulisso::AppStateScheduleOps {
 
@@ -279,15 +283,89 @@ QString exportScheduleIcs(const AppState& s, const std::optional<QDateTime>& jet
     return kalenderSchreiben(q);
 }
 
-int importIcs(AppState& s, const QString& text) {
+namespace {
+
+// A text as it comes back from our own export: line breaks read as blanks, the ends
+// trimmed (the calendar writer escapes, the reader unescapes and trims).
+QString wieZurueckGelesen(QString text) {
+    text.replace(u'\n', u' ');
+    return text.trimmed();
+}
+
+// Puts what the event says into the entry of its UID. A field the event gives just as
+// our export wrote it stays as the user keeps it (a title left empty, the note without
+// the called-roles text the export adds, an end past midnight); what the other calendar
+// changed is taken. Scenes, roles and the done mark are the program's own.
+// The type's label and the called-roles text are asked only where they matter (an
+// untitled entry, an entry with scenes or roles): a calendar of 100,000 events updates
+// on the GUI thread.
+void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const std::function<QString()>& typLabel,
+                         const std::function<QString()>& werKommt) {
+    const QString titelAlsExport = wieZurueckGelesen(alt.title.isEmpty() ? typLabel() : alt.title);
+    if (neu.title != titelAlsExport) {
+        alt.title = neu.title;
+        alt.type = neu.type;
+    }
+    if (neu.location != wieZurueckGelesen(alt.location)) alt.location = neu.location;
+    QStringList beschreibung;
+    if (!alt.note.isEmpty()) beschreibung.append(alt.note);
+    if (!alt.szenen.isEmpty() || !alt.rollen.isEmpty())
+        if (const QString wer = werKommt(); !wer.isEmpty()) beschreibung.append(wer);
+    if (neu.note != wieZurueckGelesen(beschreibung.join(u'\n'))) alt.note = neu.note;
+    const std::optional<int> altEnde = terminMinuten(alt.endTime);
+    const bool endeNachMitternacht = altEnde && *altEnde >= 24 * 60;
+    const bool gleicherBeginn = neu.date == alt.date && terminMinuten(neu.time) == terminMinuten(alt.time);
+    if (!(gleicherBeginn && neu.endTime.isEmpty() && endeNachMitternacht)) alt.endTime = neu.endTime;
+    if (!gleicherBeginn) {
+        alt.date = neu.date;
+        alt.time = neu.time;
+    }
+    alt.uid = neu.uid;
+}
+
+}  // namespace
+
+IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
+    IcsImport r;
+    r.verworfen = lesung.verworfen;
     Production* p = s.currentProduction();
-    if (!p) return 0;
-    const QList<ScheduleEntry> neu = kalenderLesen(text);
-    if (neu.isEmpty()) return 0;
-    p->schedule.append(neu);
+    if (!p || lesung.eintraege.isEmpty()) return r;
+    // Every entry under the UID it was imported with and under the one its export writes.
+    QHash<QString, qsizetype> nachUid;
+    nachUid.reserve(p->schedule.size() * 2);
+    for (qsizetype i = 0; i < p->schedule.size(); ++i) {
+        const ScheduleEntry& e = p->schedule[i];
+        nachUid.insert(e.id + QStringLiteral("@kulisso"), i);
+        if (!e.uid.isEmpty()) nachUid.insert(e.uid, i);
+    }
+    std::optional<RollenJeSzene> rollenCache;
+    const auto rollen = [&]() -> const RollenJeSzene& {
+        if (!rollenCache) rollenCache = rollenJeSzene(*p);
+        return *rollenCache;
+    };
+    const bool englisch = s.tr().istEnglisch();
+    for (const ScheduleEntry& neu : lesung.eintraege) {
+        const auto it = neu.uid.isEmpty() ? nachUid.constEnd() : nachUid.constFind(neu.uid);
+        if (it == nachUid.constEnd()) {
+            if (!neu.uid.isEmpty()) nachUid.insert(neu.uid, p->schedule.size());
+            p->schedule.append(neu);
+            ++r.neu;
+            continue;
+        }
+        ScheduleEntry& alt = p->schedule[*it];
+        terminAktualisieren(
+            alt, neu, [&] { return schedTypeLabel(s, alt.type); },
+            [&] { return kulisso::terminWerKommt(*p, alt, rollen(), englisch); });
+        ++r.aktualisiert;
+    }
     s.aendern(Aenderung::Produktion);
     s.persistAndNotify();
-    return int(neu.size());
+    return r;
+}
+
+IcsImport importIcs(AppState& s, const QString& text) {
+    if (!s.currentProduction()) return {};
+    return importIcs(s, kalenderAuswerten(text));
 }
 
 QString _guessScheduleType(const QString& titel) { return termintypRaten(titel); }

@@ -3,6 +3,7 @@
 // free functions taking the state first, see app_state.h).
 
 #include "models/termine.h"
+#include "utils/termine/kalender.h"
 #include "utils/termine/termine.h"
 
 #include <QDateTime>
@@ -108,9 +109,21 @@ TerminKonflikte terminKonflikteAktuell(const AppState& s);
 // The current production's dated entries as a calendar; `jetzt` is the time stamp
 // (the schedule clock when not given).
 QString exportScheduleIcs(const AppState& s, const std::optional<QDateTime>& jetzt = std::nullopt);
-// Appends the calendar's events; saves and notifies when it added any. Returns the
-// number added (0 without a current production).
-int importIcs(AppState& s, const QString& text);
+// What an import did: entries added, entries of the same UID updated, and the time
+// values refused as no calendar holds them (their lines).
+struct IcsImport {
+    int neu = 0;
+    int aktualisiert = 0;
+    QStringList verworfen;
+    int gesamt() const { return neu + aktualisiert; }
+};
+// Takes the events read: an event with the UID of an entry (the UID the entry came
+// with, or the one its export writes) updates that entry, any other is appended with
+// its UID. Saves and notifies when it took any (nothing without a current production).
+IcsImport importIcs(AppState& s, const KalenderLesung& lesung);
+// The same for a calendar text read on the calling thread; raises UnlesbarFehler past
+// the event bound.
+IcsImport importIcs(AppState& s, const QString& text);
 QString _guessScheduleType(const QString& titel);
 
 }  // namespace AppStateScheduleOps

@@ -112,7 +112,7 @@ std::optional<double> tafelBudget(const AppState& s, const QString& gewerk) {
 void tafelBudgetSetzen(AppState& s, const QString& gewerk, std::optional<double> betrag) {
     Production* p = s.currentProduction();
     if (!p) return;
-    if (betrag) p->tafelBudget.insert(gewerk, *betrag);
+    if (betrag) p->tafelBudget.insert(gewerk, betragBegrenzt(*betrag));
     else p->tafelBudget.remove(gewerk);
     s.aendern(Aenderung::Produktion);
     s.persistAndNotify();

@@ -5,10 +5,13 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "utils/cues/import_nummern.h"
+#include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/entpacken.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
+#include "views/lese_fortschritt.h"
 #include "views/knoepfe.h"
 #include "views/theme.h"
 
@@ -17,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -595,7 +600,12 @@ QString nummernHinweisText(const AppLocalizations& l, const QList<ImportNummer>&
 CueImportDialog* cueDateiZeigen(QWidget* kontext, AppState& appState, const QString& dateiName,
                                 const QByteArray& bytes, CuesEinfuegen einfuegen) {
     if (!appState.currentProduction() || !kontext) return nullptr;
-    const CueImportResult r = parseCueFile(dateiName, bytes);
+    return cueErgebnisZeigen(kontext, appState, dateiName, parseCueFile(dateiName, bytes), std::move(einfuegen));
+}
+
+CueImportDialog* cueErgebnisZeigen(QWidget* kontext, AppState& appState, const QString& dateiName,
+                                   const CueImportResult& r, CuesEinfuegen einfuegen) {
+    if (!appState.currentProduction() || !kontext) return nullptr;
     if (r.ok()) {
         auto* d = new CueImportDialog(kontext, appState, dateiName, r, std::move(einfuegen));
         d->open();
@@ -618,23 +628,26 @@ void showCueImportDialog(QWidget* kontext, AppState& appState, CuesEinfuegen ein
         kontext, l.waehle(QStringLiteral("Cues aus Pult/Tabelle"), QStringLiteral("Import cues")), QString(),
         QStringLiteral("Cues (*.asc *.csv *.tsv *.txt *.xlsx *.als *.qlab5 *.xml)"));
     if (pfad.isEmpty()) return;
-    QFile f(pfad);
     // The calling view may have gone while the file dialog was open.
     if (!wache) return;
-    // No cue list comes near this size; reading a larger file whole would only strain
-    // the machine before the reader refuses it.
-    if (f.size() > kMaxEntpackt) {
-        const QString mib = QString::number(kMaxEntpackt / (1024 * 1024));
-        hinweisZeigen(wache,
-                      l.waehle(QStringLiteral("Fehler beim Lesen: Die Datei ist größer als ") + mib + QStringLiteral(" MiB."),
-                               QStringLiteral("Error while reading: the file is larger than ") + mib + QStringLiteral(" MiB.")) +
-                          QStringLiteral("\n\n") + hilfeText(l),
-                      8000, QStringLiteral("cue-import-fehler"));
-        return;
-    }
-    QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
-    cueDateiZeigen(wache, appState, QFileInfo(pfad).fileName(), bytes, std::move(einfuegen));
+    // Read (no cue list comes near the bound; only a regular file, so a fifo never
+    // blocks) and parsed on a worker; the dialog follows on the GUI thread.
+    const QString name = QFileInfo(pfad).fileName();
+    auto* waechter = new QFutureWatcher<CueImportResult>(kontext);
+    QObject::connect(waechter, &QFutureWatcher<CueImportResult>::finished, kontext,
+                     [wache, waechter, &appState, name, einfuegen = std::move(einfuegen)]() mutable {
+                         waechter->deleteLater();
+                         if (wache) cueErgebnisZeigen(wache, appState, name, waechter->result(), std::move(einfuegen));
+                     });
+    waechter->setFuture(QtConcurrent::run([pfad, name] {
+        try {
+            return parseCueFile(name, eingabeDateiLesen(pfad, kMaxEntpackt));
+        } catch (const std::exception& e) {
+            return CueImportResult{ImportSource::unknown, {}, QStringLiteral("Fehler beim Lesen: ") + fehlerText(e, false),
+                                   QStringLiteral("Error while reading: ") + fehlerText(e, true)};
+        }
+    }));
+    leseFortschrittZeigen(kontext, pfad, waechter);
 }
 
 }  // namespace kulisso

@@ -127,10 +127,14 @@ QString vorgeschlagenerSzenenTitel(const QString& dateiName);
 // deletes itself when closed) or null. Nothing without a current production.
 CueImportDialog* cueDateiZeigen(QWidget* kontext, AppState& appState, const QString& dateiName,
                                 const QByteArray& bytes, CuesEinfuegen einfuegen);
+// The same for a file already read and parsed (on a worker).
+CueImportDialog* cueErgebnisZeigen(QWidget* kontext, AppState& appState, const QString& dateiName,
+                                   const CueImportResult& r, CuesEinfuegen einfuegen);
 
-// The entry: the open-file dialog for one cue file, then `cueDateiZeigen`. Nothing
-// without a current production, when the user cancels, or when the calling view has
-// been closed before the file was read.
+// The entry: the open-file dialog for one cue file, then the file read and parsed on a
+// worker (a notice says it is being read), then `cueErgebnisZeigen`. Nothing without a
+// current production, when the user cancels, or when the calling view has been closed
+// before the file was read.
 void showCueImportDialog(QWidget* kontext, AppState& appState, CuesEinfuegen einfuegen);
 
 }  // namespace kulisso

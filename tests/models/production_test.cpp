@@ -192,6 +192,7 @@ TEST(Produktion, ZahlenWerdenGeklemmtUndGeschnitten) {
              {R"({"focusColors":[1,2,3]})", "focusColors", "[1,2,3]"},
              {R"({"tafelBudget":{"licht":1000,"audio":"viel","video":2.5}})", "tafelBudget",
               R"({"licht":1000.0,"video":2.5})"},
+             {R"({"tafelBudget":{"licht":1e308,"audio":-1e300}})", "tafelBudget", R"({"licht":1e12,"audio":-1e12})"},
              {R"({"cueNummern":{"licht":{"schritt":0},"audio":{"schritt":5000},"video":"x","technik":{"schritt":2.9}}})",
               "cueNummern", R"({"licht":{},"audio":{"schritt":1000},"technik":{"schritt":2}})"},
              {R"({"cueNummern":{"licht":{"jeSzene":"ja"},"audio":{"jeSzene":true}}})", "cueNummern",

@@ -132,6 +132,11 @@ TEST(KostenPosten, RundreiseUndStatus) {
     const KostenPosten negativ = KostenPosten::fromJson(R"({"menge":-2,"preis":-0.5})"_json);
     EXPECT_EQ(negativ.menge, -2.0);
     EXPECT_EQ(negativ.preis, -0.5);
+    // Amounts no budget holds are clamped on reading: the sums stay numbers.
+    const KostenPosten riesig = KostenPosten::fromJson(R"({"menge":1e300,"preis":-1e308})"_json);
+    EXPECT_EQ(riesig.menge, kHoechsteMenge);
+    EXPECT_EQ(riesig.preis, -kHoechsterBetrag);
+    EXPECT_TRUE(std::isfinite(kostenSumme({riesig, riesig}, true).brutto));
     lesenScheitert<KostenPosten>(R"({"menge":"2"})", "menge");
     lesenScheitert<KostenPosten>(R"({"link":false})", "link");
 }
@@ -144,6 +149,15 @@ TEST(DeutscheZahlen, Euro) {
         {1e18, "1.000.000.000.000.000.000,00 €"},
     };
     for (const auto& [betrag, text] : faelle) EXPECT_EQ(euro(betrag), QString::fromUtf8(text)) << betrag;
+    // Beyond whole cents (and where × 100 overflows): whole euros, never an int of infinity.
+    for (const double riesig : {1e308, -1e308, std::numeric_limits<double>::max()}) {
+        const QString t = euro(riesig);
+        EXPECT_TRUE(t.endsWith(",00 €")) << t.toStdString();
+        EXPECT_EQ(t.startsWith('-'), riesig < 0);
+        EXPECT_FALSE(t.contains("inf") || t.contains("2147483648")) << t.toStdString();
+        EXPECT_TRUE(t.startsWith(riesig < 0 ? "-1" : "1")) << t.toStdString();
+    }
+    EXPECT_EQ(euro(1e308).count('.'), 102);  // 309 digits in groups of three
     EXPECT_FALSE(euro(std::nan("")).isEmpty());
     EXPECT_FALSE(euro(std::numeric_limits<double>::infinity()).isEmpty());
 }

@@ -18,10 +18,15 @@
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "utils/checkliste/checklist_pdf.h"
 #include "utils/checkliste/csv_liste.h"
+#include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/speichern.h"
+#include "utils/gewerk/tabelle_import.h"
+#include "utils/ton_video/utf8_datei.h"
 #include "views/app_dialog.h"
 #include "views/filter_picker_dialog.h"
 #include "views/hinweise.h"
+#include "views/lese_fortschritt.h"
 #include "views/module/custom_modules.h"
 
 #include <QCheckBox>
@@ -29,6 +34,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -225,25 +231,43 @@ void ChecklistenScreen::csvImport() {
                                                               {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")});
     if (!pfad) return;
     const QString datei = *pfad;
-    auto* beobachter = new QFutureWatcher<std::optional<QString>>(this);
+    // Read and split on a worker, within the table bounds.
+    auto* beobachter = new QFutureWatcher<TabellenLesung>(this);
     QPointer<ChecklistenScreen> ich(this);
     connect(beobachter, &QFutureWatcherBase::finished, this, [ich, beobachter, datei] {
         beobachter->deleteLater();
         if (!ich || !ich->isVisible()) return;
-        const std::optional<QString> text = beobachter->result();
+        const TabellenLesung lesung = beobachter->result();
         const AppLocalizations& t = AppLocalizations::of(ich);
-        if (!text) {
+        if (!lesung.zeilen) {
+            const QString grund = t.waehle(lesung.fehlerDe, lesung.fehlerEn);
             ich->hinweis(t.waehle(QStringLiteral("Die Datei ließ sich nicht lesen: "), QStringLiteral("The file could not be read: ")) +
-                             QFileInfo(datei).fileName(),
+                             QFileInfo(datei).fileName() + (grund.isEmpty() ? QString() : QStringLiteral(" (") + grund + u')'),
                          QStringLiteral("csv-unlesbar"));
             return;
         }
-        ich->csvNameDialog(*text, checklistenDateiName(datei));
+        ich->csvNameDialog(*lesung.zeilen, checklistenDateiName(datei));
     });
-    beobachter->setFuture(QtConcurrent::run([datei] { return checklistenDateiLesen(datei); }));
+    beobachter->setFuture(QtConcurrent::run([datei](QPromise<TabellenLesung>& versprechen) {
+        versprechen.setProgressRange(0, 100);
+        TabellenLesung r;
+        if (const std::optional<QString> text = checklistenDateiLesen(datei)) {
+            try {
+                r.zeilen = tabelleZerlegen(*text, {}, [&versprechen](int anteil) {
+                    eingabeAbbruchPruefen();
+                    versprechen.setProgressValue(anteil);
+                });
+            } catch (const std::exception& e) {
+                r.fehlerDe = fehlerText(e, false);
+                r.fehlerEn = fehlerText(e, true);
+            }
+        }
+        versprechen.addResult(std::move(r));
+    }));
+    leseFortschrittZeigen(this, datei, beobachter);
 }
 
-void ChecklistenScreen::csvNameDialog(const QString& text, const QString& vorschlag) {
+void ChecklistenScreen::csvNameDialog(const QList<QStringList>& zeilen, const QString& vorschlag) {
     const AppLocalizations& t = AppLocalizations::of(this);
     auto* inhalt = new QWidget;
     auto* sp = new QVBoxLayout(inhalt);
@@ -261,11 +285,11 @@ void ChecklistenScreen::csvNameDialog(const QString& text, const QString& vorsch
     d->setObjectName(QStringLiteral("csv-dialog"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<ChecklistenScreen> ich(this);
-    const auto bestaetigen = [ich, d, feld, text, vorschlag] {
+    const auto bestaetigen = [ich, d, feld, zeilen, vorschlag] {
         const QString getrimmt = feld->text().trimmed();
         d->accept();
         if (!ich) return;
-        const Checklist l = AppStateFixtureOps::createChecklistFromCsv(ich->state_, text, getrimmt.isEmpty() ? vorschlag : getrimmt);
+        const Checklist l = AppStateFixtureOps::createChecklistFromCsv(ich->state_, zeilen, getrimmt.isEmpty() ? vorschlag : getrimmt);
         if (ops::_checkliste(ich->state_, l.id)) ich->listeWaehlen(l.id);
     };
     connect(abbrechen, &QPushButton::clicked, d, &QDialog::reject);

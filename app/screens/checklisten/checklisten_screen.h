@@ -109,7 +109,7 @@ private:
     void titelFestlegen();
     void sendeHaken(const QString& listeId, const QString& itemId, bool done);
     void hinweis(const QString& text, const QString& schluessel = {});
-    void csvNameDialog(const QString& text, const QString& vorschlag);
+    void csvNameDialog(const QList<QStringList>& zeilen, const QString& vorschlag);
 
     AppState& state_;
     QPointer<SyncService> sitzung_;

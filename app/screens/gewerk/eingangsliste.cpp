@@ -12,6 +12,7 @@
 #include "views/gewerk/listen_teile.h"
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
+#include "views/lese_fortschritt.h"
 #include "views/icons.h"
 #include "views/sicht_liste.h"
 #include "views/kleine_ansichten.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -796,11 +798,18 @@ void _inputlisteLaden(QWidget* kontext, AppState& state) {
                       QStringLiteral("Kulisso cannot read this format. Please save it from Excel or Numbers as .xlsx or .csv.")));
         return;
     }
-    inputTabelleLesen(*pfad).then(&state, [seite, &state, melden, waehle](std::optional<QList<QStringList>> zeilen) {
-        if (!zeilen) {
-            melden(waehle(QStringLiteral("Datei konnte nicht gelesen werden"), QStringLiteral("The file could not be read")));
+    QFuture<TabellenLesung> lesen = inputTabelleLesen(*pfad);
+    auto* waechter = new QFutureWatcher<TabellenLesung>(&state);
+    QObject::connect(waechter, &QFutureWatcher<TabellenLesung>::finished, waechter, &QObject::deleteLater);
+    waechter->setFuture(lesen);
+    leseFortschrittZeigen(fenster, *pfad, waechter);
+    lesen.then(&state, [seite, &state, melden, waehle](const TabellenLesung& lesung) {
+        if (!lesung.zeilen) {
+            melden(waehle(QStringLiteral("Datei konnte nicht gelesen werden: ") + lesung.fehlerDe,
+                          QStringLiteral("The file could not be read: ") + lesung.fehlerEn));
             return;
         }
+        const std::optional<QList<QStringList>>& zeilen = lesung.zeilen;
         const auto laden = [&state, melden, waehle](const QList<QStringList>& z, bool ersetzen) {
             const int n = AppStateMediaListOps::inputlisteLaden(state, z, ersetzen);
             if (n < 1)

@@ -4,6 +4,8 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
+#include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/technik/zuege.h"
 #include "utils/ton_video/utf8_datei.h"
@@ -13,6 +15,7 @@
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
 #include "views/hinweise.h"
+#include "views/lese_fortschritt.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
@@ -24,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPromise>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -323,24 +327,49 @@ void _ScheinwerferView::_importFixtureCsv() {
         this, l.waehle(QStringLiteral("CSV importieren"), QStringLiteral("Import CSV")),
         {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")});
     if (!pfad || pfad->isEmpty()) return;
-    // Read off the GUI thread; a view gone by then takes its watcher and the answer along.
-    auto* w = new QFutureWatcher<std::optional<QString>>(this);
-    connect(w, &QFutureWatcher<std::optional<QString>>::finished, this, [this, w] {
+    // Read and split off the GUI thread, within the table bounds; a view gone by then
+    // takes its watcher and the answer along.
+    auto* w = new QFutureWatcher<Lesung>(this);
+    connect(w, &QFutureWatcher<Lesung>::finished, this, [this, w] {
         w->deleteLater();
         eingelesen(w->result());
     });
-    w->setFuture(QtConcurrent::run(utf8DateiLesen, *pfad));
+    w->setFuture(QtConcurrent::run([pfad = *pfad](QPromise<Lesung>& versprechen) {
+        versprechen.setProgressRange(0, 100);
+        Lesung r;
+        // Reading and splitting take the first 90 %, making the fixtures the rest.
+        r.tabelle = utf8TabelleLesen(pfad, true, {}, [&versprechen](int anteil) {
+            eingabeAbbruchPruefen();
+            versprechen.setProgressValue(anteil * 9 / 10);
+        });
+        if (r.tabelle.zeilen && !r.tabelle.eos) {
+            try {
+                r.scheinwerfer = scheinwerferAusTabelle(*r.tabelle.zeilen, [&versprechen](int anteil) {
+                    eingabeAbbruchPruefen();
+                    versprechen.setProgressValue(90 + anteil / 10);
+                });
+            } catch (const std::exception& e) {
+                r.tabelle.zeilen.reset();
+                r.tabelle.fehlerDe = fehlerText(e, false);
+                r.tabelle.fehlerEn = fehlerText(e, true);
+            }
+        }
+        versprechen.addResult(std::move(r));
+    }));
+    leseFortschrittZeigen(this, *pfad, w);
 }
 
-void _ScheinwerferView::eingelesen(const std::optional<QString>& text) {
+void _ScheinwerferView::eingelesen(const Lesung& lesung) {
     const AppLocalizations& l = AppLocalizations::of(this);
-    if (!text) {
-        hinweis(l.waehle(QStringLiteral("Datei konnte nicht gelesen werden"), QStringLiteral("The file could not be read")),
+    const TabellenLesung& t = lesung.tabelle;
+    if (!t.zeilen) {
+        hinweis(l.waehle(QStringLiteral("Datei konnte nicht gelesen werden: ") + t.fehlerDe,
+                         QStringLiteral("The file could not be read: ") + t.fehlerEn),
                 HinweisHost::kStandardDauerMs);
         return;
     }
-    if (ops::isEosCsvFormat(*text)) {
-        ops::loadEosCsv(state_, *text);
+    if (t.eos) {
+        ops::loadEosCsv(state_, *t.zeilen);
         hinweis(l.waehle(QStringLiteral("Eos-Export geladen, zu sehen unter Checklisten bei „Aktive Kreise“. In der "
                                         "Scheinwerferliste kamen nur fehlende Kanäle dazu."),
                          QStringLiteral("Eos export loaded, see “Active circuits” under Checklists. Only missing "
@@ -348,9 +377,9 @@ void _ScheinwerferView::eingelesen(const std::optional<QString>& text) {
                 3000);
         return;
     }
-    auto einlesen = [this](const QString& t, bool ersetzen) {
+    auto einlesen = [this](const ScheinwerferTabelle& tabelle, bool ersetzen) {
         const AppLocalizations& l = AppLocalizations::of(this);
-        const int n = ops::importFixturesFromCsv(state_, t, ersetzen);
+        const int n = ops::importFixtures(state_, tabelle, ersetzen);
         if (n < 1)
             hinweis(l.waehle(QStringLiteral("Keine Zeilen erkannt: Spaltenüberschriften prüfen"),
                              QStringLiteral("No rows detected, check column headers")),
@@ -363,14 +392,14 @@ void _ScheinwerferView::eingelesen(const std::optional<QString>& text) {
     };
     const Production* p = state_.currentProduction();
     if (!p || p->fixtures.isEmpty()) {
-        einlesen(*text, true);
+        einlesen(lesung.scheinwerfer, true);
         return;
     }
     // The question is this view's child: a view gone before the answer asks nothing more.
     _askAppendReplace(this, l.waehle(QStringLiteral("Es sind bereits Scheinwerfer vorhanden."), QStringLiteral("Fixtures already exist.")),
-                      [einlesen, t = *text](std::optional<QString> antwort) {
+                      [einlesen, z = lesung.scheinwerfer](std::optional<QString> antwort) {
                           if (!antwort || *antwort == u"cancel") return;
-                          einlesen(t, *antwort == u"replace");
+                          einlesen(z, *antwort == u"replace");
                       });
 }
 

@@ -8,6 +8,8 @@
 // From 900 px on the rows also show side, distance from the centre, rope and note; the
 // narrower list hides those columns and keeps their values.
 
+#include "utils/gewerk/scheinwerfer_tabelle.h"
+#include "utils/ton_video/utf8_datei.h"
 #include "views/stand_ansicht.h"
 
 #include <QColor>
@@ -94,7 +96,13 @@ private:
     // Heading row, empty note and button bar in the present language and width.
     void rahmenBauen();
     void kopfBauen();
-    void eingelesen(const std::optional<QString>& text);
+    // What the import's worker hands over: the rows read and, for a fixture table, the
+    // fixtures made from them.
+    struct Lesung {
+        TabellenLesung tabelle;
+        ScheinwerferTabelle scheinwerfer;
+    };
+    void eingelesen(const Lesung& lesung);
     void hinweis(const QString& text, int dauerMs);
 
     AppState& state_;

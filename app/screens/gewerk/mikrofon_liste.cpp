@@ -374,7 +374,7 @@ void _importMicCsv(QWidget* seite, AppState& state) {
                       .ersetzenDe = QStringLiteral("Sollen die importierten Zeilen angehängt oder der Plan ersetzt werden?"),
                       .ersetzenEn = QStringLiteral("Append the imported rows or replace the plan?"),
                       .hatZeilen = [](const Production& p) { return !p.micPlan.isEmpty(); },
-                      .importieren = AppStateMediaListOps::importMicPlanFromCsv,
+                      .importieren = static_cast<int (*)(AppState&, const QList<QStringList>&, bool)>(AppStateMediaListOps::importMicPlanFromCsv),
                       .keineDe = QStringLiteral("Keine Kanäle erkannt: Spaltenüberschriften prüfen"),
                       .keineEn = QStringLiteral("No channels detected, check column headers"),
                       .einsDe = QStringLiteral("1 Kanal importiert"),

@@ -212,7 +212,7 @@ void _importVideoCsv(QWidget* kontext, AppState& state) {
                      {.frageDe = QStringLiteral("Es sind bereits Ausgabegeräte vorhanden."),
                       .frageEn = QStringLiteral("Output devices already exist."),
                       .hatZeilen = [](const Production& p) { return !p.videoOutputs.isEmpty(); },
-                      .importieren = AppStateFixtureOps::importVideoOutputsFromCsv,
+                      .importieren = static_cast<int (*)(AppState&, const QList<QStringList>&, bool)>(AppStateFixtureOps::importVideoOutputsFromCsv),
                       .keineDe = QStringLiteral("Keine Zeilen erkannt: Spaltenüberschriften prüfen"),
                       .keineEn = QStringLiteral("No rows detected, check column headers"),
                       .einsDe = QStringLiteral("1 Ausgabegerät importiert"),

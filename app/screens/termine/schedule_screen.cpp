@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_schedule_ops.h"
+#include "screens/termine/kalender_import.h"
 #include "screens/termine/termin_dialoge.h"
 #include "screens/termine/termin_kalender.h"
 #include "screens/termine/termin_zeile.h"
@@ -322,26 +323,9 @@ void ScheduleScreen::_addWithPrompt() {
 void ScheduleScreen::standardPlan() { T::insertStandardSchedule(state_); }
 
 void ScheduleScreen::_importIcs() {
-    const AppLocalizations& l = AppLocalizations::of(this);
     const auto pfad = dateiZumOeffnenWaehlen(this, {}, {QStringLiteral("ics"), QStringLiteral("txt")});
     if (!pfad) return;
-    QFile f(*pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        hinweisGeben(this, l.waehle(QStringLiteral("Import fehlgeschlagen: "), QStringLiteral("Import failed: ")) + f.errorString());
-        return;
-    }
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        hinweisGeben(this, l.waehle(QStringLiteral("Import fehlgeschlagen: "), QStringLiteral("Import failed: ")) +
-                         l.waehle(QStringLiteral("keine UTF-8-Datei"), QStringLiteral("not a UTF-8 file")));
-        return;
-    }
-    const int n = T::importIcs(state_, text);
-    hinweisGeben(this, n < 1    ? l.waehle(QStringLiteral("Keine Termine gefunden"), QStringLiteral("No entries found"))
-                 : n == 1 ? l.waehle(QStringLiteral("1 Termin importiert"), QStringLiteral("1 entry imported"))
-                          : QString::number(n) + l.waehle(QStringLiteral(" Termine importiert"), QStringLiteral(" entries imported")));
+    kalenderImportieren(this, state_, *pfad);
 }
 
 void ScheduleScreen::_exportIcs() {

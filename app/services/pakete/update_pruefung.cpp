@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "utils/dateien/datei_sicher.h"
+#include "utils/dateien/eingabe_lesen.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,6 +15,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPromise>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,15 +49,21 @@ UpdateResult werteManifestAus(const QByteArray& body, const QString& laufend) {
     }
     if (!j.is_object()) return UpdateError{QStringLiteral("Manifest ist kein JSON-Objekt")};
 
+    // A download address the desktop must not open (file:, a script) is dropped: the
+    // version is shown, but not offered for download.
+    const auto gepruefteAdresse = [](UpdateInfo info) {
+        if (!downloadAdresseErlaubt(info.url)) info.url.clear();
+        return info;
+    };
     QList<UpdateInfo> liste;
     if (const auto it = j.find("versionen"); it != j.end() && it->is_array())
         for (const Json& e : *it)
             if (e.is_object())
-                if (UpdateInfo info = UpdateInfo::ausJson(e); !info.version.isEmpty()) liste.append(info);
+                if (UpdateInfo info = UpdateInfo::ausJson(e); !info.version.isEmpty()) liste.append(gepruefteAdresse(info));
 
     UpdateInfo angeboten;
     if (!liste.isEmpty()) angeboten = liste.first();
-    else angeboten = {alsText(j, "version"), alsText(j, "notes"), alsText(j, "url"), {}, {}};
+    else angeboten = gepruefteAdresse({alsText(j, "version"), alsText(j, "notes"), alsText(j, "url"), {}, {}});
     if (angeboten.version.isEmpty()) return UpdateError{QStringLiteral("Manifest ohne Version")};
 
     std::stable_sort(liste.begin(), liste.end(),
@@ -144,30 +152,73 @@ UpdateInfo UpdateInfo::ausJson(const Json& j) {
 
 QString updateAdresse() { return QStringLiteral(KULISSO_UPDATE_URL).trimmed(); }
 
-QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adresse) {
+bool downloadAdresseErlaubt(const QString& adresse) {
+    const QUrl url(adresse.trimmed(), QUrl::StrictMode);
+    const QString schema = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (schema == u"https" || (schema == u"http" && istLoopback(url.host())));
+}
+
+QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adresse, const UpdateGrenzen& grenzen) {
     const QString a = adresse.trimmed();
     if (a.isEmpty()) return QtFuture::makeReadyFuture<UpdateResult>(UpdateNotConfigured{});
-    const QUrl url(a, QUrl::StrictMode);
-    const QString schema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || !(schema == u"https" || (schema == u"http" && istLoopback(url.host()))))
+    if (!downloadAdresseErlaubt(a))
         return QtFuture::makeReadyFuture<UpdateResult>(UpdateError{QStringLiteral("Update-Adresse ist keine https-Adresse: ") + a});
 
     auto versprechen = std::make_shared<QPromise<UpdateResult>>();
     QFuture<UpdateResult> zukunft = versprechen->future();
     versprechen->start();
     auto* netz = new QNetworkAccessManager;
-    QNetworkRequest anfrage(url);
+    QNetworkRequest anfrage(QUrl(a, QUrl::StrictMode));
     anfrage.setTransferTimeout(8000);
     QNetworkReply* antwort = netz->get(anfrage);
-    QObject::connect(antwort, &QNetworkReply::finished, netz, [versprechen, antwort, netz, laufend] {
+    // The body is taken as it comes, so the reply never buffers more than the bound.
+    struct Stand {
+        QByteArray body;
+        std::optional<QString> abbruch;  // why the reply was aborted by us
+    };
+    auto stand = std::make_shared<Stand>();
+    const qint64 hoechst = std::max<qint64>(0, grenzen.hoechstBytes);
+    const auto zuViel = [hoechst] {
+        return tr2(QStringLiteral("Die Antwort des Update-Servers ist größer als %1.").arg(eingabeGrenzeText(hoechst)),
+                   QStringLiteral("The update server's answer is larger than %1.").arg(eingabeGrenzeText(hoechst)));
+    };
+    const auto abbrechen = [stand, antwort](const QString& grund) {
+        if (stand->abbruch) return;
+        stand->abbruch = grund;
+        antwort->abort();
+    };
+    QObject::connect(antwort, &QNetworkReply::metaDataChanged, netz, [antwort, hoechst, abbrechen, zuViel] {
+        const QVariant laenge = antwort->header(QNetworkRequest::ContentLengthHeader);
+        if (laenge.isValid() && laenge.toLongLong() > hoechst) abbrechen(zuViel());
+    });
+    QObject::connect(antwort, &QNetworkReply::readyRead, netz, [antwort, stand, hoechst, abbrechen, zuViel] {
+        if (stand->abbruch) return;
+        stand->body.append(antwort->read(hoechst + 1 - stand->body.size()));
+        if (stand->body.size() > hoechst) abbrechen(zuViel());
+    });
+    auto* uhr = new QTimer(antwort);
+    uhr->setSingleShot(true);
+    QObject::connect(uhr, &QTimer::timeout, netz, [abbrechen, ms = grenzen.gesamtMs] {
+        abbrechen(tr2(QStringLiteral("Der Update-Server hat nicht binnen %1 s geantwortet.").arg(std::max(1, (ms + 999) / 1000)),
+                      QStringLiteral("The update server did not answer within %1 s.").arg(std::max(1, (ms + 999) / 1000))));
+    });
+    uhr->start(std::max(0, grenzen.gesamtMs));
+    QObject::connect(antwort, &QNetworkReply::finished, netz, [versprechen, antwort, netz, laufend, stand, hoechst, zuViel, uhr] {
+        uhr->stop();
         const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         UpdateResult r;
-        if (status.isValid() && status.toInt() != 200)
+        if (!stand->abbruch) {
+            stand->body.append(antwort->read(hoechst + 1 - stand->body.size()));
+            if (stand->body.size() > hoechst) stand->abbruch = zuViel();
+        }
+        if (stand->abbruch)
+            r = UpdateError{*stand->abbruch};
+        else if (status.isValid() && status.toInt() != 200)
             r = UpdateError{QStringLiteral("Server antwortete mit ") + QString::number(status.toInt())};
         else if (antwort->error() != QNetworkReply::NoError)
             r = UpdateError{antwort->errorString()};
         else
-            r = werteManifestAus(antwort->readAll(), laufend);
+            r = werteManifestAus(stand->body, laufend);
         versprechen->addResult(std::move(r));
         versprechen->finish();
         antwort->deleteLater();
@@ -216,8 +267,9 @@ Oeffner systemOeffner() {
     return [](const QUrl& u) { return QDesktopServices::openUrl(u); };
 }
 
-void openInBrowser(const QString& adresse, const Oeffner& oeffner) {
-    if (!adresse.trimmed().isEmpty()) oeffner(QUrl(adresse.trimmed()));
+bool openInBrowser(const QString& adresse, const Oeffner& oeffner) {
+    if (!downloadAdresseErlaubt(adresse)) return false;
+    return oeffner(QUrl(adresse.trimmed(), QUrl::StrictMode));
 }
 
 QString digestAbgelehntText() {

@@ -64,10 +64,25 @@ enum class UpdateDatei { installationsprogramm, programmpaket, falsch };
 // The address this build asks (trimmed; "" = the check is not configured).
 QString updateAdresse();
 
+// What the check takes from the server. A manifest is a few kilobytes; the bounds stop
+// an answer that never ends, whether it comes fast (gigabytes) or a byte at a time
+// (each byte would restart the transfer's own idle timeout).
+struct UpdateGrenzen {
+    qint64 hoechstBytes = 1024 * 1024;  // the answer's body
+    int gesamtMs = 30000;               // from the request to the last byte
+};
+
 // Asks `adresse` for the manifest and compares its offered version (the manifest's first
 // usable one) with `laufend` ("1.0.0" when blank). The address must be https; plain http
-// is accepted only for a loopback host. Never fails: problems are an UpdateError.
-QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adresse = updateAdresse());
+// is accepted only for a loopback host. Never fails: problems are an UpdateError. A
+// version whose download address is not one `downloadAdresseErlaubt` accepts comes with
+// an empty `url`, so it is never offered for download.
+QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adresse = updateAdresse(),
+                                     const UpdateGrenzen& grenzen = {});
+
+// A download address the desktop may be handed: https with a host, or plain http to a
+// loopback host (a local test server). No file:, no script or other scheme.
+bool downloadAdresseErlaubt(const QString& adresse);
 
 // Below 0 when a is older, 0 when equal, above 0 when a is newer. Only the digits of each
 // dot-separated piece before a "+" count; a missing piece is 0.
@@ -89,7 +104,8 @@ bool ausDemStore();
 using Oeffner = std::function<bool(const QUrl&)>;
 Oeffner systemOeffner();
 
-void openInBrowser(const QString& adresse, const Oeffner& oeffner = systemOeffner());
+// Hands only an address `downloadAdresseErlaubt` accepts to the opener; false otherwise.
+bool openInBrowser(const QString& adresse, const Oeffner& oeffner = systemOeffner());
 
 // The outcome of an installing step: done, or why not (a text for the user).
 struct UpdateSchritt {

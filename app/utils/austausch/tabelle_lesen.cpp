@@ -1,5 +1,6 @@
 #include "utils/austausch/tabelle_lesen.h"
 
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/dateien/entpacken.h"
 #include "utils/austausch/lese_fehler.h"
 
@@ -12,18 +13,34 @@ namespace kulisso {
 
 // ---- Delimited text ---------------------------------------------------------------
 
-Tabelle tabelleAusText(const QString& eingabe) {
-    QString text = eingabe;
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+void tabelleZuVieleZeilen(qint64 grenze) {
+    throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zeilen.").arg(grenze),
+                         QStringLiteral("The table has more than %1 rows.").arg(grenze));
+}
+
+void tabelleZuVieleZellen(qint64 grenze) {
+    throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zellen.").arg(grenze),
+                         QStringLiteral("The table has more than %1 cells.").arg(grenze));
+}
+
+void tabelleZuVieleSpalten(qint64 grenze) {
+    throw UnlesbarFehler(QStringLiteral("Eine Zeile der Tabelle hat mehr als %1 Spalten.").arg(grenze),
+                         QStringLiteral("A row of the table has more than %1 columns.").arg(grenze));
+}
+
+Tabelle tabelleAusText(const QString& eingabe, const TabellenGrenzen& grenzen, const TabellenFortschritt& fortschritt) {
+    // A view, not a copy: the text may be tens of megabytes.
+    QStringView text(eingabe);
+    if (text.startsWith(QChar(0xFEFF))) text = text.mid(1);
 
     // The delimiter: the most frequent of tab, ';' and ',' in the first non-blank line.
-    QString ersteZeile;
+    QStringView ersteZeile;
     {
         qsizetype i = 0;
         while (i <= text.size()) {
             qsizetype j = i;
             while (j < text.size() && text[j] != QLatin1Char('\n') && text[j] != QLatin1Char('\r')) ++j;
-            const QString zeile = text.mid(i, j - i);
+            const QStringView zeile = text.mid(i, j - i);
             if (!zeile.trimmed().isEmpty()) {
                 ersteZeile = zeile;
                 break;
@@ -43,14 +60,29 @@ Tabelle tabelleAusText(const QString& eingabe) {
 
     Tabelle zeilen;
     QStringList zeile;
+    // The cell being read; reused, each cell gets a copy of exactly its length, so no
+    // cell keeps the slack of a growing buffer.
     QString feld;
+    qint64 zellen = 0;
+    qsizetype breite = 0;  // cells of the last row, to size the next one
     bool inQuotes = false;
     const auto feldEnde = [&]() {
-        zeile.append(feld.trimmed());
-        feld.clear();
+        if (++zellen > grenzen.zellen) tabelleZuVieleZellen(grenzen.zellen);
+        if (zeile.size() >= grenzen.spalten) tabelleZuVieleSpalten(grenzen.spalten);
+        if (zeile.isEmpty() && breite > 0) zeile.reserve(breite);
+        zeile.append(QStringView(feld).trimmed().toString());
+        feld.truncate(0);
+    };
+    const auto zeileEnde = [&]() {
+        if (qint64(zeilen.size()) >= grenzen.zeilen) tabelleZuVieleZeilen(grenzen.zeilen);
+        breite = zeile.size();
+        if (zeile.capacity() > breite) zeile.squeeze();
+        zeilen.append(std::move(zeile));
+        zeile = QStringList();
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        if (fortschritt && (i & 0xFFFF) == 0) fortschritt(int(qint64(i) * 100 / n));
         const QChar c = text[i];
         if (inQuotes) {
             if (c == QLatin1Char('"')) {
@@ -72,16 +104,16 @@ Tabelle tabelleAusText(const QString& eingabe) {
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
             if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
             feldEnde();
-            zeilen.append(zeile);
-            zeile.clear();
+            zeileEnde();
         } else {
             feld.append(c);
         }
     }
     if (!feld.isEmpty() || !zeile.isEmpty()) {
         feldEnde();
-        zeilen.append(zeile);
+        zeileEnde();
     }
+    if (fortschritt) fortschritt(100);
     return zeilen;
 }
 
@@ -222,7 +254,7 @@ QString zellText(QXmlStreamReader& xml, const QString& typ, const QStringList& g
 
 }  // namespace
 
-Tabelle tabelleAusXlsx(const QByteArray& bytes) {
+Tabelle tabelleAusXlsx(const QByteArray& bytes, const TabellenGrenzen& grenzen) {
     const ZipLeser zip(bytes);
     QString pfad = ersterSheetPfad(zip);
     std::optional<QString> sheet = teil(zip, pfad);
@@ -253,6 +285,7 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes) {
             ++tiefe;
             const QStringView name = xml.qualifiedName();
             if (name == u"row") {
+                if (qint64(tabelle.size()) >= grenzen.zeilen) tabelleZuVieleZeilen(grenzen.zeilen);
                 offen.append(OffeneZeile{tabelle.size(), tiefe, {}, -1, -1});
                 tabelle.append(QStringList());
             } else if (name == u"c" && !offen.isEmpty() && offen.last().tiefe == tiefe - 1) {
@@ -276,9 +309,7 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes) {
                 const OffeneZeile z = offen.takeLast();
                 // An empty row counts as one cell, so a sheet of bare rows is bounded too.
                 zellenGesamt += std::max(1, z.hoechste + 1);
-                if (zellenGesamt > kMaxZellen)
-                    throw UnlesbarFehler(QStringLiteral("Die Tabelle hat mehr als %1 Zellen.").arg(kMaxZellen),
-                                         QStringLiteral("The table has more than %1 cells.").arg(kMaxZellen));
+                if (zellenGesamt > grenzen.zellen) tabelleZuVieleZellen(grenzen.zellen);
                 QStringList zeile;
                 zeile.reserve(z.hoechste + 1);
                 for (int i = 0; i <= z.hoechste; ++i) zeile.append(z.zellen.value(i));
@@ -293,20 +324,27 @@ Tabelle tabelleAusXlsx(const QByteArray& bytes) {
 
 // ---- Files ------------------------------------------------------------------------
 
-std::optional<Tabelle> tabelleLesen(const QString& path) {
+Tabelle tabelleDateiLesen(const QString& path, const TabellenGrenzen& grenzen, const TabellenFortschritt& fortschritt) {
     const qsizetype punkt = path.lastIndexOf(QLatin1Char('.'));
     const QString endung = (punkt < 0 ? path : path.mid(punkt + 1)).toLower();
-    if (endung != u"xlsx" && endung != u"csv" && endung != u"tsv" && endung != u"txt") return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    try {
-        if (endung == u"xlsx") return tabelleAusXlsx(bytes);
+    if (endung != u"xlsx" && endung != u"csv" && endung != u"tsv" && endung != u"txt")
+        throw UnlesbarFehler(QStringLiteral("Dieses Format kann Kulisso nicht lesen."),
+                             QStringLiteral("Kulisso cannot read this format."));
+    QByteArray bytes = eingabeDateiLesen(path, grenzen.bytes);
+    if (endung == u"xlsx") return tabelleAusXlsx(bytes, grenzen);
+    QString text;
+    {
         QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8.decode(bytes);
+        text = utf8.decode(bytes);
         if (utf8.hasError()) text = QString::fromLatin1(bytes);
-        return tabelleAusText(text);
+        bytes = {};
+    }
+    return tabelleAusText(text, grenzen, fortschritt);
+}
+
+std::optional<Tabelle> tabelleLesen(const QString& path) {
+    try {
+        return tabelleDateiLesen(path);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -1,5 +1,8 @@
 #include "utils/checkliste/csv_liste.h"
 
+#include "utils/austausch/tabelle_lesen.h"
+#include "utils/dateien/eingabe_lesen.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -8,11 +11,13 @@
 namespace kulisso {
 
 std::optional<QString> checklistenDateiLesen(const QString& pfad) {
-    if (!QFileInfo(pfad).isFile()) return std::nullopt;
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    // Bounded as every table file: a regular file of at most the table size bound.
+    QByteArray bytes;
+    try {
+        bytes = eingabeDateiLesen(pfad, kMaxTabelleBytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = QString::fromLatin1(bytes);

@@ -12,7 +12,7 @@ bool leer(const QStringList& zeile) {
 
 // The index of the quote that closes a quoted cell opened just before `i`; -1 when
 // the text never closes it.
-qsizetype schliessendesZeichen(const QString& t, qsizetype i) {
+qsizetype schliessendesZeichen(QStringView t, qsizetype i) {
     for (qsizetype k = i; k < t.size(); ++k) {
         if (t[k] != u'"') continue;
         if (k + 1 < t.size() && t[k + 1] == u'"') {
@@ -26,8 +26,11 @@ qsizetype schliessendesZeichen(const QString& t, qsizetype i) {
 
 }  // namespace
 
-QChar tabellenTrenner(const QString& text) {
-    for (const QStringView zeile : QStringView(text).split(u'\n')) {
+namespace {
+
+// The separator from the first non-blank line, the lines taken one at a time.
+QChar trennerDerErstenZeile(QStringView text) {
+    for (const QStringView zeile : text.tokenize(u'\n')) {
         if (zeile.trimmed().isEmpty()) continue;
         if (zeile.contains(u'\t')) return u'\t';
         if (zeile.contains(u';')) return u';';
@@ -36,31 +39,50 @@ QChar tabellenTrenner(const QString& text) {
     return u',';
 }
 
-QList<QStringList> tabelleZerlegen(const QString& eingabe) {
-    QString text = eingabe;
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    const QChar trenner = tabellenTrenner(text);
+}  // namespace
+
+QChar tabellenTrenner(const QString& text) { return trennerDerErstenZeile(text); }
+
+QList<QStringList> tabelleZerlegen(const QString& eingabe, const TabellenGrenzen& grenzen,
+                                   const TabellenFortschritt& fortschritt) {
+    // A view, not a copy: the text may be tens of megabytes.
+    QStringView text(eingabe);
+    if (text.startsWith(QChar(0xFEFF))) text = text.mid(1);
+    const QChar trenner = trennerDerErstenZeile(text);
     QList<QStringList> zeilen;
     QStringList zeile;
+    // The cell being read; reused, each cell gets a copy of exactly its length, so no
+    // cell keeps the slack of a growing buffer.
     QString feld;
+    qint64 zellen = 0;
+    qsizetype breite = 0;  // cells of the last row kept, to size the next one
     bool zitiert = false;  // the cell was quoted; a second quote in it is text
     auto feldEnde = [&] {
-        zeile.append(feld.trimmed());
-        feld.clear();
+        if (++zellen > grenzen.zellen) tabelleZuVieleZellen(grenzen.zellen);
+        if (zeile.size() >= grenzen.spalten) tabelleZuVieleSpalten(grenzen.spalten);
+        if (zeile.isEmpty() && breite > 0) zeile.reserve(breite);
+        zeile.append(QStringView(feld).trimmed().toString());
+        feld.truncate(0);
         zitiert = false;
     };
     auto zeileEnde = [&] {
         feldEnde();
-        if (!leer(zeile)) zeilen.append(zeile);
-        zeile.clear();
+        if (!leer(zeile)) {
+            if (qint64(zeilen.size()) >= grenzen.zeilen) tabelleZuVieleZeilen(grenzen.zeilen);
+            breite = zeile.size();
+            if (zeile.capacity() > breite) zeile.squeeze();
+            zeilen.append(std::move(zeile));
+        }
+        zeile = QStringList();
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
+        if (fortschritt && (i & 0xFFFF) == 0) fortschritt(int(qint64(i) * 100 / n));
         const QChar c = text[i];
-        if (c == u'"' && feld.trimmed().isEmpty() && !zitiert) {
+        if (c == u'"' && QStringView(feld).trimmed().isEmpty() && !zitiert) {
             const qsizetype ende = schliessendesZeichen(text, i + 1);
             if (ende >= 0) {
-                feld.clear();
+                feld.truncate(0);
                 for (qsizetype k = i + 1; k < ende; ++k) {
                     feld.append(text[k]);
                     if (text[k] == u'"') ++k;  // a doubled quote stands for one
@@ -79,8 +101,20 @@ QList<QStringList> tabelleZerlegen(const QString& eingabe) {
             feld.append(c);
         }
     }
-    zeileEnde();
+    // A text that ends with a line break has no row after it.
+    if (!feld.isEmpty() || !zeile.isEmpty()) zeileEnde();
+    if (fortschritt) fortschritt(100);
     return zeilen;
+}
+
+bool istEosExport(const QString& text) {
+    QStringView t(text);
+    if (t.startsWith(QChar(0xFEFF))) t = t.mid(1);
+    for (const QStringView zeile : t.tokenize(u'\n')) {
+        const QStringView z = zeile.trimmed();
+        if (!z.isEmpty()) return z == u"START_LEVELS";
+    }
+    return false;
 }
 
 QString kopfReduziert(const QString& text) {

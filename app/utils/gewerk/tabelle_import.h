@@ -2,6 +2,8 @@
 // Splitting and column finding shared by every table import of the department lists
 // (fixtures, microphones, video outputs, checklists).
 
+#include "utils/austausch/tabellen_grenzen.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -14,7 +16,13 @@ namespace kulisso {
 // one, else ";" when it holds one, else ",". A cell that begins with a quote runs to
 // its closing quote, across separators and line breaks, with "" for a quote inside;
 // a quote elsewhere in a cell (12" Fresnel), or one that is never closed, is text.
-QList<QStringList> tabelleZerlegen(const QString& text);
+// Raises UnlesbarFehler past the row or cell bound (rows dropped as empty count no row,
+// but their cells count).
+QList<QStringList> tabelleZerlegen(const QString& text, const TabellenGrenzen& grenzen = {},
+                                   const TabellenFortschritt& fortschritt = {});
+// Whether the text is a lighting console's cue export (first non-blank line
+// "START_LEVELS"); such a file is split by `tabelleAusText`.
+bool istEosExport(const QString& text);
 // The separator `tabelleZerlegen` takes for a text.
 QChar tabellenTrenner(const QString& text);
 

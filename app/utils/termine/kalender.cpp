@@ -1,6 +1,10 @@
 #include "utils/termine/kalender.h"
 
+#include "utils/austausch/lese_fehler.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/termine/termine.h"
+
+#include <QStringDecoder>
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -15,6 +19,8 @@ QString kalenderMaskieren(const QString& text) {
     t.replace(u'\n', QStringLiteral("\\n"));
     return t;
 }
+
+QString kalenderUid(const ScheduleEntry& e) { return e.uid.isEmpty() ? e.id + QStringLiteral("@kulisso") : e.uid; }
 
 QString kalenderDemaskieren(const QString& text) {
     QString t;
@@ -79,7 +85,8 @@ QString kalenderSchreiben(const KalenderQuelle& q) {
         for (const ScheduleEntry& e : *q.eintraege) {
             if (e.date.isEmpty()) continue;
             zeileDazu(aus, QStringLiteral("BEGIN:VEVENT"));
-            zeileDazu(aus, QStringLiteral("UID:") + e.id + QStringLiteral("@kulisso"));
+            // The UID an entry came with goes back out, so the other calendar finds its event.
+            zeileDazu(aus, QStringLiteral("UID:") + kalenderUid(e));
             zeileDazu(aus, QStringLiteral("DTSTAMP:") + stempel);
             QString d = e.date;
             d.remove(u'-');
@@ -118,11 +125,20 @@ struct Zeitwert {
 
 // A DTSTART or DTEND value with its parameters: the date and, when given, the time
 // in local wall-clock time. UTC ("Z") and a time zone Qt knows by its IANA or Windows
-// name are converted; an unknown zone and a floating time stay as written.
-std::optional<Zeitwert> zeitwertLesen(const QString& parameter, const QString& wert) {
+// name are converted; an unknown zone and a floating time stay as written. A date or
+// time no calendar holds (month 13, 25:61) sets `unmoeglich` and gives nothing.
+std::optional<Zeitwert> zeitwertLesen(const QString& parameter, const QString& wert, bool& unmoeglich) {
     static const QRegularExpression muster(QStringLiteral("(\\d{4})(\\d{2})(\\d{2})(?:T(\\d{2})(\\d{2})(\\d{2})?(Z)?)?"));
     const auto m = muster.match(wert);
     if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    // A leap second (60) is a second the format allows; it counts as the minute's last.
+    const QTime t = m.hasCaptured(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), std::min(59, m.captured(6).toInt()))
+                                     : QTime(0, 0);
+    if (!d.isValid() || !t.isValid()) {
+        unmoeglich = true;
+        return std::nullopt;
+    }
     Zeitwert z{m.captured(1) + u'-' + m.captured(2) + u'-' + m.captured(3), {}};
     if (!m.hasCaptured(4)) return z;
     z.zeit = m.captured(4) + u':' + m.captured(5);
@@ -133,9 +149,9 @@ std::optional<Zeitwert> zeitwertLesen(const QString& parameter, const QString& w
     } else {
         static const QRegularExpression tzid(QStringLiteral("(?:^|;)TZID=(\"[^\"]*\"|[^;]*)"),
                                              QRegularExpression::CaseInsensitiveOption);
-        const auto t = tzid.match(parameter);
-        if (t.hasMatch()) {
-            QString name = t.captured(1);
+        const auto tz = tzid.match(parameter);
+        if (tz.hasMatch()) {
+            QString name = tz.captured(1);
             if (name.startsWith(u'"')) name = name.mid(1, name.size() - 2);
             QByteArray id = name.trimmed().toUtf8();
             if (!QTimeZone::isTimeZoneIdAvailable(id)) id = QTimeZone::windowsIdToDefaultIanaId(id);
@@ -143,8 +159,6 @@ std::optional<Zeitwert> zeitwertLesen(const QString& parameter, const QString& w
         }
     }
     if (!zone) return z;
-    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     const QDateTime dort(d, t, *zone);
     if (!dort.isValid()) return z;
     const QDateTime hier = dort.toLocalTime();
@@ -152,7 +166,7 @@ std::optional<Zeitwert> zeitwertLesen(const QString& parameter, const QString& w
 }
 
 // The position of the first ":" outside double quotes; -1 when there is none.
-qsizetype wertBeginn(const QString& zeile) {
+qsizetype wertBeginn(QStringView zeile) {
     bool inAnfuehrung = false;
     for (qsizetype i = 0; i < zeile.size(); ++i) {
         if (zeile[i] == u'"') inAnfuehrung = !inAnfuehrung;
@@ -162,41 +176,112 @@ qsizetype wertBeginn(const QString& zeile) {
 }
 
 struct Ereignis {
-    QString titel, ort, notiz;
+    QString titel, ort, notiz, uid, wiederholung;
     std::optional<Zeitwert> start, ende;
+    bool startUnmoeglich = false;
 };
+
+// The content lines of a calendar one by one, unfolded (a line break followed by a
+// blank or a tab continues the line), without copying the text: a line that was not
+// folded is a view into it.
+class KalenderZeilen {
+public:
+    explicit KalenderZeilen(const QString& text) : t_(text) {}
+    qsizetype position() const { return pos_; }
+    bool naechste(QStringView& zeile) {
+        if (pos_ >= t_.size()) return false;
+        QStringView stueck = roheZeile();
+        if (!folgtFortsetzung()) {
+            zeile = stueck;
+            return true;
+        }
+        gefaltet_ = stueck.toString();
+        while (folgtFortsetzung()) {
+            ++pos_;  // the blank or tab that marks the continuation
+            gefaltet_ += roheZeile();
+        }
+        zeile = gefaltet_;
+        return true;
+    }
+
+private:
+    QStringView roheZeile() {
+        const qsizetype ende = t_.indexOf(u'\n', pos_);
+        const qsizetype e = ende < 0 ? t_.size() : ende;
+        QStringView z = QStringView(t_).mid(pos_, e - pos_);
+        if (z.endsWith(u'\r')) z.chop(1);
+        pos_ = ende < 0 ? t_.size() : ende + 1;
+        return z;
+    }
+    bool folgtFortsetzung() const { return pos_ < t_.size() && (t_[pos_] == u' ' || t_[pos_] == u'\t'); }
+
+    const QString& t_;
+    qsizetype pos_ = 0;
+    QString gefaltet_;
+};
+
+// The entry of an event; nothing for an event without title and date, and for one
+// whose start no calendar holds (it is not put on some other day).
+std::optional<ScheduleEntry> eintragAus(Ereignis ev) {
+    if (ev.startUnmoeglich) return std::nullopt;
+    QString datum = ev.start ? ev.start->datum : QString();
+    if (ev.titel.isEmpty() && datum.isEmpty()) return std::nullopt;
+    ScheduleEntry e;
+    e.type = termintypRaten(ev.titel);
+    e.title = ev.titel.isEmpty() ? QStringLiteral("Termin") : std::move(ev.titel);
+    e.time = ev.start ? std::move(ev.start->zeit) : QString();
+    e.location = std::move(ev.ort);
+    e.note = std::move(ev.notiz);
+    if (!e.time.isEmpty() && ev.ende && ev.ende->datum == datum) e.endTime = std::move(ev.ende->zeit);
+    e.date = std::move(datum);
+    // One changed occurrence of a repeating event shares the series' UID; together
+    // with its RECURRENCE-ID it is an entry of its own.
+    e.uid = ev.wiederholung.isEmpty() || ev.uid.isEmpty() ? std::move(ev.uid) : ev.uid + u'/' + ev.wiederholung;
+    return e;
+}
 
 }  // namespace
 
-QList<ScheduleEntry> kalenderLesen(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    static const QRegularExpression falte(QStringLiteral("\n[ \t]"));
-    t.remove(falte);
-
-    QList<Ereignis> ereignisse;
+KalenderLesung kalenderAuswerten(const QString& text, qint64 hoechstTermine, const std::function<void(int)>& fortschritt) {
+    KalenderLesung r;
+    qint64 termine = 0;
     std::optional<Ereignis> offen;
+    // Each event becomes its entry as soon as it ends: no second list of all events.
+    const auto abschliessen = [&] {
+        if (!offen) return;
+        if (std::optional<ScheduleEntry> e = eintragAus(std::move(*offen))) r.eintraege.append(std::move(*e));
+        offen.reset();
+    };
     int tiefe = 0;  // components nested in the event (an alarm): their lines are not the event's
-    for (const QString& roh : t.split(u'\n')) {
-        const QString zeile = roh.trimmed();
+    KalenderZeilen zeilen(text);
+    QStringView roh;
+    int gemeldet = -1;
+    qint64 zeilenNr = 0;
+    while (zeilen.naechste(roh)) {
+        if (fortschritt && (++zeilenNr & 0xFFF) == 0) {
+            const int anteil = int(qint64(zeilen.position()) * 100 / std::max<qsizetype>(1, text.size()));
+            if (anteil != gemeldet) fortschritt(gemeldet = anteil);
+        }
+        const QStringView zeile = roh.trimmed();
         const qsizetype doppelpunkt = wertBeginn(zeile);
         if (doppelpunkt < 0) continue;
-        const QString kopf = zeile.left(doppelpunkt);
-        const QString wert = zeile.mid(doppelpunkt + 1).trimmed();
+        const QStringView kopf = zeile.left(doppelpunkt);
+        const QStringView wertRoh = zeile.mid(doppelpunkt + 1).trimmed();
         const qsizetype semikolon = kopf.indexOf(u';');
-        const QString name = (semikolon < 0 ? kopf : kopf.left(semikolon)).trimmed().toUpper();
-        const QString parameter = semikolon < 0 ? QString() : kopf.mid(semikolon + 1);
+        const QString name = (semikolon < 0 ? kopf : kopf.left(semikolon)).trimmed().toString().toUpper();
 
-        if (name == u"BEGIN" && wert.compare(u"VEVENT", Qt::CaseInsensitive) == 0) {
-            if (offen) ereignisse.append(*offen);
+        if (name == u"BEGIN" && wertRoh.compare(u"VEVENT", Qt::CaseInsensitive) == 0) {
+            abschliessen();
+            if (++termine > hoechstTermine)
+                throw UnlesbarFehler(QStringLiteral("Der Kalender hat mehr als %1 Termine.").arg(hoechstTermine),
+                                     QStringLiteral("The calendar has more than %1 events.").arg(hoechstTermine));
             offen = Ereignis{};
             tiefe = 0;
             continue;
         }
         if (!offen) continue;
-        if (name == u"END" && wert.compare(u"VEVENT", Qt::CaseInsensitive) == 0 && tiefe == 0) {
-            ereignisse.append(*offen);
-            offen.reset();
+        if (name == u"END" && wertRoh.compare(u"VEVENT", Qt::CaseInsensitive) == 0 && tiefe == 0) {
+            abschliessen();
             continue;
         }
         if (name == u"BEGIN") {
@@ -208,32 +293,41 @@ QList<ScheduleEntry> kalenderLesen(const QString& text) {
             continue;
         }
         if (tiefe > 0) continue;
+        const QString wert = wertRoh.toString();
+        const auto zeitwert = [&](std::optional<Zeitwert>& ziel) {
+            bool unmoeglich = false;
+            if (auto z = zeitwertLesen(semikolon < 0 ? QString() : kopf.mid(semikolon + 1).toString(), wert, unmoeglich))
+                ziel = z;
+            if (unmoeglich) r.verworfen.append(name + u':' + wert);
+            return unmoeglich;
+        };
         if (name == u"SUMMARY") offen->titel = kalenderDemaskieren(wert);
         else if (name == u"LOCATION") offen->ort = kalenderDemaskieren(wert);
         else if (name == u"DESCRIPTION") offen->notiz = kalenderDemaskieren(wert);
+        else if (name == u"UID") offen->uid = wert;
+        else if (name == u"RECURRENCE-ID") offen->wiederholung = wert;
         else if (name == u"DTSTART") {
-            if (auto z = zeitwertLesen(parameter, wert)) offen->start = z;
+            if (zeitwert(offen->start)) offen->startUnmoeglich = true;
         } else if (name == u"DTEND") {
-            if (auto z = zeitwertLesen(parameter, wert)) offen->ende = z;
+            zeitwert(offen->ende);
         }
     }
-    if (offen) ereignisse.append(*offen);
+    abschliessen();
+    if (fortschritt) fortschritt(100);
+    return r;
+}
 
-    QList<ScheduleEntry> eintraege;
-    for (const Ereignis& ev : ereignisse) {
-        const QString datum = ev.start ? ev.start->datum : QString();
-        if (ev.titel.isEmpty() && datum.isEmpty()) continue;
-        ScheduleEntry e;
-        e.type = termintypRaten(ev.titel);
-        e.title = ev.titel.isEmpty() ? QStringLiteral("Termin") : ev.titel;
-        e.date = datum;
-        e.time = ev.start ? ev.start->zeit : QString();
-        e.location = ev.ort;
-        e.note = ev.notiz;
-        if (!e.time.isEmpty() && ev.ende && ev.ende->datum == datum) e.endTime = ev.ende->zeit;
-        eintraege.append(e);
+KalenderLesung kalenderDateiLesen(const QString& pfad, qint64 hoechstBytes, qint64 hoechstTermine,
+                                  const std::function<void(int)>& fortschritt) {
+    QString text;
+    {
+        const QByteArray bytes = eingabeDateiLesen(pfad, hoechstBytes);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        text = utf8.decode(bytes);
+        if (utf8.hasError())
+            throw UnlesbarFehler(QStringLiteral("keine UTF-8-Datei"), QStringLiteral("not a UTF-8 file"));
     }
-    return eintraege;
+    return kalenderAuswerten(text, hoechstTermine, fortschritt);
 }
 
 }  // namespace kulisso

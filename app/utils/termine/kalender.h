@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,9 +26,34 @@ struct KalenderQuelle {
 };
 QString kalenderSchreiben(const KalenderQuelle& q);
 
-// The events of a calendar as new entries (new ids, type guessed from the title);
-// events with neither title nor date are left out. Never throws.
-QList<ScheduleEntry> kalenderLesen(const QString& text);
+// Bounds of a calendar read from a file: a venue's calendar of many seasons holds a
+// few thousand events; the bounds keep a file of millions (gigabytes in memory) out.
+inline constexpr qint64 kKalenderHoechstBytes = 64LL * 1024 * 1024;
+inline constexpr qint64 kKalenderHoechstTermine = 200'000;
+
+struct KalenderLesung {
+    // New entries (new ids, type guessed from the title, `uid` as the event gave it).
+    QList<ScheduleEntry> eintraege;
+    // Time values refused because no calendar holds them (month 13, 25:61), each as
+    // its line ("DTSTART:20261399T256199"); an event whose start is refused is left out.
+    QStringList verworfen;
+};
+
+// The events of a calendar; events with neither title nor date are left out. Raises
+// UnlesbarFehler when the text holds more than `hoechstTermine` events, before their
+// entries are made. `fortschritt` (may be empty) gets the share read, 0 to 100.
+KalenderLesung kalenderAuswerten(const QString& text, qint64 hoechstTermine = kKalenderHoechstTermine,
+                                 const std::function<void(int)>& fortschritt = {});
+
+// A calendar file read as strict UTF-8 and evaluated. Raises UnlesbarFehler (with the
+// bound in its text) for a file that is no regular file, is larger than `hoechstBytes`,
+// is not UTF-8 or has too many events. Runs on any thread.
+KalenderLesung kalenderDateiLesen(const QString& pfad, qint64 hoechstBytes = kKalenderHoechstBytes,
+                                  qint64 hoechstTermine = kKalenderHoechstTermine,
+                                  const std::function<void(int)>& fortschritt = {});
+
+// The UID an entry is written with: the one it was imported with, or its id + "@kulisso".
+QString kalenderUid(const ScheduleEntry& e);
 
 // Text value escaping of the format: backslash, comma, semicolon, line feed.
 QString kalenderMaskieren(const QString& text);

@@ -1,11 +1,14 @@
 #include "utils/ton_video/inputliste.h"
 
+#include "utils/austausch/lese_fehler.h"
 #include "utils/austausch/tabelle_lesen.h"
+#include "utils/dateien/eingabe_lesen.h"
 #include "utils/gewerk/namen.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QHash>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -228,8 +231,21 @@ QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen) {
     return r;
 }
 
-QFuture<std::optional<QList<QStringList>>> inputTabelleLesen(const QString& pfad) {
-    return QtConcurrent::run([pfad]() -> std::optional<QList<QStringList>> { return tabelleLesen(pfad); });
+QFuture<TabellenLesung> inputTabelleLesen(const QString& pfad) {
+    return QtConcurrent::run([pfad](QPromise<TabellenLesung>& versprechen) {
+        versprechen.setProgressRange(0, 100);
+        TabellenLesung r;
+        try {
+            r.zeilen = tabelleDateiLesen(pfad, {}, [&versprechen](int anteil) {
+                eingabeAbbruchPruefen();
+                versprechen.setProgressValue(anteil);
+            });
+        } catch (const std::exception& e) {
+            r.fehlerDe = fehlerText(e, false);
+            r.fehlerEn = fehlerText(e, true);
+        }
+        versprechen.addResult(std::move(r));
+    });
 }
 
 TonEingang naechsterEingang(const Production& p) {

@@ -4,6 +4,8 @@
 
 #include "models/production.h"
 
+#include "utils/ton_video/utf8_datei.h"
+
 #include <QFuture>
 #include <QMap>
 #include <QSet>
@@ -57,9 +59,10 @@ std::optional<int> inputKopfzeile(const QList<QStringList>& zeilen);
 bool phantomAn(const QString& zelle);
 // New input rows from the rows below the header row; empty without a header.
 QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen);
-// The rows of a table file read on the thread pool (reading a workbook must not hold
-// up the interface); none when the file cannot be read.
-QFuture<std::optional<QList<QStringList>>> inputTabelleLesen(const QString& pfad);
+// The rows of a table file read on the thread pool within the table bounds (reading a
+// workbook must not hold up the interface), with its progress (0 to 100); none, and
+// why, when the file cannot be read or passes a bound.
+QFuture<TabellenLesung> inputTabelleLesen(const QString& pfad);
 // The row after the last: channel one above the highest, the last row's stage box and
 // its lowest free socket.
 TonEingang naechsterEingang(const Production& p);

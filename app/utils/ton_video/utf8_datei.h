@@ -3,14 +3,31 @@
 // holding a byte that is not UTF-8 is refused instead of imported with replacement
 // characters. Runs anywhere (an import calls it off the GUI thread).
 
+#include "utils/austausch/tabelle_lesen.h"
+
 #include <QString>
 
 #include <optional>
 
 namespace kulisso {
 
-// The whole text without a leading byte-order mark; nothing when the file cannot be
-// opened or is not valid UTF-8.
+// The whole text without a leading byte-order mark. Raises UnlesbarFehler (both
+// languages, the bound named) for a path that is no regular file, a file above
+// `hoechstens` bytes, and one that is not valid UTF-8.
+QString utf8TextLesen(const QString& pfad, qint64 hoechstens = kMaxTabelleBytes);
+// The same, with nothing for every failure.
 std::optional<QString> utf8DateiLesen(const QString& pfad);
+
+// What a worker hands back to the import that asked: the rows, or why there are none.
+struct TabellenLesung {
+    std::optional<Tabelle> zeilen;
+    bool eos = false;  // the file is a lighting console's cue export
+    QString fehlerDe, fehlerEn;
+};
+// A department list's table file (strict UTF-8) split by `tabelleZerlegen`, within the
+// bounds; every failure is in the result. With `eosErkennen`, a console's cue export
+// is split by `tabelleAusText` instead and marked. Runs on any thread.
+TabellenLesung utf8TabelleLesen(const QString& pfad, bool eosErkennen = false, const TabellenGrenzen& grenzen = {},
+                                const TabellenFortschritt& fortschritt = {});
 
 }  // namespace kulisso

@@ -195,6 +195,8 @@ TEST_F(Module, GewerkKostenUndBudget) {
     AppStateTafelOps::tafelBudgetSetzen(*s, QStringLiteral("licht"), 0.0);
     EXPECT_TRUE(gespeichert());
     EXPECT_EQ(AppStateTafelOps::tafelBudget(*s, QStringLiteral("licht")), 0.0);
+    AppStateTafelOps::tafelBudgetSetzen(*s, QStringLiteral("licht"), 1e308);  // typed "1e308"
+    EXPECT_EQ(AppStateTafelOps::tafelBudget(*s, QStringLiteral("licht")), kHoechsterBetrag);
     AppStateTafelOps::tafelBudgetSetzen(*s, QStringLiteral("licht"), std::nullopt);
     EXPECT_FALSE(AppStateTafelOps::tafelBudget(*s, QStringLiteral("licht")));
 }

@@ -143,20 +143,81 @@ TEST_F(Termine, KalenderAustauschUndGerufene) {
     EXPECT_TRUE(ics.contains("DESCRIPTION:Gerufen: Hamlet (Anna)\r\n"));
 
     gespeichert();
-    EXPECT_EQ(T::importIcs(st, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"), 0);
+    EXPECT_EQ(T::importIcs(st, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n").gesamt(), 0);
     EXPECT_FALSE(gespeichert());
-    EXPECT_EQ(T::importIcs(st, ics), 1);
+    // Its own export read back is the same entry again, not a copy: the called-roles
+    // text the export adds does not go into the note, the untitled entry stays untitled.
+    const T::IcsImport ergebnis = T::importIcs(st, ics);
+    EXPECT_EQ(ergebnis.neu, 0);
+    EXPECT_EQ(ergebnis.aktualisiert, 1);
     EXPECT_TRUE(gespeichert());
-    ASSERT_EQ(p.schedule.size(), 2);
-    EXPECT_EQ(p.schedule[1].type, "hauptprobe");
-    EXPECT_TRUE(p.schedule[1].rollen.isEmpty());
-    // The copy lies on the same evening with the same person called... by its note only.
+    ASSERT_EQ(p.schedule.size(), 1);
+    EXPECT_EQ(p.schedule[0].type, "hauptprobe");
+    EXPECT_EQ(p.schedule[0].title, "");
+    EXPECT_EQ(p.schedule[0].note, "");
+    EXPECT_EQ(p.schedule[0].rollen, QStringList{"r1"});
     EXPECT_TRUE(T::terminKonflikteAktuell(st).isEmpty());
     EXPECT_EQ(T::_guessScheduleType("Generalprobe"), "generalprobe");
 
     st.appLocale = "en";
     setzeSprache("en");
     EXPECT_EQ(T::terminWerKommt(st, e), "Called: Hamlet (Anna)");
+}
+
+// A calendar imported twice holds its events once; an event changed in the other
+// calendar updates its entry, keeping what only this program knows (scenes, roles).
+// Export and import again keep every UID, and the UID survives the stored file.
+TEST_F(Termine, KalenderZweimalUndUidsImKreis) {
+    AppState& st = starte();
+    Production& p = prod();
+    p.schedule.clear();
+    const QString ics = QStringLiteral(
+        "BEGIN:VCALENDAR\r\n"
+        "BEGIN:VEVENT\r\nUID:1@haus\r\nSUMMARY:Bauprobe\r\nDTSTART:20260310T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:2@haus\r\nSUMMARY:Hauptprobe\r\nDTSTART:20260311T190000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nSUMMARY:Ohne UID\r\nDTSTART:20260312T190000\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    const T::IcsImport erst = T::importIcs(st, ics);
+    EXPECT_EQ(erst.neu, 3);
+    ASSERT_EQ(p.schedule.size(), 3);
+    p.schedule[1].rollen = {"r1"};
+    p.schedule[1].done = true;
+
+    QString geaendert = ics;
+    geaendert.replace("DTSTART:20260311T190000", "DTSTART:20260311T180000");
+    const T::IcsImport zweit = T::importIcs(st, geaendert);
+    EXPECT_EQ(zweit.neu, 1);  // only the event without UID cannot be told apart
+    EXPECT_EQ(zweit.aktualisiert, 2);
+    ASSERT_EQ(p.schedule.size(), 4);
+    EXPECT_EQ(p.schedule[1].time, "18:00");
+    EXPECT_EQ(p.schedule[1].rollen, QStringList{"r1"});
+    EXPECT_TRUE(p.schedule[1].done);
+    p.schedule.removeLast();
+
+    // Export, then import into an empty schedule, then again into the same one.
+    ScheduleEntry hier;
+    hier.title = "Eigener Termin";
+    hier.date = "2026-03-20";
+    p.schedule.append(hier);
+    const QString export1 = T::exportScheduleIcs(st, QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    const auto uids = [](const QString& text) {
+        QStringList r;
+        for (const QString& z : text.split("\r\n"))
+            if (z.startsWith("UID:")) r << z;
+        return r;
+    };
+    EXPECT_EQ(uids(export1), (QStringList{"UID:1@haus", "UID:2@haus", "UID:" + p.schedule[2].id + "@kulisso", "UID:" + hier.id + "@kulisso"}));
+    EXPECT_EQ(T::importIcs(st, export1).aktualisiert, 4);
+    EXPECT_EQ(p.schedule.size(), 4);
+    p.schedule.clear();
+    EXPECT_EQ(T::importIcs(st, export1).neu, 4);
+    EXPECT_EQ(T::importIcs(st, export1).aktualisiert, 4);
+    ASSERT_EQ(p.schedule.size(), 4);
+    EXPECT_EQ(uids(T::exportScheduleIcs(st, QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()))), uids(export1));
+
+    EXPECT_EQ(ScheduleEntry::fromJson(p.schedule[0].toJson()).uid, "1@haus");
+    EXPECT_FALSE(hier.toJson().contains("uid"));  // stored files stay as they were
+    EXPECT_EQ(ScheduleEntry::fromJson(hier.toJson()).uid, "");
 }
 
 TEST_F(Termine, TypenDerProduktionenInsHaus) {

@@ -16,6 +16,7 @@
 #include "utils/dateien/speichern.h"
 #include "views/app_dialog.h"
 #include "views/filter_picker_dialog.h"
+#include "utils/austausch/tabellen_grenzen.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
@@ -523,10 +524,18 @@ TEST_F(Checklisten, CsvInBeidenKodierungen) {
     setDateiDialoge({.oeffnen = [&](const OeffnenAnfrage&) -> std::optional<QString> { return rohr; }});
     HinweisHost* host = HinweisHost::von(screen.get());
     ASSERT_TRUE(host);
-    QSignalSpy gezeigt(host, &HinweisHost::gezeigt);
     klick(finde("vorlage-csv"));
-    ASSERT_TRUE(warteBis([&] { return gezeigt.count() >= 1; }));
-    EXPECT_EQ(host->karte()->objectName(), "csv-unlesbar");
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->objectName() == "csv-unlesbar"; }));
+    EXPECT_EQ(host->karte()->text(), "Die Datei ließ sich nicht lesen: rohr.csv");
+    EXPECT_EQ(prod().checklists.size(), 1);
+
+    // Past a bound: the bound is named.
+    const QString lang = m_ordner.filePath("lang.csv");
+    schreibe(lang, QByteArray("x\n").repeated(int(kMaxZeilen) + 1));
+    setDateiDialoge({.oeffnen = [&](const OeffnenAnfrage&) -> std::optional<QString> { return lang; }});
+    klick(finde("vorlage-csv"));
+    ASSERT_TRUE(warteBis([&] { return host->karte() && host->karte()->text().startsWith("Die Datei ließ sich nicht lesen: lang.csv"); }));
+    EXPECT_EQ(host->karte()->text(), "Die Datei ließ sich nicht lesen: lang.csv (Die Tabelle hat mehr als 250000 Zeilen.)");
     EXPECT_EQ(prod().checklists.size(), 1);
 }
 

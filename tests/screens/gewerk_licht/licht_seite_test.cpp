@@ -15,6 +15,7 @@
 #include "screens/gewerk/licht_scheinwerfer.h"
 #include "screens/gewerk/licht_seite.h"
 #include "screens/gewerk/licht_verfolger.h"
+#include "utils/austausch/tabelle_lesen.h"
 #include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/wahl.h"
 #include "views/gewerk/zelle.h"
@@ -394,8 +395,18 @@ TEST_F(LichtSeiteTest, ImportStriktAlsUtf8MitFrageUndKonsolenExport) {
     // A table in a one-byte code page is not read: fixtures untouched.
     dateiDialogBeantworten(cp1252);
     v->_importFixtureCsv();
-    ASSERT_TRUE(warteBis([&] { return hinweis() == u"Datei konnte nicht gelesen werden"; }));
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"Datei konnte nicht gelesen werden: „liste_1252.csv“ ist keine UTF-8-Datei."; })) << hinweis().toStdString();
     EXPECT_EQ(offeneFrage(), nullptr);
+    ASSERT_EQ(p().fixtures.size(), 1);
+
+    // A file past the size bound is refused before it is read (a sparse file), named.
+    const QString gross = schreiben("gross.csv", "Kanal;Name\n");
+    ASSERT_TRUE(QFile::resize(gross, kMaxTabelleBytes + 1));
+    dateiDialogBeantworten(gross);
+    v->_importFixtureCsv();
+    ASSERT_TRUE(warteBis([&] {
+        return hinweis() == u"Datei konnte nicht gelesen werden: „gross.csv“: Die Datei ist größer als 64 MB und wird nicht gelesen.";
+    })) << hinweis().toStdString();
     ASSERT_EQ(p().fixtures.size(), 1);
 
     // A cancelled file dialog asks and changes nothing.
@@ -423,9 +434,10 @@ TEST_F(LichtSeiteTest, ImportStriktAlsUtf8MitFrageUndKonsolenExport) {
     ASSERT_EQ(p().fixtures.size(), 1);
     EXPECT_EQ(p().fixtures[0].name, u"Alt");
 
-    // The UTF-8 table appended, umlauts intact.
+    // The UTF-8 table appended, umlauts intact. While it is read a notice says so.
     dateiDialogBeantworten(utf8);
     v->_importFixtureCsv();
+    EXPECT_EQ(hinweis(), u"„liste.csv“ wird gelesen …");
     ASSERT_TRUE(warteBis([&] { return (frage = offeneFrage()) != nullptr; }));
     QTest::mouseClick(frage->findChild<QWidget*>("csv-anhaengen"), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return hinweis() == u"2 Scheinwerfer importiert"; })) << hinweis().toStdString();

@@ -19,6 +19,7 @@
 #include "screens/gewerk/ton_seite.h"
 #include "screens/gewerk/video_ausgaben.h"
 #include "screens/gewerk/video_seite.h"
+#include "utils/austausch/tabelle_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/ton_video/inputliste_pdf.h"
 #include "views/gewerk/wahl.h"
@@ -387,7 +388,7 @@ TEST_F(TonSeiten, MikrofonImportDateienUndFragen) {
     auto* liste = zeigen(new _MikrofonView(*state, fenster.get()));
     dateiDialogBeantworten(schreibe("latin.csv", "Kanal;Rolle\n1;M\xfcller\n"));
     _importMicCsv(liste, *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden"; }));
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden: „latin.csv“ ist keine UTF-8-Datei."; })) << hinweis().toStdString();
     EXPECT_TRUE(p().micPlan.isEmpty());
 
     // Into an empty plan without asking.
@@ -418,7 +419,7 @@ TEST_F(TonSeiten, AusgabenBearbeitenUndImportieren) {
 
     dateiDialogBeantworten(schreibe("latin.csv", "Ger\xe4t;Fl\xe4" "che\nBeamer;B\xfchne\n"));
     _importVideoCsv(liste, *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden"; }));
+    ASSERT_TRUE(warteBis([&] { return hinweis() == "Datei konnte nicht gelesen werden: „latin.csv“ ist keine UTF-8-Datei."; })) << hinweis().toStdString();
     ASSERT_EQ(p().videoOutputs.size(), 1);
 
     // "Abbrechen" changes nothing and says nothing.
@@ -741,6 +742,17 @@ with open(d + '/latin.csv', 'w', newline='', encoding='latin-1') as f:
     dateiDialogBeantworten(schreibe("tabelle.ods", "PK"));
     _inputlisteLaden(liste, *state);
     ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("Dieses Format kann Kulisso nicht lesen."); }));
+    EXPECT_EQ(p().inputliste.size(), 3);
+
+    // A workbook past the size bound is refused before it is read (a sparse file), named.
+    const QString gross = schreibe("gross.xlsx", "PK");
+    ASSERT_TRUE(QFile::resize(gross, kMaxTabelleBytes + 1));
+    dateiDialogBeantworten(gross);
+    _inputlisteLaden(liste, *state);
+    EXPECT_EQ(hinweis(), "„gross.xlsx“ wird gelesen …");
+    ASSERT_TRUE(warteBis([&] {
+        return hinweis() == "Datei konnte nicht gelesen werden: „gross.xlsx“: Die Datei ist größer als 64 MB und wird nicht gelesen.";
+    })) << hinweis().toStdString();
     EXPECT_EQ(p().inputliste.size(), 3);
 }
 

@@ -12,6 +12,7 @@
 #include "screens/termine/termin_kalender.h"
 #include "screens/termine/termin_zeile.h"
 #include "utils/dateien/speichern.h"
+#include "utils/termine/kalender.h"
 #include "utils/termine/termine.h"
 #include "views/hinweise.h"
 #include "views/knoepfe.h"
@@ -23,6 +24,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QFile>
 #include <QMimeData>
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sys/stat.h>
 #include <functional>
 
 using namespace kulisso;
@@ -444,11 +447,11 @@ TEST_F(Termine, ImportUndExportUeberDieDialoge) {
     };
     setDateiDialoge(d);
     screen_->_importIcs();
-    ruhe();
+    // Read on a worker: the entry comes with the notice.
+    ASSERT_TRUE(warteBis([&] { return hinweis().contains("1 Termin importiert"); })) << hinweis().toStdString();
     ASSERT_EQ(prod().schedule.size(), 1);
     EXPECT_EQ(prod().schedule[0].time, "19:00");
     EXPECT_EQ(prod().schedule[0].type, "hauptprobe");
-    EXPECT_TRUE(hinweis().contains("1 Termin importiert")) << hinweis().toStdString();
 
     prod().name = "Die Räuber";
     screen_->_exportIcs();
@@ -479,9 +482,55 @@ TEST_F(Termine, ImportUeberDenEchtenDialog) {
         QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
     });
     screen_->_importIcs();
-    ruhe();
+    ASSERT_TRUE(warteBis([&] { return hinweis().contains("2 Termine importiert"); })) << hinweis().toStdString();
     EXPECT_EQ(prod().schedule.size(), 2);
-    EXPECT_TRUE(hinweis().contains("2 Termine importiert")) << hinweis().toStdString();
+}
+
+// The same calendar twice holds its events once; a file above the size bound, one that
+// is no regular file (a fifo would block the reader) and an impossible date are told.
+TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
+    oeffnen();
+    QTemporaryDir dir;
+    const auto datei = [&](const QString& name, const QByteArray& inhalt) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return dir.filePath(name);
+    };
+    const QString zwei = datei("zwei.ics",
+                               "BEGIN:VEVENT\r\nUID:a@x\r\nSUMMARY:A\r\nDTSTART:20260312T180000\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:b@x\r\nSUMMARY:B\r\nDTSTART:20261399T256199\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:c@x\r\nSUMMARY:C\r\nDTSTART:20260313\r\nEND:VEVENT\r\n");
+    const QString gross = datei("gross.ics", "BEGIN:VCALENDAR\r\n");
+    ASSERT_TRUE(QFile::resize(gross, kKalenderHoechstBytes + 1));  // sparse: nothing is written
+    const QString fifo = dir.filePath("fifo.ics");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString gewaehlt;
+    DateiDialoge d;
+    d.oeffnen = [&](const OeffnenAnfrage&) -> std::optional<QString> { return gewaehlt; };
+    setDateiDialoge(d);
+    struct Fall {
+        QString pfad;
+        const char* hinweis;
+        qsizetype termine;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {zwei, "2 Termine importiert. Eine unmögliche Zeitangabe übergangen: „DTSTART:20261399T256199“", 2},
+             {zwei, "2 Termine importiert (davon 2 aktualisiert: gleiche UID)", 2},
+             {gross, "Import fehlgeschlagen: „gross.ics“: Die Datei ist größer als 64 MB und wird nicht gelesen.", 2},
+             {fifo, "Import fehlgeschlagen: „fifo.ics“: keine gewöhnliche Datei, nicht gelesen.", 2},
+         }) {
+        SCOPED_TRACE(f.hinweis);
+        if (HinweisHost* host = HinweisHost::von(screen_)) host->verbergen();
+        ruhe();
+        gewaehlt = f.pfad;
+        screen_->_importIcs();
+        EXPECT_TRUE(hinweis().contains(QFileInfo(f.pfad).fileName() + "“ wird gelesen …")) << hinweis().toStdString();
+        EXPECT_TRUE(warteBis([&] { return hinweis().contains(QString::fromUtf8(f.hinweis)); })) << hinweis().toStdString();
+        EXPECT_EQ(prod().schedule.size(), f.termine);
+    }
+    EXPECT_EQ(prod().schedule.value(0).uid, "a@x");
+    EXPECT_EQ(prod().schedule.value(1).date, "2026-03-13");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,102 @@ TEST_F(UpdateServer, FehlerFaelle) {
         const QString m = std::get<UpdateError>(r).meldung;
         if (f.meldung.isEmpty()) EXPECT_FALSE(m.isEmpty()) << f.weg;
         else EXPECT_EQ(m, f.meldung) << f.weg;
+    }
+}
+
+// Download addresses in a manifest: only https (and loopback http) stays offered; the
+// desktop is never handed a file or a script, whatever reaches `openInBrowser`.
+TEST_F(UpdateServer, NurHttpsDownloadsWerdenAngeboten) {
+    server.route("/adressen", R"J({"versionen": [
+        {"version": "1.9.0", "url": "file:///etc/passwd"},
+        {"version": "1.8.0", "url": "javascript:alert(1)"},
+        {"version": "1.7.0", "url": "http://example.org/kulisso.deb"},
+        {"version": "1.6.0", "url": "https:///ohne-host"},
+        {"version": "1.5.0", "url": "https://example.org/kulisso.deb"},
+        {"version": "1.4.0", "url": "http://127.0.0.1:8080/kulisso.deb"}]})J");
+    server.route("/flachdatei", R"({"version": "2.0.0", "url": "file:///bin/sh"})");
+    const UpdateResult r = pruefe("1.0.0", "/adressen");
+    ASSERT_TRUE(std::holds_alternative<UpdateAvailable>(r));
+    const auto& v = std::get<UpdateAvailable>(r);
+    EXPECT_TRUE(v.angeboten.url.isEmpty());
+    QStringList adressen;
+    for (const UpdateInfo& i : v.versionen) adressen << i.url;
+    EXPECT_EQ(adressen, (QStringList{"", "", "", "", "https://example.org/kulisso.deb", "http://127.0.0.1:8080/kulisso.deb"}));
+    const UpdateResult flach = pruefe("1.0.0", "/flachdatei");
+    ASSERT_TRUE(std::holds_alternative<UpdateAvailable>(flach));
+    EXPECT_TRUE(std::get<UpdateAvailable>(flach).angeboten.url.isEmpty());
+
+    QList<QUrl> geoeffnet;
+    const Oeffner merken = [&](const QUrl& u) {
+        geoeffnet << u;
+        return true;
+    };
+    for (const char* a : {"file:///etc/passwd", "/etc/passwd", "javascript:alert(1)", "http://example.org/x", ""})
+        EXPECT_FALSE(openInBrowser(a, merken)) << a;
+    EXPECT_TRUE(geoeffnet.isEmpty());
+    EXPECT_TRUE(openInBrowser(" https://example.org/kulisso.deb ", merken));
+    EXPECT_EQ(geoeffnet, (QList<QUrl>{QUrl("https://example.org/kulisso.deb")}));
+}
+
+// A loopback server whose answer never ends: after the head, `stueck` bytes each time its
+// clock ticks, with a Content-Length of `angesagt` when that is not negative.
+class EndlosServer : public QObject {
+public:
+    EndlosServer(qint64 angesagt, int stueck, int abstandMs) {
+        QObject::connect(&m_tcp, &QTcpServer::newConnection, this, [=, this] {
+            while (QTcpSocket* s = m_tcp.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QTcpSocket::disconnected, this, [this] { ++getrennt; });
+                QObject::connect(s, &QTcpSocket::readyRead, s, [=] {
+                    if (!s->peek(64 * 1024).contains("\r\n\r\n") || s->property("laeuft").toBool()) return;
+                    s->readAll();
+                    s->setProperty("laeuft", true);
+                    QByteArray kopf = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+                    if (angesagt >= 0) kopf += "Content-Length: " + QByteArray::number(angesagt) + "\r\n";
+                    s->write(kopf + "\r\n{\"version\": \"");
+                    auto* uhr = new QTimer(s);
+                    QObject::connect(uhr, &QTimer::timeout, s, [s, stueck] {
+                        if (s->bytesToWrite() < 256 * 1024) s->write(QByteArray(stueck, '9'));
+                    });
+                    uhr->start(abstandMs);
+                });
+            }
+        });
+    }
+    quint16 listen() { return m_tcp.listen(QHostAddress::LocalHost) ? m_tcp.serverPort() : 0; }
+    int getrennt = 0;
+
+private:
+    QTcpServer m_tcp;
+};
+
+// An answer too large (announced or just sent) or too slow is an error naming the
+// bound, and the connection is dropped; the bounds are lowered here, the cases are not.
+TEST(Update, AntwortIstNachGroesseUndZeitBegrenzt) {
+    test::testApp();
+    setzeSprache("de");
+    struct Fall {
+        const char* name;
+        qint64 angesagt;
+        int stueck, abstandMs;
+        UpdateGrenzen grenzen;
+        const char* meldung;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"3 GB angesagt", 3LL * 1024 * 1024 * 1024, 1, 50, {64 * 1024, 600000}, "größer als 64 KB"},
+             {"ohne Länge, ohne Ende", -1, 64 * 1024, 0, {64 * 1024, 600000}, "größer als 64 KB"},
+             {"ein Byte nach dem anderen", -1, 1, 100, {1024 * 1024, 400}, "nicht binnen 1 s"},
+         }) {
+        SCOPED_TRACE(f.name);
+        EndlosServer server(f.angesagt, f.stueck, f.abstandMs);
+        const quint16 port = server.listen();
+        ASSERT_NE(port, 0);
+        QFuture<UpdateResult> z = checkForUpdate("1.0.0", QString("http://127.0.0.1:%1/m").arg(port), f.grenzen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return z.isFinished(); }, 60000));
+        const UpdateResult r = z.result();
+        ASSERT_TRUE(std::holds_alternative<UpdateError>(r));
+        EXPECT_TRUE(std::get<UpdateError>(r).meldung.contains(QString::fromUtf8(f.meldung))) << std::get<UpdateError>(r).meldung.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.getrennt == 1; }, 30000));
     }
 }
 

@@ -3,12 +3,21 @@
 #include "utils/austausch/cue_import.h"
 #include "utils/dateien/entpacken.h"
 #include "utils/austausch/tabelle_lesen.h"
+#include "utils/dateien/eingabe_lesen.h"
+#include "utils/host/abschluss.h"
+#include "utils/gewerk/tabelle_import.h"
+#include "utils/ton_video/utf8_datei.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace kulisso;
 
@@ -264,4 +273,184 @@ TEST(TabelleLesen, WorkbooksThroughTheCueImport) {
     const CueImportResult kaputt = parseCueFile(QStringLiteral("Liste.xlsx"), "PK\x03\x04");
     ASSERT_TRUE(kaputt.message);
     EXPECT_TRUE(kaputt.message->startsWith(QStringLiteral("Fehler beim Lesen: Zip: ")));
+}
+
+// ---- Bounds ---------------------------------------------------------------------------
+
+namespace {
+
+// The German and English text of the error a call raises; empty when it raises none.
+template <class F>
+std::pair<QString, QString> tabFehler(F&& f) {
+    try {
+        f();
+    } catch (const UnlesbarFehler& e) {
+        return {QString::fromUtf8(e.what()), e.englisch()};
+    }
+    return {};
+}
+
+// The peak resident size of this process so far, in MiB.
+long tabSpitzeMb() {
+    struct rusage r {};
+    ::getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+// Both readers of delimited text refuse past the row and the cell bound (lowered here),
+// with the bound in the message; at the bounds they read. Rows the department reader
+// drops as empty still count their cells, so a line of commas cannot fill memory.
+TEST(TabellenGrenzen, ZeilenUndZellenMitGesenktenWerten) {
+    const TabellenGrenzen g{.bytes = 1024, .zeilen = 3, .zellen = 6};
+    struct Fall {
+        const char* name;
+        QString text;
+        const char* deutsch;  // empty: read
+        const char* englisch;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"an den Grenzen", "a;b\nc;d\ne;f\n", "", ""},
+             {"eine Zeile zu viel", "a\nb\nc\nd\n", "Die Tabelle hat mehr als 3 Zeilen.", "The table has more than 3 rows."},
+             {"eine Zelle zu viel", "a;b;c\nd;e;f;g\n", "Die Tabelle hat mehr als 6 Zellen.", "The table has more than 6 cells."},
+             {"eine Zeile nur aus Trennern", ";;;;;;;;;;\n", "Die Tabelle hat mehr als 6 Zellen.", "The table has more than 6 cells."},
+         }) {
+        SCOPED_TRACE(f.name);
+        for (const auto& lesen : std::vector<std::function<void()>>{[&] { tabelleAusText(f.text, g); },
+                                                                    [&] { tabelleZerlegen(f.text, g); }}) {
+            const auto [de, en] = tabFehler(lesen);
+            EXPECT_EQ(de, QString::fromUtf8(f.deutsch));
+            EXPECT_EQ(en, QString::fromUtf8(f.englisch));
+        }
+    }
+    EXPECT_EQ(tabelleZerlegen("a;b\n;\n\nc;d\n", {.zeilen = 2, .zellen = 7}), (Tabelle{{"a", "b"}, {"c", "d"}}));
+    // A row has at most the columns a workbook has (A … XFD).
+    const QString breit = QString(";").repeated(kMaxSpalten - 1) + "x";
+    EXPECT_EQ(tabelleAusText(breit).value(0).size(), kMaxSpalten);
+    EXPECT_EQ(tabelleZerlegen(breit).value(0).size(), kMaxSpalten);
+    EXPECT_EQ(tabFehler([&] { tabelleAusText(";" + breit); }).first, "Eine Zeile der Tabelle hat mehr als 16384 Spalten.");
+    EXPECT_EQ(tabFehler([&] { tabelleZerlegen(";" + breit); }).second, "A row of the table has more than 16384 columns.");
+
+    // Workbooks have the row bound too.
+    const QByteArray vier = mappe(sheet("<row r=\"1\"/><row r=\"2\"/><row r=\"3\"/><row r=\"4\"/>"));
+    EXPECT_EQ(tabelleAusXlsx(vier, {.zeilen = 4}).size(), 4);
+    EXPECT_EQ(tabFehler([&] { tabelleAusXlsx(vier, g); }).first, "Die Tabelle hat mehr als 3 Zeilen.");
+}
+
+// A file is refused by its size before a byte is read (a sparse file of 200 MB), and a
+// path that is no regular file (a fifo, which would block) without waiting.
+TEST(TabellenGrenzen, DateiGroesseUndArt) {
+    QTemporaryDir dir;
+    const QString klein = dir.filePath("klein.csv");
+    {
+        QFile f(klein);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2048, 'x'));
+    }
+    EXPECT_EQ(tabFehler([&] { tabelleDateiLesen(klein, {.bytes = 1024}); }),
+              (std::pair<QString, QString>{"„klein.csv“: Die Datei ist größer als 1 KB und wird nicht gelesen.",
+                                           "“klein.csv”: The file is larger than 1 KB and is not read."}));
+    EXPECT_EQ(tabelleDateiLesen(klein, {.bytes = 2048}).size(), 1);
+    const QString riesig = dir.filePath("riesig.csv");
+    {
+        QFile f(riesig);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::resize(riesig, 200LL * 1024 * 1024));
+    EXPECT_EQ(tabFehler([&] { tabelleDateiLesen(riesig); }).first,
+              "„riesig.csv“: Die Datei ist größer als 64 MB und wird nicht gelesen.");
+    EXPECT_EQ(tabelleLesen(riesig), std::nullopt);
+    const QString fifo = dir.filePath("fifo.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(tabFehler([&] { tabelleDateiLesen(fifo); }).first, "„fifo.csv“: keine gewöhnliche Datei, nicht gelesen.");
+    EXPECT_EQ(tabFehler([&] { utf8TextLesen(fifo); }).first, "„fifo.csv“: keine gewöhnliche Datei, nicht gelesen.");
+}
+
+// A rental list of 100,000 fixtures reads, through both readers, within a small
+// multiple of its size; a million rows (45 MB, which took more than 3 GB) and a 20 MB
+// line of cells are refused by the bounds, and memory stays low on the way. Each read
+// runs in a child process of its own, whose growth in peak resident size is measured.
+TEST(TabellenGrenzen, GrosseTabellenImKindprozess) {
+    QTemporaryDir dir;
+    const auto datei = [&](const QString& name, qint64 zeilen, const QByteArray& zeile) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Kanal;Name;Typ;Adresse;Watt;Farbe;Position;Notiz\n");
+        QByteArray stueck;
+        for (qint64 i = 0; i < zeilen; ++i) {
+            stueck += QByteArray::number(i) + zeile;
+            if (stueck.size() > (1 << 20)) {
+                f.write(stueck);
+                stueck.clear();
+            }
+        }
+        f.write(stueck);
+        return f.fileName();
+    };
+    const QString verleih = datei("verleih.csv", 100'000, ";PC 1kW;Stufenlinse;1/101;1000;L201;Zug 3;\"Klappe, Filterrahmen\"\n");
+    const QString million = datei("million.csv", 1'000'000, ";a;b;1/1;5;x;y;z\n");
+    ASSERT_LT(QFileInfo(million).size(), kMaxTabelleBytes);
+    const QString zeile = dir.filePath("zeile.csv");
+    {
+        QFile f(zeile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(10 * 1024 * 1024, ',').replace(",", "a,"));
+    }
+    struct Fall {
+        const char* name;
+        std::function<qint64()> lesen;  // the rows read
+        const char* erwartet;           // what the child writes (a regular expression)
+        long hoechstensMb;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"Verleihliste als Tabelle", [&] { return qint64(tabelleDateiLesen(verleih).size()); }, "zeilen=100001 ", 150},
+             {"Verleihliste als Gewerksliste", [&] { return qint64(tabelleZerlegen(utf8TextLesen(verleih)).size()); },
+              "zeilen=100001 ", 150},
+             {"eine Million Zeilen", [&] { return qint64(tabelleZerlegen(utf8TextLesen(million)).size()); },
+              "mehr als 250000 Zeilen", 400},
+             {"20 MB in einer Zeile", [&] { return qint64(tabelleDateiLesen(zeile).size()); }, "mehr als 16384 Spalten", 100},
+         }) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EXIT(
+            {
+                const long vorher = tabSpitzeMb();
+                qint64 n = -1;
+                QString meldung;
+                try {
+                    n = f.lesen();
+                } catch (const UnlesbarFehler& e) {
+                    meldung = QString::fromUtf8(e.what());
+                }
+                const long mehr = tabSpitzeMb() - vorher;
+                std::fprintf(stderr, "zeilen=%lld %s mehr=%ld MB\n", n, meldung.toUtf8().constData(), mehr);
+                std::_Exit(mehr < f.hoechstensMb ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), f.erwartet);
+    }
+}
+
+// A reader on a worker gives up at its next progress report once the program quits, so
+// the quit does not wait for the rest of a large file (run in a child: quitting is once).
+TEST(TabellenGrenzen, LeserGibtBeimBeendenAuf) {
+    const QString text = QStringLiteral("a;b\n").repeated(100'000);
+    int berichte = 0;
+    const TabellenFortschritt pruefen = [&berichte](int) {
+        ++berichte;
+        eingabeAbbruchPruefen();
+    };
+    EXPECT_EQ(tabelleZerlegen(text, {}, pruefen).size(), 100'000);
+    EXPECT_GT(berichte, 1);
+    EXPECT_EXIT(
+        {
+            abschliessen();
+            for (const auto& lesen : std::vector<std::function<void()>>{[&] { tabelleZerlegen(text, {}, pruefen); },
+                                                                        [&] { tabelleAusText(text, {}, pruefen); }}) {
+                const QString m = tabFehler(lesen).first;
+                std::fprintf(stderr, "%s\n", m.toUtf8().constData());
+                if (m.isEmpty()) std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "Abgebrochen: Kulisso wird beendet.");
 }

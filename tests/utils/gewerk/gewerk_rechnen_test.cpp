@@ -3,6 +3,7 @@
 // from a spreadsheet, video cue numbers, who is on stage, set-change proposals.
 
 #include "utils/gewerk/namen.h"
+#include "utils/gewerk/scheinwerfer_tabelle.h"
 #include "utils/gewerk/tabelle_import.h"
 #include "utils/licht/buehnenplan.h"
 #include "utils/licht/zugplan.h"
@@ -31,6 +32,48 @@ TEST(TabelleZerlegen, AnfuehrungszeichenTrennerUndZeilen) {
         {QString(QChar(0xFEFF)) + "a;b", {{"a", "b"}}},
     };
     for (const Fall& f : faelle) EXPECT_EQ(tabelleZerlegen(f.text), f.zeilen) << f.text.toStdString();
+}
+
+// Fixtures from rows: the found columns, every other column an extra under its heading;
+// a heading over several columns keeps, in the place of its first, the last a row fills.
+TEST(ScheinwerferTabelle, SpaltenUndExtras) {
+    EXPECT_TRUE(scheinwerferAusTabelle({{"Kanal", "Name"}}).fixtures.isEmpty());
+    const ScheinwerferTabelle t = scheinwerferAusTabelle({
+        {"Farbe", "Kanal", "Notiz", "Name", "Farbe", "Typ", "DMX"},
+        {"L201", "1", "a", "PC", "L202", "Fresnel", "1/1"},
+        {"L201", "2", "b"},
+        {"", "3", "", "Profil", "", "", "", "zu viel"},
+    });
+    EXPECT_EQ(t.koepfe, (QStringList{"Farbe", "Kanal", "Notiz", "Name", "Farbe", "Typ", "DMX"}));
+    ASSERT_EQ(t.fixtures.size(), 3);
+    const auto extras = [](const Fixture& f) {
+        QStringList r;
+        for (const auto& [k, v] : f.extras) r << k + "=" + v;
+        return r;
+    };
+    EXPECT_EQ(t.fixtures[0].channel, "1");
+    EXPECT_EQ(t.fixtures[0].name, "PC");
+    EXPECT_EQ(t.fixtures[0].type, "Fresnel");
+    EXPECT_EQ(t.fixtures[0].adresse, "1/1");
+    EXPECT_EQ(extras(t.fixtures[0]), (QStringList{"Farbe=L202", "Notiz=a"}));
+    EXPECT_EQ(extras(t.fixtures[1]), (QStringList{"Farbe=L201", "Notiz=b"}));
+    EXPECT_EQ(t.fixtures[1].name, "");
+    EXPECT_EQ(extras(t.fixtures[2]), (QStringList{"Farbe=", "Notiz="}));
+    EXPECT_NE(t.fixtures[0].id, t.fixtures[1].id);
+
+    // As many columns as a workbook has: every heading once, in linear time.
+    QStringList koepfe{"Kanal"};
+    QStringList zeile{"1"};
+    for (int i = 1; i < 16384; ++i) {
+        koepfe << QString::number(i);
+        zeile << QString::number(-i);
+    }
+    QList<QStringList> zeilen(21, zeile);
+    zeilen[0] = koepfe;
+    const ScheinwerferTabelle breit = scheinwerferAusTabelle(zeilen);
+    ASSERT_EQ(breit.fixtures.size(), 20);
+    EXPECT_EQ(breit.fixtures.last().extras.size(), 16383);
+    EXPECT_EQ(breit.fixtures.last().extras.value("16383"), "-16383");
 }
 
 TEST(Namen, GleicherPlatz) {

@@ -2,10 +2,12 @@
 // real peers (python3-icalendar and python3-vobject parse what we write, and write
 // what we read), in the time zone of a German theatre.
 
+#include "utils/austausch/lese_fehler.h"
 #include "utils/termine/kalender.h"
 #include "utils/termine/termine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -16,6 +18,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 
 using namespace kulisso;
 using kulisso::test::termin;
@@ -91,7 +94,7 @@ TEST(KalenderSchreiben, HinUndZurueck) {
     EXPECT_EQ(zeilenMit(t, "UID").value(0), "UID:" + a.id + "@kulisso");
     EXPECT_EQ(zeilenMit(t, "DTSTAMP").value(0), "DTSTAMP:20250201T120000Z");
 
-    const QList<ScheduleEntry> zurueck = kalenderLesen(t);
+    const QList<ScheduleEntry> zurueck = kalenderAuswerten(t).eintraege;
     ASSERT_EQ(zurueck.size(), 2);
     EXPECT_EQ(zurueck[0].title, "Probe, 1; Teil \\ zwei mit Umbruch");
     EXPECT_EQ(zurueck[0].date, "2025-03-01");
@@ -115,7 +118,7 @@ TEST(KalenderSchreiben, ZeilenGefaltetOhneZeichenZuTeilen) {
         EXPECT_TRUE(z.isEmpty() || z.endsWith('\r'));
         EXPECT_TRUE(QString::fromUtf8(z).toUtf8() == z) << "a line starts or ends inside a character";
     }
-    EXPECT_EQ(kalenderLesen(t).value(0).title, e.title);
+    EXPECT_EQ(kalenderAuswerten(t).eintraege.value(0).title, e.title);
 }
 
 TEST(KalenderLesen, FehlerDerQuellenWerdenGelesen) {
@@ -138,7 +141,7 @@ TEST(KalenderLesen, FehlerDerQuellenWerdenGelesen) {
         "BEGIN:VEVENT\r\nLOCATION:nichts\r\nEND:VEVENT\r\n"
         "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20250305\r\nEND:VEVENT\r\n"
         "END:VCALENDAR\r\n");
-    const QList<ScheduleEntry> l = kalenderLesen(text);
+    const QList<ScheduleEntry> l = kalenderAuswerten(text).eintraege;
     const struct {
         const char *titel, *typ, *datum, *zeit, *ende;
     } erwartet[] = {
@@ -224,7 +227,7 @@ print(cal.to_ical().decode('utf-8'), end='')
 )"));
     ASSERT_TRUE(text.contains("SUMMARY;LANGUAGE=de:Generalprobe")) << text.toStdString();
     ASSERT_TRUE(text.contains("\r\n ")) << "no folded line";
-    const QList<ScheduleEntry> l = kalenderLesen(text);
+    const QList<ScheduleEntry> l = kalenderAuswerten(text).eintraege;
     ASSERT_EQ(l.size(), 5);
     const struct {
         const char *titel, *datum, *zeit, *ende;
@@ -253,14 +256,14 @@ QString mitgeliefert(const char* name) {
 }
 
 TEST(KalenderPeers, DateienDerBibliothek) {
-    const QList<ScheduleEntry> enc = kalenderLesen(mitgeliefert("encoding.ics"));
+    const QList<ScheduleEntry> enc = kalenderAuswerten(mitgeliefert("encoding.ics")).eintraege;
     ASSERT_EQ(enc.size(), 1);
     EXPECT_EQ(enc[0].title, "Non-ASCII Test: ÄÖÜ äöü €");
     EXPECT_EQ(enc[0].location, "Tribstrül");
     EXPECT_EQ(enc[0].time, "12:00");  // 10:00 UTC in October
     EXPECT_EQ(enc[0].endTime, "14:00");
 
-    const QList<ScheduleEntry> tz = kalenderLesen(mitgeliefert("timezoned.ics"));
+    const QList<ScheduleEntry> tz = kalenderAuswerten(mitgeliefert("timezoned.ics")).eintraege;
     ASSERT_EQ(tz.size(), 1);
     EXPECT_EQ(tz[0].title, "artsprint 2012");
     EXPECT_EQ(tz[0].date, "2012-02-13");
@@ -270,7 +273,7 @@ TEST(KalenderPeers, DateienDerBibliothek) {
 
     // The first event there puts an empty line inside every folded property; it has
     // neither title nor date as we read it and is skipped.
-    const QList<ScheduleEntry> mehr = kalenderLesen(mitgeliefert("multiple.ics"));
+    const QList<ScheduleEntry> mehr = kalenderAuswerten(mitgeliefert("multiple.ics")).eintraege;
     ASSERT_EQ(mehr.size(), 2);
     EXPECT_EQ(mehr[0].title, "Boxing Day");
     EXPECT_EQ(mehr[0].date, "2003-05-01");
@@ -279,3 +282,153 @@ TEST(KalenderPeers, DateienDerBibliothek) {
 }
 
 }  // namespace
+
+// ---- Impossible values and bounds ---------------------------------------------------------
+
+// A start no calendar holds leaves its event out (it is not moved to some other day) and
+// is named; an impossible end only loses the end. The UID comes along.
+TEST(KalenderLesen, UnmoeglicheZeitenUndUid) {
+    struct Fall {
+        const char* start;
+        const char* ende;
+        const char *datum, *zeit, *endzeit;  // nullptr: the event is left out
+        QStringList verworfen;
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"20261399T256199", nullptr, nullptr, nullptr, nullptr, {"DTSTART:20261399T256199"}},
+             {"20260230", nullptr, nullptr, nullptr, nullptr, {"DTSTART:20260230"}},
+             {"20260101T250000", nullptr, nullptr, nullptr, nullptr, {"DTSTART:20260101T250000"}},
+             {"20260101T126100", nullptr, nullptr, nullptr, nullptr, {"DTSTART:20260101T126100"}},
+             {"20260101T190000", "20260101T196000", "2026-01-01", "19:00", "", {"DTEND:20260101T196000"}},
+             {"20261231T235960", nullptr, "2026-12-31", "23:59", "", {}},  // a leap second
+             {"20240229", nullptr, "2024-02-29", "", "", {}},
+         }) {
+        SCOPED_TRACE(f.start);
+        QString text = QStringLiteral("BEGIN:VEVENT\r\nUID:abc-1@andere\r\nSUMMARY:Probe\r\nDTSTART:%1\r\n").arg(f.start);
+        if (f.ende) text += QStringLiteral("DTEND:%1\r\n").arg(f.ende);
+        text += QStringLiteral("END:VEVENT\r\n");
+        const KalenderLesung l = kalenderAuswerten(text);
+        EXPECT_EQ(l.verworfen, f.verworfen);
+        if (!f.datum) {
+            EXPECT_TRUE(l.eintraege.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(l.eintraege.size(), 1);
+        EXPECT_EQ(l.eintraege[0].date, f.datum);
+        EXPECT_EQ(l.eintraege[0].time, f.zeit);
+        EXPECT_EQ(l.eintraege[0].endTime, f.endzeit);
+        EXPECT_EQ(l.eintraege[0].uid, "abc-1@andere");
+    }
+}
+
+// The UID an entry came with is written back; one made here gets its id. A changed
+// occurrence of a series is an entry of its own beside the series.
+TEST(KalenderSchreiben, UidGehtZurueck) {
+    ScheduleEntry hier = termin("Hier", "2025-03-01");
+    ScheduleEntry fremd = termin("Fremd", "2025-03-02");
+    fremd.uid = "4711@anderer-kalender";
+    const QString t = schreiben({hier, fremd});
+    EXPECT_EQ(zeilenMit(t, "UID"), (QStringList{"UID:" + hier.id + "@kulisso", "UID:4711@anderer-kalender"}));
+    const KalenderLesung l = kalenderAuswerten(t);
+    ASSERT_EQ(l.eintraege.size(), 2);
+    EXPECT_EQ(l.eintraege[0].uid, hier.id + "@kulisso");
+    EXPECT_EQ(l.eintraege[1].uid, "4711@anderer-kalender");
+
+    const KalenderLesung serie = kalenderAuswerten(
+        "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Serie\r\nDTSTART:20250301T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20250308T100000\r\nSUMMARY:Verlegt\r\nDTSTART:20250309T100000\r\nEND:VEVENT\r\n");
+    ASSERT_EQ(serie.eintraege.size(), 2);
+    EXPECT_EQ(serie.eintraege[0].uid, "s");
+    EXPECT_EQ(serie.eintraege[1].uid, "s/20250308T100000");
+}
+
+// Past the event bound the calendar is refused with the bound in the message; at the
+// bound it is read. The file's size bound holds before a byte is read.
+TEST(KalenderLesen, GrenzenMitGesenktenWerten) {
+    const QString drei = QStringLiteral("BEGIN:VEVENT\r\nSUMMARY:a\r\nEND:VEVENT\r\n").repeated(3);
+    EXPECT_EQ(kalenderAuswerten(drei, 3).eintraege.size(), 3);
+    try {
+        kalenderAuswerten(drei, 2);
+        ADD_FAILURE() << "not refused";
+    } catch (const UnlesbarFehler& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "Der Kalender hat mehr als 2 Termine.");
+        EXPECT_EQ(e.englisch(), "The calendar has more than 2 events.");
+    }
+    QTemporaryDir dir;
+    QFile f(dir.filePath("k.ics"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(drei.toUtf8());
+    f.close();
+    EXPECT_EQ(kalenderDateiLesen(f.fileName(), drei.size(), 10).eintraege.size(), 3);
+    try {
+        kalenderDateiLesen(f.fileName(), 100, 10);
+        ADD_FAILURE() << "not refused";
+    } catch (const UnlesbarFehler& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "„k.ics“: Die Datei ist größer als 1 KB und wird nicht gelesen.");
+    }
+}
+
+// ---- Large calendars, measured in a child process --------------------------------------
+
+// A calendar file of `n` events, written piece by piece; `voll` gives each a time span,
+// a place and a UID as real calendars have them, otherwise only a title.
+QString kalenderMitTerminen(const QString& pfad, qint64 n, bool voll) {
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
+    QByteArray stueck;
+    for (qint64 i = 0; i < n; ++i) {
+        if (voll)
+            stueck += "BEGIN:VEVENT\r\nUID:" + QByteArray::number(i) +
+                      "@spielplan\r\nDTSTART:20260301T190000\r\nDTEND:20260301T220000\r\nSUMMARY:Vorstellung " +
+                      QByteArray::number(i) + "\r\nLOCATION:Großes Haus\r\nEND:VEVENT\r\n";
+        else
+            stueck += "BEGIN:VEVENT\r\nSUMMARY:x\r\nEND:VEVENT\r\n";
+        if (stueck.size() > (1 << 20)) {
+            f.write(stueck);
+            stueck.clear();
+        }
+    }
+    f.write(stueck + "END:VCALENDAR\r\n");
+    return pfad;
+}
+
+// The peak resident size of this process so far, in MiB.
+long kalenderSpitzeMb() {
+    struct rusage r {};
+    ::getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
+// A venue's 100,000 events import; a million (43 MB, which took the program past 3 GB)
+// are refused by the event bound. Each read runs in a child process of its own, whose
+// growth in peak resident size is what is measured.
+TEST(KalenderGrenzen, GrosseKalenderImKindprozess) {
+    QTemporaryDir dir;
+    const QString hundertTausend = kalenderMitTerminen(dir.filePath("spielplan.ics"), 100'000, true);
+    const QString million = kalenderMitTerminen(dir.filePath("million.ics"), 1'000'000, false);
+    ASSERT_LT(QFileInfo(million).size(), kKalenderHoechstBytes);
+    EXPECT_EXIT(
+        {
+            const long vorher = kalenderSpitzeMb();
+            const KalenderLesung l = kalenderDateiLesen(hundertTausend);
+            const long mehr = kalenderSpitzeMb() - vorher;
+            std::fprintf(stderr, "termine=%lld mehr=%ld MB\n", qlonglong(l.eintraege.size()), mehr);
+            std::_Exit(l.eintraege.size() == 100'000 && l.eintraege.last().uid == "99999@spielplan" && mehr < 200 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "termine=100000");
+    EXPECT_EXIT(
+        {
+            const long vorher = kalenderSpitzeMb();
+            QString meldung;
+            try {
+                kalenderDateiLesen(million);
+            } catch (const UnlesbarFehler& e) {
+                meldung = QString::fromUtf8(e.what());
+            }
+            const long mehr = kalenderSpitzeMb() - vorher;
+            std::fprintf(stderr, "%s mehr=%ld MB\n", meldung.toUtf8().constData(), mehr);
+            std::_Exit(mehr < 300 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Der Kalender hat mehr als 200000 Termine.");
+}

@@ -166,10 +166,10 @@ with open(r'%2', 'w', newline='', encoding='utf-8-sig') as f:
 )").arg(xlsx, csv));
     ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
 
-    QFuture<std::optional<QList<QStringList>>> f = inputTabelleLesen(xlsx);
+    QFuture<TabellenLesung> f = inputTabelleLesen(xlsx);
     f.waitForFinished();
-    ASSERT_TRUE(f.result());
-    QList<TonEingang> e = eingaengeAusTabelle(*f.result());
+    ASSERT_TRUE(f.result().zeilen);
+    QList<TonEingang> e = eingaengeAusTabelle(*f.result().zeilen);
     ASSERT_EQ(e.size(), 3);
     EXPECT_EQ(e[0].kanal, u"1");
     EXPECT_EQ(e[0].buchse, u"1");
@@ -181,8 +181,8 @@ with open(r'%2', 'w', newline='', encoding='utf-8-sig') as f:
 
     f = inputTabelleLesen(csv);
     f.waitForFinished();
-    ASSERT_TRUE(f.result());
-    e = eingaengeAusTabelle(*f.result());
+    ASSERT_TRUE(f.result().zeilen);
+    e = eingaengeAusTabelle(*f.result().zeilen);
     ASSERT_EQ(e.size(), 2);
     EXPECT_EQ(e[0].kanal, u"1");  // the byte-order mark does not hide the channel column
     EXPECT_EQ(e[0].stagebox, u"SB1");
@@ -194,5 +194,6 @@ with open(r'%2', 'w', newline='', encoding='utf-8-sig') as f:
 
     f = inputTabelleLesen(ordner.filePath("fehlt.xlsx"));
     f.waitForFinished();
-    EXPECT_FALSE(f.result());
+    EXPECT_FALSE(f.result().zeilen);
+    EXPECT_TRUE(f.result().fehlerDe.startsWith("„fehlt.xlsx“: ")) << f.result().fehlerDe.toStdString();
 }

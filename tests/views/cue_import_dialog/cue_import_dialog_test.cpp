@@ -5,19 +5,26 @@
 #include "models/production.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "gemeinsam/eingabe.h"
+#include "gemeinsam/warten.h"
 #include "views/cue_import_dialog.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace kulisso;
 
@@ -506,3 +513,48 @@ TEST(CueImportDialog, FormatNameNamesTheTableKind) {
         EXPECT_EQ(quellenLabel(f.quelle, QString::fromLatin1(f.datei), *enTab), QString::fromUtf8(f.en));
     }
 }
+
+namespace kulisso {
+namespace {
+
+// Chooses `pfad` in the next file dialog once it is shown.
+void cueDateiWaehlen(const QString& pfad, int versuche = 500) {
+    QTimer::singleShot(10, [pfad, versuche] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!d) {
+            if (versuche > 0) cueDateiWaehlen(pfad, versuche - 1);
+            return;
+        }
+        test::imDateiDialogWaehlen(d, pfad);
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+    });
+}
+
+// The picked file is read and parsed on a worker, a notice saying so meanwhile: a fifo
+// is refused at once instead of blocking the window, a table opens the dialog.
+TEST(CueImportDatei, GelesenAufDemArbeiter) {
+    Umgebung u;
+    QTemporaryDir dir;
+    const QString rohr = dir.filePath("rohr.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    const QString liste = dir.filePath("liste.csv");
+    {
+        QFile f(liste);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Cue;Titel\n1;A\n2;B\n");
+    }
+    cueDateiWaehlen(rohr);
+    showCueImportDialog(&u.fenster, u.state, u.einfuegen());
+    EXPECT_EQ(u.hinweis(), "„rohr.csv“ wird gelesen …");
+    ASSERT_TRUE(test::warteBis([&] { return u.hinweis().startsWith("Fehler beim Lesen: „rohr.csv“: keine gewöhnliche Datei"); }))
+        << u.hinweis().toStdString();
+
+    cueDateiWaehlen(liste);
+    showCueImportDialog(&u.fenster, u.state, u.einfuegen());
+    CueImportDialog* d = nullptr;
+    ASSERT_TRUE(test::warteBis([&] { return (d = u.fenster.findChild<CueImportDialog*>()) && d->isVisible(); }));
+    d->reject();
+}
+
+}  // namespace
+}  // namespace kulisso
