@@ -6,6 +6,7 @@
 #include "views/theme.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -342,6 +343,16 @@ bool NurAnsehenErlaubt::umfasst(const QWidget* w) {
 
 void tippSetzen(QWidget* w, const QString& text) {
     if (w->toolTip() != text) w->setToolTip(text);
+}
+
+void mittigInSpalte(QBoxLayout* spalte, QWidget* w) {
+    auto* zeile = new QHBoxLayout;
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+    zeile->addStretch(1);
+    zeile->addWidget(w);
+    zeile->addStretch(1);
+    spalte->addLayout(zeile);
 }
 
 QIcon punktIcon(const QColor& farbe, int seite, qreal d) {

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QPainter;
 
 class QLabel;
@@ -26,6 +27,12 @@ QColor gewerkQFarbe(const QString& gewerk);
 // Sets a tooltip only when it changes: every setting sends an event through the widget,
 // which views rebuilt on each keystroke would pay for every chip and button.
 void tippSetzen(QWidget* w, const QString& text);
+
+// Adds `w`, a widget of limited width (fixed or at most), centred in a row of its own to
+// the column `spalte`. Aligned in the column itself, a widget whose height follows its
+// width (a wrapping label) would get the height it needs at the column's whole width,
+// a line or more short of what it needs at its own.
+void mittigInSpalte(QBoxLayout* spalte, QWidget* w);
 
 // A dot of diameter `d` in the colour, centred on a transparent square of side `seite`,
 // drawn at twice the resolution: the colour mark of a menu entry.

@@ -394,7 +394,8 @@ void GbEigenschaften::bauen(const StageElem& e) {
     dz->addWidget(deckkraft_, 1);
     prozent_ = new QLineEdit(inhalt_);
     prozent_->setObjectName(QStringLiteral("gb-deckkraft-prozent"));
-    prozent_->setFixedSize(40, 24);
+    // The narrow inner spacing: with the wide one "100" does not fit the field.
+    prozent_->setFixedSize(40, std::max(24, kompaktesFeld(prozent_)));
     prozent_->setAlignment(Qt::AlignCenter);
     connect(prozent_, &QLineEdit::returnPressed, this, [this] {
         if (const auto o = GBEditor::opazitaetLesen(prozent_->text())) {

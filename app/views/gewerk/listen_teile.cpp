@@ -7,6 +7,7 @@
 #include "utils/ton_video/stageplot.h"
 #include "views/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"
+#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/stand_ansicht.h"
 #include "views/theme.h"
@@ -111,7 +112,7 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
         kopf->setAlignment(Qt::AlignHCenter);
         kopf->setWordWrap(true);
         kopf->setFixedWidth(420);
-        spalte->addWidget(kopf, 0, Qt::AlignHCenter);
+        mittigInSpalte(spalte, kopf);
         spalte->addSpacing(6);
         // The explanation's box is exactly 420 wide and at least one line high, also when
         // it is empty, so notes of different lists stand alike.
@@ -124,7 +125,7 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
         erklaerung->setWordWrap(true);
         erklaerung->setFixedWidth(420);
         erklaerung->setMinimumHeight(qCeil(QFontMetricsF(erklaerung->font()).height() * 1.4));
-        spalte->addWidget(erklaerung, 0, Qt::AlignHCenter);
+        mittigInSpalte(spalte, erklaerung);
 
         aussen->addLayout(spalte);
         aussen->addStretch(1);

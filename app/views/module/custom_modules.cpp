@@ -8,6 +8,7 @@
 #include "utils/dateien/extern_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
+#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/module/datei_vorschau.h"
 #include "views/module/modul_bilder.h"
@@ -1132,7 +1133,7 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     auto* flaeche = new AblageFlaeche(farbe_, [this] { dateienWaehlen(); });
     flaeche->setObjectName(QStringLiteral("modul-ablage-leer"));
     flaeche->setMaximumWidth(460);
-    lv->addWidget(flaeche, 0, Qt::AlignHCenter);
+    mittigInSpalte(lv, flaeche);
     spalte_->addWidget(leer);
 
     // The tiles.
@@ -1251,7 +1252,9 @@ void CustomModulesBoard::kachelnLegen(const Aenderung& a) {
         ablage->setObjectName(QStringLiteral("modul-ablage"));
         ablage->setParent(kacheln);
         ablage->setFixedWidth(268);
-        ablage->setMinimumHeight(112);
+        // The grid gives a row the height its tiles ask for, not what the wrapped text
+        // needs at this width.
+        ablage->setMinimumHeight(std::max(112, ablage->heightForWidth(268)));
     }
     // The layout follows the module order, the places kept for unbuilt tiles before the
     // drop tile.

@@ -115,10 +115,11 @@ QString hoverText(Hoverable* h) {
     return h->toolTip();
 }
 
-// A painted control asks for the room of its text and icon with its size hint.
+// A painted control asks for the room of its text and icon with its minimum size hint,
+// or with its size hint when it names no minimum.
 std::optional<ZuEng> hoverPruefen(Hoverable* h) {
     if (h->inhalt() || h->hasHeightForWidth()) return std::nullopt;
-    const QSize noetig = h->sizeHint();
+    const QSize noetig = h->minimumSizeHint().isValid() ? h->minimumSizeHint() : h->sizeHint();
     if (!noetig.isValid()) return std::nullopt;
     if (!zuKlein(h->size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(h), hoverText(h), h->size(), noetig};
