@@ -248,7 +248,8 @@ GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), e
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setText(QString::fromUtf8(buchstabe));
-        b->setIconSize(QSize(28, 22));
+        // Chip and letter in the height the tool column has at the smallest window.
+        b->setIconSize(QSize(28, 14));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, fuellFarbe] {
             GBEditorState& z = ed_.zustand();
@@ -819,6 +820,29 @@ void SimpleColorGrid::mouseReleaseEvent(QMouseEvent* e) {
             if (onPick_) onPick_(QColor::fromRgba(farben()[i]));
             return;
         }
+}
+
+// ---- GbKurzLabel -------------------------------------------------------------------
+
+void GbKurzLabel::setVoll(const QString& voll) {
+    if (voll == voll_ && !text().isEmpty()) return;
+    voll_ = voll;
+    updateGeometry();
+    kuerzen();
+}
+
+QSize GbKurzLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(voll_), QLabel::sizeHint().height()}; }
+
+QSize GbKurzLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void GbKurzLabel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    kuerzen();
+}
+
+void GbKurzLabel::kuerzen() {
+    const QString t = fontMetrics().elidedText(voll_, Qt::ElideRight, width());
+    if (t != text()) setText(t);
 }
 
 }  // namespace kulisso

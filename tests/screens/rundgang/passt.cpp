@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kRundung = 1;
 
-const QChar kAuslassung(0x2026);
-
 bool zuKlein(const QSize& platz, const QSize& noetig) {
     return platz.width() + kRundung < noetig.width() || platz.height() + kRundung < noetig.height();
 }
@@ -39,10 +37,8 @@ QString wer(const QWidget* w) {
 // it; a single word wider than the label is too wide either way.
 std::optional<ZuEng> labelPruefen(QLabel* l) {
     if (l->text().isEmpty()) return std::nullopt;
-    const bool gekuerzt = l->text().contains(kAuslassung);
     QSize noetig = l->minimumSizeHint();
     if (l->wordWrap()) noetig.setHeight(l->heightForWidth(l->width()));
-    if (gekuerzt) noetig.setWidth(0);
     if (!zuKlein(l->size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(l), l->text(), l->size(), noetig};
 }
@@ -66,7 +62,6 @@ std::optional<ZuEng> pushPruefen(QPushButton* b) {
     QSize noetig = fm.size(Qt::TextShowMnemonic, b->text());
     if (!b->icon().isNull()) noetig.rwidth() += b->iconSize().width() + 4;
     if (b->menu()) noetig.rwidth() += b->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &o, b);
-    if (b->text().contains(kAuslassung)) noetig.setWidth(0);
     if (!zuKlein(innen.size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(b), b->text(), innen.size(), noetig};
 }
@@ -78,7 +73,6 @@ std::optional<ZuEng> knopfPruefen(QAbstractButton* b) {
     if (auto* t = qobject_cast<QToolButton*>(b); t && t->toolButtonStyle() == Qt::ToolButtonIconOnly)
         return std::nullopt;
     QSize noetig = b->sizeHint();
-    if (b->text().contains(kAuslassung)) noetig.setWidth(0);
     if (!zuKlein(b->size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(b), b->text(), b->size(), noetig};
 }
@@ -100,7 +94,7 @@ std::optional<ZuEng> feldPruefen(QLineEdit* f) {
     // The line edit clips its line to this rectangle and keeps two pixels left and right.
     innen.adjust(2, 0, -2, 0);
     const QFontMetrics fm(f->font());
-    const QSize noetig(wert && !text.contains(kAuslassung) ? fm.horizontalAdvance(text) : 0, fm.height());
+    const QSize noetig(wert ? fm.horizontalAdvance(text) : 0, fm.height());
     if (text.isEmpty() && f->placeholderText().isEmpty()) return std::nullopt;
     if (!zuKlein(innen.size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(f), text.isEmpty() ? f->placeholderText() : text, innen.size(), noetig};

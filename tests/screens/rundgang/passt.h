@@ -1,8 +1,9 @@
 #pragma once
 // Does every visible text fit its control? Labels (with and without word wrap), buttons,
 // check boxes and radio buttons with their indicator and icon, fields that show a value
-// (spin boxes, read-only fields), and the program's painted controls judged by their own
-// size hint. A text that ends in "…" is cut by design and passes.
+// as long as no one types in them, and the program's painted controls judged by their own
+// size hint. A text the program shortened with "…" must fit as well; controls that cut
+// their text while they paint it (combo boxes, one-line painted labels) are not measured.
 
 #include <QList>
 #include <QSize>
