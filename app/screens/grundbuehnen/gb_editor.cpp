@@ -10,6 +10,7 @@
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "views/app_dialog.h"
+#include "views/einzeilig_label.h"
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
@@ -374,7 +375,7 @@ QWidget* GBEditor::_buildStatusBar() {
     l->setSpacing(6);
     statusIcon_ = new QLabel(leiste);
     // The hint is cut to the room the counts beside it leave, again whenever that changes.
-    statusHinweis_ = new GbKurzLabel(leiste);
+    statusHinweis_ = new KurzLabel(leiste);
     statusHinweis_->setObjectName(QStringLiteral("gb-status-hinweis"));
     statusHinweis_->setMinimumWidth(40);
     statusHinweis_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -396,7 +397,7 @@ void GBEditor::statusAuffrischen() {
     statusIcon_->setPixmap(alsQIcon(werkzeugIcon(z_._tool), edAkzent, 12).pixmap(12, 12));
     const QString hinweis = gbToolHinweis(t, z_._tool, z_._snapToGrid, int(z_._polyPoints.size()));
     statusHinweis_->setToolTip(hinweis);
-    static_cast<GbKurzLabel*>(statusHinweis_)->setVoll(hinweis);
+    static_cast<KurzLabel*>(statusHinweis_)->setVoll(hinweis);
     statusHinweis_->setProperty("voll", hinweis);
     if (z_._selectedId) {
         const StageElem* s = z_._selectedElem(*p);

@@ -822,27 +822,4 @@ void SimpleColorGrid::mouseReleaseEvent(QMouseEvent* e) {
         }
 }
 
-// ---- GbKurzLabel -------------------------------------------------------------------
-
-void GbKurzLabel::setVoll(const QString& voll) {
-    if (voll == voll_ && !text().isEmpty()) return;
-    voll_ = voll;
-    updateGeometry();
-    kuerzen();
-}
-
-QSize GbKurzLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(voll_), QLabel::sizeHint().height()}; }
-
-QSize GbKurzLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
-
-void GbKurzLabel::resizeEvent(QResizeEvent* e) {
-    QLabel::resizeEvent(e);
-    kuerzen();
-}
-
-void GbKurzLabel::kuerzen() {
-    const QString t = fontMetrics().elidedText(voll_, Qt::ElideRight, width());
-    if (t != text()) setText(t);
-}
-
 }  // namespace kulisso

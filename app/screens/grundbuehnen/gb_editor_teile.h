@@ -10,9 +10,9 @@
 #include "views/hoverable.h"
 #include "views/icons.h"
 
-#include <QLabel>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QSlider;
 class QComboBox;
@@ -115,25 +115,5 @@ struct GbSchrift {
     std::optional<QString> familie;
 };
 const QList<GbSchrift>& kFonts();
-
-// A label of one line that shows as much of its text as its width takes and cuts the
-// rest with an ellipsis, again at every change of its width (a status line, a card's
-// name). It asks for the whole text's width and takes less.
-class GbKurzLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-    void setVoll(const QString& voll);
-    QString voll() const { return voll_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    void kuerzen();
-    QString voll_;
-};
 
 }  // namespace kulisso

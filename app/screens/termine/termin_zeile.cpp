@@ -189,7 +189,9 @@ SchedRow::SchedRow(AppState& s, QWidget* parent) : QWidget(parent), state_(s) {
     notiz_ = zelle(false, true, QStringLiteral("termin-notiz"));
     notiz_->setPlaceholderText(l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")));
     connect(notiz_, &QLineEdit::textEdited, this, [this, st](const QString& t) { T::updateScheduleEntry(*st, id_, {.note = t}); });
-    z2->addWidget(notiz_, 2);
+    // Place and note share the row alike: a narrow window left the place too short for
+    // a stage's name.
+    z2->addWidget(notiz_, 1);
     mitte->addLayout(z2);
 
     auto* z3 = new QHBoxLayout;
