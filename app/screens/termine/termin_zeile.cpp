@@ -271,6 +271,9 @@ void SchedRow::zeigen(const ScheduleEntry& e, const QStringList& konflikte, cons
     titel_->setStand(e.title);
     titel_->setPlaceholderText(T::schedTypeLabel(state_, e.type));
     ort_->setStand(e.location);
+    // The place is read at a glance: its field takes the width of the place's name (up
+    // to a third of a narrow row), the note what is left.
+    ort_->setMinimumWidth(std::min(200, ort_->fontMetrics().horizontalAdvance(e.location) + 28));
     notiz_->setStand(e.note);
     gerufen_->setText(QFontMetrics(gerufen_->font()).elidedText(werKommt, Qt::ElideRight, std::max(40, gerufen_->width())));
     gerufen_->setToolTip(werKommt);

@@ -2,6 +2,7 @@
 
 #include "screens/einstellungen/einstellungen_bausteine.h"
 #include "screens/gewerk/gewerk_segment.h"
+#include "views/gewerk/zelle.h"
 #include "views/hoverable.h"
 #include "views/knoepfe.h"
 #include "views/primary_button.h"
@@ -81,7 +82,9 @@ std::optional<ZuEng> knopfPruefen(QAbstractButton* b) {
 // width as long as no one types in it (typed text may scroll).
 std::optional<ZuEng> feldPruefen(QLineEdit* f) {
     const QString text = f->displayText();
-    const bool wert = !f->hasFocus();
+    // A list's cell holds what was typed into it and shows it as a field does, scrolled
+    // to its cursor; only its height is measured.
+    const bool wert = !f->hasFocus() && !qobject_cast<_Cell*>(f->parentWidget());
     QStyleOptionFrame o;
     o.initFrom(f);
     o.rect = f->contentsRect();
