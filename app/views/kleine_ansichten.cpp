@@ -345,14 +345,15 @@ void tippSetzen(QWidget* w, const QString& text) {
     if (w->toolTip() != text) w->setToolTip(text);
 }
 
-void mittigInSpalte(QBoxLayout* spalte, QWidget* w) {
+QHBoxLayout* inEigeneReihe(QBoxLayout* spalte, QWidget* w, Qt::Alignment ausrichtung, int index) {
     auto* zeile = new QHBoxLayout;
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(0);
-    zeile->addStretch(1);
+    if (!(ausrichtung & Qt::AlignLeft)) zeile->addStretch(1);
     zeile->addWidget(w);
-    zeile->addStretch(1);
-    spalte->addLayout(zeile);
+    if (!(ausrichtung & Qt::AlignRight)) zeile->addStretch(1);
+    spalte->insertLayout(index, zeile);
+    return zeile;
 }
 
 QIcon punktIcon(const QColor& farbe, int seite, qreal d) {

@@ -118,9 +118,6 @@ public:
     // Moves the selected part `d` metres along its bar.
     void schieben(double d);
     QString karte() const;
-    // The height for the card's own width: a column aligns the card and asks for the
-    // height at its whole width, at which the wrapped texts need fewer lines.
-    int heightForWidth(int breite) const override { return QWidget::heightForWidth(std::min(breite, maximumWidth())); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -173,7 +173,7 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     leerText->setWordWrap(true);
     leerText->setAlignment(Qt::AlignCenter);
     leerText->setMaximumWidth(460);
-    mittigInSpalte(lz, leerText);
+    inEigeneReihe(lz, leerText);
     auto* leerKnoepfe = new QHBoxLayout;
     leerKnoepfe->addStretch(1);
     auto* leerPlan = new PillButton(ic::playlist_add, l.waehle(QStringLiteral("Standard-Probenplan einfügen"), QStringLiteral("Insert default rehearsal plan")),

@@ -853,7 +853,7 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     leerText->setAlignment(Qt::AlignCenter);
     leerText->setMaximumWidth(460);
     ubTextFarbe(leerText, UebertitelTon::mittel(this));
-    mittigInSpalte(leerSpalte, leerText);
+    inEigeneReihe(leerSpalte, leerText);
     auto* leerKnoepfe = new QHBoxLayout();
     leerKnoepfe->setSpacing(8);
     leerKnoepfe->addStretch();

@@ -1238,7 +1238,8 @@ void AmZeile::inhaltBauen() {
         texte->setObjectName(QStringLiteral("amTexte"));
         texte->setVoll(texteListe.join(QStringLiteral(" · ")));
         texte_ = texte;
-        texte_->setMinimumWidth(20);
+        // The signs and chips come first: the texts give up their room before them.
+        texte_->setMinimumWidth(0);
         texte_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         h->addWidget(texte_, 1);
     }

@@ -112,7 +112,7 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
         kopf->setAlignment(Qt::AlignHCenter);
         kopf->setWordWrap(true);
         kopf->setFixedWidth(420);
-        mittigInSpalte(spalte, kopf);
+        inEigeneReihe(spalte, kopf);
         spalte->addSpacing(6);
         // The explanation's box is exactly 420 wide and at least one line high, also when
         // it is empty, so notes of different lists stand alike.
@@ -125,7 +125,7 @@ QWidget* _emptyState(Icon icon, const QString& titel, const QString& text, QWidg
         erklaerung->setWordWrap(true);
         erklaerung->setFixedWidth(420);
         erklaerung->setMinimumHeight(qCeil(QFontMetricsF(erklaerung->font()).height() * 1.4));
-        mittigInSpalte(spalte, erklaerung);
+        inEigeneReihe(spalte, erklaerung);
 
         aussen->addLayout(spalte);
         aussen->addStretch(1);

@@ -1168,7 +1168,7 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     auto* flaeche = new AblageFlaeche(farbe_, [this] { dateienWaehlen(); });
     flaeche->setObjectName(QStringLiteral("modul-ablage-leer"));
     flaeche->setMaximumWidth(460);
-    mittigInSpalte(lv, flaeche);
+    inEigeneReihe(lv, flaeche);
     spalte_->addWidget(leer);
 
     // The tiles.
