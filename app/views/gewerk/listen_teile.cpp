@@ -18,9 +18,11 @@
 #include <QtMath>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <functional>
 #include <memory>
@@ -140,8 +142,29 @@ PillButton* _addButton(const QString& label, std::function<void()> aktion, QWidg
     return new PillButton(ic::add, label, std::move(aktion), true, parent);
 }
 
+namespace {
+
+// A column's heading: as much of its text as the column's width takes, cut with an
+// ellipsis as it is painted (its text stays whole for whoever reads it). It says so
+// with the property "kuerzt".
+class SpaltenKopf : public ThemaLabel {
+public:
+    SpaltenKopf(const QString& text) : ThemaLabel(text, 0xFF5C5B56, 0xFF888780) { setProperty("kuerzt", true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString gezeigt = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
+                              gezeigt, foregroundRole());
+    }
+};
+
+}  // namespace
+
 QLabel* _colLabel(const QString& text, int flex, QBoxLayout* zeile) {
-    auto* l = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780);
+    auto* l = new SpaltenKopf(text);
     QFont f = schrift(11, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     l->setFont(f);

@@ -38,8 +38,11 @@ QString wer(const QWidget* w) {
 // it; a single word wider than the label is too wide either way.
 std::optional<ZuEng> labelPruefen(QLabel* l) {
     if (l->text().isEmpty()) return std::nullopt;
+    // A label that cuts its text with an ellipsis as it paints it fits any width.
+    const bool kuerzt = l->property("kuerzt").toBool();
     QSize noetig = l->minimumSizeHint();
     if (l->wordWrap()) noetig.setHeight(l->heightForWidth(l->width()));
+    if (kuerzt) noetig.setWidth(0);
     if (!zuKlein(l->size(), noetig)) return std::nullopt;
     return ZuEng{{}, wer(l), l->text(), l->size(), noetig};
 }
