@@ -9,7 +9,11 @@
 #include "screens/berichte/show_report_screen.h"
 #include "screens/grundbuehnen/gb_editor.h"
 #include "screens/grundbuehnen/grundbuehnen_screen.h"
+#include "screens/produktionen/import_aus_show.h"
 #include "screens/produktionen/prod_dialog.h"
+#include "screens/termine/schedule_screen.h"
+#include "screens/uebersicht/overview_screen.h"
+#include "screens/uebertitel/uebertitel_screen.h"
 #include "screens/vorstellung/vorstellung_screen.h"
 #include "screens/zeitplaner/zeitplaner_screen.h"
 #include "views/cast_manager.h"
@@ -218,8 +222,44 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
             rundgangRuhe();
             break;
         }
+        case tabs::uebersicht: {
+            auto* ue = seiteAls<OverviewScreen>(shell, i);
+            if (!ue) break;
+            ue->_viewToggle(1);
+            rundgangRuhe();
+            halt(weg + QStringLiteral(" › Zeitachse"), {&fenster});
+            ue->_viewToggle(0);
+            rundgangRuhe();
+            break;
+        }
+        case tabs::termine: {
+            auto* ts = seiteAls<ScheduleScreen>(shell, i);
+            if (!ts) break;
+            ts->setKalender(true);
+            rundgangRuhe();
+            halt(weg + QStringLiteral(" › Kalender"), {&fenster});
+            ts->setKalender(false);
+            rundgangRuhe();
+            break;
+        }
+        case tabs::uebertitel: {
+            auto* us = seiteAls<UebertitelScreen>(shell, i);
+            if (!us) break;
+            for (const _Ansicht a : {_Ansicht::einlesen, _Ansicht::ausgabe, _Ansicht::fahren, _Ansicht::bearbeiten}) {
+                us->ansichtSetzen(a);
+                rundgangRuhe();
+                halt(weg + QStringLiteral(" › ") + _ansichtLabel(a, us), {&fenster});
+            }
+            break;
+        }
         case tabs::vorstellung: {
             auto* vs = seiteAls<VorstellungScreen>(shell, i);
+            if (vs)
+                for (const QString ansicht : {QStringLiteral("textbuch"), QStringLiteral("zeit"), QStringLiteral("auto")}) {
+                    vs->setAnsicht(ansicht);
+                    rundgangRuhe();
+                    if (ansicht != u"auto") halt(weg + QStringLiteral(" › ") + ansicht, {&fenster});
+                }
             QWidget* knopf = vs ? vs->findChild<QWidget*>(QStringLiteral("vs-bericht")) : nullptr;
             if (!knopf || !knopf->isEnabled()) break;
             QTest::mouseClick(knopf, Qt::LeftButton, {}, knopf->rect().center());
@@ -266,6 +306,7 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
     imDialog(QStringLiteral("Dialog Papierkorb"), halt, [&] { zeigePapierkorb(kontext, state); });
     imDialog(QStringLiteral("Dialog Sicherung der Show"), halt, [&] { zeigeSicherungDerShow(kontext, state); });
     imDialog(QStringLiteral("Dialog Suche"), halt, [&] { showGlobalSearch(kontext, state); });
+    imDialog(QStringLiteral("Dialog Import aus Show"), halt, [&] { _ImportFromShowDialog::zeigen(kontext, state); });
     if (state.currentProduction()) {
         QFile datei(QStringLiteral(KULISSO_FIXTURES "/cue_import/eos_show.asc"));
         const QByteArray bytes = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
