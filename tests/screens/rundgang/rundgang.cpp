@@ -223,6 +223,14 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
             break;
         }
         case tabs::uebersicht: {
+            // The sidebar's list of all cues beside the overview.
+            if (auto* leiste = shell.findChild<Sidebar*>()) {
+                leiste->setViewTab(1);
+                rundgangRuhe();
+                halt(weg + QStringLiteral(" › Alle Cues"), {&fenster});
+                leiste->setViewTab(0);
+                rundgangRuhe();
+            }
             auto* ue = seiteAls<OverviewScreen>(shell, i);
             if (!ue) break;
             ue->_viewToggle(1);
