@@ -315,6 +315,10 @@ void rundgang(MainShell& shell, AppState& state, QWidget& fenster, const Rundgan
     imDialog(QStringLiteral("Dialog Sicherung der Show"), halt, [&] { zeigeSicherungDerShow(kontext, state); });
     imDialog(QStringLiteral("Dialog Suche"), halt, [&] { showGlobalSearch(kontext, state); });
     imDialog(QStringLiteral("Dialog Import aus Show"), halt, [&] { _ImportFromShowDialog::zeigen(kontext, state); });
+    if (const Production* p = state.currentProduction()) {
+        const QString id = p->id, name = p->name;
+        imDialog(QStringLiteral("Dialog Umbenennen"), halt, [&] { renameProductionDialog(kontext, state, id, name); });
+    }
     if (state.currentProduction()) {
         QFile datei(QStringLiteral(KULISSO_FIXTURES "/cue_import/eos_show.asc"));
         const QByteArray bytes = datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
