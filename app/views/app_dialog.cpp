@@ -188,7 +188,9 @@ void AppDialog::reject() {
 
 QSize AppDialog::sizeHint() const {
     const QSize fenster = fensterGroesse();
-    const int b = qMax(200, qMin(breite_, fenster.width() - 2 * kFensterRand));
+    // Wider than asked when the footer's actions need it, so no label of theirs is cut.
+    const int fussBreite = fuss_ ? fuss_->minimumSizeHint().width() : 0;
+    const int b = qMax(200, qMin(qMax(breite_, fussBreite), fenster.width() - 2 * kFensterRand));
     // The content's height at this width, plus header, dividers and footer.
     QWidget* huelle = koerper_->widget();
     const int innen = huelle->hasHeightForWidth() ? huelle->heightForWidth(b) : huelle->sizeHint().height();

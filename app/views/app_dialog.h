@@ -42,8 +42,9 @@ private:
 
 // The shared dialog frame: a header with icon, title, optional subtitle and a close
 // button; the content, scrolling vertically when it does not fit; and, only when
-// there are actions, a footer with them at the right. At most `breite` wide and at
-// most 82 % of the window's height high. Apart from the close button (and Escape),
+// there are actions, a footer with them at the right. At most `breite` wide (wider only
+// when the footer's actions need more, up to the window's width) and at most 82 % of the
+// window's height high. Apart from the close button (and Escape),
 // only the caller's actions close it.
 class AppDialog : public RahmenDialog {
     Q_OBJECT

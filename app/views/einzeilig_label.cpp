@@ -28,4 +28,25 @@ void EinzeiligLabel::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, gezeigterText());
 }
 
+void KurzLabel::setVoll(const QString& voll) {
+    if (voll == voll_ && !text().isEmpty()) return;
+    voll_ = voll;
+    updateGeometry();
+    kuerzen();
+}
+
+QSize KurzLabel::sizeHint() const { return {fontMetrics().horizontalAdvance(voll_), QLabel::sizeHint().height()}; }
+
+QSize KurzLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void KurzLabel::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    kuerzen();
+}
+
+void KurzLabel::kuerzen() {
+    const QString t = fontMetrics().elidedText(voll_, Qt::ElideRight, width());
+    if (t != text()) setText(t);
+}
+
 }  // namespace kulisso

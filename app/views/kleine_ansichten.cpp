@@ -6,6 +6,7 @@
 #include "views/theme.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -346,6 +347,17 @@ bool NurAnsehenErlaubt::umfasst(const QWidget* w) {
 
 void tippSetzen(QWidget* w, const QString& text) {
     if (w->toolTip() != text) w->setToolTip(text);
+}
+
+QHBoxLayout* inEigeneReihe(QBoxLayout* spalte, QWidget* w, Qt::Alignment ausrichtung, int index) {
+    auto* zeile = new QHBoxLayout;
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(0);
+    if (!(ausrichtung & Qt::AlignLeft)) zeile->addStretch(1);
+    zeile->addWidget(w);
+    if (!(ausrichtung & Qt::AlignRight)) zeile->addStretch(1);
+    spalte->insertLayout(index, zeile);
+    return zeile;
 }
 
 QIcon punktIcon(const QColor& farbe, int seite, qreal d) {

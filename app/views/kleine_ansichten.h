@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QPainter;
 
 class QLabel;
@@ -26,6 +28,13 @@ QColor gewerkQFarbe(const QString& gewerk);
 // Sets a tooltip only when it changes: every setting sends an event through the widget,
 // which views rebuilt on each keystroke would pay for every chip and button.
 void tippSetzen(QWidget* w, const QString& text);
+
+// Puts `w`, a widget of limited width (fixed or at most), into a row of its own in the
+// column `spalte` (at `index`, or at the end), centred or to the left or right; returns
+// the row. Standing in the column itself, a widget whose height follows its width (a
+// wrapping label, a card with one) would be given the height its content needs at the
+// column's whole width, a line or more short of what it needs at its own.
+QHBoxLayout* inEigeneReihe(QBoxLayout* spalte, QWidget* w, Qt::Alignment ausrichtung = Qt::AlignHCenter, int index = -1);
 
 // A dot of diameter `d` in the colour, centred on a transparent square of side `seite`,
 // drawn at twice the resolution: the colour mark of a menu entry.

@@ -8,6 +8,7 @@
 #include "utils/berichte/show_report_pdf.h"
 #include "utils/austausch/lese_fehler.h"
 #include "utils/dateien/speichern.h"
+#include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/knoepfe.h"
@@ -583,9 +584,13 @@ QWidget* ShowReportScreen::_incidentsSection(const ShowReport& b) {
         zeile->addWidget(weg);
         s->addLayout(zeile);
     }
-    auto* knoepfe = new QHBoxLayout;
+    // The buttons wrap to a second line where the card is too narrow for all five.
+    auto* knopfZeile = new QWidget(w);
+    knopfZeile->setObjectName(QStringLiteral("vorfall-knoepfe"));
+    auto* knoepfe = new FliessLayout(knopfZeile, 6, 6);
+    knoepfe->setContentsMargins(0, 0, 0, 0);
     for (const auto& [k, t] : kategorien) {
-        auto* dazu = new QPushButton(QStringLiteral("+ ") + t, w);
+        auto* dazu = new QPushButton(QStringLiteral("+ ") + t, knopfZeile);
         dazu->setObjectName(QStringLiteral("vorfall-dazu-") + k);
         dazu->setStyleSheet(QStringLiteral("color: %1;").arg(incidentFarbe(k).name()));
         connect(dazu, &QPushButton::clicked, this, [this, k = k] {
@@ -593,8 +598,7 @@ QWidget* ShowReportScreen::_incidentsSection(const ShowReport& b) {
         });
         knoepfe->addWidget(dazu);
     }
-    knoepfe->addStretch(1);
-    s->addLayout(knoepfe);
+    s->addWidget(knopfZeile);
     return _karte(l.waehle(QStringLiteral("Vorfälle & Vorkommnisse"), QStringLiteral("Incidents & occurrences")), w);
 }
 

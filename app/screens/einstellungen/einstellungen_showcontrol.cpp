@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -351,6 +352,28 @@ void zielKarteBauen(const SeitenBau& b, const QString& gewerk, std::shared_ptr<Q
 
 QString einstellungsFassung() { return programmFassung(); }
 
+namespace {
+
+// The wrapping text of a check box; a click on it toggles the box.
+class ScHakenText : public QLabel {
+public:
+    ScHakenText(const QString& text, QCheckBox* haken) : QLabel(text), haken_(haken) {
+        setWordWrap(true);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && haken_) haken_->toggle();
+        QLabel::mouseReleaseEvent(e);
+    }
+
+private:
+    QPointer<QCheckBox> haken_;
+};
+
+}  // namespace
+
 bool scHinweisFragen(QWidget* kontext) {
     const AppLocalizations& l = AppLocalizations::of(kontext);
     const auto w = [&](const char* de, const char* en) { return l.waehle(QString::fromUtf8(de), QString::fromUtf8(en)); };
@@ -384,10 +407,20 @@ bool scHinweisFragen(QWidget* kontext) {
                              "Connecting to devices that drive power-operated equipment is not an intended use."),
                            12, QFont::Normal, grau));
     s->addWidget(textLabel(w("Bitte vor jedem Einsatz erproben.", "Please test before every performance."), 12, QFont::Normal, grau));
-    auto* haken = new QCheckBox(w("Ich habe den Hinweis gelesen und bin für die angeschlossenen Geräte verantwortlich.",
-                                  "I have read this notice and am responsible for the connected devices."));
+    // A check box does not wrap its text: the sentence stands beside it in a label that
+    // wraps and toggles the box like the box's own text would.
+    const QString bestaetigung = w("Ich habe den Hinweis gelesen und bin für die angeschlossenen Geräte verantwortlich.",
+                                   "I have read this notice and am responsible for the connected devices.");
+    auto* haken = new QCheckBox;
     haken->setObjectName(QStringLiteral("sc-hinweis-haken"));
-    s->addWidget(haken);
+    haken->setAccessibleName(bestaetigung);
+    auto* hakenText = new ScHakenText(bestaetigung, haken);
+    hakenText->setObjectName(QStringLiteral("sc-hinweis-haken-text"));
+    auto* hakenZeile = new QHBoxLayout;
+    hakenZeile->setSpacing(8);
+    hakenZeile->addWidget(haken, 0, Qt::AlignTop);
+    hakenZeile->addWidget(hakenText, 1);
+    s->addLayout(hakenZeile);
 
     auto* abbrechen = new QPushButton(w("Abbrechen", "Cancel"));
     abbrechen->setObjectName(QStringLiteral("sc-hinweis-abbrechen"));

@@ -218,6 +218,8 @@ public:
                            (anpassbar_ ? 18 : 0);
         return {std::max(110, breite), 26};
     }
+    // The keys are shown whole; the description beside them wraps instead.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void malen(QPainter& p) override {
@@ -421,9 +423,12 @@ void tastenSeite(const SeitenBau& b) {
                 } else {
                     chip->setText(zelle);
                 }
-                auto* zeile = new QHBoxLayout;
-                zeile->setSpacing(12);
-                zeile->addWidget(chip);
+                // A long list of keys stands over its description, not beside it: the two
+                // side by side do not fit the card of a narrow window.
+                QBoxLayout* zeile = chip->sizeHint().width() > 240 ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                                                   : new QHBoxLayout;
+                zeile->setSpacing(zeile->direction() == QBoxLayout::TopToBottom ? 4 : 12);
+                zeile->addWidget(chip, 0, zeile->direction() == QBoxLayout::TopToBottom ? Qt::AlignLeft : Qt::Alignment());
                 zeile->addWidget(textLabel(beschreibung, 12, QFont::Normal, AppTheme::aktuell().textLeise), 1);
                 karte->spalte()->addLayout(zeile);
             }

@@ -1113,10 +1113,15 @@ void _SchnellumzuegeView::aufbauen() {
         rk->setGeometry(0, 0, kRollenSpalte, kopfHoehe);
         szenenKopf_ << rk;
         for (int i = 0; i < n; ++i) {
-            auto* c = new QLabel(QString::number(i + 1) + QLatin1Char('\n') + _szeneKurz(*p, i), gitter_);
+            // The scene's name as wide as its column, cut with an ellipsis (the tooltip has it whole).
+            QFont spaltenFont = font();
+            spaltenFont.setPointSizeF(9);
+            const QString name = QFontMetrics(spaltenFont).elidedText(_szeneKurz(*p, i), Qt::ElideRight, kSpalte - 4);
+            auto* c = new QLabel(QString::number(i + 1) + QLatin1Char('\n') + name, gitter_);
             c->setAlignment(Qt::AlignCenter);
             c->setToolTip(p->scenes[i].title);
-            c->setStyleSheet(QStringLiteral("color: %1; font-size: 9pt;").arg(t.textLeise.name()));
+            c->setFont(spaltenFont);
+            c->setStyleSheet(QStringLiteral("color: %1;").arg(t.textLeise.name()));
             c->setGeometry(i * kSpalte, 0, kSpalte, kopfHoehe);
             szenenKopf_ << c;
         }

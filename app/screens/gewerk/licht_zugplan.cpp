@@ -17,6 +17,7 @@
 #include "views/gewerk/zelle.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
+#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/sicht_liste.h"
 #include "views/theme.h"
@@ -1302,6 +1303,11 @@ void _ZugplanView::anordnen() {
     zweiSpaltig_ = zwei;
     if (zwei) {
         listeLayout_->removeWidget(inspektor_);
+        for (int i = 0; i < listeLayout_->count(); ++i)
+            if (QLayout* reihe = listeLayout_->itemAt(i)->layout(); reihe && reihe->objectName() == u"zugplan-inspektor-reihe") {
+                delete listeLayout_->takeAt(i);
+                break;
+            }
         auto* spalte = new QWidget;
         auto* l = new QVBoxLayout(spalte);
         l->setContentsMargins(0, 6, 18, 18);
@@ -1315,7 +1321,9 @@ void _ZugplanView::anordnen() {
             alt->deleteLater();
         }
         rechts_->hide();
-        listeLayout_->insertWidget(listeLayout_->indexOf(zeichnung_) + 1, inspektor_, 0, Qt::AlignLeft);
+        // In a row of its own: the card is as high as its texts need at its own width.
+        inEigeneReihe(listeLayout_, inspektor_, Qt::AlignLeft, listeLayout_->indexOf(zeichnung_) + 1)
+            ->setObjectName(QStringLiteral("zugplan-inspektor-reihe"));
         inspektor_->show();
     }
 }

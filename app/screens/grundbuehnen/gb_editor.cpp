@@ -10,6 +10,7 @@
 #include "utils/grundbuehne/gb_painter.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "views/app_dialog.h"
+#include "views/einzeilig_label.h"
 #include "views/fliess_layout.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
@@ -378,7 +379,8 @@ QWidget* GBEditor::_buildStatusBar() {
     l->setContentsMargins(8, 0, 8, 0);
     l->setSpacing(6);
     statusIcon_ = new QLabel(leiste);
-    statusHinweis_ = new QLabel(leiste);
+    // The hint is cut to the room the counts beside it leave, again whenever that changes.
+    statusHinweis_ = new KurzLabel(leiste);
     statusHinweis_->setObjectName(QStringLiteral("gb-status-hinweis"));
     statusHinweis_->setMinimumWidth(40);
     statusHinweis_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -400,8 +402,7 @@ void GBEditor::statusAuffrischen() {
     statusIcon_->setPixmap(alsQIcon(werkzeugIcon(z_._tool), edAkzent, 12).pixmap(12, 12));
     const QString hinweis = gbToolHinweis(t, z_._tool, z_._snapToGrid, int(z_._polyPoints.size()));
     statusHinweis_->setToolTip(hinweis);
-    statusHinweis_->setText(statusHinweis_->fontMetrics().elidedText(hinweis, Qt::ElideRight,
-                                                                      std::max(40, statusHinweis_->width())));
+    static_cast<KurzLabel*>(statusHinweis_)->setVoll(hinweis);
     statusHinweis_->setProperty("voll", hinweis);
     if (z_._selectedId) {
         const StageElem* s = z_._selectedElem(*p);

@@ -248,7 +248,8 @@ GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), e
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setText(QString::fromUtf8(buchstabe));
-        b->setIconSize(QSize(28, 22));
+        // Chip and letter in the height the tool column has at the smallest window.
+        b->setIconSize(QSize(28, 14));
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, fuellFarbe] {
             GBEditorState& z = ed_.zustand();
@@ -394,7 +395,8 @@ void GbEigenschaften::bauen(const StageElem& e) {
     dz->addWidget(deckkraft_, 1);
     prozent_ = new QLineEdit(inhalt_);
     prozent_->setObjectName(QStringLiteral("gb-deckkraft-prozent"));
-    prozent_->setFixedSize(40, 24);
+    // The narrow inner spacing: with the wide one "100" does not fit the field.
+    prozent_->setFixedSize(40, std::max(24, kompaktesFeld(prozent_)));
     prozent_->setAlignment(Qt::AlignCenter);
     connect(prozent_, &QLineEdit::returnPressed, this, [this] {
         if (const auto o = GBEditor::opazitaetLesen(prozent_->text())) {

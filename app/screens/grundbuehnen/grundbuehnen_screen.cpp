@@ -10,6 +10,7 @@
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/grundbuehne/grundbuehnen_pdf.h"
 #include "views/app_dialog.h"
+#include "views/einzeilig_label.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
 #include "views/kleine_ansichten.h"
@@ -249,7 +250,7 @@ GBCard::GBCard(AppState& state, const QString& planId, std::function<void(const 
     auto* symbol = new QLabel(fuss);
     symbol->setPixmap(alsQIcon(ic::layers, AppTheme::aktuell().textLeise, 14).pixmap(14, 14));
     fl->addWidget(symbol);
-    name_ = new QLabel(fuss);
+    name_ = new KurzLabel(fuss);
     name_->setObjectName(QStringLiteral("gb-karte-name"));
     fl->addWidget(name_, 1);
     auto* stift = new QToolButton(fuss);
@@ -273,7 +274,7 @@ const Grundbuehne* GBCard::plan() const { return lsFindePlan(state_, planId_); }
 void GBCard::zeigen() {
     const Grundbuehne* p = plan();
     if (!p) return;
-    name_->setText(p->name.isEmpty() ? QStringLiteral("Unbenannt") : p->name);
+    static_cast<KurzLabel*>(name_)->setVoll(p->name.isEmpty() ? QStringLiteral("Unbenannt") : p->name);
     name_->setToolTip(lsW(this, "Umbenennen", "Rename"));
     findChild<QToolButton*>(QStringLiteral("gb-karte-umbenennen"))->setToolTip(lsW(this, "Umbenennen", "Rename"));
     findChild<DeleteButton*>(QStringLiteral("gb-karte-loeschen"))->setToolTip(lsW(this, "Grundbühne löschen", "Delete stage layout"));

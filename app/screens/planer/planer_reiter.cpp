@@ -225,6 +225,8 @@ void ReiterManager::zeigen() {
         ende->setObjectName(QStringLiteral("reiter-ende"));
         ende->setFlat(true);
         ende->setFixedWidth(24);
+        // The buttons' side padding of the style sheet is wider than this button.
+        ende->setStyleSheet(QStringLiteral("QPushButton { padding: 0px; }"));
         const QString id = s.id;
         const QString label = s.label;
         connect(farbe, &QPushButton::clicked, this, [this, id, label] { _showTagColorEditor(id, label); });

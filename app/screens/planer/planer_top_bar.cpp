@@ -307,7 +307,8 @@ SceneTopBar::SceneTopBar(AppState& state, QWidget* parent) : QWidget(parent), st
     spalte->addLayout(erste);
     notiz_ = new QLineEdit(this);
     notiz_->setObjectName(QStringLiteral("szenen-notiz"));
-    notiz_->setFixedHeight(32);
+    // A row of a set height takes the narrow inner spacing, or its letters are cut.
+    notiz_->setFixedHeight(std::max(32, kompaktesFeld(notiz_)));
     notiz_->addAction(alsQIcon(ic::edit_note, AppTheme::aktuell().textLeise, 18), QLineEdit::LeadingPosition);
 
     connect(notiz_, &QLineEdit::textEdited, this,

@@ -79,7 +79,8 @@ ProbenFilterLeiste::ProbenFilterLeiste(ProbenFilter& filter, std::function<void(
     zeile->addWidget(rollen_);
     suche_ = new QLineEdit;
     suche_->setObjectName(QStringLiteral("probe-suche"));
-    suche_->setFixedHeight(30);
+    // A row of a set height takes the narrow inner spacing, or its letters are cut.
+    suche_->setFixedHeight(std::max(30, kompaktesFeld(suche_)));
     suche_->setClearButtonEnabled(true);
     suche_->addAction(alsQIcon(ic::search, AppTheme::aktuell().textLeise, 16), QLineEdit::LeadingPosition);
     suche_->setMinimumWidth(130);

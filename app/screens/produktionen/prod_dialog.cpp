@@ -267,7 +267,6 @@ ProdListe::ProdListe(AppState& state, QWidget* parent) : StandAnsicht(parent), s
     });
     papierkorb_->setObjectName(QStringLiteral("papierkorb-knopf"));
     spalte->addWidget(papierkorb_);
-    auto* reihe = new QHBoxLayout;
     auto* imp = new PillButton(ic::file_upload, l.waehle(QStringLiteral("Neue Show importieren"), QStringLiteral("Import new show")), [selbst, s] {
         if (selbst) _ProdDialog::_importKulisso(selbst, *s);
     });
@@ -276,9 +275,9 @@ ProdListe::ProdListe(AppState& state, QWidget* parent) : StandAnsicht(parent), s
         if (selbst && s->currentProduction()) zeigeSicherungDerShow(selbst, *s);
     });
     backup->setObjectName(QStringLiteral("prod-backup"));
-    reihe->addWidget(imp, 1);
-    reihe->addWidget(backup, 1);
-    spalte->addLayout(reihe);
+    // One under the other: side by side in the list's width their labels are cut.
+    spalte->addWidget(imp);
+    spalte->addWidget(backup);
     folgen(&state_, &AppState::changed);
     sofortAufbauen();
 }

@@ -179,7 +179,7 @@ ScheduleScreen::ScheduleScreen(AppState& state, QWidget* parent) : StandAnsicht(
     leerText->setWordWrap(true);
     leerText->setAlignment(Qt::AlignCenter);
     leerText->setMaximumWidth(460);
-    lz->addWidget(leerText, 0, Qt::AlignHCenter);
+    inEigeneReihe(lz, leerText);
     auto* leerKnoepfe = new QHBoxLayout;
     leerKnoepfe->addStretch(1);
     auto* leerPlan = new PillButton(ic::playlist_add, {}, [this] { standardPlan(); });

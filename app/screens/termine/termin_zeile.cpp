@@ -189,7 +189,9 @@ SchedRow::SchedRow(AppState& s, QWidget* parent) : QWidget(parent), state_(s) {
     notiz_ = zelle(false, true, QStringLiteral("termin-notiz"));
     notiz_->setPlaceholderText(l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")));
     connect(notiz_, &QLineEdit::textEdited, this, [this, st](const QString& t) { T::updateScheduleEntry(*st, id_, {.note = t}); });
-    z2->addWidget(notiz_, 2);
+    // Place and note share the row alike: a narrow window left the place too short for
+    // a stage's name.
+    z2->addWidget(notiz_, 1);
     mitte->addLayout(z2);
 
     auto* z3 = new QHBoxLayout;
@@ -269,6 +271,9 @@ void SchedRow::zeigen(const ScheduleEntry& e, const QStringList& konflikte, cons
     titel_->setStand(e.title);
     titel_->setPlaceholderText(T::schedTypeLabel(state_, e.type));
     ort_->setStand(e.location);
+    // The place is read at a glance: its field takes the width of the place's name (up
+    // to a third of a narrow row), the note what is left.
+    ort_->setMinimumWidth(std::min(200, ort_->fontMetrics().horizontalAdvance(e.location) + 28));
     notiz_->setStand(e.note);
     gerufen_->setText(QFontMetrics(gerufen_->font()).elidedText(werKommt, Qt::ElideRight, std::max(40, gerufen_->width())));
     gerufen_->setToolTip(werKommt);

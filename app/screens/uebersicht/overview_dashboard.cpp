@@ -309,6 +309,11 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
         if (neuNoetig(QStringLiteral("fortschritt"), sig)) {
             QVBoxLayout* sp;
             QWidget* inhalt = neueSpalte(8, &sp);
+            // The names' column as wide as the longest name (a long custom one is cut with
+            // an ellipsis), so every bar starts alike.
+            const QFontMetrics namenMass(schrift(12));
+            constexpr int kNamenHoechstens = 140;
+            QList<QWidget*> namen;
             for (const GewerkFortschritt& g : f) {
                 const QColor farbe = argb(uint32_t(gewerkFarbe(g.gewerk)));
                 auto* zeile = new QWidget;
@@ -317,12 +322,14 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 zl->setContentsMargins(0, 0, 0, 0);
                 zl->setSpacing(8);
                 auto* name = new QWidget;
-                name->setFixedWidth(78);
+                namen.append(name);
                 auto* nl = new QHBoxLayout(name);
                 nl->setContentsMargins(0, 0, 0, 0);
                 nl->setSpacing(4);
                 nl->addWidget(iconLabel(gewerkIcon(g.gewerk), farbe, 14));
-                nl->addWidget(ueLabel(gewerkLabel(l, g.gewerk), 12, t.textLeise), 1);
+                nl->addWidget(ueLabel(namenMass.elidedText(gewerkLabel(l, g.gewerk), Qt::ElideRight, kNamenHoechstens - 30),
+                                      12, t.textLeise),
+                              1);
                 zl->addWidget(name);
                 auto* balken = new UeBalken(8);
                 balken->setAnteil(qreal(g.fertig) / g.alle, farbe);
@@ -334,6 +341,9 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 zl->addWidget(zahl);
                 sp->addWidget(zeile);
             }
+            int namenBreite = 78;
+            for (QWidget* n : namen) namenBreite = std::max(namenBreite, n->sizeHint().width());
+            for (QWidget* n : namen) n->setFixedWidth(std::min(namenBreite, kNamenHoechstens));
             k->setInhalt(inhalt);
         }
     }

@@ -13,6 +13,7 @@
 #include "models/uebertitel_farbe.h"
 #include "utils/uebertitel/text.h"
 #include "views/icons.h"
+#include "views/kleine_ansichten.h"
 #include "views/primary_button.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
@@ -852,7 +853,7 @@ UebertitelBearbeiten::UebertitelBearbeiten(AppState& state, bool zweiteSprache, 
     leerText->setAlignment(Qt::AlignCenter);
     leerText->setMaximumWidth(460);
     ubTextFarbe(leerText, UebertitelTon::mittel(this));
-    leerSpalte->addWidget(leerText, 0, Qt::AlignHCenter);
+    inEigeneReihe(leerSpalte, leerText);
     auto* leerKnoepfe = new QHBoxLayout();
     leerKnoepfe->setSpacing(8);
     leerKnoepfe->addStretch();

@@ -11,6 +11,7 @@
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/speichern.h"
 #include "views/fliess_layout.h"
+#include "views/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,7 +217,8 @@ void _QuellenKarte::paintEvent(QPaintEvent*) {
 
 _RegelZahlFeld::_RegelZahlFeld(int wert, std::function<void(int)> neu, QWidget* parent)
     : QLineEdit(QString::number(wert), parent), m_wert(wert), m_neu(std::move(neu)) {
-    setFixedSize(64, 32);
+    // A field of a set height takes the narrow inner spacing, or its digits are cut.
+    setFixedSize(64, std::max(32, kompaktesFeld(this)));
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));
     connect(this, &QLineEdit::returnPressed, this, &_RegelZahlFeld::_uebernehmen);
 }

@@ -32,7 +32,8 @@ void feTextFarbeSetzen(QWidget* w) {
 
 _EingabeFeld::_EingabeFeld(const QString& wert, const QStringList& vorschlaege, QWidget* parent)
     : QLineEdit(wert, parent) {
-    setFixedHeight(32);
+    // A row of a set height takes the narrow inner spacing, or its letters are cut.
+    setFixedHeight(std::max(32, kompaktesFeld(this)));
     setTextMargins(9, 0, 9, 0);
     setFont(schrift(13.5));
     feTextFarbeSetzen(this);

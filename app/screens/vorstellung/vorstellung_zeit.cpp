@@ -214,6 +214,8 @@ VsZeitAnsicht::VsZeitAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) {
     hinweis_ = new QLabel(uhrBereich_);
     hinweis_->setAlignment(Qt::AlignCenter);
     hinweis_->setFont(schrift(11));
+    // A narrow clock area breaks the hint into lines instead of cutting it.
+    hinweis_->setWordWrap(true);
     ul->addWidget(hinweis_);
     ul->addStretch(1);
 

@@ -11,6 +11,7 @@
 #include "utils/zeitplan/audio_mark_bloecke.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
 #include "views/app_dialog.h"
+#include "views/einzeilig_label.h"
 #include "views/hinweise.h"
 #include "views/kleine_ansichten.h"
 #include "views/sicht_liste.h"
@@ -1223,19 +1224,22 @@ void AmZeile::inhaltBauen() {
             chip(m->linkCueId, [st, id] { st->unlinkTimeMarker(id); });
         }
     }
-    QStringList texte;
+    QStringList texteListe;
     for (const TimeMarker* m : ms) {
         if (m->type == u"cue")
-            if (const Cue* c = _cueVon(s, *m); c && !c->title.isEmpty()) texte.append(c->title);
+            if (const Cue* c = _cueVon(s, *m); c && !c->title.isEmpty()) texteListe.append(c->title);
         const QString n = m->note.trimmed();
-        if (!n.isEmpty() && n != u"Achtung" && n != u"Bereit" && n != _schildText(s, *m)) texte.append(n);
+        if (!n.isEmpty() && n != u"Achtung" && n != u"Bereit" && n != _schildText(s, *m)) texteListe.append(n);
     }
-    h->addWidget(zeichen, texte.isEmpty() ? 1 : 0);
-    if (!texte.isEmpty()) {
-        texte_ = new QLabel(this);
-        texte_->setObjectName(QStringLiteral("amTexte"));
-        texte_->setText(texte.join(QStringLiteral(" · ")));
-        texte_->setMinimumWidth(20);
+    h->addWidget(zeichen, texteListe.isEmpty() ? 1 : 0);
+    if (!texteListe.isEmpty()) {
+        // The texts take what the signs leave and end in an ellipsis where that is short.
+        auto* texte = new KurzLabel(this);
+        texte->setObjectName(QStringLiteral("amTexte"));
+        texte->setVoll(texteListe.join(QStringLiteral(" · ")));
+        texte_ = texte;
+        // The signs and chips come first: the texts give up their room before them.
+        texte_->setMinimumWidth(0);
         texte_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         h->addWidget(texte_, 1);
     }

@@ -7,6 +7,7 @@
 #include "utils/ton_video/stageplot.h"
 #include "views/app_dialog.h"
 #include "views/gewerk/gewerk_stil.h"
+#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/stand_ansicht.h"
 #include "views/theme.h"
@@ -18,9 +19,11 @@
 #include <QtMath>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <functional>
 #include <memory>
@@ -118,7 +121,7 @@ QWidget* _emptyState(Icon icon, const std::pair<QString, QString>& titelPaar, co
         kopf->setAlignment(Qt::AlignHCenter);
         kopf->setWordWrap(true);
         kopf->setFixedWidth(420);
-        spalte->addWidget(kopf, 0, Qt::AlignHCenter);
+        inEigeneReihe(spalte, kopf);
         spalte->addSpacing(6);
         // The explanation's box is exactly 420 wide and at least one line high, also when
         // it is empty, so notes of different lists stand alike.
@@ -133,7 +136,7 @@ QWidget* _emptyState(Icon icon, const std::pair<QString, QString>& titelPaar, co
         erklaerung->setWordWrap(true);
         erklaerung->setFixedWidth(420);
         erklaerung->setMinimumHeight(qCeil(QFontMetricsF(erklaerung->font()).height() * 1.4));
-        spalte->addWidget(erklaerung, 0, Qt::AlignHCenter);
+        inEigeneReihe(spalte, erklaerung);
 
         aussen->addLayout(spalte);
         aussen->addStretch(1);
@@ -148,8 +151,29 @@ PillButton* _addButton(const QString& label, std::function<void()> aktion, QWidg
     return new PillButton(ic::add, label, std::move(aktion), true, parent);
 }
 
+namespace {
+
+// A column's heading: as much of its text as the column's width takes, cut with an
+// ellipsis as it is painted (its text stays whole for whoever reads it). It says so
+// with the property "kuerzt".
+class SpaltenKopf : public ThemaLabel {
+public:
+    SpaltenKopf(const QString& text) : ThemaLabel(text, 0xFF5C5B56, 0xFF888780) { setProperty("kuerzt", true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QString gezeigt = fontMetrics().elidedText(text(), Qt::ElideRight, r.width());
+        style()->drawItemText(&p, r, int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(),
+                              gezeigt, foregroundRole());
+    }
+};
+
+}  // namespace
+
 QLabel* _colLabel(const QString& text, int flex, QBoxLayout* zeile) {
-    auto* l = new ThemaLabel(text, 0xFF5C5B56, 0xFF888780);
+    auto* l = new SpaltenKopf(text);
     QFont f = schrift(11, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     l->setFont(f);

@@ -8,6 +8,7 @@
 #include "utils/dateien/extern_oeffnen.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
+#include "views/kleine_ansichten.h"
 #include "views/knoepfe.h"
 #include "views/module/datei_vorschau.h"
 #include "views/module/modul_bilder.h"
@@ -55,6 +56,40 @@ namespace mOps = AppStateModuleOps;
 // ---- Vocabulary ------------------------------------------------------------------------
 
 namespace {
+
+// A note on its tile: as many of its words as the tile's room takes, ended with an
+// ellipsis when the note goes on.
+class NotizVorschau : public QLabel {
+public:
+    explicit NotizVorschau(const QString& voll) : voll_(voll) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setText(voll_);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        kuerzen();
+    }
+
+private:
+    void kuerzen() {
+        setText(voll_);
+        if (heightForWidth(width()) <= height()) return;
+        // The longest run of words that fits, with the ellipsis behind it.
+        const QStringList woerter = voll_.split(QLatin1Char(' '));
+        qsizetype unten = 0, oben = woerter.size();
+        while (unten < oben) {
+            const qsizetype mitte = (unten + oben + 1) / 2;
+            setText(QStringList(woerter.mid(0, mitte)).join(QLatin1Char(' ')) + QChar(0x2026));
+            if (heightForWidth(width()) <= height()) unten = mitte;
+            else oben = mitte - 1;
+        }
+        setText(QStringList(woerter.mid(0, unten)).join(QLatin1Char(' ')) + QChar(0x2026));
+    }
+    QString voll_;
+};
 
 struct TypZeile {
     const char* key;
@@ -513,10 +548,11 @@ QWidget* vorschau(AppState& s, const CustomModule& m, const QColor& farbe, QList
     } else if (t == u"note") {
         const QString text = m.text.trimmed();
         if (text.isEmpty()) return ersetzeDurchLeer();
-        auto* l = label(text, 13);
+        auto* l = new NotizVorschau(text);
+        QFont nf = l->font();
+        nf.setPointSizeF(13);
+        l->setFont(nf);
         l->setObjectName(QStringLiteral("kachel-notiz"));
-        l->setTextFormat(Qt::PlainText);
-        l->setWordWrap(true);
         l->setMaximumHeight(QFontMetrics(l->font()).lineSpacing() * 6 + 4);
         l->setStyleSheet(QStringLiteral("QLabel { border-left: 3px solid %1; padding-left: 10px; }")
                              .arg(mitAlpha(farbe, 0.5).name(QColor::HexArgb)));
@@ -1163,7 +1199,7 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     auto* flaeche = new AblageFlaeche(farbe_, [this] { dateienWaehlen(); });
     flaeche->setObjectName(QStringLiteral("modul-ablage-leer"));
     flaeche->setMaximumWidth(460);
-    lv->addWidget(flaeche, 0, Qt::AlignHCenter);
+    inEigeneReihe(lv, flaeche);
     spalte_->addWidget(leer);
 
     // The tiles.
@@ -1282,7 +1318,9 @@ void CustomModulesBoard::kachelnLegen(const Aenderung& a) {
         ablage->setObjectName(QStringLiteral("modul-ablage"));
         ablage->setParent(kacheln);
         ablage->setFixedWidth(268);
-        ablage->setMinimumHeight(112);
+        // The grid gives a row the height its tiles ask for, not what the wrapped text
+        // needs at this width.
+        ablage->setMinimumHeight(std::max(112, ablage->heightForWidth(268)));
     }
     // The layout follows the module order, the places kept for unbuilt tiles before the
     // drop tile.
