@@ -5,7 +5,7 @@
 // layer rows are rebuilt only when what they show changes, so a slider being dragged
 // or a field being typed in survives the save its own change causes.
 
-#include "screens/grundbuehnen/gb_editor_zustand.h"
+#include "screens/grundbuehnen/gb_editor_basis.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
@@ -22,20 +22,18 @@ class QScrollArea;
 
 namespace kulisso {
 
-class GBEditor;
-
 // The symbol of a tool (status bar, sidebar, menus).
 Icon werkzeugIcon(GBTool t);
 
 class GbWerkzeuge : public QWidget {
     Q_OBJECT
 public:
-    GbWerkzeuge(GBEditor& editor, QWidget* parent);
+    GbWerkzeuge(GbSteuerung& editor, QWidget* parent);
     void auffrischen();
 
 private:
     QToolButton* toolKnopf(GBTool t, const QString& name);
-    GBEditor& ed_;
+    GbSteuerung& ed_;
     QList<std::pair<GBTool, QToolButton*>> knoepfe_;
     QToolButton* schrift_ = nullptr;
     QToolButton* formen_ = nullptr;
@@ -48,7 +46,7 @@ private:
 class GbEigenschaften : public QWidget {
     Q_OBJECT
 public:
-    GbEigenschaften(GBEditor& editor, QWidget* parent);
+    GbEigenschaften(GbSteuerung& editor, QWidget* parent);
     void auffrischen();
 
 private:
@@ -56,7 +54,7 @@ private:
     void werteZeigen(const StageElem& e);
     // Runs `f` on the selected element and saves.
     void aendern(const std::function<void(StageElem&)>& f);
-    GBEditor& ed_;
+    GbSteuerung& ed_;
     QVBoxLayout* l_;
     QString gebautId_;
     std::optional<StageElemType> gebautTyp_;
@@ -78,11 +76,11 @@ private:
 class GbEbenen : public QWidget {
     Q_OBJECT
 public:
-    GbEbenen(GBEditor& editor, QWidget* parent);
+    GbEbenen(GbSteuerung& editor, QWidget* parent);
     void auffrischen();
 
 private:
-    GBEditor& ed_;
+    GbSteuerung& ed_;
     QLabel* titel_ = nullptr;
     QWidget* liste_ = nullptr;
     QVBoxLayout* zeilen_ = nullptr;
