@@ -10,6 +10,7 @@
 // user-interface thread and check that the editor still exists when they come back.
 
 #include "screens/grundbuehnen/gb_editor_basis.h"
+#include "screens/grundbuehnen/gb_editor_teile.h"
 #include "views/stand_ansicht.h"
 
 #include <QPointer>
@@ -153,30 +154,6 @@ private:
     bool leertaste_ = false;
     bool innen_ = false;  // the mouse press went to the plan box
     friend class GBEditor;
-};
-
-// The colour grid of the colour dialog: 20 round swatches, the current one ringed.
-class SimpleColorGrid : public QWidget {
-    Q_OBJECT
-public:
-    SimpleColorGrid(QColor aktuell, std::function<void(const QColor&)> onPick, QWidget* parent = nullptr);
-    static const QList<QRgb>& farben();
-    // The index of the ringed swatch, or −1.
-    int markiert() const;
-    // The centre of swatch i, for tests.
-    QPoint mitte(int i) const;
-    QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    int spalten() const;
-    QColor aktuell_;
-    std::function<void(const QColor&)> onPick_;
 };
 
 }  // namespace kulisso

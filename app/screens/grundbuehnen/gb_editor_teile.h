@@ -1,16 +1,20 @@
 #pragma once
 // The editor's panels: the tool sidebar, the properties of the selected element, the
-// layer list, a tile of the theatre library. Each reads the editor's state and the plan
-// at `auffrischen` and changes them only through the editor; the properties and the
-// layer rows are rebuilt only when what they show changes, so a slider being dragged
-// or a field being typed in survives the save its own change causes.
+// layer list, a tile of the theatre library, the colour grid of the colour dialog. Each
+// reads the editor's state and the plan at `auffrischen` and changes them only through
+// the editor; the properties and the layer rows are rebuilt only when what they show
+// changes, so a slider being dragged or a field being typed in survives the save its
+// own change causes.
 
 #include "screens/grundbuehnen/gb_editor_basis.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
 
+#include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -113,5 +117,29 @@ struct GbSchrift {
     std::optional<QString> familie;
 };
 const QList<GbSchrift>& kFonts();
+
+// The colour grid of the colour dialog: 20 round swatches, the current one ringed.
+class SimpleColorGrid : public QWidget {
+    Q_OBJECT
+public:
+    SimpleColorGrid(QColor aktuell, std::function<void(const QColor&)> onPick, QWidget* parent = nullptr);
+    static const QList<QRgb>& farben();
+    // The index of the ringed swatch, or −1.
+    int markiert() const;
+    // The centre of swatch i, for tests.
+    QPoint mitte(int i) const;
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    int spalten() const;
+    QColor aktuell_;
+    std::function<void(const QColor&)> onPick_;
+};
 
 }  // namespace kulisso
