@@ -828,14 +828,6 @@ void ChecklistenScreen::setSitzung(SyncService* sitzung) { sitzung_ = sitzung; }
 
 int ChecklistenScreen::seitenleisteBreite(int breite) { return breite >= 760 ? 280 : std::max(190, int(breite * 0.38)); }
 
-int ChecklistenScreen::planMindestBreite(const QString& type) {
-    const QList<CheckSpalte> spalten = checkSpalten(type);
-    double summe = 66 + 8 * spalten.size();
-    for (const CheckSpalte& s : spalten) summe += s.breite ? *s.breite : 40.0 * s.flex;
-    if (checkMitFolie(type)) summe += 92;
-    return int(summe + 150);
-}
-
 void ChecklistenScreen::resizeEvent(QResizeEvent* e) {
     StandAnsicht::resizeEvent(e);
     seitenleiste_->setFixedWidth(seitenleisteBreite(width()));

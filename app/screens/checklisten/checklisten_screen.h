@@ -12,6 +12,7 @@
 // `AppStateChecklistOps`. A tick is sent to the other computers of a live session
 // right after the state took it.
 
+#include "screens/checklisten/checklisten_basis.h"
 #include "views/stand_ansicht.h"
 
 #include <QHash>
@@ -41,7 +42,7 @@ class Seitenleiste;
 class Detail;
 }  // namespace checklisten
 
-class ChecklistenScreen : public StandAnsicht {
+class ChecklistenScreen : public StandAnsicht, public checklisten::Steuerung {
     Q_OBJECT
 public:
     static constexpr quint32 kAkzent = 0xFF185FA5;
@@ -55,16 +56,15 @@ public:
 
     // The sidebar's width for the width the screen has.
     static int seitenleisteBreite(int breite);
-    // The narrowest an equipment check's table is laid out.
-    static int planMindestBreite(const QString& type);
 
     // What is chosen: a checklist id, "module:" + a module id, `kAktiveKreise`, or "".
     QString selectedId() const { return selectedId_; }
-    bool selectionMode() const { return selectionMode_; }
-    QStringList selectedKeys() const { return selectedKeys_; }
+    bool selectionMode() const override { return selectionMode_; }
+    QStringList selectedKeys() const override { return selectedKeys_; }
     int cursorIndex() const { return cursorIndex_; }
-    bool zugeklappt(const QString& blockSchluessel) const { return collapsed_.value(blockSchluessel); }
-    AppState& state() const { return state_; }
+    bool zugeklappt(const QString& blockSchluessel) const override { return collapsed_.value(blockSchluessel); }
+    AppState& state() const override { return state_; }
+    QWidget* ansicht() override { return this; }
 
     // ---- what the parts of the screen call (the sidebar, the detail, the table)
     // A tap on a sidebar row: a checklist ends the selection mode, the others leave it.
@@ -73,18 +73,18 @@ public:
     // Switches the selection mode; off clears the selection.
     void auswahlModus(bool an);
     // Adds or removes a key of the selection; switches the mode on.
-    void auswaehlenUmschalten(const QString& schluessel);
-    void zuklappen(const QString& blockSchluessel);
+    void auswaehlenUmschalten(const QString& schluessel) override;
+    void zuklappen(const QString& blockSchluessel) override;
     // A tick of an ordinary item, then sent to the session.
-    void punktUmschalten(const QString& listeId, const QString& itemId);
+    void punktUmschalten(const QString& listeId, const QString& itemId) override;
     // A tick of equipment-check rows, then sent to the session, one message per row.
-    void planUmschalten(const QString& listeId, const QString& zeilenSchluessel);
-    void planAlleSetzen(const QString& listeId, const QStringList& schluessel, bool done);
+    void planUmschalten(const QString& listeId, const QString& zeilenSchluessel) override;
+    void planAlleSetzen(const QString& listeId, const QStringList& schluessel, bool done) override;
     // The key handler of an ordinary checklist's list.
     bool listenTaste(QKeyEvent* e, const Checklist& liste);
     void gruppenNameDialog(const QString& listeId);
-    void filterWaehlen(const QString& listeId, const QStringList& schluessel);
-    void zurGruppeDialog(const QString& listeId, const QString& groupId);
+    void filterWaehlen(const QString& listeId, const QStringList& schluessel) override;
+    void zurGruppeDialog(const QString& listeId, const QString& groupId) override;
     void pdfExport(const QString& listeId);
     // The sidebar header's actions.
     void geraeteCheck(const QString& kind);
@@ -96,7 +96,7 @@ public:
 
     bool inSitzung() const;
     // The rows of an equipment check's kind, built once per build of the screen.
-    const QList<CheckZeile>& zeilenFuer(const Production& p, const QString& kind);
+    const QList<CheckZeile>& zeilenFuer(const Production& p, const QString& kind) override;
     // (done, total) of a checklist, with the rows of this build.
     std::pair<int, int> stand(const Production& p, const Checklist& liste);
 

@@ -5,7 +5,6 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_checklist_ops.h"
-#include "screens/checklisten/checklisten_screen.h"
 #include "utils/checkliste/aktive_kreise.h"
 #include "utils/cues/filters.h"
 #include "views/sicht_liste.h"
@@ -278,7 +277,7 @@ void ZellenText::paintEvent(QPaintEvent*) {
 
 // ---- PunktZeile, NeuerPunkt ------------------------------------------------------------------
 
-PunktZeile::PunktZeile(ChecklistenScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
+PunktZeile::PunktZeile(Steuerung& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
     setMinimumHeight(40);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(10, 6, 8, 6);
@@ -322,7 +321,7 @@ void PunktZeile::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
 }
 
-NeuerPunkt::NeuerPunkt(ChecklistenScreen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
+NeuerPunkt::NeuerPunkt(Steuerung& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
     setObjectName(QStringLiteral("check-neu"));
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(10, 4, 8, 4);
@@ -331,7 +330,7 @@ NeuerPunkt::NeuerPunkt(ChecklistenScreen& screen, QWidget* parent) : QWidget(par
     feld_ = new QLineEdit(this);
     feld_->setObjectName(QStringLiteral("check-neu-feld"));
     feld_->setFrame(false);
-    feld_->setPlaceholderText(AppLocalizations::of(&screen).waehle(QStringLiteral("Neuen Punkt hinzufügen…"), QStringLiteral("Add new item…")));
+    feld_->setPlaceholderText(AppLocalizations::of(screen.ansicht()).waehle(QStringLiteral("Neuen Punkt hinzufügen…"), QStringLiteral("Add new item…")));
     auto* knopf = new QToolButton(this);
     knopf->setObjectName(QStringLiteral("check-neu-knopf"));
     knopf->setIcon(alsQIcon(ic::add, akzent(), 18));
@@ -445,7 +444,7 @@ private:
 
 class PlanZeileW : public QWidget {
 public:
-    PlanZeileW(ChecklistenScreen& screen, const PlanDaten& d, QWidget* parent) : QWidget(parent), screen_(screen) {
+    PlanZeileW(Steuerung& screen, const PlanDaten& d, QWidget* parent) : QWidget(parent), screen_(screen) {
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(9, 2, 8, 2);
         haken_ = new HakenBox(24, this);
@@ -527,7 +526,7 @@ protected:
     }
 
 private:
-    ChecklistenScreen& screen_;
+    Steuerung& screen_;
     QString listeId_, type_, schluessel_;
     bool done_ = false, gewaehlt_ = false, inGruppe_ = false, mitListenNotiz_ = false;
     int laufend_ = 0;
@@ -539,8 +538,8 @@ private:
 
 class GruppenKopfW : public QWidget {
 public:
-    GruppenKopfW(ChecklistenScreen& screen, const PlanDaten& d, QWidget* parent) : QWidget(parent), screen_(screen) {
-        const AppLocalizations& t = AppLocalizations::of(&screen);
+    GruppenKopfW(Steuerung& screen, const PlanDaten& d, QWidget* parent) : QWidget(parent), screen_(screen) {
+        const AppLocalizations& t = AppLocalizations::of(screen.ansicht());
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(6, 2, 8, 2);
         l->setSpacing(8);
@@ -622,7 +621,7 @@ public:
                                                               : QStringLiteral("QLabel{color:%1}").arg(gedaempft().name()));
         if (filter_) {
             const QString gemeinsam = alleMitFilter && filter.size() == 1 ? *filter.cbegin() : QString();
-            filter_->setText(gemeinsam.isEmpty() ? AppLocalizations::of(&screen_).waehle(QStringLiteral("Folie"), QStringLiteral("Gel")) : gemeinsam);
+            filter_->setText(gemeinsam.isEmpty() ? AppLocalizations::of(screen_.ansicht()).waehle(QStringLiteral("Folie"), QStringLiteral("Gel")) : gemeinsam);
             filter_->setStyleSheet(gemeinsam.isEmpty() ? QStringLiteral("QPushButton{border:none;border-radius:12px;padding:3px 8px;font-size:10px;color:%1}").arg(gedaempft().name())
                                                        : QStringLiteral("QPushButton{border:none;border-radius:12px;padding:3px 8px;font-size:10px;font-weight:700;"
                                                                         "color:#185FA5;background:rgba(24,95,165,35)}"));
@@ -645,7 +644,7 @@ protected:
     }
 
 private:
-    ChecklistenScreen& screen_;
+    Steuerung& screen_;
     QString listeId_, blockSchluessel_, kopfId_, gruppenId_;
     QStringList schluessel_;
     bool alleFertig_ = false;
@@ -660,7 +659,15 @@ private:
 
 // ---- PlanTabelle ------------------------------------------------------------------------
 
-PlanTabelle::PlanTabelle(ChecklistenScreen& screen, QWidget* parent)
+int Steuerung::planMindestBreite(const QString& type) {
+    const QList<CheckSpalte> spalten = checkSpalten(type);
+    double summe = 66 + 8 * spalten.size();
+    for (const CheckSpalte& s : spalten) summe += s.breite ? *s.breite : 40.0 * s.flex;
+    if (checkMitFolie(type)) summe += 92;
+    return int(summe + 150);
+}
+
+PlanTabelle::PlanTabelle(Steuerung& screen, QWidget* parent)
     : QWidget(parent), screen_(screen), daten_(std::make_shared<PlanDaten>()) {
     auto* aussen = new QVBoxLayout(this);
     aussen->setContentsMargins(0, 0, 0, 0);
@@ -702,7 +709,7 @@ PlanTabelle::PlanTabelle(ChecklistenScreen& screen, QWidget* parent)
 
 void PlanTabelle::kopfzeileBauen() {
     const PlanDaten& d = *daten_;
-    const AppLocalizations& t = AppLocalizations::of(&screen_);
+    const AppLocalizations& t = AppLocalizations::of(screen_.ansicht());
     const QString fuer = d.type + u'|' + (t.istEnglisch() ? u'e' : u'd');
     if (kopf_ && kopfFuer_ == fuer) return;
     kopfFuer_ = fuer;
@@ -728,7 +735,7 @@ void PlanTabelle::kopfzeileBauen() {
 }
 
 void PlanTabelle::zeigen(const Checklist& liste, const Production& p) {
-    const AppLocalizations& t = AppLocalizations::of(&screen_);
+    const AppLocalizations& t = AppLocalizations::of(screen_.ansicht());
     PlanDaten& d = *daten_;
     const bool andereArt = d.type != liste.type;
     d.listeId = liste.id;
@@ -751,7 +758,7 @@ void PlanTabelle::zeigen(const Checklist& liste, const Production& p) {
         liste_->setEintraege({});
     }
     kopfzeileBauen();
-    innen_->setMinimumWidth(ChecklistenScreen::planMindestBreite(liste.type));
+    innen_->setMinimumWidth(Steuerung::planMindestBreite(liste.type));
 
     QVector<SichtListe::Eintrag> eintraege;
     eintraege.reserve(d.zeilen.size() + d.bloecke.size() + 8);

@@ -3,6 +3,7 @@
 // checklist with its head and item list, the equipment-check table and the active
 // circuits panel. They hold no model objects: each refresh reads the production given.
 
+#include "screens/checklisten/checklisten_basis.h"
 #include "utils/checkliste/geraete_check.h"
 #include "views/icons.h"
 #include "views/id_liste.h"
@@ -29,7 +30,6 @@ class QVariantAnimation;
 namespace kulisso {
 
 class AppLocalizations;
-class ChecklistenScreen;
 class FliessLayout;
 class SichtListe;
 
@@ -122,7 +122,7 @@ private:
 class PunktZeile : public QWidget {
     Q_OBJECT
 public:
-    PunktZeile(ChecklistenScreen& screen, QWidget* parent = nullptr);
+    PunktZeile(Steuerung& screen, QWidget* parent = nullptr);
     void zeigen(const QString& listeId, const ChecklistItem& item);
     HakenBox* haken() const { return haken_; }
     QLabel* text() const { return text_; }
@@ -132,7 +132,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    ChecklistenScreen& screen_;
+    Steuerung& screen_;
     QString listeId_, itemId_;
     bool done_ = false;
     HakenBox* haken_;
@@ -143,13 +143,13 @@ private:
 class NeuerPunkt : public QWidget {
     Q_OBJECT
 public:
-    NeuerPunkt(ChecklistenScreen& screen, QWidget* parent = nullptr);
+    NeuerPunkt(Steuerung& screen, QWidget* parent = nullptr);
     void setListe(const QString& listeId) { listeId_ = listeId; }
     QLineEdit* feld() const { return feld_; }
     void hinzufuegen();
 
 private:
-    ChecklistenScreen& screen_;
+    Steuerung& screen_;
     QString listeId_;
     QLineEdit* feld_;
 };
@@ -173,7 +173,7 @@ class PlanTabelle : public QWidget {
     Q_OBJECT
 public:
     enum Art { Kopf = 0, Zeile = 1, Luecke = 2, Frei = 3, Neu = 4 };
-    PlanTabelle(ChecklistenScreen& screen, QWidget* parent = nullptr);
+    PlanTabelle(Steuerung& screen, QWidget* parent = nullptr);
     void zeigen(const Checklist& liste, const Production& p);
     SichtListe* liste() const { return liste_; }
     const PlanDaten& daten() const { return *daten_; }
@@ -181,7 +181,7 @@ public:
 
 private:
     void kopfzeileBauen();
-    ChecklistenScreen& screen_;
+    Steuerung& screen_;
     std::shared_ptr<PlanDaten> daten_;
     QScrollArea* seitwaerts_;
     QWidget* innen_;

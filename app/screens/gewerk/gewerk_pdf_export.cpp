@@ -5,7 +5,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
-#include "screens/gewerk/gewerk_screen.h"
+#include "screens/gewerk/gewerk_arten.h"
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/gewerk/gewerk_pdf.h"

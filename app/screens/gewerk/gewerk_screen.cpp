@@ -5,6 +5,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_module_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
+#include "screens/gewerk/gewerk_arten.h"
 #include "screens/gewerk/gewerk_kontakte.h"
 #include "screens/gewerk/gewerk_pdf_export.h"
 #include "screens/gewerk/gewerk_segment.h"
@@ -25,24 +26,6 @@
 namespace kulisso {
 
 namespace {
-
-const QList<GewerkArt>& gewerkArten() {
-    static const QList<GewerkArt> arten = {
-        {QStringLiteral("licht"), QStringLiteral("Scheinwerferliste"), QStringLiteral("Fixture list"), ic::wb_incandescent,
-         QStringLiteral("scheinwerfer")},
-        {QStringLiteral("audio"), QStringLiteral("Mikrofonplan"), QStringLiteral("Microphone plan"), ic::mic_none,
-         QStringLiteral("mikrofone")},
-        {QStringLiteral("technik"), QStringLiteral("Bühnenbild"), QStringLiteral("Scenery"), ic::theater_comedy,
-         QStringLiteral("haengeplan")},
-        {QStringLiteral("video"), QStringLiteral("Ausgabe & Zuspielung"), QStringLiteral("Ausgabe & Zuspielung"), ic::cast,
-         QStringLiteral("ausgaben")},
-        {QStringLiteral("requisiten"), QStringLiteral("Requisitenliste"), QStringLiteral("Props list"), ic::inventory_2,
-         QStringLiteral("liste")},
-        {QStringLiteral("sonstige"), QStringLiteral("Schnellumzüge"), QStringLiteral("Quick changes"), ic::checkroom,
-         QStringLiteral("liste")},
-    };
-    return arten;
-}
 
 const QString kGsPlaner = QStringLiteral("Kommt mit einer späteren Fassung von Kulisso.");
 const QString kGsPlanerEn = QStringLiteral("Comes with a later version of Kulisso.");
@@ -91,24 +74,6 @@ QWidget* gsPlatzhalter(const AppLocalizations& l, const GewerkArt& art, const QS
 }
 
 }  // namespace
-
-GewerkArt gewerkArt(const QString& key) {
-    for (const GewerkArt& a : gewerkArten())
-        if (a.key == key) return a;
-    return {key, {}, {}, ic::dashboard_customize, {}};
-}
-
-bool gewerkEingebaut(const QString& key) {
-    for (const GewerkArt& a : gewerkArten())
-        if (a.key == key) return true;
-    return false;
-}
-
-QString fachplanName(const AppLocalizations& l, const QString& key) {
-    for (const GewerkArt& a : gewerkArten())
-        if (a.key == key) return l.waehle(a.titelDe, a.titelEn);
-    return {};
-}
 
 QWidget* fachplanFuer(AppState& state, const QString& key, QWidget* parent) {
     if (!gewerkEingebaut(key)) return nullptr;

@@ -8,6 +8,7 @@
 // Pages, savers and boards come in through gewerk_anmeldung.h.
 
 #include "providers/app_state_tafel_ops.h"
+#include "screens/gewerk/gewerk_arten.h"
 #include "views/icons.h"
 #include "views/stand_ansicht.h"
 
@@ -28,20 +29,6 @@ class IconKachel;
 class IoButton;
 class _ContactsStrip;
 
-// A row of the department table.
-struct GewerkArt {
-    QString key;
-    QString titelDe, titelEn;  // default title
-    Icon icon;
-    QString ersteAnsicht;      // "" for a custom department
-};
-// The row of a key; a custom department's for any key outside the six.
-GewerkArt gewerkArt(const QString& key);
-bool gewerkEingebaut(const QString& key);
-
-// The default title of a built-in department ("Ausgabe & Zuspielung" for "video" in both
-// languages); "" for any other key.
-QString fachplanName(const AppLocalizations& l, const QString& key);
 // The page of a built-in department without the screen's view value (it keeps its own
 // choice and registers no tour anchors), or the placeholder while none registered;
 // null for any other key.

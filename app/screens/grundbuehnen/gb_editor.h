@@ -9,7 +9,8 @@
 // own changes, never a pointer move. Imports read, render, decode and shrink off the
 // user-interface thread and check that the editor still exists when they come back.
 
-#include "screens/grundbuehnen/gb_editor_zustand.h"
+#include "screens/grundbuehnen/gb_editor_basis.h"
+#include "screens/grundbuehnen/gb_editor_teile.h"
 #include "views/stand_ansicht.h"
 
 #include <QPixmap>
@@ -38,47 +39,37 @@ class GbEigenschaften;
 class GbEbenen;
 class GbWerkzeuge;
 
-class GBEditor : public StandAnsicht {
+class GBEditor : public StandAnsicht, public GbSteuerung {
     Q_OBJECT
 public:
     GBEditor(AppState& state, const QString& planId, std::function<void()> onBack, QWidget* parent = nullptr);
     ~GBEditor() override;
 
-    const QString& planId() const { return planId_; }
-    // The plan in the current production, or null.
-    Grundbuehne* plan() const;
-    GBEditorState& zustand() { return z_; }
-    AppState& state() { return state_; }
+    const QString& planId() const override { return planId_; }
+    Grundbuehne* plan() const override;
+    GBEditorState& zustand() override { return z_; }
+    AppState& state() override { return state_; }
     GbCanvas* canvas() const { return canvas_; }
-    // The canvas box in canvas coordinates; none before layout.
-    std::optional<QRectF> box() const;
+    std::optional<QRectF> box() const override;
+    QWidget* ansicht() override { return this; }
 
-    // Brings every panel, the canvas and the status bar up to the state.
-    void auffrischen();
-    // Runs a step on the plan with a context; nothing when the plan is gone.
-    template <class F>
-    void mitPlan(F&& f, bool shift = false) {
-        Grundbuehne* p = plan();
-        if (!p) return;
-        GbEditorKontext k{state_, *p, box(), shift};
-        f(k);
-    }
+    void auffrischen() override;
 
     // Operations with dialogs (named as the other Parts name them).
     void _undo();
     void _redo();
     void _confirmClear();
     void _showAudiencePlacement();
-    void _showTheaterLibrary();
-    void _showFontSizePicker();
-    void _pickColor(const QString& titel, const QColor& aktuell, std::function<void(const QColor&)> onPick);
-    void _promptNewLayer();
-    void _confirmDeleteLayer(const QString& layerId);
+    void _showTheaterLibrary() override;
+    void _showFontSizePicker() override;
+    void _pickColor(const QString& titel, const QColor& aktuell, std::function<void(const QColor&)> onPick) override;
+    void _promptNewLayer() override;
+    void _confirmDeleteLayer(const QString& layerId) override;
     void _massFragen();
     void _importImage();
     void _importPdf();
     void _showContextMenu(QPointF window);
-    void _openInlineText(QPointF pos, const QString& editId, const QString& text);
+    void _openInlineText(QPointF pos, const QString& editId, const QString& text) override;
     void _commitInlineText();
     void _cancelInlineText();
     void folge(const GbFolge& f);
@@ -93,7 +84,6 @@ public:
 
     // What the editor's own dialogs parse (pure, for tests).
     static std::pair<int, double> pdfSeiteLesen(const QString& seite, const QString& massstab, int seiten);
-    static std::optional<double> opazitaetLesen(const QString& text);
     // The render size of a PDF page of w × h points: twice its size, under ~40 Mpx.
     static QSize pdfRenderGroesse(double w, double h);
 
@@ -178,30 +168,6 @@ private:
     bool leertaste_ = false;
     bool innen_ = false;  // the mouse press went to the plan box
     friend class GBEditor;
-};
-
-// The colour grid of the colour dialog: 20 round swatches, the current one ringed.
-class SimpleColorGrid : public QWidget {
-    Q_OBJECT
-public:
-    SimpleColorGrid(QColor aktuell, std::function<void(const QColor&)> onPick, QWidget* parent = nullptr);
-    static const QList<QRgb>& farben();
-    // The index of the ringed swatch, or −1.
-    int markiert() const;
-    // The centre of swatch i, for tests.
-    QPoint mitte(int i) const;
-    QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int w) const override;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-private:
-    int spalten() const;
-    QColor aktuell_;
-    std::function<void(const QColor&)> onPick_;
 };
 
 }  // namespace kulisso

@@ -103,15 +103,6 @@ std::pair<int, double> GBEditor::pdfSeiteLesen(const QString& seite, const QStri
     return {s, z};
 }
 
-std::optional<double> GBEditor::opazitaetLesen(const QString& text) {
-    static const QRegularExpression ganz(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!ganz.match(text).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double n = text.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return std::clamp(n / 100.0, 0.0, 1.0);
-}
-
 QSize GBEditor::pdfRenderGroesse(double pw, double ph) {
     // Twice the page in points, but never more than about 40 megapixels: a huge page
     // keeps its proportions at a size that can be held (pages up to A0 keep the 2×).

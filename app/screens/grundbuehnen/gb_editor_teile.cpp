@@ -2,7 +2,6 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
-#include "screens/grundbuehnen/gb_editor.h"
 #include "utils/grundbuehne/gb_painter.h"
 #include "views/theme.h"
 #include "views/tour_anker.h"
@@ -23,9 +22,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kulisso {
+
+std::optional<double> GbSteuerung::opazitaetLesen(const QString& text) {
+    static const QRegularExpression ganz(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!ganz.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double n = text.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return std::clamp(n / 100.0, 0.0, 1.0);
+}
 
 namespace {
 
@@ -175,7 +184,7 @@ void tlKachelStil(QToolButton* b, bool an, Icon icon) {
 
 }  // namespace
 
-GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
+GbWerkzeuge::GbWerkzeuge(GbSteuerung& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
     setObjectName(QStringLiteral("gb-werkzeuge"));
     setFixedWidth(52);
     auto* l = new QVBoxLayout(this);
@@ -223,7 +232,7 @@ GbWerkzeuge::GbWerkzeuge(GBEditor& editor, QWidget* parent) : QWidget(parent), e
             const GBTool t = z.tool;
             connect(a, &QAction::triggered, this, [this, t] {
                 ed_.zustand()._waehleTool(t);
-                ed_.setFocus();
+                ed_.ansicht()->setFocus();
                 ed_.auffrischen();
             });
         }
@@ -285,7 +294,7 @@ QToolButton* GbWerkzeuge::toolKnopf(GBTool t, const QString& name) {
     b->setIconSize(QSize(20, 20));
     connect(b, &QToolButton::clicked, this, [this, t] {
         ed_.zustand()._waehleTool(t);
-        ed_.setFocus();
+        ed_.ansicht()->setFocus();
         ed_.auffrischen();
     });
     knoepfe_.append({t, b});
@@ -322,7 +331,7 @@ void GbWerkzeuge::auffrischen() {
 
 // ---- Properties --------------------------------------------------------------------
 
-GbEigenschaften::GbEigenschaften(GBEditor& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
+GbEigenschaften::GbEigenschaften(GbSteuerung& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
     setObjectName(QStringLiteral("gb-eigenschaften"));
     l_ = new QVBoxLayout(this);
     l_->setContentsMargins(8, 6, 8, 6);
@@ -399,7 +408,7 @@ void GbEigenschaften::bauen(const StageElem& e) {
     prozent_->setFixedSize(40, std::max(24, kompaktesFeld(prozent_)));
     prozent_->setAlignment(Qt::AlignCenter);
     connect(prozent_, &QLineEdit::returnPressed, this, [this] {
-        if (const auto o = GBEditor::opazitaetLesen(prozent_->text())) {
+        if (const auto o = GbSteuerung::opazitaetLesen(prozent_->text())) {
             prozentWert_ = -1;
             aendern([o](StageElem& e) { e.opacity = *o; });
         }
@@ -651,7 +660,7 @@ private:
 
 }  // namespace
 
-GbEbenen::GbEbenen(GBEditor& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
+GbEbenen::GbEbenen(GbSteuerung& editor, QWidget* parent) : QWidget(parent), ed_(editor) {
     setObjectName(QStringLiteral("gb-ebenen"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 6, 8, 6);

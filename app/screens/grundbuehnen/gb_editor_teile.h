@@ -1,16 +1,20 @@
 #pragma once
 // The editor's panels: the tool sidebar, the properties of the selected element, the
-// layer list, a tile of the theatre library. Each reads the editor's state and the plan
-// at `auffrischen` and changes them only through the editor; the properties and the
-// layer rows are rebuilt only when what they show changes, so a slider being dragged
-// or a field being typed in survives the save its own change causes.
+// layer list, a tile of the theatre library, the colour grid of the colour dialog. Each
+// reads the editor's state and the plan at `auffrischen` and changes them only through
+// the editor; the properties and the layer rows are rebuilt only when what they show
+// changes, so a slider being dragged or a field being typed in survives the save its
+// own change causes.
 
-#include "screens/grundbuehnen/gb_editor_zustand.h"
+#include "screens/grundbuehnen/gb_editor_basis.h"
 #include "utils/grundbuehne/theater_shapes.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
 
+#include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -22,20 +26,18 @@ class QScrollArea;
 
 namespace kulisso {
 
-class GBEditor;
-
 // The symbol of a tool (status bar, sidebar, menus).
 Icon werkzeugIcon(GBTool t);
 
 class GbWerkzeuge : public QWidget {
     Q_OBJECT
 public:
-    GbWerkzeuge(GBEditor& editor, QWidget* parent);
+    GbWerkzeuge(GbSteuerung& editor, QWidget* parent);
     void auffrischen();
 
 private:
     QToolButton* toolKnopf(GBTool t, const QString& name);
-    GBEditor& ed_;
+    GbSteuerung& ed_;
     QList<std::pair<GBTool, QToolButton*>> knoepfe_;
     QToolButton* schrift_ = nullptr;
     QToolButton* formen_ = nullptr;
@@ -48,7 +50,7 @@ private:
 class GbEigenschaften : public QWidget {
     Q_OBJECT
 public:
-    GbEigenschaften(GBEditor& editor, QWidget* parent);
+    GbEigenschaften(GbSteuerung& editor, QWidget* parent);
     void auffrischen();
 
 private:
@@ -56,7 +58,7 @@ private:
     void werteZeigen(const StageElem& e);
     // Runs `f` on the selected element and saves.
     void aendern(const std::function<void(StageElem&)>& f);
-    GBEditor& ed_;
+    GbSteuerung& ed_;
     QVBoxLayout* l_;
     QString gebautId_;
     std::optional<StageElemType> gebautTyp_;
@@ -78,11 +80,11 @@ private:
 class GbEbenen : public QWidget {
     Q_OBJECT
 public:
-    GbEbenen(GBEditor& editor, QWidget* parent);
+    GbEbenen(GbSteuerung& editor, QWidget* parent);
     void auffrischen();
 
 private:
-    GBEditor& ed_;
+    GbSteuerung& ed_;
     QLabel* titel_ = nullptr;
     QWidget* liste_ = nullptr;
     QVBoxLayout* zeilen_ = nullptr;
@@ -115,5 +117,29 @@ struct GbSchrift {
     std::optional<QString> familie;
 };
 const QList<GbSchrift>& kFonts();
+
+// The colour grid of the colour dialog: 20 round swatches, the current one ringed.
+class SimpleColorGrid : public QWidget {
+    Q_OBJECT
+public:
+    SimpleColorGrid(QColor aktuell, std::function<void(const QColor&)> onPick, QWidget* parent = nullptr);
+    static const QList<QRgb>& farben();
+    // The index of the ringed swatch, or −1.
+    int markiert() const;
+    // The centre of swatch i, for tests.
+    QPoint mitte(int i) const;
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    int spalten() const;
+    QColor aktuell_;
+    std::function<void(const QColor&)> onPick_;
+};
 
 }  // namespace kulisso

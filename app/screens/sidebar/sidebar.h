@@ -10,6 +10,7 @@
 // through its operations. Its own view state (open scenes, selection, search text,
 // width, scroll positions) lives as long as the program and is never stored.
 
+#include "screens/sidebar/sidebar_basis.h"
 #include "views/sicht_liste.h"
 #include "views/stand_ansicht.h"
 
@@ -49,7 +50,7 @@ class PillButton;
 struct Scene;
 struct Cue;
 
-class Sidebar : public StandAnsicht {
+class Sidebar : public StandAnsicht, public SidebarSteuerung {
     Q_OBJECT
 public:
     static constexpr double kBreiteStart = 240;
@@ -59,7 +60,7 @@ public:
     explicit Sidebar(AppState& state, QWidget* parent = nullptr);
     ~Sidebar() override;
 
-    AppState& state() const { return state_; }
+    AppState& state() const override { return state_; }
 
     // ---- View state
     int _viewTab = 0;                 // 0 the scene list, 1 all cues
@@ -83,28 +84,29 @@ public:
     void setCueImport(std::function<void()> oeffnen);
 
     // ---- Actions of the rows (the rows call these)
-    void szeneKlick(const QString& sceneId);
-    void chevronKlick(const QString& sceneId);
-    void cueKlick(const QString& sceneId, const QString& cueId, bool strg);
-    void alleCueKlick(const QString& sceneId, const QString& cueId);
-    void _confirmDeleteScene(const QString& sceneId, const QString& title);
-    void _confirmDeleteCue(const QString& sceneId, const QString& cueId, const QString& displayNum);
+    void szeneKlick(const QString& sceneId) override;
+    void chevronKlick(const QString& sceneId) override;
+    void cueKlick(const QString& sceneId, const QString& cueId, bool strg) override;
+    void alleCueKlick(const QString& sceneId, const QString& cueId) override;
+    void _confirmDeleteScene(const QString& sceneId, const QString& title) override;
+    void _confirmDeleteCue(const QString& sceneId, const QString& cueId, const QString& displayNum) override;
     void _confirmBulkDelete();
     // The status menu of a scene at a global position.
-    void _sammelStatusMenue(const QString& sceneId, int anzahl, const QPoint& position);
+    void _sammelStatusMenue(const QString& sceneId, int anzahl, const QPoint& position) override;
     // Sets the status after the menu's choice and reports how many changed.
     void statusFuerSzene(const QString& sceneId, const QString& status);
     // A cue drag starts: outside the Audio Mark and the performance, the prompt book
     // comes up so that the cue can be dropped on a page.
-    void cueZiehenBeginnt();
+    void cueZiehenBeginnt() override;
 
     // The language table of the sidebar, looked up once per build for all its rows.
-    const AppLocalizations& sprache() const;
+    const AppLocalizations& sprache() const override;
 
     // ---- Marks of the current production, gathered once per build for the rows.
-    bool hatTbMarke(const QString& cueId) const { return tbCues_.contains(cueId); }
-    bool hatTbSzenenMarke(const QString& sceneId) const { return tbSzenen_.contains(sceneId); }
-    bool hatZeitMarke(const QString& cueId) const { return zeitCues_.contains(cueId); }
+    bool hatTbMarke(const QString& cueId) const override { return tbCues_.contains(cueId); }
+    bool hatTbSzenenMarke(const QString& sceneId) const override { return tbSzenen_.contains(sceneId); }
+    bool hatZeitMarke(const QString& cueId) const override { return zeitCues_.contains(cueId); }
+    bool cueAusgewaehlt(const QString& cueId) const override { return _selectedCues.contains(cueId); }
 
     // ---- Parts, for the tours and the tests. Rows exist only while they are in view
     // (or hold the focus); the getters of rows give null for any other.

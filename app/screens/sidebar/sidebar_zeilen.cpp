@@ -4,7 +4,6 @@
 #include "models/scene.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
-#include "screens/sidebar/sidebar.h"
 #include "screens/sidebar/szenen_ops.h"
 #include "screens/sidebar/ziehdaten.h"
 #include "views/gesetzter_text.h"
@@ -330,7 +329,7 @@ void SidebarZeile::ziehen() {
 
 // ---------------------------------------------------------------- CueZeile
 
-CueZeile::CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
+CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* parent)
     : SidebarZeile(parent), sidebar_(sidebar), cueId_(cueId) {
     setObjectName(cueId);
     auto* l = new QHBoxLayout(this);
@@ -387,7 +386,7 @@ void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
     AppState& s = sidebar_->state();
     const AppLocalizations& l = sidebar_->sprache();
     const bool aktuell = s.currentCueId && *s.currentCueId == cueId_;
-    setZustand(aktuell, sidebar_->_selectedCues.contains(cueId_));
+    setZustand(aktuell, sidebar_->cueAusgewaehlt(cueId_));
     nummer_->setText(c.displayNum());
     nummer_->setFarbe(aktuell ? AppTheme::aktuell().akzent.lighter(150) : AppTheme::aktuell().akzent);
     titel_->setText(c.title.isEmpty() ? QStringLiteral("—") : c.title);
@@ -466,7 +465,7 @@ private:
 
 }  // namespace
 
-SzenenKopf::SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent)
+SzenenKopf::SzenenKopf(SidebarSteuerung* sidebar, const QString& sceneId, QWidget* parent)
     : SidebarZeile(parent), sidebar_(sidebar), sceneId_(sceneId) {
     setObjectName(QStringLiteral("szenen-kopf"));
     auto* l = new QHBoxLayout(this);
@@ -562,7 +561,7 @@ void SzenenKopf::auffrischen(const Scene& sz, int index, bool offen, int anzahl)
 
 // ---------------------------------------------------------------- NeuerCueZeile
 
-NeuerCueZeile::NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent) : QWidget(parent) {
+NeuerCueZeile::NeuerCueZeile(SidebarSteuerung* sidebar, const QString& sceneId, QWidget* parent) : QWidget(parent) {
     binden(sceneId);
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -586,7 +585,7 @@ void NeuerCueZeile::binden(const QString& sceneId) {
 
 // ---------------------------------------------------------------- AlleCueZeile
 
-AlleCueZeile::AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent)
+AlleCueZeile::AlleCueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* parent)
     : SidebarZeile(parent), sidebar_(sidebar), cueId_(cueId) {
     setObjectName(QStringLiteral("alle-cue-") + cueId);
     auto* l = new QHBoxLayout(this);

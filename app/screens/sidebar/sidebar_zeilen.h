@@ -2,6 +2,7 @@
 // The rows of the sidebar's lists and its small controls. Every row holds ids only
 // and reads its scene or cue from the state when it is refreshed.
 
+#include "screens/sidebar/sidebar_basis.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
 
@@ -23,7 +24,6 @@ class QToolButton;
 namespace kulisso {
 
 class AppState;
-class Sidebar;
 class DeleteButton;
 struct Scene;
 struct Cue;
@@ -135,7 +135,7 @@ private:
 class CueZeile : public SidebarZeile {
     Q_OBJECT
 public:
-    CueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
+    CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* parent = nullptr);
     void auffrischen(const Scene& scene, const Cue& cue);
     QString cueId() const { return cueId_; }
     QString nummer() const;
@@ -149,7 +149,7 @@ public:
     DeleteButton* loeschen() const { return loeschen_; }
 
 private:
-    Sidebar* sidebar_;
+    SidebarSteuerung* sidebar_;
     QString cueId_;
     QString sceneId_;
     MalText* nummer_;
@@ -166,7 +166,7 @@ private:
 class SzenenKopf : public SidebarZeile {
     Q_OBJECT
 public:
-    SzenenKopf(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    SzenenKopf(SidebarSteuerung* sidebar, const QString& sceneId, QWidget* parent = nullptr);
     // `index` is the scene's place in the production, `anzahl` the number of its cues
     // of the active department.
     void auffrischen(const Scene& scene, int index, bool offen, int anzahl);
@@ -180,7 +180,7 @@ public:
     int anzahl() const { return anzahl_; }
 
 private:
-    Sidebar* sidebar_;
+    SidebarSteuerung* sidebar_;
     QString sceneId_;
     QToolButton* chevron_;
     MalText* nummer_;
@@ -199,7 +199,7 @@ private:
 class NeuerCueZeile : public QWidget {
     Q_OBJECT
 public:
-    NeuerCueZeile(Sidebar* sidebar, const QString& sceneId, QWidget* parent = nullptr);
+    NeuerCueZeile(SidebarSteuerung* sidebar, const QString& sceneId, QWidget* parent = nullptr);
     void binden(const QString& sceneId);
     QString sceneId() const { return sceneId_; }
     QToolButton* knopf() const { return knopf_; }
@@ -213,7 +213,7 @@ private:
 class AlleCueZeile : public SidebarZeile {
     Q_OBJECT
 public:
-    AlleCueZeile(Sidebar* sidebar, const QString& cueId, QWidget* parent = nullptr);
+    AlleCueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* parent = nullptr);
     void auffrischen(const Scene& scene, const Cue& cue);
     QString nummer() const;
     // The number as the row paints it at its present width.
@@ -221,7 +221,7 @@ public:
     QString titel() const;
 
 private:
-    Sidebar* sidebar_;
+    SidebarSteuerung* sidebar_;
     QString cueId_;
     QString sceneId_;
     MalText* nummer_;

@@ -304,7 +304,7 @@ private:
 
 // ---------------------------------------------------------------- _Vorschau
 
-_Vorschau::_Vorschau(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(parent), ansicht_(ansicht) {
+_Vorschau::_Vorschau(UebertitelAusgabeSteuerung& ansicht, QWidget* parent) : QWidget(parent), ansicht_(ansicht) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(18, 14, 18, 12);
     spalte->setSpacing(0);
@@ -449,7 +449,7 @@ void _Vorschau::chipsLegen() {
 
 // ---------------------------------------------------------------- _Probelauf
 
-_Probelauf::_Probelauf(UebertitelAusgabe& ansicht, QWidget* parent) : QWidget(parent), ansicht_(ansicht) {
+_Probelauf::_Probelauf(UebertitelAusgabeSteuerung& ansicht, QWidget* parent) : QWidget(parent), ansicht_(ansicht) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(14, 12, 14, 12);
     spalte->setSpacing(0);

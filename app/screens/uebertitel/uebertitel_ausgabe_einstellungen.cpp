@@ -86,7 +86,7 @@ QWidget* ueZeile(QWidget* eltern, std::initializer_list<QWidget*> teile, int abs
 
 }  // namespace
 
-_AusgabeEinstellungen::_AusgabeEinstellungen(UebertitelAusgabe& ansicht, QWidget* parent)
+_AusgabeEinstellungen::_AusgabeEinstellungen(UebertitelAusgabeSteuerung& ansicht, QWidget* parent)
     : QWidget(parent), ansicht_(ansicht) {
     bauen();
 }
@@ -165,10 +165,10 @@ void _AusgabeEinstellungen::bauen() {
     auto abschnittNeu = [&](const QString& schluessel, Icon icon) {
         auto* a = new _Abschnitt(schluessel, icon, inhalt);
         a->umschalten = [this, schluessel] {
-            if (ansicht_._zugeklappt.contains(schluessel))
-                ansicht_._zugeklappt.remove(schluessel);
+            if (ansicht_.zugeklappt().contains(schluessel))
+                ansicht_.zugeklappt().remove(schluessel);
             else
-                ansicht_._zugeklappt.insert(schluessel);
+                ansicht_.zugeklappt().insert(schluessel);
             if (const AusgabeKonfig* k = ansicht_.dienst().konfig(id_)) zeigen(*k);
         };
         spalte->addWidget(a);
@@ -383,7 +383,7 @@ void _AusgabeEinstellungen::zeigen(const AusgabeKonfig& k) {
                                QStringLiteral("Text"),      w("Farben und Lesbarkeit", "Colors and legibility"),
                                w("Sprachen und Rollen", "Languages and roles"), w("Übergang", "Transition")};
     for (int i = 0; i < abschnitte_.size(); ++i)
-        abschnitte_[i]->setzen(titel[i], !ansicht_._zugeklappt.contains(abschnitte_[i]->schluessel()));
+        abschnitte_[i]->setzen(titel[i], !ansicht_.zugeklappt().contains(abschnitte_[i]->schluessel()));
 
     ausgangZeigen(k);
     statusZeigen(k);
@@ -708,7 +708,7 @@ void _AusgabeEinstellungen::sprachenZeigen(const AusgabeKonfig& k) {
               "Sprache“ einschalten und die Übersetzung unter jede Zeile schreiben.",
               "The titles have no second language yet, so nothing of it appears. In Edit, turn on “Second language” "
               "and write the translation under each line."),
-            ua::warnung(), w("Zu Bearbeiten", "Go to Edit"), [this] { emit ansicht_.zuBearbeiten(); });
+            ua::warnung(), w("Zu Bearbeiten", "Go to Edit"), [this] { ansicht_.zuBearbeitenMelden(); });
     regler_[QStringLiteral("zweiteGroesse")]->setzen(
         w("Größe der zweiten Sprache", "Size of the second language"),
         QString::number(std::llround(k.zweiteGroesse * 100)) + QStringLiteral(" %"), k.zweiteGroesse * 100, 40, 120,

@@ -4,7 +4,7 @@
 // run. Each part is made once and brought up to date with `setzen`/`zeigen` on every
 // build of the view; none keeps a copy of an output's settings beyond what it shows.
 
-#include "screens/uebertitel/uebertitel_ausgabe.h"
+#include "screens/uebertitel/uebertitel_ausgabe_basis.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
 
@@ -275,7 +275,7 @@ private:
 class _AusgabeEinstellungen : public QWidget {
     Q_OBJECT
 public:
-    explicit _AusgabeEinstellungen(UebertitelAusgabe& ansicht, QWidget* parent = nullptr);
+    explicit _AusgabeEinstellungen(UebertitelAusgabeSteuerung& ansicht, QWidget* parent = nullptr);
     // Shows the settings of `konfig` as the service holds them now.
     void zeigen(const AusgabeKonfig& konfig);
 
@@ -326,7 +326,7 @@ private:
     _FarbZeile* neueFarbe(QVBoxLayout* l, const QString& feld);
     QLabel* neuesLabel(QVBoxLayout* l, bool hinweis);
 
-    UebertitelAusgabe& ansicht_;
+    UebertitelAusgabeSteuerung& ansicht_;
     QString id_;  // the output shown at the last build
     QSizeF groesse_;
     QRectF bereich_;
@@ -442,7 +442,7 @@ private:
 class _Vorschau : public QWidget {
     Q_OBJECT
 public:
-    explicit _Vorschau(UebertitelAusgabe& ansicht, QWidget* parent = nullptr);
+    explicit _Vorschau(UebertitelAusgabeSteuerung& ansicht, QWidget* parent = nullptr);
     void zeigen(const AusgabeKonfig& konfig);
     _VorschauEditor* editor() const { return editor_; }
     QLabel* groesse() const { return groesse_; }
@@ -454,7 +454,7 @@ protected:
 
 private:
     void chipsLegen();
-    UebertitelAusgabe& ansicht_;
+    UebertitelAusgabeSteuerung& ansicht_;
     QWidget* kopfLabel_;
     QLabel* groesse_;
     QWidget* flaeche_;
@@ -471,7 +471,7 @@ class _UaFarbTextFeld;
 class _Probelauf : public QWidget {
     Q_OBJECT
 public:
-    explicit _Probelauf(UebertitelAusgabe& ansicht, QWidget* parent = nullptr);
+    explicit _Probelauf(UebertitelAusgabeSteuerung& ansicht, QWidget* parent = nullptr);
     void zeigen();
 
     QWidget* beispielIcon() const { return beispiel_; }
@@ -485,7 +485,7 @@ public:
     QList<QWidget*> farbPunkte() const;
 
 private:
-    UebertitelAusgabe& ansicht_;
+    UebertitelAusgabeSteuerung& ansicht_;
     QWidget* kopfLabel_;
     QWidget* beispiel_;
     _UaFahrKnopf* zurueck_;

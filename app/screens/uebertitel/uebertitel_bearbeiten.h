@@ -8,6 +8,7 @@
 // its own undo) exactly while its address stays the same.
 
 #include "models/uebertitel_titel.h"
+#include "screens/uebertitel/uebertitel_bearbeiten_basis.h"
 
 #include <QAbstractScrollArea>
 #include <QFrame>
@@ -129,7 +130,7 @@ private:
     QLabel* m_nichts = nullptr;
 };
 
-class UebertitelBearbeiten : public QWidget {
+class UebertitelBearbeiten : public QWidget, public UebertitelBearbeitenSteuerung {
     Q_OBJECT
 public:
     // The preview of the inspector: the outputs' picture of one title. Set by the
@@ -140,7 +141,8 @@ public:
 
     explicit UebertitelBearbeiten(AppState& state, bool zweiteSprache = false, QWidget* parent = nullptr);
 
-    AppState& state() { return m_state; }
+    AppState& state() override { return m_state; }
+    QWidget* ansicht() override { return this; }
 
     // ---- State
     std::optional<QString> _gewaehlterTitel;

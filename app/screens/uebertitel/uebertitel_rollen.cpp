@@ -4,7 +4,6 @@
 #include "models/textbook.h"
 #include "providers/app_state.h"
 #include "providers/app_state_uebertitel.h"
-#include "screens/uebertitel/uebertitel_bearbeiten.h"
 #include "screens/uebertitel/uebertitel_felder.h"
 #include "screens/uebertitel/uebertitel_grenzen.h"
 #include "utils/uebertitel/text.h"
@@ -152,16 +151,17 @@ std::optional<QString> _rolleSicher(AppState& s, const QString& name, int64_t fa
     return ut::uebertitelRolleAnlegen(s, name, farbe);
 }
 
-void _rollenName(UebertitelBearbeiten& ed, const QString& wahl, std::function<void(std::optional<QString>)> fertig) {
+void _rollenName(UebertitelBearbeitenSteuerung& ed, const QString& wahl, std::function<void(std::optional<QString>)> fertig) {
     if (wahl == _wahlNeu()) {
-        QPointer<UebertitelBearbeiten> p(&ed);
-        _TextDialog::frage(&ed, tr2(QStringLiteral("Neue Rolle …"), QStringLiteral("New role …")), QString(),
+        QPointer<QWidget> p(ed.ansicht());
+        UebertitelBearbeitenSteuerung* e = &ed;
+        _TextDialog::frage(ed.ansicht(), tr2(QStringLiteral("Neue Rolle …"), QStringLiteral("New role …")), QString(),
                            tr2(QStringLiteral("Abbrechen"), QStringLiteral("Cancel")),
                            tr2(QStringLiteral("Fertig"), QStringLiteral("Done")),
-                           [p, fertig](std::optional<QString> text) {
+                           [p, e, fertig](std::optional<QString> text) {
                                if (!p || !text || utTrim(*text).isEmpty()) return fertig(std::nullopt);
                                const QString name = utTrim(*text);
-                               _rolleSicher(p->state(), name, rollenFarbe(ut::uebertitelRollen(p->state()).size()));
+                               _rolleSicher(e->state(), name, rollenFarbe(ut::uebertitelRollen(e->state()).size()));
                                fertig(name);
                            });
         return;
@@ -176,12 +176,13 @@ void _rollenName(UebertitelBearbeiten& ed, const QString& wahl, std::function<vo
     fertig(wahl);
 }
 
-void _rolleZuweisen(UebertitelBearbeiten& ed, const QString& titelId, int stimme, const std::optional<QString>& wahl) {
+void _rolleZuweisen(UebertitelBearbeitenSteuerung& ed, const QString& titelId, int stimme, const std::optional<QString>& wahl) {
     if (!wahl) return;
-    QPointer<UebertitelBearbeiten> p(&ed);
-    _rollenName(ed, *wahl, [p, titelId, stimme](std::optional<QString> name) {
+    QPointer<QWidget> p(ed.ansicht());
+    UebertitelBearbeitenSteuerung* e = &ed;
+    _rollenName(ed, *wahl, [p, e, titelId, stimme](std::optional<QString> name) {
         if (!p || !name) return;
-        AppState& s = p->state();
+        AppState& s = e->state();
         const auto t = ut::uebertitelMit(s, titelId);
         if (!t || stimme < 0 || stimme >= t->stimmen().size()) return;
         std::optional<int64_t> farbe;
@@ -196,11 +197,11 @@ void _rolleZuweisen(UebertitelBearbeiten& ed, const QString& titelId, int stimme
     });
 }
 
-void _rollenMenue(UebertitelBearbeiten& ed, QWidget* unter, const QString& titelId, int stimme,
+void _rollenMenue(UebertitelBearbeitenSteuerung& ed, QWidget* unter, const QString& titelId, int stimme,
                   std::optional<int> zeile) {
     const auto t = ut::uebertitelMit(ed.state(), titelId);
     if (!t || stimme < 0 || stimme >= t->stimmen().size()) return;
-    auto* menue = new QMenu(&ed);
+    auto* menue = new QMenu(ed.ansicht());
     menue->setObjectName(QStringLiteral("rollenMenue"));
     menue->setAttribute(Qt::WA_DeleteOnClose);
     if (unter) menue->setMinimumWidth(unter->width());
@@ -215,13 +216,14 @@ void _rollenMenue(UebertitelBearbeiten& ed, QWidget* unter, const QString& titel
             a->setFont(f);
         }
     }
-    QPointer<UebertitelBearbeiten> p(&ed);
-    QObject::connect(menue, &QMenu::triggered, &ed, [p, titelId, stimme, zeile](QAction* a) {
+    QPointer<QWidget> p(ed.ansicht());
+    UebertitelBearbeitenSteuerung* e = &ed;
+    QObject::connect(menue, &QMenu::triggered, ed.ansicht(), [p, e, titelId, stimme, zeile](QAction* a) {
         if (!p) return;
         const QString wahl = a->data().toString();
-        if (!zeile) return _rolleZuweisen(*p, titelId, stimme, wahl);
-        _rollenName(*p, wahl, [p, titelId, stimme, zeile](std::optional<QString> name) {
-            if (p && name) ut::uebertitelZeileZuordnen(p->state(), titelId, stimme, *zeile, *name);
+        if (!zeile) return _rolleZuweisen(*e, titelId, stimme, wahl);
+        _rollenName(*e, wahl, [p, e, titelId, stimme, zeile](std::optional<QString> name) {
+            if (p && name) ut::uebertitelZeileZuordnen(e->state(), titelId, stimme, *zeile, *name);
         });
     });
     const QPoint wo = unter ? unter->mapToGlobal(QPoint(0, unter->height())) : QCursor::pos();
@@ -265,7 +267,7 @@ _RollenFarbeDialog::_RollenFarbeDialog(int64_t aktuell, bool englisch, QWidget* 
 
 // ---- Roles section of the sidebar --------------------------------------------------
 
-_RollenBereich::_RollenBereich(UebertitelBearbeiten& ed, QWidget* parent) : QWidget(parent), m_ed(ed) {
+_RollenBereich::_RollenBereich(UebertitelBearbeitenSteuerung& ed, QWidget* parent) : QWidget(parent), m_ed(ed) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 22, 0, 0);
     spalte->setSpacing(4);
@@ -396,12 +398,13 @@ void _RollenBereich::farbeWaehlen(const QString& name) {
     if (it == m_zeilen.cend()) return;
     auto* d = new _RollenFarbeDialog(it->farbe, texte().istEnglisch(), this);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<UebertitelBearbeiten> p(&m_ed);
+    QPointer<QWidget> p(m_ed.ansicht());
+    UebertitelBearbeitenSteuerung* e = &m_ed;
     const int64_t alt = it->farbe;
-    connect(d, &QDialog::finished, this, [d, p, name, alt] {
+    connect(d, &QDialog::finished, this, [d, p, e, name, alt] {
         const auto farbe = d->ergebnis();
         if (!p || !farbe) return;
-        if (const auto id = _rolleSicher(p->state(), name, alt)) ut::uebertitelRolleFaerben(p->state(), *id, *farbe);
+        if (const auto id = _rolleSicher(e->state(), name, alt)) ut::uebertitelRolleFaerben(e->state(), *id, *farbe);
     });
     d->open();
 }

@@ -5,6 +5,7 @@
 // the roles section of the sidebar and the colour dialog of a role.
 
 #include "models/uebertitel_titel.h"
+#include "screens/uebertitel/uebertitel_bearbeiten_basis.h"
 
 #include <QDialog>
 #include <QHash>
@@ -26,7 +27,6 @@ class QVBoxLayout;
 namespace kulisso {
 
 class AppState;
-class UebertitelBearbeiten;
 class _InlineName;
 
 // A choice is "" (no role), a role name, or one of these marker values.
@@ -59,11 +59,11 @@ QList<_RollenZeile> _rollenListe(const AppState& s);
 // The id of the role named exactly `name`, created with `farbe` when there is none.
 std::optional<QString> _rolleSicher(AppState& s, const QString& name, int64_t farbe);
 // Resolves a choice to a role name; asks for the name of a new role in a dialog.
-void _rollenName(UebertitelBearbeiten& ed, const QString& wahl, std::function<void(std::optional<QString>)> fertig);
+void _rollenName(UebertitelBearbeitenSteuerung& ed, const QString& wahl, std::function<void(std::optional<QString>)> fertig);
 // Gives voice `stimme` of the title the role of the choice, with that role's colour.
-void _rolleZuweisen(UebertitelBearbeiten& ed, const QString& titelId, int stimme, const std::optional<QString>& wahl);
+void _rolleZuweisen(UebertitelBearbeitenSteuerung& ed, const QString& titelId, int stimme, const std::optional<QString>& wahl);
 // Opens the roles menu below `unter`; with `zeile` the choice goes to that line only.
-void _rollenMenue(UebertitelBearbeiten& ed, QWidget* unter, const QString& titelId, int stimme,
+void _rollenMenue(UebertitelBearbeitenSteuerung& ed, QWidget* unter, const QString& titelId, int stimme,
                   std::optional<int> zeile = std::nullopt);
 
 // The twelve palette colours to pick a role's colour from; closes on a click.
@@ -83,7 +83,7 @@ private:
 class _RollenBereich : public QWidget {
     Q_OBJECT
 public:
-    _RollenBereich(UebertitelBearbeiten& ed, QWidget* parent);
+    _RollenBereich(UebertitelBearbeitenSteuerung& ed, QWidget* parent);
     void build();
 
     // For the tests.
@@ -107,7 +107,7 @@ private:
     void umbenennen(const QString& name, const QString& text);
     void farbeWaehlen(const QString& name);
 
-    UebertitelBearbeiten& m_ed;
+    UebertitelBearbeitenSteuerung& m_ed;
     QVBoxLayout* m_zeilenLayout = nullptr;
     QHash<QString, Zeile> m_zeilen;
     QStringList m_reihe;

@@ -5,7 +5,6 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
-#include "screens/zeitplaner/zeitplaner_screen.h"
 #include "screens/zeitplaner/zeitplaner_streifen.h"
 #include "utils/zeichnen/baender.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
@@ -232,7 +231,7 @@ void AmKnopf::malen(QPainter& p) {
 
 // ---- the list -------------------------------------------------------------------------------
 
-ZeitplanerMarkerListe::ZeitplanerMarkerListe(ZeitplanerScreen& screen, AppState& state, QWidget* parent)
+ZeitplanerMarkerListe::ZeitplanerMarkerListe(ZeitplanerSteuerung& screen, AppState& state, QWidget* parent)
     : QWidget(parent), screen_(screen), state_(state) {
     setObjectName(QStringLiteral("amMarkerListe"));
     auto* spalte = new QVBoxLayout(this);

@@ -10,6 +10,7 @@
 // with the clock's time). Their continuations act only while the list exists.
 
 #include "models/production.h"
+#include "screens/zeitplaner/zeitplaner_basis.h"
 #include "utils/zeitplan/audio_mark_bloecke.h"
 #include "views/hoverable.h"
 #include "views/icons.h"
@@ -38,7 +39,6 @@ namespace kulisso {
 class AppLocalizations;
 class AppState;
 class SichtListe;
-class ZeitplanerScreen;
 class AmZeile;
 
 // A small painted button in one colour: an icon (and optionally a bold text) whose
@@ -118,7 +118,7 @@ public:
     static constexpr int kVorzeilenHoehe = 34;
     static constexpr int kKopfHoehe = 30;
 
-    ZeitplanerMarkerListe(ZeitplanerScreen& screen, AppState& state, QWidget* parent = nullptr);
+    ZeitplanerMarkerListe(ZeitplanerSteuerung& screen, AppState& state, QWidget* parent = nullptr);
     ~ZeitplanerMarkerListe() override;
 
     // A build of the screen: the lists and the clock's time.
@@ -183,7 +183,7 @@ public:
     // Keys of the list's entries in order (headers "am-abschnitt-…", rows by first id).
     QStringList schluessel() const;
     const AmZeilenDaten* daten(const QString& ersteId) const;
-    ZeitplanerScreen& screen() const { return screen_; }
+    ZeitplanerSteuerung& screen() const { return screen_; }
     AppState& state() const { return state_; }
     const std::optional<QString>& ausgewaehlt() const { return ausgewaehlt_; }
     bool istAktuell(const AmZeilenDaten& d) const;
@@ -221,7 +221,7 @@ private:
     bool deutsch() const;
     QWidget* abschnittKopf(const QString& entryId);
 
-    ZeitplanerScreen& screen_;
+    ZeitplanerSteuerung& screen_;
     AppState& state_;
     QString gewerkFilter_ = QStringLiteral("alle");
     QString szenenFilter_ = QStringLiteral("alle");

@@ -9,7 +9,6 @@
 #include "providers/app_state_textbook_ops.h"
 #include "screens/zeitplaner/zeitplaner_marker.h"
 #include "screens/zeitplaner/zeitplaner_schilder.h"
-#include "screens/zeitplaner/zeitplaner_screen.h"
 #include "utils/zeitplan/audio_mark_zeit.h"
 #include "utils/zeitplan/zeitmarken.h"
 #include "views/app_dialog.h"

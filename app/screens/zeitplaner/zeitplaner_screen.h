@@ -15,6 +15,7 @@
 // Dialog continuations act only while the screen exists.
 
 #include "models/production.h"
+#include "screens/zeitplaner/zeitplaner_basis.h"
 #include "services/medien/media_player.h"
 #include "views/stand_ansicht.h"
 #include "views/video_ansicht.h"
@@ -54,7 +55,7 @@ class AmKnopf;
 // 5 for a text that is not a whole number.
 int64_t pausenSekunden(const QString& text);
 
-class ZeitplanerScreen : public StandAnsicht {
+class ZeitplanerScreen : public StandAnsicht, public ZeitplanerSteuerung {
     Q_OBJECT
 public:
     static constexpr int kRunTickMs = 200;
@@ -66,7 +67,7 @@ public:
     // ---- the clock ------------------------------------------------------------------
     int64_t _totalDurationMs(const QList<TimelineEntry>& entries) const;
     int64_t _cumulativeMs(const QList<TimelineEntry>& entries, int index) const;
-    int64_t _currentGlobalMs(const QList<TimelineEntry>& entries) const;
+    int64_t _currentGlobalMs(const QList<TimelineEntry>& entries) const override;
 
     // ---- playback, the run, seeking -------------------------------------------------
     void _initPlayer(const QString& pfad, bool audioOnly, bool autoPlay = false);
@@ -79,7 +80,7 @@ public:
     // zoomed strip to it.
     void _selectMarker(const QList<TimelineEntry>& entries, const TimeMarker& marker);
     // A marker chosen in the list: selected as above, and a hidden player bar shows.
-    void markerWaehlen(const QString& markerId);
+    void markerWaehlen(const QString& markerId) override;
     void playPause();
     void zurueck5();
     void vor5();
@@ -114,8 +115,8 @@ public:
     QWidget* markerInhalt() const;
     ZeitplanerMarkerListe* markerListe() const { return markerListe_; }
     // The current production's lists (empty without one).
-    const QList<TimelineEntry>& entries() const;
-    const QList<TimeMarker>& markers() const;
+    const QList<TimelineEntry>& entries() const override;
+    const QList<TimeMarker>& markers() const override;
 
     AppState& state() const { return state_; }
     MediaPlayerPtr player() const { return player_; }
@@ -134,7 +135,7 @@ public:
     int64_t runClock() const { return runClock_; }
     const std::optional<QString>& currentEntryId() const { return currentEntryId_; }
     const std::optional<int64_t>& pendingSeekOffset() const { return pendingSeekOffset_; }
-    const std::optional<QString>& selectedMarkerId() const { return selectedMarkerId_; }
+    const std::optional<QString>& selectedMarkerId() const override { return selectedMarkerId_; }
     int zoom() const { return zoom_; }
     double chainWidth() const { return chainWidth_; }
     double chainHeight() const { return chainHeight_; }

@@ -3,9 +3,8 @@
 // until someone asks for a fresh reading. Callers on the main loop are answered there;
 // those that ask while a reading runs wait for it, and a newer reading answers them all.
 
-#include "services/showcontrol/midi_out.h"
-
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -13,6 +12,12 @@
 #include <vector>
 
 namespace kulisso {
+
+struct MidiGeraet {
+    QString name;  // as the interface shows it; targets store this name
+    QString id;    // interface and name, unique over both interfaces
+    bool operator==(const MidiGeraet&) const = default;
+};
 
 class MidiGeraeteListe {
 public:

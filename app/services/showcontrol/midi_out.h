@@ -7,6 +7,7 @@
 // loop, in order, and each request is answered exactly once. A device once connected
 // stays connected for the whole run.
 
+#include "services/showcontrol/midi_geraete_liste.h"
 #include "services/showcontrol/sende_ergebnis.h"
 
 #include <QByteArray>
@@ -18,12 +19,6 @@
 #include <functional>
 
 namespace kulisso {
-
-struct MidiGeraet {
-    QString name;  // as the interface shows it; targets store this name
-    QString id;    // interface and name, unique over both interfaces
-    bool operator==(const MidiGeraet&) const = default;
-};
 
 // The list of MIDI outputs, read once and kept; `neuLaden` forgets it and reads again
 // (for a device plugged in later). A failed reading gives an empty list and is not kept.

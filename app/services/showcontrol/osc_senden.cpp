@@ -89,11 +89,6 @@ std::optional<QHostAddress> ersteAdresse(const QList<QHostAddress>& adressen) {
 
 }  // namespace
 
-SendeErgebnis scPortFehler(qint64 port) {
-    if (port >= 1 && port <= 65535) return std::nullopt;
-    return tr2(u"Ungültiger Port: "_s, u"Invalid port: "_s) + QString::number(port);
-}
-
 void sendeUdp(const QString& hostRoh, qint64 port, QByteArray daten, SendeFertig fertig) {
     if (SendeErgebnis f = scPortFehler(port)) {
         scSpaeterMelden(std::move(fertig), f);

@@ -25,7 +25,4 @@ void sendeUdp(const QString& host, qint64 port, QByteArray daten, SendeFertig fe
 void sendOscTcp(const QString& host, qint64 port, const QString& adresse, const QList<OscWert>& args,
                 OscTcpRahmung rahmung, SendeFertig fertig);
 
-// The error text for a port outside 1 to 65535, or nothing when the port is usable.
-SendeErgebnis scPortFehler(qint64 port);
-
 }  // namespace kulisso

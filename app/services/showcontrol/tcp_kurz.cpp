@@ -1,7 +1,6 @@
 #include "services/showcontrol/tcp_kurz.h"
 
 #include "l10n/app_localizations.h"
-#include "services/showcontrol/osc_senden.h"
 
 #include <QCoreApplication>
 #include <QNetworkProxy>
@@ -17,6 +16,12 @@ void scSpaeterMelden(SendeFertig fertig, SendeErgebnis ergebnis) {
         QCoreApplication::instance(),
         [fertig = std::move(fertig), ergebnis = std::move(ergebnis)]() mutable { fertig(std::move(ergebnis)); },
         Qt::QueuedConnection);
+}
+
+SendeErgebnis scPortFehler(qint64 port) {
+    using namespace Qt::Literals::StringLiterals;
+    if (port >= 1 && port <= 65535) return std::nullopt;
+    return tr2(u"Ungültiger Port: "_s, u"Invalid port: "_s) + QString::number(port);
 }
 
 namespace {

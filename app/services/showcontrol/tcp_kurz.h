@@ -28,4 +28,7 @@ void tcpKurzSenden(TcpKurzAuftrag auftrag, SendeFertig fertig);
 // Reports `ergebnis` to `fertig` from the event loop, never from inside the caller.
 void scSpaeterMelden(SendeFertig fertig, SendeErgebnis ergebnis);
 
+// The error text for a port outside 1 to 65535, or nothing when the port is usable.
+SendeErgebnis scPortFehler(qint64 port);
+
 }  // namespace kulisso

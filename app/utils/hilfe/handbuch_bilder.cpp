@@ -1,9 +1,6 @@
 #include "utils/hilfe/handbuch_bilder.h"
 
-#include "utils/hilfe/hilfe_seiten.h"
-
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -15,12 +12,6 @@ namespace {
 const QRegularExpression& marke() {
     static const QRegularExpression re(QStringLiteral("<!--bild:([a-z0-9_]+)-->"));
     return re;
-}
-
-bool hatBeideSeiten(const QString& ordner) {
-    for (const char* name : {kHilfeHandbuch, kHilfeNachschlagewerk})
-        if (!QFileInfo(QDir(ordner).filePath(QLatin1String(name))).isFile()) return false;
-    return true;
 }
 
 }  // namespace
@@ -48,12 +39,6 @@ QString handbuchMitBildern(const QString& vorlage, const QMap<QString, HandbuchB
     }
     aus += QStringView(vorlage).mid(bis);
     return aus;
-}
-
-QString hilfeQuelle(const QString& programmOrdner) {
-    for (const QString& ordner : {programmOrdner + QStringLiteral("/hilfe"), programmOrdner + QStringLiteral("/../share/kulisso/hilfe")})
-        if (hatBeideSeiten(ordner)) return QDir::cleanPath(ordner) + QLatin1Char('/');
-    return QStringLiteral(":/assets/hilfe/");
 }
 
 }  // namespace kulisso

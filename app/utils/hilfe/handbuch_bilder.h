@@ -22,9 +22,4 @@ struct HandbuchBild {
 // by tab id). Throws when a marker's tab has no picture.
 QString handbuchMitBildern(const QString& vorlage, const QMap<QString, HandbuchBild>& bilder);
 
-// Where the pages are copied from: the program's "hilfe" folder, or the installed
-// "share/kulisso/hilfe" beside its "bin", when both pages are there (the build makes them
-// with pictures); otherwise the pages of the resources, whose manual has none.
-QString hilfeQuelle(const QString& programmOrdner);
-
 }  // namespace kulisso

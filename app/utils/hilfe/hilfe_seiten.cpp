@@ -2,11 +2,11 @@
 
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/extern_oeffnen.h"
-#include "utils/hilfe/handbuch_bilder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
@@ -85,6 +85,22 @@ void hilfeOeffnen(const QString& supportOrdner, const QString& datei, std::funct
             return {{}, QString::fromUtf8(e.what())};
         }
     }));
+}
+
+namespace {
+
+bool hatBeideSeiten(const QString& ordner) {
+    for (const char* name : {kHilfeHandbuch, kHilfeNachschlagewerk})
+        if (!QFileInfo(QDir(ordner).filePath(QLatin1String(name))).isFile()) return false;
+    return true;
+}
+
+}  // namespace
+
+QString hilfeQuelle(const QString& programmOrdner) {
+    for (const QString& ordner : {programmOrdner + QStringLiteral("/hilfe"), programmOrdner + QStringLiteral("/../share/kulisso/hilfe")})
+        if (hatBeideSeiten(ordner)) return QDir::cleanPath(ordner) + QLatin1Char('/');
+    return QStringLiteral(":/assets/hilfe/");
 }
 
 }  // namespace kulisso

@@ -17,6 +17,11 @@ namespace kulisso {
 inline constexpr const char* kHilfeHandbuch = "handbuch.html";
 inline constexpr const char* kHilfeNachschlagewerk = "nachschlagewerk.html";
 
+// Where the pages are copied from: the program's "hilfe" folder, or the installed
+// "share/kulisso/hilfe" beside its "bin", when both pages are there (the build makes them
+// with pictures); otherwise the pages of the resources, whose manual has none.
+QString hilfeQuelle(const QString& programmOrdner);
+
 // The help folder for a support folder; replaceable (tests).
 using HilfeOrdner = std::function<QString(const QString& supportOrdner)>;
 void setHilfeOrdner(HilfeOrdner ordner);

@@ -11,7 +11,7 @@
 //
 // Texts are drawn in the first installed face with the metrics of Helvetica, embedded
 // in the file (its italic cut, or the face slanted where it has none). The layer does
-// not clean texts; writers pass them through `pdfSafe` (pdf_stil.h) first. A wrapping
+// not clean texts; writers pass them through `pdfSafe` (below) first. A wrapping
 // text breaks between words only: a word wider than its room (a table column) sets the
 // whole text smaller until it fits, down to half its size; only beyond that is a run
 // of letters split.
@@ -187,3 +187,14 @@ struct Dokument {
 };
 
 }  // namespace kulisso::pdf
+
+namespace kulisso {
+
+// Every character the embedded face can show stays (Latin-1 always, "€", "ł", "ř", "–"
+// and the like as far as the face has them); narrow and no-break spaces become " ",
+// the zero-width space nothing. A typographic character the face lacks becomes a plain
+// one (dashes "-", quotes ' and ", "…" "...", arrows "->"); any other it lacks becomes
+// "?", one per code point (a surrogate pair is one, a lone surrogate is one too).
+QString pdfSafe(const QString& text);
+
+}  // namespace kulisso

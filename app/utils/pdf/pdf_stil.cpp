@@ -2,99 +2,15 @@
 
 #include "l10n/app_localizations.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHash>
-#include <QRawFont>
 
 namespace kulisso {
 
 namespace {
 
-// Plain stand-ins for typographic characters, used where the embedded face has no
-// glyph for them.
-const QHash<char32_t, QString>& ersatzTafel() {
-    static const QHash<char32_t, QString> t = [] {
-        QHash<char32_t, QString> h;
-        for (char32_t c : {0x2014u, 0x2013u, 0x2012u, 0x2015u, 0x2212u}) h.insert(c, QStringLiteral("-"));
-        for (char32_t c : {0x2018u, 0x2019u, 0x201Bu, 0x2032u}) h.insert(c, QStringLiteral("'"));
-        h.insert(0x201A, QStringLiteral(","));
-        for (char32_t c : {0x201Cu, 0x201Du, 0x201Eu, 0x201Fu, 0x2033u, 0x02DDu}) h.insert(c, QStringLiteral("\""));
-        h.insert(0x2039, QStringLiteral("<"));
-        h.insert(0x203A, QStringLiteral(">"));
-        h.insert(0x2026, QStringLiteral("..."));
-        h.insert(0x2022, QString(QChar(0x00B7)));
-        h.insert(0x2192, QStringLiteral("->"));
-        h.insert(0x2190, QStringLiteral("<-"));
-        h.insert(0x2194, QStringLiteral("<->"));
-        h.insert(0x21D2, QStringLiteral("=>"));
-        return h;
-    }();
-    return t;
-}
-
-// Spaces of other widths read as plain ones (they look alike, and a reader searching
-// the file finds "4.120 €" typed with a plain blank); the zero-width space goes.
-std::optional<QString> alsLeerzeichen(char32_t c) {
-    switch (c) {
-    case 0x00A0:
-    case 0x2007:
-    case 0x2009:
-    case 0x200A:
-    case 0x202F: return QStringLiteral(" ");
-    case 0x200B: return QString();
-    default: return std::nullopt;
-    }
-}
-
-// Whether the face the page layer embeds (`pdf::schrift`, its regular and its bold cut,
-// the two every table sets) has a glyph for the code point. The answers are kept per
-// thread (documents are built on workers); without a GUI application there is no font
-// database to ask, and nothing beyond Latin-1 counts as shown.
-bool imEingebettetenSchnitt(char32_t c) {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
-    thread_local QHash<char32_t, bool> bekannt;
-    if (const auto it = bekannt.constFind(c); it != bekannt.constEnd()) return *it;
-    const bool da = QRawFont::fromFont(pdf::schrift(10)).supportsCharacter(c) &&
-                    QRawFont::fromFont(pdf::schrift(10, true)).supportsCharacter(c);
-    bekannt.insert(c, da);
-    return da;
-}
-
 QColor argb(quint32 v) { return QColor::fromRgba(v); }
 
 }  // namespace
-
-QString pdfSafe(const QString& text) {
-    if (text.isEmpty()) return text;
-    const QHash<char32_t, QString>& tafel = ersatzTafel();
-    QString r;
-    r.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        char32_t cp = c.unicode();
-        bool paar = false;
-        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text[i + 1]);
-            paar = true;
-            ++i;
-        }
-        if (const std::optional<QString> leer = alsLeerzeichen(cp)) {
-            r += *leer;
-        } else if (cp <= 0xFF) {
-            r += QChar(char16_t(cp));
-        } else if (!QChar::isSurrogate(cp) && imEingebettetenSchnitt(cp)) {
-            if (paar) r += text[i - 1];
-            r += text[i];
-        } else if (const auto it = tafel.constFind(cp); it != tafel.constEnd()) {
-            r += *it;
-        } else {
-            r += QLatin1Char('?');
-        }
-    }
-    return r;
-}
 
 PdfStil PdfStil::fuer(const QString& gewerk) {
     PdfStil s;

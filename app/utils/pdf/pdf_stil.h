@@ -1,8 +1,8 @@
 #pragma once
 // The shared look of the department-plan PDFs on the page layer: a filled head box in
 // the department's colour, section headings in an accent colour, table header rows in
-// the head colour, banded rows and a footer line with the page count. And `pdfSafe`,
-// which every PDF writer passes its texts through.
+// the head colour, banded rows and a footer line with the page count. `pdfSafe`, which
+// every PDF writer passes its texts through, comes with the page layer (pdf_seiten.h).
 
 #include "utils/pdf/pdf_seiten.h"
 
@@ -13,13 +13,6 @@
 #include <optional>
 
 namespace kulisso {
-
-// Every character the embedded face can show stays (Latin-1 always, "€", "ł", "ř", "–"
-// and the like as far as the face has them); narrow and no-break spaces become " ",
-// the zero-width space nothing. A typographic character the face lacks becomes a plain
-// one (dashes "-", quotes ' and ", "…" "...", arrows "->"); any other it lacks becomes
-// "?", one per code point (a surrogate pair is one, a lone surrogate is one too).
-QString pdfSafe(const QString& text);
 
 class PdfStil {
 public:

@@ -72,12 +72,6 @@ UebertitelTitel blMitStimmen(const UebertitelTitel& t, const QList<UebertitelSti
 
 }  // namespace
 
-void _FundZaehler::zaehlen(FundArt art, const QString& text, const QString& wert, bool gestrichen) {
-    if (m_zahl[int(art)]++ < 3) m_funde.append(EinleseFund{art, text, wert, gestrichen});
-}
-
-int _FundZaehler::anzahl(FundArt art) const { return m_zahl[int(art)]; }
-
 QString _rein(const QString& zeile) { return utTrim(ohneFarbe(zeile)); }
 
 bool _mitStelleOderSchwarz(const QStringList& block) {

@@ -8,7 +8,6 @@
 // Unicode ones \b, \w and \d stay ASCII, while white space is the wide Unicode class
 // (NBSP, U+FEFF, U+2028 …). Case is locale-free ("ß" upper-cases to "SS").
 
-#include "utils/uebertitel/bloecke.h"
 #include "utils/uebertitel/einlesen_typen.h"
 
 #include <QHash>

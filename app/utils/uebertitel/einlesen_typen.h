@@ -72,4 +72,16 @@ struct EinleseErgebnis {
     int leertitel() const;
 };
 
+// Counts findings by kind and keeps the first three of each.
+class _FundZaehler {
+public:
+    void zaehlen(FundArt art, const QString& text, const QString& wert = {}, bool gestrichen = false);
+    const QList<EinleseFund>& funde() const { return m_funde; }
+    int anzahl(FundArt art) const;
+
+private:
+    QList<EinleseFund> m_funde;
+    QList<int> m_zahl = QList<int>(12, 0);
+};
+
 }  // namespace kulisso
