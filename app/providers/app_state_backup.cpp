@@ -20,6 +20,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_sicherung.h"
 #include "providers/box_werte.h"
+#include "providers/speicher_schreiber.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/show_paket.h"

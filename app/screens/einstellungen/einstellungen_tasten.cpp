@@ -197,7 +197,11 @@ class TastenChip : public Hoverable {
 public:
     TastenChip(bool anpassbar, std::function<void()> tap) : anpassbar_(anpassbar) {
         setMinimumWidth(110);
-        setFixedHeight(26);
+        setMinimumHeight(26);
+        // A long list of keys wraps between its keys where the card is narrower than it.
+        QSizePolicy sp = sizePolicy();
+        sp.setHeightForWidth(true);
+        setSizePolicy(sp);
         if (anpassbar) {
             setTap(std::move(tap));
             setZeiger(Qt::PointingHandCursor);
@@ -214,12 +218,23 @@ public:
     }
     QString text() const { return text_; }
     QSize sizeHint() const override {
-        const int breite = QFontMetrics(monoSchrift(12, anpassbar_ ? QFont::Bold : QFont::Normal)).horizontalAdvance(text_) + 20 +
-                           (anpassbar_ ? 18 : 0);
+        const int breite = QFontMetrics(schriftArt()).horizontalAdvance(text_) + rand();
         return {std::max(110, breite), 26};
     }
-    // The keys are shown whole; the description beside them wraps instead.
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Each key is shown whole: the chip is at least as wide as its widest word, and
+    // wraps between words below its full width.
+    QSize minimumSizeHint() const override {
+        const QFontMetrics m(schriftArt());
+        int wort = 0;
+        for (const QString& w : text_.split(QLatin1Char(' '), Qt::SkipEmptyParts)) wort = std::max(wort, m.horizontalAdvance(w));
+        return {std::max(110, wort + rand()), 26};
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int breite) const override {
+        const QRect r = QFontMetrics(schriftArt()).boundingRect(QRect(0, 0, std::max(1, breite - rand()), 10000),
+                                                                Qt::TextWordWrap, text_);
+        return std::max(26, r.height() + 8);
+    }
 
 protected:
     void malen(QPainter& p) override {
@@ -235,14 +250,17 @@ protected:
             p.setBrush(t.neutralFuellung);
         }
         p.drawRoundedRect(r, 6, 6);
-        p.setFont(monoSchrift(12, anpassbar_ ? QFont::Bold : QFont::Normal));
+        p.setFont(schriftArt());
         p.setPen(anpassbar_ ? blau : t.text);
-        const QRectF textRahmen(10, 0, width() - 20 - (anpassbar_ ? 18 : 0), height());
-        p.drawText(textRahmen, Qt::AlignVCenter | Qt::AlignLeft, text_);
+        const QRectF textRahmen(10, 0, width() - rand(), height());
+        p.drawText(textRahmen, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text_);
         if (anpassbar_) zeichneIcon(p, QRectF(width() - 24, 0, 16, height()), ic::edit, blau, 12);
     }
 
 private:
+    QFont schriftArt() const { return monoSchrift(12, anpassbar_ ? QFont::Bold : QFont::Normal); }
+    // The room beside the text: the margins and, on a customisable chip, the pencil.
+    int rand() const { return 20 + (anpassbar_ ? 18 : 0); }
     bool anpassbar_;
     QString text_;
 };

@@ -27,6 +27,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -723,6 +724,13 @@ QString _UmbauKarte::umbauHolen() {
     if (!e->cue) return {};
     const std::optional<Umbau> u = AppStateFixtureOps::umbauAmCue(s_, e->cue->id);
     return u ? u->id : QString();
+}
+
+void _UmbauKarte::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange || schluessel_.isEmpty()) return;
+    gestalt_ = QStringLiteral("?");
+    zeigen(QString(schluessel_));
 }
 
 void _UmbauKarte::zeigen(const QString& schluessel) {

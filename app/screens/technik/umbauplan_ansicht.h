@@ -36,6 +36,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // A change of language builds the card again in the new one.
+    void changeEvent(QEvent* e) override;
 
 private:
     void bauen(const Production& p, const UmbauListenEintrag& e);

@@ -309,7 +309,16 @@ void _TechnikInspektor::kopf(const QString& unterzeile, const QString& titel, st
     spalte_->addLayout(zeile);
 }
 
+void _TechnikInspektor::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::LanguageChange) return;
+    gestalt_ = QStringLiteral("?");
+    zeigen(zug_, teil_, false);
+}
+
 void _TechnikInspektor::zeigen(const std::optional<QString>& zugId, const std::optional<QString>& teilId, bool neu) {
+    zug_ = zugId;
+    teil_ = teilId;
     const Production* p = s_.currentProduction();
     const RigItem* teil = p && teilId ? tzTeil(*p, *teilId) : nullptr;
     const Zug* zug = nullptr;

@@ -75,6 +75,8 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // A change of language builds the fields again in the new one.
+    void changeEvent(QEvent* e) override;
 
 private:
     void leeren();
@@ -90,6 +92,7 @@ private:
     QString gestalt_ = QStringLiteral("?");           // what the fields were built for
     QList<std::function<void()>> auffrischen_;       // bring the fields up to date
     QColor rahmen_;
+    std::optional<QString> zug_, teil_;               // what it was last asked to show
 };
 
 class _TechnikZuegeView : public StandAnsicht {

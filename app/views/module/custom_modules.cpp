@@ -16,6 +16,7 @@
 #include "views/module/modul_koerper.h"
 #include "views/module/modul_stil.h"
 #include "views/tour_anker.h"
+#include "views/zweisprachig.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -1000,12 +1001,13 @@ public:
         icon_ = new QLabel;
         icon_->setAlignment(Qt::AlignCenter);
         v->addWidget(icon_);
-        titel_ = label(tr2s("Oder zieh Dateien hierher", "Or drag files here"), 12, true);
+        titel_ = label(QString(), 12, true);
+        zweisprachigText(titel_, QStringLiteral("Oder zieh Dateien hierher"), QStringLiteral("Or drag files here"));
         titel_->setAlignment(Qt::AlignCenter);
         v->addWidget(titel_);
-        auto* text = label(tr2s("Tabellen, Textdokumente, PDF, Bilder, Ton und Video, auch mehrere auf einmal.",
-                                "Spreadsheets, documents, PDFs, images, audio and video, several at once, too."),
-                           10, false, modulGrau());
+        auto* text = label(QString(), 10, false, modulGrau());
+        zweisprachigText(text, QStringLiteral("Tabellen, Textdokumente, PDF, Bilder, Ton und Video, auch mehrere auf einmal."),
+                         QStringLiteral("Spreadsheets, documents, PDFs, images, audio and video, several at once, too."));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
         v->addWidget(text);
@@ -1158,10 +1160,13 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     auto* icon = new QLabel;
     icon->setPixmap(alsQIcon(kDashboardCustomize, farbe_, 18).pixmap(18, 18));
     kopf->addWidget(icon);
-    kopf->addWidget(label(tr2s("Modul hinzufügen", "Add module"), 13, true), 1);
-    auto* vorlagen = new QPushButton(alsQIcon(kBookmarks, modulGrau(), 16), tr2s("Vorlagen", "Templates"));
+    auto* hinzu = label(QString(), 13, true);
+    zweisprachigText(hinzu, QStringLiteral("Modul hinzufügen"), QStringLiteral("Add module"));
+    kopf->addWidget(hinzu, 1);
+    auto* vorlagen = new QPushButton(alsQIcon(kBookmarks, modulGrau(), 16), QString());
     vorlagen->setObjectName(QStringLiteral("modul-vorlagen"));
-    vorlagen->setToolTip(tr2s("Vorlagen", "Templates"));
+    zweisprachigText(vorlagen, QStringLiteral("Vorlagen"), QStringLiteral("Templates"));
+    zweisprachigTipp(vorlagen, QStringLiteral("Vorlagen"), QStringLiteral("Templates"));
     vorlagen->setFlat(true);
     connect(vorlagen, &QPushButton::clicked, this, [this, vorlagen] { vorlagenMenue(vorlagen); });
     kopf->addWidget(vorlagen);
@@ -1170,8 +1175,9 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     knoepfe->setObjectName(QStringLiteral("modul-typen"));
     auto* fluss = new FliessLayout(knoepfe, 8, 8);
     for (const QString& typ : mOps::modulTypen()) {
-        auto* b = new ModulPlusKnopf(_iconFor(typ), customModuleArt(texte(), typ), farbe_,
-                                     [this, typ] { mOps::addCustomModule(s_, gewerk_, typ); });
+        auto* b = new ModulPlusKnopf(_iconFor(typ), QString(), farbe_, [this, typ] { mOps::addCustomModule(s_, gewerk_, typ); });
+        zweisprachigLabel(b, customModuleArt(texteFuer(QStringLiteral("de"), QString()), typ),
+                          customModuleArt(texteFuer(QStringLiteral("en"), QString()), typ));
         b->setObjectName(QStringLiteral("modul-neu-") + typ);
         fluss->addWidget(b);
     }
@@ -1187,12 +1193,13 @@ CustomModulesBoard::CustomModulesBoard(AppState& s, QString gewerk, QColor farbe
     li->setPixmap(alsQIcon(kDashboardCustomize, modulGrau(), 36).pixmap(36, 36));
     li->setAlignment(Qt::AlignCenter);
     lv->addWidget(li);
-    auto* lt = label(tr2s("Noch keine eigenen Module", "No custom modules yet"), 15, true);
+    auto* lt = label(QString(), 15, true);
+    zweisprachigText(lt, QStringLiteral("Noch keine eigenen Module"), QStringLiteral("No custom modules yet"));
     lt->setAlignment(Qt::AlignCenter);
     lv->addWidget(lt);
-    auto* lz = label(tr2s("Bau dir oben deine eigenen Tabellen, Listen, Notizen und Foto-Bereiche zusammen.",
-                          "Build your own tables, lists, notes and photo areas above."),
-                     11, false, modulGrau());
+    auto* lz = label(QString(), 11, false, modulGrau());
+    zweisprachigText(lz, QStringLiteral("Bau dir oben deine eigenen Tabellen, Listen, Notizen und Foto-Bereiche zusammen."),
+                     QStringLiteral("Build your own tables, lists, notes and photo areas above."));
     lz->setAlignment(Qt::AlignCenter);
     lz->setWordWrap(true);
     lv->addWidget(lz);

@@ -1,19 +1,21 @@
-// Switched to English while the program runs, every screen speaks English at once: the
-// program is started in German with the example production, every tab and department
-// page is shown once, the language is switched in the settings, and every tab and page is
-// shown again. No text a control shows may then be the German half of one of the
-// program's German/English pairs (read from the sources), but for the few texts that
-// are German in both languages by design.
+// Switched to English while the program runs, every stop of the walk speaks English at
+// once: the program is started in German with the example production, the walk goes
+// through every stop once, the language is switched in the settings, and the walk goes
+// again. No text a control shows may then be the German half of one of the program's
+// German/English pairs (read from the sources), but for the few texts that are German in
+// both languages by design.
 
-#include "shell_hilfe.h"
+#include "rundgang.h"
 
 #include "views/knoepfe.h"
-#include "views/tab_tabelle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -50,11 +52,13 @@ QSet<QString> deutscheTexte() {
     for (const QString& e : std::as_const(englisch)) deutsch.remove(e);
     // German in both languages by design: the performance's state words, the labels the
     // schedule and the Audio Mark keep, the cue statuses and session roles, the show-control
-    // capture and its filters, the overview's show-control badge and "off".
+    // capture and its filters, the overview's show-control badge and "off", the checklist
+    // templates that keep their German names, four module kinds.
     for (const char* gleich : {"FEUERT", "AKTIV", "AUTO-PILOT", "Idee", "Entwurf", "Nur lesen", "Mitschnitt", "Gesendet",
                                "Empfangen", "Alles", "Nicht zugeordnet", "GO an Pulte senden", "aus", "Cue verorten",
                                "Auftritt", "Notiz", "Fade/Pause", "Als erledigt markieren", "Als offen markieren", "Regie",
-                               "Inspizienz", "Master (alles)", "Sonstiges", "Einleuchten", "Eigenes Modul", "Eigene"})
+                               "Inspizienz", "Master (alles)", "Sonstiges", "Einleuchten", "Eigenes Modul", "Eigene", "Tabelle",
+                               "Checkliste", "Datenblatt", "Links & Dateien"})
         deutsch.remove(QString::fromUtf8(gleich));
     return deutsch;
 }
@@ -69,7 +73,7 @@ QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
             r.append({text, QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName()});
     };
     for (QWidget* w : wurzel->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(wurzel) || w->window() != wurzel->window()) continue;
+        if (!w->isVisibleTo(wurzel) || w->window() != wurzel) continue;
         // The planner's section tabs show the production's own section names, written
         // in the language the production was made in.
         if (w->objectName() == u"reiter-label") continue;
@@ -84,45 +88,40 @@ QList<std::pair<QString, QString>> gezeigteTexte(QWidget* wurzel) {
     return r;
 }
 
-class SpracheRundgang : public GestarteteShellTest {
-protected:
-    // Every tab, and on the department tab every department, once.
-    void rundgang(const std::function<void(const QString& halt)>& beiHalt) {
-        static const char* const gewerke[] = {"licht", "audio", "video", "technik", "requisiten", "sonstige"};
-        for (int tab = 0; tab < tabs::anzahl; ++tab) {
-            shell()->_switchTab(tab);
-            ASSERT_TRUE(warteBis([&] { return shell()->seite(tab) && shell()->seite(tab)->isVisible(); })) << tab;
-            QCoreApplication::processEvents();
-            if (tab == tabs::gewerk) {
-                for (const char* g : gewerke) {
-                    state()->setActiveGewerk(QString::fromLatin1(g));
-                    QCoreApplication::processEvents();
-                    beiHalt(QStringLiteral("Gewerk %1").arg(QLatin1String(g)));
-                }
-            } else {
-                beiHalt(QStringLiteral("Reiter %1").arg(tab));
-            }
-        }
-    }
-};
+class SpracheWechsel : public RundgangTest {};
 
-TEST_F(SpracheRundgang, NachDemWechselSprichtJederBildschirmEnglisch) {
+}  // namespace
+
+TEST_F(SpracheWechsel, NachDemWechselSprichtJederHaltEnglisch) {
     const QSet<QString> deutsch = deutscheTexte();
     ASSERT_GT(deutsch.size(), 1000);
-    state()->loadExampleProduction();
-    QCoreApplication::processEvents();
+    vorbereiten(QStringLiteral("de"), false);
+    if (HasFatalFailure()) return;
     // In German first, so every screen is built before the switch.
-    rundgang([](const QString&) {});
+    gehen([](const QString&, const QList<QWidget*>&) {});
+    // What the productions hold is the user's (names, section and layer names, module
+    // titles, written in the language they were made in), not the program's words.
+    QSet<QString> daten;
+    const std::function<void(const QJsonValue&)> sammeln = [&](const QJsonValue& v) {
+        if (v.isString()) daten.insert(v.toString().trimmed());
+        for (const QJsonValue& k : v.toArray()) sammeln(k);
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) sammeln(it.value());
+    };
+    for (const Production& p : state()->productions)
+        if (const auto json = state()->exportProductionJson(p.id)) sammeln(QJsonDocument::fromJson(json->toUtf8()).object());
     state()->setAppLocale(QStringLiteral("en"));
-    QCoreApplication::processEvents();
+    rundgangRuhe();
     QStringList funde;
-    rundgang([&](const QString& halt) {
-        for (const auto& [text, wo] : gezeigteTexte(fenster_.get()))
-            if (deutsch.contains(text)) funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + u')';
+    int halte = 0;
+    gehen([&](const QString& halt, const QList<QWidget*>& fenster) {
+        ++halte;
+        for (QWidget* f : fenster)
+            for (const auto& [text, wo] : gezeigteTexte(f))
+                if (deutsch.contains(text) && !daten.contains(text)) funde << halt + QStringLiteral(": \"") + text + QStringLiteral("\" (") + wo + u')';
     });
+    EXPECT_GT(halte, 40);
     funde.removeDuplicates();
     EXPECT_TRUE(funde.isEmpty()) << funde.size() << " German texts in English:\n" << funde.join(u'\n').toStdString();
     state()->setAppLocale(QStringLiteral("de"));
 }
-
-}  // namespace
