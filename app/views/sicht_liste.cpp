@@ -1,6 +1,5 @@
 #include "views/sicht_liste.h"
 
-#include "views/hoverable.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -31,7 +30,9 @@ constexpr int kVorrat = 96;
 // than moving them.
 bool nimmtTab(const QWidget* w) {
     // A painted button in a waiting row passes Tab on by itself (see `Hoverable`).
-    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<const Hoverable*>(w)) return true;
+    // It is told by its class name: the painted buttons build on this list, not the other
+    // way round.
+    if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->inherits("kulisso::Hoverable")) return true;
     for (const QObject* kind : w->children())
         if (kind->isWidgetType() && !static_cast<const QWidget*>(kind)->isWindow() &&
             nimmtTab(static_cast<const QWidget*>(kind)))
