@@ -1,0 +1,123 @@
+// The setup-plan and follow-spot exports: the proposed names, the files written through
+// the save dialog, the notice, a cancelled dialog and a failed write.
+
+#include "gemeinsam/pdf_export_test.h"
+#include "gemeinsam/warten.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
+#include "providers/app_state_fixture_ops.h"
+#include "screens/licht/licht_pdf_export.h"
+#include "utils/licht/zugplan.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace kulisso;
+using kulisso::test::warteBis;
+
+namespace {
+
+class LichtPdfExport : public test::PdfExportTest {
+protected:
+    void SetUp() override {
+        PdfExportTest::SetUp();
+        Production* p = state->currentProduction();
+        p->name = "Tag/Nacht 2025";
+        Zug e1;
+        e1.name = "E1";
+        p->zuege = {e1};
+        Fixture f;
+        f.channel = "17";
+        f.position = "E1";
+        f.seite = "R";
+        f.abstand = 2;
+        p->fixtures = {f};
+        p->verfolgerplan = {VerfolgerEinsatz{.verfolger = "V1", .person = "Kim"}};
+    }
+};
+
+}  // namespace
+
+TEST_F(LichtPdfExport, NamenDateienUndHinweise) {
+    EXPECT_EQ(gewerkPdfDateiname("Verfolgerplan_", "Tosca 2025"), u"Verfolgerplan_Tosca_2025.pdf");
+    EXPECT_EQ(gewerkPdfDateiname("Aufbauplan_", "Tag/Nacht"), u"Aufbauplan_Tag_Nacht.pdf");
+    EXPECT_EQ(gewerkPdfDateiname("Aufbauplan_", "..\\x"), u"Aufbauplan_.._x.pdf");
+
+    speicherOrt = ziel.filePath("aufbau");
+    _zugplanPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF gespeichert"); }, 20000)) << hinweis().toStdString();
+    ASSERT_EQ(anfragen.size(), 1u);
+    EXPECT_EQ(anfragen[0].vorschlag, u"Aufbauplan_Tag_Nacht_2025.pdf");
+    EXPECT_EQ(anfragen[0].titel, u"Aufbauplan als PDF");
+    EXPECT_EQ(hinweis(), u"PDF gespeichert: aufbau.pdf");
+    QProcess text;
+    text.start("pdftotext", {"-layout", ziel.filePath("aufbau.pdf"), "-"});
+    text.waitForFinished(60000);
+    EXPECT_TRUE(QString::fromUtf8(text.readAll()).contains("17"));
+
+    speicherOrt = ziel.filePath("spots.pdf");
+    _verfolgerPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: spots.pdf"; }, 20000)) << hinweis().toStdString();
+    EXPECT_EQ(anfragen.back().vorschlag, u"Verfolgerplan_Tag_Nacht_2025.pdf");
+    EXPECT_EQ(anfragen.back().titel, u"Verfolgerplan als PDF");
+    EXPECT_TRUE(QFile::exists(ziel.filePath("spots.pdf")));
+}
+
+// "+ Zug", then a fixture from another place hung on it with "Dazu", which gives it no
+// side: the screen shows the bar with "1 ohne Platz", and the printed plan lists that
+// fixture with its bar, not only the one the drawing places.
+TEST_F(LichtPdfExport, AufbauplanZeigtTeileAmZugOhnePlatz) {
+    Production* p = state->currentProduction();
+    Fixture portal;
+    portal.channel = "31";
+    portal.name = "Profiler Portal";
+    portal.position = "Portal links";
+    p->fixtures << portal;
+    state->notifyListeners();
+    const std::optional<Zug> zug = AppStateFixtureOps::zugAnlegen(*state);
+    ASSERT_TRUE(zug.has_value());
+    AppStateFixtureOps::anZugHaengen(*state, {portal.id}, zug->id);
+    ASSERT_EQ(state->currentProduction()->fixtures.last().position, zug->name);
+    ASSERT_FALSE(meterAbM(state->currentProduction()->fixtures.last()).has_value());
+
+    speicherOrt = ziel.filePath("aufbau.pdf");
+    _zugplanPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: aufbau.pdf"; }, 20000)) << hinweis().toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-raw", ziel.filePath("aufbau.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString t = QString::fromUtf8(text.readAll());
+    const qsizetype abschnitt = t.indexOf("Am Zug, ohne Platz");
+    ASSERT_GE(abschnitt, 0) << t.toStdString();
+    const QString liste = t.mid(abschnitt);
+    EXPECT_TRUE(liste.contains("31") && liste.contains("Profiler Portal") && liste.contains(zug->name)) << t.toStdString();
+    EXPECT_FALSE(liste.contains("Weitere Orte"));  // it is no longer at another place
+    EXPECT_TRUE(t.contains("17"));                 // the placed one stays in the drawing
+}
+
+TEST_F(LichtPdfExport, AbbruchSchweigtFehlerWirdGemeldet) {
+    speicherOrt.reset();
+    _verfolgerPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hinweis(), u"");
+
+    // A file stands where the folder should be: the write fails.
+    QFile sperre(ziel.filePath("datei"));
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    speicherOrt = ziel.filePath("datei/plan.pdf");
+    _zugplanPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF-Export fehlgeschlagen: "); }, 20000)) << hinweis().toStdString();
+
+    // Without a production nothing is asked.
+    state->productions.clear();
+    const size_t vorher = anfragen.size();
+    _zugplanPdfSpeichern(wurzel.get(), *state);
+    _verfolgerPdfSpeichern(wurzel.get(), *state);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(anfragen.size(), vorher);
+}
