@@ -22,8 +22,8 @@
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
-#include "screens/gewerk/licht_seite.h"
-#include "screens/gewerk/licht_zugplan.h"
+#include "screens/licht/licht_seite.h"
+#include "screens/licht/licht_zugplan.h"
 #include "views/fliess_layout.h"
 #include "views/gewerk/zelle.h"
 

@@ -12,7 +12,7 @@
 #include "models/production.h"
 #include "providers/app_state.h"
 #include "providers/app_state_media_list_ops.h"
-#include "screens/gewerk/eingangsliste.h"
+#include "screens/ton_video/eingangsliste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
