@@ -7,7 +7,7 @@
 // that every measured frame painted. p50 and p99 in µs; compare the ratios to the floor
 // of the same run.
 
-#include "../../malzaehler.h"
+#include "../malzaehler.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
 #include "screens/requisite/gewerk_schnellumzuege.h"
