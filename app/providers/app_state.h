@@ -73,6 +73,7 @@ class ProduktionsOrdner;
 struct PaketLeseErgebnis;
 class ShowControlReceiver;
 class SpeicherSchreiber;
+class ShowDateiTexte;
 struct ProduktionsStueck;
 struct SchreibAuftrag;
 struct UnlesbarStueck;
@@ -1142,6 +1143,8 @@ public:
     bool _prodOrdnerAn = true;
     bool _ordnerBereit = false;
     std::shared_ptr<ProduktionsOrdner> _ordnerDienst;
+    // Kept texts of the show files, used on the folder worker (held by its jobs too).
+    std::shared_ptr<ShowDateiTexte> _showTexte;
     QMap<QString, QString> _ordnerVon;  // production id -> folder
     QStringList _ordnerVorgemerkt;      // in marking order, no duplicates
     // Production id -> media its last folder write could not copy; those productions are

@@ -5,6 +5,7 @@
 #include "models/json_lesen.h"
 #include "providers/app_state.h"
 #include "providers/box_werte.h"
+#include "providers/speicher_schreiber.h"
 #include "services/pakete/produktions_ordner.h"
 #include "utils/absturz/crash_log.h"
 #include "utils/dateien/groesse_lesbar.h"
@@ -210,9 +211,13 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
             },
             Qt::QueuedConnection);
     };
-    // Made into JSON on the folder worker, from a copy that changes here cannot reach.
+    // Made into the show file's text on the folder worker, from a copy that changes here
+    // cannot reach, and from the texts kept of the parts it had at the last write.
     std::shared_ptr<const Production> abzug = s.produktionsAbzug(*p);
-    return d->schreibenAus(ordner, [abzug] { return abzug->toJson(); }, fortschritt, regiebuch)
+    if (!s._showTexte) s._showTexte = std::make_shared<ShowDateiTexte>();
+    auto texte = s._showTexte;
+    return d->schreibenText(ordner, [abzug, texte](ShowTextPacker& packer) { return texte->text(*abzug, packer); },
+                            fortschritt, regiebuch)
         .then(&s, [sp, produktionId](const QStringList& nicht) {
             sp->ordnerZuletzt = QDateTime::currentDateTime();
             QStringList fehlgeschlagen;

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace kulisso {
 
 std::string produktionsText(const Production& p) {
@@ -160,6 +162,50 @@ int64_t SzenenTexte::abdruck(const Production& p) {
         von = stelle;
     }
     return int64_t(fnv(h, std::string_view(t.rahmen).substr(von)));
+}
+
+std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
+    std::lock_guard lock(m_lock);
+    const SzenenTexte::Teile t = m_kompakt.teile(p);
+    ProProduktion& alt = m_produktionen[p.id];
+    Szenen neu;
+    neu.reserve(t.szenen.size());
+    std::string ziel;
+    ziel.reserve(std::max(alt.groesse, t.groesse * 2));
+    ShowTextPacker::Einruecker e(packer, ziel);
+    const std::string_view rahmen(t.rahmen);
+    size_t von = 0;
+    for (const auto& [stelle, sz] : t.szenen) {
+        e.weiter(rahmen.substr(von, stelle - von));
+        von = stelle;
+        const SzenenTexte::Szene* schluessel = sz.get();
+        if (const auto it = neu.find(schluessel); it != neu.end() && it->second.tiefe == e.tiefe()) {
+            e.eingerueckt(it->second.text);  // the same scene twice
+            for (const auto& [ein, aus] : it->second.medien) packer.medium(ein);
+            continue;
+        }
+        // The kept text serves while its media values become what they became then
+        // (asked in their order, as the walk of the whole text asks them).
+        if (auto it = alt.szenen.find(schluessel); it != alt.szenen.end() && it->second.tiefe == e.tiefe()) {
+            bool gleich = true;
+            for (const auto& [ein, aus] : it->second.medien) gleich = packer.medium(ein) == aus && gleich;
+            if (gleich) {
+                e.eingerueckt(it->second.text);
+                neu.insert(alt.szenen.extract(it));
+                continue;
+            }
+        }
+        Eingerueckt frisch{sz, e.tiefe(), {}, {}};
+        frisch.text.reserve(sz->text.size() * 2);
+        ShowTextPacker::Einruecker szene(packer, frisch.text, e.tiefe());
+        szene.weiter(sz->text, &frisch.medien);
+        e.eingerueckt(frisch.text);
+        neu.insert_or_assign(schluessel, std::move(frisch));
+    }
+    e.weiter(rahmen.substr(von));
+    alt.szenen = std::move(neu);
+    alt.groesse = ziel.size();
+    return ziel;
 }
 
 SpeicherSchreiber::SpeicherSchreiber(std::function<void()> wecken)

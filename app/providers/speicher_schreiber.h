@@ -16,6 +16,7 @@
 
 #include "models/production.h"
 #include "quelm/quelm.h"
+#include "utils/dateien/show_paket.h"
 
 #include <QHash>
 #include <QList>
@@ -31,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -160,6 +162,33 @@ private:
     QHash<QString, Eintrag> m_szenen;
     uint64_t m_runde = 0;
     int64_t m_kodiert = 0;
+};
+
+// The show files' texts of productions (the production folders' form: two-space
+// indent, media values packed), made from kept compact texts of the scenes, with each
+// scene's indented and packed text kept beside them: a write indents and packs only the
+// production's frame and the scenes that changed, and joins the rest once. The bytes
+// are those of packing `toJson()` and its `dump(2)`. Safe from any thread; the folder
+// worker is the one that uses it.
+class ShowDateiTexte {
+public:
+    std::string text(const Production& p, ShowTextPacker& packer);
+
+private:
+    struct Eingerueckt {
+        std::shared_ptr<const SzenenTexte::Szene> quelle;  // keeps the key's address taken
+        int tiefe = 0;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> medien;  // value met, what it became
+    };
+    using Szenen = std::unordered_map<const SzenenTexte::Szene*, Eingerueckt>;
+    struct ProProduktion {
+        Szenen szenen;
+        size_t groesse = 0;
+    };
+    std::mutex m_lock;
+    SzenenTexte m_kompakt;
+    QHash<QString, ProProduktion> m_produktionen;
 };
 
 class SpeicherSchreiber {

@@ -161,9 +161,11 @@ void SichtListe::setEintraege(QVector<Eintrag> eintraege) {
 void SichtListe::ersetzen(int von, int anzahl, QVector<Eintrag> neu) {
     von = std::clamp(von, 0, int(eintraege_.size()));
     anzahl = std::clamp(anzahl, 0, int(eintraege_.size()) - von);
-    // Entries are relocatable: the ones behind move as one block of memory.
-    eintraege_.remove(von, anzahl);
-    eintraege_.insert(von, neu.size(), Eintrag{});
+    // Entries are relocatable: the ones behind move as one block of memory, once, by
+    // the difference in number (none when as many come as go).
+    const qsizetype n = neu.size();
+    if (n < anzahl) eintraege_.remove(von + n, anzahl - n);
+    else if (n > anzahl) eintraege_.insert(von + anzahl, n - anzahl, Eintrag{});
     std::move(neu.begin(), neu.end(), eintraege_.begin() + von);
     obenAb(von);
 }

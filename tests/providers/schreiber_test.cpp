@@ -156,6 +156,71 @@ TEST(SzenenTexteTest, GleicheBytesWieNeuKodiertUndNurBeruehrteSzenenNeu) {
     }
 }
 
+// The show file's text from kept texts is, after each edit, the bytes of packing the
+// whole tree and indenting it, with the same media carried and missing in the same
+// order: also when an edit elsewhere renames the media of a scene whose text is kept
+// (two files of one name: the first met keeps the name), or a file appears or goes.
+TEST(ShowDateiTexteTest, GleicheBytesWieGanzGepacktNachJederAenderung) {
+    Production p;
+    p.name = QStringLiteral("Woyzeck");
+    for (int s = 0; s < 4; ++s) {
+        Scene sz;
+        sz.title = QStringLiteral("Szene %1").arg(s);
+        for (int c = 0; c < 3; ++c) {
+            Cue cue;
+            cue.title = QStringLiteral("Cue \"%1\"").arg(c);
+            if (c == 1) cue.props.insert(QStringLiteral("file"), QStringLiteral("/m/s%1/ton.wav").arg(s));
+            sz.cues.append(cue);
+        }
+        p.scenes.append(sz);
+    }
+    RehearsalNote notiz;
+    notiz.photoPath = QStringLiteral("/m/notiz/foto.jpg");
+    p.rehearsalNotes.append(notiz);
+
+    QSet<QString> da{QStringLiteral("/m/s0/ton.wav"), QStringLiteral("/m/s1/ton.wav"), QStringLiteral("/m/s3/ton.wav"),
+                     QStringLiteral("/m/notiz/foto.jpg"), QStringLiteral("/m/neu/ton.wav")};
+    const auto vorhanden = [&](const QString& pfad) { return da.contains(pfad); };
+    ShowDateiTexte texte;
+    const auto pruefen = [&] {
+        ShowTextPacker packer(vorhanden);
+        const std::string text = texte.text(p, packer);
+        const ShowPaket soll = schnuereShowPaket(p.toJson(), vorhanden);
+        EXPECT_EQ(text, soll.json.dump(2));
+        const ShowPaket ist = packer.ergebnis();
+        EXPECT_EQ(ist.medien, soll.medien);
+        EXPECT_EQ(ist.fehlend, soll.fehlend);
+    };
+    pruefen();
+
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+    };
+    const Fall faelle[] = {
+        {"Cue-Titel", [&] { p.scenes[2].cues[0].title += QStringLiteral("x"); }},
+        {"Gleichnamige Datei vorn", [&] { p.scenes[0].cues[1].props.insert(QStringLiteral("file"), QStringLiteral("/m/neu/ton.wav")); }},
+        {"Datei kommt", [&] { da.insert(QStringLiteral("/m/s2/ton.wav")); }},
+        {"Datei geht", [&] { da.remove(QStringLiteral("/m/s1/ton.wav")); }},
+        {"Szene vorn eingefügt", [&] { p.scenes.prepend(Scene()); }},
+        {"Szene mit Medium entfernt", [&] { p.scenes.removeAt(1); }},
+        {"Szenen getauscht", [&] { p.scenes.swapItemsAt(0, 2); }},
+        {"Leere Eigenschaften", [&] { p.scenes[1].cues[1].props.clear(); }},
+        {"Notiz ohne Foto", [&] { p.rehearsalNotes[0].photoPath.reset(); }},
+        {"Name", [&] { p.name = QStringLiteral("Faust „I“"); }},
+        {"Szene doppelt", [&] { p.scenes.append(p.scenes[0]); }},
+        {"Alle Szenen neu gelesen",
+         [&] {
+             for (Scene& sz : p.scenes) sz = Scene::fromJson(sz.toJson());
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        pruefen();
+    }
+}
+
 // ---- The writer itself --------------------------------------------------------------
 
 TEST(SpeicherSchreiberTest, ReihenfolgeBleibtUndNeuereWerteUeberholen) {

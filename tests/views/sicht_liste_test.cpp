@@ -182,6 +182,34 @@ TEST(SichtListe, WartendeKnopfZeilenBleibenAnUndTabGehtVorbei) {
 // Rows of one kind give way to rows of another and come back (a department switch): a
 // key coming back takes the row it had, waiting outside the view, so nothing it shows
 // is rebound; only the first swap makes rows.
+// Replacing entries with fewer, as many or more keeps those before and behind in their
+// order, and the places behind follow the new heights.
+TEST(SichtListe, ErsetzenLaesstDieAnderenEintraegeInIhrerReihe) {
+    struct Fall {
+        int von, anzahl, neu;
+    };
+    for (const Fall f : {Fall{2, 3, 1}, Fall{2, 3, 3}, Fall{2, 1, 4}, Fall{0, 2, 0}, Fall{8, 2, 2}, Fall{10, 0, 2}}) {
+        SCOPED_TRACE(testing::Message() << f.von << " " << f.anzahl << " " << f.neu);
+        Liste l;
+        l.liste->setEintraege(Liste::eintraege(10));
+        QVector<SichtListe::Eintrag> neu = Liste::eintraege(f.neu, 100);
+        for (SichtListe::Eintrag& e : neu) e.hoehe = 30;
+        l.liste->ersetzen(f.von, f.anzahl, neu);
+        QStringList soll;
+        for (int i = 0; i < f.von; ++i) soll << QStringLiteral("r%1").arg(i);
+        for (int i = 0; i < f.neu; ++i) soll << QStringLiteral("r%1").arg(100 + i);
+        for (int i = f.von + f.anzahl; i < 10; ++i) soll << QStringLiteral("r%1").arg(i);
+        QStringList ist;
+        for (const SichtListe::Eintrag& e : l.liste->eintraege()) ist << e.schluessel;
+        EXPECT_EQ(ist, soll);
+        int y = l.liste->oben(0);
+        for (int i = 0; i < int(soll.size()); ++i) {
+            EXPECT_EQ(l.liste->oben(i), y) << i;
+            y += i >= f.von && i < f.von + f.neu ? 30 : 20;
+        }
+    }
+}
+
 TEST(SichtListe, EinSchluesselBekommtSeineZeileWieder) {
     Liste l;
     const auto vonArt = [](int art) {

@@ -26,6 +26,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QToolTip>
@@ -648,7 +649,8 @@ void RegiebuchListeAnsicht::aufbauen() {
     // Without a production the list shows nothing.
     innen_->setVisible(p != nullptr);
     hinweis_->setVisible(zeilen_.isEmpty());
-    const int breite = std::max(200, sicht_->viewport()->width());
+    int breite = std::max(200, sicht_->viewport()->width());
+    gebauteBreite_ = breite;
     const int szeneHoehe = fontMetrics().height() + 12;
     QVector<SichtListe::Eintrag> eintraege;
     eintraege.reserve(zeilen_.size() * 2 + 1);
@@ -670,6 +672,21 @@ void RegiebuchListeAnsicht::aufbauen() {
         e.zahl = i;
         eintraege.append(e);
     }
+    // A bar about to show for these rows narrows them: measured at that width now, they
+    // are not measured and placed a second time when it shows (a wrong guess is put
+    // right by the resize that follows).
+    QScrollBar* leiste = sicht_->verticalScrollBar();
+    if (sicht_->isVisible() && sicht_->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !leiste->isVisible()) {
+        qint64 gesamt = 0;
+        for (const SichtListe::Eintrag& e : eintraege) gesamt += e.hoehe;
+        const int schmaler = std::max(200, sicht_->viewport()->width() - leiste->sizeHint().width());
+        if (gesamt > sicht_->viewport()->height() && schmaler != breite) {
+            breite = schmaler;
+            gebauteBreite_ = breite;
+            for (SichtListe::Eintrag& e : eintraege)
+                if (e.art == kZeile) e.hoehe = zeilenHoehe(zeilen_[e.zahl], breite);
+        }
+    }
     SichtListe::Eintrag ablage;
     ablage.art = kAblage;
     ablage.schluessel = QStringLiteral("ablage");
@@ -682,7 +699,15 @@ void RegiebuchListeAnsicht::aufbauen() {
 bool RegiebuchListeAnsicht::eventFilter(QObject* o, QEvent* e) {
     if (o == sicht_->viewport() && e->type() == QEvent::Resize) {
         auto* r = static_cast<QResizeEvent*>(e);
-        if (r->size().width() != r->oldSize().width()) QMetaObject::invokeMethod(this, [this] { aufbauen(); }, Qt::QueuedConnection);
+        // Once for the resizes that came meanwhile (the scroll bar showing is one), and
+        // not at all when the rows were measured at the width there is now.
+        if (r->size().width() != r->oldSize().width() && !breiteOffen_) {
+            breiteOffen_ = true;
+            QMetaObject::invokeMethod(this, [this] {
+                if (!std::exchange(breiteOffen_, false)) return;
+                if (std::max(200, sicht_->viewport()->width()) != gebauteBreite_) aufbauen();
+            }, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(o, e);
 }

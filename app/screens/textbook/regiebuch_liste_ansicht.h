@@ -174,6 +174,10 @@ private:
     QHash<QString, Mass> masse_;
     // Heights of rows of one cue, by title length, note lines and width.
     QHash<quint64, int> einfacheMasse_;
+    // The width the rows of the last build were measured at, and whether a rebuild for
+    // a new width is queued.
+    int gebauteBreite_ = -1;
+    bool breiteOffen_ = false;
     // A note being stored from a row of this list: the build its notice brings only
     // takes the note into that row (no other row, order or block changes with it).
     struct EigeneNotiz {

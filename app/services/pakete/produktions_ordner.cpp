@@ -187,14 +187,27 @@ QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, Json&& j
                                               const QString& regiebuch) {
     const QString ordner = QDir::cleanPath(ordnerRoh);
     if (!QDir().mkpath(ordner)) throw OrdnerFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
-    const QString show = dateiIn(ordner);
-    const QDir medien(show + QStringLiteral(".medien"));
-
     // One status read per path; only a regular file that the path itself names is carried.
     QSet<QString> vorhanden;
     for (const QString& p : medienPfade(json))
         if (istRegulaereDatei(p)) vorhanden.insert(p);
     const ShowPaket paket = schnuereShowPaket(std::move(json), [&](const QString& p) { return vorhanden.contains(p); });
+    // Compared and written as the UTF-8 bytes the dump gives (a show file is megabytes).
+    return ablegen(dateiIn(ordner), paket, QByteArray::fromStdString(paket.json.dump(2)), fortschritt, regiebuch);
+}
+
+QStringList ProduktionsOrdner::schreibenTextJetzt(const QString& ordnerRoh, const TextMachen& machen,
+                                                  const Fortschritt& fortschritt, const QString& regiebuch) {
+    const QString ordner = QDir::cleanPath(ordnerRoh);
+    if (!QDir().mkpath(ordner)) throw OrdnerFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
+    ShowTextPacker packer([](const QString& p) { return istRegulaereDatei(p); });
+    QByteArray text = QByteArray::fromStdString(machen(packer));
+    return ablegen(dateiIn(ordner), packer.ergebnis(), std::move(text), fortschritt, regiebuch);
+}
+
+QStringList ProduktionsOrdner::ablegen(const QString& show, const ShowPaket& paket,
+                                       QByteArray text, const Fortschritt& fortschritt, const QString& regiebuch) {
+    const QDir medien(show + QStringLiteral(".medien"));
     QStringList ergebnis = paket.fehlend;
 
     struct Kopie {
@@ -228,8 +241,6 @@ QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, Json&& j
     }
     if (!kopien.isEmpty() && fortschritt) fortschritt(gesamt, gesamt, QString());
 
-    // Compared and written as the UTF-8 bytes the dump gives (a show file is megabytes).
-    const QByteArray text = QByteArray::fromStdString(paket.json.dump(2));
     bool unveraendert;
     {
         QMutexLocker l(&m_z->sperre);
@@ -327,6 +338,13 @@ QFuture<QStringList> ProduktionsOrdner::schreibenAus(const QString& ordner, std:
                                                      Fortschritt fortschritt, const QString& regiebuch) {
     return einreihen([z = m_z, ordner, machen = std::move(machen), fortschritt = std::move(fortschritt), regiebuch] {
         return ProduktionsOrdner(z).schreibenJetzt(ordner, machen(), fortschritt, regiebuch);
+    });
+}
+
+QFuture<QStringList> ProduktionsOrdner::schreibenText(const QString& ordner, TextMachen machen, Fortschritt fortschritt,
+                                                      const QString& regiebuch) {
+    return einreihen([z = m_z, ordner, machen = std::move(machen), fortschritt = std::move(fortschritt), regiebuch] {
+        return ProduktionsOrdner(z).schreibenTextJetzt(ordner, machen, fortschritt, regiebuch);
     });
 }
 

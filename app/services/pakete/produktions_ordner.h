@@ -26,6 +26,7 @@
 // called on the worker thread. The object may be destroyed while its jobs are queued.
 
 #include "models/json_lesen.h"
+#include "utils/dateien/show_paket.h"
 
 #include <QException>
 #include <QFuture>
@@ -36,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kulisso {
 
@@ -86,6 +88,12 @@ public:
     // nor for a copy of a large production.
     QFuture<QStringList> schreibenAus(const QString& ordner, std::function<Json()> machen, Fortschritt fortschritt = {},
                                       const QString& regiebuch = {});
+    // The same with the show file's text made on the worker by `machen`, from compact
+    // texts it may keep between writes; it packs through the packer it is given, which
+    // tells it the media paths that can be carried (each path's status read once).
+    using TextMachen = std::function<std::string(ShowTextPacker&)>;
+    QFuture<QStringList> schreibenText(const QString& ordner, TextMachen machen, Fortschritt fortschritt = {},
+                                       const QString& regiebuch = {});
     // Moves a folder to follow a production's new name; the new path.
     QFuture<QString> umbenennen(const QString& ordner, const QString& neuerName, const QSet<QString>& belegt);
     // Moves a folder into "Papierkorb"; its path there, or nothing when it did not exist.
@@ -101,6 +109,8 @@ public:
     // The same on a tree the caller gives up (packed where it stands, not copied).
     QStringList schreibenJetzt(const QString& ordner, Json&& json, const Fortschritt& fortschritt = {},
                                const QString& regiebuch = {});
+    QStringList schreibenTextJetzt(const QString& ordner, const TextMachen& machen, const Fortschritt& fortschritt = {},
+                                   const QString& regiebuch = {});
     QString umbenennenJetzt(const QString& ordner, const QString& neuerName, const QSet<QString>& belegt);
     std::optional<QString> inPapierkorbJetzt(const QString& ordner);
     QString zurueckholenJetzt(const QString& papierkorbOrdner, const QString& name, const QSet<QString>& belegt);
@@ -115,6 +125,10 @@ private:
     bool brauchtKopie(const QString& quelle, const QString& ziel) const;
     void innenAngleichen(const QString& ordner);
     void vergiss(const QString& showDatei);
+    // The rest of a write once the show file's text is made: the media copied, the
+    // text written when it differs from what this object last wrote there.
+    QStringList ablegen(const QString& show, const ShowPaket& paket, QByteArray text,
+                        const Fortschritt& fortschritt, const QString& regiebuch);
 
     std::shared_ptr<Zustand> m_z;
 };

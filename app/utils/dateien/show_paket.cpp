@@ -229,6 +229,163 @@ ShowPaket schnuereShowPaket(Json&& json, const std::function<bool(const QString&
     return p;
 }
 
+ShowTextPacker::ShowTextPacker(std::function<bool(const QString&)> vorhanden) : m_vorhanden(std::move(vorhanden)) {}
+
+std::string ShowTextPacker::medium(std::string_view token) {
+    const QString wert = qText(Json::parse(token));
+    auto da = m_gesehen.constFind(wert);
+    if (da == m_gesehen.cend()) da = m_gesehen.insert(wert, m_vorhanden(wert));
+    if (*da) {
+        const QString name = m_namen.fuer(wert);
+        if (!m_getragen.contains(wert)) {
+            m_getragen.insert(wert);
+            m_paket.medien.append({name, wert});
+        }
+        return jText(name).dump();
+    }
+    if (!m_fehlend.contains(wert)) {
+        m_fehlend.insert(wert);
+        m_paket.fehlend.append(wert);
+    }
+    return jText(_dateiname(wert)).dump();
+}
+
+ShowPaket ShowTextPacker::ergebnis() const {
+    ShowPaket p;
+    p.medien = m_paket.medien;
+    p.fehlend = m_paket.fehlend;
+    return p;
+}
+
+namespace {
+
+// Two spaces per level, as deep as a tree may nest.
+const std::string& einrueckLeer() {
+    static const std::string leer(size_t(2 * kMaxJsonTiefe + 2), ' ');
+    return leer;
+}
+
+void neueZeile(std::string& ziel, int tiefe) {
+    ziel.push_back('\n');
+    ziel.append(einrueckLeer().data(), size_t(2 * tiefe));
+}
+
+bool medienSchluesselText(std::string_view k) { return k == "filePath" || k == "photoPath" || k == "file"; }
+
+}  // namespace
+
+ShowTextPacker::Einruecker::Einruecker(ShowTextPacker& packer, std::string& ziel, int tiefe)
+    : m_packer(packer), m_ziel(ziel), m_tiefe(tiefe) {}
+
+void ShowTextPacker::Einruecker::oeffnungAbschliessen() {
+    if (!m_offen) return;
+    neueZeile(m_ziel, m_tiefe);
+    m_offen = false;
+}
+
+void ShowTextPacker::Einruecker::eingerueckt(std::string_view text) {
+    oeffnungAbschliessen();
+    m_medienWert = false;
+    m_ziel.append(text);
+}
+
+void ShowTextPacker::Einruecker::weiter(std::string_view k, std::vector<std::pair<std::string, std::string>>* medien) {
+    const size_t n = k.size();
+    size_t i = 0;
+    while (i < n) {
+        if (m_inText) {
+            // Up to the next quote or backslash in one go.
+            size_t j = i;
+            if (!m_escape)
+                while (j < n && k[j] != '"' && k[j] != '\\') ++j;
+            std::string& ziel = m_sammeln ? m_wert : m_ziel;
+            ziel.append(k.data() + i, j - i);
+            i = j;
+            if (i >= n) break;
+            const char c = k[i++];
+            if (m_escape) {
+                ziel.push_back(c);
+                m_escape = false;
+                continue;
+            }
+            if (c == '\\') {
+                ziel.push_back(c);
+                m_escape = true;
+                continue;
+            }
+            // The closing quote.
+            m_inText = false;
+            if (m_sammeln) {
+                m_wert.push_back('"');
+                m_sammeln = false;
+                if (m_wert.size() == 2) {
+                    m_ziel.append(m_wert);
+                } else {
+                    std::string neu = m_packer.medium(m_wert);
+                    m_ziel.append(neu);
+                    if (medien) medien->emplace_back(std::move(m_wert), std::move(neu));
+                }
+                m_wert.clear();
+                m_letzterSchluessel = false;
+            } else {
+                m_letzterSchluessel = medienSchluesselText(std::string_view(m_ziel).substr(m_textAnfang));
+                m_ziel.push_back('"');
+            }
+            continue;
+        }
+        const char c = k[i++];
+        switch (c) {
+        case '{':
+        case '[':
+            oeffnungAbschliessen();
+            m_medienWert = false;
+            if (m_tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+            m_ziel.push_back(c);
+            ++m_tiefe;
+            m_offen = true;
+            break;
+        case '}':
+        case ']':
+            --m_tiefe;
+            if (m_offen) m_offen = false;
+            else neueZeile(m_ziel, m_tiefe);
+            m_ziel.push_back(c);
+            break;
+        case ',':
+            m_ziel.push_back(',');
+            neueZeile(m_ziel, m_tiefe);
+            break;
+        case ':':
+            m_ziel.append(": ", 2);
+            m_medienWert = m_letzterSchluessel;
+            break;
+        case '"':
+            oeffnungAbschliessen();
+            m_inText = true;
+            if (m_medienWert) {
+                m_sammeln = true;
+                m_wert.assign(1, '"');
+            } else {
+                m_ziel.push_back('"');
+                m_textAnfang = m_ziel.size();
+            }
+            m_medienWert = false;
+            break;
+        default: {
+            // A number, true, false or null: up to the next structural character.
+            oeffnungAbschliessen();
+            m_medienWert = false;
+            size_t j = i;
+            while (j < n && k[j] != ',' && k[j] != '}' && k[j] != ']') ++j;
+            m_ziel.push_back(c);
+            m_ziel.append(k.data() + i, j - i);
+            i = j;
+            break;
+        }
+        }
+    }
+}
+
 Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,
                        const QSet<QString>& namen, const QString& ordner) {
     auto medium = [&](const QString& wert) -> Json { return namen.contains(wert) ? jText(pfad(ordner, wert)) : jText(wert); };

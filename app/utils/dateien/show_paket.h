@@ -22,6 +22,10 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 struct zip;  // libzip's open archive
 
@@ -69,6 +73,58 @@ ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QSt
 // The same on a tree the caller gives up: its media values are replaced where they
 // stand, nothing else of it is copied.
 ShowPaket schnuereShowPaket(Json&& json, const std::function<bool(const QString&)>& vorhanden);
+
+// Packing straight from compact JSON text to the show file's text: the bytes of
+// `schnuereShowPaket(json, vorhanden).json.dump(2)` for the JSON whose compact text
+// (`dump()`) is fed, without a tree. The text may come in pieces, and a value may be
+// put in that was indented here before (`eingerueckt`), so a caller that keeps the
+// texts of a production's parts indents and packs only the parts that changed.
+// Media values get their names in the order they are met, as in the walk of the tree.
+class ShowTextPacker {
+public:
+    explicit ShowTextPacker(std::function<bool(const QString&)> vorhanden);
+
+    // The media value met under a media key (its JSON string token) becomes this token.
+    std::string medium(std::string_view token);
+
+    // Indents compact JSON text into `ziel` from nesting depth `tiefe`. Keeps its
+    // state between calls, so a text may be fed in pieces split between tokens.
+    class Einruecker {
+    public:
+        Einruecker(ShowTextPacker& packer, std::string& ziel, int tiefe = 0);
+        // A piece of compact text. Each media value met and the token it became are
+        // appended to `medien` when given.
+        void weiter(std::string_view kompakt, std::vector<std::pair<std::string, std::string>>* medien = nullptr);
+        // A whole value, already indented for the depth it now stands at.
+        void eingerueckt(std::string_view text);
+        int tiefe() const { return m_tiefe; }
+
+    private:
+        void oeffnungAbschliessen();
+        ShowTextPacker& m_packer;
+        std::string& m_ziel;
+        int m_tiefe;
+        bool m_offen = false;         // a '{' or '[' was the last structural character
+        bool m_inText = false;        // inside a string token
+        bool m_escape = false;
+        size_t m_textAnfang = 0;      // where the last string token began in `m_ziel`
+        bool m_letzterSchluessel = false;  // the last string token was a media key
+        bool m_medienWert = false;    // a media key's ':' was the last character
+        bool m_sammeln = false;       // gathering a media value token
+        std::string m_wert;
+    };
+
+    // What was carried and what is missing, as `schnuereShowPaket` gives them (its
+    // `json` stays empty).
+    ShowPaket ergebnis() const;
+
+private:
+    std::function<bool(const QString&)> m_vorhanden;
+    QHash<QString, bool> m_gesehen;
+    Namensvergabe m_namen;
+    QSet<QString> m_getragen, m_fehlend;
+    ShowPaket m_paket;
+};
 
 // The reverse: every media value that is one of `namen` becomes `pfad(ordner, value)`.
 Json loeseShowPaketAuf(const Json& json, const std::function<QString(const QString&, const QString&)>& pfad,

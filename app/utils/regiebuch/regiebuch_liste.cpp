@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace kulisso {
 
@@ -96,7 +97,42 @@ bool ListenZeile::enthaelt(const QString& cueId) const {
 
 bool inDerListe(const TextbookMarker& marke) { return marke.type == u"cue" && marke.page == -1; }
 
+namespace {
+
+// The same data, not merely equal data: a list changed since the copy was made no
+// longer shares it (the kept copy holds the old data alive, so its place is not reused).
+template <class T>
+bool selbeListenDaten(const QList<T>& a, const QList<T>& b) {
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// The rows last derived on this thread, with copies of the lists they came from: the
+// rows depend on nothing else of the production (the cues, their links and scenes, and
+// the marks).
+struct LetzteListe {
+    QList<Scene> szenen;
+    QList<TextbookMarker> marken;
+    QList<ListenZeile> zeilen;
+};
+
+QList<ListenZeile> regiebuchListeAbleiten(const Production& production);
+
+}  // namespace
+
 QList<ListenZeile> regiebuchListe(const Production& production) {
+    // Opening the list again, or another view asking for the same rows, derives nothing.
+    static thread_local std::optional<LetzteListe> letzte;
+    if (letzte && selbeListenDaten(letzte->szenen, production.scenes) &&
+        selbeListenDaten(letzte->marken, production.textbookMarkers))
+        return letzte->zeilen;
+    QList<ListenZeile> zeilen = regiebuchListeAbleiten(production);
+    letzte = LetzteListe{production.scenes, production.textbookMarkers, zeilen};
+    return zeilen;
+}
+
+namespace {
+
+QList<ListenZeile> regiebuchListeAbleiten(const Production& production) {
     const CueIndexListe index = cuesNachKennung(production);
     QList<TextbookMarker> marken;
     marken.reserve(production.textbookMarkers.size());
@@ -122,6 +158,8 @@ QList<ListenZeile> regiebuchListe(const Production& production) {
     for (qsizetype i : ordnung) zeilen.append(std::move(roh[i]));
     return zeilen;
 }
+
+}  // namespace
 
 QList<ListenZeile> ansageZeilen(const Production& production) {
     if (production.textbookPdfFile.isEmpty()) return regiebuchListe(production);

@@ -1,7 +1,8 @@
 #pragma once
 // The prompt book as a list and the call list. A cue is in the list when it has a mark
-// of type "cue" on page -1, whose `y` is the row's order key; the rows are derived
-// anew from the marks at every call and nothing is cached.
+// of type "cue" on page -1, whose `y` is the row's order key. The rows of the list are
+// derived from the marks and the scenes; asked again for lists that hold the very data
+// of the last call (no edit since), the last rows are given as they are.
 
 #include "models/production.h"
 

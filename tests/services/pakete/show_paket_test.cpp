@@ -65,6 +65,48 @@ TEST(ShowPaket, PacktMedienInJederTiefeUndLaesstAllesAndereStehen) {
     EXPECT_EQ(zurueck["notes"][0]["photoPath"], "bild.jpg");  // missing at export: stays the bare name
 }
 
+// The show file's text made from compact text, whole or in pieces cut anywhere (inside
+// texts, escapes and numbers too), is the indented dump of the packed tree, and it finds
+// the same media in the same order.
+TEST(ShowTextPacker, GleicheBytesWiePackenUndEinrueckenDesBaums) {
+    const char* faelle[] = {
+        R"({})",
+        R"([])",
+        R"({"a":{},"b":[],"c":[{}],"d":[[]],"e":[1,-2.5,1e-07,true,false,null]})",
+        R"({"file":"","filePath":3,"photoPath":null,"x":{"file":{"file":"/m/a/ton.wav"}}})",
+        R"({"t":"Zitat \"file\": \\ / \n\t\u0001 ü 🎭","file":"/m/a/t\"on.wav","n":["file","/m/a/ton.wav"]})",
+        (R"({"audio":[{"filePath":"/m/a/ton.wav"},{"filePath":"/m/b/ton.wav"},{"filePath":"/weg/ton.wav"}],)"
+         R"("notes":[{"photoPath":"C:\\Bilder\\x.png"},{"file":"/m/a/ton.wav"},{"filePath":"/m/b/Ton.WAV"}],"file":"/m/c/ton.wav"})"),
+        R"([{"filePath":"/m/x.jpg"},"filePath",{"filePath":""},{"dateiname":"/m/x.jpg"}])",
+    };
+    const auto vorhanden = [](const QString& s) { return s.startsWith(u"/m/"); };
+    for (const char* fall : faelle) {
+        SCOPED_TRACE(fall);
+        const Json json = Json::parse(fall);
+        const std::string kompakt = json.dump();
+        const ShowPaket soll = schnuereShowPaket(json, vorhanden);
+        for (const size_t stueck : {kompakt.size(), size_t(1), size_t(3)}) {
+            ShowTextPacker packer(vorhanden);
+            std::string text;
+            ShowTextPacker::Einruecker e(packer, text);
+            for (size_t i = 0; i < kompakt.size(); i += stueck) e.weiter(std::string_view(kompakt).substr(i, stueck));
+            EXPECT_EQ(text, soll.json.dump(2));
+            EXPECT_EQ(e.tiefe(), 0);
+            const ShowPaket ist = packer.ergebnis();
+            EXPECT_EQ(ist.medien, soll.medien);
+            EXPECT_EQ(ist.fehlend, soll.fehlend);
+        }
+    }
+}
+
+TEST(ShowTextPacker, ZuTiefVerschachtelterTextWirdAbgelehnt) {
+    const std::string tief = std::string(size_t(kMaxJsonTiefe) + 1, '[') + std::string(size_t(kMaxJsonTiefe) + 1, ']');
+    ShowTextPacker packer([](const QString&) { return false; });
+    std::string text;
+    ShowTextPacker::Einruecker e(packer, text);
+    EXPECT_THROW(e.weiter(tief), JsonZuTiefFehler);
+}
+
 class ShowPaketDatei : public ::testing::Test {
 protected:
     void SetUp() override {

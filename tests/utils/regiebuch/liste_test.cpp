@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kulisso::test {
 namespace {
 
@@ -81,6 +83,53 @@ TEST(RegiebuchListe, ZeilenNachReiheUndId) {
     Production q = produktion();
     q.textbookMarkers = {marke("zz", "cue", -1, 0, 1, "q1"), marke("aa", "cue", -1, 0, 1, "q2")};
     EXPECT_EQ(zeilenCues(regiebuchListe(q)), (QStringList{"q2", "q1"}));
+}
+
+// Rows kept from the last call serve only while the production holds that very data:
+// after each edit in place the rows are those of a copy that shares nothing with it.
+TEST(RegiebuchListe, NachJederAenderungWieFrischAbgeleitet) {
+    Production p = produktion();
+    p.textbookMarkers = {marke("m1", "cue", -1, 0, 2, "q1"), marke("m2", "cue", -1, 0, 1, "q2"),
+                         marke("m3", "cue", -1, 0, 3, "q3")};
+    const auto beschreibung = [](const QList<ListenZeile>& zeilen) {
+        QStringList out;
+        for (const ListenZeile& z : zeilen) {
+            QStringList teile{ids(z.markers).join(u','), z.szene.id, z.szene.title};
+            for (const Cue& c : z.cues) teile << c.id + u':' + c.title + u':' + c.num;
+            for (const TextbookMarker& m : z.markers) teile << QString::number(m.y) + u':' + m.notiz;
+            out.append(teile.join(u'|'));
+        }
+        return out;
+    };
+    const auto frisch = [&] { return beschreibung(regiebuchListe(Production::fromJson(p.toJson()))); };
+    struct Fall {
+        const char* was;
+        std::function<void()> aendern;
+    };
+    const Fall faelle[] = {
+        {"nichts", [] {}},
+        {"Cue-Titel", [&] { p.scenes[0].cues[1].title = "Blitz"; }},
+        {"Cue-Nummer", [&] { p.scenes[1].cues[0].num = "3.5"; }},
+        {"Szenentitel", [&] { p.scenes[0].title = "Anfang"; }},
+        {"Notiz", [&] { p.textbookMarkers[0].notiz = "Stichwort"; }},
+        {"Reihe", [&] { p.textbookMarkers[2].y = 0; }},
+        {"Verknüpft",
+         [&] {
+             p.scenes[0].cues[0].linkedCueIds = {"q2"};
+             p.scenes[0].cues[1].linkedCueIds = {"q1"};
+         }},
+        {"Marke dazu", [&] { p.textbookMarkers.append(marke("m4", "cue", -1, 0, 9, "a1")); }},
+        {"Cue gelöscht", [&] { p.scenes[1].cues.clear(); }},
+        {"Szene verschoben", [&] { p.scenes.move(0, 1); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.aendern();
+        EXPECT_EQ(beschreibung(regiebuchListe(p)), frisch());
+        // Asked again, and for a copy of the production (it shares the data).
+        const Production kopie = p;
+        EXPECT_EQ(beschreibung(regiebuchListe(kopie)), frisch());
+    }
 }
 
 TEST(RegiebuchListe, AnsageZeilenMitPdf) {
