@@ -10,6 +10,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace kulisso {
 
@@ -18,7 +19,7 @@ namespace kulisso {
 void zweisprachig(QObject* ziel, const QString& de, const QString& en, std::function<void(const QString&)> setzen);
 // The same for the common cases: a widget's tooltip, and the text of anything with
 // `setText` (labels, buttons) or `setLabel` (the program's painted buttons).
-void zweisprachigTipp(class QWidget* ziel, const QString& de, const QString& en);
+void zweisprachigTipp(QWidget* ziel, const QString& de, const QString& en);
 template <class W>
 void zweisprachigText(W* ziel, const QString& de, const QString& en) {
     zweisprachig(ziel, de, en, [ziel](const QString& t) { ziel->setText(t); });
