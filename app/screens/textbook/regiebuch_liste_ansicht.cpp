@@ -15,6 +15,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -217,23 +218,40 @@ void ListenCueSchild::zeigen(const Cue& cue, bool block) {
 QRect ListenCueSchild::loesenRechteck() const { return block_ ? QRect(width() - 20, 0, 18, height()) : QRect(); }
 
 void ListenCueSchild::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor farbe = tbGewerkFarbe(gewerk_);
-    QColor tint = farbe;
-    tint.setAlphaF(0.15);
-    p.setPen(QPen(farbe, 1));
-    p.setBrush(tint);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.setFont(fett(font()));
-    p.setPen(farbe.darker(block_ ? 115 : 110));
-    p.drawText(QRect(8, 0, width() - 16 - (block_ ? 18 : 0), height()), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(p.font()).elidedText(nummer_, Qt::ElideRight, width() - 16 - (block_ ? 18 : 0)));
-    if (block_) {
-        QColor ton = farbe;
-        if (!ueberLoesen_) ton.setAlphaF(0.45);
-        zeichneIcon(p, loesenRechteck(), ic::link_off, ton, 14);
+    // Drawn once per number, colour, size and state and kept: an antialiased rounded
+    // plate and its shaped number cost more than the rest of a row.
+    const qreal dpr = devicePixelRatioF();
+    const QString schluessel = QStringLiteral("tb-liste-schild:") + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
+                               QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + gewerk_ + QLatin1Char(':') +
+                               QString::number(int(block_)) + QString::number(int(ueberLoesen_)) + QLatin1Char(':') + font().key() +
+                               QChar(0x1f) + nummer_;
+    QPixmap bild;
+    if (!QPixmapCache::find(schluessel, &bild)) {
+        bild = QPixmap(size() * dpr);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor farbe = tbGewerkFarbe(gewerk_);
+        QColor tint = farbe;
+        tint.setAlphaF(0.15);
+        p.setPen(QPen(farbe, 1));
+        p.setBrush(tint);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p.setFont(fett(font()));
+        p.setPen(farbe.darker(block_ ? 115 : 110));
+        p.drawText(QRect(8, 0, width() - 16 - (block_ ? 18 : 0), height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(p.font()).elidedText(nummer_, Qt::ElideRight, width() - 16 - (block_ ? 18 : 0)));
+        if (block_) {
+            QColor ton = farbe;
+            if (!ueberLoesen_) ton.setAlphaF(0.45);
+            zeichneIcon(p, loesenRechteck(), ic::link_off, ton, 14);
+        }
+        p.end();
+        QPixmapCache::insert(schluessel, bild);
     }
+    QPainter p(this);
+    p.drawPixmap(QPoint(0, 0), bild);
 }
 
 void ListenCueSchild::mouseMoveEvent(QMouseEvent* e) {
@@ -273,22 +291,88 @@ bool ListenCueSchild::event(QEvent* e) {
 
 // ---- One row --------------------------------------------------------------------------------
 
+// The note of a row until it is clicked or gets the focus: the picture of the list's
+// hidden stamp editor holding the row's note at the row's size (so it looks as the
+// editor does, with the style sheet's frame, padding and placeholder), kept until what
+// it shows changes. Making an editor for every row in view costs more than the rest of
+// the rows; the first click or Tab into the note makes this row's editor in its place.
+class ListenNotizFlaeche : public QWidget {
+public:
+    ListenNotizFlaeche(ListenZeilenAnsicht& zeile, QWidget* parent) : QWidget(parent), zeile_(zeile) {
+        setObjectName(QStringLiteral("tb-liste-notiz-bild"));
+        setCursor(Qt::IBeamCursor);
+        setFocusPolicy(zeile_.liste_.notizStempel()->focusPolicy());
+    }
+    void zeigen(const QString& text, const QString& platzhalter) {
+        if (text == text_ && platzhalter == platzhalter_) return;
+        text_ = text;
+        platzhalter_ = platzhalter;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const qreal dpr = devicePixelRatioF();
+        // Notes alike (most are empty, showing the placeholder) share one picture.
+        const QString schluessel = QStringLiteral("tb-liste-notiz:") + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
+                                   QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + QString::number(palette().cacheKey()) +
+                                   QLatin1Char(':') + font().key() + QLatin1Char(':') + QString::number(int(isEnabled())) + QLatin1Char(':') +
+                                   platzhalter_ + QChar(0x1f) + text_;
+        QPixmap bild;
+        if (!QPixmapCache::find(schluessel, &bild)) {
+            StandTextFeld* s = zeile_.liste_.notizStempel();
+            s->setEnabled(isEnabled());
+            if (s->size() != size()) s->resize(size());
+            if (s->placeholderText() != platzhalter_) s->setPlaceholderText(platzhalter_);
+            if (s->toPlainText() != text_) s->setPlainText(text_);
+            bild = QPixmap(size() * dpr);
+            bild.setDevicePixelRatio(dpr);
+            bild.fill(Qt::transparent);
+            s->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
+            QPixmapCache::insert(schluessel, bild);
+        }
+        QPainter p(this);
+        p.drawPixmap(QPoint(0, 0), bild);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        QWidget::focusInEvent(e);
+        zeile_.notizMachen(e->reason());
+    }
+    // A press that gave the focus made the editor: the press and what follows it while
+    // the button is held go on to the editor, so the cursor lands where clicked and a
+    // drag selects.
+    void mousePressEvent(QMouseEvent* e) override { weiter(e); }
+    void mouseMoveEvent(QMouseEvent* e) override { weiter(e); }
+    void mouseReleaseEvent(QMouseEvent* e) override { weiter(e); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { weiter(e); }
+
+private:
+    void weiter(QMouseEvent* e) {
+        StandTextFeld* feld = zeile_.notiz_;
+        if (!feld) {
+            if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return;
+            feld = zeile_.notizMachen(Qt::MouseFocusReason);
+            feld->setFocus(Qt::MouseFocusReason);
+        }
+        QWidget* ziel = feld->viewport();
+        const QPointF lokal = ziel->mapFrom(this, e->position());
+        QMouseEvent kopie(e->type(), lokal, ziel->mapTo(ziel->window(), lokal), e->globalPosition(), e->button(), e->buttons(),
+                          e->modifiers(), e->pointingDevice());
+        QCoreApplication::sendEvent(ziel, &kopie);
+        e->setAccepted(kopie.isAccepted());
+    }
+    ListenZeilenAnsicht& zeile_;
+    QString text_, platzhalter_;
+};
+
 ListenZeilenAnsicht::ListenZeilenAnsicht(RegiebuchListeAnsicht& liste, QWidget* parent)
     : QWidget(parent), liste_(liste), griff_(new ListenGriff(*this, this)), cues_(new QWidget(this)), titel_(new QLabel(cues_)),
-      notiz_(new StandTextFeld(this)) {
+      flaeche_(new ListenNotizFlaeche(*this, this)) {
     setObjectName(QStringLiteral("tb-liste-zeile"));
     setAcceptDrops(true);
     titel_->setObjectName(QStringLiteral("tb-liste-titel"));
     titel_->setWordWrap(true);
     titel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    notiz_->setObjectName(QStringLiteral("tb-liste-notiz"));
-    notiz_->setTabChangesFocus(true);
-    connect(notiz_, &QPlainTextEdit::textChanged, this, [this] {
-        // Every change is stored on the row's first mark.
-        zuletztGetippt_ = notiz_->toPlainText();
-        // The field showing the stored note again (focus gone) stores nothing.
-        if (!markeId_.isEmpty() && zuletztGetippt_ != notiz_->stand()) liste_.notizSetzen(index_, zuletztGetippt_);
-    });
     verbinden_ = new VerbindenKnopf(this);
     connect(verbinden_, &QToolButton::clicked, this, [this] {
         if (!markeId_.isEmpty()) AppStateTextbookOps::listenZeileVerbinden(liste_.state(), markeId_);
@@ -296,6 +380,35 @@ ListenZeilenAnsicht::ListenZeilenAnsicht(RegiebuchListeAnsicht& liste, QWidget* 
     loeschen_ = new DeleteButton([this] { liste_.zeileEntfernen(markeId_); },
                                  tbText(this, QStringLiteral("Aus der Liste nehmen"), QStringLiteral("Remove from the list")), 16, this);
     loeschen_->setObjectName(QStringLiteral("tb-liste-loeschen"));
+}
+
+StandTextFeld* ListenZeilenAnsicht::notiz() const { return const_cast<ListenZeilenAnsicht*>(this)->notizMachen(); }
+
+QWidget* ListenZeilenAnsicht::notizFlaeche() const { return flaeche_; }
+
+StandTextFeld* ListenZeilenAnsicht::notizMachen(Qt::FocusReason grund) {
+    if (notiz_) return notiz_;
+    notiz_ = new StandTextFeld(this);
+    notiz_->setObjectName(QStringLiteral("tb-liste-notiz"));
+    notiz_->setTabChangesFocus(true);
+    // In the picture's place in the focus chain.
+    QWidget::setTabOrder(flaeche_, notiz_);
+    notiz_->setPlaceholderText(tbText(this, QStringLiteral("Notiz, Stichwort"), QStringLiteral("Note, standby line")));
+    notiz_->setStand(notizText_);
+    notiz_->setGeometry(notizRechteck_);
+    connect(notiz_, &QPlainTextEdit::textChanged, this, [this] {
+        // Every change is stored on the row's first mark.
+        zuletztGetippt_ = notiz_->toPlainText();
+        // The field showing the stored note again (focus gone) stores nothing.
+        if (!markeId_.isEmpty() && zuletztGetippt_ != notiz_->stand()) liste_.notizSetzen(index_, zuletztGetippt_);
+    });
+    notiz_->show();
+    // Hidden only once the editor stands in its place: a focused picture hidden first
+    // would pass the focus on to the next field.
+    if (flaeche_->hasFocus()) notiz_->setFocus(grund);
+    flaeche_->setFocusPolicy(Qt::NoFocus);
+    flaeche_->hide();
+    return notiz_;
 }
 
 QColor ListenZeilenAnsicht::rahmenFarbe() const {
@@ -338,11 +451,15 @@ void ListenZeilenAnsicht::zeigen(int index) {
                                   QStringLiteral("Link with the row above into one block")));
     griff_->setToolTip(tbText(this, QStringLiteral("Ziehen: früher oder später"), QStringLiteral("Drag to move earlier or later")));
     loeschen_->setToolTip(tbText(this, QStringLiteral("Aus der Liste nehmen"), QStringLiteral("Remove from the list")));
-    notiz_->setPlaceholderText(tbText(this, QStringLiteral("Notiz, Stichwort"), QStringLiteral("Note, standby line")));
-    // The row's note shows unless it is what the field holds or what was last typed
-    // there (its own echo).
+    const QString platzhalter = tbText(this, QStringLiteral("Notiz, Stichwort"), QStringLiteral("Note, standby line"));
     const QString notiz = z.markers.first().notiz.isEmpty() ? z.notiz() : z.markers.first().notiz;
-    {
+    notizText_ = notiz;
+    if (!notiz_) {
+        flaeche_->zeigen(notiz, platzhalter);
+    } else {
+        notiz_->setPlaceholderText(platzhalter);
+        // The row's note shows unless it is what the field holds or what was last typed
+        // there (its own echo).
         const QSignalBlocker sperre(notiz_);
         notiz_->setStand(notiz);
         if (notiz != notiz_->toPlainText() && notiz != zuletztGetippt_) notiz_->setPlainText(notiz);
@@ -369,7 +486,9 @@ void ListenZeilenAnsicht::legen() {
     titel_->setWordWrap(titelZeilen > 1);
     titel_->setText(titelZeilen > 1 ? fontMetrics().elidedText(titel, Qt::ElideRight, std::max(0, 2 * m.titel.width() - 3 * fontMetrics().averageCharWidth()))
                                : fontMetrics().elidedText(titel, Qt::ElideRight, m.titel.width()));
-    notiz_->setGeometry(m.notiz);
+    notizRechteck_ = m.notiz;
+    flaeche_->setGeometry(m.notiz);
+    if (notiz_) notiz_->setGeometry(m.notiz);
     verbinden_->setGeometry(m.verbinden);
     loeschen_->setGeometry(m.loeschen);
 }
@@ -574,6 +693,17 @@ void RegiebuchListeAnsicht::changeEvent(QEvent* e) {
         masse_.clear();
         einfacheMasse_.clear();
     }
+}
+
+StandTextFeld* RegiebuchListeAnsicht::notizStempel() {
+    if (!stempel_) {
+        // Set up as every row's editor is, so its picture is the editor's.
+        stempel_ = new StandTextFeld(this);
+        stempel_->setObjectName(QStringLiteral("tb-liste-notiz-stempel"));
+        stempel_->setTabChangesFocus(true);
+        stempel_->hide();
+    }
+    return stempel_;
 }
 
 ListenZeilenAnsicht* RegiebuchListeAnsicht::zeile(const QString& markeId) const {

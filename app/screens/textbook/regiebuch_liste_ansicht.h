@@ -27,6 +27,7 @@ class AppState;
 class PillButton;
 class StandTextFeld;
 class RegiebuchListeAnsicht;
+class ListenNotizFlaeche;
 
 // The drag data of a row being moved: its index when the drag began.
 inline constexpr char kListenZeileTyp[] = "application/x-kulisso-listenzeile";
@@ -66,7 +67,13 @@ public:
     void zeigen(int index);
     int index() const { return index_; }
     QString markeId() const { return markeId_; }
-    StandTextFeld* notiz() const { return notiz_; }
+    // The note's editor, made when first asked for: until the note is clicked or gets
+    // the focus the row paints the note's text in its place.
+    StandTextFeld* notiz() const;
+    // Whether the note's editor was made yet.
+    bool hatNotizFeld() const { return notiz_ != nullptr; }
+    // The painted note standing in for the editor (hidden once the editor is made).
+    QWidget* notizFlaeche() const;
     QWidget* griff() const { return griff_; }
     QAbstractButton* verbinden() const { return verbinden_; }
     QWidget* loeschen() const { return loeschen_; }
@@ -86,7 +93,11 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    friend class ListenNotizFlaeche;
     void legen();
+    // Makes the note's editor in the picture's place; a focused picture hands the focus
+    // on to it for `grund`.
+    StandTextFeld* notizMachen(Qt::FocusReason grund = Qt::OtherFocusReason);
     RegiebuchListeAnsicht& liste_;
     int index_ = -1;
     QString markeId_;
@@ -99,7 +110,10 @@ private:
     QWidget* cues_;
     QList<ListenCueSchild*> schilder_;
     QLabel* titel_;
-    StandTextFeld* notiz_;
+    ListenNotizFlaeche* flaeche_;
+    StandTextFeld* notiz_ = nullptr;
+    QString notizText_;
+    QRect notizRechteck_;
     QAbstractButton* verbinden_;
     QWidget* loeschen_;
 };
@@ -151,6 +165,9 @@ public:
     void zeileEntfernen(const QString& markeId);
     // Stores what was typed into the note of the row at `index` (of the last build).
     void notizSetzen(int index, const QString& text);
+    // A hidden editor set up as the rows' note editors: the rows paint its picture
+    // until their own editor is made.
+    StandTextFeld* notizStempel();
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -166,6 +183,7 @@ private:
     PillButton* alle_;
     QLabel* hinweis_;
     SichtListe* sicht_;
+    StandTextFeld* stempel_ = nullptr;
     // Heights of rows, by first mark id, with what they were worked out from.
     struct Mass {
         QString grundlage;
