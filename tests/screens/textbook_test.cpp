@@ -991,6 +991,83 @@ TEST_F(TextbookTest, ListRowNotesHeaderAndDeleteWithUndo) {
     EXPECT_EQ(marke(id)->notiz, QStringLiteral("Stand-by Licht"));
 }
 
+// A row's note is painted until it is used: opening makes no editor; a press into the
+// note, as the pointer makes it through the window, makes the row's editor with the
+// cursor where pressed, and the keys after it go in; Tab goes on to the next row's note.
+TEST_F(TextbookTest, ListRowNoteTakesAPressAndTheKeysAfterIt) {
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste"); }));
+    RegiebuchListeAnsicht* liste = screen()->liste();
+    ASSERT_EQ(AppStateTextbookOps::alleCuesInDieListe(*state()), 3);
+    QCoreApplication::processEvents();
+    const QString erste = liste->zeilen()[1].markers.first().id, zweite = liste->zeilen()[2].markers.first().id;
+    AppStateTextbookOps::listenNotizSetzen(*state(), erste, QStringLiteral("Licht aus"));
+    AppStateTextbookOps::listenNotizSetzen(*state(), zweite, QStringLiteral("Ton und Licht"));
+    QCoreApplication::processEvents();
+    ListenZeilenAnsicht *zeile = nullptr, *naechste = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        zeile = liste->zeile(erste);
+        naechste = liste->zeile(zweite);
+        return zeile && naechste && zeile->isVisible() && naechste->isVisible();
+    }));
+    for (const ListenZeile& z : liste->zeilen())
+        if (ListenZeilenAnsicht* r = liste->zeile(z.markers.first().id)) EXPECT_FALSE(r->hatNotizFeld());
+    QWidget* fenster = zeile->window();
+    QApplication::setActiveWindow(fenster);
+    ASSERT_TRUE(warteBis([&] { return QApplication::activeWindow() == fenster; }));
+    const auto tippen = [](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(nullptr, QString(c));
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto druecken = [&](ListenZeilenAnsicht* r, QPoint imBild) {
+        const QPoint punkt = r->notizFlaeche()->mapTo(fenster, imBild);
+        QWidget* ziel = fenster->childAt(punkt);
+        EXPECT_EQ(ziel, r->notizFlaeche());
+        if (!ziel) return punkt;
+        QTest::mouseClick(ziel, Qt::LeftButton, {}, ziel->mapFrom(fenster, punkt));
+        QCoreApplication::processEvents();
+        return punkt;
+    };
+
+    // Pressed right of the text: the cursor at its end.
+    druecken(zeile, QPoint(zeile->notizFlaeche()->width() - 12, zeile->notizFlaeche()->height() / 2));
+    ASSERT_TRUE(zeile->hatNotizFeld());
+    EXPECT_FALSE(zeile->notizFlaeche()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), zeile->notiz());
+    tippen(QStringLiteral(" jetzt"));
+    EXPECT_EQ(zeile->notiz()->toPlainText(), QStringLiteral("Licht aus jetzt"));
+    EXPECT_EQ(marke(erste)->notiz, QStringLiteral("Licht aus jetzt"));
+    EXPECT_FALSE(naechste->hatNotizFeld());
+
+    // Tab goes on to the next row's note (past the row's buttons that take the focus).
+    for (int i = 0; i < 4 && !naechste->isAncestorOf(QApplication::focusWidget()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(naechste->hatNotizFeld());
+    EXPECT_EQ(QApplication::focusWidget(), naechste->notiz());
+    tippen(QStringLiteral("!"));
+    EXPECT_EQ(marke(zweite)->notiz.size(), QStringLiteral("Ton und Licht!").size());
+    EXPECT_EQ(marke(erste)->notiz, QStringLiteral("Licht aus jetzt"));
+
+    // A press inside the text of a note made meanwhile puts the cursor there.
+    ListenZeilenAnsicht* dritte = liste->zeile(liste->zeilen()[0].markers.first().id);
+    ASSERT_NE(dritte, nullptr);
+    AppStateTextbookOps::listenNotizSetzen(*state(), liste->zeilen()[0].markers.first().id, QStringLiteral("Vorhang auf"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dritte->hatNotizFeld());
+    const QFontMetrics fm(dritte->notizFlaeche()->font());
+    const QPoint punkt = druecken(dritte, QPoint(fm.horizontalAdvance(QStringLiteral("Vorhang")) + 10, dritte->notizFlaeche()->height() / 2));
+    ASSERT_TRUE(dritte->hatNotizFeld());
+    const int stelle = dritte->notiz()->textCursor().position();
+    EXPECT_EQ(stelle, dritte->notiz()->cursorForPosition(dritte->notiz()->viewport()->mapFrom(fenster, punkt)).position());
+    EXPECT_GT(stelle, 0);
+    EXPECT_LT(stelle, QStringLiteral("Vorhang auf").size());
+    tippen(QStringLiteral("X"));
+    EXPECT_EQ(dritte->notiz()->toPlainText(), QStringLiteral("Vorhang auf").insert(stelle, QLatin1Char('X')));
+}
+
 // What a key in a row's note changes: the note of the row's first mark (a block's other
 // marks lose theirs), the list's rows, and with a second line the row's height and the
 // place of the rows below it.

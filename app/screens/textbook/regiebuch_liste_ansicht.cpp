@@ -355,7 +355,7 @@ private:
             feld->setFocus(Qt::MouseFocusReason);
         }
         QWidget* ziel = feld->viewport();
-        const QPointF lokal = ziel->mapFrom(this, e->position());
+        const QPointF lokal = ziel->mapFrom(&zeile_, mapTo(&zeile_, e->position()));
         QMouseEvent kopie(e->type(), lokal, ziel->mapTo(ziel->window(), lokal), e->globalPosition(), e->button(), e->buttons(),
                           e->modifiers(), e->pointingDevice());
         QCoreApplication::sendEvent(ziel, &kopie);
@@ -406,7 +406,11 @@ StandTextFeld* ListenZeilenAnsicht::notizMachen(Qt::FocusReason grund) {
     // Hidden only once the editor stands in its place: a focused picture hidden first
     // would pass the focus on to the next field.
     if (flaeche_->hasFocus()) notiz_->setFocus(grund);
-    flaeche_->setFocusPolicy(Qt::NoFocus);
+    // The press that made the editor lands on the picture: as its focus proxy the
+    // editor counts as the field pressed into (the window's focus keeper lets go of a
+    // field pressed beside). It keeps its focus policy: a press on a widget without
+    // one counts as a press beside the fields.
+    flaeche_->setFocusProxy(notiz_);
     flaeche_->hide();
     return notiz_;
 }

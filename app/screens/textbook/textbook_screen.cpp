@@ -1140,8 +1140,14 @@ bool TextbookScreen::eventFilter(QObject* o, QEvent* e) {
     if (o == scroll_->viewport() && e->type() == QEvent::Resize) QTimer::singleShot(0, this, [this] { layoutNeu(); });
     if (e->type() == QEvent::MouseButtonPress && o->isWidgetType()) {
         auto* w = static_cast<QWidget*>(o);
-        if (isAncestorOf(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !hasFocus() &&
-            w->focusPolicy() == Qt::NoFocus)
+        // A press into a multi-line field lands on its viewport (no focus of its own, the
+        // field as its focus proxy): that is a press into the field, which keeps the focus.
+        const auto imFeld = [](const QWidget* x) {
+            for (; x; x = x->parentWidget())
+                if (qobject_cast<const QLineEdit*>(x) || qobject_cast<const QPlainTextEdit*>(x)) return true;
+            return false;
+        };
+        if (isAncestorOf(w) && !imFeld(w) && !w->focusProxy() && !hasFocus() && w->focusPolicy() == Qt::NoFocus)
             setFocus(Qt::MouseFocusReason);
     }
     return StandAnsicht::eventFilter(o, e);
