@@ -151,8 +151,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // Drawn once per size and colour and kept (a glyph is shaped at every draw).
+        const qreal dpr = devicePixelRatioF();
+        const QColor farbe = palette().color(QPalette::PlaceholderText);
+        const QSize groesse(width(), std::min(height(), kKnopf));
+        const QString schluessel = QStringLiteral("tb-liste-griff:%1x%2:%3:%4").arg(groesse.width()).arg(groesse.height()).arg(farbe.rgba()).arg(dpr);
+        QPixmap bild;
+        if (!QPixmapCache::find(schluessel, &bild)) {
+            bild = QPixmap(groesse * dpr);
+            bild.setDevicePixelRatio(dpr);
+            bild.fill(Qt::transparent);
+            QPainter b(&bild);
+            zeichneIcon(b, QRectF(QPointF(0, 0), QSizeF(groesse)), ic::drag_indicator, farbe, 18);
+            b.end();
+            QPixmapCache::insert(schluessel, bild);
+        }
         QPainter p(this);
-        zeichneIcon(p, QRectF(0, 0, width(), std::min(height(), kKnopf)), ic::drag_indicator, palette().color(QPalette::PlaceholderText), 18);
+        p.drawPixmap(QPoint(0, 0), bild);
     }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() != Qt::LeftButton || zeile_.index() < 0) return;
@@ -301,7 +316,9 @@ public:
     ListenNotizFlaeche(ListenZeilenAnsicht& zeile, QWidget* parent) : QWidget(parent), zeile_(zeile) {
         setObjectName(QStringLiteral("tb-liste-notiz-bild"));
         setCursor(Qt::IBeamCursor);
-        setFocusPolicy(zeile_.liste_.notizStempel()->focusPolicy());
+        // The editor's own policy (a plain text editor takes Tab and clicks); the stamp is
+        // made only when a picture is missing.
+        setFocusPolicy(Qt::StrongFocus);
     }
     void zeigen(const QString& text, const QString& platzhalter) {
         if (text == text_ && platzhalter == platzhalter_) return;
@@ -720,7 +737,12 @@ int RegiebuchListeAnsicht::zeilenHoehe(const ListenZeile& z, int breite) {
     if (z.cues.size() == 1) {
         // One plate always fits its line: the height depends on the title's length, the
         // note's lines and the width alone, so rows alike share one measure.
-        const int titel = int(std::min<qsizetype>(z.cues.first().title.trimmed().size(), 0xFFFFF));
+        // The trimmed title's length, counted without making it (every row is measured).
+        const QString& roh = z.cues.first().title;
+        qsizetype anfang = 0, ende = roh.size();
+        while (anfang < ende && roh.at(anfang).isSpace()) ++anfang;
+        while (ende > anfang && roh.at(ende - 1).isSpace()) --ende;
+        const int titel = int(std::min<qsizetype>(ende - anfang, 0xFFFFF));
         const int notiz = notizZeilenVon(z);
         const quint64 schluessel = (quint64(titel) << 36) | (quint64(notiz) << 32) | quint32(breite);
         if (const auto it = einfacheMasse_.constFind(schluessel); it != einfacheMasse_.cend()) return *it;
