@@ -12,6 +12,7 @@
 #include "views/knoepfe.h"
 #include "views/stand_feld.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -330,8 +331,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const qreal dpr = devicePixelRatioF();
-        // Notes alike (most are empty, showing the placeholder) share one picture.
-        const QString schluessel = QStringLiteral("tb-liste-notiz:") + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
+        // Notes alike (most are empty, showing the placeholder) share one picture; a new
+        // style sheet (another theme) draws the editor anew.
+        const QString schluessel = QStringLiteral("tb-liste-notiz:") + QString::number(qHash(qApp->styleSheet())) + QLatin1Char(':') +
+                                   QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
                                    QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + QString::number(palette().cacheKey()) +
                                    QLatin1Char(':') + font().key() + QLatin1Char(':') + QString::number(int(isEnabled())) + QLatin1Char(':') +
                                    platzhalter_ + QChar(0x1f) + text_;
