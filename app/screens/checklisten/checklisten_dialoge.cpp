@@ -248,21 +248,10 @@ void ChecklistenScreen::csvImport() {
         }
         ich->csvNameDialog(*lesung.zeilen, checklistenDateiName(datei));
     });
-    beobachter->setFuture(QtConcurrent::run([datei](QPromise<TabellenLesung>& versprechen) {
-        versprechen.setProgressRange(0, 100);
+    beobachter->setFuture(tabelleImHintergrund([datei](const TabellenFortschritt& fortschritt) {
         TabellenLesung r;
-        if (const std::optional<QString> text = checklistenDateiLesen(datei)) {
-            try {
-                r.zeilen = tabelleZerlegen(*text, {}, [&versprechen](int anteil) {
-                    eingabeAbbruchPruefen();
-                    versprechen.setProgressValue(anteil);
-                });
-            } catch (const std::exception& e) {
-                r.fehlerDe = fehlerText(e, false);
-                r.fehlerEn = fehlerText(e, true);
-            }
-        }
-        versprechen.addResult(std::move(r));
+        if (const std::optional<QString> text = checklistenDateiLesen(datei)) r.zeilen = tabelleZerlegen(*text, {}, fortschritt);
+        return r;
     }));
     leseFortschrittZeigen(this, datei, beobachter);
 }

@@ -66,13 +66,8 @@ void listeImportieren(QWidget* seite, AppState& state, ListenImport art) {
             },
             l.waehle(a->ersetzenDe, a->ersetzenEn));
     });
-    waechter->setFuture(QtConcurrent::run([pfad = *pfad](QPromise<TabellenLesung>& versprechen) {
-        versprechen.setProgressRange(0, 100);
-        versprechen.addResult(utf8TabelleLesen(pfad, false, {}, [&versprechen](int anteil) {
-            eingabeAbbruchPruefen();
-            versprechen.setProgressValue(anteil);
-        }));
-    }));
+    waechter->setFuture(tabelleImHintergrund(
+        [pfad = *pfad](const TabellenFortschritt& fortschritt) { return utf8TabelleLesen(pfad, false, {}, fortschritt); }));
     leseFortschrittZeigen(fenster, *pfad, waechter);
 }
 

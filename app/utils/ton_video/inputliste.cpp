@@ -232,19 +232,10 @@ QList<TonEingang> eingaengeAusTabelle(const QList<QStringList>& zeilen) {
 }
 
 QFuture<TabellenLesung> inputTabelleLesen(const QString& pfad) {
-    return QtConcurrent::run([pfad](QPromise<TabellenLesung>& versprechen) {
-        versprechen.setProgressRange(0, 100);
+    return tabelleImHintergrund([pfad](const TabellenFortschritt& fortschritt) {
         TabellenLesung r;
-        try {
-            r.zeilen = tabelleDateiLesen(pfad, {}, [&versprechen](int anteil) {
-                eingabeAbbruchPruefen();
-                versprechen.setProgressValue(anteil);
-            });
-        } catch (const std::exception& e) {
-            r.fehlerDe = fehlerText(e, false);
-            r.fehlerEn = fehlerText(e, true);
-        }
-        versprechen.addResult(std::move(r));
+        r.zeilen = tabelleDateiLesen(pfad, {}, fortschritt);
+        return r;
     });
 }
 

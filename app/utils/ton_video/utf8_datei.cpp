@@ -6,7 +6,9 @@
 #include "utils/gewerk/tabelle_import.h"
 
 #include <QFileInfo>
+#include <QPromise>
 #include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kulisso {
 
@@ -47,6 +49,24 @@ TabellenLesung utf8TabelleLesen(const QString& pfad, bool eosErkennen, const Tab
         r.fehlerEn = fehlerText(e, true);
     }
     return r;
+}
+
+QFuture<TabellenLesung> tabelleImHintergrund(std::function<TabellenLesung(const TabellenFortschritt&)> lesen) {
+    return QtConcurrent::run([lesen = std::move(lesen)](QPromise<TabellenLesung>& versprechen) {
+        versprechen.setProgressRange(0, 100);
+        TabellenLesung r;
+        try {
+            r = lesen([&versprechen](int anteil) {
+                eingabeAbbruchPruefen();
+                versprechen.setProgressValue(anteil);
+            });
+        } catch (const std::exception& e) {
+            r = {};
+            r.fehlerDe = fehlerText(e, false);
+            r.fehlerEn = fehlerText(e, true);
+        }
+        versprechen.addResult(std::move(r));
+    });
 }
 
 }  // namespace kulisso

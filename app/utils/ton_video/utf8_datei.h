@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <optional>
+#include <QFuture>
+
+#include <functional>
 
 namespace kulisso {
 
@@ -29,5 +32,9 @@ struct TabellenLesung {
 // is split by `tabelleAusText` instead and marked. Runs on any thread.
 TabellenLesung utf8TabelleLesen(const QString& pfad, bool eosErkennen = false, const TabellenGrenzen& grenzen = {},
                                 const TabellenFortschritt& fortschritt = {});
+// Runs `lesen` on the thread pool, handing it a progress (0 to 100) that also gives up
+// once the program quits; a failure it throws becomes the answer's reason. The table
+// imports of the department lists and the checklists read through it.
+QFuture<TabellenLesung> tabelleImHintergrund(std::function<TabellenLesung(const TabellenFortschritt& fortschritt)> lesen);
 
 }  // namespace kulisso
