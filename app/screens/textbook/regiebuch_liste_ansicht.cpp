@@ -40,6 +40,20 @@ namespace kulisso {
 
 namespace {
 
+// A picture kept in the toolkit's cache under `schluessel`: made once (transparent, at
+// `groesse` points and the screen's pixel ratio, painted by `malen`) and then taken from
+// the cache while the key stays the same.
+QPixmap rlGemerkt(const QString& schluessel, QSize groesse, qreal dpr, const std::function<void(QPixmap&)>& malen) {
+    QPixmap bild;
+    if (QPixmapCache::find(schluessel, &bild)) return bild;
+    bild = QPixmap(groesse * dpr);
+    bild.setDevicePixelRatio(dpr);
+    bild.fill(Qt::transparent);
+    malen(bild);
+    QPixmapCache::insert(schluessel, bild);
+    return bild;
+}
+
 // A row: a drop line above the frame, inside it the handle, the cues (plates that
 // flow onto further lines, the titles below), the note field and two buttons.
 constexpr int kLinie = 4;
@@ -157,16 +171,10 @@ protected:
         const QColor farbe = palette().color(QPalette::PlaceholderText);
         const QSize groesse(width(), std::min(height(), kKnopf));
         const QString schluessel = QStringLiteral("tb-liste-griff:%1x%2:%3:%4").arg(groesse.width()).arg(groesse.height()).arg(farbe.rgba()).arg(dpr);
-        QPixmap bild;
-        if (!QPixmapCache::find(schluessel, &bild)) {
-            bild = QPixmap(groesse * dpr);
-            bild.setDevicePixelRatio(dpr);
-            bild.fill(Qt::transparent);
-            QPainter b(&bild);
+        const QPixmap bild = rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
+            QPainter b(&leer);
             zeichneIcon(b, QRectF(QPointF(0, 0), QSizeF(groesse)), ic::drag_indicator, farbe, 18);
-            b.end();
-            QPixmapCache::insert(schluessel, bild);
-        }
+        });
         QPainter p(this);
         p.drawPixmap(QPoint(0, 0), bild);
     }
@@ -241,12 +249,8 @@ void ListenCueSchild::paintEvent(QPaintEvent*) {
                                QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + gewerk_ + QLatin1Char(':') +
                                QString::number(int(block_)) + QString::number(int(ueberLoesen_)) + QLatin1Char(':') + font().key() +
                                QChar(0x1f) + nummer_;
-    QPixmap bild;
-    if (!QPixmapCache::find(schluessel, &bild)) {
-        bild = QPixmap(size() * dpr);
-        bild.setDevicePixelRatio(dpr);
-        bild.fill(Qt::transparent);
-        QPainter p(&bild);
+    const QPixmap bild = rlGemerkt(schluessel, size(), dpr, [&](QPixmap& leer) {
+        QPainter p(&leer);
         p.setRenderHint(QPainter::Antialiasing);
         const QColor farbe = tbGewerkFarbe(gewerk_);
         QColor tint = farbe;
@@ -263,9 +267,7 @@ void ListenCueSchild::paintEvent(QPaintEvent*) {
             if (!ueberLoesen_) ton.setAlphaF(0.45);
             zeichneIcon(p, loesenRechteck(), ic::link_off, ton, 14);
         }
-        p.end();
-        QPixmapCache::insert(schluessel, bild);
-    }
+    });
     QPainter p(this);
     p.drawPixmap(QPoint(0, 0), bild);
 }
@@ -338,19 +340,14 @@ protected:
                                    QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + QString::number(palette().cacheKey()) +
                                    QLatin1Char(':') + font().key() + QLatin1Char(':') + QString::number(int(isEnabled())) + QLatin1Char(':') +
                                    platzhalter_ + QChar(0x1f) + text_;
-        QPixmap bild;
-        if (!QPixmapCache::find(schluessel, &bild)) {
+        const QPixmap bild = rlGemerkt(schluessel, size(), dpr, [&](QPixmap& leer) {
             StandTextFeld* s = zeile_.liste_.notizStempel();
             s->setEnabled(isEnabled());
             if (s->size() != size()) s->resize(size());
             if (s->placeholderText() != platzhalter_) s->setPlaceholderText(platzhalter_);
             if (s->toPlainText() != text_) s->setPlainText(text_);
-            bild = QPixmap(size() * dpr);
-            bild.setDevicePixelRatio(dpr);
-            bild.fill(Qt::transparent);
-            s->render(&bild, QPoint(), QRegion(), QWidget::DrawChildren);
-            QPixmapCache::insert(schluessel, bild);
-        }
+            s->render(&leer, QPoint(), QRegion(), QWidget::DrawChildren);
+        });
         QPainter p(this);
         p.drawPixmap(QPoint(0, 0), bild);
     }
@@ -538,19 +535,13 @@ void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
                                    .arg(rahmen.rgba())
                                    .arg(grund.rgba())
                                    .arg(dpr);
-    QPixmap bild;
-    if (!QPixmapCache::find(schluessel, &bild)) {
-        bild = QPixmap(groesse * dpr);
-        bild.setDevicePixelRatio(dpr);
-        bild.fill(Qt::transparent);
-        QPainter b(&bild);
+    const QPixmap bild = rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
+        QPainter b(&leer);
         b.setRenderHint(QPainter::Antialiasing);
         b.setPen(QPen(rahmen, w));
         b.setBrush(grund);
         b.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(w / 2, w / 2, -w / 2, -w / 2), 8, 8);
-        b.end();
-        QPixmapCache::insert(schluessel, bild);
-    }
+    });
     p.drawPixmap(QPoint(0, kLinie), bild);
 }
 
