@@ -53,6 +53,8 @@
 #include <QScrollBar>
 #include <QTabletEvent>
 #include <QToolButton>
+#include <QToolTip>
+#include <QDrag>
 #include <QWheelEvent>
 
 using namespace kulisso;
@@ -973,10 +975,10 @@ TEST_F(TextbookTest, ListRowNotesHeaderAndDeleteWithUndo) {
     // From 520 points of content on, the note stands beside the cues; narrower below.
     zeile->resize(535, zeile->height());
     EXPECT_FALSE(zeile->breit());
-    EXPECT_GT(zeile->notiz()->geometry().top(), zeile->griff()->geometry().top());
+    EXPECT_GT(zeile->notiz()->geometry().top(), zeile->griffRechteck().top());
     zeile->resize(536, zeile->height());
     EXPECT_TRUE(zeile->breit());
-    EXPECT_EQ(zeile->notiz()->geometry().top(), zeile->griff()->geometry().top());
+    EXPECT_EQ(zeile->notiz()->geometry().top(), zeile->griffRechteck().top());
 
     // Delete takes the row out of the list (the cue stays); the notice takes it back.
     auto* loeschen = zeile->loeschen();
@@ -989,6 +991,59 @@ TEST_F(TextbookTest, ListRowNotesHeaderAndDeleteWithUndo) {
     host->karte()->aktionKnopf()->click();
     ASSERT_TRUE(warteBis([&] { return liste->zeilen().size() == 3; }));
     EXPECT_EQ(marke(id)->notiz, QStringLiteral("Stand-by Licht"));
+}
+
+// The row paints its titles and its handle itself: the titles cut to the lines the row
+// holds, the handle's cursor and tooltip where the pointer is, its press starting the
+// move with the row's place in the list.
+TEST_F(TextbookTest, ListRowPaintsItsTitlesAndTheHandleMovesIt) {
+    ASSERT_TRUE(warteBis([&] { return screen()->inhalt() == QLatin1String("liste"); }));
+    RegiebuchListeAnsicht* liste = screen()->liste();
+    prod().scenes[0].cues[1].title = QStringLiteral("Lang ").repeated(80);
+    state()->notifyListeners();
+    ASSERT_EQ(AppStateTextbookOps::alleCuesInDieListe(*state()), 3);
+    QCoreApplication::processEvents();
+    ListenZeilenAnsicht *kurz = nullptr, *lang = nullptr;
+    ASSERT_TRUE(warteBis([&] {
+        kurz = liste->zeile(liste->zeilen()[0].markers.first().id);
+        lang = liste->zeile(liste->zeilen()[1].markers.first().id);
+        return kurz && lang && kurz->isVisible() && lang->isVisible();
+    }));
+    EXPECT_EQ(kurz->titelText(), QStringLiteral("Titel 1"));
+    EXPECT_TRUE(kurz->rect().contains(kurz->titelRechteck()));
+    // A long title takes two lines and ends cut.
+    EXPECT_TRUE(lang->titelText().endsWith(QChar(0x2026)));
+    EXPECT_LT(lang->titelText().size(), prod().scenes[0].cues[1].title.trimmed().size());
+    EXPECT_GE(lang->titelRechteck().height(), 2 * lang->fontMetrics().lineSpacing());
+    EXPECT_TRUE(lang->rect().contains(lang->titelRechteck()));
+
+    // The pointer over the handle: the open hand and the handle's tooltip; beside it
+    // neither.
+    const QPoint griff = kurz->griffRechteck().center();
+    QTest::mouseMove(kurz, griff);
+    ASSERT_TRUE(warteBis([&] { return kurz->cursor().shape() == Qt::OpenHandCursor; }));
+    QHelpEvent hilfe(QEvent::ToolTip, griff, kurz->mapToGlobal(griff));
+    QCoreApplication::sendEvent(kurz, &hilfe);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Ziehen: früher oder später"));
+    const QPoint daneben = kurz->titelRechteck().center();
+    QTest::mouseMove(kurz, daneben);
+    ASSERT_TRUE(warteBis([&] { return kurz->cursor().shape() != Qt::OpenHandCursor; }));
+    QHelpEvent hilfeDaneben(QEvent::ToolTip, daneben, kurz->mapToGlobal(daneben));
+    QCoreApplication::sendEvent(kurz, &hilfeDaneben);
+    EXPECT_TRUE(warteBis([] { return QToolTip::text().isEmpty(); }));
+
+    // A press on the handle starts a move carrying the row's place (the move's data
+    // stays with the row until the event loop next turns); a press beside it starts none.
+    const auto gezogen = [&]() -> QByteArray {
+        const QList<QDrag*> drags = lang->findChildren<QDrag*>();
+        return drags.isEmpty() || !drags.last()->mimeData() ? QByteArray() : drags.last()->mimeData()->data(QString::fromLatin1(kListenZeileTyp));
+    };
+    QTest::mousePress(lang, Qt::LeftButton, {}, lang->titelRechteck().center());
+    EXPECT_TRUE(gezogen().isEmpty());
+    QTest::mouseRelease(lang, Qt::LeftButton, {}, lang->titelRechteck().center());
+    QTest::mousePress(lang, Qt::LeftButton, {}, lang->griffRechteck().center());
+    EXPECT_EQ(gezogen(), QByteArray("1"));
+    QTest::mouseRelease(lang, Qt::LeftButton, {}, lang->griffRechteck().center());
 }
 
 // A row's note is painted until it is used: opening makes no editor; a press into the

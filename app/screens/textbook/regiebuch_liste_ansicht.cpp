@@ -156,41 +156,15 @@ QList<int> schildBreiten(const ListenZeile& z, const QFont& font) {
     return aus;
 }
 
-// The handle: pressing it starts moving the row at once.
-class ListenGriff : public QWidget {
-public:
-    ListenGriff(ListenZeilenAnsicht& zeile, QWidget* parent) : QWidget(parent), zeile_(zeile) {
-        setObjectName(QStringLiteral("tb-liste-griff"));
-        setCursor(Qt::OpenHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        // Drawn once per size and colour and kept (a glyph is shaped at every draw).
-        const qreal dpr = devicePixelRatioF();
-        const QColor farbe = palette().color(QPalette::PlaceholderText);
-        const QSize groesse(width(), std::min(height(), kKnopf));
-        const QString schluessel = QStringLiteral("tb-liste-griff:%1x%2:%3:%4").arg(groesse.width()).arg(groesse.height()).arg(farbe.rgba()).arg(dpr);
-        const QPixmap bild = rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
-            QPainter b(&leer);
-            zeichneIcon(b, QRectF(QPointF(0, 0), QSizeF(groesse)), ic::drag_indicator, farbe, 18);
-        });
-        QPainter p(this);
-        p.drawPixmap(QPoint(0, 0), bild);
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() != Qt::LeftButton || zeile_.index() < 0) return;
-        auto* drag = new QDrag(this);
-        auto* mime = new QMimeData;
-        mime->setData(QString::fromLatin1(kListenZeileTyp), QByteArray::number(zeile_.index()));
-        drag->setMimeData(mime);
-        drag->setPixmap(zeile_.grab().scaledToWidth(std::min(zeile_.width(), 320), Qt::SmoothTransformation));
-        drag->exec(Qt::MoveAction);
-    }
-
-private:
-    ListenZeilenAnsicht& zeile_;
-};
+// The handle's picture (drawn once per size and colour and kept: a glyph is shaped at
+// every draw).
+QPixmap rlGriffBild(QSize groesse, const QColor& farbe, qreal dpr) {
+    const QString schluessel = QStringLiteral("tb-liste-griff:%1x%2:%3:%4").arg(groesse.width()).arg(groesse.height()).arg(farbe.rgba()).arg(dpr);
+    return rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
+        QPainter b(&leer);
+        zeichneIcon(b, QRectF(QPointF(0, 0), QSizeF(groesse)), ic::drag_indicator, farbe, 18);
+    });
+}
 
 // The link button: a link icon that turns blue while the pointer is over it.
 class VerbindenKnopf : public QToolButton {
@@ -383,13 +357,12 @@ private:
 };
 
 ListenZeilenAnsicht::ListenZeilenAnsicht(RegiebuchListeAnsicht& liste, QWidget* parent)
-    : QWidget(parent), liste_(liste), griff_(new ListenGriff(*this, this)), cues_(new QWidget(this)), titel_(new QLabel(cues_)),
-      flaeche_(new ListenNotizFlaeche(*this, this)) {
+    : QWidget(parent), liste_(liste), flaeche_(new ListenNotizFlaeche(*this, this)) {
     setObjectName(QStringLiteral("tb-liste-zeile"));
     setAcceptDrops(true);
-    titel_->setObjectName(QStringLiteral("tb-liste-titel"));
-    titel_->setWordWrap(true);
-    titel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The handle's cursor follows the pointer.
+    setMouseTracking(true);
+    titelBild_.setTextFormat(Qt::PlainText);
     verbinden_ = new VerbindenKnopf(this);
     connect(verbinden_, &QToolButton::clicked, this, [this] {
         if (!markeId_.isEmpty()) AppStateTextbookOps::listenZeileVerbinden(liste_.state(), markeId_);
@@ -453,7 +426,7 @@ void ListenZeilenAnsicht::zeigen(int index) {
     block_ = z.cues.size() >= 2;
     gewerk_ = z.cue().gewerk;
     while (schilder_.size() < z.cues.size()) {
-        auto* s = new ListenCueSchild(liste_.state(), cues_);
+        auto* s = new ListenCueSchild(liste_.state(), this);
         s->show();
         schilder_.append(s);
     }
@@ -464,13 +437,11 @@ void ListenZeilenAnsicht::zeigen(int index) {
         weg->deleteLater();
     }
     for (qsizetype i = 0; i < z.cues.size(); ++i) schilder_[i]->zeigen(z.cues[i], block_);
-    titel_->setProperty("voll", titelDerZeile(z));
-    titel_->setVisible(!titel_->property("voll").toString().isEmpty());
+    titelVoll_ = titelDerZeile(z);
     // From the second row on; the first keeps the place empty.
     verbinden_->setVisible(index > 0);
     verbinden_->setToolTip(tbText(this, QStringLiteral("Mit der Zeile darüber zu einem Block verbinden"),
                                   QStringLiteral("Link with the row above into one block")));
-    griff_->setToolTip(tbText(this, QStringLiteral("Ziehen: früher oder später"), QStringLiteral("Drag to move earlier or later")));
     loeschen_->setToolTip(tbText(this, QStringLiteral("Aus der Liste nehmen"), QStringLiteral("Remove from the list")));
     const QString platzhalter = tbText(this, QStringLiteral("Notiz, Stichwort"), QStringLiteral("Note, standby line"));
     const QString notiz = z.markers.first().notiz.isEmpty() ? z.notiz() : z.markers.first().notiz;
@@ -495,18 +466,24 @@ void ListenZeilenAnsicht::legen() {
     const ListenZeile& z = zeilen[index_];
     QList<int> breiten;
     for (qsizetype i = 0; i < z.cues.size(); ++i) breiten.append(ListenCueSchild::breiteFuer(z.cues[i].displayNum(), block_, fett(font())));
-    const QString titel = titel_->property("voll").toString();
-    const ZeilenMass m = zeilenMass(breiten, titel, notizZeilenVon(z), width(), fontMetrics());
+    const QFontMetrics fm = fontMetrics();
+    const ZeilenMass m = zeilenMass(breiten, titelVoll_, notizZeilenVon(z), width(), fm);
+    gelegteBreite_ = width();
     breit_ = m.breit;
-    griff_->setGeometry(m.griff);
-    cues_->setGeometry(m.cues);
-    for (qsizetype i = 0; i < schilder_.size() && i < m.schilder.size(); ++i) schilder_[i]->setGeometry(m.schilder[i]);
-    titel_->setGeometry(m.titel);
+    griff_ = m.griff;
+    for (qsizetype i = 0; i < schilder_.size() && i < m.schilder.size(); ++i) schilder_[i]->setGeometry(m.schilder[i].translated(m.cues.topLeft()));
     // At most two lines (as many as the row's height holds), cut with an ellipsis.
-    const int titelZeilen = titelZeilenFuer(titel, m.cues.width(), fontMetrics());
-    titel_->setWordWrap(titelZeilen > 1);
-    titel_->setText(titelZeilen > 1 ? fontMetrics().elidedText(titel, Qt::ElideRight, std::max(0, 2 * m.titel.width() - 3 * fontMetrics().averageCharWidth()))
-                               : fontMetrics().elidedText(titel, Qt::ElideRight, m.titel.width()));
+    const QRect titel = m.titel.translated(m.cues.topLeft());
+    const int titelZeilen = titelZeilenFuer(titelVoll_, m.cues.width(), fm);
+    const QString gezeigt = titelVoll_.isEmpty() ? QString()
+                            : titelZeilen > 1 ? fm.elidedText(titelVoll_, Qt::ElideRight, std::max(0, 2 * titel.width() - 3 * fm.averageCharWidth()))
+                                              : fm.elidedText(titelVoll_, Qt::ElideRight, titel.width());
+    const qreal umbruch = titelZeilen > 1 ? titel.width() : -1;
+    if (gezeigt != titelBild_.text() || umbruch != titelBild_.textWidth()) {
+        titelBild_.setText(gezeigt);
+        titelBild_.setTextWidth(umbruch);
+    }
+    titelRechteck_ = titel;
     notizRechteck_ = m.notiz;
     flaeche_->setGeometry(m.notiz);
     if (notiz_) notiz_->setGeometry(m.notiz);
@@ -516,7 +493,49 @@ void ListenZeilenAnsicht::legen() {
 
 void ListenZeilenAnsicht::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    legen();
+    // The parts depend on the width alone: a new row placed before it is shown was
+    // laid out by its binding already.
+    if (width() != gelegteBreite_) legen();
+}
+
+bool ListenZeilenAnsicht::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        if (griff_.contains(h->pos()))
+            QToolTip::showText(h->globalPos(), tbText(this, QStringLiteral("Ziehen: früher oder später"), QStringLiteral("Drag to move earlier or later")),
+                               this, griff_);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void ListenZeilenAnsicht::mousePressEvent(QMouseEvent* e) {
+    // Pressing the handle starts moving the row at once.
+    if (e->button() != Qt::LeftButton || index_ < 0 || !griff_.contains(e->position().toPoint())) return QWidget::mousePressEvent(e);
+    e->accept();
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kListenZeileTyp), QByteArray::number(index_));
+    drag->setMimeData(mime);
+    drag->setPixmap(grab().scaledToWidth(std::min(width(), 320), Qt::SmoothTransformation));
+    drag->exec(Qt::MoveAction);
+}
+
+void ListenZeilenAnsicht::mouseMoveEvent(QMouseEvent* e) {
+    const bool drauf = griff_.contains(e->position().toPoint());
+    if (drauf != ueberGriff_) {
+        ueberGriff_ = drauf;
+        if (drauf) setCursor(Qt::OpenHandCursor);
+        else unsetCursor();
+    }
+    QWidget::mouseMoveEvent(e);
+}
+
+void ListenZeilenAnsicht::leaveEvent(QEvent* e) {
+    if (std::exchange(ueberGriff_, false)) unsetCursor();
+    QWidget::leaveEvent(e);
 }
 
 void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
@@ -543,6 +562,14 @@ void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
         b.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(w / 2, w / 2, -w / 2, -w / 2), 8, 8);
     });
     p.drawPixmap(QPoint(0, kLinie), bild);
+    const QSize griff(griff_.width(), std::min(griff_.height(), kKnopf));
+    p.drawPixmap(griff_.topLeft(), rlGriffBild(griff, palette().color(QPalette::PlaceholderText), dpr));
+    if (!titelBild_.text().isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        // Two lines at most: a cut text that wraps onto a third is cut at the second.
+        if (titelBild_.textWidth() > 0) p.setClipRect(titelRechteck_);
+        p.drawStaticText(titelRechteck_.topLeft(), titelBild_);
+    }
 }
 
 void ListenZeilenAnsicht::dragEnterEvent(QDragEnterEvent* e) {
@@ -661,6 +688,9 @@ RegiebuchListeAnsicht::RegiebuchListeAnsicht(AppState& state, QWidget* parent) :
     hinweis_ = new QLabel(this);
     hinweis_->setObjectName(QStringLiteral("tb-liste-leer"));
     hinweis_->setWordWrap(true);
+    // Shown by the build for an empty list only: a list that opens with rows never
+    // lays out its long text.
+    hinweis_->hide();
     l->addWidget(hinweis_);
 
     const auto erzeugen = [this](const SichtListe::Eintrag& e) -> QWidget* {
@@ -800,10 +830,20 @@ void RegiebuchListeAnsicht::aufbauen() {
     innen_->setVisible(p != nullptr);
     hinweis_->setVisible(zeilen_.isEmpty());
     int breite = std::max(200, sicht_->viewport()->width());
-    gebauteBreite_ = breite;
+    // A bar about to show for these rows narrows them: once the rows measured so far
+    // are taller than the view, the bar will show (a narrower row is no shorter), and
+    // the rows are measured at the narrower width from the first on. They are then not
+    // measured and placed a second time when it shows (a wrong guess is put right by
+    // the resize that follows).
+    QScrollBar* leiste = sicht_->verticalScrollBar();
+    const bool leisteKommtVielleicht =
+        sicht_->isVisible() && sicht_->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !leiste->isVisible();
+    const int schmaler = leisteKommtVielleicht ? std::max(200, sicht_->viewport()->width() - leiste->sizeHint().width()) : breite;
+    const qint64 sicht = sicht_->viewport()->height();
     const int szeneHoehe = fontMetrics().height() + 12;
     QVector<SichtListe::Eintrag> eintraege;
     eintraege.reserve(zeilen_.size() * 2 + 1);
+    qint64 gesamt = 0;
     for (int i = 0; i < zeilen_.size(); ++i) {
         const ListenZeile& z = zeilen_[i];
         const QString& id = z.markers.first().id;
@@ -814,6 +854,7 @@ void RegiebuchListeAnsicht::aufbauen() {
             k.hoehe = szeneHoehe;
             k.zahl = i;
             eintraege.append(k);
+            gesamt += k.hoehe;
         }
         SichtListe::Eintrag e;
         e.art = kZeile;
@@ -821,22 +862,14 @@ void RegiebuchListeAnsicht::aufbauen() {
         e.hoehe = zeilenHoehe(z, breite);
         e.zahl = i;
         eintraege.append(e);
-    }
-    // A bar about to show for these rows narrows them: measured at that width now, they
-    // are not measured and placed a second time when it shows (a wrong guess is put
-    // right by the resize that follows).
-    QScrollBar* leiste = sicht_->verticalScrollBar();
-    if (sicht_->isVisible() && sicht_->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !leiste->isVisible()) {
-        qint64 gesamt = 0;
-        for (const SichtListe::Eintrag& e : eintraege) gesamt += e.hoehe;
-        const int schmaler = std::max(200, sicht_->viewport()->width() - leiste->sizeHint().width());
-        if (gesamt > sicht_->viewport()->height() && schmaler != breite) {
+        gesamt += e.hoehe;
+        if (breite != schmaler && gesamt > sicht) {
             breite = schmaler;
-            gebauteBreite_ = breite;
-            for (SichtListe::Eintrag& e : eintraege)
-                if (e.art == kZeile) e.hoehe = zeilenHoehe(zeilen_[e.zahl], breite);
+            for (SichtListe::Eintrag& vorher : eintraege)
+                if (vorher.art == kZeile) vorher.hoehe = zeilenHoehe(zeilen_[vorher.zahl], breite);
         }
     }
+    gebauteBreite_ = breite;
     SichtListe::Eintrag ablage;
     ablage.art = kAblage;
     ablage.schluessel = QStringLiteral("ablage");

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QStaticText>
 #include <QWidget>
 
 #include <optional>
@@ -58,7 +59,9 @@ private:
     bool ueberLoesen_ = false;
 };
 
-// One row of the list.
+// One row of the list. The handle, the frame and the titles are painted by the row
+// itself (the handle's press starts the move, its tooltip comes from the row); the
+// plates, the note and the two buttons are widgets of their own.
 class ListenZeilenAnsicht : public QWidget {
     Q_OBJECT
 public:
@@ -74,11 +77,14 @@ public:
     bool hatNotizFeld() const { return notiz_ != nullptr; }
     // The painted note standing in for the editor (hidden once the editor is made).
     QWidget* notizFlaeche() const;
-    QWidget* griff() const { return griff_; }
+    // The handle, in the row's coordinates.
+    QRect griffRechteck() const { return griff_; }
     QAbstractButton* verbinden() const { return verbinden_; }
     QWidget* loeschen() const { return loeschen_; }
     QList<ListenCueSchild*> schilder() const { return schilder_; }
-    QLabel* titel() const { return titel_; }
+    // The titles as painted (cut to the lines the row holds) and where.
+    QString titelText() const { return titelBild_.text(); }
+    QRect titelRechteck() const { return titelRechteck_; }
     // Whether the note field stands beside the cues (else below them).
     bool breit() const { return breit_; }
     bool ablageLinie() const { return ablage_; }
@@ -87,6 +93,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dragLeaveEvent(QDragLeaveEvent* e) override;
@@ -106,10 +116,16 @@ private:
     bool breit_ = true;
     bool ablage_ = false;
     QString gewerk_;
-    QWidget* griff_;
-    QWidget* cues_;
+    QRect griff_;
+    bool ueberGriff_ = false;
     QList<ListenCueSchild*> schilder_;
-    QLabel* titel_;
+    // The titles in full, the lines they were cut to, and the text laid out once for
+    // every paint until it changes.
+    QString titelVoll_;
+    QRect titelRechteck_;
+    QStaticText titelBild_;
+    // The width the parts were last placed at.
+    int gelegteBreite_ = -1;
     ListenNotizFlaeche* flaeche_;
     StandTextFeld* notiz_ = nullptr;
     QString notizText_;
