@@ -1044,6 +1044,18 @@ TEST_F(TextbookTest, ListRowPaintsItsTitlesAndTheHandleMovesIt) {
     QTest::mousePress(lang, Qt::LeftButton, {}, lang->griffRechteck().center());
     EXPECT_EQ(gezogen(), QByteArray("1"));
     QTest::mouseRelease(lang, Qt::LeftButton, {}, lang->griffRechteck().center());
+
+    // The link button at rest looks as the style draws a tool button with its icon.
+    QAbstractButton* verbinden = lang->verbinden();
+    ASSERT_TRUE(verbinden->isVisible());
+    ASSERT_FALSE(verbinden->underMouse());
+    // Beside it in the same row, so that it has the same style, palette and font.
+    QToolButton gleich(lang);
+    gleich.setAutoRaise(true);
+    gleich.setIcon(verbinden->icon());
+    gleich.setIconSize(verbinden->iconSize());
+    gleich.resize(verbinden->size());
+    EXPECT_EQ(verbinden->grab().toImage(), gleich.grab().toImage());
 }
 
 // A row's note is painted until it is used: opening makes no editor; a press into the

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 
 namespace kulisso {
 
@@ -52,6 +53,51 @@ QPixmap rlGemerkt(const QString& schluessel, QSize groesse, qreal dpr, const std
     malen(bild);
     QPixmapCache::insert(schluessel, bild);
     return bild;
+}
+
+// The key of a kept picture: a name, then numbers (each as the four characters of its
+// bits) and texts (each after its length), so that a paint formats no numbers.
+class RlSchluessel {
+public:
+    explicit RlSchluessel(QLatin1String name) : s_(name) { s_.reserve(name.size() + 48); }
+    RlSchluessel& zahl(quint64 v) {
+        for (int i = 0; i < 4; ++i) s_ += QChar(char16_t(v >> (16 * i)));
+        return *this;
+    }
+    RlSchluessel& zahl(double v) { return zahl(std::bit_cast<quint64>(v)); }
+    RlSchluessel& text(const QString& t) {
+        zahl(quint64(t.size()));
+        s_ += t;
+        return *this;
+    }
+    QString fertig() const { return s_; }
+
+private:
+    QString s_;
+};
+
+// A font's key, made again only when the font differs from the last one asked for (the
+// rows of a list share one).
+const QString& rlSchriftSchluessel(const QFont& f) {
+    static QFont letzte;
+    static QString schluessel;
+    if (schluessel.isEmpty() || !(f == letzte)) {
+        letzte = f;
+        schluessel = f.key();
+    }
+    return schluessel;
+}
+
+// The application's style sheet as a number, hashed again only when it changed.
+quint64 rlStilSchluessel() {
+    static QString letzter;
+    static quint64 wert = 0;
+    const QString stil = qApp->styleSheet();
+    if (stil.constData() != letzter.constData() || stil.size() != letzter.size() || (wert == 0 && !stil.isEmpty())) {
+        letzter = stil;
+        wert = qHash(stil) | 1;
+    }
+    return wert;
 }
 
 // A row: a drop line above the frame, inside it the handle, the cues (plates that
@@ -159,7 +205,12 @@ QList<int> schildBreiten(const ListenZeile& z, const QFont& font) {
 // The handle's picture (drawn once per size and colour and kept: a glyph is shaped at
 // every draw).
 QPixmap rlGriffBild(QSize groesse, const QColor& farbe, qreal dpr) {
-    const QString schluessel = QStringLiteral("tb-liste-griff:%1x%2:%3:%4").arg(groesse.width()).arg(groesse.height()).arg(farbe.rgba()).arg(dpr);
+    const QString schluessel = RlSchluessel(QLatin1String("tb-liste-griff:"))
+                                    .zahl(quint64(groesse.width()))
+                                    .zahl(quint64(groesse.height()))
+                                    .zahl(quint64(farbe.rgba()))
+                                    .zahl(dpr)
+                                    .fertig();
     return rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
         QPainter b(&leer);
         zeichneIcon(b, QRectF(QPointF(0, 0), QSizeF(groesse)), ic::drag_indicator, farbe, 18);
@@ -178,6 +229,13 @@ public:
     }
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        // At rest (no pointer over it, not held) the style draws the icon alone, centred:
+        // drawn so here without the style's options (every row in view shows one).
+        if (underMouse() || isDown() || !isEnabled() || hasFocus()) return QToolButton::paintEvent(e);
+        QPainter p(this);
+        style()->drawItemPixmap(&p, rect(), Qt::AlignCenter, icon().pixmap(iconSize().boundedTo(size()), devicePixelRatioF()));
+    }
     void enterEvent(QEnterEvent* e) override {
         farbe(true);
         QToolButton::enterEvent(e);
@@ -219,10 +277,14 @@ void ListenCueSchild::paintEvent(QPaintEvent*) {
     // Drawn once per number, colour, size and state and kept: an antialiased rounded
     // plate and its shaped number cost more than the rest of a row.
     const qreal dpr = devicePixelRatioF();
-    const QString schluessel = QStringLiteral("tb-liste-schild:") + QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
-                               QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + gewerk_ + QLatin1Char(':') +
-                               QString::number(int(block_)) + QString::number(int(ueberLoesen_)) + QLatin1Char(':') + font().key() +
-                               QChar(0x1f) + nummer_;
+    const QString schluessel = RlSchluessel(QLatin1String("tb-liste-schild:"))
+                                                  .zahl(quint64(width()))
+                                                  .zahl(quint64(height()))
+                                                  .zahl(dpr)
+                                                  .zahl(quint64(block_) | quint64(ueberLoesen_) << 1)
+                                                  .text(gewerk_)
+                                                  .text(rlSchriftSchluessel(font()))
+                                                  .text(nummer_).fertig();
     const QPixmap bild = rlGemerkt(schluessel, size(), dpr, [&](QPixmap& leer) {
         QPainter p(&leer);
         p.setRenderHint(QPainter::Antialiasing);
@@ -309,11 +371,16 @@ protected:
         const qreal dpr = devicePixelRatioF();
         // Notes alike (most are empty, showing the placeholder) share one picture; a new
         // style sheet (another theme) draws the editor anew.
-        const QString schluessel = QStringLiteral("tb-liste-notiz:") + QString::number(qHash(qApp->styleSheet())) + QLatin1Char(':') +
-                                   QString::number(width()) + QLatin1Char('x') + QString::number(height()) +
-                                   QLatin1Char(':') + QString::number(dpr) + QLatin1Char(':') + QString::number(palette().cacheKey()) +
-                                   QLatin1Char(':') + font().key() + QLatin1Char(':') + QString::number(int(isEnabled())) + QLatin1Char(':') +
-                                   platzhalter_ + QChar(0x1f) + text_;
+        const QString schluessel = RlSchluessel(QLatin1String("tb-liste-notiz:"))
+                                                      .zahl(rlStilSchluessel())
+                                                      .zahl(quint64(width()))
+                                                      .zahl(quint64(height()))
+                                                      .zahl(dpr)
+                                                      .zahl(quint64(palette().cacheKey()))
+                                                      .zahl(quint64(isEnabled()))
+                                                      .text(rlSchriftSchluessel(font()))
+                                                      .text(platzhalter_)
+                                                      .text(text_).fertig();
         const QPixmap bild = rlGemerkt(schluessel, size(), dpr, [&](QPixmap& leer) {
             StandTextFeld* s = zeile_.liste_.notizStempel();
             s->setEnabled(isEnabled());
@@ -547,13 +614,14 @@ void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
     const QColor rahmen = rahmenFarbe(), grund = palette().color(QPalette::Base);
     const qreal dpr = devicePixelRatioF();
     const QSize groesse(width(), std::max(0, height() - kLinie - kUnten));
-    const QString schluessel = QStringLiteral("tb-liste-rahmen:%1x%2:%3:%4:%5:%6")
-                                   .arg(groesse.width())
-                                   .arg(groesse.height())
-                                   .arg(w)
-                                   .arg(rahmen.rgba())
-                                   .arg(grund.rgba())
-                                   .arg(dpr);
+    const QString schluessel = RlSchluessel(QLatin1String("tb-liste-rahmen:"))
+                                    .zahl(quint64(groesse.width()))
+                                    .zahl(quint64(groesse.height()))
+                                    .zahl(w)
+                                    .zahl(quint64(rahmen.rgba()))
+                                    .zahl(quint64(grund.rgba()))
+                                    .zahl(dpr)
+                                    .fertig();
     const QPixmap bild = rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
         QPainter b(&leer);
         b.setRenderHint(QPainter::Antialiasing);
