@@ -890,7 +890,9 @@ TEST_F(TextbookTest, ListTakesDropsJoinsUnlinksAndRefuses) {
     EXPECT_FALSE(erste->verbinden()->isVisible());
     ASSERT_TRUE(zweite->verbinden()->isVisible());
     EXPECT_EQ(zweite->verbinden()->toolTip(), QStringLiteral("Mit der Zeile darüber zu einem Block verbinden"));
-    EXPECT_TRUE(erste->schilder().first()->loesenRechteck().isEmpty());
+    // A row of one cue has no unlink icon: its plate is painted by the row, with nothing
+    // to press.
+    EXPECT_TRUE(erste->schilder().isEmpty());
     QTest::mouseClick(zweite->verbinden(), Qt::LeftButton);
     QCoreApplication::processEvents();
     ASSERT_EQ(ids(), QStringLiteral("c1+c2 c3"));
@@ -1010,6 +1012,15 @@ TEST_F(TextbookTest, ListRowPaintsItsTitlesAndTheHandleMovesIt) {
         return kurz && lang && kurz->isVisible() && lang->isVisible();
     }));
     EXPECT_EQ(kurz->titelText(), QStringLiteral("Titel 1"));
+    // The plate of its one cue, outlined in the department's colour.
+    const QRect schild = kurz->schildRechteck();
+    ASSERT_FALSE(schild.isEmpty());
+    EXPECT_TRUE(kurz->rect().contains(schild));
+    EXPECT_LT(schild.right(), kurz->titelRechteck().right());
+    const QImage bild = kurz->grab().toImage();
+    const QColor rand = bild.pixelColor(schild.center().x(), schild.top());
+    const QColor gewerk = tbGewerkFarbe(liste->zeilen()[0].cue().gewerk);
+    EXPECT_LE(std::abs(rand.red() - gewerk.red()) + std::abs(rand.green() - gewerk.green()) + std::abs(rand.blue() - gewerk.blue()), 24);
     EXPECT_TRUE(kurz->rect().contains(kurz->titelRechteck()));
     // A long title takes two lines and ends cut.
     EXPECT_TRUE(lang->titelText().endsWith(QChar(0x2026)));

@@ -273,39 +273,44 @@ void ListenCueSchild::zeigen(const Cue& cue, bool block) {
 
 QRect ListenCueSchild::loesenRechteck() const { return block_ ? QRect(width() - 20, 0, 18, height()) : QRect(); }
 
-void ListenCueSchild::paintEvent(QPaintEvent*) {
+QPixmap ListenCueSchild::bild(QSize groesse, qreal dpr, const QFont& font, const QString& gewerk, const QString& nummer, bool block,
+                              bool ueberLoesen) {
     // Drawn once per number, colour, size and state and kept: an antialiased rounded
     // plate and its shaped number cost more than the rest of a row.
-    const qreal dpr = devicePixelRatioF();
     const QString schluessel = RlSchluessel(QLatin1String("tb-liste-schild:"))
-                                                  .zahl(quint64(width()))
-                                                  .zahl(quint64(height()))
-                                                  .zahl(dpr)
-                                                  .zahl(quint64(block_) | quint64(ueberLoesen_) << 1)
-                                                  .text(gewerk_)
-                                                  .text(rlSchriftSchluessel(font()))
-                                                  .text(nummer_).fertig();
-    const QPixmap bild = rlGemerkt(schluessel, size(), dpr, [&](QPixmap& leer) {
+                                   .zahl(quint64(groesse.width()))
+                                   .zahl(quint64(groesse.height()))
+                                   .zahl(dpr)
+                                   .zahl(quint64(block) | quint64(ueberLoesen) << 1)
+                                   .text(gewerk)
+                                   .text(rlSchriftSchluessel(font))
+                                   .text(nummer)
+                                   .fertig();
+    return rlGemerkt(schluessel, groesse, dpr, [&](QPixmap& leer) {
         QPainter p(&leer);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor farbe = tbGewerkFarbe(gewerk_);
+        const QColor farbe = tbGewerkFarbe(gewerk);
         QColor tint = farbe;
         tint.setAlphaF(0.15);
         p.setPen(QPen(farbe, 1));
         p.setBrush(tint);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.setFont(fett(font()));
-        p.setPen(farbe.darker(block_ ? 115 : 110));
-        p.drawText(QRect(8, 0, width() - 16 - (block_ ? 18 : 0), height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetrics(p.font()).elidedText(nummer_, Qt::ElideRight, width() - 16 - (block_ ? 18 : 0)));
-        if (block_) {
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(groesse)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p.setFont(fett(font));
+        p.setPen(farbe.darker(block ? 115 : 110));
+        const int platz = groesse.width() - 16 - (block ? 18 : 0);
+        p.drawText(QRect(8, 0, platz, groesse.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(p.font()).elidedText(nummer, Qt::ElideRight, platz));
+        if (block) {
             QColor ton = farbe;
-            if (!ueberLoesen_) ton.setAlphaF(0.45);
-            zeichneIcon(p, loesenRechteck(), ic::link_off, ton, 14);
+            if (!ueberLoesen) ton.setAlphaF(0.45);
+            zeichneIcon(p, QRect(groesse.width() - 20, 0, 18, groesse.height()), ic::link_off, ton, 14);
         }
     });
+}
+
+void ListenCueSchild::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawPixmap(QPoint(0, 0), bild);
+    p.drawPixmap(QPoint(0, 0), bild(size(), devicePixelRatioF(), font(), gewerk_, nummer_, block_, ueberLoesen_));
 }
 
 void ListenCueSchild::mouseMoveEvent(QMouseEvent* e) {
@@ -492,18 +497,22 @@ void ListenZeilenAnsicht::zeigen(int index) {
     index_ = index;
     block_ = z.cues.size() >= 2;
     gewerk_ = z.cue().gewerk;
-    while (schilder_.size() < z.cues.size()) {
+    // A row of one cue paints its plate (it has nothing to press); the plates of a
+    // block are widgets, each with its unlink icon.
+    const qsizetype schildWidgets = block_ ? z.cues.size() : 0;
+    einzelNummer_ = block_ ? QString() : z.cue().displayNum();
+    while (schilder_.size() < schildWidgets) {
         auto* s = new ListenCueSchild(liste_.state(), this);
         s->show();
         schilder_.append(s);
     }
     // Later: a plate may be the one whose click brought this rebuild.
-    while (schilder_.size() > z.cues.size()) {
+    while (schilder_.size() > schildWidgets) {
         ListenCueSchild* weg = schilder_.takeLast();
         weg->hide();
         weg->deleteLater();
     }
-    for (qsizetype i = 0; i < z.cues.size(); ++i) schilder_[i]->zeigen(z.cues[i], block_);
+    for (qsizetype i = 0; i < schildWidgets; ++i) schilder_[i]->zeigen(z.cues[i], block_);
     titelVoll_ = titelDerZeile(z);
     // From the second row on; the first keeps the place empty.
     verbinden_->setVisible(index > 0);
@@ -539,6 +548,7 @@ void ListenZeilenAnsicht::legen() {
     breit_ = m.breit;
     griff_ = m.griff;
     for (qsizetype i = 0; i < schilder_.size() && i < m.schilder.size(); ++i) schilder_[i]->setGeometry(m.schilder[i].translated(m.cues.topLeft()));
+    einzelSchild_ = !block_ && !m.schilder.isEmpty() ? m.schilder.first().translated(m.cues.topLeft()) : QRect();
     // At most two lines (as many as the row's height holds), cut with an ellipsis.
     const QRect titel = m.titel.translated(m.cues.topLeft());
     const int titelZeilen = titelZeilenFuer(titelVoll_, m.cues.width(), fm);
@@ -632,6 +642,8 @@ void ListenZeilenAnsicht::paintEvent(QPaintEvent*) {
     p.drawPixmap(QPoint(0, kLinie), bild);
     const QSize griff(griff_.width(), std::min(griff_.height(), kKnopf));
     p.drawPixmap(griff_.topLeft(), rlGriffBild(griff, palette().color(QPalette::PlaceholderText), dpr));
+    if (!einzelNummer_.isEmpty() && !einzelSchild_.isEmpty())
+        p.drawPixmap(einzelSchild_.topLeft(), ListenCueSchild::bild(einzelSchild_.size(), dpr, font(), gewerk_, einzelNummer_, false, false));
     if (!titelBild_.text().isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
         // Two lines at most: a cut text that wraps onto a third is cut at the second.

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QPixmap;
 class QLabel;
 class QMimeData;
 
@@ -44,6 +45,8 @@ public:
     // The unlink icon (blocks only).
     QRect loesenRechteck() const;
     static int breiteFuer(const QString& nummer, bool block, const QFont& fett);
+    // The plate's picture (kept while the same plate is asked for).
+    static QPixmap bild(QSize groesse, qreal dpr, const QFont& font, const QString& gewerk, const QString& nummer, bool block, bool ueberLoesen);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -59,9 +62,10 @@ private:
     bool ueberLoesen_ = false;
 };
 
-// One row of the list. The handle, the frame and the titles are painted by the row
-// itself (the handle's press starts the move, its tooltip comes from the row); the
-// plates, the note and the two buttons are widgets of their own.
+// One row of the list. The handle, the frame, the titles and the plate of a single cue
+// are painted by the row itself (the handle's press starts the move, its tooltip comes
+// from the row); the plates of a block, the note and the two buttons are widgets of
+// their own.
 class ListenZeilenAnsicht : public QWidget {
     Q_OBJECT
 public:
@@ -81,7 +85,10 @@ public:
     QRect griffRechteck() const { return griff_; }
     QAbstractButton* verbinden() const { return verbinden_; }
     QWidget* loeschen() const { return loeschen_; }
+    // The plates of a block (a row of one cue paints its plate itself).
     QList<ListenCueSchild*> schilder() const { return schilder_; }
+    // Where the row paints the plate of its one cue (empty in a block).
+    QRect schildRechteck() const { return einzelSchild_; }
     // The titles as painted (cut to the lines the row holds) and where.
     QString titelText() const { return titelBild_.text(); }
     QRect titelRechteck() const { return titelRechteck_; }
@@ -119,6 +126,9 @@ private:
     QRect griff_;
     bool ueberGriff_ = false;
     QList<ListenCueSchild*> schilder_;
+    // The number and place of the plate of a row of one cue.
+    QString einzelNummer_;
+    QRect einzelSchild_;
     // The titles in full, the lines they were cut to, and the text laid out once for
     // every paint until it changes.
     QString titelVoll_;
