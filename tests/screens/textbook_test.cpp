@@ -1012,6 +1012,7 @@ TEST_F(TextbookTest, ListRowPaintsItsTitlesAndTheHandleMovesIt) {
         return kurz && lang && kurz->isVisible() && lang->isVisible();
     }));
     EXPECT_EQ(kurz->titelText(), QStringLiteral("Titel 1"));
+    EXPECT_EQ(kurz->accessibleName(), QStringLiteral("Titel 1"));
     // The plate of its one cue, outlined in the department's colour.
     const QRect schild = kurz->schildRechteck();
     ASSERT_FALSE(schild.isEmpty());

@@ -514,6 +514,8 @@ void ListenZeilenAnsicht::zeigen(int index) {
     }
     for (qsizetype i = 0; i < schildWidgets; ++i) schilder_[i]->zeigen(z.cues[i], block_);
     titelVoll_ = titelDerZeile(z);
+    // The titles are painted: assistive tools read them as the row's name.
+    if (accessibleName() != titelVoll_) setAccessibleName(titelVoll_);
     // From the second row on; the first keeps the place empty.
     verbinden_->setVisible(index > 0);
     verbinden_->setToolTip(tbText(this, QStringLiteral("Mit der Zeile darüber zu einem Block verbinden"),
