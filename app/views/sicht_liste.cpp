@@ -164,10 +164,25 @@ void SichtListe::ersetzen(int von, int anzahl, QVector<Eintrag> neu) {
     // Entries are relocatable: the ones behind move as one block of memory, once, by
     // the difference in number (none when as many come as go).
     const qsizetype n = neu.size();
+    // The built rows of the entries before and behind the replaced ones keep their keys:
+    // one that the change moves out of view waits for its key, rather than passing to a
+    // key that comes into view. A scene opened and closed again moves the same rows of
+    // the scenes behind it out of view and back: they come back as they left, and the
+    // rows of the closed scene, whose keys went, wait for its opening (see `auslegen`).
+    // Told by the place a row stands at: a row stands at its entry's top, as laid out
+    // at the present scroll position.
+    const int wert = verticalScrollBar()->value();
+    const int altVon = oben_[von];
+    const int altBis = oben_[von + anzahl];
+    bleibend_.clear();
+    for (auto it = zeilen_.cbegin(); it != zeilen_.cend(); ++it)
+        if (QWidget* w = it.value().data(); w && (w->y() + wert < altVon || w->y() + wert >= altBis))
+            bleibend_.append(w);
     if (n < anzahl) eintraege_.remove(von + n, anzahl - n);
     else if (n > anzahl) eintraege_.insert(von + anzahl, n - anzahl, Eintrag{});
     std::move(neu.begin(), neu.end(), eintraege_.begin() + von);
     obenAb(von);
+    bleibend_.clear();
 }
 
 void SichtListe::obenAb(qsizetype von) {
@@ -283,6 +298,9 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     // while a new key of its kind comes into view passes to that key as it is, shown:
     // moved and refreshed, it costs far less than being hidden and shown again.
     QHash<int, QList<Wartend>> abgaenge;
+    // Rows that a replacement moved out of view, their keys still in the list: they
+    // wait for their keys (see `ersetzen`).
+    QList<std::pair<int, Wartend>> bleibende;
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
         if (!w) {
@@ -302,7 +320,8 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             ++it;
             continue;
         }
-        abgaenge[it.key().first].append({w, it.key().second});
+        if (bleibend_.contains(w)) bleibende.append({it.key().first, {w, it.key().second}});
+        else abgaenge[it.key().first].append({w, it.key().second});
         it = zeilen_.erase(it);
     }
     // When most of what the view shows comes, goes or moves (another department, a
@@ -314,9 +333,12 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         const QRect sicht = viewport()->rect();
         int inDerSicht = 0;
         int wechsel = 0;
+        const auto gehtAusDerSicht = [&](const Wartend& w) {
+            return !w.zeile->isHidden() && w.zeile->geometry().intersects(sicht);
+        };
         for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
-            for (const Wartend& w : it.value())
-                if (!w.zeile->isHidden() && w.zeile->geometry().intersects(sicht)) ++wechsel;
+            for (const Wartend& w : it.value()) wechsel += gehtAusDerSicht(w);
+        for (const auto& [art, w] : bleibende) wechsel += gehtAusDerSicht(w);
         for (qsizetype k = erster; k < ende; ++k) {
             const Eintrag& e = eintraege_[k];
             const QRect ort = ortVon(e, k);
@@ -374,18 +396,20 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         if (w->isHidden()) w->show();
     }
     // Rows that left and found no new key wait outside the viewport, or go.
-    for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
-        for (const Wartend& w : it.value()) {
-            QList<Wartend>& vorrat = frei_[it.key()];
-            if (vorrat.size() < kVorrat) {
-                parken(w.zeile);
-                vorrat.append(w);
-                wartendNach_.insert({it.key(), w.schluessel}, w.zeile);
-            } else {
-                w.zeile->hide();
-                w.zeile->deleteLater();
-            }
+    const auto warten = [this](int art, const Wartend& w) {
+        QList<Wartend>& vorrat = frei_[art];
+        if (vorrat.size() < kVorrat) {
+            parken(w.zeile);
+            vorrat.append(w);
+            wartendNach_.insert({art, w.schluessel}, w.zeile);
+        } else {
+            w.zeile->hide();
+            w.zeile->deleteLater();
         }
+    };
+    for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
+        for (const Wartend& w : it.value()) warten(it.key(), w);
+    for (const auto& [art, w] : bleibende) warten(art, w);
     imAuslegen_ = false;
 }
 

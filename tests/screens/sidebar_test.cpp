@@ -603,6 +603,84 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
     }
 }
 
+// A scene closed and opened again with its chevron, its first cue current from the
+// first opening on (so a later opening changes no selection): each click shows the scene
+// as the open scenes say, the rows of the scenes behind it move up and back showing each
+// its own cue at its own place, and a click on a row that moved reaches its own cue.
+TEST_F(SidebarTest, SzeneZuUndWiederAufZeigtJedesMalIhreZeilen) {
+    Production& p = *state()->currentProduction();
+    p.scenes.clear();
+    for (int s = 0; s < 6; ++s) {
+        Scene sz = szene(QStringLiteral("z%1").arg(s), QStringLiteral("Szene %1").arg(s + 1));
+        for (int c = 0; c < 30; ++c)
+            sz.cues.append(einCue(QStringLiteral("z%1-%2").arg(s).arg(c), QString::number(s * 30 + c + 1), "licht",
+                                  QStringLiteral("Stimmung %1.%2").arg(s + 1).arg(c + 1)));
+        p.scenes.append(sz);
+        sb()->_expandedScenes.insert(sz.id);
+    }
+    state()->notifyListeners();
+    QCoreApplication::processEvents();
+    SichtListe* liste = sb()->szenenListe();
+    const auto chevronKlicken = [&] {
+        SzenenKopf* kopf = sb()->szenenKopf("z0");
+        ASSERT_NE(kopf, nullptr);
+        QTest::mouseClick(kopf->chevron(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    // The cue rows in view, top to bottom; every row in view stands at its entry's place
+    // and shows its own object.
+    const auto cuesInSicht = [&] {
+        QStringList ids;
+        const int wert = liste->verticalScrollBar()->value();
+        const int sicht = liste->viewport()->height();
+        for (int i = 0; i < liste->eintraege().size(); ++i) {
+            const SichtListe::Eintrag& e = liste->eintraege()[i];
+            if (liste->oben(i) + e.hoehe <= wert || liste->oben(i) >= wert + sicht) continue;
+            const QString schluessel = liste->schluessel(e);
+            QWidget* w = liste->zeile(e.art, schluessel);
+            EXPECT_NE(w, nullptr) << schluessel.toStdString();
+            if (!w) continue;
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->y(), liste->oben(i) - wert) << schluessel.toStdString();
+            if (auto* z = qobject_cast<CueZeile*>(w)) {
+                EXPECT_EQ(z->cueId(), schluessel);
+                const auto ort = szenenOps::findCue(*state(), schluessel);
+                EXPECT_TRUE(ort.has_value());
+                if (ort) {
+                    EXPECT_EQ(z->nummer(), ort->cue->displayNum());
+                    EXPECT_EQ(z->titel(), ort->cue->title);
+                }
+                ids << schluessel;
+            } else if (auto* k = qobject_cast<SzenenKopf*>(w)) {
+                EXPECT_EQ(k->sceneId(), schluessel);
+            }
+        }
+        return ids;
+    };
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        chevronKlicken();
+        EXPECT_FALSE(sb()->_expandedScenes.contains("z0"));
+        EXPECT_TRUE(sb()->szenenCueIds("z0").isEmpty());
+        QStringList ids = cuesInSicht();
+        ASSERT_GT(ids.size(), 5);
+        EXPECT_EQ(ids.first(), "z1-0");
+        chevronKlicken();
+        EXPECT_EQ(state()->currentCueId, "z0-0");
+        EXPECT_EQ(sb()->szenenCueIds("z0").size(), 30);
+        ids = cuesInSicht();
+        ASSERT_GT(ids.size(), 5);
+        EXPECT_EQ(ids.first(), "z0-0");
+        if (HasFailure()) return;
+    }
+    chevronKlicken();
+    const QStringList ids = cuesInSicht();
+    ASSERT_GT(ids.size(), 5);
+    CueZeile* zeile = sb()->cueZeile(ids[3]);
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() / 2, zeile->height() / 2));
+    EXPECT_EQ(state()->currentCueId, ids[3]);
+}
+
 // A department switch swaps the rows in view (the light cues of the open scene for the
 // headers of the scenes below it and back). Once both views have been shown, the rows
 // that come back are the ones that left, showing what they showed: a switch lays out no
