@@ -161,8 +161,6 @@ void SichtListe::setEintraege(QVector<Eintrag> eintraege) {
 void SichtListe::ersetzen(int von, int anzahl, QVector<Eintrag> neu) {
     von = std::clamp(von, 0, int(eintraege_.size()));
     anzahl = std::clamp(anzahl, 0, int(eintraege_.size()) - von);
-    // Entries are relocatable: the ones behind move as one block of memory, once, by
-    // the difference in number (none when as many come as go).
     const qsizetype n = neu.size();
     // The built rows of the entries before and behind the replaced ones keep their keys:
     // one that the change moves out of view waits for its key, rather than passing to a
@@ -178,10 +176,47 @@ void SichtListe::ersetzen(int von, int anzahl, QVector<Eintrag> neu) {
     for (auto it = zeilen_.cbegin(); it != zeilen_.cend(); ++it)
         if (QWidget* w = it.value().data(); w && (w->y() + wert < altVon || w->y() + wert >= altBis))
             bleibend_.append(w);
-    if (n < anzahl) eintraege_.remove(von + n, anzahl - n);
-    else if (n > anzahl) eintraege_.insert(von + anzahl, n - anzahl, Eintrag{});
+    // As many more (or fewer) entries as come: the entries on the shorter side of the
+    // replaced ones move, the others stay where they are in memory. A list has room to
+    // grow and to shrink at its beginning, so the entries before move only by their own
+    // number, and a change near the top of a long list (the first scene opened or
+    // closed) moves few entries rather than the whole list behind it.
+    const qsizetype mehr = n - anzahl;
+    const qsizetype gesamt = eintraege_.size();
+    const bool vorneKuerzer = von < gesamt - von - anzahl;
+    if (mehr < 0 && vorneKuerzer) {
+        std::move_backward(eintraege_.begin(), eintraege_.begin() + von, eintraege_.begin() + von - mehr);
+        eintraege_.remove(0, -mehr);
+    } else if (mehr < 0) {
+        eintraege_.remove(von + n, -mehr);
+    } else if (mehr > 0 && vorneKuerzer) {
+        eintraege_.insert(0, mehr, Eintrag{});
+        std::move(eintraege_.begin() + mehr, eintraege_.begin() + mehr + von, eintraege_.begin());
+    } else if (mehr > 0) {
+        eintraege_.insert(von + anzahl, mehr, Eintrag{});
+    }
     std::move(neu.begin(), neu.end(), eintraege_.begin() + von);
-    obenAb(von);
+    // The tops behind the replaced entries move by the difference in height, all alike:
+    // shifted as numbers, without reading the entries behind again.
+    if (von + anzahl >= gesamt) {
+        obenAb(von);
+    } else {
+        int hoehe = 0;
+        for (qsizetype i = von; i < von + n; ++i) hoehe += eintraege_.at(i).hoehe + eintraege_.at(i).luecke;
+        const int versatz = hoehe - (altBis - altVon);
+        if (mehr < 0) oben_.remove(von + n, -mehr);
+        else if (mehr > 0) oben_.insert(von + anzahl, mehr, 0);
+        int* o = oben_.data();
+        const qsizetype ende = oben_.size();
+        for (qsizetype i = von + n; i < ende; ++i) o[i] += versatz;
+        const Eintrag* e = std::as_const(eintraege_).constData();
+        for (qsizetype i = von, y = altVon; i < von + n; ++i) {
+            o[i] = int(y);
+            y += e[i].hoehe + e[i].luecke;
+        }
+        leisteAnpassen();
+        auslegen(true);
+    }
     bleibend_.clear();
 }
 

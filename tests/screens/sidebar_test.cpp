@@ -681,6 +681,61 @@ TEST_F(SidebarTest, SzeneZuUndWiederAufZeigtJedesMalIhreZeilen) {
     EXPECT_EQ(state()->currentCueId, ids[3]);
 }
 
+// A cue row paints its number, title and status from a picture it keeps. After every
+// change of what it shows (title, status, number, the current cue, the pointer over it)
+// it paints as a row made afresh for its cue paints, never what it showed before.
+TEST_F(SidebarTest, CueZeileMaltNachJederAenderungWieEineFrische) {
+    sb()->chevronKlick("s1");
+    QCoreApplication::processEvents();
+    CueZeile* z = sb()->cueZeile("c2");
+    ASSERT_NE(z, nullptr);
+    const auto wieFrisch = [&] {
+        QCoreApplication::processEvents();
+        const auto ort = szenenOps::findCue(*state(), "c2");
+        QWidget halter;
+        CueZeile frisch(sb(), "c2", &halter);
+        frisch.auffrischen(*ort->scene, *ort->cue);
+        frisch.resize(z->size());
+        frisch.layout()->activate();
+        return z->grab().toImage() == frisch.grab().toImage();
+    };
+    const QImage anfangs = z->grab().toImage();
+    EXPECT_TRUE(wieFrisch());
+    const auto aendern = [&](CueAenderung a) {
+        state()->updateCue("s1", "c2", a);
+        return wieFrisch();
+    };
+    CueAenderung titel;
+    titel.title = "Rasur am Morgen";
+    EXPECT_TRUE(aendern(titel));
+    CueAenderung status;
+    status.status = "final";
+    EXPECT_TRUE(aendern(status));
+    CueAenderung nummer;
+    nummer.cueNum = "12.5";
+    EXPECT_TRUE(aendern(nummer));
+    EXPECT_NE(z->grab().toImage(), anfangs);
+    // Its parts are not widgets of their own for assistive tools: the row names them.
+    EXPECT_EQ(z->accessibleName(), "Q12.5 Rasur am Morgen final");
+    szenenOps::openCue(*state(), "c2");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(z->aktuell());
+    EXPECT_TRUE(wieFrisch());
+    szenenOps::openCue(*state(), "c1");
+    titel.title = "Rasur";
+    nummer.cueNum = "12";
+    for (const CueAenderung& a : {titel, nummer}) state()->updateCue("s1", "c2", a);
+    QCoreApplication::processEvents();
+    // The pointer over it and away again.
+    const QImage ruhend = z->grab().toImage();
+    QEnterEvent hinein(QPointF(5, 5), z->mapToGlobal(QPointF(5, 5)), z->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(z, &hinein);
+    EXPECT_NE(z->grab().toImage(), ruhend);
+    QEvent hinaus(QEvent::Leave);
+    QCoreApplication::sendEvent(z, &hinaus);
+    EXPECT_EQ(z->grab().toImage(), ruhend);
+}
+
 // A department switch swaps the rows in view (the light cues of the open scene for the
 // headers of the scenes below it and back). Once both views have been shown, the rows
 // that come back are the ones that left, showing what they showed: a switch lays out no

@@ -210,6 +210,89 @@ TEST(SichtListe, ErsetzenLaesstDieAnderenEintraegeInIhrerReihe) {
     }
 }
 
+// Replacements at the top, in the middle and at the end of a long list of rows of
+// many heights, with margins: every top and the whole height come out as a list built
+// afresh from the same entries would have them.
+TEST(SichtListe, ErsetzenGibtJedemEintragDieOberkanteEinesFrischenAufbaus) {
+    Liste l;
+    l.liste->setRaender(3, 5, 2, 7);
+    const auto eintraege = [](int anzahl, int ab) {
+        QVector<SichtListe::Eintrag> e = Liste::eintraege(anzahl, ab);
+        for (int i = 0; i < anzahl; ++i) {
+            e[i].hoehe = 10 + (ab + i) % 7 * 3;
+            e[i].luecke = (ab + i) % 3;
+        }
+        return e;
+    };
+    l.liste->setEintraege(eintraege(300, 0));
+    struct Fall {
+        int von, anzahl, neu;
+    };
+    int ab = 1000;
+    for (const Fall f : {Fall{1, 20, 1}, Fall{1, 1, 20}, Fall{0, 5, 0}, Fall{0, 0, 9}, Fall{150, 4, 30},
+                         Fall{150, 30, 4}, Fall{280, 3, 8}, Fall{5, 40, 40}, Fall{1, 20, 1}, Fall{1, 1, 20}}) {
+        SCOPED_TRACE(testing::Message() << f.von << " " << f.anzahl << " " << f.neu);
+        QVector<SichtListe::Eintrag> soll = l.liste->eintraege();
+        const QVector<SichtListe::Eintrag> neu = eintraege(f.neu, ab);
+        ab += 100;
+        soll.remove(f.von, f.anzahl);
+        for (int i = 0; i < neu.size(); ++i) soll.insert(f.von + i, neu[i]);
+        l.liste->ersetzen(f.von, f.anzahl, neu);
+        Liste frisch;
+        frisch.liste->setRaender(3, 5, 2, 7);
+        frisch.liste->setEintraege(soll);
+        ASSERT_EQ(l.liste->eintraege().size(), soll.size());
+        for (int i = 0; i < soll.size(); ++i) {
+            ASSERT_EQ(l.liste->eintraege()[i].schluessel, soll[i].schluessel) << i;
+            ASSERT_EQ(l.liste->oben(i), frisch.liste->oben(i)) << i;
+        }
+        EXPECT_EQ(l.liste->gesamtHoehe(), frisch.liste->gesamtHoehe());
+        // The rows in view stand at their entries' tops.
+        const int wert = l.liste->verticalScrollBar()->value();
+        for (int i = 0; i < soll.size() && l.liste->oben(i) < wert + 300; ++i)
+            if (QWidget* w = l.liste->zeile(0, soll[i].schluessel)) EXPECT_EQ(w->y(), l.liste->oben(i) - wert) << i;
+    }
+}
+
+// A block near the top taken out and put back (a scene closed and opened again): the
+// rows of the entries behind it move up into view and back. From the second time on,
+// each key has its own row throughout, so no row is bound to another key and no row is
+// made (the first closing passes the block's rows to the keys that come up).
+TEST(SichtListe, ErsetzenLaesstJedemSchluesselSeineZeile) {
+    Liste l;
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();  // a focused row would stay
+    QVector<SichtListe::Eintrag> alle = Liste::eintraege(200);
+    l.liste->setEintraege(alle);
+    const QVector<SichtListe::Eintrag> block = alle.mid(1, 30);
+    QHash<QString, QWidget*> zeilen;
+    const auto merken = [&] {
+        for (const QString& k : l.liste->gebauteSchluessel(0)) {
+            QWidget* w = l.liste->zeile(0, k);
+            if (zeilen.contains(k)) EXPECT_EQ(w, zeilen.value(k)) << k.toStdString();
+            zeilen.insert(k, w);
+            EXPECT_EQ(w->objectName(), k);
+        }
+    };
+    l.liste->ersetzen(1, 30, {});
+    ASSERT_NE(l.zeile(31), nullptr);
+    EXPECT_EQ(l.zeile(31)->y(), 20);
+    merken();
+    l.liste->ersetzen(1, 0, block);
+    merken();
+    l.liste->ersetzen(1, 30, {});
+    merken();
+    const int gemacht = l.gemacht;
+    for (int runde = 0; runde < 3; ++runde) {
+        l.liste->ersetzen(1, 0, block);
+        ASSERT_NE(l.zeile(1), nullptr);
+        EXPECT_EQ(l.zeile(1)->y(), 20);
+        merken();
+        l.liste->ersetzen(1, 30, {});
+        merken();
+    }
+    EXPECT_EQ(l.gemacht, gemacht);
+}
+
 TEST(SichtListe, EinSchluesselBekommtSeineZeileWieder) {
     Liste l;
     const auto vonArt = [](int art) {
