@@ -70,9 +70,16 @@ constexpr int kLeistenBandQuer = 32;
 // edge), put in place on this thread alone. The groove covers the whole bar, so the
 // band holds opaque pixels only and comes out as the drawing straight onto the window
 // would.
+//
+// Each band's picture is kept with what it was drawn from: a band that the handle does not
+// reach (most of a long bar) looks the same wherever the handle stands, so a bar whose
+// handle moves or grows (a list that got longer or shorter) draws again only the bands
+// the handle and the edges of its pages cross. Kept only under Fusion, the application's
+// style, which draws a bar from its option alone and animates none of it.
 class BandLeistenStil : public QProxyStyle {
 public:
-    explicit BandLeistenStil(const QString& name) : QProxyStyle(name) {}
+    explicit BandLeistenStil(const QString& name)
+        : QProxyStyle(name), behalten_(name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
         const QRect r = opt ? opt->rect : QRect();
@@ -93,6 +100,16 @@ public:
             const int laenge = std::min(band, ende + 1 - a);
             const QRect streifen = quer ? QRect(a, r.top(), laenge, r.height()) : QRect(r.left(), a, r.width(), laenge);
             if (!streifen.intersects(sichtbar)) continue;
+            const QByteArray schluessel = behalten_ ? bandSchluessel(*regler, p, w, streifen, dpr) : QByteArray();
+            if (const auto it = behalten_ ? baender_.constFind(schluessel) : baender_.constEnd(); it != baender_.constEnd()) {
+                p->drawImage(streifen.topLeft(), it.value(), QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
+                continue;
+            }
+            if (behalten_) {
+                // A new picture per band kept (the one before is held by the memo).
+                bild = QImage(bandGroesse * dpr, QImage::Format_ARGB32_Premultiplied);
+                bild.setDevicePixelRatio(dpr);
+            }
             bild.fill(Qt::transparent);
             {
                 QPainter bp(&bild);
@@ -101,8 +118,51 @@ public:
                 QProxyStyle::drawComplexControl(cc, opt, &bp, w);
             }
             p->drawImage(streifen.topLeft(), bild, QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
+            if (behalten_) {
+                // Bars come and go in many sizes: the memo starts afresh when it holds many.
+                if (baender_.size() >= 256) baender_.clear();
+                baender_.insert(schluessel, bild);
+            }
         }
     }
+
+private:
+    // All a band's pixels follow from: the bar's size and state, the band's place in it,
+    // and where each part of the bar (handle, pages, buttons, a few pixels around each)
+    // crosses the band.
+    QByteArray bandSchluessel(const QStyleOptionSlider& o, const QPainter* p, const QWidget* w, const QRect& streifen,
+                              qreal dpr) const {
+        QByteArray k;
+        k.reserve(256);
+        const auto zahl = [&k](qint64 x) { k.append(reinterpret_cast<const char*>(&x), sizeof x); };
+        const QRect& r = o.rect;
+        zahl(o.orientation);
+        zahl(r.width());
+        zahl(r.height());
+        zahl(streifen.x() - r.x());
+        zahl(streifen.y() - r.y());
+        zahl(streifen.width());
+        zahl(streifen.height());
+        zahl(qRound64(dpr * 1000));
+        zahl(qint64(o.state));
+        zahl(qint64(o.subControls));
+        zahl(qint64(o.activeSubControls));
+        zahl(o.direction);
+        zahl(qint64(o.palette.cacheKey()));
+        zahl(qint64(p->renderHints()));
+        for (const SubControl teil : {SC_ScrollBarSlider, SC_ScrollBarAddPage, SC_ScrollBarSubPage, SC_ScrollBarAddLine,
+                                      SC_ScrollBarSubLine, SC_ScrollBarFirst, SC_ScrollBarLast, SC_ScrollBarGroove}) {
+            const QRect ort = subControlRect(CC_ScrollBar, &o, teil, w).adjusted(-3, -3, 3, 3) & streifen;
+            zahl(ort.isEmpty() ? -1 : ort.x() - streifen.x());
+            zahl(ort.isEmpty() ? -1 : ort.y() - streifen.y());
+            zahl(ort.isEmpty() ? -1 : ort.width());
+            zahl(ort.isEmpty() ? -1 : ort.height());
+        }
+        return k;
+    }
+
+    const bool behalten_;
+    mutable QHash<QByteArray, QImage> baender_;
 };
 
 // The name of the application's style. Under an application style sheet the style is

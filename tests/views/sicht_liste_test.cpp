@@ -413,19 +413,32 @@ TEST(SichtListe, LeisteInBaendernGleichtDerGanzGemalten) {
         const QStyle* vorher = baender.style();
         bandLeisteStilen(&baender);
         ASSERT_NE(baender.style(), vorher) << "the bar has the banded style";
-        const QImage soll = ganz.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage ist = baender.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(ist.size(), soll.size());
-        int anders = 0, abstand = 0;
-        for (int y = 0; y < ist.height(); ++y)
-            for (int x = 0; x < ist.width(); ++x) {
-                const QRgb a = ist.pixel(x, y), b = soll.pixel(x, y);
-                if (a == b) continue;
-                ++anders;
-                abstand = std::max({abstand, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        // The bands' pictures are kept: moved, grown and back as before, the bar still
+        // looks as the style draws it whole.
+        const struct {
+            int wert, seite, hoechstens;
+        } staende[] = {{f.wert, 300, 1000}, {f.wert / 2 + 40, 120, 1000}, {f.wert, 300, 1000}, {f.wert, 300, 400}};
+        for (const auto& stand : staende) {
+            SCOPED_TRACE(testing::Message() << stand.wert << " " << stand.seite << " " << stand.hoechstens);
+            for (QScrollBar* b : {&ganz, &baender}) {
+                b->setRange(0, stand.hoechstens);
+                b->setPageStep(stand.seite);
+                b->setValue(stand.wert);
             }
-        EXPECT_LE(anders, f.andersHoechstens);
-        EXPECT_LE(abstand, f.andersHoechstens ? 24 : 0);
+            const QImage soll = ganz.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage ist = baender.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(ist.size(), soll.size());
+            int anders = 0, abstand = 0;
+            for (int y = 0; y < ist.height(); ++y)
+                for (int x = 0; x < ist.width(); ++x) {
+                    const QRgb a = ist.pixel(x, y), b = soll.pixel(x, y);
+                    if (a == b) continue;
+                    ++anders;
+                    abstand = std::max({abstand, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            EXPECT_LE(anders, f.andersHoechstens);
+            EXPECT_LE(abstand, f.andersHoechstens ? 24 : 0);
+        }
     }
 }
