@@ -2,6 +2,7 @@
 
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
@@ -39,10 +40,8 @@ bool nimmtTab(const QWidget* w) {
             return true;
     return false;
 }
-constexpr char kWartet[] = "sichtliste-wartet";
 void parken(QWidget* zeile) {
     zeile->move(-zeile->width() - 1000, -zeile->height() - 1000);
-    zeile->setProperty(kWartet, true);
     if (nimmtTab(zeile)) zeile->setEnabled(false);
 }
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
@@ -189,8 +188,12 @@ QStyle* bandLeistenStil() {
 }  // namespace
 
 bool SichtListe::wartet(const QWidget* w) {
-    for (; w && !w->isWindow(); w = w->parentWidget())
-        if (w->property(kWartet).toBool()) return true;
+    // The list of a row is the parent of the row's parent, its view.
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* sicht = w->parentWidget();
+        const auto* liste = sicht ? qobject_cast<const SichtListe*>(sicht->parentWidget()) : nullptr;
+        if (liste && liste->viewport() == sicht && liste->geparkt_.contains(w)) return true;
+    }
     return false;
 }
 
@@ -476,7 +479,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             weitergegeben = w && !w->isHidden();
             // A parked row; the refresh below may disable it again.
             if (w && !w->isEnabled()) w->setEnabled(true);
-            if (w) w->setProperty(kWartet, false);
+            if (w) geparkt_.remove(w);
             if (!w) {
                 w = erzeugen_(e);
                 w->setParent(viewport());
@@ -495,6 +498,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         QList<Wartend>& vorrat = frei_[art];
         if (vorrat.size() < kVorrat) {
             parken(w.zeile);
+            geparkt_.insert(w.zeile);
             vorrat.append(w);
             wartendNach_.insert({art, w.schluessel}, w.zeile);
         } else {
@@ -537,6 +541,7 @@ void SichtListe::changeEvent(QEvent* e) {
         zeilen_.clear();
         frei_.clear();
         wartendNach_.clear();
+        geparkt_.clear();
         auslegen(true);
     }
 }
@@ -544,6 +549,8 @@ void SichtListe::changeEvent(QEvent* e) {
 void SichtListe::scrollContentsBy(int, int) { auslegen(false); }
 
 bool SichtListe::viewportEvent(QEvent* e) {
+    // A waiting row that goes (deleted, or given to another parent) waits no more.
+    if (e->type() == QEvent::ChildRemoved) geparkt_.remove(static_cast<QChildEvent*>(e)->child());
     const bool erstes = e->type() == QEvent::Paint && !erstesBildGemalt_;
     const bool r = QAbstractScrollArea::viewportEvent(e);
     if (erstes) {

@@ -32,6 +32,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -156,6 +157,9 @@ private:
     QHash<Schluessel, QPointer<QWidget>> wartendNach_;
     // While `ersetzen` lays out: the rows of the entries it leaves as they are.
     QList<QWidget*> bleibend_;
+    // The rows that wait outside the view (for `wartet`); a set rather than a mark on
+    // each row, whose every change would be an event to the row.
+    QSet<const QObject*> geparkt_;
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
     bool imLeistenWechsel_ = false;

@@ -177,6 +177,21 @@ TEST(SichtListe, WartendeKnopfZeilenBleibenAnUndTabGehtVorbei) {
         }
         EXPECT_TRUE(erreicht.contains(erste) && erreicht.contains(zweite) && erreicht.contains(danach));
     }
+    // A waiting row given to another parent waits no more; one taken back into view
+    // neither, and a part of a waiting row waits with it.
+    QWidget* fort = nullptr;
+    for (QWidget* w : liste->viewport()->findChildren<DeleteButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (SichtListe::wartet(w)) fort = w;
+    ASSERT_NE(fort, nullptr);
+    auto* teil = new QWidget(fort);
+    EXPECT_TRUE(SichtListe::wartet(teil));
+    QWidget anderswo;
+    fort->setParent(&anderswo);
+    EXPECT_FALSE(SichtListe::wartet(fort));
+    EXPECT_FALSE(SichtListe::wartet(teil));
+    delete fort;
+    liste->setEintraege(Liste::eintraege(100));
+    for (const QString& k : liste->gebauteSchluessel(0)) EXPECT_FALSE(SichtListe::wartet(liste->zeile(0, k))) << k.toStdString();
 }
 
 // Rows of one kind give way to rows of another and come back (a department switch): a
