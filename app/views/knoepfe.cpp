@@ -167,6 +167,15 @@ void DeleteButton::changeEvent(QEvent* e) {
 
 QSize DeleteButton::sizeHint() const { return {iconGroesse_ + 8, iconGroesse_ + 8}; }
 
+bool DeleteButton::ruht() const {
+    return !istHovered() && !istPressed() && qFuzzyCompare(skala(), 1.0) && !hasFocus() && isEnabled();
+}
+
+void DeleteButton::paintEvent(QPaintEvent* e) {
+    if (ruhendVomEltern_ && ruht()) return;
+    Hoverable::paintEvent(e);
+}
+
 void DeleteButton::malen(QPainter& p) {
     // At rest (as nearly every one in a list is) the button is a picture kept for its
     // size and colour, shared by all: a list that brings a screenful of rows into view

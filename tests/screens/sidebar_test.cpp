@@ -734,6 +734,25 @@ TEST_F(SidebarTest, CueZeileMaltNachJederAenderungWieEineFrische) {
     QEvent hinaus(QEvent::Leave);
     QCoreApplication::sendEvent(z, &hinaus);
     EXPECT_EQ(z->grab().toImage(), ruhend);
+    // The delete button at rest is a part of the picture; hovered, it paints itself (and
+    // the picture no longer holds it at rest), then rests again.
+    DeleteButton* loeschen = z->loeschen();
+    const QPointF mitte = QRectF(loeschen->rect()).center();
+    QEnterEvent aufKnopf(mitte, loeschen->mapToGlobal(mitte), loeschen->mapToGlobal(mitte));
+    QCoreApplication::sendEvent(loeschen, &aufKnopf);
+    ASSERT_FALSE(loeschen->ruht());
+    const QImage knopfHover = z->grab().toImage();
+    EXPECT_NE(knopfHover, ruhend);
+    QWidget halter;
+    auto* allein = new DeleteButton([] {}, {}, 14, &halter);
+    allein->resize(loeschen->size());
+    QCoreApplication::sendEvent(allein, &aufKnopf);
+    EXPECT_EQ(knopfHover.copy(QRect(loeschen->pos() * knopfHover.devicePixelRatio(),
+                                    loeschen->size() * knopfHover.devicePixelRatio())),
+              allein->grab().toImage())
+        << "the hovered button over a picture without its resting look";
+    QCoreApplication::sendEvent(loeschen, &hinaus);
+    EXPECT_EQ(z->grab().toImage(), ruhend);
 }
 
 // A department switch swaps the rows in view (the light cues of the open scene for the

@@ -400,6 +400,8 @@ CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* par
         const auto ort = szenenOps::findCue(sidebar_->state(), cueId_);
         if (ort) sidebar_->_confirmDeleteCue(sceneId_, cueId_, ort->cue->displayNum());
     }, {}, 14, this);
+    // At rest a part of the row's picture too; hovered, pressed or focused it paints itself.
+    loeschen_->setRuhendVomEltern(true);
     l->addWidget(nummer_);
     l->addWidget(titel_, 1);
     l->addWidget(chip_);
@@ -427,6 +429,8 @@ CueZeile::BildStand CueZeile::bildStand() const {
     b.dpr = devicePixelRatioF();
     b.flags = int(aktuell()) | int(ausgewaehlt()) << 1 | int(hovered()) << 2;
     b.akzent = AppTheme::aktuell().akzent.rgba();
+    b.leise = AppTheme::aktuell().textLeise.rgba();
+    if (!loeschen_->isHidden() && loeschen_->ruht()) b.loeschenOrt = loeschen_->geometry();
     b.nummer = nummer_->stand();
     b.titel = titel_->stand();
     b.chip = chip_->stand();
@@ -458,10 +462,21 @@ void CueZeile::paintEvent(QPaintEvent*) {
         teilMalen(nummer_, [this](QPainter& p) { nummer_->malen(p); });
         teilMalen(titel_, [this](QPainter& p) { titel_->malen(p); });
         teilMalen(chip_, [this](QPainter& p) { chip_->malen(p); });
+        if (!stand.loeschenOrt.isEmpty())
+            teilMalen(loeschen_, [this](QPainter& p) {
+                // As the button would paint itself (see `Hoverable`).
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                loeschKnopfMalen(p, loeschen_->rect(), false, loeschen_->iconGroesse());
+            });
         bildStand_ = stand;
     }
+    // A resting row has no background of its own: only where its parts lie has the
+    // picture anything to show.
+    const QRect inhalt =
+        stand.flags ? rect() : (stand.nummerOrt | stand.titelOrt | stand.chipOrt | stand.loeschenOrt) & rect();
     QPainter p(this);
-    p.drawPixmap(0, 0, bild_);
+    p.drawPixmap(inhalt.topLeft(), bild_, QRectF(QPointF(inhalt.topLeft()) * stand.dpr, QSizeF(inhalt.size()) * stand.dpr));
 }
 
 bool CueZeile::event(QEvent* e) {

@@ -177,8 +177,11 @@ private:
         qreal dpr = 0;
         int flags = -1;
         QRgb akzent = 0;
+        QRgb leise = 0;
         quint32 nummer = 0, titel = 0, chip = 0;
         QRect nummerOrt, titelOrt, chipOrt;
+        // Where the delete button rests (empty while it paints itself).
+        QRect loeschenOrt;
         bool operator==(const BildStand&) const = default;
     };
     BildStand bildStand() const;
