@@ -443,20 +443,39 @@ CueZeile::BildStand CueZeile::bildStand() const {
 void CueZeile::paintEvent(QPaintEvent*) {
     const BildStand stand = bildStand();
     if (bild_.isNull() || !(stand == bildStand_)) {
-        // Drawn anew into the same picture while the row keeps its size.
+        // Drawn anew into the same picture while the row keeps its size; where only a
+        // part's own look changed (a text, a colour, the status; nothing moved), only
+        // that part's place.
         const QSize pixel = (QSizeF(size()) * stand.dpr).toSize();
+        BildStand nurTeile = bildStand_;
+        nurTeile.nummer = stand.nummer;
+        nurTeile.titel = stand.titel;
+        nurTeile.chip = stand.chip;
+        QRect neu = rect();
+        if (!bild_.isNull() && bild_.size() == pixel && nurTeile == stand) {
+            neu = QRect();
+            if (stand.nummer != bildStand_.nummer) neu |= stand.nummerOrt;
+            if (stand.titel != bildStand_.titel) neu |= stand.titelOrt;
+            if (stand.chip != bildStand_.chip) neu |= stand.chipOrt;
+        }
         if (bild_.size() != pixel) bild_ = QPixmap(pixel);
         bild_.setDevicePixelRatio(stand.dpr);
-        bild_.fill(Qt::transparent);
         {
             QPainter p(&bild_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(neu, Qt::transparent);
+        }
+        {
+            QPainter p(&bild_);
+            p.setClipRect(neu);
             hintergrundMalen(p);
         }
         // Each part as it would paint itself: a painter of its own, clipped to its place.
-        const auto teilMalen = [this](const QWidget* teil, const auto& malen) {
+        const auto teilMalen = [this, neu](const QWidget* teil, const auto& malen) {
+            if (!teil->geometry().intersects(neu)) return;
             QPainter p(&bild_);
             p.translate(teil->pos());
-            p.setClipRect(teil->rect());
+            p.setClipRect(teil->rect() & neu.translated(-teil->pos()));
             malen(p);
         };
         teilMalen(nummer_, [this](QPainter& p) { nummer_->malen(p); });
