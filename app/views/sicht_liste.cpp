@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace kulisso {
 
@@ -95,11 +97,16 @@ public:
         QImage bild(bandGroesse * dpr, QImage::Format_ARGB32_Premultiplied);
         bild.setDevicePixelRatio(dpr);
         const int ende = quer ? r.right() : r.bottom();
+        // Where the bar's parts lie, once for all its bands.
+        std::array<QRect, std::size(kLeistenTeile)> teile;
+        if (behalten_)
+            for (std::size_t i = 0; i < teile.size(); ++i)
+                teile[i] = subControlRect(CC_ScrollBar, regler, kLeistenTeile[i], w).adjusted(-3, -3, 3, 3);
         for (int a = quer ? r.left() : r.top(); a <= ende; a += band) {
             const int laenge = std::min(band, ende + 1 - a);
             const QRect streifen = quer ? QRect(a, r.top(), laenge, r.height()) : QRect(r.left(), a, r.width(), laenge);
             if (!streifen.intersects(sichtbar)) continue;
-            const QByteArray schluessel = behalten_ ? bandSchluessel(*regler, p, w, streifen, dpr) : QByteArray();
+            const QByteArray schluessel = behalten_ ? bandSchluessel(*regler, p, teile, streifen, dpr) : QByteArray();
             if (const auto it = behalten_ ? baender_.constFind(schluessel) : baender_.constEnd(); it != baender_.constEnd()) {
                 p->drawImage(streifen.topLeft(), it.value(), QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
                 continue;
@@ -129,7 +136,11 @@ private:
     // All a band's pixels follow from: the bar's size and state, the band's place in it,
     // and where each part of the bar (handle, pages, buttons, a few pixels around each)
     // crosses the band.
-    QByteArray bandSchluessel(const QStyleOptionSlider& o, const QPainter* p, const QWidget* w, const QRect& streifen,
+    static constexpr SubControl kLeistenTeile[] = {SC_ScrollBarSlider,  SC_ScrollBarAddPage, SC_ScrollBarSubPage,
+                                                   SC_ScrollBarAddLine, SC_ScrollBarSubLine, SC_ScrollBarFirst,
+                                                   SC_ScrollBarLast,    SC_ScrollBarGroove};
+    QByteArray bandSchluessel(const QStyleOptionSlider& o, const QPainter* p,
+                              const std::array<QRect, std::size(kLeistenTeile)>& teile, const QRect& streifen,
                               qreal dpr) const {
         QByteArray k;
         k.reserve(256);
@@ -149,9 +160,8 @@ private:
         zahl(o.direction);
         zahl(qint64(o.palette.cacheKey()));
         zahl(qint64(p->renderHints()));
-        for (const SubControl teil : {SC_ScrollBarSlider, SC_ScrollBarAddPage, SC_ScrollBarSubPage, SC_ScrollBarAddLine,
-                                      SC_ScrollBarSubLine, SC_ScrollBarFirst, SC_ScrollBarLast, SC_ScrollBarGroove}) {
-            const QRect ort = subControlRect(CC_ScrollBar, &o, teil, w).adjusted(-3, -3, 3, 3) & streifen;
+        for (const QRect& teil : teile) {
+            const QRect ort = teil & streifen;
             zahl(ort.isEmpty() ? -1 : ort.x() - streifen.x());
             zahl(ort.isEmpty() ? -1 : ort.y() - streifen.y());
             zahl(ort.isEmpty() ? -1 : ort.width());
