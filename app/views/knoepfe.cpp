@@ -7,7 +7,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace kulisso {
 
@@ -164,7 +167,51 @@ void DeleteButton::changeEvent(QEvent* e) {
 
 QSize DeleteButton::sizeHint() const { return {iconGroesse_ + 8, iconGroesse_ + 8}; }
 
-void DeleteButton::malen(QPainter& p) { loeschKnopfMalen(p, rect(), istHovered(), iconGroesse_); }
+bool DeleteButton::ruht() const {
+    return !istHovered() && !istPressed() && qFuzzyCompare(skala(), 1.0) && !hasFocus() && isEnabled();
+}
+
+void DeleteButton::paintEvent(QPaintEvent* e) {
+    if (ruhendVomEltern_ && ruht()) return;
+    Hoverable::paintEvent(e);
+}
+
+void DeleteButton::malen(QPainter& p) {
+    // At rest (as nearly every one in a list is) the button is a picture kept for its
+    // size and colour, shared by all: a list that brings a screenful of rows into view
+    // draws the icon once, not once per row. Hovered or pressed (scaled), it is drawn.
+    if (istHovered() || p.transform().type() > QTransform::TxTranslate)
+        return loeschKnopfMalen(p, rect(), istHovered(), iconGroesse_);
+    struct Bild {
+        QSize groesse;
+        int icon = 0;
+        qreal dpr = 0;
+        QRgb farbe = 0;
+        QPixmap bild;
+    };
+    // Never freed: a picture must not outlive the application, and the program's end
+    // would free this list after it.
+    static auto& bilder = *new QList<Bild>;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QRgb farbe = AppTheme::aktuell().textLeise.rgba();
+    auto it = std::find_if(bilder.begin(), bilder.end(), [&](const Bild& b) {
+        return b.groesse == size() && b.icon == iconGroesse_ && qFuzzyCompare(b.dpr, dpr) && b.farbe == farbe;
+    });
+    if (it == bilder.end()) {
+        // Few sizes and themes ever meet: the oldest goes when there are many.
+        if (bilder.size() >= 16) bilder.removeFirst();
+        Bild b{size(), iconGroesse_, dpr, farbe, QPixmap((QSizeF(size()) * dpr).toSize())};
+        b.bild.setDevicePixelRatio(dpr);
+        b.bild.fill(Qt::transparent);
+        QPainter q(&b.bild);
+        q.setRenderHints(p.renderHints());
+        loeschKnopfMalen(q, rect(), false, iconGroesse_);
+        q.end();
+        bilder.append(std::move(b));
+        it = bilder.end() - 1;
+    }
+    p.drawPixmap(0, 0, it->bild);
+}
 
 void loeschKnopfMalen(QPainter& p, const QRect& r, bool hovered, int iconGroesse) {
     const Theme& t = AppTheme::aktuell();

@@ -97,8 +97,16 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    int iconGroesse() const { return iconGroesse_; }
+
+    // At rest the button is then painted by its parent (into a picture the parent keeps
+    // of itself, with `loeschKnopfMalen`); it paints itself only while it does not rest.
+    void setRuhendVomEltern(bool ja) { ruhendVomEltern_ = ja; }
+    // Not hovered, pressed, shrunk, focused or disabled: as `loeschKnopfMalen` paints it at rest.
+    bool ruht() const;
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void malen(QPainter& p) override;
     void changeEvent(QEvent* e) override;
 
@@ -106,6 +114,7 @@ private:
     void tooltipSetzen();
     QString eigenerTooltip_;
     int iconGroesse_ = 16;
+    bool ruhendVomEltern_ = false;
 };
 
 }  // namespace kulisso

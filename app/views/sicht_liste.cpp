@@ -2,6 +2,7 @@
 
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCursor>
 #include <QImage>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace kulisso {
 
@@ -39,10 +42,8 @@ bool nimmtTab(const QWidget* w) {
             return true;
     return false;
 }
-constexpr char kWartet[] = "sichtliste-wartet";
 void parken(QWidget* zeile) {
     zeile->move(-zeile->width() - 1000, -zeile->height() - 1000);
-    zeile->setProperty(kWartet, true);
     if (nimmtTab(zeile)) zeile->setEnabled(false);
 }
 // Rows made beyond the viewport's edges, so a small scroll step shows built rows.
@@ -70,9 +71,16 @@ constexpr int kLeistenBandQuer = 32;
 // edge), put in place on this thread alone. The groove covers the whole bar, so the
 // band holds opaque pixels only and comes out as the drawing straight onto the window
 // would.
+//
+// Each band's picture is kept with what it was drawn from: a band that the handle does not
+// reach (most of a long bar) looks the same wherever the handle stands, so a bar whose
+// handle moves or grows (a list that got longer or shorter) draws again only the bands
+// the handle and the edges of its pages cross. Kept only under Fusion, the application's
+// style, which draws a bar from its option alone and animates none of it.
 class BandLeistenStil : public QProxyStyle {
 public:
-    explicit BandLeistenStil(const QString& name) : QProxyStyle(name) {}
+    explicit BandLeistenStil(const QString& name)
+        : QProxyStyle(name), behalten_(name.compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {}
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
         const QRect r = opt ? opt->rect : QRect();
@@ -89,10 +97,25 @@ public:
         QImage bild(bandGroesse * dpr, QImage::Format_ARGB32_Premultiplied);
         bild.setDevicePixelRatio(dpr);
         const int ende = quer ? r.right() : r.bottom();
+        // Where the bar's parts lie, once for all its bands.
+        std::array<QRect, std::size(kLeistenTeile)> teile;
+        if (behalten_)
+            for (std::size_t i = 0; i < teile.size(); ++i)
+                teile[i] = subControlRect(CC_ScrollBar, regler, kLeistenTeile[i], w).adjusted(-3, -3, 3, 3);
         for (int a = quer ? r.left() : r.top(); a <= ende; a += band) {
             const int laenge = std::min(band, ende + 1 - a);
             const QRect streifen = quer ? QRect(a, r.top(), laenge, r.height()) : QRect(r.left(), a, r.width(), laenge);
             if (!streifen.intersects(sichtbar)) continue;
+            const QByteArray schluessel = behalten_ ? bandSchluessel(*regler, p, teile, streifen, dpr) : QByteArray();
+            if (const auto it = behalten_ ? baender_.constFind(schluessel) : baender_.constEnd(); it != baender_.constEnd()) {
+                p->drawImage(streifen.topLeft(), it.value(), QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
+                continue;
+            }
+            if (behalten_) {
+                // A new picture per band kept (the one before is held by the memo).
+                bild = QImage(bandGroesse * dpr, QImage::Format_ARGB32_Premultiplied);
+                bild.setDevicePixelRatio(dpr);
+            }
             bild.fill(Qt::transparent);
             {
                 QPainter bp(&bild);
@@ -101,8 +124,54 @@ public:
                 QProxyStyle::drawComplexControl(cc, opt, &bp, w);
             }
             p->drawImage(streifen.topLeft(), bild, QRectF(QPointF(0, 0), QSizeF(streifen.size()) * dpr));
+            if (behalten_) {
+                // Bars come and go in many sizes: the memo starts afresh when it holds many.
+                if (baender_.size() >= 256) baender_.clear();
+                baender_.insert(schluessel, bild);
+            }
         }
     }
+
+private:
+    // All a band's pixels follow from: the bar's size and state, the band's place in it,
+    // and where each part of the bar (handle, pages, buttons, a few pixels around each)
+    // crosses the band.
+    static constexpr SubControl kLeistenTeile[] = {SC_ScrollBarSlider,  SC_ScrollBarAddPage, SC_ScrollBarSubPage,
+                                                   SC_ScrollBarAddLine, SC_ScrollBarSubLine, SC_ScrollBarFirst,
+                                                   SC_ScrollBarLast,    SC_ScrollBarGroove};
+    QByteArray bandSchluessel(const QStyleOptionSlider& o, const QPainter* p,
+                              const std::array<QRect, std::size(kLeistenTeile)>& teile, const QRect& streifen,
+                              qreal dpr) const {
+        QByteArray k;
+        k.reserve(256);
+        const auto zahl = [&k](qint64 x) { k.append(reinterpret_cast<const char*>(&x), sizeof x); };
+        const QRect& r = o.rect;
+        zahl(o.orientation);
+        zahl(r.width());
+        zahl(r.height());
+        zahl(streifen.x() - r.x());
+        zahl(streifen.y() - r.y());
+        zahl(streifen.width());
+        zahl(streifen.height());
+        zahl(qRound64(dpr * 1000));
+        zahl(qint64(o.state));
+        zahl(qint64(o.subControls));
+        zahl(qint64(o.activeSubControls));
+        zahl(o.direction);
+        zahl(qint64(o.palette.cacheKey()));
+        zahl(qint64(p->renderHints()));
+        for (const QRect& teil : teile) {
+            const QRect ort = teil & streifen;
+            zahl(ort.isEmpty() ? -1 : ort.x() - streifen.x());
+            zahl(ort.isEmpty() ? -1 : ort.y() - streifen.y());
+            zahl(ort.isEmpty() ? -1 : ort.width());
+            zahl(ort.isEmpty() ? -1 : ort.height());
+        }
+        return k;
+    }
+
+    const bool behalten_;
+    mutable QHash<QByteArray, QImage> baender_;
 };
 
 // The name of the application's style. Under an application style sheet the style is
@@ -129,8 +198,12 @@ QStyle* bandLeistenStil() {
 }  // namespace
 
 bool SichtListe::wartet(const QWidget* w) {
-    for (; w && !w->isWindow(); w = w->parentWidget())
-        if (w->property(kWartet).toBool()) return true;
+    // The list of a row is the parent of the row's parent, its view.
+    for (; w && !w->isWindow(); w = w->parentWidget()) {
+        const QWidget* sicht = w->parentWidget();
+        const auto* liste = sicht ? qobject_cast<const SichtListe*>(sicht->parentWidget()) : nullptr;
+        if (liste && liste->viewport() == sicht && liste->geparkt_.contains(w)) return true;
+    }
     return false;
 }
 
@@ -161,13 +234,63 @@ void SichtListe::setEintraege(QVector<Eintrag> eintraege) {
 void SichtListe::ersetzen(int von, int anzahl, QVector<Eintrag> neu) {
     von = std::clamp(von, 0, int(eintraege_.size()));
     anzahl = std::clamp(anzahl, 0, int(eintraege_.size()) - von);
-    // Entries are relocatable: the ones behind move as one block of memory, once, by
-    // the difference in number (none when as many come as go).
     const qsizetype n = neu.size();
-    if (n < anzahl) eintraege_.remove(von + n, anzahl - n);
-    else if (n > anzahl) eintraege_.insert(von + anzahl, n - anzahl, Eintrag{});
+    // The built rows of the entries before and behind the replaced ones keep their keys:
+    // one that the change moves out of view waits for its key, rather than passing to a
+    // key that comes into view. A scene opened and closed again moves the same rows of
+    // the scenes behind it out of view and back: they come back as they left, and the
+    // rows of the closed scene, whose keys went, wait for its opening (see `auslegen`).
+    // Told by the place a row stands at: a row stands at its entry's top, as laid out
+    // at the present scroll position.
+    const int wert = verticalScrollBar()->value();
+    const int altVon = oben_[von];
+    const int altBis = oben_[von + anzahl];
+    bleibend_.clear();
+    for (auto it = zeilen_.cbegin(); it != zeilen_.cend(); ++it)
+        if (QWidget* w = it.value().data(); w && (w->y() + wert < altVon || w->y() + wert >= altBis))
+            bleibend_.append(w);
+    // As many more (or fewer) entries as come: the entries on the shorter side of the
+    // replaced ones move, the others stay where they are in memory. A list has room to
+    // grow and to shrink at its beginning, so the entries before move only by their own
+    // number, and a change near the top of a long list (the first scene opened or
+    // closed) moves few entries rather than the whole list behind it.
+    const qsizetype mehr = n - anzahl;
+    const qsizetype gesamt = eintraege_.size();
+    const bool vorneKuerzer = von < gesamt - von - anzahl;
+    if (mehr < 0 && vorneKuerzer) {
+        std::move_backward(eintraege_.begin(), eintraege_.begin() + von, eintraege_.begin() + von - mehr);
+        eintraege_.remove(0, -mehr);
+    } else if (mehr < 0) {
+        eintraege_.remove(von + n, -mehr);
+    } else if (mehr > 0 && vorneKuerzer) {
+        eintraege_.insert(0, mehr, Eintrag{});
+        std::move(eintraege_.begin() + mehr, eintraege_.begin() + mehr + von, eintraege_.begin());
+    } else if (mehr > 0) {
+        eintraege_.insert(von + anzahl, mehr, Eintrag{});
+    }
     std::move(neu.begin(), neu.end(), eintraege_.begin() + von);
-    obenAb(von);
+    // The tops behind the replaced entries move by the difference in height, all alike:
+    // shifted as numbers, without reading the entries behind again.
+    if (von + anzahl >= gesamt) {
+        obenAb(von);
+    } else {
+        int hoehe = 0;
+        for (qsizetype i = von; i < von + n; ++i) hoehe += eintraege_.at(i).hoehe + eintraege_.at(i).luecke;
+        const int versatz = hoehe - (altBis - altVon);
+        if (mehr < 0) oben_.remove(von + n, -mehr);
+        else if (mehr > 0) oben_.insert(von + anzahl, mehr, 0);
+        int* o = oben_.data();
+        const qsizetype ende = oben_.size();
+        for (qsizetype i = von + n; i < ende; ++i) o[i] += versatz;
+        const Eintrag* e = std::as_const(eintraege_).constData();
+        for (qsizetype i = von, y = altVon; i < von + n; ++i) {
+            o[i] = int(y);
+            y += e[i].hoehe + e[i].luecke;
+        }
+        leisteAnpassen();
+        auslegen(true);
+    }
+    bleibend_.clear();
 }
 
 void SichtListe::obenAb(qsizetype von) {
@@ -283,6 +406,9 @@ void SichtListe::auslegen(bool alleAuffrischen) {
     // while a new key of its kind comes into view passes to that key as it is, shown:
     // moved and refreshed, it costs far less than being hidden and shown again.
     QHash<int, QList<Wartend>> abgaenge;
+    // Rows that a replacement moved out of view, their keys still in the list: they
+    // wait for their keys (see `ersetzen`).
+    QList<std::pair<int, Wartend>> bleibende;
     for (auto it = zeilen_.begin(); it != zeilen_.end();) {
         QWidget* w = it.value().data();
         if (!w) {
@@ -302,7 +428,8 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             ++it;
             continue;
         }
-        abgaenge[it.key().first].append({w, it.key().second});
+        if (bleibend_.contains(w)) bleibende.append({it.key().first, {w, it.key().second}});
+        else abgaenge[it.key().first].append({w, it.key().second});
         it = zeilen_.erase(it);
     }
     // When most of what the view shows comes, goes or moves (another department, a
@@ -314,9 +441,12 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         const QRect sicht = viewport()->rect();
         int inDerSicht = 0;
         int wechsel = 0;
+        const auto gehtAusDerSicht = [&](const Wartend& w) {
+            return !w.zeile->isHidden() && w.zeile->geometry().intersects(sicht);
+        };
         for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
-            for (const Wartend& w : it.value())
-                if (!w.zeile->isHidden() && w.zeile->geometry().intersects(sicht)) ++wechsel;
+            for (const Wartend& w : it.value()) wechsel += gehtAusDerSicht(w);
+        for (const auto& [art, w] : bleibende) wechsel += gehtAusDerSicht(w);
         for (qsizetype k = erster; k < ende; ++k) {
             const Eintrag& e = eintraege_[k];
             const QRect ort = ortVon(e, k);
@@ -359,7 +489,7 @@ void SichtListe::auslegen(bool alleAuffrischen) {
             weitergegeben = w && !w->isHidden();
             // A parked row; the refresh below may disable it again.
             if (w && !w->isEnabled()) w->setEnabled(true);
-            if (w) w->setProperty(kWartet, false);
+            if (w) geparkt_.remove(w);
             if (!w) {
                 w = erzeugen_(e);
                 w->setParent(viewport());
@@ -374,18 +504,21 @@ void SichtListe::auslegen(bool alleAuffrischen) {
         if (w->isHidden()) w->show();
     }
     // Rows that left and found no new key wait outside the viewport, or go.
-    for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
-        for (const Wartend& w : it.value()) {
-            QList<Wartend>& vorrat = frei_[it.key()];
-            if (vorrat.size() < kVorrat) {
-                parken(w.zeile);
-                vorrat.append(w);
-                wartendNach_.insert({it.key(), w.schluessel}, w.zeile);
-            } else {
-                w.zeile->hide();
-                w.zeile->deleteLater();
-            }
+    const auto warten = [this](int art, const Wartend& w) {
+        QList<Wartend>& vorrat = frei_[art];
+        if (vorrat.size() < kVorrat) {
+            parken(w.zeile);
+            geparkt_.insert(w.zeile);
+            vorrat.append(w);
+            wartendNach_.insert({art, w.schluessel}, w.zeile);
+        } else {
+            w.zeile->hide();
+            w.zeile->deleteLater();
         }
+    };
+    for (auto it = abgaenge.cbegin(); it != abgaenge.cend(); ++it)
+        for (const Wartend& w : it.value()) warten(it.key(), w);
+    for (const auto& [art, w] : bleibende) warten(art, w);
     imAuslegen_ = false;
 }
 
@@ -418,6 +551,7 @@ void SichtListe::changeEvent(QEvent* e) {
         zeilen_.clear();
         frei_.clear();
         wartendNach_.clear();
+        geparkt_.clear();
         auslegen(true);
     }
 }
@@ -425,6 +559,8 @@ void SichtListe::changeEvent(QEvent* e) {
 void SichtListe::scrollContentsBy(int, int) { auslegen(false); }
 
 bool SichtListe::viewportEvent(QEvent* e) {
+    // A waiting row that goes (deleted, or given to another parent) waits no more.
+    if (e->type() == QEvent::ChildRemoved) geparkt_.remove(static_cast<QChildEvent*>(e)->child());
     const bool erstes = e->type() == QEvent::Paint && !erstesBildGemalt_;
     const bool r = QAbstractScrollArea::viewportEvent(e);
     if (erstes) {

@@ -12,7 +12,8 @@
 // kept and refreshed, so its keyboard focus, its hover and the text typed in it
 // survive; the scroll position stays as it was. A row that holds the keyboard focus
 // or the pointer is kept even when it scrolls out of view. A row that leaves while a
-// new key of its kind comes into view passes to that key still shown (moved, and the
+// new key of its kind comes into view (and that `ersetzen` did not just move out of
+// view, its key still in the list) passes to that key still shown (moved, and the
 // refresh binds it to that key's ids; the refresh must then drop whatever the row held
 // for its old ids, as a hide would have). The other rows that leave are put outside
 // the viewport at once, still shown (showing them again would cost a round trip to the
@@ -31,6 +32,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -94,7 +96,8 @@ public:
     // the same entries would, without walking the whole list.
     void zeilenAuffrischen() { auslegen(true); }
     // Replaces `anzahl` entries from `von` on with `neu`, the others staying as they
-    // are; then as `setEintraege`.
+    // are; then as `setEintraege`, except that a row of the others that the change
+    // moves out of view waits for its own key rather than passing to a new one.
     void ersetzen(int von, int anzahl, QVector<Eintrag> neu);
 
     // The built widget of a row, or null when the row is not in view.
@@ -152,6 +155,11 @@ private:
     };
     QHash<int, QList<Wartend>> frei_;
     QHash<Schluessel, QPointer<QWidget>> wartendNach_;
+    // While `ersetzen` lays out: the rows of the entries it leaves as they are.
+    QList<QWidget*> bleibend_;
+    // The rows that wait outside the view (for `wartet`); a set rather than a mark on
+    // each row, whose every change would be an event to the row.
+    QSet<const QObject*> geparkt_;
     int links_ = 0, obenRand_ = 0, rechts_ = 0, untenRand_ = 0;
     bool imAuslegen_ = false;
     bool imLeistenWechsel_ = false;

@@ -603,6 +603,158 @@ TEST_F(SidebarTest, WeitergegebeneZeilenZeigenNurIhrenEigenenStand) {
     }
 }
 
+// A scene closed and opened again with its chevron, its first cue current from the
+// first opening on (so a later opening changes no selection): each click shows the scene
+// as the open scenes say, the rows of the scenes behind it move up and back showing each
+// its own cue at its own place, and a click on a row that moved reaches its own cue.
+TEST_F(SidebarTest, SzeneZuUndWiederAufZeigtJedesMalIhreZeilen) {
+    Production& p = *state()->currentProduction();
+    p.scenes.clear();
+    for (int s = 0; s < 6; ++s) {
+        Scene sz = szene(QStringLiteral("z%1").arg(s), QStringLiteral("Szene %1").arg(s + 1));
+        for (int c = 0; c < 30; ++c)
+            sz.cues.append(einCue(QStringLiteral("z%1-%2").arg(s).arg(c), QString::number(s * 30 + c + 1), "licht",
+                                  QStringLiteral("Stimmung %1.%2").arg(s + 1).arg(c + 1)));
+        p.scenes.append(sz);
+        sb()->_expandedScenes.insert(sz.id);
+    }
+    state()->notifyListeners();
+    QCoreApplication::processEvents();
+    SichtListe* liste = sb()->szenenListe();
+    const auto chevronKlicken = [&] {
+        SzenenKopf* kopf = sb()->szenenKopf("z0");
+        ASSERT_NE(kopf, nullptr);
+        QTest::mouseClick(kopf->chevron(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    // The cue rows in view, top to bottom; every row in view stands at its entry's place
+    // and shows its own object.
+    const auto cuesInSicht = [&] {
+        QStringList ids;
+        const int wert = liste->verticalScrollBar()->value();
+        const int sicht = liste->viewport()->height();
+        for (int i = 0; i < liste->eintraege().size(); ++i) {
+            const SichtListe::Eintrag& e = liste->eintraege()[i];
+            if (liste->oben(i) + e.hoehe <= wert || liste->oben(i) >= wert + sicht) continue;
+            const QString schluessel = liste->schluessel(e);
+            QWidget* w = liste->zeile(e.art, schluessel);
+            EXPECT_NE(w, nullptr) << schluessel.toStdString();
+            if (!w) continue;
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->y(), liste->oben(i) - wert) << schluessel.toStdString();
+            if (auto* z = qobject_cast<CueZeile*>(w)) {
+                EXPECT_EQ(z->cueId(), schluessel);
+                const auto ort = szenenOps::findCue(*state(), schluessel);
+                EXPECT_TRUE(ort.has_value());
+                if (ort) {
+                    EXPECT_EQ(z->nummer(), ort->cue->displayNum());
+                    EXPECT_EQ(z->titel(), ort->cue->title);
+                }
+                ids << schluessel;
+            } else if (auto* k = qobject_cast<SzenenKopf*>(w)) {
+                EXPECT_EQ(k->sceneId(), schluessel);
+            }
+        }
+        return ids;
+    };
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        chevronKlicken();
+        EXPECT_FALSE(sb()->_expandedScenes.contains("z0"));
+        EXPECT_TRUE(sb()->szenenCueIds("z0").isEmpty());
+        QStringList ids = cuesInSicht();
+        ASSERT_GT(ids.size(), 5);
+        EXPECT_EQ(ids.first(), "z1-0");
+        chevronKlicken();
+        EXPECT_EQ(state()->currentCueId, "z0-0");
+        EXPECT_EQ(sb()->szenenCueIds("z0").size(), 30);
+        ids = cuesInSicht();
+        ASSERT_GT(ids.size(), 5);
+        EXPECT_EQ(ids.first(), "z0-0");
+        if (HasFailure()) return;
+    }
+    chevronKlicken();
+    const QStringList ids = cuesInSicht();
+    ASSERT_GT(ids.size(), 5);
+    CueZeile* zeile = sb()->cueZeile(ids[3]);
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() / 2, zeile->height() / 2));
+    EXPECT_EQ(state()->currentCueId, ids[3]);
+}
+
+// A cue row paints its number, title and status from a picture it keeps. After every
+// change of what it shows (title, status, number, the current cue, the pointer over it)
+// it paints as a row made afresh for its cue paints, never what it showed before.
+TEST_F(SidebarTest, CueZeileMaltNachJederAenderungWieEineFrische) {
+    sb()->chevronKlick("s1");
+    QCoreApplication::processEvents();
+    CueZeile* z = sb()->cueZeile("c2");
+    ASSERT_NE(z, nullptr);
+    const auto wieFrisch = [&] {
+        QCoreApplication::processEvents();
+        const auto ort = szenenOps::findCue(*state(), "c2");
+        QWidget halter;
+        CueZeile frisch(sb(), "c2", &halter);
+        frisch.auffrischen(*ort->scene, *ort->cue);
+        frisch.resize(z->size());
+        frisch.layout()->activate();
+        return z->grab().toImage() == frisch.grab().toImage();
+    };
+    const QImage anfangs = z->grab().toImage();
+    EXPECT_TRUE(wieFrisch());
+    const auto aendern = [&](CueAenderung a) {
+        state()->updateCue("s1", "c2", a);
+        return wieFrisch();
+    };
+    CueAenderung titel;
+    titel.title = "Rasur am Morgen";
+    EXPECT_TRUE(aendern(titel));
+    CueAenderung status;
+    status.status = "final";
+    EXPECT_TRUE(aendern(status));
+    CueAenderung nummer;
+    nummer.cueNum = "12.5";
+    EXPECT_TRUE(aendern(nummer));
+    EXPECT_NE(z->grab().toImage(), anfangs);
+    // Its parts are not widgets of their own for assistive tools: the row names them.
+    EXPECT_EQ(z->accessibleName(), "Q12.5 Rasur am Morgen final");
+    szenenOps::openCue(*state(), "c2");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(z->aktuell());
+    EXPECT_TRUE(wieFrisch());
+    szenenOps::openCue(*state(), "c1");
+    titel.title = "Rasur";
+    nummer.cueNum = "12";
+    for (const CueAenderung& a : {titel, nummer}) state()->updateCue("s1", "c2", a);
+    QCoreApplication::processEvents();
+    // The pointer over it and away again.
+    const QImage ruhend = z->grab().toImage();
+    QEnterEvent hinein(QPointF(5, 5), z->mapToGlobal(QPointF(5, 5)), z->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(z, &hinein);
+    EXPECT_NE(z->grab().toImage(), ruhend);
+    QEvent hinaus(QEvent::Leave);
+    QCoreApplication::sendEvent(z, &hinaus);
+    EXPECT_EQ(z->grab().toImage(), ruhend);
+    // The delete button at rest is a part of the picture; hovered, it paints itself (and
+    // the picture no longer holds it at rest), then rests again.
+    DeleteButton* loeschen = z->loeschen();
+    const QPointF mitte = QRectF(loeschen->rect()).center();
+    QEnterEvent aufKnopf(mitte, loeschen->mapToGlobal(mitte), loeschen->mapToGlobal(mitte));
+    QCoreApplication::sendEvent(loeschen, &aufKnopf);
+    ASSERT_FALSE(loeschen->ruht());
+    const QImage knopfHover = z->grab().toImage();
+    EXPECT_NE(knopfHover, ruhend);
+    QWidget halter;
+    auto* allein = new DeleteButton([] {}, {}, 14, &halter);
+    allein->resize(loeschen->size());
+    QCoreApplication::sendEvent(allein, &aufKnopf);
+    EXPECT_EQ(knopfHover.copy(QRect(loeschen->pos() * knopfHover.devicePixelRatio(),
+                                    loeschen->size() * knopfHover.devicePixelRatio())),
+              allein->grab().toImage())
+        << "the hovered button over a picture without its resting look";
+    QCoreApplication::sendEvent(loeschen, &hinaus);
+    EXPECT_EQ(z->grab().toImage(), ruhend);
+}
+
 // A department switch swaps the rows in view (the light cues of the open scene for the
 // headers of the scenes below it and back). Once both views have been shown, the rows
 // that come back are the ones that left, showing what they showed: a switch lays out no

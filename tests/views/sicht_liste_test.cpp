@@ -177,6 +177,21 @@ TEST(SichtListe, WartendeKnopfZeilenBleibenAnUndTabGehtVorbei) {
         }
         EXPECT_TRUE(erreicht.contains(erste) && erreicht.contains(zweite) && erreicht.contains(danach));
     }
+    // A waiting row given to another parent waits no more; one taken back into view
+    // neither, and a part of a waiting row waits with it.
+    QWidget* fort = nullptr;
+    for (QWidget* w : liste->viewport()->findChildren<DeleteButton*>(QString(), Qt::FindDirectChildrenOnly))
+        if (SichtListe::wartet(w)) fort = w;
+    ASSERT_NE(fort, nullptr);
+    auto* teil = new QWidget(fort);
+    EXPECT_TRUE(SichtListe::wartet(teil));
+    QWidget anderswo;
+    fort->setParent(&anderswo);
+    EXPECT_FALSE(SichtListe::wartet(fort));
+    EXPECT_FALSE(SichtListe::wartet(teil));
+    delete fort;
+    liste->setEintraege(Liste::eintraege(100));
+    for (const QString& k : liste->gebauteSchluessel(0)) EXPECT_FALSE(SichtListe::wartet(liste->zeile(0, k))) << k.toStdString();
 }
 
 // Rows of one kind give way to rows of another and come back (a department switch): a
@@ -208,6 +223,89 @@ TEST(SichtListe, ErsetzenLaesstDieAnderenEintraegeInIhrerReihe) {
             y += i >= f.von && i < f.von + f.neu ? 30 : 20;
         }
     }
+}
+
+// Replacements at the top, in the middle and at the end of a long list of rows of
+// many heights, with margins: every top and the whole height come out as a list built
+// afresh from the same entries would have them.
+TEST(SichtListe, ErsetzenGibtJedemEintragDieOberkanteEinesFrischenAufbaus) {
+    Liste l;
+    l.liste->setRaender(3, 5, 2, 7);
+    const auto eintraege = [](int anzahl, int ab) {
+        QVector<SichtListe::Eintrag> e = Liste::eintraege(anzahl, ab);
+        for (int i = 0; i < anzahl; ++i) {
+            e[i].hoehe = 10 + (ab + i) % 7 * 3;
+            e[i].luecke = (ab + i) % 3;
+        }
+        return e;
+    };
+    l.liste->setEintraege(eintraege(300, 0));
+    struct Fall {
+        int von, anzahl, neu;
+    };
+    int ab = 1000;
+    for (const Fall f : {Fall{1, 20, 1}, Fall{1, 1, 20}, Fall{0, 5, 0}, Fall{0, 0, 9}, Fall{150, 4, 30},
+                         Fall{150, 30, 4}, Fall{280, 3, 8}, Fall{5, 40, 40}, Fall{1, 20, 1}, Fall{1, 1, 20}}) {
+        SCOPED_TRACE(testing::Message() << f.von << " " << f.anzahl << " " << f.neu);
+        QVector<SichtListe::Eintrag> soll = l.liste->eintraege();
+        const QVector<SichtListe::Eintrag> neu = eintraege(f.neu, ab);
+        ab += 100;
+        soll.remove(f.von, f.anzahl);
+        for (int i = 0; i < neu.size(); ++i) soll.insert(f.von + i, neu[i]);
+        l.liste->ersetzen(f.von, f.anzahl, neu);
+        Liste frisch;
+        frisch.liste->setRaender(3, 5, 2, 7);
+        frisch.liste->setEintraege(soll);
+        ASSERT_EQ(l.liste->eintraege().size(), soll.size());
+        for (int i = 0; i < soll.size(); ++i) {
+            ASSERT_EQ(l.liste->eintraege()[i].schluessel, soll[i].schluessel) << i;
+            ASSERT_EQ(l.liste->oben(i), frisch.liste->oben(i)) << i;
+        }
+        EXPECT_EQ(l.liste->gesamtHoehe(), frisch.liste->gesamtHoehe());
+        // The rows in view stand at their entries' tops.
+        const int wert = l.liste->verticalScrollBar()->value();
+        for (int i = 0; i < soll.size() && l.liste->oben(i) < wert + 300; ++i)
+            if (QWidget* w = l.liste->zeile(0, soll[i].schluessel)) EXPECT_EQ(w->y(), l.liste->oben(i) - wert) << i;
+    }
+}
+
+// A block near the top taken out and put back (a scene closed and opened again): the
+// rows of the entries behind it move up into view and back. From the second time on,
+// each key has its own row throughout, so no row is bound to another key and no row is
+// made (the first closing passes the block's rows to the keys that come up).
+TEST(SichtListe, ErsetzenLaesstJedemSchluesselSeineZeile) {
+    Liste l;
+    if (QWidget* f = QApplication::focusWidget()) f->clearFocus();  // a focused row would stay
+    QVector<SichtListe::Eintrag> alle = Liste::eintraege(200);
+    l.liste->setEintraege(alle);
+    const QVector<SichtListe::Eintrag> block = alle.mid(1, 30);
+    QHash<QString, QWidget*> zeilen;
+    const auto merken = [&] {
+        for (const QString& k : l.liste->gebauteSchluessel(0)) {
+            QWidget* w = l.liste->zeile(0, k);
+            if (zeilen.contains(k)) EXPECT_EQ(w, zeilen.value(k)) << k.toStdString();
+            zeilen.insert(k, w);
+            EXPECT_EQ(w->objectName(), k);
+        }
+    };
+    l.liste->ersetzen(1, 30, {});
+    ASSERT_NE(l.zeile(31), nullptr);
+    EXPECT_EQ(l.zeile(31)->y(), 20);
+    merken();
+    l.liste->ersetzen(1, 0, block);
+    merken();
+    l.liste->ersetzen(1, 30, {});
+    merken();
+    const int gemacht = l.gemacht;
+    for (int runde = 0; runde < 3; ++runde) {
+        l.liste->ersetzen(1, 0, block);
+        ASSERT_NE(l.zeile(1), nullptr);
+        EXPECT_EQ(l.zeile(1)->y(), 20);
+        merken();
+        l.liste->ersetzen(1, 30, {});
+        merken();
+    }
+    EXPECT_EQ(l.gemacht, gemacht);
 }
 
 TEST(SichtListe, EinSchluesselBekommtSeineZeileWieder) {
@@ -330,19 +428,32 @@ TEST(SichtListe, LeisteInBaendernGleichtDerGanzGemalten) {
         const QStyle* vorher = baender.style();
         bandLeisteStilen(&baender);
         ASSERT_NE(baender.style(), vorher) << "the bar has the banded style";
-        const QImage soll = ganz.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        const QImage ist = baender.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(ist.size(), soll.size());
-        int anders = 0, abstand = 0;
-        for (int y = 0; y < ist.height(); ++y)
-            for (int x = 0; x < ist.width(); ++x) {
-                const QRgb a = ist.pixel(x, y), b = soll.pixel(x, y);
-                if (a == b) continue;
-                ++anders;
-                abstand = std::max({abstand, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        // The bands' pictures are kept: moved, grown and back as before, the bar still
+        // looks as the style draws it whole.
+        const struct {
+            int wert, seite, hoechstens;
+        } staende[] = {{f.wert, 300, 1000}, {f.wert / 2 + 40, 120, 1000}, {f.wert, 300, 1000}, {f.wert, 300, 400}};
+        for (const auto& stand : staende) {
+            SCOPED_TRACE(testing::Message() << stand.wert << " " << stand.seite << " " << stand.hoechstens);
+            for (QScrollBar* b : {&ganz, &baender}) {
+                b->setRange(0, stand.hoechstens);
+                b->setPageStep(stand.seite);
+                b->setValue(stand.wert);
             }
-        EXPECT_LE(anders, f.andersHoechstens);
-        EXPECT_LE(abstand, f.andersHoechstens ? 24 : 0);
+            const QImage soll = ganz.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage ist = baender.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(ist.size(), soll.size());
+            int anders = 0, abstand = 0;
+            for (int y = 0; y < ist.height(); ++y)
+                for (int x = 0; x < ist.width(); ++x) {
+                    const QRgb a = ist.pixel(x, y), b = soll.pixel(x, y);
+                    if (a == b) continue;
+                    ++anders;
+                    abstand = std::max({abstand, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            EXPECT_LE(anders, f.andersHoechstens);
+            EXPECT_LE(abstand, f.andersHoechstens ? 24 : 0);
+        }
     }
 }

@@ -432,8 +432,10 @@ void Sidebar::aufbauen() {
     const Aenderung& a = aenderung();
     const QString auswahl = state_.currentProd + u'|' + state_.currentSceneId.value_or(QString()) + u'|' +
                             state_.currentCueId.value_or(QString()) + u'|' + state_.activeGewerk;
-    // Another tab (or a request to the shell): nothing the sidebar shows moved.
-    if (a.nur(Aenderung::Auswahl) && auswahl == auswahlGebaut_) return;
+    // Another tab (or a request to the shell): nothing the sidebar shows moved, unless
+    // a scene was opened or closed meanwhile (opening a scene makes its first cue current,
+    // which it may have been already: the notice is then of the same selection).
+    if (a.nur(Aenderung::Auswahl) && auswahl == auswahlGebaut_ && (_viewTab != 0 || offenWieGebaut())) return;
     auswahlGebaut_ = auswahl;
     const Theme& t = AppTheme::aktuell();
     QPalette pal = streifen_->palette();
@@ -668,14 +670,17 @@ private:
 
 }  // namespace
 
+bool Sidebar::offenWieGebaut() const {
+    // Two sets hold the same data exactly when their first elements are one object.
+    const QSet<QString>& kopie = szenenBau_.offenKopie;
+    return _expandedScenes.isEmpty() ? kopie.isEmpty()
+                                     : !kopie.isEmpty() && &*_expandedScenes.constBegin() == &*kopie.constBegin();
+}
+
 void Sidebar::szenenAufbauen() {
     // The entries follow from the scenes, their memos, the department and which scenes
     // are open; with all of these as at the last build they would come out the same.
-    // Two sets hold the same data exactly when their first elements are one object.
-    const QSet<QString>& kopie = szenenBau_.offenKopie;
-    const bool setGleich = _expandedScenes.isEmpty()
-                               ? kopie.isEmpty()
-                               : !kopie.isEmpty() && &*_expandedScenes.constBegin() == &*kopie.constBegin();
+    const bool setGleich = offenWieGebaut();
     QVector<bool> offen;
     if (setGleich && szenenWieZuvor_ && szenenBau_.gueltig) {
         offen = szenenBau_.offen;

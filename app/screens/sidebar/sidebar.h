@@ -152,6 +152,8 @@ private:
     void szenenMemosAuffrischen(bool nurGezaehlte);
     // Brings `szenenIds_` and `szenenWieZuvor_` up to date (one pass over the scenes).
     void szenenIdsAuffrischen();
+    // Whether the scene list was built for the open scenes as they are now.
+    bool offenWieGebaut() const;
     const QVector<int>& gewerkReihenfolge(const Scene& scene);
     // The scene and cue of a row's entry, found through the places noted at the build
     // and checked by id (null when gone).

@@ -20,8 +20,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 
 namespace kulisso {
@@ -70,6 +72,13 @@ MalText::MalText(qreal px, QFont::Weight gewicht, QWidget* parent) : QWidget(par
     farbe_ = AppTheme::aktuell().text;
 }
 
+void MalText::geaendert() {
+    ++stand_;
+    // Hidden, it is painted by its row (into the row's kept picture).
+    if (isHidden() && parentWidget()) parentWidget()->update(geometry());
+    else update();
+}
+
 void MalText::setText(const QString& text) {
     if (text == text_) return;
     const QSize vorher = sizeHint();
@@ -79,19 +88,25 @@ void MalText::setText(const QString& text) {
     // The row lays itself out again only when the text asks for another size: a row
     // passed on to another object changes its texts, mostly not their widths.
     if (sizeHint() != vorher) updateGeometry();
-    update();
+    geaendert();
 }
 
 void MalText::setFarbe(const QColor& farbe) {
     if (farbe == farbe_) return;
     farbe_ = farbe;
-    update();
+    geaendert();
 }
 
 void MalText::setHintergrund(const QColor& farbe) {
     if (farbe == hintergrund_) return;
     hintergrund_ = farbe;
-    update();
+    geaendert();
+}
+
+void MalText::setAlignment(Qt::Alignment a) {
+    if (a == ausrichtung_) return;
+    ausrichtung_ = a;
+    geaendert();
 }
 
 void MalText::setSchrift(const QFont& f) {
@@ -100,7 +115,15 @@ void MalText::setSchrift(const QFont& f) {
     breite_ = -1;
     gekuerztFuer_ = -1;
     updateGeometry();
-    update();
+    geaendert();
+}
+
+void MalText::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::FontChange) return;
+    breite_ = -1;
+    gekuerztFuer_ = -1;
+    geaendert();
 }
 
 QSize MalText::sizeHint() const {
@@ -129,6 +152,10 @@ QString MalText::angezeigt() const {
 
 void MalText::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    malen(p);
+}
+
+void MalText::malen(QPainter& p) const {
     if (hintergrund_.alpha()) {
         p.setRenderHint(QPainter::Antialiasing);
         const int h = fontMetrics().height() + 2;
@@ -168,8 +195,11 @@ void StatusChip::setStatus(const QString& status) {
     if (status_ == status) return;
     status_ = status;
     breite_ = -1;
+    ++stand_;
     updateGeometry();
-    update();
+    // Hidden, it is painted by its row (into the row's kept picture).
+    if (isHidden() && parentWidget()) parentWidget()->update(geometry());
+    else update();
 }
 
 QSize StatusChip::sizeHint() const {
@@ -179,6 +209,10 @@ QSize StatusChip::sizeHint() const {
 
 void StatusChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    malen(p);
+}
+
+void StatusChip::malen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const StatusFarben f = statusFarben(status_);
     p.setPen(Qt::NoPen);
@@ -225,6 +259,10 @@ void SidebarZeile::setZiehen(std::function<QMap<QString, QString>()> daten, Icon
 
 void SidebarZeile::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    hintergrundMalen(p);
+}
+
+void SidebarZeile::hintergrundMalen(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const Theme& t = AppTheme::aktuell();
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -239,6 +277,8 @@ void SidebarZeile::paintEvent(QPaintEvent*) {
     } else if (hovered_) {
         fuellung = mitDeckkraft(t.akzent, 0.07);
     }
+    // A resting row shows nothing of its own.
+    if (!rand.alpha() && !fuellung.alpha()) return;
     p.setPen(rand.alpha() ? QPen(rand, aktuell_ ? 1.5 : 1) : Qt::NoPen);
     p.setBrush(fuellung);
     p.drawRoundedRect(r, 6, 6);
@@ -342,6 +382,16 @@ CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* par
     titel_->setObjectName(QStringLiteral("cue-titel"));
     titel_->setToolTip(QString());
     chip_ = new StatusChip(this);
+    // The number, the title and the chip are painted by the row into a picture it keeps
+    // while they stay as they are: a row that comes into view again (a scene opened or
+    // closed above it, a scroll back) is painted as one picture, not as three parts that
+    // each shape and draw their text again. Hidden, they keep their place in the layout.
+    for (QWidget* teil : {static_cast<QWidget*>(nummer_), static_cast<QWidget*>(titel_), static_cast<QWidget*>(chip_)}) {
+        QSizePolicy politik = teil->sizePolicy();
+        politik.setRetainSizeWhenHidden(true);
+        teil->setSizePolicy(politik);
+        teil->hide();
+    }
     tb_ = zeilenSymbol(ic::menu_book, this);
     zeit_ = zeilenSymbol(ic::note, this);
     symbolFaerben(zeit_, ic::note, QColor(0x4C, 0xAF, 0x50));
@@ -350,6 +400,8 @@ CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* par
         const auto ort = szenenOps::findCue(sidebar_->state(), cueId_);
         if (ort) sidebar_->_confirmDeleteCue(sceneId_, cueId_, ort->cue->displayNum());
     }, {}, 14, this);
+    // At rest a part of the row's picture too; hovered, pressed or focused it paints itself.
+    loeschen_->setRuhendVomEltern(true);
     l->addWidget(nummer_);
     l->addWidget(titel_, 1);
     l->addWidget(chip_);
@@ -369,6 +421,93 @@ CueZeile::CueZeile(SidebarSteuerung* sidebar, const QString& cueId, QWidget* par
     auto zurZeitmarke = [this] { AppStateTextbookOps::jumpToTimeMarker(sidebar_->state(), cueId_); };
     connect(zeit_, &QToolButton::clicked, this, zurZeitmarke);
     connect(anker_, &QToolButton::clicked, this, zurZeitmarke);
+}
+
+CueZeile::BildStand CueZeile::bildStand() const {
+    BildStand b;
+    b.groesse = size();
+    b.dpr = devicePixelRatioF();
+    b.flags = int(aktuell()) | int(ausgewaehlt()) << 1 | int(hovered()) << 2;
+    b.akzent = AppTheme::aktuell().akzent.rgba();
+    b.leise = AppTheme::aktuell().textLeise.rgba();
+    if (!loeschen_->isHidden() && loeschen_->ruht()) b.loeschenOrt = loeschen_->geometry();
+    b.nummer = nummer_->stand();
+    b.titel = titel_->stand();
+    b.chip = chip_->stand();
+    b.nummerOrt = nummer_->geometry();
+    b.titelOrt = titel_->geometry();
+    b.chipOrt = chip_->geometry();
+    return b;
+}
+
+void CueZeile::paintEvent(QPaintEvent*) {
+    const BildStand stand = bildStand();
+    if (bild_.isNull() || !(stand == bildStand_)) {
+        // Drawn anew into the same picture while the row keeps its size; where only a
+        // part's own look changed (a text, a colour, the status; nothing moved), only
+        // that part's place.
+        const QSize pixel = (QSizeF(size()) * stand.dpr).toSize();
+        BildStand nurTeile = bildStand_;
+        nurTeile.nummer = stand.nummer;
+        nurTeile.titel = stand.titel;
+        nurTeile.chip = stand.chip;
+        QRect neu = rect();
+        if (!bild_.isNull() && bild_.size() == pixel && nurTeile == stand) {
+            neu = QRect();
+            if (stand.nummer != bildStand_.nummer) neu |= stand.nummerOrt;
+            if (stand.titel != bildStand_.titel) neu |= stand.titelOrt;
+            if (stand.chip != bildStand_.chip) neu |= stand.chipOrt;
+        }
+        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+        bild_.setDevicePixelRatio(stand.dpr);
+        {
+            QPainter p(&bild_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(neu, Qt::transparent);
+        }
+        {
+            QPainter p(&bild_);
+            p.setClipRect(neu);
+            hintergrundMalen(p);
+        }
+        // Each part as it would paint itself: a painter of its own, clipped to its place.
+        const auto teilMalen = [this, neu](const QWidget* teil, const auto& malen) {
+            if (!teil->geometry().intersects(neu)) return;
+            QPainter p(&bild_);
+            p.translate(teil->pos());
+            p.setClipRect(teil->rect() & neu.translated(-teil->pos()));
+            malen(p);
+        };
+        teilMalen(nummer_, [this](QPainter& p) { nummer_->malen(p); });
+        teilMalen(titel_, [this](QPainter& p) { titel_->malen(p); });
+        teilMalen(chip_, [this](QPainter& p) { chip_->malen(p); });
+        if (!stand.loeschenOrt.isEmpty())
+            teilMalen(loeschen_, [this](QPainter& p) {
+                // As the button would paint itself (see `Hoverable`).
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                loeschKnopfMalen(p, loeschen_->rect(), false, loeschen_->iconGroesse());
+            });
+        bildStand_ = stand;
+    }
+    // A resting row has no background of its own: only where its parts lie has the
+    // picture anything to show.
+    const QRect inhalt =
+        stand.flags ? rect() : (stand.nummerOrt | stand.titelOrt | stand.chipOrt | stand.loeschenOrt) & rect();
+    QPainter p(this);
+    p.drawPixmap(inhalt.topLeft(), bild_, QRectF(QPointF(inhalt.topLeft()) * stand.dpr, QSizeF(inhalt.size()) * stand.dpr));
+}
+
+bool CueZeile::event(QEvent* e) {
+    // The title's tooltip, as the title would show it were it a part of its own.
+    if (e->type() == QEvent::ToolTip) {
+        const auto* h = static_cast<QHelpEvent*>(e);
+        if (titel_->geometry().contains(h->pos()) && !titel_->toolTip().isEmpty()) {
+            QToolTip::showText(h->globalPos(), titel_->toolTip(), this, titel_->geometry());
+            return true;
+        }
+    }
+    return SidebarZeile::event(e);
 }
 
 QString CueZeile::nummer() const { return nummer_->text(); }
@@ -398,6 +537,13 @@ void CueZeile::auffrischen(const Scene& scene, const Cue& c) {
     tippSetzen(zeit_, l.waehle(QStringLiteral("Zur Zeitmarkierung springen"), QStringLiteral("Jump to the time mark")));
     ankerAuffrischen(anker_, s, c, l);
     tippSetzen(loeschen_, l.waehle(QStringLiteral("Cue löschen"), QStringLiteral("Delete cue")));
+    // Its number, title and status are parts of its picture, hidden as widgets: the row
+    // names them to assistive tools.
+    const std::array<quint32, 3> genannt{nummer_->stand(), titel_->stand(), chip_->stand()};
+    if (genannt != genannt_) {
+        genannt_ = genannt;
+        setAccessibleName(nummer_->text() + QLatin1Char(' ') + titel_->text() + QLatin1Char(' ') + chip_->status());
+    }
 }
 
 // ---------------------------------------------------------------- SzenenKopf

@@ -9,10 +9,12 @@
 #include <QColor>
 #include <QFont>
 #include <QMap>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -43,6 +45,10 @@ public:
     void setStatus(const QString& status);
     QString status() const { return status_; }
     QSize sizeHint() const override;
+    // Paints the chip at the painter's origin (its own paint event, or a row's kept picture).
+    void malen(QPainter& p) const;
+    // Counts the changes of what the chip paints.
+    quint32 stand() const { return stand_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -50,6 +56,7 @@ protected:
 private:
     QString status_;
     mutable int breite_ = -1;
+    quint32 stand_ = 0;
 };
 
 // One line of text that paints itself cut with an ellipsis to its width. Its size
@@ -65,18 +72,24 @@ public:
     // A rounded background behind the text (a badge); transparent: none.
     void setHintergrund(const QColor& farbe);
     void setSchrift(const QFont& schrift);
-    void setAlignment(Qt::Alignment a) { ausrichtung_ = a; update(); }
+    void setAlignment(Qt::Alignment a);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The line as it is painted at the present width: the text, or the text cut with
     // an ellipsis when it does not fit.
     QString angezeigt() const;
+    // Paints the text at the painter's origin (its own paint event, or a row's kept picture).
+    void malen(QPainter& p) const;
+    // Counts the changes of what the text paints (its size aside).
+    quint32 stand() const { return stand_; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     QRect textRahmen() const;
+    void geaendert();
 
     QString text_;
     QColor farbe_;
@@ -85,6 +98,7 @@ private:
     mutable int breite_ = -1;
     mutable QString gekuerzt_;
     mutable int gekuerztFuer_ = -1;
+    quint32 stand_ = 0;
 };
 
 // A small icon button of a row (flags, the chevron, the status badge).
@@ -110,6 +124,9 @@ protected:
     // over (a row passed on in view is not hidden in between).
     void neuGebunden();
     void paintEvent(QPaintEvent* e) override;
+    // The background by the row's flags.
+    void hintergrundMalen(QPainter& p) const;
+    bool hovered() const { return hovered_; }
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -148,7 +165,26 @@ public:
     QToolButton* ankerFlagge() const { return anker_; }
     DeleteButton* loeschen() const { return loeschen_; }
 
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool event(QEvent* e) override;
+
 private:
+    // What the kept picture shows: while all of it is as it was, the row paints the
+    // picture again.
+    struct BildStand {
+        QSize groesse;
+        qreal dpr = 0;
+        int flags = -1;
+        QRgb akzent = 0;
+        QRgb leise = 0;
+        quint32 nummer = 0, titel = 0, chip = 0;
+        QRect nummerOrt, titelOrt, chipOrt;
+        // Where the delete button rests (empty while it paints itself).
+        QRect loeschenOrt;
+        bool operator==(const BildStand&) const = default;
+    };
+    BildStand bildStand() const;
     SidebarSteuerung* sidebar_;
     QString cueId_;
     QString sceneId_;
@@ -160,6 +196,9 @@ private:
     QToolButton* anker_;
     DeleteButton* loeschen_;
     int aktuell_ = -1;
+    QPixmap bild_;
+    BildStand bildStand_;
+    std::array<quint32, 3> genannt_{~0u, ~0u, ~0u};
 };
 
 // The header of a scene.
