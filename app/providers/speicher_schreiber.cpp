@@ -1,6 +1,7 @@
 #include "providers/speicher_schreiber.h"
 
 #include "models/json_schreiber.h"
+#include "quelm/crypto/crc32.h"
 
 #include <QByteArray>
 
@@ -110,6 +111,7 @@ const std::shared_ptr<const SzenenTexte::Szene>& SzenenTexte::szene(const Scene&
         s.schreibeJson(w);
         neu->abdruck = fnv(kFnvAnfang, neu->text);
         neu->einheiten = utf16Einheiten(neu->text);
+        neu->crc = Crc32::compute(QByteArrayView(neu->text.data(), qsizetype(neu->text.size())));
         ++m_kodiert;
         it = m_szenen.insert(s.id, Eintrag{s, std::move(neu), 0});
     }
@@ -137,6 +139,24 @@ SzenenTexte::Teile SzenenTexte::teile(const Production& p) {
         t.einheiten += sz->einheiten;
     }
     return t;
+}
+
+namespace {
+
+QByteArrayView ansicht(std::string_view t) { return QByteArrayView(t.data(), qsizetype(t.size())); }
+
+}  // namespace
+
+uint32_t SzenenTexte::Teile::crc() const {
+    uint32_t c = 0;
+    size_t von = 0;
+    const std::string_view r(rahmen);
+    for (const auto& [stelle, szene] : szenen) {
+        c = Crc32::update(c, ansicht(r.substr(von, stelle - von)));
+        c = Crc32::combine(c, szene->crc, qint64(szene->text.size()));
+        von = stelle;
+    }
+    return Crc32::update(c, ansicht(r.substr(von)));
 }
 
 std::string SzenenTexte::produktionsText(const Production& p, int64_t* einheiten) {
@@ -300,7 +320,14 @@ void textDazu(QByteArray& ziel, const std::string& t) { ziel.append(t.data(), qs
 }  // namespace
 
 void SpeicherSchreiber::textMachen(ProduktionsStueck& s) {
-    if (!s.text) s.text = m_texte.produktionsText(s.produktion, &s.einheiten);
+    if (s.text) return;
+    const SzenenTexte::Teile t = m_texte.teile(s.produktion);
+    std::string text;
+    text.reserve(t.groesse);
+    t.anhaengen(text);
+    s.text = std::move(text);
+    s.einheiten = t.einheiten;
+    s.crc = t.crc();
 }
 
 SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
@@ -357,27 +384,48 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                     if (!t.empty()) t += ',';
                     t += j.dump();
                 }
+                liste.unlesbar->crc = Crc32::compute(ansicht(t));
                 liste.unlesbar->text = std::move(t);
             }
             if (liste.unlesbar) groesse += qsizetype(liste.unlesbar->text->size()) + 1;
-            QByteArray text;
+            // Into the buffer of the write before last, which the box let go when the last
+            // write replaced it (unless a reader still holds it); its checksum from those
+            // of the parts.
+            QByteArray& text = m_listenText[m_naechsterListenText];
+            m_naechsterListenText ^= 1;
+            if (!text.isDetached()) text = QByteArray();
+            text.resize(0);
             text.reserve(groesse);
+            const QByteArrayView komma(",", 1);
             text.append('[');
+            uint32_t crc = Crc32::compute(QByteArrayView("[", 1));
             bool erstes = true;
             for (int i = 0; i < liste.stuecke.size(); ++i) {
-                if (!erstes) text.append(',');
+                if (!erstes) {
+                    text.append(',');
+                    crc = Crc32::update(crc, komma);
+                }
                 erstes = false;
-                if (i == liste.aktuell && gestempelt)
+                if (i == liste.aktuell && gestempelt) {
                     gestempelt->anhaengen(text);
-                else
-                    textDazu(text, *liste.stuecke[i]->text);
+                    crc = Crc32::combine(crc, gestempelt->crc(), qint64(gestempelt->groesse));
+                } else {
+                    const ProduktionsStueck& s = *liste.stuecke[i];
+                    textDazu(text, *s.text);
+                    crc = Crc32::combine(crc, s.crc, qint64(s.text->size()));
+                }
             }
             if (liste.unlesbar && !liste.unlesbar->eintraege.isEmpty()) {
-                if (!erstes) text.append(',');
+                if (!erstes) {
+                    text.append(',');
+                    crc = Crc32::update(crc, komma);
+                }
                 textDazu(text, *liste.unlesbar->text);
+                crc = Crc32::combine(crc, liste.unlesbar->crc, qint64(liste.unlesbar->text->size()));
             }
             text.append(']');
-            eintraege.append({QuelmKey(schluessel), QuelmValue(QuelmText::fromUtf8(std::move(text)))});
+            crc = Crc32::update(crc, QByteArrayView("]", 1));
+            eintraege.append({QuelmKey(schluessel), QuelmValue(QuelmText::fromUtf8(text, crc))});
         }
         if (a.undo) {
             ProduktionsStueck& s = *a.undo;

@@ -45,9 +45,10 @@ namespace kulisso {
 struct ProduktionsStueck {
     explicit ProduktionsStueck(Production p) : produktion(std::move(p)) {}
     const Production produktion;
-    // Writer thread only: the text and its UTF-16 units.
+    // Writer thread only: the text, its UTF-16 units and its CRC-32.
     std::optional<std::string> text;
     int64_t einheiten = 0;
+    uint32_t crc = 0;
 };
 
 // The entries that could not be read, kept as read, and their text.
@@ -55,6 +56,7 @@ struct UnlesbarStueck {
     explicit UnlesbarStueck(QList<Json> l) : eintraege(std::move(l)) {}
     const QList<Json> eintraege;
     std::optional<std::string> text;  // writer thread only
+    uint32_t crc = 0;                 // of the text
 };
 
 // The stored production list: the productions in their order, then the unreadable
@@ -120,6 +122,7 @@ public:
         std::string text;
         uint64_t abdruck = 0;    // FNV-1a of the text
         int64_t einheiten = 0;   // UTF-16 units of the text
+        uint32_t crc = 0;        // CRC-32 of the text
     };
     // A production's text in parts: the text around its scenes, and each scene's text
     // with the place in it where it goes.
@@ -140,6 +143,9 @@ public:
             }
             ziel.append(rahmen.data() + von, decltype(ziel.size())(rahmen.size() - von));
         }
+        // The CRC-32 of the whole text, from the kept checksums of the scenes: only the
+        // text around them is passed over.
+        uint32_t crc() const;
     };
 
     Teile teile(const Production& p);
@@ -228,6 +234,10 @@ private:
     const BoxImpl* m_abdruckBox = nullptr;
     std::map<QString, int64_t> m_abdruecke;
     SzenenTexte m_texte;  // writer thread only
+    // The production list's text is joined in turns into one of these: the other one
+    // is the value the box still holds, and memory written before costs no fresh pages.
+    QByteArray m_listenText[2];
+    int m_naechsterListenText = 0;
     std::thread m_thread;
 };
 
