@@ -184,14 +184,15 @@ int64_t SzenenTexte::abdruck(const Production& p) {
     return int64_t(fnv(h, std::string_view(t.rahmen).substr(von)));
 }
 
-std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
+StueckText ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
     std::lock_guard lock(m_lock);
     const SzenenTexte::Teile t = m_kompakt.teile(p);
     ProProduktion& alt = m_produktionen[p.id];
     Szenen neu;
     neu.reserve(t.szenen.size());
-    std::string ziel;
-    ziel.reserve(std::max(alt.groesse, t.groesse * 2));
+    StueckText ziel;
+    ziel.eigen.reserve(std::max(alt.eigenGroesse, t.rahmen.size() * 2));
+    ziel.verweise.reserve(t.szenen.size());
     ShowTextPacker::Einruecker e(packer, ziel);
     const std::string_view rahmen(t.rahmen);
     size_t von = 0;
@@ -200,7 +201,7 @@ std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
         von = stelle;
         const SzenenTexte::Szene* schluessel = sz.get();
         if (const auto it = neu.find(schluessel); it != neu.end() && it->second.tiefe == e.tiefe()) {
-            e.eingerueckt(it->second.text);  // the same scene twice
+            e.verwiesen(it->second.text);  // the same scene twice
             for (const auto& [ein, aus] : it->second.medien) packer.medium(ein);
             continue;
         }
@@ -210,21 +211,23 @@ std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
             bool gleich = true;
             for (const auto& [ein, aus] : it->second.medien) gleich = packer.medium(ein) == aus && gleich;
             if (gleich) {
-                e.eingerueckt(it->second.text);
+                e.verwiesen(it->second.text);
                 neu.insert(alt.szenen.extract(it));
                 continue;
             }
         }
         Eingerueckt frisch{sz, e.tiefe(), {}, {}};
-        frisch.text.reserve(sz->text.size() * 2);
-        ShowTextPacker::Einruecker szene(packer, frisch.text, e.tiefe());
+        std::string text;
+        text.reserve(sz->text.size() * 2);
+        ShowTextPacker::Einruecker szene(packer, text, e.tiefe());
         szene.weiter(sz->text, &frisch.medien);
-        e.eingerueckt(frisch.text);
+        frisch.text = std::make_shared<const std::string>(std::move(text));
+        e.verwiesen(frisch.text);
         neu.insert_or_assign(schluessel, std::move(frisch));
     }
     e.weiter(rahmen.substr(von));
     alt.szenen = std::move(neu);
-    alt.groesse = ziel.size();
+    alt.eigenGroesse = ziel.eigen.size();
     return ziel;
 }
 

@@ -173,24 +173,25 @@ private:
 // The show files' texts of productions (the production folders' form: two-space
 // indent, media values packed), made from kept compact texts of the scenes, with each
 // scene's indented and packed text kept beside them: a write indents and packs only the
-// production's frame and the scenes that changed, and joins the rest once. The bytes
-// are those of packing `toJson()` and its `dump(2)`. Safe from any thread; the folder
-// worker is the one that uses it.
+// production's frame and the scenes that changed, and references the kept texts of the
+// rest, which are written from where they lie. The bytes are those of packing
+// `toJson()` and its `dump(2)`. Safe from any thread; the folder worker is the one that
+// uses it.
 class ShowDateiTexte {
 public:
-    std::string text(const Production& p, ShowTextPacker& packer);
+    StueckText text(const Production& p, ShowTextPacker& packer);
 
 private:
     struct Eingerueckt {
         std::shared_ptr<const SzenenTexte::Szene> quelle;  // keeps the key's address taken
         int tiefe = 0;
-        std::string text;
+        std::shared_ptr<const std::string> text;
         std::vector<std::pair<std::string, std::string>> medien;  // value met, what it became
     };
     using Szenen = std::unordered_map<const SzenenTexte::Szene*, Eingerueckt>;
     struct ProProduktion {
         Szenen szenen;
-        size_t groesse = 0;
+        size_t eigenGroesse = 0;  // of the text between the scenes, last time
     };
     std::mutex m_lock;
     SzenenTexte m_kompakt;

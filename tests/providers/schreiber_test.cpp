@@ -184,7 +184,10 @@ TEST(ShowDateiTexteTest, GleicheBytesWieGanzGepacktNachJederAenderung) {
     ShowDateiTexte texte;
     const auto pruefen = [&] {
         ShowTextPacker packer(vorhanden);
-        const std::string text = texte.text(p, packer);
+        const StueckText stuecke = texte.text(p, packer);
+        const std::string text = stuecke.ganz();
+        // Every scene's text is referenced, none copied into the frame's.
+        EXPECT_EQ(stuecke.verweise.size(), size_t(p.scenes.size()));
         const ShowPaket soll = schnuereShowPaket(p.toJson(), vorhanden);
         EXPECT_EQ(text, soll.json.dump(2));
         const ShowPaket ist = packer.ergebnis();
