@@ -168,6 +168,16 @@ std::string SzenenTexte::produktionsText(const Production& p, int64_t* einheiten
     return text;
 }
 
+StueckText SzenenTexte::produktionsStuecke(const Production& p, int64_t* einheiten) {
+    Teile t = teile(p);
+    StueckText out;
+    out.verweise.reserve(t.szenen.size());
+    for (const auto& [stelle, sz] : t.szenen) out.verweise.emplace_back(stelle, std::shared_ptr<const std::string>(sz, &sz->text));
+    out.eigen = std::move(t.rahmen);
+    if (einheiten) *einheiten = t.einheiten;
+    return out;
+}
+
 int64_t SzenenTexte::abdruck(const Production& p) {
     Production ohneStempel = p;
     ohneStempel.geaendertMs = 0;
@@ -432,14 +442,22 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
         }
         if (a.undo) {
             ProduktionsStueck& s = *a.undo;
-            textMachen(s);
             b.undoId = s.produktion.id;
-            b.undoGroesse = 2 * s.einheiten;
-            // The text goes with the report rather than a copy of it: a later write of the
-            // unchanged production joins it again from the kept scene texts, at the cost
-            // of the copy saved here.
-            b.undoText = std::move(*s.text);
-            s.text.reset();
+            if (s.text) {
+                // The text goes with the report rather than a copy of it: a later write of
+                // the unchanged production joins it again from the kept scene texts, at
+                // the cost of the copy saved here.
+                b.undoGroesse = 2 * s.einheiten;
+                StueckText t;
+                t.eigen = std::move(*s.text);
+                s.text.reset();
+                b.undoText = std::move(t);
+            } else {
+                // Not joined: the snapshot shares the scene texts the store writes use.
+                int64_t einheiten = 0;
+                b.undoText = m_texte.produktionsStuecke(s.produktion, &einheiten);
+                b.undoGroesse = 2 * einheiten;
+            }
         }
         if (!eintraege.isEmpty()) {
             QuelmResult r = a.box->putAll(eintraege);

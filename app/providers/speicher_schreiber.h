@@ -98,7 +98,7 @@ struct SchreibBericht {
     std::optional<int64_t> standStempel;
     // The undo snapshot asked for: production, text, estimated size in bytes.
     QString undoId;
-    std::optional<std::string> undoText;
+    std::optional<StueckText> undoText;
     int64_t undoGroesse = 0;
 };
 
@@ -151,6 +151,8 @@ public:
     Teile teile(const Production& p);
     // The same bytes as `produktionsText(p)`, with the UTF-16 units of the text.
     std::string produktionsText(const Production& p, int64_t* einheiten = nullptr);
+    // The same in pieces: the kept texts of the scenes referenced, not copied.
+    StueckText produktionsStuecke(const Production& p, int64_t* einheiten = nullptr);
     // The same value as `produktionsAbdruck(p)`.
     int64_t abdruck(const Production& p);
     // Scenes encoded since this object was made (the others came from kept texts).

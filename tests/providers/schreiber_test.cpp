@@ -506,8 +506,8 @@ TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
     // Reachable at once, although the text is still being made.
     EXPECT_TRUE(s->canUndo());
     QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), vorher + 1, 5000);
-    EXPECT_EQ(s->undoStack.last().json, s->currentProduction()->toJson().dump());
-    EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().json).groesse);
+    EXPECT_EQ(s->undoStack.last().text(), s->currentProduction()->toJson().dump());
+    EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().text()).groesse);
     // The same state again adds nothing.
     s->_pushUndoImHintergrund();
     s->_flushPendingUndo();
