@@ -146,6 +146,12 @@ TEST(SzenenTexteTest, GleicheBytesWieNeuKodiertUndNurBeruehrteSzenenNeu) {
         EXPECT_EQ(text, produktionsText(p));
         // What an undo snapshot of it takes, counted from the parts.
         EXPECT_EQ(einheiten, QString::fromStdString(text).size());
+        // The snapshot's pieces: the same bytes, each scene's kept text shared, not copied.
+        int64_t stueckEinheiten = 0;
+        const StueckText stuecke = texte.produktionsStuecke(p, &stueckEinheiten);
+        EXPECT_EQ(stuecke.ganz(), text);
+        EXPECT_EQ(stueckEinheiten, einheiten);
+        EXPECT_EQ(stuecke.verweise.size(), size_t(p.scenes.size()));
         const int64_t abdruck = texte.abdruck(p);
         EXPECT_EQ(abdruck, produktionsAbdruck(p));
         EXPECT_EQ(texte.kodiert() - vorher, f.neu);
