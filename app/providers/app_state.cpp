@@ -33,7 +33,9 @@ UndoSnapshot UndoSnapshot::von(const QString& id, std::string json) {
         if ((c & 0xC0) != 0x80) ++einheiten;
         if (c >= 0xF0) ++einheiten;
     }
-    return UndoSnapshot{id, std::move(json), 2 * einheiten};
+    StueckText t;
+    t.eigen = std::move(json);
+    return UndoSnapshot{id, std::move(t), 2 * einheiten};
 }
 
 const QStringList& AppState::tabLabels() {

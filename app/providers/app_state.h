@@ -91,13 +91,18 @@ struct OrdnerFortschritt {
 // One undo entry: the production it belongs to and its compact JSON text.
 struct UndoSnapshot {
     QString id;
-    std::string json;  // UTF-8
+    // UTF-8; in pieces when the writer made it: the texts of the scenes are the ones it
+    // keeps for the store, shared rather than copied (a large production's snapshot is
+    // megabytes, and an edit changes one scene of it).
+    StueckText json;
     qint64 groesse = 0;  // estimated bytes: twice the length of the text in UTF-16 units
     // What changed from the entry before to this one (everything when not known): the
     // description an undo or redo over this step notifies with.
     Aenderung aenderung = Aenderung::allesNeu();
 
     static UndoSnapshot von(const QString& id, std::string json);
+    // The text joined (to be read).
+    std::string text() const { return json.ganz(); }
 };
 
 // A cue with the scene that holds it; pointers into the current production, valid

@@ -120,7 +120,7 @@ void ersetzen(AppState& s, Production neu) {
     }
 }
 
-Production lesen(const UndoSnapshot& s) { return Production::fromJson(Json::parse(s.json)); }
+Production lesen(const UndoSnapshot& s) { return Production::fromJson(Json::parse(s.text())); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "providers/speicher_schreiber.h"
 
 #include "models/json_schreiber.h"
+#include "quelm/crypto/crc32.h"
 
 #include <QByteArray>
 
@@ -110,6 +111,7 @@ const std::shared_ptr<const SzenenTexte::Szene>& SzenenTexte::szene(const Scene&
         s.schreibeJson(w);
         neu->abdruck = fnv(kFnvAnfang, neu->text);
         neu->einheiten = utf16Einheiten(neu->text);
+        neu->crc = Crc32::compute(QByteArrayView(neu->text.data(), qsizetype(neu->text.size())));
         ++m_kodiert;
         it = m_szenen.insert(s.id, Eintrag{s, std::move(neu), 0});
     }
@@ -139,6 +141,24 @@ SzenenTexte::Teile SzenenTexte::teile(const Production& p) {
     return t;
 }
 
+namespace {
+
+QByteArrayView ansicht(std::string_view t) { return QByteArrayView(t.data(), qsizetype(t.size())); }
+
+}  // namespace
+
+uint32_t SzenenTexte::Teile::crc() const {
+    uint32_t c = 0;
+    size_t von = 0;
+    const std::string_view r(rahmen);
+    for (const auto& [stelle, szene] : szenen) {
+        c = Crc32::update(c, ansicht(r.substr(von, stelle - von)));
+        c = Crc32::combine(c, szene->crc, qint64(szene->text.size()));
+        von = stelle;
+    }
+    return Crc32::update(c, ansicht(r.substr(von)));
+}
+
 std::string SzenenTexte::produktionsText(const Production& p, int64_t* einheiten) {
     const Teile t = teile(p);
     std::string text;
@@ -146,6 +166,16 @@ std::string SzenenTexte::produktionsText(const Production& p, int64_t* einheiten
     t.anhaengen(text);
     if (einheiten) *einheiten = t.einheiten;
     return text;
+}
+
+StueckText SzenenTexte::produktionsStuecke(const Production& p, int64_t* einheiten) {
+    Teile t = teile(p);
+    StueckText out;
+    out.verweise.reserve(t.szenen.size());
+    for (const auto& [stelle, sz] : t.szenen) out.verweise.emplace_back(stelle, std::shared_ptr<const std::string>(sz, &sz->text));
+    out.eigen = std::move(t.rahmen);
+    if (einheiten) *einheiten = t.einheiten;
+    return out;
 }
 
 int64_t SzenenTexte::abdruck(const Production& p) {
@@ -164,14 +194,15 @@ int64_t SzenenTexte::abdruck(const Production& p) {
     return int64_t(fnv(h, std::string_view(t.rahmen).substr(von)));
 }
 
-std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
+StueckText ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
     std::lock_guard lock(m_lock);
     const SzenenTexte::Teile t = m_kompakt.teile(p);
     ProProduktion& alt = m_produktionen[p.id];
     Szenen neu;
     neu.reserve(t.szenen.size());
-    std::string ziel;
-    ziel.reserve(std::max(alt.groesse, t.groesse * 2));
+    StueckText ziel;
+    ziel.eigen.reserve(std::max(alt.eigenGroesse, t.rahmen.size() * 2));
+    ziel.verweise.reserve(t.szenen.size());
     ShowTextPacker::Einruecker e(packer, ziel);
     const std::string_view rahmen(t.rahmen);
     size_t von = 0;
@@ -180,7 +211,7 @@ std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
         von = stelle;
         const SzenenTexte::Szene* schluessel = sz.get();
         if (const auto it = neu.find(schluessel); it != neu.end() && it->second.tiefe == e.tiefe()) {
-            e.eingerueckt(it->second.text);  // the same scene twice
+            e.verwiesen(it->second.text);  // the same scene twice
             for (const auto& [ein, aus] : it->second.medien) packer.medium(ein);
             continue;
         }
@@ -190,21 +221,23 @@ std::string ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
             bool gleich = true;
             for (const auto& [ein, aus] : it->second.medien) gleich = packer.medium(ein) == aus && gleich;
             if (gleich) {
-                e.eingerueckt(it->second.text);
+                e.verwiesen(it->second.text);
                 neu.insert(alt.szenen.extract(it));
                 continue;
             }
         }
         Eingerueckt frisch{sz, e.tiefe(), {}, {}};
-        frisch.text.reserve(sz->text.size() * 2);
-        ShowTextPacker::Einruecker szene(packer, frisch.text, e.tiefe());
+        std::string text;
+        text.reserve(sz->text.size() * 2);
+        ShowTextPacker::Einruecker szene(packer, text, e.tiefe());
         szene.weiter(sz->text, &frisch.medien);
-        e.eingerueckt(frisch.text);
+        frisch.text = std::make_shared<const std::string>(std::move(text));
+        e.verwiesen(frisch.text);
         neu.insert_or_assign(schluessel, std::move(frisch));
     }
     e.weiter(rahmen.substr(von));
     alt.szenen = std::move(neu);
-    alt.groesse = ziel.size();
+    alt.eigenGroesse = ziel.eigen.size();
     return ziel;
 }
 
@@ -300,7 +333,14 @@ void textDazu(QByteArray& ziel, const std::string& t) { ziel.append(t.data(), qs
 }  // namespace
 
 void SpeicherSchreiber::textMachen(ProduktionsStueck& s) {
-    if (!s.text) s.text = m_texte.produktionsText(s.produktion, &s.einheiten);
+    if (s.text) return;
+    const SzenenTexte::Teile t = m_texte.teile(s.produktion);
+    std::string text;
+    text.reserve(t.groesse);
+    t.anhaengen(text);
+    s.text = std::move(text);
+    s.einheiten = t.einheiten;
+    s.crc = t.crc();
 }
 
 SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
@@ -357,38 +397,67 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                     if (!t.empty()) t += ',';
                     t += j.dump();
                 }
+                liste.unlesbar->crc = Crc32::compute(ansicht(t));
                 liste.unlesbar->text = std::move(t);
             }
             if (liste.unlesbar) groesse += qsizetype(liste.unlesbar->text->size()) + 1;
-            QByteArray text;
+            // Into the buffer of the write before last, which the box let go when the last
+            // write replaced it (unless a reader still holds it); its checksum from those
+            // of the parts.
+            QByteArray& text = m_listenText[m_naechsterListenText];
+            m_naechsterListenText ^= 1;
+            if (!text.isDetached()) text = QByteArray();
+            text.resize(0);
             text.reserve(groesse);
+            const QByteArrayView komma(",", 1);
             text.append('[');
+            uint32_t crc = Crc32::compute(QByteArrayView("[", 1));
             bool erstes = true;
             for (int i = 0; i < liste.stuecke.size(); ++i) {
-                if (!erstes) text.append(',');
+                if (!erstes) {
+                    text.append(',');
+                    crc = Crc32::update(crc, komma);
+                }
                 erstes = false;
-                if (i == liste.aktuell && gestempelt)
+                if (i == liste.aktuell && gestempelt) {
                     gestempelt->anhaengen(text);
-                else
-                    textDazu(text, *liste.stuecke[i]->text);
+                    crc = Crc32::combine(crc, gestempelt->crc(), qint64(gestempelt->groesse));
+                } else {
+                    const ProduktionsStueck& s = *liste.stuecke[i];
+                    textDazu(text, *s.text);
+                    crc = Crc32::combine(crc, s.crc, qint64(s.text->size()));
+                }
             }
             if (liste.unlesbar && !liste.unlesbar->eintraege.isEmpty()) {
-                if (!erstes) text.append(',');
+                if (!erstes) {
+                    text.append(',');
+                    crc = Crc32::update(crc, komma);
+                }
                 textDazu(text, *liste.unlesbar->text);
+                crc = Crc32::combine(crc, liste.unlesbar->crc, qint64(liste.unlesbar->text->size()));
             }
             text.append(']');
-            eintraege.append({QuelmKey(schluessel), QuelmValue(QuelmText::fromUtf8(std::move(text)))});
+            crc = Crc32::update(crc, QByteArrayView("]", 1));
+            eintraege.append({QuelmKey(schluessel), QuelmValue(QuelmText::fromUtf8(text, crc))});
         }
         if (a.undo) {
             ProduktionsStueck& s = *a.undo;
-            textMachen(s);
             b.undoId = s.produktion.id;
-            b.undoGroesse = 2 * s.einheiten;
-            // The text goes with the report rather than a copy of it: a later write of the
-            // unchanged production joins it again from the kept scene texts, at the cost
-            // of the copy saved here.
-            b.undoText = std::move(*s.text);
-            s.text.reset();
+            if (s.text) {
+                // The text goes with the report rather than a copy of it: a later write of
+                // the unchanged production joins it again from the kept scene texts, at
+                // the cost of the copy saved here.
+                b.undoGroesse = 2 * s.einheiten;
+                StueckText t;
+                t.eigen = std::move(*s.text);
+                s.text.reset();
+                b.undoText = std::move(t);
+            } else {
+                // Not joined: the snapshot shares the scene texts the store writes use.
+                int64_t einheiten = 0;
+                b.undoText = m_texte.produktionsStuecke(s.produktion, &einheiten);
+                b.undoGroesse = 2 * einheiten;
+            }
         }
         if (!eintraege.isEmpty()) {
             QuelmResult r = a.box->putAll(eintraege);

@@ -45,9 +45,10 @@ namespace kulisso {
 struct ProduktionsStueck {
     explicit ProduktionsStueck(Production p) : produktion(std::move(p)) {}
     const Production produktion;
-    // Writer thread only: the text and its UTF-16 units.
+    // Writer thread only: the text, its UTF-16 units and its CRC-32.
     std::optional<std::string> text;
     int64_t einheiten = 0;
+    uint32_t crc = 0;
 };
 
 // The entries that could not be read, kept as read, and their text.
@@ -55,6 +56,7 @@ struct UnlesbarStueck {
     explicit UnlesbarStueck(QList<Json> l) : eintraege(std::move(l)) {}
     const QList<Json> eintraege;
     std::optional<std::string> text;  // writer thread only
+    uint32_t crc = 0;                 // of the text
 };
 
 // The stored production list: the productions in their order, then the unreadable
@@ -96,7 +98,7 @@ struct SchreibBericht {
     std::optional<int64_t> standStempel;
     // The undo snapshot asked for: production, text, estimated size in bytes.
     QString undoId;
-    std::optional<std::string> undoText;
+    std::optional<StueckText> undoText;
     int64_t undoGroesse = 0;
 };
 
@@ -120,6 +122,7 @@ public:
         std::string text;
         uint64_t abdruck = 0;    // FNV-1a of the text
         int64_t einheiten = 0;   // UTF-16 units of the text
+        uint32_t crc = 0;        // CRC-32 of the text
     };
     // A production's text in parts: the text around its scenes, and each scene's text
     // with the place in it where it goes.
@@ -140,11 +143,16 @@ public:
             }
             ziel.append(rahmen.data() + von, decltype(ziel.size())(rahmen.size() - von));
         }
+        // The CRC-32 of the whole text, from the kept checksums of the scenes: only the
+        // text around them is passed over.
+        uint32_t crc() const;
     };
 
     Teile teile(const Production& p);
     // The same bytes as `produktionsText(p)`, with the UTF-16 units of the text.
     std::string produktionsText(const Production& p, int64_t* einheiten = nullptr);
+    // The same in pieces: the kept texts of the scenes referenced, not copied.
+    StueckText produktionsStuecke(const Production& p, int64_t* einheiten = nullptr);
     // The same value as `produktionsAbdruck(p)`.
     int64_t abdruck(const Production& p);
     // Scenes encoded since this object was made (the others came from kept texts).
@@ -167,24 +175,25 @@ private:
 // The show files' texts of productions (the production folders' form: two-space
 // indent, media values packed), made from kept compact texts of the scenes, with each
 // scene's indented and packed text kept beside them: a write indents and packs only the
-// production's frame and the scenes that changed, and joins the rest once. The bytes
-// are those of packing `toJson()` and its `dump(2)`. Safe from any thread; the folder
-// worker is the one that uses it.
+// production's frame and the scenes that changed, and references the kept texts of the
+// rest, which are written from where they lie. The bytes are those of packing
+// `toJson()` and its `dump(2)`. Safe from any thread; the folder worker is the one that
+// uses it.
 class ShowDateiTexte {
 public:
-    std::string text(const Production& p, ShowTextPacker& packer);
+    StueckText text(const Production& p, ShowTextPacker& packer);
 
 private:
     struct Eingerueckt {
         std::shared_ptr<const SzenenTexte::Szene> quelle;  // keeps the key's address taken
         int tiefe = 0;
-        std::string text;
+        std::shared_ptr<const std::string> text;
         std::vector<std::pair<std::string, std::string>> medien;  // value met, what it became
     };
     using Szenen = std::unordered_map<const SzenenTexte::Szene*, Eingerueckt>;
     struct ProProduktion {
         Szenen szenen;
-        size_t groesse = 0;
+        size_t eigenGroesse = 0;  // of the text between the scenes, last time
     };
     std::mutex m_lock;
     SzenenTexte m_kompakt;
@@ -228,6 +237,10 @@ private:
     const BoxImpl* m_abdruckBox = nullptr;
     std::map<QString, int64_t> m_abdruecke;
     SzenenTexte m_texte;  // writer thread only
+    // The production list's text is joined in turns into one of these: the other one
+    // is the value the box still holds, and memory written before costs no fresh pages.
+    QByteArray m_listenText[2];
+    int m_naechsterListenText = 0;
     std::thread m_thread;
 };
 

@@ -134,7 +134,7 @@ void BM_UndoSchnappschuss(benchmark::State& state) {
         s.currentProduction()->name = QStringLiteral("Stand %1").arg(++i);
         s._pushUndoNow();
     }
-    state.counters["json_mb"] = double(s.undoStack.last().json.size()) / 1e6;
+    state.counters["json_mb"] = double(s.undoStack.last().json.groesse()) / 1e6;
     state.counters["geschaetzt_mb"] = double(s.undoStack.last().groesse) / 1e6;
     s.dispose();
 }

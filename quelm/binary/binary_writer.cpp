@@ -63,12 +63,12 @@ void BinaryWriterImpl::writeBytes(QByteArrayView bytes) {
     if (!bytes.isEmpty()) std::memcpy(at(bytes.size()), bytes.data(), bytes.size());
 }
 
-void BinaryWriterImpl::writeBytes(const QByteArray& bytes) {
+void BinaryWriterImpl::writeBytes(const QByteArray& bytes, std::optional<quint32> crc) {
     if (bytes.size() < referenceThreshold) {
         writeBytes(QByteArrayView(bytes));
         return;
     }
-    m_references.append({m_used, bytes});
+    m_references.append({m_used, bytes, crc});
     m_referencedBytes += bytes.size();
 }
 
@@ -77,9 +77,9 @@ void BinaryWriterImpl::writeString(QByteArrayView utf8, bool writeByteCount) {
     writeBytes(utf8);
 }
 
-void BinaryWriterImpl::writeString(const QByteArray& utf8, bool writeByteCount) {
+void BinaryWriterImpl::writeString(const QByteArray& utf8, bool writeByteCount, std::optional<quint32> crc) {
     if (writeByteCount) writeCount(utf8.size());
-    writeBytes(utf8);
+    writeBytes(utf8, crc);
 }
 
 void BinaryWriterImpl::writeByteList(QByteArrayView bytes, bool writeLength) {
@@ -103,6 +103,21 @@ QList<QByteArrayView> BinaryWriterImpl::piecesFrom(qsizetype start) const {
     }
     if (m_used > from) out.append(QByteArrayView(m_buffer.constData() + from, m_used - from));
     return out;
+}
+
+// The checksum of everything written from `start`: a referenced run whose checksum is
+// known is combined in, every other byte is passed over.
+quint32 BinaryWriterImpl::crcFrom(qsizetype start) const {
+    quint32 crc = 0;
+    qsizetype from = start;
+    for (const Reference& r : m_references) {
+        if (r.at < start) continue;
+        if (r.at > from) crc = Crc32::update(crc, QByteArrayView(m_buffer.constData() + from, r.at - from));
+        crc = r.crc ? Crc32::combine(crc, *r.crc, r.bytes.size()) : Crc32::update(crc, QByteArrayView(r.bytes));
+        from = r.at;
+    }
+    if (m_used > from) crc = Crc32::update(crc, QByteArrayView(m_buffer.constData() + from, m_used - from));
+    return crc;
 }
 
 QByteArray BinaryWriterImpl::toBytes() const {
@@ -192,7 +207,12 @@ void BinaryWriterImpl::write(const QuelmValue& value) {
         case T::Int: writeByte(1); writeInt(*value.getIf<qint64>()); return;
         case T::Double: writeByte(2); writeDouble(*value.getIf<double>()); return;
         case T::Bool: writeByte(3); writeBool(*value.getIf<bool>()); return;
-        case T::String: writeByte(4); writeString(value.getIf<QuelmText>()->utf8()); return;
+        case T::String: {
+            const QuelmText& t = *value.getIf<QuelmText>();
+            writeByte(4);
+            writeString(t.utf8(), true, t.crc());
+            return;
+        }
         case T::ObjectList: writeByte(12); writeQuelmList(*value.getIf<QuelmList>()); return;
         case T::Bytes: writeByte(5); writeByteList(*value.getIf<QByteArray>()); return;
         case T::IntList: writeByte(6); writeIntList(*value.getIf<QList<qint64>>()); return;
@@ -236,9 +256,7 @@ quint32 BinaryWriterImpl::writeFrame(const Frame& frame) {
         throw QuelmError(QStringLiteral("A frame must not be larger than 4294967295 bytes."));
     }
     qToLittleEndian(static_cast<quint32>(length), m_buffer.data() + start);
-    quint32 crc = 0;
-    for (QByteArrayView piece : piecesFrom(start)) crc = Crc32::update(crc, piece);
-    writeWord(crc);
+    writeWord(crcFrom(start));
     return static_cast<quint32>(length);
 }
 

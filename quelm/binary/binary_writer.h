@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace kulisso {
 
 class BinaryWriterImpl {
@@ -35,7 +37,9 @@ public:
     void writeDouble(double value);
     void writeBool(bool value);
     void writeString(QByteArrayView utf8, bool writeByteCount = true);
-    void writeString(const QByteArray& utf8, bool writeByteCount = true);
+    // `crc`, when known, is the CRC-32 of the bytes: a referenced run then adds it to the
+    // frame's checksum without a pass over its bytes.
+    void writeString(const QByteArray& utf8, bool writeByteCount = true, std::optional<quint32> crc = {});
     void writeByteList(QByteArrayView bytes, bool writeLength = true);
     void writeByteList(const QByteArray& bytes, bool writeLength = true);
     void writeIntList(const QList<qint64>& list);
@@ -47,7 +51,7 @@ public:
     void writeQuelmList(const QuelmList& list);
     // Raw bytes, no count; a large QByteArray is referenced, not copied.
     void writeBytes(QByteArrayView bytes);
-    void writeBytes(const QByteArray& bytes);
+    void writeBytes(const QByteArray& bytes, std::optional<quint32> crc = {});
 
     // Everything written, in order; valid until the next write or clear.
     QList<QByteArrayView> pieces() const { return piecesFrom(0); }
@@ -64,7 +68,9 @@ private:
     struct Reference {
         qsizetype at;
         QByteArray bytes;
+        std::optional<quint32> crc;  // of `bytes`, when the value brought it
     };
+    quint32 crcFrom(qsizetype start) const;
     QList<QByteArrayView> piecesFrom(qsizetype start) const;
     void reserve(qsizetype needed);
     void writeCount(qsizetype count);

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -81,12 +82,23 @@ public:
         t.m_utf8 = std::move(utf8);
         return t;
     }
+    // The same with the CRC-32 of the bytes (as `Crc32::compute` gives it), which the
+    // caller worked out from the parts it joined: a frame's checksum then takes it as it
+    // is instead of another pass over megabytes of text. The caller vouches for it.
+    static QuelmText fromUtf8(QByteArray utf8, quint32 crc) {
+        QuelmText t = fromUtf8(std::move(utf8));
+        t.m_crc = crc;
+        return t;
+    }
     const QByteArray& utf8() const { return m_utf8; }
+    const std::optional<quint32>& crc() const { return m_crc; }
     QString toQString() const { return QString::fromUtf8(m_utf8); }
-    friend bool operator==(const QuelmText&, const QuelmText&) = default;
+    // By the text alone: a known checksum is no part of the value.
+    friend bool operator==(const QuelmText& a, const QuelmText& b) { return a.m_utf8 == b.m_utf8; }
 
 private:
     QByteArray m_utf8;
+    std::optional<quint32> m_crc;
 };
 
 // A point in time with microseconds, in UTC or in local time. The file keeps whole

@@ -15,4 +15,8 @@ quint32 Crc32::update(quint32 crc, QByteArrayView bytes) {
     return static_cast<quint32>(crc32_z(crc, data, static_cast<z_size_t>(bytes.size())));
 }
 
+quint32 Crc32::combine(quint32 crcA, quint32 crcB, qint64 lengthB) {
+    return static_cast<quint32>(crc32_combine(crcA, crcB, static_cast<z_off_t>(lengthB)));
+}
+
 }  // namespace kulisso

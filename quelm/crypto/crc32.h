@@ -13,6 +13,9 @@ struct Crc32 {
     static quint32 compute(QByteArrayView bytes) { return compute(bytes, 0, bytes.size()); }
     // Continues a checksum over further bytes: update(compute(a), b) == compute(a + b).
     static quint32 update(quint32 crc, QByteArrayView bytes);
+    // The checksum of a + b from those of a and b: combine(compute(a), compute(b), b.size())
+    // == compute(a + b), at a cost that grows with the logarithm of b's length only.
+    static quint32 combine(quint32 crcA, quint32 crcB, qint64 lengthB);
 };
 
 }  // namespace kulisso

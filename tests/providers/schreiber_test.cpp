@@ -146,6 +146,12 @@ TEST(SzenenTexteTest, GleicheBytesWieNeuKodiertUndNurBeruehrteSzenenNeu) {
         EXPECT_EQ(text, produktionsText(p));
         // What an undo snapshot of it takes, counted from the parts.
         EXPECT_EQ(einheiten, QString::fromStdString(text).size());
+        // The snapshot's pieces: the same bytes, each scene's kept text shared, not copied.
+        int64_t stueckEinheiten = 0;
+        const StueckText stuecke = texte.produktionsStuecke(p, &stueckEinheiten);
+        EXPECT_EQ(stuecke.ganz(), text);
+        EXPECT_EQ(stueckEinheiten, einheiten);
+        EXPECT_EQ(stuecke.verweise.size(), size_t(p.scenes.size()));
         const int64_t abdruck = texte.abdruck(p);
         EXPECT_EQ(abdruck, produktionsAbdruck(p));
         EXPECT_EQ(texte.kodiert() - vorher, f.neu);
@@ -184,7 +190,10 @@ TEST(ShowDateiTexteTest, GleicheBytesWieGanzGepacktNachJederAenderung) {
     ShowDateiTexte texte;
     const auto pruefen = [&] {
         ShowTextPacker packer(vorhanden);
-        const std::string text = texte.text(p, packer);
+        const StueckText stuecke = texte.text(p, packer);
+        const std::string text = stuecke.ganz();
+        // Every scene's text is referenced, none copied into the frame's.
+        EXPECT_EQ(stuecke.verweise.size(), size_t(p.scenes.size()));
         const ShowPaket soll = schnuereShowPaket(p.toJson(), vorhanden);
         EXPECT_EQ(text, soll.json.dump(2));
         const ShowPaket ist = packer.ergebnis();
@@ -299,6 +308,113 @@ TEST(SpeicherSchreiberTest, AngehaltenSchreibtErstDenRestDannDerAufruferSelbst) 
     EXPECT_TRUE(berichte.last().ok) << berichte.last().fehlerText.toStdString();
 }
 
+// The production list as the writer puts it (joined into a reused buffer, its checksum
+// worked out from the parts' checksums) against the same texts put as plain values: after
+// a series of edits, with the current production stamped, unreadable entries behind the
+// list and the compactions the series causes, the two box files hold the same bytes, and
+// the written one opens again with the last list, nothing recovered.
+TEST(SpeicherSchreiberTest, ProduktionslisteGibtDieBytesDesGanzenTextsUndLiestSichWieder) {
+    QTemporaryDir ordner;
+    QuelmImpl store(FileSystem::platform(), [](const QString&) {});
+    store.init(ordner.filePath(QStringLiteral("neu")));
+    auto box = store.openBox(QStringLiteral("liste"));
+    QuelmImpl vergleich(FileSystem::platform(), [](const QString&) {});
+    vergleich.init(ordner.filePath(QStringLiteral("alt")));
+    auto alteBox = vergleich.openBox(QStringLiteral("liste"));
+
+    // A production far above the size the box keeps by reference, and two small ones.
+    QList<Production> prods(3);
+    for (int i = 0; i < 3; ++i) {
+        prods[i].id = QStringLiteral("p%1").arg(i);
+        prods[i].name = QStringLiteral("Stück „%1“").arg(i);
+    }
+    for (int sz = 0; sz < 6; ++sz) {
+        Scene scene;
+        scene.id = QStringLiteral("s%1").arg(sz);
+        for (int c = 0; c < 120; ++c) {
+            Cue cue;
+            cue.id = QStringLiteral("c%1-%2").arg(sz).arg(c);
+            cue.title = QStringLiteral("Auftritt %1 🎭 ").arg(c).repeated(3);
+            scene.cues.append(cue);
+        }
+        prods[1].scenes.append(scene);
+    }
+    QList<std::shared_ptr<ProduktionsStueck>> stuecke;
+    for (const Production& p : prods) stuecke.append(std::make_shared<ProduktionsStueck>(p));
+    auto unlesbar = std::make_shared<UnlesbarStueck>(QList<Json>{Json::parse(R"({"id":7})"), Json("kaputt")});
+
+    SpeicherSchreiber schreiber({});
+    std::mt19937 zufall(5);
+    const std::function<void(Production&)> aenderungen[] = {
+        [&](Production& p) {
+            QList<Cue>& cues = p.scenes[int(zufall() % 6)].cues;
+            cues[int(zufall() % uint32_t(cues.size()))].title += QStringLiteral("x");
+        },
+        [&](Production& p) { p.scenes[int(zufall() % 6)].cues.removeLast(); },
+        [&](Production& p) { p.name += QStringLiteral("ü"); },
+    };
+    for (int schritt = 0; schritt < 150; ++schritt) {
+        SCOPED_TRACE(schritt);
+        // Mostly the current production, now and then another one or nothing.
+        const int welche = schritt % 10 == 3 ? 2 : 1;
+        if (schritt % 10 != 7) {
+            aenderungen[welche == 2 || schritt % 13 == 0 ? 2 : schritt % 17 == 0 ? 1 : 0](prods[welche]);
+            stuecke[welche] = std::make_shared<ProduktionsStueck>(prods[welche]);
+        }
+        auto liste = std::make_shared<ProduktionsListe>();
+        liste->stuecke = stuecke;
+        liste->unlesbar = unlesbar;
+        liste->aktuell = 1;
+        liste->zeitpunktMs = 1700000000000 + schritt;
+        SchreibAuftrag a;
+        a.folge = uint64_t(schritt + 1);
+        a.box = box;
+        a.aufsGeraet = schritt % 5 == 0;
+        a.eintraege.append({QStringLiteral("productions"), std::shared_ptr<const ProduktionsListe>(liste)});
+        a.eintraege.append({QStringLiteral("schritt"), QuelmValue(qint64(schritt))});
+        schreiber.schreiben(std::move(a));
+        schreiber.warteBisLeer();
+        const QList<SchreibBericht> berichte = schreiber.abholen();
+        ASSERT_EQ(berichte.size(), 1);
+        ASSERT_TRUE(berichte[0].ok) << berichte[0].fehlerText.toStdString();
+
+        // The same list encoded from scratch, with the stamp the writer gave it.
+        std::string text = "[";
+        for (int i = 0; i < 3; ++i) {
+            Production p = prods[i];
+            if (i == 1 && berichte[0].standStempel) p.geaendertMs = *berichte[0].standStempel;
+            text += produktionsText(p) + ",";
+        }
+        text += unlesbar->eintraege[0].dump() + "," + unlesbar->eintraege[1].dump() + "]";
+        ASSERT_TRUE(alteBox
+                        ->putAll({{QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(text))},
+                                  {QStringLiteral("schritt"), QuelmValue(qint64(schritt))}})
+                        .ok());
+        ASSERT_EQ(box->get("productions").getIf<QuelmText>()->utf8().toStdString(), text);
+        if (schritt % 25 == 24) {
+            const QByteArray neu = lies(ordner.filePath(QStringLiteral("neu/liste.quelm")));
+            ASSERT_FALSE(neu.isEmpty());
+            ASSERT_TRUE(neu == lies(ordner.filePath(QStringLiteral("alt/liste.quelm"))));
+        }
+    }
+    const QByteArray letzte = alteBox->get("productions").getIf<QuelmText>()->utf8();
+    schreiber.anhalten();
+    box->close();
+
+    QuelmImpl wieder(FileSystem::platform(), [](const QString&) {});
+    wieder.init(ordner.filePath(QStringLiteral("neu")));
+    auto gelesen = wieder.openBox(QStringLiteral("liste"));
+    EXPECT_FALSE(gelesen->recovery().has_value());
+    EXPECT_TRUE(gelesen->get("productions").getIf<QuelmText>()->utf8() == letzte);
+    EXPECT_EQ(gelesen->get("schritt").toInt(), 149);
+    // Compacted once more and opened again.
+    ASSERT_TRUE(gelesen->compact().ok());
+    gelesen->close();
+    auto nochmal = wieder.openBox(QStringLiteral("liste"));
+    EXPECT_FALSE(nochmal->recovery().has_value());
+    EXPECT_TRUE(nochmal->get("productions").getIf<QuelmText>()->utf8() == letzte);
+}
+
 // ---- Through the state ----------------------------------------------------------------
 
 TEST_F(Schreiber, NurGeaenderteProduktionenWerdenNeuKopiert) {
@@ -396,8 +512,8 @@ TEST_F(Schreiber, UndoSchnappschussKommtVomSchreiber) {
     // Reachable at once, although the text is still being made.
     EXPECT_TRUE(s->canUndo());
     QTRY_COMPARE_WITH_TIMEOUT(s->undoStack.size(), vorher + 1, 5000);
-    EXPECT_EQ(s->undoStack.last().json, s->currentProduction()->toJson().dump());
-    EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().json).groesse);
+    EXPECT_EQ(s->undoStack.last().text(), s->currentProduction()->toJson().dump());
+    EXPECT_EQ(s->undoStack.last().groesse, UndoSnapshot::von({}, s->undoStack.last().text()).groesse);
     // The same state again adds nothing.
     s->_pushUndoImHintergrund();
     s->_flushPendingUndo();

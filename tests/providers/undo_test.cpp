@@ -53,7 +53,7 @@ TEST_F(Undo, HoechstensVierzigEintraege) {
     auto s = starte();
     for (int i = 0; i < 45; ++i) bearbeite(*s, QStringLiteral("Stand %1").arg(i));
     EXPECT_EQ(s->undoStack.size(), AppState::kUndoMaxEintraege);
-    EXPECT_EQ(s->undoStack.last().json, s->currentProduction()->toJson().dump());
+    EXPECT_EQ(s->undoStack.last().text(), s->currentProduction()->toJson().dump());
 }
 
 TEST_F(Undo, GroessengrenzeBehaeltDieZweiNeuesten) {
@@ -74,7 +74,7 @@ TEST_F(Undo, GroessengrenzeBehaeltDieZweiNeuesten) {
             s._undoGrenzen();
         }
         ASSERT_EQ(s.undoStack.size(), f.bleiben);
-        EXPECT_EQ(s.undoStack.last().json[0], char('a' + (f.schnappschuesse - 1) % 26));
+        EXPECT_EQ(s.undoStack.last().json.stuecke().front()[0], char('a' + (f.schnappschuesse - 1) % 26));
     }
 }
 

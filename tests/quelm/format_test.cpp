@@ -61,6 +61,16 @@ TEST(Crc32Test, MatchesTheStandardCheckValueOverAStretch) {
     EXPECT_EQ(Crc32::compute(QByteArrayView("")), 0u);
 }
 
+TEST(Crc32Test, CombinedChecksumsAreThoseOfTheJoinedBytes) {
+    const QByteArray lang(200000, 'q');
+    const std::pair<QByteArray, QByteArray> faelle[] = {
+        {"123", "456789"}, {"", "123456789"}, {"123456789", ""}, {lang, "ü"}, {"[", lang + "\x00\xff"}};
+    for (const auto& [a, b] : faelle) {
+        SCOPED_TRACE(a.size());
+        EXPECT_EQ(Crc32::combine(Crc32::compute(a), Crc32::compute(b), b.size()), Crc32::compute(a + b));
+    }
+}
+
 struct ValueCase {
     const char* name;
     QuelmValue value;
@@ -338,4 +348,29 @@ TEST(FrameEncodingTest, TheBufferGrowsForLargeValues) {
     std::optional<Frame> back = BinaryReaderImpl(bytes, builtInRegistry()).readFrame(0);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->value->toBytes(), big);
+}
+
+// A text that brings its checksum: the frame's bytes are those of the same text without
+// it, whether the text is referenced (large) or copied into the buffer (small), and it
+// reads back. The known checksum is no part of the value.
+TEST(FrameEncodingTest, ATextWithItsChecksumGivesTheSameFrame) {
+    for (const qsizetype groesse : {qsizetype(100), BinaryWriterImpl::referenceThreshold, qsizetype(3 << 20)}) {
+        SCOPED_TRACE(groesse);
+        QByteArray text(groesse, 'a');
+        for (qsizetype i = 0; i < groesse; i += 97) text[i] = char('0' + i % 10);
+        const QuelmText ohne = QuelmText::fromUtf8(text);
+        const QuelmText mit = QuelmText::fromUtf8(text, Crc32::compute(text));
+        EXPECT_EQ(mit, ohne);
+        const QByteArray soll = frameBytes(Frame::put("productions", QuelmValue(ohne)));
+        const QByteArray ist = frameBytes(Frame::put("productions", QuelmValue(mit)));
+        EXPECT_EQ(ist, soll);
+        // Two texts in one writer, one before and one after the other frame.
+        BinaryWriterImpl w(builtInRegistry());
+        w.writeFrame(Frame::put(1, QuelmValue(mit)));
+        w.writeFrame(Frame::put(2, QuelmValue(ohne)));
+        EXPECT_EQ(w.toBytes(), frameBytes(Frame::put(1, QuelmValue(ohne))) + frameBytes(Frame::put(2, QuelmValue(ohne))));
+        std::optional<Frame> back = BinaryReaderImpl(ist, builtInRegistry()).readFrame(0);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->value->getIf<QuelmText>()->utf8(), text);
+    }
 }

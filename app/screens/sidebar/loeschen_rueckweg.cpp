@@ -13,7 +13,7 @@ namespace {
 // on its own a moment after every edit.
 int64_t abdruckVon(const Production& p) { return showAbdruck(p.toJson()); }
 
-int64_t abdruckVon(const UndoSnapshot& s) { return showAbdruck(Json::parse(s.json)); }
+int64_t abdruckVon(const UndoSnapshot& s) { return showAbdruck(Json::parse(s.text())); }
 
 }  // namespace
 

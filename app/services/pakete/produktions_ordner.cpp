@@ -17,10 +17,11 @@ namespace kulisso {
 
 struct ProduktionsOrdner::Zustand {
     QString basis;
-    // Show-file path -> the JSON text this object last wrote there (memory only). The
-    // worker writes it while the GUI thread may make or drop the object, hence the lock.
+    // Show-file path -> the JSON text this object last wrote there (memory only; its
+    // pieces share the kept texts they were written from). The worker writes it while
+    // the GUI thread may make or drop the object, hence the lock.
     QMutex sperre;
-    QHash<QString, QByteArray> geschrieben;
+    QHash<QString, StueckText> geschrieben;
 };
 
 namespace {
@@ -193,7 +194,9 @@ QStringList ProduktionsOrdner::schreibenJetzt(const QString& ordnerRoh, Json&& j
         if (istRegulaereDatei(p)) vorhanden.insert(p);
     const ShowPaket paket = schnuereShowPaket(std::move(json), [&](const QString& p) { return vorhanden.contains(p); });
     // Compared and written as the UTF-8 bytes the dump gives (a show file is megabytes).
-    return ablegen(dateiIn(ordner), paket, QByteArray::fromStdString(paket.json.dump(2)), fortschritt, regiebuch);
+    StueckText text;
+    text.eigen = paket.json.dump(2);
+    return ablegen(dateiIn(ordner), paket, std::move(text), fortschritt, regiebuch);
 }
 
 QStringList ProduktionsOrdner::schreibenTextJetzt(const QString& ordnerRoh, const TextMachen& machen,
@@ -201,12 +204,12 @@ QStringList ProduktionsOrdner::schreibenTextJetzt(const QString& ordnerRoh, cons
     const QString ordner = QDir::cleanPath(ordnerRoh);
     if (!QDir().mkpath(ordner)) throw OrdnerFehler(ordner + QStringLiteral(": Ordner kann nicht angelegt werden"));
     ShowTextPacker packer([](const QString& p) { return istRegulaereDatei(p); });
-    QByteArray text = QByteArray::fromStdString(machen(packer));
+    StueckText text = machen(packer);
     return ablegen(dateiIn(ordner), packer.ergebnis(), std::move(text), fortschritt, regiebuch);
 }
 
 QStringList ProduktionsOrdner::ablegen(const QString& show, const ShowPaket& paket,
-                                       QByteArray text, const Fortschritt& fortschritt, const QString& regiebuch) {
+                                       StueckText text, const Fortschritt& fortschritt, const QString& regiebuch) {
     const QDir medien(show + QStringLiteral(".medien"));
     QStringList ergebnis = paket.fehlend;
 
@@ -244,16 +247,17 @@ QStringList ProduktionsOrdner::ablegen(const QString& show, const ShowPaket& pak
     bool unveraendert;
     {
         QMutexLocker l(&m_z->sperre);
-        unveraendert = m_z->geschrieben.value(show) == text;
+        const auto it = m_z->geschrieben.constFind(show);
+        unveraendert = it != m_z->geschrieben.constEnd() && *it == text;
     }
     if (!unveraendert || !istRegulaereDatei(show)) {
         try {
-            schreibeAtomar(show, text);
+            schreibeAtomar(show, text.stuecke());
         } catch (const DateiFehler& e) {
             throw OrdnerFehler(QString::fromUtf8(e.what()));
         }
         QMutexLocker l(&m_z->sperre);
-        m_z->geschrieben.insert(show, text);
+        m_z->geschrieben.insert(show, std::move(text));
     }
     ergebnis.removeDuplicates();
     return ergebnis;

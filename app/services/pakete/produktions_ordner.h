@@ -90,8 +90,9 @@ public:
                                       const QString& regiebuch = {});
     // The same with the show file's text made on the worker by `machen`, from compact
     // texts it may keep between writes; it packs through the packer it is given, which
-    // tells it the media paths that can be carried (each path's status read once).
-    using TextMachen = std::function<std::string(ShowTextPacker&)>;
+    // tells it the media paths that can be carried (each path's status read once). The
+    // text's pieces are written as they are, not joined.
+    using TextMachen = std::function<StueckText(ShowTextPacker&)>;
     QFuture<QStringList> schreibenText(const QString& ordner, TextMachen machen, Fortschritt fortschritt = {},
                                        const QString& regiebuch = {});
     // Moves a folder to follow a production's new name; the new path.
@@ -127,7 +128,7 @@ private:
     void vergiss(const QString& showDatei);
     // The rest of a write once the show file's text is made: the media copied, the
     // text written when it differs from what this object last wrote there.
-    QStringList ablegen(const QString& show, const ShowPaket& paket, QByteArray text,
+    QStringList ablegen(const QString& show, const ShowPaket& paket, StueckText text,
                         const Fortschritt& fortschritt, const QString& regiebuch);
 
     std::shared_ptr<Zustand> m_z;

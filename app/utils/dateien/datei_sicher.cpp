@@ -11,11 +11,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace kulisso {
@@ -49,6 +51,30 @@ void schreibeAlles(int fd, const char* p, size_t n, const QString& pfad) {
         }
         p += w;
         n -= size_t(w);
+    }
+}
+
+// One writev after the other until every piece is written; a short write goes on where
+// it stopped.
+void schreibeAlleStuecke(int fd, const std::vector<std::string_view>& stuecke, const QString& pfad) {
+    std::vector<iovec> vec;
+    vec.reserve(stuecke.size());
+    for (std::string_view s : stuecke)
+        if (!s.empty()) vec.push_back({const_cast<char*>(s.data()), s.size()});
+    size_t erstes = 0;
+    while (erstes < vec.size()) {
+        const int anzahl = int(std::min<size_t>(vec.size() - erstes, IOV_MAX));
+        const ssize_t w = ::writev(fd, vec.data() + erstes, anzahl);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            wirfSystemFehler(pfad, errno);
+        }
+        size_t rest = size_t(w);
+        while (erstes < vec.size() && rest >= vec[erstes].iov_len) rest -= vec[erstes++].iov_len;
+        if (rest > 0) {
+            vec[erstes].iov_base = static_cast<char*>(vec[erstes].iov_base) + rest;
+            vec[erstes].iov_len -= rest;
+        }
     }
 }
 
@@ -86,12 +112,16 @@ void synchronisiere(const QString& pfad) {
 }
 
 void schreibeAtomar(const QString& ziel, const QByteArray& daten) {
+    schreibeAtomar(ziel, {std::string_view(daten.constData(), size_t(daten.size()))});
+}
+
+void schreibeAtomar(const QString& ziel, const std::vector<std::string_view>& stuecke) {
     legeElternAn(ziel);
     const QString tmp = ziel + QStringLiteral(".tmp-") + QString::number(jetztMikros());
     try {
         Fd f{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
         if (f.fd < 0) wirfSystemFehler(tmp, errno);
-        schreibeAlles(f.fd, daten.constData(), size_t(daten.size()), tmp);
+        schreibeAlleStuecke(f.fd, stuecke, tmp);
         schliesseUndPruefe(f, tmp);
         verschiebe(tmp, ziel);
     } catch (...) {

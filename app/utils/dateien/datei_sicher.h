@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+#include <vector>
+
 #include <functional>
 #include <stdexcept>
 
@@ -38,6 +41,9 @@ bool fuehrtZuRegulaererDatei(const QString& pfad);
 // fsyncs it and renames it over `ziel`, then syncs the folder. On any failure the
 // temporary file is removed and the previous `ziel` is untouched.
 void schreibeAtomar(const QString& ziel, const QByteArray& daten);
+// The same with the bytes in pieces, written in this order with as few calls as the
+// system allows and never joined in memory first.
+void schreibeAtomar(const QString& ziel, const std::vector<std::string_view>& stuecke);
 
 // Copies `quelle` to `ziel` through `ziel` + ".teil-" + micros and a rename. The source
 // is opened without following a symbolic link and must be a regular file, so a link, a

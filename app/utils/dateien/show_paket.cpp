@@ -14,6 +14,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <limits>
 
@@ -276,6 +277,65 @@ bool medienSchluesselText(std::string_view k) { return k == "filePath" || k == "
 
 ShowTextPacker::Einruecker::Einruecker(ShowTextPacker& packer, std::string& ziel, int tiefe)
     : m_packer(packer), m_ziel(ziel), m_tiefe(tiefe) {}
+
+ShowTextPacker::Einruecker::Einruecker(ShowTextPacker& packer, StueckText& ziel, int tiefe)
+    : m_packer(packer), m_ziel(ziel.eigen), m_stuecke(&ziel), m_tiefe(tiefe) {}
+
+void ShowTextPacker::Einruecker::verwiesen(const std::shared_ptr<const std::string>& text) {
+    if (!m_stuecke) {
+        eingerueckt(*text);
+        return;
+    }
+    oeffnungAbschliessen();
+    m_medienWert = false;
+    if (!text->empty()) m_stuecke->verweise.emplace_back(m_ziel.size(), text);
+}
+
+size_t StueckText::groesse() const {
+    size_t n = eigen.size();
+    for (const auto& [stelle, text] : verweise) n += text->size();
+    return n;
+}
+
+std::vector<std::string_view> StueckText::stuecke() const {
+    std::vector<std::string_view> out;
+    out.reserve(2 * verweise.size() + 1);
+    const std::string_view e(eigen);
+    size_t von = 0;
+    for (const auto& [stelle, text] : verweise) {
+        if (stelle > von) out.push_back(e.substr(von, stelle - von));
+        out.emplace_back(*text);
+        von = stelle;
+    }
+    if (e.size() > von) out.push_back(e.substr(von));
+    return out;
+}
+
+std::string StueckText::ganz() const {
+    std::string out;
+    out.reserve(groesse());
+    for (std::string_view s : stuecke()) out.append(s);
+    return out;
+}
+
+// Piece by piece, wherever the two split: a text kept by both at the same place is
+// not read again.
+bool operator==(const StueckText& a, const StueckText& b) {
+    if (a.groesse() != b.groesse()) return false;
+    const std::vector<std::string_view> x = a.stuecke(), y = b.stuecke();
+    size_t i = 0, j = 0, ix = 0, iy = 0;  // piece, and place in it
+    while (i < x.size() && j < y.size()) {
+        const size_t n = std::min(x[i].size() - ix, y[j].size() - iy);
+        const char* p = x[i].data() + ix;
+        const char* q = y[j].data() + iy;
+        if (p != q && std::memcmp(p, q, n) != 0) return false;
+        ix += n;
+        iy += n;
+        if (ix == x[i].size()) ++i, ix = 0;
+        if (iy == y[j].size()) ++j, iy = 0;
+    }
+    return true;
+}
 
 void ShowTextPacker::Einruecker::oeffnungAbschliessen() {
     if (!m_offen) return;

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,21 @@ ShowPaket schnuereShowPaket(const Json& json, const std::function<bool(const QSt
 // stand, nothing else of it is copied.
 ShowPaket schnuereShowPaket(Json&& json, const std::function<bool(const QString&)>& vorhanden);
 
+// A text in pieces: its own bytes, with texts kept elsewhere standing at places in
+// them, referenced rather than copied (a show file of megabytes is mostly the kept
+// texts of parts that did not change). Compared by its bytes.
+struct StueckText {
+    std::string eigen;
+    // The place in `eigen` each referenced text stands at, in rising order.
+    std::vector<std::pair<size_t, std::shared_ptr<const std::string>>> verweise;
+
+    size_t groesse() const;
+    // The pieces in order; valid while this text lives and does not change.
+    std::vector<std::string_view> stuecke() const;
+    std::string ganz() const;
+    friend bool operator==(const StueckText& a, const StueckText& b);
+};
+
 // Packing straight from compact JSON text to the show file's text: the bytes of
 // `schnuereShowPaket(json, vorhanden).json.dump(2)` for the JSON whose compact text
 // (`dump()`) is fed, without a tree. The text may come in pieces, and a value may be
@@ -92,17 +108,22 @@ public:
     class Einruecker {
     public:
         Einruecker(ShowTextPacker& packer, std::string& ziel, int tiefe = 0);
+        // Into a text in pieces: `verwiesen` references a kept text there.
+        Einruecker(ShowTextPacker& packer, StueckText& ziel, int tiefe = 0);
         // A piece of compact text. Each media value met and the token it became are
         // appended to `medien` when given.
         void weiter(std::string_view kompakt, std::vector<std::pair<std::string, std::string>>* medien = nullptr);
         // A whole value, already indented for the depth it now stands at.
         void eingerueckt(std::string_view text);
+        // The same, referenced instead of copied when the target is a text in pieces.
+        void verwiesen(const std::shared_ptr<const std::string>& text);
         int tiefe() const { return m_tiefe; }
 
     private:
         void oeffnungAbschliessen();
         ShowTextPacker& m_packer;
         std::string& m_ziel;
+        StueckText* m_stuecke = nullptr;
         int m_tiefe;
         bool m_offen = false;         // a '{' or '[' was the last structural character
         bool m_inText = false;        // inside a string token

@@ -273,5 +273,37 @@ TEST_F(Ordner, UnterbrochenesSchreibenLaesstDieAlteShowDatei) {
     EXPECT_EQ(lies(ProduktionsOrdner::dateiIn(b("Gross"))), QByteArray::fromStdString(grosseProduktion(1).dump(2)));
 }
 
+// A show file made in pieces (kept texts referenced, not joined) holds the bytes of the
+// whole text; the same bytes cut otherwise are not written again, other bytes are.
+TEST_F(Ordner, ShowDateiAusStueckenHatDieBytesDesGanzenTexts) {
+    ProduktionsOrdner o(basis());
+    const std::string ganz = grosseProduktion(1).dump(2);
+    const std::string kopf = ganz.substr(0, 1000);
+    const auto text = [&](const std::string& gesamt, size_t schnitt) {
+        return [gesamt, schnitt](ShowTextPacker&) {
+            StueckText t;
+            for (size_t von = 0; von < gesamt.size(); von += 2 * schnitt) {
+                t.eigen.append(gesamt.substr(von, schnitt));
+                if (von + schnitt < gesamt.size())
+                    t.verweise.emplace_back(t.eigen.size(),
+                                            std::make_shared<const std::string>(gesamt.substr(von + schnitt, schnitt)));
+            }
+            return t;
+        };
+    };
+    const QString datei = ProduktionsOrdner::dateiIn(b("Gross"));
+    o.schreibenTextJetzt(b("Gross"), text(ganz, 70000));
+    EXPECT_TRUE(lies(datei) == QByteArray::fromStdString(ganz));
+    const ino_t erst = inode(datei);
+    o.schreibenTextJetzt(b("Gross"), text(ganz, 4096));
+    EXPECT_EQ(inode(datei), erst);
+    std::string anders = ganz;
+    anders[ganz.size() / 2] = 'x';
+    o.schreibenTextJetzt(b("Gross"), text(anders, 4096));
+    EXPECT_NE(inode(datei), erst);
+    EXPECT_TRUE(lies(datei) == QByteArray::fromStdString(anders));
+    EXPECT_EQ(dateienUnter(b("Gross")), QStringList{"Gross.kulisso"});
+}
+
 }  // namespace
 }  // namespace kulisso

@@ -99,6 +99,50 @@ TEST(ShowTextPacker, GleicheBytesWiePackenUndEinrueckenDesBaums) {
     }
 }
 
+// A text in pieces has the bytes of its pieces in order, however they are split, and
+// compares by those bytes: the same bytes cut elsewhere are equal, one byte more, less
+// or other is not.
+TEST(StueckTextTest, BytesUndVergleichWieDerGanzeText) {
+    const auto geteilt = [](std::string_view ganz, std::initializer_list<std::pair<size_t, size_t>> verweise) {
+        // (place in the whole text, length) of each referenced piece, in order.
+        StueckText t;
+        size_t von = 0;
+        for (const auto& [stelle, laenge] : verweise) {
+            t.eigen.append(ganz.substr(von, stelle - von));
+            t.verweise.emplace_back(t.eigen.size(), std::make_shared<const std::string>(ganz.substr(stelle, laenge)));
+            von = stelle + laenge;
+        }
+        t.eigen.append(ganz.substr(von));
+        return t;
+    };
+    const std::string ganz = "{\n  \"scenes\": [\n    {\"a\": 1},\n    {\"b\": 2}\n  ]\n}";
+    const StueckText faelle[] = {
+        geteilt(ganz, {}),
+        geteilt(ganz, {{0, 5}}),
+        geteilt(ganz, {{20, 8}, {28, 3}, {40, 2}}),
+        geteilt(ganz, {{1, ganz.size() - 2}}),
+        geteilt(ganz, {{0, ganz.size()}}),
+    };
+    for (const StueckText& a : faelle) {
+        EXPECT_EQ(a.ganz(), ganz);
+        EXPECT_EQ(a.groesse(), ganz.size());
+        for (const StueckText& b : faelle) EXPECT_TRUE(a == b);
+    }
+    std::string anders = ganz;
+    anders[29] = 'x';
+    const StueckText ungleich[] = {
+        geteilt(anders, {{20, 8}, {28, 3}}),
+        geteilt(ganz.substr(1), {{20, 8}}),
+        geteilt(ganz + " ", {{3, 4}}),
+        geteilt("", {}),
+    };
+    for (const StueckText& a : faelle)
+        for (const StueckText& b : ungleich) {
+            EXPECT_FALSE(a == b) << b.ganz();
+            EXPECT_FALSE(b == a) << b.ganz();
+        }
+}
+
 TEST(ShowTextPacker, ZuTiefVerschachtelterTextWirdAbgelehnt) {
     const std::string tief = std::string(size_t(kMaxJsonTiefe) + 1, '[') + std::string(size_t(kMaxJsonTiefe) + 1, ']');
     ShowTextPacker packer([](const QString&) { return false; });
