@@ -1152,6 +1152,7 @@ TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
         QFont schrift = kulisso::schrift(12);
         QColor farbe = QColor(0x20, 0x30, 0x40);
         Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter;
+        QColor hintergrund = Qt::transparent;
     };
     const std::vector<std::pair<const char*, std::function<void(Stand&)>>> schritte = {
         {"Anfang", [](Stand&) {}},
@@ -1162,6 +1163,8 @@ TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
         {"Andere Farbe", [](Stand& s) { s.farbe = QColor(0xE0, 0x40, 0x20); }},
         {"Zurück umbenannt", [](Stand& s) { s.text = QStringLiteral("Stimmung 12"); }},
         {"Mittig", [](Stand& s) { s.ausrichtung = Qt::AlignCenter; }},
+        {"Im Kasten", [](Stand& s) { s.hintergrund = QColor(0x20, 0x60, 0xC0, 40); }},
+        {"Ohne Kasten", [](Stand& s) { s.hintergrund = Qt::transparent; }},
         {"Leer", [](Stand& s) { s.text.clear(); }},
     };
     for (const QSizePolicy::Policy politik : {QSizePolicy::Ignored, QSizePolicy::Fixed}) {
@@ -1178,6 +1181,7 @@ TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
                 t->setSchrift(s.schrift);
                 t->setFarbe(s.farbe);
                 t->setAlignment(s.ausrichtung);
+                t->setHintergrund(s.hintergrund);
                 t->setGeometry(0, 0, s.breite, 22);
             };
             setzen(alt);

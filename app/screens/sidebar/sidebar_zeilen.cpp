@@ -151,8 +151,20 @@ QString MalText::angezeigt() const {
 }
 
 void MalText::paintEvent(QPaintEvent*) {
+    // Drawn into a picture it keeps while it stays as it is: a scene's header that
+    // comes into view again or moves paints one picture rather than its text's glyphs.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixel = (QSizeF(size()) * dpr).toSize();
+    if (bild_.isNull() || bildFuer_ != stand_ || bild_.size() != pixel || bild_.devicePixelRatio() != dpr) {
+        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+        bild_.setDevicePixelRatio(dpr);
+        bild_.fill(Qt::transparent);
+        QPainter bp(&bild_);
+        malen(bp);
+        bildFuer_ = stand_;
+    }
     QPainter p(this);
-    malen(p);
+    p.drawPixmap(0, 0, bild_);
 }
 
 void MalText::malen(QPainter& p) const {

@@ -99,6 +99,9 @@ private:
     mutable QString gekuerzt_;
     mutable int gekuerztFuer_ = -1;
     quint32 stand_ = 0;
+    // What it paints while shown as a part of its own, and the change it was drawn at.
+    QPixmap bild_;
+    quint32 bildFuer_ = ~0u;
 };
 
 // A small icon button of a row (flags, the chevron, the status badge).
