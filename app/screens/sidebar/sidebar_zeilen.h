@@ -149,6 +149,10 @@ private:
     std::function<void()> ziehBeginnt_;
     Icon chipIcon_;
     QColor chipFarbe_;
+    // The background as last painted, and the flags and accent it was drawn with.
+    QPixmap hintergrund_;
+    int hintergrundFlags_ = -1;
+    QRgb hintergrundAkzent_ = 0;
 };
 
 // One cue row of the scene list.
