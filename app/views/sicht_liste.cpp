@@ -127,12 +127,23 @@ public:
             if (behalten_) {
                 // Bars come and go in many sizes: the memo starts afresh when it holds many.
                 if (baender_.size() >= 256) baender_.clear();
-                baender_.insert(schluessel, bild);
+                // Kept without its alpha channel when every pixel is opaque (the groove
+                // covers the band): put in place again it is then copied rather than
+                // blended, with the same pixels.
+                baender_.insert(schluessel, deckend(bild) ? bild.convertToFormat(QImage::Format_RGB32) : bild);
             }
         }
     }
 
 private:
+    static bool deckend(const QImage& bild) {
+        for (int y = 0; y < bild.height(); ++y) {
+            const auto* zeile = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+            for (int x = 0; x < bild.width(); ++x)
+                if (qAlpha(zeile[x]) != 255) return false;
+        }
+        return true;
+    }
     // All a band's pixels follow from: the bar's size and state, the band's place in it,
     // and where each part of the bar (handle, pages, buttons, a few pixels around each)
     // crosses the band.
@@ -142,9 +153,11 @@ private:
     QByteArray bandSchluessel(const QStyleOptionSlider& o, const QPainter* p,
                               const std::array<QRect, std::size(kLeistenTeile)>& teile, const QRect& streifen,
                               qreal dpr) const {
-        QByteArray k;
-        k.reserve(256);
-        const auto zahl = [&k](qint64 x) { k.append(reinterpret_cast<const char*>(&x), sizeof x); };
+        // Gathered as numbers and made a key at once: appended one by one, each number
+        // cost a call of its own.
+        std::array<qint64, 14 + 4 * std::size(kLeistenTeile)> zahlen;
+        std::size_t n = 0;
+        const auto zahl = [&](qint64 x) { zahlen[n++] = x; };
         const QRect& r = o.rect;
         zahl(o.orientation);
         zahl(r.width());
@@ -167,7 +180,7 @@ private:
             zahl(ort.isEmpty() ? -1 : ort.width());
             zahl(ort.isEmpty() ? -1 : ort.height());
         }
-        return k;
+        return QByteArray(reinterpret_cast<const char*>(zahlen.data()), qsizetype(n * sizeof(qint64)));
     }
 
     const bool behalten_;

@@ -684,6 +684,58 @@ TEST_F(SidebarTest, SzeneZuUndWiederAufZeigtJedesMalIhreZeilen) {
 // A cue row paints its number, title and status from a picture it keeps. After every
 // change of what it shows (title, status, number, the current cue, the pointer over it)
 // it paints as a row made afresh for its cue paints, never what it showed before.
+// A scene's header paints its marked background and its count from pictures it keeps:
+// opened, made current, hovered and closed again it paints as a fresh header.
+TEST_F(SidebarTest, SzenenKopfMaltNachJederAenderungWieEinFrischer) {
+    SzenenKopf* k = sb()->szenenKopf("s1");
+    ASSERT_NE(k, nullptr);
+    const auto wieFrisch = [&](bool offen) {
+        QCoreApplication::processEvents();
+        const Scene& sz = std::as_const(state()->productions)[0].scenes[0];
+        EXPECT_EQ(sz.id, "s1");
+        QWidget halter;
+        SzenenKopf frisch(sb(), "s1", &halter);
+        frisch.auffrischen(sz, 0, offen, k->anzahl());
+        frisch.resize(k->size());
+        frisch.layout()->activate();
+        return k->grab().toImage() == frisch.grab().toImage();
+    };
+    EXPECT_TRUE(wieFrisch(false));
+    sb()->chevronKlick("s1");
+    EXPECT_TRUE(wieFrisch(true));
+    // Another scene current and this one again: its marked background goes and comes.
+    // Hovered while it is not current, its background is another one again.
+    for (const char* szene : {"s2", "s1"}) {
+        state()->selectScene(szene);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(wieFrisch(true)) << szene;
+        const QImage vorher = k->grab().toImage();
+        QEnterEvent ueber(QPointF(5, 5), k->mapToGlobal(QPointF(5, 5)), k->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(k, &ueber);
+        (void)k->grab();
+        QEvent weg(QEvent::Leave);
+        QCoreApplication::sendEvent(k, &weg);
+        EXPECT_EQ(k->grab().toImage(), vorher) << szene;
+    }
+    // One cue fewer: the count changes.
+    state()->deleteCue("s1", "c1");
+    QCoreApplication::processEvents();
+    k = sb()->szenenKopf("s1");
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(wieFrisch(true));
+    const QImage ruhend = k->grab().toImage();
+    QEnterEvent hinein(QPointF(5, 5), k->mapToGlobal(QPointF(5, 5)), k->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(k, &hinein);
+    (void)k->grab();
+    QEvent hinaus(QEvent::Leave);
+    QCoreApplication::sendEvent(k, &hinaus);
+    EXPECT_EQ(k->grab().toImage(), ruhend) << "hovered and away again";
+    sb()->chevronKlick("s1");
+    k = sb()->szenenKopf("s1");
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(wieFrisch(false));
+}
+
 TEST_F(SidebarTest, CueZeileMaltNachJederAenderungWieEineFrische) {
     sb()->chevronKlick("s1");
     QCoreApplication::processEvents();
@@ -1152,6 +1204,7 @@ TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
         QFont schrift = kulisso::schrift(12);
         QColor farbe = QColor(0x20, 0x30, 0x40);
         Qt::Alignment ausrichtung = Qt::AlignLeft | Qt::AlignVCenter;
+        QColor hintergrund = Qt::transparent;
     };
     const std::vector<std::pair<const char*, std::function<void(Stand&)>>> schritte = {
         {"Anfang", [](Stand&) {}},
@@ -1162,6 +1215,8 @@ TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
         {"Andere Farbe", [](Stand& s) { s.farbe = QColor(0xE0, 0x40, 0x20); }},
         {"Zurück umbenannt", [](Stand& s) { s.text = QStringLiteral("Stimmung 12"); }},
         {"Mittig", [](Stand& s) { s.ausrichtung = Qt::AlignCenter; }},
+        {"Im Kasten", [](Stand& s) { s.hintergrund = QColor(0x20, 0x60, 0xC0, 40); }},
+        {"Ohne Kasten", [](Stand& s) { s.hintergrund = Qt::transparent; }},
         {"Leer", [](Stand& s) { s.text.clear(); }},
     };
     for (const QSizePolicy::Policy politik : {QSizePolicy::Ignored, QSizePolicy::Fixed}) {
@@ -1178,6 +1233,7 @@ TEST(SidebarMalText, ZeigtNachJederAenderungWasEinFrischerTextZeigt) {
                 t->setSchrift(s.schrift);
                 t->setFarbe(s.farbe);
                 t->setAlignment(s.ausrichtung);
+                t->setHintergrund(s.hintergrund);
                 t->setGeometry(0, 0, s.breite, 22);
             };
             setzen(alt);

@@ -151,8 +151,20 @@ QString MalText::angezeigt() const {
 }
 
 void MalText::paintEvent(QPaintEvent*) {
+    // Drawn into a picture it keeps while it stays as it is: a scene's header that
+    // comes into view again or moves paints one picture rather than its text's glyphs.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixel = (QSizeF(size()) * dpr).toSize();
+    if (bild_.isNull() || bildFuer_ != stand_ || bild_.size() != pixel || bild_.devicePixelRatio() != dpr) {
+        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+        bild_.setDevicePixelRatio(dpr);
+        bild_.fill(Qt::transparent);
+        QPainter bp(&bild_);
+        malen(bp);
+        bildFuer_ = stand_;
+    }
     QPainter p(this);
-    malen(p);
+    p.drawPixmap(0, 0, bild_);
 }
 
 void MalText::malen(QPainter& p) const {
@@ -258,8 +270,25 @@ void SidebarZeile::setZiehen(std::function<QMap<QString, QString>()> daten, Icon
 }
 
 void SidebarZeile::paintEvent(QPaintEvent*) {
+    // A resting row shows nothing of its own; a marked one (a current scene's header)
+    // paints its background from a picture kept while its flags and size stay.
+    if (!aktuell_ && !ausgewaehlt_ && !hovered_) return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixel = (QSizeF(size()) * dpr).toSize();
+    const int flags = int(aktuell_) | int(ausgewaehlt_) << 1 | int(hovered_) << 2;
+    const QRgb akzent = AppTheme::aktuell().akzent.rgba();
+    if (hintergrund_.isNull() || hintergrund_.size() != pixel || hintergrund_.devicePixelRatio() != dpr ||
+        hintergrundFlags_ != flags || hintergrundAkzent_ != akzent) {
+        if (hintergrund_.size() != pixel) hintergrund_ = QPixmap(pixel);
+        hintergrund_.setDevicePixelRatio(dpr);
+        hintergrund_.fill(Qt::transparent);
+        QPainter bp(&hintergrund_);
+        hintergrundMalen(bp);
+        hintergrundFlags_ = flags;
+        hintergrundAkzent_ = akzent;
+    }
     QPainter p(this);
-    hintergrundMalen(p);
+    p.drawPixmap(0, 0, hintergrund_);
 }
 
 void SidebarZeile::hintergrundMalen(QPainter& p) const {
@@ -588,19 +617,40 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // From a picture kept while the badge stays as it is: every header that comes
+        // into view or moves paints its count.
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixel = (QSizeF(size()) * dpr).toSize();
+        if (bild_.isNull() || bild_.size() != pixel || bild_.devicePixelRatio() != dpr || bildFarbe_ != farbe_ ||
+            bildSymbol_ != symbol_.cacheKey() || bildZahl_ != zahl_ || bildSchrift_ != font()) {
+            if (bild_.size() != pixel) bild_ = QPixmap(pixel);
+            bild_.setDevicePixelRatio(dpr);
+            bild_.fill(Qt::transparent);
+            QPainter p(&bild_);
+            p.setFont(font());
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(mitDeckkraft(farbe_, 0.16));
+            p.drawRoundedRect(QRectF(rect()), 8, 8);
+            symbol_.paint(&p, QRect(kRand, (height() - kSymbol) / 2, kSymbol, kSymbol));
+            p.setPen(farbe_);
+            const int x = kRand + kSymbol + kLuecke;
+            zeichneZeile(p, QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, zahl_);
+            bildFarbe_ = farbe_;
+            bildSymbol_ = symbol_.cacheKey();
+            bildZahl_ = zahl_;
+            bildSchrift_ = font();
+        }
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(mitDeckkraft(farbe_, 0.16));
-        p.drawRoundedRect(QRectF(rect()), 8, 8);
-        symbol_.paint(&p, QRect(kRand, (height() - kSymbol) / 2, kSymbol, kSymbol));
-        p.setPen(farbe_);
-        const int x = kRand + kSymbol + kLuecke;
-        // From the shaped line's memo: every header that comes into view paints its count.
-        zeichneZeile(p, QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, zahl_);
+        p.drawPixmap(0, 0, bild_);
     }
 
 private:
+    QPixmap bild_;
+    QColor bildFarbe_;
+    qint64 bildSymbol_ = 0;
+    QString bildZahl_;
+    QFont bildSchrift_;
     static constexpr int kRand = 4;
     static constexpr int kSymbol = 12;
     static constexpr int kLuecke = 4;

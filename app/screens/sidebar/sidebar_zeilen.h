@@ -99,6 +99,9 @@ private:
     mutable QString gekuerzt_;
     mutable int gekuerztFuer_ = -1;
     quint32 stand_ = 0;
+    // What it paints while shown as a part of its own, and the change it was drawn at.
+    QPixmap bild_;
+    quint32 bildFuer_ = ~0u;
 };
 
 // A small icon button of a row (flags, the chevron, the status badge).
@@ -146,6 +149,10 @@ private:
     std::function<void()> ziehBeginnt_;
     Icon chipIcon_;
     QColor chipFarbe_;
+    // The background as last painted, and the flags and accent it was drawn with.
+    QPixmap hintergrund_;
+    int hintergrundFlags_ = -1;
+    QRgb hintergrundAkzent_ = 0;
 };
 
 // One cue row of the scene list.
