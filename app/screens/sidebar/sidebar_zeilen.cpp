@@ -32,6 +32,25 @@ namespace {
 
 const QColor kSzenenOrange{0xEF, 0x8A, 0x3A};
 
+// Paints `w` from `bild`, a picture of its look kept while it stays as it is: `malen`
+// draws into it anew only when `veraltet` says what it was drawn from changed, or the
+// widget's size or pixel ratio did. A row that comes into view or moves then paints one
+// picture rather than its fills and glyphs.
+template <class Malen>
+void ausBehaltenemBild(QWidget& w, QPixmap& bild, bool veraltet, Malen&& malen) {
+    const qreal dpr = w.devicePixelRatioF();
+    const QSize pixel = (QSizeF(w.size()) * dpr).toSize();
+    if (veraltet || bild.isNull() || bild.size() != pixel || bild.devicePixelRatio() != dpr) {
+        if (bild.size() != pixel) bild = QPixmap(pixel);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::transparent);
+        QPainter bp(&bild);
+        malen(bp);
+    }
+    QPainter p(&w);
+    p.drawPixmap(0, 0, bild);
+}
+
 Icon gewerkIcon(const QString& gewerk) {
     if (gewerk == u"audio") return ic::music_note;
     if (gewerk == u"video") return ic::videocam;
@@ -151,20 +170,11 @@ QString MalText::angezeigt() const {
 }
 
 void MalText::paintEvent(QPaintEvent*) {
-    // Drawn into a picture it keeps while it stays as it is: a scene's header that
-    // comes into view again or moves paints one picture rather than its text's glyphs.
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixel = (QSizeF(size()) * dpr).toSize();
-    if (bild_.isNull() || bildFuer_ != stand_ || bild_.size() != pixel || bild_.devicePixelRatio() != dpr) {
-        if (bild_.size() != pixel) bild_ = QPixmap(pixel);
-        bild_.setDevicePixelRatio(dpr);
-        bild_.fill(Qt::transparent);
-        QPainter bp(&bild_);
+    // A scene's header that comes into view again or moves paints its text's picture.
+    ausBehaltenemBild(*this, bild_, bildFuer_ != stand_, [&](QPainter& bp) {
         malen(bp);
         bildFuer_ = stand_;
-    }
-    QPainter p(this);
-    p.drawPixmap(0, 0, bild_);
+    });
 }
 
 void MalText::malen(QPainter& p) const {
@@ -273,22 +283,14 @@ void SidebarZeile::paintEvent(QPaintEvent*) {
     // A resting row shows nothing of its own; a marked one (a current scene's header)
     // paints its background from a picture kept while its flags and size stay.
     if (!aktuell_ && !ausgewaehlt_ && !hovered_) return;
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixel = (QSizeF(size()) * dpr).toSize();
     const int flags = int(aktuell_) | int(ausgewaehlt_) << 1 | int(hovered_) << 2;
     const QRgb akzent = AppTheme::aktuell().akzent.rgba();
-    if (hintergrund_.isNull() || hintergrund_.size() != pixel || hintergrund_.devicePixelRatio() != dpr ||
-        hintergrundFlags_ != flags || hintergrundAkzent_ != akzent) {
-        if (hintergrund_.size() != pixel) hintergrund_ = QPixmap(pixel);
-        hintergrund_.setDevicePixelRatio(dpr);
-        hintergrund_.fill(Qt::transparent);
-        QPainter bp(&hintergrund_);
+    const bool veraltet = hintergrundFlags_ != flags || hintergrundAkzent_ != akzent;
+    ausBehaltenemBild(*this, hintergrund_, veraltet, [&](QPainter& bp) {
         hintergrundMalen(bp);
         hintergrundFlags_ = flags;
         hintergrundAkzent_ = akzent;
-    }
-    QPainter p(this);
-    p.drawPixmap(0, 0, hintergrund_);
+    });
 }
 
 void SidebarZeile::hintergrundMalen(QPainter& p) const {
@@ -617,16 +619,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        // From a picture kept while the badge stays as it is: every header that comes
-        // into view or moves paints its count.
-        const qreal dpr = devicePixelRatioF();
-        const QSize pixel = (QSizeF(size()) * dpr).toSize();
-        if (bild_.isNull() || bild_.size() != pixel || bild_.devicePixelRatio() != dpr || bildFarbe_ != farbe_ ||
-            bildSymbol_ != symbol_.cacheKey() || bildZahl_ != zahl_ || bildSchrift_ != font()) {
-            if (bild_.size() != pixel) bild_ = QPixmap(pixel);
-            bild_.setDevicePixelRatio(dpr);
-            bild_.fill(Qt::transparent);
-            QPainter p(&bild_);
+        // Every header that comes into view or moves paints its count.
+        const bool veraltet =
+            bildFarbe_ != farbe_ || bildSymbol_ != symbol_.cacheKey() || bildZahl_ != zahl_ || bildSchrift_ != font();
+        ausBehaltenemBild(*this, bild_, veraltet, [&](QPainter& p) {
             p.setFont(font());
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
@@ -640,9 +636,7 @@ protected:
             bildSymbol_ = symbol_.cacheKey();
             bildZahl_ = zahl_;
             bildSchrift_ = font();
-        }
-        QPainter p(this);
-        p.drawPixmap(0, 0, bild_);
+        });
     }
 
 private:
