@@ -69,6 +69,9 @@ void schreibeAlleStuecke(int fd, const std::vector<std::string_view>& stuecke, c
             if (errno == EINTR) continue;
             wirfSystemFehler(pfad, errno);
         }
+        // Nothing written with bytes left: a full device that does not say so would
+        // otherwise keep this loop going for good.
+        if (w == 0) wirfSystemFehler(pfad, ENOSPC);
         size_t rest = size_t(w);
         while (erstes < vec.size() && rest >= vec[erstes].iov_len) rest -= vec[erstes++].iov_len;
         if (rest > 0) {
