@@ -49,6 +49,7 @@ void schreibeAlles(int fd, const char* p, size_t n, const QString& pfad) {
             if (errno == EINTR) continue;
             wirfSystemFehler(pfad, errno);
         }
+        if (w == 0) wirfSystemFehler(pfad, ENOSPC);  // as below: never loop for good
         p += w;
         n -= size_t(w);
     }
