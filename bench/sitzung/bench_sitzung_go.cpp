@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
@@ -85,12 +86,15 @@ void BM_SitzungGoClaim(benchmark::State& state) {
             wer.claimLiveCaller();
             const QString id = wer.me->id;
             const int64_t nr = wer.fahrerNummer;
-            sitzungBenchWarte([&] {
-                if (host.fahrerId != id || host.fahrerNummer != nr) return false;
-                for (auto& g : gaeste)
-                    if (g->fahrerId != id || g->fahrerNummer != nr) return false;
-                return true;
-            });
+            if (!sitzungBenchWarte([&] {
+                    if (host.fahrerId != id || host.fahrerNummer != nr) return false;
+                    for (auto& g : gaeste)
+                        if (g->fahrerId != id || g->fahrerNummer != nr) return false;
+                    return true;
+                })) {
+                state.SkipWithError("a claim did not reach every device");
+                return;
+            }
             zeiten.push_back(double(t.nsecsElapsed()) / 1000.0);
         }
     }
@@ -99,14 +103,22 @@ void BM_SitzungGoClaim(benchmark::State& state) {
 
 void BM_SitzungGoBoden(benchmark::State& state) {
     const bool ohneVerzoegerung = state.range(0) != 0;
+    // The connections are taken on a TCP server of its own and handed to the WebSocket
+    // server, as the session's host does, so that the option is set on the very socket
+    // that carries the frames (a WebSocket that was handed its socket has it as no child).
+    QTcpServer tcpServer;
     QWebSocketServer server(QStringLiteral("boden"), QWebSocketServer::NonSecureMode);
-    server.listen(QHostAddress::LocalHost, 0);
+    tcpServer.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&tcpServer, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = tcpServer.nextPendingConnection()) {
+            if (ohneVerzoegerung) s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            server.handleConnection(s);
+        }
+    });
     std::vector<QWebSocket*> verbunden;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         while (server.hasPendingConnections()) {
             QWebSocket* v = server.nextPendingConnection();
-            if (auto* tcp = v->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
-                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
             verbunden.push_back(v);
             QObject::connect(v, &QWebSocket::textMessageReceived, [&verbunden, v](const QString& t) {
                 for (QWebSocket* w : verbunden)
@@ -124,9 +136,14 @@ void BM_SitzungGoBoden(benchmark::State& state) {
             if (auto* tcp = c->findChild<QTcpSocket*>(); tcp && ohneVerzoegerung)
                 tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         });
-        clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())));
+        clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(tcpServer.serverPort())));
     }
-    if (!sitzungBenchWarte([&] { return verbunden.size() == 10; })) {
+    // Both ends: a frame sent before its client has its handshake answered is dropped.
+    if (!sitzungBenchWarte([&] {
+            return verbunden.size() == 10 && std::all_of(clients.begin(), clients.end(), [](const auto& c) {
+                       return c->state() == QAbstractSocket::ConnectedState;
+                   });
+        })) {
         state.SkipWithError("clients did not connect");
         return;
     }
@@ -141,11 +158,14 @@ void BM_SitzungGoBoden(benchmark::State& state) {
             QElapsedTimer t;
             t.start();
             clients[wer]->sendTextMessage(rahmen);
-            sitzungBenchWarte([&] {
-                for (size_t k = 0; k < 10; ++k)
-                    if (k != wer && empfangen[k] == vorher[k]) return false;
-                return true;
-            });
+            if (!sitzungBenchWarte([&] {
+                    for (size_t k = 0; k < 10; ++k)
+                        if (k != wer && empfangen[k] == vorher[k]) return false;
+                    return true;
+                })) {
+                state.SkipWithError("a frame did not reach every client");
+                return;
+            }
             zeiten.push_back(double(t.nsecsElapsed()) / 1000.0);
         }
     }
