@@ -7,9 +7,14 @@
 #include "utils/dateien/speichern.h"
 #include "views/hinweise.h"
 
+#include "gemeinsam/warten.h"
+
+#include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +39,8 @@ protected:
     void TearDown() override {
         dateiDialogeZuruecksetzen();
         wurzel.reset();
+        // Widgets the window's screens left to a later turn go before the state does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.reset();
         StateTest::TearDown();
     }
@@ -41,6 +48,33 @@ protected:
     QString hinweis() const {
         HinweisHost* host = HinweisHost::von(wurzel.get());
         return host && host->karte() ? host->karte()->text() : QString();
+    }
+
+    // Two exports of one screen: cancelled, the first says nothing; asked to write below
+    // a plain file, the second says it failed; without a production neither asks at all.
+    void abbruchFehlerOhneProduktion(const std::function<void()>& erster, const std::function<void()>& zweiter,
+                                     const QString& dateiname) {
+        speicherOrt.reset();
+        erster();
+        ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hinweis(), u"");
+
+        // A file stands where the folder should be: the write fails and says so.
+        QFile sperre(ziel.filePath("datei"));
+        ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+        sperre.close();
+        speicherOrt = ziel.filePath("datei/" + dateiname);
+        zweiter();
+        ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF-Export fehlgeschlagen: "); }, 20000))
+            << hinweis().toStdString();
+
+        state->productions.clear();
+        const size_t vorher = anfragen.size();
+        zweiter();
+        erster();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(anfragen.size(), vorher);
     }
 
     std::unique_ptr<AppState> state;

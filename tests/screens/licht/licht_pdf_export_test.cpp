@@ -99,25 +99,6 @@ TEST_F(LichtPdfExport, AufbauplanZeigtTeileAmZugOhnePlatz) {
 }
 
 TEST_F(LichtPdfExport, AbbruchSchweigtFehlerWirdGemeldet) {
-    speicherOrt.reset();
-    _verfolgerPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(hinweis(), u"");
-
-    // A file stands where the folder should be: the write fails.
-    QFile sperre(ziel.filePath("datei"));
-    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
-    sperre.close();
-    speicherOrt = ziel.filePath("datei/plan.pdf");
-    _zugplanPdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF-Export fehlgeschlagen: "); }, 20000)) << hinweis().toStdString();
-
-    // Without a production nothing is asked.
-    state->productions.clear();
-    const size_t vorher = anfragen.size();
-    _zugplanPdfSpeichern(wurzel.get(), *state);
-    _verfolgerPdfSpeichern(wurzel.get(), *state);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(anfragen.size(), vorher);
+    abbruchFehlerOhneProduktion([&] { _verfolgerPdfSpeichern(wurzel.get(), *state); },
+                                [&] { _zugplanPdfSpeichern(wurzel.get(), *state); }, QStringLiteral("plan.pdf"));
 }

@@ -2,6 +2,7 @@
 // proposed names, the dialog titles, the files written, the notices, a cancelled dialog,
 // a failed write, and the department tab's PDF button on the costume department.
 
+#include "gemeinsam/pdf_export_test.h"
 #include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/warten.h"
 #include "providers/hilfen.h"
@@ -23,18 +24,15 @@
 
 using namespace kulisso;
 using kulisso::test::PdfGelesen;
-using kulisso::test::StateTest;
 using kulisso::test::warteBis;
 
 namespace {
 
-class RequisitePdfExport : public StateTest {
+class RequisitePdfExport : public test::PdfExportTest {
 protected:
     void SetUp() override {
-        StateTest::SetUp();
-        state = starte();
+        PdfExportTest::SetUp();
         Production* p = state->currentProduction();
-        ASSERT_NE(p, nullptr);
         p->name = "Die Probe 2";
         p->scenes = {Scene{.id = "s1", .title = "Erste"}, Scene{.id = "s2", .title = "Zweite"}};
         Role r{.id = "r", .name = "Tosca"};
@@ -44,36 +42,12 @@ protected:
         p->propPlan = {PropItem{.name = "Degen", .bereitstellung = "Gasse", .status = "fehlt", .szene = "s1"}};
         p->umzuege = {Umzug{.rolle = "r", .vorSzene = "s2", .kostuem = "Abendkleid", .noetig = 60, .zeit = 30}};
         gewerkEingebautAnmelden();
-        wurzel = std::make_unique<QWidget>();
         wurzel->resize(1280, 800);
-        new HinweisHost(wurzel.get());
-        setDateiDialoge(DateiDialoge{[this](const SpeicherAnfrage& a) -> std::optional<QString> {
-                                         anfragen.push_back(a);
-                                         return speicherOrt;
-                                     },
-                                     {}, {}});
-    }
-    void TearDown() override {
-        dateiDialogeZuruecksetzen();
-        wurzel.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.reset();
-        StateTest::TearDown();
-    }
-    QString hinweis() const {
-        HinweisHost* host = HinweisHost::von(wurzel.get());
-        return host && host->karte() ? host->karte()->text() : QString();
     }
     QByteArray lies(const QString& name) const {
         QFile f(ziel.filePath(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<QWidget> wurzel;
-    std::vector<SpeicherAnfrage> anfragen;
-    std::optional<QString> speicherOrt;
-    QTemporaryDir ziel;
 };
 
 }  // namespace
@@ -105,26 +79,8 @@ TEST_F(RequisitePdfExport, AngemeldetBenanntGespeichert) {
 }
 
 TEST_F(RequisitePdfExport, AbbruchStillFehlerGemeldetOhneProduktionNichts) {
-    speicherOrt.reset();
-    _schnellumzuegePdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return anfragen.size() == 1; }, 20000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(hinweis(), u"");
-
-    // A file stands where the folder should be: the write fails and says so.
-    QFile sperre(ziel.filePath("datei"));
-    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
-    sperre.close();
-    speicherOrt = ziel.filePath("datei/tische.pdf");
-    _requisitentischePdfSpeichern(wurzel.get(), *state);
-    ASSERT_TRUE(warteBis([&] { return hinweis().startsWith("PDF-Export fehlgeschlagen: "); }, 20000)) << hinweis().toStdString();
-
-    state->productions.clear();
-    const size_t vorher = anfragen.size();
-    _requisitentischePdfSpeichern(wurzel.get(), *state);
-    _schnellumzuegePdfSpeichern(wurzel.get(), *state);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(anfragen.size(), vorher);
+    abbruchFehlerOhneProduktion([&] { _schnellumzuegePdfSpeichern(wurzel.get(), *state); },
+                                [&] { _requisitentischePdfSpeichern(wurzel.get(), *state); }, QStringLiteral("tische.pdf"));
 }
 
 TEST_F(RequisitePdfExport, PdfKnopfDerKostuemabteilung) {
