@@ -13,7 +13,9 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -92,6 +94,102 @@ void schliesseUndPruefe(Fd& f, const QString& pfad) {
     if (::close(f.loesen()) != 0) wirfSystemFehler(pfad, errno);
 }
 
+// Large files go to the device without passing through the page cache: a show file of
+// megabytes written after every edit would otherwise take that many fresh cache pages
+// each time (and free the old file's), which costs more than the write itself. The
+// bytes are copied into one aligned buffer, kept between writes, and written in whole
+// blocks.
+constexpr size_t kAmCacheVorbeiAb = size_t(1) << 20;
+constexpr size_t kBlock = 4096;
+// A buffer above this is let go after its write rather than kept.
+constexpr size_t kPufferBehalten = size_t(64) << 20;
+
+struct AusgerichteterPuffer {
+    char* daten = nullptr;
+    size_t groesse = 0;
+    ~AusgerichteterPuffer() { std::free(daten); }
+    bool mindestens(size_t n) {
+        if (groesse >= n) return true;
+        std::free(daten);
+        daten = nullptr;
+        groesse = 0;
+        void* p = nullptr;
+        if (::posix_memalign(&p, kBlock, n) != 0) return false;
+        daten = static_cast<char*>(p);
+        groesse = n;
+        return true;
+    }
+};
+
+struct BehaltenerPuffer {
+    std::mutex sperre;
+    AusgerichteterPuffer puffer;
+};
+BehaltenerPuffer& behaltenerPuffer() {
+    static BehaltenerPuffer b;
+    return b;
+}
+
+// Writes the pieces to the new file `pfad` (created, never replaced) past the page cache
+// and fsyncs and closes it. Where the file system or the device refuses that (opening
+// with O_DIRECT, or a write of blocks cut to `ausrichtung`), the same bytes are written
+// through the page cache instead. The buffer starts at a multiple of `ausrichtung` and
+// of no larger power of two below one block.
+void schreibeAmCacheVorbei(const QString& pfad, const std::vector<std::string_view>& stuecke, size_t gesamt,
+                           size_t ausrichtung) {
+    const size_t versatz = ausrichtung < kBlock ? ausrichtung : 0;
+    BehaltenerPuffer& behalten = behaltenerPuffer();
+    std::unique_lock<std::mutex> sperre(behalten.sperre, std::try_to_lock);
+    AusgerichteterPuffer eigener;
+    // Another thread writing a large file at the same time gets a buffer of its own.
+    AusgerichteterPuffer& puffer = sperre.owns_lock() && gesamt + versatz <= kPufferBehalten ? behalten.puffer : eigener;
+    if (!puffer.mindestens(gesamt + versatz)) wirfSystemFehler(pfad, ENOMEM);
+    char* const anfang = puffer.daten + versatz;
+    size_t bei = 0;
+    for (std::string_view s : stuecke) {
+        std::memcpy(anfang + bei, s.data(), s.size());
+        bei += s.size();
+    }
+
+    const QByteArray n = nativ(pfad);
+    Fd f{::open(n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_DIRECT, 0644)};
+    bool direkt = f.fd >= 0;
+    if (!direkt) {
+        if (errno != EINVAL && errno != EOPNOTSUPP) wirfSystemFehler(pfad, errno);
+        f.fd = ::open(n.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (f.fd < 0) wirfSystemFehler(pfad, errno);
+    }
+    // The blocks at once, where the file system can: fewer steps per block on the write.
+    // A file system without it simply allocates as it writes.
+    (void)::fallocate(f.fd, 0, 0, off_t(gesamt));
+    const auto durchDenCache = [&] {
+        const int flags = ::fcntl(f.fd, F_GETFL);
+        if (flags < 0 || ::fcntl(f.fd, F_SETFL, flags & ~O_DIRECT) != 0) wirfSystemFehler(pfad, errno);
+        direkt = false;
+    };
+    // The whole blocks past the cache, the part of a block at the end through it: the
+    // file is never longer than its bytes.
+    const size_t ganzeBloecke = gesamt / ausrichtung * ausrichtung;
+    size_t weg = 0;
+    while (weg < gesamt) {
+        if (direkt && weg >= ganzeBloecke) durchDenCache();
+        const ssize_t w = ::write(f.fd, anfang + weg, (direkt ? ganzeBloecke : gesamt) - weg);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            // Refused past the cache (the alignment, or the file system after all): the
+            // rest through it, from where the write stands.
+            if (direkt && errno == EINVAL) {
+                durchDenCache();
+                continue;
+            }
+            wirfSystemFehler(pfad, errno);
+        }
+        if (w == 0) wirfSystemFehler(pfad, ENOSPC);  // never loop for good
+        weg += size_t(w);
+    }
+    schliesseUndPruefe(f, pfad);
+}
+
 }  // namespace
 
 qint64 jetztMikros() {
@@ -120,13 +218,23 @@ void schreibeAtomar(const QString& ziel, const QByteArray& daten) {
 }
 
 void schreibeAtomar(const QString& ziel, const std::vector<std::string_view>& stuecke) {
+    schreibeAtomar(ziel, stuecke, kBlock);
+}
+
+void schreibeAtomar(const QString& ziel, const std::vector<std::string_view>& stuecke, size_t ausrichtung) {
     legeElternAn(ziel);
     const QString tmp = ziel + QStringLiteral(".tmp-") + QString::number(jetztMikros());
+    size_t gesamt = 0;
+    for (std::string_view s : stuecke) gesamt += s.size();
     try {
-        Fd f{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
-        if (f.fd < 0) wirfSystemFehler(tmp, errno);
-        schreibeAlleStuecke(f.fd, stuecke, tmp);
-        schliesseUndPruefe(f, tmp);
+        if (gesamt >= kAmCacheVorbeiAb) {
+            schreibeAmCacheVorbei(tmp, stuecke, gesamt, ausrichtung);
+        } else {
+            Fd f{::open(nativ(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)};
+            if (f.fd < 0) wirfSystemFehler(tmp, errno);
+            schreibeAlleStuecke(f.fd, stuecke, tmp);
+            schliesseUndPruefe(f, tmp);
+        }
         verschiebe(tmp, ziel);
     } catch (...) {
         entferneDateiStill(tmp);

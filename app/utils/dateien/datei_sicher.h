@@ -44,6 +44,10 @@ void schreibeAtomar(const QString& ziel, const QByteArray& daten);
 // The same with the bytes in pieces, written in this order with as few calls as the
 // system allows and never joined in memory first.
 void schreibeAtomar(const QString& ziel, const std::vector<std::string_view>& stuecke);
+// The same; a file of a megabyte or more goes to the device past the page cache in
+// blocks cut to `ausrichtung` bytes (through the cache where the file system or the
+// device refuses them, as it refuses blocks smaller than its own).
+void schreibeAtomar(const QString& ziel, const std::vector<std::string_view>& stuecke, size_t ausrichtung);
 
 // Copies `quelle` to `ziel` through `ziel` + ".teil-" + micros and a rename. The source
 // is opened without following a symbolic link and must be a regular file, so a link, a

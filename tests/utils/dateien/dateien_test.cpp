@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -167,6 +168,57 @@ TEST(Speichern, FehlgeschlagenesSchreibenLaesstDieFruehereDatei) {
     EXPECT_EQ(lesen(ziel), frueher);
     // Nothing half written is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mappe.pdf")});
+}
+
+// A file of a megabyte or more goes to the device past the page cache in whole blocks
+// and its last part through the cache; where the blocks are refused (here: cut to 8
+// bytes, which no device takes) the rest goes through the cache. Either way the file
+// holds exactly the pieces' bytes and replaces the one before, and a write that fails
+// leaves the one before and nothing beside it.
+TEST(Speichern, GrosseDateiHatIhreBytesAufJedemWeg) {
+    QTemporaryDir dir;
+    const QString ziel = dir.filePath(QStringLiteral("show.kulisso"));
+    constexpr size_t kMb = size_t(1) << 20;
+    for (const size_t ausrichtung : {size_t(4096), size_t(8)}) {
+        for (const size_t groesse : {kMb, kMb + 1, kMb + 4095, 3 * kMb - 7}) {
+            SCOPED_TRACE(testing::Message() << "Ausrichtung " << ausrichtung << ", " << groesse << " Bytes");
+            std::string ganz(groesse, '\0');
+            for (size_t i = 0; i < groesse; ++i) ganz[i] = char('a' + (i * 7 + i / 4093) % 26);
+            // Pieces of uneven sizes, one of them empty.
+            std::vector<std::string_view> stuecke;
+            for (size_t von = 0, n = 70001; von < groesse; von += n, n = n == 70001 ? 4096 : 70001)
+                stuecke.push_back(std::string_view(ganz).substr(von, std::min(n, groesse - von)));
+            stuecke.insert(stuecke.begin() + 1, std::string_view());
+            schreiben(ziel, "vorher");
+            schreibeAtomar(ziel, stuecke, ausrichtung);
+            EXPECT_EQ(QFileInfo(ziel).size(), qint64(groesse));
+            EXPECT_TRUE(lesen(ziel) == QByteArray::fromStdString(ganz));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.kulisso")});
+        }
+        // Larger than the process may write: the error, the file before, nothing beside.
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit grenze{kMb, kMb};
+            setrlimit(RLIMIT_FSIZE, &grenze);
+            const std::string gross(2 * kMb, 'x');
+            int code = 3;
+            try {
+                schreibeAtomar(ziel, {std::string_view(gross)}, ausrichtung);
+                code = 0;
+            } catch (const DateiFehler&) {
+                code = 7;
+            }
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7);
+        EXPECT_EQ(QFileInfo(ziel).size(), qint64(3 * kMb - 7));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.kulisso")});
+    }
 }
 
 // The toolkit's own save dialog, answered by typing a name without the ending.
