@@ -642,6 +642,10 @@ void AppState::_schreiberAbwarten() {
     _schreibBerichteAbholen();
 }
 
+std::shared_ptr<SzenenTexte> AppState::_szenenTexte() const {
+    return m_schreiber ? m_schreiber->szenenTexte() : std::make_shared<SzenenTexte>();
+}
+
 BoxImpl* AppState::box() const {
     if (m_schreiber) m_schreiber->warteBisLeer();
     return _box.get();

@@ -74,6 +74,7 @@ struct PaketLeseErgebnis;
 class ShowControlReceiver;
 class SpeicherSchreiber;
 class ShowDateiTexte;
+class SzenenTexte;
 struct ProduktionsStueck;
 struct SchreibAuftrag;
 struct UnlesbarStueck;
@@ -1150,6 +1151,8 @@ public:
     std::shared_ptr<ProduktionsOrdner> _ordnerDienst;
     // Kept texts of the show files, used on the folder worker (held by its jobs too).
     std::shared_ptr<ShowDateiTexte> _showTexte;
+    // The compact scene texts the store's writer keeps, which the show files' texts share.
+    std::shared_ptr<SzenenTexte> _szenenTexte() const;
     QMap<QString, QString> _ordnerVon;  // production id -> folder
     QStringList _ordnerVorgemerkt;      // in marking order, no duplicates
     // Production id -> media its last folder write could not copy; those productions are

@@ -214,7 +214,7 @@ QFuture<void> _ordnerSchreiben(AppState& s, const QString& produktionId, int i, 
     // Made into the show file's text on the folder worker, from a copy that changes here
     // cannot reach, and from the texts kept of the parts it had at the last write.
     std::shared_ptr<const Production> abzug = s.produktionsAbzug(*p);
-    if (!s._showTexte) s._showTexte = std::make_shared<ShowDateiTexte>();
+    if (!s._showTexte) s._showTexte = std::make_shared<ShowDateiTexte>(s._szenenTexte());
     auto texte = s._showTexte;
     return d->schreibenText(ordner, [abzug, texte](ShowTextPacker& packer) { return texte->text(*abzug, packer); },
                             fortschritt, regiebuch)

@@ -103,23 +103,30 @@ constexpr uint64_t kRundenBehalten = 64;
 
 }  // namespace
 
-const std::shared_ptr<const SzenenTexte::Szene>& SzenenTexte::szene(const Scene& s) {
-    auto it = m_szenen.find(s.id);
-    if (it == m_szenen.end() || !selbeSzene(it->kopie, s)) {
-        auto neu = std::make_shared<Szene>();
-        JsonSchreiber w(neu->text);
-        s.schreibeJson(w);
-        neu->abdruck = fnv(kFnvAnfang, neu->text);
-        neu->einheiten = utf16Einheiten(neu->text);
-        neu->crc = Crc32::compute(QByteArrayView(neu->text.data(), qsizetype(neu->text.size())));
-        ++m_kodiert;
-        it = m_szenen.insert(s.id, Eintrag{s, std::move(neu), 0});
+std::shared_ptr<const SzenenTexte::Szene> SzenenTexte::szene(const Scene& s) {
+    {
+        std::lock_guard lock(m_lock);
+        const auto it = m_szenen.find(s.id);
+        if (it != m_szenen.end() && selbeSzene(it->kopie, s)) {
+            it->runde = m_runde;
+            return it->text;
+        }
     }
-    it->runde = m_runde;
-    return it->text;
+    // Encoded without the lock: the other thread goes on with the scenes it finds.
+    auto neu = std::make_shared<Szene>();
+    JsonSchreiber w(neu->text);
+    s.schreibeJson(w);
+    neu->abdruck = fnv(kFnvAnfang, neu->text);
+    neu->einheiten = utf16Einheiten(neu->text);
+    neu->crc = Crc32::compute(QByteArrayView(neu->text.data(), qsizetype(neu->text.size())));
+    std::lock_guard lock(m_lock);
+    ++m_kodiert;
+    m_szenen.insert(s.id, Eintrag{s, neu, m_runde});
+    return neu;
 }
 
 void SzenenTexte::aufraeumen() {
+    std::lock_guard lock(m_lock);
     if (++m_runde % kRundenBehalten != 0) return;
     m_szenen.removeIf([&](const auto& e) { return e.value().runde + kRundenBehalten < m_runde; });
 }
@@ -196,7 +203,7 @@ int64_t SzenenTexte::abdruck(const Production& p) {
 
 StueckText ShowDateiTexte::text(const Production& p, ShowTextPacker& packer) {
     std::lock_guard lock(m_lock);
-    const SzenenTexte::Teile t = m_kompakt.teile(p);
+    const SzenenTexte::Teile t = m_kompakt->teile(p);
     ProProduktion& alt = m_produktionen[p.id];
     Szenen neu;
     neu.reserve(t.szenen.size());
@@ -334,7 +341,7 @@ void textDazu(QByteArray& ziel, const std::string& t) { ziel.append(t.data(), qs
 
 void SpeicherSchreiber::textMachen(ProduktionsStueck& s) {
     if (s.text) return;
-    const SzenenTexte::Teile t = m_texte.teile(s.produktion);
+    const SzenenTexte::Teile t = m_texte->teile(s.produktion);
     std::string text;
     text.reserve(t.groesse);
     t.anhaengen(text);
@@ -370,7 +377,7 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                 ProduktionsStueck& s = *liste.stuecke[i];
                 if (i == liste.aktuell) {
                     const Production& p = s.produktion;
-                    const int64_t f = m_texte.abdruck(p);
+                    const int64_t f = m_texte->abdruck(p);
                     const auto alt = m_abdruecke.find(p.id);
                     const std::optional<int64_t> vorher =
                         alt != m_abdruecke.end() ? std::optional<int64_t>(alt->second) : liste.abdruck;
@@ -380,7 +387,7 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
                     if (vorher && *vorher != f) {
                         Production q = p;
                         q.geaendertMs = liste.zeitpunktMs;
-                        gestempelt = m_texte.teile(q);
+                        gestempelt = m_texte->teile(q);
                         b.standStempel = liste.zeitpunktMs;
                     }
                 }
@@ -408,7 +415,9 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
             m_naechsterListenText ^= 1;
             if (!text.isDetached()) text = QByteArray();
             text.resize(0);
-            text.reserve(groesse);
+            // With room to grow: a list a few bytes longer than last time would otherwise
+            // move megabytes into a new allocation at every edit that lengthens a text.
+            if (text.capacity() < groesse) text.reserve(groesse + groesse / 16);
             const QByteArrayView komma(",", 1);
             text.append('[');
             uint32_t crc = Crc32::compute(QByteArrayView("[", 1));
@@ -455,7 +464,7 @@ SchreibBericht SpeicherSchreiber::ausfuehren(SchreibAuftrag& a) {
             } else {
                 // Not joined: the snapshot shares the scene texts the store writes use.
                 int64_t einheiten = 0;
-                b.undoText = m_texte.produktionsStuecke(s.produktion, &einheiten);
+                b.undoText = m_texte->produktionsStuecke(s.produktion, &einheiten);
                 b.undoGroesse = 2 * einheiten;
             }
         }

@@ -115,7 +115,8 @@ bool selbeDaten(const Production& a, const Production& b);
 // edit touched one scene is encoded anew only there. The copy shares the data of the
 // scene's containers: a change to any of them since must have detached it, so the same
 // data behind every container proves the kept text right (as `selbeDaten` does for a
-// whole production). One thread only.
+// whole production). Safe from any thread: the store's writer and the folder worker
+// share one, so a scene an edit changed is encoded once for the box and the show file.
 class SzenenTexte {
 public:
     struct Szene {
@@ -156,7 +157,10 @@ public:
     // The same value as `produktionsAbdruck(p)`.
     int64_t abdruck(const Production& p);
     // Scenes encoded since this object was made (the others came from kept texts).
-    int64_t kodiert() const { return m_kodiert; }
+    int64_t kodiert() const {
+        std::lock_guard lock(m_lock);
+        return m_kodiert;
+    }
 
 private:
     struct Eintrag {
@@ -164,9 +168,10 @@ private:
         std::shared_ptr<const Szene> text;
         uint64_t runde = 0;  // the last production encoding that used it
     };
-    const std::shared_ptr<const Szene>& szene(const Scene& s);
+    std::shared_ptr<const Szene> szene(const Scene& s);
     void aufraeumen();
 
+    mutable std::mutex m_lock;  // guards the three below
     QHash<QString, Eintrag> m_szenen;
     uint64_t m_runde = 0;
     int64_t m_kodiert = 0;
@@ -181,6 +186,9 @@ private:
 // uses it.
 class ShowDateiTexte {
 public:
+    // `kompakt`: the compact texts of the scenes, shared with the store's writer.
+    explicit ShowDateiTexte(std::shared_ptr<SzenenTexte> kompakt = std::make_shared<SzenenTexte>())
+        : m_kompakt(std::move(kompakt)) {}
     StueckText text(const Production& p, ShowTextPacker& packer);
 
 private:
@@ -196,7 +204,7 @@ private:
         size_t eigenGroesse = 0;  // of the text between the scenes, last time
     };
     std::mutex m_lock;
-    SzenenTexte m_kompakt;
+    std::shared_ptr<SzenenTexte> m_kompakt;
     QHash<QString, ProProduktion> m_produktionen;
 };
 
@@ -218,6 +226,8 @@ public:
     bool leer() const;
     // The reports not yet taken, oldest first.
     QList<SchreibBericht> abholen();
+    // The compact scene texts its writes keep, for the show files' texts to share.
+    const std::shared_ptr<SzenenTexte>& szenenTexte() const { return m_texte; }
 
 private:
     void lauf();
@@ -236,7 +246,7 @@ private:
     // belong to. Writer thread only.
     const BoxImpl* m_abdruckBox = nullptr;
     std::map<QString, int64_t> m_abdruecke;
-    SzenenTexte m_texte;  // writer thread only
+    std::shared_ptr<SzenenTexte> m_texte = std::make_shared<SzenenTexte>();
     // The production list's text is joined in turns into one of these: the other one
     // is the value the box still holds, and memory written before costs no fresh pages.
     QByteArray m_listenText[2];

@@ -13,7 +13,8 @@
 // so a save an edit starts on a worker counts when it falls into the step; the main
 // thread's share is given beside it. The three pointer steps wait for their effect on
 // the screen and then for the process to fall quiet; what the idle program spends
-// meanwhile is taken off.
+// meanwhile is taken off (for the title, as measured right after the step, while the
+// field that keeps the keyboard blinks its cursor).
 // Where to click is read from the same screens built in this process at the window's
 // size from the same show: the program's own layout, not coordinates written here.
 // Goals: at most 16 ms per step, and the large show at most 1.2 x the small one.
@@ -375,8 +376,11 @@ struct Kosten {
     double haupt = 0;  // the main thread alone
 };
 
+// With `ruheDanachMs`, the idle program's share is measured for that long after the step,
+// in the state the step left (a field that keeps the keyboard blinks its cursor, which
+// the idle figure measured at the start, with no such field, does not hold).
 std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std::function<void()>& aktion,
-                              int nachlaufMs = 0) {
+                              int nachlaufMs = 0, int ruheDanachMs = 0) {
     const QByteArray vorher = x.bild(sicht.x(), sicht.y(), sicht.width(), sicht.height());
     QElapsedTimer uhr;
     uhr.start();
@@ -393,7 +397,17 @@ std::optional<Kosten> schritt(Lauf& l, XTasten& x, const QRect& sicht, const std
     warteBisRuhig(l.pid);
     const Cpu cpu = prozessCpu(l.pid);
     const double ms = double(uhr.elapsed());
-    return Kosten{cpu.lauf - cpuVorher.lauf - l.leerJeMs * ms, cpu.haupt - cpuVorher.haupt - l.leerHauptJeMs * ms};
+    double leer = l.leerJeMs, leerHaupt = l.leerHauptJeMs;
+    if (ruheDanachMs > 0) {
+        QElapsedTimer ruhe;
+        ruhe.start();
+        schlafen(ruheDanachMs);
+        const Cpu danach = prozessCpu(l.pid);
+        const double ruheMs = double(ruhe.elapsed());
+        leer = (danach.lauf - cpu.lauf) / ruheMs;
+        leerHaupt = (danach.haupt - cpu.haupt) / ruheMs;
+    }
+    return Kosten{cpu.lauf - cpuVorher.lauf - leer * ms, cpu.haupt - cpuVorher.haupt - leerHaupt * ms};
 }
 
 void tabWechsel(benchmark::State& st) {
@@ -546,8 +560,10 @@ void titelSetzen(benchmark::State& st) {
         drueck(x, XK_End);
         drueck(x, i % 2 ? XK_BackSpace : XK_x);
         if (!warteBisRuhig(l.pid)) return std::nullopt;
+        // The title field keeps the keyboard after Enter, and its cursor blinks meanwhile:
+        // that idle cost is measured after the step, over whole blinks, and taken off.
         return schritt(l, x, imFenster(l, l.shell->sidebar()->cueZeile(id)), [&] { drueck(x, XK_Return); },
-                       kNachlaufMs);
+                       kNachlaufMs, 2000);
     });
 }
 

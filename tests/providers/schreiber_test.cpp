@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <csignal>
@@ -228,6 +229,64 @@ TEST(ShowDateiTexteTest, GleicheBytesWieGanzGepacktNachJederAenderung) {
         f.aendern();
         pruefen();
     }
+}
+
+// The store's writer and the show files share one set of scene texts: a scene an edit
+// changed is encoded once for both, whichever comes first, also while both run at once
+// on copies of the production (each on its own thread, as the writer and the folder
+// worker do), and each gets the bytes of encoding the whole production afresh.
+TEST(ShowDateiTexteTest, TeiltDieSzenenTexteMitDemSpeicher) {
+    Production p;
+    p.name = QStringLiteral("Lulu");
+    for (int s = 0; s < 6; ++s) {
+        Scene sz;
+        sz.id = QStringLiteral("s%1").arg(s);
+        for (int c = 0; c < 5; ++c) {
+            Cue cue;
+            cue.id = QStringLiteral("c%1_%2").arg(s).arg(c);
+            cue.title = QStringLiteral("Cue %1").arg(c);
+            sz.cues.append(cue);
+        }
+        p.scenes.append(sz);
+    }
+    const auto vorhanden = [](const QString&) { return false; };
+    auto geteilt = std::make_shared<SzenenTexte>();
+    ShowDateiTexte show(geteilt);
+    const auto showText = [&](const Production& q) {
+        ShowTextPacker packer(vorhanden);
+        return show.text(q, packer).ganz();
+    };
+    ASSERT_EQ(geteilt->produktionsText(p), produktionsText(p));
+    ASSERT_EQ(geteilt->kodiert(), 6);
+    ASSERT_EQ(showText(p), schnuereShowPaket(p.toJson(), vorhanden).json.dump(2));
+    EXPECT_EQ(geteilt->kodiert(), 6);
+
+    // The store first, then the show file: one encoding.
+    p.scenes[2].cues[1].title = QStringLiteral("Gewitter");
+    EXPECT_EQ(geteilt->produktionsText(p), produktionsText(p));
+    EXPECT_EQ(showText(p), schnuereShowPaket(p.toJson(), vorhanden).json.dump(2));
+    EXPECT_EQ(geteilt->kodiert(), 7);
+    // The show file first, then the store.
+    p.scenes[4].title = QStringLiteral("Nacht");
+    EXPECT_EQ(showText(p), schnuereShowPaket(p.toJson(), vorhanden).json.dump(2));
+    EXPECT_EQ(geteilt->produktionsText(p), produktionsText(p));
+    EXPECT_EQ(geteilt->kodiert(), 8);
+
+    // Both at once, on copies taken after each edit.
+    std::vector<Production> staende;
+    for (int i = 0; i < 200; ++i) {
+        p.scenes[i % 6].cues[i % 5].title = QStringLiteral("Stand %1").arg(i);
+        staende.push_back(p);
+    }
+    std::atomic<int> falsch = 0;
+    std::thread speicher([&] {
+        for (const Production& q : staende)
+            if (geteilt->produktionsText(q) != produktionsText(q)) ++falsch;
+    });
+    for (const Production& q : staende)
+        if (showText(q) != schnuereShowPaket(q.toJson(), vorhanden).json.dump(2)) ++falsch;
+    speicher.join();
+    EXPECT_EQ(falsch.load(), 0);
 }
 
 // ---- The writer itself --------------------------------------------------------------
