@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <csignal>
@@ -36,6 +39,32 @@ void schreiben(const QString& pfad, const QByteArray& b) {
     QFile f(pfad);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(b);
+}
+
+// Runs `schreiben` in a child process that may write files of at most `grenze` bytes
+// (a larger write fails with EFBIG instead of the signal ending it): whether it wrote
+// (true) or threw `DateiFehler` (false); nothing when it ended otherwise.
+std::optional<bool> schreibenMitGrenze(rlim_t grenze, const std::function<void()>& schreiben) {
+    const pid_t kind = fork();
+    if (kind < 0) return std::nullopt;
+    if (kind == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r{grenze, grenze};
+        setrlimit(RLIMIT_FSIZE, &r);
+        int code = 3;
+        try {
+            schreiben();
+            code = 0;
+        } catch (const DateiFehler&) {
+            code = 7;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    if (waitpid(kind, &status, 0) != kind || !WIFEXITED(status)) return std::nullopt;
+    if (WEXITSTATUS(status) == 0) return true;
+    if (WEXITSTATUS(status) == 7) return false;
+    return std::nullopt;
 }
 
 // The save dialog answers with `antwort`; the replace question with `ersetzen`, counted.
@@ -143,28 +172,15 @@ TEST(Speichern, FehlgeschlagenesSchreibenLaesstDieFruehereDatei) {
     QByteArray frueher(3000, 'a');
     for (int i = 0; i < frueher.size(); ++i) frueher[i] = char('a' + i % 26);
     schreiben(ziel, frueher);
-    const pid_t kind = fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing
-        rlimit grenze{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &grenze);
-        DialogAntworten d;
-        d.antwort = ziel;
-        int code = 3;
-        try {
-            dateiSpeichern(nullptr, QStringLiteral("mappe.pdf"), QByteArray(100'000, 'x'), QStringLiteral("T"),
-                           QStringLiteral(".pdf"));
-            code = 0;
-        } catch (const DateiFehler&) {
-            code = 7;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(kind, &status, 0), kind);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7);  // the failure came back as an error
+    // The failure came back as an error.
+    EXPECT_EQ(schreibenMitGrenze(4096,
+                                 [&] {
+                                     DialogAntworten d;
+                                     d.antwort = ziel;
+                                     dateiSpeichern(nullptr, QStringLiteral("mappe.pdf"), QByteArray(100'000, 'x'),
+                                                    QStringLiteral("T"), QStringLiteral(".pdf"));
+                                 }),
+              std::optional<bool>(false));
     EXPECT_EQ(lesen(ziel), frueher);
     // Nothing half written is left beside it.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("mappe.pdf")});
@@ -196,26 +212,12 @@ TEST(Speichern, GrosseDateiHatIhreBytesAufJedemWeg) {
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.kulisso")});
         }
         // Larger than the process may write: the error, the file before, nothing beside.
-        const pid_t kind = fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit grenze{kMb, kMb};
-            setrlimit(RLIMIT_FSIZE, &grenze);
-            const std::string gross(2 * kMb, 'x');
-            int code = 3;
-            try {
-                schreibeAtomar(ziel, {std::string_view(gross)}, ausrichtung);
-                code = 0;
-            } catch (const DateiFehler&) {
-                code = 7;
-            }
-            _exit(code);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(kind, &status, 0), kind);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 7);
+        EXPECT_EQ(schreibenMitGrenze(kMb,
+                                     [&] {
+                                         const std::string gross(2 * kMb, 'x');
+                                         schreibeAtomar(ziel, {std::string_view(gross)}, ausrichtung);
+                                     }),
+                  std::optional<bool>(false));
         EXPECT_EQ(QFileInfo(ziel).size(), qint64(3 * kMb - 7));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.kulisso")});
     }
