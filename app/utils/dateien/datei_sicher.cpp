@@ -102,7 +102,7 @@ void schliesseUndPruefe(Fd& f, const QString& pfad) {
 constexpr size_t kAmCacheVorbeiAb = size_t(1) << 20;
 constexpr size_t kBlock = 4096;
 // A buffer above this is let go after its write rather than kept.
-constexpr size_t kPufferBehalten = size_t(64) << 20;
+constexpr size_t kPufferBehalten = size_t(16) << 20;
 
 struct AusgerichteterPuffer {
     char* daten = nullptr;
