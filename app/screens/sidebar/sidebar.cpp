@@ -435,7 +435,12 @@ void Sidebar::aufbauen() {
     // Another tab (or a request to the shell): nothing the sidebar shows moved, unless
     // a scene was opened or closed meanwhile (opening a scene makes its first cue current,
     // which it may have been already: the notice is then of the same selection).
-    if (a.nur(Aenderung::Auswahl) && auswahl == auswahlGebaut_ && (_viewTab != 0 || offenWieGebaut())) return;
+    if (a.nur(Aenderung::Auswahl | Aenderung::Zustand) && auswahl == auswahlGebaut_ && (_viewTab != 0 || offenWieGebaut())) {
+        // A status only (a save or folder write ended, the sync's state): of what the
+        // sidebar shows, the sync point in its head follows it.
+        if (a.betrifft(Aenderung::Zustand)) kopfAufbauen();
+        return;
+    }
     auswahlGebaut_ = auswahl;
     const Theme& t = AppTheme::aktuell();
     QPalette pal = streifen_->palette();
