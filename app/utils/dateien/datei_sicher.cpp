@@ -107,16 +107,22 @@ constexpr size_t kPufferBehalten = size_t(16) << 20;
 struct AusgerichteterPuffer {
     char* daten = nullptr;
     size_t groesse = 0;
+    AusgerichteterPuffer() = default;
+    AusgerichteterPuffer(const AusgerichteterPuffer&) = delete;
+    AusgerichteterPuffer& operator=(const AusgerichteterPuffer&) = delete;
     ~AusgerichteterPuffer() { std::free(daten); }
+    // With room to grow: a show file a few bytes longer than last time keeps the buffer
+    // (and its pages) instead of taking a fresh one.
     bool mindestens(size_t n) {
         if (groesse >= n) return true;
         std::free(daten);
         daten = nullptr;
         groesse = 0;
+        const size_t mitRaum = (n + n / 8 + kBlock - 1) / kBlock * kBlock;
         void* p = nullptr;
-        if (::posix_memalign(&p, kBlock, n) != 0) return false;
+        if (::posix_memalign(&p, kBlock, mitRaum) != 0) return false;
         daten = static_cast<char*>(p);
-        groesse = n;
+        groesse = mitRaum;
         return true;
     }
 };
