@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Puts the faults the layer check is there for into a copy of the sources and shows that
+it fails on each, and passes on the copy as it is.
+
+Run by ctest with the checkout as argument."""
+
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+QUELLEN = (".h", ".cpp", ".mm")
+
+
+def kopie(oben: pathlib.Path, ziel: pathlib.Path):
+    for wurzel in ("app", "host", "quelm"):
+        for pfad in (oben / wurzel).rglob("*"):
+            if pfad.suffix in QUELLEN and pfad.is_file():
+                neu = ziel / pfad.relative_to(oben)
+                neu.parent.mkdir(parents=True, exist_ok=True)
+                shutil.copyfile(pfad, neu)
+
+
+def erste(ordner: pathlib.Path, endung: str) -> pathlib.Path:
+    return sorted(p for p in ordner.iterdir() if p.suffix == endung)[0]
+
+
+def dazu(datei: pathlib.Path, include: str):
+    datei.write_text(f'#include "{include}"\n' + datei.read_text(encoding="utf-8", errors="replace"))
+
+
+def pruefe(skript, baum):
+    lauf = subprocess.run([sys.executable, str(skript), str(baum)], capture_output=True, text=True)
+    return lauf.returncode, lauf.stdout
+
+
+def main() -> int:
+    oben = pathlib.Path(sys.argv[1]).resolve()
+    skript = oben / "scripts" / "schichten"
+    fehler = []
+
+    def fall(name, einbauen, erwartet):
+        with tempfile.TemporaryDirectory() as tmp:
+            baum = pathlib.Path(tmp)
+            kopie(oben, baum)
+            hinweis = einbauen(baum)
+            rc, ausgabe = pruefe(skript, baum)
+            if erwartet is None:
+                if rc != 0:
+                    fehler.append(f"{name}: the unchanged copy fails:\n{ausgabe}")
+            elif rc == 0 or not all(teil in ausgabe for teil in hinweis):
+                fehler.append(f"{name}: not reported (exit {rc}), expected {hinweis} in:\n{ausgabe}")
+
+    def zwischen_ordnern(baum):
+        # Two screen folders of one layer that include each other's headers.
+        licht, technik = baum / "app/screens/licht", baum / "app/screens/technik"
+        a, b = erste(licht, ".h"), erste(technik, ".h")
+        dazu(a, f"screens/technik/{b.name}")
+        dazu(b, f"screens/licht/{a.name}")
+        return [a.relative_to(baum).with_suffix("").as_posix(), b.relative_to(baum).with_suffix("").as_posix()]
+
+    def im_ordner(baum):
+        ordner = baum / "app/utils/termine"
+        kopf = sorted(p for p in ordner.iterdir() if p.suffix == ".h")
+        a, b = kopf[0], kopf[1]
+        dazu(a, b.name)
+        dazu(b, a.name)
+        return [a.relative_to(baum).with_suffix("").as_posix(), b.relative_to(baum).with_suffix("").as_posix()]
+
+    def ueber_drei(baum):
+        # A ring through three folders of the services layer.
+        ordner = [baum / f"app/services/{n}" for n in ("sitzung", "geteilt", "medien")]
+        koepfe = [erste(o, ".h") for o in ordner]
+        for i, kopf in enumerate(koepfe):
+            naechster = koepfe[(i + 1) % 3]
+            dazu(kopf, naechster.relative_to(baum / "app").as_posix())
+        return [k.relative_to(baum).with_suffix("").as_posix() for k in koepfe]
+
+    def nach_oben(baum):
+        datei = erste(baum / "app/utils/termine", ".cpp")
+        dazu(datei, "screens/termine/" + erste(baum / "app/screens/termine", ".h").name)
+        return ["utils includes screens"]
+
+    fall("unchanged", lambda baum: [], None)
+    fall("cycle between two folders of one layer", zwischen_ordnern, True)
+    fall("cycle inside a folder", im_ordner, True)
+    fall("cycle through three folders", ueber_drei, True)
+    fall("include up a layer", nach_oben, True)
+    for f in fehler:
+        print(f)
+    print(f"{5 - len(fehler)} passed, {len(fehler)} failed" if fehler else "5 cases of the layer check hold")
+    return 1 if fehler else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
