@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,13 @@ void fremdeSchliessen(MainWindow& fenster) {
     }
 }
 
+// A window without a parent that will not close and stays shown, as a dialog, an output
+// or a preview left behind by a fault would: the quit must not wait for it.
+class FensterDasBleibt : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
 void ruhe() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
@@ -264,6 +272,14 @@ void allesOeffnen(AppState& state, MainWindow& fenster) {
             uebrig << QString::fromLatin1(w->metaObject()->className()) + (w->isVisible() ? u" (shown)"_s : QString()) +
                           u' ' + QString::number(w->width()) + u'x' + QString::number(w->height());
     std::fprintf(stderr, "[ Fenster ] left: %s\n", qPrintable(uebrig.join(QStringLiteral(", "))));
+    // Last, one that refuses to close and stays shown: neither the close button nor the
+    // quit key may depend on every other window going first.
+    auto* bleibt = new FensterDasBleibt;
+    bleibt->setWindowTitle(QStringLiteral("bleibt"));
+    bleibt->resize(200, 100);
+    bleibt->show();
+    ruhe();
+    if (!bleibt->isVisible()) std::abort();
     beschaeftigtMelden(state);
 }
 

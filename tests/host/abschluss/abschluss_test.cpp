@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every window the shell can open, opened and closed again (dialogs, menus, file
 // choosers, tooltips, the tour, the legal texts, the manual with nothing to open it:
-// no opener on the PATH), then the close button or the quit key: the program ends.
+// no opener on the PATH), and last a window without a parent that refuses to close and
+// stays shown; then the close button or the quit key: the program ends.
 using AbschlussNachFenstern = AbschlussTest;
 
 TEST_F(AbschlussNachFenstern, DerSchliessknopfUndDieTasteBeendenDasProgramm) {
