@@ -5,6 +5,7 @@
 
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
+#include "l10n/app_localizations.h"
 #include "screens/proben_medien/unter_x.h"
 #include "models/custom_module.h"
 #include "models/grundbuehne.h"
@@ -541,22 +542,54 @@ TEST_F(Tafel, PdfKnopfUndMeldung) {
 }
 
 // A file card the system cannot open says so with the file's name.
+// A file card opened through the desktop's own opener, which finds no program for it
+// ("xdg-open" exits 3, as it does then): the board says so, with the folder the file lies
+// in so it can be opened by hand; a card whose file is gone says only that. In both
+// languages.
 TEST_F(Tafel, DateiDieSichNichtOeffnetWirdGemeldet) {
-    TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
-    d.x = 100, d.y = 100, d.b = 220, d.h = 90;
-    d.datei = QStringLiteral("/nirgends/Plan.xlsx");
-    p().tafel = {d};
-    oeffnen();
-    new HinweisHost(tafel.get());
-    QStringList geoeffnet;
-    setTafelOeffnen([&](const QString& ziel, TafelOeffnerFertig fertig) {
-        geoeffnet << ziel;
-        if (fertig) fertig(QStringLiteral("Datei nicht gefunden: ") + ziel);
-    });
-    QTest::mouseDClick(flaeche(), Qt::LeftButton, {}, bild(150, 120));
-    EXPECT_EQ(geoeffnet, QStringList{"/nirgends/Plan.xlsx"});
-    HinweisHost* h = HinweisHost::von(tafel.get());
-    EXPECT_TRUE(warteBis([&] { return h->karte() && h->karte()->text() == u"Die Datei ließ sich nicht öffnen: Plan.xlsx"; }));
+    QTemporaryDir bin, ablage;
+    QFile skript(bin.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(skript.open(QIODevice::WriteOnly));
+    skript.write("#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n");
+    skript.close();
+    skript.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray alterPfad = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + alterPfad);
+    const QString plan = ablage.filePath(QStringLiteral("Plan.xlsx"));
+    {
+        QFile f(plan);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PK");
+    }
+    const QString ordner = QDir::toNativeSeparators(QFileInfo(plan).absolutePath());
+    struct Fall {
+        const char* sprache;
+        QString datei;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"de", plan, QStringLiteral("Die Datei ließ sich nicht öffnen: Plan.xlsx · Sie liegt im Ordner ") + ordner},
+        {"en", plan, QStringLiteral("The file could not be opened: Plan.xlsx · It is in the folder ") + ordner},
+        {"de", QStringLiteral("/nirgends/Weg.xlsx"), QStringLiteral("Die Datei ließ sich nicht öffnen: Weg.xlsx")},
+        {"en", QStringLiteral("/nirgends/Weg.xlsx"), QStringLiteral("The file could not be opened: Weg.xlsx")},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.datei.toStdString());
+        TafelElement d(QStringLiteral("licht"), QStringLiteral("datei"));
+        d.x = 100, d.y = 100, d.b = 220, d.h = 90;
+        d.datei = f.datei;
+        p().tafel = {d};
+        oeffnen();
+        setzeAnsichtsSprache(tafel.get(), QString::fromLatin1(f.sprache));
+        new HinweisHost(tafel.get());
+        QTest::mouseDClick(flaeche(), Qt::LeftButton, {}, bild(150, 120));
+        HinweisHost* h = HinweisHost::von(tafel.get());
+        EXPECT_TRUE(warteBis([&] { return h->karte() && h->karte()->text() == f.erwartet; }))
+            << (h->karte() ? h->karte()->text().toStdString() : std::string("no notice"));
+        tafel.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    qputenv("PATH", alterPfad);
 }
 
 TEST_F(Tafel, GroesseUndSchrift) {
