@@ -94,16 +94,15 @@ GBList::GBList(AppState& state, std::function<void(const QString&)> onOpen, QWid
     anzahl_->setStyleSheet(QStringLiteral("background:rgba(24,95,165,40);border-radius:8px;padding:1px 8px;"));
     kl->addWidget(anzahl_);
     kl->addStretch(1);
-    auto* pdf = new IoButton(ic::picture_as_pdf, {}, lsW(this, "Grundbühnen als PDF exportieren", "Export stage layouts as PDF"),
-                             true, [this] { _exportPdf(); }, zeile);
-    pdf->setObjectName(QStringLiteral("gb-liste-pdf"));
-    kl->addWidget(pdf);
-    auto* neu = new PillButton(ic::add, lsW(this, "Neue Grundbühne", "New stage layout"), [this] {
+    pdfKnopf_ = new IoButton(ic::picture_as_pdf, {}, {}, true, [this] { _exportPdf(); }, zeile);
+    pdfKnopf_->setObjectName(QStringLiteral("gb-liste-pdf"));
+    kl->addWidget(pdfKnopf_);
+    neuKnopf_ = new PillButton(ic::add, {}, [this] {
         const QString id = LsOps::addGrundbuhne(state_);
         if (!id.isEmpty() && onOpen_) onOpen_(id);
     }, true, zeile);
-    neu->setObjectName(QStringLiteral("gb-liste-neu"));
-    kl->addWidget(neu);
+    neuKnopf_->setObjectName(QStringLiteral("gb-liste-neu"));
+    kl->addWidget(neuKnopf_);
     kopf_ = new ScrollendeLeiste(zeile, this);
     l->addWidget(kopf_);
     gitterFlaeche_ = new QWidget(this);
@@ -133,6 +132,8 @@ void GBList::aufbauen() {
         c->setVisible(p != nullptr);
     if (!p) return;
     titel_->setText(lsW(this, "Grundbühnen-Bibliothek", "Stage-layout library"));
+    pdfKnopf_->setToolTip(lsW(this, "Grundbühnen als PDF exportieren", "Export stage layouts as PDF"));
+    neuKnopf_->setLabel(lsW(this, "Neue Grundbühne", "New stage layout"));
     anzahl_->setText(QString::number(p->grundbuehnen.size()));
     leer_->titelLabel()->setText(lsW(this, "Noch keine Grundbühnen", "No stage layouts yet"));
     QStringList ids;

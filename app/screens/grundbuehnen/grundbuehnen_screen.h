@@ -28,6 +28,8 @@ namespace kulisso {
 class AppState;
 class EmptyState;
 class GBEditor;
+class IoButton;
+class PillButton;
 
 class GBList : public StandAnsicht {
     Q_OBJECT
@@ -52,6 +54,9 @@ private:
     std::function<void(const QString&)> onOpen_;
     QLabel* titel_ = nullptr;
     QLabel* anzahl_ = nullptr;
+    // The head's two buttons; their words are set on every build, so they follow the language.
+    IoButton* pdfKnopf_ = nullptr;
+    PillButton* neuKnopf_ = nullptr;
     QWidget* kopf_ = nullptr;
     QWidget* gitterFlaeche_ = nullptr;
     QGridLayout* gitter_ = nullptr;

@@ -499,12 +499,12 @@ void UebertitelScreen::kopfAktualisieren() {
             delete it;
         }
         for (const QString& id : ids) reiterLayout_->addWidget(new UtAusgangReiter(dienst_, id, reiterZeile_));
-        auto* dazu = new IoButton(ic::add, {}, utWaehle(this, "Ausgang hinzufügen", "Add output"), false,
-                                  [this] { dienst_.ausgangHinzufuegen(); }, reiterZeile_);
-        dazu->setObjectName(QStringLiteral("ausgang-dazu"));
-        reiterLayout_->addWidget(dazu);
+        ausgangDazu_ = new IoButton(ic::add, {}, {}, false, [this] { dienst_.ausgangHinzufuegen(); }, reiterZeile_);
+        ausgangDazu_->setObjectName(QStringLiteral("ausgang-dazu"));
+        reiterLayout_->addWidget(ausgangDazu_);
         reiterLayout_->addStretch(1);
     }
+    ausgangDazu_->setToolTip(utWaehle(this, "Ausgang hinzufügen", "Add output"));
     for (QWidget* w : ausgangReiter()) static_cast<UtAusgangReiter*>(w)->setzen();
 
     const AusgabeKonfig* g = dienst_.gewaehlt();

@@ -35,6 +35,8 @@ class QVBoxLayout;
 
 namespace kulisso {
 
+class IoButton;
+
 class AppState;
 class AusgabeDienst;
 class PrimaryButton;
@@ -152,6 +154,8 @@ private:
     QWidget* reiterZeile_ = nullptr;
     QHBoxLayout* reiterLayout_ = nullptr;
     QString reiterStand_;
+    // The tab row's add button, remade with the tabs; its words follow the language.
+    IoButton* ausgangDazu_ = nullptr;
     _KopfSchalter* testbildSchalter_ = nullptr;
     _KopfSchalter* ausgabeSchalter_ = nullptr;
     QWidget* zaehlerLeiste_ = nullptr;
