@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QThreadPool>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -220,14 +222,35 @@ std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg) {
     QXmlStreamWriter schreiber(&aus);
     bool wurzel = false;
     int auslassen = 0;  // depth inside an <image> left out
-    // An embedded picture whose bytes are of an offered format; anything else (a file,
-    // an address, an embedded SVG that could name files in turn) is no picture here.
-    const auto eingebettet = [](QStringView href) {
-        if (!href.startsWith(u"data:", Qt::CaseInsensitive)) return false;
+    // An embedded picture of an offered format, as what the renderer is handed: its bytes
+    // as they are when they are of the format the address declares and decode through our
+    // own reader for that format; a HEIC, which the renderer's own decoders would take by
+    // whatever they find in the bytes, as the PNG of what our reader decoded. Anything
+    // else (a file, an address, an embedded SVG that could name files in turn, bytes that
+    // are not what they declare) is no picture here.
+    const auto eingebettet = [](QStringView href) -> std::optional<QString> {
+        if (!href.startsWith(u"data:", Qt::CaseInsensitive)) return std::nullopt;
         const qsizetype komma = href.indexOf(u',');
-        if (komma < 0 || !href.left(komma).endsWith(u";base64", Qt::CaseInsensitive)) return false;
+        if (komma < 0 || !href.left(komma).endsWith(u";base64", Qt::CaseInsensitive)) return std::nullopt;
+        const QString art = href.mid(5, komma - 5).split(u';').first().trimmed().toString().toLower();
+        static const QHash<QString, QByteArray> formate = {
+            {QStringLiteral("image/png"), "png"},   {QStringLiteral("image/jpeg"), "jpeg"}, {QStringLiteral("image/jpg"), "jpeg"},
+            {QStringLiteral("image/gif"), "gif"},   {QStringLiteral("image/bmp"), "bmp"},   {QStringLiteral("image/x-ms-bmp"), "bmp"},
+            {QStringLiteral("image/webp"), "webp"}, {QStringLiteral("image/tiff"), "tiff"}, {QStringLiteral("image/heic"), "heic"},
+            {QStringLiteral("image/heif"), "heic"},
+        };
+        const auto erklaert = formate.constFind(art);
+        if (erklaert == formate.constEnd()) return std::nullopt;
         const auto bytes = QByteArray::fromBase64Encoding(href.mid(komma + 1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-        return bytes && bildFormat(*bytes).has_value();
+        if (!bytes || bildFormat(*bytes) != *erklaert) return std::nullopt;
+        const QImage bild = bildDekodieren(*bytes);
+        if (bild.isNull()) return std::nullopt;
+        if (*erklaert != "heic") return href.toString();
+        QByteArray png;
+        QBuffer puffer(&png);
+        puffer.open(QIODevice::WriteOnly);
+        if (!QImageWriter(&puffer, "png").write(bild)) return std::nullopt;
+        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
     };
     while (!leser.atEnd()) {
         const QXmlStreamReader::TokenType art = leser.readNext();
@@ -240,11 +263,21 @@ std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg) {
         case QXmlStreamReader::StartElement: {
             if (!wurzel && leser.name() != u"svg") return std::nullopt;
             wurzel = true;
+            // Every reference of an <image> (`href`, `xlink:href`, whichever the renderer
+            // reads) must be an embedded picture, or the image is left out.
+            QHash<QString, QString> ersetzt;
             if (leser.name() == u"image") {
-                bool gut = false;
-                for (const QXmlStreamAttribute& a : leser.attributes())
-                    if (a.name() == u"href") gut = eingebettet(a.value());
-                if (!gut) {
+                bool gut = true;
+                for (const QXmlStreamAttribute& a : leser.attributes()) {
+                    if (a.name() != u"href") continue;
+                    const std::optional<QString> bild = eingebettet(a.value());
+                    if (!bild) {
+                        gut = false;
+                        break;
+                    }
+                    ersetzt.insert(a.qualifiedName().toString(), *bild);
+                }
+                if (!gut || ersetzt.isEmpty()) {
                     auslassen = 1;
                     continue;
                 }
@@ -255,8 +288,10 @@ std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg) {
             for (const QXmlStreamNamespaceDeclaration& n : leser.namespaceDeclarations())
                 schreiber.writeAttribute(n.prefix().isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + n.prefix().toString(),
                                          n.namespaceUri().toString());
-            for (const QXmlStreamAttribute& a : leser.attributes())
-                schreiber.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+            for (const QXmlStreamAttribute& a : leser.attributes()) {
+                const QString name = a.qualifiedName().toString();
+                schreiber.writeAttribute(name, ersetzt.value(name, a.value().toString()));
+            }
             break;
         }
         case QXmlStreamReader::EndElement:

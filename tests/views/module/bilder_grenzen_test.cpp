@@ -57,6 +57,13 @@ QByteArray bgPng(QSize groesse, QColor farbe, const char* format = "PNG") {
     return b;
 }
 
+// The largest difference of two colours in one channel (a lossy format keeps a flat
+// colour only near what it was).
+int farbAbstand(const QColor& a, const QColor& b) {
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()),
+                     std::abs(a.alpha() - b.alpha())});
+}
+
 bool bgSchreiben(const QString& pfad, const QByteArray& bytes) {
     QFile f(pfad);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -197,12 +204,23 @@ TEST(BilderGrenzen, SvgAufDerGrundbuehneLaedtKeineDatei) {
     const QByteArray innenSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                                 "width=\"40\" height=\"40\"><image width=\"40\" height=\"40\" xlink:href=\"" +
                                 QFile::encodeName(privat) + "\"/></svg>";
-    const auto svg = [](const QByteArray& bild) {
+    // The <image>'s references as attributes, in the order given.
+    const auto svgMit = [](const QByteArray& verweise) {
         return "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" "
                "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"80\" height=\"40\">"
                "<rect x=\"0\" y=\"0\" width=\"40\" height=\"40\" fill=\"#0000ff\"/>"
-               "<g><image x=\"40\" y=\"0\" width=\"40\" height=\"40\" xlink:href=\"" + bild + "\"><title>t</title></image></g></svg>";
+               "<g><image x=\"40\" y=\"0\" width=\"40\" height=\"40\" " + verweise + "><title>t</title></image></g></svg>";
     };
+    const auto svg = [&](const QByteArray& bild) { return svgMit("xlink:href=\"" + bild + "\""); };
+    const QByteArray gruenUrl = "data:image/png;base64," + gruen;
+    const QByteArray datei = QFile::encodeName(privat);
+    // The SVG inside bytes that begin as a HEIC box would, which the toolkit's decoders
+    // take for an SVG by its comment.
+    const QByteArray getarnt = "data:image/heic;base64," + ("<!--ftypheic-->" + innenSvg).toBase64();
+    const QString heic = bgHeic(ordner, QStringLiteral("eingebettet"), QSize(8, 8), 0);
+    QFile heicDatei(heic);
+    ASSERT_TRUE(heicDatei.open(QIODevice::ReadOnly));
+    const QByteArray heicUrl = "data:image/heic;base64," + heicDatei.readAll().toBase64();
     struct Fall {
         const char* name;
         QByteArray bytes;
@@ -213,7 +231,14 @@ TEST(BilderGrenzen, SvgAufDerGrundbuehneLaedtKeineDatei) {
         {"Datei-Adresse", svg("file://" + QFile::encodeName(privat)), QColor()},
         {"eingebettetes SVG", svg("data:image/svg+xml;base64," + innenSvg.toBase64()), QColor()},
         {"eingebettetes SVG als PNG", svg("data:image/png;base64," + innenSvg.toBase64()), QColor()},
-        {"eingebettetes PNG", svg("data:image/png;base64," + gruen), QColor(Qt::green)},
+        {"eingebettetes SVG hinter einem HEIC-Kopf", svg(getarnt), QColor()},
+        {"PNG als JPEG erklaert", svg("data:image/jpeg;base64," + gruen), QColor()},
+        {"Datei in xlink:href, PNG in href", svgMit("xlink:href=\"" + datei + "\" href=\"" + gruenUrl + "\""), QColor()},
+        {"PNG in href, Datei in xlink:href", svgMit("href=\"" + gruenUrl + "\" xlink:href=\"" + datei + "\""), QColor()},
+        {"PNG in xlink:href, Datei in href", svgMit("xlink:href=\"" + gruenUrl + "\" href=\"" + datei + "\""), QColor()},
+        {"eingebettetes HEIC", svg(heicUrl), QColor(20, 160, 60)},
+        {"PNG in beiden", svgMit("href=\"" + gruenUrl + "\" xlink:href=\"" + gruenUrl + "\""), QColor(Qt::green)},
+        {"eingebettetes PNG", svg(gruenUrl), QColor(Qt::green)},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -223,7 +248,7 @@ TEST(BilderGrenzen, SvgAufDerGrundbuehneLaedtKeineDatei) {
         for (const QImage& bild : {bildOderSvgDekodieren(f.bytes), grundbuehnenBild(f.bytes)}) {
             ASSERT_EQ(bild.size(), QSize(80, 40));
             EXPECT_EQ(bild.pixelColor(20, 20), QColor(Qt::blue));
-            if (f.rechts.isValid()) EXPECT_EQ(bild.pixelColor(60, 20), f.rechts);
+            if (f.rechts.isValid()) EXPECT_LE(farbAbstand(bild.pixelColor(60, 20), f.rechts), 6);
             else EXPECT_EQ(bild.pixelColor(60, 20).alpha(), 0);
         }
         EXPECT_FALSE(bildOhneVerweise(f.bytes)->contains(QFile::encodeName(privat)));
