@@ -3,6 +3,7 @@
 // decoded and shrunk on worker threads; each answer comes back through a watcher that
 // is a child of the editor, so it is dropped when the editor is gone.
 
+#include "utils/dateien/bild_lesen.h"
 #include "screens/grundbuehnen/gb_editor.h"
 
 #include "l10n/app_localizations.h"
@@ -104,16 +105,9 @@ std::pair<int, double> GBEditor::pdfSeiteLesen(const QString& seite, const QStri
 }
 
 QSize GBEditor::pdfRenderGroesse(double pw, double ph) {
-    // Twice the page in points, but never more than about 40 megapixels: a huge page
-    // keeps its proportions at a size that can be held (pages up to A0 keep the 2×).
-    constexpr double kGrenze = 40.0e6;
-    double bw = std::floor(pw) * 2, bh = std::floor(ph) * 2;
-    if (bw * bh > kGrenze) {
-        const double f = std::sqrt(kGrenze / (bw * bh));
-        bw = std::floor(bw * f);
-        bh = std::floor(bh * f);
-    }
-    return QSize(int(std::max(0.0, bw)), int(std::max(0.0, bh)));
+    // Twice the page in points, within the bounds every rendered page keeps (pages up to
+    // A0 keep the 2×); nothing for a page too narrow or too long to be a picture.
+    return pdfSeitenPixel(QSizeF(pw, ph)).value_or(QSize());
 }
 
 // ---- Decoding ----------------------------------------------------------------------
@@ -316,7 +310,10 @@ void GBEditor::_importPdf() {
             s.w = punkte.width();
             s.h = punkte.height();
             const QSize groesse = pdfRenderGroesse(s.w, s.h);
-            if (groesse.isEmpty()) return s;
+            if (groesse.isEmpty()) {
+                s.fehler = pdfSeiteOhneBildText(punkte);
+                return s;
+            }
             const QImage roh = doc.render(index, groesse);
             doc.close();
             if (roh.isNull()) return s;

@@ -1,3 +1,4 @@
+#include "utils/dateien/bild_lesen.h"
 #include "screens/uebertitel/uebertitel_einlesen_vorschau.h"
 
 #include "utils/host/abschluss.h"
@@ -95,8 +96,13 @@ QFuture<_VorschauSeite> _vorschauSeiteZeichnen(std::shared_ptr<_PdfVorschauDokum
         const QSizeF punkte = dokument->pdf->pagePointSize(seite - 1);
         if (punkte.width() <= 0 || punkte.height() <= 0) throw std::runtime_error("page without size");
         const double format = punkte.width() / punkte.height();
-        const QSize groesse(breite, std::max(1, int(std::lround(breite / format))));
-        const QImage roh = dokument->pdf->render(seite - 1, groesse);
+        const std::optional<QSize> groesse = pdfSeitenPixel(punkte, breite);
+        if (!groesse) {
+            // A page too narrow or too long to be a picture: a placeholder that says so.
+            const QSize platz(std::max(breite, kPdfSeiteKleinsteSeite), std::max(breite / 2, kPdfSeiteKleinsteSeite));
+            return {pdfSeitePlatzhalter(punkte, platz), double(platz.width()) / platz.height()};
+        }
+        const QImage roh = dokument->pdf->render(seite - 1, *groesse);
         if (roh.isNull()) throw std::runtime_error("page rendered no image");
         return {evAufWeiss(roh), format};
     });

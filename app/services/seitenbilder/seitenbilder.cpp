@@ -1,6 +1,7 @@
 #include "services/seitenbilder/seitenbilder.h"
 
 #include "models/json_lesen.h"
+#include "utils/dateien/bild_lesen.h"
 #include "utils/host/abschluss.h"
 #include "utils/host/hintergrund.h"
 #include "utils/regiebuch/seiten_zeichnen.h"
@@ -30,8 +31,7 @@ namespace kulisso {
 
 namespace {
 
-// A page is rendered at twice its size, but never beyond about 40 megapixels.
-constexpr double kBildGrenzePixel = 40.0e6;
+// A page is rendered at twice its size, within the bounds of `pdfSeitenPixel`.
 // A ratio that cannot be measured reads as a portrait A-series page.
 constexpr double kErsatzVerhaeltnis = 0.707;
 // A document of up to this many pages is measured whole before the sizes are answered;
@@ -314,17 +314,13 @@ private:
         QImage out;
         if (seite >= 0 && seite < doc->pageCount()) {
             const QSizeF punkte = doc->pagePointSize(seite);
-            double w = punkte.width() * 2, h = punkte.height() * 2;
-            if (std::isfinite(w) && std::isfinite(h) && w >= 1 && h >= 1) {
-                if (w * h > kBildGrenzePixel) {
-                    const double f = std::sqrt(kBildGrenzePixel / (w * h));
-                    w *= f;
-                    h *= f;
-                }
-                const QSize groesse(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
+            if (const std::optional<QSize> groesse = pdfSeitenPixel(punkte)) {
                 weichen();
-                out = doc->render(seite, groesse);
+                out = doc->render(seite, *groesse);
                 m_renderungen->fetch_add(1);
+            } else if (punkte.width() > 0 && punkte.height() > 0) {
+                // Too narrow or too long to be a picture: a placeholder that says so.
+                out = pdfSeitePlatzhalter(punkte, QSize(800, 400));
             }
         }
         spaeterSchliessen(pfad);

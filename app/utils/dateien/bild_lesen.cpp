@@ -1,5 +1,6 @@
 #include "utils/dateien/bild_lesen.h"
 
+#include "l10n/app_localizations.h"
 #include "utils/host/abschluss.h"
 
 #include <QBuffer>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <QThreadPool>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -15,7 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -351,6 +355,47 @@ QImage bildOderSvgDekodieren(const QByteArray& bytes, int groessteSeite, QSize z
         if (groesse != voll) leser.setScaledSize(groesse);
     }
     return leser.read();
+}
+
+std::optional<QSize> pdfSeitenPixel(QSizeF punkte, double breitePx) {
+    const double pw = punkte.width(), ph = punkte.height();
+    if (!std::isfinite(pw) || !std::isfinite(ph) || !(pw > 0) || !(ph > 0) || !std::isfinite(breitePx)) return std::nullopt;
+    double w = breitePx > 0 ? std::floor(breitePx) : std::floor(pw) * 2;
+    double h = breitePx > 0 ? std::floor(breitePx * ph / pw) : std::floor(ph) * 2;
+    if (w * h > kPdfSeiteHoechstPixel) {
+        const double f = std::sqrt(kPdfSeiteHoechstPixel / (w * h));
+        w = std::floor(w * f);
+        h = std::floor(h * f);
+    }
+    if (std::max(w, h) > kPdfSeiteHoechsteSeite) {
+        const double f = kPdfSeiteHoechsteSeite / std::max(w, h);
+        w = std::floor(w * f);
+        h = std::floor(h * f);
+    }
+    if (!(w >= kPdfSeiteKleinsteSeite) || !(h >= kPdfSeiteKleinsteSeite)) return std::nullopt;
+    return QSize(int(w), int(h));
+}
+
+QString pdfSeiteOhneBildText(QSizeF punkte) {
+    const AppLocalizations& t = texte();
+    const QString mass = QString::number(punkte.width(), 'f', 0) + QStringLiteral(" × ") + QString::number(punkte.height(), 'f', 0);
+    return t.waehle(QStringLiteral("Keine Vorschau: Die Seite ist ") + mass +
+                        QStringLiteral(" pt groß, zu schmal oder zu lang für ein Bild."),
+                    QStringLiteral("No preview: the page is ") + mass + QStringLiteral(" pt, too narrow or too long for a picture."));
+}
+
+QImage pdfSeitePlatzhalter(QSizeF punkte, QSize groesse) {
+    QImage bild(groesse.boundedTo(QSize(kPdfSeiteHoechsteSeite, kPdfSeiteHoechsteSeite)).expandedTo(QSize(1, 1)),
+                QImage::Format_RGB32);
+    bild.fill(QColor(0xEE, 0xED, 0xEA));
+    QPainter p(&bild);
+    QFont f = p.font();
+    f.setPixelSize(std::clamp(bild.width() / 18, 9, 28));
+    p.setFont(f);
+    p.setPen(QColor(0x5F, 0x5E, 0x5A));
+    p.drawText(QRect(QPoint(0, 0), bild.size()).adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+               pdfSeiteOhneBildText(punkte));
+    return bild;
 }
 
 QThreadPool* bildReihe() {

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -54,6 +55,9 @@ QImage bildDekodieren(const QByteArray& bytes, QSize ziel = QSize());
 // For the one place that takes SVG (pictures on a ground plan): the document with every
 // `<image>` removed that is not an embedded picture of an offered format, so rendering
 // it never opens another file; none when it is no readable SVG (a compressed one too).
+// An `<image>` stays only when every reference it carries (`href`, `xlink:href`) embeds
+// bytes of the format its address declares that `bildDekodieren` decodes; an embedded
+// HEIC is written as the PNG of that decode, so no other decoder sees its bytes.
 std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg);
 
 // The bytes unchanged when they are no SVG, an SVG as `svgOhneVerweise` leaves it, none
@@ -64,6 +68,24 @@ std::optional<QByteArray> bildOhneVerweise(const QByteArray& bytes);
 // format decided by the content and no other tried: the reader of ground-plan pictures.
 // `groessteSeite` bounds both sides (0: no bound besides the allocation limit).
 QImage bildOderSvgDekodieren(const QByteArray& bytes, int groessteSeite = 0, QSize ziel = QSize());
+
+// PDF pages from outside are rendered at most this many pixels (4 bytes each) and this
+// long on either side, whatever their shape asks for at the width they are shown at: a
+// file of a few hundred bytes can declare a page 1 pt wide and 5 m long.
+inline constexpr double kPdfSeiteHoechstPixel = 40.0e6;
+inline constexpr int kPdfSeiteHoechsteSeite = 16384;
+// A page that would come out narrower than this on a side is no picture.
+inline constexpr int kPdfSeiteKleinsteSeite = 16;
+
+// The pixel size to render a page of `punkte` (PDF points) at: `breitePx` wide and as tall
+// as the page's shape makes it (`breitePx` <= 0: twice the page's whole points on each
+// side), scaled down to the bounds above; none when the page has no size or comes out
+// narrower than `kPdfSeiteKleinsteSeite`. Every renderer of a PDF page sizes its picture here.
+std::optional<QSize> pdfSeitenPixel(QSizeF punkte, double breitePx = 0);
+// Why a page of `punkte` that `pdfSeitenPixel` refuses is not shown, in the program's language.
+QString pdfSeiteOhneBildText(QSizeF punkte);
+// A picture of `groesse` saying `pdfSeiteOhneBildText`, shown where the page would be.
+QImage pdfSeitePlatzhalter(QSizeF punkte, QSize groesse);
 
 // The pool picture decodes of previews and photos run on: a few threads of its own, so
 // a board full of photos never takes Qt's shared pool (nor all memory at once). The

@@ -96,9 +96,23 @@ std::optional<PdfSeitenBild> rendere(const QString& pfad, int seite, int breiteP
     const int index = std::clamp(seite, 1, n) - 1;
     const QSizeF pt = doc.pagePointSize(index);
     if (pt.width() <= 0 || pt.height() <= 0) return std::nullopt;
-    const QSize px(breitePx, int(breitePx * pt.height() / pt.width()));
-    if (px.width() < 1 || px.height() < 1) return std::nullopt;
-    const QImage roh = doc.render(index, px);
+    const auto alsPng = [](const QImage& bild) -> std::optional<QByteArray> {
+        QByteArray png;
+        QBuffer aus(&png);
+        aus.open(QIODevice::WriteOnly);
+        if (!bild.save(&aus, "PNG")) return std::nullopt;
+        return png;
+    };
+    const std::optional<QSize> px = pdfSeitenPixel(pt, breitePx);
+    if (!px) {
+        // A page too narrow or too long to be a picture: a placeholder that says so, in a
+        // shape a card can show.
+        const QSize platz(std::max(breitePx, kPdfSeiteKleinsteSeite), std::max(breitePx / 2, kPdfSeiteKleinsteSeite));
+        const std::optional<QByteArray> png = alsPng(pdfSeitePlatzhalter(pt, platz));
+        if (!png) return std::nullopt;
+        return PdfSeitenBild{*png, n, double(platz.width()) / platz.height()};
+    }
+    const QImage roh = doc.render(index, *px);
     doc.close();
     if (roh.isNull()) return std::nullopt;
     // Transparent parts of the page show white.
@@ -108,11 +122,9 @@ std::optional<PdfSeitenBild> rendere(const QString& pfad, int seite, int breiteP
         QPainter p(&weiss);
         p.drawImage(0, 0, roh);
     }
-    QByteArray png;
-    QBuffer aus(&png);
-    aus.open(QIODevice::WriteOnly);
-    if (!weiss.save(&aus, "PNG")) return std::nullopt;
-    return PdfSeitenBild{png, n, pt.width() / pt.height()};
+    const std::optional<QByteArray> png = alsPng(weiss);
+    if (!png) return std::nullopt;
+    return PdfSeitenBild{*png, n, pt.width() / pt.height()};
 }
 
 template <class T>

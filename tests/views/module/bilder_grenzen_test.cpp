@@ -7,6 +7,9 @@
 
 #include "gemeinsam/warten.h"
 #include "gemeinsam/werkzeug.h"
+#include "screens/grundbuehnen/gb_editor.h"
+#include "screens/uebertitel/uebertitel_einlesen_vorschau.h"
+#include "services/seitenbilder/seitenbilder.h"
 #include "utils/dateien/bild_lesen.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
 #include "utils/host/abschluss.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -85,6 +89,29 @@ QString bgHeic(const QTemporaryDir& ordner, const QString& name, QSize groesse, 
     return heic;
 }
 
+// A PDF of one empty page of `breite` × `hoehe` points, a few hundred bytes.
+QByteArray bgPdf(double breite, double hoehe) {
+    QList<QByteArray> objekte = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(breite) + ' ' + QByteArray::number(hoehe) +
+            "] /Contents 4 0 R >>",
+        "<< /Length 0 >>\nstream\n\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> stellen;
+    for (int i = 0; i < objekte.size(); ++i) {
+        stellen << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objekte[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objekte.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype s : stellen) pdf += QByteArray::number(s).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objekte.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 // Runs this program as a child with the case `fall` on `datei`; its output.
 QByteArray bgKind(const char* fall, const QString& datei, QProcess& kind) {
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
@@ -129,6 +156,56 @@ TEST(BilderGrenzen, Kind) {
         int gezeigt = 0;
         for (const auto& m : fotos) gezeigt += m->hatBild();
         std::printf("gezeigt %d\nspitze %lld\n", gezeigt, static_cast<long long>(bgSpitzeMiB()));
+    } else if (fall == u"pdf") {
+        // One page of an extreme shape through every renderer of PDF pages; each must
+        // give the placeholder that says why, within the memory bound. The address space
+        // is bounded too, so a renderer that asks for gigabytes fails here rather than
+        // taking the machine's memory.
+        const rlimit grenze{6LL << 30, 6LL << 30};
+        ::setrlimit(RLIMIT_AS, &grenze);
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QSizeF punkte(qEnvironmentVariable("KULISSO_BG_PUNKTE_B").toDouble(),
+                            qEnvironmentVariable("KULISSO_BG_PUNKTE_H").toDouble());
+        const auto gleich = [&](const QImage& bild, QSize groesse) {
+            return !bild.isNull() && bild.convertToFormat(QImage::Format_RGB32) == pdfSeitePlatzhalter(punkte, groesse);
+        };
+        // A whiteboard card and a module's file preview.
+        const auto karte = pdfSeiteAlsBild(datei, 1, 900);
+        const auto vorschau = ersteSeiteAlsBild(datei);
+        ASSERT_TRUE(warteBis([&] { return karte.isFinished() && vorschau.isFinished(); }, 120000));
+        if (karte.result() && gleich(QImage::fromData(karte.result()->bild, "PNG"), QSize(900, 450))) std::puts("karte ok");
+        if (vorschau.result() && gleich(QImage::fromData(*vorschau.result(), "PNG"), QSize(240, 120))) std::puts("vorschau ok");
+        // The prompt book's page images.
+        {
+            QTemporaryDir cache;
+            Seitenbilder dienst(cache.path());
+            QByteArray png;
+            bool da = false;
+            dienst.seite(datei, 0, [&](const QByteArray& b) {
+                png = b;
+                da = true;
+            });
+            ASSERT_TRUE(warteBis([&] { return da; }, 120000));
+            if (gleich(QImage::fromData(png, "PNG"), QSize(800, 400))) std::puts("regiebuch ok");
+            dienst.anhalten();
+        }
+        // The surtitle reader's preview.
+        {
+            auto offen = _vorschauDokumentOeffnen(bytes);
+            ASSERT_TRUE(warteBis([&] { return offen.isFinished(); }, 120000));
+            std::shared_ptr<_PdfVorschauDokument> dok = offen.result().dokument;
+            auto seite = _vorschauSeiteZeichnen(dok, 1, 900);
+            ASSERT_TRUE(warteBis([&] { return seite.isFinished(); }, 120000));
+            if (gleich(seite.result().bild, QSize(900, 450))) std::puts("uebertitel ok");
+            _vorschauDokumentSchliessen(dok);
+        }
+        // A ground plan's PDF import renders nothing and says why.
+        if (GBEditor::pdfRenderGroesse(punkte.width(), punkte.height()).isEmpty() &&
+            pdfSeiteOhneBildText(punkte).contains(QString::number(punkte.height(), 'f', 0)))
+            std::puts("grundbuehne ok");
+        std::printf("spitze %lld\n", static_cast<long long>(bgSpitzeMiB()));
     } else if (fall == u"fifo") {
         // A module's file list naming FIFOs: the previews are asked for, then the program
         // quits (the test program's main runs the quit) while they would wait.
@@ -333,6 +410,35 @@ TEST(BilderGrenzen, QuitWartetNichtAufVorschauen) {
     ASSERT_TRUE(geendet) << "still running 10 s after the previews were asked for";
     EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(kind.exitCode(), 0) << (ausgabe + kind.readAll()).toStdString();
+}
+
+// ---- PDF pages ----------------------------------------------------------------------
+
+// A PDF of a few hundred bytes whose page is a strip (1 × 14400 pt, its side ways, and
+// 1 × 3000 pt, which at a card's 900 px width asked for gigabytes): every renderer of PDF
+// pages stays small and shows a placeholder that says why, in a child under a memory bound.
+TEST(BilderGrenzen, PdfSeiteJederFormBleibtKlein) {
+    QTemporaryDir ordner;
+    for (const QSizeF punkte : {QSizeF(1, 14400), QSizeF(14400, 1), QSizeF(1, 3000)}) {
+        const std::string name = std::to_string(int(punkte.width())) + "x" + std::to_string(int(punkte.height()));
+        SCOPED_TRACE(name);
+        const QString pdf = ordner.filePath(QString::fromStdString(name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(bgSchreiben(pdf, bgPdf(punkte.width(), punkte.height())));
+        ASSERT_LT(QFileInfo(pdf).size(), 1024);
+        QProcess kind;
+        qputenv("KULISSO_BG_PUNKTE_B", QByteArray::number(punkte.width()));
+        qputenv("KULISSO_BG_PUNKTE_H", QByteArray::number(punkte.height()));
+        bgKind("pdf", pdf, kind);
+        ASSERT_TRUE(kind.waitForFinished(600000));
+        const QByteArray ausgabe = kind.readAllStandardOutput();
+        EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
+        for (const char* teil : {"karte ok", "vorschau ok", "regiebuch ok", "uebertitel ok", "grundbuehne ok"})
+            EXPECT_TRUE(ausgabe.contains(teil)) << teil << " missing in:\n" << ausgabe.toStdString();
+        const qint64 spitze = bgWert(ausgabe, "spitze");
+        std::printf("[ PDF ] %s: %lld MiB\n", name.c_str(), static_cast<long long>(spitze));
+        EXPECT_GT(spitze, 0);
+        EXPECT_LT(spitze, 400);
+    }
 }
 
 // ---- HEIC ---------------------------------------------------------------------------
