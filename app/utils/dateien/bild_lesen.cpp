@@ -35,9 +35,9 @@ constexpr qint64 kBildHoechstByteZahl = qint64(kBildHoechstMiB) * 1024 * 1024;
 // Whether a picture of w × h pixels, 4 bytes each, stays within the bound.
 bool bildPasst(qint64 w, qint64 h) { return w > 0 && h > 0 && w * h * 4 <= kBildHoechstByteZahl; }
 
-// Pictures above this many pixels are decoded one at a time, whatever thread asks: a
-// full-size decode of a large HEIC takes about twice its picture in the decoder's
-// planes, and a board of such photos must not hold several at once.
+// Pictures above this many pixels are decoded one at a time, whatever thread asks (a
+// HEIC always, see `heifLesen`): a full-size decode of a large HEIC takes about twice its
+// picture in the decoder's planes, and a board of such photos must not hold several at once.
 constexpr qint64 kGrossPixel = 16LL * 1024 * 1024;
 std::mutex& grossSperre() {
     static std::mutex m;
@@ -98,8 +98,11 @@ QImage heifLesen(const QByteArray& bytes, QSize ziel) {
     HeifZeiger<heif_image_handle> haupt(h);
     HeifZeiger<heif_image_handle> vorschau = heifVorschau(haupt.get(), ziel);
     heif_image_handle* quelle = vorschau ? vorschau.get() : haupt.get();
-    if (!bildPasst(heif_image_handle_get_width(quelle), heif_image_handle_get_height(quelle))) return {};
-    const auto einzeln = grossEinzeln(heif_image_handle_get_width(quelle), heif_image_handle_get_height(quelle));
+    const int erklaertB = heif_image_handle_get_width(quelle), erklaertH = heif_image_handle_get_height(quelle);
+    if (!bildPasst(erklaertB, erklaertH)) return {};
+    // The size a HEIC declares is not what its decoder allocates for (the coded picture
+    // says that): every HEIC decode takes the one-at-a-time lock, whatever it declares.
+    const std::unique_lock<std::mutex> einzeln(grossSperre());
 
     HeifZeiger<heif_decoding_options> optionen(heif_decoding_options_alloc());
     if (optionen) optionen->convert_hdr_to_8bit = 1;
@@ -113,7 +116,8 @@ QImage heifLesen(const QByteArray& bytes, QSize ziel) {
     const uint8_t* daten = heif_image_get_plane_readonly(bild.get(), heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(bild.get(), heif_channel_interleaved);
     const int hoehe = heif_image_get_height(bild.get(), heif_channel_interleaved);
-    if (!daten || !bildPasst(w, hoehe)) return {};
+    // A picture other than the one declared is no picture of an offered format.
+    if (!daten || !bildPasst(w, hoehe) || w != erklaertB || hoehe != erklaertH) return {};
     // Scaled (or copied) straight out of libheif's plane: one full-size picture at a time.
     const QImage ansicht(daten, w, hoehe, stride, QImage::Format_RGBA8888);
     const QSize groesse = abgedeckt(ansicht.size(), ziel);

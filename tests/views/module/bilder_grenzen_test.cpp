@@ -458,14 +458,32 @@ TEST(BilderGrenzen, GrosseHeicBleibtKlein) {
     };
     // A decode at full size of 8192 × 8192 takes about 540 MiB (the decoder's planes and
     // the 256 MiB picture): such decodes run one at a time, eight at once took 3 GB.
+    // "luegt" declares 64 × 64 for its 8192 × 8192 picture: decodes one at a time all the
+    // same (two at once took 1,065 MiB) and shows nothing, being no picture of what it says.
     const Fall faelle[] = {
         {"mit_vorschau", QSize(8192, 8192), 320, "heic", true, 200},
         {"zu_gross", QSize(8208, 8200), 0, "heic", false, 200},
         {"ohne_vorschau", QSize(8192, 8192), 0, "fotos", true, 900},
+        {"luegt", QSize(8192, 8192), 0, "fotos", false, 900},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         const QString heic = bgHeic(ordner, QString::fromLatin1(f.name), f.groesse, f.vorschau);
+        if (QByteArray(f.name) == "luegt") {
+            // Every size property ("ispe": version and flags, width, height) says 64 × 64.
+            QFile datei(heic);
+            ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+            QByteArray bytes = datei.readAll();
+            int gefunden = 0;
+            for (qsizetype i = bytes.indexOf("ispe"); i >= 0; i = bytes.indexOf("ispe", i + 4), ++gefunden) {
+                ASSERT_LE(i + 16, bytes.size());
+                const QByteArray klein("\0\0\0\x40\0\0\0\x40", 8);
+                bytes.replace(i + 8, 8, klein);
+            }
+            ASSERT_GT(gefunden, 0);
+            datei.seek(0);
+            datei.write(bytes);
+        }
         QProcess kind;
         bgKind(f.kind, heic, kind);
         ASSERT_TRUE(kind.waitForFinished(600000));
@@ -480,7 +498,7 @@ TEST(BilderGrenzen, GrosseHeicBleibtKlein) {
                 EXPECT_EQ(breite, 0);
             }
         } else {
-            EXPECT_EQ(bgWert(ausgabe, "gezeigt"), 8) << ausgabe.toStdString();
+            EXPECT_EQ(bgWert(ausgabe, "gezeigt"), f.bild ? 8 : 0) << ausgabe.toStdString();
         }
         const qint64 spitze = bgWert(ausgabe, "spitze");
         std::printf("[ HEIC ] %s: %lld MiB\n", f.name, static_cast<long long>(spitze));
