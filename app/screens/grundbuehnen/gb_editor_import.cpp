@@ -3,12 +3,12 @@
 // decoded and shrunk on worker threads; each answer comes back through a watcher that
 // is a child of the editor, so it is dropped when the editor is gone.
 
-#include "utils/dateien/bild_lesen.h"
 #include "screens/grundbuehnen/gb_editor.h"
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_grundbuehne_ops.h"
+#include "utils/dateien/bild_lesen.h"
 #include "utils/dateien/speichern.h"
 #include "utils/grundbuehne/gb_masse.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -176,12 +177,24 @@ void GBEditor::_importImage() {
     });
     beobachter->setFuture(QtConcurrent::run([pfad = *pfad]() -> ImBildGelesen {
         ImBildGelesen g;
-        QFile f(pfad);
-        if (!f.open(QIODevice::ReadOnly)) {
-            g.fehler = f.errorString();
+        // A regular file within the picture bound, an SVG within its own smaller one:
+        // never read whole to find out it is too large.
+        const std::optional<QByteArray> roh = leseDateiBegrenzt(pfad, kBildHoechstBytes);
+        const auto mb = [](qint64 bytes) { return QString::number(bytes / (1024 * 1024)); };
+        if (!roh) {
+            const QFileInfo info(pfad);
+            g.fehler = info.isFile() && info.size() > kBildHoechstBytes
+                           ? tr2(QStringLiteral("Die Datei ist größer als ") + mb(kBildHoechstBytes) + QStringLiteral(" MB."),
+                                 QStringLiteral("The file is larger than ") + mb(kBildHoechstBytes) + QStringLiteral(" MB."))
+                           : tr2(QStringLiteral("Die Datei ließ sich nicht lesen."), QStringLiteral("The file could not be read."));
             return g;
         }
-        g.bytes = shrinkImageBytesJetzt(f.readAll());
+        if (roh->size() > kSvgHoechstBytes && istSvg(*roh)) {
+            g.fehler = tr2(QStringLiteral("Ein SVG wird bis ") + mb(kSvgHoechstBytes) + QStringLiteral(" MB gelesen."),
+                           QStringLiteral("An SVG is read up to ") + mb(kSvgHoechstBytes) + QStringLiteral(" MB."));
+            return g;
+        }
+        g.bytes = shrinkImageBytesJetzt(*roh);
         QBuffer puffer(&g.bytes);
         puffer.open(QIODevice::ReadOnly);
         QImageReader leser(&puffer);

@@ -225,6 +225,7 @@ QImage bildDekodieren(const QByteArray& bytes, QSize ziel) {
 }
 
 std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg) {
+    if (svg.size() > kSvgHoechstBytes) return std::nullopt;
     QXmlStreamReader leser(svg);
     QByteArray aus;
     QXmlStreamWriter schreiber(&aus);
@@ -335,6 +336,11 @@ QByteArray inhaltsFormat(const QByteArray& bytes) {
 }
 
 }  // namespace
+
+bool istSvg(const QByteArray& bytes) {
+    const QByteArray format = inhaltsFormat(bytes);
+    return format == "svg" || format == "svgz";
+}
 
 std::optional<QByteArray> bildOhneVerweise(const QByteArray& bytes) {
     const QByteArray format = inhaltsFormat(bytes);

@@ -52,10 +52,17 @@ std::optional<QByteArray> bildFormat(const QByteArray& bytes);
 // thumbnail covering `ziel` is decoded from the thumbnail.
 QImage bildDekodieren(const QByteArray& bytes, QSize ziel = QSize());
 
+// SVG documents are read up to this size: the renderer's parse of a 100 MB one took 20 s
+// and 1.5 GB on every decode.
+inline constexpr qint64 kSvgHoechstBytes = 8LL * 1024 * 1024;
+
+// Whether the bytes are an SVG document (plain or compressed) by their content.
+bool istSvg(const QByteArray& bytes);
+
 // For the one place that takes SVG (pictures on a ground plan): the document with every
 // `<image>` removed that is not an embedded picture of an offered format, so rendering
-// it never opens another file; none when it is no readable SVG (a compressed one too).
-// An `<image>` stays only when every reference it carries (`href`, `xlink:href`) embeds
+// it never opens another file; none when it is no readable SVG (a compressed one too) or
+// larger than `kSvgHoechstBytes`. An `<image>` stays only when every reference it carries (`href`, `xlink:href`) embeds
 // bytes of the format its address declares that `bildDekodieren` decodes; an embedded
 // HEIC is written as the PNG of that decode, so no other decoder sees its bytes.
 std::optional<QByteArray> svgOhneVerweise(const QByteArray& svg);

@@ -3,6 +3,8 @@
 // events, the picture and PDF imports with files made here, the mini stage of a cue
 // card and the tour's request to open and close the editor.
 
+#include "utils/dateien/bild_lesen.h"
+#include "views/hinweise.h"
 #include "gb_hilfe.h"
 #include "gemeinsam/test_pdf.h"
 #include "gemeinsam/warten.h"
@@ -444,6 +446,32 @@ TEST_F(GbFenster, BildImport) {
     QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(plan().elems.size(), 2);
     ASSERT_TRUE(test::warteBis([&] { return e->zustand()._images.size() == 2; }));
+
+    // A file past the picture bound (sparse, never read) and an SVG past its own bound
+    // add nothing, and the notice names the bound.
+    {
+        QFile riesig(pfad("riesig.png"));
+        ASSERT_TRUE(riesig.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(riesig.resize(kBildHoechstBytes + 1));
+    }
+    {
+        QFile gross(pfad("gross.svg"));
+        ASSERT_TRUE(gross.open(QIODevice::WriteOnly));
+        gross.write("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>");
+        const QByteArray rechteck = "<rect x='1' y='1' width='20' height='10' fill='red'/>";
+        for (qint64 n = 0; n * rechteck.size() <= kSvgHoechstBytes; ++n) gross.write(rechteck);
+        gross.write("</svg>");
+    }
+    new HinweisHost(e);
+    for (const auto& [name, grenze] : {std::pair{"riesig.png", "32 MB"}, std::pair{"gross.svg", "8 MB"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(importiere(QString::fromLatin1(name)));
+        EXPECT_EQ(plan().elems.size(), 2);
+        HinweisHost* h = HinweisHost::von(e);
+        EXPECT_TRUE(test::warteBis([&] { return h->karte() && h->karte()->text().contains(QString::fromLatin1(grenze)); }))
+            << (h->karte() ? h->karte()->text().toStdString() : std::string("no notice"));
+        h->verbergen();
+    }
 }
 
 TEST_F(GbFenster, PdfImportSeiteMassstabFehlerUndUndo) {
