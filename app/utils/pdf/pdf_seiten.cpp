@@ -959,8 +959,10 @@ bool imEingebettetenSchnitt(char32_t c) {
 
 }  // namespace
 
-QString pdfSafe(const QString& text) {
-    if (text.isEmpty()) return text;
+QString pdfSafe(const QString& roh) {
+    if (roh.isEmpty()) return roh;
+    // Composed first: "e" with a combining acute is the "é" the face has, not "e?".
+    const QString text = roh.normalized(QString::NormalizationForm_C);
     const QHash<char32_t, QString>& tafel = ersatzTafel();
     QString r;
     r.reserve(text.size());

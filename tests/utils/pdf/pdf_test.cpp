@@ -110,6 +110,9 @@ TEST(PdfSafe, AlsTabelle) {
         // Spaces of every width read as plain ones.
         {u(u"a\u00A0b\u2007c\u2009d\u200Ae\u202Ff"), QStringLiteral("a b c d e f")},
         {u(u"zu\u200Bsammen"), QStringLiteral("zusammen")},
+        // Letters written with combining marks (as macOS file names and some imports have
+        // them) are the composed letters the face has.
+        {u(u"Caf\u0065\u0301 M\u0075\u0308ller, Dvor\u030Ca\u0301k"), u(u"Café Müller, Dvořák")},
     };
     for (const auto& [ein, aus] : faelle) EXPECT_EQ(pdfSafe(ein), aus) << ein.toStdString();
 }
