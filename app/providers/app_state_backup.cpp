@@ -37,6 +37,7 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -578,6 +579,39 @@ bool bleibtImOrdner(const QString& wurzel, const QString& pfad) {
     return !k.isEmpty() && (k == wurzel || k.startsWith(wurzel + QLatin1Char('/')));
 }
 
+// Appended to the message of a refused or failed import that left every file as it was.
+QString nichtsErsetzt(bool englisch) {
+    return QString::fromUtf8(englisch ? " (nothing was replaced)" : " (nichts wurde ersetzt)");
+}
+
+// The entry names that need `rel` (a "/"-joined path) as a folder: each of its parents.
+template <class F>
+void fuerJedenElternordner(const QString& rel, const F& f) {
+    for (qsizetype i = rel.lastIndexOf(QLatin1Char('/')); i > 0; i = rel.lastIndexOf(QLatin1Char('/'), i - 1)) f(rel.left(i));
+}
+
+// Every target of a move against every other one, before anything is written: a path
+// that one entry writes as a file and another one needs as a folder (or one written
+// twice) cannot be unpacked as the file says, so the whole file is refused, naming it.
+// `dateien` are the files to write as (path relative to the data folder, entry name);
+// `ordner` the folder entries, relative as well.
+void zieleVertragenSich(const QList<std::pair<QString, QString>>& dateien, const QStringList& ordner, bool englisch) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
+    QSet<QString> alsOrdner(ordner.cbegin(), ordner.cend());
+    for (const QString& o : ordner) fuerJedenElternordner(o, [&](const QString& e) { alsOrdner.insert(e); });
+    QSet<QString> alsDatei;
+    for (const auto& [rel, name] : dateien) {
+        if (alsDatei.contains(rel))
+            throw Fehlschlag(w("Die Umzugsdatei enthält einen Eintrag zweimal: ", "the move file holds an entry twice: ") + name);
+        alsDatei.insert(rel);
+        fuerJedenElternordner(rel, [&](const QString& e) { alsOrdner.insert(e); });
+    }
+    for (const auto& [rel, name] : dateien)
+        if (alsOrdner.contains(rel))
+            throw Fehlschlag(w("Die Umzugsdatei enthält „%1“ als Datei und als Ordner", "the move file holds “%1” as a file and as a folder")
+                                 .arg(name));
+}
+
 // Every text in `j` that is one of the old paths becomes its new one. Walks no deeper
 // than outside JSON may nest.
 bool verweiseUmsetzen(Json& j, const std::unordered_map<std::string, std::string>& neu, int tiefe = 0) {
@@ -613,19 +647,38 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
         std::optional<ZipAblage> boxEintrag, verweisEintrag;
         QList<ZipAblage> kulisso, medien;
         QString fremd;  // the first entry no export writes
+        // For the check of every target against every other: the files as (path
+        // relative to the data folder, entry name), the folder entries.
+        QList<std::pair<QString, QString>> alsDatei;
+        QStringList alsOrdner;
         for (zip_int64_t i = 0; i < anzahl; ++i) {
             const char* roh = zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
             if (!roh) throw Fehlschlag(QString::fromUtf8(zip_strerror(a.za)));
             const QString name = QString::fromUtf8(roh);
             if (unsichererZipName(name))
                 throw Fehlschlag(w("unzulässiger Eintrag in der Umzugsdatei: ", "unsafe entry in the move file: ") + name);
-            if (name.endsWith(QLatin1Char('/'))) continue;  // a folder
+            // An export writes files and folders only; a link (or a device, a fifo) is
+            // nothing the import may create, whatever its name.
+            zip_uint8_t system = 0;
+            zip_uint32_t attribute = 0;
+            if (zip_file_get_external_attributes(a.za, zip_uint64_t(i), 0, &system, &attribute) != 0)
+                throw Fehlschlag(QString::fromUtf8(zip_strerror(a.za)));
+            const zip_uint32_t art = system == ZIP_OPSYS_UNIX ? (attribute >> 16) & S_IFMT : 0;
+            const bool ordnerEintrag = name.endsWith(QLatin1Char('/')) || art == S_IFDIR;
+            if (!ordnerEintrag && art != 0 && art != S_IFREG)
+                throw Fehlschlag(w("Die Umzugsdatei enthält eine Verknüpfung oder Sonderdatei: ",
+                                   "the move file holds a link or special file: ") + name);
             QStringList teile;
             for (const QString& t : name.split(QLatin1Char('/')))
                 if (!t.isEmpty() && t != u".") teile << t;
             if (teile.isEmpty()) continue;
             const QString rel = teile.join(QLatin1Char('/'));
+            if (ordnerEintrag) {
+                alsOrdner << rel;
+                continue;
+            }
             const ZipAblage e{quint64(i), rel, 0};
+            if (teile[0] != kUmzugMedien) alsDatei.append({rel, name});
             if (rel == u"kulisso.quelm") {
                 if (!boxEintrag) boxEintrag = e;
             } else if (rel == kUmzugVerweise) {
@@ -680,11 +733,23 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
             const QString ziel = e.name.startsWith(kUmzugMedien + QLatin1Char('/'))
                                      ? medienOrdner + e.name.mid(kUmzugMedien.size())
                                      : supportDir + QLatin1Char('/') + e.name;
-            if (!bleibtImOrdner(wurzel, ziel) || QFileInfo(ziel).isDir())
+            const QFileInfo zf(ziel);
+            if (!bleibtImOrdner(wurzel, ziel) || (zf.isDir() && zf.isSymLink()))
                 throw Fehlschlag(w("Ziel liegt nicht im Datenordner: ", "target outside the data folder: ") + e.name);
+            // What lies here already must let the file take its place: no folder at
+            // it, no file where it needs a folder.
+            if (zf.isDir())
+                throw Fehlschlag(w("„%1“ ist hier ein Ordner", "“%1” is a folder here").arg(e.name));
+            for (QString o = zf.absolutePath(); !QFileInfo(o).isDir(); o = QFileInfo(o).absolutePath())
+                if (QFileInfo(o).exists() || QFileInfo(o).isSymLink())
+                    throw Fehlschlag(w("„%1“ braucht einen Ordner, wo hier eine Datei liegt: ", "“%1” needs a folder where a file lies here: ")
+                                         .arg(e.name) +
+                                     QDir(supportDir).relativeFilePath(o));
+            if (e.name.startsWith(kUmzugMedien + QLatin1Char('/'))) alsDatei.append({QDir(supportDir).relativeFilePath(ziel), e.name});
             r.dateien.append({e, ziel});
             ziele[e.name.toStdString()] = ziel;
         }
+        zieleVertragenSich(alsDatei, alsOrdner, englisch);
 
         // The new box file is unpacked and opened once on its own before anything of
         // this computer changes, so a broken one is refused here.
@@ -740,21 +805,27 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
         QFile::remove(r.probe->path() + QStringLiteral("/kulisso.lock"));
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        r.fehler = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
+        r.fehler = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
         r.probe.reset();
         r.dateien.clear();
     }
     return r;
 }
 
-// Unpacks every entry beside its target first and replaces nothing until all of them
-// are there; then renames them into place, the box last. A failure before the renames
-// removes what was unpacked and leaves this computer's files as they were. The state's
-// box is closed meanwhile.
+// Unpacks every entry beside its target (each one brought onto the device) before
+// anything is replaced; then puts them in place, the box last, each old file kept aside
+// until every new one is in. A failure at any step puts back what was replaced and
+// removes what was unpacked, so every file of the data folder is as it was. The state's
+// box is closed meanwhile. The renames go through `fs`, the state's file system.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
-                                      bool englisch) {
+                                      bool englisch, FileSystem& fs) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     QList<std::pair<QString, QString>> fertig;  // unpacked, target
     QStringList neueOrdner;                     // made here, parents before their folders
+    const auto aufraeumen = [&] {
+        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
+        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
+    };
     QString teil;
     try {
         int code = 0;
@@ -770,34 +841,64 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
             fertig.append({teil, ziel});
             teil.clear();
         }
+        fertig.append({p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
     } catch (const std::exception& e) {
         if (!teil.isEmpty()) entferneDateiStill(teil);
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
-        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
+        aufraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what()) +
-               QString::fromUtf8(englisch ? " (nothing was replaced)" : " (nichts wurde ersetzt)");
+        return w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
     }
+
+    // Each old file is renamed aside before its new one takes its name, so that every
+    // step can be taken back.
+    struct Platz {
+        QString neu, ziel, beiseite;
+        bool gesetzt = false;
+    };
+    QList<Platz> plaetze;
     try {
-        QSet<QString> ordner;
-        for (const auto& [von, nach] : std::as_const(fertig)) {
-            verschiebe(von, nach);
-            ordner.insert(QFileInfo(nach).absolutePath());
+        for (const auto& [neu, ziel] : std::as_const(fertig)) {
+            Platz pl{neu, ziel, {}};
+            const QFileInfo alt(ziel);
+            if (alt.exists() || alt.isSymLink()) {
+                pl.beiseite = ziel + QStringLiteral(".alt-") + QString::number(jetztMikros());
+                fs.renameFile(ziel, pl.beiseite);
+            }
+            plaetze.append(pl);
+            fs.renameFile(neu, ziel);
+            plaetze.last().gesetzt = true;
         }
-        verschiebe(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
-        ordner.insert(supportDir);
-        for (const QString& o : std::as_const(ordner)) {
+    } catch (const std::exception& e) {
+        QStringList nichtZurueck;
+        for (qsizetype i = plaetze.size() - 1; i >= 0; --i) {
+            const Platz& pl = plaetze[i];
             try {
-                synchronisiere(o);
-            } catch (const DateiFehler&) {
+                if (!pl.beiseite.isEmpty()) verschiebe(pl.beiseite, pl.ziel);  // over the new one
+                else if (pl.gesetzt && !QFile::remove(pl.ziel)) throw Fehlschlag(pl.ziel);
+            } catch (const std::exception&) {
+                nichtZurueck << QDir(supportDir).relativeFilePath(pl.ziel);
             }
         }
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
+        aufraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what());
+        QString text = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
+        if (nichtZurueck.isEmpty()) return text + nichtsErsetzt(englisch);
+        return text + w(" (nicht zurückgesetzt: %1; die Sicherung hält den bisherigen Stand)",
+                        " (not put back: %1; the backup holds the previous state)")
+                          .arg(nichtZurueck.join(QStringLiteral(", ")));
     }
+    // Every new file is current: the renames reach the device, then the old files go.
+    QSet<QString> ordner;
+    for (const Platz& pl : std::as_const(plaetze)) ordner.insert(QFileInfo(pl.ziel).absolutePath());
+    for (const QString& o : std::as_const(ordner)) {
+        try {
+            synchronisiere(o);
+        } catch (const DateiFehler&) {
+        }
+    }
+    for (const Platz& pl : std::as_const(plaetze))
+        if (!pl.beiseite.isEmpty()) entferneDateiStill(pl.beiseite);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -852,7 +953,8 @@ std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const
     const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
     if (p.fehler) return p.fehler;
     if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
-    return _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch));
+    const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
+    return _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs));
 }
 
 void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig,
@@ -883,9 +985,10 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     auspacken->deleteLater();
                     fertig(_umzugNeuStarten(auspacken->result()));
                 });
-                auspacken->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, p, englisch] {
-                    return umzugAuspacken(dir, sourcePath, p, englisch);
-                }));
+                auspacken->setFuture(QtConcurrent::run(
+                    [dir = supportDir, sourcePath, p, englisch, fs = m_dateisystem ? m_dateisystem : FileSystem::platform()] {
+                        return umzugAuspacken(dir, sourcePath, p, englisch, *fs);
+                    }));
             });
     pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch] {
         return umzugPruefen(dir, sourcePath, grenzen, englisch);

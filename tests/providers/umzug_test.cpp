@@ -8,10 +8,29 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace kulisso::test {
 namespace {
 
-using Umzug = StateTest;
+class Umzug : public StateTest {
+protected:
+    // The box of another computer with one production, as its bytes.
+    QByteArray mitgebrachteBox(const std::function<void(Production&)>& anpassen = {}) {
+        Production mitgebracht;
+        mitgebracht.name = QStringLiteral("Mitgebracht");
+        if (anpassen) anpassen(mitgebracht);
+        const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+        QDir(quelle).removeRecursively();
+        boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})},
+                       {QStringLiteral("tbNoteFontSize"), 18.0},
+                       {QStringLiteral("backupFolder"), QString()}},
+                      quelle);
+        return lies(quelle + QStringLiteral("/kulisso.quelm"));
+    }
+};
 
 QStringList zipNamen(const QString& pfad) {
     QStringList r;
@@ -380,6 +399,170 @@ TEST_F(Umzug, OhneDatenordner) {
     s.appLocale = QStringLiteral("de");
     EXPECT_EQ(s.exportUmzugZip(m_ordner.filePath(QStringLiteral("a.zip"))), u"Datenordner nicht gefunden.");
     EXPECT_EQ(s.importUmzugZip(m_ordner.filePath(QStringLiteral("a.zip"))), u"Datenordner nicht gefunden.");
+}
+
+
+// ---- Hostile and damaged move files --------------------------------------------------
+
+// One zip entry with the file type a Unix zip tool records for it (0: none).
+struct ZipTeil {
+    QString name;
+    QByteArray inhalt;
+    mode_t art = 0;
+};
+
+void zipMitArten(const QString& pfad, const QList<ZipTeil>& teile) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const ZipTeil& t : teile) {
+        zip_int64_t idx = -1;
+        if (t.name.endsWith(QLatin1Char('/'))) {
+            idx = zip_dir_add(za, t.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            zip_source_t* src = zip_source_buffer(za, t.inhalt.constData(), zip_uint64_t(t.inhalt.size()), 0);
+            idx = zip_file_add(za, t.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        }
+        ASSERT_GE(idx, 0) << t.name.toStdString();
+        if (t.art)
+            ASSERT_EQ(zip_file_set_external_attributes(za, zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, zip_uint32_t(t.art | 0777) << 16), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// A move file whose entries contradict each other or this computer's folders cannot be
+// unpacked as it says: it is refused whole before anything is written, every byte of
+// the data folder stays as it was, and the message says that nothing was replaced.
+TEST_F(Umzug, WiderspruechlicheEintraegeLassenJedesByteWieEsWar) {
+    const QByteArray box = mitgebrachteBox();
+    auto s = starte();
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    schreibe(ordner() + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt");
+    const QMap<QString, QByteArray> vorher = umzugBestand(ordner());
+
+    const ZipTeil dieBox{QStringLiteral("kulisso.quelm"), box};
+    const ZipTeil neuesA{QStringLiteral("kulisso/textbooks/a.pdf"), "%PDF-neu"};
+    struct Fall {
+        const char* name;
+        QList<ZipTeil> teile;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"Datei, dann Ordner gleichen Namens",
+         {dieBox, neuesA, {QStringLiteral("kulisso/zz"), "x"}, {QStringLiteral("kulisso/zz/y.txt"), "y"}},
+         "enthält „kulisso/zz“ als Datei und als Ordner"},
+        {"Ordner, dann Datei gleichen Namens",
+         {dieBox, neuesA, {QStringLiteral("kulisso/zz/y.txt"), "y"}, {QStringLiteral("kulisso/zz"), "x"}},
+         "enthält „kulisso/zz“ als Datei und als Ordner"},
+        {"Ordnereintrag und Datei gleichen Namens",
+         {dieBox, neuesA, {QStringLiteral("kulisso/zz/"), {}}, {QStringLiteral("kulisso/zz"), "x"}},
+         "enthält „kulisso/zz“ als Datei und als Ordner"},
+        {"der Medienordner als Datei",
+         {dieBox, neuesA, {QStringLiteral("kulisso/umzug_medien"), "x"}, {QStringLiteral("medien/ton.wav"), "RIFF"}},
+         "enthält „kulisso/umzug_medien“ als Datei und als Ordner"},
+        {"Verknüpfung, deren Ordner Kinder bekommt",
+         {dieBox, neuesA, {QStringLiteral("kulisso/ln"), "/etc", S_IFLNK}, {QStringLiteral("kulisso/ln/x.txt"), "x"}},
+         "enthält eine Verknüpfung oder Sonderdatei: kulisso/ln"},
+        {"Verknüpfung allein",
+         {dieBox, neuesA, {QStringLiteral("kulisso/textbooks/b.pdf"), "a.pdf", S_IFLNK}},
+         "enthält eine Verknüpfung oder Sonderdatei: kulisso/textbooks/b.pdf"},
+        {"Fifo", {dieBox, neuesA, {QStringLiteral("kulisso/fifo"), {}, S_IFIFO}}, "Verknüpfung oder Sonderdatei: kulisso/fifo"},
+        {"ein Name zweimal", {dieBox, neuesA, {QStringLiteral("kulisso/./textbooks/a.pdf"), "%PDF-zwei"}},
+         "enthält einen Eintrag zweimal: kulisso/./textbooks/a.pdf"},
+        {"Datei, wo hier ein Ordner liegt", {dieBox, neuesA, {QStringLiteral("kulisso/textbooks"), "x"}},
+         "„kulisso/textbooks“ ist hier ein Ordner"},
+        {"Ordner, wo hier eine Datei liegt", {dieBox, {QStringLiteral("kulisso/textbooks/a.pdf/x"), "x"}},
+         "„kulisso/textbooks/a.pdf/x“ braucht einen Ordner, wo hier eine Datei liegt: kulisso/textbooks/a.pdf"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString zip = m_ordner.filePath(QStringLiteral("feindlich.zip"));
+        zipMitArten(zip, f.teile);
+        const std::optional<QString> r = s->importUmzugZip(zip);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: ")) << r->toStdString();
+        EXPECT_TRUE(r->contains(QString::fromUtf8(f.grund))) << r->toStdString();
+        EXPECT_TRUE(r->endsWith(u" (nichts wurde ersetzt)")) << r->toStdString();
+        EXPECT_EQ(umzugBestand(ordner()), vorher);
+        EXPECT_TRUE(s->boxReady);
+        EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+    }
+}
+
+// The platform's file system; a rename for which `scheitert` holds fails as on a volume
+// gone read-only, after the renames before it went through.
+class UmbenennenScheitert : public ZaehlendesDateisystem {
+public:
+    std::function<bool(const QString& von, const QString& nach)> scheitert;
+    void renameFile(const QString& von, const QString& nach) override {
+        if (scheitert && scheitert(von, nach)) throw QuelmFileError(QStringLiteral("rename"), von, EROFS);
+        ZaehlendesDateisystem::renameFile(von, nach);
+    }
+};
+
+// A rename that fails while the new files are put in place takes back the ones done
+// before it: every file of the data folder is as it was, byte for byte.
+TEST_F(Umzug, ScheitertEinSchrittMittendrinIstAllesWieVorher) {
+    const QByteArray box = mitgebrachteBox();
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), box},
+                 {QStringLiteral("kulisso/textbooks/a.pdf"), "%PDF-neu-a"},
+                 {QStringLiteral("kulisso/neu/tief/c.pdf"), "%PDF-neu-c"},
+                 {QStringLiteral("kulisso/textbooks/b.pdf"), "%PDF-neu-b"}});
+
+    auto fs = std::make_shared<UmbenennenScheitert>();
+    auto s = std::make_unique<AppState>(ordner(), fs);
+    s->init();
+    s->appLocale = QStringLiteral("de");
+    setzeSprache(s->appLocale);
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    schreibe(ordner() + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt-a");
+    schreibe(ordner() + QStringLiteral("/kulisso/textbooks/b.pdf"), "%PDF-alt-b");
+    // The backups a failed import adds are the one change it may leave.
+    const auto ohneBackups = [](QMap<QString, QByteArray> m) {
+        m.removeIf([](const auto& e) { return e.key().startsWith(u"backups/"); });
+        return m;
+    };
+    const QMap<QString, QByteArray> vorher = ohneBackups(umzugBestand(ordner()));
+
+    struct Fall {
+        const char* name;
+        std::function<bool(const QString&, const QString&)> scheitert;
+    };
+    const Fall faelle[] = {
+        {"ein neuer Name nach zwei anderen",
+         [](const QString& von, const QString& nach) { return von.contains(u".teil-") && nach.endsWith(u"/kulisso/textbooks/b.pdf"); }},
+        {"das Beiseitelegen einer alten Datei", [](const QString&, const QString& nach) { return nach.contains(u"/b.pdf.alt-"); }},
+        {"die Datenbank als letzter Schritt",
+         [](const QString& von, const QString& nach) { return von.contains(u"/.umzug-") && nach.endsWith(u"/kulisso.quelm"); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs->scheitert = f.scheitert;
+        const std::optional<QString> r = s->importUmzugZip(zip);
+        fs->scheitert = {};
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: ")) << r->toStdString();
+        EXPECT_TRUE(r->endsWith(u" (nichts wurde ersetzt)")) << r->toStdString();
+        EXPECT_EQ(ohneBackups(umzugBestand(ordner())), vorher);
+        EXPECT_TRUE(s->boxReady);
+        EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+    }
+    // Nothing else stood in the way: without the failure the same file is taken whole.
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
+    for (const char* n : {"a", "b"})
+        EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/textbooks/%1.pdf").arg(QLatin1String(n))),
+                  QByteArray("%PDF-neu-") + n);
+    EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/neu/tief/c.pdf")), "%PDF-neu-c");
+    EXPECT_TRUE(QDir(ordner() + QStringLiteral("/kulisso/textbooks")).entryList({QStringLiteral("*.alt-*")}, QDir::Files).isEmpty());
+    s->dispose();
 }
 
 }  // namespace
