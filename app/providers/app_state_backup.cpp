@@ -789,6 +789,18 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
             QuelmImpl pruefer(FileSystem::platform(), [](const QString&) {});
             pruefer.init(r.probe->path());
             std::shared_ptr<BoxImpl> box = pruefer.openBox(QStringLiteral("kulisso"));
+            // A box the store had to mend has lost what the damaged bytes held (a
+            // production, its Audio Mark ...): it does not replace sound data here.
+            if (const std::optional<QuelmRecovery> schaden = box->recovery()) {
+                box->close().get();
+                QStringList namen;
+                for (const QuelmKey& k : schaden->lostKeys + schaden->olderKeys) namen << k.describe();
+                QString text = w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Bytes sind unlesbar",
+                                 "the database in the move file is damaged: %1 bytes cannot be read")
+                                   .arg(schaden->droppedBytes);
+                if (!namen.isEmpty()) text += w(", betroffen: ", ", affected: ") + namen.join(QStringLiteral(", "));
+                throw Fehlschlag(text);
+            }
             if (!neu.empty()) {
                 const QuelmValue v = box->get(QStringLiteral("productions"));
                 if (const QuelmText* t = v.getIf<QuelmText>()) {

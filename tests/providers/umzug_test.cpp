@@ -565,5 +565,42 @@ TEST_F(Umzug, ScheitertEinSchrittMittendrinIstAllesWieVorher) {
     s->dispose();
 }
 
+// A box the store has to mend on opening has lost what the damaged bytes held: such a
+// move file is refused, and nothing changes here.
+TEST_F(Umzug, BeschaedigteDatenbankInDerUmzugsdateiWirdAbgelehnt) {
+    const QByteArray heil = mitgebrachteBox([](Production& p) {
+        for (int i = 0; i < 200; ++i) {
+            TimelineEntry e;
+            e.type = QStringLiteral("audio");
+            e.filePath = QStringLiteral("/anderswo/ton-%1.wav").arg(i);
+            p.timePlan.append(e);
+        }
+    });
+    QByteArray kaputt = heil;
+    kaputt.replace(kaputt.size() / 2, 64, QByteArray(64, 'X'));
+    const QString kaputtZip = m_ordner.filePath(QStringLiteral("kaputt.zip"));
+    zipMit(kaputtZip, {{QStringLiteral("kulisso.quelm"), kaputt}});
+    const QString heilZip = m_ordner.filePath(QStringLiteral("heil.zip"));
+    zipMit(heilZip, {{QStringLiteral("kulisso.quelm"), heil}});
+
+    auto s = starte();
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    const QMap<QString, QByteArray> vorher = umzugBestand(ordner());
+    const std::optional<QString> r = s->importUmzugZip(kaputtZip);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: Die Datenbank in der Umzugsdatei ist beschädigt: ")) << r->toStdString();
+    EXPECT_TRUE(r->endsWith(u" (nichts wurde ersetzt)")) << r->toStdString();
+    EXPECT_EQ(umzugBestand(ordner()), vorher);
+    EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+
+    // The same box undamaged arrives whole.
+    ASSERT_EQ(s->importUmzugZip(heilZip), std::nullopt);
+    EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
+    EXPECT_EQ(s->currentProduction()->timePlan.size(), 200);
+}
+
 }  // namespace
 }  // namespace kulisso::test
