@@ -392,6 +392,38 @@ namespace {
 const QString kUmzugMedien = QStringLiteral("medien");
 const QString kUmzugVerweise = QStringLiteral("medien.json");
 
+// Calls `f` with every media path of one production's JSON: the fields
+// `umzugMedienPfade` reads from the models (time plan, rehearsal photos, video list,
+// whiteboard files, the files of link modules). No other text of it is touched.
+template <class F>
+void medienFelder(Json& produktion, const F& f) {
+    if (!produktion.is_object()) return;
+    const auto liste = [&](const char* name, const char* feld) {
+        const auto l = produktion.find(name);
+        if (l == produktion.end() || !l->is_array()) return;
+        for (Json& e : *l) {
+            if (!e.is_object()) continue;
+            const auto v = e.find(feld);
+            if (v != e.end() && v->is_string()) f(*v);
+        }
+    };
+    liste("timePlan", "filePath");
+    liste("rehearsalNotes", "photoPath");
+    liste("videoClips", "file");
+    liste("tafel", "file");
+    const auto module = produktion.find("customModules");
+    if (module == produktion.end() || !module->is_array()) return;
+    for (Json& m : *module) {
+        if (!m.is_object()) continue;
+        const auto typ = m.find("type");
+        if (typ == m.end() || !typ->is_string() || typ->get_ref<const std::string&>() != "links") continue;
+        const auto zeilen = m.find("rows");
+        if (zeilen == m.end() || !zeilen->is_array()) continue;
+        for (Json& z : *zeilen)
+            if (z.is_array() && z.size() >= 2 && z[1].is_string()) f(z[1]);
+    }
+}
+
 // Every media path the productions name, each once, in the order met: Audio Mark
 // sounds, rehearsal photos, the video list, files on the whiteboard and the files of
 // link modules. Prompt-book PDFs are names in the prompt-book folder, which travels
@@ -421,7 +453,8 @@ QStringList umzugMedienPfade(const QList<Production>& produktionen) {
 // Packs the box file, the folder "kulisso" of `supportDir` and the media the
 // productions name elsewhere (`medien`) into `targetPath`: built beside the target,
 // brought onto the device, then renamed over it. Only files, so it runs on a worker.
-UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, const QStringList& medien, bool englisch) {
+UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, QStringList medien, const QStringList& papierkorb,
+                        bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     UmzugExport ergebnis;
     QString tmp;
@@ -451,6 +484,23 @@ UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, co
         if (eintraege.isEmpty()) {
             ergebnis.fehler = w("Keine Daten zum Sichern gefunden.", "No data found to back up.");
             return ergebnis;
+        }
+
+        // The productions in the trash keep their media too, to be there when one is
+        // restored on the other computer. An entry that cannot be read names none.
+        QSet<QString> gesehen(medien.cbegin(), medien.cend());
+        for (const QString& text : papierkorb) {
+            try {
+                Json p = liesJsonBegrenzt(text.toStdString());
+                medienFelder(p, [&](Json& v) {
+                    const QString pfad = qText(v);
+                    if (pfad.isEmpty() || gesehen.contains(pfad)) return;
+                    gesehen.insert(pfad);
+                    medien << pfad;
+                });
+            } catch (const std::exception& e) {
+                CrashLog::record(e, std::nullopt, QStringLiteral("umzug-export"));
+            }
         }
 
         // A medium in the folder "kulisso" travels with it; any other one gets an entry
@@ -547,8 +597,10 @@ QFuture<UmzugExport> AppState::exportUmzugZipStarten(const QString& targetPath) 
     // Packing reads every media file: on a worker. A save made meanwhile may reach the
     // copy of the box file or not; what was saved before the export is always in it.
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
-    return QtConcurrent::run([dir = supportDir, targetPath, medien = umzugMedienPfade(productions), englisch] {
-        return umzugPacken(dir, targetPath, medien, englisch);
+    QStringList korb;
+    for (const PapierkorbEintrag& e : std::as_const(papierkorb)) korb << e.json;
+    return QtConcurrent::run([dir = supportDir, targetPath, medien = umzugMedienPfade(productions), korb, englisch] {
+        return umzugPacken(dir, targetPath, medien, korb, englisch);
     });
 }
 
@@ -612,19 +664,16 @@ void zieleVertragenSich(const QList<std::pair<QString, QString>>& dateien, const
                                  .arg(name));
 }
 
-// Every text in `j` that is one of the old paths becomes its new one. Walks no deeper
-// than outside JSON may nest.
-bool verweiseUmsetzen(Json& j, const std::unordered_map<std::string, std::string>& neu, int tiefe = 0) {
-    if (j.is_string()) {
-        const auto it = neu.find(j.get_ref<const std::string&>());
-        if (it == neu.end()) return false;
-        j = it->second;
-        return true;
-    }
-    if (!j.is_object() && !j.is_array()) return false;
-    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+// Every media path of one production's JSON that is one of the old paths becomes its
+// new one; other texts stay, whatever they hold.
+bool verweiseUmsetzen(Json& produktion, const std::unordered_map<std::string, std::string>& neu) {
     bool geaendert = false;
-    for (Json& k : j) geaendert = verweiseUmsetzen(k, neu, tiefe + 1) || geaendert;
+    medienFelder(produktion, [&](Json& v) {
+        const auto it = neu.find(v.get_ref<const std::string&>());
+        if (it == neu.end()) return;
+        v = it->second;
+        geaendert = true;
+    });
     return geaendert;
 }
 
@@ -801,14 +850,36 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                 if (!namen.isEmpty()) text += w(", betroffen: ", ", affected: ") + namen.join(QStringLiteral(", "));
                 throw Fehlschlag(text);
             }
+            // The productions and those in the trash (each an entry's text) name the
+            // media by the other computer's paths.
             if (!neu.empty()) {
+                QList<std::pair<QuelmKey, QuelmValue>> geaendert;
                 const QuelmValue v = box->get(QStringLiteral("productions"));
                 if (const QuelmText* t = v.getIf<QuelmText>()) {
                     Json liste = liesJsonBegrenzt(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
-                    if (verweiseUmsetzen(liste, neu)) {
-                        box->putAll({{QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))}}).get();
-                        box->flush().get();
-                    }
+                    bool anders = false;
+                    if (liste.is_array())
+                        for (Json& p : liste) anders = verweiseUmsetzen(p, neu) || anders;
+                    if (anders) geaendert.append({QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))});
+                }
+                const QString korbText = boxText(*box, "papierkorb", {});
+                if (!korbText.isEmpty()) {
+                    Json korb = liesJsonBegrenzt(korbText.toStdString());
+                    bool anders = false;
+                    if (korb.is_array())
+                        for (Json& e : korb) {
+                            const auto j = e.is_object() ? e.find("json") : e.end();
+                            if (!e.is_object() || j == e.end() || !j->is_string()) continue;
+                            Json p = liesJsonBegrenzt(j->get_ref<const std::string&>());
+                            if (!verweiseUmsetzen(p, neu)) continue;
+                            *j = p.dump();
+                            anders = true;
+                        }
+                    if (anders) geaendert.append({QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())});
+                }
+                if (!geaendert.isEmpty()) {
+                    box->putAll(geaendert).get();
+                    box->flush().get();
                 }
             }
             box->close().get();

@@ -1,6 +1,8 @@
 // Moving the whole data set to another computer as one zip file.
 
 #include "hilfen.h"
+#include "gemeinsam/warten.h"
+#include "providers/app_state_papierkorb.h"
 #include "utils/dateien/datei_sicher.h"
 
 #include <QDirIterator>
@@ -600,6 +602,97 @@ TEST_F(Umzug, BeschaedigteDatenbankInDerUmzugsdateiWirdAbgelehnt) {
     ASSERT_EQ(s->importUmzugZip(heilZip), std::nullopt);
     EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
     EXPECT_EQ(s->currentProduction()->timePlan.size(), 200);
+}
+
+// HOME for one test: the production folders' default root follows it.
+class HomeFuerDenTest {
+public:
+    explicit HomeFuerDenTest(const QString& home) : m_alt(qgetenv("HOME")) {
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+    }
+    ~HomeFuerDenTest() { qputenv("HOME", m_alt); }
+
+private:
+    QByteArray m_alt;
+};
+
+// The folder queue has nothing left to do.
+bool ordnerRuhen(AppState& s) {
+    return warteBis([&] { return s._ordnerOffen == 0 && !s._ordnerLaeuft; });
+}
+
+// A production in the trash takes its media along like any other: restored on the new
+// computer, it finds its sound and its photo. Only media fields are pointed at the
+// copies; a text that merely equals a media path stays as it was written.
+TEST_F(Umzug, ProduktionImPapierkorbNimmtIhreMedienMit) {
+    const QString draussen = m_ordner.filePath(QStringLiteral("draussen"));
+    schreibe(draussen + QStringLiteral("/ton.wav"), "RIFF-ton");
+    schreibe(draussen + QStringLiteral("/foto.jpg"), "JPEG-foto");
+    schreibe(draussen + QStringLiteral("/live.wav"), "RIFF-live");
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    QString weg;
+    {
+        HomeFuerDenTest home(m_ordner.filePath(QStringLiteral("home-erster")));
+        auto s = starte();
+        Production& live = *s->currentProduction();
+        live.name = QStringLiteral("Bleibt da");
+        TimelineEntry l;
+        l.type = QStringLiteral("audio");
+        l.filePath = draussen + QStringLiteral("/live.wav");
+        live.timePlan.append(l);
+        RehearsalNote nurText;
+        nurText.text = draussen + QStringLiteral("/live.wav");
+        live.rehearsalNotes.append(nurText);
+        s->persistAndNotify();
+
+        s->newProduction(QStringLiteral("Im Papierkorb"));
+        Production& p = *s->currentProduction();
+        weg = p.id;
+        TimelineEntry e;
+        e.type = QStringLiteral("audio");
+        e.filePath = draussen + QStringLiteral("/ton.wav");
+        p.timePlan.append(e);
+        RehearsalNote n;
+        n.photoPath = draussen + QStringLiteral("/foto.jpg");
+        p.rehearsalNotes.append(n);
+        s->persistAndNotify();
+        s->deleteProduction(weg);
+        ASSERT_EQ(s->papierkorb.size(), 1);
+        ASSERT_EQ(s->exportUmzugZip(zip), std::nullopt);
+        ASSERT_TRUE(ordnerRuhen(*s));
+        s->dispose();
+    }
+    const QStringList namen = zipNamen(zip);
+    for (const char* n : {"medien/ton.wav", "medien/foto.jpg", "medien/live.wav"})
+        EXPECT_TRUE(namen.contains(QString::fromUtf8(n))) << n;
+
+    // The other computer: the first one's files are gone.
+    QDir(draussen).removeRecursively();
+    QDir(ordner()).removeRecursively();
+    HomeFuerDenTest home(m_ordner.filePath(QStringLiteral("home-zweiter")));
+    const QString neu = m_ordner.filePath(QStringLiteral("zweiter"));
+    auto s = starte(neu);
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    const Production& live = *s->currentProduction();
+    ASSERT_EQ(live.timePlan.size(), 1);
+    EXPECT_TRUE(live.timePlan[0].filePath.startsWith(neu + QStringLiteral("/kulisso/"))) << live.timePlan[0].filePath.toStdString();
+    ASSERT_EQ(live.rehearsalNotes.size(), 1);
+    EXPECT_EQ(live.rehearsalNotes[0].text, draussen + QStringLiteral("/live.wav"));
+
+    ASSERT_EQ(s->papierkorb.size(), 1);
+    AppStatePapierkorb::ausPapierkorbHolen(*s, weg);
+    const Production* p = s->productionById(weg);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->timePlan.size(), 1);
+    ASSERT_EQ(p->rehearsalNotes.size(), 1);
+    const QString ton = p->timePlan[0].filePath, foto = p->rehearsalNotes[0].photoPath.value_or(QString());
+    EXPECT_TRUE(ton.startsWith(neu + QStringLiteral("/kulisso/"))) << ton.toStdString();
+    EXPECT_TRUE(foto.startsWith(neu + QStringLiteral("/kulisso/"))) << foto.toStdString();
+    EXPECT_EQ(lies(ton), "RIFF-ton");
+    EXPECT_EQ(lies(foto), "JPEG-foto");
+    ASSERT_TRUE(ordnerRuhen(*s));
+    s->dispose();
 }
 
 }  // namespace
