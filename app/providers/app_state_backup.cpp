@@ -18,6 +18,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_papierkorb.h"
 #include "providers/app_state_sicherung.h"
 #include "providers/box_werte.h"
 #include "providers/speicher_schreiber.h"
@@ -26,6 +27,7 @@
 #include "utils/dateien/show_paket.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QSet>
 #include <QDirIterator>
@@ -984,6 +986,94 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
     return std::nullopt;
 }
 
+// The production folders of the data a move replaces, as the state knew them.
+struct UmzugAlteOrdner {
+    QString basis;
+    QStringList ordner;
+};
+
+UmzugAlteOrdner umzugAlteOrdnerVon(const AppState& s) {
+    UmzugAlteOrdner a{s._prodOrdnerBasis, {}};
+    for (const QString& o : s._ordnerVon) a.ordner << o;
+    for (const PapierkorbEintrag& e : s.papierkorb)
+        if (e.ordner) a.ordner << *e.ordner;
+    return a;
+}
+
+bool umzugLiegtUnter(const QString& pfad, const QString& basis) {
+    return pfad.startsWith(basis + QLatin1Char('/')) && pfad.size() > basis.size() + 1;
+}
+
+// Moves `ordner` (folders below `basis`) into one new folder `vorschlag` beside the root,
+// keeping their places relative to it, so that nothing in the root looks like a
+// production that is not one. Plain file work for the folder queue's worker. Returns
+// the sentence for the success message; none when nothing was there to move.
+std::optional<QString> umzugOrdnerWegraeumen(const QString& basis, const QStringList& ordner, const QString& vorschlag,
+                                             bool englisch) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
+    QString ziel = vorschlag;
+    for (int n = 2; QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink(); ++n) ziel = vorschlag + QLatin1Char('-') + QString::number(n);
+    bool verschoben = false;
+    QStringList geblieben;
+    for (const QString& o : ordner) {
+        const QFileInfo fi(o);
+        if (!fi.isDir() || fi.isSymLink()) continue;
+        const QString nach = ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o);
+        try {
+            if (!QDir().mkpath(QFileInfo(nach).absolutePath())) throw Fehlschlag(nach);
+            verschiebe(o, nach);
+            verschoben = true;
+        } catch (const std::exception& e) {
+            CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+            geblieben << QDir::toNativeSeparators(o);
+        }
+    }
+    // The trash folder of the old data, when nothing else is left in it.
+    QDir(basis).rmdir(QStringLiteral("Papierkorb"));
+    QStringList saetze;
+    if (verschoben)
+        saetze << w("Die Ordner der bisherigen Produktionen liegen jetzt in „%1“.",
+                    "The folders of the previous productions are now in “%1”.")
+                      .arg(QDir::toNativeSeparators(ziel));
+    if (!geblieben.isEmpty())
+        saetze << w("Diese Ordner bisheriger Produktionen ließen sich nicht verschieben: %1",
+                    "These folders of previous productions could not be moved: %1")
+                      .arg(geblieben.join(QStringLiteral(", ")));
+    if (saetze.isEmpty()) return std::nullopt;
+    return saetze.join(QLatin1Char(' '));
+}
+
+// After a move: the folders of the replaced productions that the imported data do not
+// name go out of the folder root, as a job of the folder queue (after any write of the
+// old data still running, before the first write of the new ones). `danach` runs on the
+// GUI thread once `umzugOrdnerHinweis` is set.
+void umzugAlteOrdnerWegraeumen(AppState& s, const UmzugAlteOrdner& alt, bool englisch, std::function<void()> danach) {
+    s.umzugOrdnerHinweis.reset();
+    const QString basis = QDir::cleanPath(alt.basis);
+    QSet<QString> neu;
+    for (const QString& o : std::as_const(s._ordnerVon)) neu.insert(QDir::cleanPath(o));
+    for (const PapierkorbEintrag& e : std::as_const(s.papierkorb))
+        if (e.ordner) neu.insert(QDir::cleanPath(*e.ordner));
+    QStringList weg;
+    for (const QString& o : alt.ordner) {
+        const QString c = QDir::cleanPath(o);
+        if (!alt.basis.isEmpty() && umzugLiegtUnter(c, basis) && !neu.contains(c) && !weg.contains(c)) weg << c;
+    }
+    if (weg.isEmpty()) {
+        danach();
+        return;
+    }
+    const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
+    AppState* sp = &s;
+    AppStatePapierkorb::_ordnerAufgabe(s, [sp, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
+        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(basis, weg, vorschlag, englisch); })
+            .then(sp, [sp, danach](const std::optional<QString>& hinweis) {
+                sp->umzugOrdnerHinweis = hinweis;
+                danach();
+            });
+    });
+}
+
 }  // namespace
 
 std::optional<QString> AppState::_umzugAnhalten() {
@@ -1032,12 +1122,23 @@ std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebni
 
 std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const PaketGrenzen& grenzen) {
     if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
+    umzugOrdnerHinweis.reset();
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
     const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
     if (p.fehler) return p.fehler;
+    const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
     if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
     const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
-    return _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs));
+    if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs))) return r;
+    // The folders are put away by the folder queue; this form waits for it.
+    bool weggeraeumt = false;
+    QEventLoop schleife;
+    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [&] {
+        weggeraeumt = true;
+        schleife.quit();
+    });
+    if (!weggeraeumt) schleife.exec();
+    return std::nullopt;
 }
 
 void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig,
@@ -1046,6 +1147,7 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
         fertig(waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found.")));
         return;
     }
+    umzugOrdnerHinweis.reset();
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
     // Reading and checking the move file, and unpacking it, run on workers; stopping and
     // restarting the state run here, between them. While it unpacks the state has no
@@ -1059,14 +1161,19 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     fertig(p.fehler);
                     return;
                 }
+                const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
                 if (const std::optional<QString> halt = _umzugAnhalten()) {
                     fertig(halt);
                     return;
                 }
                 auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
-                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, fertig] {
+                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, alt, englisch, fertig] {
                     auspacken->deleteLater();
-                    fertig(_umzugNeuStarten(auspacken->result()));
+                    if (const std::optional<QString> r = _umzugNeuStarten(auspacken->result())) {
+                        fertig(r);
+                        return;
+                    }
+                    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [fertig] { fertig(std::nullopt); });
                 });
                 auspacken->setFuture(QtConcurrent::run(
                     [dir = supportDir, sourcePath, p, englisch, fs = m_dateisystem ? m_dateisystem : FileSystem::platform()] {

@@ -19,6 +19,20 @@ namespace {
 
 class Umzug : public StateTest {
 protected:
+    // The production folders follow HOME; a move import puts the replaced ones away
+    // beside their root, so every test keeps both in its own folder.
+    void SetUp() override {
+        StateTest::SetUp();
+        m_home = qgetenv("HOME");
+        QDir().mkpath(m_ordner.filePath(QStringLiteral("home")));
+        qputenv("HOME", m_ordner.filePath(QStringLiteral("home")).toUtf8());
+    }
+    void TearDown() override {
+        qputenv("HOME", m_home);
+        StateTest::TearDown();
+    }
+    QByteArray m_home;
+
     // The box of another computer with one production, as its bytes.
     QByteArray mitgebrachteBox(const std::function<void(Production&)>& anpassen = {}) {
         Production mitgebracht;
@@ -691,6 +705,48 @@ TEST_F(Umzug, ProduktionImPapierkorbNimmtIhreMedienMit) {
     EXPECT_TRUE(foto.startsWith(neu + QStringLiteral("/kulisso/"))) << foto.toStdString();
     EXPECT_EQ(lies(ton), "RIFF-ton");
     EXPECT_EQ(lies(foto), "JPEG-foto");
+    ASSERT_TRUE(ordnerRuhen(*s));
+    s->dispose();
+}
+
+// The folders of the productions a move replaced leave the folder root, together in
+// one folder beside it that the success message names: nothing is left in the root that
+// looks like a production and is none.
+TEST_F(Umzug, OrdnerDerErsetztenProduktionenVerlassenDenProduktionsordner) {
+    const QByteArray box = mitgebrachteBox();
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), box}});
+
+    const QString home = m_ordner.filePath(QStringLiteral("home"));
+    HomeFuerDenTest homeFuerDenTest(home);
+    const QString wurzel = home + QStringLiteral("/Kulisso");
+    auto s = starte();
+    s->renameProduction(s->currentProd, QStringLiteral("Alt"));
+    s->newProduction(QStringLiteral("Weg"));
+    const QString weg = s->currentProd;
+    s->persistAndNotify();
+    AppStatePapierkorb::ordnerJetztSchreiben(*s);
+    ASSERT_TRUE(ordnerRuhen(*s));
+    s->deleteProduction(weg);
+    ASSERT_TRUE(ordnerRuhen(*s));
+    ASSERT_TRUE(QFileInfo::exists(wurzel + QStringLiteral("/Alt/Alt.kulisso")));
+    ASSERT_TRUE(QFileInfo::exists(wurzel + QStringLiteral("/Papierkorb/Weg/Weg.kulisso")));
+    const QByteArray altDatei = lies(wurzel + QStringLiteral("/Alt/Alt.kulisso"));
+
+    std::optional<std::optional<QString>> antwort;
+    s->importUmzugZipStarten(zip, [&](const std::optional<QString>& fehler) { antwort = fehler; });
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
+    ASSERT_EQ(*antwort, std::nullopt);
+    EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
+
+    EXPECT_EQ(QDir(wurzel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const QStringList beiseite = QDir(home).entryList({QStringLiteral("Kulisso vor dem Umzug *")}, QDir::Dirs);
+    ASSERT_EQ(beiseite.size(), 1);
+    const QString dort = home + QLatin1Char('/') + beiseite[0];
+    EXPECT_EQ(lies(dort + QStringLiteral("/Alt/Alt.kulisso")), altDatei);
+    EXPECT_TRUE(QFileInfo::exists(dort + QStringLiteral("/Papierkorb/Weg/Weg.kulisso")));
+    ASSERT_TRUE(s->umzugOrdnerHinweis.has_value());
+    EXPECT_EQ(*s->umzugOrdnerHinweis, QStringLiteral("Die Ordner der bisherigen Produktionen liegen jetzt in „%1“.").arg(dort));
     ASSERT_TRUE(ordnerRuhen(*s));
     s->dispose();
 }
