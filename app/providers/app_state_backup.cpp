@@ -39,6 +39,7 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -897,7 +898,24 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
     return r;
 }
 
-// Unpacks every entry beside its target (each one brought onto the device) before
+// Brings the files just written below `ordner` onto the device: one syncfs(2) for all of
+// them, as the box writer flushes once per batch rather than once per write. Where the
+// system has none, each file on its own.
+void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        const int r = ::syncfs(fd);
+        const int nummer = errno;
+        ::close(fd);
+        if (r != 0) throw Fehlschlag(ordner + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(nummer)));
+        return;
+    }
+#endif
+    for (const QString& d : dateien) synchronisiere(d);
+}
+
+// Unpacks every entry beside its target and brings all of them onto the device before
 // anything is replaced; then puts them in place, the box last, each old file kept aside
 // until every new one is in. A failure at any step puts back what was replaced and
 // removes what was unpacked, so every file of the data folder is as it was. The state's
@@ -922,11 +940,14 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
             neueOrdner << fehlen;
             if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
             teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeZipEintrag(a.za, e, teil, nullptr);
+            entpackeZipEintrag(a.za, e, teil, nullptr, false);
             fertig.append({teil, ziel});
             teil.clear();
         }
         fertig.append({p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
+        QStringList geschrieben;
+        for (const auto& f : std::as_const(fertig)) geschrieben << f.first;
+        umzugAufsGeraet(supportDir, geschrieben);
     } catch (const std::exception& e) {
         if (!teil.isEmpty()) entferneDateiStill(teil);
         aufraeumen();

@@ -755,7 +755,7 @@ void pruefeZipRaum(zip_t* za, QList<ZipAblage>& eintraege, const QString& ordner
                               .arg(groesseLesbar(alles, sprachCode()), groesseLesbar(std::max<qint64>(frei, 0), sprachCode())));
 }
 
-void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch) {
+void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch, bool synchron) {
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
     // A write the disk has no room for says so, not just that it failed.
@@ -775,7 +775,7 @@ void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const
         abbruch);
     errno = 0;
     if (!f.flush()) throw schreibFehler(errno);
-    if (::fsync(f.handle()) != 0) throw schreibFehler(errno);
+    if (synchron && ::fsync(f.handle()) != 0) throw schreibFehler(errno);
 }
 
 }  // namespace kulisso
