@@ -326,7 +326,9 @@ TEST_F(Umzug, GrenzenUndPlatzGeltenBevorEtwasErsetztWird) {
          "mehr als die Grenze von 2 MB", 0},
         {"fast volle Platte", bombe, PaketGrenzen{.reserve = 0, .frei = frei(3 << 20)},
          "Der Datenträger ist zu voll: Die Umzugsdatei würde 4 MB entpacken, frei sind nur 3 MB", 0},
-        {"die Reserve zählt mit", bombe, PaketGrenzen{.reserve = 8 << 20, .frei = frei(10 << 20)}, "frei sind nur 10 MB", 0},
+        // Less to unpack than is free: the message names the reserve that does not fit beside it.
+        {"die Reserve zählt mit", bombe, PaketGrenzen{.reserve = 8 << 20, .frei = frei(10 << 20)},
+         "Die Umzugsdatei würde 4 MB entpacken, frei sind nur 10 MB, und 8 MB müssen frei bleiben (nichts wurde ersetzt)", 0},
         // Checked and backed up, then the entry gives more than it said.
         {"Eintrag lügt über seine Größe", luege, PaketGrenzen{}, "größer als angegeben: kulisso/seitenbilder/null.bin", 1},
     };
