@@ -639,7 +639,7 @@ QString nichtsErsetzt(bool englisch) {
     return QString::fromUtf8(englisch ? " (nothing was replaced)" : " (nichts wurde ersetzt)");
 }
 
-// The entry names that need `rel` (a "/"-joined path) as a folder: each of its parents.
+// Calls `f` with every folder that `rel` (a "/"-joined path) lies in, innermost first.
 template <class F>
 void fuerJedenElternordner(const QString& rel, const F& f) {
     for (qsizetype i = rel.lastIndexOf(QLatin1Char('/')); i > 0; i = rel.lastIndexOf(QLatin1Char('/'), i - 1)) f(rel.left(i));
@@ -842,7 +842,7 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
             pruefer.init(r.probe->path());
             std::shared_ptr<BoxImpl> box = pruefer.openBox(QStringLiteral("kulisso"));
             // A box the store had to mend has lost what the damaged bytes held (a
-            // production, its Audio Mark ...): it does not replace sound data here.
+            // production, its Audio Mark ...): it does not replace the intact data here.
             if (const std::optional<QuelmRecovery> schaden = box->recovery()) {
                 box->close().get();
                 QStringList namen;
@@ -865,21 +865,28 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
                         for (Json& p : liste) anders = verweiseUmsetzen(p, neu) || anders;
                     if (anders) geaendert.append({QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))});
                 }
+                // A trash the state cannot read, or an entry of it, stays as it came:
+                // the state keeps such entries in the trash as they are.
                 const QString korbText = boxText(*box, "papierkorb", {});
-                if (!korbText.isEmpty()) {
-                    Json korb = liesJsonBegrenzt(korbText.toStdString());
-                    bool anders = false;
-                    if (korb.is_array())
-                        for (Json& e : korb) {
-                            const auto j = e.is_object() ? e.find("json") : e.end();
-                            if (!e.is_object() || j == e.end() || !j->is_string()) continue;
+                Json korb;
+                try {
+                    korb = liesJsonBegrenzt(korbText.toStdString());
+                } catch (const std::exception&) {
+                }
+                bool korbAnders = false;
+                if (korb.is_array())
+                    for (Json& e : korb) {
+                        const auto j = e.is_object() ? e.find("json") : e.end();
+                        if (!e.is_object() || j == e.end() || !j->is_string()) continue;
+                        try {
                             Json p = liesJsonBegrenzt(j->get_ref<const std::string&>());
                             if (!verweiseUmsetzen(p, neu)) continue;
                             *j = p.dump();
-                            anders = true;
+                            korbAnders = true;
+                        } catch (const std::exception&) {
                         }
-                    if (anders) geaendert.append({QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())});
-                }
+                    }
+                if (korbAnders) geaendert.append({QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())});
                 if (!geaendert.isEmpty()) {
                     box->putAll(geaendert).get();
                     box->flush().get();

@@ -711,6 +711,38 @@ TEST_F(Umzug, ProduktionImPapierkorbNimmtIhreMedienMit) {
     s->dispose();
 }
 
+// A trash entry that cannot be read travels as it came and does not stop the import;
+// the readable one beside it is pointed at its media's copy.
+TEST_F(Umzug, UnlesbarerPapierkorbEintragHaeltDenUmzugNichtAuf) {
+    Production weg;
+    weg.name = QStringLiteral("Weg");
+    TimelineEntry e;
+    e.type = QStringLiteral("audio");
+    e.filePath = QStringLiteral("/anderswo/ton.wav");
+    weg.timePlan.append(e);
+    Json korb = Json::array();
+    korb.push_back(Json{{"id", "kaputt"}, {"name", "Kaputt"}, {"json", "{kaputt"}});
+    korb.push_back(Json{{"id", weg.id.toStdString()}, {"name", "Weg"}, {"json", weg.toJson().dump()}});
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({Production()})},
+                   {QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())}},
+                  quelle);
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), lies(quelle + QStringLiteral("/kulisso.quelm"))},
+                 {QStringLiteral("medien/ton.wav"), "RIFF-ton"},
+                 {QStringLiteral("medien.json"), R"({"version":1,"verweise":{"/anderswo/ton.wav":"medien/ton.wav"}})"}});
+
+    auto s = starte();
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    ASSERT_EQ(s->papierkorb.size(), 2);
+    EXPECT_EQ(s->papierkorb[0].json, u"{kaputt");
+    const Production zurueck = Production::fromJson(Json::parse(s->papierkorb[1].json.toStdString()));
+    ASSERT_EQ(zurueck.timePlan.size(), 1);
+    EXPECT_TRUE(zurueck.timePlan[0].filePath.startsWith(ordner() + QStringLiteral("/kulisso/"))) << zurueck.timePlan[0].filePath.toStdString();
+    EXPECT_EQ(lies(zurueck.timePlan[0].filePath), "RIFF-ton");
+    s->dispose();
+}
+
 // The folders of the productions a move replaced leave the folder root, together in
 // one folder beside it that the success message names: nothing is left in the root that
 // looks like a production and is none.
