@@ -1141,6 +1141,10 @@ public:
     // An automatic backup (at start or on the timer) failed: the notice to show once;
     // taken and cleared by the shell.
     std::optional<QString> backupHinweis;
+    // What the success message of the last move import adds about the folders of the
+    // productions it replaced: where they were put (or, for any that could not be moved,
+    // where they still are); none when there were none.
+    std::optional<QString> umzugOrdnerHinweis;
     // The backup this run made last: never the one sorted out.
     QString m_letzteSicherung;
 

@@ -18,6 +18,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_papierkorb.h"
 #include "providers/app_state_sicherung.h"
 #include "providers/box_werte.h"
 #include "providers/speicher_schreiber.h"
@@ -26,6 +27,7 @@
 #include "utils/dateien/show_paket.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QSet>
 #include <QDirIterator>
@@ -37,6 +39,8 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -391,6 +395,38 @@ namespace {
 const QString kUmzugMedien = QStringLiteral("medien");
 const QString kUmzugVerweise = QStringLiteral("medien.json");
 
+// Calls `f` with every media path of one production's JSON: the fields
+// `umzugMedienPfade` reads from the models (time plan, rehearsal photos, video list,
+// whiteboard files, the files of link modules). No other text of it is touched.
+template <class F>
+void medienFelder(Json& produktion, const F& f) {
+    if (!produktion.is_object()) return;
+    const auto liste = [&](const char* name, const char* feld) {
+        const auto l = produktion.find(name);
+        if (l == produktion.end() || !l->is_array()) return;
+        for (Json& e : *l) {
+            if (!e.is_object()) continue;
+            const auto v = e.find(feld);
+            if (v != e.end() && v->is_string()) f(*v);
+        }
+    };
+    liste("timePlan", "filePath");
+    liste("rehearsalNotes", "photoPath");
+    liste("videoClips", "file");
+    liste("tafel", "file");
+    const auto module = produktion.find("customModules");
+    if (module == produktion.end() || !module->is_array()) return;
+    for (Json& m : *module) {
+        if (!m.is_object()) continue;
+        const auto typ = m.find("type");
+        if (typ == m.end() || !typ->is_string() || typ->get_ref<const std::string&>() != "links") continue;
+        const auto zeilen = m.find("rows");
+        if (zeilen == m.end() || !zeilen->is_array()) continue;
+        for (Json& z : *zeilen)
+            if (z.is_array() && z.size() >= 2 && z[1].is_string()) f(z[1]);
+    }
+}
+
 // Every media path the productions name, each once, in the order met: Audio Mark
 // sounds, rehearsal photos, the video list, files on the whiteboard and the files of
 // link modules. Prompt-book PDFs are names in the prompt-book folder, which travels
@@ -420,7 +456,8 @@ QStringList umzugMedienPfade(const QList<Production>& produktionen) {
 // Packs the box file, the folder "kulisso" of `supportDir` and the media the
 // productions name elsewhere (`medien`) into `targetPath`: built beside the target,
 // brought onto the device, then renamed over it. Only files, so it runs on a worker.
-UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, const QStringList& medien, bool englisch) {
+UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, QStringList medien, const QStringList& papierkorb,
+                        bool englisch) {
     const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     UmzugExport ergebnis;
     QString tmp;
@@ -450,6 +487,23 @@ UmzugExport umzugPacken(const QString& supportDir, const QString& targetPath, co
         if (eintraege.isEmpty()) {
             ergebnis.fehler = w("Keine Daten zum Sichern gefunden.", "No data found to back up.");
             return ergebnis;
+        }
+
+        // The productions in the trash keep their media too, to be there when one is
+        // restored on the other computer. An entry that cannot be read names none.
+        QSet<QString> gesehen(medien.cbegin(), medien.cend());
+        for (const QString& text : papierkorb) {
+            try {
+                Json p = liesJsonBegrenzt(text.toStdString());
+                medienFelder(p, [&](Json& v) {
+                    const QString pfad = qText(v);
+                    if (pfad.isEmpty() || gesehen.contains(pfad)) return;
+                    gesehen.insert(pfad);
+                    medien << pfad;
+                });
+            } catch (const std::exception& e) {
+                CrashLog::record(e, std::nullopt, QStringLiteral("umzug-export"));
+            }
         }
 
         // A medium in the folder "kulisso" travels with it; any other one gets an entry
@@ -546,8 +600,10 @@ QFuture<UmzugExport> AppState::exportUmzugZipStarten(const QString& targetPath) 
     // Packing reads every media file: on a worker. A save made meanwhile may reach the
     // copy of the box file or not; what was saved before the export is always in it.
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
-    return QtConcurrent::run([dir = supportDir, targetPath, medien = umzugMedienPfade(productions), englisch] {
-        return umzugPacken(dir, targetPath, medien, englisch);
+    QStringList korb;
+    for (const PapierkorbEintrag& e : std::as_const(papierkorb)) korb << e.json;
+    return QtConcurrent::run([dir = supportDir, targetPath, medien = umzugMedienPfade(productions), korb, englisch] {
+        return umzugPacken(dir, targetPath, medien, korb, englisch);
     });
 }
 
@@ -578,19 +634,49 @@ bool bleibtImOrdner(const QString& wurzel, const QString& pfad) {
     return !k.isEmpty() && (k == wurzel || k.startsWith(wurzel + QLatin1Char('/')));
 }
 
-// Every text in `j` that is one of the old paths becomes its new one. Walks no deeper
-// than outside JSON may nest.
-bool verweiseUmsetzen(Json& j, const std::unordered_map<std::string, std::string>& neu, int tiefe = 0) {
-    if (j.is_string()) {
-        const auto it = neu.find(j.get_ref<const std::string&>());
-        if (it == neu.end()) return false;
-        j = it->second;
-        return true;
+// Appended to the message of a refused or failed import that left every file as it was.
+QString nichtsErsetzt(bool englisch) {
+    return QString::fromUtf8(englisch ? " (nothing was replaced)" : " (nichts wurde ersetzt)");
+}
+
+// Calls `f` with every folder that `rel` (a "/"-joined path) lies in, innermost first.
+template <class F>
+void fuerJedenElternordner(const QString& rel, const F& f) {
+    for (qsizetype i = rel.lastIndexOf(QLatin1Char('/')); i > 0; i = rel.lastIndexOf(QLatin1Char('/'), i - 1)) f(rel.left(i));
+}
+
+// Every target of a move against every other one, before anything is written: a path
+// that one entry writes as a file and another one needs as a folder (or one written
+// twice) cannot be unpacked as the file says, so the whole file is refused, naming it.
+// `dateien` are the files to write as (path relative to the data folder, entry name);
+// `ordner` the folder entries, relative as well.
+void zieleVertragenSich(const QList<std::pair<QString, QString>>& dateien, const QStringList& ordner, bool englisch) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
+    QSet<QString> alsOrdner(ordner.cbegin(), ordner.cend());
+    for (const QString& o : ordner) fuerJedenElternordner(o, [&](const QString& e) { alsOrdner.insert(e); });
+    QSet<QString> alsDatei;
+    for (const auto& [rel, name] : dateien) {
+        if (alsDatei.contains(rel))
+            throw Fehlschlag(w("Die Umzugsdatei enthält einen Eintrag zweimal: ", "the move file holds an entry twice: ") + name);
+        alsDatei.insert(rel);
+        fuerJedenElternordner(rel, [&](const QString& e) { alsOrdner.insert(e); });
     }
-    if (!j.is_object() && !j.is_array()) return false;
-    if (tiefe >= kMaxJsonTiefe) throw JsonZuTiefFehler();
+    for (const auto& [rel, name] : dateien)
+        if (alsOrdner.contains(rel))
+            throw Fehlschlag(w("Die Umzugsdatei enthält „%1“ als Datei und als Ordner", "the move file holds “%1” as a file and as a folder")
+                                 .arg(name));
+}
+
+// Every media path of one production's JSON that is one of the old paths becomes its
+// new one; other texts stay, whatever they hold.
+bool verweiseUmsetzen(Json& produktion, const std::unordered_map<std::string, std::string>& neu) {
     bool geaendert = false;
-    for (Json& k : j) geaendert = verweiseUmsetzen(k, neu, tiefe + 1) || geaendert;
+    medienFelder(produktion, [&](Json& v) {
+        const auto it = neu.find(v.get_ref<const std::string&>());
+        if (it == neu.end()) return;
+        v = it->second;
+        geaendert = true;
+    });
     return geaendert;
 }
 
@@ -613,19 +699,38 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
         std::optional<ZipAblage> boxEintrag, verweisEintrag;
         QList<ZipAblage> kulisso, medien;
         QString fremd;  // the first entry no export writes
+        // For the check of every target against every other: the files as (path
+        // relative to the data folder, entry name), the folder entries.
+        QList<std::pair<QString, QString>> alsDatei;
+        QStringList alsOrdner;
         for (zip_int64_t i = 0; i < anzahl; ++i) {
             const char* roh = zip_get_name(a.za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
             if (!roh) throw Fehlschlag(QString::fromUtf8(zip_strerror(a.za)));
             const QString name = QString::fromUtf8(roh);
             if (unsichererZipName(name))
                 throw Fehlschlag(w("unzulässiger Eintrag in der Umzugsdatei: ", "unsafe entry in the move file: ") + name);
-            if (name.endsWith(QLatin1Char('/'))) continue;  // a folder
+            // An export writes files and folders only; a link (or a device, a fifo) is
+            // nothing the import may create, whatever its name.
+            zip_uint8_t system = 0;
+            zip_uint32_t attribute = 0;
+            if (zip_file_get_external_attributes(a.za, zip_uint64_t(i), 0, &system, &attribute) != 0)
+                throw Fehlschlag(QString::fromUtf8(zip_strerror(a.za)));
+            const zip_uint32_t art = system == ZIP_OPSYS_UNIX ? (attribute >> 16) & S_IFMT : 0;
+            const bool ordnerEintrag = name.endsWith(QLatin1Char('/')) || art == S_IFDIR;
+            if (!ordnerEintrag && art != 0 && art != S_IFREG)
+                throw Fehlschlag(w("Die Umzugsdatei enthält eine Verknüpfung oder Sonderdatei: ",
+                                   "the move file holds a link or special file: ") + name);
             QStringList teile;
             for (const QString& t : name.split(QLatin1Char('/')))
                 if (!t.isEmpty() && t != u".") teile << t;
             if (teile.isEmpty()) continue;
             const QString rel = teile.join(QLatin1Char('/'));
+            if (ordnerEintrag) {
+                alsOrdner << rel;
+                continue;
+            }
             const ZipAblage e{quint64(i), rel, 0};
+            if (teile[0] != kUmzugMedien) alsDatei.append({rel, name});
             if (rel == u"kulisso.quelm") {
                 if (!boxEintrag) boxEintrag = e;
             } else if (rel == kUmzugVerweise) {
@@ -680,11 +785,23 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
             const QString ziel = e.name.startsWith(kUmzugMedien + QLatin1Char('/'))
                                      ? medienOrdner + e.name.mid(kUmzugMedien.size())
                                      : supportDir + QLatin1Char('/') + e.name;
-            if (!bleibtImOrdner(wurzel, ziel) || QFileInfo(ziel).isDir())
+            const QFileInfo zf(ziel);
+            if (!bleibtImOrdner(wurzel, ziel) || (zf.isDir() && zf.isSymLink()))
                 throw Fehlschlag(w("Ziel liegt nicht im Datenordner: ", "target outside the data folder: ") + e.name);
+            // What lies here already must let the file take its place: no folder at
+            // it, no file where it needs a folder.
+            if (zf.isDir())
+                throw Fehlschlag(w("„%1“ ist hier ein Ordner", "“%1” is a folder here").arg(e.name));
+            for (QString o = zf.absolutePath(); !QFileInfo(o).isDir(); o = QFileInfo(o).absolutePath())
+                if (QFileInfo(o).exists() || QFileInfo(o).isSymLink())
+                    throw Fehlschlag(w("„%1“ braucht einen Ordner, wo hier eine Datei liegt: ", "“%1” needs a folder where a file lies here: ")
+                                         .arg(e.name) +
+                                     QDir(supportDir).relativeFilePath(o));
+            if (e.name.startsWith(kUmzugMedien + QLatin1Char('/'))) alsDatei.append({QDir(supportDir).relativeFilePath(ziel), e.name});
             r.dateien.append({e, ziel});
             ziele[e.name.toStdString()] = ziel;
         }
+        zieleVertragenSich(alsDatei, alsOrdner, englisch);
 
         // The new box file is unpacked and opened once on its own before anything of
         // this computer changes, so a broken one is refused here.
@@ -724,14 +841,55 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
             QuelmImpl pruefer(FileSystem::platform(), [](const QString&) {});
             pruefer.init(r.probe->path());
             std::shared_ptr<BoxImpl> box = pruefer.openBox(QStringLiteral("kulisso"));
+            // A box the store had to mend has lost what the damaged bytes held (a
+            // production, its Audio Mark ...): it does not replace the intact data here.
+            if (const std::optional<QuelmRecovery> schaden = box->recovery()) {
+                box->close().get();
+                QStringList namen;
+                for (const QuelmKey& k : schaden->lostKeys + schaden->olderKeys) namen << k.describe();
+                QString text = w("Die Datenbank in der Umzugsdatei ist beschädigt: %1 Bytes sind unlesbar",
+                                 "the database in the move file is damaged: %1 bytes cannot be read")
+                                   .arg(schaden->droppedBytes);
+                if (!namen.isEmpty()) text += w(", betroffen: ", ", affected: ") + namen.join(QStringLiteral(", "));
+                throw Fehlschlag(text);
+            }
+            // The productions and those in the trash (each an entry's text) name the
+            // media by the other computer's paths.
             if (!neu.empty()) {
+                QList<std::pair<QuelmKey, QuelmValue>> geaendert;
                 const QuelmValue v = box->get(QStringLiteral("productions"));
                 if (const QuelmText* t = v.getIf<QuelmText>()) {
                     Json liste = liesJsonBegrenzt(t->utf8().constData(), t->utf8().constData() + t->utf8().size());
-                    if (verweiseUmsetzen(liste, neu)) {
-                        box->putAll({{QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))}}).get();
-                        box->flush().get();
+                    bool anders = false;
+                    if (liste.is_array())
+                        for (Json& p : liste) anders = verweiseUmsetzen(p, neu) || anders;
+                    if (anders) geaendert.append({QStringLiteral("productions"), QuelmText::fromUtf8(QByteArray::fromStdString(liste.dump()))});
+                }
+                // A trash the state cannot read, or an entry of it, stays as it came:
+                // the state keeps such entries in the trash as they are.
+                const QString korbText = boxText(*box, "papierkorb", {});
+                Json korb;
+                try {
+                    korb = liesJsonBegrenzt(korbText.toStdString());
+                } catch (const std::exception&) {
+                }
+                bool korbAnders = false;
+                if (korb.is_array())
+                    for (Json& e : korb) {
+                        const auto j = e.is_object() ? e.find("json") : e.end();
+                        if (!e.is_object() || j == e.end() || !j->is_string()) continue;
+                        try {
+                            Json p = liesJsonBegrenzt(j->get_ref<const std::string&>());
+                            if (!verweiseUmsetzen(p, neu)) continue;
+                            *j = p.dump();
+                            korbAnders = true;
+                        } catch (const std::exception&) {
+                        }
                     }
+                if (korbAnders) geaendert.append({QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())});
+                if (!geaendert.isEmpty()) {
+                    box->putAll(geaendert).get();
+                    box->flush().get();
                 }
             }
             box->close().get();
@@ -740,21 +898,44 @@ UmzugPruefung umzugPruefen(const QString& supportDir, const QString& sourcePath,
         QFile::remove(r.probe->path() + QStringLiteral("/kulisso.lock"));
     } catch (const std::exception& e) {
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        r.fehler = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
+        r.fehler = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
         r.probe.reset();
         r.dateien.clear();
     }
     return r;
 }
 
-// Unpacks every entry beside its target first and replaces nothing until all of them
-// are there; then renames them into place, the box last. A failure before the renames
-// removes what was unpacked and leaves this computer's files as they were. The state's
-// box is closed meanwhile.
+// Brings the files just written below `ordner` onto the device: one syncfs(2) for all of
+// them, as the box writer flushes once per batch rather than once per write. Where the
+// system has none, each file on its own.
+void umzugAufsGeraet(const QString& ordner, const QStringList& dateien) {
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        const int r = ::syncfs(fd);
+        const int nummer = errno;
+        ::close(fd);
+        if (r != 0) throw Fehlschlag(ordner + QStringLiteral(": ") + QString::fromLocal8Bit(strerror(nummer)));
+        return;
+    }
+#endif
+    for (const QString& d : dateien) synchronisiere(d);
+}
+
+// Unpacks every entry beside its target and brings all of them onto the device before
+// anything is replaced; then puts them in place, the box last, each old file kept aside
+// until every new one is in. A failure at any step puts back what was replaced and
+// removes what was unpacked, so every file of the data folder is as it was. The state's
+// box is closed meanwhile. The renames go through `fs`, the state's file system.
 std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& sourcePath, const UmzugPruefung& p,
-                                      bool englisch) {
+                                      bool englisch, FileSystem& fs) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
     QList<std::pair<QString, QString>> fertig;  // unpacked, target
     QStringList neueOrdner;                     // made here, parents before their folders
+    const auto aufraeumen = [&] {
+        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
+        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
+    };
     QString teil;
     try {
         int code = 0;
@@ -766,38 +947,159 @@ std::optional<QString> umzugAuspacken(const QString& supportDir, const QString& 
             neueOrdner << fehlen;
             if (!QDir().mkpath(QFileInfo(ziel).absolutePath())) throw Fehlschlag(ziel + QStringLiteral(": Ordner fehlt"));
             teil = ziel + QStringLiteral(".teil-") + QString::number(jetztMikros());
-            entpackeZipEintrag(a.za, e, teil, nullptr);
+            entpackeZipEintrag(a.za, e, teil, nullptr, false);
             fertig.append({teil, ziel});
             teil.clear();
         }
+        fertig.append({p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm")});
+        QStringList geschrieben;
+        for (const auto& f : std::as_const(fertig)) geschrieben << f.first;
+        umzugAufsGeraet(supportDir, geschrieben);
     } catch (const std::exception& e) {
         if (!teil.isEmpty()) entferneDateiStill(teil);
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
-        for (qsizetype i = neueOrdner.size() - 1; i >= 0; --i) QDir().rmdir(neueOrdner[i]);
+        aufraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what()) +
-               QString::fromUtf8(englisch ? " (nothing was replaced)" : " (nichts wurde ersetzt)");
+        return w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what()) + nichtsErsetzt(englisch);
     }
+
+    // Each old file is renamed aside before its new one takes its name, so that every
+    // step can be taken back.
+    struct Platz {
+        QString neu, ziel, beiseite;
+        bool gesetzt = false;
+    };
+    QList<Platz> plaetze;
     try {
-        QSet<QString> ordner;
-        for (const auto& [von, nach] : std::as_const(fertig)) {
-            verschiebe(von, nach);
-            ordner.insert(QFileInfo(nach).absolutePath());
+        for (const auto& [neu, ziel] : std::as_const(fertig)) {
+            Platz pl{neu, ziel, {}};
+            const QFileInfo alt(ziel);
+            if (alt.exists() || alt.isSymLink()) {
+                pl.beiseite = ziel + QStringLiteral(".alt-") + QString::number(jetztMikros());
+                fs.renameFile(ziel, pl.beiseite);
+            }
+            plaetze.append(pl);
+            fs.renameFile(neu, ziel);
+            plaetze.last().gesetzt = true;
         }
-        verschiebe(p.probe->path() + QStringLiteral("/kulisso.quelm"), supportDir + QStringLiteral("/kulisso.quelm"));
-        ordner.insert(supportDir);
-        for (const QString& o : std::as_const(ordner)) {
+    } catch (const std::exception& e) {
+        QStringList nichtZurueck;
+        for (qsizetype i = plaetze.size() - 1; i >= 0; --i) {
+            const Platz& pl = plaetze[i];
             try {
-                synchronisiere(o);
-            } catch (const DateiFehler&) {
+                if (!pl.beiseite.isEmpty()) verschiebe(pl.beiseite, pl.ziel);  // over the new one
+                else if (pl.gesetzt && !QFile::remove(pl.ziel)) throw Fehlschlag(pl.ziel);
+            } catch (const std::exception&) {
+                nichtZurueck << QDir(supportDir).relativeFilePath(pl.ziel);
             }
         }
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        for (const auto& f : std::as_const(fertig)) entferneDateiStill(f.first);
+        aufraeumen();
         CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
-        return QString::fromUtf8(englisch ? "Import failed: " : "Einspielen fehlgeschlagen: ") + QString::fromUtf8(e.what());
+        QString text = w("Einspielen fehlgeschlagen: ", "Import failed: ") + QString::fromUtf8(e.what());
+        if (nichtZurueck.isEmpty()) return text + nichtsErsetzt(englisch);
+        return text + w(" (nicht zurückgesetzt: %1; die Sicherung hält den bisherigen Stand)",
+                        " (not put back: %1; the backup holds the previous state)")
+                          .arg(nichtZurueck.join(QStringLiteral(", ")));
     }
+    // Every new file is current: the renames reach the device, then the old files go.
+    QSet<QString> ordner;
+    for (const Platz& pl : std::as_const(plaetze)) ordner.insert(QFileInfo(pl.ziel).absolutePath());
+    for (const QString& o : std::as_const(ordner)) {
+        try {
+            synchronisiere(o);
+        } catch (const DateiFehler&) {
+        }
+    }
+    for (const Platz& pl : std::as_const(plaetze))
+        if (!pl.beiseite.isEmpty()) entferneDateiStill(pl.beiseite);
+    return std::nullopt;
+}
+
+// The production folders of the data a move replaces, as the state knew them.
+struct UmzugAlteOrdner {
+    QString basis;
+    QStringList ordner;
+};
+
+UmzugAlteOrdner umzugAlteOrdnerVon(const AppState& s) {
+    UmzugAlteOrdner a{s._prodOrdnerBasis, {}};
+    for (const QString& o : s._ordnerVon) a.ordner << o;
+    for (const PapierkorbEintrag& e : s.papierkorb)
+        if (e.ordner) a.ordner << *e.ordner;
+    return a;
+}
+
+bool umzugLiegtUnter(const QString& pfad, const QString& basis) {
+    return pfad.startsWith(basis + QLatin1Char('/')) && pfad.size() > basis.size() + 1;
+}
+
+// Moves `ordner` (folders below `basis`) into one new folder `vorschlag` beside the root,
+// keeping their places relative to it, so that nothing in the root looks like a
+// production that is not one. Plain file work for the folder queue's worker. Returns
+// the sentence for the success message; none when nothing was there to move.
+std::optional<QString> umzugOrdnerWegraeumen(const QString& basis, const QStringList& ordner, const QString& vorschlag,
+                                             bool englisch) {
+    const auto w = [englisch](const char* de, const char* en) { return QString::fromUtf8(englisch ? en : de); };
+    QString ziel = vorschlag;
+    for (int n = 2; QFileInfo::exists(ziel) || QFileInfo(ziel).isSymLink(); ++n) ziel = vorschlag + QLatin1Char('-') + QString::number(n);
+    bool verschoben = false;
+    QStringList geblieben;
+    for (const QString& o : ordner) {
+        const QFileInfo fi(o);
+        if (!fi.isDir() || fi.isSymLink()) continue;
+        const QString nach = ziel + QLatin1Char('/') + QDir(basis).relativeFilePath(o);
+        try {
+            if (!QDir().mkpath(QFileInfo(nach).absolutePath())) throw Fehlschlag(nach);
+            verschiebe(o, nach);
+            verschoben = true;
+        } catch (const std::exception& e) {
+            CrashLog::record(e, std::nullopt, QStringLiteral("umzug-import"));
+            geblieben << QDir::toNativeSeparators(o);
+        }
+    }
+    // The trash folder of the old data, when nothing else is left in it.
+    QDir(basis).rmdir(QStringLiteral("Papierkorb"));
+    QStringList saetze;
+    if (verschoben)
+        saetze << w("Die Ordner der bisherigen Produktionen liegen jetzt in „%1“.",
+                    "The folders of the previous productions are now in “%1”.")
+                      .arg(QDir::toNativeSeparators(ziel));
+    if (!geblieben.isEmpty())
+        saetze << w("Diese Ordner bisheriger Produktionen ließen sich nicht verschieben: %1",
+                    "These folders of previous productions could not be moved: %1")
+                      .arg(geblieben.join(QStringLiteral(", ")));
+    if (saetze.isEmpty()) return std::nullopt;
+    return saetze.join(QLatin1Char(' '));
+}
+
+// After a move: the folders of the replaced productions that the imported data do not
+// name go out of the folder root, as a job of the folder queue (after any write of the
+// old data still running, before the first write of the new ones). `danach` runs on the
+// GUI thread once `umzugOrdnerHinweis` is set.
+void umzugAlteOrdnerWegraeumen(AppState& s, const UmzugAlteOrdner& alt, bool englisch, std::function<void()> danach) {
+    s.umzugOrdnerHinweis.reset();
+    const QString basis = QDir::cleanPath(alt.basis);
+    QSet<QString> neu;
+    for (const QString& o : std::as_const(s._ordnerVon)) neu.insert(QDir::cleanPath(o));
+    for (const PapierkorbEintrag& e : std::as_const(s.papierkorb))
+        if (e.ordner) neu.insert(QDir::cleanPath(*e.ordner));
+    QStringList weg;
+    for (const QString& o : alt.ordner) {
+        const QString c = QDir::cleanPath(o);
+        if (!alt.basis.isEmpty() && umzugLiegtUnter(c, basis) && !neu.contains(c) && !weg.contains(c)) weg << c;
+    }
+    if (weg.isEmpty()) {
+        danach();
+        return;
+    }
+    const QString vorschlag = basis + QString::fromUtf8(englisch ? " before the move " : " vor dem Umzug ") + stempelJetzt();
+    AppState* sp = &s;
+    AppStatePapierkorb::_ordnerAufgabe(s, [sp, basis, weg, vorschlag, englisch, danach = std::move(danach)]() -> QFuture<void> {
+        return QtConcurrent::run([=] { return umzugOrdnerWegraeumen(basis, weg, vorschlag, englisch); })
+            .then(sp, [sp, danach](const std::optional<QString>& hinweis) {
+                sp->umzugOrdnerHinweis = hinweis;
+                danach();
+            });
+    });
 }
 
 }  // namespace
@@ -848,11 +1150,23 @@ std::optional<QString> AppState::_umzugNeuStarten(std::optional<QString> ergebni
 
 std::optional<QString> AppState::importUmzugZip(const QString& sourcePath, const PaketGrenzen& grenzen) {
     if (supportDir.isEmpty()) return waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found."));
+    umzugOrdnerHinweis.reset();
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
     const UmzugPruefung p = umzugPruefen(supportDir, sourcePath, grenzen, englisch);
     if (p.fehler) return p.fehler;
+    const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
     if (const std::optional<QString> halt = _umzugAnhalten()) return halt;
-    return _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch));
+    const std::shared_ptr<FileSystem> fs = m_dateisystem ? m_dateisystem : FileSystem::platform();
+    if (std::optional<QString> r = _umzugNeuStarten(umzugAuspacken(supportDir, sourcePath, p, englisch, *fs))) return r;
+    // The folders are put away by the folder queue; this form waits for it.
+    bool weggeraeumt = false;
+    QEventLoop schleife;
+    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [&] {
+        weggeraeumt = true;
+        schleife.quit();
+    });
+    if (!weggeraeumt) schleife.exec();
+    return std::nullopt;
 }
 
 void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<void(std::optional<QString>)> fertig,
@@ -861,6 +1175,7 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
         fertig(waehle(QStringLiteral("Datenordner nicht gefunden."), QStringLiteral("Data folder not found.")));
         return;
     }
+    umzugOrdnerHinweis.reset();
     const bool englisch = waehle(QStringLiteral("de"), QStringLiteral("en")) == u"en";
     // Reading and checking the move file, and unpacking it, run on workers; stopping and
     // restarting the state run here, between them. While it unpacks the state has no
@@ -874,18 +1189,24 @@ void AppState::importUmzugZipStarten(const QString& sourcePath, std::function<vo
                     fertig(p.fehler);
                     return;
                 }
+                const UmzugAlteOrdner alt = umzugAlteOrdnerVon(*this);
                 if (const std::optional<QString> halt = _umzugAnhalten()) {
                     fertig(halt);
                     return;
                 }
                 auto* auspacken = new QFutureWatcher<std::optional<QString>>(this);
-                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, fertig] {
+                connect(auspacken, &QFutureWatcherBase::finished, this, [this, auspacken, alt, englisch, fertig] {
                     auspacken->deleteLater();
-                    fertig(_umzugNeuStarten(auspacken->result()));
+                    if (const std::optional<QString> r = _umzugNeuStarten(auspacken->result())) {
+                        fertig(r);
+                        return;
+                    }
+                    umzugAlteOrdnerWegraeumen(*this, alt, englisch, [fertig] { fertig(std::nullopt); });
                 });
-                auspacken->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, p, englisch] {
-                    return umzugAuspacken(dir, sourcePath, p, englisch);
-                }));
+                auspacken->setFuture(QtConcurrent::run(
+                    [dir = supportDir, sourcePath, p, englisch, fs = m_dateisystem ? m_dateisystem : FileSystem::platform()] {
+                        return umzugAuspacken(dir, sourcePath, p, englisch, *fs);
+                    }));
             });
     pruefen->setFuture(QtConcurrent::run([dir = supportDir, sourcePath, grenzen, englisch] {
         return umzugPruefen(dir, sourcePath, grenzen, englisch);

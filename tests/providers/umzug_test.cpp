@@ -1,6 +1,8 @@
 // Moving the whole data set to another computer as one zip file.
 
 #include "hilfen.h"
+#include "gemeinsam/warten.h"
+#include "providers/app_state_papierkorb.h"
 #include "utils/dateien/datei_sicher.h"
 
 #include <QDirIterator>
@@ -8,10 +10,43 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 namespace kulisso::test {
 namespace {
 
-using Umzug = StateTest;
+class Umzug : public StateTest {
+protected:
+    // The production folders follow HOME; a move import puts the replaced ones away
+    // beside their root, so every test keeps both in its own folder.
+    void SetUp() override {
+        StateTest::SetUp();
+        m_home = qgetenv("HOME");
+        QDir().mkpath(m_ordner.filePath(QStringLiteral("home")));
+        qputenv("HOME", m_ordner.filePath(QStringLiteral("home")).toUtf8());
+    }
+    void TearDown() override {
+        qputenv("HOME", m_home);
+        StateTest::TearDown();
+    }
+    QByteArray m_home;
+
+    // The box of another computer with one production, as its bytes.
+    QByteArray mitgebrachteBox(const std::function<void(Production&)>& anpassen = {}) {
+        Production mitgebracht;
+        mitgebracht.name = QStringLiteral("Mitgebracht");
+        if (anpassen) anpassen(mitgebracht);
+        const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+        QDir(quelle).removeRecursively();
+        boxVorbelegen({{QStringLiteral("productions"), produktionenText({mitgebracht})},
+                       {QStringLiteral("tbNoteFontSize"), 18.0},
+                       {QStringLiteral("backupFolder"), QString()}},
+                      quelle);
+        return lies(quelle + QStringLiteral("/kulisso.quelm"));
+    }
+};
 
 QStringList zipNamen(const QString& pfad) {
     QStringList r;
@@ -291,7 +326,9 @@ TEST_F(Umzug, GrenzenUndPlatzGeltenBevorEtwasErsetztWird) {
          "mehr als die Grenze von 2 MB", 0},
         {"fast volle Platte", bombe, PaketGrenzen{.reserve = 0, .frei = frei(3 << 20)},
          "Der Datenträger ist zu voll: Die Umzugsdatei würde 4 MB entpacken, frei sind nur 3 MB", 0},
-        {"die Reserve zählt mit", bombe, PaketGrenzen{.reserve = 8 << 20, .frei = frei(10 << 20)}, "frei sind nur 10 MB", 0},
+        // Less to unpack than is free: the message names the reserve that does not fit beside it.
+        {"die Reserve zählt mit", bombe, PaketGrenzen{.reserve = 8 << 20, .frei = frei(10 << 20)},
+         "Die Umzugsdatei würde 4 MB entpacken, frei sind nur 10 MB, und 8 MB müssen frei bleiben (nichts wurde ersetzt)", 0},
         // Checked and backed up, then the entry gives more than it said.
         {"Eintrag lügt über seine Größe", luege, PaketGrenzen{}, "größer als angegeben: kulisso/seitenbilder/null.bin", 1},
     };
@@ -380,6 +417,372 @@ TEST_F(Umzug, OhneDatenordner) {
     s.appLocale = QStringLiteral("de");
     EXPECT_EQ(s.exportUmzugZip(m_ordner.filePath(QStringLiteral("a.zip"))), u"Datenordner nicht gefunden.");
     EXPECT_EQ(s.importUmzugZip(m_ordner.filePath(QStringLiteral("a.zip"))), u"Datenordner nicht gefunden.");
+}
+
+
+// ---- Hostile and damaged move files --------------------------------------------------
+
+// One zip entry with the file type a Unix zip tool records for it (0: none).
+struct ZipTeil {
+    QString name;
+    QByteArray inhalt;
+    mode_t art = 0;
+};
+
+void zipMitArten(const QString& pfad, const QList<ZipTeil>& teile) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const ZipTeil& t : teile) {
+        zip_int64_t idx = -1;
+        if (t.name.endsWith(QLatin1Char('/'))) {
+            idx = zip_dir_add(za, t.name.toUtf8().constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            zip_source_t* src = zip_source_buffer(za, t.inhalt.constData(), zip_uint64_t(t.inhalt.size()), 0);
+            idx = zip_file_add(za, t.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        }
+        ASSERT_GE(idx, 0) << t.name.toStdString();
+        if (t.art)
+            ASSERT_EQ(zip_file_set_external_attributes(za, zip_uint64_t(idx), 0, ZIP_OPSYS_UNIX, zip_uint32_t(t.art | 0777) << 16), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+// A move file whose entries contradict each other or this computer's folders cannot be
+// unpacked as it says: it is refused whole before anything is written, every byte of
+// the data folder stays as it was, and the message says that nothing was replaced.
+TEST_F(Umzug, WiderspruechlicheEintraegeLassenJedesByteWieEsWar) {
+    const QByteArray box = mitgebrachteBox();
+    auto s = starte();
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    schreibe(ordner() + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt");
+    const QMap<QString, QByteArray> vorher = umzugBestand(ordner());
+
+    const ZipTeil dieBox{QStringLiteral("kulisso.quelm"), box};
+    const ZipTeil neuesA{QStringLiteral("kulisso/textbooks/a.pdf"), "%PDF-neu"};
+    struct Fall {
+        const char* name;
+        QList<ZipTeil> teile;
+        const char* grund;
+    };
+    const Fall faelle[] = {
+        {"Datei, dann Ordner gleichen Namens",
+         {dieBox, neuesA, {QStringLiteral("kulisso/zz"), "x"}, {QStringLiteral("kulisso/zz/y.txt"), "y"}},
+         "enthält „kulisso/zz“ als Datei und als Ordner"},
+        {"Ordner, dann Datei gleichen Namens",
+         {dieBox, neuesA, {QStringLiteral("kulisso/zz/y.txt"), "y"}, {QStringLiteral("kulisso/zz"), "x"}},
+         "enthält „kulisso/zz“ als Datei und als Ordner"},
+        {"Ordnereintrag und Datei gleichen Namens",
+         {dieBox, neuesA, {QStringLiteral("kulisso/zz/"), {}}, {QStringLiteral("kulisso/zz"), "x"}},
+         "enthält „kulisso/zz“ als Datei und als Ordner"},
+        {"der Medienordner als Datei",
+         {dieBox, neuesA, {QStringLiteral("kulisso/umzug_medien"), "x"}, {QStringLiteral("medien/ton.wav"), "RIFF"}},
+         "enthält „kulisso/umzug_medien“ als Datei und als Ordner"},
+        {"Verknüpfung, deren Ordner Kinder bekommt",
+         {dieBox, neuesA, {QStringLiteral("kulisso/ln"), "/etc", S_IFLNK}, {QStringLiteral("kulisso/ln/x.txt"), "x"}},
+         "enthält eine Verknüpfung oder Sonderdatei: kulisso/ln"},
+        {"Verknüpfung allein",
+         {dieBox, neuesA, {QStringLiteral("kulisso/textbooks/b.pdf"), "a.pdf", S_IFLNK}},
+         "enthält eine Verknüpfung oder Sonderdatei: kulisso/textbooks/b.pdf"},
+        {"Fifo", {dieBox, neuesA, {QStringLiteral("kulisso/fifo"), {}, S_IFIFO}}, "Verknüpfung oder Sonderdatei: kulisso/fifo"},
+        {"ein Name zweimal", {dieBox, neuesA, {QStringLiteral("kulisso/./textbooks/a.pdf"), "%PDF-zwei"}},
+         "enthält einen Eintrag zweimal: kulisso/./textbooks/a.pdf"},
+        {"Datei, wo hier ein Ordner liegt", {dieBox, neuesA, {QStringLiteral("kulisso/textbooks"), "x"}},
+         "„kulisso/textbooks“ ist hier ein Ordner"},
+        {"Ordner, wo hier eine Datei liegt", {dieBox, {QStringLiteral("kulisso/textbooks/a.pdf/x"), "x"}},
+         "„kulisso/textbooks/a.pdf/x“ braucht einen Ordner, wo hier eine Datei liegt: kulisso/textbooks/a.pdf"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString zip = m_ordner.filePath(QStringLiteral("feindlich.zip"));
+        zipMitArten(zip, f.teile);
+        const std::optional<QString> r = s->importUmzugZip(zip);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: ")) << r->toStdString();
+        EXPECT_TRUE(r->contains(QString::fromUtf8(f.grund))) << r->toStdString();
+        EXPECT_TRUE(r->endsWith(u" (nichts wurde ersetzt)")) << r->toStdString();
+        EXPECT_EQ(umzugBestand(ordner()), vorher);
+        EXPECT_TRUE(s->boxReady);
+        EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+    }
+}
+
+// The platform's file system; a rename for which `scheitert` holds fails as on a volume
+// gone read-only, after the renames before it went through.
+class UmbenennenScheitert : public ZaehlendesDateisystem {
+public:
+    std::function<bool(const QString& von, const QString& nach)> scheitert;
+    void renameFile(const QString& von, const QString& nach) override {
+        if (scheitert && scheitert(von, nach)) throw QuelmFileError(QStringLiteral("rename"), von, EROFS);
+        ZaehlendesDateisystem::renameFile(von, nach);
+    }
+};
+
+// A rename that fails while the new files are put in place takes back the ones done
+// before it: every file of the data folder is as it was, byte for byte.
+TEST_F(Umzug, ScheitertEinSchrittMittendrinIstAllesWieVorher) {
+    const QByteArray box = mitgebrachteBox();
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), box},
+                 {QStringLiteral("kulisso/textbooks/a.pdf"), "%PDF-neu-a"},
+                 {QStringLiteral("kulisso/neu/tief/c.pdf"), "%PDF-neu-c"},
+                 {QStringLiteral("kulisso/textbooks/b.pdf"), "%PDF-neu-b"}});
+
+    auto fs = std::make_shared<UmbenennenScheitert>();
+    auto s = std::make_unique<AppState>(ordner(), fs);
+    s->init();
+    s->appLocale = QStringLiteral("de");
+    setzeSprache(s->appLocale);
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    schreibe(ordner() + QStringLiteral("/kulisso/textbooks/a.pdf"), "%PDF-alt-a");
+    schreibe(ordner() + QStringLiteral("/kulisso/textbooks/b.pdf"), "%PDF-alt-b");
+    // The backups a failed import adds are the one change it may leave.
+    const auto ohneBackups = [](QMap<QString, QByteArray> m) {
+        m.removeIf([](const auto& e) { return e.key().startsWith(u"backups/"); });
+        return m;
+    };
+    const QMap<QString, QByteArray> vorher = ohneBackups(umzugBestand(ordner()));
+
+    struct Fall {
+        const char* name;
+        std::function<bool(const QString&, const QString&)> scheitert;
+    };
+    const Fall faelle[] = {
+        {"ein neuer Name nach zwei anderen",
+         [](const QString& von, const QString& nach) { return von.contains(u".teil-") && nach.endsWith(u"/kulisso/textbooks/b.pdf"); }},
+        {"das Beiseitelegen einer alten Datei", [](const QString&, const QString& nach) { return nach.contains(u"/b.pdf.alt-"); }},
+        {"die Datenbank als letzter Schritt",
+         [](const QString& von, const QString& nach) { return von.contains(u"/.umzug-") && nach.endsWith(u"/kulisso.quelm"); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fs->scheitert = f.scheitert;
+        const std::optional<QString> r = s->importUmzugZip(zip);
+        fs->scheitert = {};
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: ")) << r->toStdString();
+        EXPECT_TRUE(r->endsWith(u" (nichts wurde ersetzt)")) << r->toStdString();
+        EXPECT_EQ(ohneBackups(umzugBestand(ordner())), vorher);
+        EXPECT_TRUE(s->boxReady);
+        EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+    }
+    // Nothing else stood in the way: without the failure the same file is taken whole.
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
+    for (const char* n : {"a", "b"})
+        EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/textbooks/%1.pdf").arg(QLatin1String(n))),
+                  QByteArray("%PDF-neu-") + n);
+    EXPECT_EQ(lies(ordner() + QStringLiteral("/kulisso/neu/tief/c.pdf")), "%PDF-neu-c");
+    EXPECT_TRUE(QDir(ordner() + QStringLiteral("/kulisso/textbooks")).entryList({QStringLiteral("*.alt-*")}, QDir::Files).isEmpty());
+    s->dispose();
+}
+
+// A box the store has to mend on opening has lost what the damaged bytes held: such a
+// move file is refused, and nothing changes here.
+TEST_F(Umzug, BeschaedigteDatenbankInDerUmzugsdateiWirdAbgelehnt) {
+    const QByteArray heil = mitgebrachteBox([](Production& p) {
+        for (int i = 0; i < 200; ++i) {
+            TimelineEntry e;
+            e.type = QStringLiteral("audio");
+            e.filePath = QStringLiteral("/anderswo/ton-%1.wav").arg(i);
+            p.timePlan.append(e);
+        }
+    });
+    QByteArray kaputt = heil;
+    kaputt.replace(kaputt.size() / 2, 64, QByteArray(64, 'X'));
+    const QString kaputtZip = m_ordner.filePath(QStringLiteral("kaputt.zip"));
+    zipMit(kaputtZip, {{QStringLiteral("kulisso.quelm"), kaputt}});
+    const QString heilZip = m_ordner.filePath(QStringLiteral("heil.zip"));
+    zipMit(heilZip, {{QStringLiteral("kulisso.quelm"), heil}});
+
+    auto s = starte();
+    s->currentProduction()->name = QStringLiteral("Bleibt");
+    s->persistAndNotify();
+    s->flushPendingSave();
+    s->box();
+    const QMap<QString, QByteArray> vorher = umzugBestand(ordner());
+    const std::optional<QString> r = s->importUmzugZip(kaputtZip);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->startsWith(u"Einspielen fehlgeschlagen: Die Datenbank in der Umzugsdatei ist beschädigt: ")) << r->toStdString();
+    EXPECT_TRUE(r->endsWith(u" (nichts wurde ersetzt)")) << r->toStdString();
+    EXPECT_EQ(umzugBestand(ordner()), vorher);
+    EXPECT_EQ(s->currentProduction()->name, u"Bleibt");
+
+    // The same box undamaged arrives whole.
+    ASSERT_EQ(s->importUmzugZip(heilZip), std::nullopt);
+    EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
+    EXPECT_EQ(s->currentProduction()->timePlan.size(), 200);
+}
+
+// HOME for one test: the production folders' default root follows it.
+class HomeFuerDenTest {
+public:
+    explicit HomeFuerDenTest(const QString& home) : m_alt(qgetenv("HOME")) {
+        QDir().mkpath(home);
+        qputenv("HOME", home.toUtf8());
+    }
+    ~HomeFuerDenTest() { qputenv("HOME", m_alt); }
+
+private:
+    QByteArray m_alt;
+};
+
+// The folder queue has nothing left to do.
+bool ordnerRuhen(AppState& s) {
+    return warteBis([&] { return s._ordnerOffen == 0 && !s._ordnerLaeuft; });
+}
+
+// A production in the trash takes its media along like any other: restored on the new
+// computer, it finds its sound and its photo. Only media fields are pointed at the
+// copies; a text that merely equals a media path stays as it was written.
+TEST_F(Umzug, ProduktionImPapierkorbNimmtIhreMedienMit) {
+    const QString draussen = m_ordner.filePath(QStringLiteral("draussen"));
+    schreibe(draussen + QStringLiteral("/ton.wav"), "RIFF-ton");
+    schreibe(draussen + QStringLiteral("/foto.jpg"), "JPEG-foto");
+    schreibe(draussen + QStringLiteral("/live.wav"), "RIFF-live");
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    QString weg;
+    {
+        HomeFuerDenTest home(m_ordner.filePath(QStringLiteral("home-erster")));
+        auto s = starte();
+        Production& live = *s->currentProduction();
+        live.name = QStringLiteral("Bleibt da");
+        TimelineEntry l;
+        l.type = QStringLiteral("audio");
+        l.filePath = draussen + QStringLiteral("/live.wav");
+        live.timePlan.append(l);
+        RehearsalNote nurText;
+        nurText.text = draussen + QStringLiteral("/live.wav");
+        live.rehearsalNotes.append(nurText);
+        s->persistAndNotify();
+
+        s->newProduction(QStringLiteral("Im Papierkorb"));
+        Production& p = *s->currentProduction();
+        weg = p.id;
+        TimelineEntry e;
+        e.type = QStringLiteral("audio");
+        e.filePath = draussen + QStringLiteral("/ton.wav");
+        p.timePlan.append(e);
+        RehearsalNote n;
+        n.photoPath = draussen + QStringLiteral("/foto.jpg");
+        p.rehearsalNotes.append(n);
+        s->persistAndNotify();
+        s->deleteProduction(weg);
+        ASSERT_EQ(s->papierkorb.size(), 1);
+        ASSERT_EQ(s->exportUmzugZip(zip), std::nullopt);
+        ASSERT_TRUE(ordnerRuhen(*s));
+        s->dispose();
+    }
+    const QStringList namen = zipNamen(zip);
+    for (const char* n : {"medien/ton.wav", "medien/foto.jpg", "medien/live.wav"})
+        EXPECT_TRUE(namen.contains(QString::fromUtf8(n))) << n;
+
+    // The other computer: the first one's files are gone.
+    QDir(draussen).removeRecursively();
+    QDir(ordner()).removeRecursively();
+    HomeFuerDenTest home(m_ordner.filePath(QStringLiteral("home-zweiter")));
+    const QString neu = m_ordner.filePath(QStringLiteral("zweiter"));
+    auto s = starte(neu);
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    const Production& live = *s->currentProduction();
+    ASSERT_EQ(live.timePlan.size(), 1);
+    EXPECT_TRUE(live.timePlan[0].filePath.startsWith(neu + QStringLiteral("/kulisso/"))) << live.timePlan[0].filePath.toStdString();
+    ASSERT_EQ(live.rehearsalNotes.size(), 1);
+    EXPECT_EQ(live.rehearsalNotes[0].text, draussen + QStringLiteral("/live.wav"));
+
+    ASSERT_EQ(s->papierkorb.size(), 1);
+    AppStatePapierkorb::ausPapierkorbHolen(*s, weg);
+    const Production* p = s->productionById(weg);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->timePlan.size(), 1);
+    ASSERT_EQ(p->rehearsalNotes.size(), 1);
+    const QString ton = p->timePlan[0].filePath, foto = p->rehearsalNotes[0].photoPath.value_or(QString());
+    EXPECT_TRUE(ton.startsWith(neu + QStringLiteral("/kulisso/"))) << ton.toStdString();
+    EXPECT_TRUE(foto.startsWith(neu + QStringLiteral("/kulisso/"))) << foto.toStdString();
+    EXPECT_EQ(lies(ton), "RIFF-ton");
+    EXPECT_EQ(lies(foto), "JPEG-foto");
+    ASSERT_TRUE(ordnerRuhen(*s));
+    s->dispose();
+}
+
+// A trash entry that cannot be read travels as it came and does not stop the import;
+// the readable one beside it is pointed at its media's copy.
+TEST_F(Umzug, UnlesbarerPapierkorbEintragHaeltDenUmzugNichtAuf) {
+    Production weg;
+    weg.name = QStringLiteral("Weg");
+    TimelineEntry e;
+    e.type = QStringLiteral("audio");
+    e.filePath = QStringLiteral("/anderswo/ton.wav");
+    weg.timePlan.append(e);
+    Json korb = Json::array();
+    korb.push_back(Json{{"id", "kaputt"}, {"name", "Kaputt"}, {"json", "{kaputt"}});
+    korb.push_back(Json{{"id", weg.id.toStdString()}, {"name", "Weg"}, {"json", weg.toJson().dump()}});
+    const QString quelle = m_ordner.filePath(QStringLiteral("quelle"));
+    boxVorbelegen({{QStringLiteral("productions"), produktionenText({Production()})},
+                   {QStringLiteral("papierkorb"), QString::fromStdString(korb.dump())}},
+                  quelle);
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), lies(quelle + QStringLiteral("/kulisso.quelm"))},
+                 {QStringLiteral("medien/ton.wav"), "RIFF-ton"},
+                 {QStringLiteral("medien.json"), R"({"version":1,"verweise":{"/anderswo/ton.wav":"medien/ton.wav"}})"}});
+
+    auto s = starte();
+    ASSERT_EQ(s->importUmzugZip(zip), std::nullopt);
+    ASSERT_EQ(s->papierkorb.size(), 2);
+    EXPECT_EQ(s->papierkorb[0].json, u"{kaputt");
+    const Production zurueck = Production::fromJson(Json::parse(s->papierkorb[1].json.toStdString()));
+    ASSERT_EQ(zurueck.timePlan.size(), 1);
+    EXPECT_TRUE(zurueck.timePlan[0].filePath.startsWith(ordner() + QStringLiteral("/kulisso/"))) << zurueck.timePlan[0].filePath.toStdString();
+    EXPECT_EQ(lies(zurueck.timePlan[0].filePath), "RIFF-ton");
+    s->dispose();
+}
+
+// The folders of the productions a move replaced leave the folder root, together in
+// one folder beside it that the success message names: nothing is left in the root that
+// looks like a production and is none.
+TEST_F(Umzug, OrdnerDerErsetztenProduktionenVerlassenDenProduktionsordner) {
+    const QByteArray box = mitgebrachteBox();
+    const QString zip = m_ordner.filePath(QStringLiteral("umzug.zip"));
+    zipMit(zip, {{QStringLiteral("kulisso.quelm"), box}});
+
+    const QString home = m_ordner.filePath(QStringLiteral("home"));
+    HomeFuerDenTest homeFuerDenTest(home);
+    const QString wurzel = home + QStringLiteral("/Kulisso");
+    auto s = starte();
+    s->renameProduction(s->currentProd, QStringLiteral("Alt"));
+    s->newProduction(QStringLiteral("Weg"));
+    const QString weg = s->currentProd;
+    s->persistAndNotify();
+    AppStatePapierkorb::ordnerJetztSchreiben(*s);
+    ASSERT_TRUE(ordnerRuhen(*s));
+    s->deleteProduction(weg);
+    ASSERT_TRUE(ordnerRuhen(*s));
+    ASSERT_TRUE(QFileInfo::exists(wurzel + QStringLiteral("/Alt/Alt.kulisso")));
+    ASSERT_TRUE(QFileInfo::exists(wurzel + QStringLiteral("/Papierkorb/Weg/Weg.kulisso")));
+    const QByteArray altDatei = lies(wurzel + QStringLiteral("/Alt/Alt.kulisso"));
+
+    std::optional<std::optional<QString>> antwort;
+    s->importUmzugZipStarten(zip, [&](const std::optional<QString>& fehler) { antwort = fehler; });
+    ASSERT_TRUE(warteBis([&] { return antwort.has_value(); }));
+    ASSERT_EQ(*antwort, std::nullopt);
+    EXPECT_EQ(s->currentProduction()->name, u"Mitgebracht");
+
+    EXPECT_EQ(QDir(wurzel).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const QStringList beiseite = QDir(home).entryList({QStringLiteral("Kulisso vor dem Umzug *")}, QDir::Dirs);
+    ASSERT_EQ(beiseite.size(), 1);
+    const QString dort = home + QLatin1Char('/') + beiseite[0];
+    EXPECT_EQ(lies(dort + QStringLiteral("/Alt/Alt.kulisso")), altDatei);
+    EXPECT_TRUE(QFileInfo::exists(dort + QStringLiteral("/Papierkorb/Weg/Weg.kulisso")));
+    ASSERT_TRUE(s->umzugOrdnerHinweis.has_value());
+    EXPECT_EQ(*s->umzugOrdnerHinweis, QStringLiteral("Die Ordner der bisherigen Produktionen liegen jetzt in „%1“.").arg(dort));
+    ASSERT_TRUE(ordnerRuhen(*s));
+    s->dispose();
 }
 
 }  // namespace

@@ -570,9 +570,11 @@ void umzugImport(const SeitenBau& b) {
             return;
         }
         if (!kontext || !kontext->isVisible()) return;
-        auto* inhalt = textLabel(b.w("Die Daten der Umzugsdatei sind geladen und jetzt aktiv. Der bisherige Stand liegt als Sicherung vor.",
-                                     "The data of the move file are loaded and active now. The previous state is kept as a backup."),
-                                 13);
+        QString erfolg = b.w("Die Daten der Umzugsdatei sind geladen und jetzt aktiv. Der bisherige Stand liegt als Sicherung vor.",
+                             "The data of the move file are loaded and active now. The previous state is kept as a backup.");
+        // Where the folders of the replaced productions went.
+        if (b.state.umzugOrdnerHinweis) erfolg += QLatin1Char(' ') + *b.state.umzugOrdnerHinweis;
+        auto* inhalt = textLabel(erfolg, 13);
         inhalt->setWordWrap(true);
         auto* ok = new QPushButton(b.w("Verstanden", "Got it"));
         ok->setObjectName(QStringLiteral("umzug-verstanden"));

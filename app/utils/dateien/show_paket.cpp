@@ -747,15 +747,22 @@ void pruefeZipRaum(zip_t* za, QList<ZipAblage>& eintraege, const QString& ordner
     if (alles <= 0) return;
     QDir().mkpath(ordner);
     const qint64 frei = grenzen.frei ? grenzen.frei(ordner) : QStorageInfo(ordner).bytesAvailable();
-    if (frei >= 0 && alles > frei - grenzen.reserve)
-        throw DateiFehler((umzug ? waehleText(QStringLiteral("Der Datenträger ist zu voll: Die Umzugsdatei würde %1 entpacken, frei sind nur %2"),
-                                              QStringLiteral("the disk is too full: the move file would unpack %1, only %2 are free"))
-                                 : waehleText(QStringLiteral("Das Paket würde %1 entpacken, frei sind nur %2"),
-                                              QStringLiteral("the package would unpack %1, only %2 are free")))
-                              .arg(groesseLesbar(alles, sprachCode()), groesseLesbar(std::max<qint64>(frei, 0), sprachCode())));
+    if (frei >= 0 && alles > frei - grenzen.reserve) {
+        QString text = (umzug ? waehleText(QStringLiteral("Der Datenträger ist zu voll: Die Umzugsdatei würde %1 entpacken, frei sind nur %2"),
+                                           QStringLiteral("the disk is too full: the move file would unpack %1, only %2 are free"))
+                              : waehleText(QStringLiteral("Das Paket würde %1 entpacken, frei sind nur %2"),
+                                           QStringLiteral("the package would unpack %1, only %2 are free")))
+                           .arg(groesseLesbar(alles, sprachCode()), groesseLesbar(std::max<qint64>(frei, 0), sprachCode()));
+        // Less to unpack than is free still fails when the reserve does not fit beside
+        // it: the message names the reserve, or its numbers seem to contradict it.
+        if (umzug && grenzen.reserve > 0)
+            text += waehleText(QStringLiteral(", und %1 müssen frei bleiben"), QStringLiteral(", and %1 must stay free"))
+                        .arg(groesseLesbar(grenzen.reserve, sprachCode()));
+        throw DateiFehler(text);
+    }
 }
 
-void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch) {
+void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch, bool synchron) {
     QFile f(tmp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw DateiFehler(tmp + QStringLiteral(": ") + f.errorString());
     // A write the disk has no room for says so, not just that it failed.
@@ -775,7 +782,7 @@ void entpackeZipEintrag(zip_t* za, const ZipAblage& e, const QString& tmp, const
         abbruch);
     errno = 0;
     if (!f.flush()) throw schreibFehler(errno);
-    if (::fsync(f.handle()) != 0) throw schreibFehler(errno);
+    if (synchron && ::fsync(f.handle()) != 0) throw schreibFehler(errno);
 }
 
 }  // namespace kulisso

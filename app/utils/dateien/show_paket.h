@@ -259,9 +259,11 @@ void pruefeZipRaum(::zip* za, QList<ZipAblage>& eintraege, const QString& ordner
                    ZipArt art, qint64 dazu = 0);
 
 // Unpacks one checked entry into the new file `tmp` (which must not exist) and fsyncs
-// it; inflating stops with `DateiFehler` past the entry's stated size, and a full disk
-// is named as such. Stops when `abbruch` is set or the application quits. The caller
-// removes `tmp` after a failure.
-void entpackeZipEintrag(::zip* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch);
+// it (unless `synchron` is false: a caller that writes many files brings them onto the
+// device together); inflating stops with `DateiFehler` past the entry's stated size, and
+// a full disk is named as such. Stops when `abbruch` is set or the application quits.
+// The caller removes `tmp` after a failure.
+void entpackeZipEintrag(::zip* za, const ZipAblage& e, const QString& tmp, const std::atomic<bool>* abbruch,
+                        bool synchron = true);
 
 }  // namespace kulisso

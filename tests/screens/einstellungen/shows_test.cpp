@@ -315,7 +315,7 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
     antworte(QStringLiteral("umzug-frage-ja"));
     tippe(QStringLiteral("umzug-import"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return meldung().startsWith(u"Einspielen fehlgeschlagen: "); }, 20000)) << meldung().toStdString();
-    EXPECT_EQ(meldung(), u"Einspielen fehlgeschlagen: unzulässiger Eintrag in der Umzugsdatei: ../x.txt");
+    EXPECT_EQ(meldung(), u"Einspielen fehlgeschlagen: unzulässiger Eintrag in der Umzugsdatei: ../x.txt (nichts wurde ersetzt)");
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(state().supportDir).absolutePath() + QStringLiteral("/x.txt")));
     EXPECT_FALSE(QFileInfo::exists(state().supportDir + QStringLiteral("/x.txt")));
