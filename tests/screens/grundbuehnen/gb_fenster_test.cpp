@@ -849,5 +849,43 @@ TEST_F(GbFenster, BeispielproduktionBibliothekUndMiniBuehnen) {
     EXPECT_EQ(m->planJetzt()->stageRotation, 90);
 }
 
+// A key typed into a field of the editor is the field's: with an element selected, the
+// single-key tools and the delete key leave the drawing alone, key after key, as the
+// rename each key makes goes through the state.
+TEST_F(GbFenster, TastenImNamensfeldBleibenImFeld) {
+    GbOpsF::addGrundbuhne(*s);
+    for (int i = 0; i < 8; ++i) dazu(rechteck(60 + 70 * i, 100, 50, 40));
+    plan().name = QStringLiteral("Akt");
+    s->flushPendingSave();
+    GBEditor* e = oeffnen();
+    // A click selects an element, as a user does.
+    QTest::mouseClick(e->canvas(), Qt::LeftButton, {}, an(e, {85, 120}));
+    ASSERT_TRUE(e->zustand()._selectedId.has_value());
+    auto* name = e->findChild<QLineEdit*>(QStringLiteral("gb-name"));
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    ASSERT_TRUE(test::warteBis([&] { return name->hasFocus(); }));
+    const auto tippe = [](Qt::Key taste) {
+        // Always at the widget that has the focus now, as the keyboard sends it.
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        QTest::keyClick(fokus, taste);
+        QCoreApplication::processEvents();
+    };
+    tippe(Qt::Key_End);
+    tippe(Qt::Key_X);
+    tippe(Qt::Key_Backspace);
+    tippe(Qt::Key_Backspace);
+    EXPECT_EQ(plan().elems.size(), 8);
+    EXPECT_EQ(plan().name, QStringLiteral("Ak"));
+    for (const Qt::Key t : {Qt::Key_S, Qt::Key_T, Qt::Key_R, Qt::Key_A, Qt::Key_N, Qt::Key_D}) tippe(t);
+    tippe(Qt::Key_Delete);
+    EXPECT_EQ(name->text(), QStringLiteral("Akstrand"));
+    EXPECT_EQ(plan().name, QStringLiteral("Akstrand"));
+    EXPECT_EQ(plan().elems.size(), 8);
+    EXPECT_EQ(e->zustand()._tool, GBTool::pointer);
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_TRUE(e->findChild<QLabel*>(QStringLiteral("gb-status-zahl"))->text().startsWith(QStringLiteral("8 ")));
+}
+
 }  // namespace
 }  // namespace kulisso
