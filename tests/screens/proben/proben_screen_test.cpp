@@ -136,6 +136,41 @@ TEST_F(ProbenScreenTest, SpaceTypesInFieldsAndLeavesTheStopwatchAlone) {
     EXPECT_FALSE(s.player()->hatPlayer());
 }
 
+// A template chip clicked, then words typed at the caret: they stay words of their own,
+// in the field and in the stored note.
+TEST_F(ProbenScreenTest, TypingAfterATemplateKeepsTheBlank) {
+    struct Fall {
+        const char* name;
+        QString vorher;  // typed before the chip
+        QString danach;  // typed after it
+        QString notiz;
+    };
+    const QList<Fall> faelle{
+        {"empty field", {}, QStringLiteral("Ben braucht Licht"), QStringLiteral("Licht zu hell Ben braucht Licht")},
+        {"after text and blanks", QStringLiteral("Szene 3  "), QStringLiteral("Ben"), QStringLiteral("Szene 3 Licht zu hell Ben")},
+        {"nothing after it", QStringLiteral("Szene 3"), {}, QStringLiteral("Szene 3 Licht zu hell")},
+    };
+    ProbenScreen& s = bauen();
+    QPlainTextEdit* feld = s.eingabe()->feld();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const qsizetype vorher = prod().rehearsalNotes.size();
+        if (!f.vorher.isEmpty()) tippe(feld, f.vorher);
+        ProbenChip* chip = nullptr;
+        for (ProbenChip* c : s.eingabe()->vorlagenChips())
+            if (c->isVisible() && c->aussehen().text == QStringLiteral("+ Licht zu hell")) chip = c;
+        ASSERT_NE(chip, nullptr);
+        ASSERT_TRUE(warteBis([&] { return chip->height() > 0; }, 5000)) << chip->height();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }, 5000)) << feld->toPlainText().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), f.danach);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == vorher + 1; }));
+        EXPECT_EQ(prod().rehearsalNotes.back().text, f.notiz);
+        EXPECT_TRUE(feld->toPlainText().isEmpty());
+    }
+}
+
 TEST_F(ProbenScreenTest, WithoutProductionTheInputStaysAndNothingIsSent) {
     ProbenScreen& s = bauen();
     auto* hinweise = new HinweisHost(&s);
