@@ -5,6 +5,7 @@
 #include "proben_hilfe.h"
 
 #include "l10n/app_localizations.h"
+#include "providers/notiz_entwurf.h"
 #include "screens/proben/proben_chip.h"
 #include "screens/proben/proben_eingabe.h"
 #include "screens/proben/proben_foto.h"
@@ -169,6 +170,37 @@ TEST_F(ProbenScreenTest, TypingAfterATemplateKeepsTheBlank) {
         EXPECT_EQ(prod().rehearsalNotes.back().text, f.notiz);
         EXPECT_TRUE(feld->toPlainText().isEmpty());
     }
+}
+
+// A note typed and not added when the program ends is in the field at the next start;
+// once added, the next start finds the field empty.
+TEST_F(ProbenScreenTest, ATypedNoteOutlivesTheEnd) {
+    const auto neuStarten = [&]() -> ProbenScreen& {
+        screen.reset();
+        zustand->dispose();
+        zustand.reset();
+        return bauen();
+    };
+    QPlainTextEdit* feld = bauen().eingabe()->feld();
+    tippe(feld, QStringLiteral("Faust kommt"));
+    QTest::keyClick(feld, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(feld, QStringLiteral("zu frueh "));
+    const QString getippt = feld->toPlainText();
+    feld = neuStarten().eingabe()->feld();
+    EXPECT_EQ(feld->toPlainText(), getippt);
+    EXPECT_TRUE(prod().rehearsalNotes.isEmpty());
+    // The caret stands at its end: typing goes on where it stopped.
+    feld->setFocus();
+    ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+    QTest::keyClicks(feld, QStringLiteral("!"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == 1; }));
+    EXPECT_EQ(prod().rehearsalNotes.front().text, QStringLiteral("Faust kommt\nzu frueh !"));
+    feld = neuStarten().eingabe()->feld();
+    EXPECT_TRUE(feld->toPlainText().isEmpty());
+    // Kept a second after the last change, without the screen going.
+    tippe(feld, QStringLiteral("Gretchen"));
+    ASSERT_TRUE(warteBis([&] { return notizEntwurf(*zustand) == QStringLiteral("Gretchen"); }, 10000));
 }
 
 TEST_F(ProbenScreenTest, WithoutProductionTheInputStaysAndNothingIsSent) {
