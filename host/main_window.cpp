@@ -4,11 +4,21 @@
 #include "datei_oeffner.h"
 #include "pdf_text_leser.h"
 
+#include "utils/host/abschluss.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace kulisso {
+
+namespace {
+
+// Key of the main window's frame in the platform preferences.
+const QString kHauptfensterRahmen = QStringLiteral("KulissoHauptfenster");
+
+}  // namespace
 
 MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Kulisso"));
@@ -23,6 +33,17 @@ MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(par
 
     // The screens are laid out for no less.
     setMinimumSize(1000, 680);
+    // The frame it had when it last closed, maximised or full screen included; before
+    // the first show, so the window appears there and in that state at once. A frame of
+    // a screen no longer attached is moved onto one by the toolkit.
+    const QByteArray rahmen = QSettings().value(kHauptfensterRahmen).toByteArray();
+    if (!rahmen.isEmpty()) restoreGeometry(rahmen);
+    // A quit without a close (a signal) keeps the frame too; the writer's last value is
+    // on disk before the stop ends.
+    beimAbschluss(AbschlussStufe::ausgabe, this, [this] {
+        if (isVisible()) rahmenMerken();
+        einstellungen_.abschliessen();
+    });
 
     // Qt offers dialogs, clipboard, preferences, MIDI and the rest directly; only the
     // native services need binding, and before the application's first call.
@@ -31,9 +52,12 @@ MainWindow::MainWindow(DateiOeffner& dateien, QWidget* parent) : QMainWindow(par
     host::PdfTextLeser::shared().einrichten(leitung_.hostSeite);
 }
 
+void MainWindow::rahmenMerken() { einstellungen_.setze(kHauptfensterRahmen, saveGeometry()); }
+
 void MainWindow::closeEvent(QCloseEvent* ereignis) {
     QMainWindow::closeEvent(ereignis);
     if (!ereignis->isAccepted()) return;
+    rahmenMerken();
     // The end of the loop, not a request to quit: a request asks every top-level window
     // to close and gives up at the first that refuses, and no quit at all comes while
     // any other window without a parent still counts as shown. Windows left over from

@@ -1,8 +1,11 @@
 #pragma once
 // The main window: holds the content area the application fills and the host's end of
 // the named channels, and binds the host's native services to it before the
-// application runs.
+// application runs. Its place, size and state (maximised, full screen) are kept in the
+// platform preferences when it closes and at the quit, and taken again when the next
+// one is made.
 
+#include "services/einstellungen/einstellungs_schreiber.h"
 #include "utils/host/kanal.h"
 
 #include <QMainWindow>
@@ -26,6 +29,10 @@ protected:
     void closeEvent(QCloseEvent* ereignis) override;
 
 private:
+    // Hands the window's frame to the preferences' writer thread.
+    void rahmenMerken();
+
+    EinstellungsSchreiber einstellungen_{QStringLiteral("Hauptfenster: Rahmen speichern")};
     KanalLeitung leitung_;
     QWidget* ansicht_ = nullptr;
 };

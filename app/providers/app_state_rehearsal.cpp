@@ -4,6 +4,7 @@
 // changed, before the save step, so the message carries the note as it now stands.
 
 #include "providers/app_state.h"
+#include "providers/notiz_entwurf.h"
 
 #include <QDateTime>
 
@@ -26,7 +27,19 @@ std::optional<QString> getrimmtOderNichts(const std::optional<QString>& v) {
     return t;
 }
 
+// Box key of the note typed and not yet added.
+const QString kNotizEntwurfSchluessel = QStringLiteral("rehearsalNoteDraft");
+
 }  // namespace
+
+QString notizEntwurf(const AppState& s) {
+    if (!s.boxReady) return {};
+    const QuelmValue wert = s._boxWert(kNotizEntwurfSchluessel);
+    const QuelmText* text = wert.getIf<QuelmText>();
+    return text ? text->toQString() : QString();
+}
+
+void notizEntwurfSetzen(AppState& s, const QString& text) { s._put(kNotizEntwurfSchluessel, text); }
 
 QString AppState::_erledigtAmText(const QDateTime& zeit) {
     return zeit.toString(QStringLiteral("dd.MM. HH:mm"));

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -221,7 +222,22 @@ void AppDialog::inhaltGeaendert() {
     });
 }
 
+void AppDialog::setVisible(bool sichtbar) {
+    // Placed before the window is mapped, not in the show event: a move between the
+    // native window's creation and its mapping races with a reparenting window manager,
+    // and the toolkit may then take the frame's first place (the screen's corner) as
+    // the dialog's, so every list or menu the dialog opens lands far from its control.
+    if (sichtbar && !isVisible()) {
+        ensurePolished();
+        for (QWidget* w : findChildren<QWidget*>())
+            if (QLayout* l = w->layout()) l->invalidate();
+        groesseAnpassen();
+    }
+    RahmenDialog::setVisible(sichtbar);
+}
+
 void AppDialog::showEvent(QShowEvent* e) {
+    // Nothing moves here unless the content changed since `setVisible`.
     groesseAnpassen();
     RahmenDialog::showEvent(e);
 }

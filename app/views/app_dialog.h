@@ -67,6 +67,8 @@ public:
     QColor akzent() const { return akzent_; }
 
     void reject() override;
+    // Sized and placed over its window before it is mapped (see the source).
+    void setVisible(bool sichtbar) override;
     QSize sizeHint() const override;
     // The content changed its size: fits the dialog to it again once its layout has
     // settled (on the next turn of the event loop).

@@ -7,6 +7,8 @@
 #include "main_window.h"
 #include "qt_umgebung.h"
 
+#include <QSettings>
+
 using namespace kulisso;
 using kulisso::test::rufeUndWarte;
 
@@ -127,4 +129,45 @@ TEST_F(DateiOeffnerTest, ArgumenteWerdenUrls) {
         const QUrl& u = urls[i];
         EXPECT_EQ(u.isLocalFile() ? u.toLocalFile() : u.toString(), faelle[i].erwartet) << faelle[i].argument.toStdString();
     }
+}
+
+// The window comes back as it was closed: maximised as maximised, with the size and place
+// it had before (what un-maximising returns to); a normal window at its size and place.
+TEST_F(DateiOeffnerTest, HauptfensterKommtWieEsGeschlossenWurde) {
+    const QString altName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("hauptfenster-%1").arg(QCoreApplication::applicationPid()));
+    QSettings().clear();
+    struct Fall {
+        const char* name;
+        bool maximiert;
+    };
+    for (const Fall& fall : {Fall{"maximiert", true}, Fall{"normal", false}}) {
+        SCOPED_TRACE(fall.name);
+        const QRect normal(QPoint(40, 30), QSize(1010, 690));
+        DateiOeffner oeffner;
+        {
+            MainWindow fenster(oeffner);
+            fenster.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+            fenster.setGeometry(normal);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fenster.geometry() == normal; }, 5000));
+            if (fall.maximiert) {
+                fenster.showMaximized();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return fenster.isMaximized(); }, 5000));
+            }
+            fenster.close();
+        }  // the window goes as at the quit: what it kept is written
+        MainWindow wieder(oeffner);
+        wieder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&wieder));
+        EXPECT_EQ(wieder.isMaximized(), fall.maximiert);
+        if (fall.maximiert) {
+            wieder.showNormal();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !wieder.isMaximized(); }, 5000));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wieder.geometry() == normal; }, 5000))
+            << wieder.geometry().x() << "," << wieder.geometry().y() << " " << wieder.width() << "x" << wieder.height();
+    }
+    QSettings().clear();
+    QCoreApplication::setApplicationName(altName);
 }

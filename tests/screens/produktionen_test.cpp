@@ -5,6 +5,8 @@
 
 #include "shell_hilfe.h"
 
+#include "proben_medien/unter_x.h"
+
 #include "providers/app_state_papierkorb.h"
 #include "screens/produktionen/export_wahl.h"
 #include "screens/produktionen/fortschritt.h"
@@ -21,6 +23,7 @@
 #include "views/sicherung_dialog.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -554,6 +557,60 @@ TEST_F(ProduktionenTest, OrdnerFortschrittsKarte) {
     state()->notifyListeners();
     EXPECT_FALSE(karte->isVisible());
     EXPECT_FALSE(karte->gezeigt());
+}
+
+// Under a reparenting window manager a dialog is where the toolkit believes it is, so a
+// list it opens drops down at its control: "Meine Rolle" with its choice of role, and
+// "Was soll mit?". The race with the manager is lost now and then, so a few rounds.
+TEST_F(ProduktionenTest, ListenUndDialogeOeffnenAnIhremOrt) {
+    if (!imKind()) {
+        imKindAusfuehren();
+        return;
+    }
+    const std::unique_ptr<QProcess> wm = fensterVerwalterStarten();
+    ASSERT_FALSE(HasFailure());
+    QWidget* fenster = shell()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fenster));
+    const auto gleichOrt = [](QWidget* w, const char* was) {
+        // The toolkit's place of the widget and the X server's, once the manager is done.
+        std::optional<QPoint> wirklich;
+        const bool gleich = warteBis([&] {
+            wirklich = amSchirmOrt(w);
+            return wirklich && *wirklich == w->mapToGlobal(QPoint(0, 0));
+        }, 5000);
+        EXPECT_TRUE(gleich) << was << ": believed " << w->mapToGlobal(QPoint(0, 0)).x() << ","
+                            << w->mapToGlobal(QPoint(0, 0)).y() << ", shown "
+                            << (wirklich ? wirklich->x() : -1) << "," << (wirklich ? wirklich->y() : -1);
+    };
+    for (int runde = 0; runde < 5; ++runde) {
+        SCOPED_TRACE(runde);
+        QTimer::singleShot(0, [&] {
+            auto* d = offenerDialog<AppDialog>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            auto* wahl = d->findChild<QComboBox*>("rollen-auswahl");
+            gleichOrt(wahl, "Meine Rolle");
+            wahl->showPopup();
+            QWidget* liste = wahl->view()->window();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(liste));
+            // The list opens over or right below its control, never far from it.
+            const std::optional<QPoint> l = amSchirmOrt(liste), w = amSchirmOrt(wahl);
+            ASSERT_TRUE(l && w);
+            EXPECT_LE(std::abs(l->x() - w->x()), 4) << l->x() << " " << w->x();
+            EXPECT_LE(std::abs(l->y() - w->y()), wahl->height() + liste->height()) << l->y() << " " << w->y();
+            wahl->hidePopup();
+            QTest::mouseClick(d->findChild<QPushButton*>("rolle-abbrechen"), Qt::LeftButton);
+        });
+        EXPECT_EQ(_ProdDialog::_rollenDialog(shell(), *state()), std::nullopt);
+        QTimer::singleShot(0, [&] {
+            auto* d = offenerDialog<_ExportWahlDialog>();
+            ASSERT_NE(d, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+            gleichOrt(d->findChild<QCheckBox*>("wahl-ganz"), "Was soll mit?");
+            d->reject();
+        });
+        EXPECT_FALSE(_ExportWahlDialog::fragen(shell(), *state(), state()->currentProduction()->id));
+    }
 }
 
 TEST_F(ProduktionenTest, RollenDialogUndRollenLabel) {

@@ -608,7 +608,7 @@ TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
     MarkerPlacementDialog* d = nullptr;
     ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }))
         << screen()->werkzeug().toStdString() << " " << screen()->inhalt().toStdString();
-    // The create button holds the focus: Enter creates a new cue of the active department.
+    // Enter creates a new cue of the active department.
     const QString nummer = d->nummerFeld()->text();
     EXPECT_FALSE(nummer.isEmpty());
     EXPECT_EQ(d->anlegenKnopf()->text(), QStringLiteral("+ Q") + nummer + QStringLiteral(" anlegen"));
@@ -620,6 +620,28 @@ TEST_F(TextbookTest, TapOnThePageOpensThePlacementDialog) {
     EXPECT_EQ(m.label, QStringLiteral("Q") + nummer);
     EXPECT_EQ(m.sceneId, QStringLiteral("s1"));
     EXPECT_NEAR(m.y, 0.7, 0.01);
+}
+
+// What is typed right after the tap goes into the title: the cue is named by it and
+// keeps the proposed number; Enter in the field creates it.
+TEST_F(TextbookTest, PlacementDialogTakesTheTitleTypedRightAway) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    maus(QEvent::MouseButtonPress, auf(0, 0.4, 0.7), Qt::LeftButton);
+    maus(QEvent::MouseButtonRelease, auf(0, 0.4, 0.7), Qt::NoButton);
+    MarkerPlacementDialog* d = nullptr;
+    ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }));
+    ASSERT_TRUE(warteBis([&] { return QApplication::focusWidget() && d->isAncestorOf(QApplication::focusWidget()); }));
+    const QString nummer = d->nummerFeld()->text();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Licht Übergang"));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(d->nummerFeld()->text(), nummer);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(warteBis([&] { return vomTyp("cue").size() == 1; }));
+    const Cue& c = prod().scenes.first().cues.last();
+    EXPECT_EQ(c.title, QStringLiteral("Licht Übergang"));
+    EXPECT_EQ(c.num, nummer);
+    EXPECT_EQ(vomTyp("cue").first().cueId, c.id);
 }
 
 // The placement dialog: the scene at the click, the number, the link, cancel, a scene.

@@ -427,9 +427,13 @@ bool scHinweisFragen(QWidget* kontext) {
     auto* an = new QPushButton(w("Showcontrol einschalten", "Turn Showcontrol on"));
     an->setObjectName(QStringLiteral("sc-hinweis-an"));
     an->setEnabled(false);
+    // Until the box is ticked the button looks like every button that does nothing: the
+    // neutral fill and the muted text of a disabled button, no accent, no white text.
+    const Theme& thema = AppTheme::aktuell();
     an->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 14px;}"
-                                     "QPushButton:disabled{background:%2;}")
-                          .arg(einstellungsAkzent().name(), mitDeckkraft(einstellungsAkzent(), 0.4).name(QColor::HexArgb)));
+                                     "QPushButton:disabled{background:%2;color:%3;}")
+                          .arg(einstellungsAkzent().name(), thema.neutralFuellung.name(QColor::HexArgb),
+                               mitDeckkraft(thema.knopfText, 0.4).name(QColor::HexArgb)));
     // The dialog deletes itself when it closes; only its confirm button answers yes.
     auto* dialog = new AppDialog(kontext, w("Showcontrol einschalten", "Turn Showcontrol on"), {}, ic::warning,
                                  einstellungsAmber(), inhalt, {abbrechen, an}, 520);

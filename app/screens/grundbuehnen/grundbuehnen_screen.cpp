@@ -497,12 +497,17 @@ void GrundbuehnenScreen::aufbauen() {
         editor_->deleteLater();
         editor_ = nullptr;
     }
-    if (!editor_) {
+    const bool neu = !editor_;
+    if (neu) {
         editor_ = new GBEditor(state_, g->id, [this] { schliessen(); }, this);
         stapel_->addWidget(editor_);
     }
+    const bool gewechselt = stapel_->currentWidget() != editor_;
     stapel_->setCurrentWidget(editor_);
-    editor_->setFocus();
+    // The editor takes the keys when it opens. A build for a notice leaves the focus
+    // where the user put it: every key typed into the plan's name renames the plan, and
+    // the focus taken back after it would hand the next key to the drawing's tools.
+    if (neu || gewechselt) editor_->setFocus();
 }
 
 }  // namespace kulisso

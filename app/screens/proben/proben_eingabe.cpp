@@ -3,9 +3,11 @@
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
 #include "providers/app_state_textbook_ops.h"
+#include "providers/notiz_entwurf.h"
 #include "screens/proben/proben_chip.h"
 #include "screens/proben/proben_icons.h"
 #include "screens/proben/proben_kategorien.h"
+#include "utils/host/abschluss.h"
 #include "utils/rollen/darsteller_notizen.h"
 #include "views/fliess_layout.h"
 #include "views/kleine_ansichten.h"
@@ -66,10 +68,17 @@ ProbenEingabe::ProbenEingabe(AppState& state, Aktionen aktionen, QWidget* parent
         return p ? p->roles : QList<Role>{};
     });
     tourAnchor(QStringLiteral("probeNote"))->anheften(feld_);
+    // The draft is kept a second after the last change, not at every key: each keeping
+    // is a write of the box.
+    entwurfUhr_ = new QTimer(this);
+    entwurfUhr_->setSingleShot(true);
+    entwurfUhr_->setInterval(1000);
+    connect(entwurfUhr_, &QTimer::timeout, this, &ProbenEingabe::entwurfSichern);
     connect(feld_, &QPlainTextEdit::textChanged, this, [this] {
         feldHoehe();
         rollenZeigen();
         if (!programm_ && aktionen_.tippen) aktionen_.tippen(!feld_->toPlainText().isEmpty());
+        entwurfUhr_->start();
     });
     feldZeile->addWidget(feld_, 1);
     ProbenChip::Aussehen plus;
@@ -103,6 +112,32 @@ ProbenEingabe::ProbenEingabe(AppState& state, Aktionen aktionen, QWidget* parent
     spalte->addWidget(erkannt_);
     feldHoehe();
     changeEvent(nullptr);
+
+    // The text left in the field when the program last ended, as the program's own
+    // change: the live session is told nothing.
+    entwurf_ = notizEntwurf(state_);
+    if (!entwurf_.isEmpty()) {
+        setzeText(entwurf_);
+        feld_->moveCursor(QTextCursor::End);
+        entwurfUhr_->stop();
+    }
+    // At the quit the state's last write comes after this stage's stops registered
+    // before it; the draft goes with it.
+    beimAbschluss(AbschlussStufe::speichern, this, [this] { entwurfSichern(); });
+}
+
+ProbenEingabe::~ProbenEingabe() {
+    // A screen that goes before the quit keeps what was typed; after the quit's stops the
+    // box takes no more writes (the stop above has kept it).
+    if (!abschlussBegonnen()) entwurfSichern();
+}
+
+void ProbenEingabe::entwurfSichern() {
+    entwurfUhr_->stop();
+    const QString text = feld_->toPlainText();
+    if (text == entwurf_) return;
+    entwurf_ = text;
+    notizEntwurfSetzen(state_, text);
 }
 
 void ProbenEingabe::changeEvent(QEvent* e) {

@@ -7,6 +7,10 @@
 // and Down (not their repeats) step through the cues. Every change the user makes to the
 // text tells the live session whether something is being typed; changes made by the
 // program (a template, clearing after adding) tell nothing.
+//
+// The text typed and not yet added is kept as a draft (notiz_entwurf.h): a second after
+// the last change, and at the quit before the state's last write; the next start shows
+// it in the field again.
 
 #include <QHash>
 #include <QPointer>
@@ -18,6 +22,7 @@
 class QPlainTextEdit;
 class QLabel;
 class QHBoxLayout;
+class QTimer;
 
 namespace kulisso {
 
@@ -35,6 +40,7 @@ public:
         std::function<void(bool tippt)> tippen;   // the user changed the text
     };
     ProbenEingabe(AppState& state, Aktionen aktionen, QWidget* parent = nullptr);
+    ~ProbenEingabe() override;
 
     // Brings category look, badge, templates and roles up to date.
     void zeigen();
@@ -62,6 +68,8 @@ private:
     void vorlagenBauen();
     void rollenZeigen();
     void feldHoehe();
+    // Keeps the text as the draft when it differs from the one kept.
+    void entwurfSichern();
 
     AppState& state_;
     Aktionen aktionen_;
@@ -82,6 +90,8 @@ private:
     bool programm_ = false;
     quint64 rollenStand_ = 0;
     const void* rollenProduktion_ = nullptr;
+    QTimer* entwurfUhr_ = nullptr;
+    QString entwurf_;  // the draft as last kept
 };
 
 }  // namespace kulisso

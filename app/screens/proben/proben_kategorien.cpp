@@ -118,8 +118,10 @@ QHash<QString, QStringList> probenVorlagen(const AppLocalizations& l10n) {
 QString mitVorlage(const QString& text, const QString& vorlage) {
     qsizetype ende = text.size();
     while (ende > 0 && text.at(ende - 1).isSpace()) --ende;
-    if (ende == 0) return vorlage;
-    return text.left(ende) + u' ' + vorlage;
+    // A blank after the phrase: what is typed next, with the caret at the end, is a word
+    // of its own, not glued to the phrase. The note is stored trimmed.
+    if (ende == 0) return vorlage + u' ';
+    return text.left(ende) + u' ' + vorlage + u' ';
 }
 
 QString probenGewerkKurz(const QString& gewerk) {

@@ -34,7 +34,7 @@ QHash<QString, QStringList> probenVorlagen(const AppLocalizations& l10n);
 // "video", else the category colour.
 QColor probenVorlagenFarbe(const QString& key);
 // The input text after a template was inserted: the text without trailing blanks, one
-// blank and the phrase; the phrase alone on an empty text.
+// blank and the phrase; the phrase alone on an empty text; a blank after the phrase.
 QString mitVorlage(const QString& text, const QString& vorlage);
 
 // The department menu of the cue navigation: short label and icon of a key.

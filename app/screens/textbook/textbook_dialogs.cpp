@@ -657,7 +657,10 @@ void MarkerPlacementDialog::aufbauen() {
     leiste->addWidget(anlegen_);
     l->addLayout(leiste);
     setTyp(typ_);
-    anlegen_->setFocus();
+    // What is typed right away is the title. On the create button the first blank of
+    // it would press the button and make the cue without one; Enter in the field still
+    // creates (the default button).
+    titel_->setFocus();
 }
 
 void MarkerPlacementDialog::setTyp(const QString& typ) {

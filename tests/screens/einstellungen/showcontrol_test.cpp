@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,42 @@ TEST_F(EsShowcontrol, FreshInstallationAndReceiving) {
     waehlen(in<QComboBox>(QStringLiteral("audio"), QStringLiteral("sc-ziel-protokoll")), QStringLiteral("qlab"));
     EXPECT_EQ(in(QStringLiteral("audio"), QStringLiteral("sc-kein-status")), nullptr);
     state().setScReceive(false, std::nullopt);
+}
+
+// The confirm button looks as it acts: until the box is ticked it shows the muted look
+// of a button that does nothing (no accent fill, no white text), then the accent.
+TEST_F(EsShowcontrol, ConfirmButtonLooksDisabledUntilTicked) {
+    oeffnen(QStringLiteral("showcontrol"));
+    struct Bild {
+        int weiss = 0;       // pixels of white text
+        int saettigung = 0;  // of the fill beside the text
+    };
+    const auto ansehen = [](QPushButton* k) {
+        QCoreApplication::processEvents();
+        const QImage b = k->grab().toImage();
+        Bild bild;
+        for (int y = 2; y < b.height() - 2; ++y)
+            for (int x = 4; x < b.width() - 4; ++x) {
+                const QColor c = b.pixelColor(x, y);
+                if (c.red() >= 250 && c.green() >= 250 && c.blue() >= 250) ++bild.weiss;
+            }
+        bild.saettigung = b.pixelColor(6, b.height() / 2).hsvSaturation();
+        return bild;
+    };
+    Bild aus, an;
+    imDialog([&](QDialog* d) {
+        auto* knopf = d->findChild<QPushButton*>(QStringLiteral("sc-hinweis-an"));
+        aus = ansehen(knopf);
+        d->findChild<QCheckBox*>(QStringLiteral("sc-hinweis-haken"))->setChecked(true);
+        an = ansehen(knopf);
+        QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("sc-hinweis-abbrechen")), Qt::LeftButton);
+    });
+    QTest::mouseClick(finde<QAbstractButton>(QStringLiteral("sc-master")), Qt::LeftButton);
+    ruhe();
+    EXPECT_EQ(aus.weiss, 0);
+    EXPECT_LT(aus.saettigung, 40);
+    EXPECT_GT(an.weiss, 0);
+    EXPECT_GT(an.saettigung, 120);
 }
 
 TEST_F(EsShowcontrol, SafetyQuestionBeforeTheFirstSwitchOn) {

@@ -877,5 +877,62 @@ TEST_F(GbFenster, BeispielproduktionBibliothekUndMiniBuehnen) {
     EXPECT_EQ(m->planJetzt()->stageRotation, 90);
 }
 
+// A key typed into a field of the editor is the field's: with an element selected, the
+// single-key tools and the delete key leave the drawing alone, key after key, also when
+// each key changes the plan (the name) and the screen builds again after it.
+TEST_F(GbFenster, TastenImFeldBleibenImFeld) {
+    struct Fall {
+        const char* feld;
+        QString vorher;
+        QList<Qt::Key> tasten;
+        QString nachher;
+    };
+    // Letters of the tools (S T R … V C L P K Z), Backspace and Delete.
+    const QList<Fall> faelle{
+        {"gb-name", QStringLiteral("Akt"),
+         {Qt::Key_End, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_S, Qt::Key_T, Qt::Key_R, Qt::Key_A,
+          Qt::Key_N, Qt::Key_D, Qt::Key_V, Qt::Key_C, Qt::Key_L, Qt::Key_P, Qt::Key_K, Qt::Key_Z, Qt::Key_Home,
+          Qt::Key_Delete},
+         QStringLiteral("kstrandvclpkz")},
+        {"gb-deckkraft-prozent", QStringLiteral("100"),
+         {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_5, Qt::Key_Home, Qt::Key_Delete, Qt::Key_R},
+         QStringLiteral("r5")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.feld);
+        s->currentProduction()->grundbuehnen.clear();
+        screen->schliessen();
+        GbOpsF::addGrundbuhne(*s);
+        for (int i = 0; i < 8; ++i) dazu(rechteck(60 + 70 * i, 100, 50, 40));
+        plan().name = QStringLiteral("Akt");
+        s->flushPendingSave();
+        GBEditor* e = oeffnen();
+        // A click selects an element, a second one puts the caret into the field.
+        QTest::mouseClick(e->canvas(), Qt::LeftButton, {}, an(e, {85, 120}));
+        ASSERT_TRUE(e->zustand()._selectedId.has_value());
+        const QString gewaehlt = *e->zustand()._selectedId;
+        auto* feld = e->findChild<QLineEdit*>(QLatin1String(fall.feld));
+        ASSERT_TRUE(feld);
+        ASSERT_TRUE(test::warteBis([&] { return feld->isVisible(); }));
+        ASSERT_EQ(feld->text(), fall.vorher);
+        QTest::mouseClick(feld, Qt::LeftButton, {}, feld->rect().center());
+        ASSERT_TRUE(test::warteBis([&] { return feld->hasFocus(); }));
+        for (const Qt::Key taste : fall.tasten) {
+            // Always at the widget that holds the focus now, as the keyboard sends it.
+            QWidget* fokus = QApplication::focusWidget();
+            ASSERT_TRUE(fokus);
+            QTest::keyClick(fokus, taste);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(feld->text(), fall.nachher);
+        EXPECT_TRUE(feld->hasFocus());
+        EXPECT_EQ(plan().elems.size(), 8);
+        EXPECT_EQ(e->zustand()._tool, GBTool::pointer);
+        EXPECT_EQ(e->zustand()._selectedId, gewaehlt);
+        EXPECT_TRUE(e->findChild<QLabel*>(QStringLiteral("gb-status-zahl"))->text().startsWith(QStringLiteral("8 ")));
+        if (QLatin1String(fall.feld) == QLatin1String("gb-name")) EXPECT_EQ(plan().name, fall.nachher);
+    }
+}
+
 }  // namespace
 }  // namespace kulisso

@@ -103,6 +103,34 @@ protected:
     }
 };
 
+// A key typed into a field of the selected fixture's card is the field's: Backspace and
+// Delete edit the name, key after key, and leave the fixture on the plan.
+TEST_F(BuehnenplanTest, TastenImFeldBleibenImFeld) {
+    p().fixtures = {bpScheinwerfer("a", "7", "Profil", "Portal", QPointF(0.5, 0.5))};
+    auto* v = oeffnen();
+    // A click on the mark selects it and gives the stage the keys.
+    QWidget* m = v->buehne()->marke("a");
+    ASSERT_NE(m, nullptr);
+    QTest::mouseClick(m, Qt::LeftButton, {}, m->rect().center());
+    ASSERT_TRUE(warteBis([&] { return v->gewaehlt() == QStringLiteral("a") && v->angaben(); }));
+    _Cell* name = v->angaben()->findChild<_Cell*>("lichtplan-feld-name");
+    ASSERT_NE(name, nullptr);
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    ASSERT_TRUE(warteBis([&] { return name->hatFokus(); }));
+    for (const Qt::Key taste : {Qt::Key_End, Qt::Key_X, Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Home,
+                                Qt::Key_Delete, Qt::Key_Delete}) {
+        QWidget* fokus = QApplication::focusWidget();
+        ASSERT_TRUE(fokus);
+        QTest::keyClick(fokus, taste);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(f("a")->name, u"ofi");
+    EXPECT_TRUE(name->hatFokus());
+    ASSERT_EQ(p().fixtures.size(), 1);
+    EXPECT_TRUE(f("a")->planX);
+    EXPECT_EQ(v->gewaehlt(), QStringLiteral("a"));
+}
+
 }  // namespace
 
 TEST_F(BuehnenplanTest, PlaeneListeMenueUndAblage) {

@@ -5,6 +5,7 @@
 #include "proben_hilfe.h"
 
 #include "l10n/app_localizations.h"
+#include "providers/notiz_entwurf.h"
 #include "screens/proben/proben_chip.h"
 #include "screens/proben/proben_eingabe.h"
 #include "screens/proben/proben_foto.h"
@@ -134,6 +135,72 @@ TEST_F(ProbenScreenTest, SpaceTypesInFieldsAndLeavesTheStopwatchAlone) {
     QTest::keyClick(&s, Qt::Key_Space);
     EXPECT_TRUE(s.stoppuhrLaeuft());
     EXPECT_FALSE(s.player()->hatPlayer());
+}
+
+// A template chip clicked, then words typed at the caret: they stay words of their own,
+// in the field and in the stored note.
+TEST_F(ProbenScreenTest, TypingAfterATemplateKeepsTheBlank) {
+    struct Fall {
+        const char* name;
+        QString vorher;  // typed before the chip
+        QString danach;  // typed after it
+        QString notiz;
+    };
+    const QList<Fall> faelle{
+        {"empty field", {}, QStringLiteral("Ben braucht Licht"), QStringLiteral("Licht zu hell Ben braucht Licht")},
+        {"after text and blanks", QStringLiteral("Szene 3  "), QStringLiteral("Ben"), QStringLiteral("Szene 3 Licht zu hell Ben")},
+        {"nothing after it", QStringLiteral("Szene 3"), {}, QStringLiteral("Szene 3 Licht zu hell")},
+    };
+    ProbenScreen& s = bauen();
+    QPlainTextEdit* feld = s.eingabe()->feld();
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const qsizetype vorher = prod().rehearsalNotes.size();
+        if (!f.vorher.isEmpty()) tippe(feld, f.vorher);
+        ProbenChip* chip = nullptr;
+        for (ProbenChip* c : s.eingabe()->vorlagenChips())
+            if (c->isVisible() && c->aussehen().text == QStringLiteral("+ Licht zu hell")) chip = c;
+        ASSERT_NE(chip, nullptr);
+        ASSERT_TRUE(warteBis([&] { return chip->height() > 0; }, 5000)) << chip->height();
+        QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }, 5000)) << feld->toPlainText().toStdString();
+        QTest::keyClicks(QApplication::focusWidget(), f.danach);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == vorher + 1; }));
+        EXPECT_EQ(prod().rehearsalNotes.back().text, f.notiz);
+        EXPECT_TRUE(feld->toPlainText().isEmpty());
+    }
+}
+
+// A note typed and not added when the program ends is in the field at the next start;
+// once added, the next start finds the field empty.
+TEST_F(ProbenScreenTest, ATypedNoteOutlivesTheEnd) {
+    const auto neuStarten = [&]() -> ProbenScreen& {
+        screen.reset();
+        zustand->dispose();
+        zustand.reset();
+        return bauen();
+    };
+    QPlainTextEdit* feld = bauen().eingabe()->feld();
+    tippe(feld, QStringLiteral("Faust kommt"));
+    QTest::keyClick(feld, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(feld, QStringLiteral("zu frueh "));
+    const QString getippt = feld->toPlainText();
+    feld = neuStarten().eingabe()->feld();
+    EXPECT_EQ(feld->toPlainText(), getippt);
+    EXPECT_TRUE(prod().rehearsalNotes.isEmpty());
+    // The caret stands at its end: typing goes on where it stopped.
+    feld->setFocus();
+    ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+    QTest::keyClicks(feld, QStringLiteral("!"));
+    QTest::keyClick(feld, Qt::Key_Return);
+    ASSERT_TRUE(warteBis([&] { return prod().rehearsalNotes.size() == 1; }));
+    EXPECT_EQ(prod().rehearsalNotes.front().text, QStringLiteral("Faust kommt\nzu frueh !"));
+    feld = neuStarten().eingabe()->feld();
+    EXPECT_TRUE(feld->toPlainText().isEmpty());
+    // Kept a second after the last change, without the screen going.
+    tippe(feld, QStringLiteral("Gretchen"));
+    ASSERT_TRUE(warteBis([&] { return notizEntwurf(*zustand) == QStringLiteral("Gretchen"); }, 10000));
 }
 
 TEST_F(ProbenScreenTest, WithoutProductionTheInputStaysAndNothingIsSent) {

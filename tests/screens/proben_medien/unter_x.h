@@ -1,7 +1,8 @@
 #pragma once
-// Widget tests that need OpenGL run under a real X server: the test runs itself again
-// inside `dbus-run-session -- xvfb-run` on the xcb platform (the offscreen platform
-// of the test run has no OpenGL), and the parent reports the child's outcome.
+// Widget tests that need OpenGL or a window manager run under a real X server: the test
+// runs itself again inside `dbus-run-session -- xvfb-run` on the xcb platform (the
+// offscreen platform of the test run has neither), and the parent reports the child's
+// outcome.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,6 +10,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +83,47 @@ inline void mitDerMausZiehen(const QPoint& a, const QPoint& nach) {
 inline void mitDerMausZiehen(QWidget* von, const QPoint& nach) {
     ASSERT_NE(von, nullptr);
     mitDerMausZiehen(von->mapToGlobal(von->rect().center()), nach);
+}
+
+// Starts a reparenting window manager (openbox) on the X server of `imKindAusfuehren`
+// and waits until it manages the screen; it ends with the returned process. Fails when
+// openbox is missing (scripts/deps --test installs it).
+inline std::unique_ptr<QProcess> fensterVerwalterStarten() {
+    auto wm = std::make_unique<QProcess>();
+    wm->setProcessChannelMode(QProcess::MergedChannels);
+    wm->start("openbox", {"--sm-disable"});
+    EXPECT_TRUE(wm->waitForStarted(10000)) << "openbox is missing (scripts/deps --test)";
+    QElapsedTimer uhr;
+    uhr.start();
+    bool da = false;
+    while (!da && uhr.elapsed() < 30000 && wm->state() == QProcess::Running) {
+        QProcess frage;
+        frage.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        frage.waitForFinished(10000);
+        da = frage.readAllStandardOutput().contains("window id");
+        if (!da) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    EXPECT_TRUE(da) << "openbox did not take the screen: " << wm->readAll().toStdString();
+    return wm;
+}
+
+// Where the X server shows the window of `w` (its top-left corner on the screen), as
+// opposed to where the toolkit believes it is; nothing when xwininfo fails.
+inline std::optional<QPoint> amSchirmOrt(const QWidget* w) {
+    QProcess p;
+    p.start("xwininfo", {"-id", QString::number(w->window()->winId())});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0) return std::nullopt;
+    const QString aus = QString::fromUtf8(p.readAllStandardOutput());
+    const auto wert = [&aus](const char* name) -> std::optional<int> {
+        const qsizetype i = aus.indexOf(QLatin1String(name));
+        if (i < 0) return std::nullopt;
+        bool ok = false;
+        const int v = aus.mid(i + qsizetype(qstrlen(name))).section(QLatin1Char('\n'), 0, 0).trimmed().toInt(&ok);
+        return ok ? std::optional<int>(v) : std::nullopt;
+    };
+    const auto x = wert("Absolute upper-left X:"), y = wert("Absolute upper-left Y:");
+    if (!x || !y) return std::nullopt;
+    return QPoint(*x, *y) + w->mapTo(w->window(), QPoint(0, 0));
 }
 
 inline bool nichtSchwarz(const QImage& bild) {

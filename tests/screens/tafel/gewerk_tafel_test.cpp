@@ -1947,5 +1947,52 @@ TEST_F(Tafel, JederKnopfZeigtEinZeichenSeinerSchrift) {
     EXPECT_EQ(werkzeugZeichen.size(), 9);
 }
 
+// A key typed into a field of the board is the field's: with a card selected, the tool
+// letters, Backspace and Delete edit the field and leave the board as it is.
+TEST_F(Tafel, TastenImFeldBleibenImFeld) {
+    struct Fall {
+        const char* feld;
+        QString nachher;
+    };
+    const QList<Qt::Key> tasten{Qt::Key_N, Qt::Key_V, Qt::Key_T, Qt::Key_R, Qt::Key_Backspace, Qt::Key_P,
+                                Qt::Key_E, Qt::Key_L, Qt::Key_A, Qt::Key_M, Qt::Key_K, Qt::Key_Home, Qt::Key_Delete};
+    for (const Fall& fall : {Fall{"tafel-suche-feld", QStringLiteral("vtpelamk")}, Fall{"tafel-schreiben-", QStringLiteral("vtpelamk")}}) {
+        SCOPED_TRACE(fall.feld);
+        tafel.reset();
+        TafelElement x = notiz(0, 0), y = notiz(400, 0);
+        p().tafel = {x, y};
+        oeffnen();
+        // A click selects the first card.
+        QTest::mouseClick(flaeche(), Qt::LeftButton, {}, bild(100, 70));
+        ASSERT_EQ(tafel->auswahl(), QSet<QString>{x.id});
+        QWidget* feld = nullptr;
+        if (QLatin1String(fall.feld) == QLatin1String("tafel-suche-feld")) {
+            tafel->setFocus();
+            QTest::keyClick(tafel.get(), Qt::Key_F, Qt::ControlModifier);
+            feld = tafel->findChild<QLineEdit*>(fall.feld);
+        } else {
+            tafel->bearbeiten(x.id);
+            feld = tafel->findChild<QPlainTextEdit*>(QLatin1String(fall.feld) + x.id);
+        }
+        ASSERT_TRUE(feld);
+        ASSERT_TRUE(warteBis([&] { return feld->isVisible(); }));
+        QWidget* klickZiel = qobject_cast<QPlainTextEdit*>(feld) ? static_cast<QPlainTextEdit*>(feld)->viewport() : feld;
+        QTest::mouseClick(klickZiel, Qt::LeftButton, {}, klickZiel->rect().center());
+        ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+        for (const Qt::Key taste : tasten) {
+            QWidget* fokus = QApplication::focusWidget();
+            ASSERT_TRUE(fokus);
+            QTest::keyClick(fokus, taste);
+            QCoreApplication::processEvents();
+        }
+        const QString text = qobject_cast<QLineEdit*>(feld) ? static_cast<QLineEdit*>(feld)->text()
+                                                             : static_cast<QPlainTextEdit*>(feld)->toPlainText();
+        EXPECT_EQ(text, fall.nachher);
+        EXPECT_TRUE(feld->hasFocus());
+        EXPECT_EQ(p().tafel.size(), 2);
+        EXPECT_EQ(tafel->werkzeug(), TafelWerkzeug::auswahl);
+    }
+}
+
 }  // namespace
 }  // namespace kulisso::test
