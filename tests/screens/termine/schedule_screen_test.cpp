@@ -19,6 +19,7 @@
 #include "views/sicht_liste.h"
 #include "views/stand_feld.h"
 #include "views/tour_anker.h"
+#include "views/uhrzeit_feld.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -30,7 +31,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -219,12 +219,11 @@ TEST_F(Termine, HinzufuegenMitDatumZeitUndEnde) {
         d->kalender()->setSelectedDate(QDate(2026, 4, 2));
         d->accept();
         antworte<ZeitDialog>([](ZeitDialog* z) {
-            EXPECT_EQ(z->feld()->time(), QTime(9, 15));
-            z->feld()->setTime(QTime(22, 30));
+            EXPECT_EQ(z->feld()->text(), "09:15");
+            z->feld()->setZeit(QTime(22, 30));
             z->accept();
             antworte<ZeitDialog>([](ZeitDialog* ende) {
-                EXPECT_EQ(ende->feld()->time(), QTime(1, 30));
-                EXPECT_EQ(ende->feld()->displayFormat(), "HH:mm");
+                EXPECT_EQ(ende->feld()->text(), "01:30");
                 ende->accept();
             });
         });
