@@ -48,10 +48,45 @@ QString termintypRaten(const QString& titel) {
     return QStringLiteral("sonstiges");
 }
 
+std::optional<QDate> terminTagLesen(const QString& text) {
+    // One pass without allocating: a schedule is sorted with this.
+    qint64 teile[3] = {0, 0, 0};
+    int n = 0, ziffern = 0;
+    for (const QChar c : text) {
+        if (c == u'-') {
+            if (ziffern == 0) return std::nullopt;
+            ++n;
+            ziffern = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++ziffern > 9) return std::nullopt;
+        if (n < 3) teile[n] = teile[n] * 10 + (c.unicode() - u'0');
+    }
+    if (n < 2 || ziffern == 0) return std::nullopt;
+    // Month and day carry over: month 13 is January of the next year, day 32 the first
+    // of the next month.
+    const QDate basis(int(teile[0]), 1, 1);
+    if (!basis.isValid()) return std::nullopt;
+    const QDate tag = basis.addMonths(int(teile[1]) - 1).addDays(teile[2] - 1);
+    if (!tag.isValid()) return std::nullopt;
+    return tag;
+}
+
 bool terminVor(const ScheduleEntry& a, const ScheduleEntry& b) {
+    // Undated entries last; a date that names no day after the readable ones, by text.
     if (a.date.isEmpty() || b.date.isEmpty()) return !a.date.isEmpty() && b.date.isEmpty();
-    if (a.date != b.date) return a.date < b.date;
-    return a.time < b.time;
+    if (a.date != b.date) {
+        const std::optional<QDate> ta = terminTagLesen(a.date), tb = terminTagLesen(b.date);
+        if (ta.has_value() != tb.has_value()) return ta.has_value();
+        if (ta && *ta != *tb) return *ta < *tb;
+        if (!ta) return a.date < b.date;
+    }
+    // A day's whole-day entries (no time, or none that reads as one) first, by text;
+    // then the timed ones by their time of day, so 9:00 comes before 10:00.
+    const std::optional<int> za = terminMinuten(a.time), zb = terminMinuten(b.time);
+    if (za.has_value() != zb.has_value()) return zb.has_value();
+    if (!za) return a.time < b.time;
+    return *za < *zb;
 }
 
 std::optional<int> terminMinuten(const QString& text) {
