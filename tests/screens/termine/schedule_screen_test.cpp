@@ -499,7 +499,9 @@ TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
     const QString zwei = datei("zwei.ics",
                                "BEGIN:VEVENT\r\nUID:a@x\r\nSUMMARY:A\r\nDTSTART:20260312T180000\r\nEND:VEVENT\r\n"
                                "BEGIN:VEVENT\r\nUID:b@x\r\nSUMMARY:B\r\nDTSTART:20261399T256199\r\nEND:VEVENT\r\n"
-                               "BEGIN:VEVENT\r\nUID:c@x\r\nSUMMARY:C\r\nDTSTART:20260313\r\nEND:VEVENT\r\n");
+                               "BEGIN:VEVENT\r\nUID:c@x\r\nSUMMARY:C\r\nDTSTART:20260313\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:d@x\r\nSUMMARY:D\r\nDTSTART:-20260105\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:e@x\r\nSUMMARY:E\r\nDTSTART:2026-01-05\r\nEND:VEVENT\r\n");
     const QString gross = datei("gross.ics", "BEGIN:VCALENDAR\r\n");
     ASSERT_TRUE(QFile::resize(gross, kKalenderHoechstBytes + 1));  // sparse: nothing is written
     const QString fifo = dir.filePath("fifo.ics");
@@ -514,7 +516,10 @@ TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
         qsizetype termine;
     };
     for (const Fall& f : std::vector<Fall>{
-             {zwei, "2 Termine importiert. Eine unmögliche Zeitangabe übergangen: „DTSTART:20261399T256199“", 2},
+             {zwei,
+              "2 Termine importiert. Nicht lesbar, übergangen: „DTSTART:20261399T256199“, „DTSTART:-20260105“, "
+              "„DTSTART:2026-01-05“",
+              2},
              {zwei, "2 Termine importiert (davon 2 aktualisiert: gleiche UID)", 2},
              {gross, "Import fehlgeschlagen: „gross.ics“: Die Datei ist größer als 64 MB und wird nicht gelesen.", 2},
              {fifo, "Import fehlgeschlagen: „fifo.ics“: keine gewöhnliche Datei, nicht gelesen.", 2},
