@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <QRegularExpression>
+#include <QHash>
 #include <QSet>
 #include <QTimeZone>
 #include <QUuid>
@@ -52,6 +53,7 @@ QStringList kalenderUids(const QList<ScheduleEntry>& eintraege) {
     aus.reserve(eintraege.size());
     QSet<QString> vergeben;
     vergeben.reserve(eintraege.size());
+    QHash<QString, int> weiter;  // the next number to try after a UID given out already
     for (const ScheduleEntry& e : eintraege) {
         // An event that stood alone goes back under its UID, so the other calendar
         // updates it. One day of a series, or one moved occurrence, does not: without
@@ -59,9 +61,15 @@ QStringList kalenderUids(const QList<ScheduleEntry>& eintraege) {
         // hold the occurrence twice.
         QString uid = kalenderKennungGueltig(e.uid) && e.recurrenceId.isEmpty() && !e.wiederholt ? e.uid : QString();
         if (uid.isEmpty() || vergeben.contains(uid)) uid = eigeneUid(e);
-        // Two entries of one id (a damaged file): the later ones are numbered.
-        const QString basis = uid;
-        for (int n = 2; vergeben.contains(uid); ++n) uid = QString::number(n) + u'-' + basis;
+        // Two entries of one id (a damaged file): the later ones are numbered, each
+        // number tried once however many share the id.
+        if (vergeben.contains(uid)) {
+            const QString basis = uid;
+            int& n = weiter[basis];
+            if (n < 2) n = 2;
+            do uid = QString::number(n++) + u'-' + basis;
+            while (vergeben.contains(uid));
+        }
         vergeben.insert(uid);
         aus.append(uid);
     }

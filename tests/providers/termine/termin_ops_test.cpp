@@ -4,6 +4,7 @@
 #include "providers/haus/hilfen.h"
 
 #include "providers/app_state_schedule_ops.h"
+#include "utils/termine/kalender.h"
 
 #include <QProcess>
 #include <QSet>
@@ -301,6 +302,31 @@ for ev in cal.walk('VEVENT'):
     EXPECT_EQ(gelesen.uid, "serie@haus");
     EXPECT_EQ(gelesen.recurrenceId, "20260310T180000");
     EXPECT_TRUE(ScheduleEntry::fromJson(p.schedule[1].toJson()).wiederholt);
+}
+
+// Entries that share an id (a damaged show file) go out under UIDs that differ, and
+// come back each to its own entry.
+TEST_F(Termine, KalenderEintraegeGleicherId) {
+    AppState& st = starte();
+    Production& p = prod();
+    p.schedule.clear();
+    for (const char* titel : {"Eins", "Zwei", "Drei"}) {
+        ScheduleEntry e;
+        e.id = QStringLiteral("gleich");
+        e.title = QString::fromLatin1(titel);
+        e.date = QStringLiteral("2026-03-10");
+        p.schedule.append(e);
+    }
+    EXPECT_EQ(kalenderUids(p.schedule), (QStringList{"gleich@kulisso", "2-gleich@kulisso", "3-gleich@kulisso"}));
+    const QString unser = T::exportScheduleIcs(st, QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    p.schedule[0].title = QStringLiteral("x");
+    p.schedule[2].title = QStringLiteral("y");
+    const T::IcsImport r = T::importIcs(st, unser);
+    EXPECT_EQ(r.neu, 0);
+    EXPECT_EQ(r.aktualisiert, 3);
+    QStringList titel;
+    for (const ScheduleEntry& e : p.schedule) titel << e.title;
+    EXPECT_EQ(titel, (QStringList{"Eins", "Zwei", "Drei"}));
 }
 
 TEST_F(Termine, TypenDerProduktionenInsHaus) {
