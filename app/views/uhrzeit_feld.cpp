@@ -1,5 +1,7 @@
 #include "views/uhrzeit_feld.h"
 
+#include "views/theme.h"
+
 #include <QPalette>
 
 namespace kulisso {
@@ -42,7 +44,7 @@ void UhrzeitFeld::zeigen() {
     // An unreadable text is shown in red until it reads as a time again.
     QPalette pal = palette();
     if (jetzt) pal = QPalette();
-    else pal.setColor(QPalette::Text, QColor(0xD3, 0x2F, 0x2F));
+    else pal.setColor(QPalette::Text, AppTheme::aktuell().gefahr);
     setPalette(pal);
     emit lesbarGeaendert(jetzt);
 }

@@ -153,7 +153,7 @@ ZeitDialog::ZeitDialog(QWidget* parent, const QTime& start, const QString& titel
                                         QStringLiteral("Time as HH:MM, from 0:00 to 23:59")));
     hinweis->setObjectName(QStringLiteral("zeit-unlesbar"));
     QPalette pal = hinweis->palette();
-    pal.setColor(QPalette::WindowText, QColor(0xD3, 0x2F, 0x2F));
+    pal.setColor(QPalette::WindowText, AppTheme::aktuell().gefahr);
     hinweis->setPalette(pal);
     hinweis->setVisible(false);
     s->addWidget(hinweis);
