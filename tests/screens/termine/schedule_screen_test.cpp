@@ -7,6 +7,7 @@
 #include "providers/hilfen.h"
 
 #include "providers/app_state_schedule_ops.h"
+#include "screens/termine/kalender_import.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/termine/termin_dialoge.h"
 #include "screens/termine/termin_kalender.h"
@@ -487,6 +488,20 @@ TEST_F(Termine, ImportUeberDenEchtenDialog) {
 
 // The same calendar twice holds its events once; a file above the size bound, one that
 // is no regular file (a fifo would block the reader) and an impossible date are told.
+// The notice names each unreadable value once; past ten it counts the rest.
+TEST(TerminHelfer, ImportHinweisNenntJedenWert) {
+    T::IcsImport r;
+    r.neu = 1;
+    for (int i = 1; i <= 12; ++i) r.verworfen << QStringLiteral("DTSTART:-%1").arg(i);
+    r.verworfen << QStringLiteral("DTSTART:-1");
+    QStringList genannt;
+    for (int i = 1; i <= 10; ++i) genannt << QStringLiteral("„DTSTART:-%1“").arg(i);
+    EXPECT_EQ(kalenderImportText(r),
+              "1 Termin importiert. Nicht lesbar, übergangen: " + genannt.join(QStringLiteral(", ")) + " und 2 weitere");
+    r.verworfen = {QStringLiteral("DTEND:x"), QStringLiteral("DTEND:x")};
+    EXPECT_EQ(kalenderImportText(r), "1 Termin importiert. Nicht lesbar, übergangen: „DTEND:x“");
+}
+
 TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
     oeffnen();
     QTemporaryDir dir;
