@@ -72,9 +72,25 @@ std::optional<QDate> terminTagLesen(const QString& text) {
     return tag;
 }
 
+namespace {
+
+// "YYYY-MM-DD" with a month of 01 to 12 and a day of 01 to 28: a day of every month,
+// so two such texts order like their days. Most stored dates are; the others are read.
+bool terminTagSchlicht(const QString& t) {
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-') return false;
+    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < u'0' || t[i] > u'9') return false;
+    const int monat = (t[5].unicode() - u'0') * 10 + (t[6].unicode() - u'0');
+    const int tag = (t[8].unicode() - u'0') * 10 + (t[9].unicode() - u'0');
+    return monat >= 1 && monat <= 12 && tag >= 1 && tag <= 28 && !(t[0] == u'0' && t[1] == u'0' && t[2] == u'0' && t[3] == u'0');
+}
+
+}  // namespace
+
 bool terminVor(const ScheduleEntry& a, const ScheduleEntry& b) {
     // Undated entries last; a date that names no day after the readable ones, by text.
     if (a.date.isEmpty() || b.date.isEmpty()) return !a.date.isEmpty() && b.date.isEmpty();
+    if (a.date != b.date && terminTagSchlicht(a.date) && terminTagSchlicht(b.date)) return a.date < b.date;
     if (a.date != b.date) {
         const std::optional<QDate> ta = terminTagLesen(a.date), tb = terminTagLesen(b.date);
         if (ta.has_value() != tb.has_value()) return ta.has_value();
