@@ -63,6 +63,8 @@ std::optional<QDate> terminTagLesen(const QString& text) {
         if (n < 3) teile[n] = teile[n] * 10 + (c.unicode() - u'0');
     }
     if (n < 2 || ziffern == 0) return std::nullopt;
+    if (teile[1] >= 1 && teile[1] <= 12 && teile[2] >= 1 && teile[2] <= 28 && teile[0] >= 1)
+        return QDate(int(teile[0]), int(teile[1]), int(teile[2]));  // a day of every month
     // Month and day carry over: month 13 is January of the next year, day 32 the first
     // of the next month.
     const QDate basis(int(teile[0]), 1, 1);
