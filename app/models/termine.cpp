@@ -18,8 +18,26 @@ ScheduleEntry ScheduleEntry::fromJson(const Json& j) {
     e.done = l.boolean("done");
     e.szenen = texteAusListe(l, "szenen");
     e.rollen = texteAusListe(l, "rollen");
+    // A UID that could not be written back as it is read as none: the entry is then
+    // exported under its own id.
     e.uid = l.text("uid");
+    e.recurrenceId = l.text("recurrenceId");
+    e.wiederholt = l.boolGetestet("wiederholt");
+    if (!kalenderKennungGueltig(e.uid) || (!e.recurrenceId.isEmpty() && !kalenderKennungGueltig(e.recurrenceId))) {
+        e.uid.clear();
+        e.recurrenceId.clear();
+        e.wiederholt = false;
+    }
     return e;
+}
+
+bool kalenderKennungGueltig(const QString& kennung) {
+    if (kennung.isEmpty() || kennung.size() > kKalenderKennungHoechstens) return false;
+    for (const QChar c : kennung) {
+        const QChar::Category k = c.category();
+        if (k == QChar::Other_Control || k == QChar::Separator_Line || k == QChar::Separator_Paragraph) return false;
+    }
+    return true;
 }
 
 Json ScheduleEntry::toJson() const {
@@ -36,6 +54,8 @@ Json ScheduleEntry::toJson() const {
     if (!szenen.isEmpty()) o["szenen"] = jTexte(szenen);
     if (!rollen.isEmpty()) o["rollen"] = jTexte(rollen);
     if (!uid.isEmpty()) o["uid"] = jText(uid);
+    if (!recurrenceId.isEmpty()) o["recurrenceId"] = jText(recurrenceId);
+    if (wiederholt) o["wiederholt"] = true;
     return o;
 }
 

@@ -30,12 +30,25 @@ struct ScheduleEntry {
     QStringList szenen;  // ids of the scenes rehearsed
     QStringList rollen;  // ids of the roles called
     // The UID of the calendar event the entry was imported from ("" for one made
-    // here): written back on export, and a later import of that event updates the entry.
+    // here): a later import of that event updates the entry, and the export writes it
+    // back for an event that stands alone. Read only when `kalenderKennungGueltig`.
     QString uid;
+    // With `uid`: the RECURRENCE-ID of the one changed occurrence of a repeating event
+    // the entry is ("" for none), and whether the event repeats (RRULE or RDATE; the
+    // entry holds its first day only). Such an entry is exported under an id of its own.
+    QString recurrenceId;
+    bool wiederholt = false;
 
     static ScheduleEntry fromJson(const Json& j);
     Json toJson() const;
 };
+
+// Longest UID or RECURRENCE-ID kept; calendars write a few dozen characters.
+inline constexpr qsizetype kKalenderKennungHoechstens = 1024;
+// Whether a UID or RECURRENCE-ID can be kept and written back: not empty, at most
+// `kKalenderKennungHoechstens` characters, no control character (a CR or LF would end
+// the line it is written on and start a line of the file's own).
+bool kalenderKennungGueltig(const QString& kennung);
 
 // An appointment type of a production or of the house.
 struct ScheduleTypeDef {

@@ -320,8 +320,11 @@ void terminAktualisieren(ScheduleEntry& alt, const ScheduleEntry& neu, const std
         alt.date = neu.date;
         alt.time = neu.time;
     }
-    alt.uid = neu.uid;
 }
+
+// The key of an event among the entries: its UID and RECURRENCE-ID. Neither holds a
+// control character, so the separator keeps "a/b" + "" apart from "a" + "b".
+QString kalenderSchluessel(const QString& uid, const QString& recurrenceId) { return uid + u'\x1f' + recurrenceId; }
 
 }  // namespace
 
@@ -330,14 +333,28 @@ IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
     r.verworfen = lesung.verworfen;
     Production* p = s.currentProduction();
     if (!p || lesung.eintraege.isEmpty()) return r;
-    // Every entry under the UID it was imported with and under the one its export writes.
-    QHash<QString, qsizetype> nachUid;
-    nachUid.reserve(p->schedule.size() * 2);
-    for (qsizetype i = 0; i < p->schedule.size(); ++i) {
-        const ScheduleEntry& e = p->schedule[i];
-        nachUid.insert(e.id + QStringLiteral("@kulisso"), i);
-        if (!e.uid.isEmpty()) nachUid.insert(e.uid, i);
+    // Every entry under the UID its export writes and under the key of the event it
+    // was imported with. Several entries may share a key (two events of one key in a
+    // file): the events of a file take them in order, each entry at most one event, so
+    // no two events merge and a second import of the file updates, never adds.
+    struct Kandidaten {
+        QList<qsizetype> eintraege;
+        qsizetype naechster = 0;
+    };
+    QHash<QString, Kandidaten> nachSchluessel;
+    nachSchluessel.reserve(p->schedule.size() * 2);
+    {
+        const QStringList eigene = kalenderUids(p->schedule);
+        for (qsizetype i = 0; i < p->schedule.size(); ++i) {
+            const ScheduleEntry& e = p->schedule[i];
+            const QString exportiert = kalenderSchluessel(eigene[i], {});
+            nachSchluessel[exportiert].eintraege.append(i);
+            if (e.uid.isEmpty()) continue;
+            const QString importiert = kalenderSchluessel(e.uid, e.recurrenceId);
+            if (importiert != exportiert) nachSchluessel[importiert].eintraege.append(i);
+        }
     }
+    QList<bool> genommen(p->schedule.size(), false);
     std::optional<RollenJeSzene> rollenCache;
     const auto rollen = [&]() -> const RollenJeSzene& {
         if (!rollenCache) rollenCache = rollenJeSzene(*p);
@@ -345,17 +362,28 @@ IcsImport importIcs(AppState& s, const KalenderLesung& lesung) {
     };
     const bool englisch = s.tr().istEnglisch();
     for (const ScheduleEntry& neu : lesung.eintraege) {
-        const auto it = neu.uid.isEmpty() ? nachUid.constEnd() : nachUid.constFind(neu.uid);
-        if (it == nachUid.constEnd()) {
-            if (!neu.uid.isEmpty()) nachUid.insert(neu.uid, p->schedule.size());
+        qsizetype ziel = -1;
+        Kandidaten* k = nullptr;
+        if (!neu.uid.isEmpty()) {
+            k = &nachSchluessel[kalenderSchluessel(neu.uid, neu.recurrenceId)];
+            while (k->naechster < k->eintraege.size() && genommen[k->eintraege[k->naechster]]) ++k->naechster;
+            if (k->naechster < k->eintraege.size()) ziel = k->eintraege[k->naechster++];
+        }
+        if (ziel < 0) {
+            if (k) k->eintraege.append(p->schedule.size());
             p->schedule.append(neu);
+            genommen.append(true);
             ++r.neu;
             continue;
         }
-        ScheduleEntry& alt = p->schedule[*it];
+        genommen[ziel] = true;
+        ScheduleEntry& alt = p->schedule[ziel];
         terminAktualisieren(
             alt, neu, [&] { return schedTypeLabel(s, alt.type); },
             [&] { return kulisso::terminWerKommt(*p, alt, rollen(), englisch); });
+        // The event of another calendar tells whether it repeats now; the event of our
+        // own export (written under the entry's own UID) knows nothing of the series.
+        if (!alt.uid.isEmpty() && neu.uid == alt.uid && neu.recurrenceId == alt.recurrenceId) alt.wiederholt = neu.wiederholt;
         ++r.aktualisiert;
     }
     s.aendern(Aenderung::Produktion);

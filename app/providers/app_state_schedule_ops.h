@@ -110,16 +110,16 @@ TerminKonflikte terminKonflikteAktuell(const AppState& s);
 // (the schedule clock when not given).
 QString exportScheduleIcs(const AppState& s, const std::optional<QDateTime>& jetzt = std::nullopt);
 // What an import did: entries added, entries of the same UID updated, and the time
-// values refused as no calendar holds them (their lines).
+// values that could not be read (their lines).
 struct IcsImport {
     int neu = 0;
     int aktualisiert = 0;
     QStringList verworfen;
     int gesamt() const { return neu + aktualisiert; }
 };
-// Takes the events read: an event with the UID of an entry (the UID the entry came
-// with, or the one its export writes) updates that entry, any other is appended with
-// its UID. Saves and notifies when it took any (nothing without a current production).
+// Takes the events read: an event with the UID (and RECURRENCE-ID) an entry came
+// with, or the UID its export writes, updates that entry, any other is appended with
+// its UID; each entry takes at most one event of the calendar. Saves and notifies when it took any (nothing without a current production).
 IcsImport importIcs(AppState& s, const KalenderLesung& lesung);
 // The same for a calendar text read on the calling thread; raises UnlesbarFehler past
 // the event bound.

@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_schedule_ops.h"
 #include "providers/app_state_textbook_ops.h"
+#include "utils/termine/termine.h"
 #include "views/tab_tabelle.h"
 #include "views/theme.h"
 
@@ -108,7 +109,13 @@ QList<_Res> _search(AppState& state, const QString& text, const AppLocalizations
             r.append({l.waehle(QStringLiteral("Notiz"), QStringLiteral("Note")), n.text,
                       n.timestamp + QStringLiteral(" · ") + n.category, QColor::fromRgba(0xFFFFAB91), ic::edit_note,
                       [s] { _goTab(*s, QStringLiteral("probe")); }});
-    for (const ScheduleEntry& e : p->schedule) {
+    // Dates in time order, as every list of them.
+    QList<const ScheduleEntry*> termine;
+    termine.reserve(p->schedule.size());
+    for (const ScheduleEntry& e : p->schedule) termine << &e;
+    std::stable_sort(termine.begin(), termine.end(), [](const ScheduleEntry* a, const ScheduleEntry* b) { return terminVor(*a, *b); });
+    for (const ScheduleEntry* t : termine) {
+        const ScheduleEntry& e = *t;
         const QString label = AppStateScheduleOps::schedTypeLabel(*s, e.type);
         if (!(enthaelt(e.title, q) || enthaelt(e.location, q) || enthaelt(e.note, q) || enthaelt(label, q))) continue;
         QStringList unter;

@@ -18,6 +18,7 @@
 #include "models/termine.h"
 #include "models/scene.h"
 #include "utils/grundbuehne/theater_shapes.h"
+#include "utils/termine/termine.h"
 #include "views/fliess_layout.h"
 #include "views/hinweise.h"
 #include "views/icons.h"
@@ -334,7 +335,7 @@ QList<GewerkTafel::Ziel> GewerkTafel::ziele(const QString& art) const {
     } else if (art == u"termin") {
         QList<const ScheduleEntry*> termine;
         for (const ScheduleEntry& t : prod->schedule) termine << &t;
-        std::stable_sort(termine.begin(), termine.end(), [](const ScheduleEntry* a, const ScheduleEntry* b) { return a->date < b->date; });
+        std::stable_sort(termine.begin(), termine.end(), [](const ScheduleEntry* a, const ScheduleEntry* b) { return terminVor(*a, *b); });
         for (const ScheduleEntry* t : termine) r << Ziel{t->id, t->date + QStringLiteral("  ") + t->title, {}, t->date.left(7)};
     } else if (art == u"checkliste") {
         for (const Checklist& c : prod->checklists) r << Ziel{c.id, c.name, {}, {}};

@@ -12,6 +12,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QPromise>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kulisso {
@@ -39,15 +40,23 @@ QString kalenderImportText(const AppStateScheduleOps::IcsImport& r) {
         t += tr2(QStringLiteral(" (davon %1 aktualisiert: gleiche UID)"), QStringLiteral(" (%1 of them updated: same UID)"))
                  .arg(r.aktualisiert);
     if (!r.verworfen.isEmpty()) {
-        const QString erste = r.verworfen.first() + (r.verworfen.size() > 1 ? QStringLiteral(" …") : QString());
-        t += r.verworfen.size() == 1
-                 ? tr2(QStringLiteral(". Eine unmögliche Zeitangabe übergangen: „%1“"),
-                       QStringLiteral(". One impossible date or time left out: “%1”"))
-                       .arg(erste)
-                 : tr2(QStringLiteral(". %1 unmögliche Zeitangaben übergangen: „%2“"),
-                       QStringLiteral(". %1 impossible dates or times left out: “%2”"))
-                       .arg(r.verworfen.size())
-                       .arg(erste);
+        // Each value that could not be read is named (each once); past ten the rest are
+        // counted, so that the notice stays readable.
+        constexpr qsizetype kGenannt = 10;
+        QStringList werte;
+        QSet<QString> gesehen;
+        qsizetype weitere = 0;
+        for (const QString& v : r.verworfen) {
+            if (gesehen.contains(v)) continue;
+            gesehen.insert(v);
+            if (werte.size() < kGenannt) werte << v;
+            else ++weitere;
+        }
+        const QString liste = tr2(QStringLiteral("„") + werte.join(QStringLiteral("“, „")) + QStringLiteral("“"),
+                                  QStringLiteral("“") + werte.join(QStringLiteral("”, “")) + QStringLiteral("”"));
+        t += tr2(QStringLiteral(". Nicht lesbar, übergangen: "), QStringLiteral(". Could not be read, left out: ")) + liste;
+        if (weitere > 0)
+            t += tr2(QStringLiteral(" und %1 weitere"), QStringLiteral(" and %1 more")).arg(weitere);
     }
     return t;
 }

@@ -313,8 +313,7 @@ void ScheduleScreen::_addWithPrompt() {
         T::updateScheduleEntry(*s, id, {.date = _iso(*tag)});
     if (!self || !self->isVisible()) return;
     const QTime jetzt = termineJetzt().time();
-    const auto zeit = zeitWaehlen(this, QTime(jetzt.hour(), jetzt.minute()), l.waehle(QStringLiteral("Uhrzeit wählen"), QStringLiteral("Choose time")),
-                                  false);
+    const auto zeit = zeitWaehlen(this, QTime(jetzt.hour(), jetzt.minute()), l.waehle(QStringLiteral("Uhrzeit wählen"), QStringLiteral("Choose time")));
     if (!zeit) return;
     T::updateScheduleEntry(*s, id, {.time = _hhmm(*zeit)});
     if (self && self->isVisible()) _endeFragen(self, *s, id, *zeit);

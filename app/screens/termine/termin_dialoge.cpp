@@ -6,6 +6,7 @@
 #include "views/knoepfe.h"
 #include "views/stand_ansicht.h"
 #include "views/theme.h"
+#include "views/uhrzeit_feld.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -13,14 +14,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -141,24 +140,46 @@ std::optional<QDate> datumWaehlen(QWidget* parent, const QDate& start, const QDa
     return d.datum();
 }
 
-ZeitDialog::ZeitDialog(QWidget* parent, const QTime& start, const QString& titel, bool vierundzwanzig) : QDialog(parent) {
+ZeitDialog::ZeitDialog(QWidget* parent, const QTime& start, const QString& titel) : QDialog(parent) {
     setObjectName(QStringLiteral("termin-zeit-dialog"));
     setWindowTitle(titel);
+    const AppLocalizations& l = AppLocalizations::of(this);
     auto* s = new QVBoxLayout(this);
     if (!titel.isEmpty()) s->addWidget(new QLabel(titel));
-    feld_ = new QTimeEdit(start);
-    feld_->setDisplayFormat(vierundzwanzig ? QStringLiteral("HH:mm") : QLocale::system().timeFormat(QLocale::ShortFormat));
+    feld_ = new UhrzeitFeld;
+    feld_->setZeit(QTime(start.hour(), start.minute()));
     s->addWidget(feld_);
-    s->addWidget(knoepfe(this));
+    auto* hinweis = new QLabel(l.waehle(QStringLiteral("Uhrzeit als HH:MM, von 0:00 bis 23:59"),
+                                        QStringLiteral("Time as HH:MM, from 0:00 to 23:59")));
+    hinweis->setObjectName(QStringLiteral("zeit-unlesbar"));
+    QPalette pal = hinweis->palette();
+    pal.setColor(QPalette::WindowText, AppTheme::aktuell().gefahr);
+    hinweis->setPalette(pal);
+    hinweis->setVisible(false);
+    s->addWidget(hinweis);
+    QDialogButtonBox* box = knoepfe(this);
+    s->addWidget(box);
+    ok_ = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) ok_ = qobject_cast<QPushButton*>(b);
+    ok_->setObjectName(QStringLiteral("zeit-ok"));
+    // A text that reads as no time cannot be confirmed: OK (and Enter) wait for one.
+    connect(feld_, &UhrzeitFeld::lesbarGeaendert, this, [this, hinweis](bool lesbar) {
+        ok_->setEnabled(lesbar);
+        hinweis->setVisible(!lesbar);
+    });
+    feld_->setFocus();
 }
 
-QTime ZeitDialog::zeit() const {
-    const QTime t = feld_->time();
-    return QTime(t.hour(), t.minute());
+void ZeitDialog::accept() {
+    if (!feld_->lesbar()) return;
+    QDialog::accept();
 }
 
-std::optional<QTime> zeitWaehlen(QWidget* parent, const QTime& start, const QString& titel, bool vierundzwanzig) {
-    ZeitDialog d(parent, start, titel, vierundzwanzig);
+QTime ZeitDialog::zeit() const { return feld_->zeit().value_or(QTime()); }
+
+std::optional<QTime> zeitWaehlen(QWidget* parent, const QTime& start, const QString& titel) {
+    ZeitDialog d(parent, start, titel);
     if (d.exec() != QDialog::Accepted) return std::nullopt;
     return d.zeit();
 }
@@ -168,8 +189,7 @@ void _endeFragen(QWidget* kontext, AppState& s, const QString& entryId, const QT
     const QTime vorschlag((start.hour() + 3) % 24, start.minute());
     const auto ende = zeitWaehlen(kontext, vorschlag,
                                   l.waehle(QStringLiteral("Bis wann? Abbrechen lässt das Ende offen"),
-                                           QStringLiteral("Until when? Cancel leaves the end open")),
-                                  _vierundzwanzig);
+                                           QStringLiteral("Until when? Cancel leaves the end open")));
     T::updateScheduleEntry(s, entryId, {.endTime = ende ? _hhmm(*ende) : QString()});
 }
 

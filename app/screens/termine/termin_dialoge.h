@@ -18,12 +18,13 @@
 #include <optional>
 
 class QCalendarWidget;
-class QTimeEdit;
+class QPushButton;
 class QVBoxLayout;
 
 namespace kulisso {
 
 class AppState;
+class UhrzeitFeld;
 class AppLocalizations;
 
 namespace termine_ui {
@@ -67,19 +68,22 @@ private:
 std::optional<QDate> datumWaehlen(QWidget* parent, const QDate& start, const QDate& erster, const QDate& letzter,
                                   const QString& titel = {});
 
-// Time picker: 24 hours (`_vierundzwanzig`) or in the system's clock format.
+// Time picker: the time typed as HH:MM in 24 hours, whatever the system's locale; a
+// text that reads as no time keeps OK disabled and says so.
 class ZeitDialog : public QDialog {
     Q_OBJECT
 public:
-    ZeitDialog(QWidget* parent, const QTime& start, const QString& titel, bool vierundzwanzig);
-    QTimeEdit* feld() const { return feld_; }
+    ZeitDialog(QWidget* parent, const QTime& start, const QString& titel);
+    UhrzeitFeld* feld() const { return feld_; }
+    QPushButton* ok() const { return ok_; }
     QTime zeit() const;
+    void accept() override;
 
 private:
-    QTimeEdit* feld_;
+    UhrzeitFeld* feld_;
+    QPushButton* ok_;
 };
-inline constexpr bool _vierundzwanzig = true;
-std::optional<QTime> zeitWaehlen(QWidget* parent, const QTime& start, const QString& titel, bool vierundzwanzig);
+std::optional<QTime> zeitWaehlen(QWidget* parent, const QTime& start, const QString& titel);
 
 // Asks for the end after a start was picked: proposes start + 3 h; a pick is stored,
 // a cancel clears the end.

@@ -439,14 +439,14 @@ void _editEntry(QWidget* kontext, AppState& s, const QString& entryId, const QSt
     });
     QObject::connect(start, &QPushButton::clicked, &d, [&] {
         const ScheduleEntry* x = terminMitId(s, entryId);
-        if (const auto t = zeitWaehlen(&d, _uhrzeit(x ? x->time : QString(), 19), {}, _vierundzwanzig))
+        if (const auto t = zeitWaehlen(&d, _uhrzeit(x ? x->time : QString(), 19), {}))
             T::updateScheduleEntry(s, entryId, {.time = _hhmm(*t)});
         neuZeigen();
     });
     QObject::connect(ende, &QPushButton::clicked, &d, [&] {
         const ScheduleEntry* x = terminMitId(s, entryId);
         const QString basis = x && !x->endTime.isEmpty() ? x->endTime : (x ? x->time : QString());
-        if (const auto t = zeitWaehlen(&d, _uhrzeit(basis, 22), {}, _vierundzwanzig))
+        if (const auto t = zeitWaehlen(&d, _uhrzeit(basis, 22), {}))
             T::updateScheduleEntry(s, entryId, {.endTime = _hhmm(*t)});
         neuZeigen();
     });

@@ -324,7 +324,7 @@ void SchedRow::_pickTime() {
     const QString id = id_;
     AppState* s = &state_;
     QPointer<SchedRow> self(this);
-    const auto zeit = zeitWaehlen(this, _uhrzeit(e->time, 10), {}, _vierundzwanzig);
+    const auto zeit = zeitWaehlen(this, _uhrzeit(e->time, 10), {});
     if (!zeit) return;
     T::updateScheduleEntry(*s, id, {.time = _hhmm(*zeit)});
     // The end question follows only while the row still stands.

@@ -244,6 +244,10 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
     QStringList sektionIds;
     for (const Section& s : sektionen) sektionIds << s.id;
     const DashboardZahlen z = dashboardZahlen(liste, sektionIds);
+    // The cards that count the active department's cues say which department: beside
+    // the counts over all departments they would otherwise contradict them.
+    const QString gewerk = gewerkLabel(l, state_.activeGewerk);
+    const auto imGewerk = [&](const QString& text) { return text + QStringLiteral(" (") + gewerk + u')'; };
 
     // ---- Schedule
     {
@@ -351,7 +355,7 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
     // ---- Cue status
     {
         UeKarte* k = karten_.value(QStringLiteral("status"));
-        k->setTitel(w("Cue-Status", "Cue status"));
+        k->setTitel(imGewerk(w("Cue-Status", "Cue status")));
         QString sig = QString::number(z.gesamt);
         for (const StatusStil& s : kStatus) sig += u',' + QString::number(z.status4(QLatin1String(s.key)));
         if (neuNoetig(QStringLiteral("status"), sig)) {
@@ -445,7 +449,7 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
         UeKarte* k = karten_.value(QStringLiteral("schnell"));
         k->setTitel(w("Schnellübersicht", "Quick stats"));
         const QList<SchnellZeile> zeilen = schnellZeilen(p, z.gesamt, z.fades);
-        QString sig;
+        QString sig = gewerk;
         for (const SchnellZeile& s : zeilen) sig += s.schluessel + u':' + QString::number(s.wert) + u';';
         if (neuNoetig(QStringLiteral("schnell"), sig)) {
             static const uint32_t kFarben[] = {0xFF185FA5, 0xFFEF9F27, 0xFF4CAF50, 0xFF7C4DFF, 0xFF26A69A, 0xFFE24B4A, 0xFF8D6E63};
@@ -467,7 +471,9 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
                 kachel->setFarbe(argb(kFarben[i % 7]), 0.16);
                 kachel->setFixedSize(22, 22);
                 zl->addWidget(kachel);
-                zl->addWidget(ueLabel(en ? s.en : s.de, 12, t.text), 1);
+                const QString label = en ? s.en : s.de;
+                const bool nurGewerk = s.schluessel == u"cues" || s.schluessel == u"fades";
+                zl->addWidget(ueLabel(nurGewerk ? imGewerk(label) : label, 12, t.text), 1);
                 QLabel* wert = ueLabel(QString::number(s.wert), 13, t.text, true);
                 wert->setObjectName(QStringLiteral("wert"));
                 zl->addWidget(wert);
@@ -480,7 +486,7 @@ void OverviewScreen::_buildDashboard(const QList<UeCue>& liste, const Production
     // ---- Scenes
     {
         UeKarte* k = karten_.value(QStringLiteral("szenen"));
-        k->setTitel(w("Szenen", "Scenes"));
+        k->setTitel(imGewerk(w("Szenen", "Scenes")));
         struct Zeile {
             QString id, titel;
             int n = 0;
@@ -719,7 +725,7 @@ void OverviewScreen::offeneKarteAufbauen() {
          [this] { AppStateTextbookOps::zumReiter(state_, QStringLiteral("zeitplaner")); }},
         {"notizen", "Offene Probennotizen", "Open rehearsal notes", 0xFFFFB300, ic::edit_note, notizen,
          [this] { AppStateTextbookOps::zumReiter(state_, QStringLiteral("probe")); }},
-        {"cues", "Cues noch nicht final", "Cues not yet final", 0xFF185FA5, ic::fact_check, cues,
+        {"cues", "Cues noch nicht final (alle Gewerke)", "Cues not yet final (all departments)", 0xFF185FA5, ic::fact_check, cues,
          [this] { showWhatsMissing(this, state_); }},
     };
     bool eine = false;

@@ -293,8 +293,14 @@ void OverviewScreen::kopfAufbauen(const Production* p, int cues) {
         else gewerkKnopf_->setzen(gewerkLabel(l, _tlGewerk), QColor::fromRgba(QRgb(gewerkFarbe(_tlGewerk))));
         _tlGewerkMenu();
     }
-    pille_->setzen(QString::number(p->scenes.size()) + l.waehle(QStringLiteral(" Szenen · "), QStringLiteral(" scenes · ")) +
-                       QString::number(cues) + l.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues")),
+    // The cues counted are the active department's, and the pill says so.
+    const int szenen = int(p->scenes.size());
+    pille_->setzen(anzahlText(szenen, l.waehle(QStringLiteral("1 Szene"), QStringLiteral("1 scene")),
+                              l.waehle(QStringLiteral(" Szenen"), QStringLiteral(" scenes"))) +
+                       QStringLiteral(" · ") +
+                       anzahlText(cues, l.waehle(QStringLiteral("1 Cue"), QStringLiteral("1 cue")),
+                                  l.waehle(QStringLiteral(" Cues"), QStringLiteral(" cues"))) +
+                       QStringLiteral(" (") + gewerkLabel(l, state_.activeGewerk) + u')',
                    mitDeckkraft(t.akzent, 0.12), t.akzent, true);
 }
 

@@ -7,20 +7,74 @@
 #include <QStringDecoder>
 
 #include <QRegularExpression>
+#include <QHash>
+#include <QSet>
 #include <QTimeZone>
+#include <QUuid>
 
 namespace kulisso {
 
 QString kalenderMaskieren(const QString& text) {
-    QString t = text;
-    t.replace(u'\\', QStringLiteral("\\\\"));
-    t.replace(u',', QStringLiteral("\\,"));
-    t.replace(u';', QStringLiteral("\\;"));
-    t.replace(u'\n', QStringLiteral("\\n"));
+    QString t;
+    t.reserve(text.size() + text.size() / 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' || c == u',' || c == u';') {
+            t.append(u'\\');
+            t.append(c);
+        } else if (c == u'\r' || c == u'\n') {
+            // A line break of any kind (CR LF, CR, LF) is one escaped break: no raw CR or
+            // LF of a value may reach the file, where it would end the line.
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            t.append(QStringLiteral("\\n"));
+        } else if (c == u'\t' || c.category() != QChar::Other_Control) {
+            t.append(c);
+        }
+        // Any other control character is no text the format can carry; it is left out.
+    }
     return t;
 }
 
-QString kalenderUid(const ScheduleEntry& e) { return e.uid.isEmpty() ? e.id + QStringLiteral("@kulisso") : e.uid; }
+namespace {
+
+// The UID of an entry's own: its id and "@kulisso"; an id that could not stand on a
+// line of the file gives a name-based UUID of it instead, the same at every export.
+QString eigeneUid(const ScheduleEntry& e) {
+    const QString uid = e.id + QStringLiteral("@kulisso");
+    if (kalenderKennungGueltig(uid)) return uid;
+    static const QUuid raum = QUuid::fromString(QStringLiteral("{6c1f6b2e-2d0e-4b8a-9a57-4b756c6973f1}"));
+    return QUuid::createUuidV5(raum, e.id).toString(QUuid::WithoutBraces) + QStringLiteral("@kulisso");
+}
+
+}  // namespace
+
+QStringList kalenderUids(const QList<ScheduleEntry>& eintraege) {
+    QStringList aus;
+    aus.reserve(eintraege.size());
+    QSet<QString> vergeben;
+    vergeben.reserve(eintraege.size());
+    QHash<QString, int> weiter;  // the next number to try after a UID given out already
+    for (const ScheduleEntry& e : eintraege) {
+        // An event that stood alone goes back under its UID, so the other calendar
+        // updates it. One day of a series, or one moved occurrence, does not: without
+        // the series' rule the other calendar would replace the whole series by it, or
+        // hold the occurrence twice.
+        QString uid = kalenderKennungGueltig(e.uid) && e.recurrenceId.isEmpty() && !e.wiederholt ? e.uid : QString();
+        if (uid.isEmpty() || vergeben.contains(uid)) uid = eigeneUid(e);
+        // Two entries of one id (a damaged file): the later ones are numbered, each
+        // number tried once however many share the id.
+        if (vergeben.contains(uid)) {
+            const QString basis = uid;
+            int& n = weiter[basis];
+            if (n < 2) n = 2;
+            do uid = QString::number(n++) + u'-' + basis;
+            while (vergeben.contains(uid));
+        }
+        vergeben.insert(uid);
+        aus.append(uid);
+    }
+    return aus;
+}
 
 QString kalenderDemaskieren(const QString& text) {
     QString t;
@@ -48,7 +102,10 @@ namespace {
 // One content line, folded so that no line holds more than 75 octets (the blank that
 // starts a continuation counts), never inside a UTF-8 sequence; ends in CRLF.
 void zeileDazu(QByteArray& aus, const QString& zeile) {
-    const QByteArray b = zeile.toUtf8();
+    QByteArray b = zeile.toUtf8();
+    // Every value is escaped before it gets here; a control character that slipped
+    // through (other than a tab) would break the line, so it never reaches the file.
+    b.removeIf([](char c) { return (uchar(c) < 0x20 && c != '\t') || uchar(c) == 0x7F; });
     qsizetype pos = 0;
     bool erste = true;
     while (true) {
@@ -82,19 +139,22 @@ QString kalenderSchreiben(const KalenderQuelle& q) {
     zeileDazu(aus, QStringLiteral("PRODID:-//Kulisso//Terminplan//DE"));
     const QString stempel = q.jetzt.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     if (q.eintraege) {
-        for (const ScheduleEntry& e : *q.eintraege) {
-            if (e.date.isEmpty()) continue;
+        const QStringList uids = kalenderUids(*q.eintraege);
+        for (qsizetype i = 0; i < q.eintraege->size(); ++i) {
+            const ScheduleEntry& e = (*q.eintraege)[i];
+            // Undated entries, and dates that name no calendar day, have no place in
+            // another calendar.
+            const std::optional<QDate> gelesen = terminTagLesen(e.date);
+            if (!gelesen) continue;
+            const QDate tag = *gelesen;
             zeileDazu(aus, QStringLiteral("BEGIN:VEVENT"));
-            // The UID an entry came with goes back out, so the other calendar finds its event.
-            zeileDazu(aus, QStringLiteral("UID:") + kalenderUid(e));
+            zeileDazu(aus, QStringLiteral("UID:") + uids[i]);
             zeileDazu(aus, QStringLiteral("DTSTAMP:") + stempel);
-            QString d = e.date;
-            d.remove(u'-');
-            const QDate tag = QDate::fromString(e.date, QStringLiteral("yyyy-MM-dd"));
+            const QString d = tag.toString(QStringLiteral("yyyyMMdd"));
             const auto start = terminMinuten(e.time);
             // A start that is no time of day counts as the whole day, as for double
-            // bookings; a day that is no calendar day cannot carry a time past midnight.
-            if (start && tag.isValid()) {
+            // bookings.
+            if (start) {
                 zeileDazu(aus, QStringLiteral("DTSTART:") + zeitpunkt(tag, *start));
                 const TerminSpanne s = terminSpanne(e);
                 if (s.ende > s.start) zeileDazu(aus, QStringLiteral("DTEND:") + zeitpunkt(tag, s.ende));
@@ -119,6 +179,17 @@ QString kalenderSchreiben(const KalenderQuelle& q) {
 
 namespace {
 
+// A value as the import's notice names it: control characters shown as "�", a long
+// one cut (a notice is no place for a line of a megabyte).
+QString kalenderWertZeigbar(const QString& wert) {
+    constexpr qsizetype kHoechstens = 60;
+    QString t = wert.left(kHoechstens);
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control) c = QChar(0xFFFD);
+    if (wert.size() > kHoechstens) t += u'\u2026';
+    return t;
+}
+
 struct Zeitwert {
     QString datum, zeit;
 };
@@ -128,9 +199,17 @@ struct Zeitwert {
 // name are converted; an unknown zone and a floating time stay as written. A date or
 // time no calendar holds (month 13, 25:61) sets `unmoeglich` and gives nothing.
 std::optional<Zeitwert> zeitwertLesen(const QString& parameter, const QString& wert, bool& unmoeglich) {
-    static const QRegularExpression muster(QStringLiteral("(\\d{4})(\\d{2})(\\d{2})(?:T(\\d{2})(\\d{2})(\\d{2})?(Z)?)?"));
+    // The whole value is a DATE or a DATE-TIME (the seconds may be missing): a value of
+    // another shape ("-20260105", "2026-01-05", "20260105T19") is not searched for
+    // digits that would put the event on some day its text does not say.
+    static const QRegularExpression muster(
+        QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:T(\\d{2})(\\d{2})(\\d{2})?(Z)?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = muster.match(wert);
-    if (!m.hasMatch()) return std::nullopt;
+    if (!m.hasMatch()) {
+        unmoeglich = true;
+        return std::nullopt;
+    }
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     // A leap second (60) is a second the format allows; it counts as the minute's last.
     const QTime t = m.hasCaptured(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), std::min(59, m.captured(6).toInt()))
@@ -179,6 +258,7 @@ struct Ereignis {
     QString titel, ort, notiz, uid, wiederholung;
     std::optional<Zeitwert> start, ende;
     bool startUnmoeglich = false;
+    bool serie = false;  // an RRULE or RDATE
 };
 
 // The content lines of a calendar one by one, unfolded (a line break followed by a
@@ -235,8 +315,13 @@ std::optional<ScheduleEntry> eintragAus(Ereignis ev) {
     if (!e.time.isEmpty() && ev.ende && ev.ende->datum == datum) e.endTime = std::move(ev.ende->zeit);
     e.date = std::move(datum);
     // One changed occurrence of a repeating event shares the series' UID; together
-    // with its RECURRENCE-ID it is an entry of its own.
-    e.uid = ev.wiederholung.isEmpty() || ev.uid.isEmpty() ? std::move(ev.uid) : ev.uid + u'/' + ev.wiederholung;
+    // with its RECURRENCE-ID it is an entry of its own. A UID (or RECURRENCE-ID) that
+    // could not be written back as it came is none: the entry is new at every import.
+    if (kalenderKennungGueltig(ev.uid) && (ev.wiederholung.isEmpty() || kalenderKennungGueltig(ev.wiederholung))) {
+        e.uid = std::move(ev.uid);
+        e.recurrenceId = std::move(ev.wiederholung);
+        e.wiederholt = ev.serie;
+    }
     return e;
 }
 
@@ -298,7 +383,7 @@ KalenderLesung kalenderAuswerten(const QString& text, qint64 hoechstTermine, con
             bool unmoeglich = false;
             if (auto z = zeitwertLesen(semikolon < 0 ? QString() : kopf.mid(semikolon + 1).toString(), wert, unmoeglich))
                 ziel = z;
-            if (unmoeglich) r.verworfen.append(name + u':' + wert);
+            if (unmoeglich) r.verworfen.append(name + u':' + kalenderWertZeigbar(wert));
             return unmoeglich;
         };
         if (name == u"SUMMARY") offen->titel = kalenderDemaskieren(wert);
@@ -306,6 +391,7 @@ KalenderLesung kalenderAuswerten(const QString& text, qint64 hoechstTermine, con
         else if (name == u"DESCRIPTION") offen->notiz = kalenderDemaskieren(wert);
         else if (name == u"UID") offen->uid = wert;
         else if (name == u"RECURRENCE-ID") offen->wiederholung = wert;
+        else if (name == u"RRULE" || name == u"RDATE") offen->serie = true;
         else if (name == u"DTSTART") {
             if (zeitwert(offen->start)) offen->startUnmoeglich = true;
         } else if (name == u"DTEND") {

@@ -32,10 +32,12 @@ inline constexpr qint64 kKalenderHoechstBytes = 64LL * 1024 * 1024;
 inline constexpr qint64 kKalenderHoechstTermine = 200'000;
 
 struct KalenderLesung {
-    // New entries (new ids, type guessed from the title, `uid` as the event gave it).
+    // New entries (new ids, type guessed from the title; `uid`, `recurrenceId` and
+    // `wiederholt` as the event gave them, when they can be kept).
     QList<ScheduleEntry> eintraege;
-    // Time values refused because no calendar holds them (month 13, 25:61), each as
-    // its line ("DTSTART:20261399T256199"); an event whose start is refused is left out.
+    // Time values refused, each as its line ("DTSTART:20261399T256199"): those of a
+    // shape that is no DATE or DATE-TIME ("DTSTART:-20260105") and those no calendar
+    // holds (month 13, 25:61). An event whose start is refused is left out.
     QStringList verworfen;
 };
 
@@ -52,10 +54,14 @@ KalenderLesung kalenderDateiLesen(const QString& pfad, qint64 hoechstBytes = kKa
                                   qint64 hoechstTermine = kKalenderHoechstTermine,
                                   const std::function<void(int)>& fortschritt = {});
 
-// The UID an entry is written with: the one it was imported with, or its id + "@kulisso".
-QString kalenderUid(const ScheduleEntry& e);
+// The UIDs the entries are written with, one per entry in their order, each once: the
+// UID an entry was imported with when that event stood alone (no series, no moved
+// occurrence) and no earlier entry has it; otherwise the entry's id + "@kulisso".
+// The importer finds the entries of our own export by them.
+QStringList kalenderUids(const QList<ScheduleEntry>& eintraege);
 
-// Text value escaping of the format: backslash, comma, semicolon, line feed.
+// Text value escaping of the format: backslash, comma, semicolon, a line break (LF, CR
+// or CR LF) as "\n"; other control characters but the tab are left out.
 QString kalenderMaskieren(const QString& text);
 // The reverse; an escaped line break becomes a blank.
 QString kalenderDemaskieren(const QString& text);

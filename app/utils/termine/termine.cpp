@@ -48,10 +48,63 @@ QString termintypRaten(const QString& titel) {
     return QStringLiteral("sonstiges");
 }
 
+std::optional<QDate> terminTagLesen(const QString& text) {
+    // One pass without allocating: a schedule is sorted with this.
+    qint64 teile[3] = {0, 0, 0};
+    int n = 0, ziffern = 0;
+    for (const QChar c : text) {
+        if (c == u'-') {
+            if (ziffern == 0) return std::nullopt;
+            ++n;
+            ziffern = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++ziffern > 9) return std::nullopt;
+        if (n < 3) teile[n] = teile[n] * 10 + (c.unicode() - u'0');
+    }
+    if (n < 2 || ziffern == 0) return std::nullopt;
+    if (teile[1] >= 1 && teile[1] <= 12 && teile[2] >= 1 && teile[2] <= 28 && teile[0] >= 1)
+        return QDate(int(teile[0]), int(teile[1]), int(teile[2]));  // a day of every month
+    // Month and day carry over: month 13 is January of the next year, day 32 the first
+    // of the next month.
+    const QDate basis(int(teile[0]), 1, 1);
+    if (!basis.isValid()) return std::nullopt;
+    const QDate tag = basis.addMonths(int(teile[1]) - 1).addDays(teile[2] - 1);
+    if (!tag.isValid()) return std::nullopt;
+    return tag;
+}
+
+namespace {
+
+// "YYYY-MM-DD" with a month of 01 to 12 and a day of 01 to 28: a day of every month,
+// so two such texts order like their days. Most stored dates are; the others are read.
+bool terminTagSchlicht(const QString& t) {
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-') return false;
+    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < u'0' || t[i] > u'9') return false;
+    const int monat = (t[5].unicode() - u'0') * 10 + (t[6].unicode() - u'0');
+    const int tag = (t[8].unicode() - u'0') * 10 + (t[9].unicode() - u'0');
+    return monat >= 1 && monat <= 12 && tag >= 1 && tag <= 28 && !(t[0] == u'0' && t[1] == u'0' && t[2] == u'0' && t[3] == u'0');
+}
+
+}  // namespace
+
 bool terminVor(const ScheduleEntry& a, const ScheduleEntry& b) {
+    // Undated entries last; a date that names no day after the readable ones, by text.
     if (a.date.isEmpty() || b.date.isEmpty()) return !a.date.isEmpty() && b.date.isEmpty();
-    if (a.date != b.date) return a.date < b.date;
-    return a.time < b.time;
+    if (a.date != b.date && terminTagSchlicht(a.date) && terminTagSchlicht(b.date)) return a.date < b.date;
+    if (a.date != b.date) {
+        const std::optional<QDate> ta = terminTagLesen(a.date), tb = terminTagLesen(b.date);
+        if (ta.has_value() != tb.has_value()) return ta.has_value();
+        if (ta && *ta != *tb) return *ta < *tb;
+        if (!ta) return a.date < b.date;
+    }
+    // A day's whole-day entries (no time, or none that reads as one) first, by text;
+    // then the timed ones by their time of day, so 9:00 comes before 10:00.
+    const std::optional<int> za = terminMinuten(a.time), zb = terminMinuten(b.time);
+    if (za.has_value() != zb.has_value()) return zb.has_value();
+    if (!za) return a.time < b.time;
+    return *za < *zb;
 }
 
 std::optional<int> terminMinuten(const QString& text) {

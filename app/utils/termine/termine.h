@@ -38,9 +38,17 @@ inline constexpr int64_t kTerminFarbeSonstiges = 0xFF78909C;
 // "sonstiges" when none does.
 QString termintypRaten(const QString& titel);
 
-// Whether `a` comes before `b` in date order: undated entries last, then date and
-// time compared as stored texts (a day's whole-day entry before its timed ones).
+// Whether `a` comes before `b` in time order: by the calendar day (undated entries
+// last, a date that names no day just before them), then a day's whole-day entries,
+// then its timed ones by the time of day ("9:00" before "10:00"). Every list of dates
+// is in this order.
 bool terminVor(const ScheduleEntry& a, const ScheduleEntry& b);
+
+// The calendar day of a stored date "YYYY-MM-DD", as the screens show it: split at
+// "-", every piece whole digits, the first three year, month and day (also with one
+// digit, "2026-3-9", as other programs write them); a month or day past its range
+// carries over (2026-13-05 is 5 January 2027). None for anything else.
+std::optional<QDate> terminTagLesen(const QString& text);
 
 // Minutes of the day of "H:MM" or "HH:MM" (blanks around allowed, up to 24:59); none
 // for anything else.

@@ -213,28 +213,13 @@ Kategorie notizKategorie(const QString& key) {
 
 // ---- Schedule -------------------------------------------------------------------------
 
-std::optional<QDate> terminDatum(const QString& text) {
-    const QStringList teile = text.split(u'-');
-    if (teile.size() < 3) return std::nullopt;
-    QList<int> zahlen;
-    for (const QString& t : teile) {
-        if (t.isEmpty() || t.size() > 9) return std::nullopt;
-        for (const QChar c : t)
-            if (c < u'0' || c > u'9') return std::nullopt;
-        zahlen << t.toInt();
-    }
-    // Month and day carry over: month 13 is January of the next year, day 32 the
-    // first of the next month.
-    const QDate tag = QDate(zahlen[0], 1, 1).addMonths(zahlen[1] - 1).addDays(zahlen[2] - 1);
-    if (!tag.isValid()) return std::nullopt;
-    return tag;
-}
+std::optional<QDate> terminDatum(const QString& text) { return terminTagLesen(text); }
 
 TerminVorschau terminVorschau(const Production& p, const QDate& heute) {
     QList<std::pair<const ScheduleEntry*, QDate>> datiert;
     for (const ScheduleEntry& e : p.schedule)
         if (const std::optional<QDate> d = terminDatum(e.date)) datiert.append({&e, *d});
-    std::stable_sort(datiert.begin(), datiert.end(), [](const auto& a, const auto& b) { return a.first->date < b.first->date; });
+    std::stable_sort(datiert.begin(), datiert.end(), [](const auto& a, const auto& b) { return terminVor(*a.first, *b.first); });
     TerminVorschau v;
     for (const auto& [e, d] : datiert) {
         if (!v.premiere && e->type == u"premiere") {

@@ -93,8 +93,8 @@ Kategorie notizKategorie(const QString& key);
 // "YYYY-MM-DD" split at "-", all pieces whole numbers, the first three year, month,
 // day; a month or day past its range carries into the next month or year.
 std::optional<QDate> terminDatum(const QString& text);
-// The dated entries by date text (stable): the first four from today on, and the first
-// premiere (past ones too).
+// The dated entries in time order (`terminVor`, stable): the first four from today on,
+// and the first premiere (past ones too).
 struct TerminVorschau {
     QList<const ScheduleEntry*> naechste;
     const ScheduleEntry* premiere = nullptr;

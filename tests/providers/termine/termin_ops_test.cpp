@@ -4,7 +4,11 @@
 #include "providers/haus/hilfen.h"
 
 #include "providers/app_state_schedule_ops.h"
+#include "utils/termine/kalender.h"
 
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 namespace kulisso::test {
@@ -218,6 +222,111 @@ TEST_F(Termine, KalenderZweimalUndUidsImKreis) {
     EXPECT_EQ(ScheduleEntry::fromJson(p.schedule[0].toJson()).uid, "1@haus");
     EXPECT_FALSE(hier.toJson().contains("uid"));  // stored files stay as they were
     EXPECT_EQ(ScheduleEntry::fromJson(hier.toJson()).uid, "");
+}
+
+// A series and its moved occurrence go out under UIDs of their own (without the series'
+// rule another calendar would replace its series by one event, or hold the occurrence
+// twice); every exported event is valid alone, as python3-icalendar reads it. Events
+// whose keys once ran together ("k/R" and "k" with RECURRENCE-ID "R") and two events
+// of one UID stay apart. Reading our export or the other calendar again updates every
+// entry and adds none.
+TEST_F(Termine, KalenderSerienUndGleicheSchluessel) {
+    AppState& st = starte();
+    Production& p = prod();
+    p.schedule.clear();
+    const QString fremd = QStringLiteral(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Haus//DE\r\n"
+        "BEGIN:VEVENT\r\nUID:einzeln@haus\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Bauprobe\r\nDTSTART:20260303T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:serie@haus\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Leseprobe\r\nDTSTART:20260303T180000\r\n"
+        "RRULE:FREQ=WEEKLY;COUNT=4\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:serie@haus\r\nDTSTAMP:20260101T000000Z\r\nRECURRENCE-ID:20260310T180000\r\nSUMMARY:Leseprobe verlegt\r\n"
+        "DTSTART:20260311T180000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:k/20260317T180000\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Schrägstrich\r\nDTSTART:20260320T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:k\r\nDTSTAMP:20260101T000000Z\r\nRECURRENCE-ID:20260317T180000\r\nSUMMARY:Verlegt k\r\n"
+        "DTSTART:20260318T180000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:doppelt@haus\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Erste\r\nDTSTART:20260324T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:doppelt@haus\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Zweite\r\nDTSTART:20260325T100000\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+    const T::IcsImport erst = T::importIcs(st, fremd);
+    EXPECT_EQ(erst.neu, 7);
+    EXPECT_EQ(erst.aktualisiert, 0);
+    ASSERT_EQ(p.schedule.size(), 7);
+    QStringList titel;
+    for (const ScheduleEntry& e : p.schedule) titel << e.title;
+    EXPECT_EQ(titel, (QStringList{"Bauprobe", "Leseprobe", "Leseprobe verlegt", "Schrägstrich", "Verlegt k", "Erste", "Zweite"}));
+
+    const QDateTime stempel(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QString unser = T::exportScheduleIcs(st, stempel);
+    QTemporaryDir dir;
+    QFile f(dir.filePath("export.ics"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(unser.toUtf8());
+    f.close();
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+for ev in cal.walk('VEVENT'):
+    print(str(ev['UID']), 'RRULE' in ev, 'RECURRENCE-ID' in ev, ev['DTSTART'].dt.isoformat(), str(ev['SUMMARY']))
+)"), f.fileName()});
+    ASSERT_TRUE(py.waitForFinished(60'000));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
+    const QStringList ereignisse = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(ereignisse.size(), 7);
+    QSet<QString> uids;
+    for (const QString& z : ereignisse) {
+        const QStringList teile = z.split(u' ');
+        uids.insert(teile[0]);
+        EXPECT_EQ(teile.value(1), "False") << z.toStdString();  // no rule
+        EXPECT_EQ(teile.value(2), "False") << z.toStdString();  // no occurrence of a series not written
+        EXPECT_NE(teile[0], "serie@haus") << z.toStdString();
+    }
+    EXPECT_EQ(uids.size(), 7) << "every UID once in the file";
+    EXPECT_TRUE(ereignisse[0].startsWith("einzeln@haus False False 2026-03-03T10:00:00 Bauprobe"));
+    EXPECT_EQ(ereignisse[1], "" + p.schedule[1].id + "@kulisso False False 2026-03-03T18:00:00 Leseprobe");
+    EXPECT_EQ(ereignisse[2], "" + p.schedule[2].id + "@kulisso False False 2026-03-11T18:00:00 Leseprobe verlegt");
+
+    // Our export and the other calendar, each read twice: updates only.
+    for (const QString& text : {unser, fremd, unser, fremd}) {
+        const T::IcsImport wieder = T::importIcs(st, text);
+        EXPECT_EQ(wieder.neu, 0);
+        EXPECT_EQ(wieder.aktualisiert, 7);
+        EXPECT_EQ(p.schedule.size(), 7);
+    }
+    titel.clear();
+    for (const ScheduleEntry& e : p.schedule) titel << e.title;
+    EXPECT_EQ(titel, (QStringList{"Bauprobe", "Leseprobe", "Leseprobe verlegt", "Schrägstrich", "Verlegt k", "Erste", "Zweite"}));
+    EXPECT_EQ(T::exportScheduleIcs(st, stempel), unser);
+    // What an entry keeps of its event survives the stored file.
+    const ScheduleEntry gelesen = ScheduleEntry::fromJson(p.schedule[2].toJson());
+    EXPECT_EQ(gelesen.uid, "serie@haus");
+    EXPECT_EQ(gelesen.recurrenceId, "20260310T180000");
+    EXPECT_TRUE(ScheduleEntry::fromJson(p.schedule[1].toJson()).wiederholt);
+}
+
+// Entries that share an id (a damaged show file) go out under UIDs that differ, and
+// come back each to its own entry.
+TEST_F(Termine, KalenderEintraegeGleicherId) {
+    AppState& st = starte();
+    Production& p = prod();
+    p.schedule.clear();
+    for (const char* titel : {"Eins", "Zwei", "Drei"}) {
+        ScheduleEntry e;
+        e.id = QStringLiteral("gleich");
+        e.title = QString::fromLatin1(titel);
+        e.date = QStringLiteral("2026-03-10");
+        p.schedule.append(e);
+    }
+    EXPECT_EQ(kalenderUids(p.schedule), (QStringList{"gleich@kulisso", "2-gleich@kulisso", "3-gleich@kulisso"}));
+    const QString unser = T::exportScheduleIcs(st, QDateTime(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    p.schedule[0].title = QStringLiteral("x");
+    p.schedule[2].title = QStringLiteral("y");
+    const T::IcsImport r = T::importIcs(st, unser);
+    EXPECT_EQ(r.neu, 0);
+    EXPECT_EQ(r.aktualisiert, 3);
+    QStringList titel;
+    for (const ScheduleEntry& e : p.schedule) titel << e.title;
+    EXPECT_EQ(titel, (QStringList{"Eins", "Zwei", "Drei"}));
 }
 
 TEST_F(Termine, TypenDerProduktionenInsHaus) {

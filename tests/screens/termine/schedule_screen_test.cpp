@@ -7,6 +7,7 @@
 #include "providers/hilfen.h"
 
 #include "providers/app_state_schedule_ops.h"
+#include "screens/termine/kalender_import.h"
 #include "screens/termine/schedule_screen.h"
 #include "screens/termine/termin_dialoge.h"
 #include "screens/termine/termin_kalender.h"
@@ -19,6 +20,7 @@
 #include "views/sicht_liste.h"
 #include "views/stand_feld.h"
 #include "views/tour_anker.h"
+#include "views/uhrzeit_feld.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -30,7 +32,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -219,12 +220,11 @@ TEST_F(Termine, HinzufuegenMitDatumZeitUndEnde) {
         d->kalender()->setSelectedDate(QDate(2026, 4, 2));
         d->accept();
         antworte<ZeitDialog>([](ZeitDialog* z) {
-            EXPECT_EQ(z->feld()->time(), QTime(9, 15));
-            z->feld()->setTime(QTime(22, 30));
+            EXPECT_EQ(z->feld()->text(), "09:15");
+            z->feld()->setZeit(QTime(22, 30));
             z->accept();
             antworte<ZeitDialog>([](ZeitDialog* ende) {
-                EXPECT_EQ(ende->feld()->time(), QTime(1, 30));
-                EXPECT_EQ(ende->feld()->displayFormat(), "HH:mm");
+                EXPECT_EQ(ende->feld()->text(), "01:30");
                 ende->accept();
             });
         });
@@ -488,6 +488,20 @@ TEST_F(Termine, ImportUeberDenEchtenDialog) {
 
 // The same calendar twice holds its events once; a file above the size bound, one that
 // is no regular file (a fifo would block the reader) and an impossible date are told.
+// The notice names each unreadable value once; past ten it counts the rest.
+TEST(TerminHelfer, ImportHinweisNenntJedenWert) {
+    T::IcsImport r;
+    r.neu = 1;
+    for (int i = 1; i <= 12; ++i) r.verworfen << QStringLiteral("DTSTART:-%1").arg(i);
+    r.verworfen << QStringLiteral("DTSTART:-1");
+    QStringList genannt;
+    for (int i = 1; i <= 10; ++i) genannt << QStringLiteral("„DTSTART:-%1“").arg(i);
+    EXPECT_EQ(kalenderImportText(r),
+              "1 Termin importiert. Nicht lesbar, übergangen: " + genannt.join(QStringLiteral(", ")) + " und 2 weitere");
+    r.verworfen = {QStringLiteral("DTEND:x"), QStringLiteral("DTEND:x")};
+    EXPECT_EQ(kalenderImportText(r), "1 Termin importiert. Nicht lesbar, übergangen: „DTEND:x“");
+}
+
 TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
     oeffnen();
     QTemporaryDir dir;
@@ -500,7 +514,9 @@ TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
     const QString zwei = datei("zwei.ics",
                                "BEGIN:VEVENT\r\nUID:a@x\r\nSUMMARY:A\r\nDTSTART:20260312T180000\r\nEND:VEVENT\r\n"
                                "BEGIN:VEVENT\r\nUID:b@x\r\nSUMMARY:B\r\nDTSTART:20261399T256199\r\nEND:VEVENT\r\n"
-                               "BEGIN:VEVENT\r\nUID:c@x\r\nSUMMARY:C\r\nDTSTART:20260313\r\nEND:VEVENT\r\n");
+                               "BEGIN:VEVENT\r\nUID:c@x\r\nSUMMARY:C\r\nDTSTART:20260313\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:d@x\r\nSUMMARY:D\r\nDTSTART:-20260105\r\nEND:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\nUID:e@x\r\nSUMMARY:E\r\nDTSTART:2026-01-05\r\nEND:VEVENT\r\n");
     const QString gross = datei("gross.ics", "BEGIN:VCALENDAR\r\n");
     ASSERT_TRUE(QFile::resize(gross, kKalenderHoechstBytes + 1));  // sparse: nothing is written
     const QString fifo = dir.filePath("fifo.ics");
@@ -515,7 +531,10 @@ TEST_F(Termine, ImportZweimalGrenzenUndUnmoeglicheDaten) {
         qsizetype termine;
     };
     for (const Fall& f : std::vector<Fall>{
-             {zwei, "2 Termine importiert. Eine unmögliche Zeitangabe übergangen: „DTSTART:20261399T256199“", 2},
+             {zwei,
+              "2 Termine importiert. Nicht lesbar, übergangen: „DTSTART:20261399T256199“, „DTSTART:-20260105“, "
+              "„DTSTART:2026-01-05“",
+              2},
              {zwei, "2 Termine importiert (davon 2 aktualisiert: gleiche UID)", 2},
              {gross, "Import fehlgeschlagen: „gross.ics“: Die Datei ist größer als 64 MB und wird nicht gelesen.", 2},
              {fifo, "Import fehlgeschlagen: „fifo.ics“: keine gewöhnliche Datei, nicht gelesen.", 2},

@@ -139,7 +139,7 @@ TEST_F(Uebersicht, IsTheFirstTabAndShowsItsEmptyStateWithoutScenes) {
     setzen(stueck());
     EXPECT_FALSE(ov()->leer()->isVisible());
     EXPECT_TRUE(ov()->dashboard()->isVisible());
-    EXPECT_EQ(ov()->zaehlPille()->text(), "3 Szenen · 3 Cues");
+    EXPECT_EQ(ov()->zaehlPille()->text(), "3 Szenen · 3 Cues (Licht)");
 }
 
 TEST_F(Uebersicht, CardsFollowTheProductionAndTheDepartment) {
@@ -203,7 +203,7 @@ TEST_F(Uebersicht, CardsFollowTheProductionAndTheDepartment) {
     // Another department: the department's figures change, the others stay.
     state()->setActiveGewerk("audio");
     ruhe();
-    EXPECT_EQ(ov()->zaehlPille()->text(), "3 Szenen · 1 Cues");
+    EXPECT_EQ(ov()->zaehlPille()->text(), "3 Szenen · 1 Cue (Audio)");
     EXPECT_EQ(text(in("schnell", "schnell-cues")->findChild<QLabel*>("wert")), "1");
     EXPECT_EQ(in("szenen", "szene-s1")->findChild<QLabel*>("szene-anteil")->text(), "0%");
     EXPECT_EQ(text(in("fortschritt", "fortschritt-licht")->findChild<QLabel*>("fortschritt-zahl")), "3/3");
@@ -212,6 +212,48 @@ TEST_F(Uebersicht, CardsFollowTheProductionAndTheDepartment) {
     klick(in("szenen", "szene-s3"));
     EXPECT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == tabs::planer; }));
     EXPECT_EQ(state()->currentScene()->id, "s3");
+}
+
+// Each count says what it counts: the cues of the active department are named after
+// it wherever they stand, so they do not contradict the count over all departments.
+TEST_F(Uebersicht, CountsNameTheDepartmentTheyCount) {
+    Production p = stueck();
+    p.scenes = {p.scenes[0]};  // one scene: three licht cues (one final) and an audio cue
+    zeigen();
+    setzen(p);
+    const auto zeilenText = [&](const char* karte, const char* name) {
+        QWidget* z = in(karte, QString::fromLatin1(name));
+        return text(z);
+    };
+    const struct {
+        const char *sprache, *gewerk, *pille, *cues, *fades, *nichtFinal, *status, *szenen;
+    } faelle[] = {
+        {"de", "licht", "1 Szene · 3 Cues (Licht)", "Cues gesamt (Licht)|3", "Mit Fade-Zeiten (Licht)|0",
+         "Cues noch nicht final (alle Gewerke)", "Cue-Status (Licht)", "Szenen (Licht)"},
+        {"de", "audio", "1 Szene · 1 Cue (Audio)", "Cues gesamt (Audio)|1", "Mit Fade-Zeiten (Audio)|0",
+         "Cues noch nicht final (alle Gewerke)", "Cue-Status (Audio)", "Szenen (Audio)"},
+        {"en", "licht", "1 scene · 3 cues (Lighting)", "Cues total (Lighting)|3", "With fade times (Lighting)|0",
+         "Cues not yet final (all departments)", "Cue status (Lighting)", "Scenes (Lighting)"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + ' ' + f.gewerk);
+        state()->appLocale = QString::fromLatin1(f.sprache);
+        setzeSprache(QString::fromLatin1(f.sprache));
+        state()->setActiveGewerk(QString::fromLatin1(f.gewerk));
+        state()->notifyListeners();
+        ruhe();
+        EXPECT_EQ(ov()->zaehlPille()->text(), QString::fromUtf8(f.pille));
+        EXPECT_EQ(zeilenText("schnell", "schnell-cues"), QString::fromUtf8(f.cues));
+        EXPECT_EQ(zeilenText("schnell", "schnell-fades"), QString::fromUtf8(f.fades));
+        EXPECT_TRUE(zeilenText("offen", "offen-cues").split(u'|').contains(QString::fromUtf8(f.nichtFinal)))
+            << zeilenText("offen", "offen-cues").toStdString();
+        EXPECT_EQ(ov()->karte("status")->titel(), QString::fromUtf8(f.status));
+        EXPECT_EQ(ov()->karte("szenen")->titel(), QString::fromUtf8(f.szenen));
+    }
+    // The not-final count is over every department: two licht cues and the audio cue.
+    EXPECT_EQ(in("offen", "offen-cues")->findChild<UePille*>("anzahl")->text(), "3");
+    state()->appLocale = QStringLiteral("de");
+    setzeSprache(QStringLiteral("de"));
 }
 
 TEST_F(Uebersicht, StatusSharesAndScenePercentages) {
@@ -307,6 +349,22 @@ TEST_F(Uebersicht, ScheduleCardCountsDownToThePremiere) {
     QStringList zeilen;
     for (QWidget* z : ov()->karte("termine")->inhalt()->findChildren<QWidget*>("termin-zeile")) zeilen << text(z);
     EXPECT_EQ(zeilen, (QStringList{"heute|Termin", "morgen|Premiere", "2.4.|HP 1", "5.1.|Bauprobe"}));
+
+    // One day's entries in the order of their times, also a time stored without its
+    // leading zero (as other programs write it) and made after the later one.
+    p.schedule = {ScheduleEntry{.title = "Zehn", .date = "2026-03-30", .time = "10:00"},
+                  ScheduleEntry{.title = "Abends", .date = "2026-03-30", .time = "19:30"},
+                  ScheduleEntry{.title = "Neun", .date = "2026-03-30", .time = "9:00"},
+                  ScheduleEntry{.title = "Ganztags", .date = "2026-03-30"},
+                  ScheduleEntry{.title = "Davor", .date = "2026-3-29", .time = "23:00"}};
+    setzen(p);
+    zeilen.clear();
+    for (QWidget* z : ov()->karte("termine")->inhalt()->findChildren<QWidget*>("termin-zeile")) zeilen << text(z);
+    EXPECT_EQ(zeilen, (QStringList{"morgen|Davor", "30.3.|Ganztags", "30.3.|Neun", "30.3.|Zehn"}));
+    p = stueck();
+    termin("premiere", "", "2026-03-29");
+    setzen(p);
+
     klick(in("termine", "alle-termine"));
     EXPECT_TRUE(warteBis([&] { return shell()->sichtbarerTab() == tabs::termine; }));
     zeigen();

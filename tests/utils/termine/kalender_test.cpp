@@ -339,7 +339,9 @@ TEST(KalenderSchreiben, UidGehtZurueck) {
         "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20250308T100000\r\nSUMMARY:Verlegt\r\nDTSTART:20250309T100000\r\nEND:VEVENT\r\n");
     ASSERT_EQ(serie.eintraege.size(), 2);
     EXPECT_EQ(serie.eintraege[0].uid, "s");
-    EXPECT_EQ(serie.eintraege[1].uid, "s/20250308T100000");
+    EXPECT_EQ(serie.eintraege[0].recurrenceId, "");
+    EXPECT_EQ(serie.eintraege[1].uid, "s");
+    EXPECT_EQ(serie.eintraege[1].recurrenceId, "20250308T100000");
 }
 
 // Past the event bound the calendar is refused with the bound in the message; at the
@@ -431,4 +433,127 @@ TEST(KalenderGrenzen, GrosseKalenderImKindprozess) {
             std::_Exit(mehr < 300 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "Der Kalender hat mehr als 200000 Termine.");
+}
+
+// ---- Values the reader cannot read; lines a value must not make ------------------------------
+
+// A start of a shape that is no DATE or DATE-TIME is named and leaves its event out: no
+// digits are picked out of it to put the event on a day its text does not say. An end
+// of such a shape is named and only the end is lost.
+TEST(KalenderLesen, UnlesbareStartwerteWerdenGenannt) {
+    struct Fall {
+        QString start;
+        const char *datum, *zeit;  // nullptr: refused
+    };
+    for (const Fall& f : std::vector<Fall>{
+             {"-20260105", nullptr, nullptr},
+             {"+20260105", nullptr, nullptr},
+             {"2026-01-05", nullptr, nullptr},
+             {"120260105", nullptr, nullptr},
+             {"20260105T19", nullptr, nullptr},
+             {"20260105T1900000", nullptr, nullptr},
+             {"20260105X", nullptr, nullptr},
+             {"20260105 20260106", nullptr, nullptr},
+             {"heute", nullptr, nullptr},
+             {"", nullptr, nullptr},
+             {QStringLiteral("2026\r0105"), nullptr, nullptr},
+             {"20260105", "2026-01-05", ""},
+             {"20260105T1930", "2026-01-05", "19:30"},
+             {"20260105t193000", "2026-01-05", "19:30"},
+         }) {
+        SCOPED_TRACE(f.start.toStdString());
+        const KalenderLesung l = kalenderAuswerten(
+            QStringLiteral("BEGIN:VEVENT\r\nSUMMARY:Probe\r\nDTSTART:%1\r\nDTEND:-20260105T220000\r\nEND:VEVENT\r\n").arg(f.start));
+        QString gezeigt = f.start;
+        gezeigt.replace(u'\r', QChar(0xFFFD));
+        QStringList verworfen;
+        if (!f.datum) verworfen << "DTSTART:" + gezeigt;
+        verworfen << "DTEND:-20260105T220000";
+        EXPECT_EQ(l.verworfen, verworfen);
+        if (!f.datum) {
+            EXPECT_TRUE(l.eintraege.isEmpty()) << l.eintraege.value(0).date.toStdString();
+            continue;
+        }
+        ASSERT_EQ(l.eintraege.size(), 1);
+        EXPECT_EQ(l.eintraege[0].date, f.datum);
+        EXPECT_EQ(l.eintraege[0].time, f.zeit);
+        EXPECT_EQ(l.eintraege[0].endTime, "");
+    }
+}
+
+// Entries whose fields hold line breaks and whole events (from a show file, typed or
+// pasted): every value stays a value, so the export holds one event per dated entry and
+// nothing else, read alike by python3-icalendar and by our reader. A UID with a control
+// character is not kept where it is read, neither from a show file nor from a calendar.
+TEST(KalenderSchreiben, EingeschleusteZeilenBleibenWerte) {
+    const QString boese = QStringLiteral(
+        "\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:boese\r\nSUMMARY:Eingeschleust\r\nDTSTART:20990101T100000\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:rest");
+    Json j = termin("Aus der Datei", "2026-03-01", "19:00").toJson();
+    j["uid"] = jText("x@haus" + boese);
+    ScheduleEntry ausDatei = ScheduleEntry::fromJson(j);
+    EXPECT_EQ(ausDatei.uid, "");
+    j["uid"] = jText(QString(kKalenderKennungHoechstens + 1, u'u'));
+    EXPECT_EQ(ScheduleEntry::fromJson(j).uid, "");
+    j["uid"] = jText("gut@haus");
+    EXPECT_EQ(ScheduleEntry::fromJson(j).uid, "gut@haus");
+
+    QList<ScheduleEntry> l{ausDatei};
+    ScheduleEntry uid = termin("UID von Hand", "2026-03-02");
+    uid.uid = "y@haus" + boese;  // set past the reader: the writer still keeps it out
+    ScheduleEntry titel = termin(QStringLiteral("Probe\rBEGIN:VEVENT\rSUMMARY:Eingeschleust"), "2026-03-03");
+    titel.location = QStringLiteral("Saal") + boese;
+    titel.note = QStringLiteral("Notiz\x0b mit\x01 Steuerzeichen\tund Tab");
+    ScheduleEntry id = termin("Id", "2026-03-04");
+    id.id = "kaputt" + boese;
+    ScheduleEntry datum = termin("Datum", "2026-03-05" + boese);  // names no day: not written
+    l << uid << titel << id << datum;
+
+    const QString t = schreiben(l, "Gerufen:\rEND:VCALENDAR");
+    const QByteArray roh = t.toUtf8();
+    for (qsizetype i = 0; i < roh.size(); ++i) {
+        if (roh[i] == '\r') EXPECT_TRUE(i + 1 < roh.size() && roh[i + 1] == '\n') << "a CR alone at " << i;
+        if (roh[i] == '\n') EXPECT_TRUE(i > 0 && roh[i - 1] == '\r') << "an LF alone at " << i;
+    }
+    EXPECT_EQ(zeilenMit(t, "BEGIN:VEVENT").size(), 4);
+    EXPECT_EQ(zeilenMit(t, "END:VCALENDAR").size(), 1);
+    EXPECT_TRUE(zeilenMit(t, "UID:boese").isEmpty());
+    EXPECT_EQ(zeilenMit(t, "SUMMARY").value(2), "SUMMARY:Probe\\nBEGIN:VEVENT\\nSUMMARY:Eingeschleust");
+    EXPECT_TRUE(t.contains("DESCRIPTION:Notiz mit Steuerzeichen\tund Tab\\nGerufen:\\nEND:VCALENDAR")) << t.toStdString();
+
+    QTemporaryDir dir;
+    QFile f(dir.filePath("t.ics"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(roh);
+    f.close();
+    const QString aus = python(QStringLiteral(R"(
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+for ev in cal.walk('VEVENT'):
+    print(repr(str(ev['UID'])), repr(str(ev['SUMMARY'])), ev['DTSTART'].dt.isoformat())
+)"),
+                               {f.fileName()});
+    const QStringList ereignisse = aus.trimmed().split(u'\n');
+    ASSERT_EQ(ereignisse.size(), 4) << aus.toStdString();
+    EXPECT_TRUE(ereignisse[0].startsWith("'" + ausDatei.id + "@kulisso' 'Aus der Datei'")) << ereignisse[0].toStdString();
+    EXPECT_TRUE(ereignisse[1].startsWith("'" + uid.id + "@kulisso' 'UID von Hand'")) << ereignisse[1].toStdString();
+    EXPECT_TRUE(ereignisse[2].contains("'Probe\\nBEGIN:VEVENT\\nSUMMARY:Eingeschleust' 2026-03-03")) << ereignisse[2].toStdString();
+    EXPECT_TRUE(ereignisse[3].endsWith("@kulisso' 'Id' 2026-03-04")) << ereignisse[3].toStdString();
+    EXPECT_FALSE(aus.contains("2099")) << aus.toStdString();
+
+    const QList<ScheduleEntry> zurueck = kalenderAuswerten(t).eintraege;
+    ASSERT_EQ(zurueck.size(), 4);
+    QSet<QString> uids;
+    for (const ScheduleEntry& e : zurueck) uids.insert(e.uid);
+    EXPECT_EQ(uids.size(), 4);
+    EXPECT_EQ(zurueck[3].uid, kalenderUids(l)[3]);
+
+    // A calendar's UID with a lone CR (the reader splits lines at LF only) is none.
+    const KalenderLesung cr = kalenderAuswerten(QStringLiteral(
+        "BEGIN:VEVENT\r\nUID:abc\rSUMMARY:x\r\nSUMMARY:Probe\r\nDTSTART:20260301\r\nRECURRENCE-ID:2026\r0301\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:ok\r\nRECURRENCE-ID:a\rb\r\nSUMMARY:Verlegt\r\nDTSTART:20260302\r\nEND:VEVENT\r\n"));
+    ASSERT_EQ(cr.eintraege.size(), 2);
+    EXPECT_EQ(cr.eintraege[0].uid, "");
+    EXPECT_EQ(cr.eintraege[1].uid, "");
+    EXPECT_EQ(cr.eintraege[1].recurrenceId, "");
 }

@@ -101,6 +101,34 @@ TEST(TerminZeiten, SortierungUndTypRaten) {
     for (const auto& e : l) titel << e.title;
     EXPECT_EQ(titel, QStringList({"2", "1", "0", "3"}));
 
+    // Time order, not text order: times without their leading zero and dates with
+    // one-digit months and days, as other programs' files hold them.
+    const struct {
+        const char *datum, *zeit;
+    } reihe[] = {
+        {"2026-3-9", "23:00"},   // 9 March, though its text sorts after "2026-03-30"
+        {"2026-03-10", ""},      // a whole-day entry opens its day
+        {"2026-03-10", "abends"},  // a time that reads as none counts as the whole day
+        {"2026-03-10", "9:00"},
+        {"2026-3-10", "09:30"},
+        {"2026-03-10", "10:00"},
+        {"2026-03-10", "24:00"},
+        {"2026-13-05", "08:00"},  // month 13 is January of the next year, as the screens show it
+        {"2027-01-06", ""},
+        {"2026-xx-01", "10:00"},  // names no day: after every readable date
+        {"", "07:00"},
+    };
+    QList<ScheduleEntry> zeitlich;
+    for (int i = std::size(reihe) - 1; i >= 0; --i) {
+        zeitlich << am(reihe[i].datum, reihe[i].zeit);
+        zeitlich.last().title = QString::number(i);
+    }
+    std::stable_sort(zeitlich.begin(), zeitlich.end(), terminVor);
+    QStringList folge, erwartet;
+    for (const auto& e : zeitlich) folge << e.title;
+    for (size_t i = 0; i < std::size(reihe); ++i) erwartet << QString::number(i);
+    EXPECT_EQ(folge, erwartet);
+
     EXPECT_EQ(termintypRaten("Zweite Hauptprobe"), "hauptprobe");
     EXPECT_EQ(termintypRaten("Hauptprobenwoche"), "hauptprobe");
     EXPECT_EQ(termintypRaten("Wiederaufnahmepremiere"), "premiere");
