@@ -85,8 +85,8 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
         zeile.zug = &zug;
         zeile.y = m.zeileY(i);
         zeile.strich = QRectF(kTzRand, zeile.y - 8, std::max(0.0, breite - 2 * kTzRand), 16);
-        for (const Fixture* f : teileAmZug(p, zug))
-            if (const std::optional<double> meter = meterAbM(*f)) zeile.lichter << QPointF(m.x(*meter), zeile.y);
+        for (const std::optional<double>& meter : teileImPlan(teileAmZug(p, zug), p.zugplanBreite))
+            if (meter) zeile.lichter << QPointF(m.x(*meter), zeile.y);
         const QList<const RigItem*> teile = rigAmZug(p, zug);
         for (int j = 0; j < teile.size(); ++j) {
             const RigItem& t = *teile[j];
