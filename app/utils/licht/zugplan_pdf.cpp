@@ -705,7 +705,7 @@ QList<pdf::BlockPtr> ohnePlatzTabelle(const Production& p, const QList<const Zug
 // The page of one stage plan.
 QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, int nummer, int planZahl,
                                       const QHash<QString, QByteArray>& bilder, const PdfStil& stil,
-                                      const AppLocalizations& l) {
+                                      const AppLocalizations& l, double frei) {
     using namespace pdf;
     const Grundbuehne* gb = planGrundbuehne(p, plan);
     auto orte = std::make_shared<QList<std::pair<const Fixture*, PlanOrt>>>();
@@ -753,8 +753,12 @@ QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, 
         buehne->malen(maler, QRectF(0, 0, w, h), maler.device());
         maler.restore();
     });
-    return {zeile(kopf, 0, Senkrecht::Unten), luecke(4),
-            zeile({luecke(0, 0, 1), zeichnung, luecke(0, 0, 1)})};
+    // The drawing stays on the page of its heading: what the heading takes of the page
+    // is taken off the drawing's height (a full-height drawing went to a page of its
+    // own and left the heading alone).
+    const BlockPtr kopfZeile = zeile(kopf, 0, Senkrecht::Unten);
+    const BlockPtr passend = zpEingepasst(zeichnung, lage, frei - zpHoehe(kopfZeile, kZugplanPdfBreite) - 4);
+    return {kopfZeile, luecke(4), zeile({luecke(0, 0, 1), passend, luecke(0, 0, 1)})};
 }
 
 }  // namespace
@@ -795,7 +799,7 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
         if (da) behalten << plan;
     }
     for (int i = 0; i < behalten.size(); ++i)
-        doc.weitereAbschnitte << buehnenplanSeite(p, behalten[i], i + 1, int(behalten.size()), bilder, stil, l);
+        doc.weitereAbschnitte << buehnenplanSeite(p, behalten[i], i + 1, int(behalten.size()), bilder, stil, l, frei);
     // A first sequence without content makes no page: the stage plans begin the document.
     if (doc.inhalt.isEmpty() && !doc.weitereAbschnitte.isEmpty()) doc.inhalt = doc.weitereAbschnitte.takeFirst();
     return doc.alsPdf();
