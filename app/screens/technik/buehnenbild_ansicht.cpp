@@ -44,12 +44,13 @@ QColor bbTechnikFarbe() { return gewerkQFarbe(QStringLiteral("technik")); }
 
 
 // The columns of a piece and of the heading above them: handle, place, piece, where,
-// rigging, height, load, note, delete. The place is as wide as the view allows.
+// rigging, height, load, note, delete. The place is as wide as the view allows; the load
+// holds its field and the kilograms it was read as, the note gives it the room.
 constexpr int kBbGriffBreite = 18;
 constexpr int kBbLoeschenBreite = 24;  // the delete button at icon size 16
 QList<ListenSpalte> bbSpalten(int ortBreite) {
     return {ListenSpalte::fest(kBbGriffBreite), ListenSpalte::fest(ortBreite), ListenSpalte::teil(4), ListenSpalte::teil(3), ListenSpalte::teil(2),
-            ListenSpalte::teil(2),              ListenSpalte::teil(2),         ListenSpalte::teil(3), ListenSpalte::fest(kBbLoeschenBreite)};
+            ListenSpalte::teil(2),              ListenSpalte::teil(3),         ListenSpalte::teil(2), ListenSpalte::fest(kBbLoeschenBreite)};
 }
 
 QLabel* bbLabel(QWidget* parent, int px = 13, QFont::Weight gewicht = QFont::Normal) {
@@ -203,8 +204,12 @@ public:
         ll->setSpacing(4);
         last_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.load = t}); },
                           {}, lastPlatz);
+        // The field gives way to the reading: a narrow column cuts the typed text, which
+        // the field scrolls, not the figure it was read as.
+        last_->setSizePolicy(QSizePolicy::Ignored, last_->sizePolicy().verticalPolicy());
         ll->addWidget(last_, 1);
         gelesen_ = bbLabel(lastPlatz, 11);
+        gelesen_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         ll->addWidget(gelesen_);
         z->addWidget(lastPlatz);
         notiz_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.note = t}); },
