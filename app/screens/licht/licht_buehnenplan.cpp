@@ -420,7 +420,11 @@ void _LichtBuehne::auslegen() {
     const QString schluessel = gb ? gb->id + QLatin1Char('/') + QString::number(W) : QStringLiteral("-");
     if (schluessel != gbSchluessel_) {
         gbSchluessel_ = schluessel;
-        if (gb_) gb_->deleteLater();
+        // The old picture goes at once: deleted later, it would still cover the new one.
+        if (gb_) {
+            gb_->hide();
+            gb_->deleteLater();
+        }
         gb_ = gb ? _grundbuehneUnterPlan(*gb, mass_, this) : nullptr;
     }
     schicht_->setGeometry(rect());

@@ -399,7 +399,8 @@ _ZugplanView::_ZugplanView(AppState& state, QWidget* parent) : StandAnsicht(pare
     // as the table moves in the list (the drawing above it growing, the inspector).
     connect(liste_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { zeilenInSicht(); });
     leistenStilen();
-    for (QWidget* w : {liste_->viewport(), weiterBereich_, zeilenFlaeche_}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{liste_->viewport(), weiterBereich_, zeilenFlaeche_, hinweis_, zeichnung_})
+        w->installEventFilter(this);
     anordnen();
     // The empty-bar setting is a setting of the program.
     folgen(&state_, &AppState::changed, Aenderung::Produktion | Aenderung::Einstellungen);
@@ -461,8 +462,12 @@ bool _ZugplanView::eventFilter(QObject* o, QEvent* e) {
         e->accept();
         return true;
     }
+    // Where the table stands is known once it and what stands above it have their
+    // places; a layout may move the drawing after the table, so a move or new height of
+    // either tells as much as the table's own move.
     if ((e->type() == QEvent::Move && (o == weiterBereich_ || o == zeilenFlaeche_)) ||
-        (e->type() == QEvent::Resize && o == liste_->viewport()))
+        (e->type() == QEvent::Resize && o == liste_->viewport()) ||
+        ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && (o == zeichnung_ || o == hinweis_)))
         zeilenInSicht();
     return StandAnsicht::eventFilter(o, e);
 }

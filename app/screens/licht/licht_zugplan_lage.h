@@ -52,6 +52,7 @@ struct _ZugplanZeichnung::ZugMemo {
     bool gueltig = false;
     double breite = 0;
     double buehneM = 0;
+    double ausgelegtBei = 0;  // the production's stage width when the marks were made
     bool englisch = false;
     QString schriften;  // the labels' fonts
     Zug zug;

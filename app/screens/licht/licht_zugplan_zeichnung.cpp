@@ -126,7 +126,9 @@ void _ZugplanZeichnung::auslegen(const QSet<QString>* nurTeile) {
         // stage width only its labels are placed again.
         ZugMemo& memo = zugMemo_[z->id];
         const bool unberuehrt = nurTeile && memo.gueltig && !zielOrte.contains(ort) && !haeltEines(memo);
+        // A part without a distance stands where the stage width puts it.
         const bool gleich = memo.gueltig && memo.englisch == englisch && memo.schriften == schildSchriften_ &&
+                            memo.ausgelegtBei == p->zugplanBreite &&
                             (unberuehrt || (memo.zug == *z && memo.teile.size() == teile.size() &&
                                             std::equal(teile.begin(), teile.end(), memo.teile.begin(),
                                                        [](const Fixture* a, const Fixture& b) { return *a == b; })));
@@ -239,8 +241,10 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
     const Zug* z = &zug;
     int ohne = 0;
     QList<Lage::Marke> marken;
-    for (const Fixture* f : teile) {
-        const std::optional<double> m = meterAbM(*f);
+    const QList<std::optional<double>> imPlan = teileImPlan(teile, p.zugplanBreite);
+    for (int i = 0; i < teile.size(); ++i) {
+        const Fixture* f = teile[i];
+        const std::optional<double> m = imPlan[i];
         if (!m) {
             ++ohne;
             continue;
@@ -286,6 +290,7 @@ void _ZugplanZeichnung::zugAuslegen(ZugMemo& memo, const Production& p, const Zu
         extra = std::max(0, h + 25 - 70);
     }
     memo.gueltig = true;
+    memo.ausgelegtBei = p.zugplanBreite;
     memo.englisch = l.istEnglisch();
     memo.schriften = schildSchriften_;
     memo.zug = zug;

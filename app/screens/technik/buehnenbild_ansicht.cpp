@@ -44,12 +44,13 @@ QColor bbTechnikFarbe() { return gewerkQFarbe(QStringLiteral("technik")); }
 
 
 // The columns of a piece and of the heading above them: handle, place, piece, where,
-// rigging, height, load, note, delete. The place is as wide as the view allows.
+// rigging, height, load, note, delete. The place is as wide as the view allows; the load
+// holds its field and the kilograms it was read as, the note gives it the room.
 constexpr int kBbGriffBreite = 18;
 constexpr int kBbLoeschenBreite = 24;  // the delete button at icon size 16
 QList<ListenSpalte> bbSpalten(int ortBreite) {
     return {ListenSpalte::fest(kBbGriffBreite), ListenSpalte::fest(ortBreite), ListenSpalte::teil(4), ListenSpalte::teil(3), ListenSpalte::teil(2),
-            ListenSpalte::teil(2),              ListenSpalte::teil(2),         ListenSpalte::teil(3), ListenSpalte::fest(kBbLoeschenBreite)};
+            ListenSpalte::teil(2),              ListenSpalte::teil(3),         ListenSpalte::teil(2), ListenSpalte::fest(kBbLoeschenBreite)};
 }
 
 QLabel* bbLabel(QWidget* parent, int px = 13, QFont::Weight gewicht = QFont::Normal) {
@@ -81,7 +82,7 @@ public:
         traglastLabel_ = bbLabel(this, 12);
         z->addWidget(traglastLabel_);
         traglast_ = new _Cell({}, [this](const QString& t) {
-            AppStateFixtureOps::zugTraglast(s_, zugId_, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t));
+            AppStateFixtureOps::zugTraglast(s_, zugId_, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t, AppLocalizations::of(this)));
         }, {.mittig = true}, this);
         traglast_->setFixedWidth(70);
         z->addWidget(traglast_);
@@ -123,8 +124,8 @@ public:
             traglastLabel_->setText(l.waehle(QStringLiteral("Traglast"), QStringLiteral("Load limit")));
             traglast_->setObjectName(QStringLiteral("bb-traglast-") + zug->id);
             traglast_->setZellText(zug->traglast ? _lastZahl(*zug->traglast) : QString());
-            const double last = zugLast(*p, *zug);
-            const bool unbekannt = zugLastUnbekannt(*p, *zug);
+            const double last = zugLast(*p, *zug, l);
+            const bool unbekannt = zugLastUnbekannt(*p, *zug, l);
             const LastZustand zustand = lastZustand(last, zug->traglast, unbekannt);
             const bool zeigen = last > 0 || zug->traglast || unbekannt;
             QString text = zeigen ? zugLastText(l, zug->traglast, last) : QString();
@@ -196,9 +197,21 @@ public:
         hoehe_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.height = t}); },
                            {}, this);
         z->addWidget(hoehe_);
+        // The load and, beside it, the kilograms it was read as.
+        auto* lastPlatz = lastPlatz_ = new QWidget(this);
+        auto* ll = new QHBoxLayout(lastPlatz);
+        ll->setContentsMargins(0, 0, 0, 0);
+        ll->setSpacing(4);
         last_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.load = t}); },
-                          {}, this);
-        z->addWidget(last_);
+                          {}, lastPlatz);
+        // The field gives way to the reading: a narrow column cuts the typed text, which
+        // the field scrolls, not the figure it was read as.
+        last_->setSizePolicy(QSizePolicy::Ignored, last_->sizePolicy().verticalPolicy());
+        ll->addWidget(last_, 1);
+        gelesen_ = bbLabel(lastPlatz, 11);
+        gelesen_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        ll->addWidget(gelesen_);
+        z->addWidget(lastPlatz);
         notiz_ = new _Cell({}, [this](const QString& t) { AppStateMediaListOps::updateRigItem(s_, id_, {.note = t}); },
                            {}, this);
         z->addWidget(notiz_);
@@ -215,6 +228,8 @@ public:
         abh_->setObjectName(QStringLiteral("bb-abhaengung-") + id);
         hoehe_->setObjectName(QStringLiteral("bb-hoehe-") + id);
         last_->setObjectName(QStringLiteral("bb-lastfeld-") + id);
+        lastPlatz_->setObjectName(QStringLiteral("bb-lastspalte-") + id);
+        gelesen_->setObjectName(QStringLiteral("bb-last-gelesen-") + id);
         notiz_->setObjectName(QStringLiteral("bb-notiz-") + id);
         z_->setBreite(1, ansicht_.ortBreite());
         const Production* p = s_.currentProduction();
@@ -242,6 +257,13 @@ public:
         abh_->setZellText(r->abhaengung);
         hoehe_->setZellText(r->height);
         last_->setZellText(r->load);
+        gelesen_->setText(lastGelesenText(l, r->load));
+        gelesen_->setToolTip(r->load.size() > kLastTextGrenze
+                                 ? l.waehle(QStringLiteral("Länger als %1 Zeichen: nicht gelesen"),
+                                            QStringLiteral("Longer than %1 characters: not read"))
+                                       .arg(kLastTextGrenze)
+                                 : QString());
+        gelesen_->setVisible(!gelesen_->text().isEmpty());
         notiz_->setZellText(r->note);
     }
 
@@ -290,6 +312,8 @@ private:
     _Cell* abh_;
     _Cell* hoehe_;
     _Cell* last_;
+    QWidget* lastPlatz_;
+    QLabel* gelesen_;
     _Cell* notiz_;
     DeleteButton* loeschen_;
 };

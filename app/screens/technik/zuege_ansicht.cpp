@@ -399,7 +399,7 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
 
     feldLabel(l.waehle(QStringLiteral("TRAGLAST (kg)"), QStringLiteral("LOAD LIMIT (kg)")));
     auto* traglast = new _Cell(zug->traglast ? _lastZahl(*zug->traglast) : QString(), [this, zugId](const QString& t) {
-        AppStateFixtureOps::zugTraglast(s_, zugId, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t));
+        AppStateFixtureOps::zugTraglast(s_, zugId, t.trimmed().isEmpty() ? std::nullopt : traglastKg(t, AppLocalizations::of(this)));
     }, {.platzhalter = QStringLiteral("250")});
     traglast->setObjectName(QStringLiteral("ti-traglast"));
     spalte_->addWidget(traglast);
@@ -420,8 +420,8 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
     });
     spalte_->addWidget(einrichtung);
 
-    const double last = zugLast(*p, *zug);
-    const LastZustand zustand = zugLastZustand(*p, *zug);
+    const double last = zugLast(*p, *zug, l);
+    const LastZustand zustand = zugLastZustand(*p, *zug, l);
     QString lastText = zugLastText(l, zug->traglast, last);
     if (const QString wort = lastZustandWort(l, zustand); !wort.isEmpty()) lastText += u' ' + wort;
     auto* lastLabel = tzLabel(lastText, 12.5, QFont::Bold);
@@ -480,8 +480,8 @@ void _TechnikInspektor::zugEditor(const QString& zugId) {
         name->setZellText(z->name);
         traglast->setZellText(z->traglast ? _lastZahl(*z->traglast) : QString());
         einrichtung->setZellText(zugplan::meterText(zugEinrichtung(*jetzt, *z)));
-        const double last = zugLast(*jetzt, *z);
-        const LastZustand zustand = zugLastZustand(*jetzt, *z);
+        const double last = zugLast(*jetzt, *z, t);
+        const LastZustand zustand = zugLastZustand(*jetzt, *z, t);
         QString text = zugLastText(t, z->traglast, last);
         if (const QString wort = lastZustandWort(t, zustand); !wort.isEmpty()) text += u' ' + wort;
         lastLabel->setText(text);
@@ -531,6 +531,11 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
     feldLabel(l.waehle(QStringLiteral("LAST"), QStringLiteral("WEIGHT")), rechts);
     rechts->addWidget(feld(QStringLiteral("ti-last-feld"), r->load, QStringLiteral("120 kg"),
                            [this, teilId](const QString& t) { AppStateMediaListOps::updateRigItem(s_, teilId, {.load = t}); }));
+    // What the load was read as, under its field.
+    auto* gelesen = new ThemaLabel(lastGelesenText(l, r->load), 0xFF5C5B56, 0xFF888780);
+    gelesen->setObjectName(QStringLiteral("ti-last-gelesen"));
+    gelesen->setFont(schrift(11));
+    rechts->addWidget(gelesen);
     paar->addLayout(links, 1);
     paar->addLayout(rechts, 1);
     spalte_->addLayout(paar);
@@ -640,6 +645,7 @@ void _TechnikInspektor::teilEditor(const QString& teilId, const QString& zugId, 
             {"ti-breite", teil->breite ? zugplan::meterText(teil->breite) : QString()}};
         for (const auto& [schluessel, wert] : werte)
             if (auto* c = findChild<_Cell*>(QString::fromLatin1(schluessel))) c->setZellText(wert);
+        if (auto* gelesen = findChild<QLabel*>(QStringLiteral("ti-last-gelesen"))) gelesen->setText(lastGelesenText(t, teil->load));
         if (auto* wo = findChild<QLabel*>(QStringLiteral("ti-wo")); wo && teil->breite) {
             const double a = rigBereich(*teil, jetzt->zugplanBreite).first + *teil->breite / 2;
             wo->setText(std::abs(a) < 0.01 ? t.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"))

@@ -226,7 +226,7 @@ QList<CheckZeile> rigZeilen(const Production& p, const AppLocalizations& l) {
     QStringList namen;
     for (const RigItem& r : p.rigPlan) {
         const QString n = zugName(r);
-        const std::optional<double> kg = lastKg(r.load);
+        const std::optional<double> kg = lastKg(r.load, l);
         last[_sl(n)] += kg.value_or(0);
         if (!kg && !r.load.trimmed().isEmpty()) unbekannt.insert(_sl(n));
         if (!n.isEmpty() && std::none_of(namen.cbegin(), namen.cend(), [&](const QString& x) { return _gleicherPlatz(x, n); }))

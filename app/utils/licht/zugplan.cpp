@@ -123,6 +123,30 @@ std::optional<double> meterAbM(const Fixture& f) {
     return std::nullopt;
 }
 
+bool abstandFehlt(const Fixture& f) {
+    return (f.seite == u"L" || f.seite == u"R") && !(f.abstand && std::isfinite(*f.abstand) && *f.abstand > 0);
+}
+
+QList<std::optional<double>> teileImPlan(const QList<const Fixture*>& teile, double buehneM) {
+    const double halb = (buehneM > 0 ? buehneM : 16) / 2;
+    int links = 0, rechts = 0;
+    for (const Fixture* f : teile)
+        if (abstandFehlt(*f)) ++(f->seite == u"L" ? links : rechts);
+    QList<std::optional<double>> meter;
+    meter.reserve(teile.size());
+    int l = 0, r = 0;
+    for (const Fixture* f : teile) {
+        if (!abstandFehlt(*f)) {
+            meter << meterAbM(*f);
+        } else if (f->seite == u"L") {
+            meter << -halb + halb * ++l / (links + 1);
+        } else {
+            meter << halb * ++r / (rechts + 1);
+        }
+    }
+    return meter;
+}
+
 QList<const Fixture*> teileAmZug(const Production& p, const Zug& zug) {
     QList<const Fixture*> teile;
     for (const Fixture& f : p.fixtures)
@@ -193,12 +217,19 @@ int reihenZahl(const QList<int>& reihen) {
     return hoechste + 1;
 }
 
+QString _seiteOhneAbstand(const Fixture& f, const AppLocalizations& l) {
+    return (f.seite == u"L" ? l.waehle(QStringLiteral("links"), QStringLiteral("left"))
+                            : l.waehle(QStringLiteral("rechts"), QStringLiteral("right"))) +
+           l.waehle(QStringLiteral(" \u00B7 Abstand fehlt"), QStringLiteral(" \u00B7 distance missing"));
+}
+
 QString _teilUnterzeile(const Fixture& f, const AppLocalizations& l, bool gasse) {
     QStringList teile;
     const std::optional<double> m = meterAbM(f);
     if (!m) teile << l.waehle(QStringLiteral("ohne Seite, nicht in der Zeichnung"), QStringLiteral("no side, not in the drawing"));
     else if (gasse) teile << (f.seite == u"L" ? l.waehle(QStringLiteral("links"), QStringLiteral("left"))
                                                 : l.waehle(QStringLiteral("rechts"), QStringLiteral("right")));
+    else if (abstandFehlt(f)) teile << _seiteOhneAbstand(f, l);
     else if (*m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
     else if (*m > 0) teile << zugplan::meterText(*m) + l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"));
     else teile << zugplan::meterText(-*m) + l.waehle(QStringLiteral(" m links"), QStringLiteral(" m left"));

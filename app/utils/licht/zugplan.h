@@ -78,6 +78,13 @@ double zugplanRand(const Production& p, const std::function<std::optional<QStrin
 // The signed offset of a part from the centre line: "L" −abstand, "R" +abstand, "M" 0
 // (no abstand counts 0); none for any other side: the part is not drawn on its bar.
 std::optional<double> meterAbM(const Fixture& f);
+// Whether a part is set to the left or the right but has no distance above 0.
+bool abstandFehlt(const Fixture& f);
+// Where the parts of one bar stand on its plan, in metres from the centre line, in the
+// order given: at `meterAbM`; a part set left or right without a distance on its own
+// half, the parts so set on one side spread evenly over it in list order, never on the
+// centre line; none for a part without a side. A stage width not above 0 counts 16.
+QList<std::optional<double>> teileImPlan(const QList<const Fixture*>& teile, double buehneM);
 // The fixtures whose place names the bar, in list order.
 QList<const Fixture*> teileAmZug(const Production& p, const Zug& zug);
 // A real bar and a wing with a colour of its own show it; a wing in one of the two
@@ -98,9 +105,11 @@ QList<const Zug*> zuegeImAufbauplan(const Production& p, bool leereAus);
 // The number of label rows: the highest row plus one, at least 1.
 int reihenZahl(const QList<int>& reihen);
 
-// The second line of a part: its place along the bar (on a wing its side), its rope
-// and its note, joined by " · ".
+// The second line of a part: its place along the bar (on a wing its side; a side
+// without a distance says so), its rope and its note, joined by " · ".
 QString _teilUnterzeile(const Fixture& f, const AppLocalizations& l, bool gasse = false);
+// "links · Abstand fehlt" / "left · distance missing" (and for the right).
+QString _seiteOhneAbstand(const Fixture& f, const AppLocalizations& l);
 
 // ---------------------------------------------------------------------------
 // Label rows along a bar

@@ -242,7 +242,8 @@ QColor schriftAuf(const QColor& farbe) { return relativeLuminanz(farbe) > 0.45 ?
 QString _pdfUnterzeile(const Fixture& f, const AppLocalizations& l) {
     QStringList teile;
     const double m = meterAbM(f).value_or(0);
-    if (m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
+    if (abstandFehlt(f)) teile << _seiteOhneAbstand(f, l);
+    else if (m == 0) teile << l.waehle(QStringLiteral("Mitte"), QStringLiteral("Centre"));
     else
         teile << zugplan::meterText(std::abs(m)) +
                      (m > 0 ? l.waehle(QStringLiteral(" m rechts"), QStringLiteral(" m right"))
@@ -261,8 +262,11 @@ QHash<QString, ZugplanPdfLage> zpLage(const Production& p, const Zug& zug, const
                          .zeilenHoehe = 66, .zeilenHoehen = std::nullopt, .oben = 2, .untenRaum = 0, .zusatzHoehe = 13};
     QList<const Fixture*> teile;
     QList<ZugSchild> schilder;
-    for (const Fixture* f : teileAmZug(p, zug)) {
-        const std::optional<double> meter = meterAbM(*f);
+    const QList<const Fixture*> amZug = teileAmZug(p, zug);
+    const QList<std::optional<double>> imPlan = teileImPlan(amZug, p.zugplanBreite);
+    for (int i = 0; i < amZug.size(); ++i) {
+        const Fixture* f = amZug[i];
+        const std::optional<double> meter = imPlan[i];
         if (!meter) continue;
         const QString titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
         const double b = std::clamp(std::max(4.3 * zpZeichen(titel), 3.7 * zpZeichen(_pdfUnterzeile(*f, l))) + 10, 24.0, 124.0);
@@ -381,8 +385,11 @@ pdf::BlockPtr zpZeichnung(ZpVorrat& v, const QList<const Zug*>& zuege, bool hint
                 }
         } else {
             const QHash<QString, ZugplanPdfLage>& lage = v.lage(zug);
-            for (const Fixture* f : teileAmZug(p, zug)) {
-                const std::optional<double> meter = meterAbM(*f);
+            const QList<const Fixture*> amZug = teileAmZug(p, zug);
+            const QList<std::optional<double>> imPlan = teileImPlan(amZug, p.zugplanBreite);
+            for (int j = 0; j < amZug.size(); ++j) {
+                const Fixture* f = amZug[j];
+                const std::optional<double> meter = imPlan[j];
                 if (!meter) continue;
                 const QString titel = teilTitel(*f).isEmpty() ? QStringLiteral("?") : teilTitel(*f);
                 ZpTeil t{pdfSafe(titel), pdfSafe(_pdfUnterzeile(*f, l)), m.x(*meter), lage.value(f->id), lage.contains(f->id)};
@@ -698,7 +705,7 @@ QList<pdf::BlockPtr> ohnePlatzTabelle(const Production& p, const QList<const Zug
 // The page of one stage plan.
 QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, int nummer, int planZahl,
                                       const QHash<QString, QByteArray>& bilder, const PdfStil& stil,
-                                      const AppLocalizations& l) {
+                                      const AppLocalizations& l, double frei) {
     using namespace pdf;
     const Grundbuehne* gb = planGrundbuehne(p, plan);
     auto orte = std::make_shared<QList<std::pair<const Fixture*, PlanOrt>>>();
@@ -746,8 +753,12 @@ QList<pdf::BlockPtr> buehnenplanSeite(const Production& p, const QString& plan, 
         buehne->malen(maler, QRectF(0, 0, w, h), maler.device());
         maler.restore();
     });
-    return {zeile(kopf, 0, Senkrecht::Unten), luecke(4),
-            zeile({luecke(0, 0, 1), zeichnung, luecke(0, 0, 1)})};
+    // The drawing stays on the page of its heading: what the heading takes of the page
+    // is taken off the drawing's height (a full-height drawing went to a page of its
+    // own and left the heading alone).
+    const BlockPtr kopfZeile = zeile(kopf, 0, Senkrecht::Unten);
+    const BlockPtr passend = zpEingepasst(zeichnung, lage, frei - zpHoehe(kopfZeile, kZugplanPdfBreite) - 4);
+    return {kopfZeile, luecke(4), zeile({luecke(0, 0, 1), passend, luecke(0, 0, 1)})};
 }
 
 }  // namespace
@@ -788,7 +799,7 @@ QByteArray zugplanPdfBytes(const Production& p, const QHash<QString, QByteArray>
         if (da) behalten << plan;
     }
     for (int i = 0; i < behalten.size(); ++i)
-        doc.weitereAbschnitte << buehnenplanSeite(p, behalten[i], i + 1, int(behalten.size()), bilder, stil, l);
+        doc.weitereAbschnitte << buehnenplanSeite(p, behalten[i], i + 1, int(behalten.size()), bilder, stil, l, frei);
     // A first sequence without content makes no page: the stage plans begin the document.
     if (doc.inhalt.isEmpty() && !doc.weitereAbschnitte.isEmpty()) doc.inhalt = doc.weitereAbschnitte.takeFirst();
     return doc.alsPdf();

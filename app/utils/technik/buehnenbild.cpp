@@ -85,17 +85,21 @@ QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p) {
 
 // ---- Loads -------------------------------------------------------------------------
 
-double zugLast(const Production& p, const Zug& zug) {
+double zugLast(const Production& p, const Zug& zug, const AppLocalizations& l) {
     double summe = 0;
-    for (const RigItem* t : rigAmZug(p, zug)) summe += lastKg(t->load).value_or(0);
+    for (const RigItem* t : rigAmZug(p, zug)) summe += lastKg(t->load, l).value_or(0);
     return summe;
 }
 
-bool zugLastUnbekannt(const Production& p, const Zug& zug) {
+double zugLast(const Production& p, const Zug& zug) { return zugLast(p, zug, texte()); }
+
+bool zugLastUnbekannt(const Production& p, const Zug& zug, const AppLocalizations& l) {
     const QList<const RigItem*> teile = rigAmZug(p, zug);
     return std::any_of(teile.begin(), teile.end(),
-                       [](const RigItem* t) { return !t->load.trimmed().isEmpty() && !lastKg(t->load); });
+                       [&l](const RigItem* t) { return !t->load.trimmed().isEmpty() && !lastKg(t->load, l); });
 }
+
+bool zugLastUnbekannt(const Production& p, const Zug& zug) { return zugLastUnbekannt(p, zug, texte()); }
 
 LastZustand lastZustand(double last, std::optional<double> traglast, bool unbekannt) {
     if (!traglast || !(*traglast > 0)) return unbekannt ? LastZustand::unbekannt : LastZustand::offen;
@@ -105,9 +109,11 @@ LastZustand lastZustand(double last, std::optional<double> traglast, bool unbeka
     return LastZustand::gut;
 }
 
-LastZustand zugLastZustand(const Production& p, const Zug& zug) {
-    return lastZustand(zugLast(p, zug), zug.traglast, zugLastUnbekannt(p, zug));
+LastZustand zugLastZustand(const Production& p, const Zug& zug, const AppLocalizations& l) {
+    return lastZustand(zugLast(p, zug, l), zug.traglast, zugLastUnbekannt(p, zug, l));
 }
+
+LastZustand zugLastZustand(const Production& p, const Zug& zug) { return zugLastZustand(p, zug, texte()); }
 
 QString lastZustandWort(const AppLocalizations& l, LastZustand zustand) {
     switch (zustand) {

@@ -61,21 +61,36 @@ QList<BuehnenbildVorschlag> buehnenbildVorschlaege(const Production& p);
 
 // ---- Loads -------------------------------------------------------------------------
 
+// The longest load or limit text that is read: a longer one reads as no load (the
+// bar's load unknown) and as no limit, and costs no more than this to find out.
+inline constexpr qsizetype kLastTextGrenze = 500;
+
 // Kilograms of a load in a free text: the sum of every figure with its unit ("250 kg,
 // 2 t Kette" is 2250; a figure without a unit counts as kilograms), a product ("2 x 25
-// kg", "2 Stück à 25 kg") multiplied out, a range ("10-20 kg") at its upper figure, a
-// figure that may be read two ways ("1.500") at the larger. Decimal commas read as
-// points; only ASCII digits are digits. None for an empty text and for one with a part
-// that reads as no load ("zwei Stück", "7 Teile", "schwer").
+// kg", "2 Stück à 25 kg") multiplied out, a range ("10-20 kg") at its upper figure, an
+// exponent read with its figure ("1e3 kg" is 1000). A figure with one separator before
+// three digits ("1.500") is read as the language of `l` writes numbers (German 1500,
+// English 1.5; "1,500" the other way round), the one-argument form in the process-wide
+// language (`texte`). Decimal commas read as points; only ASCII digits are digits. None
+// for an empty text, one longer than `kLastTextGrenze`, and one with a part that reads
+// as no load ("zwei Stück", "7 Teile", "schwer", "10^3 kg").
+std::optional<double> lastKg(const QString& text, const AppLocalizations& l);
 std::optional<double> lastKg(const QString& text);
 // Kilograms of a load limit in a free text: its smallest figure, a range at its lower
-// one, a figure that may be read two ways at the smaller ("1-1,5 t" is 1000). None for
-// a text without a figure.
+// one ("1-1,5 t" is 1000), figures read as `lastKg` reads them. None for a text without
+// a figure.
+std::optional<double> traglastKg(const QString& text, const AppLocalizations& l);
 std::optional<double> traglastKg(const QString& text);
+// What a load text was read as, for beside the field: "= 1500 kg" ("= 1.5 kg" in
+// English, "= 1,5 kg" in German), "= ?" for one that cannot be read, "" for a blank one.
+QString lastGelesenText(const AppLocalizations& l, const QString& text);
 // The sum of `lastKg` of the loads of the pieces on the bar; a load that cannot be
-// read adds nothing here and makes `zugLastUnbekannt` true.
+// read adds nothing here and makes `zugLastUnbekannt` true. Without `l`, read in the
+// process-wide language.
+double zugLast(const Production& p, const Zug& zug, const AppLocalizations& l);
 double zugLast(const Production& p, const Zug& zug);
 // Whether a piece on the bar has a load text that cannot be read.
+bool zugLastUnbekannt(const Production& p, const Zug& zug, const AppLocalizations& l);
 bool zugLastUnbekannt(const Production& p, const Zug& zug);
 
 enum class LastZustand { offen, gut, knapp, zuViel, unbekannt };
@@ -84,6 +99,7 @@ enum class LastZustand { offen, gut, knapp, zuViel, unbekannt };
 // from 90 % of it (the limit itself included), `gut` below. A bar with a load it cannot
 // read is never `gut`.
 LastZustand lastZustand(double last, std::optional<double> traglast, bool unbekannt = false);
+LastZustand zugLastZustand(const Production& p, const Zug& zug, const AppLocalizations& l);
 LastZustand zugLastZustand(const Production& p, const Zug& zug);
 // The word a state adds to the load: "knapp", "zu schwer", "Last unbekannt" (and in
 // English); empty for `gut` and `offen`.

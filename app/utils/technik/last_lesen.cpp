@@ -3,16 +3,24 @@
 // A text is read as a list of terms: a figure with its unit ("250 kg", "2 t", "80"), a
 // product ("2 x 25 kg", "3 × 0,5 t", "2 Stück à 25 kg") or a range ("10-20 kg",
 // "1 bis 1,5 t"). A load is the sum of its terms, each range at its upper figure; a
-// limit is its smallest term, each range at its lower figure. Where a figure can be read
-// two ways ("1.500" is fifteen hundred in German and one and a half in English) a load
-// takes the larger and a limit the smaller: a bar is never shown lighter, nor its limit
-// higher, than the text may mean.
+// limit is its smallest term, each range at its lower figure. A figure whose one
+// separator stands before exactly three digits ("1.500", "12,500") is read as the
+// interface's language writes numbers: fifteen hundred in German for the point, in
+// English for the comma, and one and a half for the other one. Loads and limits read
+// it alike, so what the screen shows as read is what the bar is weighed with.
 //
-// A load text with a part that reads as no load ("7 Teile", "schwer", "1.2.3 kg") cannot
-// be read as a whole: the bar's state then says its load is unknown. Figures with a unit
-// that is no weight ("5 m Kette") are not loads and are passed over.
+// A figure with an exponent ("1e3", "1,2e3") is read with it; one with an exponent
+// written some other way ("10^3", "10³") cannot be read: an exponent must never become
+// a figure of its own ("1e3 kg" once read as 1 × 3 kg). A load text with a part that
+// reads as no load ("7 Teile", "schwer", "1.2.3 kg"), and one longer than
+// `kLastTextGrenze`, cannot be read as a whole: the bar's state then says its load is
+// unknown. Figures with a unit that is no weight ("5 m Kette") are not loads and are
+// passed over.
 
 #include "utils/technik/buehnenbild.h"
+
+#include "l10n/app_localizations.h"
+#include "utils/licht/zugplan.h"
 
 #include <QHash>
 #include <QStringList>
@@ -30,13 +38,21 @@ enum class LlArt { zahl, wort, strich, sonst };
 struct LlToken {
     LlArt art = LlArt::sonst;
     QString wort;
-    // A figure's readings, the smaller and the larger (equal unless its separator could
-    // be either); a figure that cannot be read has none.
-    std::optional<std::pair<double, double>> wert;
+    // A figure's value; a figure that cannot be read has none.
+    std::optional<double> wert;
 };
 
 bool llZiffer(QChar c) { return c >= u'0' && c <= u'9'; }
-bool llGruppenRaum(QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009); }
+// What may group thousands inside a figure: blanks ("1 250") and apostrophes ("1'250").
+bool llGruppenZeichen(QChar c) {
+    return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009) || c == u'\'' ||
+           c == QChar(0x2019);
+}
+// A raised digit or sign: an exponent written as a superscript ("10³").
+bool llHochgestellt(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x00B9 || u == 0x00B2 || u == 0x00B3 || (u >= 0x2070 && u <= 0x207B);
+}
 // Exactly three digits from `ab` on, and no digit after them.
 bool llDreiZiffern(const QString& t, qsizetype ab) {
     for (qsizetype k = ab; k < ab + 3; ++k)
@@ -44,20 +60,17 @@ bool llDreiZiffern(const QString& t, qsizetype ab) {
     return ab + 3 >= t.size() || !llZiffer(t[ab + 3]);
 }
 
-// The readings of the digits and separators of one figure ("1.250,5", "1,5", "1.500").
-std::optional<std::pair<double, double>> llZahl(const QString& roh) {
-    const auto lesen = [](QString s) -> std::optional<double> {
+// The value of the digits and separators of one figure ("1.250,5", "1,5", "1.500") with
+// its exponent ("" or "e-3"), in the language `englisch` says.
+std::optional<double> llZahl(const QString& roh, const QString& exponent, bool englisch) {
+    const auto lesen = [&exponent](const QString& s) -> std::optional<double> {
         bool ok = false;
-        const double d = s.toDouble(&ok);
+        const double d = (s + exponent).toDouble(&ok);
         if (!ok || !std::isfinite(d)) return std::nullopt;
         return d;
     };
     const qsizetype punkt = roh.count(u'.'), komma = roh.count(u',');
-    QString s = roh;
-    if (punkt == 0 && komma == 0) {
-        const auto d = lesen(s);
-        return d ? std::optional(std::pair(*d, *d)) : std::nullopt;
-    }
+    if (punkt == 0 && komma == 0) return lesen(roh);
     // Groups between thousands separators have three digits each.
     const auto gruppenRichtig = [](const QString& text, QChar trenner) {
         const QStringList g = text.split(trenner);
@@ -72,30 +85,22 @@ std::optional<std::pair<double, double>> llZahl(const QString& roh) {
         if (roh.count(dezimal) != 1 || roh.indexOf(tausend) > roh.indexOf(dezimal)) return std::nullopt;
         const QString ganz = roh.left(roh.indexOf(dezimal));
         if (!gruppenRichtig(ganz, tausend)) return std::nullopt;
-        s = QString(ganz).remove(tausend) + u'.' + roh.mid(roh.indexOf(dezimal) + 1);
-        const auto d = lesen(s);
-        return d ? std::optional(std::pair(*d, *d)) : std::nullopt;
+        return lesen(QString(ganz).remove(tausend) + u'.' + roh.mid(roh.indexOf(dezimal) + 1));
     }
     const QChar trenner = punkt > 0 ? u'.' : u',';
     if (roh.count(trenner) > 1) {
         if (!gruppenRichtig(roh, trenner)) return std::nullopt;
-        const auto d = lesen(QString(roh).remove(trenner));
-        return d ? std::optional(std::pair(*d, *d)) : std::nullopt;
+        return lesen(QString(roh).remove(trenner));
     }
     const qsizetype stelle = roh.indexOf(trenner);
     const QString ganz = roh.left(stelle), rest = roh.mid(stelle + 1);
-    const auto dezimal = lesen(ganz + u'.' + rest);
-    if (!dezimal) return std::nullopt;
-    // "1.500" and "1,500": a thousands separator as well as a decimal one.
-    if (rest.size() == 3 && ganz != u"0" && ganz.size() <= 3) {
-        const auto tausend = lesen(ganz + rest);
-        if (!tausend) return std::nullopt;
-        return std::pair(std::min(*dezimal, *tausend), std::max(*dezimal, *tausend));
-    }
-    return std::pair(*dezimal, *dezimal);
+    // "1.500" and "1,500" as the language groups thousands.
+    const bool tausender = englisch ? trenner == u',' : trenner == u'.';
+    if (tausender && rest.size() == 3 && ganz != u"0" && ganz.size() <= 3) return lesen(ganz + rest);
+    return lesen(ganz + u'.' + rest);
 }
 
-QList<LlToken> llZerlegen(const QString& text) {
+QList<LlToken> llZerlegen(const QString& text, bool englisch) {
     QString t = text.toLower();
     QList<LlToken> r;
     const qsizetype n = t.size();
@@ -103,22 +108,44 @@ QList<LlToken> llZerlegen(const QString& text) {
         const QChar c = t[i];
         if (llZiffer(c)) {
             QString roh;
-            bool raumGruppen = false;
+            bool raumGruppen = false, getrennt = false;
             while (i < n) {
                 if (llZiffer(t[i])) {
                     roh += t[i++];
                 } else if ((t[i] == u'.' || t[i] == u',') && i + 1 < n && llZiffer(t[i + 1])) {
+                    getrennt = true;
                     roh += t[i++];
-                } else if (llGruppenRaum(t[i]) && !roh.contains(u'.') && !roh.contains(u',') &&
-                           (raumGruppen || roh.size() <= 3) && llDreiZiffern(t, i + 1)) {
-                    // "1 250": thousands grouped by a blank make one figure.
+                } else if (llGruppenZeichen(t[i]) && !getrennt && (raumGruppen || roh.size() <= 3) &&
+                           llDreiZiffern(t, i + 1)) {
+                    // "1 250", "1'250": thousands grouped by a blank or an apostrophe make one figure.
                     raumGruppen = true;
                     ++i;
                 } else {
                     break;
                 }
             }
-            r << LlToken{LlArt::zahl, {}, llZahl(roh)};
+            // "1e3", "2,5e-2": the exponent belongs to the figure.
+            QString exponent;
+            if (i + 1 < n && t[i] == u'e') {
+                qsizetype j = i + 1;
+                QString vorzeichen;
+                if (t[j] == u'+' || t[j] == u'-' || t[j] == QChar(0x2212)) {
+                    vorzeichen = t[j] == u'+' ? QString() : QStringLiteral("-");
+                    ++j;
+                }
+                if (j < n && llZiffer(t[j])) {
+                    exponent = QStringLiteral("e") + vorzeichen;
+                    while (j < n && llZiffer(t[j])) exponent += t[j++];
+                    i = j;
+                }
+            }
+            std::optional<double> wert = llZahl(roh, exponent, englisch);
+            // "10^3", "10³": an exponent this reader does not take; read apart, it would
+            // make the figure lighter.
+            qsizetype j = i;
+            while (j < n && t[j].isSpace()) ++j;
+            if ((j < n && t[j] == u'^') || (i < n && llHochgestellt(t[i]))) wert.reset();
+            r << LlToken{LlArt::zahl, {}, wert};
             continue;
         }
         if (c.isLetter()) {
@@ -184,9 +211,13 @@ struct LlErgebnis {
     bool unlesbar = false;
 };
 
-LlErgebnis llLesen(const QString& text) {
+LlErgebnis llLesen(const QString& text, bool englisch) {
     LlErgebnis e;
-    const QList<LlToken> tk = llZerlegen(text);
+    if (text.size() > kLastTextGrenze) {
+        e.unlesbar = true;
+        return e;
+    }
+    const QList<LlToken> tk = llZerlegen(text, englisch);
     const qsizetype n = tk.size();
     const auto zahlBei = [&](qsizetype i) { return i < n && tk[i].art == LlArt::zahl; };
     const auto wortBei = [&](qsizetype i) { return i < n && tk[i].art == LlArt::wort; };
@@ -197,8 +228,7 @@ LlErgebnis llLesen(const QString& text) {
     qsizetype i = 0;
     const auto faktor = [&](LlFaktor& f) -> bool {
         if (!tk[i].wert) return false;
-        f.klein = tk[i].wert->first;
-        f.gross = tk[i].wert->second;
+        f.klein = f.gross = *tk[i].wert;
         ++i;
         const auto einheitLesen = [&](LlFaktor& g) {
             if (!wortBei(i)) return;
@@ -221,7 +251,7 @@ LlErgebnis llLesen(const QString& text) {
             const qsizetype zurueck = i;
             ++i;
             if (!tk[i].wert) return false;
-            LlFaktor bis{tk[i].wert->first, tk[i].wert->second};
+            LlFaktor bis{*tk[i].wert, *tk[i].wert};
             ++i;
             einheitLesen(bis);
             const bool gleich = f.einheit == LlEinheit::keine || (bis.einheit == f.einheit && bis.kg == f.kg);
@@ -259,7 +289,8 @@ LlErgebnis llLesen(const QString& text) {
                 ++i;
                 continue;
             }
-            if (f.einheit == LlEinheit::wort && zahlBei(i)) continue;
+            // A lone "e" between figures is an exponent set apart ("2 e 3"), no count.
+            if (f.einheit == LlEinheit::wort && zahlBei(i) && tk[i - 1].wort != u"e") continue;
             break;
         }
         if (faktoren.isEmpty()) continue;
@@ -297,23 +328,37 @@ LlErgebnis llLesen(const QString& text) {
 
 }  // namespace
 
-std::optional<double> lastKg(const QString& text) {
+std::optional<double> lastKg(const QString& text, const AppLocalizations& l) {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    const LlErgebnis e = llLesen(text);
+    const LlErgebnis e = llLesen(text, l.istEnglisch());
     if (e.unlesbar || e.terme.isEmpty()) return std::nullopt;
     double summe = 0;
     for (const LlTerm& t : e.terme) summe += t.gross;
     return std::isfinite(summe) ? std::optional(summe) : std::nullopt;
 }
 
-std::optional<double> traglastKg(const QString& text) {
+std::optional<double> lastKg(const QString& text) { return lastKg(text, texte()); }
+
+std::optional<double> traglastKg(const QString& text, const AppLocalizations& l) {
     if (text.trimmed().isEmpty()) return std::nullopt;
-    const LlErgebnis e = llLesen(text);
+    const LlErgebnis e = llLesen(text, l.istEnglisch());
     const bool mitGewicht = std::any_of(e.terme.begin(), e.terme.end(), [](const LlTerm& t) { return t.gewicht; });
     std::optional<double> kleinste;
     for (const LlTerm& t : e.terme)
         if (t.gewicht || !mitGewicht) kleinste = std::min(kleinste.value_or(std::numeric_limits<double>::infinity()), t.klein);
     return kleinste;
+}
+
+std::optional<double> traglastKg(const QString& text) { return traglastKg(text, texte()); }
+
+QString lastGelesenText(const AppLocalizations& l, const QString& text) {
+    if (text.trimmed().isEmpty()) return {};
+    const std::optional<double> kg = lastKg(text, l);
+    if (!kg) return QStringLiteral("= ?");
+    // The language's own decimal mark: "1,5" would be read as fifteen in English.
+    QString zahl = _lastZahl(*kg);
+    if (l.istEnglisch()) zahl.replace(u',', u'.');
+    return QStringLiteral("= ") + zahl + QStringLiteral(" kg");
 }
 
 }  // namespace kulisso

@@ -85,8 +85,8 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
         zeile.zug = &zug;
         zeile.y = m.zeileY(i);
         zeile.strich = QRectF(kTzRand, zeile.y - 8, std::max(0.0, breite - 2 * kTzRand), 16);
-        for (const Fixture* f : teileAmZug(p, zug))
-            if (const std::optional<double> meter = meterAbM(*f)) zeile.lichter << QPointF(m.x(*meter), zeile.y);
+        for (const std::optional<double>& meter : teileImPlan(teileAmZug(p, zug), p.zugplanBreite))
+            if (meter) zeile.lichter << QPointF(m.x(*meter), zeile.y);
         const QList<const RigItem*> teile = rigAmZug(p, zug);
         for (int j = 0; j < teile.size(); ++j) {
             const RigItem& t = *teile[j];
@@ -101,8 +101,8 @@ TechnikZeichnung technikZeichnung(const Production& p, double breite, const QHas
             zeile.teile << TechnikTeilKasten{&t, QRectF(x, zeile.y + 6 + 20 * j, w, 17), t.breite && *t.breite > 0 && *t.breite < S,
                                              text.isEmpty() ? QStringLiteral("?") : text};
         }
-        const double kg = zugLast(p, zug);
-        const bool unbekannt = zugLastUnbekannt(p, zug);
+        const double kg = zugLast(p, zug, l);
+        const bool unbekannt = zugLastUnbekannt(p, zug, l);
         zeile.zustand = lastZustand(kg, zug.traglast, unbekannt);
         if (kg > 0 || zug.traglast || unbekannt) zeile.last = zugLastText(l, zug.traglast, kg);
         // A load that cannot be read is said in words, not only by the colour.

@@ -161,8 +161,8 @@ pdf::BlockPtr tzZeichnungFuer(const Production& p, const QList<const Zug*>& grup
         b.name = pdfSafe(zug.name);
         b.farbe = tzArgb(zugFarbe(p, zug));
         b.y = m.zeileY(i);
-        const double last = zugLast(p, zug);
-        const bool unbekannt = zugLastUnbekannt(p, zug);
+        const double last = zugLast(p, zug, l);
+        const bool unbekannt = zugLastUnbekannt(p, zug, l);
         if (last > 0 || zug.traglast || unbekannt) {
             const LastZustand zustand = lastZustand(last, zug.traglast, unbekannt);
             b.last = pdfSafe(lastText(l, zug.traglast, last));

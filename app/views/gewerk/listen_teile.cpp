@@ -318,6 +318,9 @@ QWidget* _grundbuehneUnterPlan(const Grundbuehne& gb, const PlotMass& mass, QWid
         }
     }
     ebene->lower();
+    // Made while its stage is already shown (a plan chosen, a new width), a child stays
+    // hidden until it is shown itself.
+    ebene->show();
     return ebene;
 }
 

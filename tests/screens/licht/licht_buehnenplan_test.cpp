@@ -9,6 +9,7 @@
 #include "licht_hilfe.h"
 #include "providers/app_state.h"
 #include "providers/app_state_fixture_ops.h"
+#include "screens/gewerk/gewerk_anmeldung.h"
 #include "screens/licht/licht_buehnenplan.h"
 #include "screens/licht/licht_buehnenplan_teile.h"
 #include "screens/licht/licht_zugplan.h"
@@ -562,6 +563,60 @@ TEST_F(BuehnenplanTest, GehalteneBilderWieGemalt) {
         EXPECT_LT(a.pixel, 24 * 40) << dunkel;
     }
     AppTheme::setMode(false);
+}
+
+// A ground plan chosen for the stage plan is drawn under it, the main plan's as well as a
+// further plan's; a drawn layout once stayed blank, its picture made while the stage was
+// shown and never shown itself.
+TEST_F(BuehnenplanTest, GrundbuehneDarunterWirdGezeichnet) {
+    gewerkEingebautAnmelden();  // the pictures of ground plans, as the program installs them
+    const auto flaeche = [](const char* name, int64_t farbe) {
+        Grundbuehne g;
+        g.name = name;
+        StageElem e;
+        e.type = StageElemType::rect;
+        e.x = 100;
+        e.y = 100;
+        e.w = 300;
+        e.h = 150;
+        e.fillColor = farbe;
+        g.elems = {e};
+        return g;
+    };
+    p().grundbuehnen = {flaeche("Strand", 0xFFFF0000), flaeche("Wald", 0xFF00FF00)};
+    const QString strand = p().grundbuehnen[0].id, wald = p().grundbuehnen[1].id;
+    auto* v = oeffnen();
+    // Pixels of the stage in which the one colour stands out.
+    const auto anteil = [&](int kanal) {
+        const QImage bild = v->buehne()->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const QColor c = bild.pixelColor(x, y);
+                const int rot = c.red(), gruen = c.green();
+                n += kanal == 0 ? rot > 150 && gruen < 90 : gruen > 150 && rot < 90;
+            }
+        return n;
+    };
+    EXPECT_EQ(anteil(0), 0);
+    struct Fall {
+        QString plan;
+        int kanal;
+    };
+    for (const Fall& f : {Fall{strand, 0}, Fall{wald, 1}}) {
+        std::unique_ptr<QMenu> m(v->plaene()->menue(nullptr));
+        ASSERT_FALSE(m->actions().isEmpty());
+        m->actions()[0]->trigger();
+        ASSERT_TRUE(warteBis([&] { return v->_planVon() == f.plan; }));
+        ASSERT_TRUE(warteBis([&] {
+            QWidget* ebene = v->buehne()->findChild<QWidget*>("plot-gb-ebene-" + f.plan);
+            return ebene && ebene->isVisible();
+        }));
+        // The 300 × 150 units of the rectangle cover tens of thousands of pixels; the other
+        // plan's colour is not there.
+        EXPECT_GT(anteil(f.kanal), 10000) << f.plan.toStdString();
+        EXPECT_EQ(anteil(1 - f.kanal), 0) << f.plan.toStdString();
+    }
 }
 
 TEST_F(BuehnenplanTest, UnteransichtImAufbauplan) {

@@ -2,6 +2,7 @@
 // the save dialog, the notice, a cancelled dialog and a failed write.
 
 #include "gemeinsam/pdf_export_test.h"
+#include "gemeinsam/pdf_lesen.h"
 #include "gemeinsam/warten.h"
 #include "screens/gewerk/gewerk_anmeldung.h"
 #include "providers/app_state_fixture_ops.h"
@@ -9,6 +10,7 @@
 #include "utils/licht/zugplan.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QWidget>
@@ -96,6 +98,46 @@ TEST_F(LichtPdfExport, AufbauplanZeigtTeileAmZugOhnePlatz) {
     EXPECT_TRUE(liste.contains("31") && liste.contains("Profiler Portal") && liste.contains(zug->name)) << t.toStdString();
     EXPECT_FALSE(liste.contains("Weitere Orte"));  // it is no longer at another place
     EXPECT_TRUE(t.contains("17"));                 // the placed one stays in the drawing
+}
+
+// A drawn ground plan chosen under the stage plan is printed under it, on the page of the
+// stage plan's heading; the full-height drawing once went to a page of its own and left
+// the heading alone on the one before.
+TEST_F(LichtPdfExport, AufbauplanDruecktDieGrundbuehneBeiIhrerUeberschrift) {
+    Production* p = state->currentProduction();
+    Grundbuehne strand;
+    strand.name = "Strand";
+    StageElem flaeche;
+    flaeche.type = StageElemType::rect;
+    flaeche.x = 100;
+    flaeche.y = 100;
+    flaeche.w = 300;
+    flaeche.h = 150;
+    flaeche.fillColor = 0xFFFF0000;
+    strand.elems = {flaeche};
+    p->grundbuehnen = {strand};
+    state->notifyListeners();
+    AppStateFixtureOps::buehnenplanGbDazu(*state, strand.id);
+    ASSERT_EQ(state->currentProduction()->buehnenplanGb, strand.id);
+
+    speicherOrt = ziel.filePath("strand.pdf");
+    _zugplanPdfSpeichern(wurzel.get(), *state);
+    ASSERT_TRUE(warteBis([&] { return hinweis() == u"PDF gespeichert: strand.pdf"; }, 20000)) << hinweis().toStdString();
+    QFile datei(ziel.filePath("strand.pdf"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const test::PdfGelesen pdf(datei.readAll());
+    // The bars on the first page, the stage plan on the second, heading and drawing together.
+    ASSERT_EQ(pdf.seiten(), 2) << pdf.text().toStdString();
+    const QString seite = pdf.text(2);
+    EXPECT_TRUE(seite.contains(u"Bühnenplan") && seite.contains(u"Grundbühne: Strand")) << seite.toStdString();
+    const QImage bild = pdf.bild(2, 50);
+    int rot = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            rot += c.red() > 150 && c.green() < 110 && c.blue() < 110;
+        }
+    EXPECT_GT(rot, 5000);  // the rectangle, at 50 dpi
 }
 
 TEST_F(LichtPdfExport, AbbruchSchweigtFehlerWirdGemeldet) {

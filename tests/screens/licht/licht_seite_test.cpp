@@ -15,6 +15,7 @@
 #include "screens/licht/licht_scheinwerfer.h"
 #include "screens/licht/licht_seite.h"
 #include "screens/licht/licht_verfolger.h"
+#include "screens/licht/licht_zugplan.h"
 #include "utils/austausch/tabelle_lesen.h"
 #include "utils/ton_video/utf8_datei.h"
 #include "views/gewerk/wahl.h"
@@ -179,6 +180,40 @@ TEST_F(LichtSeiteTest, ImRahmenErsetztDieSeiteDenPlatzhalterUndTraegtDenTourAnke
     kopie->wahl().setWert("zugplan");
     EXPECT_EQ(seite->wahl().wert(), u"verfolger");
     EXPECT_EQ(tourAnchor("zugplan")->element(), seite->knoepfe()->knopf("zugplan"));
+}
+
+// The setup plan made anew after a visit to the fixtures shows the rows of its further
+// places without another tap; once it showed their heading alone until a sub-view button
+// was pressed.
+TEST_F(LichtSeiteTest, WeitereOrteNachDemWegZuDenScheinwerfern) {
+    // Bars enough that the drawing grows when it is laid out: the table moved to its place
+    // before the drawing did, and the drawing's move told it nothing.
+    p().zuege.clear();
+    for (const char* name : {"E1", "E2", "E3"}) {
+        Zug z;
+        z.name = name;
+        p().zuege << z;
+    }
+    p().fixtures = {fixture("a", "1", "Profil", "S4", "Saal"), fixture("b", "2", "PC", {}, "E1"),
+                    fixture("c", "3", "Fluter", {}, "Balkon")};
+    p().fixtures[1].seite = "L";
+    p().fixtures[1].abstand = 2;
+    auto* seite = zeigen(new _LichtView(*state, nullptr), 1280, 1000);
+    const auto zeilen = [&]() -> QStringList {
+        auto* plan = qobject_cast<_ZugplanView*>(seite->ansicht());
+        QStringList sichtbar;
+        if (!plan) return sichtbar;
+        for (const char* id : {"a", "c"})
+            if (_WeiterOrtZeile* z = plan->weiterZeile(id); z && z->isVisible() && z->height() > 0) sichtbar << id;
+        return sichtbar;
+    };
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        QTest::mouseClick(seite->knoepfe()->knopf("zugplan"), Qt::LeftButton);
+        ASSERT_TRUE(warteBis([&] { return zeilen() == QStringList{"a", "c"}; })) << zeilen().join(",").toStdString();
+        QTest::mouseClick(seite->knoepfe()->knopf("scheinwerfer"), Qt::LeftButton);
+        ASSERT_TRUE(warteBis([&] { return qobject_cast<_ScheinwerferView*>(seite->ansicht()) != nullptr; }));
+    }
 }
 
 // ---- The fixture list ---------------------------------------------------------------------

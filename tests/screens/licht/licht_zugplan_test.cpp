@@ -383,6 +383,40 @@ TEST_F(ZugplanTest, ZeichnungWaehltHaengtSchiebtUndNimmtAuf) {
     EXPECT_EQ(bild.width(), 1200 * bild.devicePixelRatio());
 }
 
+// Fixtures set left or right without metres are drawn on their own half of the bar,
+// spread over it, and follow the stage width; once all four stood on the centre line.
+TEST_F(ZugplanTest, SeiteOhneAbstandAufIhrerHaelfte) {
+    Zug e1;
+    e1.id = "e1";
+    e1.name = "E1";
+    p().zuege = {e1};
+    p().zugplanBreite = 12;
+    p().fixtures.clear();
+    for (const auto& [id, seite] : {std::pair("f1", "L"), std::pair("f2", "R"), std::pair("f3", "L"), std::pair("f4", "R")}) {
+        Fixture f = teil(id, QString(id).mid(1), "PC", "E1");
+        f.seite = seite;
+        p().fixtures << f;
+    }
+    auto* v = oeffnen(1200);
+    _ZugplanZeichnung* z = v->zeichnung();
+    ASSERT_TRUE(warteBis([&] { return z->isVisible() && z->punkt("f4").has_value(); }));
+    const auto meter = [&](const char* id) { return (z->punkt(id)->x() - z->masse().mitte()) / z->masse().proMeter(); };
+    EXPECT_NEAR(meter("f1"), -4, 1e-6);
+    EXPECT_NEAR(meter("f3"), -2, 1e-6);
+    EXPECT_NEAR(meter("f2"), 2, 1e-6);
+    EXPECT_NEAR(meter("f4"), 4, 1e-6);
+
+    // A wider stage spreads them over its wider halves.
+    p().zugplanBreite = 18;
+    state->notifyListeners();
+    ASSERT_TRUE(warteBis([&] { return std::abs(meter("f1") + 6) < 1e-6; })) << meter("f1");
+    EXPECT_NEAR(meter("f4"), 6, 1e-6);
+    // Given a distance, a fixture stands at it; the others keep to their halves.
+    AppStateFixtureOps::fixturePlatzSetzen(*state, "f1", {.seite = QStringLiteral("L"), .abstand = 1.5});
+    ASSERT_TRUE(warteBis([&] { return std::abs(meter("f1") + 1.5) < 1e-6; })) << meter("f1");
+    EXPECT_NEAR(meter("f3"), -4.5, 1e-6);
+}
+
 TEST_F(ZugplanTest, LeereZuegeAusblenden) {
     Zug a, b, c;
     a.id = "a";

@@ -128,6 +128,56 @@ TEST_F(BuehnenbildAnsichtTest, LastUndTraglastImKopf) {
     EXPECT_EQ(lastText(p().zuege[0]), u"50 of 1000 kg · load unknown");
 }
 
+// A grouped figure reads as the interface's language writes numbers, in the limit cell
+// and the load cell alike, and the load cell says what it read: a limit "1.500" once read
+// as 1.5 kg ("too heavy") while the load "1.200 kg" beside it read as 1200. A load with an
+// exponent never reads lighter than it is.
+TEST_F(BuehnenbildAnsichtTest, GruppierteZahlenUndExponentInDenZellen) {
+    const QString teilId = p().rigPlan[5].id;
+    const QString zugId = p().zuege[0].id;
+    auto zelle = [&](const QString& art) -> _Cell* {
+        QWidget* zeile = art == u"traglast" ? kopf("bb-gruppe-zug-" + zugId)
+                                             : ansicht->liste()->zeile(_TechnikView::kTeil, teilId);
+        return zeile->findChild<_Cell*>(art == u"traglast" ? "bb-traglast-" + zugId : "bb-lastfeld-" + teilId);
+    };
+    auto gelesen = [&]() {
+        QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, teilId);
+        auto* l = zeile->findChild<QLabel*>("bb-last-gelesen-" + teilId);
+        return l && l->isVisibleTo(zeile) ? l->text() : QString();
+    };
+    struct Fall {
+        const char* sprache;
+        const char* traglast;
+        const char* last;
+        double grenze;
+        const char* kopfText;
+        const char* gelesenText;
+    };
+    // The other piece on the bar weighs 50 kg.
+    const Fall faelle[] = {
+        {"de", "1.500", "1.200 kg", 1500, "1250 von 1500 kg", "= 1200 kg"},
+        {"de", "1.000", "1e3 kg", 1000, "1050 von 1000 kg · zu schwer", "= 1000 kg"},
+        {"de", "1.000", "1,2e3 kg", 1000, "1250 von 1000 kg · zu schwer", "= 1200 kg"},
+        {"de", "1.000", "10^3 kg", 1000, "50 von 1000 kg · Last unbekannt", "= ?"},
+        {"en", "1,500", "1,200 kg", 1500, "1250 of 1500 kg", "= 1200 kg"},
+        {"en", "1,000", "1.200 kg", 1000, "51,2 of 1000 kg", "= 1.2 kg"},
+        {"en", "1,000", "2 x 1e3 kg", 1000, "2050 of 1000 kg · too heavy", "= 2000 kg"},
+    };
+    for (const Fall& f : faelle) {
+        state->setAppLocale(f.sprache);
+        QCoreApplication::processEvents();
+        tasten(zelle("traglast"), f.traglast);
+        EXPECT_EQ(p().zuege[0].traglast, f.grenze) << f.sprache << " " << f.traglast;
+        tasten(zelle("last"), f.last);
+        EXPECT_EQ(p().rigPlan[5].load, QString::fromUtf8(f.last));
+        EXPECT_EQ(lastText(p().zuege[0]), QString::fromUtf8(f.kopfText)) << f.sprache << " " << f.last;
+        EXPECT_EQ(gelesen(), QString::fromUtf8(f.gelesenText)) << f.sprache << " " << f.last;
+    }
+    // A blank load says nothing beside it.
+    tasten(zelle("last"), "");
+    EXPECT_EQ(gelesen(), u"");
+}
+
 TEST_F(BuehnenbildAnsichtTest, TeilHinzufuegenUndLeererZustand) {
     const qsizetype vorher = p().rigPlan.size();
     QTest::mouseClick(ansicht->findChild<QWidget*>("bb-teil-hinzufuegen"), Qt::LeftButton);
@@ -206,7 +256,8 @@ TEST_F(BuehnenbildAnsichtTest, ZiehenMitDerMausUnterX) {
         if (r.id == soffitte) EXPECT_EQ(r.bar, u"zug 1");
 }
 
-// Each heading stands over its column, at either width of the place column: the header
+// Each heading stands over its column (the load's holds its field and what it was read
+// as), at either width of the place column: the header
 // and the rows take their columns from one description (the heading row once had no slot
 // for the handle, and "ORT / ZUG" stood over "TEIL").
 TEST_F(BuehnenbildAnsichtTest, UeberschriftenStehenUeberIhrenSpalten) {
@@ -223,7 +274,7 @@ TEST_F(BuehnenbildAnsichtTest, UeberschriftenStehenUeberIhrenSpalten) {
         QWidget* zeile = ansicht->liste()->zeile(_TechnikView::kTeil, id);
         ASSERT_NE(zeile, nullptr);
         const QList<std::pair<int, QString>> spalten{{0, "bb-ort-"}, {1, "bb-inhalt-"}, {3, "bb-abhaengung-"},
-                                                     {4, "bb-hoehe-"}, {5, "bb-lastfeld-"}, {6, "bb-notiz-"}};
+                                                     {4, "bb-hoehe-"}, {5, "bb-lastspalte-"}, {6, "bb-notiz-"}};
         for (const auto& [i, name] : spalten) {
             SCOPED_TRACE(name.toStdString());
             QWidget* zelle = zeile->findChild<QWidget*>(name + id);
@@ -231,6 +282,8 @@ TEST_F(BuehnenbildAnsichtTest, UeberschriftenStehenUeberIhrenSpalten) {
             EXPECT_EQ(titel[i]->mapTo(ansicht, QPoint()).x(), zelle->mapTo(ansicht, QPoint()).x());
             EXPECT_EQ(titel[i]->width(), zelle->width());
         }
+        // The load's field begins its column; what it was read as follows beside it.
+        EXPECT_EQ(titel[5]->mapTo(ansicht, QPoint()).x(), zeile->findChild<QWidget*>("bb-lastfeld-" + id)->mapTo(ansicht, QPoint()).x());
     }
 }
 

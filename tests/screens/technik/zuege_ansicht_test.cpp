@@ -253,6 +253,37 @@ TEST_F(ZuegeAnsichtTest, TraglastUndUnbekannteLast) {
     EXPECT_EQ(ansicht->inspektor()->findChild<QLabel*>("ti-last")->text(), u"2250 von 1000 kg zu schwer");
 }
 
+// The piece's load field says what it read, as the interface's language writes numbers,
+// and the bar's load follows the same reading ("1.200 kg" once read as 1200 for the load
+// and as 1.2 for a limit).
+TEST_F(ZuegeAnsichtTest, LastFeldSagtWasEsLas) {
+    zeigen();
+    const QString id = p().rigPlan[0].id;
+    struct Fall {
+        const char* sprache;
+        const char* text;
+        const char* gelesen;
+        const char* last;
+    };
+    const Fall faelle[] = {{"de", "1.200 kg", "= 1200 kg", "1200 kg"}, {"de", "1e3 kg", "= 1000 kg", "1000 kg"},
+                           {"en", "1.200 kg", "= 1.2 kg", "1,2 kg"},   {"en", "1,200 kg", "= 1200 kg", "1200 kg"},
+                           {"en", "10^3 kg", "= ?", "0 kg load unknown"}};
+    for (const Fall& f : faelle) {
+        state->setAppLocale(f.sprache);
+        ansicht->_waehleTeil(id);
+        QCoreApplication::processEvents();
+        _Cell* feld = this->feld("ti-last-feld");
+        ASSERT_NE(feld, nullptr);
+        tasten(feld, QString::fromUtf8(f.text));
+        auto* gelesen = ansicht->inspektor()->findChild<QLabel*>("ti-last-gelesen");
+        ASSERT_NE(gelesen, nullptr);
+        EXPECT_EQ(gelesen->text(), QString::fromUtf8(f.gelesen)) << f.sprache << " " << f.text;
+        ansicht->_waehleZug(zug(0).id);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ansicht->inspektor()->findChild<QLabel*>("ti-last")->text(), QString::fromUtf8(f.last)) << f.sprache << " " << f.text;
+    }
+}
+
 TEST_F(ZuegeAnsichtTest, BreiteBeimTippenUndVerlassen) {
     zeigen();
     const QString wand = p().rigPlan[1].id;

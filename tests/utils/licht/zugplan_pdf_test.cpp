@@ -359,6 +359,41 @@ TEST(ZugplanPdf, TeileAmZugOhnePlatz) {
     EXPECT_FALSE(PdfDatei(zugplanPdfBytes(p, {}, false, de)).text().contains("ohne Platz"));
 }
 
+// Fixtures set left or right without metres: the setup plan prints each on its own half
+// of the bar and says its distance is missing; none is printed in the centre.
+TEST(ZugplanPdf, SeiteOhneAbstandNichtInDerMitte) {
+    Production p;
+    p.name = "Seiten";
+    p.zugplanBreite = 12;
+    p.zuege = {zugNamens("E1")};
+    for (const auto& [kanal, seite] : {std::pair("101", "L"), std::pair("102", "R"), std::pair("103", "L"), std::pair("104", "R")}) {
+        Fixture f = amZug("E1", kanal, 1);
+        f.seite = seite;
+        f.abstand.reset();
+        p.fixtures << f;
+    }
+    for (const char* sprache : {"de", "en"}) {
+        SCOPED_TRACE(sprache);
+        const AppLocalizations& l = texteFuer(sprache, "");
+        PdfDatei pdf(zugplanPdfBytes(p, {}, false, l));
+        const QString text = pdf.text(1);
+        EXPECT_EQ(text.count(l.waehle("Abstand fehlt", "distance missing")), 4) << text.toStdString();
+        EXPECT_FALSE(text.contains(l.waehle("Mitte", "Centre"))) << text.toStdString();
+        // Where each channel's label stands on the page, from the words' boxes.
+        const QString boxen = lauf("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf.pfad, "-"});
+        const double seite = QRegularExpression("<page width=\"([0-9.]+)\"").match(boxen).captured(1).toDouble();
+        ASSERT_GT(seite, 0) << boxen.toStdString();
+        for (const auto& [kanal, links] : {std::pair("101", true), std::pair("102", false), std::pair("103", true), std::pair("104", false)}) {
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*xMax=\"([0-9.]+)\"[^>]*>%1</word>").arg(kanal)).match(boxen);
+            ASSERT_TRUE(m.hasMatch()) << kanal;
+            const double mitte = (m.captured(1).toDouble() + m.captured(2).toDouble()) / 2;
+            if (links) EXPECT_LT(mitte, seite / 2 - 30) << kanal;
+            else EXPECT_GT(mitte, seite / 2 + 30) << kanal;
+        }
+    }
+}
+
 TEST(ZugplanPdf, QuerseiteUndMarkentexte) {
     const Querseite ganz = buehnenplanAufQuerseite(PlotMass{840, 520, 1}, nullptr, {});
     EXPECT_FALSE(ganz.gedreht);

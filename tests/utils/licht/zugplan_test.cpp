@@ -149,6 +149,42 @@ TEST(Zugplan, TitelUndUnterzeile) {
     EXPECT_EQ(_teilUnterzeile(teil("E1", "x"), en), u"no side, not in the drawing");
 }
 
+// A part set to the left or right without a distance stands on its own half, the
+// parts so set spread over it in list order, and says its distance is missing: four
+// fixtures set L, R, L, R without metres were once all drawn and labelled "Mitte".
+TEST(Zugplan, SeiteOhneAbstandAufIhrerHaelfte) {
+    struct Fall {
+        const char* name;
+        QList<Fixture> teile;
+        double buehneM;
+        QList<std::optional<double>> meter;
+    };
+    const std::optional<double> nichts;
+    const Fall faelle[] = {
+        {"L R L R on 12 m", {teil("E1", "L"), teil("E1", "R"), teil("E1", "L"), teil("E1", "R")}, 12, {-4, 2, -2, 4}},
+        {"one each side, 0 m counts as none", {teil("E1", "L", 0), teil("E1", "R")}, 12, {-3, 3}},
+        {"stage width unset counts 16", {teil("E1", "R")}, 0, {4}},
+        {"with a distance, centre and no side as they are",
+         {teil("E1", "L", 2.5), teil("E1", "M"), teil("E1", "x"), teil("E1", "R", 1), teil("E1", "L")},
+         12,
+         {-2.5, 0, nichts, 1, -3}},
+        {"a negative distance is none", {teil("E1", "R", -2)}, 12, {3}},
+    };
+    for (const Fall& f : faelle) {
+        QList<const Fixture*> zeiger;
+        for (const Fixture& t : f.teile) zeiger << &t;
+        EXPECT_EQ(teileImPlan(zeiger, f.buehneM), f.meter) << f.name;
+    }
+    const AppLocalizations& de = texteFuer("de", "");
+    const AppLocalizations& en = texteFuer("en", "");
+    EXPECT_EQ(_teilUnterzeile(teil("E1", "L"), de), QString::fromUtf8("links · Abstand fehlt"));
+    EXPECT_EQ(_teilUnterzeile(teil("E1", "R", 0), en), QString::fromUtf8("right · distance missing"));
+    EXPECT_EQ(_teilUnterzeile(teil("Gasse 1", "L"), en, true), u"left");  // a wing's stands need no distance
+    EXPECT_TRUE(abstandFehlt(teil("E1", "R")));
+    EXPECT_FALSE(abstandFehlt(teil("E1", "R", 0.5)));
+    EXPECT_FALSE(abstandFehlt(teil("E1", "M")));
+}
+
 TEST(SchildLage, FaelleDerZeilen) {
     const auto lage = [](QList<double> xs, double w = 60, double B = 1000) {
         QList<ZugSchild> s;

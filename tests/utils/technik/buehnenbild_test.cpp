@@ -16,10 +16,9 @@ using namespace kulisso::technik_test;
 
 namespace {
 
-// Loads and limits from free text, one table: the load is the sum of every figure with
-// its unit (a range at its upper figure, a doubtful separator at the larger reading); the
-// limit the smallest figure (a range at its lower one); none where a part reads as no
-// load.
+// Loads and limits from free text, one table that holds in both languages: the load is
+// the sum of every figure with its unit (a range at its upper figure); the limit the
+// smallest figure (a range at its lower one); none where a part reads as no load.
 TEST(Buehnenbild, LastUndTraglastAusText) {
     const std::optional<double> keine;
     struct Fall {
@@ -35,6 +34,7 @@ TEST(Buehnenbild, LastUndTraglastAusText) {
         {"3×12,5", 37.5, 37.5},
         {"2X3", 6, 6},
         {"2 Stück à 25 kg", 50, 50},
+        {"2 Stück 25 kg", 50, 50},
         {"2 t x 3", 6000, 6000},
         {"1,2 t", 1200, 1200},
         {"0,5 t", 500, 500},
@@ -51,13 +51,16 @@ TEST(Buehnenbild, LastUndTraglastAusText) {
         {"10 kg bis 20 kg", 20, 10},
         {"1-1,5 t", 1500, 1000},
         {"1,5 to 2 t", 2000, 1500},
-        // Thousands: certain ones, and a separator that reads either way.
+        // Thousands that read one way only.
         {"1.250,5 kg", 1250.5, 1250.5},
+        {"1,250.5 kg", 1250.5, 1250.5},
         {"1 250 kg", 1250, 1250},
+        {"1'250 kg", 1250, 1250},
         {"1.250.000 g", 1250, 1250},
-        {"1.500 kg", 1500, 1.5},
-        {"1,500 kg", 1500, 1.5},
         {"0,125 t", 125, 125},
+        {"1,5 kg", 1.5, 1.5},
+        {"1.5 kg", 1.5, 1.5},
+        {"1.5000 kg", 1.5, 1.5},
         // Tonne words.
         {"5 tons", 5000, 5000},
         {"2 Tonnen", 2000, 2000},
@@ -76,16 +79,123 @@ TEST(Buehnenbild, LastUndTraglastAusText) {
         // Only ASCII digits are figures.
         {"\u0663 kg", keine, keine},
     };
-    for (const Fall& f : faelle) {
-        const QString text = QString::fromUtf8(f.text);
-        const std::optional<double> last = lastKg(text), grenze = traglastKg(text);
-        EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text;
-        if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text;
-        EXPECT_EQ(grenze.has_value(), f.grenze.has_value()) << f.text;
-        if (grenze && f.grenze) EXPECT_DOUBLE_EQ(*grenze, *f.grenze) << f.text;
-    }
+    for (const AppLocalizations* l : {&de(), &en()})
+        for (const Fall& f : faelle) {
+            const QString text = QString::fromUtf8(f.text);
+            const std::optional<double> last = lastKg(text, *l), grenze = traglastKg(text, *l);
+            EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text << " " << l->localeName().toStdString();
+            if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text << " " << l->localeName().toStdString();
+            EXPECT_EQ(grenze.has_value(), f.grenze.has_value()) << f.text << " " << l->localeName().toStdString();
+            if (grenze && f.grenze) EXPECT_DOUBLE_EQ(*grenze, *f.grenze) << f.text << " " << l->localeName().toStdString();
+        }
     EXPECT_FALSE(lastKg(QString(400, u'9')).has_value());
     EXPECT_FALSE(lastKg(QString(200, u'9') + " x " + QString(200, u'9') + " kg").has_value());  // beyond a double
+}
+
+// A figure whose one separator stands before three digits reads as the interface's
+// language writes numbers, for a load and a limit alike (a limit "1.500" once read as 1.5
+// kg in German while the load "1.200 kg" read as 1200), and the field says what it read.
+TEST(Buehnenbild, GruppierteZahlNachSprache) {
+    struct Fall {
+        const char* text;
+        double deutsch, englisch;
+    };
+    const Fall faelle[] = {
+        {"1.500", 1500, 1.5},        {"1.200 kg", 1200, 1.2},      {"12.500 kg", 12500, 12.5},
+        {"1,500", 1.5, 1500},        {"12,500 kg", 12.5, 12500},   {"2 x 1.500 kg", 3000, 3},
+        {"1.500 - 2.000 kg", 2000, 2}, {"1.200e3 kg", 1.2e6, 1200},
+    };
+    for (const Fall& f : faelle) {
+        const QString text = QString::fromUtf8(f.text);
+        for (const auto& [l, kg] : {std::pair(&de(), f.deutsch), std::pair(&en(), f.englisch)}) {
+            const std::optional<double> last = lastKg(text, *l), grenze = traglastKg(text, *l);
+            ASSERT_TRUE(last && grenze) << f.text;
+            EXPECT_DOUBLE_EQ(*last, kg) << f.text << " " << l->localeName().toStdString();
+            if (!text.contains(u'-')) EXPECT_DOUBLE_EQ(*grenze, kg) << f.text << " " << l->localeName().toStdString();
+        }
+    }
+    EXPECT_DOUBLE_EQ(*traglastKg("1.500 - 2.000 kg", de()), 1500);
+    EXPECT_DOUBLE_EQ(*traglastKg("1.500 - 2.000 kg", en()), 1.5);
+
+    // What a load was read as, in the language's own way of writing it.
+    EXPECT_EQ(lastGelesenText(de(), "1.500"), "= 1500 kg");
+    EXPECT_EQ(lastGelesenText(en(), "1.500"), "= 1.5 kg");
+    EXPECT_EQ(lastGelesenText(de(), "1,5 kg"), "= 1,5 kg");
+    EXPECT_EQ(lastGelesenText(en(), "1e3 kg"), "= 1000 kg");
+    EXPECT_EQ(lastGelesenText(de(), "schwer"), "= ?");
+    EXPECT_EQ(lastGelesenText(de(), "  "), "");
+
+    // A bar weighs its pieces in the language it is given.
+    Production p;
+    Zug z = zug("Zug 1");
+    z.traglast = 1000;
+    p.zuege = {z};
+    p.rigPlan = {teil("Zug 1", "Prospekt", "1.200 kg")};
+    EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0], de()), 1200);
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0], de()), LastZustand::zuViel);
+    EXPECT_DOUBLE_EQ(zugLast(p, p.zuege[0], en()), 1.2);
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0], en()), LastZustand::gut);
+}
+
+// An exponent belongs to its figure: a load is read as the weight it may mean at most, or
+// as unknown, never lighter ("1e3 kg" once read as 1 × 3 kg, good under a 1000 kg limit).
+TEST(Buehnenbild, LastMitExponentNieLeichter) {
+    const std::optional<double> unbekannt;
+    struct Fall {
+        const char* text;
+        std::optional<double> last;
+    };
+    const Fall faelle[] = {
+        {"1e3 kg", 1000},
+        {"1E3 kg", 1000},
+        {"2 x 1e3 kg", 2000},
+        {"1.2e3 kg", 1200},
+        {"1,2e3 kg", 1200},
+        {"1e+3", 1000},
+        {"2,5e-1 t", 250},
+        {"2 x 1e300 kg", 2e300},
+        {"1e3kg + 5 kg", 1005},
+        // An exponent written otherwise is not read, nor taken for a figure of its own.
+        {"2 x 1e400 kg", unbekannt},
+        {"10^3 kg", unbekannt},
+        {"10 ^ 3 kg", unbekannt},
+        {"1,2 × 10³ kg", unbekannt},
+        {"2 e 3 kg", unbekannt},
+        // A word that begins with e is no exponent.
+        {"2 Elemente à 25 kg", 50},
+    };
+    for (const AppLocalizations* l : {&de(), &en()})
+        for (const Fall& f : faelle) {
+            const std::optional<double> last = lastKg(QString::fromUtf8(f.text), *l);
+            EXPECT_EQ(last.has_value(), f.last.has_value()) << f.text << " " << l->localeName().toStdString();
+            if (last && f.last) EXPECT_DOUBLE_EQ(*last, *f.last) << f.text << " " << l->localeName().toStdString();
+        }
+
+    // Under a limit of 1000 kg, "1e3 kg" and more is never good.
+    Production p;
+    Zug z = zug("Zug 1");
+    z.traglast = 1000;
+    p.zuege = {z};
+    for (const char* text : {"2 x 1e3 kg", "1.2e3 kg", "2 x 1e300 kg", "10^3 kg"}) {
+        p.rigPlan = {teil("Zug 1", "Prospekt", QString::fromUtf8(text))};
+        for (const AppLocalizations* l : {&de(), &en()})
+            EXPECT_NE(zugLastZustand(p, p.zuege[0], *l), LastZustand::gut) << text;
+    }
+}
+
+// A load text is read up to a bound; a longer one is an unknown load, at once.
+TEST(Buehnenbild, LangerLasttextIstUnbekannt) {
+    const QString grenzlang = QStringLiteral("80 kg") + QString(kLastTextGrenze - 5, u' ');
+    EXPECT_DOUBLE_EQ(lastKg(grenzlang, de()).value_or(-1), 80);
+    EXPECT_FALSE(lastKg(grenzlang + u' ', de()).has_value());
+    EXPECT_FALSE(lastKg(QStringLiteral("80 kg ") + QString(1 << 20, u'x'), de()).has_value());
+    EXPECT_EQ(lastGelesenText(en(), grenzlang + u' '), "= ?");
+    Production p;
+    Zug z = zug("Zug 1");
+    z.traglast = 1000;
+    p.zuege = {z};
+    p.rigPlan = {teil("Zug 1", "Prospekt", QString(1 << 20, u'1') + QStringLiteral(" kg"))};
+    EXPECT_EQ(zugLastZustand(p, p.zuege[0], de()), LastZustand::unbekannt);
 }
 
 TEST(Buehnenbild, LastZustandUndText) {

@@ -83,6 +83,15 @@ TEST(TechnikZuege, LinealLichterUndZiehen) {
     const TechnikZeichnung z = technikZeichnung(p, 1080, {}, de());
     ASSERT_EQ(z.zuege[0].lichter.size(), 1);
     EXPECT_DOUBLE_EQ(z.zuege[0].lichter[0].x(), 540 - 250);
+    // A side without a distance stands on its half, never on the centre line: the two
+    // on the left at a third and two thirds of it, the one on the right in its middle.
+    p.fixtures = {Fixture{.position = "A", .seite = "L"}, Fixture{.position = "A", .seite = "R"},
+                  Fixture{.position = "A", .seite = "L"}};
+    QList<double> xs;
+    const TechnikZeichnung seiten = technikZeichnung(p, 1080, {}, de());
+    for (const QPointF& q : seiten.zuege[0].lichter) xs << q.x();
+    EXPECT_EQ(xs, (QList<double>{540 - 4 * 1000.0 / 12, 540 + 3 * 1000.0 / 12, 540 - 2 * 1000.0 / 12}));
+    p.fixtures = {Fixture{.position = "a", .seite = "L", .abstand = 3}, Fixture{.position = "A", .seite = ""}};
 
     // A drag: 0.05 m steps, the centre line within 0.15 m, never past the stage edge.
     RigItem r = breit("A", 2, 1.5);
