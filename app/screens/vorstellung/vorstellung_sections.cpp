@@ -745,6 +745,7 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
     auto* al = new QVBoxLayout(aktuell_);
     al->setContentsMargins(16, 12, 16, 12);
     kopfzeile_ = vsLabel(QString(), 13, QFont::DemiBold, aktuell_);
+    kopfzeile_->setObjectName(QStringLiteral("vs-liste-kopfzeile"));
     al->addWidget(kopfzeile_);
     auto* nr = new QHBoxLayout;
     nummern_ = vsLabel(QString(), 52, QFont::Black, aktuell_);
@@ -798,23 +799,39 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
 void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) {
     liste_ = liste;
     if (liste_.isEmpty()) return;
-    const AnsageEintrag& eintrag = liste_.at(position);
-    const AnsageTexte e = vs_.ansageTexte(eintrag);
-    farbe_ = vsGewerkFarbe(e.gewerk);
-    kopfzeile_->setText(gewerkLabel(AppLocalizations::of(this), e.gewerk) + QStringLiteral(" · ") + e.szeneTitel);
+    // The large panel shows what runs, "NÄCHSTER" what the next GO fires: the same
+    // reading of the list position as GO's own.
+    const VorstellungScreen::ListenStand stand = vs_.listenStand(liste_);
+    if (stand.laeuft >= 0) {
+        const AnsageEintrag& eintrag = liste_.at(stand.laeuft);
+        const AnsageTexte e = vs_.ansageTexte(eintrag);
+        farbe_ = vsGewerkFarbe(e.gewerk);
+        kopfzeile_->setText(gewerkLabel(AppLocalizations::of(this), e.gewerk) + QStringLiteral(" · ") + e.szeneTitel);
+        nummern_->setText(e.nummern);
+        position_->setText(e.position);
+        titel_->setText(e.titel);
+        notiz_->setText(eintrag.notiz);
+    } else {
+        // Nothing of the list runs: before the first GO, or after a cue from elsewhere.
+        farbe_ = QColor(0x8E, 0x8D, 0x88);
+        const QString gefeuert = vs_.letzterCue();
+        kopfzeile_->setText(gefeuert.isEmpty() ? vsW(this, "Vor dem ersten Cue", "Before the first cue")
+                                               : vsW(this, "Zuletzt gefeuert", "Fired last"));
+        const Cue* c = gefeuert.isEmpty() ? nullptr : vs_.listenCue(gefeuert);
+        nummern_->setText(c ? c->displayNum() : QStringLiteral("—"));
+        position_->clear();
+        titel_->setText(c ? c->title.trimmed() : vsW(this, "Noch ist nichts gelaufen.", "Nothing has run yet."));
+        notiz_->clear();
+    }
     vsFarbe(kopfzeile_, farbe_);
-    nummern_->setText(e.nummern);
-    position_->setVisible(!e.position.isEmpty());
-    position_->setText(e.position);
-    titel_->setVisible(!e.titel.isEmpty());
-    titel_->setText(e.titel);
-    notiz_->setVisible(!eintrag.notiz.isEmpty());
-    notiz_->setText(eintrag.notiz);
+    position_->setVisible(!position_->text().isEmpty());
+    titel_->setVisible(!titel_->text().isEmpty());
+    notiz_->setVisible(!notiz_->text().isEmpty());
     dock_->setVisible(vs_._showStopwatches || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
     if (dock_->isVisible()) dock_->zeigen();
     if (auto* kopf = findChild<QLabel*>(QStringLiteral("vs-naechster-kopf"))) kopf->setText(vsW(this, "NÄCHSTER", "NEXT"));
-    if (position + 1 < liste_.size()) {
-        const AnsageEintrag& n = liste_.at(position + 1);
+    if (stand.naechster >= 0) {
+        const AnsageEintrag& n = liste_.at(stand.naechster);
         const AnsageTexte nt = vs_.ansageTexte(n);
         naechsterNr_->setText(nt.nummern);
         vsFarbe(naechsterNr_, vsGewerkFarbe(nt.gewerk));
