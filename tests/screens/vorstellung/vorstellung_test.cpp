@@ -268,7 +268,7 @@ class VsStopp : public VsTest {};
 
 // The message says of each switched-on target what became of its stop: "sent to all"
 // only when every one left; a target refused by the rule (an Eos console with no fade
-// running), one whose protocol has no stop, and one that could not be reached are each
+// running, or none known), one whose protocol has no stop, and one that could not be reached are each
 // named with why, and only the stops that left reach the console.
 TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
     OscDump dump(false);
@@ -292,10 +292,12 @@ TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
         {"alle erreicht", Licht::osc, false, {S("Stopp an alle Ziele gesendet")}, andere + 1},
         {"alle erreicht, Auto-Pilot war an", Licht::osc, true, {S("Stopp an alle Ziele gesendet, Auto-Pilot aus")},
          andere + 1},
-        {"EOS ohne Überblendung verweigert", Licht::eos, false,
+        {"EOS ohne Pult-Status verweigert", Licht::eos, false,
          QStringList{S("Stopp:"), S("Licht → 127.0.0.1:") + p +
-                                     S(": nicht gesendet – Kein Stopp: An der EOS läuft keine Überblendung. Ihre "
-                                       "Taste Stop/Back würde sonst einen Cue zurückfahren.")} +
+                                     S(": nicht gesendet – Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier "
+                                       "unbekannt – von ihr kommt kein Pult-Status an („Pult-Status empfangen“ in den "
+                                       "Einstellungen). Ihre Taste Stop/Back würde ohne Überblendung einen Cue "
+                                       "zurückfahren.")} +
              andereGesendet,
          andere},
         {"X32 hat keinen Stopp", Licht::x32, true,
