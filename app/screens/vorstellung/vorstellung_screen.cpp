@@ -971,6 +971,13 @@ void VorstellungScreen::listenPosition(int index) {
     spaeterAufbauen();
 }
 
+QList<QWidget*> VorstellungScreen::tcFreiHalten() const {
+    if (inhalt_->currentWidget() == liste_) return liste_->laufendUndNaechster();
+    if (inhalt_->currentWidget() == zeit_) return {zeit_->uhrBereich()};
+    if (inhalt_->currentWidget() == pdf_ && pdf_->cueSpalte()) return {pdf_->cueSpalte()};
+    return {};
+}
+
 VorstellungScreen::ListenStand VorstellungScreen::listenStand(const QList<AnsageEintrag>& liste) const {
     ListenStand st;
     if (liste.isEmpty()) return st;

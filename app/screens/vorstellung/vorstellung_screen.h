@@ -148,6 +148,9 @@ public:
     QList<AnsageEintrag> buildCallList() const;
     AnsageTexte ansageTexte(const AnsageEintrag& e) const;
     int listIndex() const { return _listIndex; }
+    // What the time-code card keeps clear of in the view on show: the running and the
+    // next cue with GO.
+    QList<QWidget*> tcFreiHalten() const;
     // Where the call list stands for its GO: the entry at the list position runs when it
     // holds the fired cue and the next GO fires the one after it; otherwise the list
     // position is the entry the next GO fires and the entry running is the one that

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -768,6 +769,7 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
     al->addStretch(1);
     oben->addWidget(aktuell_, 1);
     auto* rechts = new QWidget(this);
+    rechts_ = rechts;
     rechts->setFixedWidth(260);
     auto* rl = new QVBoxLayout(rechts);
     rl->setContentsMargins(0, 0, 0, 0);
@@ -1091,7 +1093,55 @@ void VsTcKarte::legen() {
     QPointF ort = ort_.value_or(QPointF(std::clamp(b - 268, 0, std::max(b, 0)), 84));
     ort.setX(std::clamp<qreal>(ort.x(), 0, std::max(0, b - 244)));
     ort.setY(std::clamp<qreal>(ort.y(), 0, std::max(0, h - 96)));
+    if (!ort_) {
+        // The default place keeps clear of what shows the running and the next cue:
+        // the first free place from the top right, row by row, when the corner is taken.
+        QList<QRect> frei;
+        for (QWidget* w : vs_.tcFreiHalten()) {
+            if (!beobachtet_.contains(w)) {
+                w->installEventFilter(this);
+                beobachtet_.append(w);
+            }
+            if (w->isVisibleTo(parentWidget()))
+                frei.append(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-6, -6, 6, 6));
+        }
+        const auto trifft = [&frei](const QRect& k) {
+            return std::any_of(frei.begin(), frei.end(), [&k](const QRect& r) { return r.intersects(k); });
+        };
+        const QPoint start = ort.toPoint();
+        if (trifft(QRect(start, size()))) {
+            constexpr int kSchritt = 8;
+            std::optional<QPoint> gefunden;
+            for (int y = start.y(); y <= h - height() && !gefunden; y += kSchritt)
+                for (int x = start.x(); x >= 0 && !gefunden; x -= kSchritt)
+                    if (!trifft(QRect(QPoint(x, y), size()))) gefunden = QPoint(x, y);
+            for (int y = 0; y < start.y() && !gefunden; y += kSchritt)
+                for (int x = start.x(); x >= 0 && !gefunden; x -= kSchritt)
+                    if (!trifft(QRect(QPoint(x, y), size()))) gefunden = QPoint(x, y);
+            if (gefunden) ort = *gefunden;
+        }
+    }
     move(ort.toPoint());
+}
+
+bool VsTcKarte::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (!ort_ && !legenGeplant_) {
+            legenGeplant_ = true;
+            QTimer::singleShot(0, this, [this] {
+                legenGeplant_ = false;
+                legen();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void VsTcKarte::paintEvent(QPaintEvent*) {
