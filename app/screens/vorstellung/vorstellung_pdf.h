@@ -214,8 +214,8 @@ public:
     bool cueListeEingeklappt() const { return cueListCollapsed_; }
     void setzeCueListeEingeklappt(bool zu);
     bool hochkant() const { return hochkant_; }
-    // The column or panel that shows the running and the next cue with GO.
-    QWidget* cueSpalte() const { return hochkant_ ? panel_ : spalte_; }
+    // The column, panel or folded strip that shows the running and the next cue.
+    QWidget* cueSpalte() const;
 
     // Parts, for the screen's tests and measurements.
     VorstellungSeite* seitenAnsicht() const { return seite_; }

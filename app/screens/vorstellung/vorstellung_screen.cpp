@@ -972,10 +972,13 @@ void VorstellungScreen::listenPosition(int index) {
 }
 
 QList<QWidget*> VorstellungScreen::tcFreiHalten() const {
-    if (inhalt_->currentWidget() == liste_) return liste_->laufendUndNaechster();
-    if (inhalt_->currentWidget() == zeit_) return {zeit_->uhrBereich()};
-    if (inhalt_->currentWidget() == pdf_ && pdf_->cueSpalte()) return {pdf_->cueSpalte()};
-    return {};
+    // The consoles' running and next cues too, where the console status shows.
+    QList<QWidget*> r{konsolenLeiste_};
+    if (inhalt_->currentWidget() == liste_) r << liste_->laufendUndNaechster();
+    else if (inhalt_->currentWidget() == zeit_) r << zeit_->uhrBereich();
+    else if (inhalt_->currentWidget() == pdf_) r << pdf_->cueSpalte() << pdf_->konsolenSpalte();
+    r.removeAll(nullptr);
+    return r;
 }
 
 VorstellungScreen::ListenStand VorstellungScreen::listenStand(const QList<AnsageEintrag>& liste) const {

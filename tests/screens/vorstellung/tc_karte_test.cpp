@@ -1,6 +1,6 @@
 // The floating time-code card during a show: in every view and at every window size it
-// lies beside what shows the running and the next cue (and GO), never over it; a place
-// the operator dragged it to is kept.
+// lies beside what shows the running and the next cue (and GO, and the consoles' status
+// when it shows), never over it; a place the operator dragged it to is kept.
 
 #include "vs_hilfe.h"
 
@@ -47,16 +47,21 @@ TEST_F(VsTcKarteTest, LiesBesideTheRunningAndNextCueAtEveryWindowSize) {
     struct Ansicht {
         const char* was;
         int seiten;  // of the script PDF; none: the call list
+        bool pultStatus;  // the consoles' running and next cues shown
         QList<const char*> frei;  // what shows the running and the next cue
     };
     const Ansicht ansichten[] = {
-        {"Aufrufliste", 0, {"vs-liste-aktuell", "vs-naechster-kopf", "vs-liste-naechster", "vs-liste-go"}},
-        {"Regiebuch", 2, {"vs-laufend", "vs-vorschau", "vs-cueliste"}},
+        {"Aufrufliste", 0, false, {"vs-liste-aktuell", "vs-naechster-kopf", "vs-liste-naechster", "vs-liste-go"}},
+        {"Aufrufliste mit Pult-Status", 0, true,
+         {"vs-konsolen-leiste", "vs-liste-aktuell", "vs-naechster-kopf", "vs-liste-naechster", "vs-liste-go"}},
+        {"Regiebuch", 2, false, {"vs-laufend", "vs-vorschau", "vs-cueliste"}},
     };
     const QSize groessen[] = {{1920, 1080}, {1440, 900}, {1280, 800}, {1024, 768}, {1024, 600}, {800, 1280}};
     for (const Ansicht& a : ansichten) {
         SCOPED_TRACE(a.was);
+        state().scReceive = a.pultStatus;
         oeffnen(a.seiten);
+        vs().setKonsolenStatus(a.pultStatus);
         ASSERT_EQ(vs().effektiveAnsicht(), a.seiten ? u"textbuch" : u"liste");
         QWidget* karte = karteZeigen();
         ASSERT_NE(karte, nullptr);
