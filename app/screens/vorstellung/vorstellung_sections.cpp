@@ -822,7 +822,7 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
         const Cue* c = gefeuert.isEmpty() ? nullptr : vs_.listenCue(gefeuert);
         nummern_->setText(c ? c->displayNum() : QStringLiteral("—"));
         position_->clear();
-        titel_->setText(c ? c->title.trimmed() : vsW(this, "Noch ist nichts gelaufen.", "Nothing has run yet."));
+        titel_->setText(c ? c->title.trimmed() : vsW(this, "Noch nichts gefeuert.", "Nothing fired yet."));
         notiz_->clear();
     }
     vsFarbe(kopfzeile_, farbe_);
