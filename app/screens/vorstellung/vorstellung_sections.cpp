@@ -1087,7 +1087,7 @@ void VsTcKarte::aufbauen() {
 }
 
 void VsTcKarte::legen() {
-    if (!parentWidget()) return;
+    if (!parentWidget() || isHidden()) return;
     const int b = parentWidget()->width();
     const int h = parentWidget()->height();
     QPointF ort = ort_.value_or(QPointF(std::clamp(b - 268, 0, std::max(b, 0)), 84));
