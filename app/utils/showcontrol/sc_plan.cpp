@@ -170,10 +170,10 @@ std::optional<QString> ScStoppRegel::pruefen(const QString& protocol, const std:
         // the fade is unknown here, not known to be over: the refusal must say which.
         if (!eos || !eos->prozent || !eos->prozentSeitUs)
             return tr.waehle(
-                u"Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier unbekannt – von ihr kommt kein Pult-Status an "
+                u"Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier unbekannt, denn von ihr kommt kein Pult-Status an "
                 u"(„Pult-Status empfangen“ in den Einstellungen). Ihre Taste Stop/Back würde ohne Überblendung einen Cue "
                 u"zurückfahren."_s,
-                u"No stop: whether a fade is running on the EOS is unknown here – no console status arrives from it "
+                u"No stop: whether a fade is running on the EOS is unknown here, as no console status arrives from it "
                 u"(“Receive console status” in the settings). Without a fade its Stop/Back key would go back one cue."_s);
         if (eosUeberblendet(eos, jetztUs, m_wechselBeimLetztenStopp)) {
             m_wechselBeimLetztenStopp = eos->prozentWechsel;

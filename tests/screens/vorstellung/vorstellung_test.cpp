@@ -295,7 +295,7 @@ TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
         {"EOS ohne Pult-Status verweigert", Licht::eos, false,
          QStringList{S("Stopp:"), S("Licht → 127.0.0.1:") + p +
                                      S(": nicht gesendet – Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier "
-                                       "unbekannt – von ihr kommt kein Pult-Status an („Pult-Status empfangen“ in den "
+                                       "unbekannt, denn von ihr kommt kein Pult-Status an („Pult-Status empfangen“ in den "
                                        "Einstellungen). Ihre Taste Stop/Back würde ohne Überblendung einen Cue "
                                        "zurückfahren.")} +
              andereGesendet,
