@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace kulisso {
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +23,13 @@ void AppState::_syncMidiCtrl() {
     if (!midiIn) {
         midiIn = new MidiIn(this);
         connect(midiIn, &MidiIn::events, this, &AppState::_onMidiCtrlEvent);
+        // A device that was missing (its JACK server not yet running, unplugged) is
+        // connected once a reload lists it; one listening or connecting is left alone.
+        MidiEingaenge::beobachten(this, [this](const QList<MidiGeraet>& l) {
+            if (!midiCtrlEnabled || midiCtrlPort.isEmpty() || !midiIn || midiIn->angefragt() == midiCtrlPort) return;
+            if (std::any_of(l.begin(), l.end(), [this](const MidiGeraet& g) { return g.name == midiCtrlPort; }))
+                _syncMidiCtrl();
+        });
     }
     if (midiCtrlEnabled && !midiCtrlPort.isEmpty()) {
         const QString name = midiCtrlPort;
@@ -29,12 +38,14 @@ void AppState::_syncMidiCtrl() {
             if (!selbst) return;
             // An answer for a device no longer chosen says nothing about the remote.
             if (!selbst->midiCtrlEnabled || selbst->midiCtrlPort != name) return;
-            if (fehler == selbst->midiCtrlFehler) return;
-            selbst->midiCtrlFehler = fehler;
-            if (fehler)
-                selbst->scLogEintragen(ScLogEintrag::neu(
-                    selbst->waehle(u"MIDI-Fernbedienung hört nicht"_s, u"MIDI remote not listening"_s), name, false,
-                    {}, *fehler));
+            if (fehler != selbst->midiCtrlFehler) {
+                selbst->midiCtrlFehler = fehler;
+                if (fehler)
+                    selbst->scLogEintragen(ScLogEintrag::neu(
+                        selbst->waehle(u"MIDI-Fernbedienung hört nicht"_s, u"MIDI remote not listening"_s), name, false,
+                        {}, *fehler));
+            }
+            // Also a first success: what shows the remote's connection follows it.
             selbst->notifyListeners();
         });
         return;

@@ -1,5 +1,6 @@
 #include "views/medien_flaeche.h"
 
+#include "l10n/app_localizations.h"
 #include "views/video_ansicht.h"
 
 #include <QFrame>
@@ -36,6 +37,25 @@ MedienFlaeche medienFlaecheBauen(QWidget* eltern, const QString& boxName, int bo
     f.stapel->addWidget(f.audio);
     f.stapel->addWidget(f.videoPlatz);
     return f;
+}
+
+QLabel* ohneTonHinweisBauen(QWidget* eltern) {
+    auto* l = new QLabel(eltern);
+    l->setObjectName(QStringLiteral("medienOhneTon"));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: #FFB74D; font-weight: bold;"));
+    l->hide();
+    return l;
+}
+
+void ohneTonZeigen(QLabel* hinweis, bool ohneTon) {
+    if (!hinweis) return;
+    if (ohneTon)
+        hinweis->setText(AppLocalizations::of(hinweis).waehle(
+            QStringLiteral("Keine Tonausgabe: kein Audiogerät erreichbar – die Wiedergabe läuft stumm."),
+            QStringLiteral("No sound output: no audio device could be reached – playback is silent.")));
+    hinweis->setVisible(ohneTon);
 }
 
 PlayerAuftragPtr oeffnenMitBild(const MediaPlayerPtr& player, VideoAnsicht* video, const QString& pfad,

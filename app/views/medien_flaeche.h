@@ -28,6 +28,11 @@ struct MedienFlaeche {
 // at most `boxBreite` wide.
 MedienFlaeche medienFlaecheBauen(QWidget* eltern, const QString& boxName, int boxBreite);
 
+// The line under a player's face that says its sound reaches no device (hidden until
+// `ohneTonZeigen` shows it; object name "medienOhneTon").
+QLabel* ohneTonHinweisBauen(QWidget* eltern);
+void ohneTonZeigen(QLabel* hinweis, bool ohneTon);
+
 // Opens `pfad` in `player`, whose picture goes to `video` (null for sound only).
 // libmpv makes the picture output only for a medium opened after the view's render
 // context exists, which needs the view shown: until the view is ready (or knows it

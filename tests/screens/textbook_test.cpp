@@ -772,6 +772,106 @@ TEST_F(TextbookTest, PlacementDialogCases) {
     }
 }
 
+// A number the department already has is that cue: the mark goes onto it (in whichever
+// scene it stands, the cue left as the console import made it), a cue that stands in the
+// prompt book already gets no second mark, and only a free number makes a new cue.
+TEST_F(TextbookTest, PlacementOnATakenNumberMarksThatCue) {
+    pdfLegen(1);
+    state()->autoWarning = false;
+    {
+        Scene s2;
+        s2.id = "s2";
+        s2.title = "Zweiter Akt";
+        Cue importiert = tbCue("c99", "99", "licht");
+        importiert.fadeIn = 7.5;
+        s2.cues = {importiert};
+        prod().scenes.append(s2);
+    }
+    TextbookMarker steht;
+    steht.type = QStringLiteral("cue");
+    steht.cueId = QStringLiteral("c1");
+    steht.sceneId = QStringLiteral("s1");
+    steht.page = 0;
+    steht.x = 0.5;
+    steht.y = 0.9;
+    ASSERT_TRUE(AppStateTextbookOps::addTextbookMarker(*state(), steht));
+    QCoreApplication::processEvents();
+    const auto cueTexte = [&] {
+        QStringList r;
+        for (const Scene& sc : prod().scenes)
+            for (const Cue& c : sc.cues) r << QString::fromStdString(c.toJson().dump());
+        return r;
+    };
+
+    struct Fall {
+        const char* name;
+        const char* szene;  // the scene chosen in the dialog
+        const char* gewerk;
+        const char* nummer;
+        const char* knopf;     // the create button's text
+        bool hinweis;          // the line that names the cue there
+        bool anlegbar;
+        const char* cueId;     // the cue the new mark names ("" a new cue, nullptr no mark)
+        const char* szeneDerMarke;
+    };
+    const Fall faelle[] = {
+        {"number of the chosen scene", "s1", "licht", "3", "Marker auf Q3 setzen", true, true, "c3", "s1"},
+        {"number of another scene", "s1", "licht", "99", "Marker auf Q99 setzen", true, true, "c99", "s2"},
+        {"a new scene asked for", "__new__", "licht", "99", "Marker auf Q99 setzen", true, true, "c99", "s2"},
+        {"blanks around it", "s1", "licht", " 99 ", "Marker auf Q99 setzen", true, true, "c99", "s2"},
+        {"cue already in the prompt book", "s1", "licht", "1", "Marker auf Q1 setzen", true, false, nullptr, nullptr},
+        {"the number in another department", "s1", "audio", "3", "+ A3 anlegen", false, true, "", "s1"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QStringList vorher;
+        for (const TextbookMarker& m : prod().textbookMarkers) vorher << m.id;
+        const qsizetype szenen = prod().scenes.size();
+        const QStringList cuesVorher = cueTexte();
+        const QPoint pos = auf(0, 0.6, 0.4);
+        maus(QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        maus(QEvent::MouseButtonRelease, pos, Qt::NoButton);
+        QPointer<MarkerPlacementDialog> d;
+        ASSERT_TRUE(warteBis([&] { return (d = screen()->findChild<MarkerPlacementDialog*>("tb-platzieren")) && d->isVisible(); }));
+        d->setSzene(QString::fromLatin1(f.szene));
+        d->setGewerk(QString::fromLatin1(f.gewerk));
+        d->nummerFeld()->setFocus();
+        d->nummerFeld()->selectAll();
+        QTest::keyClicks(d->nummerFeld(), QString::fromLatin1(f.nummer));
+        EXPECT_EQ(d->anlegenKnopf()->text(), QString::fromUtf8(f.knopf));
+        EXPECT_EQ(d->vorhandenHinweis()->isVisible(), f.hinweis);
+        EXPECT_EQ(d->anlegenKnopf()->isEnabled(), f.anlegbar);
+        QTest::keyClick(d->nummerFeld(), Qt::Key_Return);
+        if (!f.anlegbar) {
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(d.isNull());
+            EXPECT_TRUE(d->isVisible());
+            d->findChild<QPushButton*>("tb-platz-abbrechen")->click();
+        }
+        ASSERT_TRUE(warteBis([&] { return d.isNull(); }));
+        QList<TextbookMarker> neu;
+        for (const TextbookMarker& m : prod().textbookMarkers)
+            if (!vorher.contains(m.id)) neu.append(m);
+        EXPECT_EQ(prod().scenes.size(), szenen);
+        if (!f.cueId) {
+            EXPECT_TRUE(neu.isEmpty());
+            EXPECT_EQ(cueTexte(), cuesVorher);
+        } else if (QByteArray(f.cueId).isEmpty()) {
+            ASSERT_EQ(neu.size(), 1);
+            EXPECT_EQ(cueTexte().size(), cuesVorher.size() + 1);
+            const auto ort = state()->findCue(neu.first().cueId);
+            ASSERT_TRUE(ort && ort->cue);
+            EXPECT_EQ(ort->cue->displayNum(), QStringLiteral("A3"));
+        } else {
+            ASSERT_EQ(neu.size(), 1);
+            EXPECT_EQ(neu.first().cueId, QString::fromLatin1(f.cueId));
+            EXPECT_EQ(neu.first().sceneId, QString::fromLatin1(f.szeneDerMarke));
+            EXPECT_EQ(cueTexte(), cuesVorher);  // no twin, nothing of the cue changed
+        }
+        for (const TextbookMarker& m : neu) AppStateTextbookOps::removeTextbookMarker(*state(), m.id);
+    }
+}
+
 // A refused new scene makes nothing: no other scene's cue is renumbered or recoloured.
 TEST_F(TextbookTest, PlacementWithARefusedSceneCreatesNothing) {
     pdfLegen(1);

@@ -118,13 +118,33 @@ QWidget* midiRemoteKarte(const SeitenBau& b) {
                 QObject::connect(neu, &QToolButton::clicked, neu, [laden] { laden(true); });
                 eingang->addWidget(neu);
                 s->addLayout(eingang);
-                werte.append([b, &state, geraete, auswahl] {
+                // Whether the remote really listens: a listed device is not yet a
+                // connected one.
+                auto* verbindung = textLabel({}, 12);
+                verbindung->setObjectName(QStringLiteral("midi-remote-verbindung"));
+                verbindung->setWordWrap(true);
+                s->addWidget(verbindung);
+                werte.append([b, &state, geraete, auswahl, verbindung] {
                     EinstellungsAuswahl::Eintraege e;
                     for (const QString& n : *geraete) e.append({n, n});
                     auswahl->setEintraege(e);
                     auswahl->zeigenOderHinweis(state.midiCtrlPort, state.midiCtrlPort.isEmpty()
                                                                       ? b.w("MIDI-Gerät…", "MIDI device…")
                                                                       : state.midiCtrlPort + QStringLiteral(" (offline)"));
+                    const bool hoert = state.midiIn && !state.midiCtrlPort.isEmpty() && state.midiIn->geraet() == state.midiCtrlPort;
+                    verbindung->setVisible(!state.midiCtrlPort.isEmpty());
+                    QPalette pal = verbindung->palette();
+                    if (hoert) {
+                        verbindung->setText(b.w("● verbunden", "● connected"));
+                        pal.setColor(QPalette::WindowText, QColor(0x2E, 0x7D, 0x32));
+                    } else if (state.midiCtrlFehler) {
+                        verbindung->setText(b.w("nicht verbunden: ", "not connected: ") + *state.midiCtrlFehler);
+                        pal.setColor(QPalette::WindowText, QColor(0xC6, 0x28, 0x28));
+                    } else {
+                        verbindung->setText(b.w("nicht verbunden", "not connected"));
+                        pal.setColor(QPalette::WindowText, AppTheme::aktuell().textLeise);
+                    }
+                    verbindung->setPalette(pal);
                 });
                 for (const RemoteAktion& a : remoteAktionen()) {
                     const QString key = QString::fromLatin1(a.key);

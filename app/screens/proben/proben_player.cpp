@@ -126,6 +126,8 @@ ProbenPlayer::ProbenPlayer(AppState& state, QWidget* parent) : QWidget(parent), 
     audioText_ = f.audioText;
     videoPlatz_ = f.videoPlatz;
     spalte->addWidget(f.halter, 1);
+    ohneTon_ = ohneTonHinweisBauen(this);
+    spalte->addWidget(ohneTon_);
 
     auto* transport = new QHBoxLayout;
     transport->setSpacing(6);
@@ -270,6 +272,7 @@ void ProbenPlayer::abonnieren(bool mitEnde) {
         aufbauen();
         emit spieltGeaendert(s);
     }));
+    playerSubs_.push_back(player_->aufOhneTon([this](bool ohne) { ohneTonZeigen(ohneTon_, ohne); }));
     if (mitEnde)
         playerSubs_.push_back(player_->aufZuEnde([this](bool ende) {
             if (!ende || playlistIndex_ + 1 >= playlist_.size()) return;
@@ -344,6 +347,7 @@ void ProbenPlayer::disposePlayer() {
     playlist_.clear();
     playlistIndex_ = 0;
     playerSubs_.clear();  // cancelled before the player is handed over
+    ohneTonZeigen(ohneTon_, false);
     const bool spielteNoch = playing_;
     auto wartend = std::exchange(wartendesOpen_, nullptr);
     raeumePlayerAb(std::exchange(player_, nullptr), std::exchange(pendingOpen_, nullptr));

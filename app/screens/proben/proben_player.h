@@ -157,6 +157,7 @@ private:
     QWidget* audioFace_ = nullptr;
     QLabel* audioIcon_ = nullptr;
     QLabel* audioText_ = nullptr;
+    QLabel* ohneTon_ = nullptr;  // the sound reaches no device
     QWidget* videoPlatz_ = nullptr;
     QToolButton* play_ = nullptr;
     QLabel* posText_ = nullptr;

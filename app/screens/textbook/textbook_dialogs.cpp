@@ -6,6 +6,7 @@
 #include "providers/app_state.h"
 #include "providers/app_state_nummern.h"
 #include "providers/app_state_textbook_ops.h"
+#include "utils/cues/reihenfolge.h"
 #include "screens/sidebar/loeschen_rueckweg.h"
 #include "screens/textbook/marken_stil.h"
 #include "screens/textbook/textbook_screen.h"
@@ -591,6 +592,11 @@ void MarkerPlacementDialog::aufbauen() {
     gewerkName_ = new QLabel(cueTeil_);
     nz->addWidget(gewerkName_);
     cl->addLayout(nz);
+    vorhanden_ = new QLabel(cueTeil_);
+    vorhanden_->setObjectName(QStringLiteral("tb-platz-vorhanden"));
+    vorhanden_->setWordWrap(true);
+    vorhanden_->hide();
+    cl->addWidget(vorhanden_);
     cl->addWidget(new QLabel(tbText(this, QStringLiteral("SZENE"), QStringLiteral("SCENE")), cueTeil_));
     szenen_ = new QComboBox(cueTeil_);
     szenen_->setObjectName(QStringLiteral("tb-platz-szene"));
@@ -722,11 +728,60 @@ void MarkerPlacementDialog::_recomputeNum() {
     knopfText();
 }
 
+namespace {
+
+// The cue of the department that already carries the number: the mark goes onto it, as
+// a second cue of that number would answer the same GO (and an import's values would
+// stand beside default ones).
+std::optional<CueOrt> platzVorhandenerCue(AppState& s, const QString& gewerk, const QString& nummer) {
+    const QString gesucht = trimmeText(nummer);
+    Production* p = s.currentProduction();
+    if (gesucht.isEmpty() || !p) return std::nullopt;
+    for (Scene& sc : p->scenes)
+        for (Cue& c : sc.cues)
+            if (c.gewerk == gewerk && trimmeText(c.num) == gesucht) return CueOrt{&c, &sc};
+    return std::nullopt;
+}
+
+// The cue mark a cue already has (on a page or in the list), none when it has none.
+const TextbookMarker* platzCueMarke(const AppState& s, const QString& cueId) {
+    if (const Production* p = s.currentProduction())
+        for (const TextbookMarker& m : p->textbookMarkers)
+            if (m.type == QLatin1String("cue") && m.cueId == cueId) return &m;
+    return nullptr;
+}
+
+}  // namespace
+
 void MarkerPlacementDialog::knopfText() {
     if (!anlegen_) return;
-    anlegen_->setText(typ_ == QLatin1String("cue")
-                          ? QStringLiteral("+ ") + gewerkBuchstabe(gewerk_) + nummer_->text().trimmed() + QStringLiteral(" anlegen")
-                          : QStringLiteral("+ ") + tbText(this, QStringLiteral("Szene anlegen"), QStringLiteral("Create scene")));
+    const std::optional<CueOrt> da =
+        typ_ == QLatin1String("cue") ? platzVorhandenerCue(state_, gewerk_, nummer_->text()) : std::nullopt;
+    if (!da) {
+        vorhanden_->hide();
+        anlegen_->setEnabled(true);
+        anlegen_->setText(typ_ == QLatin1String("cue")
+                              ? QStringLiteral("+ ") + gewerkBuchstabe(gewerk_) + nummer_->text().trimmed() + QStringLiteral(" anlegen")
+                              : QStringLiteral("+ ") + tbText(this, QStringLiteral("Szene anlegen"), QStringLiteral("Create scene")));
+        return;
+    }
+    const QString nr = da->cue->displayNum();
+    const QString wo = da->scene->title.trimmed().isEmpty() ? QString() : QStringLiteral(" (") + da->scene->title.trimmed() + QStringLiteral(")");
+    const TextbookMarker* marke = platzCueMarke(state_, da->cue->id);
+    if (marke) {
+        const QString ort = marke->page >= 0 ? tbText(this, QStringLiteral(", Seite "), QStringLiteral(", page ")) + QString::number(marke->page + 1)
+                                             : tbText(this, QStringLiteral(", in der Liste"), QStringLiteral(", in the list"));
+        vorhanden_->setText(tbText(this, QStringLiteral("%1%2 steht schon im Regiebuch%3. Eine andere Nummer legt einen neuen Cue an."),
+                                   QStringLiteral("%1%2 is in the prompt book already%3. Another number creates a new cue."))
+                                .arg(nr, wo, ort));
+    } else {
+        vorhanden_->setText(tbText(this, QStringLiteral("%1 gibt es schon%2: der Marker kommt auf diesen Cue, es wird kein neuer angelegt."),
+                                   QStringLiteral("%1 exists already%2: the marker goes onto that cue, no new one is created."))
+                                .arg(nr, wo));
+    }
+    vorhanden_->show();
+    anlegen_->setEnabled(!marke);
+    anlegen_->setText(tbText(this, QStringLiteral("Marker auf %1 setzen"), QStringLiteral("Place marker on %1")).arg(nr));
 }
 
 void MarkerPlacementDialog::_createMarker() {
@@ -749,7 +804,15 @@ void MarkerPlacementDialog::_createMarker() {
     }
     const QString nummer = nummer_->text().trimmed();
     QString sceneId, cueId;
-    if (!szene_ || *szene_ == QLatin1String("__new__")) {
+    const std::optional<CueOrt> da = platzVorhandenerCue(state_, gewerk_, nummer);
+    const bool neu = !da;
+    if (da) {
+        // The cue stays as it is (its values may come from the console); a cue that
+        // stands in the prompt book already gets no second mark.
+        if (platzCueMarke(state_, da->cue->id)) return;
+        sceneId = da->scene->id;
+        cueId = da->cue->id;
+    } else if (!szene_ || *szene_ == QLatin1String("__new__")) {
         sceneId = state_.addScene(szenenName);
         // A refused scene makes nothing: no other scene's cue may be taken instead.
         if (sceneId.isEmpty()) return;
@@ -770,7 +833,7 @@ void MarkerPlacementDialog::_createMarker() {
         cueId = state_.addCue(sceneId, gewerk_, titel, nummer);
         if (cueId.isEmpty()) return;
     }
-    applyCueParams(state_, sceneId, cueId, gewerk_, *param_);
+    if (neu) applyCueParams(state_, sceneId, cueId, gewerk_, *param_);
     QString label = nummer;
     if (const auto ort = state_.findCue(cueId); ort && ort->cue) label = ort->cue->displayNum();
     TextbookMarker m;

@@ -102,6 +102,8 @@ public:
     QComboBox* linkWahl() const { return links_; }
     QComboBox* gewerkWahl() const { return gewerke_; }
     QPushButton* anlegenKnopf() const { return anlegen_; }
+    // Says that the typed number is a cue the department already has (hidden otherwise).
+    QLabel* vorhandenHinweis() const { return vorhanden_; }
     CueParamControllers& parameter() { return *param_; }
 
 private:
@@ -133,6 +135,7 @@ private:
     QVBoxLayout* paramPlatz_ = nullptr;
     QList<QWidget*> paramTeile_;
     QPushButton* anlegen_ = nullptr;
+    QLabel* vorhanden_ = nullptr;
 };
 
 }  // namespace kulisso

@@ -640,6 +640,11 @@ void VorstellungPdf::showEvent(QShowEvent*) {
     if (preloadedPage_ != seite()) QTimer::singleShot(0, this, [this] { nachbarnVorladen(); });
 }
 
+QWidget* VorstellungPdf::cueSpalte() const {
+    if (!hochkant_) return spalte_;
+    return cueListCollapsed_ ? static_cast<QWidget*>(streifen_) : panel_;
+}
+
 void VorstellungPdf::anordnen() {
     const int W = width(), H = height();
     const bool hoch = W < H;

@@ -214,6 +214,8 @@ public:
     bool cueListeEingeklappt() const { return cueListCollapsed_; }
     void setzeCueListeEingeklappt(bool zu);
     bool hochkant() const { return hochkant_; }
+    // The column, panel or folded strip that shows the running and the next cue.
+    QWidget* cueSpalte() const;
 
     // Parts, for the screen's tests and measurements.
     VorstellungSeite* seitenAnsicht() const { return seite_; }

@@ -300,7 +300,8 @@ void VorstellungScreen::aufbauen() {
     QString untertitel;
     if (v == u"liste" && !leer) {
         _listIndex = std::clamp(_listIndex, 0, int(liste.size()) - 1);
-        untertitel = QStringLiteral("Cue %1 / %2").arg(_listIndex + 1).arg(liste.size()) +
+        // Counts the entry running: 0 before the first GO.
+        untertitel = QStringLiteral("Cue %1 / %2").arg(listenStand(liste).laeuft + 1).arg(liste.size()) +
                      (pdf_ && pdf_->kennwortGeschuetzt()
                           ? t.waehle(QStringLiteral("  ·  Das Regiebuch-PDF ist durch ein Kennwort geschützt und kann nicht "
                                                     "angezeigt werden"),
@@ -970,24 +971,47 @@ void VorstellungScreen::listenPosition(int index) {
     spaeterAufbauen();
 }
 
+QList<QWidget*> VorstellungScreen::tcFreiHalten() const {
+    // The consoles' running and next cues too, where the console status shows.
+    QList<QWidget*> r{konsolenLeiste_};
+    if (inhalt_->currentWidget() == liste_) r << liste_->laufendUndNaechster();
+    else if (inhalt_->currentWidget() == zeit_) r << zeit_->uhrBereich();
+    else if (inhalt_->currentWidget() == pdf_) r << pdf_->cueSpalte() << pdf_->konsolenSpalte();
+    r.removeAll(nullptr);
+    return r;
+}
+
+VorstellungScreen::ListenStand VorstellungScreen::listenStand(const QList<AnsageEintrag>& liste) const {
+    ListenStand st;
+    if (liste.isEmpty()) return st;
+    const int pos = std::clamp(_listIndex, 0, int(liste.size()) - 1);
+    const QString gefeuert = _lastFiredCueId.value_or(QString());
+    if (liste[pos].enthaelt(gefeuert)) {
+        st.laeuft = pos;
+        st.naechster = pos + 1 < liste.size() ? pos + 1 : -1;
+        return st;
+    }
+    st.naechster = pos;
+    for (int i = 0; i < liste.size(); ++i)
+        if (liste[i].enthaelt(gefeuert)) {
+            st.laeuft = i;
+            break;
+        }
+    return st;
+}
+
 void VorstellungScreen::listenGo() {
     if (_following) return;
     const QList<AnsageEintrag> liste = buildCallList();
-    if (liste.isEmpty()) return;
-    const int pos = std::clamp(_listIndex, 0, int(liste.size()) - 1);
-    int index = pos;
-    if (liste[pos].enthaelt(_lastFiredCueId.value_or(QString()))) {
-        if (pos == liste.size() - 1) return;
-        index = pos + 1;
-    }
-    if (index != _listIndex) {
-        _listIndex = index;
-        spaeterAufbauen();
-    }
+    const int index = listenStand(liste).naechster;
+    if (index < 0) return;
+    _listIndex = index;
     for (const QString& cueId : liste[index].cueIds) {
         fireExternal(cueId, _nieDoppelt.vonHand(cueId));
         setzeGefeuertenCue(cueId);
     }
+    // Also when the list position stays: the entry fired is now the one running.
+    spaeterAufbauen();
 }
 
 // ---------------------------------------------------------------- Resume and the live session

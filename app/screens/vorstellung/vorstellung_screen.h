@@ -148,6 +148,18 @@ public:
     QList<AnsageEintrag> buildCallList() const;
     AnsageTexte ansageTexte(const AnsageEintrag& e) const;
     int listIndex() const { return _listIndex; }
+    // What the time-code card keeps clear of in the view on show: the running and the
+    // next cue with GO.
+    QList<QWidget*> tcFreiHalten() const;
+    // Where the call list stands for its GO: the entry at the list position runs when it
+    // holds the fired cue and the next GO fires the one after it; otherwise the list
+    // position is the entry the next GO fires and the entry running is the one that
+    // holds the fired cue (none before the first GO).
+    struct ListenStand {
+        int laeuft = -1;     // -1: no entry holds the fired cue
+        int naechster = -1;  // -1: the last entry runs, GO fires nothing
+    };
+    ListenStand listenStand(const QList<AnsageEintrag>& liste) const;
     std::optional<AnsageEintrag> currentEntry() const;
 
     // ---- Clocks -------------------------------------------------------------------

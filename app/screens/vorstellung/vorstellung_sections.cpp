@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -745,6 +746,7 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
     auto* al = new QVBoxLayout(aktuell_);
     al->setContentsMargins(16, 12, 16, 12);
     kopfzeile_ = vsLabel(QString(), 13, QFont::DemiBold, aktuell_);
+    kopfzeile_->setObjectName(QStringLiteral("vs-liste-kopfzeile"));
     al->addWidget(kopfzeile_);
     auto* nr = new QHBoxLayout;
     nummern_ = vsLabel(QString(), 52, QFont::Black, aktuell_);
@@ -767,6 +769,7 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
     al->addStretch(1);
     oben->addWidget(aktuell_, 1);
     auto* rechts = new QWidget(this);
+    rechts_ = rechts;
     rechts->setFixedWidth(260);
     auto* rl = new QVBoxLayout(rechts);
     rl->setContentsMargins(0, 0, 0, 0);
@@ -798,23 +801,39 @@ VsListenAnsicht::VsListenAnsicht(VorstellungScreen& vs) : QWidget(&vs), vs_(vs) 
 void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) {
     liste_ = liste;
     if (liste_.isEmpty()) return;
-    const AnsageEintrag& eintrag = liste_.at(position);
-    const AnsageTexte e = vs_.ansageTexte(eintrag);
-    farbe_ = vsGewerkFarbe(e.gewerk);
-    kopfzeile_->setText(gewerkLabel(AppLocalizations::of(this), e.gewerk) + QStringLiteral(" · ") + e.szeneTitel);
+    // The large panel shows what runs, "NÄCHSTER" what the next GO fires: the same
+    // reading of the list position as GO's own.
+    const VorstellungScreen::ListenStand stand = vs_.listenStand(liste_);
+    if (stand.laeuft >= 0) {
+        const AnsageEintrag& eintrag = liste_.at(stand.laeuft);
+        const AnsageTexte e = vs_.ansageTexte(eintrag);
+        farbe_ = vsGewerkFarbe(e.gewerk);
+        kopfzeile_->setText(gewerkLabel(AppLocalizations::of(this), e.gewerk) + QStringLiteral(" · ") + e.szeneTitel);
+        nummern_->setText(e.nummern);
+        position_->setText(e.position);
+        titel_->setText(e.titel);
+        notiz_->setText(eintrag.notiz);
+    } else {
+        // Nothing of the list runs: before the first GO, or after a cue from elsewhere.
+        farbe_ = QColor(0x8E, 0x8D, 0x88);
+        const QString gefeuert = vs_.letzterCue();
+        kopfzeile_->setText(gefeuert.isEmpty() ? vsW(this, "Vor dem ersten Cue", "Before the first cue")
+                                               : vsW(this, "Zuletzt gefeuert", "Fired last"));
+        const Cue* c = gefeuert.isEmpty() ? nullptr : vs_.listenCue(gefeuert);
+        nummern_->setText(c ? c->displayNum() : QStringLiteral("—"));
+        position_->clear();
+        titel_->setText(c ? c->title.trimmed() : vsW(this, "Noch nichts gefeuert.", "Nothing fired yet."));
+        notiz_->clear();
+    }
     vsFarbe(kopfzeile_, farbe_);
-    nummern_->setText(e.nummern);
-    position_->setVisible(!e.position.isEmpty());
-    position_->setText(e.position);
-    titel_->setVisible(!e.titel.isEmpty());
-    titel_->setText(e.titel);
-    notiz_->setVisible(!eintrag.notiz.isEmpty());
-    notiz_->setText(eintrag.notiz);
+    position_->setVisible(!position_->text().isEmpty());
+    titel_->setVisible(!titel_->text().isEmpty());
+    notiz_->setVisible(!notiz_->text().isEmpty());
     dock_->setVisible(vs_._showStopwatches || vs_.sw2Laeuft() || vs_.hdr1Laeuft());
     if (dock_->isVisible()) dock_->zeigen();
     if (auto* kopf = findChild<QLabel*>(QStringLiteral("vs-naechster-kopf"))) kopf->setText(vsW(this, "NÄCHSTER", "NEXT"));
-    if (position + 1 < liste_.size()) {
-        const AnsageEintrag& n = liste_.at(position + 1);
+    if (stand.naechster >= 0) {
+        const AnsageEintrag& n = liste_.at(stand.naechster);
         const AnsageTexte nt = vs_.ansageTexte(n);
         naechsterNr_->setText(nt.nummern);
         vsFarbe(naechsterNr_, vsGewerkFarbe(nt.gewerk));
@@ -1068,13 +1087,61 @@ void VsTcKarte::aufbauen() {
 }
 
 void VsTcKarte::legen() {
-    if (!parentWidget()) return;
+    if (!parentWidget() || isHidden()) return;
     const int b = parentWidget()->width();
     const int h = parentWidget()->height();
     QPointF ort = ort_.value_or(QPointF(std::clamp(b - 268, 0, std::max(b, 0)), 84));
     ort.setX(std::clamp<qreal>(ort.x(), 0, std::max(0, b - 244)));
     ort.setY(std::clamp<qreal>(ort.y(), 0, std::max(0, h - 96)));
+    if (!ort_) {
+        // The default place keeps clear of what shows the running and the next cue:
+        // the first free place from the top right, row by row, when the corner is taken.
+        QList<QRect> frei;
+        for (QWidget* w : vs_.tcFreiHalten()) {
+            if (!beobachtet_.contains(w)) {
+                w->installEventFilter(this);
+                beobachtet_.append(w);
+            }
+            if (w->isVisibleTo(parentWidget()))
+                frei.append(QRect(w->mapTo(parentWidget(), QPoint(0, 0)), w->size()).adjusted(-6, -6, 6, 6));
+        }
+        const auto trifft = [&frei](const QRect& k) {
+            return std::any_of(frei.begin(), frei.end(), [&k](const QRect& r) { return r.intersects(k); });
+        };
+        const QPoint start = ort.toPoint();
+        if (trifft(QRect(start, size()))) {
+            constexpr int kSchritt = 8;
+            std::optional<QPoint> gefunden;
+            for (int y = start.y(); y <= h - height() && !gefunden; y += kSchritt)
+                for (int x = start.x(); x >= 0 && !gefunden; x -= kSchritt)
+                    if (!trifft(QRect(QPoint(x, y), size()))) gefunden = QPoint(x, y);
+            for (int y = 0; y < start.y() && !gefunden; y += kSchritt)
+                for (int x = start.x(); x >= 0 && !gefunden; x -= kSchritt)
+                    if (!trifft(QRect(QPoint(x, y), size()))) gefunden = QPoint(x, y);
+            if (gefunden) ort = *gefunden;
+        }
+    }
     move(ort.toPoint());
+}
+
+bool VsTcKarte::eventFilter(QObject* o, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (!ort_ && !legenGeplant_) {
+            legenGeplant_ = true;
+            QTimer::singleShot(0, this, [this] {
+                legenGeplant_ = false;
+                legen();
+            });
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void VsTcKarte::paintEvent(QPaintEvent*) {

@@ -263,6 +263,8 @@ public:
     QLabel* naechster() const { return naechsterNr_; }
     VsListenZeilen* zeilen() const { return zeilen_; }
     VsUhrDock* dock() const { return dock_; }
+    // The panels of what runs and what the next GO fires (with GO).
+    QList<QWidget*> laufendUndNaechster() const { return {aktuell_, rechts_}; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -283,6 +285,7 @@ private:
     QLabel* naechsterNr_;
     QLabel* naechsterNotiz_;
     VsKnopf* go_;
+    QWidget* rechts_;
     VsListenZeilen* zeilen_;
 };
 
@@ -300,6 +303,7 @@ public:
     QLabel* gesamt() const { return gesamt_; }
     QWidget* marken() const { return marken_; }
     VsUhrDock* dock() const { return dock_; }
+    QWidget* uhrBereich() const { return uhrBereich_; }
     int aktuelleMarke() const { return aktuelleMarke_; }
     // Transport
     void zurueck5();
@@ -406,9 +410,12 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     VorstellungScreen& vs_;
+    QList<QPointer<QWidget>> beobachtet_;  // what is kept free; their moves place the card again
+    bool legenGeplant_ = false;
     std::optional<QPointF> ort_;
     QPointF griff_;
     QPointF start_;

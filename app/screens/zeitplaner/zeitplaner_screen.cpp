@@ -400,6 +400,8 @@ void ZeitplanerScreen::bauPlayerBar() {
     audioText_ = f.audioText;
     videoPlatz_ = f.videoPlatz;
     spalte->addWidget(dateiFlaeche_, 1);
+    ohneTon_ = ohneTonHinweisBauen(bar_);
+    spalte->addWidget(ohneTon_);
 
     // The lower part stands on the screen's background.
     auto* unten = new QWidget(bar_);
@@ -675,6 +677,7 @@ void ZeitplanerScreen::abonnieren() {
         playing_ = s;
         laufAuffrischen();
     }));
+    subscriptions_.push_back(player_->aufOhneTon([this](bool ohne) { ohneTonZeigen(ohneTon_, ohne); }));
 }
 
 void ZeitplanerScreen::_merkeOpen(PlayerAuftragPtr auftrag) {
@@ -689,6 +692,7 @@ void ZeitplanerScreen::_merkeOpen(PlayerAuftragPtr auftrag) {
 
 void ZeitplanerScreen::_disposePlayer() {
     subscriptions_.clear();  // cancelled before the player is handed over
+    ohneTonZeigen(ohneTon_, false);
     auto wartend = std::exchange(wartendesOpen_, nullptr);
     raeumePlayerAb(std::exchange(player_, nullptr), std::exchange(pendingOpen_, nullptr));
     // An open still waiting for the picture never reached libmpv: ending it lets the

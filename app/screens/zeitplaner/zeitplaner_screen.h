@@ -271,6 +271,7 @@ private:
     QWidget* audioPane_ = nullptr;
     QLabel* audioIcon_ = nullptr;
     QLabel* audioText_ = nullptr;
+    QLabel* ohneTon_ = nullptr;  // the sound reaches no device
     QWidget* videoPlatz_ = nullptr;
     QWidget* streifenBereich_ = nullptr;
     QScrollArea* streifenScroll_ = nullptr;

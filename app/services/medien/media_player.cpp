@@ -40,7 +40,7 @@ void PlayerAuftrag::abschliessen(std::optional<QString> fehler) {
 
 // ---- subscriptions --------------------------------------------------------------------
 
-enum class PlayerEreignis { spielt, zuEnde, position, dauer };
+enum class PlayerEreignis { spielt, zuEnde, position, dauer, ohneTon };
 
 // The subscriber list; lives as long as the player or the last subscription to it.
 class PlayerVerteiler {
@@ -180,6 +180,7 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
     // on that thread for ever.
     const QByteArray ausgaben = tonAusgaben();
     setze("ao", zweck == PlayerZweck::messen ? "null" : ausgaben.constData());
+    stummGewollt_ = zweck == PlayerZweck::messen || ausgaben.split(',').contains(QByteArrayLiteral("null"));
     if (mitBild_) {
         setze("vo", "libmpv");
     } else {
@@ -195,6 +196,8 @@ MediaPlayer::MediaPlayer(bool mitBild, QObject* eltern, PlayerZweck zweck)
     mpv_observe_property(handle_, 0, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(handle_, 0, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(handle_, 0, "duration", MPV_FORMAT_DOUBLE);
+    // The output in use: "null" when every device failed and the fallback took over.
+    mpv_observe_property(handle_, 0, "current-ao", MPV_FORMAT_STRING);
     bruecke_ = std::make_shared<MpvBruecke>();
     bruecke_->ziel = this;
     mpv_set_wakeup_callback(handle_, &mpvWecken, bruecke_.get());
@@ -308,6 +311,11 @@ PlayerAbo MediaPlayer::aufDauer(std::function<void(std::int64_t)> fn) {
     return {verteiler_, verteiler_->anmelden(PlayerEreignis::dauer, std::move(fn))};
 }
 
+PlayerAbo MediaPlayer::aufOhneTon(std::function<void(bool)> fn) {
+    return {verteiler_, verteiler_->anmelden(PlayerEreignis::ohneTon,
+                                             [fn = std::move(fn)](std::int64_t w) { fn(w != 0); })};
+}
+
 void MediaPlayer::ereignisseHolen() {
     // A subscriber may dispose the player: the loop then stops. The object itself is
     // only ever deleted later on the loop (erzeugePlayer), never inside this call.
@@ -375,6 +383,14 @@ void MediaPlayer::eigenschaft(const char* name, int format, void* daten) {
         if (handle_ && ms != positionMs_) {
             positionMs_ = ms;
             verteiler_->senden(PlayerEreignis::position, ms);
+        }
+    } else if (n == "current-ao") {
+        // Unavailable (no sound track, nothing loaded) says nothing about the devices.
+        const char* ao = format == MPV_FORMAT_STRING ? *static_cast<char**>(daten) : nullptr;
+        const bool ohne = !stummGewollt_ && ao && std::string(ao) == "null";
+        if (handle_ && ohne != ohneTon_) {
+            ohneTon_ = ohne;
+            verteiler_->senden(PlayerEreignis::ohneTon, ohneTon_ ? 1 : 0);
         }
     } else if (n == "duration") {
         const auto ms = format == MPV_FORMAT_DOUBLE ? sekundenInMs(*static_cast<double*>(daten)) : 0;

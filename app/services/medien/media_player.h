@@ -102,11 +102,16 @@ public:
     PlayerAbo aufZuEnde(std::function<void(bool)> fn);
     PlayerAbo aufPosition(std::function<void(std::int64_t ms)> fn);
     PlayerAbo aufDauer(std::function<void(std::int64_t ms)> fn);
+    // True while the medium's sound reaches no device: no output opened and libmpv
+    // plays on its silent null output. Never for a player meant to be silent (measuring,
+    // or the null output chosen).
+    PlayerAbo aufOhneTon(std::function<void(bool)> fn);
 
     bool spielt() const { return spielt_; }
     bool zuEnde() const { return zuEnde_; }
     std::int64_t positionMs() const { return positionMs_; }
     std::int64_t dauerMs() const { return dauerMs_; }
+    bool ohneTon() const { return ohneTon_; }
     bool entsorgt() const { return handle_ == nullptr; }
     bool mitBild() const { return mitBild_; }
     // For the video view: the handle while the player lives, else null.
@@ -133,6 +138,8 @@ private:
     bool eof_ = false;
     bool spielt_ = false;
     bool zuEnde_ = false;
+    bool stummGewollt_ = false;  // the null output is what was asked for
+    bool ohneTon_ = false;
     std::int64_t positionMs_ = 0;
     std::int64_t dauerMs_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <map>
+#include <vector>
 
 namespace kulisso {
 
@@ -158,8 +159,34 @@ void MidiEingaenge::liste(std::function<void(QList<MidiGeraet>)> antwort) { eing
 
 void MidiEingaenge::namen(std::function<void(QStringList)> antwort) { eingaenge().namen(std::move(antwort)); }
 
+namespace {
+
+struct EingangsBeobachter {
+    QPointer<QObject> kontext;
+    std::function<void(const QList<MidiGeraet>&)> neu;
+};
+
+std::vector<EingangsBeobachter>& eingangsBeobachter() {
+    static std::vector<EingangsBeobachter> b;
+    return b;
+}
+
+}  // namespace
+
+void MidiEingaenge::beobachten(QObject* kontext, std::function<void(const QList<MidiGeraet>&)> neu) {
+    eingangsBeobachter().push_back({kontext, std::move(neu)});
+}
+
 void MidiEingaenge::neuLaden(std::function<void(QList<MidiGeraet>)> antwort) {
-    eingaenge().neuLaden(std::move(antwort));
+    eingaenge().neuLaden([antwort = std::move(antwort)](QList<MidiGeraet> l) {
+        if (antwort) antwort(l);
+        auto& alle = eingangsBeobachter();
+        std::erase_if(alle, [](const EingangsBeobachter& b) { return b.kontext.isNull(); });
+        // A copy: an observer may open an input, which may read the list again.
+        const std::vector<EingangsBeobachter> jetzt = alle;
+        for (const EingangsBeobachter& b : jetzt)
+            if (b.kontext) b.neu(l);
+    });
 }
 
 // ---- MidiEingang -----------------------------------------------------------------------

@@ -28,6 +28,9 @@ public:
     static void liste(std::function<void(QList<MidiGeraet>)> antwort);
     static void namen(std::function<void(QStringList)> antwort);
     static void neuLaden(std::function<void(QList<MidiGeraet>)> antwort);
+    // `neu` hears every fresh reading (after its caller's answer) while `kontext` lives:
+    // a reader whose chosen device was missing connects once the device is listed.
+    static void beobachten(QObject* kontext, std::function<void(const QList<MidiGeraet>&)> neu);
 };
 
 // One input device opened for one reader. Messages arrive as `nachricht` on the main
@@ -94,6 +97,8 @@ public:
     void listen(const QString& name, SendeFertig fertig);
     void stop();
     QString geraet() const { return m_hoert ? m_name : QString(); }
+    // The device listening or being connected; empty after a failure.
+    QString angefragt() const { return m_eingang.geraet(); }
 
 signals:
     void events(const MidiInEvent& e);

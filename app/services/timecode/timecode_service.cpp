@@ -192,6 +192,11 @@ TimecodeService::TimecodeService(QObject* parent, QString einstellungen, Uhr uhr
         receiving = false;
         emit changed();
     });
+    // A chase input that was missing is connected once a reload lists it.
+    MidiEingaenge::beobachten(this, [this](const QList<MidiGeraet>& l) {
+        if (mode != TcMode::chase || inDevice.isEmpty() || (m_eingang && m_eingang->geraet() == inDevice)) return;
+        if (std::any_of(l.begin(), l.end(), [this](const MidiGeraet& g) { return g.name == inDevice; })) startChase();
+    });
 }
 
 TimecodeService::~TimecodeService() { dispose(); }

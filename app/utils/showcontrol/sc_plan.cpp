@@ -166,6 +166,15 @@ bool eosUeberblendet(const std::optional<EosFadeStand>& stand, qint64 jetztUs,
 std::optional<QString> ScStoppRegel::pruefen(const QString& protocol, const std::optional<EosFadeStand>& eos,
                                              qint64 jetztUs, const AppLocalizations& tr) {
     if (protocol == u"eos") {
+        // Without a reported percentage (receiving off, or nothing came from the console)
+        // the fade is unknown here, not known to be over: the refusal must say which.
+        if (!eos || !eos->prozent || !eos->prozentSeitUs)
+            return tr.waehle(
+                u"Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier unbekannt, denn von ihr kommt kein Pult-Status an "
+                u"(„Pult-Status empfangen“ in den Einstellungen). Ihre Taste Stop/Back würde ohne Überblendung einen Cue "
+                u"zurückfahren."_s,
+                u"No stop: whether a fade is running on the EOS is unknown here, as no console status arrives from it "
+                u"(“Receive console status” in the settings). Without a fade its Stop/Back key would go back one cue."_s);
         if (eosUeberblendet(eos, jetztUs, m_wechselBeimLetztenStopp)) {
             m_wechselBeimLetztenStopp = eos->prozentWechsel;
             return std::nullopt;

@@ -127,6 +127,66 @@ TEST_F(EsMidi, TimecodeChaseAndMaster) {
     tc_->setMode(TcMode::off);
 }
 
+// Inputs chosen while their JACK server was not running: the remote shows "not
+// connected" with its reason; once the server and the devices are there, one press of
+// "Geräte neu laden" connects every chosen input (the remote and the chase), the row
+// says "connected", the pedal's note is a GO and the chased time code shows.
+TEST_F(EsMidi, ReloadConnectsInputsWhoseServerStartedLater) {
+    ASSERT_TRUE(EigenerJackServer::vorhanden()) << "jackd is missing (scripts/deps --test)";
+    ASSERT_TRUE(EigenerJackServer::laeuft()) << EigenerJackServer::protokoll();
+    const QString spaeterName = EigenerJackServer::name() + QStringLiteral("-spaet");
+    qputenv("JACK_DEFAULT_SERVER", spaeterName.toUtf8());
+    struct Zurueck {
+        ~Zurueck() { qputenv("JACK_DEFAULT_SERVER", EigenerJackServer::name().toUtf8()); }
+    } zurueck;
+    const auto portName = [](const std::string& port) { return QString::fromStdString(jackClientName(port) + ":" + port); };
+    const QString pedalName = portName("es-spaet-pedal");
+    const QString mtcName = portName("es-spaet-mtc");
+    QStringList aktionen;
+    QObject::connect(&state(), &AppState::midiActionStream, &state(), [&](const QString& a) { aktionen << a; });
+    const auto verbindung = [&] {
+        auto* l = finde<QLabel>(QStringLiteral("midi-remote-verbindung"));
+        return l ? l->text() : QStringLiteral("<fehlt>");
+    };
+
+    oeffnen(QStringLiteral("showcontrol"));
+    state().midiCtrlMap.insert(QStringLiteral("go"), QStringLiteral("n36"));
+    state().setMidiCtrlPort(pedalName);
+    QTest::mouseClick(finde<QAbstractButton>(QStringLiteral("midi-remote-schalter")), Qt::LeftButton);
+    QTest::mouseClick(finde<QPushButton>(QStringLiteral("tc-chase")), Qt::LeftButton);
+    tc_->setInDevice(mtcName);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().midiCtrlFehler.has_value() && tc_->chaseFehler.has_value(); }, 20000));
+    ruhe();
+    EXPECT_TRUE(verbindung().startsWith(QStringLiteral("nicht verbunden: "))) << verbindung().toStdString();
+
+    JackServerProzess spaeter(spaeterName);
+    ASSERT_TRUE(spaeter.starten()) << spaeter.protokoll();
+    JackQuelle pedal("es-spaet-pedal");
+    ASSERT_TRUE(pedal.bereit()) << pedal.fehler() << "\n" << spaeter.protokoll();
+    JackQuelle mtc("es-spaet-mtc");
+    ASSERT_TRUE(mtc.bereit()) << mtc.fehler() << "\n" << spaeter.protokoll();
+    ASSERT_EQ(pedal.name(), pedalName);
+
+    QTest::mouseClick(finde<QWidget>(QStringLiteral("midi-remote-neu-laden")), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state().midiIn && state().midiIn->geraet() == pedalName; }, 20000))
+        << (state().midiCtrlFehler ? state().midiCtrlFehler->toStdString() : std::string("no failure"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return verbindung() == QStringLiteral("● verbunden"); }, 10000))
+        << verbindung().toStdString();
+    EXPECT_EQ(state().midiCtrlFehler, std::nullopt);
+    pedal.senden(hex("90 24 64"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return aktionen.contains(QStringLiteral("go")); }, 10000));
+
+    SmpteTime t;
+    t.hours = 2;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        mtc.senden(Mtc::fullFrame(t));
+        return QTest::qWaitFor([&] { return tc_->receiving; }, 200);
+    }, 20000)) << (tc_->chaseFehler ? tc_->chaseFehler->toStdString() : std::string("no failure"));
+
+    state().setMidiCtrlEnabled(false);
+    tc_->setMode(TcMode::off);
+}
+
 // "Geräte neu laden" reads the ports afresh, in both modes: a port that appears after
 // the devices were listed is offered once the button is pressed.
 TEST_F(EsMidi, TimecodeReloadFindsPortsThatAppearedLater) {

@@ -106,6 +106,33 @@ TEST_F(ProbenPlayerTest, LoadWaitsPausedAtTheStartAndSpacePlaysAndPauses) {
     EXPECT_EQ(player->regler()->maximum(), player->dauerMs());
 }
 
+// A recording played where no sound device can be reached (a JACK server that does not
+// run) plays on silently: the player says so under its face, and no longer once the
+// player is gone.
+TEST_F(ProbenPlayerTest, APlayerThatReachesNoSoundDeviceSaysSo) {
+    const QByteArray serverVorher = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", QByteArrayLiteral("kulisso-gibt-es-nicht"));
+    qputenv("JACK_NO_START_SERVER", "1");
+    struct Zurueck {
+        QByteArray server;
+        ~Zurueck() {
+            setTonAusgaben("null");
+            qputenv("JACK_DEFAULT_SERVER", server);
+        }
+    } zurueck{serverVorher};
+    setTonAusgaben("jack");
+    player->ladeDatei(dateien().audio, true);
+    ASSERT_TRUE(warteBis([&] { return steht(); }));
+    player->playPause();
+    ASSERT_TRUE(warteBis([&] { return player->spielt() && player->positionMs() > 200; }));
+    auto* zeile = player->findChild<QLabel*>(QStringLiteral("medienOhneTon"));
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_TRUE(warteBis([&] { return zeile->isVisible(); }));
+    EXPECT_EQ(zeile->text(), QStringLiteral("Keine Tonausgabe: kein Audiogerät erreichbar – die Wiedergabe läuft stumm."));
+    player->entfernen();
+    EXPECT_FALSE(zeile->isVisible());
+}
+
 TEST_F(ProbenPlayerTest, BackAndForwardFiveSecondsStayInsideTheMedium) {
     struct Fall {
         const char* name;

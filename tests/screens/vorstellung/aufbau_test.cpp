@@ -81,7 +81,7 @@ TEST_F(VsAufbau, CallListRowsShowTheCuesAsTheyStandAfterDirectChanges) {
 // Edits through the state's operations, which name the cues whose fields they change:
 // the list is checked against those cues only, so a field that orders the list (the
 // script position) still moves the entry, and one that does not (title, notes) leaves
-// the order and shows in the row and in the current entry's panel.
+// the order and shows in the row and in the panel of the entry the next GO fires.
 TEST_F(VsAufbau, CallListFollowsFieldEditsOfNamedCues) {
     oeffnen();
     ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
@@ -101,7 +101,7 @@ TEST_F(VsAufbau, CallListFollowsFieldEditsOfNamedCues) {
         QString reihe;
         QString zeileVon;
         QString zeile;
-        QString aktuell;  // the numbers of the current entry's panel
+        QString naechster;  // the numbers of the entry the next GO fires (nothing fired yet)
     };
     const Fall faelle[] = {
         {"Titel", [&] { aendern("c2", [](CueAenderung& a) { a.title = QStringLiteral("Auftritt"); }); },
@@ -126,7 +126,7 @@ TEST_F(VsAufbau, CallListFollowsFieldEditsOfNamedCues) {
         QCoreApplication::processEvents();
         EXPECT_EQ(reihe(), f.reihe);
         EXPECT_EQ(zeile(f.zeileVon), f.zeile);
-        EXPECT_EQ(vs().listenAnsicht()->nummern()->text(), f.aktuell);
+        EXPECT_EQ(vs().listenAnsicht()->naechster()->text(), f.naechster);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,57 @@ TEST_F(VsGo, CallListFiresLinkedCuesTogetherAndStopsAtTheEnd) {
     erwartet << "/q/c2" << "/q/c3";
     ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
     EXPECT_EQ(vsAdressen(dump), erwartet);
+}
+
+// Before the first GO nothing of the list runs: the large panel says so and "NÄCHSTER"
+// names the cue the GO fires; every GO then fires the cue the screen named and moves
+// both panels on (numbers as an import brings them, not starting at 1).
+TEST_F(VsGo, CallListNamesTheCueEachGoFiresBeforeAndAfterIt) {
+    OscDump dump(false);
+    konsole(dump);
+    prod().scenes[0].cues = {vsCue("c99", "99"), vsCue("c100", "100"), vsCue("c101", "101")};
+    oeffnen();
+    ASSERT_EQ(vs().effektiveAnsicht(), u"liste");
+    VsListenAnsicht* ansicht = vs().listenAnsicht();
+    auto* kopfzeile = ansicht->findChild<QLabel*>(QStringLiteral("vs-liste-kopfzeile"));
+    ASSERT_NE(kopfzeile, nullptr);
+    struct Stand {
+        const char* was;
+        QString gefeuert;   // the address this GO adds, none before the first
+        QString laeuft;     // the large panel's numbers
+        QString kopf;       // the panel's first line
+        QString naechster;  // "NÄCHSTER"
+        QString zaehler;    // the header's count
+    };
+    const Stand staende[] = {
+        {"vor dem ersten GO", {}, "—", "Vor dem ersten Cue", "Q99", "Cue 0 / 3"},
+        {"GO 1", "/q/c99", "Q99", "Licht · Erster Akt", "Q100", "Cue 1 / 3"},
+        {"GO 2", "/q/c100", "Q100", "Licht · Erster Akt", "Q101", "Cue 2 / 3"},
+        {"GO 3", "/q/c101", "Q101", "Licht · Erster Akt", "Ende", "Cue 3 / 3"},
+    };
+    QStringList erwartet;
+    QImage vorher;
+    for (const Stand& st : staende) {
+        SCOPED_TRACE(st.was);
+        if (!st.gefeuert.isEmpty()) {
+            QTest::mouseClick(ansicht->go(), Qt::LeftButton);
+            erwartet << st.gefeuert;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() >= erwartet.size(); }, 10000));
+            QTest::qWait(100);  // room for anything sent twice
+        }
+        EXPECT_EQ(vsAdressen(dump), erwartet);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ansicht->nummern()->text() == st.laeuft; }, 5000))
+            << ansicht->nummern()->text().toStdString();
+        EXPECT_EQ(kopfzeile->text(), st.kopf);
+        EXPECT_EQ(ansicht->naechster()->text(), st.naechster);
+        const QList<QLabel*> labels = vs().findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text().startsWith(st.zaehler); }))
+            << st.zaehler.toStdString();
+        // The operator sees every GO: the screen is not the one before it.
+        const QImage bild = fenster_->grab().toImage();
+        if (!vorher.isNull()) EXPECT_NE(bild, vorher);
+        vorher = bild;
+    }
 }
 
 // The call list is kept between notifications: every change of its cues must still
@@ -216,7 +268,7 @@ class VsStopp : public VsTest {};
 
 // The message says of each switched-on target what became of its stop: "sent to all"
 // only when every one left; a target refused by the rule (an Eos console with no fade
-// running), one whose protocol has no stop, and one that could not be reached are each
+// running, or none known), one whose protocol has no stop, and one that could not be reached are each
 // named with why, and only the stops that left reach the console.
 TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
     OscDump dump(false);
@@ -240,10 +292,12 @@ TEST_F(VsStopp, TellsOfEachTargetWhetherItsStopWasSent) {
         {"alle erreicht", Licht::osc, false, {S("Stopp an alle Ziele gesendet")}, andere + 1},
         {"alle erreicht, Auto-Pilot war an", Licht::osc, true, {S("Stopp an alle Ziele gesendet, Auto-Pilot aus")},
          andere + 1},
-        {"EOS ohne Überblendung verweigert", Licht::eos, false,
+        {"EOS ohne Pult-Status verweigert", Licht::eos, false,
          QStringList{S("Stopp:"), S("Licht → 127.0.0.1:") + p +
-                                     S(": nicht gesendet – Kein Stopp: An der EOS läuft keine Überblendung. Ihre "
-                                       "Taste Stop/Back würde sonst einen Cue zurückfahren.")} +
+                                     S(": nicht gesendet – Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier "
+                                       "unbekannt, denn von ihr kommt kein Pult-Status an („Pult-Status empfangen“ in den "
+                                       "Einstellungen). Ihre Taste Stop/Back würde ohne Überblendung einen Cue "
+                                       "zurückfahren.")} +
              andereGesendet,
          andere},
         {"X32 hat keinen Stopp", Licht::x32, true,

@@ -275,6 +275,42 @@ TEST_F(AudioMark, SpulenOeffnetMerktUndSpringt) {
     EXPECT_LE(screen->positionMs(), 10000);
 }
 
+// A sound output that reaches no device: libmpv plays on silently, and the player bar
+// says so; the null output chosen on purpose (measuring, a test machine) says nothing.
+TEST_F(AudioMark, OhneAudiogeraetSagtEsDerPlayer) {
+    hinzu(eintrag("audio", dateien().wav10, 10000));
+    // A JACK server that is not running stands for a machine without a sound device.
+    const QByteArray serverVorher = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", QByteArrayLiteral("kulisso-gibt-es-nicht"));
+    qputenv("JACK_NO_START_SERVER", "1");
+    struct Zurueck {
+        QByteArray server;
+        ~Zurueck() {
+            setTonAusgaben("null");
+            qputenv("JACK_DEFAULT_SERVER", server);
+        }
+    } zurueck{serverVorher};
+    struct Fall {
+        const char* was;
+        QByteArray ausgaben;
+        bool hinweis;
+    };
+    const Fall faelle[] = {{"Gerät fehlt", "jack", true}, {"stumm gewählt", "null", false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        setTonAusgaben(f.ausgaben);
+        screen->_initPlayer(dateien().wav10, true, true);
+        ASSERT_TRUE(warteBis([&] { return steht() && screen->spielt() && screen->positionMs() > 200; }));
+        auto* hinweis = screen->playerBar()->findChild<QLabel*>(QStringLiteral("medienOhneTon"));
+        ASSERT_NE(hinweis, nullptr);
+        EXPECT_EQ(screen->player()->ohneTon(), f.hinweis);
+        EXPECT_EQ(hinweis->isVisible(), f.hinweis);
+        if (f.hinweis) EXPECT_TRUE(hinweis->text().startsWith(QStringLiteral("Keine Tonausgabe"))) << hinweis->text().toStdString();
+        screen->_disposePlayer();
+        EXPECT_FALSE(hinweis->isVisible());
+    }
+}
+
 TEST_F(AudioMark, LeertasteOhnePlayerTutNichts) {
     screen->tastenFokus()->setFocus();
     QTest::keyClick(screen->tastenFokus(), Qt::Key_Space);

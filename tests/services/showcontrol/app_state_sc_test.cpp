@@ -202,9 +202,11 @@ TEST(AppStateStopp, EosNurWaehrendEinerUeberblendungUndGrandMaNie) {
     const QString eosText =
         S("Kein Stopp: An der EOS läuft keine Überblendung. Ihre Taste Stop/Back würde sonst einen Cue zurückfahren.");
 
-    // No status (receiving is off): refused and logged.
+    // No status (receiving is off): refused as unknown, and logged.
     EXPECT_EQ(st.stopp(cue("licht", "1")), std::nullopt);
-    EXPECT_EQ(st.s.scLogZeilen()[0].fehler, eosText);
+    EXPECT_TRUE(st.s.scLogZeilen()[0].fehler.value_or(QString()).startsWith(
+        S("Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier unbekannt")))
+        << st.s.scLogZeilen()[0].fehler.value_or(QString()).toStdString();
 
     st.s.scEosStatus = EosFadeStand{40.0, jetzt - 3'000'000, 1};
     st.stopp(cue("licht", "1"));

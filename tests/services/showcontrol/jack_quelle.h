@@ -27,62 +27,60 @@
 
 namespace kulisso::test {
 
-// A dummy JACK server for this process alone, started on first use and ended with the
-// process. Its name goes into JACK_DEFAULT_SERVER before any JACK client is made, so
-// the receiver here and the program's MIDI output both talk to it. What the server
-// prints goes to a file of its own, so that a failing test can show it.
-class EigenerJackServer {
+// A dummy JACK server process under a name of its own. What the server prints goes to
+// a file of its own, so that a failing test can show it; it ends with this object.
+class JackServerProzess {
 public:
-    static bool vorhanden() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
-    static bool laeuft() { return get().m_bereit; }
+    explicit JackServerProzess(const QString& name)
+        : m_name(name), m_protokoll(QDir::temp().filePath(name + QStringLiteral(".log"))) {}
+    ~JackServerProzess() {
+        m_prozess.terminate();
+        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
+        QFile::remove(m_protokoll);
+    }
+    JackServerProzess(const JackServerProzess&) = delete;
+    JackServerProzess& operator=(const JackServerProzess&) = delete;
+
+    // Starts the server and waits until it takes clients. No realtime scheduling (a test
+    // machine may refuse it) and a long client timeout: on a loaded machine the server
+    // then waits for a slow client instead of dropping it together with its MIDI bytes.
+    // jackd1 runs at most eight servers per machine ("too many servers already active"):
+    // with many test processes at once, a server that exits before it took clients is
+    // started again once another test's server has ended.
+    bool starten() {
+        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+        if (jackd.isEmpty()) return false;
+        m_prozess.setProcessChannelMode(QProcess::MergedChannels);
+        m_prozess.setStandardOutputFile(m_protokoll, QIODevice::Append);
+        QDeadlineTimer frist(120000);
+        while (!frist.hasExpired()) {
+            m_prozess.start(jackd, {QStringLiteral("-n"), m_name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                    QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                                    QStringLiteral("-r"), QStringLiteral("48000")});
+            if (!m_prozess.waitForStarted(10000)) return false;
+            const bool bereit = QTest::qWaitFor(
+                [this] { return m_prozess.state() != QProcess::Running || nimmtClientsAn(); }, 60000) &&
+                                m_prozess.state() == QProcess::Running;
+            if (bereit) return true;
+            m_prozess.kill();
+            m_prozess.waitForFinished(5000);
+            QTest::qWait(250);
+        }
+        return false;
+    }
     // The end of what the server printed (its refusals name their reason there).
-    static std::string protokoll() {
-        QFile f(get().m_protokoll);
+    std::string protokoll() const {
+        QFile f(m_protokoll);
         if (!f.open(QIODevice::ReadOnly)) return "(no output of jackd)";
         const QByteArray alles = f.readAll();
         return "jackd said:\n" + alles.right(3000).toStdString();
     }
 
 private:
-    static EigenerJackServer& get() {
-        static EigenerJackServer server;
-        return server;
-    }
-    EigenerJackServer() {
-        const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-        if (jackd.isEmpty()) return;
-        const QString name = QStringLiteral("kulisso-test-%1").arg(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
-        m_protokoll = QDir::temp().filePath(name + QStringLiteral(".log"));
-        m_prozess.setProcessChannelMode(QProcess::MergedChannels);
-        m_prozess.setStandardOutputFile(m_protokoll, QIODevice::Append);
-        // No realtime scheduling (a test machine may refuse it) and a long client timeout:
-        // on a loaded machine the server then waits for a slow client instead of
-        // dropping it together with its MIDI bytes.
-        // jackd1 runs at most eight servers per machine ("too many servers already
-        // active"): with many test processes at once, a server that exits before it
-        // took clients is started again once another test's server has ended.
-        QDeadlineTimer frist(120000);
-        while (!frist.hasExpired()) {
-            m_prozess.start(jackd, {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
-                                    QStringLiteral("20000"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                                    QStringLiteral("-r"), QStringLiteral("48000")});
-            if (!m_prozess.waitForStarted(10000)) return;
-            m_bereit = QTest::qWaitFor(
-                [this] { return m_prozess.state() != QProcess::Running || nimmtClientsAn(); }, 60000) &&
-                       m_prozess.state() == QProcess::Running;
-            if (m_bereit) return;
-            m_prozess.kill();
-            m_prozess.waitForFinished(5000);
-            QTest::qWait(250);
-        }
-    }
-    ~EigenerJackServer() {
-        m_prozess.terminate();
-        if (!m_prozess.waitForFinished(5000)) m_prozess.kill();
-        if (!m_protokoll.isEmpty()) QFile::remove(m_protokoll);
-    }
-    static bool nimmtClientsAn() {
+    // Asks the server named in JACK_DEFAULT_SERVER, which is this one while it starts.
+    bool nimmtClientsAn() const {
+        const QByteArray vorher = qgetenv("JACK_DEFAULT_SERVER");
+        qputenv("JACK_DEFAULT_SERVER", m_name.toUtf8());
         bool fehlt = false;
         try {
             const auto probe = rtMidiNeu<RtMidiIn>(RtMidi::UNIX_JACK, "kulisso-probe");
@@ -90,13 +88,40 @@ private:
                                    &fehlt);
             probe->getPortCount();
         } catch (const RtMidiError&) {
-            return false;
+            fehlt = true;
         }
+        qputenv("JACK_DEFAULT_SERVER", vorher);
         return !fehlt;
     }
 
-    QProcess m_prozess;
+    QString m_name;
     QString m_protokoll;
+    QProcess m_prozess;
+};
+
+// A dummy JACK server for this process alone, started on first use and ended with the
+// process. Its name goes into JACK_DEFAULT_SERVER before any JACK client is made, so
+// the receiver here and the program's MIDI output both talk to it.
+class EigenerJackServer {
+public:
+    static bool vorhanden() { return !QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty(); }
+    static bool laeuft() { return get().m_bereit; }
+    static QString name() { return get().m_name; }
+    static std::string protokoll() { return get().m_server.protokoll(); }
+
+private:
+    static EigenerJackServer& get() {
+        static EigenerJackServer server;
+        return server;
+    }
+    EigenerJackServer()
+        : m_name(QStringLiteral("kulisso-test-%1").arg(QCoreApplication::applicationPid())), m_server(m_name) {
+        qputenv("JACK_DEFAULT_SERVER", m_name.toUtf8());
+        m_bereit = m_server.starten();
+    }
+
+    QString m_name;
+    JackServerProzess m_server;
     bool m_bereit = false;
 };
 

@@ -207,6 +207,41 @@ TEST(ScStopp, EosNurWaehrendEinerGemeldetenUeberblendung) {
     EXPECT_FALSE(eosUeberblendet(EosFadeStand{.prozent = 50}, jetzt, std::nullopt));
 }
 
+// What the refusal of an Eos stop says follows what is known of the console: with no
+// percentage reported (receiving off, nothing arrived) the fade is unknown, and only a
+// report says that none runs.
+TEST(ScStopp, EosVerweigerungSagtWasBekanntIst) {
+    const qint64 jetzt = 100'000'000;
+    struct Fall {
+        const char* was;
+        std::optional<EosFadeStand> stand;
+        const char* de;
+        const char* en;
+    };
+    const char* unbekanntDe = "Kein Stopp: Ob an der EOS eine Überblendung läuft, ist hier unbekannt";
+    const char* unbekanntEn = "No stop: whether a fade is running on the EOS is unknown here";
+    const char* keineDe = "Kein Stopp: An der EOS läuft keine Überblendung.";
+    const char* keineEn = "No stop: no fade is running on the EOS.";
+    const Fall faelle[] = {
+        {"kein Pult-Status", std::nullopt, unbekanntDe, unbekanntEn},
+        {"Status ohne Prozent", EosFadeStand{.prozentWechsel = 3}, unbekanntDe, unbekanntEn},
+        {"100 % gemeldet", EosFadeStand{.prozent = 100, .prozentSeitUs = jetzt - 1'000'000, .prozentWechsel = 4}, keineDe,
+         keineEn},
+        {"Meldung 6 s alt", EosFadeStand{.prozent = 40, .prozentSeitUs = jetzt - 6'000'000, .prozentWechsel = 5}, keineDe,
+         keineEn},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.was);
+        for (const auto& [sprache, text] : {std::pair<const AppLocalizations*, const char*>{&de, f.de}, {&en, f.en}}) {
+            ScStoppRegel regel;
+            const ScStopPlan p = scStopPlanFuerCue(lichtCue(), ziel("eos"), scharf, regel, f.stand, jetzt, *sprache);
+            ASSERT_TRUE(std::holds_alternative<ScVerweigert>(p));
+            const QString grund = std::get<ScVerweigert>(p).grund;
+            EXPECT_TRUE(grund.startsWith(QString::fromUtf8(text))) << grund.toStdString();
+        }
+    }
+}
+
 TEST(ScStopp, ProProtokoll) {
     ScStoppRegel regel;
     const auto stopp = [&](ScTarget z) { return scStopPlanFuerZiel(S("audio"), z, regel, std::nullopt, 0, en); };
