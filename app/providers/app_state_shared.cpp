@@ -568,6 +568,7 @@ void AppState::openSharedFile(const QString& path, const QString& role, std::fun
             s.m_abgleichProd = s.m_abgleichFuer = neu.id;
             s.m_abgleich->verknuepfe(path, role, *g.karte, true);
             s.m_abgleich->setzeStempel(g.stempel);
+            s.m_abgleich->stimmtMitDatei();
             if (fertig) fertig(std::nullopt);
         } catch (const std::exception& f) {
             CrashLog::record(f, std::nullopt, QStringLiteral("shared-open"));
