@@ -186,7 +186,7 @@ QString AppState::sharedSyncStatus() const {
     if (!isCurrentShared()) return QStringLiteral("off");
     if (sharedSyncFrozen()) return QStringLiteral("paused");
     if (sharedSyncError()) return QStringLiteral("error");
-    if (m_abgleich->laeuft()) return QStringLiteral("pending");
+    if (m_abgleich->laeuft() || (m_abgleich->ausstehend() && sharedAutoSync)) return QStringLiteral("pending");
     return sharedAutoSync ? QStringLiteral("ok") : QStringLiteral("manual");
 }
 

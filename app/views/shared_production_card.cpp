@@ -327,7 +327,7 @@ void SharedProductionCard::aufbauen() {
         const bool an = state_.sharedAutoSync;
         const SharedAbgleich& abgleich = state_._abgleich();
         // Green only while the file holds everything of this computer's.
-        const bool offen = abgleich.ausstehend() && roleCanWrite(link->role);
+        const bool offen = abgleich.ausstehend() && roleCanWrite(link->role) && abgleich.pfad() == link->path;
         const std::optional<QString> fehler = state_.sharedSyncError();
         syncIcon_->setText(iconText(an ? ic::sync : ic::sync_disabled));
         const QColor iconFarbe = fehler ? kKarteRot : offen ? kKarteAmber : an ? kKarteGruen : t.textLeise;

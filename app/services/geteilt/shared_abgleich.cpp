@@ -165,6 +165,8 @@ void SharedAbgleich::verknuepfe(const QString& pfad, const QString& rolle, std::
     m_busy = false;
     m_pruefeGerade = false;
     m_speichern.stop();
+    // Changes owed to the same file (a new role, a new baseline) still go out.
+    if (m_ausstehend) speichernArmieren();
     emit geaendert();
 }
 
@@ -192,7 +194,7 @@ QString SharedAbgleich::status() const {
     if (m_pfad.isEmpty()) return QStringLiteral("off");
     if (istEingefroren(m_haken)) return QStringLiteral("paused");
     if (m_fehler) return QStringLiteral("error");
-    if (m_speichern.isActive() || m_busy) return QStringLiteral("pending");
+    if (m_speichern.isActive() || m_busy || (m_ausstehend && m_autoSync)) return QStringLiteral("pending");
     return m_autoSync ? QStringLiteral("ok") : QStringLiteral("manual");
 }
 

@@ -76,7 +76,7 @@ public:
     void starte();
     void anhalten();
 
-    // "off", "paused", "error", "pending", "ok" or "manual".
+    // "off", "paused", "error", "pending" (also while a write is owed), "ok" or "manual".
     QString status() const;
     bool dateiFehlt() const { return m_fehlt; }
     const std::optional<QString>& fehler() const { return m_fehler; }

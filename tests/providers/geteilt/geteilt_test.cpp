@@ -244,6 +244,33 @@ TEST_F(Geteilt, GleichesFeldAufBeidenSeitenIstEinKonfliktDerNichtsVerliert) {
     }
 }
 
+// An edit whose save never ran (the program ended within the 2 s) is still this
+// computer's change the next time: the first pull finds it, the card's state owes it,
+// and it goes out to the file.
+TEST_F(Geteilt, EineAenderungDieIhrSpeichernVerpassteGehtBeimNaechstenAbgleichHinaus) {
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    const QString wo = ordner() + QStringLiteral("/a");
+    {
+        auto a = starte(wo);
+        a->newProduction(QStringLiteral("Verpasst"));
+        a->addScene(QStringLiteral("Gespeichert"));
+        a->linkShared(a->currentProd, pfad, QStringLiteral("licht"));
+        ASSERT_EQ(speichern(*a), std::nullopt);
+        a->addScene(QStringLiteral("Nicht gespeichert"));
+        EXPECT_TRUE(a->_abgleich().ausstehend());
+        // The box has the edit; the shared file's save is dropped with the program.
+        a->flushPendingSave();
+        a->dispose();
+    }
+    ASSERT_FALSE(dateiHatSzene(pfad, QStringLiteral("Nicht gespeichert")));
+    auto a = starte(wo);
+    ASSERT_TRUE(hatSzene(a->currentProduction(), QStringLiteral("Nicht gespeichert")));
+    EXPECT_TRUE(warteBis([&] { return dateiHatSzene(pfad, QStringLiteral("Nicht gespeichert")); }, 40000));
+    EXPECT_TRUE(warteBis([&] { return a->sharedSyncStatus() == u"ok" && !a->_abgleich().ausstehend(); }, 40000))
+        << a->sharedSyncStatus().toStdString();
+}
+
 // A real second process runs the cycles on the same file: edits made on both sides at
 // the same time end up in the file and in both productions.
 TEST_F(Geteilt, ZweiProzesseVerschraenkteAenderungenLaufenZusammen) {
