@@ -324,8 +324,8 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
                 m_ausstehendSeit.reset();
             }
             if (!speichern && a.lokalVoraus && roleCanWrite(m_rolle)) {
-                // A change that missed its save (another production was current, a save
-                // failed) goes out now.
+                // A change that missed its save (the program ended first, a save failed)
+                // goes out now.
                 if (!m_ausstehend) m_ausstehendSeit = QDateTime::currentDateTime();
                 m_ausstehend = true;
                 m_offen = true;
