@@ -340,13 +340,18 @@ void SharedProductionCard::aufbauen() {
                             : l.waehle(QStringLiteral("aktiv, speichert und lädt von selbst"), QStringLiteral("on, saves and loads by itself"));
         if (offen) {
             const QString seit = abgleich.ausstehendSeit() ? _time(*abgleich.ausstehendSeit()) : QString();
+            const int n = abgleich.ausstehendeAenderungen();
+            // "3 Änderungen" / "3 changes", or "deine Änderungen" when a pull found them.
+            const QString was = n == 1   ? l.waehle(QStringLiteral("1 Änderung"), QStringLiteral("1 change"))
+                                : n > 1 ? l.waehle(QStringLiteral("%1 Änderungen"), QStringLiteral("%1 changes")).arg(n)
+                                        : l.waehle(QStringLiteral("deine Änderungen"), QStringLiteral("your changes"));
             zeile += QStringLiteral("\n") +
                      (fehler && !state_.sharedFileMissing()
-                          ? l.waehle(QStringLiteral("Nicht gespeichert: Deine Änderungen seit %1 sind nur auf diesem Rechner. "),
-                                     QStringLiteral("Not saved: your changes since %1 are on this computer only. "))
-                                    .arg(seit) + *fehler
-                          : l.waehle(QStringLiteral("Noch nicht in der Datei: deine Änderungen seit %1."),
-                                     QStringLiteral("Not in the file yet: your changes since %1.")).arg(seit));
+                          ? l.waehle(QStringLiteral("Nicht gespeichert: %1 seit %2 nur auf diesem Rechner. "),
+                                     QStringLiteral("Not saved: %1 since %2 on this computer only. "))
+                                    .arg(was, seit) + *fehler
+                          : l.waehle(QStringLiteral("Noch nicht in der Datei: %1 seit %2."),
+                                     QStringLiteral("Not in the file yet: %1 since %2.")).arg(was, seit));
         } else if (fehler && !state_.sharedFileMissing()) {
             zeile += QStringLiteral("\n") + *fehler;
         }

@@ -214,13 +214,16 @@ TEST_F(KarteTest, ZeigtWasDerDateiNochFehltUndEinenAusgebliebenenSchreibvorgang)
     struct Zurueck {
         ~Zurueck() { SharedFile::setzeUmbenenner({}); }
     } zurueck;
-    // An edit of any kind: the card follows without being asked to build.
+    // Edits of any kind: the card follows without being asked to build, and counts them.
     state->addScene(QStringLiteral("Nur hier"));
-    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Noch nicht in der Datei: deine Änderungen seit ")); }))
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Noch nicht in der Datei: 1 Änderung seit ")); }))
+        << zeile().toStdString();
+    state->addScene(QStringLiteral("Auch hier"));
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Noch nicht in der Datei: 2 Änderungen seit ")); }))
         << zeile().toStdString();
     EXPECT_TRUE(icon().contains(amber)) << icon().toStdString();
     EXPECT_FALSE(zeile().contains(QStringLiteral("Zuletzt synchronisiert")));
-    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Nicht gespeichert: Deine Änderungen seit ")); }, 30000))
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Nicht gespeichert: 2 Änderungen seit ")); }, 30000))
         << zeile().toStdString();
     EXPECT_TRUE(zeile().contains(QStringLiteral("Speichern fehlgeschlagen: "))) << zeile().toStdString();
     EXPECT_TRUE(icon().contains(rot)) << icon().toStdString();

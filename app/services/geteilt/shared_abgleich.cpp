@@ -11,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 
 namespace kulisso {
@@ -150,6 +151,7 @@ void SharedAbgleich::verknuepfe(const QString& pfad, const QString& rolle, std::
         // What another file was owed belongs to it; a pull of that production finds it again.
         m_ausstehend = false;
         m_ausstehendSeit.reset();
+        m_ausstehendZahl = 0;
         m_schreibFehler.reset();
         m_konflikte.clear();
     }
@@ -174,6 +176,7 @@ void SharedAbgleich::stimmtMitDatei() {
     m_speichern.stop();
     m_ausstehend = false;
     m_ausstehendSeit.reset();
+    m_ausstehendZahl = 0;
     m_schreibFehler.reset();
     emit geaendert();
 }
@@ -202,6 +205,7 @@ void SharedAbgleich::planeSpeichern() {
     if (m_pfad.isEmpty() || m_uebernimmt) return;
     if (roleCanWrite(m_rolle)) {
         ++m_aenderungen;
+        ++m_ausstehendZahl;
         if (!m_ausstehend) {
             m_ausstehend = true;
             m_ausstehendSeit = QDateTime::currentDateTime();
@@ -282,9 +286,10 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
     if (automatisch) m_busy = true;
     const int generation = m_generation;
     const quint64 aenderungen = m_aenderungen;
+    const int mitgeschickt = m_ausstehendZahl;
     auto* w = new QFutureWatcher<AbgleichArbeit>(this);
     connect(w, &QFutureWatcher<AbgleichArbeit>::finished, this,
-            [this, w, generation, danach, automatisch, speichern, aenderungen] {
+            [this, w, generation, danach, automatisch, speichern, aenderungen, mitgeschickt] {
         w->deleteLater();
         const AbgleichArbeit a = w->result();
         if (a.fehler && !a.keineDatei && !a.unerreichbar)
@@ -322,6 +327,10 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
             if (speichern && unveraendert && aenderungen == m_aenderungen && !a.fehler) {
                 m_ausstehend = false;
                 m_ausstehendSeit.reset();
+                m_ausstehendZahl = 0;
+            } else if (speichern && !a.fehler) {
+                // What was sent is in the file; the edits made meanwhile still wait.
+                m_ausstehendZahl = std::max(0, m_ausstehendZahl - mitgeschickt);
             }
             if (!speichern && a.lokalVoraus && roleCanWrite(m_rolle)) {
                 // A change that missed its save (the program ended first, a save failed)
@@ -333,6 +342,7 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
                 // The file holds everything of this computer's.
                 m_ausstehend = false;
                 m_ausstehendSeit.reset();
+                m_ausstehendZahl = 0;
             }
             m_gesehen = true;
             m_fehlt = false;

@@ -92,6 +92,8 @@ public:
     // through, or found by a pull), and since when.
     bool ausstehend() const { return m_ausstehend; }
     const std::optional<QDateTime>& ausstehendSeit() const { return m_ausstehendSeit; }
+    // How many edits of this run are among them (0 when only a pull found them).
+    int ausstehendeAenderungen() const { return m_ausstehendZahl; }
     // The conflict notes the last cycle brought (their texts), counted so that each
     // arrival is told once.
     const QStringList& konflikte() const { return m_konflikte; }
@@ -138,6 +140,7 @@ private:
     // Counts the edits, so a save knows whether one came in while it ran.
     quint64 m_aenderungen = 0;
     bool m_ausstehend = false;
+    int m_ausstehendZahl = 0;
     bool m_gesehen = false;
     bool m_fehlt = false;
     bool m_autoSync = true;
