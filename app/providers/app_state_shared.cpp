@@ -5,6 +5,7 @@
 
 #include "l10n/app_localizations.h"
 #include "providers/app_state.h"
+#include "providers/app_state_geteilt.h"
 #include "providers/app_state_papierkorb.h"
 #include "providers/app_state_textbook_ops.h"
 #include "services/geteilt/shared_abgleich.h"
@@ -185,7 +186,7 @@ QString AppState::sharedSyncStatus() const {
     if (!isCurrentShared()) return QStringLiteral("off");
     if (sharedSyncFrozen()) return QStringLiteral("paused");
     if (sharedSyncError()) return QStringLiteral("error");
-    if (m_abgleich->laeuft()) return QStringLiteral("pending");
+    if (m_abgleich->laeuft() || (m_abgleich->ausstehend() && sharedAutoSync)) return QStringLiteral("pending");
     return sharedAutoSync ? QStringLiteral("ok") : QStringLiteral("manual");
 }
 
@@ -568,6 +569,7 @@ void AppState::openSharedFile(const QString& path, const QString& role, std::fun
             s.m_abgleichProd = s.m_abgleichFuer = neu.id;
             s.m_abgleich->verknuepfe(path, role, *g.karte, true);
             s.m_abgleich->setzeStempel(g.stempel);
+            s.m_abgleich->stimmtMitDatei();
             if (fertig) fertig(std::nullopt);
         } catch (const std::exception& f) {
             CrashLog::record(f, std::nullopt, QStringLiteral("shared-open"));
@@ -576,6 +578,43 @@ void AppState::openSharedFile(const QString& path, const QString& role, std::fun
                        QString::fromUtf8(f.what()));
         }
     });
+}
+
+// ---- The list of links ------------------------------------------------------------------
+
+void AppStateGeteilt::verknuepfungenPruefen(AppState& s, std::function<void(const QList<GeteilteVerknuepfung>&)> fertig) {
+    QList<GeteilteVerknuepfung> liste;
+    for (const Production& p : s.productions)
+        if (const std::optional<SharedLink> link = s.sharedLinkFor(p.id))
+            liste.append({p.id, p.name, link->path, link->role, false});
+    QPointer<AppState> selbst(&s);
+    QtConcurrent::run([liste]() mutable {
+        for (GeteilteVerknuepfung& v : liste) v.ordnerDa = QFileInfo(QFileInfo(v.pfad).absolutePath()).isDir();
+        return liste;
+    }).then(&s, [selbst, fertig = std::move(fertig)](const QList<GeteilteVerknuepfung>& l) {
+        if (selbst) fertig(l);
+    });
+}
+
+QString AppStateGeteilt::verknuepfungenText(const QList<GeteilteVerknuepfung>& liste, bool autoSync) {
+    if (liste.isEmpty()) return {};
+    QString r = autoSync ? tr2(QStringLiteral("Mit einer geteilten Datei verknüpft, automatischer Abgleich an:"),
+                               QStringLiteral("Linked to a shared file, automatic sync on:"))
+                         : tr2(QStringLiteral("Mit einer geteilten Datei verknüpft, automatischer Abgleich aus:"),
+                               QStringLiteral("Linked to a shared file, automatic sync off:"));
+    for (const GeteilteVerknuepfung& v : liste) {
+        r += QStringLiteral("\n• ") + tr2(QStringLiteral("„"), QStringLiteral("“")) + v.name +
+             tr2(QStringLiteral("“: "), QStringLiteral("”: ")) + v.pfad + tr2(QStringLiteral(", Rolle "), QStringLiteral(", role ")) +
+             geteiltRollenName(v.rolle);
+        if (!v.ordnerDa)
+            r += tr2(QStringLiteral(", Ordner auf diesem Rechner nicht gefunden"), QStringLiteral(", folder not found on this computer"));
+    }
+    r += QStringLiteral("\n") +
+         tr2(QStringLiteral("Prüfe unter „Geteilte Produktion (Server-Ordner)“, ob diese Verknüpfungen hier stimmen, "
+                            "sonst löse sie dort."),
+             QStringLiteral("Check under “Shared production (server folder)” whether these links are right here, "
+                            "else unlink them there."));
+    return r;
 }
 
 void AppState::pushRegiebuch() {

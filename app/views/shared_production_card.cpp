@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "models/scene.h"
 #include "providers/app_state.h"
+#include "services/geteilt/shared_abgleich.h"
 #include "utils/dateien/dateiname.h"
 #include "utils/dateien/speichern.h"
 #include "utils/zusammenarbeit/production_merge.h"
@@ -143,6 +144,7 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     mit->addWidget(fehlt_);
     auto* syncReihe = new QHBoxLayout;
     syncIcon_ = new QLabel(mitLink_);
+    syncIcon_->setObjectName(QStringLiteral("geteilt-sync-icon"));
     syncIcon_->setFont(iconSchrift(20));
     auto* syncSpalte = new QVBoxLayout;
     syncTitel_ = karteText(mitLink_, QStringLiteral("geteilt-sync-titel"), false);
@@ -171,6 +173,9 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     konflikt_ = karteText(mitLink_, QStringLiteral("geteilt-konflikt"));
     konflikt_->setStyleSheet(karteKasten(kKarteRot));
     mit->addWidget(konflikt_);
+    abgleichKonflikt_ = karteText(mitLink_, QStringLiteral("geteilt-abgleich-konflikt"));
+    abgleichKonflikt_->setStyleSheet(karteKasten(kKarteAmber));
+    mit->addWidget(abgleichKonflikt_);
     auto* knoepfe1 = new QHBoxLayout;
     speichern_ = new PillButton(ic::save, QString(), [this] {
         const AppLocalizations& l = AppLocalizations::of(this);
@@ -230,6 +235,9 @@ SharedProductionCard::SharedProductionCard(AppState& state, QWidget* parent) : S
     folgen(&state_, &AppState::changed,
            ~quint32(Aenderung::Reiter | Aenderung::Cues | Aenderung::CueListe | Aenderung::Marken |
                     Aenderung::Verknuepfungen | Aenderung::Titel | Aenderung::Notizen));
+    // What the sync owes the file and what it found comes with the edit that caused it,
+    // whatever kind of edit that was.
+    folgen(&state_._abgleich(), &SharedAbgleich::geaendert);
 }
 
 void SharedProductionCard::_run(void (AppState::*aktion)(std::function<void(std::optional<QString>)>),
@@ -317,13 +325,39 @@ void SharedProductionCard::aufbauen() {
                                                 "Afterwards Kulisso catches up by itself. If the file was removed on purpose, "
                                                 "unlink it below.")));
         const bool an = state_.sharedAutoSync;
+        const SharedAbgleich& abgleich = state_._abgleich();
+        // Green only while the file holds everything of this computer's.
+        const bool offen = abgleich.ausstehend() && roleCanWrite(link->role) && abgleich.pfad() == link->path;
+        const std::optional<QString> fehler = state_.sharedSyncError();
         syncIcon_->setText(iconText(an ? ic::sync : ic::sync_disabled));
-        syncIcon_->setStyleSheet(QStringLiteral("color: %1;").arg((an ? kKarteGruen : t.textLeise).name()));
+        const QColor iconFarbe = fehler ? kKarteRot : offen ? kKarteAmber : an ? kKarteGruen : t.textLeise;
+        syncIcon_->setStyleSheet(QStringLiteral("color: %1;").arg(iconFarbe.name()));
         syncTitel_->setText(l.waehle(QStringLiteral("Automatisch synchronisieren"), QStringLiteral("Sync automatically")));
         const std::optional<QDateTime> zuletzt = state_.sharedLastSync();
-        syncZeile_->setText(!an ? l.waehle(QStringLiteral("aus, nur über die Knöpfe unten"), QStringLiteral("off, only via the buttons below"))
-                            : zuletzt ? l.waehle(QStringLiteral("Zuletzt synchronisiert: "), QStringLiteral("Last synced: ")) + _time(*zuletzt)
-                                      : l.waehle(QStringLiteral("aktiv, speichert und lädt von selbst"), QStringLiteral("on, saves and loads by itself")));
+        QString zeile = !an ? l.waehle(QStringLiteral("aus, nur über die Knöpfe unten"), QStringLiteral("off, only via the buttons below"))
+                        : zuletzt && !offen
+                            ? l.waehle(QStringLiteral("Zuletzt synchronisiert: "), QStringLiteral("Last synced: ")) + _time(*zuletzt)
+                            : l.waehle(QStringLiteral("aktiv, speichert und lädt von selbst"), QStringLiteral("on, saves and loads by itself"));
+        if (offen) {
+            const QString seit = abgleich.ausstehendSeit() ? _time(*abgleich.ausstehendSeit()) : QString();
+            const int n = abgleich.ausstehendeAenderungen();
+            // "3 Änderungen" / "3 changes", or "deine Änderungen" when a pull found them.
+            const QString was = n == 1   ? l.waehle(QStringLiteral("1 Änderung"), QStringLiteral("1 change"))
+                                : n > 1 ? l.waehle(QStringLiteral("%1 Änderungen"), QStringLiteral("%1 changes")).arg(n)
+                                        : l.waehle(QStringLiteral("deine Änderungen"), QStringLiteral("your changes"));
+            zeile += QStringLiteral("\n") +
+                     (fehler && !state_.sharedFileMissing()
+                          ? l.waehle(QStringLiteral("Nicht gespeichert: %1 seit %2 nur auf diesem Rechner. "),
+                                     QStringLiteral("Not saved: %1 since %2 on this computer only. "))
+                                    .arg(was, seit) + *fehler
+                          : l.waehle(QStringLiteral("Noch nicht in der Datei: %1 seit %2."),
+                                     QStringLiteral("Not in the file yet: %1 since %2.")).arg(was, seit));
+        } else if (fehler && !state_.sharedFileMissing()) {
+            zeile += QStringLiteral("\n") + *fehler;
+        }
+        syncZeile_->setText(zeile);
+        syncZeile_->setWordWrap(offen || fehler);
+        syncZeile_->setStyleSheet(fehler ? QStringLiteral("color: %1;").arg(kKarteRot.name()) : QString());
         autoSync_->setChecked(an);
         const bool darf = roleCanWrite(link->role);
         nurLesenReihe_->setVisible(!darf);
@@ -331,6 +365,11 @@ void SharedProductionCard::aufbauen() {
                                     QStringLiteral("Role “read only”, you see everything but save nothing.")));
         konflikt_->setVisible(state_.sharedRoleConflict.has_value());
         konflikt_->setText(state_.sharedRoleConflict.value_or(QString()));
+        abgleichKonflikt_->setVisible(!abgleich.konflikte().isEmpty());
+        abgleichKonflikt_->setText(
+            abgleich.konflikte().join(QLatin1Char('\n')) +
+            l.waehle(QStringLiteral("\nDie überschriebene Fassung steht als Notiz bei den Probennotizen."),
+                     QStringLiteral("\nThe overwritten version is kept as a note among the rehearsal notes.")));
         speichern_->setLabel(l.waehle(QStringLiteral("Jetzt speichern"), QStringLiteral("Save now")));
         speichern_->setAktiviert(!arbeitet_ && darf);
         laden_->setLabel(l.waehle(QStringLiteral("Jetzt laden"), QStringLiteral("Load now")));

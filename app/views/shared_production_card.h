@@ -70,6 +70,7 @@ private:
     QCheckBox* autoSync_ = nullptr;
     QLabel* nurLesen_ = nullptr;
     QLabel* konflikt_ = nullptr;
+    QLabel* abgleichKonflikt_ = nullptr;
     PillButton* speichern_ = nullptr;
     PillButton* laden_ = nullptr;
     PillButton* loesen_ = nullptr;

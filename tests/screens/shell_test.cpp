@@ -8,6 +8,7 @@
 #include "screens/uebersicht/overview_screen.h"
 #include "views/tab_tabelle.h"
 #include "views/hinweise.h"
+#include "services/geteilt/shared_file.h"
 
 #include <QBackingStore>
 #include <QElapsedTimer>
@@ -390,6 +391,44 @@ TEST_F(Shell, NurAnsehenHinweisHoechstensEinmalInVierSekunden) {
     EXPECT_EQ(gezeigt.count(), 1);
     EXPECT_EQ(host->karte()->objectName(), "nur-ansehen-hinweis");
     EXPECT_FALSE(state()->nurAnsehenAbgelehnt);
+}
+
+// A save that overwrote the file's text of a cue with this computer's tells it, naming
+// the cue and both texts.
+TEST_F(Shell, AbgleichKonfliktWirdGemeldet) {
+    AppState& s = *state();
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    s.setSharedAutoSync(false);
+    s.newProduction(QStringLiteral("Gemeldet"));
+    const QString szene = s.addScene(QStringLiteral("Eins"));
+    const QString cue = s.addCue(szene);
+    s.linkShared(s.currentProd, pfad, QStringLiteral("master"));
+    auto speichern = [&] {
+        bool fertig = false;
+        s.saveCurrentToShared([&](std::optional<QString> f) {
+            EXPECT_EQ(f, std::nullopt);
+            fertig = true;
+        });
+        ASSERT_TRUE(warteBis([&] { return fertig; }));
+    };
+    speichern();
+    // Another computer's title in the file, this computer's own meanwhile.
+    std::optional<Json> datei = SharedFile::read(pfad);
+    ASSERT_TRUE(datei);
+    for (Json& c : (*datei)["scenes"][0]["cues"])
+        if (c.value("id", "") == cue.toStdString()) c["title"] = "Dort getippt";
+    SharedFile::writeAtomic(pfad, *datei);
+    s.updateCue(szene, cue, CueAenderung{.title = QStringLiteral("Hier getippt")});
+    HinweisHost* host = HinweisHost::von(shell());
+    ASSERT_NE(host, nullptr);
+    QSignalSpy gezeigt(host, &HinweisHost::gezeigt);
+    speichern();
+    ASSERT_TRUE(warteBis([&] { return gezeigt.count() >= 1 && host->karte() && host->karte()->objectName() == u"abgleich-konflikt"; }));
+    const QString text = host->karte()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gilt jetzt: „Hier getippt“"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Überschrieben: „Dort getippt“"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Probennotizen"))) << text.toStdString();
 }
 
 TEST_F(Shell, SchmaleLeisteZeigtNurSymbole) {

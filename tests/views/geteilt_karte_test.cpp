@@ -10,9 +10,11 @@
 #include "views/knoepfe.h"
 #include "views/shared_production_card.h"
 #include "views/sync_punkt.h"
+#include "../gemeinsam/warten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,6 +179,90 @@ TEST_F(KarteTest, AblegenLesenRolleUndLoesen) {
     EXPECT_FALSE(state->sharedLinkFor(state->currentProd).has_value());
     EXPECT_TRUE(sichtbar("geteilt-ablegen"));
     EXPECT_FALSE(sichtbar("geteilt-meldung"));
+}
+
+// The card tells what the file still lacks: green only while it holds everything of
+// this computer's; a change not yet written shows with its time; a save that failed
+// stays an error, in red, while its write is owed, even when a pull of another
+// computer's version succeeds meanwhile; the save that goes through ends it.
+TEST_F(KarteTest, ZeigtWasDerDateiNochFehltUndEinenAusgebliebenenSchreibvorgang) {
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    state->linkShared(state->currentProd, pfad, QStringLiteral("master"));
+    bool fertig = false;
+    state->saveCurrentToShared([&](std::optional<QString> f) {
+        EXPECT_EQ(f, std::nullopt);
+        fertig = true;
+    });
+    ASSERT_TRUE(warteBis([&] { return fertig; }));
+    aufbauen();
+    auto zeile = [&] { return teil<QLabel>("geteilt-sync-zeile")->text(); };
+    auto icon = [&] { return teil<QLabel>("geteilt-sync-icon")->styleSheet(); };
+    const QString gruen = QColor(0x43, 0xA0, 0x47).name(), amber = QColor(0xF0, 0xA0, 0x20).name(),
+                  rot = QColor(0xE5, 0x39, 0x35).name();
+    EXPECT_FALSE(zeile().contains(QStringLiteral("Noch nicht"))) << zeile().toStdString();
+    EXPECT_TRUE(icon().contains(gruen)) << icon().toStdString();
+
+    // Every write of a new version of the file fails from here.
+    SharedFile::setzeUmbenenner([](const char* von, const char* nach) {
+        if (std::string(von).find(".tmp-") != std::string::npos) {
+            errno = EIO;
+            return -1;
+        }
+        return ::rename(von, nach);
+    });
+    struct Zurueck {
+        ~Zurueck() { SharedFile::setzeUmbenenner({}); }
+    } zurueck;
+    // Edits of any kind: the card follows without being asked to build, and counts them.
+    state->addScene(QStringLiteral("Nur hier"));
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Noch nicht in der Datei: 1 Änderung seit ")); }))
+        << zeile().toStdString();
+    state->addScene(QStringLiteral("Auch hier"));
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Noch nicht in der Datei: 2 Änderungen seit ")); }))
+        << zeile().toStdString();
+    EXPECT_TRUE(icon().contains(amber)) << icon().toStdString();
+    EXPECT_FALSE(zeile().contains(QStringLiteral("Zuletzt synchronisiert")));
+    ASSERT_TRUE(warteBis([&] { return zeile().contains(QStringLiteral("Nicht gespeichert: 2 Änderungen seit ")); }, 30000))
+        << zeile().toStdString();
+    EXPECT_TRUE(zeile().contains(QStringLiteral("Speichern fehlgeschlagen: "))) << zeile().toStdString();
+    EXPECT_TRUE(icon().contains(rot)) << icon().toStdString();
+    EXPECT_EQ(state->sharedSyncStatus(), QStringLiteral("error"));
+
+    // Another computer writes the file; the poll pulls its version and keeps ours.
+    std::optional<Json> datei = SharedFile::read(pfad);
+    ASSERT_TRUE(datei);
+    (*datei)["scenes"].push_back(Json{{"id", "von-b"}, {"title", "Von B"}, {"cues", Json::array()}});
+    {
+        QFile f(pfad + QStringLiteral(".anders"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(datei->dump(2)));
+    }
+    ASSERT_TRUE(QFile::remove(pfad));
+    ASSERT_TRUE(QFile::rename(pfad + QStringLiteral(".anders"), pfad));
+    auto hatSzene = [&](const char* titel) {
+        for (const Scene& s : state->currentProduction()->scenes)
+            if (s.title == QString::fromUtf8(titel)) return true;
+        return false;
+    };
+    ASSERT_TRUE(warteBis([&] { return hatSzene("Von B"); }, 30000));
+    EXPECT_TRUE(hatSzene("Nur hier"));
+    EXPECT_EQ(state->sharedSyncStatus(), QStringLiteral("error"));
+    aufbauen();
+    EXPECT_TRUE(zeile().contains(QStringLiteral("Nicht gespeichert: "))) << zeile().toStdString();
+    EXPECT_FALSE(icon().contains(gruen)) << icon().toStdString();
+
+    // Writable again: "Save now" writes what was owed, and the card is green.
+    SharedFile::setzeUmbenenner({});
+    QTest::mouseClick(teil("geteilt-speichern"), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return !karte->arbeitet(); }));
+    EXPECT_EQ(karte->meldung(), QStringLiteral("Gespeichert & zusammengeführt."));
+    ASSERT_TRUE(warteBis([&] { return icon().contains(gruen); })) << icon().toStdString() << " " << zeile().toStdString();
+    EXPECT_FALSE(zeile().contains(QStringLiteral("Nicht"))) << zeile().toStdString();
+    EXPECT_NE(state->sharedSyncStatus(), QStringLiteral("error"));
+    bool inDatei = false;
+    for (const Json& s : SharedFile::read(pfad)->value("scenes", Json::array())) inDatei = inDatei || s.value("title", "") == "Nur hier";
+    EXPECT_TRUE(inDatei);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "models/production.h"
 #include "providers/app_state.h"
+#include "providers/app_state_geteilt.h"
 #include "providers/app_state_papierkorb.h"
 #include "screens/einstellungen/einstellungen_teile.h"
 #include "screens/einstellungen/settings_screen.h"
@@ -570,22 +571,38 @@ void umzugImport(const SeitenBau& b) {
             return;
         }
         if (!kontext || !kontext->isVisible()) return;
-        QString erfolg = b.w("Die Daten der Umzugsdatei sind geladen und jetzt aktiv. Der bisherige Stand liegt als Sicherung vor.",
-                             "The data of the move file are loaded and active now. The previous state is kept as a backup.");
-        // Where the folders of the replaced productions went.
-        if (b.state.umzugOrdnerHinweis) erfolg += QLatin1Char(' ') + *b.state.umzugOrdnerHinweis;
-        auto* inhalt = textLabel(erfolg, 13);
-        inhalt->setWordWrap(true);
-        auto* ok = new QPushButton(b.w("Verstanden", "Got it"));
-        ok->setObjectName(QStringLiteral("umzug-verstanden"));
-        auto* dialog = new AppDialog(kontext, b.w("Umzug eingespielt", "Move restored"), {}, ic::check_circle,
-                                     einstellungsGruen(), inhalt, {ok});
-        dialog->setObjectName(QStringLiteral("umzug-eingespielt"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        // Only its button closes it.
-        dialog->setSchliessenErlaubt([] { return false; });
-        QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-        dialog->open();
+        // Productions that arrive linked to a shared file are told with their file: the
+        // path is the other computer's, and the sync of each runs from now on.
+        AppStateGeteilt::verknuepfungenPruefen(b.state, [b, kontext](const QList<GeteilteVerknuepfung>& links) {
+            if (!kontext || !kontext->isVisible()) return;
+            auto* inhalt = new QWidget;
+            auto* spalte = new QVBoxLayout(inhalt);
+            spalte->setContentsMargins(0, 0, 0, 0);
+            QString erfolg = b.w("Die Daten der Umzugsdatei sind geladen und jetzt aktiv. Der bisherige Stand liegt als Sicherung vor.",
+                                 "The data of the move file are loaded and active now. The previous state is kept as a backup.");
+            // Where the folders of the replaced productions went.
+            if (b.state.umzugOrdnerHinweis) erfolg += QLatin1Char(' ') + *b.state.umzugOrdnerHinweis;
+            auto* text = textLabel(erfolg, 13);
+            text->setWordWrap(true);
+            spalte->addWidget(text);
+            if (!links.isEmpty()) {
+                auto* verknuepft = textLabel(AppStateGeteilt::verknuepfungenText(links, b.state.sharedAutoSync), 13);
+                verknuepft->setObjectName(QStringLiteral("umzug-verknuepfungen"));
+                verknuepft->setWordWrap(true);
+                verknuepft->setTextFormat(Qt::PlainText);
+                spalte->addWidget(verknuepft);
+            }
+            auto* ok = new QPushButton(b.w("Verstanden", "Got it"));
+            ok->setObjectName(QStringLiteral("umzug-verstanden"));
+            auto* dialog = new AppDialog(kontext, b.w("Umzug eingespielt", "Move restored"), {}, ic::check_circle,
+                                         einstellungsGruen(), inhalt, {ok});
+            dialog->setObjectName(QStringLiteral("umzug-eingespielt"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            // Only its button closes it.
+            dialog->setSchliessenErlaubt([] { return false; });
+            QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+            dialog->open();
+        });
     });
 }
 

@@ -27,6 +27,7 @@
 #include "views/cast_manager.h"
 #include "screens/shell/tour_overlay.h"
 #include "screens/uebertitel/uebertitel_bearbeiten.h"
+#include "services/geteilt/shared_abgleich.h"
 #include "services/pakete/update_pruefung.h"
 #include "utils/berichte/cue_sheet_pdf.h"
 #include "utils/grundbuehne/grundbuehne_bilder.h"
@@ -912,6 +913,29 @@ void MainShell::anfragenAufnehmen() {
                 host->zeigen(h);
             });
         }
+    }
+    // A merge with the shared file overwrote text: named with both values, the
+    // overwritten one kept in a rehearsal note.
+    if (const SharedAbgleich& a = state_._abgleich(); a.konfliktNummer() != gezeigterKonflikt_) {
+        gezeigterKonflikt_ = a.konfliktNummer();
+        const QStringList texte = a.konflikte();
+        if (!texte.isEmpty())
+            QTimer::singleShot(0, this, [this, texte] {
+                HinweisHost* host = HinweisHost::von(this);
+                if (!host) return;
+                const AppLocalizations& l = AppLocalizations::of(this);
+                Hinweis h;
+                h.schluessel = QStringLiteral("abgleich-konflikt");
+                h.dauerMs = 15000;
+                h.schliessenKnopf = true;
+                h.icon = ic::warning;
+                QString text = texte.first().left(400);
+                if (texte.size() > 1)
+                    text += l.waehle(QStringLiteral("\n… und %1 weitere."), QStringLiteral("\n… and %1 more.")).arg(texte.size() - 1);
+                h.text = text + l.waehle(QStringLiteral("\nDie überschriebene Fassung steht als Notiz bei den Probennotizen."),
+                                         QStringLiteral("\nThe overwritten version is kept as a note among the rehearsal notes."));
+                host->zeigen(h);
+            });
     }
     // A cue edit refused for the working role's department.
     if (state_.deniedGewerk) {

@@ -221,6 +221,8 @@ private:
     QPointer<WelcomeDialog> willkommen_;
     QPointer<SplashScreen> splash_;
     std::optional<QDateTime> letzterNurAnsehenHinweis_;
+    // The last conflict with the shared file told (its number).
+    int gezeigterKonflikt_ = 0;
     bool erstesBildGeplant_ = false;
     bool erstesBildGelaufen_ = false;
 

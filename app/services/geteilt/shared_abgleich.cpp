@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 
 namespace kulisso {
@@ -21,6 +23,8 @@ struct AbgleichArbeit {
     std::optional<QString> stempel, fehler;
     bool keineDatei = false;
     bool unerreichbar = false;  // found before anything was touched: not logged
+    bool lokalVoraus = false;   // a pull kept local changes the file lacks
+    bool lokalGeprueft = false; // ... and could tell (it had a baseline)
     Json gesendet;  // the sent form, naming media the save moved to numbered names
     MedienErgebnis vorher, nachher;
 };
@@ -31,6 +35,30 @@ void abgleichMedienVereinen(MedienErgebnis& in, const MedienErgebnis& von) {
     if (von.neuesTextbuch) in.neuesTextbuch = von.neuesTextbuch;
     if (von.neuerStempel) in.neuerStempel = von.neuerStempel;
     in.fehler += von.fehler;
+}
+
+QString abgleichAnspruchFeld(const Json& anspruch, const char* k) {
+    const auto it = anspruch.is_object() ? anspruch.find(k) : anspruch.end();
+    return anspruch.is_object() && it != anspruch.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                                          : QString();
+}
+
+// Keeps the file's side of every conflict as a conflict note in the merged map.
+void abgleichKonflikteFesthalten(Json& merged, const MergeKonflikte& k, const Json& datei, const Json& anspruch) {
+    if (k.empty()) return;
+    konfliktNotizenAnhaengen(merged, k, abgleichAnspruchFeld(anspruch, "host"),
+                             letzterAndererSchreiber(datei, abgleichAnspruchFeld(anspruch, "mid")));
+}
+
+// The merged map holds something of this computer's that the file lacks. What every
+// computer writes for itself (the mark, the change stamp, its own PDF name, the claims)
+// does not count.
+bool abgleichLokalVoraus(const Json& merged, const Json& datei) {
+    Json a = merged, b = datei;
+    for (Json* j : {&a, &b})
+        if (j->is_object())
+            for (const char* k : {"_geteilt", "geaendert", "textbookPdfFile", "_collabRoles"}) j->erase(k);
+    return a.dump() != b.dump();
 }
 
 // The save under the lock. "master" with a baseline merges three-way; without one it
@@ -67,7 +95,7 @@ AbgleichArbeit abgleichSpeichern(const QString& pfad, const QString& rolle, cons
 }
 
 AbgleichArbeit abgleichLaden(const QString& pfad, const QString& rolle, const std::optional<Json>& basis,
-                             const Json& gesendet, const std::optional<MedienAuftrag>& auftrag) {
+                             const Json& anspruch, const Json& gesendet, const std::optional<MedienAuftrag>& auftrag) {
     AbgleichArbeit r;
     r.gesendet = gesendet;
     try {
@@ -82,8 +110,13 @@ AbgleichArbeit abgleichLaden(const QString& pfad, const QString& rolle, const st
             }
             return r;
         }
-        r.merged = isMasterRole(rolle) && basis ? mergeMaster(*datei, gesendet, *basis)
-                                                : mergeForRole(*datei, gesendet, rolle, basis ? &*basis : nullptr);
+        MergeKonflikte konflikte;
+        r.merged = isMasterRole(rolle) && basis ? mergeMaster(*datei, gesendet, *basis, &konflikte)
+                                                : mergeForRole(*datei, gesendet, rolle, basis ? &*basis : nullptr, &konflikte);
+        abgleichKonflikteFesthalten(*r.merged, konflikte, *datei, anspruch);
+        // Without a baseline the merge cannot tell a local change from a stale copy.
+        r.lokalGeprueft = basis && roleCanWrite(rolle);
+        r.lokalVoraus = r.lokalGeprueft && abgleichLokalVoraus(*r.merged, *datei);
         r.neueBasis = *datei;
         r.stempel = SharedFile::changeStamp(pfad);
         if (auftrag) {
@@ -114,6 +147,14 @@ SharedAbgleich::~SharedAbgleich() = default;
 void SharedAbgleich::verknuepfe(const QString& pfad, const QString& rolle, std::optional<Json> baseline, bool gesehen,
                                 bool behalteFehlt) {
     ++m_generation;
+    if (pfad != m_pfad) {
+        // What another file was owed belongs to it; a pull of that production finds it again.
+        m_ausstehend = false;
+        m_ausstehendSeit.reset();
+        m_ausstehendZahl = 0;
+        m_schreibFehler.reset();
+        m_konflikte.clear();
+    }
     m_pfad = pfad;
     m_rolle = rolle;
     m_baseline = std::move(baseline);
@@ -126,6 +167,17 @@ void SharedAbgleich::verknuepfe(const QString& pfad, const QString& rolle, std::
     m_busy = false;
     m_pruefeGerade = false;
     m_speichern.stop();
+    // Changes owed to the same file (a new role, a new baseline) still go out.
+    if (m_ausstehend) speichernArmieren();
+    emit geaendert();
+}
+
+void SharedAbgleich::stimmtMitDatei() {
+    m_speichern.stop();
+    m_ausstehend = false;
+    m_ausstehendSeit.reset();
+    m_ausstehendZahl = 0;
+    m_schreibFehler.reset();
     emit geaendert();
 }
 
@@ -145,11 +197,25 @@ QString SharedAbgleich::status() const {
     if (m_pfad.isEmpty()) return QStringLiteral("off");
     if (istEingefroren(m_haken)) return QStringLiteral("paused");
     if (m_fehler) return QStringLiteral("error");
-    if (m_speichern.isActive() || m_busy) return QStringLiteral("pending");
+    if (m_speichern.isActive() || m_busy || (m_ausstehend && m_autoSync)) return QStringLiteral("pending");
     return m_autoSync ? QStringLiteral("ok") : QStringLiteral("manual");
 }
 
 void SharedAbgleich::planeSpeichern() {
+    if (m_pfad.isEmpty() || m_uebernimmt) return;
+    if (roleCanWrite(m_rolle)) {
+        ++m_aenderungen;
+        ++m_ausstehendZahl;
+        if (!m_ausstehend) {
+            m_ausstehend = true;
+            m_ausstehendSeit = QDateTime::currentDateTime();
+            emit geaendert();
+        }
+    }
+    speichernArmieren();
+}
+
+void SharedAbgleich::speichernArmieren() {
     if (m_pfad.isEmpty() || m_uebernimmt) return;
     if (istEingefroren(m_haken)) {
         m_gehalten = true;
@@ -168,14 +234,23 @@ void SharedAbgleich::planeSpeichern() {
 void SharedAbgleich::nachholen() {
     if (!m_gehalten) return;
     m_gehalten = false;
-    planeSpeichern();
+    speichernArmieren();
 }
 
 void SharedAbgleich::abgleichNachholen() {
     if (m_offen && !m_busy) {
         m_offen = false;
-        planeSpeichern();
+        speichernArmieren();
     }
+}
+
+void SharedAbgleich::fehlerNachZiehen(const std::optional<QString>& zugFehler, bool keineDatei) {
+    if (zugFehler) {
+        if (!keineDatei) m_fehler = zugFehler;
+        return;
+    }
+    m_fehler = m_ausstehend ? m_schreibFehler : std::nullopt;
+    m_zuletzt = QDateTime::currentDateTime();
 }
 
 void SharedAbgleich::speichernFaellig() {
@@ -210,8 +285,11 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
     const std::optional<MedienAuftrag> auftrag = m_haken.medienAuftrag ? m_haken.medienAuftrag() : std::nullopt;
     if (automatisch) m_busy = true;
     const int generation = m_generation;
+    const quint64 aenderungen = m_aenderungen;
+    const int mitgeschickt = m_ausstehendZahl;
     auto* w = new QFutureWatcher<AbgleichArbeit>(this);
-    connect(w, &QFutureWatcher<AbgleichArbeit>::finished, this, [this, w, generation, danach, automatisch, speichern] {
+    connect(w, &QFutureWatcher<AbgleichArbeit>::finished, this,
+            [this, w, generation, danach, automatisch, speichern, aenderungen, mitgeschickt] {
         w->deleteLater();
         const AbgleichArbeit a = w->result();
         if (a.fehler && !a.keineDatei && !a.unerreichbar)
@@ -226,14 +304,57 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
             // Edits made while the file was busy win over what the cycle brought and go
             // out with one more save.
             const std::optional<Json> jetzt = m_haken.gesendeteForm ? m_haken.gesendeteForm() : std::nullopt;
-            if (!jetzt || jetzt->dump() == a.gesendet.dump()) {
-                m_haken.uebernehmen(*a.merged);
+            const QStringList vorher = konfliktNotizIds(jetzt ? *jetzt : a.gesendet);
+            const bool unveraendert = !jetzt || jetzt->dump() == a.gesendet.dump();
+            Json genommen;
+            if (unveraendert) {
+                genommen = *a.merged;
             } else {
-                m_haken.uebernehmen(mergeMaster(*a.merged, *jetzt, a.gesendet));
+                MergeKonflikte k;
+                genommen = mergeMaster(*a.merged, *jetzt, a.gesendet, &k);
+                if (!k.empty())
+                    abgleichKonflikteFesthalten(genommen, k, *a.merged,
+                                                m_haken.anspruchGeben ? m_haken.anspruchGeben() : m_haken.anspruch);
                 m_offen = true;
+            }
+            // Told with the notice of the production taken over.
+            const QStringList neu = neueKonfliktNotizen(genommen, vorher);
+            if (!neu.isEmpty()) {
+                m_konflikte = neu;
+                ++m_konfliktNummer;
+            }
+            m_haken.uebernehmen(genommen);
+            if (speichern && unveraendert && aenderungen == m_aenderungen && !a.fehler) {
+                m_ausstehend = false;
+                m_ausstehendSeit.reset();
+                m_ausstehendZahl = 0;
+            } else if (speichern && !a.fehler) {
+                // What was sent is in the file; the edits made meanwhile still wait.
+                m_ausstehendZahl = std::max(0, m_ausstehendZahl - mitgeschickt);
+            }
+            if (!speichern && a.lokalVoraus && roleCanWrite(m_rolle)) {
+                // A change that missed its save (the program ended first, a save failed)
+                // goes out now.
+                if (!m_ausstehend) m_ausstehendSeit = QDateTime::currentDateTime();
+                m_ausstehend = true;
+                m_offen = true;
+            } else if (!speichern && a.lokalGeprueft && unveraendert && aenderungen == m_aenderungen) {
+                // The file holds everything of this computer's.
+                m_ausstehend = false;
+                m_ausstehendSeit.reset();
+                m_ausstehendZahl = 0;
             }
             m_gesehen = true;
             m_fehlt = false;
+        }
+        if (speichern) {
+            if (!a.fehler) {
+                // The write went through: an earlier failed one no longer stands.
+                if (m_schreibFehler && m_fehler == m_schreibFehler) m_fehler.reset();
+                m_schreibFehler.reset();
+            } else if (m_ausstehend) {
+                m_schreibFehler = a.fehler;
+            }
         }
         if (m_haken.nachher) m_haken.nachher(a.nachher);
         if (a.neueBasis) {
@@ -258,7 +379,7 @@ void SharedAbgleich::starteZyklus(bool speichern, std::function<void(const Ergeb
     const Json form = *gesendet;
     w->setFuture(QtConcurrent::run([speichern, pfad, rolle, basis, anspruch, form, auftrag] {
         return speichern ? abgleichSpeichern(pfad, rolle, basis, anspruch, form, auftrag)
-                         : abgleichLaden(pfad, rolle, basis, form, auftrag);
+                         : abgleichLaden(pfad, rolle, basis, anspruch, form, auftrag);
     }));
     emit geaendert();
 }
@@ -340,7 +461,7 @@ void SharedAbgleich::nachStempel(std::optional<QString> stempel) {
             m_stempel = stempel;
             if (m_gehalten) {
                 m_gehalten = false;
-                planeSpeichern();
+                speichernArmieren();
             }
             emit geaendert();
         });
@@ -351,18 +472,17 @@ void SharedAbgleich::nachStempel(std::optional<QString> stempel) {
         m_stempel = stempel;
         starteZyklus(false, [this](const Ergebnis& e) {
             abgleichNachholen();
-            if (e.fehler && !e.keineDatei) m_fehler = e.fehler;
-            else if (!e.fehler) {
-                m_fehler.reset();
-                m_zuletzt = QDateTime::currentDateTime();
-            }
+            fehlerNachZiehen(e.fehler, e.keineDatei);
             emit geaendert();
         });
     };
     if (m_stempel && m_speichern.isActive()) {
         // Local edits reach the file before it is read.
         m_speichern.stop();
-        starteZyklus(true, [ziehen](const Ergebnis&) { ziehen(); });
+        starteZyklus(true, [this, ziehen](const Ergebnis& e) {
+            if (e.fehler) m_fehler = e.fehler;
+            ziehen();
+        });
         return;
     }
     ziehen();

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -59,6 +60,8 @@ public:
                     bool behalteFehlt = false);
     // The stamp of the file as just read (opening a shared file).
     void setzeStempel(std::optional<QString> stempel) { m_stempel = std::move(stempel); }
+    // The production was just taken from the file as it stands: nothing is owed to it.
+    void stimmtMitDatei();
     // The save and the pull of the card's buttons: they run beside the automatic ones
     // (the lock orders the writes) and do not touch the error the status shows.
     // `fertig`: nothing on success, else the message.
@@ -73,7 +76,7 @@ public:
     void starte();
     void anhalten();
 
-    // "off", "paused", "error", "pending", "ok" or "manual".
+    // "off", "paused", "error", "pending" (also while a write is owed), "ok" or "manual".
     QString status() const;
     bool dateiFehlt() const { return m_fehlt; }
     const std::optional<QString>& fehler() const { return m_fehler; }
@@ -85,6 +88,16 @@ public:
     bool laeuft() const { return m_speichern.isActive() || m_busy; }
     // The last successful automatic save or poll.
     const std::optional<QDateTime>& zuletzt() const { return m_zuletzt; }
+    // This computer holds changes the file lacks (edited since the last save that went
+    // through, or found by a pull), and since when.
+    bool ausstehend() const { return m_ausstehend; }
+    const std::optional<QDateTime>& ausstehendSeit() const { return m_ausstehendSeit; }
+    // How many edits of this run are among them (0 when only a pull found them).
+    int ausstehendeAenderungen() const { return m_ausstehendZahl; }
+    // The conflict notes the last cycle brought (their texts), counted so that each
+    // arrival is told once.
+    const QStringList& konflikte() const { return m_konflikte; }
+    int konfliktNummer() const { return m_konfliktNummer; }
 
     static constexpr int speichernNachMs = 2000;
     static constexpr int pollAlleMs = 4000;
@@ -107,6 +120,11 @@ private:
     void nachStempel(std::optional<QString> stempel);
     void starteZyklus(bool speichern, std::function<void(const Ergebnis&)> danach, bool automatisch = true);
     void abgleichNachholen();
+    // Arms the 2 s save unless held (performance tab, missing file) or not allowed.
+    void speichernArmieren();
+    // A failed save leaves the error standing while the write is still owed; an error
+    // of a pull does not clear it.
+    void fehlerNachZiehen(const std::optional<QString>& zugFehler, bool keineDatei);
 
     Haken m_haken;
     QString m_pfad, m_rolle;
@@ -114,6 +132,15 @@ private:
     std::optional<QString> m_stempel;
     std::optional<QString> m_fehler;
     std::optional<QDateTime> m_zuletzt;
+    std::optional<QDateTime> m_ausstehendSeit;
+    // The message of the last save that failed, kept while its write is owed.
+    std::optional<QString> m_schreibFehler;
+    QStringList m_konflikte;
+    int m_konfliktNummer = 0;
+    // Counts the edits, so a save knows whether one came in while it ran.
+    quint64 m_aenderungen = 0;
+    bool m_ausstehend = false;
+    int m_ausstehendZahl = 0;
     bool m_gesehen = false;
     bool m_fehlt = false;
     bool m_autoSync = true;

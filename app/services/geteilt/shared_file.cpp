@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "utils/dateien/datei_sicher.h"
 #include "utils/dateien/dateiname.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QCryptographicHash>
@@ -352,12 +353,30 @@ void SharedFile::_applyClaim(Json& result, const std::optional<Json>& gelesen, c
     result["_collabRoles"] = std::move(neu);
 }
 
+namespace {
+
+// The text of the file that gave way to this computer's is kept in the file itself, as
+// conflict notes every computer linked to it receives.
+void geteiltKonflikteFesthalten(Json& ergebnis, const MergeKonflikte& konflikte, const Json& gelesen, const Json& claim) {
+    if (konflikte.empty()) return;
+    const auto feld = [&claim](const char* k) {
+        const auto it = claim.is_object() ? claim.find(k) : claim.end();
+        return claim.is_object() && it != claim.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                                                        : QString();
+    };
+    konfliktNotizenAnhaengen(ergebnis, konflikte, feld("host"), letzterAndererSchreiber(gelesen, feld("mid")));
+}
+
+}  // namespace
+
 Json SharedFile::saveMerged(const Json* baseline, const Json& claim, const QString& role, const Json& local,
                             const QString& pfad) {
     return mitSperre(pfad, [&](const SharedSperre& sperre) {
         const std::optional<Json> gelesen = read(pfad);
         _guardReadable(pfad, gelesen);
-        Json r = gelesen ? mergeForRole(*gelesen, local, role, baseline) : local;
+        MergeKonflikte konflikte;
+        Json r = gelesen ? mergeForRole(*gelesen, local, role, baseline, &konflikte) : local;
+        if (gelesen) geteiltKonflikteFesthalten(r, konflikte, *gelesen, claim);
         _applyClaim(r, gelesen, role, claim);
         writeAtomic(pfad, r, [&] { sperre.pruefe(); });
         return r;
@@ -368,7 +387,9 @@ Json SharedFile::saveMergedMaster(const Json& baseline, const Json& claim, const
     return mitSperre(pfad, [&](const SharedSperre& sperre) {
         const std::optional<Json> gelesen = read(pfad);
         _guardReadable(pfad, gelesen);
-        Json r = gelesen ? mergeMaster(*gelesen, local, baseline) : local;
+        MergeKonflikte konflikte;
+        Json r = gelesen ? mergeMaster(*gelesen, local, baseline, &konflikte) : local;
+        if (gelesen) geteiltKonflikteFesthalten(r, konflikte, *gelesen, claim);
         _applyClaim(r, gelesen, QStringLiteral("master"), claim);
         writeAtomic(pfad, r, [&] { sperre.pruefe(); });
         return r;

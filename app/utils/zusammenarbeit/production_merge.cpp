@@ -16,6 +16,28 @@ const Json kMergeLeereListe = Json::array();
 
 using IdIndex = std::unordered_map<std::string, const Json*>;
 
+// Where the conflicts of one list go, and what they belong to.
+struct KonfliktSammler {
+    MergeKonflikte* ziel = nullptr;
+    std::string liste;
+    std::string eltern;
+    // A field merged on its own afterwards (a checklist's "items"): no conflict of its own.
+    const char* ohneFeld = nullptr;
+};
+
+// The id as the record holds it: a text as it stands, anything else as JSON text.
+std::string konfliktIdText(const Json& e) {
+    const auto it = e.is_object() ? e.find("id") : e.end();
+    if (!e.is_object() || it == e.end()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
+void konfliktMelden(const KonfliktSammler* s, const std::string& id, const std::string& feld, const Json& gewinnt,
+                    const Json& verliert) {
+    if (!s || !s->ziel) return;
+    s->ziel->push_back({s->liste, s->eltern, id, feld, gewinnt, verliert});
+}
+
 // The id of a record as text ("" for an entry without id). The JSON text keeps "1" and
 // 1 apart, as the ids of both sides must be.
 std::string mergeIdOf(const Json& e) {
@@ -112,7 +134,11 @@ bool mergeIstIn(const std::vector<std::string>& v, const std::string& s) {
 }
 
 // The checklists of `merged` that both sides hold get their "items" merged by id.
-Json mergeMitEintraegen(const Json& merged, const Json& theirs, const Json& mine, const Json* base, bool marked) {
+Json mergeListeMit(const Json& theirs, const Json& mine, bool deletions, const Json* base, bool behalteAlleMeine,
+                   const KonfliktSammler* sammler);
+
+Json mergeMitEintraegen(const Json& merged, const Json& theirs, const Json& mine, const Json* base, bool marked,
+                        MergeKonflikte* konflikte = nullptr) {
     const IdIndex t = mergeById(theirs);
     const IdIndex m = mergeById(mine);
     const IdIndex b = base ? mergeById(*base) : IdIndex{};
@@ -131,11 +157,89 @@ Json mergeMitEintraegen(const Json& merged, const Json& theirs, const Json& mine
         Json neu = c;
         if (bi != b.end()) {
             const Json& bItems = mergeListe(mergeWert(*bi->second, "items"));
-            neu["items"] = _ordne(_mergeListById(tItems, mItems, marked, &bItems, !marked), tItems, mItems, bItems);
+            const KonfliktSammler sammler{konflikte, "checklists.items", konfliktIdText(c)};
+            neu["items"] = _ordne(mergeListeMit(tItems, mItems, marked, &bItems, !marked, &sammler), tItems, mItems, bItems);
         } else {
             neu["items"] = _mergeListById(tItems, mItems, marked, nullptr, !marked);
         }
         r.push_back(std::move(neu));
+    }
+    return r;
+}
+
+Json feldweiseMit(const Json& theirs, const Json& mine, const Json& base, const KonfliktSammler* sammler,
+                  const std::string& id, const std::string& vorsilbe) {
+    if (!(theirs.is_object() && mine.is_object() && base.is_object())) {
+        if (_gleichJson(mine, base)) return theirs;
+        // Both changed the whole value (the caller saw theirs differ from base).
+        if (!_gleichJson(theirs, mine)) konfliktMelden(sammler, id, vorsilbe, mine, theirs);
+        return mine;
+    }
+    Json r = Json::object();
+    auto feld = [&](const std::string& k) {
+        const auto ti = theirs.find(k);
+        const auto mi = mine.find(k);
+        const auto bi = base.find(k);
+        const bool tHat = ti != theirs.end(), mHat = mi != mine.end(), bHat = bi != base.end();
+        const bool geaendert = (mHat != bHat) || (mHat && bHat && !_gleichJson(*mi, *bi));
+        const std::string pfad = vorsilbe.empty() ? k : vorsilbe + "." + k;
+        // Theirs changed the field too and holds a value that mine's change replaces.
+        const bool auchDort = tHat && (!bHat || !_gleichJson(*ti, *bi)) && (!mHat || !_gleichJson(*ti, *mi)) &&
+                              !(sammler && sammler->ohneFeld && vorsilbe.empty() && k == sammler->ohneFeld);
+        if (geaendert) {
+            if (!mHat) {  // mine removed it
+                if (auchDort) konfliktMelden(sammler, id, pfad, Json(), *ti);
+                return;
+            }
+            if (tHat && bHat && ti->is_object() && mi->is_object() && bi->is_object()) {
+                r[k] = feldweiseMit(*ti, *mi, *bi, sammler, id, pfad);
+            } else {
+                r[k] = *mi;
+                if (auchDort) konfliktMelden(sammler, id, pfad, *mi, *ti);
+            }
+        } else if (tHat) {
+            r[k] = *ti;
+        }
+    };
+    for (auto it = theirs.begin(); it != theirs.end(); ++it) feld(it.key());
+    for (auto it = mine.begin(); it != mine.end(); ++it)
+        if (!theirs.contains(it.key())) feld(it.key());
+    return r;
+}
+
+Json mergeListeMit(const Json& theirs, const Json& mine, bool deletions, const Json* base, bool behalteAlleMeine,
+                   const KonfliktSammler* sammler) {
+    const IdIndex m = mergeById(mine);
+    const IdIndex b = base ? mergeById(*base) : IdIndex{};
+    Json r = Json::array();
+    std::unordered_set<std::string> imErgebnis;
+    for (const Json& t : mergeListe(theirs)) {
+        const std::string id = mergeIdOf(t);
+        if (id.empty()) {
+            r.push_back(t);
+            continue;
+        }
+        const auto mi = m.find(id);
+        if (mi != m.end()) {
+            const Json& mr = *mi->second;
+            const auto bi = b.find(id);
+            if (!base) r.push_back(t);
+            else if (bi == b.end()) r.push_back(mr);
+            else if (_gleichJson(mr, *bi->second)) r.push_back(t);
+            else if (_gleichJson(t, *bi->second)) r.push_back(mr);
+            else r.push_back(feldweiseMit(t, mr, *bi->second, sammler, konfliktIdText(t), {}));
+        } else {
+            if (deletions && base && b.count(id)) continue;  // mine deleted it
+            r.push_back(t);
+        }
+        imErgebnis.insert(id);
+    }
+    for (const Json& e : mergeListe(mine)) {
+        std::string id = mergeIdOf(e);
+        if (id.empty() || imErgebnis.count(id)) continue;
+        if (!behalteAlleMeine && base && b.count(id)) continue;  // theirs deleted it
+        r.push_back(e);
+        imErgebnis.insert(std::move(id));
     }
     return r;
 }
@@ -213,65 +317,11 @@ bool _istLeer(const Json* w) {
 }
 
 Json _mergeListById(const Json& theirs, const Json& mine, bool deletions, const Json* base, bool behalteAlleMeine) {
-    const IdIndex m = mergeById(mine);
-    const IdIndex b = base ? mergeById(*base) : IdIndex{};
-    Json r = Json::array();
-    std::unordered_set<std::string> imErgebnis;
-    for (const Json& t : mergeListe(theirs)) {
-        const std::string id = mergeIdOf(t);
-        if (id.empty()) {
-            r.push_back(t);
-            continue;
-        }
-        const auto mi = m.find(id);
-        if (mi != m.end()) {
-            const Json& mr = *mi->second;
-            const auto bi = b.find(id);
-            if (!base) r.push_back(t);
-            else if (bi == b.end()) r.push_back(mr);
-            else if (_gleichJson(mr, *bi->second)) r.push_back(t);
-            else if (_gleichJson(t, *bi->second)) r.push_back(mr);
-            else r.push_back(_feldweise(t, mr, *bi->second));
-        } else {
-            if (deletions && base && b.count(id)) continue;  // mine deleted it
-            r.push_back(t);
-        }
-        imErgebnis.insert(id);
-    }
-    for (const Json& e : mergeListe(mine)) {
-        std::string id = mergeIdOf(e);
-        if (id.empty() || imErgebnis.count(id)) continue;
-        if (!behalteAlleMeine && base && b.count(id)) continue;  // theirs deleted it
-        r.push_back(e);
-        imErgebnis.insert(std::move(id));
-    }
-    return r;
+    return mergeListeMit(theirs, mine, deletions, base, behalteAlleMeine, nullptr);
 }
 
 Json _feldweise(const Json& theirs, const Json& mine, const Json& base) {
-    if (!(theirs.is_object() && mine.is_object() && base.is_object()))
-        return _gleichJson(mine, base) ? theirs : mine;
-    Json r = Json::object();
-    auto feld = [&](const std::string& k) {
-        const auto ti = theirs.find(k);
-        const auto mi = mine.find(k);
-        const auto bi = base.find(k);
-        const bool tHat = ti != theirs.end(), mHat = mi != mine.end(), bHat = bi != base.end();
-        const bool geaendert = (mHat != bHat) || (mHat && bHat && !_gleichJson(*mi, *bi));
-        if (geaendert) {
-            if (!mHat) return;  // mine removed it
-            if (tHat && bHat && ti->is_object() && mi->is_object() && bi->is_object())
-                r[k] = _feldweise(*ti, *mi, *bi);
-            else
-                r[k] = *mi;
-        } else if (tHat) {
-            r[k] = *ti;
-        }
-    };
-    for (auto it = theirs.begin(); it != theirs.end(); ++it) feld(it.key());
-    for (auto it = mine.begin(); it != mine.end(); ++it)
-        if (!theirs.contains(it.key())) feld(it.key());
-    return r;
+    return feldweiseMit(theirs, mine, base, nullptr, {}, {});
 }
 
 Json _ordne(const Json& merged, const Json& theirs, const Json& mine, const Json& base) {
@@ -371,19 +421,25 @@ bool traegtGueltigeMarke(const Json& map) {
     return m && m->is_string() && m->get_ref<const std::string&>() == _fingerabdruck(map);
 }
 
-Json mergeMaster(const Json& theirs, const Json& mine, const Json& base) {
+Json mergeMaster(const Json& theirs, const Json& mine, const Json& base, MergeKonflikte* konflikte) {
     const bool alleMarkiert = traegtGueltigeMarke(theirs) && traegtGueltigeMarke(mine) && traegtGueltigeMarke(base);
     Json r = theirs.is_object() ? theirs : Json::object();
 
     for (const char* k : kMergeGanzWert) {
         const Json& mv = mergeWert(mine, k);
-        if (!_gleichJson(mv, mergeWert(base, k))) r[k] = mv;
+        const Json& bv = mergeWert(base, k);
+        if (_gleichJson(mv, bv)) continue;
+        r[k] = mv;
+        const Json& tv = mergeWert(theirs, k);
+        if (konflikte && mergeHat(theirs, k) && !_gleichJson(tv, bv) && !_gleichJson(tv, mv))
+            konflikte->push_back({k, {}, {}, {}, mv, tv});
     }
     auto listenMerge = [&](const std::string& k, bool deletions, bool behalte) {
         const Json& t = mergeListe(mergeWert(theirs, k));
         const Json& m = mergeListe(mergeWert(mine, k));
         const Json& b = mergeListe(mergeWert(base, k));
-        r[k] = _ordne(_mergeListById(t, m, deletions, &b, behalte), t, m, b);
+        const KonfliktSammler sammler{konflikte, k, {}, k == "checklists" ? "items" : nullptr};
+        r[k] = _ordne(mergeListeMit(t, m, deletions, &b, behalte, &sammler), t, m, b);
     };
     for (const char* k : {"sections", "customSections"})
         if (mergeHat(mine, k)) listenMerge(k, true, false);
@@ -404,7 +460,7 @@ Json mergeMaster(const Json& theirs, const Json& mine, const Json& base) {
     if (mergeHat(mine, "checklists")) {
         const Json& b = mergeListe(mergeWert(base, "checklists"));
         r["checklists"] = mergeMitEintraegen(mergeWert(r, "checklists"), mergeListe(mergeWert(theirs, "checklists")),
-                                             mergeListe(mergeWert(mine, "checklists")), &b, alleMarkiert);
+                                             mergeListe(mergeWert(mine, "checklists")), &b, alleMarkiert, konflikte);
     }
     if (mergeHat(mine, "textbookPdfFile")) r["textbookPdfFile"] = mine["textbookPdfFile"];
 
@@ -413,7 +469,8 @@ Json mergeMaster(const Json& theirs, const Json& mine, const Json& base) {
     const Json& mS = mergeListe(mergeWert(mine, "scenes"));
     const Json& bS = mergeListe(mergeWert(base, "scenes"));
     const Json tO = mergeOhneCues(tS), mO = mergeOhneCues(mS), bO = mergeOhneCues(bS);
-    const Json szenen = _ordne(_mergeListById(tO, mO, true, &bO), tO, mO, bO);
+    const KonfliktSammler szenenSammler{konflikte, "scenes", {}};
+    const Json szenen = _ordne(mergeListeMit(tO, mO, true, &bO, false, &szenenSammler), tO, mO, bO);
     const IdIndex tIx = mergeById(tS), mIx = mergeById(mS), bIx = mergeById(bS);
     Json neu = Json::array();
     for (const Json& s : szenen) {
@@ -426,7 +483,8 @@ Json mergeMaster(const Json& theirs, const Json& mine, const Json& base) {
         const Json& mc = mergeCuesVon(mIx, id);
         const Json& bc = mergeCuesVon(bIx, id);
         Json mit = s;
-        mit["cues"] = _ordne(_mergeListById(tc, mc, true, &bc), tc, mc, bc);
+        const KonfliktSammler cueSammler{konflikte, "cues", konfliktIdText(s)};
+        mit["cues"] = _ordne(mergeListeMit(tc, mc, true, &bc, false, &cueSammler), tc, mc, bc);
         neu.push_back(std::move(mit));
     }
     r["scenes"] = std::move(neu);
@@ -482,8 +540,10 @@ Json _vereinigeOhneReferenz(const Json& theirs, const Json& mine) {
     return markiereGeteilt(r);
 }
 
-Json mergeForRole(const Json& theirs, const Json& mine, const QString& role, const Json* baseline) {
-    if (roleCanWrite(role)) return baseline ? mergeMaster(theirs, mine, *baseline) : _vereinigeOhneReferenz(theirs, mine);
+Json mergeForRole(const Json& theirs, const Json& mine, const QString& role, const Json* baseline,
+                  MergeKonflikte* konflikte) {
+    if (roleCanWrite(role))
+        return baseline ? mergeMaster(theirs, mine, *baseline, konflikte) : _vereinigeOhneReferenz(theirs, mine);
     Json r = theirs.is_object() ? theirs : Json::object();
     if (mergeHat(mine, "textbookPdfFile")) r["textbookPdfFile"] = mine["textbookPdfFile"];
     return r;

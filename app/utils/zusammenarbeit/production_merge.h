@@ -30,13 +30,28 @@ const std::vector<std::string>& unionKeys();
 // The keys covered by the shared mark "_geteilt".
 const std::vector<std::string>& markedKeys();
 
+// One field that both sides changed since the base, to different values: mine's value
+// won, theirs' is gone from the result unless the caller keeps it somewhere.
+struct MergeKonflikt {
+    std::string liste;   // "scenes", "cues", "checklists.items", another list key or a whole-value key
+    std::string eltern;  // the record holding it: a cue's scene, an item's checklist
+    std::string id;      // the record's id ("" for a whole value)
+    std::string feld;    // the field, nested ones joined by "." ("" for a whole record or value)
+    Json gewinnt;        // mine's value (null when mine removed the field)
+    Json verliert;       // theirs' value
+};
+using MergeKonflikte = std::vector<MergeKonflikt>;
+
 // The three-way merge; `base` is the last state both sides shared (a non-map counts as
-// an empty map). The result is marked.
-Json mergeMaster(const Json& theirs, const Json& mine, const Json& base);
+// an empty map). The result is marked. `konflikte`, when given, receives every field
+// where theirs' change gave way to mine's.
+Json mergeMaster(const Json& theirs, const Json& mine, const Json& base, MergeKonflikte* konflikte = nullptr);
 // The merge the role may make: a writing role merges three-way with a baseline and
 // without reference otherwise; "readonly" takes theirs and keeps only mine's own PDF
-// name. `baseline` may be null (no baseline).
-Json mergeForRole(const Json& theirs, const Json& mine, const QString& role, const Json* baseline = nullptr);
+// name. `baseline` may be null (no baseline). Without a baseline nothing can be told
+// apart as a change, so no conflict is reported.
+Json mergeForRole(const Json& theirs, const Json& mine, const QString& role, const Json* baseline = nullptr,
+                  MergeKonflikte* konflikte = nullptr);
 // Nothing deleted, theirs wins every conflict, mine only adds. The result is marked.
 Json _vereinigeOhneReferenz(const Json& theirs, const Json& mine);
 

@@ -8,6 +8,7 @@
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/dateien/dateiname.h"
+#include "utils/zusammenarbeit/abgleich_konflikt.h"
 #include "utils/zusammenarbeit/production_merge.h"
 #include "../../gemeinsam/warten.h"
 
@@ -144,6 +145,130 @@ TEST_F(Geteilt, ZweiRechnerLaufenZusammenUndEinVerschwundenerOrdnerSperrtDasBear
     EXPECT_FALSE(hatNotiz(a->currentProduction(), verboten.id));
     EXPECT_FALSE(dateiHatNotiz(verboten.id));
     EXPECT_TRUE(hatSzene(a->currentProduction(), QStringLiteral("Von B")));
+}
+
+QString cueTitel(const Production* p, const QString& id) {
+    if (p)
+        for (const Scene& s : p->scenes)
+            for (const Cue& c : s.cues)
+                if (c.id == id) return c.title;
+    return {};
+}
+
+QString dateiCueTitel(const QString& pfad, const QString& id) {
+    if (const std::optional<Json> d = SharedFile::read(pfad))
+        for (const Json& s : d->value("scenes", Json::array()))
+            for (const Json& c : s.value("cues", Json::array()))
+                if (c.value("id", std::string()) == id.toStdString()) return QString::fromStdString(c.value("title", std::string()));
+    return {};
+}
+
+// The texts of the conflict notes of a production map.
+QStringList konfliktNotizen(const Json& karte) {
+    QStringList r;
+    for (const Json& n : karte.value("rehearsalNotes", Json::array()))
+        if (istKonfliktNotiz(QString::fromStdString(n.value("id", std::string()))))
+            r << QString::fromStdString(n.value("text", std::string()));
+    return r;
+}
+
+QStringList konfliktNotizen(const Production* p) {
+    Json j = p ? p->toJson() : Json::object();
+    return konfliktNotizen(j);
+}
+
+// Two computers with automatic sync change the same cue's title within a moment: one
+// title wins everywhere, the other is told on both computers and kept in the file as a
+// conflict note naming the cue and both texts; a title changed on one side only and
+// the other cue's edit merge without a conflict.
+TEST_F(Geteilt, GleichesFeldAufBeidenSeitenIstEinKonfliktDerNichtsVerliert) {
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    auto a = starte(ordner() + QStringLiteral("/a"));
+    auto b = starte(ordner() + QStringLiteral("/b"));
+    a->newProduction(QStringLiteral("Konflikt"));
+    const QString szene = a->addScene(QStringLiteral("Eins"));
+    const QString cue = a->addCue(szene);
+    const QString andererCue = a->addCue(szene);
+    a->updateCue(szene, cue, CueAenderung{.title = QStringLiteral("Anfang")});
+    a->linkShared(a->currentProd, pfad, QStringLiteral("master"));
+    ASSERT_EQ(speichern(*a), std::nullopt);
+    ASSERT_EQ(oeffnen(*b, pfad, QStringLiteral("master")), std::nullopt);
+    auto ruhig = [](AppState& s) { return s.sharedSyncStatus() == u"ok" && !s._abgleich().ausstehend(); };
+    ASSERT_TRUE(warteBis([&] { return ruhig(*a) && ruhig(*b); }, 40000))
+        << a->sharedSyncStatus().toStdString() << a->_abgleich().ausstehend() << " " << b->sharedSyncStatus().toStdString()
+        << b->_abgleich().ausstehend() << a->sharedSyncError().value_or(QString()).toStdString();
+
+    a->updateCue(szene, cue, CueAenderung{.title = QStringLiteral("Titel von A")});
+    b->updateCue(szene, cue, CueAenderung{.title = QStringLiteral("Titel von B")});
+    b->updateCue(szene, andererCue, CueAenderung{.notes = QStringLiteral("Nur B")});
+
+    // Settled: one title on both screens and in the file, both told.
+    auto einig = [&] {
+        const QString t = dateiCueTitel(pfad, cue);
+        return !t.isEmpty() && t == cueTitel(a->currentProduction(), cue) && t == cueTitel(b->currentProduction(), cue) &&
+               !a->_abgleich().konflikte().isEmpty() && !b->_abgleich().konflikte().isEmpty() && ruhig(*a) && ruhig(*b);
+    };
+    ASSERT_TRUE(warteBis(einig, 90000)) << dateiCueTitel(pfad, cue).toStdString() << " / "
+                                        << cueTitel(a->currentProduction(), cue).toStdString() << " / "
+                                        << cueTitel(b->currentProduction(), cue).toStdString();
+    const QString gewinner = dateiCueTitel(pfad, cue);
+    ASSERT_TRUE(gewinner == u"Titel von A" || gewinner == u"Titel von B") << gewinner.toStdString();
+    const QString verlierer = gewinner == u"Titel von A" ? QStringLiteral("Titel von B") : QStringLiteral("Titel von A");
+
+    // The text that gave way is in the file, in one note that names the cue and both.
+    const std::optional<Json> datei = SharedFile::read(pfad);
+    ASSERT_TRUE(datei);
+    const QStringList notizen = konfliktNotizen(*datei);
+    ASSERT_EQ(notizen.size(), 1) << notizen.join(u'|').toStdString();
+    const QString& notiz = notizen.first();
+    QString num;
+    for (const Cue& c : a->currentProduction()->scenes.first().cues)
+        if (c.id == cue) num = c.num;
+    EXPECT_TRUE(notiz.contains(QStringLiteral("Cue ") + num + QStringLiteral(" (Szene „Eins“)"))) << notiz.toStdString();
+    EXPECT_TRUE(notiz.contains(QStringLiteral("Titel"))) << notiz.toStdString();
+    EXPECT_TRUE(notiz.contains(QStringLiteral("Gilt jetzt: „") + gewinner + u'“')) << notiz.toStdString();
+    EXPECT_TRUE(notiz.contains(QStringLiteral("Überschrieben: „") + verlierer + u'“')) << notiz.toStdString();
+    for (const Json& n : datei->value("rehearsalNotes", Json::array()))
+        if (istKonfliktNotiz(QString::fromStdString(n.value("id", std::string())))) EXPECT_EQ(n.value("cueId", std::string()), cue.toStdString());
+    // Both computers hold the note and told it.
+    EXPECT_EQ(konfliktNotizen(a->currentProduction()), notizen);
+    EXPECT_EQ(konfliktNotizen(b->currentProduction()), notizen);
+    for (AppState* s : {a.get(), b.get()}) EXPECT_TRUE(s->_abgleich().konflikte().first().contains(verlierer));
+    // The edit of the other cue merged without a conflict.
+    for (const Production* p : {a->currentProduction(), b->currentProduction()}) {
+        bool da = false;
+        for (const Cue& c : p->scenes.first().cues)
+            if (c.id == andererCue) da = c.notes == u"Nur B";
+        EXPECT_TRUE(da);
+    }
+}
+
+// An edit whose save never ran (the program ended within the 2 s) is still this
+// computer's change the next time: the first pull finds it, the card's state owes it,
+// and it goes out to the file.
+TEST_F(Geteilt, EineAenderungDieIhrSpeichernVerpassteGehtBeimNaechstenAbgleichHinaus) {
+    QTemporaryDir nas;
+    const QString pfad = nas.filePath(QStringLiteral("Show.kulisso"));
+    const QString wo = ordner() + QStringLiteral("/a");
+    {
+        auto a = starte(wo);
+        a->newProduction(QStringLiteral("Verpasst"));
+        a->addScene(QStringLiteral("Gespeichert"));
+        a->linkShared(a->currentProd, pfad, QStringLiteral("licht"));
+        ASSERT_EQ(speichern(*a), std::nullopt);
+        a->addScene(QStringLiteral("Nicht gespeichert"));
+        EXPECT_TRUE(a->_abgleich().ausstehend());
+        // The box has the edit; the shared file's save is dropped with the program.
+        a->flushPendingSave();
+        a->dispose();
+    }
+    ASSERT_FALSE(dateiHatSzene(pfad, QStringLiteral("Nicht gespeichert")));
+    auto a = starte(wo);
+    ASSERT_TRUE(hatSzene(a->currentProduction(), QStringLiteral("Nicht gespeichert")));
+    EXPECT_TRUE(warteBis([&] { return dateiHatSzene(pfad, QStringLiteral("Nicht gespeichert")); }, 40000));
+    EXPECT_TRUE(warteBis([&] { return a->sharedSyncStatus() == u"ok" && !a->_abgleich().ausstehend(); }, 40000))
+        << a->sharedSyncStatus().toStdString();
 }
 
 // A real second process runs the cycles on the same file: edits made on both sides at

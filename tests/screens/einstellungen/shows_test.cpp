@@ -352,3 +352,51 @@ TEST_F(EsShows, TheMoveFileRoundTripsAndAForeignZipChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move file whose productions are linked to shared files: the notice after the import
+// names each with its file and role, and tells a link whose folder is not there here.
+TEST_F(EsShows, TheMoveImportTellsTheLinksItBroughtAndAMissingFolder) {
+    oeffnen(QStringLiteral("shows"));
+    const QString nas = tmp_.filePath(QStringLiteral("nas"));
+    QDir().mkpath(nas);
+    const QString da = nas + QStringLiteral("/Da.kulisso");
+    const QString weg = tmp_.filePath(QStringLiteral("alter-server/Weg.kulisso"));
+    state().newProduction(QStringLiteral("Erreichbar"));
+    state().linkShared(state().currentProd, da, QStringLiteral("licht"));
+    state().newProduction(QStringLiteral("Alter Server"));
+    state().linkShared(state().currentProd, weg, QStringLiteral("master"));
+    state().newProduction(QStringLiteral("Ohne Link"));
+    const QString zip = tmp_.filePath(QStringLiteral("umzug.zip"));
+    ASSERT_EQ(state().exportUmzugZip(zip), std::nullopt);
+
+    DateiDialoge d;
+    d.oeffnen = [&](const OeffnenAnfrage&) -> std::optional<QString> { return zip; };
+    setDateiDialoge(d);
+    bool bestaetigt = false;
+    QString text;
+    antworte(QStringLiteral("umzug-frage-ja"));
+    auto* uhr = new QTimer(&es());
+    QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, &bestaetigt, &text] {
+        auto* d2 = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d2 || d2->objectName() != u"umzug-eingespielt") return;
+        uhr->deleteLater();
+        if (auto* l = d2->findChild<QLabel*>(QStringLiteral("umzug-verknuepfungen"))) text = l->text();
+        d2->findChild<QPushButton*>(QStringLiteral("umzug-verstanden"))->click();
+        bestaetigt = true;
+    });
+    uhr->start(20);
+    tippe(QStringLiteral("umzug-import"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bestaetigt; }, 20000));
+    ruhe();
+    const QStringList zeilen = text.split(u'\n');
+    ASSERT_EQ(zeilen.size(), 4) << text.toStdString();
+    EXPECT_EQ(zeilen[0], u"Mit einer geteilten Datei verknüpft, automatischer Abgleich an:");
+    EXPECT_EQ(zeilen[1], QStringLiteral("• „Erreichbar“: ") + da + QStringLiteral(", Rolle Licht"));
+    EXPECT_EQ(zeilen[2], QStringLiteral("• „Alter Server“: ") + weg +
+                             QStringLiteral(", Rolle Master (alles), Ordner auf diesem Rechner nicht gefunden"));
+    EXPECT_TRUE(zeilen[3].contains(u"Geteilte Produktion (Server-Ordner)")) << zeilen[3].toStdString();
+}
+
+}  // namespace

@@ -233,3 +233,73 @@ TEST(MergeListById, BehalteAlleMeineUndLoeschungen) {
 
 }  // namespace
 }  // namespace kulisso
+
+namespace kulisso {
+namespace {
+
+// Which merges report a conflict: a field both sides changed to different values since
+// the base, and nothing else (one side only, different fields, the same new value, a
+// checklist's items that are merged one by one).
+TEST(MergeKonflikte, NurWoBeideDasselbeFeldVerschiedenAenderten) {
+    const Json basis = mitCues(R"([{"id":"a","title":"Alt","notes":"n"}])");
+    struct Fall {
+        const char* name;
+        Json theirs, mine, base;
+        std::vector<std::tuple<std::string, std::string, std::string, Json, Json>> erwartet;  // liste, id, feld, gewinnt, verliert
+    };
+    Json checkBasis = J(R"({"id":"p","checklists":[{"id":"k","title":"K","items":[{"id":"i","text":"x"}]}]})");
+    Json checkT = checkBasis, checkM = checkBasis;
+    checkT["checklists"][0]["items"][0]["text"] = "von dort";
+    checkM["checklists"][0]["items"].push_back(J(R"({"id":"j","text":"neu"})"));
+    Json checkTM = checkBasis, checkMM = checkBasis;
+    checkTM["checklists"][0]["items"][0]["text"] = "dort";
+    checkMM["checklists"][0]["items"][0]["text"] = "hier";
+    const Fall faelle[] = {
+        {"beide Titel", mitCues(R"([{"id":"a","title":"Dort","notes":"n"}])"), mitCues(R"([{"id":"a","title":"Hier","notes":"n"}])"),
+         basis, {{"cues", "a", "title", "Hier", "Dort"}}},
+        {"verschiedene Felder", mitCues(R"([{"id":"a","title":"Alt","notes":"dort"}])"),
+         mitCues(R"([{"id":"a","title":"Hier","notes":"n"}])"), basis, {}},
+        {"nur hier", basis, mitCues(R"([{"id":"a","title":"Hier","notes":"n"}])"), basis, {}},
+        {"nur dort", mitCues(R"([{"id":"a","title":"Dort","notes":"n"}])"), basis, basis, {}},
+        {"derselbe neue Wert", mitCues(R"([{"id":"a","title":"Neu","notes":"n"}])"),
+         mitCues(R"([{"id":"a","title":"Neu","notes":"x"}])"), basis, {}},
+        {"hier entfernt, dort geändert", mitCues(R"([{"id":"a","title":"Alt","notes":"dort"}])"),
+         mitCues(R"([{"id":"a","title":"Hier"}])"), basis, {{"cues", "a", "notes", nullptr, "dort"}}},
+        {"Szenentitel", J(R"({"scenes":[{"id":"s1","title":"Dort","cues":[]}]})"),
+         J(R"({"scenes":[{"id":"s1","title":"Hier","cues":[]}]})"), J(R"({"scenes":[{"id":"s1","title":"Eins","cues":[]}]})"),
+         {{"scenes", "s1", "title", "Hier", "Dort"}}},
+        {"ganzer Wert", J(R"({"textbook":"dort"})"), J(R"({"textbook":"hier"})"), J(R"({"textbook":"alt"})"),
+         {{"textbook", "", "", "hier", "dort"}}},
+        {"Eintrag neu und Eintrag geändert", checkT, checkM, checkBasis, {}},
+        {"derselbe Eintrag", checkTM, checkMM, checkBasis, {{"checklists.items", "i", "text", "hier", "dort"}}},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        MergeKonflikte k;
+        const Json r = mergeMaster(f.theirs, f.mine, f.base, &k);
+        // Reporting changes nothing of the result.
+        EXPECT_EQ(r.dump(), mergeMaster(f.theirs, f.mine, f.base).dump());
+        ASSERT_EQ(k.size(), f.erwartet.size());
+        for (size_t i = 0; i < k.size(); ++i) {
+            const auto& [liste, id, feld, gewinnt, verliert] = f.erwartet[i];
+            EXPECT_EQ(k[i].liste, liste);
+            EXPECT_EQ(k[i].id, id);
+            EXPECT_EQ(k[i].feld, feld);
+            EXPECT_EQ(k[i].gewinnt, gewinnt);
+            EXPECT_EQ(k[i].verliert, verliert);
+        }
+    }
+    // A cue's scene is named with it; without a baseline nothing counts as a conflict.
+    MergeKonflikte k;
+    mergeMaster(mitCues(R"([{"id":"a","title":"Dort"}])"), mitCues(R"([{"id":"a","title":"Hier"}])"),
+                mitCues(R"([{"id":"a","title":"Alt"}])"), &k);
+    ASSERT_EQ(k.size(), 1u);
+    EXPECT_EQ(k[0].eltern, "s1");
+    k.clear();
+    mergeForRole(mitCues(R"([{"id":"a","title":"Dort"}])"), mitCues(R"([{"id":"a","title":"Hier"}])"),
+                 QStringLiteral("licht"), nullptr, &k);
+    EXPECT_TRUE(k.empty());
+}
+
+}  // namespace
+}  // namespace kulisso
