@@ -320,5 +320,73 @@ TEST_F(SitzungState, HakenVonAnderen) {
     EXPECT_TRUE(eintrag.done);
 }
 
+// A computer that left the session and edits meanwhile joins again: what it changed
+// since it last shared goes into the session and wins that field, what the host changed
+// meanwhile comes to it, both end with the same titles, and a notice names what it
+// brought (none when it brought nothing).
+TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
+    struct Fall {
+        const char* name;
+        bool andereShowOffen;  // another show is current when it joins again
+        bool neuGestartet;     // the program was quit and started again in between
+        bool eigeneAenderung;
+    };
+    const Fall faelle[] = {
+        {"gleiche-show", false, false, true},
+        {"andere-show", true, false, true},
+        {"neustart", false, true, true},
+        {"neustart-andere-show", true, true, true},
+        {"nichts-geaendert", false, true, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString wo = QString::fromLatin1(f.name);
+        Rechner h = rechner(wo + QStringLiteral("-h"));
+        Rechner g = rechner(wo + QStringLiteral("-g"));
+        const Production faust = show(QStringLiteral("Faust"), 3);
+        const QString szene = faust.scenes.first().id;
+        const QString cue1 = faust.scenes.first().cues[0].id;
+        const QString cue2 = faust.scenes.first().cues[1].id;
+        nehme(*h.state, faust);
+        hosten(h);
+        beitreten(g, h);
+        ASSERT_TRUE(warteBis([&] {
+            return g.state->currentProduction() && g.state->currentProduction()->id == faust.id &&
+                   g.state->_sitzungGast().laufNr() >= 1 && !g.state->sessionNochOffen();
+        }));
+        g.state->sessionEingebracht.reset();
+        g.dienst->stop();
+        if (f.neuGestartet) {
+            g.dienst.reset();
+            g.state.reset();
+            g.state = starte(m_ordner.filePath(wo + QStringLiteral("-g")));
+            g.dienst = std::make_unique<SyncService>();
+            sitzungVerdrahten(*g.dienst, *g.state);
+        }
+        CueAenderung offline;
+        offline.title = QStringLiteral("Offline");
+        if (f.eigeneAenderung) g.state->updateCue(szene, cue1, offline);
+        CueAenderung vomHost;
+        vomHost.title = QStringLiteral("Vom Host");
+        h.state->updateCue(szene, cue2, vomHost);
+        if (f.andereShowOffen) g.state->newProduction(QStringLiteral("Andere"));
+
+        beitreten(g, h);
+        const auto titel = [&](const Rechner& r, int i) {
+            const Production* p = r.state->productionById(faust.id);
+            return p ? p->scenes.first().cues[i].title : QStringLiteral("(fehlt)");
+        };
+        const QString erwartet1 = f.eigeneAenderung ? QStringLiteral("Offline") : QString();
+        ASSERT_TRUE(warteBis([&] { return titel(g, 1) == u"Vom Host" && !g.state->sessionNochOffen(); }));
+        EXPECT_TRUE(warteBis([&] { return titel(h, 0) == erwartet1; })) << titel(h, 0).toStdString();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(titel(g, i), titel(h, i)) << i;
+        if (f.eigeneAenderung)
+            EXPECT_EQ(g.state->sessionEingebracht.value_or(QStringList{QStringLiteral("(keiner)")}),
+                      QStringList{QStringLiteral("1 Offline")});
+        else
+            EXPECT_FALSE(g.state->sessionEingebracht);
+    }
+}
+
 }  // namespace
 }  // namespace kulisso
