@@ -72,6 +72,9 @@ public:
     // (Re)starts the 4 s poll.
     void starte();
     void anhalten();
+    // The quit: a save still armed (or owed for edits made while a cycle ran) runs now
+    // instead of after its delay; waits for the cycles at most `grenzeMs`, then stops.
+    void zumSchluss(int grenzeMs);
 
     // "off", "paused", "error", "pending", "ok" or "manual".
     QString status() const;

@@ -3,6 +3,7 @@
 
 #include "gemeinsam/warten.h"
 #include "models/json_lesen.h"
+#include "services/geteilt/shared_file.h"
 #include "services/sitzung/sync_service.h"
 
 #include <QDir>
@@ -220,6 +221,27 @@ TEST_F(SitzungPeers, DieLetzteBearbeitungVorDemBeendenKommtAn) {
                     ASSERT_TRUE(wieder->beendet());
                 }
             }
+}
+
+// The same for a production linked to a shared file: the quit writes the title into
+// the file instead of leaving it to the save's delay.
+TEST_F(SitzungPeers, DasBeendenSchreibtDieLetzteBearbeitungInDieGeteilteDatei) {
+    for (const int ms : {100, 300, 500}) {
+        SCOPED_TRACE(ms);
+        const QString wo = QStringLiteral("geteilt-%1").arg(ms);
+        const QString datei = m_dir.filePath(wo + QStringLiteral(".kulisso.json"));
+        auto p = peer(wo);
+        ASSERT_TRUE(bereit(*p));
+        p->sag(QStringLiteral("show Faust"));
+        p->sag(QStringLiteral("teilen ") + datei);
+        const std::string titel = "Nebel " + std::to_string(ms);
+        p->sag(QStringLiteral("titelquit %1 ").arg(ms) + QString::fromStdString(titel));
+        ASSERT_TRUE(p->beendet());
+        EXPECT_EQ(p->exitCode(), 0);
+        const std::optional<Json> gelesen = SharedFile::read(datei);
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ((*gelesen)["scenes"][0]["cues"][0]["title"], titel);
+    }
 }
 
 // Once with the real program: after one crash it hosts its remembered session again.

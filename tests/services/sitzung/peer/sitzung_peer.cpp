@@ -7,6 +7,7 @@
 //   show <name>           a new production with one scene and one cue, current
 //   titel <text>          commits the first cue's title, as its field does
 //   titelquit <ms> <text> commits the title, then quits <ms> later
+//   teilen <path>         links the current production to a shared file (master)
 //   edits <n> <ms>        n edits of the current production, <ms> apart
 //   claim                 take the GO
 //   leave                 leave the session (a host hands it over)
@@ -126,6 +127,8 @@ int main(int argc, char** argv) {
         else if (w[0] == u"edits") {
             editsOffen = w.value(1).toInt();
             editTakt.start(w.value(2).toInt());
+        } else if (w[0] == u"teilen") {
+            state.linkShared(state.currentProd, w.value(1), QStringLiteral("master"));
         } else if (w[0] == u"claim")
             dienst.claimLiveCaller();
         else if (w[0] == u"leave")
