@@ -33,6 +33,9 @@ AbgleichGastgeber& AppState::_sitzungGastgeber() {
         const QString kennung = m_sessionGastgeberSitzung.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
         const std::optional<QString> vorher = m_sitzungGast ? m_sitzungGast->sitzungFuerNachfolger() : std::nullopt;
         m_sitzungGastgeber = std::make_shared<AbgleichGastgeber>(kennung, vorher);
+        // The guests of the host this computer followed still build on the base it had.
+        if (vorher && m_sitzungGast->basis())
+            m_sitzungGastgeber->vorherBasisSetzen(m_sitzungGast->basisVersion(), *m_sitzungGast->basis());
     }
     return *m_sitzungGastgeber;
 }
