@@ -787,6 +787,10 @@ public:
     // What this computer brought into the session on joining that the session had not
     // seen (the labels of its cues, empty when only other parts); the shell reads it once.
     std::optional<QStringList> sessionEingebracht;
+    // Joining without a state shared before, the host's version replaced what differed
+    // here: the previous version went to the trash (the labels of its cues that
+    // differed); the shell reads it once.
+    std::optional<QStringList> sessionAufbewahrt;
     std::optional<QString> remoteActiveCueId;
     std::optional<QString> remoteMarkerId;
 

@@ -91,6 +91,16 @@ QStringList sitzungEingebrachteCues(const Json& gemischt, const Json& empfangen,
     return cues;
 }
 
+// A copy of a production for the trash; the folder stays with the production of this id.
+void sitzungFassungAufbewahren(AppState& s, const Production& p) {
+    PapierkorbEintrag e;
+    e.id = p.id;
+    e.name = p.name;
+    e.json = QString::fromStdString(p.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
+    s.papierkorb.prepend(e);
+    AppStatePapierkorb::_papierkorbSpeichern(s);
+}
+
 void sitzungEingebrachtSetzen(std::optional<QStringList>& ziel, const Json& gemischt, const Json& hostStand) {
     bool sonst = false;
     const QStringList cues = sitzungEingebrachteCues(gemischt, hostStand, sonst);
@@ -208,7 +218,16 @@ void AppState::applySessionProduction(const Json& prod) {
                 _sitzungGast().uebernommen(empfangen);
                 sitzungEingebrachtSetzen(sessionEingebracht, *gemischt, hostStand);
             } else {
+                const bool ohneBasis = !_sitzungGast().basis();
                 gemischt = _sitzungGast().empfangen(empfangen, lokal);
+                // Without a state shared before, the host's version wins every field:
+                // what differed here goes to the trash first, and a notice says so.
+                bool sonst = false;
+                const QStringList anders = ohneBasis ? sitzungEingebrachteCues(lokal, *gemischt, sonst) : QStringList();
+                if (!anders.isEmpty() || sonst) {
+                    sitzungFassungAufbewahren(*this, *p);
+                    sessionAufbewahrt = anders;
+                }
             }
             if (!gemischt) {
                 sessionEmpfaengt = false;
@@ -349,10 +368,12 @@ void AppState::_uebernimmVomHost(Json map) {
         // This computer's copy of the show, with the state it last shared: what changed
         // here since goes into the show taken over (and with its push to the host).
         const QString hostId = map.contains("id") && map["id"].is_string() ? qText(map["id"]) : QString();
+        bool gemischtMitStand = false;
         if (const Production* lokal = productionById(hostId)) {
             if (const std::optional<Json> frueher = _sitzungStandNehmen(hostId)) {
                 map = mergeMaster(_trenne(hostMap).second, _sitzungFuerServer(*lokal), *frueher);
                 sitzungEingebrachtSetzen(sessionEingebracht, map, _trenne(hostMap).second);
+                gemischtMitStand = true;
             }
         }
         Production neu = Production::fromJson(map);
@@ -363,14 +384,18 @@ void AppState::_uebernimmVomHost(Json map) {
         for (Production& p : productions) {
             if (p.id != neu.id) continue;
             pfade = _sitzungMedienPfadeVon(p);
-            if (sitzungLokalHatMehr(hostMap, _sitzungFuerServer(p))) {
-                // A copy for the trash; the folder stays with the production of this id.
-                PapierkorbEintrag e;
-                e.id = p.id;
-                e.name = p.name;
-                e.json = QString::fromStdString(p.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
-                papierkorb.prepend(e);
-                AppStatePapierkorb::_papierkorbSpeichern(*this);
+            const Json lokal = _sitzungFuerServer(p);
+            if (gemischtMitStand) {
+                if (sitzungLokalHatMehr(hostMap, lokal)) sitzungFassungAufbewahren(*this, p);
+            } else {
+                // Replaced whole by the host's version: whatever differed here is kept
+                // in the trash first, and a notice says so.
+                bool sonst = false;
+                const QStringList anders = sitzungEingebrachteCues(lokal, _trenne(hostMap).second, sonst);
+                if (!anders.isEmpty() || sonst) {
+                    sitzungFassungAufbewahren(*this, p);
+                    sessionAufbewahrt = anders;
+                }
             }
             p = neu;
             ersetzt = true;

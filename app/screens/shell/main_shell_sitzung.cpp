@@ -156,6 +156,25 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
                 sitzungHinweis(*sh, text, 8000, QStringLiteral("sitzung-eingebracht"));
             });
         }
+        if (s->sessionAufbewahrt) {
+            const QStringList cues = *s->sessionAufbewahrt;
+            s->sessionAufbewahrt.reset();
+            QTimer::singleShot(0, sh, [sh, cues] {
+                const AppLocalizations& t = AppLocalizations::of(sh);
+                QString was = cues.mid(0, 3).join(QStringLiteral(", "));
+                if (cues.size() > 3)
+                    was += t.waehle(QStringLiteral(" und %1 weitere").arg(cues.size() - 3),
+                                    QStringLiteral(" and %1 more").arg(cues.size() - 3));
+                const QString text =
+                    t.waehle(QStringLiteral("Die Fassung des Hosts gilt. Die bisherige Fassung dieses Geräts liegt im Papierkorb"),
+                             QStringLiteral("The host's version applies. This device's previous version is in the trash")) +
+                    (cues.isEmpty() ? QString()
+                                    : t.waehle(QStringLiteral(" (anders war: Cue "), QStringLiteral(" (different: cue ")) + was +
+                                          QStringLiteral(")")) +
+                    QStringLiteral(".");
+                sitzungHinweis(*sh, text, 8000, QStringLiteral("sitzung-aufbewahrt"));
+            });
+        }
         if (s->gleicheShowFrage && !*frageOffen) {
             *frageOffen = true;
             QTimer::singleShot(0, sh, [sh, s, frageOffen] {

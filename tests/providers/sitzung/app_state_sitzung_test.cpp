@@ -323,13 +323,15 @@ TEST_F(SitzungState, HakenVonAnderen) {
 // A computer that left the session and edits meanwhile joins again: what it changed
 // since it last shared goes into the session and wins that field, what the host changed
 // meanwhile comes to it, both end with the same titles, and a notice names what it
-// brought (none when it brought nothing).
+// brought (none when it brought nothing). Without the state it last shared (a crash)
+// the host's version wins, and this computer's goes to the trash first, with a notice.
 TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
     struct Fall {
         const char* name;
         bool andereShowOffen;  // another show is current when it joins again
         bool neuGestartet;     // the program was quit and started again in between
         bool eigeneAenderung;
+        bool standVerloren = false;  // the state shared last is not in the box
     };
     const Fall faelle[] = {
         {"gleiche-show", false, false, true},
@@ -337,6 +339,8 @@ TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
         {"neustart", false, true, true},
         {"neustart-andere-show", true, true, true},
         {"nichts-geaendert", false, true, false},
+        {"ohne-stand", false, true, true, true},
+        {"ohne-stand-andere-show", true, true, true, true},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -363,6 +367,8 @@ TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
             g.dienst = std::make_unique<SyncService>();
             sitzungVerdrahten(*g.dienst, *g.state);
         }
+        if (f.standVerloren) g.state->_put(QStringLiteral("sitzungStand_") + faust.id, QuelmValue());
+        const qsizetype imPapierkorb = g.state->papierkorb.size();
         CueAenderung offline;
         offline.title = QStringLiteral("Offline");
         if (f.eigeneAenderung) g.state->updateCue(szene, cue1, offline);
@@ -376,15 +382,25 @@ TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
             const Production* p = r.state->productionById(faust.id);
             return p ? p->scenes.first().cues[i].title : QStringLiteral("(fehlt)");
         };
-        const QString erwartet1 = f.eigeneAenderung ? QStringLiteral("Offline") : QString();
+        const QString erwartet1 = f.eigeneAenderung && !f.standVerloren ? QStringLiteral("Offline") : QString();
         ASSERT_TRUE(warteBis([&] { return titel(g, 1) == u"Vom Host" && !g.state->sessionNochOffen(); }));
         EXPECT_TRUE(warteBis([&] { return titel(h, 0) == erwartet1; })) << titel(h, 0).toStdString();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(titel(g, i), titel(h, i)) << i;
-        if (f.eigeneAenderung)
+        if (f.standVerloren) {
+            EXPECT_FALSE(g.state->sessionEingebracht);
+            // Without a shared state it cannot tell its edit from the host's: it names
+            // every cue that differed here.
+            EXPECT_EQ(g.state->sessionAufbewahrt.value_or(QStringList{QStringLiteral("(keiner)")}),
+                      (QStringList{QStringLiteral("1 Offline"), QStringLiteral("2")}));
+            ASSERT_EQ(g.state->papierkorb.size(), imPapierkorb + 1);
+            EXPECT_TRUE(g.state->papierkorb.first().json.contains(QStringLiteral("\"Offline\"")));
+        } else if (f.eigeneAenderung) {
             EXPECT_EQ(g.state->sessionEingebracht.value_or(QStringList{QStringLiteral("(keiner)")}),
                       QStringList{QStringLiteral("1 Offline")});
-        else
+        } else {
             EXPECT_FALSE(g.state->sessionEingebracht);
+        }
+        if (!f.standVerloren) EXPECT_FALSE(g.state->sessionAufbewahrt);
     }
 }
 
