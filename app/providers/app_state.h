@@ -784,6 +784,13 @@ public:
     std::optional<GleicheShowFrage> gleicheShowFrage;
     // Name of a show just taken over from the host; the shell reads it once.
     std::optional<QString> sessionUebernommenName;
+    // What this computer brought into the session on joining that the session had not
+    // seen (the labels of its cues, empty when only other parts); the shell reads it once.
+    std::optional<QStringList> sessionEingebracht;
+    // Joining without a state shared before, the host's version replaced what differed
+    // here: the previous version went to the trash (the labels of its cues that
+    // differed); the shell reads it once.
+    std::optional<QStringList> sessionAufbewahrt;
     std::optional<QString> remoteActiveCueId;
     std::optional<QString> remoteMarkerId;
 
@@ -802,6 +809,13 @@ public:
     void remoteStelleGemeldet(const QString& markerId);
     void setFollowRemoteCue(bool an);
     void resetSessionBaseline();
+    // The quit: sends at once what the push timer still holds (or the host has not yet
+    // confirmed), and whether own edits still wait for the host's confirmation.
+    void sessionJetztSenden();
+    bool sessionNochOffen();
+    // Keeps the last state the current production shared with the session in the box:
+    // a later join tells by it what this computer changed meanwhile.
+    void sessionStandMerken();
     const std::optional<QString>& sessionGastgeberSitzung() const { return m_sessionGastgeberSitzung; }
     void setSessionGastgeberSitzung(const std::optional<QString>& kennung);
     void _sitzungEinrichten();
@@ -1189,6 +1203,8 @@ private:
     QTimer m_sessionPushTimer;
     std::shared_ptr<AbgleichGast> m_sitzungGast;
     std::shared_ptr<AbgleichGastgeber> m_sitzungGastgeber;
+    // The state kept by `sessionStandMerken` for a production, taken out of the box.
+    std::optional<Json> _sitzungStandNehmen(const QString& produktionsId);
     // Start-up steps after the support folder and the backup: box, loading, look.
     void _starten();
     // Every field back to the value of a new object (folder and store kept).

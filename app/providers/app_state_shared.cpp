@@ -11,6 +11,7 @@
 #include "services/geteilt/shared_abgleich.h"
 #include "services/geteilt/shared_file.h"
 #include "utils/absturz/crash_log.h"
+#include "utils/host/abschluss.h"
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>
@@ -106,6 +107,11 @@ void AppState::_abgleichEinrichten() {
     };
     m_abgleich = new SharedAbgleich(std::move(h), this);
     connect(m_abgleich, &SharedAbgleich::geaendert, this, &AppState::_abgleichGeaendert);
+    // Quitting: what the automatic save still holds goes to the file now, not after its
+    // delay, which the end of the process would outrun.
+    beimAbschluss(AbschlussStufe::sitzung, this, [this] {
+        if (m_abgleich) m_abgleich->zumSchluss(3000);
+    });
 }
 
 void AppState::_abgleichGeaendert() {

@@ -33,6 +33,9 @@ AbgleichGastgeber& AppState::_sitzungGastgeber() {
         const QString kennung = m_sessionGastgeberSitzung.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
         const std::optional<QString> vorher = m_sitzungGast ? m_sitzungGast->sitzungFuerNachfolger() : std::nullopt;
         m_sitzungGastgeber = std::make_shared<AbgleichGastgeber>(kennung, vorher);
+        // The guests of the host this computer followed still build on the base it had.
+        if (vorher && m_sitzungGast->basis())
+            m_sitzungGastgeber->vorherBasisSetzen(m_sitzungGast->basisVersion(), *m_sitzungGast->basis());
     }
     return *m_sitzungGastgeber;
 }
@@ -41,6 +44,122 @@ void AppState::setSessionGastgeberSitzung(const std::optional<QString>& kennung)
     if (kennung == m_sessionGastgeberSitzung) return;
     m_sessionGastgeberSitzung = kennung;
     m_sitzungGastgeber.reset();
+}
+
+// ---- What outlives a session ---------------------------------------------------------
+//
+// A computer that left (or quit) and joins again has no baseline: without one its
+// edits made meanwhile, or those the session never got, would count as nothing and the
+// host's version would win every field. The last state it shared is kept in the box,
+// keyed by the production, and taken (once) by the first production of the next join.
+
+namespace {
+
+QString sitzungStandSchluessel(const QString& produktionsId) { return QStringLiteral("sitzungStand_") + produktionsId; }
+
+// The labels of the cues `gemischt` holds other than `empfangen` ("107 Titel"); with
+// `sonst` set when anything else differs as well.
+QStringList sitzungEingebrachteCues(const Json& gemischt, const Json& empfangen, bool& sonst) {
+    QHash<QString, std::string> vorher;
+    const auto szenen = [](const Json& p) {
+        const auto it = p.find("scenes");
+        return it != p.end() && it->is_array() ? *it : Json::array();
+    };
+    for (const Json& sc : szenen(empfangen)) {
+        if (!sc.is_object() || !sc.contains("cues") || !sc["cues"].is_array()) continue;
+        for (const Json& c : sc["cues"])
+            if (c.is_object() && c.contains("id") && c["id"].is_string()) vorher.insert(qText(c["id"]), c.dump());
+    }
+    QStringList cues;
+    for (const Json& sc : szenen(gemischt)) {
+        if (!sc.is_object() || !sc.contains("cues") || !sc["cues"].is_array()) continue;
+        for (const Json& c : sc["cues"]) {
+            if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) continue;
+            const auto alt = vorher.constFind(qText(c["id"]));
+            if (alt != vorher.cend() && *alt == c.dump()) continue;
+            const QString num = c.contains("num") && c["num"].is_string() ? qText(c["num"]) : QString();
+            const QString titel = c.contains("title") && c["title"].is_string() ? qText(c["title"]) : QString();
+            cues << (num + u' ' + titel).trimmed();
+        }
+    }
+    Json a = gemischt, b = empfangen;
+    for (Json* j : {&a, &b}) {
+        j->erase("scenes");
+        j->erase("geaendert");
+    }
+    sonst = geteilterText(a) != geteilterText(b);
+    return cues;
+}
+
+// A copy of a production for the trash; the folder stays with the production of this id.
+void sitzungFassungAufbewahren(AppState& s, const Production& p) {
+    PapierkorbEintrag e;
+    e.id = p.id;
+    e.name = p.name;
+    e.json = QString::fromStdString(p.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
+    s.papierkorb.prepend(e);
+    AppStatePapierkorb::_papierkorbSpeichern(s);
+}
+
+void sitzungEingebrachtSetzen(std::optional<QStringList>& ziel, const Json& gemischt, const Json& hostStand) {
+    bool sonst = false;
+    const QStringList cues = sitzungEingebrachteCues(gemischt, hostStand, sonst);
+    if (!cues.isEmpty() || sonst) ziel = cues;
+}
+
+}  // namespace
+
+void AppState::sessionStandMerken() {
+    if (!boxReady) return;
+    std::optional<std::string> text;
+    if (sessionIstGastgeber) {
+        if (m_sitzungGastgeber && m_sitzungGastgeber->version() > 0) {
+            const auto it = m_sitzungGastgeber->staende().find(m_sitzungGastgeber->version());
+            if (it != m_sitzungGastgeber->staende().end()) text = it->second;
+        }
+    } else if (m_sitzungGast && m_sitzungGast->basis()) {
+        text = m_sitzungGast->basis()->dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    if (!text) return;
+    try {
+        const Json stand = Json::parse(*text);
+        const auto id = stand.find("id");
+        if (id == stand.end() || !id->is_string()) return;
+        _put(sitzungStandSchluessel(qText(*id)), QString::fromStdString(*text));
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("session-stand"));
+    }
+}
+
+std::optional<Json> AppState::_sitzungStandNehmen(const QString& produktionsId) {
+    if (!_box) return std::nullopt;
+    const QuelmValue wert = _boxWert(sitzungStandSchluessel(produktionsId));
+    if (wert.isNull()) return std::nullopt;
+    // Once: a later join has a baseline of its own, or this one is outdated.
+    if (boxReady) _put(sitzungStandSchluessel(produktionsId), QuelmValue());
+    const QuelmText* t = wert.getIf<QuelmText>();
+    if (!t) return std::nullopt;
+    try {
+        Json j = Json::parse(t->toQString().toStdString());
+        if (!j.is_object()) return std::nullopt;
+        medienPfadeZuNamen(j);
+        return j;
+    } catch (const std::exception& e) {
+        CrashLog::record(e, std::nullopt, QStringLiteral("session-stand"));
+        return std::nullopt;
+    }
+}
+
+void AppState::sessionJetztSenden() {
+    if (!m_sessionPushTimer.isActive()) return;
+    m_sessionPushTimer.stop();
+    _sendeSession();
+}
+
+bool AppState::sessionNochOffen() {
+    const Production* p = currentProduction();
+    if (!p || !sessionSyncAktiv() || sessionIstGastgeber) return false;
+    return m_sessionPushTimer.isActive() || _sitzungGast().nochOffen(_sitzungFuerServer(*p));
 }
 
 void AppState::resetSessionBaseline() {
@@ -87,10 +206,29 @@ void AppState::applySessionProduction(const Json& prod) {
             Json empfangen = prod;
             medienPfadeZuNamen(empfangen);
             std::optional<Json> gemischt;
-            if (sessionIstGastgeber)
+            std::optional<Json> frueher;
+            if (!sessionIstGastgeber && !_sitzungGast().basis()) frueher = _sitzungStandNehmen(p->id);
+            if (sessionIstGastgeber) {
                 gemischt = _sitzungGastgeber().zusammenfuehren(empfangen, lokal);
-            else
+            } else if (frueher) {
+                // Joining again: what changed here since the state last shared wins, as a
+                // live edit would; the host then gets it with the next push.
+                const Json hostStand = _trenne(empfangen).second;
+                gemischt = mergeMaster(hostStand, lokal, *frueher);
+                _sitzungGast().uebernommen(empfangen);
+                sitzungEingebrachtSetzen(sessionEingebracht, *gemischt, hostStand);
+            } else {
+                const bool ohneBasis = !_sitzungGast().basis();
                 gemischt = _sitzungGast().empfangen(empfangen, lokal);
+                // Without a state shared before, the host's version wins every field:
+                // what differed here goes to the trash first, and a notice says so.
+                bool sonst = false;
+                const QStringList anders = ohneBasis ? sitzungEingebrachteCues(lokal, *gemischt, sonst) : QStringList();
+                if (!anders.isEmpty() || sonst) {
+                    sitzungFassungAufbewahren(*this, *p);
+                    sessionAufbewahrt = anders;
+                }
+            }
             if (!gemischt) {
                 sessionEmpfaengt = false;
                 return;
@@ -226,6 +364,18 @@ static bool sitzungLokalHatMehr(const Json& host, const Json& lokal) {
 void AppState::_uebernimmVomHost(Json map) {
     try {
         medienPfadeZuNamen(map);
+        const Json hostMap = map;
+        // This computer's copy of the show, with the state it last shared: what changed
+        // here since goes into the show taken over (and with its push to the host).
+        const QString hostId = map.contains("id") && map["id"].is_string() ? qText(map["id"]) : QString();
+        bool gemischtMitStand = false;
+        if (const Production* lokal = productionById(hostId)) {
+            if (const std::optional<Json> frueher = _sitzungStandNehmen(hostId)) {
+                map = mergeMaster(_trenne(hostMap).second, _sitzungFuerServer(*lokal), *frueher);
+                sitzungEingebrachtSetzen(sessionEingebracht, map, _trenne(hostMap).second);
+                gemischtMitStand = true;
+            }
+        }
         Production neu = Production::fromJson(map);
         // A prompt-book name that is not a bare safe name would name a path of the host.
         if (neu.textbookPdfFile != medienNameVon(neu.textbookPdfFile)) neu.textbookPdfFile.clear();
@@ -234,14 +384,18 @@ void AppState::_uebernimmVomHost(Json map) {
         for (Production& p : productions) {
             if (p.id != neu.id) continue;
             pfade = _sitzungMedienPfadeVon(p);
-            if (sitzungLokalHatMehr(map, _sitzungFuerServer(p))) {
-                // A copy for the trash; the folder stays with the production of this id.
-                PapierkorbEintrag e;
-                e.id = p.id;
-                e.name = p.name;
-                e.json = QString::fromStdString(p.toJson().dump(-1, ' ', false, Json::error_handler_t::replace));
-                papierkorb.prepend(e);
-                AppStatePapierkorb::_papierkorbSpeichern(*this);
+            const Json lokal = _sitzungFuerServer(p);
+            if (gemischtMitStand) {
+                if (sitzungLokalHatMehr(hostMap, lokal)) sitzungFassungAufbewahren(*this, p);
+            } else {
+                // Replaced whole by the host's version: whatever differed here is kept
+                // in the trash first, and a notice says so.
+                bool sonst = false;
+                const QStringList anders = sitzungEingebrachteCues(lokal, _trenne(hostMap).second, sonst);
+                if (!anders.isEmpty() || sonst) {
+                    sitzungFassungAufbewahren(*this, p);
+                    sessionAufbewahrt = anders;
+                }
             }
             p = neu;
             ersetzt = true;
@@ -256,7 +410,7 @@ void AppState::_uebernimmVomHost(Json map) {
         }
         currentCueId.reset();
         _sperrStandMerken();
-        _sitzungGast().uebernommen(map);
+        _sitzungGast().uebernommen(hostMap);
         sessionUebernommenName = neu.name;
         _sessionMedienNachfordern();
         _save();

@@ -3,8 +3,59 @@
 #include "providers/app_state.h"
 #include "providers/app_state_checklist_ops.h"
 #include "services/sitzung/sync_service.h"
+#include "utils/host/abschluss.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
 
 namespace kulisso {
+
+namespace {
+
+// How long the quit waits for the session: the host's hand-over, or the host's
+// confirmation of a guest's last edits.
+constexpr int kSchlussMs = 2000;
+
+// The quit, before the service stops: what the push timer still holds goes out now (the
+// quit would outrun it), a guest waits until the host has confirmed its edits, a host
+// hands the session over behind its last production (one connection keeps the order,
+// so the successor has it before it takes over), and the state last shared is kept
+// for the next join.
+void sitzungZumSchluss(SyncService& d, AppState& s) {
+    if (!d.isHost && !d.zielAdresse) return;
+    s.sessionJetztSenden();
+    auto warten = std::make_shared<QEventLoop>();
+    auto fertig = std::make_shared<bool>(false);
+    QTimer::singleShot(kSchlussMs, warten.get(), &QEventLoop::quit);
+    if (d.isHost) {
+        s.sessionStandMerken();
+        d.verlassen([fertig, warten] {
+            *fertig = true;
+            warten->quit();
+        });
+        if (!*fertig) warten->exec();
+        if (!*fertig) d.stop();
+        return;
+    }
+    const auto erledigt = [&d, &s] { return !d.isConnected || !s.sessionNochOffen(); };
+    if (!erledigt()) {
+        const auto pruefen = [warten, erledigt] {
+            if (erledigt()) warten->quit();
+        };
+        const QMetaObject::Connection a = QObject::connect(&s, &AppState::changed, warten.get(), pruefen);
+        const QMetaObject::Connection b = QObject::connect(&d, &SyncService::geaendert, warten.get(), pruefen);
+        warten->exec();
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+    }
+    s.sessionStandMerken();
+    d.stop();
+}
+
+}  // namespace
 
 void sitzungVerdrahten(SyncService& dienst, AppState& state) {
     AppState* s = &state;
@@ -37,10 +88,17 @@ void sitzungVerdrahten(SyncService& dienst, AppState& state) {
     senderSetzen();
     state.sessionMedienAnfordern = [d](const QString& name) { d->requestMedia(name); };
     QObject::connect(&dienst, &SyncService::geaendert, &state, [s, d, senderSetzen] {
+        // Out of the session: its last shared state is kept before the reconcilers go.
+        if (!d->isHost && !d->zielAdresse && s->sessionSenden) s->sessionStandMerken();
         senderSetzen();
         s->sessionIstGastgeber = d->isHost;
         s->setSessionGastgeberSitzung(d->isHost ? std::optional<QString>(d->sitzungsKennung) : std::nullopt);
         if (!d->isHost && !d->zielAdresse) s->resetSessionBaseline();
+    });
+    // Registered after the service's own stop, so it runs before it.
+    QPointer<AppState> zustand = &state;
+    beimAbschluss(AbschlussStufe::sitzung, &dienst, [d, zustand] {
+        if (zustand) sitzungZumSchluss(*d, *zustand);
     });
 }
 

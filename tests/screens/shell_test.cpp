@@ -447,6 +447,32 @@ TEST_F(Shell, SchmaleLeisteZeigtNurSymbole) {
     EXPECT_EQ(tabIndex("vorstellung"), 9);
 }
 
+// A session starts at 1600: the tabs keep their labels (narrower), the pill stands in a
+// place of its own right of the last tab; when the session ends the tabs have the room again.
+TEST_F(Shell, SitzungsPilleLaesstDenTabsIhreBeschriftung) {
+    fenster_->resize(1600, 800);
+    ASSERT_TRUE(warteBis([&] { return shell()->width() >= 1590; }));
+    TabLeiste* leiste = shell()->tabLeiste();
+    ASSERT_FALSE(leiste->kompakt());
+    const int breiteVorher = leiste->tab(tabs::einstellungen)->width();
+    auto inSitzung = std::make_shared<bool>(true);
+    shell()->setSitzungsQuelle([inSitzung]() -> std::optional<SitzungsAnzeige> {
+        if (!*inSitzung) return std::nullopt;
+        return SitzungsAnzeige{false, 3, QStringLiteral("Verbunden mit 10.0.0.2:8765")};
+    });
+    ASSERT_TRUE(warteBis([&] { return leiste->pille()->isVisible() && leiste->pille()->geometry().left() > 0; }));
+    EXPECT_FALSE(leiste->kompakt());
+    for (int i = 0; i < tabs::anzahl; ++i) EXPECT_FALSE(leiste->tab(i)->kompakt()) << i;
+    const QRect letzter = leiste->tab(tabs::einstellungen)->geometry();
+    const QRect pille = leiste->pille()->geometry();
+    EXPECT_GE(pille.left(), letzter.right() + TabLeiste::kTrennerBreite);
+    EXPECT_LE(pille.right(), leiste->width() - TabLeiste::kPillenRand);
+    EXPECT_LT(letzter.width(), breiteVorher);
+    *inSitzung = false;
+    shell()->sitzungGeaendert();
+    ASSERT_TRUE(warteBis([&] { return !leiste->pille()->isVisible() && leiste->tab(tabs::einstellungen)->width() == breiteVorher; }));
+}
+
 TEST_F(Shell, SpracheWechseltDieSichtbarenTexte) {
     // A tab's own texts: the checklists tab, shown.
     auto* seite = qobject_cast<ChecklistenScreen*>(shell()->seite(tabs::checklisten));

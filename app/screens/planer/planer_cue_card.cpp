@@ -264,8 +264,27 @@ public:
     QString gespeichert;
     QString stand;  // title and language the hint, font and palette were set for
     std::function<void()> verlassen;
+    // The saved title stands as the hint: then in the text colour, an empty title's
+    // hint muted.
+    bool mitTitel = false;
+    void hinweisFarbeSetzen() {
+        const Theme& th = AppTheme::aktuell();
+        const QColor soll = mitTitel ? th.text : th.textLeise;
+        QPalette pal = palette();
+        if (pal.color(QPalette::PlaceholderText) == soll) return;
+        pal.setColor(QPalette::PlaceholderText, soll);
+        setPalette(pal);
+    }
 
 protected:
+    bool event(QEvent* e) override {
+        const bool r = QLineEdit::event(e);
+        // The style sheet's polish (before the first show, and on every change of the
+        // sheet) gives the field a palette of its own, the hint at half the text
+        // colour, whoever wrote the title: the hint's colour goes back on after it.
+        if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) hinweisFarbeSetzen();
+        return r;
+    }
     void mousePressEvent(QMouseEvent* e) override {
         if (!bearbeitet) {
             bearbeitet = true;
@@ -522,10 +541,8 @@ void PlanerCueCard::kopfZeigen(const Cue& c, const std::optional<std::pair<Icon,
         QFont f = titel_->font();
         f.setItalic(c.title.isEmpty());
         titel_->setFont(f);
-        QPalette pal = titel_->palette();
-        pal.setColor(QPalette::PlaceholderText,
-                     c.title.isEmpty() ? AppTheme::aktuell().textLeise : AppTheme::aktuell().text);
-        titel_->setPalette(pal);
+        titel_->mitTitel = !c.title.isEmpty();
+        titel_->hinweisFarbeSetzen();
     }
     statusZeigen(c.status);
     tippSetzen(kopieren_, l.waehle(QStringLiteral("Kopieren"), QStringLiteral("Copy")));

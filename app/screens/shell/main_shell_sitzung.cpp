@@ -13,8 +13,6 @@
 #include "views/knoepfe.h"
 #include "views/session_controls.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -140,6 +138,43 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
                                5000, QStringLiteral("show-uebernommen"));
             });
         }
+        if (s->sessionEingebracht) {
+            const QStringList cues = *s->sessionEingebracht;
+            s->sessionEingebracht.reset();
+            QTimer::singleShot(0, sh, [sh, cues] {
+                const AppLocalizations& t = AppLocalizations::of(sh);
+                QString was = cues.mid(0, 3).join(QStringLiteral(", "));
+                if (cues.size() > 3)
+                    was += t.waehle(QStringLiteral(" und %1 weitere").arg(cues.size() - 3),
+                                    QStringLiteral(" and %1 more").arg(cues.size() - 3));
+                const QString text =
+                    cues.isEmpty()
+                        ? t.waehle(QStringLiteral("Änderungen dieses Geräts, die die Session noch nicht hatte, sind jetzt in der Session."),
+                                   QStringLiteral("Changes on this device that the session did not have yet are now in the session."))
+                        : t.waehle(QStringLiteral("Von diesem Gerät in die Session gebracht (die Session hatte es noch nicht): Cue ") + was,
+                                   QStringLiteral("Brought into the session from this device (the session did not have it yet): cue ") + was);
+                sitzungHinweis(*sh, text, 8000, QStringLiteral("sitzung-eingebracht"));
+            });
+        }
+        if (s->sessionAufbewahrt) {
+            const QStringList cues = *s->sessionAufbewahrt;
+            s->sessionAufbewahrt.reset();
+            QTimer::singleShot(0, sh, [sh, cues] {
+                const AppLocalizations& t = AppLocalizations::of(sh);
+                QString was = cues.mid(0, 3).join(QStringLiteral(", "));
+                if (cues.size() > 3)
+                    was += t.waehle(QStringLiteral(" und %1 weitere").arg(cues.size() - 3),
+                                    QStringLiteral(" and %1 more").arg(cues.size() - 3));
+                const QString text =
+                    t.waehle(QStringLiteral("Die Fassung des Hosts gilt. Die bisherige Fassung dieses Geräts liegt im Papierkorb"),
+                             QStringLiteral("The host's version applies. This device's previous version is in the trash")) +
+                    (cues.isEmpty() ? QString()
+                                    : t.waehle(QStringLiteral(" (anders war: Cue "), QStringLiteral(" (different: cue ")) + was +
+                                          QStringLiteral(")")) +
+                    QStringLiteral(".");
+                sitzungHinweis(*sh, text, 8000, QStringLiteral("sitzung-aufbewahrt"));
+            });
+        }
         if (s->gleicheShowFrage && !*frageOffen) {
             *frageOffen = true;
             QTimer::singleShot(0, sh, [sh, s, frageOffen] {
@@ -158,21 +193,6 @@ void sitzungAnShellBinden(MainShell& shell, SyncService& dienst, AppState& state
     if (auto* einstellungen = qobject_cast<SettingsScreen*>(shell.seite(tabs::einstellungen)))
         einstellungen->setSitzung(new SessionControls(dienst, state));
 
-    // Quitting while hosting hands the session over first, waiting at most 2 s.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &shell, [d] {
-        if (!d->isHost) return;
-        auto fertig = std::make_shared<bool>(false);
-        auto warten = std::make_shared<QEventLoop>();
-        d->verlassen([fertig, warten] {
-            *fertig = true;
-            warten->quit();
-        });
-        if (!*fertig) {
-            QTimer::singleShot(2000, warten.get(), &QEventLoop::quit);
-            warten->exec();
-        }
-        if (!*fertig) d->stop();
-    });
 }
 
 }  // namespace kulisso

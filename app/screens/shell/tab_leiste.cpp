@@ -98,7 +98,7 @@ void NavTab::malen(QPainter& p) {
     const qreal platz = r.width() - 16 - 6 - 12;
     qreal breite = QFontMetricsF(f).horizontalAdvance(text);
     if (breite > platz && breite > 0) {
-        f.setPixelSize(std::max(8, int(14 * platz / breite)));
+        f.setPixelSize(std::max(TabLeiste::kLabelMinPx, int(14 * platz / breite)));
         breite = QFontMetricsF(f).horizontalAdvance(text);
     }
     const qreal gesamt = 16 + 6 + breite;
@@ -173,10 +173,18 @@ TabLeiste::TabLeiste(std::function<void(int)> wechseln, QWidget* parent) : QWidg
         tabs_.append(tab);
         l->addWidget(tab, 1);
     }
+    // The pill has a place of its own behind the last tab, set off by a separator and
+    // a margin, so it is not read as one of the tabs.
+    pillenTrenner_ = new PhasenTrenner(this);
+    pillenTrenner_->hide();
+    l->addWidget(pillenTrenner_);
     pille_ = new SitzungsPille(this);
     pille_->hide();
     l->addWidget(pille_, 0, Qt::AlignVCenter);
-    l->addSpacing(0);
+    pillenRand_ = new QWidget(this);
+    pillenRand_->setFixedWidth(kPillenRand);
+    pillenRand_->hide();
+    l->addWidget(pillenRand_);
 }
 
 void TabLeiste::setAusgewaehlt(int index) {
@@ -186,6 +194,8 @@ void TabLeiste::setAusgewaehlt(int index) {
 void TabLeiste::setSitzung(const std::optional<SitzungsAnzeige>& sitzung) {
     if (sitzung) pille_->setAnzeige(*sitzung);
     pille_->setVisible(sitzung.has_value());
+    pillenTrenner_->setVisible(sitzung.has_value());
+    pillenRand_->setVisible(sitzung.has_value());
     kompaktPruefen();
 }
 
@@ -197,12 +207,23 @@ bool TabLeiste::kompaktBei(int tabBereichBreite) {
     return (tabBereichBreite - kTrennerBreite * trenner) / double(tabs::anzahl) < kKompaktUnter;
 }
 
-bool TabLeiste::kompakt() const { return !tabs_.isEmpty() && tabs_.first()->kompakt(); }
+bool TabLeiste::labelPasst(const QString& label, int tabBreite) {
+    return QFontMetricsF(schrift(kLabelMinPx, QFont::DemiBold)).horizontalAdvance(label) <= tabBreite - 16 - 6 - 12;
+}
 
 void TabLeiste::kompaktPruefen() {
-    const int rechts = pille_->isVisible() ? pille_->sizeHint().width() + 16 : 0;
-    const bool k = kompaktBei(width() - rechts);
-    for (NavTab* t : tabs_) t->setKompakt(k);
+    // Whether the bar shows icons only is the bar's width's matter, not the pill's: the
+    // pill appearing must not take every label away. With the pill the tabs are
+    // narrower; a tab whose label no longer fits at its smallest size shows its icon.
+    kompakt_ = kompaktBei(width());
+    const int pille = pille_->isVisible() ? kTrennerBreite + pille_->sizeHint().width() + kPillenRand : 0;
+    const int breite = (width() - pille - kTrennerBreite * int(trenner_.size())) / std::max<int>(1, int(tabs_.size()));
+    for (NavTab* t : tabs_) t->setKompakt(kompakt_ || !labelPasst(t->label(), breite));
+}
+
+void TabLeiste::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::LanguageChange) kompaktPruefen();
 }
 
 void TabLeiste::resizeEvent(QResizeEvent* e) {

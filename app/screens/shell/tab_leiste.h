@@ -75,6 +75,8 @@ class TabLeiste : public QWidget {
 public:
     static constexpr int kTrennerBreite = 13;    // 1 wide, 6 on each side
     static constexpr int kKompaktUnter = 108;    // per-tab width below which only icons show
+    static constexpr int kLabelMinPx = 8;        // a label is not drawn smaller
+    static constexpr int kPillenRand = 8;        // right of the session pill
 
     explicit TabLeiste(std::function<void(int)> wechseln, QWidget* parent = nullptr);
 
@@ -85,19 +87,26 @@ public:
 
     NavTab* tab(int index) const { return tabs_.value(index); }
     SitzungsPille* pille() const { return pille_; }
-    bool kompakt() const;
+    // The bar shows icons only (a single tab may too, when its label does not fit).
+    bool kompakt() const { return kompakt_; }
     // Whether tabs show only icons for a tab area this wide.
     static bool kompaktBei(int tabBereichBreite);
+    // Whether a label fits a tab this wide at its smallest size.
+    static bool labelPasst(const QString& label, int tabBreite);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void kompaktPruefen();
     QList<NavTab*> tabs_;
     QList<QWidget*> trenner_;
+    QWidget* pillenTrenner_;
     SitzungsPille* pille_;
+    QWidget* pillenRand_;
+    bool kompakt_ = false;
 };
 
 }  // namespace kulisso

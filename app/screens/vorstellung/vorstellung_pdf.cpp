@@ -11,6 +11,7 @@
 #include "services/seitenbilder/seitenbilder.h"
 #include "utils/regiebuch/ansage_reihenfolge.h"
 #include "utils/regiebuch/seitenbild.h"
+#include "views/icons.h"
 #include "views/theme.h"
 
 #include <QFileInfo>
@@ -1081,8 +1082,31 @@ void VorstellungSeitenSprung::changeEvent(QEvent* e) {
 
 namespace {
 
-// GO: green with a glow and a lightning sign when a GO reaches the consoles, else slate.
-void vpGoMalen(QPainter& p, const QRectF& r, bool hover, bool gruen, const QString& zweite, double radius) {
+// GO: green with a glow and a lightning sign when a GO reaches the consoles, else slate;
+// locked (a backup that follows the live caller): dark, dimmed, with a lock.
+void vpGoMalen(QPainter& p, const QRectF& r, bool hover, bool gruen, const QString& zweite, double radius,
+               bool gesperrt = false) {
+    if (gesperrt) {
+        const QRectF k = r.adjusted(3, 3, -3, -3);
+        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+        p.setBrush(QColor(0x2C, 0x2F, 0x36));
+        p.drawRoundedRect(k, radius, radius);
+        const QColor blass(255, 255, 255, 130);
+        QFont f = schrift(zweite.isEmpty() ? 22 : 24, QFont::Black);
+        const double goW = QFontMetricsF(f).horizontalAdvance(QStringLiteral("GO")) + 28;
+        const double oben = zweite.isEmpty() ? k.top() : k.top() + 4;
+        const double hoehe = zweite.isEmpty() ? k.height() : k.height() * 0.62;
+        const double x = k.center().x() - goW / 2;
+        zeichneIcon(p, QRectF(x, oben + hoehe / 2 - 11, 22, 22), ic::lock, blass, 22);
+        p.setFont(f);
+        p.setPen(blass);
+        p.drawText(QRectF(x + 28, oben, goW, hoehe), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("GO"));
+        if (!zweite.isEmpty()) {
+            p.setFont(schrift(11, QFont::DemiBold));
+            p.drawText(QRectF(k.left(), k.top() + k.height() * 0.58, k.width(), k.height() * 0.36), Qt::AlignCenter, zweite);
+        }
+        return;
+    }
     const QColor grund = gruen ? (hover ? QColor(0x43, 0xA0, 0x47) : QColor(0x4C, 0xAF, 0x50))
                                : (hover ? QColor(0x45, 0x4E, 0x60) : QColor(0x39, 0x41, 0x50));
     p.setPen(Qt::NoPen);
@@ -1154,14 +1178,16 @@ bool VorstellungGoZeile::gruen() const { return state_.scEnabled && state_.scLiv
 
 void VorstellungGoZeile::aufbauen() {
     const bool g = gruen();
-    const QString zweite = g ? AppLocalizations::of(this).waehle(QStringLiteral("feuert Cues an die Pulte"),
-                                                                  QStringLiteral("fires cues to the consoles"))
-                             : AppLocalizations::of(this).waehle(QStringLiteral("nur weiterblättern · kein Pult"),
-                                                                  QStringLiteral("page only · no console"));
+    const bool zu = pdf_.anbindung().goGesperrt && pdf_.anbindung().goGesperrt();
+    const AppLocalizations& l = AppLocalizations::of(this);
+    const QString zweite = zu  ? l.waehle(QStringLiteral("gesperrt · Backup folgt dem Live-Caller"),
+                                          QStringLiteral("locked · backup follows the live caller"))
+                           : g ? l.waehle(QStringLiteral("feuert Cues an die Pulte"), QStringLiteral("fires cues to the consoles"))
+                               : l.waehle(QStringLiteral("nur weiterblättern · kein Pult"), QStringLiteral("page only · no console"));
     go_->setAccessibleDescription(zweite);
-    static_cast<VpKnopf*>(go_)->setMaler([g, zweite](QPainter& p, const QRectF& r, bool hover, bool) {
-        vpGoMalen(p, r, hover, g, zweite, 12);
-    }, QStringLiteral("go|%1|").arg(int(g)) + zweite);
+    static_cast<VpKnopf*>(go_)->setMaler([g, zu, zweite](QPainter& p, const QRectF& r, bool hover, bool) {
+        vpGoMalen(p, r, hover, g, zweite, 12, zu);
+    }, QStringLiteral("go|%1|%2|").arg(int(g)).arg(int(zu)) + zweite);
     zurueck_->setToolTip(AppLocalizations::of(this).waehle(QStringLiteral("Einen Cue zurück"), QStringLiteral("One cue back")));
 }
 
@@ -1217,9 +1243,11 @@ void VorstellungStreifen::aufbauen() {
     zurueck_->setToolTip(l.waehle(QStringLiteral("Einen Cue zurück"), QStringLiteral("One cue back")));
     uhr_->setVisible(pdf_.anbindung().uhrLaeuft && pdf_.anbindung().uhrLaeuft());
     const bool g = goGruen();
-    static_cast<VpKnopf*>(go_)->setMaler([g](QPainter& p, const QRectF& r, bool hover, bool) {
-        vpGoMalen(p, r, hover, g, QString(), 12);
-    }, QStringLiteral("go|%1").arg(int(g)));
+    const bool zu = pdf_.anbindung().goGesperrt && pdf_.anbindung().goGesperrt();
+    go_->setAccessibleDescription(zu ? l.waehle(QStringLiteral("gesperrt · Backup"), QStringLiteral("locked · backup")) : QString());
+    static_cast<VpKnopf*>(go_)->setMaler([g, zu](QPainter& p, const QRectF& r, bool hover, bool) {
+        vpGoMalen(p, r, hover, g, QString(), 12, zu);
+    }, QStringLiteral("go|%1|%2").arg(int(g)).arg(int(zu)));
 }
 
 }  // namespace kulisso

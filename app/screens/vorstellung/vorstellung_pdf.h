@@ -92,6 +92,8 @@ struct VorstellungPdfAnbindung {
     std::function<bool()> uhrLaeuft;
     // The header's console-status switch.
     std::function<bool()> konsolenZeigen;
+    // The GO is locked: this computer follows the live caller as its backup.
+    std::function<bool()> goGesperrt;
 
     // Widgets of the screen placed in the side column; the view reparents them into
     // the arrangement shown (side column or portrait panel). `zuspiele`: the running

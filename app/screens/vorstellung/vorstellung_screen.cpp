@@ -111,6 +111,7 @@ VorstellungScreen::VorstellungScreen(AppState& state, QWidget* parent)
     a.dockZeigen = [this] { return _showStopwatches || sw2_.laeuft() || hdr1_.laeuft(); };
     a.uhrLaeuft = [this] { return sw2_.laeuft() || hdr1_.laeuft(); };
     a.konsolenZeigen = [this] { return state_.scReceive && _showConsoleStatus; };
+    a.goGesperrt = [this] { return _following; };
     a.timerDock = pdfDock_;
     a.zuspiele = zuspiele_;
     a.konsolenKarte = [](const ConsoleStatus& st, QWidget* eltern) { return vsKonsolenKarte(st, eltern); };

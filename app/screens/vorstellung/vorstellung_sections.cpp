@@ -844,7 +844,12 @@ void VsListenAnsicht::aufbauen(const QList<AnsageEintrag>& liste, int position) 
         vsFarbe(naechsterNr_, QColor(0x8E, 0x8D, 0x88));
         naechsterNotiz_->hide();
     }
-    if (vs_.feuertAnPulte()) {
+    if (vs_.folgt()) {
+        // The backup follows the live caller: its GO does nothing and must not look live.
+        go_->setzen(ic::lock, QStringLiteral("GO"), vsW(this, "gesperrt · Backup", "locked · backup"));
+        go_->setFarben(QColor(0x2C, 0x2F, 0x36), QColor(0x2C, 0x2F, 0x36), QColor(255, 255, 255, 130),
+                       QColor(255, 255, 255, 40));
+    } else if (vs_.feuertAnPulte()) {
         go_->setzen(ic::flash_on, QStringLiteral("GO"), vsW(this, "feuert an Pulte", "fires to consoles"));
         go_->setFarben(kVsGruen, QColor(0x43, 0xA0, 0x47), Qt::white);
     } else {

@@ -7,6 +7,7 @@
 #include "utils/zusammenarbeit/production_merge.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -190,6 +191,32 @@ void SharedAbgleich::starte() { m_poll.start(); }
 
 void SharedAbgleich::anhalten() {
     m_poll.stop();
+    m_speichern.stop();
+}
+
+void SharedAbgleich::zumSchluss(int grenzeMs) {
+    m_poll.stop();
+    QEventLoop warten;
+    // The loop ends when no save is armed or running; one armed meanwhile runs at once.
+    const auto weiter = [this, &warten] {
+        if (m_busy) return;
+        if (m_speichern.isActive()) {
+            m_speichern.stop();
+            speichernFaellig();
+            if (m_busy) return;
+        }
+        warten.quit();
+    };
+    if (m_offen && !m_busy) {
+        m_offen = false;
+        planeSpeichern();
+    }
+    if (!m_busy && !m_speichern.isActive()) return;
+    const QMetaObject::Connection c = connect(this, &SharedAbgleich::geaendert, &warten, weiter);
+    QTimer::singleShot(grenzeMs, &warten, &QEventLoop::quit);
+    weiter();
+    if (m_busy) warten.exec();
+    disconnect(c);
     m_speichern.stop();
 }
 

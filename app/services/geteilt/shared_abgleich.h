@@ -75,6 +75,9 @@ public:
     // (Re)starts the 4 s poll.
     void starte();
     void anhalten();
+    // The quit: a save still armed (or owed for edits made while a cycle ran) runs now
+    // instead of after its delay; waits for the cycles at most `grenzeMs`, then stops.
+    void zumSchluss(int grenzeMs);
 
     // "off", "paused", "error", "pending" (also while a write is owed), "ok" or "manual".
     QString status() const;

@@ -111,8 +111,9 @@ SyncService::SyncService(std::shared_ptr<SyncZeit> zeit, QObject* parent)
     _uebernahmeTimer = m_zeit->wecker();
     _lastHostMessage = _jetzt();
     _leser = std::make_unique<SitzungsLeser>(this, &SyncService::nachrichtPasst);
-    // Quitting: a hosted session was handed over by the shell's quit handler; what is
-    // left ends here, before the state it reads is saved for the last time.
+    // Quitting: the wiring's quit step (registered later, so it runs first) sent what was
+    // unsent and handed a hosted session over; what is left ends here, before the state
+    // it reads is saved for the last time.
     beimAbschluss(AbschlussStufe::sitzung, this, [this] { dispose(); });
 }
 

@@ -21,7 +21,9 @@ namespace kulisso {
 
 // The order of the stop, first to last.
 enum class AbschlussStufe {
-    // The live session: hands over or ends hosting while the network and the state stand.
+    // The live session and the shared file: what is unsent goes out (a guest waits for
+    // the host's confirmation, a host hands over behind it), the shared file's armed save
+    // runs, while the network and the state stand.
     sitzung,
     // The time-code and MIDI threads: nothing more reaches the show from outside.
     steuerung,

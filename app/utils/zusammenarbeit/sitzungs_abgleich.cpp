@@ -200,6 +200,9 @@ std::optional<Json> AbgleichGastgeber::zusammenfuehren(const Json& empfangen, co
         const auto it = _staende.find(*basis);
         if (it != _staende.end()) basisText = it->second;
         if (von) _basisVon[*von] = *basis;
+    } else if (sitzung != block->end() && sitzung->is_string() && _vorherKennung && qText(*sitzung) == *_vorherKennung &&
+               basis && _vorherBasis && _vorherBasis->first == *basis) {
+        basisText = _vorherBasis->second;
     }
     Json ergebnis = basisText ? mergeMaster(eigenRest, rest, liesJsonBegrenzt(*basisText))
                               : mergeForRole(eigenRest, rest, QStringLiteral("master"));
@@ -209,6 +212,10 @@ std::optional<Json> AbgleichGastgeber::zusammenfuehren(const Json& empfangen, co
         ergebnis.erase("textbookPdfFile");
     _aufraeumen();
     return ergebnis;
+}
+
+void AbgleichGastgeber::vorherBasisSetzen(int64_t version, const Json& basis) {
+    _vorherBasis = std::make_pair(version, abgleichText(_trenne(basis).second));
 }
 
 void AbgleichGastgeber::_aufraeumen() {

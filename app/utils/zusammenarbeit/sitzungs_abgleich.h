@@ -52,6 +52,8 @@ public:
     const std::optional<Json>& basis() const { return _basis; }
     int64_t laufNr() const { return _laufNr; }
     int64_t bestaetigt() const { return _bestaetigt; }
+    // The host's version number of the base (0 without one).
+    int64_t basisVersion() const { return _basisVersion; }
 
 private:
     void _merke(const Json& rest, const std::optional<Json>& block);
@@ -77,6 +79,11 @@ public:
     Json ausgeben(const Json& production);
     // Nothing for a repeated or outdated guest message.
     std::optional<Json> zusammenfuehren(const Json& empfangen, const Json& eigen);
+    // A successor's base from the host it followed (that host's version and production):
+    // a message of that host's guests that names this version as its base merges
+    // against it, as it would have there, and not without reference, where this host's
+    // copy would win every field the guest changed.
+    void vorherBasisSetzen(int64_t version, const Json& basis);
 
     const QString& kennung() const { return _kennung; }
     int64_t version() const { return _version; }
@@ -95,6 +102,7 @@ private:
     std::map<int64_t, std::string> _staende;
     std::map<QString, int64_t> _bestaetigungen;
     std::map<QString, int64_t> _basisVon;
+    std::optional<std::pair<int64_t, std::string>> _vorherBasis;
 };
 
 }  // namespace kulisso

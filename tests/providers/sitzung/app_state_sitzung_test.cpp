@@ -320,5 +320,89 @@ TEST_F(SitzungState, HakenVonAnderen) {
     EXPECT_TRUE(eintrag.done);
 }
 
+// A computer that left the session and edits meanwhile joins again: what it changed
+// since it last shared goes into the session and wins that field, what the host changed
+// meanwhile comes to it, both end with the same titles, and a notice names what it
+// brought (none when it brought nothing). Without the state it last shared (a crash)
+// the host's version wins, and this computer's goes to the trash first, with a notice.
+TEST_F(SitzungState, WerWiederBeitrittBringtSeineAenderungenMit) {
+    struct Fall {
+        const char* name;
+        bool andereShowOffen;  // another show is current when it joins again
+        bool neuGestartet;     // the program was quit and started again in between
+        bool eigeneAenderung;
+        bool standVerloren = false;  // the state shared last is not in the box
+    };
+    const Fall faelle[] = {
+        {"gleiche-show", false, false, true},
+        {"andere-show", true, false, true},
+        {"neustart", false, true, true},
+        {"neustart-andere-show", true, true, true},
+        {"nichts-geaendert", false, true, false},
+        {"ohne-stand", false, true, true, true},
+        {"ohne-stand-andere-show", true, true, true, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString wo = QString::fromLatin1(f.name);
+        Rechner h = rechner(wo + QStringLiteral("-h"));
+        Rechner g = rechner(wo + QStringLiteral("-g"));
+        const Production faust = show(QStringLiteral("Faust"), 3);
+        const QString szene = faust.scenes.first().id;
+        const QString cue1 = faust.scenes.first().cues[0].id;
+        const QString cue2 = faust.scenes.first().cues[1].id;
+        nehme(*h.state, faust);
+        hosten(h);
+        beitreten(g, h);
+        ASSERT_TRUE(warteBis([&] {
+            return g.state->currentProduction() && g.state->currentProduction()->id == faust.id &&
+                   g.state->_sitzungGast().laufNr() >= 1 && !g.state->sessionNochOffen();
+        }));
+        g.state->sessionEingebracht.reset();
+        g.dienst->stop();
+        if (f.neuGestartet) {
+            g.dienst.reset();
+            g.state.reset();
+            g.state = starte(m_ordner.filePath(wo + QStringLiteral("-g")));
+            g.dienst = std::make_unique<SyncService>();
+            sitzungVerdrahten(*g.dienst, *g.state);
+        }
+        if (f.standVerloren) g.state->_put(QStringLiteral("sitzungStand_") + faust.id, QuelmValue());
+        const qsizetype imPapierkorb = g.state->papierkorb.size();
+        CueAenderung offline;
+        offline.title = QStringLiteral("Offline");
+        if (f.eigeneAenderung) g.state->updateCue(szene, cue1, offline);
+        CueAenderung vomHost;
+        vomHost.title = QStringLiteral("Vom Host");
+        h.state->updateCue(szene, cue2, vomHost);
+        if (f.andereShowOffen) g.state->newProduction(QStringLiteral("Andere"));
+
+        beitreten(g, h);
+        const auto titel = [&](const Rechner& r, int i) {
+            const Production* p = r.state->productionById(faust.id);
+            return p ? p->scenes.first().cues[i].title : QStringLiteral("(fehlt)");
+        };
+        const QString erwartet1 = f.eigeneAenderung && !f.standVerloren ? QStringLiteral("Offline") : QString();
+        ASSERT_TRUE(warteBis([&] { return titel(g, 1) == u"Vom Host" && !g.state->sessionNochOffen(); }));
+        EXPECT_TRUE(warteBis([&] { return titel(h, 0) == erwartet1; })) << titel(h, 0).toStdString();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(titel(g, i), titel(h, i)) << i;
+        if (f.standVerloren) {
+            EXPECT_FALSE(g.state->sessionEingebracht);
+            // Without a shared state it cannot tell its edit from the host's: it names
+            // every cue that differed here.
+            EXPECT_EQ(g.state->sessionAufbewahrt.value_or(QStringList{QStringLiteral("(keiner)")}),
+                      (QStringList{QStringLiteral("1 Offline"), QStringLiteral("2")}));
+            ASSERT_EQ(g.state->papierkorb.size(), imPapierkorb + 1);
+            EXPECT_TRUE(g.state->papierkorb.first().json.contains(QStringLiteral("\"Offline\"")));
+        } else if (f.eigeneAenderung) {
+            EXPECT_EQ(g.state->sessionEingebracht.value_or(QStringList{QStringLiteral("(keiner)")}),
+                      QStringList{QStringLiteral("1 Offline")});
+        } else {
+            EXPECT_FALSE(g.state->sessionEingebracht);
+        }
+        if (!f.standVerloren) EXPECT_FALSE(g.state->sessionAufbewahrt);
+    }
+}
+
 }  // namespace
 }  // namespace kulisso

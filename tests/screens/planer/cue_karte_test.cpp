@@ -24,6 +24,7 @@
 #include "views/mini_stage/mini_stage.h"
 #include "views/stand_feld.h"
 #include "views/tag_row.h"
+#include "views/theme.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -680,4 +681,37 @@ TEST_F(CueKarteTest, OffenerKoerperInBaendernWieInEinemStueck) {
         OhneBaender aus;
         EXPECT_EQ(gebaendert, bild()) << dpr;
     }
+}
+
+// A title someone wrote is drawn in the text colour, an empty title's hint in the muted
+// one: a title already there when the card is first shown, one typed and committed here,
+// one that arrives from elsewhere (the session, a shared file) while the card shows.
+TEST_F(CueKarteTest, GeschriebeneTitelSehenGeschriebenAus) {
+    szeneAnlegen();
+    const auto farbe = [&](const QString& id) {
+        PlanerCueCard* karte = screen()->liste()->karte(id);
+        return karte ? karte->titelFeld()->palette().color(QPalette::PlaceholderText) : QColor();
+    };
+    const QColor text = AppTheme::aktuell().text;
+    const QColor leise = AppTheme::aktuell().textLeise;
+    ASSERT_NE(text, leise);
+    EXPECT_EQ(farbe("q1"), text);   // "Mond", there from the start
+    EXPECT_EQ(farbe("q2"), leise);  // no title
+    QLineEdit* feld = screen()->liste()->karte("q2")->titelFeld();
+    QTest::mouseClick(feld, Qt::LeftButton);
+    QTest::keyClicks(feld, "Sturm");
+    QTest::keyClick(feld, Qt::Key_Tab);
+    ASSERT_TRUE(warteBis([&] { return cue("q2").title == u"Sturm"; }));
+    ASSERT_TRUE(warteBis([&] { return screen()->liste()->karte("q2")->titelFeld()->placeholderText() == u"Sturm"; }));
+    EXPECT_EQ(farbe("q2"), text);
+    cue("r1").title = QStringLiteral("Vom anderen Rechner");
+    state()->_save();
+    state()->notifyListeners();
+    state()->activeGewerk = "requisiten";
+    state()->notifyListeners();
+    ASSERT_TRUE(warteBis([&] {
+        PlanerCueCard* k = screen()->liste()->karte("r1");
+        return k && k->titelFeld()->placeholderText() == u"Vom anderen Rechner";
+    }));
+    EXPECT_EQ(farbe("r1"), text);
 }

@@ -81,6 +81,13 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
 
     ASSERT_NE(vsB_->backupBanner(), nullptr);
     EXPECT_EQ(static_cast<VsBanner*>(vsB_->backupBanner())->text(), u"BACKUP: folgt dem Live-Caller. GO ist gesperrt.");
+    // Its GO looks locked, not as one that fires to the consoles (the driver's does).
+    const auto goText = [](VorstellungScreen* v) {
+        auto* go = v->findChild<VsKnopf*>(QStringLiteral("vs-liste-go"));
+        return go ? go->zweite() : QStringLiteral("(kein GO)");
+    };
+    EXPECT_EQ(goText(vsB_), u"gesperrt · Backup");
+    EXPECT_EQ(goText(&vs()), u"feuert an Pulte");
 
     // The driver's GOs: the follower moves along and sends nothing.
     vs().listenGo();
@@ -112,6 +119,7 @@ TEST_F(VsSitzung, FollowerMirrorsAndTakesOverWhenTheDriverDrops) {
     EXPECT_EQ(vsAdressen(dump).size(), 2);
     QTest::mouseClick(static_cast<VsBanner*>(vsB_->backupBanner())->knopf1(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !vsB_->folgt(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return goText(vsB_) == u"feuert an Pulte"; }, 10000)) << goText(vsB_).toStdString();
     vsB_->listenGo();
     ASSERT_TRUE(QTest::qWaitFor([&] { return vsAdressen(dump).size() == 3; }, 10000));
     EXPECT_EQ(vsAdressen(dump).last(), u"/q/c3");

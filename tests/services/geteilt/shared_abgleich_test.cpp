@@ -88,6 +88,22 @@ TEST(SharedAbgleichZyklen, ZweiRechnerUndEinVerschwundenerOrdner) {
     EXPECT_TRUE(dateiHat(pfad, "b1"));
 }
 
+// The quit does not wait out the save's delay: the edits just made are in the file when
+// it returns, the poll has stopped, nothing is left armed.
+TEST(SharedAbgleichZyklen, DasBeendenSchreibtDieLetztenBearbeitungen) {
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("show.json"));
+    Rechner r("R");
+    r.abgleich->verknuepfe(pfad, QStringLiteral("master"), std::nullopt, false);
+    r.abgleich->starte();
+    r.neuerCue("x");
+    r.neuerCue("y");
+    r.abgleich->zumSchluss(20000);
+    EXPECT_TRUE(dateiHat(pfad, "x"));
+    EXPECT_TRUE(dateiHat(pfad, "y"));
+    EXPECT_FALSE(r.abgleich->laeuft());
+}
+
 TEST(SharedAbgleichZyklen, NurLesenUndVorstellungSpeichernNicht) {
     QTemporaryDir dir;
     const QString pfad = dir.filePath(QStringLiteral("show.json"));

@@ -3,6 +3,7 @@
 
 #include "gemeinsam/warten.h"
 #include "models/json_lesen.h"
+#include "services/geteilt/shared_file.h"
 #include "services/sitzung/sync_service.h"
 
 #include <QDir>
@@ -172,6 +173,75 @@ TEST_F(SitzungPeers, WiederaufnahmeNachEinemAbsturzNichtNachZweien) {
     ASSERT_TRUE(a->warte([](const Json& s) { return s["absturzZaehler"] == 2; }));
     EXPECT_FALSE(a->warte([](const Json& s) { return s["isConnected"] == true; }, 3000));
     EXPECT_EQ(a->stand["wiederaufnahmeVersucht"], false);
+}
+
+// A title committed and the program quit right after, before the push would have gone
+// out: from the guest and from the host, at three delays, twice. The other computer has
+// the title before the process has ended, and both boxes, read back, keep it.
+TEST_F(SitzungPeers, DieLetzteBearbeitungVorDemBeendenKommtAn) {
+    for (int runde = 0; runde < 2; ++runde)
+        for (const int ms : {100, 300, 500})
+            for (const bool vomGast : {true, false}) {
+                const QString fall = QStringLiteral("%1-%2-%3").arg(runde).arg(ms).arg(vomGast ? u"gast" : u"host");
+                SCOPED_TRACE(fall.toStdString());
+                auto h = peer(fall + QStringLiteral("-h"));
+                auto g = peer(fall + QStringLiteral("-g"));
+                ASSERT_TRUE(bereit(*h) && bereit(*g));
+                const int p = freierPort();
+                h->sag(QStringLiteral("show Faust"));
+                h->sag(QStringLiteral("host %1 Regie").arg(p));
+                ASSERT_TRUE(h->warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+                g->sag(QStringLiteral("join %1 Licht").arg(p));
+                ASSERT_TRUE(g->warte([](const Json& s) { return s["users"] == 2 && s["show"] == "Faust"; }));
+                // The guest's push of the taken-over show and the host's answer: all is said.
+                ASSERT_TRUE(h->warte([](const Json& s) { return s["prodSyncs"] == 1; }));
+                ASSERT_TRUE(g->warte([](const Json& s) { return s["prodSyncs"] == 2; }));
+
+                const std::string titel = "Gewitter " + fall.toStdString();
+                Peer& wer = vomGast ? *g : *h;
+                Peer& anderer = vomGast ? *h : *g;
+                wer.sag(QStringLiteral("titelquit %1 ").arg(ms) + QString::fromStdString(titel));
+                ASSERT_TRUE(wer.beendet());
+                EXPECT_EQ(wer.exitCode(), 0);
+                // What the quitting computer sent came before its leaving: the host sees its
+                // guest go, the guest has taken the session over.
+                if (vomGast)
+                    ASSERT_TRUE(anderer.warte([](const Json& s) { return s["users"] == 1; }));
+                else
+                    ASSERT_TRUE(anderer.warte([](const Json& s) { return s["isHost"] == true && s["isConnected"] == true; }));
+                EXPECT_EQ(anderer.stand["titel"], titel);
+                anderer.sag(QStringLiteral("quit"));
+                ASSERT_TRUE(anderer.beendet());
+
+                for (Peer* wieder : {h.get(), g.get()}) {
+                    wieder->starten();
+                    ASSERT_TRUE(bereit(*wieder));
+                    EXPECT_EQ(wieder->stand["titel"], titel);
+                    wieder->sag(QStringLiteral("quit"));
+                    ASSERT_TRUE(wieder->beendet());
+                }
+            }
+}
+
+// The same for a production linked to a shared file: the quit writes the title into
+// the file instead of leaving it to the save's delay.
+TEST_F(SitzungPeers, DasBeendenSchreibtDieLetzteBearbeitungInDieGeteilteDatei) {
+    for (const int ms : {100, 300, 500}) {
+        SCOPED_TRACE(ms);
+        const QString wo = QStringLiteral("geteilt-%1").arg(ms);
+        const QString datei = m_dir.filePath(wo + QStringLiteral(".kulisso.json"));
+        auto p = peer(wo);
+        ASSERT_TRUE(bereit(*p));
+        p->sag(QStringLiteral("show Faust"));
+        p->sag(QStringLiteral("teilen ") + datei);
+        const std::string titel = "Nebel " + std::to_string(ms);
+        p->sag(QStringLiteral("titelquit %1 ").arg(ms) + QString::fromStdString(titel));
+        ASSERT_TRUE(p->beendet());
+        EXPECT_EQ(p->exitCode(), 0);
+        const std::optional<Json> gelesen = SharedFile::read(datei);
+        ASSERT_TRUE(gelesen);
+        EXPECT_EQ((*gelesen)["scenes"][0]["cues"][0]["title"], titel);
+    }
 }
 
 // Once with the real program: after one crash it hosts its remembered session again.

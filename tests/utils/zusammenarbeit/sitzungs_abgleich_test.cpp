@@ -83,6 +83,43 @@ TEST(SitzungsAbgleich, OhneBasisOhneBlockUndNachfolger) {
     EXPECT_FALSE(gast.sitzungFuerNachfolger());
 }
 
+// Two guests of one host; the host leaves, one guest succeeds it. The other's edit, made
+// on the old host's version and reaching the successor first, merges against that
+// version there: the guest's title wins at the successor as at the guest, and the two
+// end alike, with nothing left open.
+TEST(SitzungsAbgleich, NachfolgerKenntDieBasisDerGaesteDesAltenHosts) {
+    const auto mitTitel = [](const std::string& titel) {
+        Json p = prod({"a", "b"});
+        p["scenes"][0]["cues"][0]["title"] = titel;
+        return p;
+    };
+    const auto titel = [](const Json& p) { return p["scenes"][0]["cues"][0].value("title", std::string()); };
+    AbgleichGastgeber alt(QStringLiteral("H1"), std::nullopt);
+    const Json v = alt.ausgeben(mitTitel("Nacht"));
+    AbgleichGast nachfolgerAlsGast(QStringLiteral("B")), gast(QStringLiteral("C"));
+    nachfolgerAlsGast.uebernommen(v);
+    gast.uebernommen(v);
+    const Json vonC = gast.ausgeben(mitTitel("Sturm"));
+
+    AbgleichGastgeber nachfolger(QStringLiteral("H2"), nachfolgerAlsGast.sitzungFuerNachfolger());
+    nachfolger.vorherBasisSetzen(nachfolgerAlsGast.basisVersion(), *nachfolgerAlsGast.basis());
+    const auto beimHost = nachfolger.zusammenfuehren(vonC, mitTitel("Nacht"));
+    ASSERT_TRUE(beimHost);
+    EXPECT_EQ(titel(*beimHost), "Sturm");
+    const Json beimGast = gast.empfangen(nachfolger.ausgeben(*beimHost), mitTitel("Sturm"));
+    EXPECT_EQ(titel(beimGast), titel(*beimHost));
+    EXPECT_FALSE(gast.nochOffen(beimGast));
+
+    // A guest whose base is another version of the old host: no base known, as before.
+    AbgleichGast d(QStringLiteral("D"));
+    d.uebernommen(v);
+    AbgleichGastgeber anderer(QStringLiteral("H3"), QStringLiteral("H1"));
+    anderer.vorherBasisSetzen(d.basisVersion() + 6, v);
+    const auto ohne = anderer.zusammenfuehren(d.ausgeben(mitTitel("Sturm")), mitTitel("Nacht"));
+    ASSERT_TRUE(ohne);
+    EXPECT_EQ(titel(*ohne), "Nacht");
+}
+
 TEST(SitzungsAbgleich, FalscheBlockwerteScheitern) {
     AbgleichGastgeber host(QStringLiteral("H1"), std::nullopt);
     AbgleichGast gast(QStringLiteral("G"));

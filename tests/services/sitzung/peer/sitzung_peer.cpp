@@ -4,17 +4,22 @@
 // JSON line after every change.
 //   host <port> <name>    host the session (no code)
 //   join <port> <name>    join the host on 127.0.0.1
-//   show <name>           a new production, current
+//   show <name>           a new production with one scene and one cue, current
+//   titel <text>          commits the first cue's title, as its field does
+//   titelquit <ms> <text> commits the title, then quits <ms> later
+//   teilen <path>         links the current production to a shared file (master)
 //   edits <n> <ms>        n edits of the current production, <ms> apart
 //   claim                 take the GO
 //   leave                 leave the session (a host hands it over)
-//   quit                  leave, end the run cleanly and exit
+//   quit                  end the run as the program does: the loop ends, the run
+//                         counts as ended cleanly, every worker stops in order
 
 #include "providers/app_state.h"
 #include "services/sitzung/sitzung_merken.h"
 #include "providers/sitzung_verdrahten.h"
 #include "services/sitzung/sync_service.h"
 #include "utils/absturz/absturz_wache.h"
+#include "utils/host/abschluss.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -73,6 +78,8 @@ int main(int argc, char** argv) {
         j["prodSyncs"] = empfangen;
         const Production* p = state.currentProduction();
         j["show"] = jText(p ? p->name : QString());
+        const bool mitCue = p && !p->scenes.isEmpty() && !p->scenes.first().cues.isEmpty();
+        j["titel"] = jText(mitCue ? p->scenes.first().cues.first().title : QString());
         j["namen"] = Json::array();
         for (const QString& n : namen) j["namen"].push_back(jText(n));
         j["gastgeberWechsel"] = dienst.gastgeberWechsel ? Json{{"ich", dienst.gastgeberWechsel->ich},
@@ -105,21 +112,29 @@ int main(int argc, char** argv) {
             dienst.startHost({}, w.value(2), QStringLiteral("regie"), std::nullopt, true, std::nullopt, w.value(1).toInt());
         else if (w[0] == u"join")
             dienst._gastStarten(QStringLiteral("127.0.0.1"), {}, w.value(1).toInt(), w.value(2), QStringLiteral("licht"));
-        else if (w[0] == u"show")
+        else if (w[0] == u"show") {
             state.newProduction(w.value(1));
+            state.addCuesBulk(1, state.addScene());
+        } else if (w[0] == u"titel" || w[0] == u"titelquit") {
+            const bool quit = w[0] == u"titelquit";
+            if (const Production* p = state.currentProduction(); p && !p->scenes.isEmpty() && !p->scenes.first().cues.isEmpty()) {
+                CueAenderung a;
+                a.title = w.mid(quit ? 2 : 1).join(u' ');
+                state.updateCue(p->scenes.first().id, p->scenes.first().cues.first().id, a);
+            }
+            if (quit) QTimer::singleShot(w.value(1).toInt(), &app, [] { QCoreApplication::exit(0); });
+        }
         else if (w[0] == u"edits") {
             editsOffen = w.value(1).toInt();
             editTakt.start(w.value(2).toInt());
+        } else if (w[0] == u"teilen") {
+            state.linkShared(state.currentProd, w.value(1), QStringLiteral("master"));
         } else if (w[0] == u"claim")
             dienst.claimLiveCaller();
         else if (w[0] == u"leave")
             dienst.verlassen();
         else if (w[0] == u"quit")
-            dienst.verlassen([&] {
-                state.vorDemBeenden();
-                AbsturzWache::laufEndetSauber();
-                app.quit();
-            });
+            QCoreApplication::exit(0);
         melden();
     };
     // Several lines may arrive at once: every complete one is a command.
@@ -141,6 +156,14 @@ int main(int argc, char** argv) {
             befehl(zeile);
         }
     });
+    // The shell's part of the quit: every pending save, and the run counts as ended cleanly.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &state, [&] {
+        state.vorDemBeenden();
+        AbsturzWache::laufEndetSauber();
+    });
     melden();
-    return app.exec();
+    const int code = app.exec();
+    // As the program does once its loop has ended.
+    abschliessen();
+    return code;
 }
