@@ -207,9 +207,13 @@ void SharedAbgleich::zumSchluss(int grenzeMs) {
         }
         warten.quit();
     };
+    // An edit made during a sync, and a change the file still lacks (a save that failed or
+    // never ran), are written too while the sync is automatic.
     if (m_offen && !m_busy) {
         m_offen = false;
         planeSpeichern();
+    } else if (m_ausstehend && m_autoSync && !m_busy) {
+        speichernArmieren();
     }
     if (!m_busy && !m_speichern.isActive()) return;
     const QMetaObject::Connection c = connect(this, &SharedAbgleich::geaendert, &warten, weiter);
