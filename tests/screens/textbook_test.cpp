@@ -357,10 +357,13 @@ TEST_F(TextbookTest, NeighboursAreDecodedAheadAndAFlipUsesThem) {
     ASSERT_NE(voraus, nullptr);
     // The picture made ahead is the one the paint would make: the same pixels.
     EXPECT_EQ(*voraus, seitenBild(screen()->bilder()[1], spalte()->seitenBreite(), spalte()->devicePixelRatioF()));
-    const int vorher = spalte()->dekodierer().dekodierungen();
     klick("tb-seite-vor");
     ASSERT_EQ(screen()->aktuelleSeite(), 1);
     EXPECT_TRUE(spalte()->bildBereit(1));
+    // The flip may set the pages beyond going ahead; the paint of the page turned to
+    // decodes nothing itself (counted from after the flip, so work ahead that the flip
+    // started on a loaded machine is not taken for the paint's).
+    const int vorher = spalte()->dekodierer().dekodierungen();
     spalte()->repaint();
     EXPECT_EQ(spalte()->dekodierer().dekodierungen(), vorher);
     // Going on, the pages left behind go: a few pictures, not the script.
