@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -206,7 +207,7 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
     QObject::connect(antwort, &QNetworkReply::finished, netz, [versprechen, antwort, netz, laufend, stand, hoechst, zuViel, uhr] {
         uhr->stop();
         const QVariant status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        UpdateResult r;
+        std::optional<UpdateResult> r;
         if (!stand->abbruch) {
             stand->body.append(antwort->read(hoechst + 1 - stand->body.size()));
             if (stand->body.size() > hoechst) stand->abbruch = zuViel();
@@ -217,12 +218,19 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
             r = UpdateError{QStringLiteral("Server antwortete mit ") + QString::number(status.toInt())};
         else if (antwort->error() != QNetworkReply::NoError)
             r = UpdateError{antwort->errorString()};
-        else
-            r = werteManifestAus(stand->body, laufend);
-        versprechen->addResult(std::move(r));
-        versprechen->finish();
         antwort->deleteLater();
         netz->deleteLater();
+        if (r) {
+            versprechen->addResult(std::move(*r));
+            versprechen->finish();
+            return;
+        }
+        // The answer comes from outside and may be up to the bound: it is parsed on a
+        // worker, which completes the future, so the event loop goes on meanwhile.
+        QThreadPool::globalInstance()->start([versprechen, body = std::move(stand->body), laufend] {
+            versprechen->addResult(werteManifestAus(body, laufend));
+            versprechen->finish();
+        });
     });
     return zukunft;
 }
