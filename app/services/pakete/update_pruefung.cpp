@@ -171,6 +171,8 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
     auto* netz = new QNetworkAccessManager;
     QNetworkRequest anfrage(QUrl(a, QUrl::StrictMode));
     anfrage.setTransferTimeout(8000);
+    // Each redirect must lead where the first address may: https, or http to this computer.
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* antwort = netz->get(anfrage);
     // The body is taken as it comes, so the reply never buffers more than the bound.
     struct Stand {
@@ -196,6 +198,16 @@ QFuture<UpdateResult> checkForUpdate(const QString& laufend, const QString& adre
         if (stand->abbruch) return;
         stand->body.append(antwort->read(hoechst + 1 - stand->body.size()));
         if (stand->body.size() > hoechst) abbrechen(zuViel());
+    });
+    QObject::connect(antwort, &QNetworkReply::redirected, netz, [antwort, abbrechen](const QUrl& wohin) {
+        const QUrl ziel = antwort->url().resolved(wohin);
+        if (downloadAdresseErlaubt(ziel.toString())) {
+            emit antwort->redirectAllowed();
+            return;
+        }
+        const QString z = ziel.toDisplayString();
+        abbrechen(tr2(QStringLiteral("Der Update-Server leitet auf eine Adresse weiter, die keine https-Adresse ist: %1").arg(z),
+                      QStringLiteral("The update server redirects to an address that is not an https address: %1").arg(z)));
     });
     auto* uhr = new QTimer(antwort);
     uhr->setSingleShot(true);
