@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -45,8 +46,8 @@ struct JsonKarte : std::vector<std::pair<const Key, T>, Allocator> {
     using key_compare = std::equal_to<>;
 
     // Up to this many keys an object is searched in a line: as fast as a hash for so
-    // few, and a record's object stays as small as a vector.
-    static constexpr size_type kOhneIndex = 16;
+    // few, and a record's object (a cue has about twenty keys) carries no table.
+    static constexpr size_type kOhneIndex = 32;
 
     JsonKarte() noexcept {}
     explicit JsonKarte(const Allocator& alloc) noexcept : Container(alloc) {}
@@ -159,7 +160,7 @@ struct JsonKarte : std::vector<std::pair<const Key, T>, Allocator> {
         const size_type pos = suche(sicht(value.first));
         if (pos != kKeine) return {Container::begin() + pos, false};
         Container::push_back(value);
-        nachziehen();
+        if (m_index || this->size() > kOhneIndex) nachziehen();
         return {std::prev(Container::end()), true};
     }
     template <class InputIt,
@@ -203,11 +204,13 @@ private:
             if (eintrag(i).first == k) return i;
         return kKeine;
     }
-    // The first entry with this key, or kKeine.
-    size_type suche(std::string_view k) const {
+    // The first entry with this key, or kKeine. `gestreut` gets the key's hash when
+    // the table was asked.
+    size_type suche(std::string_view k, std::optional<std::uint32_t>* gestreut = nullptr) const {
         const Index* ix = m_index.get();
         if (!ix || ix->erfasst > this->size()) return linear(0, k);
         const std::uint32_t h = streuwert(k);
+        if (gestreut) *gestreut = h;
         const size_type maske = ix->plaetze.size() - 1;
         for (size_type i = h & maske;; i = (i + 1) & maske) {
             const std::uint64_t p = ix->plaetze[i];
@@ -229,10 +232,20 @@ private:
 
     template <class K>
     std::pair<iterator, bool> einsetzen(K&& key, T&& t) {
-        const size_type pos = suche(sicht(key));
+        std::optional<std::uint32_t> h;
+        const size_type pos = suche(sicht(key), &h);
         if (pos != kKeine) return {Container::begin() + pos, false};
         Container::emplace_back(std::forward<K>(key), std::move(t));
-        nachziehen();
+        const size_type n = this->size();
+        Index* ix = m_index.get();
+        // The common case of a parser: the table holds every entry before this one and
+        // has room, and the hash is known from the search.
+        if (h && ix && ix->erfasst + 1 == n && 2 * n <= ix->plaetze.size() && n < 0xFFFFFFFEu) {
+            setzen(ix->plaetze, (std::uint64_t(*h) << 32) | std::uint64_t(n));
+            ix->erfasst = n;
+        } else if (ix || n > kOhneIndex) {
+            nachziehen();
+        }
         return {std::prev(Container::end()), true};
     }
 

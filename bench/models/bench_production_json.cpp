@@ -252,7 +252,7 @@ void BM_ParseGegenOrderedMap(benchmark::State& state) {
     imWechsel(
         state,
         [] {
-            Json j = liesJsonBegrenzt(text());
+            Json j = Json::parse(text());
             benchmark::DoNotOptimize(j);
         },
         [] {
